@@ -1,0 +1,78 @@
+#include "Paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace torvane::paths {
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+bool HomeOverridden() { return !Env("TORVANE_HOME").empty(); }
+
+} // namespace
+
+std::string IncludeTrailingSlash(const std::string& folder) {
+    if (folder.empty() || folder.back() == '/')
+        return folder;
+    return folder + "/";
+}
+
+std::string HomeFolder() {
+    std::string home = Env("TORVANE_HOME");
+    if (home.empty())
+        home = Env("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = getpwuid(getuid()))
+            home = pw->pw_dir;
+    }
+    return IncludeTrailingSlash(home);
+}
+
+std::string ConfigHome() {
+    if (!HomeOverridden()) {
+        const std::string xdg = Env("XDG_CONFIG_HOME");
+        if (!xdg.empty())
+            return IncludeTrailingSlash(xdg);
+    }
+    return HomeFolder() + ".config/";
+}
+
+std::string DataHome() {
+    if (!HomeOverridden()) {
+        const std::string xdg = Env("XDG_DATA_HOME");
+        if (!xdg.empty())
+            return IncludeTrailingSlash(xdg);
+    }
+    return HomeFolder() + ".local/share/";
+}
+
+std::string ApplicationDataFolder() {
+    return DataHome() + kVendorFolder + "/" + kProductFolder + "/";
+}
+
+std::string ApplicationConfigFolder() {
+    return ConfigHome() + kVendorFolder + "/" + kProductFolder + "/";
+}
+
+std::string DocumentsFolder() { return HomeFolder() + "Documents/"; }
+std::string DesktopFolder() { return HomeFolder() + "Desktop/"; }
+std::string MenuFolder() { return DataHome() + "applications/"; }
+std::string AutostartFolder() { return ConfigHome() + "autostart/"; }
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return std::string();
+    return IncludeTrailingSlash(exe.parent_path().string());
+}
+
+std::string RegistryFile() { return ApplicationConfigFolder() + "registry.sqlite"; }
+
+} // namespace torvane::paths

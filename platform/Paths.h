@@ -1,0 +1,27 @@
+#pragma once
+// Where the user's files live. TORVANE_HOME, when set, replaces the home folder
+// and the XDG variables are ignored, so tests never touch a real user's files.
+// Every folder returned ends in "/".
+#include <string>
+
+namespace torvane::paths {
+
+inline constexpr const char* kVendorFolder = "Brenmoor, Inc.";
+inline constexpr const char* kProductFolder = "Torvane";
+
+std::string HomeFolder();
+std::string ConfigHome();   // $XDG_CONFIG_HOME or ~/.config/
+std::string DataHome();     // $XDG_DATA_HOME or ~/.local/share/
+std::string ApplicationDataFolder(); // DataHome() + "Brenmoor, Inc./Torvane/"
+std::string ApplicationConfigFolder(); // ConfigHome() + "Brenmoor, Inc./Torvane/"
+std::string DocumentsFolder();  // ~/Documents/
+std::string DesktopFolder();    // ~/Desktop/
+std::string MenuFolder();       // DataHome() + "applications/"
+std::string AutostartFolder();  // ConfigHome() + "autostart/"
+std::string ExecutableFolder(); // folder of the running program
+std::string RegistryFile();     // ApplicationConfigFolder() + "registry.sqlite"
+
+// Appends "/" unless the text is empty or already ends in one.
+std::string IncludeTrailingSlash(const std::string& folder);
+
+} // namespace torvane::paths

@@ -1,0 +1,60 @@
+#pragma once
+// The program-wide configuration file torvane.conf: deployment values (hosts)
+// and the secrets that must not live in source (envelope password, cipher key,
+// update public key). Client and stand-in server read the same file.
+#include <map>
+#include <string>
+
+#include "SysUtils.h"
+
+namespace torvane {
+
+class EConfigError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TorvaneConfig {
+public:
+    // Key names of the file.
+    static constexpr const char* kContentHost = "ContentHost";
+    static constexpr const char* kDocumentsHost = "DocumentsHost";
+    static constexpr const char* kEnvelopePassword = "EnvelopePassword";
+    static constexpr const char* kDefaultCipherKey = "DefaultCipherKey";
+    static constexpr const char* kUpdatePublicKey = "UpdatePublicKey";
+
+    // Parses "Key = Value" lines; "#" or ";" at the start of a line is a
+    // comment. Raises EConfigError when the file cannot be read.
+    static TorvaneConfig LoadFile(const std::string& path);
+
+    // The file found from $TORVANE_CONFIG, else $TORVANE_HOME/torvane.conf,
+    // else beside the executable (empty when none exists).
+    static std::string Locate();
+
+    // The process-wide configuration, loaded from Locate() on first use and
+    // again whenever the located path changes (tests point at their own).
+    static const TorvaneConfig& Current();
+
+    // The value of Key; raises EConfigError naming the file and the key when
+    // the key is missing or empty.
+    std::string Get(const std::string& key) const;
+    std::string GetOr(const std::string& key, const std::string& fallback) const;
+    bool Has(const std::string& key) const;
+    const std::string& Path() const { return path_; }
+
+    // Test seam: a configuration built in memory.
+    static TorvaneConfig FromText(const std::string& text, const std::string& path = "(memory)");
+
+private:
+    std::string path_;
+    std::map<std::string, std::string> values_; // keyed by lower-case name
+};
+
+// host[:port] split; Port 0 when no port was given.
+struct HostAndPort {
+    std::string Host;
+    int Port = 0;
+};
+HostAndPort SplitHostPort(const std::string& hostPort);
+
+} // namespace torvane

@@ -1,0 +1,12 @@
+// Test main: the whole process runs in a fresh TORVANE_HOME with a test
+// configuration, so no test touches the real user's files.
+#include <gtest/gtest.h>
+
+#include "TestHome.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    torvane::test::TestHome home;
+    home.WriteConfig(torvane::test::DefaultTestConfig());
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,176 @@
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "tests/support/TestHome.h"
+#include "utils/kbxSettings.h"
+
+using namespace torvane;
+
+namespace {
+const char* kPath = "Software\\Brenmoor, Inc.\\Torvane\\";
+
+TRegValue Stored(const std::string& name) {
+    TRegistry reg;
+    TRegValue value;
+    if (reg.OpenKey(kPath, false))
+        reg.ReadRaw(name, value);
+    return value;
+}
+
+struct Store {
+    TkbxSettings settings;
+    Store() { settings.SetPath(kPath); }
+};
+} // namespace
+
+TEST(kbxSettings, FirstRunReadsDefaultWithoutCreatingKeyThenSaves) {
+    test::TestHome home;
+    {
+        Store s;
+        EXPECT_TRUE(s.settings.ReadBool("AdvancedGrids", true));
+        EXPECT_EQ(s.settings.Booleans().Count(), 0); // no key: nothing cached
+        EXPECT_FALSE(TRegistry().KeyExists(kPath));
+        s.settings.WriteBool("AdvancedGrids", false);
+    }
+    const auto v = Stored("AdvancedGrids");
+    EXPECT_EQ(v.Type, REG_DWORD);
+    EXPECT_EQ(v.Data, std::string(4, '\0'));
+}
+
+TEST(kbxSettings, DefaultOfFirstReadIsCachedAndSaved) {
+    test::TestHome home;
+    TRegistry().OpenKey(kPath, true);
+    {
+        Store s;
+        EXPECT_EQ(s.settings.ReadInteger("BaysPerPage", 5), 5);
+        EXPECT_EQ(s.settings.ReadInteger("BaysPerPage", 9), 5); // second default ignored
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kPath, false));
+    EXPECT_EQ(reg.ReadInteger("BaysPerPage"), 5);
+}
+
+TEST(kbxSettings, NamesIgnoreCaseButNotBlanks) {
+    test::TestHome home;
+    Store s;
+    s.settings.WriteInteger("NavBarWidth", 200);
+    EXPECT_EQ(s.settings.ReadInteger("NAVBARWIDTH", 1), 200);
+    s.settings.WriteInteger(" NavBarWidth", 7);
+    EXPECT_EQ(s.settings.Integers().Count(), 2);
+    s.settings.Save();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kPath, false));
+    EXPECT_EQ(reg.GetValueNames(), (std::vector<std::string>{"NavBarWidth", " NavBarWidth"}));
+}
+
+TEST(kbxSettings, BlankNamesRaiseTheKindsMessage) {
+    test::TestHome home;
+    Store s;
+    struct Case {
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { s.settings.ReadBool(" ", false); }, "No BooleanSetting name specified."},
+        {[&] { s.settings.WriteBool("", false); }, "No BooleanSetting name specified."},
+        {[&] { s.settings.ReadInteger("\t", 0); }, "No IntegerSetting name specified."},
+        {[&] { s.settings.WriteInteger("", 0); }, "No IntegerSetting name specified."},
+        {[&] { s.settings.ReadString("", ""); }, "No StringSetting name specified."},
+        {[&] { s.settings.WriteString(" ", ""); }, "No StringSetting name specified."},
+        {[&] { s.settings.ReadFloat("", 0); }, "No DoubleSetting name specified."},
+        {[&] { s.settings.WriteFloat("", 0); }, "No FloatSetting name specified."},
+        {[&] { s.settings.WriteCardinal("", 0); }, "No CardinalSetting name specified."},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.message;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+    EXPECT_EQ(s.settings.Booleans().Count() + s.settings.Integers().Count() +
+                  s.settings.Strings().Count() + s.settings.Floats().Count(),
+              0);
+}
+
+TEST(kbxSettings, WrongTypeInRegistryGivesDefaultAndIsReplacedOnSave) {
+    test::TestHome home;
+    {
+        TRegistry reg;
+        reg.OpenKey(kPath, true);
+        reg.WriteString("Count", "12");
+        reg.WriteBinaryData("Ratio", std::string(4, '\0'));
+    }
+    {
+        Store s;
+        EXPECT_EQ(s.settings.ReadInteger("Count", 3), 3);
+        EXPECT_DOUBLE_EQ(s.settings.ReadFloat("Ratio", 0.5), 0.5);
+    }
+    EXPECT_EQ(Stored("Count").Type, REG_DWORD);
+    EXPECT_EQ(Stored("Ratio").Data.size(), 8u);
+}
+
+TEST(kbxSettings, CardinalIsAnIntegerSetting) {
+    test::TestHome home;
+    {
+        Store s;
+        s.settings.WriteCardinal("PrimaryTimeOut", 1800000);
+        EXPECT_EQ(s.settings.ReadInteger("PrimaryTimeOut", 3600000), 1800000);
+        s.settings.WriteCardinal("Big", 0xFFFFFFFFu);
+        EXPECT_EQ(s.settings.ReadInteger("Big", 0), -1);
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kPath, false));
+    EXPECT_EQ(reg.ReadInteger("PrimaryTimeOut"), 1800000);
+}
+
+TEST(kbxSettings, SaveOrderMakesBooleanWinOverInteger) {
+    test::TestHome home;
+    {
+        Store s;
+        s.settings.WriteInteger("Shared", 5);
+        s.settings.WriteBool("Shared", true);
+        s.settings.WriteString("Shared", "text");
+    }
+    const auto v = Stored("Shared");
+    EXPECT_EQ(v.Type, REG_DWORD);
+    EXPECT_EQ(v.Data, std::string("\x01\0\0\0", 4));
+}
+
+TEST(kbxSettings, FloatIsEightBytesBitForBit) {
+    test::TestHome home;
+    const double value = 0.1 + 0.2;
+    {
+        Store s;
+        s.settings.WriteFloat("Zoom", value);
+    }
+    Store s;
+    const double read = s.settings.ReadFloat("Zoom", 0);
+    EXPECT_EQ(std::memcmp(&read, &value, 8), 0);
+}
+
+TEST(kbxSettings, ClearWithoutSavingDropsWritesAndRereads) {
+    test::TestHome home;
+    {
+        TRegistry reg;
+        reg.OpenKey(kPath, true);
+        reg.WriteInteger("Rank", 4);
+    }
+    Store s;
+    s.settings.WriteInteger("Rank", 99);
+    s.settings.Clear(false);
+    EXPECT_EQ(s.settings.ReadInteger("Rank", 0), 4);
+    EXPECT_EQ(Stored("Rank").Data, std::string("\x04\0\0\0", 4));
+}
+
+TEST(kbxSettings, BlankPathSavesNothingOnDestruction) {
+    test::TestHome home;
+    {
+        TkbxSettings s;
+        s.SetPath("  ");
+        s.WriteInteger("X", 1);
+    }
+    EXPECT_FALSE(TRegistry().KeyExists("\\  "));
+}
