@@ -1,0 +1,44 @@
+#include "kbxHistory.h"
+
+#include "platform/SysUtils.h"
+
+namespace torvane {
+
+THistoryItem* TkbxHistory::Add() {
+    // Entries after the current one are dropped; an index the caller set out
+    // of range keeps the list within bounds.
+    const std::int32_t keep = itemIndex_ < 0 ? 0 : itemIndex_ + 1;
+    if (keep < Count())
+        items_.resize(static_cast<size_t>(keep));
+    items_.push_back(std::make_unique<THistoryItem>());
+    itemIndex_ = Count() - 1;
+    return items_.back().get();
+}
+
+bool TkbxHistory::CanGoBack() const { return !items_.empty() && itemIndex_ > 0; }
+
+bool TkbxHistory::CanGoForward() const { return !items_.empty() && itemIndex_ < Count() - 1; }
+
+std::int32_t TkbxHistory::GoBack() {
+    if (items_.empty())
+        itemIndex_ = -1;
+    else if (itemIndex_ > 0)
+        --itemIndex_;
+    return itemIndex_;
+}
+
+std::int32_t TkbxHistory::GoForward() {
+    if (items_.empty())
+        itemIndex_ = -1;
+    else if (itemIndex_ < Count() - 1)
+        ++itemIndex_;
+    return itemIndex_;
+}
+
+THistoryItem* TkbxHistory::Items(std::int32_t index) const {
+    if (index < 0 || index >= Count())
+        throw Exception(Format("List index out of bounds (%d)", index));
+    return items_[static_cast<size_t>(index)].get();
+}
+
+} // namespace torvane
