@@ -1,0 +1,200 @@
+#pragma once
+// Per-class tables of remote records, arrays and faults: each class is
+// described once by a TROClassInfo that lists its own fields (name, kind,
+// declared class, accessor) and, computed once, the order of all its fields
+// in the binary message. Serializers, copying, the generated code and tests
+// all work from these tables.
+#include "platform/remoting/ROTypes.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torvane {
+
+class TROComplexType;
+class TROArray;
+class TROBinaryMemoryStream;
+class EROException;
+struct TROClassInfo;
+
+// Common base of everything that has fields (records and faults), so that one
+// field table can reach the fields of either.
+class TROFieldOwner {
+protected:
+    TROFieldOwner() = default;
+    ~TROFieldOwner() = default;
+};
+
+using TROClassRef = const TROClassInfo& (*)();
+using TROEnumRef = const TROEnumInfo& (*)();
+
+// One field of a record or fault. Build entries with the static makers below;
+// each takes a pointer to the member of the class that declares the field.
+struct TROFieldInfo {
+    using Owner = TROFieldOwner;
+
+    const char* Name = nullptr;    // wire name, exactly as declared
+    TROValueKind Kind = TROValueKind::Integer;
+    const char* SortKey = nullptr; // binary-order key; nullptr: Name
+    TROClassRef Class = nullptr;   // Record and Array: the declared class
+    TROEnumRef Enum = nullptr;     // Enumeration: the enumeration
+
+    union Member {
+        int32_t Owner::*I32;
+        int64_t Owner::*I64;
+        bool Owner::*Bool;
+        std::string Owner::*Str;
+        double Owner::*Dbl; // DateTime and Double
+        torvane::Currency Owner::*Cur;
+        std::unique_ptr<TROBinaryMemoryStream> Owner::*Bin;
+        std::unique_ptr<TROComplexType> Owner::*Rec;
+        std::unique_ptr<TROArray> Owner::*Arr;
+        struct {
+            int (*Get)(const Owner&);
+            void (*Set)(Owner&, int);
+        } Enum;
+    } Access{};
+
+    // The key the binary order sorts by.
+    const char* Key() const { return SortKey ? SortKey : Name; }
+    const TROClassInfo& DeclaredClass() const { return Class(); }
+
+    template <class C> static TROFieldInfo Integer(const char* name, int32_t C::*m, const char* key = nullptr) {
+        TROFieldInfo f = Make(name, TROValueKind::Integer, key);
+        f.Access.I32 = static_cast<int32_t Owner::*>(m);
+        return f;
+    }
+    template <class C> static TROFieldInfo Int64(const char* name, int64_t C::*m, const char* key = nullptr) {
+        TROFieldInfo f = Make(name, TROValueKind::Int64, key);
+        f.Access.I64 = static_cast<int64_t Owner::*>(m);
+        return f;
+    }
+    template <class C> static TROFieldInfo Boolean(const char* name, bool C::*m, const char* key = nullptr) {
+        TROFieldInfo f = Make(name, TROValueKind::Boolean, key);
+        f.Access.Bool = static_cast<bool Owner::*>(m);
+        return f;
+    }
+    template <class C> static TROFieldInfo String(const char* name, std::string C::*m, const char* key = nullptr) {
+        TROFieldInfo f = Make(name, TROValueKind::String, key);
+        f.Access.Str = static_cast<std::string Owner::*>(m);
+        return f;
+    }
+    template <class C> static TROFieldInfo DateTime(const char* name, double C::*m, const char* key = nullptr) {
+        TROFieldInfo f = Make(name, TROValueKind::DateTime, key);
+        f.Access.Dbl = static_cast<double Owner::*>(m);
+        return f;
+    }
+    template <class C> static TROFieldInfo Double(const char* name, double C::*m, const char* key = nullptr) {
+        TROFieldInfo f = Make(name, TROValueKind::Double, key);
+        f.Access.Dbl = static_cast<double Owner::*>(m);
+        return f;
+    }
+    template <class C> static TROFieldInfo Money(const char* name, torvane::Currency C::*m, const char* key = nullptr) {
+        TROFieldInfo f = Make(name, TROValueKind::Currency, key);
+        f.Access.Cur = static_cast<torvane::Currency Owner::*>(m);
+        return f;
+    }
+    template <class C>
+    static TROFieldInfo Binary(const char* name, std::unique_ptr<TROBinaryMemoryStream> C::*m, const char* key = nullptr) {
+        TROFieldInfo f = Make(name, TROValueKind::Binary, key);
+        f.Access.Bin = static_cast<std::unique_ptr<TROBinaryMemoryStream> Owner::*>(m);
+        return f;
+    }
+    template <class C>
+    static TROFieldInfo Record(const char* name, std::unique_ptr<TROComplexType> C::*m, TROClassRef cls,
+                               const char* key = nullptr) {
+        TROFieldInfo f = Make(name, TROValueKind::Record, key);
+        f.Access.Rec = static_cast<std::unique_ptr<TROComplexType> Owner::*>(m);
+        f.Class = cls;
+        return f;
+    }
+    template <class C>
+    static TROFieldInfo Array(const char* name, std::unique_ptr<TROArray> C::*m, TROClassRef cls,
+                              const char* key = nullptr) {
+        TROFieldInfo f = Make(name, TROValueKind::Array, key);
+        f.Access.Arr = static_cast<std::unique_ptr<TROArray> Owner::*>(m);
+        f.Class = cls;
+        return f;
+    }
+    // An enumeration field of type E (an enum with an 8-bit underlying type).
+    template <class C, class E, E C::*M>
+    static TROFieldInfo Enumeration(const char* name, TROEnumRef type, const char* key = nullptr) {
+        TROFieldInfo f = Make(name, TROValueKind::Enumeration, key);
+        f.Access.Enum.Get = [](const Owner& o) { return static_cast<int>(static_cast<const C&>(o).*M); };
+        f.Access.Enum.Set = [](Owner& o, int v) { static_cast<C&>(o).*M = static_cast<E>(v & 0xFF); };
+        f.Enum = type;
+        return f;
+    }
+
+private:
+    static TROFieldInfo Make(const char* name, TROValueKind kind, const char* key) {
+        TROFieldInfo f;
+        f.Name = name;
+        f.Kind = kind;
+        f.SortKey = key;
+        return f;
+    }
+};
+
+enum class TROClassKind : uint8_t { Record, Array, Exception };
+
+// One record, array or fault class.
+struct TROClassInfo : TROTypeInfo {
+    using RecordFactory = std::unique_ptr<TROComplexType> (*)();
+    using ExceptionFactory = std::unique_ptr<EROException> (*)(const std::string& message);
+
+    TROClassKind ClassKind;
+    const TROClassInfo* Parent;          // nullptr for a root
+    RecordFactory CreateRecord;          // records and arrays
+    ExceptionFactory CreateException;    // faults
+    std::vector<TROFieldInfo> Fields;    // own fields, declared order
+    // Arrays: the element type (a record class, or a simple kind's
+    // descriptor for the simple arrays).
+    const TROTypeInfo& (*ItemTypeRef)() = nullptr;
+
+    // A record class (parent nullptr: derives from TROComplexType).
+    static TROClassInfo MakeRecord(const char* name, const TROClassInfo* parent, RecordFactory create,
+                                   std::vector<TROFieldInfo> fields);
+    static TROClassInfo MakeArray(const char* name, RecordFactory create, const TROTypeInfo& (*itemType)());
+    static TROClassInfo MakeException(const char* name, const TROClassInfo* parent, ExceptionFactory create,
+                                      std::vector<TROFieldInfo> fields = {});
+
+    // This class or a descendant of ancestor.
+    bool InheritsFrom(const TROClassInfo& ancestor) const;
+    // Every field, inherited first, in declared order.
+    const std::vector<const TROFieldInfo*>& AllFields() const { return all_; }
+    // Every field sorted by key without case (computed once).
+    const std::vector<const TROFieldInfo*>& BinaryOrder() const { return binary_; }
+    // The classes from the root down to this one.
+    const std::vector<const TROClassInfo*>& Chain() const { return chain_; }
+    // A field of this class or an ancestor, by name without case; nullptr if none.
+    const TROFieldInfo* FindField(std::string_view name) const;
+    // The element type of an array class.
+    const TROTypeInfo& ItemType() const { return ItemTypeRef(); }
+    // The element class of a record array; nullptr for a simple array.
+    const TROClassInfo* ItemClass() const;
+
+    // Kept by the class registry: whether the class is registered now.
+    mutable bool Registered = false;
+
+    TROClassInfo(const char* name, TROClassKind kind, const TROClassInfo* parent, RecordFactory createRecord,
+                 ExceptionFactory createException, std::vector<TROFieldInfo> fields,
+                 const TROTypeInfo& (*itemType)());
+
+private:
+
+    std::vector<const TROFieldInfo*> all_;
+    std::vector<const TROFieldInfo*> binary_;
+    std::vector<const TROClassInfo*> chain_;
+};
+
+// Factory helpers for generated code.
+template <class T> std::unique_ptr<TROComplexType> TROCreate() { return std::make_unique<T>(); }
+template <class T> std::unique_ptr<EROException> TROCreateException(const std::string& message) {
+    return std::make_unique<T>(message);
+}
+
+} // namespace torvane
