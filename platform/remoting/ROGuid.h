@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/SysUtils.h"
+#include "platform/remoting/ROException.h" // EConvertError
 
 namespace torvane {
 
@@ -25,12 +25,6 @@ struct TGUID {
 
     // A random (version 4) GUID.
     static TGUID Create();
-};
-
-// Raised by StringToGUID for a text that is not a GUID in braces.
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
 };
 
 // Parses "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (hex digits of either case);

@@ -1,0 +1,47 @@
+#include "ROChannel.h"
+
+#include "ROMessage.h"
+
+namespace torvane {
+
+bool IsSessionNotFoundFailure(const std::exception& error) {
+    return dynamic_cast<const EROSessionNotFound*>(&error) != nullptr;
+}
+
+void TROTransportChannel::Dispatch(TROMessage& message) {
+    if (Encryption.EncryptionMethod != tetNone || Encryption.UseCompression)
+        throw EROTransportError("Channel-level encryption and compression are not supported; "
+                                "the message envelope protects the message.");
+    // Keep this channel alive for the whole exchange, also when a handler
+    // makes the factory replace it.
+    std::shared_ptr<TROTransportChannel> self;
+    try {
+        self = shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+        // A channel on the stack: its owner keeps it alive.
+    }
+
+    // The request bytes are kept here, not in the message: a handler's nested
+    // call (a re-login) on the same message cannot change what is re-sent.
+    const TROBytes request = message.WriteToStream();
+    for (;;) {
+        bool retry = false;
+        try {
+            const TROBytes reply = SendRequest(request);
+            message.ReadFromStream(reply);
+            return;
+        } catch (const std::exception& error) {
+            const TROChannelFailureEvent& handler =
+                IsSessionNotFoundFailure(error) ? OnLoginNeeded : OnFailure;
+            if (handler) {
+                // Copy: the handler may replace the event it runs from.
+                const TROChannelFailureEvent call = handler;
+                call(*this, error, retry);
+            }
+            if (!retry)
+                throw;
+        }
+    }
+}
+
+} // namespace torvane

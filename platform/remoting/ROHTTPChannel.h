@@ -1,0 +1,42 @@
+#pragma once
+// HTTP transport over libcurl: one easy handle per channel, reused for every
+// call so the connection stays open between calls (keep-alive). Only http and
+// https are followed; redirects are not.
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "ROChannel.h"
+#include "ROMessageFrame.h"
+
+namespace torvane {
+
+class TROHTTPChannel : public TROTransportChannel {
+public:
+    TROHTTPChannel();
+    ~TROHTTPChannel() override;
+
+    const std::string& TargetURL() const { return targetURL_; }
+    void SetTargetURL(const std::string& url) { targetURL_ = url; }
+
+    // Milliseconds allowed to open the connection and for the whole exchange.
+    long ConnectTimeout = 10000;
+    long Timeout = 120000;
+    // The largest reply accepted; a longer one fails the call.
+    std::size_t MaxReplySize = ROFrame::kDefaultMaxMessageSize + 65536;
+
+    TROBytes SendRequest(std::span<const std::uint8_t> request) override;
+    std::string TargetText() const override { return targetURL_; }
+
+private:
+    struct Handle;
+    std::string targetURL_;
+    std::unique_ptr<Handle> handle_;
+    std::mutex mutex_; // one exchange at a time on the one handle
+};
+
+// The name the service locations' documentation uses for the HTTP channel.
+using TROWinInetHTTPChannel = TROHTTPChannel;
+
+} // namespace torvane
