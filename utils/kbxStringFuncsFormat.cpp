@@ -56,11 +56,11 @@ int CurrentYear() {
 enum class TDateOrder { MDY, YMD };
 
 // Reads a date in the given order and separator, optionally followed by a
-// time of day: h[:n[:s[.zzz]]] with an optional AM or PM. Blanks may stand
-// around every part.
+// time of day: h[:n[:s[.zzz]]] with an optional AM or PM (and, in the ISO
+// form, a zone designator). Blanks may stand around every part.
 class TDateScanner {
 public:
-    explicit TDateScanner(const std::string& text) : s_(text) {}
+    TDateScanner(const std::string& text, bool allowZone) : s_(text), allowZone_(allowZone) {}
 
     bool Scan(TDateOrder order, char dateSeparator, char timeSeparator, TDateTime& value) {
         int n1, n2, n3, l1, l2, l3;
@@ -153,6 +153,8 @@ private:
                 return false;
             hour = hour % 12 + baseHour;
         }
+        if (allowZone_)
+            ScanZone();
         SkipBlanks();
         if (pos_ != s_.size() || hour > 23 || minute > 59 || second > 59 || msec > 999)
             return false;
@@ -161,13 +163,42 @@ private:
         return true;
     }
 
+    // A zone designator after the time ("Z", "+hh", "-hh:mm", "+hhmm"), as the
+    // accounting package writes its times. The time is kept as written.
+    void ScanZone() {
+        if (pos_ >= s_.size())
+            return;
+        if (s_[pos_] == 'Z') {
+            ++pos_;
+            return;
+        }
+        if (s_[pos_] != '+' && s_[pos_] != '-')
+            return;
+        size_t p = pos_ + 1;
+        auto twoDigits = [&](size_t at) {
+            return at + 1 < s_.size() && s_[at] >= '0' && s_[at] <= '9' && s_[at + 1] >= '0' && s_[at + 1] <= '9';
+        };
+        if (!twoDigits(p))
+            return;
+        p += 2;
+        if (p < s_.size() && s_[p] == ':') {
+            if (!twoDigits(p + 1))
+                return;
+            p += 3;
+        } else if (twoDigits(p)) {
+            p += 2;
+        }
+        pos_ = p;
+    }
+
     const std::string& s_;
+    bool allowZone_;
     size_t pos_ = 0;
 };
 
 TDateTime ParseDateTime(const std::string& original, const std::string& text, TDateOrder order, char dateSeparator) {
     TDateTime value = 0;
-    if (!TDateScanner(text).Scan(order, dateSeparator, ':', value))
+    if (!TDateScanner(text, order == TDateOrder::YMD).Scan(order, dateSeparator, ':', value))
         throw EConvertError(Format("'%s' is not a valid date and time", original.c_str()));
     return value;
 }

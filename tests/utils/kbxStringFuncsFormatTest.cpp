@@ -34,6 +34,10 @@ TEST(kbxDateFormat, ParsesTheIsoForm) {
         {"1899-12-30T00:00:00", 0.0},
         {"1899-12-29T06:00:00", -1.25}, // before day 0 the time counts the other way
         {"0001-01-01", -693593.0},
+        // The accounting package's zone designators are read over; the time stays as written.
+        {"2009-05-14T13:45:00-07:00", kMay14 + Time(13, 45, 0)},
+        {"2009-05-14T13:45:00+0530", kMay14 + Time(13, 45, 0)},
+        {"2009-05-14T13:45:00Z", kMay14 + Time(13, 45, 0)},
         {"9999-12-31", 2958465.0},
     };
     for (const auto& c : cases)
@@ -43,7 +47,9 @@ TEST(kbxDateFormat, ParsesTheIsoForm) {
 TEST(kbxDateFormat, RejectsTextOutsideTheIsoForm) {
     for (const char* text : {"2009-05-14t13:45:00", "", "14/05/2009", "2009-13-01", "2009-02-29", "2009-05-32",
                              "2009-05", "2009-05-14T24:00:00", "2009-05-14T10:60", "2009-05-14 10:00 x",
-                             "2009-05-14TT10:00", "0000-01-01", "2009-05-14T13:00 PM"}) {
+                             "2009-05-14TT10:00", "0000-01-01", "2009-05-14T13:00 PM",
+                             "2009-05-14-07:00", "2009-05-14T13:45:00-7", "2009-05-14T13:45:00+05:3",
+                             "2009-05-14T13:45:00z"}) {
         try {
             ISOToDateTime(text);
             ADD_FAILURE() << "accepted '" << text << "'";
@@ -71,7 +77,7 @@ TEST(kbxDateFormat, ParsesTheUsForm) {
     for (const auto& c : cases)
         EXPECT_NEAR(USDateToDateTime(c.text), c.expected, 1e-9) << c.text;
 
-    for (const char* text : {"14/5/2009", "2009-05-14", "5-14-2009", "5/14", " "}) {
+    for (const char* text : {"14/5/2009", "2009-05-14", "5-14-2009", "5/14", " ", "5/14/2009 13:45Z"}) {
         try {
             USDateToDateTime(text);
             ADD_FAILURE() << "accepted '" << text << "'";
