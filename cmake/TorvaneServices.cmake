@@ -8,9 +8,8 @@
 # "remote/common/hvCommon_Intf.h".
 include_guard(GLOBAL)
 
-set(TORVANE_SERVICE_GENERATOR ${CMAKE_SOURCE_DIR}/tools/servicegen.py)
-
 function(torvane_generate_service target definition)
+  set(generator ${CMAKE_SOURCE_DIR}/tools/servicegen.py)
   cmake_parse_arguments(G "" "" "IMPORT_DIRS;DEPENDS" ${ARGN})
   get_filename_component(def "${definition}" ABSOLUTE)
   get_filename_component(name "${def}" NAME_WE)
@@ -25,14 +24,14 @@ function(torvane_generate_service target definition)
     list(APPEND import_args --import-dir "${d}")
   endforeach()
   # Every definition in the import folders may be imported: depend on all.
-  set(deps ${def} ${TORVANE_SERVICE_GENERATOR} ${G_DEPENDS})
+  set(deps ${def} ${generator} ${G_DEPENDS})
   foreach(d IN LISTS G_IMPORT_DIRS)
     file(GLOB more CONFIGURE_DEPENDS "${d}/*.svcdef")
     list(APPEND deps ${more})
   endforeach()
   add_custom_command(
     OUTPUT ${header} ${source}
-    COMMAND ${Python3_EXECUTABLE} ${TORVANE_SERVICE_GENERATOR}
+    COMMAND ${Python3_EXECUTABLE} ${generator}
             --include-prefix "${rel}" --out-dir "${outdir}" ${import_args} "${def}"
     DEPENDS ${deps}
     COMMENT "Generating ${name}_Intf from ${rel}/${name}.svcdef"
