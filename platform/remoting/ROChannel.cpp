@@ -29,6 +29,8 @@ void TROTransportChannel::Dispatch(TROMessage& message) {
         try {
             const TROBytes reply = SendRequest(request);
             message.ReadFromStream(reply);
+            if (message.MessageKind() != TROMessageKind::Response)
+                throw EROMessageError("The reply from the server is not a response.");
             return;
         } catch (const std::exception& error) {
             const TROChannelFailureEvent& handler =

@@ -83,27 +83,43 @@ void TROMessage::InitializeRequestMessage(const TROTransportChannel* channel, co
     }
 }
 
-void TROMessage::InitializeResponseMessage() {
+void TROMessage::InitializeResponseMessage(const TROMessage* request) {
+    if (!request)
+        request = this;
     TROFrameHeader h;
-    h.ClientID = receivedClientID_;
-    h.InterfaceName = header_.InterfaceName;
-    h.MessageName = header_.MessageName;
+    h.ClientID = request->receivedClientID_;
+    h.InterfaceName = request->header_.InterfaceName;
+    h.MessageName = request->header_.MessageName;
     header_ = std::move(h);
     BeginWrite(TROMessageKind::Response);
 }
 
 void TROMessage::InitializeExceptionMessage(const std::string& faultClassName, const std::string& faultText,
-                                            EROException* fault) {
+                                            EROException* fault, const TROMessage* request) {
+    if (!request)
+        request = this;
     TROFrameHeader h;
-    h.ClientID = receivedClientID_;
-    h.InterfaceName = header_.InterfaceName;
-    h.MessageName = header_.MessageName;
+    h.ClientID = request->receivedClientID_;
+    h.InterfaceName = request->header_.InterfaceName;
+    h.MessageName = request->header_.MessageName;
     h.FaultName = faultClassName;
     h.FaultMessage = faultText;
     header_ = std::move(h);
     BeginWrite(TROMessageKind::Exception);
     if (fault)
         fault->WriteToSerializer(WritingSerializer());
+}
+
+void TROMessage::InitializeExceptionMessage(const TROFrameHeader& request, const std::string& faultClassName,
+                                            const std::string& faultText) {
+    TROFrameHeader h;
+    h.ClientID = request.ClientID;
+    h.InterfaceName = request.InterfaceName;
+    h.MessageName = request.MessageName;
+    h.FaultName = faultClassName;
+    h.FaultMessage = faultText;
+    header_ = std::move(h);
+    BeginWrite(TROMessageKind::Exception);
 }
 
 TROSerializer& TROMessage::Serializer() {
@@ -219,7 +235,13 @@ void TROMessage::ReadFromStream(std::span<const std::uint8_t> frame) {
     ClearBody();
     body_.clear();
     state_ = State::Idle;
-    TRODecodedFrame decoded = ROFrame::Decode(frame, envelopes_.List(), MaxMessageSize);
+    ReadFromFrame(ROFrame::Decode(frame, envelopes_.List(), MaxMessageSize));
+}
+
+void TROMessage::ReadFromFrame(TRODecodedFrame decoded) {
+    ClearBody();
+    body_.clear();
+    state_ = State::Idle;
     const bool sameFormat = decoded.Header.Format == Format();
     header_ = std::move(decoded.Header);
     receivedClientID_ = header_.ClientID;

@@ -110,13 +110,19 @@ public:
     void InitializeRequestMessage(const TROTransportChannel* channel, const std::string& libraryName,
                                   const std::string& interfaceName, const std::string& messageName);
 
-    // --- server side (after ReadFromStream of a request)
-    // A response to the request read last, to the same interface and operation.
-    void InitializeResponseMessage();
-    // A fault reply: the fault's class name and text; fault, when given,
-    // writes its own fields into the body.
+    // --- server side
+    // A response to a request read by ReadFromStream: by request, or by this
+    // message when request is null. It goes to the same interface and
+    // operation, under the request's client id.
+    void InitializeResponseMessage(const TROMessage* request = nullptr);
+    // A fault reply to a request (as above): the fault's class name and text;
+    // fault, when given, writes its own fields into the body.
     void InitializeExceptionMessage(const std::string& faultClassName, const std::string& faultText,
-                                    EROException* fault = nullptr);
+                                    EROException* fault = nullptr, const TROMessage* request = nullptr);
+    // A fault reply to a request known only by its header (one whose values
+    // could not be read).
+    void InitializeExceptionMessage(const TROFrameHeader& request, const std::string& faultClassName,
+                                    const std::string& faultText);
 
     // --- named typed values (parameters and results)
     void WriteInteger(std::string_view name, int32_t value);
@@ -168,6 +174,9 @@ public:
     // is then ready for reading; a fault reply raises the fault's registered
     // class with "An exception was raised on the server: %s".
     void ReadFromStream(std::span<const std::uint8_t> frame);
+    // The same for a frame that ROFrame::Decode has opened already (the
+    // server decodes first to learn the format).
+    void ReadFromFrame(TRODecodedFrame frame);
     // Drops the body and the serializer; the message keeps its settings.
     void FreeStream();
 

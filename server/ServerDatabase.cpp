@@ -1,0 +1,170 @@
+#include "ServerDatabase.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace torvane::server {
+
+namespace fs = std::filesystem;
+
+TSqlStatement::TSqlStatement(sqlite3* db, const std::string& sql) : db_(db) {
+    Check(sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr), "prepare");
+}
+
+TSqlStatement::~TSqlStatement() {
+    if (stmt_)
+        sqlite3_finalize(stmt_);
+}
+
+TSqlStatement::TSqlStatement(TSqlStatement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
+    other.stmt_ = nullptr;
+}
+
+void TSqlStatement::Check(int rc, const char* what) const {
+    if (rc != SQLITE_OK)
+        throw EServerDatabaseError(Format("SQL %s failed: %s", what, sqlite3_errmsg(db_)));
+}
+
+TSqlStatement& TSqlStatement::Bind(int index, int value) {
+    Check(sqlite3_bind_int(stmt_, index, value), "bind");
+    return *this;
+}
+TSqlStatement& TSqlStatement::Bind(int index, std::int64_t value) {
+    Check(sqlite3_bind_int64(stmt_, index, value), "bind");
+    return *this;
+}
+TSqlStatement& TSqlStatement::Bind(int index, double value) {
+    Check(sqlite3_bind_double(stmt_, index, value), "bind");
+    return *this;
+}
+TSqlStatement& TSqlStatement::Bind(int index, const std::string& value) {
+    Check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT),
+          "bind");
+    return *this;
+}
+TSqlStatement& TSqlStatement::BindNull(int index) {
+    Check(sqlite3_bind_null(stmt_, index), "bind");
+    return *this;
+}
+
+bool TSqlStatement::Step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw EServerDatabaseError(Format("SQL step failed: %s", sqlite3_errmsg(db_)));
+}
+
+void TSqlStatement::Execute() {
+    while (Step()) {
+    }
+}
+
+void TSqlStatement::Reset() { sqlite3_reset(stmt_); }
+
+int TSqlStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+bool TSqlStatement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+int TSqlStatement::Int(int column) const { return sqlite3_column_int(stmt_, column); }
+std::int64_t TSqlStatement::Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+double TSqlStatement::Double(int column) const { return sqlite3_column_double(stmt_, column); }
+std::string TSqlStatement::Text(int column) const {
+    const auto* text = sqlite3_column_text(stmt_, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+                : std::string();
+}
+
+namespace {
+
+sqlite3* OpenFile(const std::string& file) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw EServerDatabaseError(Format("Cannot open the database \"%s\": %s", file.c_str(), message.c_str()));
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    return db;
+}
+
+void Exec(sqlite3* db, const std::string& sql, const std::string& what) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw EServerDatabaseError(Format("%s: %s", what.c_str(), message.c_str()));
+    }
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw EServerDatabaseError(Format("Cannot read the seed file \"%s\".", path.string().c_str()));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Seed(const std::string& file, const std::string& seedFolder) {
+    std::error_code ec;
+    if (!fs::is_directory(seedFolder, ec))
+        throw EServerDatabaseError(Format("The seed folder \"%s\" does not exist.", seedFolder.c_str()));
+    std::vector<fs::path> seeds;
+    for (const auto& entry : fs::directory_iterator(seedFolder))
+        if (entry.is_regular_file() && entry.path().extension() == ".sql")
+            seeds.push_back(entry.path());
+    std::sort(seeds.begin(), seeds.end());
+
+    sqlite3* db = OpenFile(file);
+    try {
+        Exec(db, "BEGIN", "Cannot start the seed transaction");
+        for (const fs::path& seed : seeds)
+            Exec(db, ReadFile(seed), "Seed file " + seed.filename().string() + " failed");
+        Exec(db, "COMMIT", "Cannot commit the seed transaction");
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    sqlite3_close(db);
+}
+
+} // namespace
+
+TServerDatabase::TServerDatabase(const std::string& dataFolder, const std::string& seedFolder) {
+    std::error_code ec;
+    fs::create_directories(dataFolder, ec);
+    if (ec)
+        throw EServerDatabaseError(
+            Format("Cannot create the data folder \"%s\": %s", dataFolder.c_str(), ec.message().c_str()));
+    fileName_ = (fs::path(dataFolder) / kFileName).string();
+    if (!fs::exists(fileName_, ec)) {
+        const std::string building = fileName_ + ".building";
+        fs::remove(building, ec);
+        try {
+            Seed(building, seedFolder);
+        } catch (...) {
+            fs::remove(building, ec);
+            throw;
+        }
+        fs::rename(building, fileName_, ec);
+        if (ec)
+            throw EServerDatabaseError(Format("Cannot put the database in place: %s", ec.message().c_str()));
+        seeded_ = true;
+    }
+    db_ = OpenFile(fileName_);
+}
+
+TServerDatabase::~TServerDatabase() {
+    if (db_)
+        sqlite3_close(db_);
+}
+
+void TServerDatabase::ExecuteFixed(const std::string& sql) { Exec(db_, sql, "SQL failed"); }
+
+} // namespace torvane::server

@@ -1,0 +1,118 @@
+#pragma once
+// The stand-in server's dispatcher: opens a request frame, finds the operation
+// registered for its interface and operation name, lets it read parameters
+// and write results, and answers with a reply frame. Every failure becomes a
+// fault reply; nothing a request holds can make it raise. It serves the HTTP
+// server and, registered as the in-process server, the in-process channel.
+//
+// It keeps a request log and lets tests inject a fault or a delay for the
+// next call.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include "platform/remoting/RODLLChannel.h"
+#include "platform/remoting/ROMessage.h"
+#include "server/ServerDatabase.h"
+
+namespace torvane::server {
+
+// One call as an operation sees it: read the in-parameters from Request (by
+// name, in order), write the result and out-parameters to Response. Raising
+// an EROException (or a class derived from it) answers with that fault, its
+// fields included; any other exception answers with a fault of class
+// "EROServerError" and the exception's text.
+struct TServerCall {
+    TROMessage& Request;
+    TROMessage& Response;
+    TServerDatabase* Database; // null when the dispatcher has none
+    const TGUID& ClientID;
+    const std::string& InterfaceName;
+    const std::string& MessageName;
+    // An attribute the request carries (empty when absent).
+    std::string Attribute(const std::string& name) const;
+};
+
+using TServerOperation = std::function<void(TServerCall& call)>;
+
+struct TServerLogEntry {
+    std::uint64_t Sequence = 0;
+    std::string LibraryName;
+    std::string InterfaceName; // empty when the request could not be opened
+    std::string MessageName;
+    TGUID ClientID;
+    TROMessageFormat Format = TROMessageFormat::Binary;
+    std::size_t RequestSize = 0;
+    std::string RequestDigest; // SHA-256 of the request frame, lower-case hex
+    TROBytes RequestBytes;     // the frame itself when at most kKeepRequestBytes
+    bool Failed = false;
+    std::string FaultName;
+    std::string FaultMessage;
+    double Milliseconds = 0;
+};
+
+class TServerDispatcher : public IROInProcessServer {
+public:
+    static constexpr std::size_t kKeepRequestBytes = 1 << 20;
+    static constexpr std::size_t kMaxLogEntries = 1000;
+    static constexpr std::size_t kCompressionBufferSize = 524288;
+
+    // envelopePassword: the password of the AES envelope every frame must
+    // carry; database may be null.
+    TServerDispatcher(const std::string& envelopePassword, std::shared_ptr<TServerDatabase> database);
+    ~TServerDispatcher() override;
+
+    // Registers an operation; interface and operation names match without
+    // case. Registering a name again replaces its operation.
+    void RegisterOperation(const std::string& interfaceName, const std::string& operationName,
+                           TServerOperation operation);
+    bool HasOperation(const std::string& interfaceName, const std::string& operationName) const;
+
+    TROBytes DispatchRequest(std::span<const std::uint8_t> request) override;
+
+    TServerDatabase* Database() const { return database_.get(); }
+
+    // --- test hooks
+    std::vector<TServerLogEntry> RequestLog() const;
+    void ClearRequestLog();
+    // The next call that reaches an operation answers with this fault instead.
+    void InjectFault(const std::string& faultClassName, const std::string& faultText);
+    // The next request waits this long before it is handled.
+    void InjectDelay(std::chrono::milliseconds delay);
+
+    // Receives one line per failed request (never secrets); stderr by default
+    // in the program, nothing in tests unless set.
+    std::function<void(const std::string& line)> OnLog;
+
+private:
+    struct Fault {
+        std::string Name;
+        std::string Text;
+    };
+    TROBytes FaultFrame(const TRODecodedFrame* request, const std::string& name, const std::string& text);
+    void Log(TServerLogEntry entry);
+
+    TROEnvelopeList envelopes_;
+    std::shared_ptr<TServerDatabase> database_;
+
+    mutable std::shared_mutex operationsMutex_;
+    std::map<std::string, TServerOperation> operations_; // "interface.operation", lower case
+
+    std::mutex callMutex_; // one operation at a time
+
+    mutable std::mutex logMutex_;
+    std::deque<TServerLogEntry> log_;
+    std::uint64_t sequence_ = 0;
+    std::optional<Fault> injectedFault_;
+    std::optional<std::chrono::milliseconds> injectedDelay_;
+};
+
+} // namespace torvane::server

@@ -1,0 +1,118 @@
+// torvane-server: the stand-in for the maker's server on loopback.
+//
+//   torvane-server [--port N] [--data-dir DIR] [--seed-dir DIR] [--test-hooks]
+//
+// The port defaults to the content host's port in torvane.conf (0: any free
+// port); the line "torvane-server: listening on 127.0.0.1:<port>" is printed
+// once it serves. SIGINT or SIGTERM stops it.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <pthread.h>
+
+#include "platform/Paths.h"
+#include "platform/TorvaneConfig.h"
+#include "server/ServerServices.h"
+#include "server/StandInServer.h"
+
+using namespace torvane;
+using namespace torvane::server;
+
+namespace {
+
+void Usage() {
+    std::cerr << "usage: torvane-server [--port N] [--data-dir DIR] [--seed-dir DIR] [--test-hooks]\n";
+}
+
+bool ParsePort(const std::string& text, int& port) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    port = std::stoi(text);
+    return port <= 65535;
+}
+
+std::string DefaultSeedFolder() {
+    std::error_code ec;
+    const std::string staged = paths::ExecutableFolder() + "server-data/";
+    if (std::filesystem::is_directory(staged, ec))
+        return staged;
+    return TORVANE_SERVER_SEED_DIR;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int port = -1;
+    std::string dataFolder;
+    std::string seedFolder;
+    bool testHooks = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue) {
+            if (!ParsePort(argv[++i], port)) {
+                std::cerr << "torvane-server: invalid port \"" << argv[i] << "\"\n";
+                return 2;
+            }
+        } else if (arg == "--data-dir" && hasValue) {
+            dataFolder = argv[++i];
+        } else if (arg == "--seed-dir" && hasValue) {
+            seedFolder = argv[++i];
+        } else if (arg == "--test-hooks") {
+            testHooks = true;
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+
+    // Signals are taken by sigwait below, on this thread only.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        const TorvaneConfig& config = TorvaneConfig::Current();
+        if (port < 0) {
+            port = SplitHostPort(config.GetOr(TorvaneConfig::kContentHost, "")).Port;
+            if (port == 0)
+                port = 80;
+        }
+        if (dataFolder.empty())
+            dataFolder = paths::DataHome() + "torvane-server/";
+        if (seedFolder.empty())
+            seedFolder = DefaultSeedFolder();
+
+        auto database = std::make_shared<TServerDatabase>(dataFolder, seedFolder);
+        auto dispatcher =
+            std::make_shared<TServerDispatcher>(config.Get(TorvaneConfig::kEnvelopePassword), database);
+        dispatcher->OnLog = [](const std::string& line) { std::cerr << "torvane-server: " << line << std::endl; };
+        RegisterServerServices(*dispatcher);
+
+        TStandInServer server(dispatcher);
+        TStandInServer::Options options;
+        options.Port = port;
+        options.TestHooks = testHooks;
+        const int bound = server.Start(options);
+        std::cout << "torvane-server: listening on " << options.Host << ":" << bound << std::endl;
+
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.Stop();
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "torvane-server: " << error.what() << std::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,132 @@
+#include "StandInServer.h"
+
+#include <chrono>
+#include <sstream>
+
+#include "platform/remoting/ROMessageFrame.h"
+
+namespace torvane::server {
+
+namespace {
+
+// A regular expression that matches path exactly, letters without case.
+std::string PathPattern(const std::string& path) {
+    std::string pattern;
+    for (char c : path) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            const char upper = static_cast<char>(c & ~0x20);
+            const char lower = static_cast<char>(c | 0x20);
+            pattern += '[';
+            pattern += upper;
+            pattern += lower;
+            pattern += ']';
+        } else if ((c >= '0' && c <= '9') || c == '/' || c == '_' || c == '-') {
+            pattern += c;
+        } else {
+            pattern += '\\';
+            pattern += c;
+        }
+    }
+    return pattern;
+}
+
+std::string FormatName(TROMessageFormat format) { return format == TROMessageFormat::SOAP ? "SOAP" : "BIN"; }
+
+} // namespace
+
+TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher) : dispatcher_(std::move(dispatcher)) {
+    http_.set_payload_max_length(ROFrame::kDefaultMaxMessageSize + 65536);
+    http_.set_read_timeout(60, 0);
+    http_.set_write_timeout(60, 0);
+    http_.set_keep_alive_max_count(1000);
+    auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(req.body.data());
+        const TROBytes reply = dispatcher_->DispatchRequest({data, req.body.size()});
+        res.status = 200;
+        res.set_content(std::string(reply.begin(), reply.end()), "application/octet-stream");
+    };
+    http_.Post(PathPattern(kServicePath), serve);
+    http_.Post(PathPattern(kSOAPServicePath), serve);
+}
+
+TStandInServer::~TStandInServer() { Stop(); }
+
+int TStandInServer::Start(const Options& options) {
+    if (Running())
+        throw Exception("The server is running already.");
+    if (options.TestHooks) {
+        http_.Get("/_test/log", [this](const httplib::Request&, httplib::Response& res) {
+            std::ostringstream out;
+            for (const TServerLogEntry& e : dispatcher_->RequestLog())
+                out << e.Sequence << '\t' << FormatName(e.Format) << '\t' << e.InterfaceName << '\t'
+                    << e.MessageName << '\t' << e.RequestSize << '\t' << e.RequestDigest << '\t'
+                    << (e.Failed ? e.FaultName : std::string("OK")) << '\n';
+            res.set_content(out.str(), "text/plain");
+        });
+        http_.Post("/_test/clear-log", [this](const httplib::Request&, httplib::Response& res) {
+            dispatcher_->ClearRequestLog();
+            res.set_content("OK\n", "text/plain");
+        });
+        // Body: the fault class name, a line break, the fault's text.
+        http_.Post("/_test/fault", [this](const httplib::Request& req, httplib::Response& res) {
+            const auto eol = req.body.find('\n');
+            dispatcher_->InjectFault(req.body.substr(0, eol),
+                                     eol == std::string::npos ? std::string() : req.body.substr(eol + 1));
+            res.set_content("OK\n", "text/plain");
+        });
+        // Body: the delay in milliseconds.
+        http_.Post("/_test/delay", [this](const httplib::Request& req, httplib::Response& res) {
+            long ms = 0;
+            try {
+                ms = std::stol(req.body);
+            } catch (const std::exception&) {
+                ms = -1;
+            }
+            if (ms < 0 || ms > 600000) {
+                res.status = 400;
+                res.set_content("delay must be 0 to 600000 ms\n", "text/plain");
+                return;
+            }
+            dispatcher_->InjectDelay(std::chrono::milliseconds(ms));
+            res.set_content("OK\n", "text/plain");
+        });
+    }
+    host_ = options.Host;
+    if (options.Port == 0) {
+        port_ = http_.bind_to_any_port(host_.c_str());
+        if (port_ <= 0)
+            throw Exception(Format("Cannot listen on %s.", host_.c_str()));
+    } else {
+        if (!http_.bind_to_port(host_.c_str(), options.Port))
+            throw Exception(Format("Cannot listen on %s:%d.", host_.c_str(), options.Port));
+        port_ = options.Port;
+    }
+    finished_ = false;
+    thread_ = std::thread([this] {
+        http_.listen_after_bind();
+        finished_ = true;
+    });
+    for (int i = 0; i < 500 && !http_.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return port_;
+}
+
+void TStandInServer::Stop() {
+    if (!thread_.joinable())
+        return;
+    // stop() does nothing until the listening loop has started.
+    while (!http_.is_running() && !finished_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.stop();
+    thread_.join();
+}
+
+std::string TStandInServer::ServiceURL() const {
+    return Format("http://%s:%d%s", host_.c_str(), port_, kServicePath);
+}
+
+std::string TStandInServer::SOAPServiceURL() const {
+    return Format("http://%s:%d%s", host_.c_str(), port_, kSOAPServicePath);
+}
+
+} // namespace torvane::server
