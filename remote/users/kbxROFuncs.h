@@ -1,0 +1,29 @@
+#pragma once
+// The transport channel and message of a service location, created on first
+// use and shared by every proxy of every service until program end.
+//
+// A location is a local server library when a file of that path exists and
+// its extension is ".DLL" (without case): it gets the in-process channel and
+// the binary message. Any other location is a URL: it gets the HTTP channel,
+// and the binary message when it ends in "/BIN" (without case), else the SOAP
+// message. One AES envelope, with the program-wide password, wraps every
+// message; the channels' own encryption is off.
+//
+// A channel serves one target at a time and is replaced when another target
+// is asked for; a proxy that still holds the replaced one keeps it alive.
+#include <string>
+
+#include "platform/remoting/ROChannel.h"
+#include "platform/remoting/ROMessage.h"
+
+namespace torvane {
+
+IROTransportChannel GetROChannel(const std::string& location);
+IROMessage GetROMessage(const std::string& location);
+// Drops the cached channels, messages and envelope (program end; tests).
+void FreeROChannelsAndMessages();
+
+// Whether the location names an existing local library file (".DLL").
+bool IsLocalLibraryLocation(const std::string& location);
+
+} // namespace torvane
