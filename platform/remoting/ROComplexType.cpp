@@ -39,15 +39,7 @@ std::unique_ptr<TROComplexType> TROComplexType::Clone() const {
 }
 
 bool TROComplexType::IsFieldAssigned(std::string_view fieldName) const {
-    const TROFieldInfo* f = GetClassInfo().FindField(fieldName);
-    if (!f)
-        return false;
-    switch (f->Kind) {
-    case TROValueKind::Binary: return static_cast<bool>(this->*(f->Access.Bin));
-    case TROValueKind::Record: return static_cast<bool>(this->*(f->Access.Rec));
-    case TROValueKind::Array: return static_cast<bool>(this->*(f->Access.Arr));
-    default: return false;
-    }
+    return ro_fields::IsFieldAssigned(*this, GetClassInfo(), fieldName);
 }
 
 namespace ro_fields {
@@ -70,6 +62,18 @@ TROBinaryMemoryStream* NestedBinary(std::unique_ptr<TROBinaryMemoryStream>& slot
     return slot.get();
 }
 
+
+bool IsFieldAssigned(const TROFieldOwner& owner, const TROClassInfo& cls, std::string_view fieldName) {
+    const TROFieldInfo* f = cls.FindField(fieldName);
+    if (!f)
+        return false;
+    switch (f->Kind) {
+    case TROValueKind::Binary: return static_cast<bool>(owner.*(f->Access.Bin));
+    case TROValueKind::Record: return static_cast<bool>(owner.*(f->Access.Rec));
+    case TROValueKind::Array: return static_cast<bool>(owner.*(f->Access.Arr));
+    default: return false;
+    }
+}
 
 void CopyOwnFields(TROFieldOwner& target, const TROFieldOwner& source, const TROClassInfo& cls) {
     for (const TROFieldInfo& f : cls.Fields) {

@@ -51,6 +51,8 @@ namespace ro_fields {
 TROComplexType* NestedRecord(std::unique_ptr<TROComplexType>& slot, const TROClassInfo& cls);
 TROArray* NestedArray(std::unique_ptr<TROArray>& slot, const TROClassInfo& cls);
 TROBinaryMemoryStream* NestedBinary(std::unique_ptr<TROBinaryMemoryStream>& slot);
+// Whether a nested field of owner (of class cls) holds a value.
+bool IsFieldAssigned(const TROFieldOwner& owner, const TROClassInfo& cls, std::string_view fieldName);
 // Copies the fields of one class (its own fields only) from source to target.
 void CopyOwnFields(TROFieldOwner& target, const TROFieldOwner& source, const TROClassInfo& cls);
 // Reads or writes one field.

@@ -33,6 +33,10 @@ void EROException::WriteToSerializer(TROSerializer& serializer) {
         ro_fields::WriteAll(*this, cls, serializer, true);
 }
 
+bool EROException::IsFieldAssigned(std::string_view fieldName) const {
+    return ro_fields::IsFieldAssigned(*this, GetClassInfo(), fieldName);
+}
+
 void EROException::Raise() { throw std::move(*this); }
 
 const TROClassInfo& EROUnregisteredServerException::ClassInfo() {

@@ -35,6 +35,8 @@ public:
     // the record rules (strict order: each class announced before its fields).
     virtual void ReadFromSerializer(TROSerializer& serializer);
     virtual void WriteToSerializer(TROSerializer& serializer);
+    // Whether a nested field holds a value (reading never creates one).
+    bool IsFieldAssigned(std::string_view fieldName) const;
     // Throws this object (moved) as its own class.
     [[noreturn]] virtual void Raise();
 

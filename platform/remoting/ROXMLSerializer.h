@@ -29,6 +29,9 @@ public:
     pugi::xml_node Node() const { return frames_.front().Node; }
 
     static constexpr int MaxReadDepth = 256;
+    // Parse options for documents this serializer reads: keeps a text that
+    // is only blanks.
+    static constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
     bool IsStrictOrder() const override { return strict_; }
     void AnnounceClass(const TROClassInfo& cls) override;

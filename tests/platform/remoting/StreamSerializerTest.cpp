@@ -1,0 +1,235 @@
+// The binary serializer: the bytes of every value kind, and reading outside
+// bytes that are cut short, oversized or name the wrong class.
+#include "platform/remoting/ROClassRegistry.h"
+#include "platform/remoting/ROStreamSerializer.h"
+#include "tests/platform/remoting/RemotingTestUtils.h"
+#include "tests/platform/remoting/roTest_Intf.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace torvane;
+using torvane::test::CompareRecords;
+using torvane::test::FillFields;
+using torvane::test::Hex;
+using torvane::test::Unhex;
+
+namespace {
+
+std::string Bytes(const std::function<void(TROStreamSerializer&)>& write) {
+    TROBinaryMemoryStream stream;
+    TROStreamSerializer s(stream);
+    write(s);
+    return Hex(stream.Bytes());
+}
+
+// Reads a top-level record of class T from bytes.
+template <class T> std::unique_ptr<T> ReadFrom(const std::string& bytes) {
+    TROBinaryMemoryStream stream(bytes);
+    TROStreamSerializer s(stream);
+    std::unique_ptr<T> value;
+    s.ReadRecord("Value", value);
+    return value;
+}
+
+std::string Name(const std::string& n) {
+    std::string out = Hex(std::string(1, static_cast<char>(n.size()))) + " 00 00 00";
+    return out + " " + Hex(n);
+}
+
+} // namespace
+
+TEST(StreamSerializer, EveryKindHasItsBytes) {
+    struct Case {
+        const char* what;
+        std::function<void(TROStreamSerializer&)> write;
+        std::string bytes;
+    };
+    roChildArray emptyRecords;
+    roNames names;
+    names.Add("ab");
+    names.Add("");
+    TROBinaryMemoryStream blob(std::string("\x00\xFF", 2));
+    TROBinaryMemoryStream emptyBlob;
+    const std::vector<Case> cases{
+        {"Integer -2", [](auto& s) { s.WriteInteger("", -1, -2); }, "FE FF FF FF"},
+        {"Int64", [](auto& s) { s.WriteInt64("", -1, int64_t{0x0102030405060708}); }, "08 07 06 05 04 03 02 01"},
+        {"Boolean True", [](auto& s) { s.WriteEnumeration("", -1, BooleanTypeInfo(), 1); }, "01 00 00 00"},
+        {"enumeration", [](auto& s) { s.WriteEnumeration("", -1, roColour_TypeInfo(), rcBlue); }, "02 00 00 00"},
+        {"empty text", [](auto& s) { s.WriteString("", -1, ""); }, "00 00 00 00"},
+        {"text above 127", [](auto& s) { s.WriteString("", -1, "\xC3\xA9"); }, "02 00 00 00 C3 A9"},
+        {"DateTime 2000-01-01", [](auto& s) { s.WriteDateTime("", -1, 36526.0); }, "00 00 00 00 C0 D5 E1 40"},
+        {"Double 1.5", [](auto& s) { s.WriteFloat("", -1, 1.5); }, "00 00 00 00 00 00 F8 3F"},
+        {"Currency 1.5", [](auto& s) { s.WriteFloat("", -1, Currency::FromDouble(1.5)); }, "98 3A 00 00 00 00 00 00"},
+        {"Binary", [&](auto& s) { s.WriteBinary("", -1, &blob); }, "01 02 00 00 00 00 FF"},
+        {"empty Binary", [&](auto& s) { s.WriteBinary("", -1, &emptyBlob); }, "01 00 00 00 00"},
+        {"none Binary", [](auto& s) { s.WriteBinary("", -1, nullptr); }, "00"},
+        {"none record", [](auto& s) { s.WriteRecord("", -1, roChild::ClassInfo(), nullptr); }, "00"},
+        {"none array", [](auto& s) { s.WriteArray("", -1, roChildArray::ClassInfo(), nullptr); }, "00"},
+        {"empty array", [&](auto& s) { s.WriteArray("", -1, roChildArray::ClassInfo(), &emptyRecords); },
+         "01 00 00 00 00"},
+        {"text array", [&](auto& s) { s.WriteArray("", -1, roNames::ClassInfo(), &names); },
+         "01 02 00 00 00 02 00 00 00 61 62 00 00 00 00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Bytes(c.write), c.bytes) << c.what;
+}
+
+TEST(StreamSerializer, RecordsCarryTheirOwnClassAndComeBackAsIt) {
+    roAllKinds r;
+    auto child = std::make_unique<roChild2>();
+    child->Id = 1;
+    child->Extra = "e";
+    r.SetChild(std::move(child));
+    r.GetChildren()->Add(nullptr);
+
+    const std::string bytes = torvane::test::WriteBinary(&r);
+    EXPECT_NE(bytes.find("roChild2"), std::string::npos);
+
+    auto back = ReadFrom<roAllKinds>(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetChild()->ClassName(), "roChild2");
+    EXPECT_EQ(back->GetChildren()->Count(), 1);
+    EXPECT_EQ(back->GetChildren()->GetItems(0), nullptr) << "a none element is read back as none";
+    EXPECT_EQ(CompareRecords(back.get(), &r), "");
+}
+
+TEST(StreamSerializer, WriteThenReadGivesEqualValuesAndConsumesEveryByte) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        roAllKinds r;
+        FillFields(r, r.GetClassInfo(), seed * 2654435761u, 3);
+        const std::string bytes = torvane::test::WriteBinary(&r);
+        TROBinaryMemoryStream stream(bytes);
+        TROStreamSerializer s(stream);
+        std::unique_ptr<roAllKinds> back;
+        s.ReadRecord("Value", back);
+        EXPECT_EQ(stream.Remaining(), 0u) << "seed " << seed;
+        EXPECT_EQ(CompareRecords(back.get(), &r), "") << "seed " << seed;
+    }
+}
+
+TEST(StreamSerializer, ReadingKeepsTheLowByteOfEnumerationsAndEmptiesNonPositiveLengths) {
+    // roChild: Id, Name (binary order Id, Name); Name length -5 gives an empty text.
+    auto child = ReadFrom<roChild>(Unhex("01") + Unhex(Name("roChild")) + Unhex("07 00 00 00 FB FF FF FF"));
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->Id, 7);
+    EXPECT_EQ(child->Name, "");
+
+    TROBinaryMemoryStream stream(Unhex("02 01 00 00"));
+    TROStreamSerializer s(stream);
+    int ordinal = 0;
+    s.ReadEnumeration("", -1, roColour_TypeInfo(), ordinal);
+    EXPECT_EQ(ordinal, 2);
+}
+
+TEST(StreamSerializer, MalformedInputFailsWithTheLayersMessages) {
+    const std::string childHeader = "01" + std::string(" ") + Name("roChild");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    };
+    const std::string longName = "01 01 01 00 00" + std::string(257 * 3, ' ');
+    const std::vector<Case> cases{
+        {"text longer than the message", childHeader + " 01 00 00 00 FF 00 00 00 41",
+         "Stream read error: Invalid string length \"255\""},
+        {"class name over 256 bytes", "01 01 01 00 00 41", "Stream read error: Invalid string length \"257\""},
+        {"unknown class", "01 " + Name("roNothing"), "Unknown class \"roNothing\" found in stream."},
+        {"array class where a record is declared", "01 " + Name("roChildArray"),
+         "Unknown class \"roChildArray\" found in stream."},
+        {"unrelated class", "01 " + Name("roOdd"),
+         "Unexpected class found in stream; class \"roOdd\" does not descend from \"roChild\"."},
+        {"cut short", childHeader + " 01 00", "Stream read error"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<roChild> value = std::make_unique<roChild>();
+        roChild* before = value.get();
+        TROBinaryMemoryStream stream(Unhex(c.bytes));
+        TROStreamSerializer s(stream);
+        try {
+            std::unique_ptr<TROComplexType> v(value.release());
+            try {
+                s.ReadRecord("Value", -1, roChild::ClassInfo(), v);
+            } catch (...) {
+                value.reset(static_cast<roChild*>(v.release()));
+                throw;
+            }
+            ADD_FAILURE() << "no failure: " << c.what;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.what;
+            EXPECT_EQ(value.get(), before) << "the caller keeps its value: " << c.what;
+        }
+    }
+}
+
+TEST(StreamSerializer, ArrayCountsTheBytesCannotHoldFailBeforeAnythingIsCreated) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const TROClassInfo& cls;
+    };
+    const std::vector<Case> cases{
+        {"negative count", "01 FF FF FF FF", roChildArray::ClassInfo()},
+        {"huge record count", "01 FF FF FF 7F 00 00", roChildArray::ClassInfo()},
+        {"text count over the bytes left", "01 03 00 00 00 00 00 00 00 00 00 00 00", roNames::ClassInfo()},
+        {"Int64 count over the bytes left", "01 02 00 00 00 00 00 00 00 00 00 00 00", roLongs::ClassInfo()},
+    };
+    for (const Case& c : cases) {
+        TROBinaryMemoryStream stream(Unhex(c.bytes));
+        TROStreamSerializer s(stream);
+        std::unique_ptr<TROArray> value;
+        try {
+            s.ReadArray("", -1, c.cls, value);
+            ADD_FAILURE() << "no failure: " << c.what;
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message().rfind("Stream read error", 0), 0u) << c.what;
+        }
+        EXPECT_FALSE(value) << c.what;
+    }
+}
+
+TEST(StreamSerializer, EveryTruncationOfAValidMessageFailsCleanly) {
+    roAllKinds r;
+    FillFields(r, r.GetClassInfo(), 12345, 3);
+    const std::string bytes = torvane::test::WriteBinary(&r);
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        TROBinaryMemoryStream stream(bytes.substr(0, n));
+        TROStreamSerializer s(stream);
+        std::unique_ptr<roAllKinds> value;
+        EXPECT_THROW(s.ReadRecord("Value", value), Exception) << "cut at " << n;
+        EXPECT_FALSE(value) << "cut at " << n;
+    }
+}
+
+TEST(StreamSerializer, DeepNestingIsRefused) {
+    // Each level: a present roNode whose Children (first in binary order) is
+    // an array of one element, the next level.
+    const std::string level = "01 " + Name("roNode") + " 01 01 00 00 00 ";
+    std::string hex;
+    for (int i = 0; i < 1000; ++i)
+        hex += level;
+    TROBinaryMemoryStream stream(Unhex(hex));
+    TROStreamSerializer s(stream);
+    std::unique_ptr<roNode> value;
+    try {
+        s.ReadRecord("Value", value);
+        FAIL();
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Stream read error: Values nested too deeply");
+    }
+    EXPECT_FALSE(value);
+
+    // A tree within the limit reads back whole.
+    roNode root;
+    roNode* node = &root;
+    for (int i = 0; i < 50; ++i) {
+        auto child = std::make_unique<roNode>();
+        child->Id = i;
+        roNode* next = child.get();
+        node->GetChildren()->Add(std::move(child));
+        node = next;
+    }
+    auto back = ReadFrom<roNode>(torvane::test::WriteBinary(&root));
+    EXPECT_EQ(CompareRecords(back.get(), &root), "");
+}
