@@ -13,6 +13,16 @@ public:
     std::string Message() const { return what(); }
 };
 
+// A value that cannot be converted: a text that is no date or number in the
+// expected form, or an object that cannot be assigned to another class.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Days since 30 December 1899; the fraction is the time of day.
+using TDateTime = double;
+
 // printf-style formatting into a std::string ("%s" takes a const char*).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -14,11 +14,8 @@ namespace torvane {
 // Days since 30 December 1899; the fraction is the time of day.
 using TDateTime = double;
 
-// A text that is not a date and time in the expected form.
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
-};
+// A text that is not a date and time in the expected form raises
+// EConvertError (platform/SysUtils.h).
 
 // --- Text -------------------------------------------------------------------
 

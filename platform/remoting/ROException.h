@@ -66,11 +66,7 @@ public:
     explicit EReadError(const std::string& message = "Stream read error") : Exception(message) {}
 };
 
-// Assign from an object that cannot be copied into the target
-// ("Cannot assign a %s to a %s").
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
-};
+// Assign from an object that cannot be copied into the target raises
+// EConvertError ("Cannot assign a %s to a %s"), declared in platform/SysUtils.h.
 
 } // namespace torvane
