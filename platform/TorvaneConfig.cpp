@@ -93,7 +93,7 @@ HostAndPort SplitHostPort(const std::string& hostPort) {
     HostAndPort result;
     const std::string text = Trim(hostPort);
     const auto colon = text.rfind(':');
-    if (colon == std::string::npos || text.find(']') != std::string::npos && colon < text.find(']')) {
+    if (colon == std::string::npos) {
         result.Host = text;
         return result;
     }
