@@ -39,6 +39,8 @@ TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher) : 
     http_.set_read_timeout(60, 0);
     http_.set_write_timeout(60, 0);
     http_.set_keep_alive_max_count(1000);
+    // Replies go out at once, not after the client's delayed acknowledgement.
+    http_.set_tcp_nodelay(true);
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(req.body.data());
         const TROBytes reply = dispatcher_->DispatchRequest({data, req.body.size()});

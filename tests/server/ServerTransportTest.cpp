@@ -1,0 +1,468 @@
+// Remote calls end to end: the echo service through the HTTP and in-process
+// channels, in binary and SOAP messages; the envelope, compression limits,
+// retries after failures, and the server's answers to bad requests.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <limits>
+
+#include "platform/remoting/ROClassRegistry.h"
+#include "tests/server/ServerTestSupport.h"
+
+namespace torvane::test {
+namespace {
+
+enum class Transport { HTTP, InProcess };
+
+struct Combo {
+    Transport Via;
+    TROMessageFormat Format;
+};
+
+std::string ComboName(const ::testing::TestParamInfo<Combo>& info) {
+    return std::string(info.param.Via == Transport::HTTP ? "HTTP" : "InProcess") +
+           (info.param.Format == TROMessageFormat::SOAP ? "SOAP" : "Binary");
+}
+
+class ServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new TTestServer(); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override { server_->Dispatcher().ClearRequestLog(); }
+
+    static IROTransportChannel MakeChannel(Transport via, TROMessageFormat format) {
+        if (via == Transport::HTTP) {
+            auto channel = std::make_shared<TROHTTPChannel>();
+            channel->SetTargetURL(format == TROMessageFormat::SOAP ? server_->Http().SOAPServiceURL()
+                                                                   : server_->Http().ServiceURL());
+            return channel;
+        }
+        auto channel = std::make_shared<TRODLLChannel>();
+        channel->SetDLLName("/opt/HalvardNode25.dll");
+        return channel;
+    }
+    static TEchoClient MakeClient(Transport via, TROMessageFormat format,
+                                  const std::string& password = TTestServer::Password()) {
+        return TEchoClient(MakeClientMessage(format, password), MakeChannel(via, format));
+    }
+
+    static inline TTestServer* server_ = nullptr;
+};
+
+class EchoRoundTrip : public ServerTest, public ::testing::WithParamInterface<Combo> {
+protected:
+    TEchoClient Client() { return MakeClient(GetParam().Via, GetParam().Format); }
+};
+
+TEST_P(EchoRoundTrip, RecordsKeepEveryValueAndTheirOwnClass) {
+    TEchoClient client = Client();
+    for (bool derived : {false, true}) {
+        auto sent = MakeEchoRecord(7, 300, derived);
+        auto back = client.EchoRecord(sent.get());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(CompareEcho(sent.get(), back.get()), "") << "derived " << derived;
+        EXPECT_EQ(back->ClassName(), derived ? "tsEchoRecord2" : "tsEchoRecord");
+    }
+    // A record never set arrives as none.
+    EXPECT_EQ(client.EchoRecord(nullptr), nullptr);
+}
+
+TEST_P(EchoRoundTrip, ArraysKeepNullElementsAndEmptyOnes) {
+    TEchoClient client = Client();
+    auto source = MakeEchoRecord(3);
+    tsStringArray emptyTexts;
+    std::unique_ptr<tsEchoItemArray> items;
+    std::unique_ptr<tsIntegerArray> numbers;
+    std::unique_ptr<tsStringArray> texts;
+    client.EchoArrays(source->GetItems(), source->GetNumbers(), &emptyTexts, items, numbers, texts);
+    ASSERT_TRUE(items && numbers && texts);
+    ASSERT_EQ(items->Count(), 3);
+    EXPECT_EQ(items->GetItems(1), nullptr);
+    EXPECT_EQ(items->GetItems(2)->Name, "element 2");
+    ASSERT_EQ(numbers->Count(), 5);
+    EXPECT_EQ(numbers->GetItems(4), 3 * 1000 - 4);
+    EXPECT_EQ(texts->Count(), 0);
+}
+
+TEST_P(EchoRoundTrip, ScalarsAtTheirLimits) {
+    TEchoClient client = Client();
+    const TEchoScalars cases[] = {
+        {},
+        {INT32_MIN, std::numeric_limits<int64_t>::min(), true, tkThree, "\xC3\xA9\xFF\x01 <tag> & \"q\"",
+         36526.999988426, -1.5e300, Currency::FromRaw(std::numeric_limits<int64_t>::max())},
+        {INT32_MAX, std::numeric_limits<int64_t>::max(), false, tkTwo, std::string(5000, 'x'), -693593.0,
+         5e-324, Currency::FromRaw(-15000)},
+    };
+    for (const TEchoScalars& in : cases) {
+        const TEchoScalars out = client.EchoScalars(in);
+        EXPECT_EQ(out.Integer, in.Integer);
+        EXPECT_EQ(out.Int64, in.Int64);
+        EXPECT_EQ(out.Boolean, in.Boolean);
+        EXPECT_EQ(out.Kind, in.Kind);
+        EXPECT_EQ(out.String, in.String);
+        EXPECT_NEAR(out.DateTime, in.DateTime, 1e-8); // XML carries milliseconds
+        EXPECT_EQ(out.Double, in.Double);
+        EXPECT_EQ(out.Money, in.Money);
+    }
+}
+
+TEST_P(EchoRoundTrip, BinaryLargerThanTheCompressionBuffer) {
+    TEchoClient client = Client();
+    // 1.5 MiB: three compression chunks of 512 KiB; half runs of one byte,
+    // half varied bytes.
+    TROBinaryMemoryStream data;
+    std::string bytes(1536 * 1024, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i / 4096) % 2 ? (i * 7919) >> 3 : 0x41);
+    data.Bytes() = bytes;
+    int32_t size = 0;
+    auto back = client.EchoBinary(&data, size);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(size, static_cast<int32_t>(bytes.size()));
+    EXPECT_TRUE(back->Bytes() == bytes);
+    const auto log = server_->Dispatcher().RequestLog();
+    ASSERT_EQ(log.size(), 1u);
+    if (GetParam().Format == TROMessageFormat::Binary) {
+        EXPECT_LT(log[0].RequestSize, bytes.size()) << "the request body was compressed";
+        EXPECT_TRUE(client.Message().ReceivedCompressed());
+    }
+    // A none stream arrives as none.
+    EXPECT_EQ(client.EchoBinary(nullptr, size), nullptr);
+    EXPECT_EQ(size, -1);
+}
+
+TEST_P(EchoRoundTrip, FaultsArriveAsTheirRegisteredClass) {
+    TEchoClient client = Client();
+    try {
+        client.Raise(42, "no such vehicle");
+        FAIL() << "no fault";
+    } catch (const tsEchoFault& fault) {
+        EXPECT_EQ(fault.Message(), "An exception was raised on the server: no such vehicle");
+        EXPECT_EQ(fault.Code, 42);
+        auto& copy = const_cast<tsEchoFault&>(fault);
+        ASSERT_EQ(copy.GetDetails()->Count(), 2);
+        EXPECT_EQ(copy.GetDetails()->GetItems(1), "second \xC3\xA9 detail");
+    }
+    // A server error of a class no unit registers, and an operation the
+    // server does not have.
+    try {
+        client.Fail("disk full");
+        FAIL() << "no fault";
+    } catch (const EROUnregisteredServerException& fault) {
+        EXPECT_EQ(fault.Message(), "An exception was raised on the server: disk full");
+        EXPECT_EQ(fault.ServerClassName(), "EROServerError");
+    }
+    TROMessage& m = client.Message();
+    m.InitializeRequestMessage(&client.Channel(), kEchoLibrary, kEchoInterface, "NoSuchOperation");
+    m.Finalize();
+    try {
+        client.Channel().Dispatch(m);
+        FAIL() << "no fault";
+    } catch (const EROUnregisteredServerException& fault) {
+        EXPECT_EQ(fault.ServerClassName(), "EROUnknownOperation");
+    }
+    // The message still serves the next call.
+    client.Ping();
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTransports, EchoRoundTrip,
+                         ::testing::Values(Combo{Transport::HTTP, TROMessageFormat::Binary},
+                                           Combo{Transport::HTTP, TROMessageFormat::SOAP},
+                                           Combo{Transport::InProcess, TROMessageFormat::Binary},
+                                           Combo{Transport::InProcess, TROMessageFormat::SOAP}),
+                         ComboName);
+
+// ---- the envelope
+
+TEST_F(ServerTest, WrongEnvelopePasswordFailsCleanlyOnBothSides) {
+    for (Transport via : {Transport::HTTP, Transport::InProcess}) {
+        server_->Dispatcher().ClearRequestLog();
+        TEchoClient client = MakeClient(via, TROMessageFormat::Binary, "not-the-password");
+        EXPECT_THROW(client.Ping(), EROEnvelopeError);
+        const auto log = server_->Dispatcher().RequestLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_TRUE(log[0].Failed);
+        EXPECT_EQ(log[0].FaultName, "EROMessageError");
+        EXPECT_NE(log[0].FaultMessage.find("envelope check failed"), std::string::npos);
+        EXPECT_TRUE(log[0].InterfaceName.empty()) << "nothing of the request was read";
+        // The server goes on serving.
+        MakeClient(via, TROMessageFormat::Binary).Ping();
+    }
+}
+
+TEST_F(ServerTest, MessageWithoutTheEnvelopeIsRefused) {
+    TEchoClient client = MakeClient(Transport::InProcess, TROMessageFormat::Binary, "");
+    EXPECT_THROW(client.Ping(), EROEnvelopeError); // the sealed fault reply names an envelope it lacks
+    const auto log = server_->Dispatcher().RequestLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].FaultMessage.find("not wrapped in the \"AES\" envelope"), std::string::npos);
+}
+
+TEST_F(ServerTest, AnyFlippedByteOfARequestFailsTheEnvelopeCheck) {
+    std::atomic<int> reached{0};
+    server_->Dispatcher().RegisterOperation(kEchoInterface, "Counted", [&](server::TServerCall&) { ++reached; });
+    auto message = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+    message->InitializeRequestMessage(nullptr, kEchoLibrary, kEchoInterface, "Counted");
+    message->WriteString("Text", "hello");
+    message->Finalize();
+    const TROBytes frame = message->WriteToStream();
+
+    auto reader = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+    reader->ReadFromStream(server_->Dispatcher().DispatchRequest(frame)); // intact: answered
+    ASSERT_EQ(reached, 1);
+    for (std::size_t at = 0; at < frame.size(); ++at) {
+        for (std::uint8_t bit : {0x01, 0x80}) {
+            TROBytes bad = frame;
+            bad[at] ^= bit;
+            const TROBytes reply = server_->Dispatcher().DispatchRequest(bad);
+            try {
+                reader->ReadFromStream(reply);
+                ADD_FAILURE() << "byte " << at << " accepted";
+            } catch (const EROUnregisteredServerException& fault) {
+                EXPECT_EQ(fault.ServerClassName(), "EROMessageError") << "byte " << at;
+            }
+        }
+    }
+    EXPECT_EQ(reached, 1) << "no damaged request reached the operation";
+    // Truncated frames, empty and foreign bytes: fault replies too.
+    for (std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(6), frame.size() - 1}) {
+        const TROBytes cut(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(length));
+        EXPECT_THROW(reader->ReadFromStream(server_->Dispatcher().DispatchRequest(cut)),
+                     EROUnregisteredServerException);
+    }
+}
+
+// A channel that damages one byte of every reply before the message reads it.
+class TDamagingChannel : public TRODLLChannel {
+public:
+    std::size_t At = 0;
+    TROBytes SendRequest(std::span<const std::uint8_t> request) override {
+        TROBytes reply = TRODLLChannel::SendRequest(request);
+        reply.at(At % reply.size()) ^= 0x10;
+        return reply;
+    }
+};
+
+TEST_F(ServerTest, AFlippedByteOfAReplyFailsTheEnvelopeCheck) {
+    auto channel = std::make_shared<TDamagingChannel>();
+    TEchoClient client(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), channel);
+    for (std::size_t at : {6u, 9u, 20u, 40u, 1000u}) {
+        channel->At = at;
+        EXPECT_THROW(client.EchoRecord(MakeEchoRecord(1).get()), EROEnvelopeError) << "byte " << at;
+    }
+}
+
+// ---- compression limits
+
+TEST(CompressionLimit, InflateStopsAtTheLimit) {
+    const TROBytes zeros(8 << 20, 0);
+    const TROBytes packed = ROCompression::CompressChunks(zeros, 524288);
+    EXPECT_LT(packed.size(), 64u * 1024);
+    EXPECT_EQ(ROCompression::InflateChunks(packed, zeros.size(), zeros.size()), zeros);
+    // A body declared larger than the limit is refused before inflating.
+    EXPECT_THROW(ROCompression::InflateChunks(packed, zeros.size(), 1 << 20), EROCompressionError);
+
+    // A chunk that claims fewer bytes than it inflates to stops at its claim.
+    const TROBytes oneChunk = ROCompression::CompressChunks(zeros, zeros.size());
+    TROBytes lying = oneChunk;
+    lying[0] = 0x00, lying[1] = 0x04, lying[2] = 0x00, lying[3] = 0x00; // claims 1024 bytes
+    try {
+        ROCompression::InflateChunks(lying, 1024, 1 << 20);
+        FAIL() << "accepted";
+    } catch (const EROCompressionError& error) {
+        EXPECT_NE(std::string(error.what()).find("past its declared size"), std::string::npos);
+    }
+    // Claims beyond what deflate can pack, damaged and cut streams.
+    TROBytes greedy = ROCompression::CompressChunks(TROBytes(100, 7), 100);
+    greedy[0] = 0xFF, greedy[1] = 0xFF, greedy[2] = 0x0F;
+    EXPECT_THROW(ROCompression::InflateChunks(greedy, 0xFFFFF, 1 << 20), EROCompressionError);
+    TROBytes damaged = ROCompression::CompressChunks(TROBytes(5000, 9), 1000);
+    damaged[12] ^= 0xFF;
+    EXPECT_THROW(ROCompression::InflateChunks(damaged, 5000, 1 << 20), EROCompressionError);
+    EXPECT_THROW(ROCompression::InflateChunks(std::span(damaged).first(damaged.size() - 3), 5000, 1 << 20),
+                 EROCompressionError);
+}
+
+TEST_F(ServerTest, ReplyLargerThanTheMessageLimitFailsTheCall) {
+    TEchoClient client = MakeClient(Transport::InProcess, TROMessageFormat::Binary);
+    client.Message().MaxMessageSize = 1 << 20;
+    TROBinaryMemoryStream data;
+    data.Bytes().assign(2 << 20, 'z'); // compresses well, but inflates past the limit
+    int32_t size = 0;
+    EXPECT_THROW(client.EchoBinary(&data, size), EROFrameError);
+}
+
+// ---- failures, handlers and retries
+
+TEST_F(ServerTest, RetryResendsTheKeptBytesEvenAfterANestedCallOnTheSameMessage) {
+    TEchoClient client = MakeClient(Transport::HTTP, TROMessageFormat::Binary);
+    int loginNeeded = 0;
+    int failures = 0;
+    client.Channel().OnFailure = [&](TROTransportChannel&, const std::exception&, bool&) { ++failures; };
+    client.Channel().OnLoginNeeded = [&](TROTransportChannel&, const std::exception& error, bool& retry) {
+        ++loginNeeded;
+        EXPECT_NE(dynamic_cast<const EROSessionNotFound*>(&error), nullptr);
+        client.Ping(); // the re-login: a nested call on the same message and channel
+        retry = true;
+    };
+    server_->Dispatcher().InjectFault("EROSessionNotFound", "Session {X} not found");
+    auto sent = MakeEchoRecord(5, 2000, true);
+    auto back = client.EchoRecord(sent.get());
+    EXPECT_EQ(CompareEcho(sent.get(), back.get()), "");
+    EXPECT_EQ(loginNeeded, 1);
+    EXPECT_EQ(failures, 0);
+    const auto log = server_->Dispatcher().RequestLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].MessageName, "EchoRecord");
+    EXPECT_TRUE(log[0].Failed);
+    EXPECT_EQ(log[1].MessageName, "Ping");
+    EXPECT_EQ(log[2].MessageName, "EchoRecord");
+    EXPECT_EQ(log[2].RequestDigest, log[0].RequestDigest) << "the same bytes were sent again";
+    EXPECT_EQ(log[2].RequestBytes, log[0].RequestBytes);
+}
+
+TEST_F(ServerTest, OtherFailuresGoToOnFailureAndReachTheCallerUnlessRetried) {
+    TEchoClient client = MakeClient(Transport::InProcess, TROMessageFormat::Binary);
+    int loginNeeded = 0;
+    std::vector<std::string> seen;
+    bool retryOnce = true;
+    client.Channel().OnLoginNeeded = [&](TROTransportChannel&, const std::exception&, bool&) { ++loginNeeded; };
+    client.Channel().OnFailure = [&](TROTransportChannel& sender, const std::exception& error, bool& retry) {
+        EXPECT_EQ(&sender, &client.Channel());
+        seen.push_back(error.what());
+        retry = std::exchange(retryOnce, false);
+    };
+    server_->Dispatcher().InjectFault("hvInvalidSession", "Session is invalid");
+    client.Ping(); // retried once, then answered
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "An exception was raised on the server: Session is invalid");
+
+    // Not retried: the failure reaches the caller.
+    EXPECT_THROW(client.Raise(1, "x"), tsEchoFault);
+    EXPECT_EQ(seen.size(), 2u);
+    // A session-not-found failure with no OnLoginNeeded retry reaches the caller as its class.
+    EXPECT_THROW(client.RaiseSessionNotFound(), EROSessionNotFound);
+    EXPECT_EQ(loginNeeded, 1);
+    EXPECT_EQ(seen.size(), 2u);
+
+    // A handler that raises replaces the failure.
+    client.Channel().OnFailure = [](TROTransportChannel&, const std::exception&, bool&) {
+        throw std::runtime_error("re-login failed");
+    };
+    try {
+        client.Fail("first");
+        FAIL() << "no failure";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "re-login failed");
+    }
+}
+
+TEST_F(ServerTest, TransportFailures) {
+    // Nothing listens on a port that was just free.
+    auto probe = std::make_shared<server::TServerDispatcher>(TTestServer::Password(), nullptr);
+    int freePort = 0;
+    {
+        server::TStandInServer temporary(probe);
+        freePort = temporary.Start({});
+    }
+    auto closed = std::make_shared<TROHTTPChannel>();
+    closed->SetTargetURL("http://127.0.0.1:" + std::to_string(freePort) + server::TStandInServer::kServicePath);
+    closed->ConnectTimeout = 2000;
+    TEchoClient refused(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), closed);
+    EXPECT_THROW(refused.Ping(), EROTransportError);
+
+    // A reply slower than the channel's time-out.
+    auto slow = std::make_shared<TROHTTPChannel>();
+    slow->SetTargetURL(server_->Http().ServiceURL());
+    slow->Timeout = 300;
+    TEchoClient impatient(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), slow);
+    server_->Dispatcher().InjectDelay(std::chrono::milliseconds(1500));
+    EXPECT_THROW(impatient.Ping(), EROTransportError);
+
+    // A wrong path, an empty target, no in-process server.
+    auto wrongPath = std::make_shared<TROHTTPChannel>();
+    wrongPath->SetTargetURL("http://127.0.0.1:" + std::to_string(server_->Http().Port()) + "/nowhere");
+    EXPECT_THROW(TEchoClient(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), wrongPath).Ping(),
+                 EROTransportError);
+    auto empty = std::make_shared<TROHTTPChannel>();
+    EXPECT_THROW(TEchoClient(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), empty).Ping(),
+                 EROTransportError);
+    UnregisterInProcessServer(&server_->Dispatcher());
+    EXPECT_THROW(MakeClient(Transport::InProcess, TROMessageFormat::Binary).Ping(), EROTransportError);
+    RegisterInProcessServer(std::shared_ptr<server::TServerDispatcher>(&server_->Dispatcher(),
+                                                                       [](server::TServerDispatcher*) {}));
+    MakeClient(Transport::InProcess, TROMessageFormat::Binary).Ping();
+}
+
+TEST_F(ServerTest, MalformedHTTPBodiesGetFaultRepliesAndTheServerGoesOn) {
+    auto channel = std::make_shared<TROHTTPChannel>();
+    channel->SetTargetURL(server_->Http().ServiceURL());
+    auto reader = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+    const std::string bodies[] = {"", "GET / HTTP/1.0", std::string("TVRM\x01\x09", 6),
+                                  std::string("TVRM\x01\x01\x03" "AES", 10) + std::string(40, '\x55')};
+    for (const std::string& body : bodies) {
+        const TROBytes reply = channel->SendRequest(
+            std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+        EXPECT_THROW(reader->ReadFromStream(reply), EROUnregisteredServerException);
+    }
+    const auto log = server_->Dispatcher().RequestLog();
+    ASSERT_EQ(log.size(), std::size(bodies));
+    for (const auto& entry : log)
+        EXPECT_TRUE(entry.Failed);
+    MakeClient(Transport::HTTP, TROMessageFormat::Binary).Ping();
+}
+
+TEST_F(ServerTest, ReplacedChannelLivesWhileAClientHoldsIt) {
+    std::weak_ptr<TROTransportChannel> watch;
+    std::unique_ptr<TEchoClient> client;
+    {
+        IROTransportChannel channel = MakeChannel(Transport::HTTP, TROMessageFormat::Binary);
+        watch = channel;
+        client = std::make_unique<TEchoClient>(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()),
+                                               channel);
+    }
+    ASSERT_FALSE(watch.expired());
+    client->Ping();
+    client.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(ServerTest, MessageEventsAndAttributes) {
+    TEchoClient client = MakeClient(Transport::InProcess, TROMessageFormat::Binary);
+    std::vector<std::string> events;
+    client.Message().OnInitializeMessage = [&](TROMessage&, const std::string& iface, const std::string& op) {
+        events.push_back("init " + iface + "." + op);
+    };
+    client.Message().OnWriteToStream = [&](TROMessage&, std::span<const std::uint8_t> s) {
+        events.push_back("write " + std::to_string(s.size() > 0));
+    };
+    client.Message().OnReadFromStream = [&](TROMessage&, std::span<const std::uint8_t> s) {
+        events.push_back("read " + std::to_string(s.size() > 0));
+    };
+    std::string attribute;
+    server_->Dispatcher().RegisterOperation(kEchoInterface, "Ping", [&](server::TServerCall& call) {
+        attribute = call.Attribute("serializeinitializedstructvalues");
+    });
+    client.Message().SetClientID(StringToGUID("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"));
+    client.Ping();
+    server_->Dispatcher().RegisterOperation(kEchoInterface, "Ping", [](server::TServerCall&) {});
+    EXPECT_EQ(events, (std::vector<std::string>{"init TestEchoService.Ping", "write 1", "read 1"}));
+    EXPECT_EQ(attribute, "1");
+    const auto log = server_->Dispatcher().RequestLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(GUIDToString(log[0].ClientID), "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}");
+    EXPECT_EQ(log[0].LibraryName, "TestEcho");
+    // Attributes are unset after the call: a request made by hand carries none.
+    EXPECT_TRUE(client.Message().AttributesFor(&client.Channel()).empty());
+    // Reading before any reply, writing before a request: clear errors.
+    int32_t value = 0;
+    EXPECT_THROW(client.Message().ReadInteger("X", value), EROMessageError);
+    EXPECT_THROW(client.Message().WriteInteger("X", 1), EROMessageError);
+}
+
+} // namespace
+} // namespace torvane::test
