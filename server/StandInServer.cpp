@@ -39,6 +39,9 @@ TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher) : 
     http_.set_read_timeout(60, 0);
     http_.set_write_timeout(60, 0);
     http_.set_keep_alive_max_count(1000);
+    // An idle kept-alive connection holds a worker until this runs out, and
+    // Stop waits for the workers: keep it short (clients reconnect by themselves).
+    http_.set_keep_alive_timeout(1);
     // Replies go out at once, not after the client's delayed acknowledgement.
     http_.set_tcp_nodelay(true);
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
