@@ -1,0 +1,190 @@
+// Remote calls on loopback: the round trip of an empty call (HTTP and
+// in-process), and compress + encrypt + send of a 5 MiB body with the share of
+// each stage.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/remoting/ROBinMessage.h"
+#include "platform/remoting/RODLLChannel.h"
+#include "platform/remoting/ROHTTPChannel.h"
+#include "server/StandInServer.h"
+
+using namespace torvane;
+
+namespace {
+
+constexpr const char* kPassword = "benchmark-envelope-password";
+constexpr std::size_t kBodySize = 5 << 20;
+constexpr std::size_t kChunk = 524288;
+
+struct Fixture {
+    std::shared_ptr<server::TServerDispatcher> Dispatcher;
+    std::unique_ptr<server::TStandInServer> Http;
+
+    Fixture() {
+        Dispatcher = std::make_shared<server::TServerDispatcher>(kPassword, nullptr);
+        Dispatcher->RegisterOperation("Bench", "Ping", [](server::TServerCall&) {});
+        Dispatcher->RegisterOperation("Bench", "Upload", [](server::TServerCall& call) {
+            std::unique_ptr<TROBinaryMemoryStream> data;
+            call.Request.ReadBinary("Data", data);
+            call.Response.WriteInteger("Size", data ? static_cast<int32_t>(data->Size()) : 0);
+        });
+        Http = std::make_unique<server::TStandInServer>(Dispatcher);
+        Http->Start({});
+        RegisterInProcessServer(Dispatcher);
+    }
+    ~Fixture() {
+        UnregisterInProcessServer(Dispatcher.get());
+        Http->Stop();
+    }
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+std::shared_ptr<TROBinMessage> MakeMessage() {
+    auto message = std::make_shared<TROBinMessage>();
+    message->CompressionBufferSize = kChunk;
+    message->Envelopes().Add().Envelope = std::make_shared<TROAESEncryptionEnvelope>(kPassword);
+    return message;
+}
+
+// Text-like data that compresses about as well as the service's records.
+const std::string& Body() {
+    static const std::string body = [] {
+        std::string text;
+        text.reserve(kBodySize);
+        for (int i = 0; text.size() < kBodySize; ++i)
+            text += "vehicle " + std::to_string(i * 7919 % 100003) + " make Alder model Brisk year " +
+                    std::to_string(1995 + i % 30) + " trim " + std::to_string(i % 13) + " price " +
+                    std::to_string((i * 31337) % 99999) + ".99\n";
+        text.resize(kBodySize);
+        return text;
+    }();
+    return body;
+}
+
+void Call(TROMessage& message, TROTransportChannel& channel, const char* operation,
+          const TROBinaryMemoryStream* data) {
+    message.InitializeRequestMessage(&channel, "Bench", "Bench", operation);
+    if (data)
+        message.WriteBinary("Data", data);
+    message.Finalize();
+    channel.Dispatch(message);
+    message.FreeStream();
+}
+
+void ReportMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["max_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_EmptyCallHTTP(benchmark::State& state) {
+    Fixture& f = Shared();
+    auto channel = std::make_shared<TROHTTPChannel>();
+    channel->SetTargetURL(f.Http->ServiceURL());
+    auto message = MakeMessage();
+    for (auto _ : state)
+        Call(*message, *channel, "Ping", nullptr);
+    state.SetItemsProcessed(state.iterations());
+    ReportMemory(state);
+}
+BENCHMARK(BM_EmptyCallHTTP)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyCallInProcess(benchmark::State& state) {
+    Shared();
+    auto channel = std::make_shared<TRODLLChannel>();
+    channel->SetDLLName("HalvardNode25.dll");
+    auto message = MakeMessage();
+    for (auto _ : state)
+        Call(*message, *channel, "Ping", nullptr);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EmptyCallInProcess)->Unit(benchmark::kMicrosecond);
+
+// The stages on their own, for the shares below.
+double SecondsOf(const std::function<void()>& work, int runs) {
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+void BM_Compress5MiB(benchmark::State& state) {
+    const std::string& body = Body();
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+    std::size_t packed = 0;
+    for (auto _ : state)
+        packed = ROCompression::CompressChunks(bytes, kChunk).size();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+    state.counters["ratio"] = static_cast<double>(body.size()) / static_cast<double>(packed);
+}
+BENCHMARK(BM_Compress5MiB)->Unit(benchmark::kMillisecond);
+
+void BM_Encrypt5MiB(benchmark::State& state) {
+    TROAESEncryptionEnvelope envelope(kPassword);
+    const TROBytes data(kBodySize, 0x5A);
+    const TROBytes aad(6, 1);
+    envelope.Wrap(data, aad); // key derivation once, outside the loop
+    for (auto _ : state)
+        benchmark::DoNotOptimize(envelope.Wrap(data, aad));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_Encrypt5MiB)->Unit(benchmark::kMillisecond);
+
+// One call that sends 5 MiB (the reply is small). Counters: the share of the
+// client's compression and encryption of this body, of the server's side
+// (opening, inflating and reading the request), and of the rest (serializing,
+// framing and the HTTP transport on loopback).
+void BM_Send5MiBOverHTTP(benchmark::State& state) {
+    Fixture& f = Shared();
+    auto channel = std::make_shared<TROHTTPChannel>();
+    channel->SetTargetURL(f.Http->ServiceURL());
+    auto message = MakeMessage();
+    TROBinaryMemoryStream data;
+    data.Bytes() = Body();
+
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(Body().data()), Body().size());
+    const TROBytes packed = ROCompression::CompressChunks(bytes, kChunk);
+    TROAESEncryptionEnvelope envelope(kPassword);
+    envelope.Wrap(packed, {});
+    const double compress = SecondsOf([&] { benchmark::DoNotOptimize(ROCompression::CompressChunks(bytes, kChunk)); }, 3);
+    const double encrypt = SecondsOf([&] { benchmark::DoNotOptimize(envelope.Wrap(packed, {})); }, 3);
+
+    f.Dispatcher->ClearRequestLog();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Call(*message, *channel, "Upload", &data);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    double server = 0;
+    const auto log = f.Dispatcher->RequestLog();
+    for (const auto& entry : log)
+        server += entry.Milliseconds / 1000.0;
+    const double perCall = total / static_cast<double>(state.iterations());
+    const double serverPerCall = log.empty() ? 0 : server / static_cast<double>(log.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodySize));
+    state.counters["compress_share"] = compress / perCall;
+    state.counters["encrypt_share"] = encrypt / perCall;
+    state.counters["server_share"] = serverPerCall / perCall;
+    state.counters["transport_rest_share"] = 1.0 - (compress + encrypt + serverPerCall) / perCall;
+    state.counters["wire_MiB"] = static_cast<double>(packed.size()) / (1 << 20);
+    ReportMemory(state);
+}
+BENCHMARK(BM_Send5MiBOverHTTP)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
