@@ -20,10 +20,14 @@ struct Combo {
     TROMessageFormat Format;
 };
 
-std::string ComboName(const ::testing::TestParamInfo<Combo>& info) {
-    return std::string(info.param.Via == Transport::HTTP ? "HTTP" : "InProcess") +
-           (info.param.Format == TROMessageFormat::SOAP ? "SOAP" : "Binary");
+std::string ComboText(const Combo& c) {
+    return std::string(c.Via == Transport::HTTP ? "HTTP" : "InProcess") +
+           (c.Format == TROMessageFormat::SOAP ? "SOAP" : "Binary");
 }
+
+std::string ComboName(const ::testing::TestParamInfo<Combo>& info) { return ComboText(info.param); }
+
+void PrintTo(const Combo& c, std::ostream* os) { *os << ComboText(c); }
 
 class ServerTest : public ::testing::Test {
 protected:
