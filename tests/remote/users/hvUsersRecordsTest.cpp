@@ -333,6 +333,31 @@ TEST(UserServiceUnit, NestedValuesNeverGoOutAsNone) {
     EXPECT_EQ(attachment.GetContent()->Size(), 0u);
 }
 
+TEST(UserServiceUnit, AReplyMayNameANewerGenerationButNotAnOlderOne) {
+    hvLoginResult19 newer;
+    newer.SessionId = "S";
+    newer.AssocDistributorId = "D7";
+    TROBinaryMemoryStream stream(test::WriteBinary(&newer));
+    TROStreamSerializer reader(stream);
+    std::unique_ptr<hvLoginResult17> read;
+    reader.ReadRecord("LoginResult", read);
+    ASSERT_NE(ROCast<hvLoginResult19>(read.get()), nullptr) << "read whole, as the class the message names";
+    EXPECT_EQ(static_cast<hvLoginResult19*>(read.get())->AssocDistributorId, "D7");
+
+    hvLoginResult17 older;
+    TROBinaryMemoryStream olderStream(test::WriteBinary(&older));
+    TROStreamSerializer olderReader(olderStream);
+    std::unique_ptr<hvLoginResult19> none;
+    try {
+        olderReader.ReadRecord("LoginResult", none);
+        FAIL() << "an older generation was accepted";
+    } catch (const EROException& e) {
+        EXPECT_EQ(e.Message(),
+                  "Unexpected class found in stream; class \"hvLoginResult17\" does not descend from \"hvLoginResult19\".");
+    }
+    EXPECT_EQ(none, nullptr);
+}
+
 TEST(UserServiceUnit, TextDatesAndIdsTravelUnchanged) {
     hvUser6 user;
     user.CreateDate = "not a date \xC3\xA9";
