@@ -140,7 +140,7 @@ std::unique_ptr<TROComplexType> Filled(const std::string& name, uint32_t seed) {
     if (value->GetClassInfo().ClassKind == TROClassKind::Array)
         FillArray(static_cast<TROArray&>(*value), seed, 3);
     else
-        FillFields(*value, value->GetClassInfo(), seed, 2);
+        FillFields(*value, value->GetClassInfo(), seed, 3);
     return value;
 }
 
@@ -296,7 +296,7 @@ TEST(UserServiceUnit, EveryClassReadsBackWhatWasWrittenInBothMessages) {
     std::vector<std::string> all = kRecords;
     all.insert(all.end(), kArrays.begin(), kArrays.end());
     for (const std::string& name : all) {
-        for (uint32_t seed : {1u, 77u, 1234567u}) {
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
             std::unique_ptr<TROComplexType> value = Filled(name, seed);
             std::unique_ptr<TROComplexType> binary;
             ASSERT_NO_THROW(binary = BinaryRoundTrip(value.get())) << name;
