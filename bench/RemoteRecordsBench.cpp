@@ -1,0 +1,145 @@
+// Encoding and decoding 10,000 hvProduct16 records with filled nested
+// arrays through the binary serializer, next to a plain memcpy of the same
+// bytes. Reports MB/s (bytes of the message per second) for each direction.
+#include "platform/remoting/ROStreamSerializer.h"
+#include "remote/common/hvCommon_Intf.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstring>
+
+using namespace torvane;
+
+namespace {
+
+constexpr int ProductCount = 10000;
+
+std::unique_ptr<hvProduct16> MakeProduct(int i) {
+    auto p = std::make_unique<hvProduct16>();
+    p->ProductID = 100000 + i;
+    p->CategoryID = i % 250;
+    p->ManufacturerID = i % 90;
+    p->Manufacturer = "Manufacturer " + std::to_string(i % 90);
+    p->PartNumber = "PN-" + std::to_string(i * 7);
+    p->Description = "Two-way component speaker system, 6.5 inch, with tweeters and crossovers";
+    p->CreateDate = "2009-04-01 10:15:00";
+    p->Updatedate = "2010-11-23 16:40:12";
+    p->Link = "http://example.test/products/" + std::to_string(i);
+    p->Image = std::to_string(i) + ".jpg";
+    p->Instructions = std::to_string(i) + ".pdf";
+    p->ApplicationNotes = "Fits most doors without modification.";
+    p->LargeDescription = std::string(200, 'd');
+    p->StartYear = "2004";
+    p->EndYear = "2011";
+    p->MSRPPrice = Currency::FromRaw(1999900);
+    p->MAPPrice = Currency::FromRaw(1499900);
+    p->ListPrice = Currency::FromRaw(1799900);
+    p->UPC = "012345678905";
+    p->SKU = "SKU" + std::to_string(i);
+    for (int k = 0; k < 5; ++k) {
+        p->GetAttributeGroups()->Add(k + i % 10);
+        p->GetCategoryIds()->Add(k * 3);
+    }
+    p->GetDeletedCategoryIds()->Add(9);
+    for (int k = 0; k < 3; ++k) {
+        auto size = std::make_unique<hvProductSize>();
+        size->SizeType = "Mounting depth";
+        size->Size = "6.5";
+        size->Depth = 2.25 + k;
+        p->GetSizes()->Add(std::move(size));
+        auto spec = std::make_unique<hvProductSpec>();
+        spec->ProductSpecId = k;
+        spec->ProductSpec = "Frequency response 55 Hz - 22 kHz";
+        spec->Order = k;
+        p->GetSpecs()->Add(std::move(spec));
+        auto value = std::make_unique<hvProductAttributeValue>();
+        value->AttributeId = 40 + k;
+        value->AttributeValue = "4 ohm";
+        p->GetAttributeValues()->Add(std::move(value));
+        auto feature = std::make_unique<hvProductFeature>();
+        feature->ProductFeatureId = k;
+        feature->ProductFeature = "Silk dome tweeter";
+        feature->value = true;
+        p->GetProductFeatures()->Add(std::move(feature));
+        auto attribute = std::make_unique<hvAttributeValue>();
+        attribute->AttributeID = 700 + k;
+        attribute->Value = "Yes";
+        p->GetProductAttributeValues()->Add(std::move(attribute));
+    }
+    return p;
+}
+
+hvProduct16Array& Products() {
+    static hvProduct16Array* products = [] {
+        auto* a = new hvProduct16Array;
+        for (int i = 0; i < ProductCount; ++i)
+            a->Add(MakeProduct(i));
+        return a;
+    }();
+    return *products;
+}
+
+const std::string& Encoded() {
+    static const std::string bytes = [] {
+        TROBinaryMemoryStream stream;
+        TROStreamSerializer s(stream);
+        s.WriteArray("Products", &Products());
+        return stream.Bytes();
+    }();
+    return bytes;
+}
+
+void ReportMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["message_MB"] = static_cast<double>(Encoded().size()) / 1e6;
+    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_EncodeProduct16(benchmark::State& state) {
+    hvProduct16Array& products = Products();
+    TROBinaryMemoryStream stream;
+    stream.Bytes().reserve(Encoded().size());
+    for (auto _ : state) {
+        stream.Clear();
+        TROStreamSerializer s(stream);
+        s.WriteArray("Products", &products);
+        benchmark::DoNotOptimize(stream.Bytes().data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Encoded().size()));
+    ReportMemory(state);
+}
+
+void BM_DecodeProduct16(benchmark::State& state) {
+    const std::string& bytes = Encoded();
+    TROBinaryMemoryStream stream(bytes);
+    for (auto _ : state) {
+        stream.SetPosition(0);
+        TROStreamSerializer s(stream);
+        std::unique_ptr<hvProduct16Array> products;
+        s.ReadArray("Products", products);
+        benchmark::DoNotOptimize(products.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+    ReportMemory(state);
+}
+
+void BM_MemcpyProduct16Bytes(benchmark::State& state) {
+    const std::string& bytes = Encoded();
+    std::string copy(bytes.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+    ReportMemory(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_EncodeProduct16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProduct16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyProduct16Bytes)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
