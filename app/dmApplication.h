@@ -1,0 +1,284 @@
+#pragma once
+// TApplicationData: the application data module. The main window creates the
+// one instance during its own creation and every part of the program reaches
+// it through the global ApplicationData. It runs the start-up checks (content
+// host probe, command line, old registry key, defaults), owns the session,
+// the two settings stores, the message dispatcher, the content model of the
+// current vehicle and the lists and caches it creates on first use, and hands
+// out folders and titles. On destruction it saves what it loaded and logs off.
+//
+// Getters create their object on first use and return the same object on
+// every later call; callers never free them.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/AppModules.h"
+
+class QWidget;
+
+namespace torvane {
+
+class TDesktopAlert;
+class TImageList;
+class TkbxHistory;
+class TkbxSettings;
+class TPromptOverrideList;
+class ThvMessageDispatcher;
+class ThvSessionManager;
+class ThvVehicleList;
+class hvVehicle2;
+class hvIntegerIntegerArrayArray;
+class ThvAttributeStructure;
+class ThvDocumentCategoryList;
+class ThvProductCategoryList;
+class ThvManufacturerList;
+class ThvDocumentPaths;
+class ThvDiskCache;
+class ThvVehicleFavoriteList;
+class ThvTopicSearchResults;
+class TROMessage;
+
+// Command-line switches (compared without case).
+inline constexpr std::uint32_t kSwitchLocalHomepage = 1;   // "/LocalHomepage"
+inline constexpr std::uint32_t kSwitchNoInternetCheck = 2; // "/NoInternetCheck"
+inline constexpr std::uint32_t kSwitchDebug = 4;           // "/Debug"
+
+// The application key below HKEY_CURRENT_USER and its sub-keys.
+inline constexpr const char* kApplicationKey = "Software\\Brenmoor, Inc.\\Torvane\\";
+inline constexpr const char* kServersKey = "Software\\Brenmoor, Inc.\\Torvane\\Servers\\";
+inline constexpr const char* kRecentVehiclesKey = "Software\\Brenmoor, Inc.\\Torvane\\RecentVehicles\\";
+inline constexpr const char* kFavoritesKey = "Software\\Brenmoor, Inc.\\Torvane\\Favorites\\";
+inline constexpr const char* kRankKey = "Software\\Brenmoor, Inc.\\Torvane\\Rank\\";
+
+// The identifier this program sends with every login and update check.
+inline constexpr const char* kApplicationId = "{6F1C2A7E-3B58-4D9A-A2E4-71C09D5B8E36}";
+
+// The path of the service location on the content host.
+inline constexpr const char* kServiceLocationPath = "/hvs/trelmaps/HalvardNode25.dll/BIN";
+
+// "http://<content host>/hvs/trelmaps/HalvardNode25.dll/BIN", the content
+// host (host[:port]) taken from torvane.conf.
+std::string BuiltInServiceLocation();
+
+// The program's parameters after the program name. By default the Qt
+// application's arguments; tests and the program entry may set them.
+std::vector<std::string> CommandLineParameters();
+void SetCommandLineParameters(std::vector<std::string> parameters);
+
+// The running program's file name without folder and extension.
+void GetExeBaseName(std::string& name);
+
+// Opens a TCP connection to host:port within timeoutMs and closes it again;
+// true when it opened. Never raises.
+bool ProbeTcpHost(const std::string& host, int port, int timeoutMs);
+
+// A recent vehicle: its title and id.
+struct TRecentVehicle {
+    std::string Title;
+    std::int32_t VehicleId = 0;
+};
+
+class TApplicationData : public QObject {
+    Q_OBJECT
+public:
+    // Runs the whole creation sequence (see the class comment): the owner is
+    // the main window (null in tests); it is the parent of the module's
+    // dialogs. ApplicationData points here from the first step.
+    explicit TApplicationData(QWidget* owner);
+    // Saves what was loaded, logs off when logged in, frees the modules and
+    // every owned object.
+    ~TApplicationData() override;
+    TApplicationData(const TApplicationData&) = delete;
+    TApplicationData& operator=(const TApplicationData&) = delete;
+
+    // --- start-up state
+    // The user chose Abort in the Internet dialog.
+    bool Aborted() const { return FAborted; }
+    // The Internet check passed or was ignored and the data settings were
+    // loaded; the main window logs in only when Ready and not Aborted.
+    bool Ready() const { return FReady; }
+    bool InternetReady() const { return FInternetReady; }
+    bool DefaultsRestored() const { return FDefaultsRestored; }
+    std::uint32_t CommandLineFlags() const { return FCommandLineFlags; }
+    bool HasSwitch(std::uint32_t flag) const { return (FCommandLineFlags & flag) != 0; }
+    bool Destroying() const { return FDestroying; }
+
+    // --- getters (created on first use, owned by the module)
+    TkbxSettings* GetSettings();
+    TkbxSettings* GetRankSettings();
+    ThvSessionManager* GetSessionManager();
+    ThvMessageDispatcher* GetMessageDispatcher();
+    ThvAttributeStructure* GetAttributeStructure();
+    ThvDocumentCategoryList* GetDocumentCategories();
+    ThvProductCategoryList* GetProductCategories();
+    ThvManufacturerList* GetManufacturers();
+    ThvDocumentPaths* GetDocumentPaths();
+    // The vehicle tree; null until the vehicle client provides it.
+    ThvVehicleList* GetVehicleList();
+    IForumStructure* GetForumStructure();
+    ThvTopicSearchResults* GetTopicSearchResults();
+    ThvVehicleFavoriteList* GetFavorites();
+    TkbxHistory* GetHistory();
+    TPromptOverrideList* GetPromptOverrides();
+    ThvDiskCache* GetDiskCache();
+    hvVehicle2* GetCurrentVehicle();
+    hvVehicle2* GetSelectedVehicle();
+    hvIntegerIntegerArrayArray* GetProductCategoryManufacturers();
+    hvIntegerIntegerArrayArray* GetProductCategoryNonUniversalManufacturers();
+    hvIntegerIntegerArrayArray* GetVehicleCategoryManufacturers();
+    hvIntegerIntegerArrayArray* GetVehicleCategoryNonUniversalManufacturers();
+    // The scheduling and content data modules (always present after creation).
+    ISchedulingData* GetSchedulingData() const { return FSchedulingData.get(); }
+    IDataAbstractData* GetDataAbstractData() const { return FDataAbstractData.get(); }
+    // The one desktop alert component.
+    TDesktopAlert* GetDesktopAlert() const { return DesktopAlert; }
+
+    bool GetShowUniversalProducts();
+    bool GetSuppressBlankValues() const { return FSuppressBlankValues; }
+    void SetSuppressBlankValues(bool value);
+    // Called when the suppress-blank-values setting changes (the main window
+    // has its vehicle category frame rebuild the vehicle branches).
+    std::function<void()> OnSuppressBlankValuesChanged;
+
+    std::int32_t CurrentVehicleId() const { return FCurrentVehicleId; }
+    bool VehicleLoaded() const { return FVehicleLoaded; }
+    bool StructureLoaded() const { return FStructureLoaded; }
+
+    // --- folders (each ends in "/")
+    std::string GetAppDataFolder();
+    std::string GetCommonFolder();
+    std::string GetCacheFolder();
+    std::string GetPrintingFolder();
+    std::string GetInstallsPath();
+    std::string GetMakerCommonFilesFolder();
+
+    // --- titles
+    std::string GetProductTitle() const;
+    std::string GetShortTitle() const;
+    std::string GetProductTitleForMenu() const;
+    std::string GetShortTitleForMenu() const;
+
+    // The body of a mail to support, percent-encoded for a "mailto:" address.
+    void GetSupportMailBody(std::string& body);
+
+    // --- start-up steps
+    // Probe of the content host, with the Retry / Ignore / Abort dialog.
+    bool CheckInternetConnection();
+    // One TCP connection attempt to the content host (port 80 unless the
+    // configured host names one) within 3000 ms.
+    bool ProbeContentServer();
+    void ParseCommandLine();
+    // Resets every prompt override so its prompt is asked again.
+    void ResetPromptOverrides();
+
+    // --- login and session hooks
+    // Logs in when no session is open: stored credentials first, else the
+    // login dialog. Also the session manager's before-session-id hook.
+    void Login(void* sender);
+    // The start-up login: shows an error box for a failure; answers the
+    // logged-in flag.
+    bool LoginWithMessage();
+    // Logs off and logs in again with the location and credentials in the
+    // settings.
+    void Reconnect();
+    void MigrateLocalServiceLogin();
+    // One row at the top of the main window's method-call log.
+    void LogMethodCall(const std::string& name, std::int32_t size, std::int32_t milliseconds);
+    // Timing hooks of the remote-call message.
+    void OnRemoteCallStart(TROMessage& message, const std::string& interfaceName, const std::string& messageName);
+    void OnRemoteRequestWritten(TROMessage& message, std::size_t streamSize);
+    void OnRemoteResponseRead(TROMessage& message, std::size_t streamSize);
+    // Where LogMethodCall puts its rows (the main window's log frame).
+    std::function<void(const std::string& name, std::int32_t size, std::int32_t milliseconds)> OnLogMethodCall;
+    // The password entered in this run (kept in memory only) for re-login.
+    void RememberSessionPassword(const std::string& userName, const std::string& password);
+
+    // --- recent vehicles
+    void LoadRecentVehicles();
+    void SaveRecentVehicles();
+    const std::vector<TRecentVehicle>& RecentVehicles() const { return FRecentVehicles; }
+    std::vector<TRecentVehicle>& RecentVehiclesList() { return FRecentVehicles; }
+
+    // The window the module's dialogs belong to (the main window; may be null).
+    QWidget* PopupParent() const { return FOwner.data(); }
+
+    // Hooks the program sets to run what the main window and the print
+    // settings provide: restoring the look and feel during creation, and
+    // loading and saving the print settings with the data settings.
+    static std::function<void()> RestoreLookAndFeelHook;
+    static std::function<void(TApplicationData&)> LoadPrintSettingsHook;
+    static std::function<void(TApplicationData&)> SavePrintSettingsHook;
+
+private:
+    void InstallTimingHooks();
+    void LoadDataSettings();
+    void RegisterDefaultPromptOverrides();
+    void CopyOldServerKey();
+
+    QPointer<QWidget> FOwner;
+    TDesktopAlert* DesktopAlert = nullptr;
+
+    std::string FUpdateDownloadUrl, FUpdateVersion, FUpdateWhatsNew;
+    bool FAborted = false;
+    std::unique_ptr<hvVehicle2> FCurrentVehicle;
+    std::string FCallName;
+    std::int32_t FCallSize = 0;
+    std::uint32_t FCallStart = 0;
+    bool FInternetReady = false;
+    bool FReady = false;
+    std::unique_ptr<ThvSessionManager> FSessionManager;
+    std::unique_ptr<TkbxSettings> FSettings;
+    std::unique_ptr<TkbxSettings> FRankSettings;
+    bool FStructureLoaded = false;
+    bool FSuppressBlankValues = true;
+    std::unique_ptr<TkbxHistory> FHistory;
+    std::vector<TRecentVehicle> FRecentVehicles;
+    std::int32_t FCurrentVehicleId = -1;
+    std::unique_ptr<ThvMessageDispatcher> FDispatcher;
+    std::unique_ptr<hvVehicle2> FSelectedVehicle;
+    bool FDefaultsRestored = false;
+    std::uint32_t FCommandLineFlags = 0;
+    std::unique_ptr<hvIntegerIntegerArrayArray> FProductCategoryManufacturers;
+    std::unique_ptr<hvIntegerIntegerArrayArray> FProductCategoryNonUniversalManufacturers;
+    std::unique_ptr<hvIntegerIntegerArrayArray> FVehicleCategoryManufacturers;
+    std::unique_ptr<hvIntegerIntegerArrayArray> FVehicleCategoryNonUniversalManufacturers;
+    std::unique_ptr<TPromptOverrideList> FPromptOverrides;
+    bool FVehicleLoaded = false;
+    std::unique_ptr<ThvAttributeStructure> FAttributeStructure;
+    std::unique_ptr<ThvDocumentCategoryList> FDocumentCategories;
+    std::unique_ptr<ThvManufacturerList> FManufacturers;
+    std::unique_ptr<ThvProductCategoryList> FProductCategories;
+    std::unique_ptr<ThvDocumentPaths> FDocumentPaths;
+    std::unique_ptr<ThvVehicleList> FVehicleList;
+    std::unique_ptr<IForumStructure> FForumStructure;
+    std::unique_ptr<ThvTopicSearchResults> FTopicSearchResults;
+    std::unique_ptr<ThvVehicleFavoriteList> FFavorites;
+    std::unique_ptr<ThvDiskCache> FDiskCache;
+
+    std::unique_ptr<ISchedulingData> FSchedulingData;
+    std::unique_ptr<IDataAbstractData> FDataAbstractData;
+
+    bool FDestroying = false;
+    // What the creation loaded, so destruction saves only that.
+    bool FRecentVehiclesLoaded = false;
+    bool FPrintSettingsLoaded = false;
+    // The message the timing hooks were installed on.
+    std::weak_ptr<TROMessage> FHookedMessage;
+    // Credentials entered in this run (never stored unless asked).
+    std::string FSessionUser;
+    std::string FSessionPassword;
+    // Crash-report filter registration.
+    int FExceptionFilterId = 0;
+};
+
+// The one application data module (null outside its lifetime).
+extern TApplicationData* ApplicationData;
+
+} // namespace torvane
