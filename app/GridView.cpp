@@ -1,0 +1,542 @@
+#include "GridView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <cmath>
+
+namespace torvane {
+
+// --- Proxy -------------------------------------------------------------------
+
+TGridProxyModel::TGridProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {
+    setRecursiveFilteringEnabled(true);
+    setSortRole(Qt::EditRole);
+}
+
+void TGridProxyModel::SetColumnFilter(int column, const QStringList& values) {
+    filters_[column] = values;
+    invalidateRowsFilter();
+}
+
+void TGridProxyModel::ClearColumnFilter(int column) {
+    if (filters_.erase(column))
+        invalidateRowsFilter();
+}
+
+void TGridProxyModel::ClearFilters() {
+    if (filters_.empty())
+        return;
+    filters_.clear();
+    invalidateRowsFilter();
+}
+
+void TGridProxyModel::SetAnsiSort(bool on) {
+    ansiSort_ = on;
+    setSortLocaleAware(on);
+    invalidate();
+}
+
+bool TGridProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (ansiSort_) {
+        const QVariant a = left.data(sortRole());
+        const QVariant b = right.data(sortRole());
+        if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+            const QString x = a.toString();
+            const QString y = b.toString();
+            const int byLetters = x.compare(y, Qt::CaseInsensitive);
+            return byLetters != 0 ? byLetters < 0 : QString::localeAwareCompare(x, y) < 0;
+        }
+    }
+    return QSortFilterProxyModel::lessThan(left, right);
+}
+
+bool TGridProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    const QAbstractItemModel* model = sourceModel();
+    if (!model)
+        return true;
+    for (const auto& [column, values] : filters_) {
+        if (column < 0 || column >= model->columnCount(sourceParent))
+            continue;
+        const QString text = model->index(sourceRow, column, sourceParent).data(Qt::DisplayRole).toString();
+        if (!values.contains(text))
+            return false;
+    }
+    return true;
+}
+
+// --- Footer ------------------------------------------------------------------
+
+class TGridFooter : public QWidget {
+public:
+    explicit TGridFooter(TGridView* grid) : QWidget(grid), grid_(grid) {
+        setObjectName(QStringLiteral("GridFooter"));
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Button);
+    }
+
+    int HeightHint() const { return fontMetrics().height() + 8; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QHeaderView* header = grid_->header();
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(0, 0, width(), 0);
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column) || grid_->FooterSummary(column) == TSummaryKind::None)
+                continue;
+            const int x = header->sectionViewportPosition(column);
+            const QRect cell(x + 2, 3, header->sectionSize(column) - 4, height() - 6);
+            painter.setPen(palette().color(QPalette::Mid));
+            painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            painter.setPen(palette().color(QPalette::ButtonText));
+            painter.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignRight,
+                             fontMetrics().elidedText(grid_->FooterText(column), Qt::ElideRight, cell.width() - 8));
+        }
+    }
+
+private:
+    TGridView* grid_;
+};
+
+// --- View --------------------------------------------------------------------
+
+TGridView::TGridView(QWidget* parent) : QTreeView(parent), proxy_(new TGridProxyModel(this)) {
+    footer_ = new TGridFooter(this);
+    footer_->hide();
+    QTreeView::setModel(proxy_);
+    setUniformRowHeights(true);
+    setRootIsDecorated(false);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(true);
+    header()->setSortIndicatorShown(true);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(true);
+    sortByColumn(-1, Qt::AscendingOrder);
+    ApplyEditTriggers();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(proxy_, signal, this, &TGridView::ModelChanged);
+    connect(proxy_, &QAbstractItemModel::modelReset, this, &TGridView::ModelChanged);
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, &TGridView::ModelChanged);
+    connect(proxy_, &QAbstractItemModel::dataChanged, this, &TGridView::ModelChanged);
+    connect(header(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(header(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
+}
+
+TGridView::~TGridView() = default;
+
+void TGridView::SetSourceModel(QAbstractItemModel* model) {
+    source_ = model;
+    proxy_->setSourceModel(model);
+    ModelChanged();
+}
+
+QAbstractItemModel* TGridView::SourceModel() const { return source_; }
+
+QModelIndex TGridView::MapToSource(const QModelIndex& index) const {
+    return index.model() == proxy_ ? proxy_->mapToSource(index) : index;
+}
+
+QModelIndex TGridView::MapFromSource(const QModelIndex& index) const { return proxy_->mapFromSource(index); }
+
+void TGridView::SetEmptyText(const QString& text) {
+    emptyText_ = text;
+    viewport()->update();
+}
+
+bool TGridView::AnsiSort() const { return proxy_->AnsiSort(); }
+
+void TGridView::SetAnsiSort(bool on) { proxy_->SetAnsiSort(on); }
+
+void TGridView::SetHorizontalGridLines(bool on) {
+    gridLines_ = on;
+    viewport()->update();
+}
+
+void TGridView::SetRowSeparatorWidth(int width) {
+    rowSeparatorWidth_ = std::max(0, width);
+    viewport()->update();
+}
+
+void TGridView::SetIncSearch(bool on) {
+    incSearch_ = on;
+    if (!on)
+        ClearSearch();
+}
+
+void TGridView::SetAllowEditing(bool on) {
+    allowEditing_ = on;
+    ApplyEditTriggers();
+}
+
+void TGridView::ApplyEditTriggers() {
+    setEditTriggers(allowEditing_ ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                        QAbstractItemView::SelectedClicked
+                                  : QAbstractItemView::NoEditTriggers);
+}
+
+void TGridView::SetCustomizing(bool on) {
+    customizing_ = on;
+    header()->setSectionsMovable(on);
+    if (!on)
+        proxy_->ClearFilters();
+}
+
+void TGridView::SetSearchText(const QString& text) {
+    if (text == searchText_)
+        return;
+    searchText_ = text;
+    viewport()->update();
+    emit SearchTextChanged(searchText_);
+}
+
+void TGridView::ClearSearch() { SetSearchText(QString()); }
+
+QString TGridView::DisplayText(const QModelIndex& index) const {
+    if (!index.isValid())
+        return {};
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (!value.isValid())
+        return {};
+    if (auto* delegate = qobject_cast<QStyledItemDelegate*>(itemDelegateForIndex(index)))
+        return delegate->displayText(value, locale());
+    return value.toString();
+}
+
+QString TGridView::FocusedCellText() const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return {};
+    return DisplayText(current);
+}
+
+bool TGridView::SearchFrom(const QString& text) {
+    QModelIndex start = currentIndex();
+    const int column = start.isValid() ? start.column() : 0;
+    if (!start.isValid())
+        start = proxy_->index(0, 0);
+    if (!start.isValid())
+        return false;
+    QModelIndex row = start.siblingAtColumn(column);
+    for (;;) {
+        if (DisplayText(row).startsWith(text, Qt::CaseInsensitive)) {
+            searching_ = true;
+            setCurrentIndex(row);
+            scrollTo(row);
+            searching_ = false;
+            return true;
+        }
+        QModelIndex next = indexBelow(row);
+        if (!next.isValid())
+            next = proxy_->index(0, column);
+        else
+            next = next.siblingAtColumn(column);
+        if (!next.isValid() || next == start.siblingAtColumn(column))
+            return false;
+        row = next;
+    }
+}
+
+void TGridView::keyboardSearch(const QString& search) {
+    if (!incSearch_ || search.isEmpty())
+        return;
+    const QString candidate = searchText_ + search;
+    if (SearchFrom(candidate))
+        SetSearchText(candidate);
+}
+
+void TGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeView::currentChanged(current, previous);
+    if (!searching_ && !searchText_.isEmpty())
+        ClearSearch();
+}
+
+void TGridView::keyPressEvent(QKeyEvent* event) {
+    if (!searchText_.isEmpty()) {
+        if (event->key() == Qt::Key_Escape) {
+            ClearSearch();
+            return;
+        }
+        if (event->key() == Qt::Key_Backspace) {
+            const QString shorter = searchText_.left(searchText_.size() - 1);
+            if (shorter.isEmpty() || SearchFrom(shorter))
+                SetSearchText(shorter);
+            return;
+        }
+    }
+    if (allowEditing_ && state() != QAbstractItemView::EditingState) {
+        const QModelIndex current = MapToSource(currentIndex());
+        if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier && source_) {
+            const int row = current.isValid() ? current.row() : source_->rowCount();
+            source_->insertRow(row, current.parent());
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier && current.isValid()) {
+            source_->removeRow(current.row(), current.parent());
+            return;
+        }
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void TGridView::SetFooterVisible(bool visible) {
+    footerVisible_ = visible;
+    footer_->setVisible(visible);
+    updateGeometries();
+}
+
+void TGridView::SetFooterSummary(int column, TSummaryKind kind) {
+    if (kind == TSummaryKind::None)
+        summaries_.erase(column);
+    else
+        summaries_[column] = kind;
+    footer_->update();
+}
+
+TSummaryKind TGridView::FooterSummary(int column) const {
+    const auto found = summaries_.find(column);
+    return found == summaries_.end() ? TSummaryKind::None : found->second;
+}
+
+namespace {
+
+// Visits the data rows (rows without children) below parent.
+template <class F> void ForEachDataRow(const QAbstractItemModel* model, const QModelIndex& parent, F&& visit) {
+    const int rows = model->rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (model->hasChildren(index))
+            ForEachDataRow(model, index, visit);
+        else
+            visit(row, parent);
+    }
+}
+
+} // namespace
+
+double TGridView::FooterValue(int column) const {
+    const TSummaryKind kind = FooterSummary(column);
+    if (kind == TSummaryKind::None)
+        return 0;
+    double sum = 0;
+    double best = 0;
+    long long count = 0;
+    ForEachDataRow(proxy_, QModelIndex(), [&](int row, const QModelIndex& parent) {
+        const QVariant value = proxy_->index(row, column, parent).data(Qt::EditRole);
+        if (!value.isValid() || value.isNull())
+            return;
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (kind == TSummaryKind::Count) {
+            ++count;
+            return;
+        }
+        if (!ok)
+            return;
+        if (count == 0 || (kind == TSummaryKind::Min && number < best) || (kind == TSummaryKind::Max && number > best))
+            best = number;
+        sum += number;
+        ++count;
+    });
+    switch (kind) {
+    case TSummaryKind::Sum:
+        return sum;
+    case TSummaryKind::Min:
+    case TSummaryKind::Max:
+        return best;
+    case TSummaryKind::Count:
+        return static_cast<double>(count);
+    case TSummaryKind::Average:
+        return count ? sum / static_cast<double>(count) : 0;
+    case TSummaryKind::None:
+        break;
+    }
+    return 0;
+}
+
+QString TGridView::FooterText(int column) const {
+    const TSummaryKind kind = FooterSummary(column);
+    if (kind == TSummaryKind::None)
+        return {};
+    const double value = FooterValue(column);
+    const QString text = value == std::floor(value) && std::fabs(value) < 9.0e15
+                             ? QString::number(static_cast<long long>(value))
+                             : QString::number(value, 'f', 2);
+    return footerText_ ? footerText_(column, kind, value, text) : text;
+}
+
+void TGridView::SetFooterTextFunction(TFooterTextFunction function) {
+    footerText_ = std::move(function);
+    footer_->update();
+}
+
+void TGridView::SetWatermark(const QPixmap& picture) {
+    watermark_ = picture;
+    viewport()->update();
+}
+
+void TGridView::SetPopupMenu(TGridPopupMenu* menu) { popupMenu_ = menu; }
+
+void TGridView::FocusFirstDataRow() {
+    QModelIndex index = proxy_->index(0, 0);
+    if (!index.isValid())
+        return;
+    while (proxy_->hasChildren(index)) {
+        expandRecursively(index);
+        index = proxy_->index(0, 0, index);
+        if (!index.isValid())
+            return;
+    }
+    clearSelection();
+    setCurrentIndex(index);
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TGridView::ModelChanged() {
+    footer_->update();
+    viewport()->update();
+}
+
+void TGridView::paintEvent(QPaintEvent* event) {
+    if (!watermark_.isNull()) {
+        QPainter painter(viewport());
+        const QSize size = watermark_.deviceIndependentSize().toSize();
+        painter.drawPixmap(viewport()->width() - 4 - size.width(), viewport()->height() - 4 - size.height(),
+                           watermark_);
+    }
+    QTreeView::paintEvent(event);
+    if (proxy_->rowCount() == 0 && !emptyText_.isEmpty()) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        const QRect area = viewport()->rect().adjusted(8, 8, -8, -8);
+        painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
+    }
+}
+
+void TGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QTreeView::drawRow(painter, option, index);
+    const bool groupRow = proxy_->hasChildren(index);
+    if (!gridLines_ && !groupRow && rowSeparatorWidth_ == 0)
+        return;
+    painter->save();
+    const QRect rect = option.rect;
+    if (groupRow) {
+        painter->setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+    } else if (gridLines_) {
+        painter->setPen(palette().color(QPalette::Midlight));
+        painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+    }
+    if (rowSeparatorWidth_ > 0)
+        painter->fillRect(QRect(rect.left(), rect.bottom() - rowSeparatorWidth_ + 1, rect.width(), rowSeparatorWidth_),
+                          palette().color(QPalette::Button));
+    painter->restore();
+}
+
+void TGridView::updateGeometries() {
+    QTreeView::updateGeometries();
+    QMargins margins = viewportMargins();
+    const int bottom = footerVisible_ ? footer_->HeightHint() : 0;
+    if (margins.bottom() != bottom) {
+        margins.setBottom(bottom);
+        setViewportMargins(margins);
+    }
+    PlaceFooter();
+}
+
+void TGridView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    PlaceFooter();
+}
+
+void TGridView::scrollContentsBy(int dx, int dy) {
+    QTreeView::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        footer_->update();
+}
+
+void TGridView::PlaceFooter() {
+    if (!footerVisible_)
+        return;
+    const QRect area = viewport()->geometry();
+    footer_->setGeometry(area.left(), area.bottom() + 1, area.width(), footer_->HeightHint());
+    footer_->raise();
+}
+
+// --- Pop-up menu -------------------------------------------------------------
+
+TGridPopupMenu::TGridPopupMenu(TGridView* grid) : QObject(nullptr), grid_(grid) {
+    setObjectName(QStringLiteral("GridPopupMenu"));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (!grid_)
+            return;
+        QMenu menu(grid_);
+        FillRowMenu(menu, grid_->indexAt(pos));
+        if (!menu.isEmpty())
+            menu.exec(grid_->viewport()->mapToGlobal(pos));
+    });
+    connect(grid->header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (!grid_)
+            return;
+        QMenu menu(grid_);
+        FillHeaderMenu(menu, grid_->header()->logicalIndexAt(pos));
+        if (!menu.isEmpty())
+            menu.exec(grid_->header()->mapToGlobal(pos));
+    });
+}
+
+void TGridPopupMenu::FillHeaderMenu(QMenu& menu, int column) {
+    TGridView* grid = grid_;
+    if (!grid || column < 0)
+        return;
+    menu.addAction(QStringLiteral("Sort Ascending"), grid,
+                   [grid, column] { grid->sortByColumn(column, Qt::AscendingOrder); });
+    menu.addAction(QStringLiteral("Sort Descending"), grid,
+                   [grid, column] { grid->sortByColumn(column, Qt::DescendingOrder); });
+    QAction* clear = menu.addAction(QStringLiteral("Clear Sorting"), grid, [grid] {
+        grid->header()->setSortIndicator(-1, Qt::AscendingOrder);
+        grid->Proxy()->sort(-1);
+    });
+    clear->setEnabled(grid->header()->sortIndicatorSection() >= 0);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Best Fit"), grid, [grid, column] { grid->resizeColumnToContents(column); });
+    menu.addAction(QStringLiteral("Best Fit (all columns)"), grid, [grid] {
+        for (int i = 0; i < grid->header()->count(); ++i)
+            grid->resizeColumnToContents(i);
+    });
+    if (grid->Customizing() && grid->Proxy()->ColumnFilters().count(column)) {
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Clear Filter"), grid, [grid, column] { grid->Proxy()->ClearColumnFilter(column); });
+    }
+}
+
+void TGridPopupMenu::FillRowMenu(QMenu& menu, const QModelIndex& index) {
+    TGridView* grid = grid_;
+    if (!grid || !index.isValid())
+        return;
+    const QString text = grid->DisplayText(index);
+    QAction* copy = menu.addAction(QStringLiteral("Copy"), grid, [text] { QApplication::clipboard()->setText(text); });
+    copy->setEnabled(!text.trimmed().isEmpty());
+    if (grid->Customizing()) {
+        const int column = index.column();
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Filter by This Value"), grid,
+                       [grid, column, text] { grid->Proxy()->SetColumnFilter(column, {text}); });
+        QAction* clear = menu.addAction(QStringLiteral("Clear Filter"), grid,
+                                        [grid, column] { grid->Proxy()->ClearColumnFilter(column); });
+        clear->setEnabled(grid->Proxy()->ColumnFilters().count(column) > 0);
+    }
+}
+
+} // namespace torvane

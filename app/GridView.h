@@ -1,0 +1,183 @@
+#pragma once
+// TGridView: the program's one grid class, a tree view over a model of our
+// own (flat tables are trees without children). It sorts (locale-aware),
+// filters by column values, searches incrementally in the focused column,
+// shows footer summaries, draws horizontal grid lines, writes "There are no
+// items to show in this view." (or its own empty text) when empty, and can
+// draw a watermark picture in its bottom-right corner. SetupGridView
+// (GridHelpers.h) gives it the program's standard options.
+//
+// The view shows the model through its own sort and filter proxy; indexes
+// the view hands out belong to Proxy(), use MapToSource for the model's.
+#include <QPixmap>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+#include <QTreeView>
+#include <functional>
+#include <map>
+
+namespace torvane {
+
+class TGridPopupMenu;
+class TGridFooter;
+
+// The text an empty grid shows.
+inline constexpr const char* kEmptyGridText = "There are no items to show in this view.";
+
+enum class TSummaryKind { None, Sum, Min, Max, Count, Average };
+
+// Sorting and column-value filtering behind a TGridView.
+class TGridProxyModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit TGridProxyModel(QObject* parent = nullptr);
+
+    // Rows pass when, for every filtered column, their display text is one
+    // of the column's values (a group row passes when a child passes).
+    void SetColumnFilter(int column, const QStringList& values);
+    void ClearColumnFilter(int column);
+    void ClearFilters();
+    const std::map<int, QStringList>& ColumnFilters() const { return filters_; }
+
+    // Texts sort without regard to case first and by the user's locale
+    // next; other values as the proxy compares them.
+    bool AnsiSort() const { return ansiSort_; }
+    void SetAnsiSort(bool on);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    std::map<int, QStringList> filters_;
+    bool ansiSort_ = false;
+};
+
+class TGridView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit TGridView(QWidget* parent = nullptr);
+    ~TGridView() override;
+
+    // The model shown (not owned).
+    void SetSourceModel(QAbstractItemModel* model);
+    QAbstractItemModel* SourceModel() const;
+    TGridProxyModel* Proxy() const { return proxy_; }
+    QModelIndex MapToSource(const QModelIndex& index) const;
+    QModelIndex MapFromSource(const QModelIndex& index) const;
+
+    // Options (SetupGridView sets them all).
+    QString EmptyText() const { return emptyText_; }
+    void SetEmptyText(const QString& text);
+    bool AnsiSort() const;
+    void SetAnsiSort(bool on);
+    bool HorizontalGridLines() const { return gridLines_; }
+    void SetHorizontalGridLines(bool on);
+    bool GroupByBox() const { return false; } // the grids show no group-by box
+    int RowSeparatorWidth() const { return rowSeparatorWidth_; }
+    void SetRowSeparatorWidth(int width);
+    bool IncSearch() const { return incSearch_; }
+    void SetIncSearch(bool on);
+    // Appending, deleting, editing and inserting rows (Insert and Ctrl+Delete
+    // insert and delete through the model, which may refuse).
+    bool AllowEditing() const { return allowEditing_; }
+    void SetAllowEditing(bool on);
+    // Column filtering and moving by the user.
+    bool Customizing() const { return customizing_; }
+    void SetCustomizing(bool on);
+
+    // The text typed for the incremental search so far; empty when none.
+    QString SearchText() const { return searchText_; }
+    void ClearSearch();
+
+    // The display text of the focused row's focused column (through the
+    // item delegate, so formatted as shown); empty without one.
+    QString FocusedCellText() const;
+    // The display text of a proxy index as the delegate shows it.
+    QString DisplayText(const QModelIndex& index) const;
+
+    // Footer with one summary per column.
+    bool FooterVisible() const { return footerVisible_; }
+    void SetFooterVisible(bool visible);
+    void SetFooterSummary(int column, TSummaryKind kind);
+    TSummaryKind FooterSummary(int column) const;
+    // The summary over the data rows that pass the filter (values of the
+    // edit role; null values are skipped).
+    double FooterValue(int column) const;
+    // The text of the footer cell; the default is the value as a plain
+    // number, or what the footer text function makes of it.
+    QString FooterText(int column) const;
+    using TFooterTextFunction =
+        std::function<QString(int column, TSummaryKind kind, double value, const QString& defaultText)>;
+    void SetFooterTextFunction(TFooterTextFunction function);
+
+    // Picture drawn in the bottom-right corner, 4 pixels in from the edges
+    // of the visible area (null: none).
+    QPixmap Watermark() const { return watermark_; }
+    void SetWatermark(const QPixmap& picture);
+
+    TGridPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TGridPopupMenu* menu);
+
+    // The first data row: expands group rows from the top until it is
+    // reached, then makes it the only selected and the focused row.
+    void FocusFirstDataRow();
+
+    void keyboardSearch(const QString& search) override;
+
+signals:
+    void SearchTextChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void updateGeometries() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void SetSearchText(const QString& text);
+    bool SearchFrom(const QString& text);
+    void ApplyEditTriggers();
+    void PlaceFooter();
+    void ModelChanged();
+
+    TGridProxyModel* proxy_;
+    QPointer<QAbstractItemModel> source_;
+    QString emptyText_;
+    bool gridLines_ = false;
+    int rowSeparatorWidth_ = 0;
+    bool incSearch_ = false;
+    bool allowEditing_ = true;
+    bool customizing_ = false;
+    QString searchText_;
+    bool searching_ = false;
+    bool footerVisible_ = false;
+    std::map<int, TSummaryKind> summaries_;
+    TFooterTextFunction footerText_;
+    TGridFooter* footer_;
+    QPixmap watermark_;
+    QPointer<TGridPopupMenu> popupMenu_;
+};
+
+// The shared pop-up menu of one grid: sorting, best fit and (with
+// customizing on) filtering on the column header; copy and filtering on the
+// rows. Created by GetGridPopupMenu (GridHelpers.h).
+class TGridPopupMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit TGridPopupMenu(TGridView* grid);
+    TGridView* Grid() const { return grid_; }
+
+    // Fills a menu for a header section or a row; exposed for tests.
+    void FillHeaderMenu(class QMenu& menu, int column);
+    void FillRowMenu(class QMenu& menu, const QModelIndex& index);
+
+private:
+    QPointer<TGridView> grid_;
+};
+
+} // namespace torvane
