@@ -1,0 +1,291 @@
+"""Proxy generation for tools/servicegen.py: the C++ of each `service` block.
+
+For a service S with interface I (default "I" + S) and GUID G it emits into
+the library's <Library>_Intf unit:
+
+- the interface class I: one pure virtual method per operation, in the
+  definition's order, and the GUID as I::kGUID;
+- the proxy class T<S>_Proxy (base TROProxy, see platform/remoting/ROProxy.h)
+  implementing I; every method is one call of TROProxy::Invoke with the
+  operation's entry in the service table;
+- the service table T<S>_Proxy::ServiceInfo() (library, service and interface
+  names, GUID, operations with their parameters in wire order), which the
+  stand-in server uses too;
+- the factory class Co<S> with Create(message, channel);
+- the proxy's registration under G, made by the unit's Register().
+
+A service whose name ends in "DAServices" is a data-framework service: its
+proxy derives from TDataAbstractService_Proxy (platform), its interface from
+IDataAbstractService, and it gets no factory class.
+
+Method signatures: the written parameters (in and inout) in definition order,
+then the out-parameters in definition order; an inout parameter stands among
+the written ones. In-parameters: Integer int32_t, Int64 int64_t, Boolean bool,
+String const std::string&, DateTime TDateTime, Double double, Currency
+Currency, enumeration by value, record or array T* (the caller keeps it),
+Binary const TROBinaryMemoryStream*. Out and inout parameters: scalars by
+reference, records, arrays and binaries as std::unique_ptr<T>& (the caller
+owns what the reply brings). The result is the return value (records, arrays
+and binaries as std::unique_ptr<T>); void when the operation has none.
+
+Standard library only.
+"""
+
+KIND_ENUM = {
+    "Integer": "Integer", "Int64": "Int64", "Boolean": "Boolean", "String": "String",
+    "DateTime": "DateTime", "Double": "Double", "Currency": "Currency", "Binary": "Binary",
+    "Record": "Record", "Array": "Array", "Enumeration": "Enumeration",
+}
+
+SCALAR_CPP = {
+    "Integer": "int32_t", "Int64": "int64_t", "Boolean": "bool", "String": "std::string",
+    "DateTime": "TDateTime", "Double": "double", "Currency": "Currency",
+}
+
+CPP_KEYWORDS = set("""
+alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
+char32_t class compl concept const consteval constexpr constinit const_cast continue co_await
+co_return co_yield decltype default delete do double dynamic_cast else enum explicit export
+extern false float for friend goto if inline int long mutable namespace new noexcept not not_eq
+nullptr operator or or_eq private protected public register reinterpret_cast requires return
+short signed sizeof static static_assert static_cast struct switch template this thread_local
+throw true try typedef typeid typename union unsigned using virtual void volatile wchar_t while
+xor xor_eq final override result_
+""".split())
+
+# Names a proxy method or parameter must not take (members of the proxy base).
+RESERVED = {"Invoke", "Message", "Channel", "GetInterfaceName", "ServiceInfo", "ProxyClassInfo", "kGUID"}
+
+
+class ProxyError(Exception):
+    pass
+
+
+def services(lib):
+    return [d for d in lib.decls if d.what == "service"]
+
+
+def is_data_service(svc):
+    return svc.name.endswith("DAServices")
+
+
+def interface_name(svc):
+    return svc.interface or "I" + svc.name
+
+
+def proxy_name(svc):
+    return "T%s_Proxy" % svc.name
+
+
+def cpp_ident(name, taken=()):
+    while name in CPP_KEYWORDS or name in RESERVED or name in taken:
+        name += "_"
+    return name
+
+
+def wire_name(fld):
+    return fld.wire or fld.name
+
+
+def type_name(fld):
+    if fld.kind == "Binary":
+        return "TROBinaryMemoryStream"
+    if fld.kind in ("Record", "Array", "Enumeration"):
+        return fld.target.name
+    return SCALAR_CPP[fld.kind]
+
+
+def is_object(fld):
+    return fld.kind in ("Record", "Array", "Binary")
+
+
+def in_type(fld):
+    if fld.kind == "String":
+        return "const std::string&"
+    if fld.kind == "Binary":
+        return "const TROBinaryMemoryStream*"
+    if fld.kind in ("Record", "Array"):
+        return "%s*" % fld.target.name
+    return type_name(fld)
+
+
+def out_type(fld):
+    if is_object(fld):
+        return "std::unique_ptr<%s>&" % type_name(fld)
+    return "%s&" % type_name(fld)
+
+
+def result_type(fld):
+    if fld is None:
+        return "void"
+    if is_object(fld):
+        return "std::unique_ptr<%s>" % type_name(fld)
+    return type_name(fld)
+
+
+class Method:
+    """One operation as a C++ method: name, arguments in signature order and
+    in table order, and the table's parameter rows."""
+
+    def __init__(self, svc, op, err):
+        self.op = op
+        self.name = cpp_ident(op.name)
+        self.wire = op.wire or op.name
+        self.result = op.result
+        taken = set()
+        self.cpp = {}
+        seen_wire = set()
+        for direction, fld in op.params:
+            self.cpp[id(fld)] = cpp_ident(fld.cpp or fld.name, taken)
+            taken.add(self.cpp[id(fld)])
+            seen_wire.add(wire_name(fld).upper())
+        if op.result is not None and wire_name(op.result).upper() in seen_wire:
+            err(op.result.line, "the result of %s takes the name of a parameter" % op.name)
+        # Signature: written parameters first, then the out-parameters.
+        self.signature = [(d, f) for d, f in op.params if d in ("in", "inout")] + \
+                         [(d, f) for d, f in op.params if d == "out"]
+        # Table order: the definition's order, the result among the rows.
+        self.rows = list(op.params)
+
+    def declaration(self, qualifier=""):
+        args = []
+        for direction, fld in self.signature:
+            t = in_type(fld) if direction == "in" else out_type(fld)
+            args.append("%s %s" % (t, self.cpp[id(fld)]))
+        return "%s %s%s(%s)" % (result_type(self.result), qualifier, self.name, ", ".join(args))
+
+
+def param_row(direction, fld):
+    flag = {"in": "In", "out": "Out", "inout": "InOut", "result": "Result"}[direction]
+    cls = "&%s::ClassInfo" % fld.target.name if fld.kind in ("Record", "Array") else "nullptr"
+    enum = "&%s_TypeInfo" % fld.target.name if fld.kind == "Enumeration" else "nullptr"
+    return '{"%s", TROParamFlag::%s, TROValueKind::%s, %s, %s}' % (
+        wire_name(fld), flag, KIND_ENUM[fld.kind], cls, enum)
+
+
+def methods_of(svc, err):
+    out = []
+    names = set()
+    for op in svc.operations:
+        m = Method(svc, op, err)
+        if m.name.upper() in names:
+            err(op.line, "operation %s appears twice" % op.name)
+        names.add(m.name.upper())
+        out.append(m)
+    return out
+
+
+def check(lib, err):
+    for svc in services(lib):
+        if not svc.guid:
+            err(svc.line, "service %s needs a guid line" % svc.name)
+        methods_of(svc, err)
+
+
+def header_includes(lib):
+    svcs = services(lib)
+    out = []
+    if svcs:
+        out.append('#include "platform/remoting/ROProxy.h"')
+    if any(is_data_service(s) for s in svcs):
+        out.append('#include "platform/remoting/DataAbstractService_Proxy.h"')
+    return out
+
+
+def emit_declarations(lib, w, err):
+    for svc in services(lib):
+        methods = methods_of(svc, err)
+        iface = interface_name(svc)
+        proxy = proxy_name(svc)
+        data = is_data_service(svc)
+        w("// ---- service %s (library %s)" % (svc.name, lib.name))
+        w("")
+        w("class %s%s {" % (iface, " : public virtual IDataAbstractService" if data else ""))
+        w("public:")
+        w('    static constexpr const char* kGUID = "%s";' % svc.guid)
+        w("    virtual ~%s() = default;" % iface)
+        for m in methods:
+            w("    virtual %s = 0;" % m.declaration())
+        w("};")
+        w("")
+        base = "TDataAbstractService_Proxy" if data else "TROProxy"
+        w("class %s : public %s, public %s {" % (proxy, base, iface))
+        w("public:")
+        w("    using %s::%s;" % (base, base))
+        w("    std::string GetInterfaceName() const override;")
+        w("    // Library, names, GUID and the operations with their parameters in wire order.")
+        w("    static const TROServiceInfo& ServiceInfo();")
+        w("    static const TROProxyClassInfo& ProxyClassInfo();")
+        for m in methods:
+            w("    %s override;" % m.declaration())
+        w("};")
+        w("")
+        if not data:
+            w("class Co%s {" % svc.name)
+            w("public:")
+            w("    Co%s() = delete;" % svc.name)
+            w("    // A new proxy over the message and channel of a service location.")
+            w("    static std::shared_ptr<%s> Create(IROMessage message, IROTransportChannel channel);" % iface)
+            w("};")
+            w("")
+
+
+def emit_implementations(lib, w, err):
+    for svc in services(lib):
+        methods = methods_of(svc, err)
+        iface = interface_name(svc)
+        proxy = proxy_name(svc)
+        w("// ---- service %s" % svc.name)
+        w("")
+        w('std::string %s::GetInterfaceName() const { return "%s"; }' % (proxy, svc.name))
+        w("")
+        w("const TROServiceInfo& %s::ServiceInfo() {" % proxy)
+        w("    static const TROServiceInfo info{")
+        w('        "%s", "%s", "%s", %s::kGUID, {' % (lib.name, svc.name, iface, iface))
+        for m in methods:
+            rows = [param_row(d, f) for d, f in m.rows]
+            if m.result is not None:
+                rows.append(param_row("result", m.result))
+            w('            {"%s", {%s}},' % (m.wire, ", ".join(rows)))
+        w("        }};")
+        w("    return info;")
+        w("}")
+        w("")
+        w("const TROProxyClassInfo& %s::ProxyClassInfo() {" % proxy)
+        w('    static const TROProxyClassInfo info{"%s", %s::kGUID,' % (proxy, iface))
+        w("        [](IROMessage message, IROTransportChannel channel) -> std::shared_ptr<TROProxy> {")
+        w("            return std::make_shared<%s>(std::move(message), std::move(channel));" % proxy)
+        w("        }};")
+        w("    return info;")
+        w("}")
+        w("")
+        if not is_data_service(svc):
+            w("std::shared_ptr<%s> Co%s::Create(IROMessage message, IROTransportChannel channel) {" % (iface, svc.name))
+            w("    return std::make_shared<%s>(std::move(message), std::move(channel));" % proxy)
+            w("}")
+            w("")
+        for index, m in enumerate(methods):
+            args = []
+            for direction, fld in m.rows:
+                args.append(m.cpp[id(fld)])
+            call = "Invoke(ServiceInfo(), %d, {%s}" % (index, ", ".join(args))
+            w("%s {" % m.declaration(proxy + "::"))
+            if m.result is None:
+                w("    %s);" % call)
+            else:
+                init = "" if is_object(m.result) else "{}"
+                w("    %s result_%s;" % (result_type(m.result), init))
+                w("    %s, result_);" % call)
+                w("    return result_;")
+            w("}")
+        w("")
+
+
+def emit_register(lib, w):
+    for svc in services(lib):
+        w("    RegisterProxyClass(%s::ProxyClassInfo());" % proxy_name(svc))
+
+
+def emit_unregister(lib, w):
+    for svc in services(lib):
+        w("    UnregisterProxyClass(%s::ProxyClassInfo());" % proxy_name(svc))
