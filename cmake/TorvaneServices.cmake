@@ -24,7 +24,7 @@ function(torvane_generate_service target definition)
     list(APPEND import_args --import-dir "${d}")
   endforeach()
   # Every definition in the import folders may be imported: depend on all.
-  set(deps ${def} ${generator} ${G_DEPENDS})
+  set(deps ${def} ${generator} ${CMAKE_SOURCE_DIR}/tools/servicegen_proxy.py ${G_DEPENDS})
   foreach(d IN LISTS G_IMPORT_DIRS)
     file(GLOB more CONFIGURE_DEPENDS "${d}/*.svcdef")
     list(APPEND deps ${more})

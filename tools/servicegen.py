@@ -15,6 +15,8 @@ import os
 import re
 import sys
 
+import servicegen_proxy
+
 SCALAR_KINDS = {
     # definition name: (kind, C++ type, initial value)
     "Integer": ("Integer", "int32_t", "0"),
@@ -532,6 +534,8 @@ def generate(lib, out_dir, include_prefix):
     w('#include "platform/remoting/ROException.h"')
     for imp in lib.imports:
         w('#include "%s/%s_Intf.h"' % (imp.include_prefix, imp.name))
+    for line in servicegen_proxy.header_includes(lib):
+        w(line)
     w("")
     w("#include <cstdint>")
     w("#include <memory>")
@@ -551,6 +555,7 @@ def generate(lib, out_dir, include_prefix):
         emit_class_decl(d, w)
     for a in arrays:
         emit_array_decl(a, w)
+    servicegen_proxy.emit_declarations(lib, w, proxy_error(lib))
     w("// Registers every class and enumeration of the unit with the remote-call")
     w("// layer (done at start) and removes them again (done at exit).")
     w("namespace %s {" % unit)
@@ -583,6 +588,7 @@ def generate(lib, out_dir, include_prefix):
         emit_class_impl(d, w)
     for a in arrays:
         emit_array_impl(a, w)
+    servicegen_proxy.emit_implementations(lib, w, proxy_error(lib))
     w("namespace %s {" % unit)
     w("")
     w("void Register() {")
@@ -594,6 +600,7 @@ def generate(lib, out_dir, include_prefix):
         w("    RegisterEnumeration(%s_TypeInfo());" % e.name)
         for v, wire in e.values:
             w("    RegisterEnumerationValueName(%s, %s, %s);" % (cpp_string(e.name), cpp_string(v), cpp_string(wire)))
+    servicegen_proxy.emit_register(lib, w)
     w("}")
     w("")
     w("void Unregister() {")
@@ -604,6 +611,7 @@ def generate(lib, out_dir, include_prefix):
     for e in enums:
         w("    UnregisterEnumerationValueNames(%s);" % cpp_string(e.name))
         w("    UnregisterEnumeration(%s_TypeInfo());" % e.name)
+    servicegen_proxy.emit_unregister(lib, w)
     w("}")
     w("")
     w("} // namespace %s" % unit)
@@ -622,6 +630,12 @@ def generate(lib, out_dir, include_prefix):
     os.makedirs(out_dir, exist_ok=True)
     write_if_changed(os.path.join(out_dir, unit + ".h"), "\n".join(h) + "\n")
     write_if_changed(os.path.join(out_dir, unit + ".cpp"), "\n".join(c) + "\n")
+
+
+def proxy_error(lib):
+    def err(line, msg):
+        raise DefinitionError("%s:%d: %s" % (lib.path, line, msg))
+    return err
 
 
 def write_if_changed(path, text):
@@ -790,6 +804,7 @@ def main(argv):
         expected = os.path.splitext(os.path.basename(args.definition))[0]
         if lib.name != expected:
             raise DefinitionError("%s: library %s must live in %s.svcdef" % (args.definition, lib.name, lib.name))
+        servicegen_proxy.check(lib, proxy_error(lib))
         if args.check:
             return 0
         prefix = args.include_prefix if args.include_prefix is not None else lib.include_prefix
