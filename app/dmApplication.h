@@ -79,6 +79,30 @@ void GetExeBaseName(std::string& name);
 // true when it opened. Never raises.
 bool ProbeTcpHost(const std::string& host, int port, int timeoutMs);
 
+// Whether an XML parser is available for the structure cache: ours is always
+// linked in.
+inline constexpr bool XmlParserAvailable() { return true; }
+
+// What the module asks of the main window. The main window fills it before
+// it creates the module; every member may be left empty (tests, no window).
+struct TMainWindowServices {
+    // Applies the stored skin and interface style.
+    std::function<void()> RestoreLookAndFeel;
+    // The window's image lists of 16 and 32 pixels.
+    std::function<TImageList*()> GetImages16;
+    std::function<TImageList*()> GetImages32;
+    // Queues one of the window's own messages (0x800 to 0x809).
+    std::function<void(std::uint32_t message)> PostMessage;
+    // Inserts a row at the top of the method-call log.
+    std::function<void(const std::string& name, std::int32_t size, std::int32_t milliseconds)> LogMethodCall;
+    // Has the vehicle category frame rebuild its vehicle branches.
+    std::function<void()> RebuildVehicleBranches;
+    // Opens the "Document Preview" page on a file or URL.
+    std::function<void(const std::string& fileOrUrl)> ShowInPreview;
+    // Whether the main window is on screen.
+    std::function<bool()> IsVisible;
+};
+
 // A recent vehicle: its title and id.
 struct TRecentVehicle {
     std::string Title;
@@ -91,7 +115,7 @@ public:
     // Runs the whole creation sequence (see the class comment): the owner is
     // the main window (null in tests); it is the parent of the module's
     // dialogs. ApplicationData points here from the first step.
-    explicit TApplicationData(QWidget* owner);
+    explicit TApplicationData(QWidget* owner, TMainWindowServices services = {});
     // Saves what was loaded, logs off when logged in, frees the modules and
     // every owned object.
     ~TApplicationData() override;
@@ -143,9 +167,8 @@ public:
     bool GetShowUniversalProducts();
     bool GetSuppressBlankValues() const { return FSuppressBlankValues; }
     void SetSuppressBlankValues(bool value);
-    // Called when the suppress-blank-values setting changes (the main window
-    // has its vehicle category frame rebuild the vehicle branches).
-    std::function<void()> OnSuppressBlankValuesChanged;
+    // Opens the "Document Preview" page on the file or URL.
+    void ShowInPreview(const std::string& fileOrUrl);
 
     std::int32_t CurrentVehicleId() const { return FCurrentVehicleId; }
     bool VehicleLoaded() const { return FVehicleLoaded; }
@@ -195,8 +218,6 @@ public:
     void OnRemoteCallStart(TROMessage& message, const std::string& interfaceName, const std::string& messageName);
     void OnRemoteRequestWritten(TROMessage& message, std::size_t streamSize);
     void OnRemoteResponseRead(TROMessage& message, std::size_t streamSize);
-    // Where LogMethodCall puts its rows (the main window's log frame).
-    std::function<void(const std::string& name, std::int32_t size, std::int32_t milliseconds)> OnLogMethodCall;
     // The password entered in this run (kept in memory only) for re-login.
     void RememberSessionPassword(const std::string& userName, const std::string& password);
 
@@ -208,21 +229,19 @@ public:
 
     // The window the module's dialogs belong to (the main window; may be null).
     QWidget* PopupParent() const { return FOwner.data(); }
-
-    // Hooks the program sets to run what the main window and the print
-    // settings provide: restoring the look and feel during creation, and
-    // loading and saving the print settings with the data settings.
-    static std::function<void()> RestoreLookAndFeelHook;
-    static std::function<void(TApplicationData&)> LoadPrintSettingsHook;
-    static std::function<void(TApplicationData&)> SavePrintSettingsHook;
+    TMainWindowServices& MainWindow() { return FMainWindow; }
 
 private:
     void InstallTimingHooks();
+    void RemoveTimingHooks();
+    void LoadPrintSettings();
+    void SavePrintSettings();
     void LoadDataSettings();
     void RegisterDefaultPromptOverrides();
     void CopyOldServerKey();
 
     QPointer<QWidget> FOwner;
+    TMainWindowServices FMainWindow;
     TDesktopAlert* DesktopAlert = nullptr;
 
     std::string FUpdateDownloadUrl, FUpdateVersion, FUpdateWhatsNew;
@@ -251,12 +270,12 @@ private:
     std::unique_ptr<hvIntegerIntegerArrayArray> FVehicleCategoryNonUniversalManufacturers;
     std::unique_ptr<TPromptOverrideList> FPromptOverrides;
     bool FVehicleLoaded = false;
-    std::unique_ptr<ThvAttributeStructure> FAttributeStructure;
-    std::unique_ptr<ThvDocumentCategoryList> FDocumentCategories;
-    std::unique_ptr<ThvManufacturerList> FManufacturers;
-    std::unique_ptr<ThvProductCategoryList> FProductCategories;
+    std::shared_ptr<ThvAttributeStructure> FAttributeStructure;
+    std::shared_ptr<ThvDocumentCategoryList> FDocumentCategories;
+    std::shared_ptr<ThvManufacturerList> FManufacturers;
+    std::shared_ptr<ThvProductCategoryList> FProductCategories;
     std::unique_ptr<ThvDocumentPaths> FDocumentPaths;
-    std::unique_ptr<ThvVehicleList> FVehicleList;
+    std::shared_ptr<ThvVehicleList> FVehicleList;
     std::unique_ptr<IForumStructure> FForumStructure;
     std::unique_ptr<ThvTopicSearchResults> FTopicSearchResults;
     std::unique_ptr<ThvVehicleFavoriteList> FFavorites;
@@ -269,8 +288,8 @@ private:
     // What the creation loaded, so destruction saves only that.
     bool FRecentVehiclesLoaded = false;
     bool FPrintSettingsLoaded = false;
-    // The message the timing hooks were installed on.
-    std::weak_ptr<TROMessage> FHookedMessage;
+    // The messages the timing hooks were installed on.
+    std::vector<std::weak_ptr<TROMessage>> FHookedMessages;
     // Credentials entered in this run (never stored unless asked).
     std::string FSessionUser;
     std::string FSessionPassword;
