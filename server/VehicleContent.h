@@ -1,0 +1,50 @@
+#pragma once
+// Reading the vehicle service's records from the stand-in server's database:
+// one vehicle, the content structures, one vehicle's content, and storing
+// attribute values.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "remote/common/hvCommon_Intf.h"
+#include "remote/vehicles/hvVehicles_Intf.h"
+#include "server/ServerDatabase.h"
+
+namespace torvane::server {
+
+// Fills the fields of hvVehicle (and, for later generations, their own
+// fields) from the vehicle_details row the statement stands on.
+void FillVehicle(TSqlStatement& row, hvVehicle& vehicle);
+// The SELECT list FillVehicle reads, from vehicle_details.
+extern const char* const kVehicleColumns;
+
+// One vehicle that is not withdrawn, or nullptr.
+template <class T> std::unique_ptr<T> LoadVehicleRecord(TServerDatabase& db, int32_t vehicleId) {
+    auto q = db.Prepare(std::string("SELECT ") + kVehicleColumns +
+                        " FROM vehicle_details WHERE vehicle_id = ?1 AND deleted = 0");
+    q.Bind(1, vehicleId);
+    if (!q.Step())
+        return nullptr;
+    auto vehicle = std::make_unique<T>();
+    FillVehicle(q, *vehicle);
+    return vehicle;
+}
+
+// The parts of the content structures the request asks for.
+std::unique_ptr<hvStructureResult4> LoadStructures(TServerDatabase& db, const hvStructureRequest3& request);
+
+// One vehicle's content as the request asks for it. companyId: the caller's
+// company (local values, its own documents); canLocal: whether the caller may
+// see local values. Raises when the vehicle does not exist or is withdrawn.
+std::unique_ptr<hvVehicleResult12> LoadVehicleValues(TServerDatabase& db, hvVehicleRequest9& request,
+                                                     int32_t companyId, bool canLocal);
+
+// Stores a shared value (companyId empty) or the company's own value; an
+// empty value removes the stored one. False when the vehicle or the
+// attribute does not exist.
+bool StoreAttributeValue(TServerDatabase& db, int32_t vehicleId, int32_t attributeId, const std::string& value,
+                         std::optional<int32_t> companyId);
+
+} // namespace torvane::server
