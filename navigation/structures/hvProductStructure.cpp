@@ -1,0 +1,388 @@
+#include "navigation/structures/hvProductStructure.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/SysUtils.h"
+
+namespace torvane {
+
+using structures_detail::TouchTree;
+using structures_detail::TreeGeneration;
+using structures_detail::TWaitBracket;
+
+TORVANE_XOBJECT_PROPERTIES(ThvProductCategory, TXObject,
+    XProp("Categories", &ThvProductCategory::Categories),
+    XProp("Category", &ThvProductCategory::Category, &ThvProductCategory::SetCategory),
+    XProp("FlattenedName", &ThvProductCategory::FlattenedName, &ThvProductCategory::SetFlattenedName),
+    XProp("CategoryId", &ThvProductCategory::CategoryId, &ThvProductCategory::SetCategoryId),
+    XProp("CreateDate", &ThvProductCategory::CreateDate, &ThvProductCategory::SetCreateDate),
+    XProp("HasProducts", &ThvProductCategory::HasProducts, &ThvProductCategory::SetHasProducts),
+    XProp("HasNonUniversalProducts", &ThvProductCategory::HasNonUniversalProducts,
+          &ThvProductCategory::SetHasNonUniversalProducts),
+    XProp("ParentCategoryId", &ThvProductCategory::ParentCategoryId,
+          &ThvProductCategory::SetParentCategoryId),
+    XProp("UpdateDate", &ThvProductCategory::UpdateDate, &ThvProductCategory::SetUpdateDate))
+
+TORVANE_XOBJECT_PROPERTIES(ThvProductCategoryList, TXList)
+
+// --- ThvProduct --------------------------------------------------------------------
+
+ThvProduct::ThvProduct() : FAttributeGroups(std::make_unique<hvIntegerArray>()) {}
+
+ThvProduct::~ThvProduct() = default;
+
+void ThvProduct::SetProductID(std::int32_t Value) {
+    if (FProductID == Value)
+        return;
+    const std::int32_t old = FProductID;
+    FProductID = Value;
+    if (FOwnerList)
+        FOwnerList->ProductIdChanged(this, old);
+}
+
+void ThvProduct::SetAttributeGroups(const hvIntegerArray& Value) {
+    if (&Value != FAttributeGroups.get())
+        FAttributeGroups->Assign(&Value);
+}
+
+void ThvProduct::LoadFromStruct(const hvProduct4& Product) {
+    SetProductID(Product.ProductID);
+    SetCategoryID(Product.CategoryID);
+    SetCreateDate(Product.CreateDate);
+    SetDescription(Product.Description);
+    SetManufacturer(Product.Manufacturer);
+    SetManufacturerID(Product.ManufacturerID);
+    SetPartNumber(Product.PartNumber);
+    SetLink(Product.Link);
+    SetInstructions(Product.Instructions);
+    SetImage(Product.Image);
+    SetUniversal(Product.Universal);
+    SetUpdatedate(Product.Updatedate);
+    SetApplicationNotes(Product.ApplicationNotes);
+    // Read without creating the nested array on the record.
+    if (Product.IsFieldAssigned("AttributeGroups"))
+        SetAttributeGroups(*const_cast<hvProduct4&>(Product).GetAttributeGroups());
+    else
+        FAttributeGroups->Clear();
+}
+
+void ThvProduct::Assign(const ThvProduct& Source) {
+    if (&Source == this)
+        return;
+    SetProductID(Source.ProductID());
+    SetCategoryID(Source.CategoryID());
+    SetManufacturerID(Source.ManufacturerID());
+    SetManufacturer(Source.Manufacturer());
+    SetPartNumber(Source.PartNumber());
+    SetDescription(Source.Description());
+    SetLink(Source.Link());
+    SetImage(Source.Image());
+    SetInstructions(Source.Instructions());
+    SetApplicationNotes(Source.ApplicationNotes());
+    SetCreateDate(Source.CreateDate());
+    SetUpdatedate(Source.Updatedate());
+    SetUniversal(Source.Universal());
+    SetAttributeGroups(Source.AttributeGroups());
+    SetVehicleId(Source.VehicleId());
+}
+
+// --- ThvCustomProductList ----------------------------------------------------------
+
+ThvCustomProductList::ThvCustomProductList() = default;
+
+ThvCustomProductList::~ThvCustomProductList() = default;
+
+ThvProduct* ThvCustomProductList::Add() { return AddProduct(std::make_unique<ThvProduct>()); }
+
+ThvProduct* ThvCustomProductList::AddProduct(std::unique_ptr<ThvProduct> Product) {
+    if (!Product)
+        return nullptr;
+    Product->SetOwnerList(this);
+    const std::int32_t id = Product->ProductID();
+    ThvProduct* added = FItems.Append(std::move(Product));
+    FPositions.Added(id, FItems.Count() - 1);
+    return added;
+}
+
+void ThvCustomProductList::Clear() {
+    FItems.Clear();
+    FPositions.Clear();
+}
+
+void ThvCustomProductList::ProductIdChanged(const ThvProduct* Product, std::int32_t OldId) {
+    structures_detail::MoveItemId(FPositions, FItems, Product, OldId, Product->ProductID());
+}
+
+IhvProductLoader& ThvCustomProductList::RequireLoader() const {
+    if (!FProductLoader)
+        throw Exception("The product service is not connected to this product list.");
+    return *FProductLoader;
+}
+
+void ThvCustomProductList::FillFromArray(const hvProduct4Array* Products) {
+    Clear();
+    if (!Products)
+        return;
+    FItems.Reserve(Products->Count());
+    for (int i = 0; i < Products->Count(); ++i) {
+        const hvProduct4* element = Products->GetItems(i);
+        if (!element)
+            continue;
+        ThvProduct* product = Add();
+        product->SetVehicleId(-1);
+        product->LoadFromStruct(*element);
+    }
+    FItems.SetCapacity(FItems.Count());
+}
+
+void ThvProductList::LoadProducts() {
+    TWaitBracket wait;
+    IhvProductLoader& loader = RequireLoader();
+    Clear();
+    const std::int32_t categoryId = FCategory ? FCategory->CategoryId() : 0;
+    const std::unique_ptr<hvProduct4Array> answer = loader.GetProducts2(SessionManager(), categoryId);
+    FillFromArray(answer.get());
+}
+
+void ThvProductSearchResults::Search(const std::string& Text) {
+    TWaitBracket wait;
+    IhvProductLoader& loader = RequireLoader();
+    hvStringArray terms;
+    terms.Add(Text);
+    const std::unique_ptr<hvProduct4Array> answer = loader.SearchAllProducts(SessionManager(), terms);
+    FillFromArray(answer.get());
+}
+
+// --- ThvProductCategory ------------------------------------------------------------
+
+ThvProductCategory::ThvProductCategory()
+    : FProducts(std::make_unique<ThvProductList>()),
+      FCategories(std::make_unique<ThvProductCategoryList>()) {
+    FProducts->SetCategory(this);
+    FCategories->SetOwnerCategory(this);
+}
+
+ThvProductCategory::~ThvProductCategory() = default;
+
+void ThvProductCategory::SetCategoryId(std::int32_t Value) {
+    if (FCategoryId != Value) {
+        FCategoryId = Value;
+        TouchTree();
+    }
+}
+
+void ThvProductCategory::SetHasVehicleProducts(std::int32_t Value) {
+    if (FHasVehicleProducts != Value)
+        FHasVehicleProducts = Value;
+}
+
+void ThvProductCategory::SetSessionManager(ThvSessionManager* Manager) {
+    FSessionManager = Manager;
+    FCategories->SetSessionManager(Manager);
+    FProducts->SetSessionManager(Manager);
+}
+
+void ThvProductCategory::SetProductLoader(IhvProductLoader* Loader) {
+    FProductLoader = Loader;
+    FCategories->SetProductLoader(Loader);
+    FProducts->SetProductLoader(Loader);
+}
+
+bool ThvProductCategory::HasLoadedProducts() const {
+    if (FProducts->Count() > 0)
+        return true;
+    for (int i = 0; i < FCategories->GetCount(); ++i)
+        if (FCategories->GetItem(i)->HasLoadedProducts())
+            return true;
+    return false;
+}
+
+// --- ThvProductCategoryList --------------------------------------------------------
+
+struct ThvProductCategoryList::TIndex {
+    std::uint64_t Built = 0;
+    std::unordered_map<std::int32_t, ThvProductCategory*> Categories;
+};
+
+namespace {
+
+// FindById: a level's items first, then each item's Categories in order.
+void IndexCategories(const ThvProductCategoryList& list,
+                     std::unordered_map<std::int32_t, ThvProductCategory*>& map) {
+    for (int i = 0; i < list.GetCount(); ++i)
+        map.try_emplace(list.GetItem(i)->CategoryId(), list.GetItem(i));
+    for (int i = 0; i < list.GetCount(); ++i)
+        IndexCategories(list.GetItem(i)->Categories(), map);
+}
+
+} // namespace
+
+ThvProductCategoryList::ThvProductCategoryList() = default;
+
+ThvProductCategoryList::~ThvProductCategoryList() = default;
+
+ThvProductCategory* ThvProductCategoryList::Add() {
+    ThvProductCategory* category = FItems.Append(std::make_unique<ThvProductCategory>());
+    category->SetOwnerList(this);
+    category->SetSessionManager(FSessionManager);
+    category->SetProductLoader(FProductLoader);
+    TouchTree();
+    return category;
+}
+
+void ThvProductCategoryList::Clear() {
+    FItems.Clear();
+    FIndex.reset();
+    TouchTree();
+}
+
+void ThvProductCategoryList::Delete(int Index) {
+    FItems.Delete(Index);
+    TouchTree();
+}
+
+int ThvProductCategoryList::IndexOfId(std::int32_t CategoryId) const {
+    for (int i = 0; i < FItems.Count(); ++i)
+        if (FItems.At(i)->CategoryId() == CategoryId)
+            return i;
+    return -1;
+}
+
+ThvProductCategory* ThvProductCategoryList::FindById(std::int32_t CategoryId) const {
+    if (!FIndex)
+        FIndex = std::make_unique<TIndex>();
+    const std::uint64_t generation = TreeGeneration();
+    if (FIndex->Built != generation) {
+        FIndex->Categories.clear();
+        IndexCategories(*this, FIndex->Categories);
+        FIndex->Built = generation;
+    }
+    auto it = FIndex->Categories.find(CategoryId);
+    return it == FIndex->Categories.end() ? nullptr : it->second;
+}
+
+void ThvProductCategoryList::LoadFromArray(const hvProductCategory4Array& Categories) {
+    TWaitBracket wait;
+    Clear();
+    FItems.Reserve(Categories.Count());
+    for (int i = 0; i < Categories.Count(); ++i) {
+        hvProductCategory4* element = Categories.GetItems(i);
+        if (!element)
+            continue;
+        ThvProductCategory* category = Add();
+        category->SetCategoryId(element->CategoryId);
+        category->SetCategory(element->Category);
+        category->SetFlattenedName(element->FlattenedName);
+        category->SetParentCategoryId(element->ParentCategoryId);
+        category->SetHasProducts(element->HasProducts);
+        category->SetHasNonUniversalProducts(element->HasNonUniversalProducts);
+        category->SetCreateDate(element->CreateDate);
+        category->SetUpdateDate(element->UpdateDate);
+        if (element->HasCategories)
+            category->Categories().LoadFromArray(*element->GetCategories());
+    }
+    FItems.SetCapacity(FItems.Count());
+}
+
+std::unique_ptr<ThvProductSearchResults> ThvProductCategoryList::Search(const std::string& Text) const {
+    auto results = std::make_unique<ThvProductSearchResults>();
+    results->SetSessionManager(FSessionManager);
+    results->SetProductLoader(FProductLoader);
+    results->Search(Text);
+    return results;
+}
+
+// --- Manufacturers -----------------------------------------------------------------
+
+void ThvManufacturer::LoadFromStruct(const hvProductManufacturer& Record) {
+    ManufacturerID = Record.ManufacturerID;
+    Manufacturer = Record.Manufacturer;
+    Website = Record.Website;
+    Address1 = Record.Address1;
+    Address2 = Record.Address2;
+    City = Record.City;
+    Region = Record.Region;
+    Country = Record.Country;
+    PostalCode = Record.PostalCode;
+    Phone = Record.Phone;
+    Fax = Record.Fax;
+    Email = Record.Email;
+}
+
+ThvManufacturer* ThvManufacturerList::AddManufacturer(std::unique_ptr<ThvManufacturer> Manufacturer) {
+    if (!Manufacturer)
+        return nullptr;
+    return FItems.Append(std::move(Manufacturer));
+}
+
+int ThvManufacturerList::IndexOfId(std::int32_t ManufacturerID) const {
+    for (int i = 0; i < FItems.Count(); ++i)
+        if (FItems.At(i)->ManufacturerID == ManufacturerID)
+            return i;
+    return -1;
+}
+
+IhvProductLoader& ThvManufacturerList::RequireLoader() const {
+    if (!FProductLoader)
+        throw Exception("The product service is not connected to the manufacturer list.");
+    return *FProductLoader;
+}
+
+namespace {
+
+template <class TArray> void AppendManufacturers(ThvManufacturerList& list, const TArray& records) {
+    for (int i = 0; i < records.Count(); ++i)
+        if (const auto* record = records.GetItems(i))
+            list.Add()->LoadFromStruct(*record);
+}
+
+} // namespace
+
+void ThvManufacturerList::LoadAll() {
+    TWaitBracket wait;
+    IhvProductLoader& loader = RequireLoader();
+    Clear();
+    std::unique_ptr<hvProductManufacturerArray> manufacturers;
+    if (!loader.GetAllProductManufacturers(FSessionManager, manufacturers) || !manufacturers)
+        return;
+    FItems.Reserve(manufacturers->Count());
+    AppendManufacturers(*this, *manufacturers);
+    FItems.SetCapacity(FItems.Count());
+}
+
+void ThvManufacturerList::LoadVisible() {
+    TWaitBracket wait;
+    IhvProductLoader& loader = RequireLoader();
+    Clear();
+    const std::unique_ptr<hvProductManufacturer2Array> manufacturers =
+        loader.GetVisibleProductManufacturers(FSessionManager);
+    if (!manufacturers)
+        return;
+    FItems.Reserve(manufacturers->Count());
+    AppendManufacturers(*this, *manufacturers);
+    FItems.SetCapacity(FItems.Count());
+}
+
+void ThvManufacturerList::AddMissing(const hvIntegerArray& Ids) {
+    // The ids held now, so each look-up costs no walk of the list.
+    std::unordered_set<std::int32_t> present;
+    present.reserve(static_cast<size_t>(FItems.Count()));
+    for (const auto& manufacturer : FItems)
+        present.insert(manufacturer->ManufacturerID);
+    hvProductManufacturerArray request;
+    for (int i = 0; i < Ids.Count(); ++i) {
+        const std::int32_t id = Ids.GetItems(i);
+        if (present.count(id) == 0)
+            request.AddNew()->ManufacturerID = id;
+    }
+    if (request.Count() == 0)
+        return;
+    TWaitBracket wait;
+    const std::unique_ptr<hvProductManufacturerArray> answer =
+        RequireLoader().PopulateManufacturers(FSessionManager, request);
+    if (answer)
+        AppendManufacturers(*this, *answer);
+}
+
+} // namespace torvane

@@ -1,0 +1,134 @@
+#pragma once
+// Pieces the client-side content structures share: the owning item vector of
+// their lists, the wait-cursor bracket of their loads, the change counter that
+// keeps their look-up indexes current, and the positions of list items by id.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "utils/kbxMiscFuncs.h"
+
+namespace torvane {
+
+// The session of the maker's server; the structures keep a non-owning
+// reference and hand it to what they create.
+class ThvSessionManager;
+
+namespace structures_detail {
+
+// Raises Exception "List index out of bounds (<index>)".
+[[noreturn]] void ListIndexError(int index);
+
+// The nested wait cursor around one load; ended also when an exception passes.
+class TWaitBracket {
+public:
+    TWaitBracket() { BeginWait(); }
+    ~TWaitBracket() { EndWait(); }
+    TWaitBracket(const TWaitBracket&) = delete;
+    TWaitBracket& operator=(const TWaitBracket&) = delete;
+};
+
+// Counts changes of the shape of the category trees and of the ids in them:
+// items added, removed or moved, ids set. A look-up index remembers the count
+// it was built at and is rebuilt when the count has moved since.
+std::uint64_t TreeGeneration();
+void TouchTree();
+
+// An owning vector of list items, in the order added.
+template <class T> class TOwnedItems {
+public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    T* At(int index) const {
+        if (index < 0 || index >= Count())
+            ListIndexError(index);
+        return items_[static_cast<size_t>(index)].get();
+    }
+    T* Append(std::unique_ptr<T> item) {
+        items_.push_back(std::move(item));
+        return items_.back().get();
+    }
+    // Removes Item without freeing it; nullptr when it is not in the list.
+    std::unique_ptr<T> Extract(const T* item) {
+        auto it = std::find_if(items_.begin(), items_.end(),
+                               [item](const std::unique_ptr<T>& p) { return p.get() == item; });
+        if (it == items_.end())
+            return nullptr;
+        std::unique_ptr<T> result = std::move(*it);
+        items_.erase(it);
+        return result;
+    }
+    void Delete(int index) {
+        if (index < 0 || index >= Count())
+            ListIndexError(index);
+        // Taken out first, so the list never holds a half-destroyed item.
+        std::unique_ptr<T> doomed = std::move(items_[static_cast<size_t>(index)]);
+        items_.erase(items_.begin() + index);
+    }
+    void Clear() {
+        std::vector<std::unique_ptr<T>> doomed;
+        doomed.swap(items_);
+    }
+    void Reserve(int count) {
+        if (count > 0)
+            items_.reserve(static_cast<size_t>(count));
+    }
+    void SetCapacity(int capacity) {
+        if (capacity <= Count())
+            items_.shrink_to_fit();
+        else
+            items_.reserve(static_cast<size_t>(capacity));
+    }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    std::vector<std::unique_ptr<T>> items_;
+};
+
+// The positions of a list's items by id, kept current while items are
+// appended and their ids change, so "index of the first item with this id"
+// costs no walk. Lists that use it never remove single items.
+class TIdPositions {
+public:
+    void Clear() { positions_.clear(); }
+    // An item with Id was appended at Position (the new last position).
+    void Added(std::int32_t id, int position) { positions_[id].push_back(position); }
+    // The item at Position changed its id from OldId to NewId.
+    void Changed(std::int32_t oldId, std::int32_t newId, int position);
+    // The positions of the items with Id, ascending; nullptr when none.
+    const std::vector<int>* Positions(std::int32_t id) const {
+        auto it = positions_.find(id);
+        return it == positions_.end() ? nullptr : &it->second;
+    }
+    // The first position of an item with Id, -1 when none.
+    int First(std::int32_t id) const {
+        const std::vector<int>* p = Positions(id);
+        return p ? p->front() : -1;
+    }
+
+private:
+    std::unordered_map<std::int32_t, std::vector<int>> positions_;
+};
+
+// Finds the position of Item among the positions noted for OldId and moves it
+// to NewId. Items is the list's TOwnedItems.
+template <class T>
+void MoveItemId(TIdPositions& positions, const TOwnedItems<T>& items, const T* item,
+                std::int32_t oldId, std::int32_t newId) {
+    if (oldId == newId)
+        return;
+    const std::vector<int>* candidates = positions.Positions(oldId);
+    if (!candidates)
+        return;
+    for (int position : *candidates) {
+        if (items.At(position) == item) {
+            positions.Changed(oldId, newId, position);
+            return;
+        }
+    }
+}
+
+} // namespace structures_detail
+} // namespace torvane
