@@ -21,7 +21,7 @@
 
 #include "app/AppModules.h"
 
-class QWidget;
+#include <QWidget>
 
 namespace torvane {
 

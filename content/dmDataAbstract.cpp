@@ -1,0 +1,25 @@
+#include "dmDataAbstract.h"
+
+#include "content/hvForumStructure.h"
+
+namespace torvane {
+
+TDataAbstractData* DataAbstractData = nullptr;
+
+TDataAbstractData::TDataAbstractData(TApplicationData& owner) : owner_(owner) {
+    DataAbstractData = this;
+}
+
+TDataAbstractData::~TDataAbstractData() {
+    if (DataAbstractData == this)
+        DataAbstractData = nullptr;
+}
+
+void RegisterContentModule() {
+    RegisterDataAbstractDataFactory([](TApplicationData& owner) -> std::unique_ptr<IDataAbstractData> {
+        return std::make_unique<TDataAbstractData>(owner);
+    });
+    RegisterForumStructureFactory([]() -> std::unique_ptr<IForumStructure> { return std::make_unique<ThvForumStructure>(); });
+}
+
+} // namespace torvane

@@ -1,0 +1,21 @@
+#include "dmScheduling.h"
+
+namespace torvane {
+
+TSchedulingData* SchedulingData = nullptr;
+
+TSchedulingData::TSchedulingData(TApplicationData& owner) : owner_(owner) {
+    SchedulingData = this;
+}
+
+TSchedulingData::~TSchedulingData() {
+    if (SchedulingData == this)
+        SchedulingData = nullptr;
+}
+
+void RegisterSchedulingModule() {
+    RegisterSchedulingDataFactory(
+        [](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> { return std::make_unique<TSchedulingData>(owner); });
+}
+
+} // namespace torvane
