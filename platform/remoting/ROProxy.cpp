@@ -14,14 +14,22 @@ std::string TROParamInfo::TypeName() const {
         return Class ? Class().Name : std::string("?");
     case TROValueKind::Enumeration:
         return Enum ? Enum().Name : std::string("?");
-    case TROValueKind::Integer: return "Integer";
-    case TROValueKind::Int64: return "Int64";
-    case TROValueKind::Boolean: return "Boolean";
-    case TROValueKind::String: return "String";
-    case TROValueKind::DateTime: return "DateTime";
-    case TROValueKind::Double: return "Double";
-    case TROValueKind::Currency: return "Currency";
-    case TROValueKind::Binary: return "Binary";
+    case TROValueKind::Integer:
+        return "Integer";
+    case TROValueKind::Int64:
+        return "Int64";
+    case TROValueKind::Boolean:
+        return "Boolean";
+    case TROValueKind::String:
+        return "String";
+    case TROValueKind::DateTime:
+        return "DateTime";
+    case TROValueKind::Double:
+        return "Double";
+    case TROValueKind::Currency:
+        return "Currency";
+    case TROValueKind::Binary:
+        return "Binary";
     }
     return "?";
 }
@@ -60,17 +68,27 @@ const TROOperationInfo* TROServiceInfo::Find(std::string_view operationName) con
 bool TROArg::Fits(const TROParamInfo& param) const {
     const bool reads = param.IsRead();
     switch (param.Kind) {
-    case TROValueKind::Integer: return storage_ == Storage::Integer;
-    case TROValueKind::Int64: return storage_ == Storage::Int64;
-    case TROValueKind::Boolean: return storage_ == Storage::Boolean;
-    case TROValueKind::Enumeration: return storage_ == Storage::Enumeration;
-    case TROValueKind::String: return storage_ == Storage::String;
+    case TROValueKind::Integer:
+        return storage_ == Storage::Integer;
+    case TROValueKind::Int64:
+        return storage_ == Storage::Int64;
+    case TROValueKind::Boolean:
+        return storage_ == Storage::Boolean;
+    case TROValueKind::Enumeration:
+        return storage_ == Storage::Enumeration;
+    case TROValueKind::String:
+        return storage_ == Storage::String;
     case TROValueKind::DateTime:
-    case TROValueKind::Double: return storage_ == Storage::Double;
-    case TROValueKind::Currency: return storage_ == Storage::Currency;
-    case TROValueKind::Binary: return storage_ == (reads ? Storage::BinarySlot : Storage::BinaryValue);
-    case TROValueKind::Record: return storage_ == (reads ? Storage::RecordSlot : Storage::RecordValue);
-    case TROValueKind::Array: return storage_ == (reads ? Storage::ArraySlot : Storage::ArrayValue);
+    case TROValueKind::Double:
+        return storage_ == Storage::Double;
+    case TROValueKind::Currency:
+        return storage_ == Storage::Currency;
+    case TROValueKind::Binary:
+        return storage_ == (reads ? Storage::BinarySlot : Storage::BinaryValue);
+    case TROValueKind::Record:
+        return storage_ == (reads ? Storage::RecordSlot : Storage::RecordValue);
+    case TROValueKind::Array:
+        return storage_ == (reads ? Storage::ArraySlot : Storage::ArrayValue);
     }
     return false;
 }
@@ -93,26 +111,43 @@ void TROArg::ClearOut() const {
 void TROArg::Write(TROMessage& m, const TROParamInfo& p) const {
     const std::string_view name = p.Name;
     switch (p.Kind) {
-    case TROValueKind::Integer: m.WriteInteger(name, *static_cast<const int32_t*>(ref_)); return;
-    case TROValueKind::Int64: m.WriteInt64(name, *static_cast<const int64_t*>(ref_)); return;
-    case TROValueKind::Boolean: m.WriteBoolean(name, *static_cast<const bool*>(ref_)); return;
-    case TROValueKind::Enumeration: m.WriteEnumeration(name, p.Enum(), getOrdinal_(ref_)); return;
-    case TROValueKind::String: m.WriteString(name, *static_cast<const std::string*>(ref_)); return;
-    case TROValueKind::DateTime: m.WriteDateTime(name, *static_cast<const double*>(ref_)); return;
-    case TROValueKind::Double: m.WriteDouble(name, *static_cast<const double*>(ref_)); return;
-    case TROValueKind::Currency: m.WriteCurrency(name, *static_cast<const Currency*>(ref_)); return;
+    case TROValueKind::Integer:
+        m.WriteInteger(name, *static_cast<const int32_t*>(ref_));
+        return;
+    case TROValueKind::Int64:
+        m.WriteInt64(name, *static_cast<const int64_t*>(ref_));
+        return;
+    case TROValueKind::Boolean:
+        m.WriteBoolean(name, *static_cast<const bool*>(ref_));
+        return;
+    case TROValueKind::Enumeration:
+        m.WriteEnumeration(name, p.Enum(), getOrdinal_(ref_));
+        return;
+    case TROValueKind::String:
+        m.WriteString(name, *static_cast<const std::string*>(ref_));
+        return;
+    case TROValueKind::DateTime:
+        m.WriteDateTime(name, *static_cast<const double*>(ref_));
+        return;
+    case TROValueKind::Double:
+        m.WriteDouble(name, *static_cast<const double*>(ref_));
+        return;
+    case TROValueKind::Currency:
+        m.WriteCurrency(name, *static_cast<const Currency*>(ref_));
+        return;
     case TROValueKind::Binary:
-        m.WriteBinary(name, static_cast<const TROBinaryMemoryStream*>(storage_ == Storage::BinarySlot
-                                                                           ? getObject_(ref_)
-                                                                           : ref_));
+        m.WriteBinary(name, static_cast<const TROBinaryMemoryStream*>(
+                                storage_ == Storage::BinarySlot ? getObject_(ref_, false) : ref_));
         return;
     case TROValueKind::Record:
         m.WriteRecord(name, p.Class(),
-                      static_cast<TROComplexType*>(storage_ == Storage::RecordSlot ? getObject_(ref_) : ref_));
+                      static_cast<TROComplexType*>(
+                          storage_ == Storage::RecordSlot ? getObject_(ref_, false) : ref_));
         return;
     case TROValueKind::Array:
         m.WriteArray(name, p.Class(),
-                     static_cast<TROArray*>(storage_ == Storage::ArraySlot ? getObject_(ref_) : ref_));
+                     static_cast<TROArray*>(storage_ == Storage::ArraySlot ? getObject_(ref_, false)
+                                                                           : ref_));
         return;
     }
 }
@@ -120,23 +155,37 @@ void TROArg::Write(TROMessage& m, const TROParamInfo& p) const {
 void TROArg::Read(TROMessage& m, const TROParamInfo& p) const {
     const std::string_view name = p.Name;
     switch (p.Kind) {
-    case TROValueKind::Integer: m.ReadInteger(name, *static_cast<int32_t*>(ref_)); return;
-    case TROValueKind::Int64: m.ReadInt64(name, *static_cast<int64_t*>(ref_)); return;
-    case TROValueKind::Boolean: m.ReadBoolean(name, *static_cast<bool*>(ref_)); return;
+    case TROValueKind::Integer:
+        m.ReadInteger(name, *static_cast<int32_t*>(ref_));
+        return;
+    case TROValueKind::Int64:
+        m.ReadInt64(name, *static_cast<int64_t*>(ref_));
+        return;
+    case TROValueKind::Boolean:
+        m.ReadBoolean(name, *static_cast<bool*>(ref_));
+        return;
     case TROValueKind::Enumeration: {
         int ordinal = getOrdinal_(ref_);
         m.ReadEnumeration(name, p.Enum(), ordinal);
         setOrdinal_(ref_, ordinal);
         return;
     }
-    case TROValueKind::String: m.ReadString(name, *static_cast<std::string*>(ref_)); return;
-    case TROValueKind::DateTime: m.ReadDateTime(name, *static_cast<double*>(ref_)); return;
-    case TROValueKind::Double: m.ReadDouble(name, *static_cast<double*>(ref_)); return;
-    case TROValueKind::Currency: m.ReadCurrency(name, *static_cast<Currency*>(ref_)); return;
+    case TROValueKind::String:
+        m.ReadString(name, *static_cast<std::string*>(ref_));
+        return;
+    case TROValueKind::DateTime:
+        m.ReadDateTime(name, *static_cast<double*>(ref_));
+        return;
+    case TROValueKind::Double:
+        m.ReadDouble(name, *static_cast<double*>(ref_));
+        return;
+    case TROValueKind::Currency:
+        m.ReadCurrency(name, *static_cast<Currency*>(ref_));
+        return;
     case TROValueKind::Binary: {
         // The reader may keep, replace or drop the object it is handed.
-        std::unique_ptr<TROBinaryMemoryStream> value(static_cast<TROBinaryMemoryStream*>(getObject_(ref_)));
-        setObject_(ref_, nullptr);
+        std::unique_ptr<TROBinaryMemoryStream> value(
+            static_cast<TROBinaryMemoryStream*>(getObject_(ref_, true)));
         try {
             m.ReadBinary(name, value);
         } catch (...) {
@@ -147,8 +196,7 @@ void TROArg::Read(TROMessage& m, const TROParamInfo& p) const {
         return;
     }
     case TROValueKind::Record: {
-        std::unique_ptr<TROComplexType> value(static_cast<TROComplexType*>(getObject_(ref_)));
-        setObject_(ref_, nullptr);
+        std::unique_ptr<TROComplexType> value(static_cast<TROComplexType*>(getObject_(ref_, true)));
         try {
             m.ReadRecord(name, p.Class(), value);
         } catch (...) {
@@ -159,8 +207,7 @@ void TROArg::Read(TROMessage& m, const TROParamInfo& p) const {
         return;
     }
     case TROValueKind::Array: {
-        std::unique_ptr<TROArray> value(static_cast<TROArray*>(getObject_(ref_)));
-        setObject_(ref_, nullptr);
+        std::unique_ptr<TROArray> value(static_cast<TROArray*>(getObject_(ref_, true)));
         try {
             m.ReadArray(name, p.Class(), value);
         } catch (...) {
@@ -183,25 +230,27 @@ TROProxy::TROProxy(IROMessage message, IROTransportChannel channel)
 
 TROProxy::~TROProxy() = default;
 
-void TROProxy::Invoke(const TROServiceInfo& service, std::size_t index, std::initializer_list<TROArg> args,
-                      const TROArg& result) {
+void TROProxy::Invoke(const TROServiceInfo& service, std::size_t index,
+                      std::initializer_list<TROArg> args, const TROArg& result) {
     if (index >= service.Operations.size())
         throw EROProxyError(Format("%s has no operation %zu.", service.ServiceName, index));
     const TROOperationInfo& op = service.Operations[index];
     const TROParamInfo* resultParam = op.Result();
     // The arguments must match the table: a mismatch is a fault of the
     // generated code, found before anything is sent.
-    if (args.size() != op.ArgumentCount() || (resultParam != nullptr) != (result.GetStorage() != TROArg::Storage::None) ||
+    if (args.size() != op.ArgumentCount() ||
+        (resultParam != nullptr) != (result.GetStorage() != TROArg::Storage::None) ||
         (resultParam && !result.Fits(*resultParam)))
-        throw EROProxyError(Format("The arguments of %s.%s do not match its definition.", service.ServiceName, op.Name));
+        throw EROProxyError(Format("The arguments of %s.%s do not match its definition.",
+                                   service.ServiceName, op.Name));
     {
         auto arg = args.begin();
         for (const auto& p : op.Params) {
             if (p.Flag == TROParamFlag::Result)
                 continue;
             if (!arg->Fits(p))
-                throw EROProxyError(Format("Parameter %s of %s.%s does not match its definition.", p.Name,
-                                           service.ServiceName, op.Name));
+                throw EROProxyError(Format("Parameter %s of %s.%s does not match its definition.",
+                                           p.Name, service.ServiceName, op.Name));
             ++arg;
         }
     }
@@ -307,7 +356,8 @@ const TROProxyClassInfo* FindProxyClass(const std::string& interfaceID) {
     return FindProxyClass(StringToGUID(interfaceID));
 }
 
-std::shared_ptr<TROProxy> CreateProxy(const TGUID& interfaceID, IROMessage message, IROTransportChannel channel) {
+std::shared_ptr<TROProxy> CreateProxy(const TGUID& interfaceID, IROMessage message,
+                                      IROTransportChannel channel) {
     const TROProxyClassInfo* cls = FindProxyClass(interfaceID);
     if (!cls || !cls->Create)
         return nullptr;

@@ -131,21 +131,24 @@ public:
     TROArg(const int32_t& value) : storage_(Storage::Integer), ref_(const_cast<int32_t*>(&value)) {}
     TROArg(const int64_t& value) : storage_(Storage::Int64), ref_(const_cast<int64_t*>(&value)) {}
     TROArg(const bool& value) : storage_(Storage::Boolean), ref_(const_cast<bool*>(&value)) {}
-    TROArg(const std::string& value) : storage_(Storage::String), ref_(const_cast<std::string*>(&value)) {}
+    TROArg(const std::string& value)
+        : storage_(Storage::String), ref_(const_cast<std::string*>(&value)) {}
     TROArg(const double& value) : storage_(Storage::Double), ref_(const_cast<double*>(&value)) {}
-    TROArg(const Currency& value) : storage_(Storage::Currency), ref_(const_cast<Currency*>(&value)) {}
+    TROArg(const Currency& value)
+        : storage_(Storage::Currency), ref_(const_cast<Currency*>(&value)) {}
 
     template <class E>
-        requires std::is_enum_v<E>
-    TROArg(const E& value)
+    requires std::is_enum_v<E> TROArg(const E& value)
         : storage_(Storage::Enumeration), ref_(const_cast<E*>(&value)),
-          getOrdinal_([](const void* ref) { return static_cast<int>(*static_cast<const E*>(ref)); }),
-          setOrdinal_([](void* ref, int ordinal) { *static_cast<E*>(ref) = static_cast<E>(ordinal & 0xFF); }) {}
+          getOrdinal_(
+              [](const void* ref) { return static_cast<int>(*static_cast<const E*>(ref)); }),
+          setOrdinal_([](void* ref, int ordinal) {
+              *static_cast<E*>(ref) = static_cast<E>(ordinal & 0xFF);
+          }) {}
 
     // A record or array the caller passes in (may be null).
     template <class T>
-        requires std::is_base_of_v<TROComplexType, T>
-    TROArg(T* value) {
+    requires std::is_base_of_v<TROComplexType, T> TROArg(T* value) {
         if constexpr (std::is_base_of_v<TROArray, T>) {
             storage_ = Storage::ArrayValue;
             ref_ = static_cast<TROArray*>(value);
@@ -160,26 +163,34 @@ public:
     // A caller's variable that receives a record, array or binary (and, for
     // an in-out parameter, holds the value sent).
     template <class T>
-        requires(std::is_base_of_v<TROComplexType, T> || std::is_same_v<T, TROBinaryMemoryStream>)
-    TROArg(std::unique_ptr<T>& slot) : ref_(&slot) {
+    requires(std::is_base_of_v<TROComplexType, T> || std::is_same_v<T, TROBinaryMemoryStream>)
+        TROArg(std::unique_ptr<T>& slot)
+        : ref_(&slot) {
         if constexpr (std::is_same_v<T, TROBinaryMemoryStream>) {
             storage_ = Storage::BinarySlot;
-            getObject_ = [](void* ref) -> void* { return static_cast<std::unique_ptr<T>*>(ref)->get(); };
+            getObject_ = [](void* ref, bool take) -> void* {
+                auto& slot = *static_cast<std::unique_ptr<T>*>(ref);
+                return take ? slot.release() : slot.get();
+            };
             setObject_ = [](void* ref, void* object) {
-                static_cast<std::unique_ptr<T>*>(ref)->reset(static_cast<TROBinaryMemoryStream*>(object));
+                static_cast<std::unique_ptr<T>*>(ref)->reset(
+                    static_cast<TROBinaryMemoryStream*>(object));
             };
         } else if constexpr (std::is_base_of_v<TROArray, T>) {
             storage_ = Storage::ArraySlot;
-            getObject_ = [](void* ref) -> void* {
-                return static_cast<TROArray*>(static_cast<std::unique_ptr<T>*>(ref)->get());
+            getObject_ = [](void* ref, bool take) -> void* {
+                auto& slot = *static_cast<std::unique_ptr<T>*>(ref);
+                return static_cast<TROArray*>(take ? slot.release() : slot.get());
             };
             setObject_ = [](void* ref, void* object) {
-                static_cast<std::unique_ptr<T>*>(ref)->reset(static_cast<T*>(static_cast<TROArray*>(object)));
+                static_cast<std::unique_ptr<T>*>(ref)->reset(
+                    static_cast<T*>(static_cast<TROArray*>(object)));
             };
         } else {
             storage_ = Storage::RecordSlot;
-            getObject_ = [](void* ref) -> void* {
-                return static_cast<TROComplexType*>(static_cast<std::unique_ptr<T>*>(ref)->get());
+            getObject_ = [](void* ref, bool take) -> void* {
+                auto& slot = *static_cast<std::unique_ptr<T>*>(ref);
+                return static_cast<TROComplexType*>(take ? slot.release() : slot.get());
             };
             setObject_ = [](void* ref, void* object) {
                 static_cast<std::unique_ptr<T>*>(ref)->reset(
@@ -203,7 +214,9 @@ private:
     void* ref_ = nullptr;
     int (*getOrdinal_)(const void*) = nullptr;
     void (*setOrdinal_)(void*, int) = nullptr;
-    void* (*getObject_)(void*) = nullptr;
+    // The caller's object (take: released from the caller's variable), and
+    // storing an object into the variable (destroying what it held).
+    void* (*getObject_)(void*, bool take) = nullptr;
     void (*setObject_)(void*, void*) = nullptr;
 };
 
@@ -213,7 +226,8 @@ private:
 class TROProxy {
 public:
     // The attribute every request carries for the duration of one call.
-    static constexpr const char* kSerializeInitializedStructValues = "SerializeInitializedStructValues";
+    static constexpr const char* kSerializeInitializedStructValues =
+        "SerializeInitializedStructValues";
 
     TROProxy(IROMessage message, IROTransportChannel channel);
     virtual ~TROProxy();
@@ -230,8 +244,8 @@ protected:
     // One call of operation `index` of `service`. args: one per parameter
     // that is not the result, in the table's order; result: the variable of
     // the result (none when the operation has no result).
-    void Invoke(const TROServiceInfo& service, std::size_t index, std::initializer_list<TROArg> args,
-                const TROArg& result = TROArg());
+    void Invoke(const TROServiceInfo& service, std::size_t index,
+                std::initializer_list<TROArg> args, const TROArg& result = TROArg());
 
 private:
     IROMessage message_;
@@ -255,6 +269,7 @@ const TROProxyClassInfo* FindProxyClass(const TGUID& interfaceID);
 const TROProxyClassInfo* FindProxyClass(const std::string& interfaceID);
 // A new proxy of the class registered under the GUID, over message and
 // channel; nullptr when none is registered.
-std::shared_ptr<TROProxy> CreateProxy(const TGUID& interfaceID, IROMessage message, IROTransportChannel channel);
+std::shared_ptr<TROProxy> CreateProxy(const TGUID& interfaceID, IROMessage message,
+                                      IROTransportChannel channel);
 
 } // namespace torvane
