@@ -281,10 +281,13 @@ void RegisterVehicleServices(TServerDispatcher& d, TVehicleSessionLookup lookup)
         return CheckVehicleSession(lookup, call, id);
     };
 
-    // Every operation of the service answers; those below replace this one.
+    // Every operation of the service answers; those below replace this one,
+    // which still checks the session id (every operation sends it first).
     for (const TROOperationInfo& op : ThvVehicleServices_Proxy::ServiceInfo().Operations) {
         const std::string name = op.Name;
-        d.RegisterOperation(svc, name, [name](TServerCall&) {
+        const std::string sessionParam = op.Params.empty() ? std::string() : op.Params.front().Name;
+        d.RegisterOperation(svc, name, [session, name, sessionParam](TServerCall& call) {
+            session(call, sessionParam.c_str());
             throw Exception(Format("The operation %s is not supported by this server.", name.c_str()));
         });
     }
