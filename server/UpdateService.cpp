@@ -1,0 +1,79 @@
+#include "UpdateService.h"
+
+#include <memory>
+#include <tuple>
+
+#include "platform/TorvaneConfig.h"
+#include "remote/common/hvCommon_Intf.h"
+#include "remote/updates/hvUpdates_Intf.h"
+
+namespace torvane::server {
+
+namespace {
+
+bool StartsWithText(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && SameTextAscii(text.substr(0, prefix.size()), prefix);
+}
+
+// A stored download address as the caller receives it: full addresses as
+// they are, paths on the content host behind "http://<host>".
+std::string DownloadAddress(const std::string& stored, const std::string& contentHost) {
+    if (StartsWithText(stored, "http://") || StartsWithText(stored, "https://"))
+        return stored;
+    std::string host = contentHost;
+    if (host.empty())
+        host = TorvaneConfig::Current().Get(TorvaneConfig::kContentHost);
+    return "http://" + host + (stored.empty() || stored[0] != '/' ? "/" : "") + stored;
+}
+
+void CheckForUpdates(TServerCall& call, const TUpdateSessionCheck& checkSession, const std::string& contentHost) {
+    std::string sessionId;
+    call.Request.ReadString("SessionId", sessionId);
+    if (!checkSession)
+        throw hvInvalidSession("Session is Invalid");
+    checkSession(call, sessionId);
+
+    std::unique_ptr<hvUpdatesRequest> request;
+    call.Request.ReadRecord("Request", request);
+    if (!request)
+        throw Exception("No update request was sent.");
+    if (!call.Database)
+        throw Exception("The update service has no database.");
+    const hvVersion* current = request->GetVersion();
+
+    std::unique_ptr<hvUpdatesResponse> response;
+    auto q = call.Database->Prepare("SELECT major, minor, release, build, download_url, whats_new "
+                                    "FROM app_updates WHERE application_id = ?1");
+    q.Bind(1, request->ApplicationId);
+    if (q.Step()) {
+        const auto latest = std::make_tuple(q.Int(0), q.Int(1), q.Int(2));
+        // The build number is not sent; versions compare by their first three parts.
+        if (latest > std::make_tuple(current->Major, current->Minor, current->Release)) {
+            response = std::make_unique<hvUpdatesResponse>();
+            hvVersion* version = response->GetVersion();
+            version->Major = q.Int(0);
+            version->Minor = q.Int(1);
+            version->Release = q.Int(2);
+            version->Build = q.Int(3);
+            response->DownloadUrl = DownloadAddress(q.Text(4), contentHost);
+            response->WhatsNew = q.Text(5);
+        }
+    }
+    call.Response.WriteBoolean("Result", response != nullptr);
+    call.Response.WriteRecord("Response", response.get());
+}
+
+} // namespace
+
+void RegisterUpdateServices(TServerDispatcher& dispatcher, TUpdateSessionCheck checkSession,
+                            const std::string& contentHost) {
+    // Requests name their record classes; the server finds them by name.
+    hvCommon_Intf::Register();
+    hvUpdates_Intf::Register();
+    dispatcher.RegisterOperation(kUpdateServiceName, "CheckForUpdates",
+                                 [checkSession = std::move(checkSession), contentHost](TServerCall& call) {
+                                     CheckForUpdates(call, checkSession, contentHost);
+                                 });
+}
+
+} // namespace torvane::server
