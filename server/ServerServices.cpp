@@ -1,10 +1,14 @@
 #include "ServerServices.h"
 
+#include "server/UserService.h"
+
 namespace torvane::server {
 
 void RegisterServerServices(TServerDispatcher& dispatcher) {
-    (void)dispatcher;
-    // One line per service, e.g. RegisterUserServices(dispatcher);
+    // The user service signs users in; every other service checks the session
+    // ids it is sent against these sessions.
+    const std::shared_ptr<TServerSessions> sessions = RegisterUserService(dispatcher);
+    (void)sessions;
 }
 
 } // namespace torvane::server
