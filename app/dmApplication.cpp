@@ -41,22 +41,10 @@
 #include "utils/kbxStringCipher.h"
 #include "utils/uPromptOverrides.h"
 
-#if __has_include("navigation/structures/hvAttributeStructure.h")
 #include "navigation/structures/hvAttributeStructure.h"
-#define TORVANE_HAS_ATTRIBUTE_STRUCTURE 1
-#endif
-#if __has_include("navigation/structures/hvDocumentStructure.h")
 #include "navigation/structures/hvDocumentStructure.h"
-#define TORVANE_HAS_DOCUMENT_STRUCTURE 1
-#endif
-#if __has_include("navigation/structures/hvProductStructure.h")
 #include "navigation/structures/hvProductStructure.h"
-#define TORVANE_HAS_PRODUCT_STRUCTURE 1
-#endif
-#if __has_include("remote/vehicles/hvVehicleList.h")
 #include "remote/vehicles/hvVehicleList.h"
-#define TORVANE_HAS_VEHICLE_LIST 1
-#endif
 namespace torvane {
 
 TApplicationData* ApplicationData = nullptr;
@@ -550,49 +538,41 @@ ThvMessageDispatcher* TApplicationData::GetMessageDispatcher() {
 }
 
 ThvAttributeStructure* TApplicationData::GetAttributeStructure() {
-#ifdef TORVANE_HAS_ATTRIBUTE_STRUCTURE
     if (!FAttributeStructure) {
         auto structure = std::make_shared<ThvAttributeStructure>();
         structure->SetSessionManager(GetSessionManager());
         structure->Categories().Add()->SetCategory("Vehicle Information");
         FAttributeStructure = structure;
     }
-#endif
     return FAttributeStructure.get();
 }
 
 ThvDocumentCategoryList* TApplicationData::GetDocumentCategories() {
-#ifdef TORVANE_HAS_DOCUMENT_STRUCTURE
     if (!FDocumentCategories) {
         auto categories = std::make_shared<ThvDocumentCategoryList>();
         categories->SetSessionManager(GetSessionManager());
         categories->Add()->SetCategory("Documents");
         FDocumentCategories = categories;
     }
-#endif
     return FDocumentCategories.get();
 }
 
 ThvProductCategoryList* TApplicationData::GetProductCategories() {
-#ifdef TORVANE_HAS_PRODUCT_STRUCTURE
     if (!FProductCategories) {
         auto categories = std::make_shared<ThvProductCategoryList>();
         categories->SetSessionManager(GetSessionManager());
         categories->Add()->SetCategory("Products");
         FProductCategories = categories;
     }
-#endif
     return FProductCategories.get();
 }
 
 ThvManufacturerList* TApplicationData::GetManufacturers() {
-#ifdef TORVANE_HAS_PRODUCT_STRUCTURE
     if (!FManufacturers) {
         auto manufacturers = std::make_shared<ThvManufacturerList>();
         manufacturers->SetSessionManager(GetSessionManager());
         FManufacturers = manufacturers;
     }
-#endif
     return FManufacturers.get();
 }
 
@@ -606,13 +586,11 @@ ThvDocumentPaths* TApplicationData::GetDocumentPaths() {
 }
 
 ThvVehicleList* TApplicationData::GetVehicleList() {
-#ifdef TORVANE_HAS_VEHICLE_LIST
     if (!FVehicleList) {
         auto vehicles = std::make_shared<ThvVehicleList>();
         vehicles->SetSessionManager(GetSessionManager());
         FVehicleList = vehicles;
     }
-#endif
     return FVehicleList.get();
 }
 

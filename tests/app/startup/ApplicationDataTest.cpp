@@ -1,0 +1,208 @@
+// The application data module's creation and destruction: the content host
+// probe and its dialog, the command line, what is loaded and what is saved,
+// the prompt reset, the old server key, folders and getters.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "StartupFixture.h"
+#include "app/dmApplication.h"
+#include "platform/Registry.h"
+#include "platform/SysUtils.h"
+#include "remote/common/hvCommon_Intf.h"
+#include "utils/kbxHistory.h"
+#include "utils/kbxSettings.h"
+#include "utils/uPromptOverrides.h"
+
+namespace torvane::test {
+namespace {
+
+using ApplicationDataTest = StartupFixture;
+
+const std::string kApp = kApplicationKey;
+const std::string kRecent = kRecentVehiclesKey;
+
+TEST_F(ApplicationDataTest, ReachableContentHostPassesWithoutADialog) {
+    {
+        TApplicationData data(nullptr);
+        EXPECT_EQ(ApplicationData, &data);
+        EXPECT_TRUE(data.InternetReady());
+        EXPECT_TRUE(data.Ready());
+        EXPECT_FALSE(data.Aborted());
+        EXPECT_TRUE(dialogs_->Shown().empty());
+        // Getters create once and keep.
+        EXPECT_EQ(data.GetSettings(), data.GetSettings());
+        EXPECT_EQ(data.GetSessionManager(), data.GetSessionManager());
+        EXPECT_EQ(data.GetHistory(), data.GetHistory());
+        EXPECT_EQ(data.GetFavorites(), data.GetFavorites());
+        EXPECT_EQ(data.GetAttributeStructure(), data.GetAttributeStructure());
+        EXPECT_EQ(data.GetVehicleList(), data.GetVehicleList());
+        EXPECT_NE(data.GetVehicleList(), nullptr);
+        EXPECT_EQ(data.GetCurrentVehicle()->VehicleID, -1);
+        EXPECT_EQ(data.GetSelectedVehicle()->VehicleID, -1);
+        EXPECT_NE(data.GetSchedulingData(), nullptr);
+        EXPECT_FALSE(data.GetSchedulingData()->IsQuickBooksConfigured());
+        EXPECT_EQ(data.GetPromptOverrides()->GetCount(), 11);
+    }
+    EXPECT_EQ(ApplicationData, nullptr);
+}
+
+TEST_F(ApplicationDataTest, NoInternetCheckSkipsTheProbeWrittenInAnyCase) {
+    UseUnreachableContentHost();
+    SetCommandLineParameters({"/nointernetCHECK", "/DEBUG", "/ShowVehicle", "12"});
+    TApplicationData data(nullptr);
+    EXPECT_TRUE(data.Ready());
+    EXPECT_EQ(data.CommandLineFlags(), kSwitchNoInternetCheck | kSwitchDebug);
+    EXPECT_TRUE(dialogs_->Shown().empty());
+    SetCommandLineParameters({});
+}
+
+TEST_F(ApplicationDataTest, UnreachableContentHostAsksUntilIgnored) {
+    UseUnreachableContentHost();
+    dialogs_->Answer(mrRetry);
+    dialogs_->Answer(mrCancel); // any other answer probes again
+    dialogs_->Answer(mrIgnore);
+    TApplicationData data(nullptr);
+    EXPECT_TRUE(data.Ready());
+    EXPECT_FALSE(data.Aborted());
+    ASSERT_EQ(dialogs_->Shown().size(), 3u);
+    const TTaskDialogOptions& dialog = dialogs_->Shown()[0].Options;
+    EXPECT_EQ(dialog.Title, "Internet Connection");
+    EXPECT_EQ(dialog.MainInstruction, "An Internet Connection is Required");
+    ASSERT_EQ(dialog.Buttons.size(), 3u);
+    EXPECT_EQ(dialog.Buttons[0].Caption, "Abort");
+    EXPECT_TRUE(dialog.Buttons[0].Default);
+}
+
+TEST_F(ApplicationDataTest, AbortLoadsNothingAndSavesNothing) {
+    UseUnreachableContentHost();
+    WriteString(kRecent, "12", "2004 Ford F-150");
+    WriteBool(kApp, "RestoreDefaults", true);
+    WriteInteger(kApp, "PrintPrices", 0);
+    dialogs_->Answer(mrAbort);
+    {
+        TApplicationData data(nullptr);
+        EXPECT_TRUE(data.Aborted());
+        EXPECT_FALSE(data.Ready());
+        EXPECT_TRUE(data.RecentVehicles().empty());
+        EXPECT_EQ(data.GetPromptOverrides()->GetCount(), 0);
+        // What the rest of the start-up might still write is not kept.
+        data.GetSettings()->WriteString("NavBarWidth", "233");
+        data.RecentVehiclesList().push_back({"1999 Honda Civic", 7});
+    }
+    EXPECT_EQ(ValueNames(kRecent), std::vector<std::string>{"12"});
+    EXPECT_FALSE(ValueExists(kApp, "NavBarWidth"));
+    std::string data;
+    unsigned type = 0;
+    ASSERT_TRUE(ReadValue(kApp, "RestoreDefaults", data, type));
+    EXPECT_NE(data, std::string(4, '\0')); // still true
+    ASSERT_TRUE(ReadValue(kApp, "PrintPrices", data, type));
+    EXPECT_EQ(data, std::string(4, '\0')); // not reset
+}
+
+TEST_F(ApplicationDataTest, RecentVehiclesRoundTripSkippingNamesThatAreNoNumbers) {
+    WriteString(kRecent, "12", "2004 Ford F-150");
+    WriteString(kRecent, "abc", "not a vehicle");
+    WriteString(kRecent, "7", "1999 Honda Civic");
+    {
+        TApplicationData data(nullptr);
+        ASSERT_EQ(data.RecentVehicles().size(), 2u);
+        EXPECT_EQ(data.RecentVehicles()[0].VehicleId, 12);
+        EXPECT_EQ(data.RecentVehicles()[0].Title, "2004 Ford F-150");
+        EXPECT_EQ(data.RecentVehicles()[1].VehicleId, 7);
+        // Two lines with one id leave one value, the later title.
+        data.RecentVehiclesList().push_back({"2004 Ford F-150 XL", 12});
+    }
+    EXPECT_EQ(ValueNames(kRecent), (std::vector<std::string>{"12", "7"}));
+    std::string title;
+    unsigned type = 0;
+    ASSERT_TRUE(ReadValue(kRecent, "12", title, type));
+    EXPECT_EQ(title, "2004 Ford F-150 XL");
+    EXPECT_EQ(type, static_cast<unsigned>(REG_SZ));
+}
+
+TEST_F(ApplicationDataTest, RestoreDefaultsResetsEveryPromptAndClearsItself) {
+    WriteBool(kApp, "RestoreDefaults", true);
+    WriteInteger(kApp, "DeleteAppointment", 1);
+    {
+        TApplicationData data(nullptr);
+        EXPECT_TRUE(data.DefaultsRestored());
+        EXPECT_EQ(data.GetPromptOverrides()->GetCount(), 11);
+    }
+    TRegistry registry(HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKey("\\" + kApp, false));
+    EXPECT_FALSE(registry.ReadBool("RestoreDefaults"));
+    for (const char* name : {"UpdateAddress", "PrintPrices", "DeleteAppointment", "ChangeInstallers"})
+        EXPECT_EQ(registry.ReadInteger(name), -1) << name;
+}
+
+TEST_F(ApplicationDataTest, ResetReachesAPromptAlsoReadAsABoolean) {
+    WriteInteger(kApp, "PrintPrices", 0);
+    WriteInteger(kApp, "PrintPayment", 0);
+    {
+        TApplicationData data(nullptr);
+        // Read as a Boolean in this run: cached false.
+        EXPECT_FALSE(data.GetSettings()->ReadBool("PrintPrices", false));
+        data.ResetPromptOverrides();
+    }
+    TRegistry registry(HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKey("\\" + kApp, false));
+    EXPECT_TRUE(registry.ReadBool("PrintPrices"));
+    EXPECT_EQ(registry.ReadInteger("PrintPayment"), -1);
+}
+
+TEST_F(ApplicationDataTest, OldServerKeyIsCopiedOnlyWhenTheNewOneIsMissing) {
+    const std::string oldKey = kServersKey + std::string("Brenmoor Web Service\\");
+    const std::string newKey = kServersKey + std::string("Quillmark Web Service\\");
+    WriteBool(oldKey + "demo", "RememberPassword", true);
+    WriteString(oldKey + "demo", "Password", "cipher");
+    { TApplicationData data(nullptr); }
+    EXPECT_EQ(KeyNames(newKey), std::vector<std::string>{"demo"});
+    EXPECT_EQ(ValueNames(newKey + "demo"), (std::vector<std::string>{"RememberPassword", "Password"}));
+    EXPECT_EQ(KeyNames(oldKey), std::vector<std::string>{"demo"}); // the old key stays
+
+    WriteString(oldKey + "other", "Password", "x");
+    { TApplicationData data(nullptr); }
+    EXPECT_EQ(KeyNames(newKey), std::vector<std::string>{"demo"}); // both present: nothing changes
+}
+
+TEST_F(ApplicationDataTest, FoldersLieBelowTheHomeAndAvoidTheProgramFilesFolder) {
+    TApplicationData data(nullptr);
+    const std::string appData = data.GetAppDataFolder();
+    const char* home = std::getenv("TORVANE_HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(appData.rfind(home, 0), 0u) << appData;
+    EXPECT_TRUE(appData.ends_with("Brenmoor, Inc./Torvane/")) << appData;
+    EXPECT_TRUE(std::filesystem::is_directory(data.GetCacheFolder()));
+    EXPECT_EQ(data.GetCacheFolder(), appData + "Cache/");
+    EXPECT_EQ(data.GetCommonFolder(), appData);
+    data.GetSettings()->WriteString("CommonFolder", "/srv/content");
+    EXPECT_EQ(data.GetCommonFolder(), "/srv/content/");
+    data.GetSettings()->WriteString("CommonFolder", "/opt/Torvane/content");
+    EXPECT_EQ(data.GetCommonFolder(), appData);
+    data.GetSettings()->WriteString("CommonFolder", "C:\\Program Files\\Torvane\\");
+    EXPECT_EQ(data.GetCommonFolder(), appData);
+}
+
+TEST_F(ApplicationDataTest, SupportMailBodyIsOneEncodedParameter) {
+    TApplicationData data(nullptr);
+    data.GetSettings()->WriteString("RegCompany", "Sound & Vision");
+    data.GetSettings()->WriteString("RegFax", "555-0100");
+    std::string body;
+    data.GetSupportMailBody(body);
+    EXPECT_EQ(body.find_first_of(" &\r\n?#="), std::string::npos) << body;
+    EXPECT_NE(body.find("%0D%0A%0D%0ASincerely%2C%0D%0A%0D%0AYour%20Name%0D%0ASound%20%26%20Vision%0D%0A"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find("Fax%3A%20555-0100"), std::string::npos);
+    EXPECT_NE(body.find("Application%3A%20Torvane%0D%0AApplication%20Version%3A%20"), std::string::npos);
+}
+
+TEST_F(ApplicationDataTest, ProbeOpensATcpConnectionWithinTheTimeOut) {
+    EXPECT_TRUE(ProbeTcpHost("127.0.0.1", Port(), 3000));
+    EXPECT_FALSE(ProbeTcpHost("127.0.0.1", 1, 3000));
+    EXPECT_FALSE(ProbeTcpHost("", 80, 3000));
+}
+
+} // namespace
+} // namespace torvane::test

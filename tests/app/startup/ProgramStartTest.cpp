@@ -1,0 +1,111 @@
+// The program's start-up end to end, offscreen: splash, main window, the
+// connection check and the login, as a user meets them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "StartupFixture.h"
+#include "app/Startup.h"
+#include "app/dmApplication.h"
+#include "app/fMain.h"
+#include "app/fSplash.h"
+#include "content/dmDataAbstract.h"
+#include "remote/users/hvSessionManager.h"
+#include "scheduling/dmScheduling.h"
+#include "utils/kbxStringCipher.h"
+
+namespace torvane::test {
+namespace {
+
+class ProgramStartTest : public StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        RegisterSchedulingModule();
+        RegisterContentModule();
+    }
+    void TearDown() override {
+        RegisterSchedulingDataFactory({});
+        RegisterDataAbstractDataFactory({});
+        RegisterForumStructureFactory({});
+        StartupFixture::TearDown();
+    }
+};
+
+TEST_F(ProgramStartTest, FirstStartOpensTheLoginDialogAndAGoodLoginCreatesTheMainWindow) {
+    QueueLoginAction(TypeAndSubmit("demo", "demo", true));
+    std::unique_ptr<TMainForm> mainForm = StartApplication();
+    ASSERT_NE(mainForm, nullptr);
+    EXPECT_EQ(LoginDialogs(), 1);
+    EXPECT_TRUE(mainForm->ShowMainForm());
+    ASSERT_NE(ApplicationData, nullptr);
+    EXPECT_TRUE(ApplicationData->GetSessionManager()->LoggedIn());
+    EXPECT_NE(SchedulingData, nullptr);
+    EXPECT_NE(DataAbstractData, nullptr);
+    mainForm.reset();
+    EXPECT_EQ(ApplicationData, nullptr);
+    EXPECT_EQ(SchedulingData, nullptr);
+}
+
+TEST_F(ProgramStartTest, WrongPasswordShowsTheMessageAndKeepsTheDialogOpen) {
+    QueueLoginAction([this](TLoginForm& form) {
+        TypeAndSubmit("demo", "nope", true)(form);
+        EXPECT_TRUE(form.isVisible() || form.result() == 0);
+        EXPECT_EQ(form.result(), 0);
+        EXPECT_EQ(dialogs_->Contents(), std::vector<std::string>{"Invalid login for user demo"});
+        return TypeAndSubmit("demo", "demo", true)(form);
+    });
+    std::unique_ptr<TMainForm> mainForm = StartApplication();
+    EXPECT_NE(mainForm, nullptr);
+    EXPECT_EQ(LoginDialogs(), 1);
+}
+
+TEST_F(ProgramStartTest, StoredLoginStartsWithoutTheDialog) {
+    WriteString(kApplicationKey, "LastUser", "demo");
+    WriteString(kApplicationKey, "LastPassword", EncryptString("demo"));
+    std::unique_ptr<TMainForm> mainForm = StartApplication();
+    EXPECT_NE(mainForm, nullptr);
+    EXPECT_EQ(LoginDialogs(), 0);
+}
+
+TEST_F(ProgramStartTest, CancelledLoginEndsTheProgramWithoutAMainWindow) {
+    std::unique_ptr<TMainForm> mainForm = StartApplication();
+    EXPECT_EQ(mainForm, nullptr);
+    EXPECT_EQ(LoginDialogs(), 1);
+    EXPECT_EQ(ApplicationData, nullptr);
+    EXPECT_EQ(SplashForm, nullptr);
+}
+
+TEST_F(ProgramStartTest, AbortOnTheProbeEndsTheProgramAndSavesNothing) {
+    UseUnreachableContentHost();
+    WriteString(kRecentVehiclesKey, "12", "2004 Ford F-150");
+    const std::vector<std::string> before = ValueNames(kApplicationKey);
+    dialogs_->Answer(mrAbort);
+    std::unique_ptr<TMainForm> mainForm = StartApplication();
+    EXPECT_EQ(mainForm, nullptr);
+    EXPECT_EQ(LoginDialogs(), 0);
+    ASSERT_EQ(dialogs_->Shown().size(), 1u);
+    EXPECT_EQ(dialogs_->Shown()[0].Options.Title, "Internet Connection");
+    EXPECT_EQ(ValueNames(kApplicationKey), before);
+    EXPECT_TRUE(KeyNames(kApplicationKey + std::string("Position")).empty());
+    EXPECT_EQ(ValueNames(kRecentVehiclesKey), std::vector<std::string>{"12"});
+    EXPECT_TRUE(ReceivedOperations().empty());
+}
+
+TEST_F(ProgramStartTest, NoInternetCheckSkipsTheProbe) {
+    UseUnreachableContentHost();
+    SetCommandLineParameters({"/NOINTERNETCHECK"});
+    // The login then fails to reach the server and the dialog follows; it
+    // is cancelled, so the program ends, but no connection dialog came.
+    WriteString(kApplicationKey, "LastUser", "demo");
+    WriteString(kApplicationKey, "LastPassword", EncryptString("demo"));
+    std::unique_ptr<TMainForm> mainForm = StartApplication();
+    EXPECT_EQ(mainForm, nullptr);
+    for (const auto& shown : dialogs_->Shown())
+        EXPECT_NE(shown.Options.Title, "Internet Connection");
+    EXPECT_EQ(LoginDialogs(), 1);
+    SetCommandLineParameters({});
+}
+
+} // namespace
+} // namespace torvane::test
