@@ -1,5 +1,7 @@
 #include "dmDataAbstract.h"
 
+#include "content/ContentViews.h"
+
 #include "content/hvForumStructure.h"
 
 namespace torvane {
@@ -20,6 +22,7 @@ void RegisterContentModule() {
         return std::make_unique<TDataAbstractData>(owner);
     });
     RegisterForumStructureFactory([]() -> std::unique_ptr<IForumStructure> { return std::make_unique<ThvForumStructure>(); });
+    RegisterContentViews();
 }
 
 } // namespace torvane

@@ -1,5 +1,7 @@
 #include "dmScheduling.h"
 
+#include "scheduling/SchedulingViews.h"
+
 namespace torvane {
 
 TSchedulingData* SchedulingData = nullptr;
@@ -16,6 +18,7 @@ TSchedulingData::~TSchedulingData() {
 void RegisterSchedulingModule() {
     RegisterSchedulingDataFactory(
         [](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> { return std::make_unique<TSchedulingData>(owner); });
+    RegisterSchedulingViews();
 }
 
 } // namespace torvane

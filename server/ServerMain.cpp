@@ -17,6 +17,7 @@
 
 #include "platform/Paths.h"
 #include "platform/TorvaneConfig.h"
+#include "server/HomePages.h"
 #include "server/ServerServices.h"
 #include "server/StandInServer.h"
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
         RegisterServerServices(*dispatcher);
 
         TStandInServer server(dispatcher);
+        RegisterHomePages(server.Http());
         TStandInServer::Options options;
         options.Port = port;
         options.TestHooks = testHooks;

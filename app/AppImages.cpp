@@ -1,0 +1,249 @@
+#include "AppImages.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <map>
+
+#include "utils/widgets/ImageList.h"
+
+namespace torvane {
+
+namespace {
+
+// Tile colours by subject.
+enum class TTone { Blue, Green, Orange, Red, Purple, Teal, Grey, Gold, Navy };
+
+QColor ToneColor(TTone tone) {
+    switch (tone) {
+    case TTone::Blue: return QColor(0x2f, 0x6f, 0xc4);
+    case TTone::Green: return QColor(0x2e, 0x9a, 0x4f);
+    case TTone::Orange: return QColor(0xe0, 0x7b, 0x1a);
+    case TTone::Red: return QColor(0xc8, 0x3a, 0x32);
+    case TTone::Purple: return QColor(0x7a, 0x4c, 0xb8);
+    case TTone::Teal: return QColor(0x1c, 0x8c, 0x94);
+    case TTone::Grey: return QColor(0x6b, 0x77, 0x85);
+    case TTone::Gold: return QColor(0xd4, 0xa0, 0x17);
+    case TTone::Navy: return QColor(0x24, 0x3f, 0x73);
+    }
+    return QColor(0x6b, 0x77, 0x85);
+}
+
+// A pictogram: a character of the interface font drawn white on the tile,
+// or one of the few pictures drawn as paths (the character is then 0).
+enum class TShape { Glyph, Printer, Page, Tray, Calendar, Grid, Car, Log };
+
+struct TPictogram {
+    TShape Shape = TShape::Glyph;
+    char32_t Glyph = 0;
+    TTone Tone = TTone::Grey;
+};
+
+const std::map<int, TPictogram>& Pictograms() {
+    static const std::map<int, TPictogram> table = {
+        {0, {TShape::Printer, 0, TTone::Navy}},          // print
+        {1, {TShape::Printer, 0, TTone::Grey}},          // printer setup
+        {2, {TShape::Glyph, U'\u2716', TTone::Red}},     // exit
+        {3, {TShape::Glyph, U'\u21B6', TTone::Blue}},    // undo
+        {4, {TShape::Glyph, U'\u21B7', TTone::Blue}},    // redo
+        {5, {TShape::Glyph, U'\u2702', TTone::Grey}},    // cut
+        {6, {TShape::Page, 0, TTone::Blue}},             // copy
+        {7, {TShape::Tray, 0, TTone::Gold}},             // paste
+        {8, {TShape::Glyph, U'\u2717', TTone::Red}},     // delete
+        {9, {TShape::Glyph, U'\u25A6', TTone::Grey}},    // select all
+        {12, {TShape::Glyph, U'\u21BB', TTone::Green}},  // refresh
+        {15, {TShape::Glyph, U'\u2605', TTone::Gold}},   // add to favourites
+        {16, {TShape::Glyph, U'\u2606', TTone::Gold}},   // organise favourites
+        {17, {TShape::Glyph, U'\u2605', TTone::Orange}}, // favourite vehicles
+        {18, {TShape::Glyph, U'\u2190', TTone::Green}},  // back
+        {19, {TShape::Glyph, U'\u2192', TTone::Green}},  // forward
+        {20, {TShape::Glyph, U'\u2302', TTone::Blue}},   // home page
+        {21, {TShape::Car, 0, TTone::Orange}},           // select a vehicle
+        {22, {TShape::Car, 0, TTone::Teal}},             // browse vehicles
+        {23, {TShape::Page, 0, TTone::Navy}},            // documents
+        {24, {TShape::Glyph, U'\u2B07', TTone::Green}},  // check for updates
+        {25, {TShape::Glyph, U'\u2699', TTone::Grey}},   // options
+        {26, {TShape::Glyph, U'\u25CE', TTone::Blue}},   // web site
+        {28, {TShape::Glyph, U'?', TTone::Blue}},        // help
+        {30, {TShape::Glyph, U'\u2211', TTone::Teal}},   // updated data statistics
+        {31, {TShape::Glyph, U'i', TTone::Navy}},        // about
+        {34, {TShape::Car, 0, TTone::Blue}},             // vehicles
+        {35, {TShape::Car, 0, TTone::Grey}},             // a vehicle in a list
+        {39, {TShape::Page, 0, TTone::Teal}},            // document categories
+        {40, {TShape::Glyph, U'\u2692', TTone::Orange}}, // custom installs
+        {42, {TShape::Glyph, U'\u25B6', TTone::Green}},  // go
+        {45, {TShape::Glyph, U'\u2750', TTone::Purple}}, // products
+        {46, {TShape::Glyph, U'\u263A', TTone::Teal}},   // community
+        {47, {TShape::Page, 0, TTone::Grey}},            // preview
+        {48, {TShape::Glyph, U'\u21C4', TTone::Purple}}, // translate
+        {58, {TShape::Glyph, U'\u21BB', TTone::Teal}},   // refresh accounting data
+        {60, {TShape::Grid, 0, TTone::Green}},           // transaction history
+        {72, {TShape::Glyph, U'\u2709', TTone::Teal}},   // live chat
+        {74, {TShape::Glyph, U'\u2315', TTone::Blue}},   // search
+        {76, {TShape::Calendar, 0, TTone::Red}},         // schedule
+        {77, {TShape::Glyph, U'\u2709', TTone::Orange}}, // vehicle support
+        {78, {TShape::Glyph, U'\u2709', TTone::Blue}},   // software support
+        {81, {TShape::Glyph, U'\u2714', TTone::Green}},  // submit solution
+        {82, {TShape::Glyph, U'\u221A', TTone::Purple}}, // problem solvers
+        {97, {TShape::Glyph, U'\u2699', TTone::Green}},  // scheduling options
+        {110, {TShape::Grid, 0, TTone::Orange}},         // installer history
+        {114, {TShape::Glyph, U'\u2630', TTone::Blue}},  // common tasks
+        {117, {TShape::Glyph, U'$', TTone::Green}},      // receive payments
+        {119, {TShape::Glyph, U'\u2726', TTone::Green}}, // accounting set-up wizard
+        {120, {TShape::Page, 0, TTone::Green}},          // new invoice
+        {121, {TShape::Page, 0, TTone::Orange}},         // new work order
+        {122, {TShape::Page, 0, TTone::Purple}},         // new estimate
+        {123, {TShape::Calendar, 0, TTone::Blue}},       // new appointment
+        {124, {TShape::Grid, 0, TTone::Navy}},           // transactions
+        {125, {TShape::Log, 0, TTone::Grey}},            // method-call log, report
+        {126, {TShape::Glyph, U'\u263A', TTone::Blue}},  // customers
+        {127, {TShape::Glyph, U'$', TTone::Teal}},       // payments
+        {128, {TShape::Grid, 0, TTone::Teal}},           // payment history
+        {129, {TShape::Log, 0, TTone::Orange}},          // report ready
+        {130, {TShape::Log, 0, TTone::Green}},           // report submitted
+        {133, {TShape::Glyph, U'\u2691', TTone::Purple}}, // manufacturers
+        {134, {TShape::Page, 0, TTone::Red}},            // certification documents
+        {136, {TShape::Glyph, U'\u260E', TTone::Blue}},  // contact information
+    };
+    return table;
+}
+
+void PaintTile(QPainter& painter, const QRectF& rect, const QColor& color) {
+    const qreal radius = rect.width() * 0.2;
+    QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
+    fill.setColorAt(0, color.lighter(135));
+    fill.setColorAt(1, color.darker(112));
+    painter.setPen(QPen(color.darker(140), rect.width() >= 24 ? 1.2 : 0.8));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(rect, radius, radius);
+}
+
+void PaintShape(QPainter& painter, TShape shape, const QRectF& r) {
+    const QColor ink(Qt::white);
+    const qreal w = r.width();
+    const qreal line = std::max<qreal>(1.0, w / 12.0);
+    painter.setPen(QPen(ink, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    auto at = [&](qreal x, qreal y) { return QPointF(r.left() + x * w, r.top() + y * w); };
+    auto box = [&](qreal x, qreal y, qreal bw, qreal bh) { return QRectF(at(x, y), QSizeF(bw * w, bh * w)); };
+    switch (shape) {
+    case TShape::Printer:
+        painter.drawRect(box(0.30, 0.18, 0.40, 0.22));
+        painter.setBrush(ink);
+        painter.drawRoundedRect(box(0.16, 0.40, 0.68, 0.28), line, line);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box(0.30, 0.60, 0.40, 0.24));
+        break;
+    case TShape::Page: {
+        QPainterPath page;
+        page.moveTo(at(0.26, 0.14));
+        page.lineTo(at(0.60, 0.14));
+        page.lineTo(at(0.76, 0.30));
+        page.lineTo(at(0.76, 0.86));
+        page.lineTo(at(0.26, 0.86));
+        page.closeSubpath();
+        painter.drawPath(page);
+        if (w >= 20)
+            for (qreal y : {0.42, 0.56, 0.70})
+                painter.drawLine(at(0.36, y), at(0.66, y));
+        break;
+    }
+    case TShape::Tray:
+        painter.drawRect(box(0.22, 0.26, 0.56, 0.60));
+        painter.setBrush(ink);
+        painter.drawRect(box(0.36, 0.16, 0.28, 0.16));
+        break;
+    case TShape::Calendar:
+        painter.drawRect(box(0.18, 0.24, 0.64, 0.60));
+        painter.setBrush(ink);
+        painter.drawRect(box(0.18, 0.24, 0.64, 0.16));
+        if (w >= 20) {
+            painter.setBrush(Qt::NoBrush);
+            for (qreal y : {0.54, 0.70})
+                painter.drawLine(at(0.28, y), at(0.72, y));
+        }
+        break;
+    case TShape::Grid:
+        painter.drawRect(box(0.18, 0.20, 0.64, 0.60));
+        painter.drawLine(at(0.18, 0.40), at(0.82, 0.40));
+        painter.drawLine(at(0.18, 0.60), at(0.82, 0.60));
+        painter.drawLine(at(0.42, 0.20), at(0.42, 0.80));
+        break;
+    case TShape::Car: {
+        QPainterPath body;
+        body.moveTo(at(0.12, 0.66));
+        body.lineTo(at(0.12, 0.50));
+        body.lineTo(at(0.28, 0.46));
+        body.lineTo(at(0.38, 0.30));
+        body.lineTo(at(0.64, 0.30));
+        body.lineTo(at(0.76, 0.46));
+        body.lineTo(at(0.88, 0.50));
+        body.lineTo(at(0.88, 0.66));
+        body.closeSubpath();
+        painter.setBrush(ink);
+        painter.drawPath(body);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(ink, line * 1.6));
+        const qreal wheel = 0.09 * w;
+        painter.drawEllipse(at(0.30, 0.70), wheel, wheel);
+        painter.drawEllipse(at(0.70, 0.70), wheel, wheel);
+        break;
+    }
+    case TShape::Log:
+        painter.drawRect(box(0.22, 0.16, 0.56, 0.68));
+        for (qreal y : {0.32, 0.46, 0.60, 0.74})
+            painter.drawLine(at(0.32, y), at(0.68, y));
+        break;
+    case TShape::Glyph:
+        break;
+    }
+}
+
+void PaintGlyph(QPainter& painter, char32_t glyph, const QRectF& rect) {
+    QFont font("DejaVu Sans");
+    font.setPixelSize(std::max(7, static_cast<int>(rect.height() * 0.68)));
+    font.setBold(glyph < 0x80);
+    QFontMetricsF metrics(font);
+    QString text = QString::fromUcs4(&glyph, 1);
+    if (!metrics.inFontUcs4(glyph))
+        text = QStringLiteral("\u2022");
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(rect, Qt::AlignCenter, text);
+}
+
+} // namespace
+
+QPixmap PaintAppImage(int index, int size) {
+    QPixmap image(size, size);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF tile = QRectF(0.5, 0.5, size - 1.0, size - 1.0);
+    const auto found = Pictograms().find(index);
+    if (found == Pictograms().end()) {
+        PaintTile(painter, tile, ToneColor(TTone::Grey).lighter(150));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(tile.center(), size / 8.0, size / 8.0);
+        return image;
+    }
+    const TPictogram& pictogram = found->second;
+    PaintTile(painter, tile, ToneColor(pictogram.Tone));
+    if (pictogram.Shape == TShape::Glyph)
+        PaintGlyph(painter, pictogram.Glyph, tile);
+    else
+        PaintShape(painter, pictogram.Shape, tile);
+    return image;
+}
+
+void FillAppImageList(TImageList& list) {
+    list.Clear();
+    for (int index = 0; index < kAppImageCount; ++index)
+        list.Add(PaintAppImage(index, list.Width()));
+}
+
+} // namespace torvane

@@ -1,0 +1,63 @@
+#pragma once
+// What the main window needs of the frames in its navigation bar. The frames
+// live in later folders (navigation/, scheduling/, sales/): their base class
+// TNavigatorBaseFrame implements INavigatorFrame, the category trees also
+// ICategoriesFrame. The main window creates them by class name from the
+// classes the program registers at start (each a Q_OBJECT widget with an
+// invokable constructor taking its owner); a class nobody registered leaves
+// its navigation group empty.
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace torvane {
+
+class INavigatorFrame {
+public:
+    virtual ~INavigatorFrame() = default;
+    // The frame's navigation group became the active group.
+    virtual void Activate() = 0;
+    virtual void ApplySettings() = 0;
+    virtual void ApplyLookAndFeel() = 0;
+    // The Refresh command while the focus is outside the page area.
+    virtual bool CanRefresh() = 0;
+    virtual void DoRefresh() = 0;
+};
+
+// The category-tree frames.
+class ICategoriesFrame {
+public:
+    virtual ~ICategoriesFrame() = default;
+    // Refills the frame's tree.
+    virtual void RebuildTree() = 0;
+};
+
+// The vehicle category frame.
+class IVehicleCategoriesFrame {
+public:
+    virtual ~IVehicleCategoriesFrame() = default;
+    // Rebuilds the branches that depend on the current vehicle.
+    virtual void RebuildVehicleBranches() = 0;
+};
+
+// The document preview page (a page of the page table).
+class IPreviewPage {
+public:
+    virtual ~IPreviewPage() = default;
+    // Shows a file or URL.
+    virtual void Navigate(const std::string& fileOrUrl) = 0;
+};
+
+// Frame classes known by name ("TVehicleCategoriesFrame"). Registering a
+// class twice changes nothing.
+void RegisterNavigatorFrameClass(const QMetaObject* frameClass);
+// The registered class of that name (without regard to case), else null.
+const QMetaObject* FindNavigatorFrameClass(const std::string& className);
+// Creates a frame of the registered class with the given owner; null when
+// no such class is registered or it cannot be created.
+QWidget* CreateNavigatorFrame(const std::string& className, QWidget* owner);
+
+// The frame interface of a widget (null when it is no navigator frame).
+inline INavigatorFrame* AsNavigatorFrame(QWidget* widget) { return dynamic_cast<INavigatorFrame*>(widget); }
+
+} // namespace torvane

@@ -1,0 +1,21 @@
+#include "ContentViews.h"
+
+#include "app/NavigatorFrames.h"
+#include "app/fBase.h"
+#include "content/fDocuments.h"
+#include "content/fProducts.h"
+#include "content/fInstalls.h"
+#include "content/fForums.h"
+#include "content/fManufacturers.h"
+
+namespace torvane {
+
+void RegisterContentViews() {
+    RegisterPageClass(PageClassOf<TDocumentsPage>());
+    RegisterPageClass(PageClassOf<TProductsPage>());
+    RegisterPageClass(PageClassOf<TInstallsPage>());
+    RegisterPageClass(PageClassOf<TForumsPage>());
+    RegisterPageClass(PageClassOf<TManufacturersPage>());
+}
+
+} // namespace torvane

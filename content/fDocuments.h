@@ -1,0 +1,14 @@
+#pragma once
+// TDocumentsPage: the "Document Browse" page of the document library.
+#include "app/fBase.h"
+
+namespace torvane {
+
+class TDocumentsPage : public TBasePage {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TDocumentsPage(QWidget* owner = nullptr);
+    ~TDocumentsPage() override;
+};
+
+} // namespace torvane

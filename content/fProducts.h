@@ -1,0 +1,14 @@
+#pragma once
+// TProductsPage: the "Product Browse" page of the product catalogue.
+#include "app/fBase.h"
+
+namespace torvane {
+
+class TProductsPage : public TBasePage {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TProductsPage(QWidget* owner = nullptr);
+    ~TProductsPage() override;
+};
+
+} // namespace torvane

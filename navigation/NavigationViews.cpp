@@ -1,0 +1,33 @@
+#include "NavigationViews.h"
+
+#include "app/NavigatorFrames.h"
+#include "app/fBase.h"
+#include "navigation/fSelect.h"
+#include "navigation/fBrowse.h"
+#include "navigation/fInfo.h"
+#include "navigation/fPreview.h"
+#include "navigation/fVehicleCategories.h"
+#include "navigation/fDocumentCategories.h"
+#include "navigation/fProductCategories.h"
+#include "navigation/fInstallCategories.h"
+#include "navigation/fCommunityCategories.h"
+#include "navigation/fSolverCategories.h"
+#include "navigation/fVehicleFavorites.h"
+
+namespace torvane {
+
+void RegisterNavigationViews() {
+    RegisterPageClass(PageClassOf<TSelectPage>());
+    RegisterPageClass(PageClassOf<TBrowsePage>());
+    RegisterPageClass(PageClassOf<TInfoPage>());
+    RegisterPageClass(PageClassOf<TPreviewPage>());
+    RegisterNavigatorFrameClass(&TVehicleCategoriesFrame::staticMetaObject);
+    RegisterNavigatorFrameClass(&TDocumentCategoriesFrame::staticMetaObject);
+    RegisterNavigatorFrameClass(&TProductCategoriesFrame::staticMetaObject);
+    RegisterNavigatorFrameClass(&TInstallCategoriesFrame::staticMetaObject);
+    RegisterNavigatorFrameClass(&TCommunityCategoriesFrame::staticMetaObject);
+    RegisterNavigatorFrameClass(&TSolverCategoriesFrame::staticMetaObject);
+    RegisterNavigatorFrameClass(&TVehicleFavoritesFrame::staticMetaObject);
+}
+
+} // namespace torvane

@@ -1,0 +1,9 @@
+#pragma once
+// The navigation views' registration with the main window: its pages and
+// navigator frames, by class name. The program calls it once before the main
+// window is created.
+namespace torvane {
+
+void RegisterNavigationViews();
+
+} // namespace torvane

@@ -1,0 +1,9 @@
+#include "fCommunityCategories.h"
+
+namespace torvane {
+
+TCommunityCategoriesFrame::TCommunityCategoriesFrame(QWidget* owner) : TCategoriesBaseFrame(owner) {}
+
+TCommunityCategoriesFrame::~TCommunityCategoriesFrame() = default;
+
+} // namespace torvane

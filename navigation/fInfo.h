@@ -1,0 +1,14 @@
+#pragma once
+// TInfoPage: the "Vehicle Information" page of the loaded vehicle.
+#include "app/fBase.h"
+
+namespace torvane {
+
+class TInfoPage : public TBasePage {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TInfoPage(QWidget* owner = nullptr);
+    ~TInfoPage() override;
+};
+
+} // namespace torvane

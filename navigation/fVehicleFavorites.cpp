@@ -1,0 +1,34 @@
+#include "fVehicleFavorites.h"
+
+#include <QTreeWidget>
+
+#include "app/dmApplication.h"
+#include "app/fMain.h"
+#include "navigation/client/hvVehicleFavorites.h"
+
+namespace torvane {
+
+TVehicleFavoritesFrame::TVehicleFavoritesFrame(QWidget* owner) : TCategoriesBaseFrame(owner) {}
+
+TVehicleFavoritesFrame::~TVehicleFavoritesFrame() = default;
+
+void TVehicleFavoritesFrame::RebuildTree() {
+    TCategoriesBaseFrame::RebuildTree();
+    if (!ApplicationData)
+        return;
+    ThvVehicleFavoriteList* favorites = ApplicationData->GetFavorites();
+    for (std::int32_t i = 0; favorites && i < favorites->Count(); ++i)
+        if (ThvVehicleFavorite* favorite = favorites->GetItem(i))
+            AddVehicleNode(*favorite);
+}
+
+QTreeWidgetItem* TVehicleFavoritesFrame::AddVehicleNode(const ThvVehicleFavorite& favorite) {
+    auto* node = new QTreeWidgetItem(CategoryTree());
+    node->setText(0, QString::fromUtf8(favorite.Name().c_str()));
+    node->setData(0, Qt::UserRole, favorite.VehicleId());
+    if (MainForm)
+        node->setIcon(0, MainForm->ImageIcon(35));
+    return node;
+}
+
+} // namespace torvane

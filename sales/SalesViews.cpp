@@ -1,0 +1,21 @@
+#include "SalesViews.h"
+
+#include "app/NavigatorFrames.h"
+#include "app/fBase.h"
+#include "sales/fTransactions.h"
+#include "sales/fCustomers.h"
+#include "sales/fPayments.h"
+#include "sales/fTransactionSelect.h"
+#include "sales/fPaymentSelect.h"
+
+namespace torvane {
+
+void RegisterSalesViews() {
+    RegisterPageClass(PageClassOf<TTransactionsPage>());
+    RegisterPageClass(PageClassOf<TCustomersPage>());
+    RegisterPageClass(PageClassOf<TPaymentsPage>());
+    RegisterNavigatorFrameClass(&TTransactionSelectFrame::staticMetaObject);
+    RegisterNavigatorFrameClass(&TPaymentSelectFrame::staticMetaObject);
+}
+
+} // namespace torvane

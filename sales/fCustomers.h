@@ -1,0 +1,14 @@
+#pragma once
+// TCustomersPage: the "Browse Customers" page.
+#include "app/fBase.h"
+
+namespace torvane {
+
+class TCustomersPage : public TBasePage {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TCustomersPage(QWidget* owner = nullptr);
+    ~TCustomersPage() override;
+};
+
+} // namespace torvane

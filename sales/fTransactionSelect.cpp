@@ -1,0 +1,9 @@
+#include "fTransactionSelect.h"
+
+namespace torvane {
+
+TTransactionSelectFrame::TTransactionSelectFrame(QWidget* owner) : TNavigatorBaseFrame(owner) {}
+
+TTransactionSelectFrame::~TTransactionSelectFrame() = default;
+
+} // namespace torvane

@@ -1,0 +1,22 @@
+#include "fTransactions.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace torvane {
+
+TTransactionsPage::TTransactionsPage(QWidget* owner) : TBasePage(owner) {
+    auto* layout = new QVBoxLayout(this);
+    auto* caption = new QLabel("Browse Transactions", this);
+    caption->setObjectName("CaptionLabel");
+    QFont font = caption->font();
+    font.setPointSize(font.pointSize() + 4);
+    font.setBold(true);
+    caption->setFont(font);
+    layout->addWidget(caption);
+    layout->addStretch(1);
+}
+
+TTransactionsPage::~TTransactionsPage() = default;
+
+} // namespace torvane

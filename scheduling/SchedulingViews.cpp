@@ -1,0 +1,15 @@
+#include "SchedulingViews.h"
+
+#include "app/NavigatorFrames.h"
+#include "app/fBase.h"
+#include "scheduling/fSchedule.h"
+#include "scheduling/fScheduleMonths.h"
+
+namespace torvane {
+
+void RegisterSchedulingViews() {
+    RegisterPageClass(PageClassOf<TSchedulePage>());
+    RegisterNavigatorFrameClass(&TScheduleMonthsFrame::staticMetaObject);
+}
+
+} // namespace torvane

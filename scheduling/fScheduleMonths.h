@@ -1,0 +1,14 @@
+#pragma once
+// TScheduleMonthsFrame: the month navigator of the "Scheduling" navigation group.
+#include "navigation/fNavigatorBase.h"
+
+namespace torvane {
+
+class TScheduleMonthsFrame : public TNavigatorBaseFrame {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TScheduleMonthsFrame(QWidget* owner = nullptr);
+    ~TScheduleMonthsFrame() override;
+};
+
+} // namespace torvane

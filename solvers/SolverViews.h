@@ -1,0 +1,8 @@
+#pragma once
+// The calculators' registration with the main window: the solvers page. The
+// program calls it once before the main window is created.
+namespace torvane {
+
+void RegisterSolverViews();
+
+} // namespace torvane
