@@ -1,6 +1,7 @@
 #include "ServerServices.h"
 
 #include "server/UserService.h"
+#include "server/VehicleService.h"
 
 namespace torvane::server {
 
@@ -8,7 +9,7 @@ void RegisterServerServices(TServerDispatcher& dispatcher) {
     // The user service signs users in; every other service checks the session
     // ids it is sent against these sessions.
     const std::shared_ptr<TServerSessions> sessions = RegisterUserService(dispatcher);
-    (void)sessions;
+    RegisterVehicleServices(dispatcher, sessions);
 }
 
 } // namespace torvane::server

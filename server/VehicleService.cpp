@@ -9,6 +9,7 @@
 
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
+#include "server/ServerParams.h"
 #include "server/VehicleContent.h"
 
 namespace torvane::server {
@@ -286,9 +287,11 @@ void RegisterVehicleServices(TServerDispatcher& d, TVehicleSessionLookup lookup)
     for (const TROOperationInfo& op : ThvVehicleServices_Proxy::ServiceInfo().Operations) {
         const std::string name = op.Name;
         const std::string sessionParam = op.Params.empty() ? std::string() : op.Params.front().Name;
-        d.RegisterOperation(svc, name, [session, name, sessionParam](TServerCall& call) {
+        const std::string text =
+            Format("The operation \"%s\" of \"%s\" is not supported by this server.", name.c_str(), svc);
+        d.RegisterOperation(svc, name, [session, text, sessionParam](TServerCall& call) {
             session(call, sessionParam.c_str());
-            throw Exception(Format("The operation %s is not supported by this server.", name.c_str()));
+            EROOperationNotSupported(text).Raise();
         });
     }
 
@@ -432,6 +435,17 @@ void RegisterVehicleServices(TServerDispatcher& d, TVehicleSessionLookup lookup)
             throw hvInsufficientPrivileges("Insufficient privileges to keep local attribute values");
         const bool stored = StoreAttributeValue(Db(call), vehicleId, attributeId, value, s.CompanyId);
         call.Response.WriteBoolean("Result", stored);
+    });
+}
+
+void RegisterVehicleServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions) {
+    RegisterVehicleServices(dispatcher, [sessions](TServerCall&, const std::string& id) -> std::optional<TVehicleSession> {
+        if (!sessions)
+            return std::nullopt;
+        const std::optional<TServerSession> s = sessions->Find(id);
+        if (!s)
+            return std::nullopt;
+        return TVehicleSession{s->CompanyId, s->CanEdit, s->CanLocal};
     });
 }
 

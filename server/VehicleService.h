@@ -4,8 +4,8 @@
 // database: the catalogue levels and their "down" forms, browse rows, one
 // vehicle, a company's own vehicle keys, the content structures, one
 // vehicle's content, saving shared and local attribute values and the
-// updated-data counts. Every other operation of the service answers with a
-// fault that says it is not supported by this server.
+// updated-data counts. Every other operation of the service answers with the
+// fault EROOperationNotSupported ("... is not supported by this server.").
 //
 // Every operation first checks the session id it was sent; an unknown one
 // answers with the fault hvInvalidSession, "Session is Invalid".
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "server/ServerDispatcher.h"
+#include "server/ServerSessions.h"
 
 namespace torvane::server {
 
@@ -38,5 +39,8 @@ TVehicleSession CheckVehicleSession(const TVehicleSessionLookup& lookup, TServer
 // Registers every operation of the service. lookup resolves the session id of
 // each call.
 void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLookup lookup);
+// The same, with the sessions the user service opens: the caller's company
+// and rights come from the signed-in user.
+void RegisterVehicleServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions);
 
 } // namespace torvane::server

@@ -8,6 +8,8 @@
 #include <set>
 
 #include "platform/remoting/ROBinMessage.h"
+#include "server/ServerParams.h"
+#include "server/ServerSessions.h"
 #include "tests/server/VehicleTestServer.h"
 
 namespace torvane::test {
@@ -499,12 +501,39 @@ TEST_F(VehicleService, EveryOperationChecksTheSessionAndTheOthersSayTheyAreNotSu
             CallWithSessionOnly(*server_, op, kViewerSession);
             ADD_FAILURE() << "no fault";
         } catch (const EROException& e) {
-            EXPECT_NE(e.Message().find(std::string("The operation ") + op.Name + " is not supported by this server."),
+            EXPECT_NE(e.Message().find(Format("The operation \"%s\" of \"hvVehicleServices\" is not supported by "
+                                              "this server.",
+                                              op.Name)),
                       std::string::npos)
                 << e.Message();
         }
     }
     EXPECT_EQ(unsupported, 134);
+}
+
+// With the user service's session store: the caller's company and rights
+// are the signed-in user's, and a closed session is refused.
+TEST(VehicleServiceSessions, CallersAreTheUsersOfTheSessionStore) {
+    TTestServer server;
+    auto sessions = std::make_shared<server::TServerSessions>();
+    server::RegisterVehicleServices(server.Dispatcher(), sessions);
+    server::TServerSession user;
+    user.CompanyId = 1;
+    user.CanLocal = true;
+    const std::string id = sessions->Open(user).Id;
+
+    auto channel = std::make_shared<TROHTTPChannel>();
+    channel->SetTargetURL(server.Http().ServiceURL());
+    auto svc = CohvVehicleServices::Create(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), channel);
+    auto request = LoadRequest(409);
+    std::unique_ptr<hvVehicleResult12> v;
+    svc->GetVehicleValues14(id, request.get(), v);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->GetLocalValues()->Count(), 2);
+    EXPECT_THROW(svc->SetAttributeValue(id, 409, 101, "x"), hvInsufficientPrivileges);
+
+    sessions->Close(id);
+    EXPECT_THROW(svc->GetVehicleValues14(id, request.get(), v), hvInvalidSession);
 }
 
 } // namespace

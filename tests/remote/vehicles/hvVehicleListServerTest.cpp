@@ -7,6 +7,7 @@
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
 #include "remote/vehicles/hvVehicleList.h"
+#include "server/ServerServices.h"
 #include "tests/server/VehicleTestServer.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -181,6 +182,32 @@ TEST_F(VehicleTreeOnServer, AFailedLoadIsRetriedOnTheNextAccess) {
         EXPECT_NE(e.Message().find("Session is Invalid"), std::string::npos);
     }
     EXPECT_EQ(tree_.Makes()->GetCount(), 0);
+}
+
+// The server as the program meets it: the demo user signs in through the user
+// service, and a session the server forgot is signed in again by the session
+// manager, which has the tree's call sent once more.
+TEST(VehicleTreeSignedIn, LoadsWithTheSignedInSessionAndSurvivesAnExpiredOne) {
+    TTestServer server;
+    server::RegisterServerServices(server.Dispatcher());
+    ThvSessionManager session;
+    session.SetLocation(server.Http().ServiceURL());
+    ASSERT_TRUE(session.Login("{9B2C1D4E-5F60-4718-8293-A4B5C6D7E8F9}", "demo", "demo"));
+    ThvVehicleList tree;
+    tree.SetSessionManager(&session);
+    tree.Makes()->LoadDown();
+    EXPECT_EQ(tree.Makes()->GetCount(), 9);
+
+    server.Dispatcher().ClearRequestLog();
+    server.Dispatcher().InjectFault("hvInvalidSession", "Session is Invalid");
+    ThvMake* ford = tree.Makes()->GetItem(IndexOf(*tree.Makes(), "FORD"));
+    ford->Models()->LoadDown();
+    EXPECT_GT(ford->Models()->GetCount(), 0);
+    std::vector<std::string> calls;
+    for (const auto& e : server.Dispatcher().RequestLog())
+        calls.push_back(e.MessageName);
+    EXPECT_EQ(calls, (std::vector<std::string>{"GetVehicleModelsDown3", "ReLogin", "GetVehicleModelsDown3"}));
+    FreeROChannelsAndMessages();
 }
 
 } // namespace
