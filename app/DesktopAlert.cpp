@@ -80,6 +80,7 @@ TDesktopAlertWindow::TDesktopAlertWindow(TDesktopAlert& owner, int index, const 
 
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);
     timer_->setInterval(std::max(1, owner.Duration()) * 1000);
     connect(timer_, &QTimer::timeout, this, &QWidget::close);
     timer_->start();
@@ -90,7 +91,7 @@ QString TDesktopAlertWindow::Caption() const { return caption_->text(); }
 QString TDesktopAlertWindow::Text() const { return text_->text(); }
 
 int TDesktopAlertWindow::RemainingSeconds() const {
-    return timer_->isActive() ? (timer_->remainingTime() + 999) / 1000 : -1;
+    return timer_->isActive() ? (timer_->remainingTime() + 500) / 1000 : -1;
 }
 
 void TDesktopAlertWindow::Click() {

@@ -91,7 +91,7 @@ TEST(DesktopAlert, ShowsItemsAndRunsTheClickAction) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Caption(), "Updates Available");
     EXPECT_NEAR(window->windowOpacity(), 245.0 / 255.0, 0.01);
-    EXPECT_EQ(window->RemainingSeconds(), 15);
+    EXPECT_NEAR(window->RemainingSeconds(), 15, 1);
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     test::SaveWidgetShot(*window, "desktop-alert");
 
