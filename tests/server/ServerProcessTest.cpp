@@ -135,9 +135,13 @@ TEST(ServerProcess, ServesLogsAndStops) {
     try {
         CallUnknown(url, TTestServer::Password());
         FAIL() << "answered";
-    } catch (const EROUnregisteredServerException& fault) {
-        EXPECT_EQ(fault.ServerClassName(), "hvInvalidSession");
-        EXPECT_EQ(fault.Message(), "An exception was raised on the server: Session is invalid");
+    } catch (const EROException& fault) {
+        // The fault arrives as its own class where this program has the shared
+        // faults registered (any program that links a service unit does),
+        // else as an unregistered server fault naming it.
+        const auto* unregistered = dynamic_cast<const EROUnregisteredServerException*>(&fault);
+        EXPECT_EQ(unregistered ? unregistered->ServerClassName() : fault.GetClassInfo().Name, "hvInvalidSession");
+        EXPECT_NE(fault.Message().find("Session is invalid"), std::string::npos) << fault.Message();
     }
 
     const std::string wrongPassword = "wrong-password-never-logged";
