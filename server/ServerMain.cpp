@@ -20,6 +20,7 @@
 #include "server/HomePages.h"
 #include "server/ServerServices.h"
 #include "server/StandInServer.h"
+#include "server/TranslationService.h"
 
 using namespace torvane;
 using namespace torvane::server;
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
 
         TStandInServer server(dispatcher);
         RegisterHomePages(server.Http());
+        RegisterTranslationService(server.Http());
         TStandInServer::Options options;
         options.Port = port;
         options.TestHooks = testHooks;

@@ -1,5 +1,6 @@
 #include "ServerServices.h"
 
+#include "server/UpdateService.h"
 #include "server/UserService.h"
 #include "server/VehicleService.h"
 
@@ -10,6 +11,7 @@ void RegisterServerServices(TServerDispatcher& dispatcher) {
     // ids it is sent against these sessions.
     const std::shared_ptr<TServerSessions> sessions = RegisterUserService(dispatcher);
     RegisterVehicleServices(dispatcher, sessions);
+    RegisterUpdateServices(dispatcher, sessions);
 }
 
 } // namespace torvane::server

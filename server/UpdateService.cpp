@@ -76,4 +76,12 @@ void RegisterUpdateServices(TServerDispatcher& dispatcher, TUpdateSessionCheck c
                                  });
 }
 
+void RegisterUpdateServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions) {
+    RegisterUpdateServices(dispatcher, [sessions](TServerCall&, const std::string& sessionId) {
+        if (!sessions)
+            throw hvInvalidSession(TServerSessions::kInvalidSessionText);
+        sessions->Check(sessionId);
+    });
+}
+
 } // namespace torvane::server

@@ -7,9 +7,11 @@
 // The call first checks its session id; an unknown one answers with the
 // session check's fault.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "server/ServerDispatcher.h"
+#include "server/ServerSessions.h"
 
 namespace torvane::server {
 
@@ -23,5 +25,7 @@ using TUpdateSessionCheck = std::function<void(TServerCall& call, const std::str
 // addresses (the configured content host when empty).
 void RegisterUpdateServices(TServerDispatcher& dispatcher, TUpdateSessionCheck checkSession,
                             const std::string& contentHost = std::string());
+// The same with the sessions the user service opens.
+void RegisterUpdateServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions);
 
 } // namespace torvane::server

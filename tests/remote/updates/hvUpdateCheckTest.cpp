@@ -17,6 +17,7 @@
 #include "remote/updates/hvUpdateCheck.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
+#include "server/ServerServices.h"
 #include "server/StandInServer.h"
 #include "server/UpdateService.h"
 #include "tests/support/TestHome.h"
@@ -262,6 +263,48 @@ TEST_F(UpdateCheck, GoesThroughTheSessionManager) {
     EXPECT_EQ(update.has_value(), TORVANE_VERSION_MAJOR < 1 || (TORVANE_VERSION_MAJOR == 1 && TORVANE_VERSION_MINOR < 1));
     // Written with the real clock: today, as a date-time.
     EXPECT_NEAR(LastCheck(), LocalNow(), 1.0 / 24);
+}
+
+// The server as the program meets it: every service registered, the demo
+// user signed in through the user service; the update check goes with that
+// session, and a session the server forgot is refused (the session manager
+// then signs in again and the call is sent once more).
+TEST(UpdateCheckSignedIn, UsesTheSignedInSession) {
+    const std::string dataFolder = test::MakeTempFolder("torvane-updates-signed-in-");
+    auto dispatcher = std::make_shared<server::TServerDispatcher>(
+        TorvaneConfig::Current().Get(TorvaneConfig::kEnvelopePassword),
+        std::make_shared<server::TServerDatabase>(dataFolder, TORVANE_SERVER_SEED_DIR));
+    server::RegisterServerServices(*dispatcher);
+    server::TStandInServer http(dispatcher);
+    http.Start({});
+    {
+        TkbxSettings settings;
+        settings.SetPath("Software\\Torvane Tests\\Updates\\SignedIn\\");
+        ThvSessionManager manager;
+        manager.SetLocation(http.ServiceURL());
+        ASSERT_TRUE(manager.Login(kProgramId, "demo", "demo"));
+        hvUpdatesRequest request;
+        FillUpdatesRequest(request, kProgramId, 1, 0, 0);
+        const auto update = CallCheckForUpdates(UpdateServiceSession(manager), request, settings);
+        ASSERT_TRUE(update);
+        EXPECT_EQ(update->Version, "1.1.0");
+        const HostAndPort host = SplitHostPort(TorvaneConfig::Current().Get(TorvaneConfig::kContentHost));
+        EXPECT_EQ(update->DownloadUrl.rfind("http://" + host.Host, 0), 0u) << update->DownloadUrl;
+
+        // A forgotten session: signed in again, and the check still answers.
+        dispatcher->ClearRequestLog();
+        manager.LoginResult()->SessionId = "{11111111-2222-3333-4444-555555555555}";
+        EXPECT_TRUE(CallCheckForUpdates(UpdateServiceSession(manager), request, settings));
+        std::vector<std::string> calls;
+        for (const auto& entry : dispatcher->RequestLog())
+            calls.push_back(entry.MessageName + (entry.Failed ? " failed" : ""));
+        EXPECT_EQ(calls, (std::vector<std::string>{"CheckForUpdates failed", "ReLogin", "CheckForUpdates"}));
+        manager.Logout();
+    }
+    FreeROChannelsAndMessages();
+    http.Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder, ec);
 }
 
 } // namespace
