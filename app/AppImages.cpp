@@ -120,7 +120,7 @@ void PaintTile(QPainter& painter, const QRectF& rect, const QColor& color) {
     painter.drawRoundedRect(rect, radius, radius);
 }
 
-void PaintShape(QPainter& painter, TShape shape, const QRectF& r) {
+void PaintShape(QPainter& painter, TShape shape, const QRectF& r, const QColor& tile) {
     const QColor ink(Qt::white);
     const qreal w = r.width();
     const qreal line = std::max<qreal>(1.0, w / 12.0);
@@ -172,23 +172,24 @@ void PaintShape(QPainter& painter, TShape shape, const QRectF& r) {
         painter.drawLine(at(0.42, 0.20), at(0.42, 0.80));
         break;
     case TShape::Car: {
-        QPainterPath body;
-        body.moveTo(at(0.12, 0.66));
-        body.lineTo(at(0.12, 0.50));
-        body.lineTo(at(0.28, 0.46));
-        body.lineTo(at(0.38, 0.30));
-        body.lineTo(at(0.64, 0.30));
-        body.lineTo(at(0.76, 0.46));
-        body.lineTo(at(0.88, 0.50));
-        body.lineTo(at(0.88, 0.66));
-        body.closeSubpath();
+        painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
-        painter.drawPath(body);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(ink, line * 1.6));
-        const qreal wheel = 0.09 * w;
-        painter.drawEllipse(at(0.30, 0.70), wheel, wheel);
-        painter.drawEllipse(at(0.70, 0.70), wheel, wheel);
+        QPainterPath body;
+        body.addRoundedRect(box(0.10, 0.46, 0.80, 0.22), 0.05 * w, 0.05 * w);
+        QPainterPath cabin;
+        cabin.moveTo(at(0.26, 0.47));
+        cabin.lineTo(at(0.36, 0.28));
+        cabin.lineTo(at(0.66, 0.28));
+        cabin.lineTo(at(0.76, 0.47));
+        cabin.closeSubpath();
+        painter.drawPath(body.united(cabin));
+        const qreal wheel = 0.11 * w;
+        for (qreal x : {0.30, 0.70}) {
+            painter.setBrush(tile.darker(130));
+            painter.drawEllipse(at(x, 0.70), wheel + line * 0.6, wheel + line * 0.6);
+            painter.setBrush(ink);
+            painter.drawEllipse(at(x, 0.70), wheel, wheel);
+        }
         break;
     }
     case TShape::Log:
@@ -236,7 +237,7 @@ QPixmap PaintAppImage(int index, int size) {
     if (pictogram.Shape == TShape::Glyph)
         PaintGlyph(painter, pictogram.Glyph, tile);
     else
-        PaintShape(painter, pictogram.Shape, tile);
+        PaintShape(painter, pictogram.Shape, tile, ToneColor(pictogram.Tone));
     return image;
 }
 

@@ -41,6 +41,8 @@
 #include "app/fLog.h"
 #include "app/fSplash.h"
 #include "app/fTranslate.h"
+#include "navigation/client/hvDocumentPaths.h"
+#include "remote/users/hvSessionManager.h"
 #include "platform/SysUtils.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
@@ -1004,7 +1006,7 @@ void TMainForm::CreateNavigatorFrames() {
             continue;
         if (QWidget* frame = CreateNavigatorFrame(info->FrameClass, this)) {
             frame->setObjectName(info->FrameName);
-            PlaceFrame(group.Name, frame);
+            SetGroupFrame(group.Name, frame);
         }
     }
     if (!FTranslateFrame) {
@@ -1013,9 +1015,11 @@ void TMainForm::CreateNavigatorFrames() {
     }
 }
 
-void TMainForm::PlaceFrame(const std::string& groupName, QWidget* frame) {
+void TMainForm::SetGroupFrame(const std::string& groupName, QWidget* frame) {
     for (TGroup& group : FGroups)
         if (group.Name == groupName && group.Page) {
+            if (group.Frame && group.Frame != frame)
+                delete group.Frame;
             frame->setParent(group.Page);
             group.Page->layout()->addWidget(frame);
             frame->show();
@@ -1024,8 +1028,23 @@ void TMainForm::PlaceFrame(const std::string& groupName, QWidget* frame) {
 }
 
 void TMainForm::DeleteStaleFtpLogs() {
-    // The content package folders come with the document locator; until it
-    // knows them there is no "ws_ftp.log" to remove.
+    if (!ApplicationData)
+        return;
+    try {
+        ThvDocumentPaths* paths = ApplicationData->GetDocumentPaths();
+        if (!paths)
+            return;
+        for (const std::string& folder : {paths->DocumentsFolder(), paths->ImagesFolder(),
+                                          paths->ProductDocumentsFolder(), paths->ProductImagesFolder()}) {
+            if (folder.empty())
+                continue;
+            const std::string log = folder + "ws_ftp.log";
+            if (QFile::exists(Q(log)))
+                ForceDeleteFile(log);
+        }
+    } catch (...) {
+        // A log that cannot be removed stays; nothing depends on it.
+    }
 }
 
 void TMainForm::FillMakeCombo() {}
@@ -1114,8 +1133,11 @@ void TMainForm::ApplyRights() {
         if (QAction* action = FindAction(name))
             action->setVisible(visible);
     };
-    // The method-call log is for administrators; the session's rights come
-    // with the login work, until then the log stays available.
+    bool canAdmin = false;
+    if (ApplicationData)
+        if (ThvSessionManager* session = ApplicationData->GetSessionManager())
+            canAdmin = session->LoginResult()->CanAdmin;
+    setVisible("LogAction", canAdmin);
     setVisible("TranslationAction", true);
     setVisible("TranslateAction", true);
     setVisible("VehicleSupportAction", true);
@@ -1139,6 +1161,7 @@ void TMainForm::ApplySalesSettings() {
     const bool configured =
         ApplicationData && ApplicationData->GetSchedulingData() &&
         ApplicationData->GetSchedulingData()->IsQuickBooksConfigured();
+    FindAction("BrowseInvoicesAction")->setVisible(configured);
     TRibbonGroup* sales = RibbonGroup("Sales");
     auto* salesTab = FRibbon->findChild<QWidget*>("SalesTab");
     if (configured) {
@@ -1159,7 +1182,7 @@ void TMainForm::ApplySalesSettings() {
             if (QWidget* frame =
                     CreateNavigatorFrame(invoices ? "TTransactionSelectFrame" : "TPaymentSelectFrame", this)) {
                 frame->setObjectName(invoices ? "TransactionSelectFrame" : "PaymentSelectFrame");
-                PlaceFrame(name, frame);
+                SetGroupFrame(name, frame);
             }
         }
         if (sales->property("TakenAway").toBool()) {
@@ -1650,8 +1673,11 @@ void TMainForm::RouteCommands() {
 void TMainForm::TranslateText(const std::string& text) {
     if (!IsTranslationVisible() || !FTranslateFrame)
         return;
-    FTranslateFrame->Translate(text);
+    // The panel is shown first, so a translation request that fails leaves
+    // the text on screen with the error.
     SetTranslatePanelVisible(true);
+    FTranslateFrame->Translate(text);
+    FTranslateFrame->FocusText();
 }
 
 void TMainForm::SetTranslatePanelVisible(bool visible) {

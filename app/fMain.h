@@ -193,6 +193,11 @@ public:
     void MoveNavigationGroup(const std::string& name, int position);
     // The navigator frame of a group ("VehiclesGroup"); null when none.
     QWidget* GroupFrame(const std::string& groupName) const;
+    // Puts a frame into a group, filling it (the window owns it then).
+    void SetGroupFrame(const std::string& groupName, QWidget* frame);
+    // Start-up step: the registered navigator frames into their groups and
+    // the translation frame into its panel.
+    void CreateNavigatorFrames();
     // The links of Common Tasks, in order.
     std::vector<QToolButton*> TaskLinks() const;
     int NavigationBarWidth() const;
@@ -281,8 +286,6 @@ private:
     void BuildStatusBars();
     void BuildDockedBars();
     void AssignImages();
-    void CreateNavigatorFrames();
-    void PlaceFrame(const std::string& groupName, QWidget* frame);
     void RouteCommands();
     void FormDestroy();
     void SplashStatus(const char* text, int progress);

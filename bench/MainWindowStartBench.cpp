@@ -1,0 +1,135 @@
+// Start-up to a usable main window against the stand-in server on loopback:
+// the window's components, the application data module, the login with a
+// stored password, settings, layout and the home page shown from the content
+// host. Offscreen; reports the time per start and the process's peak memory.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sys/resource.h>
+
+#include "app/TaskDialog.h"
+#include "app/dmApplication.h"
+#include "app/fHome.h"
+#include "app/fLogin.h"
+#include "app/fMain.h"
+#include "content/dmDataAbstract.h"
+#include "navigation/NavigationViews.h"
+#include "platform/Registry.h"
+#include "platform/TorvaneConfig.h"
+#include "remote/users/kbxROFuncs.h"
+#include "sales/SalesModule.h"
+#include "scheduling/dmScheduling.h"
+#include "server/HomePages.h"
+#include "server/ServerDatabase.h"
+#include "server/ServerServices.h"
+#include "server/StandInServer.h"
+#include "solvers/SolverViews.h"
+#include "tests/support/TestHome.h"
+#include "utils/kbxStringCipher.h"
+#include "utils/widgets/uWebBrowserEx.h"
+
+using namespace torvane;
+
+namespace {
+
+double PeakMemoryMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+bool WaitForHomePage(TMainForm& form) {
+    auto* home = qobject_cast<THomePage*>(form.GetActivePage());
+    if (!home)
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!home->WebBrowser()->toPlainText().contains("Welcome")) {
+        if (timer.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void BM_StartUpToUsableMainWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        auto form = std::make_unique<TMainForm>();
+        if (!form->FormCreate() || !WaitForHomePage(*form)) {
+            state.SkipWithError("the main window did not start");
+            return;
+        }
+        state.PauseTiming();
+        form.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MiB"] = PeakMemoryMiB();
+}
+BENCHMARK(BM_StartUpToUsableMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The shut-down alone: settings saved, pages freed, data module destroyed
+// with its log-off.
+void BM_ShutDown(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TMainForm>();
+        const bool started = form->FormCreate() && WaitForHomePage(*form);
+        state.ResumeTiming();
+        if (!started) {
+            state.SkipWithError("the main window did not start");
+            return;
+        }
+        form.reset();
+    }
+}
+BENCHMARK(BM_ShutDown)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    test::TestHome home;
+
+    const std::string dataFolder = test::MakeTempFolder("torvane-bench-server-");
+    const std::string password =
+        TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
+    auto database = std::make_shared<server::TServerDatabase>(dataFolder, TORVANE_SERVER_SEED_DIR);
+    auto dispatcher = std::make_shared<server::TServerDispatcher>(password, database);
+    server::RegisterServerServices(*dispatcher);
+    server::TStandInServer server(dispatcher);
+    server::RegisterHomePages(server.Http());
+    const int port = server.Start({});
+    home.WriteConfig(test::DefaultTestConfig(port));
+
+    {
+        TRegistry registry(HKEY_CURRENT_USER);
+        if (registry.OpenKey(std::string("\\") + kApplicationKey, true)) {
+            registry.WriteString("LastUser", "demo");
+            registry.WriteString("LastPassword", EncryptString("demo"));
+        }
+    }
+    TTaskDialogRecorder dialogs;
+    SetLoginFormHook([](TLoginForm&) { return 0; });
+    RegisterNavigationViews();
+    RegisterSolverViews();
+    RegisterSchedulingModule();
+    RegisterContentModule();
+    RegisterSalesModule();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    FreeROChannelsAndMessages();
+    server.Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder, ec);
+    return 0;
+}
