@@ -1,7 +1,7 @@
 #include "Startup.h"
 
 #include <QApplication>
-#include <iostream>
+#include <QPointer>
 
 #include "app/ExceptionHandlers.h"
 #include "app/TaskDialog.h"
@@ -15,6 +15,12 @@ namespace torvane {
 
 namespace {
 
+// The splash this start-up made, followed past the global's reset.
+QPointer<TSplashForm>& Splash() {
+    static QPointer<TSplashForm> splash;
+    return splash;
+}
+
 int& FocusHandlerId() {
     static int id = 0;
     return id;
@@ -23,6 +29,7 @@ int& FocusHandlerId() {
 void FreeSplash() {
     delete SplashForm;
     SplashForm = nullptr;
+    delete Splash().data();
 }
 
 } // namespace
@@ -38,11 +45,11 @@ std::unique_ptr<TMainForm> StartApplication() {
     DisableWindowsGhosting();
     // 5.
     QApplication::setApplicationName(QStringLiteral("Torvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Torvane"));
     // 6.
     FreeSplash();
     SplashForm = new TSplashForm(nullptr);
     SplashForm->show();
+    Splash() = SplashForm;
     QApplication::processEvents();
     // 7. and 8. The main window stays hidden unless its start-up succeeds.
     auto mainForm = std::make_unique<TMainForm>();
@@ -61,6 +68,14 @@ std::unique_ptr<TMainForm> StartApplication() {
     return mainForm;
 }
 
+void ShowMainForm(TMainForm& mainForm) {
+    mainForm.show();
+    // The window's first show lets the splash go (a deletion posted before
+    // the loop starts would wait for the loop's end).
+    if (SplashForm == nullptr)
+        delete Splash().data();
+}
+
 int RunApplication(TApplication& application) {
     std::unique_ptr<TMainForm> mainForm;
     try {
@@ -73,7 +88,7 @@ int RunApplication(TApplication& application) {
     if (!mainForm)
         return 0; // 10. The program ends without a main window.
     // 9.
-    mainForm->show();
+    ShowMainForm(*mainForm);
     const int result = application.exec();
     mainForm.reset();
     FreeSplash();

@@ -18,6 +18,9 @@ class TMainForm;
 // window and the splash are already freed). Needs the application object.
 std::unique_ptr<TMainForm> StartApplication();
 
+// Shows the main window; the splash is gone afterwards.
+void ShowMainForm(TMainForm& mainForm);
+
 // StartApplication, then shows the main window and runs the message loop
 // until it closes. Answers the process exit code.
 int RunApplication(TApplication& application);

@@ -19,6 +19,8 @@
 
 #include "app/DesktopAlert.h"
 #include "app/ExceptionHandlers.h"
+#include "app/LookAndFeel.h"
+#include "app/PrintSystem.h"
 #include "app/TaskDialog.h"
 #include "app/fLogin.h"
 #include "app/fSplash.h"
@@ -468,6 +470,7 @@ TApplicationData::~TApplicationData() {
     FDataAbstractData.reset();
     // 4. A run that stopped before its settings were loaded saves nothing.
     FRecentVehicles.clear();
+    FPrintSystem.reset();
     if (!FReady) {
         if (FSettings)
             FSettings->Clear(false);
@@ -780,6 +783,8 @@ std::string TApplicationData::GetProductTitleForMenu() const { return DoubleAmpe
 
 std::string TApplicationData::GetShortTitleForMenu() const { return DoubleAmpersands(GetShortTitle()); }
 
+QColor TApplicationData::GetLinkColor() const { return RootLookAndFeel().LinkColor(); }
+
 void TApplicationData::GetSupportMailBody(std::string& body) {
     TkbxSettings* settings = GetSettings();
     std::string text;
@@ -1010,8 +1015,20 @@ void TApplicationData::SaveRecentVehicles() {
 
 // --- print settings ---------------------------------------------------------------------
 
-void TApplicationData::LoadPrintSettings() { FPrintSettingsLoaded = true; }
+TPrintSystem* TApplicationData::GetPrintSystem() {
+    if (!FPrintSystem)
+        FPrintSystem = std::make_unique<TPrintSystem>(*GetSettings(), GetPrintingFolder(), PopupParent());
+    return FPrintSystem.get();
+}
 
-void TApplicationData::SavePrintSettings() {}
+void TApplicationData::LoadPrintSettings() {
+    GetPrintSystem()->LoadPrintSettings(FDefaultsRestored);
+    FPrintSettingsLoaded = true;
+}
+
+void TApplicationData::SavePrintSettings() {
+    if (FPrintSystem)
+        FPrintSystem->SavePrintSettings();
+}
 
 } // namespace torvane

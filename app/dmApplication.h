@@ -9,6 +9,7 @@
 //
 // Getters create their object on first use and return the same object on
 // every later call; callers never free them.
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -26,6 +27,7 @@
 namespace torvane {
 
 class TDesktopAlert;
+class TPrintSystem;
 class TImageList;
 class TkbxHistory;
 class TkbxSettings;
@@ -163,6 +165,9 @@ public:
     IDataAbstractData* GetDataAbstractData() const { return FDataAbstractData.get(); }
     // The one desktop alert component.
     TDesktopAlert* GetDesktopAlert() const { return DesktopAlert; }
+    // The printer, print styles, preview and report folder settings
+    // (printing folder below the application data folder).
+    TPrintSystem* GetPrintSystem();
 
     bool GetShowUniversalProducts();
     bool GetSuppressBlankValues() const { return FSuppressBlankValues; }
@@ -187,6 +192,9 @@ public:
     std::string GetShortTitle() const;
     std::string GetProductTitleForMenu() const;
     std::string GetShortTitleForMenu() const;
+
+    // The colour of labels that look like links (the look and feel's).
+    QColor GetLinkColor() const;
 
     // The body of a mail to support, percent-encoded for a "mailto:" address.
     void GetSupportMailBody(std::string& body);
@@ -283,6 +291,7 @@ private:
 
     std::unique_ptr<ISchedulingData> FSchedulingData;
     std::unique_ptr<IDataAbstractData> FDataAbstractData;
+    std::unique_ptr<TPrintSystem> FPrintSystem;
 
     bool FDestroying = false;
     // What the creation loaded, so destruction saves only that.

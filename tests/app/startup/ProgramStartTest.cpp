@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
 
 #include "StartupFixture.h"
 #include "app/Startup.h"
@@ -42,6 +43,12 @@ TEST_F(ProgramStartTest, FirstStartOpensTheLoginDialogAndAGoodLoginCreatesTheMai
     EXPECT_TRUE(ApplicationData->GetSessionManager()->LoggedIn());
     EXPECT_NE(SchedulingData, nullptr);
     EXPECT_NE(DataAbstractData, nullptr);
+    // The splash goes when the main window is first shown.
+    EXPECT_NE(SplashForm, nullptr);
+    ShowMainForm(*mainForm);
+    EXPECT_EQ(SplashForm, nullptr);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->isVisible() && qobject_cast<TSplashForm*>(widget) != nullptr);
     mainForm.reset();
     EXPECT_EQ(ApplicationData, nullptr);
     EXPECT_EQ(SchedulingData, nullptr);

@@ -1,0 +1,64 @@
+// The top-level exception handling: the handler chain, the harmless focus
+// error and the offline filter of the application data module.
+#include <gtest/gtest.h>
+
+#include "StartupFixture.h"
+#include "app/ExceptionHandlers.h"
+#include "app/dmApplication.h"
+#include "platform/remoting/ROException.h"
+
+namespace torvane::test {
+namespace {
+
+using ExceptionHandlersTest = StartupFixture;
+
+template <class T> std::exception_ptr Raise(const std::string& message) {
+    return std::make_exception_ptr(T(message));
+}
+
+TEST_F(ExceptionHandlersTest, OnlyTheFocusErrorOfTheWindowLibraryIsIgnored) {
+    struct TCase {
+        std::exception_ptr Error;
+        bool Handled;
+    } cases[] = {
+        {Raise<EInvalidOperation>("Cannot focus a disabled or invisible window"), true},
+        {Raise<EInvalidOperation>("CANNOT FOCUS A DISABLED window"), true},
+        {Raise<EInvalidOperation>("Cannot focus a hidden window"), false},
+        {Raise<Exception>("Cannot focus a disabled or invisible window"), false},
+        {Raise<EROException>("cannot focus a disabled or invisible window"), false},
+    };
+    std::vector<std::string> reported;
+    TExceptionReporter previous = SetExceptionReporter([&](const std::string& m) { reported.push_back(m); });
+    const int id = AddExceptionHandler(IgnoreDisabledFocusError);
+    int expectedReports = 0;
+    for (const TCase& c : cases) {
+        EXPECT_EQ(HandleException(c.Error), c.Handled);
+        if (!c.Handled)
+            ++expectedReports;
+    }
+    RemoveExceptionHandler(id);
+    SetExceptionReporter(previous);
+    EXPECT_EQ(static_cast<int>(reported.size()), expectedReports);
+    EXPECT_EQ(reported.front(), "Cannot focus a hidden window");
+}
+
+TEST_F(ExceptionHandlersTest, OfflineChannelErrorsBecomeTheMainWindowsMessage) {
+    std::vector<std::uint32_t> posted;
+    std::vector<std::string> reported;
+    TExceptionReporter previous = SetExceptionReporter([&](const std::string& m) { reported.push_back(m); });
+    {
+        TMainWindowServices services;
+        services.PostMessage = [&](std::uint32_t message) { posted.push_back(message); };
+        TApplicationData data(nullptr, services);
+        EXPECT_TRUE(HandleException(Raise<EROException>("wininet http channel (2): offline")));
+        EXPECT_FALSE(HandleException(Raise<Exception>("WinInet HTTP Channel (2)")));
+    }
+    // Gone with the module.
+    EXPECT_FALSE(HandleException(Raise<EROException>("WinInet HTTP Channel (2)")));
+    SetExceptionReporter(previous);
+    EXPECT_EQ(posted, std::vector<std::uint32_t>{0x807});
+    EXPECT_EQ(reported.size(), 2u);
+}
+
+} // namespace
+} // namespace torvane::test
