@@ -232,6 +232,21 @@ bool ProbeTcpHost(const std::string& host, int port, int timeoutMs) {
 TApplicationData::TApplicationData(QWidget* owner, TMainWindowServices services)
     : QObject(owner), FOwner(owner), FMainWindow(std::move(services)) {
     setObjectName(QStringLiteral("ApplicationData"));
+    try {
+        Create();
+    } catch (...) {
+        // No destructor runs for a module whose creation failed: leave no
+        // handler or global pointing at it.
+        if (FExceptionFilterId != 0)
+            RemoveExceptionHandler(FExceptionFilterId);
+        RemoveTimingHooks();
+        if (ApplicationData == this)
+            ApplicationData = nullptr;
+        throw;
+    }
+}
+
+void TApplicationData::Create() {
     // 1.
     ApplicationData = this;
     // 2.

@@ -240,6 +240,7 @@ public:
     TMainWindowServices& MainWindow() { return FMainWindow; }
 
 private:
+    void Create();
     void InstallTimingHooks();
     void RemoveTimingHooks();
     void LoadPrintSettings();
