@@ -605,7 +605,7 @@ void TMainForm::BuildRibbon() {
         row->setContentsMargins(0, 1, 2, 1);
         row->setSpacing(3);
         auto* caption = new QLabel(FVehicleLists[i]->property("Caption").toString(), cell);
-        caption->setFixedWidth(58);
+        caption->setFixedWidth(caption->fontMetrics().horizontalAdvance("Trim Level:") + 6);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(caption);
         FVehicleLists[i]->setParent(cell);
@@ -1273,6 +1273,10 @@ bool TMainForm::event(QEvent* event) {
         DispatchMessage(message->Msg, message->WParam, message->LParam);
         return true;
     }
+    // A changed system theme or font reaches every page and navigator.
+    if ((event->type() == QEvent::ThemeChange || event->type() == QEvent::ApplicationFontChange) && FLogFrame &&
+        !FDestroying)
+        ApplyLookAndFeelToAll();
     if (event->type() == QEvent::WindowActivate && FFirstActivation && FStartupComplete) {
         FFirstActivation = false;
         PostMessage(WM_POSTSTART);

@@ -79,6 +79,7 @@ TEST_F(HomePageTest, InternalLinksRunOnlyTheCommandsAWebPageMayRun) {
         {Link("BrowseVehiclesAction.Execute"), {"BrowseVehiclesAction"}, false},
         {Link("schedulingaction.EXECUTE"), {"SchedulingAction"}, false},
         // Commands a web page must not run are treated like missing ones.
+        {Link("Exit.Execute"), {}, true},
         {Link("ExitAction.Execute"), {}, true},
         {Link("OptionsAction.Execute"), {}, true},
         {Link("NewInvoiceAction.Execute"), {}, true},

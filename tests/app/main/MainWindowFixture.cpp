@@ -18,6 +18,7 @@
 #include "server/HomePages.h"
 #include "server/ServerDatabase.h"
 #include "server/ServerServices.h"
+#include "server/TranslationService.h"
 #include "solvers/SolverViews.h"
 #include "utils/kbxStringCipher.h"
 
@@ -34,6 +35,7 @@ void MainWindowFixture::SetUp() {
     server::RegisterServerServices(*dispatcher_);
     server_ = std::make_unique<server::TStandInServer>(dispatcher_);
     server::RegisterHomePages(server_->Http());
+    server::RegisterTranslationService(server_->Http());
     port_ = server_->Start({});
     RegisterInProcessServer(dispatcher_);
     home_ = std::make_unique<TestHome>();

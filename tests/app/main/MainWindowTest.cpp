@@ -290,6 +290,13 @@ TEST_F(MainWindowTest, ScreenshotAfterLogin) {
     EXPECT_TRUE(WaitFor([home] { return home->WebBrowser()->toPlainText().contains("Welcome"); }));
     form_->resize(1100, 760);
     EXPECT_FALSE(SaveWidgetShot(*form_, "main-window").empty());
+
+    // The Installation tab with the selection bar, and both side panels.
+    form_->RibbonTabs()->setCurrentIndex(2);
+    form_->SetLogPanelVisible(true);
+    form_->TranslateText("Remote start");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(SaveWidgetShot(*form_, "main-window-panels").empty());
 }
 
 } // namespace
