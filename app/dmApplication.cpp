@@ -450,20 +450,22 @@ bool TApplicationData::CheckInternetConnection() {
 
 TApplicationData::~TApplicationData() {
     FDestroying = true;
-    // 1. Only what this run loaded is written back.
-    if (FRecentVehiclesLoaded) {
+    // 1. Only what this run loaded is written back, and nothing at all when
+    // the start-up failed (aborted check, failed login).
+    const bool keepStored = StartupFailed();
+    if (FRecentVehiclesLoaded && !keepStored) {
         try {
             SaveRecentVehicles();
         } catch (...) {
         }
     }
-    if (FPrintSettingsLoaded) {
+    if (FPrintSettingsLoaded && !keepStored) {
         try {
             SavePrintSettings();
         } catch (...) {
         }
     }
-    if (FReady) {
+    if (!keepStored) {
         try {
             GetDiskCache()->Save();
         } catch (...) {
@@ -483,10 +485,11 @@ TApplicationData::~TApplicationData() {
     // 3.
     FSchedulingData.reset();
     FDataAbstractData.reset();
-    // 4. A run that stopped before its settings were loaded saves nothing.
+    // 4. Settings are written when their stores are freed, unless the
+    // start-up failed.
     FRecentVehicles.clear();
     FPrintSystem.reset();
-    if (!FReady) {
+    if (keepStored) {
         if (FSettings)
             FSettings->Clear(false);
         if (FRankSettings)
@@ -881,13 +884,16 @@ bool TApplicationData::LoginWithMessage() {
     } catch (const std::exception& e) {
         EndWait();
         ShowError(e.what(), PopupParent());
-        return GetSessionManager()->LoggedIn();
+        FLoginFailed = !GetSessionManager()->LoggedIn();
+        return !FLoginFailed;
     } catch (...) {
         EndWait();
+        FLoginFailed = true;
         throw;
     }
     EndWait();
-    return GetSessionManager()->LoggedIn();
+    FLoginFailed = !GetSessionManager()->LoggedIn();
+    return !FLoginFailed;
 }
 
 void TApplicationData::Reconnect() {

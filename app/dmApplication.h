@@ -135,6 +135,9 @@ public:
     std::uint32_t CommandLineFlags() const { return FCommandLineFlags; }
     bool HasSwitch(std::uint32_t flag) const { return (FCommandLineFlags & flag) != 0; }
     bool Destroying() const { return FDestroying; }
+    // The start-up failed: the check was aborted, it never passed, or the
+    // start-up login failed. Destruction then writes nothing back.
+    bool StartupFailed() const { return FAborted || !FReady || FLoginFailed; }
 
     // --- getters (created on first use, owned by the module)
     TkbxSettings* GetSettings();
@@ -295,6 +298,7 @@ private:
     std::unique_ptr<TPrintSystem> FPrintSystem;
 
     bool FDestroying = false;
+    bool FLoginFailed = false;
     // What the creation loaded, so destruction saves only that.
     bool FRecentVehiclesLoaded = false;
     bool FPrintSettingsLoaded = false;

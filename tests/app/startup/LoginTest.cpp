@@ -105,6 +105,27 @@ TEST_F(LoginTest, AUserWithoutPasswordGetsTheDialogWithoutAnAttempt) {
     EXPECT_EQ(Count(ReceivedOperations(), "Login25"), 0);
 }
 
+TEST_F(LoginTest, AFailedStartUpLoginWritesNothingBack) {
+    WriteString(kRecentVehiclesKey, "12", "2004 Ford F-150");
+    WriteString(kApp, "PrinterRevision", "{00000000-0000-0000-0000-000000000004}");
+    WriteString(kApp, "LastUser", "demo");
+    WriteString(kApp, "LastPassword", EncryptString("not the password"));
+    const std::vector<std::string> before = ValueNames(kApp);
+    {
+        TApplicationData data(nullptr);
+        EXPECT_EQ(data.RecentVehicles().size(), 1u);
+        EXPECT_FALSE(data.LoginWithMessage()); // stored login refused, dialog cancelled
+        EXPECT_TRUE(data.StartupFailed());
+        data.RecentVehiclesList().clear();
+        data.GetSettings()->WriteInteger("NavBarWidth", 260);
+    }
+    EXPECT_EQ(LoginDialogs(), 1);
+    EXPECT_EQ(ValueNames(kRecentVehiclesKey), std::vector<std::string>{"12"});
+    EXPECT_EQ(ValueNames(kApp), before);
+    EXPECT_EQ(StoredString(kApp, "PrinterRevision"), "{00000000-0000-0000-0000-000000000004}");
+    EXPECT_EQ(Count(ReceivedOperations(), "Logoff"), 0);
+}
+
 TEST_F(LoginTest, UnsavedPasswordIsNotStoredButReconnectStillWorks) {
     QueueLoginAction(TypeAndSubmit("demo", "demo", false));
     {
