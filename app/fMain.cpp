@@ -95,6 +95,14 @@ public:
 
 TTabSheet* SheetOf(QWidget* widget) { return dynamic_cast<TTabSheet*>(widget); }
 
+// Window updates locked for a scope, also when it ends by an exception.
+struct TUpdateLock {
+    TUpdateLock() { BeginLockUpdate(); }
+    ~TUpdateLock() { EndLockUpdate(); }
+    TUpdateLock(const TUpdateLock&) = delete;
+    TUpdateLock& operator=(const TUpdateLock&) = delete;
+};
+
 // The design width of the navigation bar.
 constexpr int kNavBarDesignWidth = 233;
 constexpr int kLogPanelHeight = 207;
@@ -1229,7 +1237,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::FormDestroy() {
-    BeginLockUpdate();
+    const TUpdateLock lock;
     // 1: settings. A start-up that failed before the window was complete
     // has loaded none of these, so it writes none of them back.
     if (FStartupComplete && ApplicationData) {
@@ -1256,7 +1264,6 @@ void TMainForm::FormDestroy() {
     if (FReceiver && ApplicationData)
         FReceiver->RemoveDispatcher(ApplicationData->GetMessageDispatcher());
     FReceiver.reset();
-    EndLockUpdate();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -1419,7 +1426,7 @@ void TMainForm::PageControlChange() {
 }
 
 void TMainForm::ApplySettings() {
-    BeginLockUpdate();
+    const TUpdateLock lock;
     if (FToolbarLayout)
         FToolbarLayout->ApplyBarCustomizing();
     ApplySalesSettings();
@@ -1430,7 +1437,6 @@ void TMainForm::ApplySettings() {
         if (group.Page)
             if (INavigatorFrame* frame = FindNavigatorFrame(group.Page))
                 frame->ApplySettings();
-    EndLockUpdate();
 }
 
 void TMainForm::ApplyLookAndFeelToAll() {
@@ -1685,7 +1691,7 @@ void TMainForm::TranslateText(const std::string& text) {
 }
 
 void TMainForm::SetTranslatePanelVisible(bool visible) {
-    BeginLockUpdate();
+    const TUpdateLock lock;
     FTranslatePanel->setVisible(visible);
     if (visible) {
         QList<int> sizes = FHolderSplitter->sizes();
@@ -1697,7 +1703,6 @@ void TMainForm::SetTranslatePanelVisible(bool visible) {
         if (FTranslateFrame)
             FTranslateFrame->FocusText();
     }
-    EndLockUpdate();
     if (QAction* action = FindAction("TranslationAction"))
         action->setChecked(visible);
 }
@@ -1705,7 +1710,7 @@ void TMainForm::SetTranslatePanelVisible(bool visible) {
 bool TMainForm::TranslatePanelVisible() const { return !FTranslatePanel->isHidden(); }
 
 void TMainForm::SetLogPanelVisible(bool visible) {
-    BeginLockUpdate();
+    const TUpdateLock lock;
     FLogPanel->setVisible(visible);
     if (visible) {
         QList<int> sizes = FLogSplitter->sizes();
@@ -1715,7 +1720,6 @@ void TMainForm::SetLogPanelVisible(bool visible) {
             FLogSplitter->setSizes(sizes);
         }
     }
-    EndLockUpdate();
     if (QAction* action = FindAction("LogAction"))
         action->setChecked(visible);
 }
@@ -1832,10 +1836,9 @@ void TMainForm::NavigationBarActiveGroupChanged(int index) {
     for (const TGroup& group : FGroups)
         if (group.Page == page && group.Frame)
             if (INavigatorFrame* frame = FindNavigatorFrame(group.Frame)) {
-                BeginLockUpdate();
+                const TUpdateLock lock;
                 frame->Activate();
-                EndLockUpdate();
-            }
+                        }
 }
 
 // ---------------------------------------------------------------------------
