@@ -269,6 +269,15 @@ TEST_F(MainWindowTest, TheChosenSkinAndTheNavigationBarWidthPersist) {
     EXPECT_EQ(RootLookAndFeel().SkinName().empty(), false);
 }
 
+TEST_F(MainWindowTest, TheWindowComesBackWhereItWasClosed) {
+    ASSERT_TRUE(StartMainWindow());
+    form_->resize(720, 540);
+    form_->move(40, 30);
+    CloseMainWindow();
+    ASSERT_TRUE(StartMainWindow());
+    EXPECT_EQ(form_->size(), QSize(720, 540));
+}
+
 TEST_F(MainWindowTest, AFailedLoginLeavesTheStoredSettingsAlone) {
     WriteInteger(kApplicationKey, "NavBarWidth", 311);
     WriteString(kApplicationKey, "ToolbarRevision", "{00000000-0000-0000-0000-000000000003}");

@@ -103,7 +103,7 @@ public:
     }
     void Activate() override { Calls().push_back("Navigator.Activate"); }
     void ApplySettings() override { Calls().push_back("Navigator.ApplySettings"); }
-    void ApplyLookAndFeel() override {}
+    void ApplyLookAndFeel() override { Calls().push_back("Navigator.ApplyLookAndFeel"); }
     bool CanRefresh() override { return canRefresh; }
     void DoRefresh() override { Calls().push_back("Navigator.DoRefresh"); }
 
@@ -214,6 +214,20 @@ TEST_F(PageHostingTest, ShutDownSavesEveryPageLayoutOnce) {
     form.reset();
     std::sort(Calls().begin(), Calls().end());
     EXPECT_EQ(Calls(), (std::vector<std::string>{"TBrowsePage.SaveLayout", "TSelectPage.SaveLayout"}));
+}
+
+TEST_F(PageHostingTest, SettingsAndLookReachEveryPageAndNavigator) {
+    form->SetGroupFrame("ProductsGroup", new pages::TRecordingNavigator);
+    Open<pages::TSelectPage>();
+    Open<pages::TBrowsePage>();
+    Calls().clear();
+    form->ApplyLookAndFeelToAll();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"TSelectPage.ApplyLookAndFeel", "TBrowsePage.ApplyLookAndFeel",
+                                                 "Navigator.ApplyLookAndFeel"}));
+    Calls().clear();
+    form->ApplySettings();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"TSelectPage.ApplySettings", "TBrowsePage.ApplySettings",
+                                                 "Navigator.ApplySettings"}));
 }
 
 TEST_F(PageHostingTest, PrintAndSearchFollowTheActivePage) {
