@@ -21,6 +21,7 @@
 #include "server/ServerServices.h"
 #include "server/StandInServer.h"
 #include "server/TranslationService.h"
+#include "server/UpdateDownloads.h"
 
 using namespace torvane;
 using namespace torvane::server;
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
         TStandInServer server(dispatcher);
         RegisterHomePages(server.Http());
         RegisterTranslationService(server.Http());
+        RegisterSampleUpdateDownloads(server.Http(), seedFolder);
         TStandInServer::Options options;
         options.Port = port;
         options.TestHooks = testHooks;

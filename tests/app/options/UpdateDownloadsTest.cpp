@@ -1,0 +1,134 @@
+// The content host's setup downloads with their detached signatures, and the
+// signature check of the downloaded file.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <fstream>
+
+#include "app/uUpdateDownload.h"
+#include "platform/TorvaneConfig.h"
+#include "server/UpdateDownloads.h"
+#include "tests/support/TestHome.h"
+#include "utils/kbxMiscFuncs.h"
+
+namespace torvane::test {
+namespace {
+
+const std::string kSeed = TORVANE_SERVER_SEED_DIR;
+
+std::string ReadAll(const std::string& fileName) {
+    std::ifstream file(fileName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class UpdateDownloadsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server::RegisterSampleUpdateDownloads(http_, kSeed);
+        port_ = http_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { http_.listen_after_bind(); });
+        while (!http_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override {
+        http_.stop();
+        thread_.join();
+    }
+    httplib::Result Get(const std::string& path) {
+        httplib::Client client("127.0.0.1", port_);
+        return client.Get(path);
+    }
+
+    httplib::Server http_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+TEST_F(UpdateDownloadsTest, TheSampleSetupIsServedWithASignatureOfTheConfiguredKey) {
+    const std::string setup = ReadAll(kSeed + "downloads/Torvane/TorvaneSetup-1.1.0.run");
+    ASSERT_FALSE(setup.empty());
+    auto file = Get("/Downloads/Torvane/TorvaneSetup-1.1.0.run");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->status, 200);
+    EXPECT_EQ(file->body, setup);
+    auto signature = Get("/Downloads/Torvane/TorvaneSetup-1.1.0.run.sig");
+    ASSERT_TRUE(signature);
+    EXPECT_EQ(signature->status, 200);
+    EXPECT_EQ(signature->body.size(), 64u);
+
+    // The repository's torvane.conf trusts the sample key.
+    const TorvaneConfig config = TorvaneConfig::LoadFile(kSeed + "../../torvane.conf");
+    const std::string publicKey = config.Get(TorvaneConfig::kUpdatePublicKey);
+    EXPECT_EQ(publicKey, server::UpdatePublicKeyOf(ReadAll(kSeed + "keys/sample-update-signing-key.pem")));
+
+    TestHome home;
+    const std::string downloaded = home.Path() + "setup.run";
+    StringToFile(downloaded, file->body);
+    EXPECT_EQ(VerifyUpdateSignature(downloaded, signature->body, publicKey), TUpdateSignatureCheck::Valid);
+}
+
+TEST_F(UpdateDownloadsTest, NothingOutsideTheDownloadsIsReachable) {
+    for (const std::string path :
+         {"/Downloads/Torvane/Missing.run", "/Downloads/Torvane/Missing.run.sig", "/Downloads/../keys/sample-update-signing-key.pem",
+          "/Downloads/..%2Fkeys/sample-update-signing-key.pem", "/Downloads/Torvane/..", "/Downloads/keys",
+          "/Downloads/Torvane/.hidden", "/Downloads/sample-update-signing-key.pem"}) {
+        auto result = Get(path);
+        ASSERT_TRUE(result) << path;
+        EXPECT_EQ(result->status, 404) << path;
+    }
+}
+
+class UpdateSignatureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file_ = home_.Path() + "setup.run";
+        data_ = "#!/bin/sh\necho setup\n";
+        StringToFile(file_, data_);
+        key_ = server::GenerateUpdateSigningKey();
+        signature_ = server::SignUpdateData(key_.PrivateKeyPem, data_);
+    }
+    TestHome home_;
+    std::string file_;
+    std::string data_;
+    server::TUpdateSigningKey key_;
+    std::string signature_;
+};
+
+TEST_F(UpdateSignatureTest, OnlyTheRightKeyAndTheSignedBytesVerify) {
+    EXPECT_EQ(VerifyUpdateSignature(file_, signature_, key_.PublicKey), TUpdateSignatureCheck::Valid);
+    EXPECT_EQ(VerifyUpdateSignature(file_, signature_, "  " + key_.PublicKey + " "), TUpdateSignatureCheck::Valid);
+
+    std::string flipped = signature_;
+    flipped[10] ^= 1;
+    const std::string other = server::GenerateUpdateSigningKey().PublicKey;
+    struct TCase {
+        const char* Name;
+        std::string Signature;
+        std::string Key;
+        TUpdateSignatureCheck Expected;
+    } cases[] = {
+        {"flipped bit", flipped, key_.PublicKey, TUpdateSignatureCheck::BadSignature},
+        {"short", signature_.substr(0, 63), key_.PublicKey, TUpdateSignatureCheck::BadSignature},
+        {"long", signature_ + "x", key_.PublicKey, TUpdateSignatureCheck::BadSignature},
+        {"another key", signature_, other, TUpdateSignatureCheck::BadSignature},
+        {"no signature", "", key_.PublicKey, TUpdateSignatureCheck::NoSignature},
+        {"no key", signature_, "", TUpdateSignatureCheck::NoPublicKey},
+        {"not base64", signature_, "not a key!", TUpdateSignatureCheck::BadPublicKey},
+        {"raw bytes", signature_, "AAAA", TUpdateSignatureCheck::BadPublicKey},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(VerifyUpdateSignature(file_, c.Signature, c.Key), c.Expected) << c.Name;
+
+    // A changed file no longer verifies; a missing one cannot be read.
+    StringToFile(file_, data_ + " ");
+    EXPECT_EQ(VerifyUpdateSignature(file_, signature_, key_.PublicKey), TUpdateSignatureCheck::BadSignature);
+    EXPECT_EQ(VerifyUpdateSignature(file_ + ".missing", signature_, key_.PublicKey),
+              TUpdateSignatureCheck::FileUnreadable);
+}
+
+} // namespace
+} // namespace torvane::test
