@@ -20,23 +20,8 @@ using namespace torvane;
 
 namespace {
 
-void Write(TROSerializer& s, const TROClassInfo& cls, TROComplexType* value) {
-    if (cls.ClassKind == TROClassKind::Array)
-        s.WriteArray("Value", -1, cls, static_cast<TROArray*>(value));
-    else
-        s.WriteRecord("Value", -1, cls, value);
-}
-
-std::unique_ptr<TROComplexType> Read(TROSerializer& s, const TROClassInfo& cls) {
-    if (cls.ClassKind == TROClassKind::Array) {
-        std::unique_ptr<TROArray> array;
-        s.ReadArray("Value", -1, cls, array);
-        return array;
-    }
-    std::unique_ptr<TROComplexType> record;
-    s.ReadRecord("Value", -1, cls, record);
-    return record;
-}
+using test::ReadValue;
+using test::WriteValue;
 
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
     std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
@@ -48,17 +33,17 @@ void CheckRoundTrip(const TROClassInfo& cls, TROComplexType* value) {
         return;
     TROBinaryMemoryStream stream;
     TROStreamSerializer writer(stream);
-    Write(writer, cls, value);
+    WriteValue(writer, cls, value);
     stream.SetPosition(0);
     std::unique_ptr<TROComplexType> again;
     try {
-        again = Read(writer, cls);
+        again = ReadValue(writer, cls);
     } catch (const Exception& e) {
         Fail("a written value does not read back", e.Message());
     }
     if (stream.Remaining() != 0)
         Fail("a read left bytes of a written value", cls.Name);
-    const std::string diff = torvane::test::CompareRecords(again.get(), value);
+    const std::string diff = test::CompareRecords(again.get(), value);
     if (!diff.empty())
         Fail("a value changed through a write and a read", diff);
 }
@@ -91,11 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!doc.load_buffer(message.data(), message.size(), TROXMLSerializer::ParseOptions))
                 return 0;
             TROXMLSerializer s(doc.document_element());
-            value = Read(s, *cls);
+            value = ReadValue(s, *cls);
         } else {
             TROBinaryMemoryStream stream(message);
             TROStreamSerializer s(stream);
-            value = Read(s, *cls);
+            value = ReadValue(s, *cls);
         }
     } catch (const Exception&) {
         return 0; // EROException, EReadError: the expected failures

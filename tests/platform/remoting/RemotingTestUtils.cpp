@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 namespace torvane::test {
@@ -194,6 +195,15 @@ void FillFields(TROFieldOwner& owner, const TROClassInfo& cls, uint32_t seed, in
     }
 }
 
+std::unique_ptr<TROComplexType> CreateFilled(const TROClassInfo& cls, uint32_t seed, int depth) {
+    std::unique_ptr<TROComplexType> value = cls.CreateRecord();
+    if (cls.ClassKind == TROClassKind::Array)
+        FillArray(static_cast<TROArray&>(*value), seed, depth);
+    else
+        FillFields(*value, cls, seed, depth);
+    return value;
+}
+
 // ---- comparison ----------------------------------------------------------------
 
 namespace {
@@ -320,6 +330,64 @@ std::string WriteBinary(TROComplexType* value) {
     TROStreamSerializer serializer(stream);
     serializer.WriteRecord("Value", -1, value->GetClassInfo(), value);
     return stream.Bytes();
+}
+
+void WriteValue(TROSerializer& s, const TROClassInfo& cls, TROComplexType* value) {
+    if (cls.ClassKind == TROClassKind::Array)
+        s.WriteArray("Value", -1, cls, static_cast<TROArray*>(value));
+    else
+        s.WriteRecord("Value", -1, cls, value);
+}
+
+std::unique_ptr<TROComplexType> ReadValue(TROSerializer& s, const TROClassInfo& cls) {
+    if (cls.ClassKind == TROClassKind::Array) {
+        std::unique_ptr<TROArray> array;
+        s.ReadArray("Value", -1, cls, array);
+        return array;
+    }
+    std::unique_ptr<TROComplexType> record;
+    s.ReadRecord("Value", -1, cls, record);
+    return record;
+}
+
+// ---- registry, lists and object graphs -----------------------------------------
+
+std::vector<std::string> RegisteredClassNames() {
+    std::vector<std::string> names;
+    for (const TROClassInfo* c : RegisteredROClasses())
+        names.push_back(c->Name);
+    return names;
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> out;
+    std::string item;
+    std::istringstream in(text);
+    while (std::getline(in, item, ',')) {
+        const size_t a = item.find_first_not_of(" \n");
+        const size_t b = item.find_last_not_of(" \n");
+        if (a != std::string::npos)
+            out.push_back(item.substr(a, b - a + 1));
+    }
+    return out;
+}
+
+void CollectObjects(TROComplexType* root, std::set<const void*>& out) {
+    if (!root)
+        return;
+    out.insert(root);
+    if (auto* array = dynamic_cast<TROArray*>(root)) {
+        if (array->GetItemClass())
+            for (int i = 0; i < array->GetCount(); ++i)
+                CollectObjects(static_cast<TROComplexType*>(array->GetItemRef(i)), out);
+        return;
+    }
+    for (const TROFieldInfo* f : root->GetClassInfo().AllFields()) {
+        if (f->Kind == TROValueKind::Record)
+            CollectObjects((root->*(f->Access.Rec)).get(), out);
+        else if (f->Kind == TROValueKind::Array)
+            CollectObjects((root->*(f->Access.Arr)).get(), out);
+    }
 }
 
 } // namespace torvane::test

@@ -1,10 +1,13 @@
 #pragma once
 // Helpers for tests of remote records: a serializer that records what a
 // record writes, deterministic filling of any record through its class
-// table, deep comparison, and hex dumps.
+// table, deep comparison, writing and reading a top-level value, and hex
+// dumps. Free of GoogleTest, so the fuzzers build it too.
 #include "platform/remoting/ROSerializer.h"
 
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,8 @@ private:
 // elements.
 void FillFields(TROFieldOwner& owner, const TROClassInfo& cls, uint32_t seed, int depth = 2);
 void FillArray(TROArray& array, uint32_t seed, int depth);
+// A new object of cls (record or array) filled as above.
+std::unique_ptr<TROComplexType> CreateFilled(const TROClassInfo& cls, uint32_t seed, int depth);
 
 // "" when a and b hold equal values (same classes, fields, elements,
 // nested values); otherwise a description of the first difference.
@@ -84,5 +89,20 @@ std::string Unhex(const std::string& hex);
 // Writes value as a top-level record through the binary serializer and
 // returns the bytes.
 std::string WriteBinary(TROComplexType* value);
+
+// Writes value of class cls as the top-level "Value" (as an array when cls is
+// an array class), and reads it back in the same way.
+void WriteValue(TROSerializer& s, const TROClassInfo& cls, TROComplexType* value);
+std::unique_ptr<TROComplexType> ReadValue(TROSerializer& s, const TROClassInfo& cls);
+
+// The names of all registered record and array classes, in registry order.
+std::vector<std::string> RegisteredClassNames();
+
+// The items of a comma-separated list, blanks and line breaks around each
+// trimmed, empty items left out.
+std::vector<std::string> SplitList(const std::string& text);
+
+// Every record and array object reachable from root, root included.
+void CollectObjects(TROComplexType* root, std::set<const void*>& out);
 
 } // namespace torvane::test

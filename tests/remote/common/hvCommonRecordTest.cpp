@@ -9,30 +9,12 @@
 #include <set>
 
 using namespace torvane;
+using torvane::test::CollectObjects;
 using torvane::test::CompareRecords;
 using torvane::test::FillFields;
 using torvane::test::TRecordingSerializer;
 
 namespace {
-
-// Every record and array object reachable from root, root included.
-void Collect(TROComplexType* root, std::set<const void*>& out) {
-    if (!root)
-        return;
-    out.insert(root);
-    if (auto* array = dynamic_cast<TROArray*>(root)) {
-        if (array->GetItemClass())
-            for (int i = 0; i < array->GetCount(); ++i)
-                Collect(static_cast<TROComplexType*>(array->GetItemRef(i)), out);
-        return;
-    }
-    for (const TROFieldInfo* f : root->GetClassInfo().AllFields()) {
-        if (f->Kind == TROValueKind::Record)
-            Collect((root->*(f->Access.Rec)).get(), out);
-        else if (f->Kind == TROValueKind::Array)
-            Collect((root->*(f->Access.Arr)).get(), out);
-    }
-}
 
 std::unique_ptr<hvAttributeCategory> CategoryTree(int depth, int id) {
     auto c = std::make_unique<hvAttributeCategory>();
@@ -122,8 +104,8 @@ TEST(hvCommonRecords, CategoryTreesCopyWholeAndShareNothing) {
     copy.Assign(tree.get());
     EXPECT_EQ(CompareRecords(&copy, tree.get()), "");
     std::set<const void*> a, b;
-    Collect(tree.get(), a);
-    Collect(&copy, b);
+    CollectObjects(tree.get(), a);
+    CollectObjects(&copy, b);
     EXPECT_GT(a.size(), 30u);
     for (const void* p : b)
         EXPECT_EQ(a.count(p), 0u);

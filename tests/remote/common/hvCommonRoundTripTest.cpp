@@ -1,53 +1,15 @@
 // Write then read of every registered class gives equal values, in the
 // binary and in the strict-order XML message.
 #include "platform/remoting/ROClassRegistry.h"
-#include "platform/remoting/ROStreamSerializer.h"
-#include "platform/remoting/ROXMLSerializer.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"
+#include "tests/platform/remoting/RoundTripTestUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 using namespace torvane;
-using torvane::test::CompareRecords;
 
 namespace {
-
-std::vector<std::string> RegisteredNames() {
-    std::vector<std::string> names;
-    for (const TROClassInfo* c : RegisteredROClasses())
-        names.push_back(c->Name);
-    return names;
-}
-
-std::unique_ptr<TROComplexType> Filled(const TROClassInfo& cls, uint32_t seed) {
-    std::unique_ptr<TROComplexType> value = cls.CreateRecord();
-    if (cls.ClassKind == TROClassKind::Array)
-        torvane::test::FillArray(static_cast<TROArray&>(*value), seed, 3);
-    else
-        torvane::test::FillFields(*value, cls, seed, 3);
-    return value;
-}
-
-void Write(TROSerializer& s, const TROClassInfo& cls, TROComplexType* value) {
-    if (cls.ClassKind == TROClassKind::Array)
-        s.WriteArray("Value", -1, cls, static_cast<TROArray*>(value));
-    else
-        s.WriteRecord("Value", -1, cls, value);
-}
-
-std::unique_ptr<TROComplexType> Read(TROSerializer& s, const TROClassInfo& cls) {
-    if (cls.ClassKind == TROClassKind::Array) {
-        std::unique_ptr<TROArray> array;
-        s.ReadArray("Value", -1, cls, array);
-        return array;
-    }
-    std::unique_ptr<TROComplexType> record;
-    s.ReadRecord("Value", -1, cls, record);
-    return record;
-}
 
 class RoundTrip : public testing::TestWithParam<std::string> {};
 
@@ -56,30 +18,8 @@ class RoundTrip : public testing::TestWithParam<std::string> {};
 TEST_P(RoundTrip, BinaryAndXmlGiveEqualValues) {
     const TROClassInfo* cls = FindROClass(GetParam());
     ASSERT_NE(cls, nullptr);
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
-        // seed 1 keeps nested values empty: empty nested records must survive too.
-        std::unique_ptr<TROComplexType> value = seed == 1 ? cls->CreateRecord() : Filled(*cls, seed * 0x9E3779B9u);
-
-        TROBinaryMemoryStream stream;
-        TROStreamSerializer binary(stream);
-        Write(binary, *cls, value.get());
-        stream.SetPosition(0);
-        std::unique_ptr<TROComplexType> fromBinary = Read(binary, *cls);
-        EXPECT_EQ(stream.Remaining(), 0u) << "seed " << seed;
-        EXPECT_EQ(CompareRecords(fromBinary.get(), value.get()), "") << "binary, seed " << seed;
-
-        pugi::xml_document doc;
-        TROXMLSerializer xmlWriter(doc.append_child("Body"));
-        Write(xmlWriter, *cls, value.get());
-        std::ostringstream text;
-        doc.save(text, "", pugi::format_raw);
-        pugi::xml_document parsed;
-        ASSERT_TRUE(parsed.load_string(text.str().c_str(), TROXMLSerializer::ParseOptions));
-        TROXMLSerializer xmlReader(parsed.child("Body"));
-        std::unique_ptr<TROComplexType> fromXml = Read(xmlReader, *cls);
-        EXPECT_EQ(CompareRecords(fromXml.get(), value.get()), "") << "XML, seed " << seed << "\n" << text.str();
-    }
+    test::ExpectRoundTripsOfClass(*cls);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRegisteredClass, RoundTrip, testing::ValuesIn(RegisteredNames()),
+INSTANTIATE_TEST_SUITE_P(EveryRegisteredClass, RoundTrip, testing::ValuesIn(test::RegisteredClassNames()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });

@@ -6,6 +6,7 @@
 #include "platform/remoting/ROClassRegistry.h"
 #include "platform/remoting/ROStreamSerializer.h"
 #include "remote/users/hvUsers_Intf.h"
+#include "tests/platform/remoting/RemotingTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,9 @@
 #include <sstream>
 
 using namespace torvane;
+using torvane::test::SplitList;
 
 namespace {
-
-std::vector<std::string> SplitList(const std::string& text) {
-    std::vector<std::string> out;
-    std::string item;
-    std::istringstream in(text);
-    while (std::getline(in, item, ',')) {
-        const size_t a = item.find_first_not_of(" \n");
-        const size_t b = item.find_last_not_of(" \n");
-        if (a != std::string::npos)
-            out.push_back(item.substr(a, b - a + 1));
-    }
-    return out;
-}
 
 std::string Join(const std::vector<std::string>& items) {
     std::string out;

@@ -6,33 +6,22 @@
 #include "platform/remoting/ROXMLSerializer.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"
+#include "tests/platform/remoting/RoundTripTestUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
-#include <sstream>
 
 using namespace torvane;
+using torvane::test::BinaryRoundTrip;
 using torvane::test::CompareRecords;
-using torvane::test::FillArray;
-using torvane::test::FillFields;
+using torvane::test::CreateFilled;
 using torvane::test::Hex;
+using torvane::test::SplitList;
+using torvane::test::XmlRoundTrip;
 
 namespace {
-
-std::vector<std::string> SplitList(const std::string& text) {
-    std::vector<std::string> out;
-    std::string item;
-    std::istringstream in(text);
-    while (std::getline(in, item, ',')) {
-        const size_t a = item.find_first_not_of(" \n");
-        const size_t b = item.find_last_not_of(" \n");
-        if (a != std::string::npos)
-            out.push_back(item.substr(a, b - a + 1));
-    }
-    return out;
-}
 
 // The order in which the unit registers its record classes, then its arrays.
 const std::vector<std::string> kRecords = SplitList(
@@ -74,74 +63,11 @@ std::vector<std::string> UnitClassesInRegistry() {
     return out;
 }
 
-std::unique_ptr<TROComplexType> Create(const std::string& name) {
+std::unique_ptr<TROComplexType> Filled(const std::string& name, uint32_t seed) {
     const TROClassInfo* cls = FindROClass(name);
     if (!cls)
         throw std::runtime_error(name + " is not registered");
-    return cls->CreateRecord();
-}
-
-// ---- write then read -----------------------------------------------------------
-
-std::unique_ptr<TROComplexType> BinaryRoundTrip(TROComplexType* value) {
-    const TROClassInfo& cls = value->GetClassInfo();
-    TROBinaryMemoryStream stream;
-    {
-        TROStreamSerializer writer(stream);
-        if (cls.ClassKind == TROClassKind::Array)
-            writer.WriteArray("Value", -1, cls, static_cast<TROArray*>(value));
-        else
-            writer.WriteRecord("Value", -1, cls, value);
-    }
-    stream.SetPosition(0);
-    TROStreamSerializer reader(stream);
-    std::unique_ptr<TROComplexType> result;
-    if (cls.ClassKind == TROClassKind::Array) {
-        std::unique_ptr<TROArray> array;
-        reader.ReadArray("Value", -1, cls, array);
-        result.reset(array.release());
-    } else {
-        reader.ReadRecord("Value", -1, cls, result);
-    }
-    EXPECT_EQ(stream.Remaining(), 0u) << "reading consumes exactly what writing produced";
-    return result;
-}
-
-std::unique_ptr<TROComplexType> XmlRoundTrip(TROComplexType* value) {
-    const TROClassInfo& cls = value->GetClassInfo();
-    std::string text;
-    {
-        pugi::xml_document doc;
-        TROXMLSerializer writer(doc.append_child("Body"));
-        if (cls.ClassKind == TROClassKind::Array)
-            writer.WriteArray("Value", -1, cls, static_cast<TROArray*>(value));
-        else
-            writer.WriteRecord("Value", -1, cls, value);
-        std::ostringstream out;
-        doc.save(out, "", pugi::format_raw);
-        text = out.str();
-    }
-    pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_string(text.c_str(), TROXMLSerializer::ParseOptions));
-    TROXMLSerializer reader(doc.child("Body"));
-    std::unique_ptr<TROComplexType> result;
-    if (cls.ClassKind == TROClassKind::Array) {
-        std::unique_ptr<TROArray> array;
-        reader.ReadArray("Value", -1, cls, array);
-        result.reset(array.release());
-    } else {
-        reader.ReadRecord("Value", -1, cls, result);
-    }
-    return result;
-}
-
-std::unique_ptr<TROComplexType> Filled(const std::string& name, uint32_t seed) {
-    std::unique_ptr<TROComplexType> value = Create(name);
-    if (value->GetClassInfo().ClassKind == TROClassKind::Array)
-        FillArray(static_cast<TROArray&>(*value), seed, 3);
-    else
-        FillFields(*value, value->GetClassInfo(), seed, 3);
-    return value;
+    return CreateFilled(*cls, seed, 3);
 }
 
 // ---- comparing single fields ---------------------------------------------------

@@ -11,163 +11,22 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <tuple>
-#include <type_traits>
-#include <vector>
 
 #include "platform/remoting/DataAbstractService_Proxy.h"
 #include "platform/remoting/ROClassRegistry.h"
-#include "platform/remoting/ROMessageFrame.h"
 #include "platform/remoting/ROProxy.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
+#include "tests/platform/remoting/ProxyTestUtils.h"
 
 namespace torvane {
 namespace {
 
-// Records each value as "Name:Type" (Type: the value kind, or the declared
-// class or enumeration) and, when reading, hands back a value: 7, True,
-// "read", a new empty object of the declared class.
-class TCallRecorder : public TROSerializer {
-public:
-    bool Reading = false;
-    std::vector<std::string> Writes;
-    std::vector<std::string> Reads;
+using test::TRecordingChannel;
+using test::TRecordingMessage;
 
-    bool IsStrictOrder() const override { return false; }
-    void AnnounceClass(const TROClassInfo&) override {}
-    void WriteInteger(std::string_view n, int, int32_t) override { Add(n, "Integer"); }
-    void ReadInteger(std::string_view n, int, int32_t& v) override {
-        Add(n, "Integer");
-        v = 7;
-    }
-    void WriteInt64(std::string_view n, int, int64_t) override { Add(n, "Int64"); }
-    void ReadInt64(std::string_view n, int, int64_t& v) override {
-        Add(n, "Int64");
-        v = 7;
-    }
-    void WriteEnumeration(std::string_view n, int, const TROEnumInfo& t, int) override { Add(n, t.Name); }
-    void ReadEnumeration(std::string_view n, int, const TROEnumInfo& t, int& v) override {
-        Add(n, t.Name);
-        v = 1;
-    }
-    void WriteString(std::string_view n, int, const std::string&) override { Add(n, "String"); }
-    void ReadString(std::string_view n, int, std::string& v, int) override {
-        Add(n, "String");
-        v = "read";
-    }
-    void WriteDateTime(std::string_view n, int, TDateTime) override { Add(n, "DateTime"); }
-    void ReadDateTime(std::string_view n, int, TDateTime& v) override {
-        Add(n, "DateTime");
-        v = 1.5;
-    }
-    void WriteFloat(std::string_view n, int, double) override { Add(n, "Double"); }
-    void ReadFloat(std::string_view n, int, double& v) override {
-        Add(n, "Double");
-        v = 2.5;
-    }
-    void WriteFloat(std::string_view n, int, Currency) override { Add(n, "Currency"); }
-    void ReadFloat(std::string_view n, int, Currency& v) override {
-        Add(n, "Currency");
-        v = Currency::FromRaw(3);
-    }
-    void WriteBinary(std::string_view n, int, const TROBinaryMemoryStream*) override { Add(n, "Binary"); }
-    void ReadBinary(std::string_view n, int, std::unique_ptr<TROBinaryMemoryStream>& v) override {
-        Add(n, "Binary");
-        v = std::make_unique<TROBinaryMemoryStream>("read");
-    }
-    void WriteRecord(std::string_view n, int, const TROClassInfo& d, TROComplexType*) override { Add(n, d.Name); }
-    void ReadRecord(std::string_view n, int, const TROClassInfo& d, std::unique_ptr<TROComplexType>& v) override {
-        Add(n, d.Name);
-        v = d.CreateRecord();
-    }
-    void WriteArray(std::string_view n, int, const TROClassInfo& d, TROArray*) override { Add(n, d.Name); }
-    void ReadArray(std::string_view n, int, const TROClassInfo& d, std::unique_ptr<TROArray>& v) override {
-        Add(n, d.Name);
-        v.reset(static_cast<TROArray*>(d.CreateRecord().release()));
-    }
-    std::string ArrayElementName(const TROTypeInfo& t, const TROComplexType*) override { return t.Name; }
+using Row = test::TProxyOperation<IhvVehicleServices>;
 
-private:
-    void Add(std::string_view name, const std::string& type) {
-        (Reading ? Reads : Writes).push_back(std::string(name) + ":" + type);
-    }
-};
-
-class TRecordingMessage : public TROMessage {
-public:
-    TCallRecorder Recorder;
-    TROMessageFormat Format() const override { return TROMessageFormat::Binary; }
-
-protected:
-    void StartWriting() override {
-        Recorder.Reading = false;
-        active_ = true;
-    }
-    TROBytes FinishWriting() override { return {}; }
-    void StartReading(TROBytes) override {
-        Recorder.Reading = true;
-        active_ = true;
-    }
-    TROSerializer* ActiveSerializer() override { return active_ ? &Recorder : nullptr; }
-    void ClearBody() override { active_ = false; }
-
-private:
-    bool active_ = false;
-};
-
-// Keeps the header of every request and answers with an empty response, or
-// with the fault FaultName when it is set.
-class TRecordingChannel : public TROTransportChannel {
-public:
-    std::vector<TROFrameHeader> Requests;
-    std::string FaultName;
-
-    TROBytes SendRequest(std::span<const std::uint8_t> request) override {
-        TRODecodedFrame frame = ROFrame::Decode(request, {});
-        Requests.push_back(frame.Header);
-        TROFrameHeader reply;
-        reply.Kind = FaultName.empty() ? TROMessageKind::Response : TROMessageKind::Exception;
-        reply.InterfaceName = frame.Header.InterfaceName;
-        reply.MessageName = frame.Header.MessageName;
-        reply.FaultName = FaultName;
-        reply.FaultMessage = "Session is Invalid";
-        return ROFrame::Encode(reply, {}, TROFrameOptions{}, {});
-    }
-    std::string TargetText() const override { return "recording"; }
-};
-
-// Calls a method of the interface with a value for each parameter: scalars
-// and out-variables start empty, record and array in-parameters are new
-// empty objects.
-template <class T> struct Arg {
-    T Value{};
-    T& Get() { return Value; }
-};
-template <class T> struct Arg<T*> {
-    std::unique_ptr<T> Value = std::make_unique<T>();
-    T* Get() { return Value.get(); }
-};
-template <class R, class... A> void CallWithDefaults(IhvVehicleServices& service, R (IhvVehicleServices::*method)(A...)) {
-    std::tuple<Arg<std::remove_cvref_t<A>>...> args;
-    std::apply([&](auto&... a) { (service.*method)(a.Get()...); }, args);
-}
-
-std::string Join(const std::vector<std::string>& items) {
-    std::string out;
-    for (const auto& item : items)
-        out += (out.empty() ? "" : " ") + item;
-    return out;
-}
-
-struct Row {
-    const char* Name;
-    const char* Writes; // "Name:Type ..." in request order
-    const char* Reads;  // "Name:Type ..." in reply order, the result first
-    void (*Call)(IhvVehicleServices& service);
-};
-
-#define OP(name, writes, reads) \
-    Row{#name, writes, reads, [](IhvVehicleServices& s) { CallWithDefaults(s, &IhvVehicleServices::name); }}
+#define OP(name, writes, reads) TORVANE_PROXY_OP(IhvVehicleServices, name, writes, reads)
 
 // The service's operations in interface order: what each one writes and
 // reads, by name and type.
@@ -494,24 +353,7 @@ const Row kOperations[] = {
 
 #undef OP
 
-struct Fixture : ::testing::Test {
-    std::shared_ptr<TRecordingMessage> Message = std::make_shared<TRecordingMessage>();
-    std::shared_ptr<TRecordingChannel> Channel = std::make_shared<TRecordingChannel>();
-    std::shared_ptr<IhvVehicleServices> Service = CohvVehicleServices::Create(Message, Channel);
-
-    void Clear() {
-        Message->Recorder.Writes.clear();
-        Message->Recorder.Reads.clear();
-        Channel->Requests.clear();
-    }
-    // The message holds no attribute for the channel and no stream.
-    void ExpectClean() {
-        EXPECT_TRUE(Message->AttributesFor(Channel.get()).empty());
-        EXPECT_THROW(Message->Serializer(), EROMessageError);
-    }
-};
-
-using VehicleServiceProxy = Fixture;
+using VehicleServiceProxy = test::TProxyFixture<IhvVehicleServices, CohvVehicleServices>;
 
 TEST_F(VehicleServiceProxy, EveryOperationSendsItsParametersAndReadsItsRepliesByTheTable) {
     const TROServiceInfo& info = ThvVehicleServices_Proxy::ServiceInfo();
@@ -520,22 +362,10 @@ TEST_F(VehicleServiceProxy, EveryOperationSendsItsParametersAndReadsItsRepliesBy
     EXPECT_STREQ(info.GUID, "{113CF6D7-74CA-46F7-8093-32587821A965}");
     ASSERT_EQ(info.Operations.size(), std::size(kOperations));
     EXPECT_EQ(std::size(kOperations), 150u);
+    ExpectOperationsByTable(info, kOperations, "hvVehicles", "hvVehicleServices");
+    // The session id's two spellings, and the operations that answer a result flag.
     int sessionID = 0, sessionId = 0, results = 0;
-    for (std::size_t i = 0; i < std::size(kOperations); ++i) {
-        const Row& row = kOperations[i];
-        SCOPED_TRACE(row.Name);
-        EXPECT_STREQ(info.Operations[i].Name, row.Name); // interface order
-        Clear();
-        row.Call(*Service);
-        ASSERT_EQ(Channel->Requests.size(), 1u);
-        const TROFrameHeader& h = Channel->Requests[0];
-        EXPECT_EQ(h.LibraryName, "hvVehicles");
-        EXPECT_EQ(h.InterfaceName, "hvVehicleServices");
-        EXPECT_EQ(h.MessageName, row.Name);
-        EXPECT_EQ(h.Attributes, (TROAttributeList{{"SerializeInitializedStructValues", "1"}}));
-        EXPECT_EQ(Join(Message->Recorder.Writes), row.Writes);
-        EXPECT_EQ(Join(Message->Recorder.Reads), row.Reads);
-        ExpectClean();
+    for (const Row& row : kOperations) {
         const std::string writes = row.Writes;
         sessionID += writes.starts_with("SessionID:String");
         sessionId += writes.starts_with("SessionId:String");

@@ -11,6 +11,7 @@
 #include <set>
 
 using namespace torvane;
+using torvane::test::CollectObjects;
 using torvane::test::CompareRecords;
 using torvane::test::FillFields;
 using torvane::test::Hex;
@@ -65,25 +66,6 @@ std::vector<const TROFieldInfo*> OwnFields(const TROClassInfo& cls) {
     for (const TROFieldInfo& f : cls.Fields)
         out.push_back(&f);
     return out;
-}
-
-// Every record and array object reachable from root, root included.
-void Collect(TROComplexType* root, std::set<const void*>& out) {
-    if (!root)
-        return;
-    out.insert(root);
-    if (auto* array = dynamic_cast<TROArray*>(root)) {
-        if (array->GetItemClass())
-            for (int i = 0; i < array->GetCount(); ++i)
-                Collect(static_cast<TROComplexType*>(array->GetItemRef(i)), out);
-        return;
-    }
-    for (const TROFieldInfo* f : root->GetClassInfo().AllFields()) {
-        if (f->Kind == TROValueKind::Record)
-            Collect((root->*(f->Access.Rec)).get(), out);
-        else if (f->Kind == TROValueKind::Array)
-            Collect((root->*(f->Access.Arr)).get(), out);
-    }
 }
 
 // A class name as the binary message frames it: Int32 length, then the letters.
@@ -259,8 +241,8 @@ TEST(hvVehiclesAssign, CopiesShareNoNestedObject) {
     treeCopy.Assign(&top);
     EXPECT_EQ(CompareRecords(&treeCopy, &top), "");
     std::set<const void*> a, b;
-    Collect(&top, a);
-    Collect(&treeCopy, b);
+    CollectObjects(&top, a);
+    CollectObjects(&treeCopy, b);
     EXPECT_GE(a.size(), 8u);
     for (const void* p : b)
         EXPECT_EQ(a.count(p), 0u);
