@@ -494,8 +494,7 @@ using TAttributeMap = std::unordered_map<std::int32_t, TAttributeEntry>;
 } // namespace
 
 struct ThvAttributeCategoryList::TIndex {
-    std::uint64_t CategoriesBuilt = 0;
-    std::unordered_map<std::int32_t, ThvAttributeCategory*> Categories;
+    structures_detail::TCategoryIndex<ThvAttributeCategory> Categories;
     std::uint64_t GroupsBuilt = 0;
     std::unordered_map<std::int32_t, ThvAttributeGroup*> Groups;
     std::uint64_t AttributesBuilt = 0;
@@ -503,15 +502,6 @@ struct ThvAttributeCategoryList::TIndex {
 };
 
 namespace {
-
-// FindById: a level's items first, then each item's Categories in order.
-void IndexCategories(const ThvAttributeCategoryList& list,
-                     std::unordered_map<std::int32_t, ThvAttributeCategory*>& map) {
-    for (int i = 0; i < list.GetCount(); ++i)
-        map.try_emplace(list.GetItem(i)->CategoryId(), list.GetItem(i));
-    for (int i = 0; i < list.GetCount(); ++i)
-        IndexCategories(list.GetItem(i)->Categories(), map);
-}
 
 // FindGroupById on a group list: its level, then each group's Groups.
 void IndexGroupList(const ThvAttributeGroupList& list,
@@ -677,15 +667,7 @@ int ThvAttributeCategoryList::IndexOfId(std::int32_t CategoryId) const {
 
 ThvAttributeCategory* ThvAttributeCategoryList::FindById(std::int32_t CategoryId) const {
     Index();
-    TIndex& index = *FIndex;
-    const std::uint64_t generation = TreeGeneration();
-    if (index.CategoriesBuilt != generation) {
-        index.Categories.clear();
-        IndexCategories(*this, index.Categories);
-        index.CategoriesBuilt = generation;
-    }
-    auto it = index.Categories.find(CategoryId);
-    return it == index.Categories.end() ? nullptr : it->second;
+    return FIndex->Categories.Find(*this, CategoryId);
 }
 
 ThvAttributeGroup* ThvAttributeCategoryList::FindGroupById(std::int32_t GroupId) const {

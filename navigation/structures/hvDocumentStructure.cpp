@@ -7,7 +7,6 @@
 namespace torvane {
 
 using structures_detail::TouchTree;
-using structures_detail::TreeGeneration;
 using structures_detail::TWaitBracket;
 
 TORVANE_XOBJECT_PROPERTIES(ThvDocumentCategory, TXObject,
@@ -262,24 +261,6 @@ bool ThvDocumentCategory::ContainsDocuments() const {
 
 // --- ThvDocumentCategoryList -------------------------------------------------------
 
-struct ThvDocumentCategoryList::TIndex {
-    std::uint64_t Built = 0;
-    std::unordered_map<std::int32_t, ThvDocumentCategory*> Categories;
-};
-
-namespace {
-
-// FindById: a level's items first, then each item's Categories in order.
-void IndexCategories(const ThvDocumentCategoryList& list,
-                     std::unordered_map<std::int32_t, ThvDocumentCategory*>& map) {
-    for (int i = 0; i < list.GetCount(); ++i)
-        map.try_emplace(list.GetItem(i)->CategoryId(), list.GetItem(i));
-    for (int i = 0; i < list.GetCount(); ++i)
-        IndexCategories(list.GetItem(i)->Categories(), map);
-}
-
-} // namespace
-
 ThvDocumentCategoryList::ThvDocumentCategoryList() = default;
 
 ThvDocumentCategoryList::~ThvDocumentCategoryList() = default;
@@ -292,37 +273,6 @@ ThvDocumentCategory* ThvDocumentCategoryList::Add() {
     category->SetParentCategoryId(FParentCategoryId);
     TouchTree();
     return category;
-}
-
-void ThvDocumentCategoryList::Clear() {
-    FItems.Clear();
-    FIndex.reset();
-    TouchTree();
-}
-
-void ThvDocumentCategoryList::Delete(int Index) {
-    FItems.Delete(Index);
-    TouchTree();
-}
-
-int ThvDocumentCategoryList::IndexOfId(std::int32_t CategoryId) const {
-    for (int i = 0; i < FItems.Count(); ++i)
-        if (FItems.At(i)->CategoryId() == CategoryId)
-            return i;
-    return -1;
-}
-
-ThvDocumentCategory* ThvDocumentCategoryList::FindById(std::int32_t CategoryId) const {
-    if (!FIndex)
-        FIndex = std::make_unique<TIndex>();
-    const std::uint64_t generation = TreeGeneration();
-    if (FIndex->Built != generation) {
-        FIndex->Categories.clear();
-        IndexCategories(*this, FIndex->Categories);
-        FIndex->Built = generation;
-    }
-    auto it = FIndex->Categories.find(CategoryId);
-    return it == FIndex->Categories.end() ? nullptr : it->second;
 }
 
 void ThvDocumentCategoryList::LoadFromArray(const hvDocumentCategory2Array& Categories) {

@@ -275,8 +275,9 @@ private:
 };
 
 // The categories of one level. The data module's top list holds the root
-// category "Documents" (CategoryId 0).
-class ThvDocumentCategoryList : public TXList {
+// category "Documents" (CategoryId 0). Items, Delete, IndexOfId, FindById,
+// the session manager and the owning category come from TCategoryListBase.
+class ThvDocumentCategoryList : public TCategoryListBase<ThvDocumentCategory> {
     TORVANE_XOBJECT(ThvDocumentCategoryList)
 public:
     ThvDocumentCategoryList();
@@ -286,18 +287,8 @@ public:
     // loader and ParentCategoryId.
     ThvDocumentCategory* Add();
     TXObject* NewItem() override { return Add(); }
-    ThvDocumentCategory* GetItem(int Index) const override { return FItems.At(Index); }
-    int GetCount() const override { return FItems.Count(); }
-    void Clear() override;
-    // Removes and frees the item at Index with everything below it.
-    void Delete(int Index);
     void SetCapacity(int Capacity) { FItems.SetCapacity(Capacity); }
-    // Index at this level; -1 when absent.
-    int IndexOfId(std::int32_t CategoryId) const;
 
-    // The category with the id anywhere below: this level first, then item by
-    // item depth-first into each item's Categories; nullptr when absent.
-    ThvDocumentCategory* FindById(std::int32_t CategoryId) const;
     // Replaces the items by the array's tree (elements marked Deleted too; a
     // record with HasCategories false gets no sub-categories).
     void LoadFromArray(const hvDocumentCategory2Array& Categories);
@@ -306,24 +297,14 @@ public:
     std::unique_ptr<ThvDocumentSearchResults> Search(const std::string& Text, bool Vehicles,
                                                      bool AppServices) const;
 
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
-    void SetSessionManager(ThvSessionManager* Manager) { FSessionManager = Manager; }
     IhvDocumentLoader* DocumentLoader() const { return FDocumentLoader; }
     void SetDocumentLoader(IhvDocumentLoader* Loader) { FDocumentLoader = Loader; }
-    ThvDocumentCategory* OwnerCategory() const { return FOwnerCategory; }
-    void SetOwnerCategory(ThvDocumentCategory* Category) { FOwnerCategory = Category; }
     std::int32_t ParentCategoryId() const { return FParentCategoryId; }
     void SetParentCategoryId(std::int32_t Id) { FParentCategoryId = Id; }
 
 private:
-    struct TIndex;
-
-    structures_detail::TOwnedItems<ThvDocumentCategory> FItems;
-    ThvDocumentCategory* FOwnerCategory = nullptr;
     std::int32_t FParentCategoryId = 0;
-    ThvSessionManager* FSessionManager = nullptr;
     IhvDocumentLoader* FDocumentLoader = nullptr;
-    mutable std::unique_ptr<TIndex> FIndex;
 };
 
 } // namespace torvane

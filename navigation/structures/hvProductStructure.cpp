@@ -1,6 +1,5 @@
 #include "navigation/structures/hvProductStructure.h"
 
-#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/SysUtils.h"
@@ -8,7 +7,6 @@
 namespace torvane {
 
 using structures_detail::TouchTree;
-using structures_detail::TreeGeneration;
 using structures_detail::TWaitBracket;
 
 TORVANE_XOBJECT_PROPERTIES(ThvProductCategory, TXObject,
@@ -200,24 +198,6 @@ bool ThvProductCategory::HasLoadedProducts() const {
 
 // --- ThvProductCategoryList --------------------------------------------------------
 
-struct ThvProductCategoryList::TIndex {
-    std::uint64_t Built = 0;
-    std::unordered_map<std::int32_t, ThvProductCategory*> Categories;
-};
-
-namespace {
-
-// FindById: a level's items first, then each item's Categories in order.
-void IndexCategories(const ThvProductCategoryList& list,
-                     std::unordered_map<std::int32_t, ThvProductCategory*>& map) {
-    for (int i = 0; i < list.GetCount(); ++i)
-        map.try_emplace(list.GetItem(i)->CategoryId(), list.GetItem(i));
-    for (int i = 0; i < list.GetCount(); ++i)
-        IndexCategories(list.GetItem(i)->Categories(), map);
-}
-
-} // namespace
-
 ThvProductCategoryList::ThvProductCategoryList() = default;
 
 ThvProductCategoryList::~ThvProductCategoryList() = default;
@@ -229,37 +209,6 @@ ThvProductCategory* ThvProductCategoryList::Add() {
     category->SetProductLoader(FProductLoader);
     TouchTree();
     return category;
-}
-
-void ThvProductCategoryList::Clear() {
-    FItems.Clear();
-    FIndex.reset();
-    TouchTree();
-}
-
-void ThvProductCategoryList::Delete(int Index) {
-    FItems.Delete(Index);
-    TouchTree();
-}
-
-int ThvProductCategoryList::IndexOfId(std::int32_t CategoryId) const {
-    for (int i = 0; i < FItems.Count(); ++i)
-        if (FItems.At(i)->CategoryId() == CategoryId)
-            return i;
-    return -1;
-}
-
-ThvProductCategory* ThvProductCategoryList::FindById(std::int32_t CategoryId) const {
-    if (!FIndex)
-        FIndex = std::make_unique<TIndex>();
-    const std::uint64_t generation = TreeGeneration();
-    if (FIndex->Built != generation) {
-        FIndex->Categories.clear();
-        IndexCategories(*this, FIndex->Categories);
-        FIndex->Built = generation;
-    }
-    auto it = FIndex->Categories.find(CategoryId);
-    return it == FIndex->Categories.end() ? nullptr : it->second;
 }
 
 void ThvProductCategoryList::LoadFromArray(const hvProductCategory4Array& Categories) {

@@ -253,8 +253,9 @@ private:
 };
 
 // The categories of one level. The data module's top list holds the root
-// category "Products" (CategoryId 0).
-class ThvProductCategoryList : public TXList {
+// category "Products" (CategoryId 0). Items, Delete, IndexOfId, FindById, the
+// session manager and the owning category come from TCategoryListBase.
+class ThvProductCategoryList : public TCategoryListBase<ThvProductCategory> {
     TORVANE_XOBJECT(ThvProductCategoryList)
 public:
     ThvProductCategoryList();
@@ -264,17 +265,7 @@ public:
     // loader.
     ThvProductCategory* Add();
     TXObject* NewItem() override { return Add(); }
-    ThvProductCategory* GetItem(int Index) const override { return FItems.At(Index); }
-    int GetCount() const override { return FItems.Count(); }
-    void Clear() override;
-    // Removes and frees the item at Index with everything below it.
-    void Delete(int Index);
-    // Index at this level; -1 when absent.
-    int IndexOfId(std::int32_t CategoryId) const;
 
-    // The category with the id: this level first, then item by item
-    // depth-first through each item's Categories; nullptr when absent.
-    ThvProductCategory* FindById(std::int32_t CategoryId) const;
     // Replaces the items by the array's tree (a record with HasCategories
     // false gets no sub-categories; Deleted is not read).
     void LoadFromArray(const hvProductCategory4Array& Categories);
@@ -282,21 +273,11 @@ public:
     // filled by its Search; the caller owns it.
     std::unique_ptr<ThvProductSearchResults> Search(const std::string& Text) const;
 
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
-    void SetSessionManager(ThvSessionManager* Manager) { FSessionManager = Manager; }
     IhvProductLoader* ProductLoader() const { return FProductLoader; }
     void SetProductLoader(IhvProductLoader* Loader) { FProductLoader = Loader; }
-    ThvProductCategory* OwnerCategory() const { return FOwnerCategory; }
-    void SetOwnerCategory(ThvProductCategory* Category) { FOwnerCategory = Category; }
 
 private:
-    struct TIndex;
-
-    structures_detail::TOwnedItems<ThvProductCategory> FItems;
-    ThvProductCategory* FOwnerCategory = nullptr;
-    ThvSessionManager* FSessionManager = nullptr;
     IhvProductLoader* FProductLoader = nullptr;
-    mutable std::unique_ptr<TIndex> FIndex;
 };
 
 // --- Manufacturers -------------------------------------------------------------

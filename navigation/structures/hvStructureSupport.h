@@ -1,13 +1,16 @@
 #pragma once
 // Pieces the client-side content structures share: the owning item vector of
 // their lists, the wait-cursor bracket of their loads, the change counter that
-// keeps their look-up indexes current, and the positions of list items by id.
+// keeps their look-up indexes current, the positions of list items by id, the
+// index of a category tree by id, and the base of the document and product
+// category lists.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "utils/XObjects.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -130,5 +133,84 @@ void MoveItemId(TIdPositions& positions, const TOwnedItems<T>& items, const T* i
     }
 }
 
+// A category list's look-up by CategoryId over the whole tree below it: the
+// list's level first, then item by item depth-first into each item's
+// Categories (so the first category in that order wins when an id occurs more
+// than once). Built on first use and rebuilt when the tree changed since.
+template <class TCategory> class TCategoryIndex {
+public:
+    // List is a category list whose items are TCategory (with CategoryId()
+    // and Categories()).
+    template <class TList> TCategory* Find(const TList& list, std::int32_t categoryId) {
+        const std::uint64_t generation = TreeGeneration();
+        if (built_ != generation) {
+            categories_.clear();
+            Add(list);
+            built_ = generation;
+        }
+        auto it = categories_.find(categoryId);
+        return it == categories_.end() ? nullptr : it->second;
+    }
+
+private:
+    template <class TList> void Add(const TList& list) {
+        for (int i = 0; i < list.GetCount(); ++i)
+            categories_.try_emplace(list.GetItem(i)->CategoryId(), list.GetItem(i));
+        for (int i = 0; i < list.GetCount(); ++i)
+            Add(list.GetItem(i)->Categories());
+    }
+
+    std::uint64_t built_ = 0;
+    std::unordered_map<std::int32_t, TCategory*> categories_;
+};
+
 } // namespace structures_detail
+
+// The part of a level of categories that the document and the product trees
+// share: it owns its categories in the order added, knows the category that
+// holds it and the session manager it hands on, and finds a category anywhere
+// below by id. The list classes add their own loader, Add and loads.
+template <class TCategory> class TCategoryListBase : public TXList {
+public:
+    TCategory* GetItem(int Index) const override { return FItems.At(Index); }
+    int GetCount() const override { return FItems.Count(); }
+    void Clear() override {
+        FItems.Clear();
+        FIndex.reset();
+        structures_detail::TouchTree();
+    }
+    // Removes and frees the item at Index with everything below it.
+    void Delete(int Index) {
+        FItems.Delete(Index);
+        structures_detail::TouchTree();
+    }
+    // Index at this level; -1 when absent.
+    int IndexOfId(std::int32_t CategoryId) const {
+        for (int i = 0; i < FItems.Count(); ++i)
+            if (FItems.At(i)->CategoryId() == CategoryId)
+                return i;
+        return -1;
+    }
+    // The category with the id anywhere below: this level first, then item by
+    // item depth-first into each item's Categories; nullptr when absent.
+    TCategory* FindById(std::int32_t CategoryId) const {
+        if (!FIndex)
+            FIndex = std::make_unique<structures_detail::TCategoryIndex<TCategory>>();
+        return FIndex->Find(*this, CategoryId);
+    }
+
+    ThvSessionManager* SessionManager() const { return FSessionManager; }
+    void SetSessionManager(ThvSessionManager* Manager) { FSessionManager = Manager; }
+    TCategory* OwnerCategory() const { return FOwnerCategory; }
+    void SetOwnerCategory(TCategory* Category) { FOwnerCategory = Category; }
+
+protected:
+    structures_detail::TOwnedItems<TCategory> FItems;
+    ThvSessionManager* FSessionManager = nullptr;
+
+private:
+    TCategory* FOwnerCategory = nullptr;
+    mutable std::unique_ptr<structures_detail::TCategoryIndex<TCategory>> FIndex;
+};
+
 } // namespace torvane
