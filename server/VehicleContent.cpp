@@ -190,16 +190,20 @@ std::unique_ptr<hvAttributeTypeArray> LoadAttributeTypes(TServerDatabase& db) {
 
 // ---- document and product category trees
 
-std::unique_ptr<hvDocumentCategory2Array> DocumentCategoryList(
-    std::map<int32_t, std::vector<std::unique_ptr<hvDocumentCategory2>>>& byParent, int32_t parentId, int depth) {
-    auto list = std::make_unique<hvDocumentCategory2Array>();
+// The categories under parentId, each with the categories under it. Each
+// parent's children are taken out of byParent, so a cycle in the seed data
+// ends instead of repeating.
+template <class TArray, class TRecord>
+std::unique_ptr<TArray> CategoryTree(std::map<int32_t, std::vector<std::unique_ptr<TRecord>>>& byParent,
+                                     int32_t parentId, int depth) {
+    auto list = std::make_unique<TArray>();
     const auto it = byParent.find(parentId);
     if (it == byParent.end() || depth > kMaxTreeDepth)
         return list;
     auto children = std::move(it->second);
     byParent.erase(it);
     for (auto& c : children) {
-        c->SetCategories(DocumentCategoryList(byParent, c->CategoryId, depth + 1));
+        c->SetCategories(CategoryTree<TArray>(byParent, c->CategoryId, depth + 1));
         list->Add(std::move(c));
     }
     return list;
@@ -221,22 +225,7 @@ std::unique_ptr<hvDocumentCategory2Array> LoadDocumentCategories(TServerDatabase
         c->UpdateDate = q.Text(6);
         byParent[c->ParentCategoryId].push_back(std::move(c));
     }
-    return DocumentCategoryList(byParent, 0, 0);
-}
-
-std::unique_ptr<hvProductCategory4Array> ProductCategoryList(
-    std::map<int32_t, std::vector<std::unique_ptr<hvProductCategory4>>>& byParent, int32_t parentId, int depth) {
-    auto list = std::make_unique<hvProductCategory4Array>();
-    const auto it = byParent.find(parentId);
-    if (it == byParent.end() || depth > kMaxTreeDepth)
-        return list;
-    auto children = std::move(it->second);
-    byParent.erase(it);
-    for (auto& c : children) {
-        c->SetCategories(ProductCategoryList(byParent, c->CategoryId, depth + 1));
-        list->Add(std::move(c));
-    }
-    return list;
+    return CategoryTree<hvDocumentCategory2Array>(byParent, 0, 0);
 }
 
 std::unique_ptr<hvProductCategory4Array> LoadProductCategories(TServerDatabase& db) {
@@ -261,7 +250,7 @@ std::unique_ptr<hvProductCategory4Array> LoadProductCategories(TServerDatabase& 
         c->UpdateDate = q.Double(8);
         byParent[c->ParentCategoryId].push_back(std::move(c));
     }
-    return ProductCategoryList(byParent, 0, 0);
+    return CategoryTree<hvProductCategory4Array>(byParent, 0, 0);
 }
 
 // Pairs (category id, manufacturer id), sorted, as one map element per

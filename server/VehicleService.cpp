@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "remote/common/hvCommon_Intf.h"
@@ -131,12 +133,30 @@ struct TDownArrays {
     std::unique_ptr<hvSteeringSideArray> SteeringSides = std::make_unique<hvSteeringSideArray>();
 };
 
+// The levels in tree order; a level's number is also how many branch keys
+// its operations send.
 enum class TLevel { Makes, Models, Years, BodyTypes, Trims };
+
+// The keys of a branch as the operations send them after the session id:
+// MakeId, ModelId, Year and BodyTypeId, as many of them as the operation
+// takes; the others stay 0.
+struct TBranchKeys {
+    int32_t MakeId = 0, ModelId = 0, Year = 0, BodyTypeId = 0;
+};
+
+TBranchKeys ReadBranchKeys(TROMessage& request, int count) {
+    TBranchKeys k;
+    const std::pair<const char*, int32_t*> keys[] = {
+        {"MakeId", &k.MakeId}, {"ModelId", &k.ModelId}, {"Year", &k.Year}, {"BodyTypeId", &k.BodyTypeId}};
+    for (int i = 0; i < count; ++i)
+        request.ReadInteger(keys[i].first, *keys[i].second);
+    return k;
+}
 
 // Fills the arrays from `level` down: each deeper level belongs to element 0
 // of the level above it.
-TDownArrays LoadDown(TServerDatabase& db, TLevel level, int32_t makeId, int32_t modelId, int32_t year,
-                     int32_t bodyTypeId) {
+TDownArrays LoadDown(TServerDatabase& db, TLevel level, TBranchKeys keys) {
+    auto& [makeId, modelId, year, bodyTypeId] = keys;
     TDownArrays a;
     switch (level) {
     case TLevel::Makes:
@@ -258,6 +278,22 @@ std::unique_ptr<hvDataCounts> LoadDataCounts(TServerDatabase& db) {
     return counts;
 }
 
+// The rest of SetAttributeValue and SetLocalAttributeValue after the session
+// id: the vehicle, attribute and value are read, then the call is refused
+// with `refusal` unless `allowed`; the value is stored as the vehicle's own,
+// or with companyId as that company's local value.
+void SetValueCall(TServerCall& call, bool allowed, const char* refusal, std::optional<int32_t> companyId) {
+    int32_t vehicleId = 0, attributeId = 0;
+    std::string value;
+    call.Request.ReadInteger("VehicleID", vehicleId);
+    call.Request.ReadInteger("AttributeID", attributeId);
+    call.Request.ReadString("Value", value);
+    if (!allowed)
+        throw hvInsufficientPrivileges(refusal);
+    const bool stored = StoreAttributeValue(Db(call), vehicleId, attributeId, value, companyId);
+    call.Response.WriteBoolean("Result", stored);
+}
+
 } // namespace
 
 TVehicleSession CheckVehicleSession(const TVehicleSessionLookup& lookup, TServerCall& call,
@@ -300,72 +336,37 @@ void RegisterVehicleServices(TServerDispatcher& d, TVehicleSessionLookup lookup)
         auto makes = LoadMakes(Db(call));
         call.Response.WriteArray("Makes", makes.get());
     });
-    d.RegisterOperation(svc, "GetVehicleMakesDown3", [session](TServerCall& call) {
-        session(call, "SessionId");
-        auto a = LoadDown(Db(call), TLevel::Makes, 0, 0, 0, 0);
-        WriteDown(call.Response, a, TLevel::Makes);
-    });
-    d.RegisterOperation(svc, "GetVehicleModelsDown3", [session](TServerCall& call) {
-        session(call, "SessionId");
-        int32_t makeId = 0;
-        call.Request.ReadInteger("MakeId", makeId);
-        auto a = LoadDown(Db(call), TLevel::Models, makeId, 0, 0, 0);
-        WriteDown(call.Response, a, TLevel::Models);
-    });
-    d.RegisterOperation(svc, "GetVehicleYearsDown2", [session](TServerCall& call) {
-        session(call, "SessionId");
-        int32_t makeId = 0, modelId = 0;
-        call.Request.ReadInteger("MakeId", makeId);
-        call.Request.ReadInteger("ModelId", modelId);
-        auto a = LoadDown(Db(call), TLevel::Years, makeId, modelId, 0, 0);
-        WriteDown(call.Response, a, TLevel::Years);
-    });
-    d.RegisterOperation(svc, "GetVehicleBodyTypesDown2", [session](TServerCall& call) {
-        session(call, "SessionId");
-        int32_t makeId = 0, modelId = 0, year = 0;
-        call.Request.ReadInteger("MakeId", makeId);
-        call.Request.ReadInteger("ModelId", modelId);
-        call.Request.ReadInteger("Year", year);
-        auto a = LoadDown(Db(call), TLevel::BodyTypes, makeId, modelId, year, 0);
-        WriteDown(call.Response, a, TLevel::BodyTypes);
-    });
+    // The "down" operations: the branch keys of their level, then that level
+    // and the first branch below it.
+    const std::pair<const char*, TLevel> downOperations[] = {
+        {"GetVehicleMakesDown3", TLevel::Makes},        {"GetVehicleModelsDown3", TLevel::Models},
+        {"GetVehicleYearsDown2", TLevel::Years},        {"GetVehicleBodyTypesDown2", TLevel::BodyTypes},
+        {"GetVehicleTrimsDown", TLevel::Trims}};
+    for (const auto& [name, level] : downOperations) {
+        d.RegisterOperation(svc, name, [session, level](TServerCall& call) {
+            session(call, "SessionId");
+            auto a = LoadDown(Db(call), level, ReadBranchKeys(call.Request, static_cast<int>(level)));
+            WriteDown(call.Response, a, level);
+        });
+    }
     d.RegisterOperation(svc, "GetVehicleTrims3", [session](TServerCall& call) {
         session(call, "SessionId");
-        int32_t makeId = 0, modelId = 0, year = 0, bodyTypeId = 0;
-        call.Request.ReadInteger("MakeId", makeId);
-        call.Request.ReadInteger("ModelId", modelId);
-        call.Request.ReadInteger("Year", year);
-        call.Request.ReadInteger("BodyTypeId", bodyTypeId);
-        auto trims = LoadTrims(Db(call), makeId, modelId, year, bodyTypeId);
+        const TBranchKeys k = ReadBranchKeys(call.Request, 4);
+        auto trims = LoadTrims(Db(call), k.MakeId, k.ModelId, k.Year, k.BodyTypeId);
         call.Response.WriteArray("Trims", trims.get());
-    });
-    d.RegisterOperation(svc, "GetVehicleTrimsDown", [session](TServerCall& call) {
-        session(call, "SessionId");
-        int32_t makeId = 0, modelId = 0, year = 0, bodyTypeId = 0;
-        call.Request.ReadInteger("MakeId", makeId);
-        call.Request.ReadInteger("ModelId", modelId);
-        call.Request.ReadInteger("Year", year);
-        call.Request.ReadInteger("BodyTypeId", bodyTypeId);
-        auto a = LoadDown(Db(call), TLevel::Trims, makeId, modelId, year, bodyTypeId);
-        WriteDown(call.Response, a, TLevel::Trims);
     });
     d.RegisterOperation(svc, "GetVehicleSteeringSides", [session](TServerCall& call) {
         session(call, "SessionId");
-        int32_t makeId = 0, modelId = 0, year = 0, bodyTypeId = 0;
+        const TBranchKeys k = ReadBranchKeys(call.Request, 4);
         std::string trim;
-        call.Request.ReadInteger("MakeId", makeId);
-        call.Request.ReadInteger("ModelId", modelId);
-        call.Request.ReadInteger("Year", year);
-        call.Request.ReadInteger("BodyTypeId", bodyTypeId);
         call.Request.ReadString("Trim", trim);
-        auto sides = LoadSteeringSides(Db(call), makeId, modelId, year, bodyTypeId, trim);
+        auto sides = LoadSteeringSides(Db(call), k.MakeId, k.ModelId, k.Year, k.BodyTypeId, trim);
         call.Response.WriteArray("SteeringSides", sides.get());
     });
     d.RegisterOperation(svc, "GetVehicleBrowse4", [session](TServerCall& call) {
         session(call, "SessionId");
-        int32_t makeId = 0;
-        call.Request.ReadInteger("MakeId", makeId);
-        auto rows = LoadBrowse(Db(call), makeId);
+        const TBranchKeys k = ReadBranchKeys(call.Request, 1);
+        auto rows = LoadBrowse(Db(call), k.MakeId);
         call.Response.WriteArray("VehicleBrowse", rows.get());
     });
     d.RegisterOperation(svc, "GetVehicle", [session](TServerCall& call) {
@@ -414,27 +415,11 @@ void RegisterVehicleServices(TServerDispatcher& d, TVehicleSessionLookup lookup)
     });
     d.RegisterOperation(svc, "SetAttributeValue", [session](TServerCall& call) {
         const TVehicleSession s = session(call, "SessionID");
-        int32_t vehicleId = 0, attributeId = 0;
-        std::string value;
-        call.Request.ReadInteger("VehicleID", vehicleId);
-        call.Request.ReadInteger("AttributeID", attributeId);
-        call.Request.ReadString("Value", value);
-        if (!s.CanEdit)
-            throw hvInsufficientPrivileges("Insufficient privileges to change attribute values");
-        const bool stored = StoreAttributeValue(Db(call), vehicleId, attributeId, value, std::nullopt);
-        call.Response.WriteBoolean("Result", stored);
+        SetValueCall(call, s.CanEdit, "Insufficient privileges to change attribute values", std::nullopt);
     });
     d.RegisterOperation(svc, "SetLocalAttributeValue", [session](TServerCall& call) {
         const TVehicleSession s = session(call, "SessionID");
-        int32_t vehicleId = 0, attributeId = 0;
-        std::string value;
-        call.Request.ReadInteger("VehicleID", vehicleId);
-        call.Request.ReadInteger("AttributeID", attributeId);
-        call.Request.ReadString("Value", value);
-        if (!s.CanLocal)
-            throw hvInsufficientPrivileges("Insufficient privileges to keep local attribute values");
-        const bool stored = StoreAttributeValue(Db(call), vehicleId, attributeId, value, s.CompanyId);
-        call.Response.WriteBoolean("Result", stored);
+        SetValueCall(call, s.CanLocal, "Insufficient privileges to keep local attribute values", s.CompanyId);
     });
 }
 
