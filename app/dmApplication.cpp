@@ -636,10 +636,13 @@ ThvTopicSearchResults* TApplicationData::GetTopicSearchResults() {
 
 ThvVehicleFavoriteList* TApplicationData::GetFavorites() {
     if (!FFavorites) {
-        FFavorites = std::make_unique<ThvVehicleFavoriteList>();
-        FFavorites->SetRootKey(HKEY_CURRENT_USER);
-        FFavorites->SetKeyPath(kFavoritesKey);
-        FFavorites->Load();
+        // Kept only once loaded: a list whose load failed is never saved
+        // over the stored favourites.
+        auto favorites = std::make_unique<ThvVehicleFavoriteList>();
+        favorites->SetRootKey(HKEY_CURRENT_USER);
+        favorites->SetKeyPath(kFavoritesKey);
+        favorites->Load();
+        FFavorites = std::move(favorites);
     }
     return FFavorites.get();
 }

@@ -46,6 +46,14 @@ class ThvDiskCache;
 class ThvVehicleFavoriteList;
 class ThvTopicSearchResults;
 class TROMessage;
+class TXObject;
+class ThvAttribute;
+class ThvAttributeType;
+class ThvProduct;
+class ThvVehicleFavorite;
+class hvVehicle;
+class hvForumTopic;
+class hvVehicleResult12;
 
 // Command-line switches (compared without case).
 inline constexpr std::uint32_t kSwitchLocalHomepage = 1;   // "/LocalHomepage"
@@ -103,6 +111,21 @@ struct TMainWindowServices {
     std::function<void(const std::string& fileOrUrl)> ShowInPreview;
     // Whether the main window is on screen.
     std::function<bool()> IsVisible;
+    // Has the vehicle category frame refill its tree.
+    std::function<void()> RebuildVehicleTree;
+    // Makes the navigation group of that name ("VehiclesGroup") the active one.
+    std::function<void(const std::string& group)> ActivateNavigationGroup;
+    // Closes the value editor of the open information page, so that a
+    // pending edit is saved before another vehicle is loaded.
+    std::function<void()> PostPendingEdits;
+    // Has the favourites frame show a favourite just added to the list.
+    std::function<void(ThvVehicleFavorite& favorite)> AddFavoriteNode;
+};
+
+// A forum post as the topic search reads it.
+struct TForumPostText {
+    std::string Subject;
+    std::string Body;
 };
 
 // A recent vehicle: its title and id.
@@ -238,6 +261,58 @@ public:
     const std::vector<TRecentVehicle>& RecentVehicles() const { return FRecentVehicles; }
     std::vector<TRecentVehicle>& RecentVehiclesList() { return FRecentVehicles; }
 
+    // --- vehicle selection and loading (dmApplicationVehicles.cpp)
+    // Makes the vehicle current: loads its content in one call, announces it
+    // (dispatcher message 10), adds it to the history and the recent list.
+    // Selecting the loaded vehicle again loads nothing; a vehicle whose load
+    // failed is loaded again. A failed load raises.
+    void SelectVehicle(std::int32_t VehicleId);
+    // The vehicle a company knows by its own key; warns when there is none.
+    void SelectVehicleByCorrelatedId(std::int32_t CompanyId, std::int32_t CorrelatedId);
+    // Loads the current vehicle's content once per selection.
+    void LoadVehicle(std::int32_t VehicleId);
+    // The merge part of LoadVehicle: one answer of the vehicle service into
+    // the content model.
+    void MergeVehicleValues(hvVehicleResult12& Values);
+    // The vehicle record; null when the server has none.
+    std::unique_ptr<hvVehicle> GetVehicle(std::int32_t VehicleId);
+    void FormatVehicleDescription(hvVehicle& Vehicle, std::string& Text);
+    // Empty when the vehicle cannot be loaded.
+    void GetVehicleDescription(std::int32_t VehicleId, std::string& Text);
+    // The loaded vehicle's title.
+    void GetVehicleTitle(std::string& Text);
+    // Stores an edited value for everyone (edit right) or for the company
+    // (local right).
+    void SaveAttributeValue(ThvAttribute& Attribute, const std::string& Text);
+    ThvAttributeType* FindAttributeType(std::int32_t AttributeTypeId);
+    void GetAttributeDisplayText(const ThvAttribute& Attribute, std::string& Text);
+    bool TopicMatchesText(hvForumTopic& Topic, const TForumPostText* Post, const std::string& Text);
+    // Copies of the loaded vehicle's products, in the order received.
+    const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
+
+    // --- content structures and their cache ("Structure/<Name>.xml")
+    // Fills the three trees (cache or server) and the catalogue's
+    // manufacturer maps once per run.
+    void LoadStructure();
+    bool IsAttributeCacheCurrent();
+    bool IsDocumentCacheCurrent();
+    bool IsProductCacheCurrent();
+    bool LoadStructureFromCache(TXObject& Tree, const std::string& Name);
+    void SaveStructureToCache(const TXObject& Tree, const std::string& Name);
+    void SaveAttributeStructure();
+    void SaveDocumentStructure();
+    void SaveProductStructure();
+    bool IsAttributeStructureEmpty();
+    // The cache file of a tree: "<application data>/Structure/<Name>.xml".
+    std::string GetStructureFileName(const std::string& Name);
+
+    // --- history and favourites
+    // Index of the new history item, -1 when none was added; the recent
+    // list takes the title in every case.
+    std::int32_t AddToHistory(std::int32_t VehicleId, const std::string& Title);
+    // Asks for a name ("Add Favorite") and adds the vehicle to the favourites.
+    void AddFavorite(std::int32_t VehicleId, const std::string& Name);
+
     // The window the module's dialogs belong to (the main window; may be null).
     QWidget* PopupParent() const { return FOwner.data(); }
     TMainWindowServices& MainWindow() { return FMainWindow; }
@@ -251,6 +326,10 @@ private:
     void LoadDataSettings();
     void RegisterDefaultPromptOverrides();
     void CopyOldServerKey();
+    void ClearVehicleMarks();
+    void ConvertAttributeUnits(hvVehicleResult12& Values);
+    void ResetStructureTree(TXObject& Tree);
+    void PruneStructures();
 
     QPointer<QWidget> FOwner;
     TMainWindowServices FMainWindow;
@@ -292,6 +371,7 @@ private:
     std::unique_ptr<ThvTopicSearchResults> FTopicSearchResults;
     std::unique_ptr<ThvVehicleFavoriteList> FFavorites;
     std::unique_ptr<ThvDiskCache> FDiskCache;
+    std::vector<std::unique_ptr<ThvProduct>> FVehicleProducts;
 
     std::unique_ptr<ISchedulingData> FSchedulingData;
     std::unique_ptr<IDataAbstractData> FDataAbstractData;

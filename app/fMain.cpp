@@ -934,6 +934,15 @@ bool TMainForm::FormCreate() {
             preview->Navigate(fileOrUrl);
     };
     services.IsVisible = [this] { return isVisible(); };
+    services.RebuildVehicleTree = [this] {
+        if (auto* frame = dynamic_cast<ICategoriesFrame*>(GroupFrame("VehiclesGroup")))
+            frame->RebuildTree();
+    };
+    services.ActivateNavigationGroup = [this](const std::string& group) { SetActiveNavigationGroup(group); };
+    services.AddFavoriteNode = [this](ThvVehicleFavorite&) {
+        if (auto* frame = dynamic_cast<ICategoriesFrame*>(GroupFrame("FavoritesGroup")))
+            frame->RebuildTree();
+    };
     FApplicationData = std::make_unique<TApplicationData>(this, std::move(services)); // 12
     SplashStatus(nullptr, 50);                                   // 13
     setWindowTitle(Q(FApplicationData->GetProductTitle()));     // 14
@@ -1053,15 +1062,6 @@ void TMainForm::DeleteStaleFtpLogs() {
     } catch (...) {
         // A log that cannot be removed stays; nothing depends on it.
     }
-}
-
-void TMainForm::FillMakeCombo() {}
-
-void TMainForm::HandleShowVehicleSwitch() {}
-
-void TMainForm::HandleDispatcherMessage(std::int32_t code, void* argument) {
-    (void)code;
-    (void)argument;
 }
 
 void TMainForm::SetTitles() {

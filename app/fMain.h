@@ -61,6 +61,8 @@ class TRibbonGroup;
 class TToolbarLayout;
 class TTranslateFrame;
 class ThvMessageReceiver;
+class TVehicleBar;
+class hvVehicle2;
 
 // One row of the page table.
 struct ThvPage {
@@ -209,12 +211,26 @@ public:
     QToolBar* VehicleSelectBar() const { return FVehicleSelectBar; }
     bool FillingVehicleBar() const { return FFillingVehicleBar; }
     void SetFillingVehicleBar(bool filling) { FFillingVehicleBar = filling; }
-    // Start-up step: the Make list. Empty until the vehicle selection is built.
+    // Start-up step: the Make list (fVehicleBar.cpp).
     void FillMakeCombo();
     // Start-up step: the "/ShowVehicle" switch.
     void HandleShowVehicleSwitch();
-    // The receiver's handler on the application's dispatcher.
+    // The receiver's handler on the application's dispatcher: 10 shows the
+    // vehicle in the bar, 11 refreshes the models of the chosen make.
     void HandleDispatcherMessage(std::int32_t code, void* argument);
+    // The bar's logic (created on first use); the operations below are its.
+    TVehicleBar* VehicleBar();
+    void FillModelCombo();
+    void FillYearCombo();
+    void FillBodyTypeCombo();
+    void FillTrimCombo();
+    void FillChassisCombo();
+    bool IsBarVehicleComplete();
+    void BroadcastBarVehicle();
+    void ShowVehicleInBar(hvVehicle2& vehicle);
+    void UpdateOptionalCombos();
+    void RepaintVehicleBars();
+    void ShowVehicleParameter(int index);
     ThvMessageReceiver* Receiver() const { return FReceiver.get(); }
 
     // --- ribbon, menus and bars
@@ -357,6 +373,7 @@ private:
     QToolBar* FVehicleSelectBar = nullptr;
     QToolBar* FSalesBar = nullptr;
     std::vector<QComboBox*> FVehicleLists;
+    TVehicleBar* FVehicleBar = nullptr;
     std::vector<QComboBox*> FDockedVehicleLists;
 
     // Navigation groups: page widget per name, in design order.

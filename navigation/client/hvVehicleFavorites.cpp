@@ -1,6 +1,9 @@
 #include "hvVehicleFavorites.h"
 
+#include <algorithm>
+
 #include "platform/SysUtils.h"
+#include "utils/kbxRegFuncs.h"
 
 namespace torvane {
 
@@ -8,9 +11,45 @@ ThvVehicleFavoriteList::ThvVehicleFavoriteList() : keyPath_("Software\\Torvane\\
 
 ThvVehicleFavoriteList::~ThvVehicleFavoriteList() = default;
 
-void ThvVehicleFavoriteList::Load() {}
+namespace {
 
-void ThvVehicleFavoriteList::Save() {}
+// The key as the registry opens it from the root: one leading backslash and
+// one trailing backslash.
+std::string RootedKey(const std::string& path) {
+    std::size_t start = 0;
+    while (start < path.size() && path[start] == '\\')
+        ++start;
+    std::string key = "\\" + path.substr(start);
+    if (key.back() != '\\')
+        key += '\\';
+    return key;
+}
+
+} // namespace
+
+void ThvVehicleFavoriteList::Load() {
+    Clear();
+    TRegistry registry(rootKey_);
+    if (!registry.OpenKey(RootedKey(keyPath_), false))
+        return;
+    for (const std::string& name : registry.GetValueNames()) {
+        const std::int32_t vehicleId = ReadIntegerDef(registry, name, 0);
+        if (vehicleId <= 0)
+            continue;
+        ThvVehicleFavorite* favorite = Add();
+        favorite->SetName(name);
+        favorite->SetVehicleId(vehicleId);
+    }
+}
+
+void ThvVehicleFavoriteList::Save() {
+    TRegistry registry(rootKey_);
+    if (!registry.OpenKey(RootedKey(keyPath_), true))
+        return;
+    DeleteAllValues(registry);
+    for (const auto& favorite : items_)
+        registry.WriteInteger(favorite->Name(), favorite->VehicleId());
+}
 
 ThvVehicleFavorite* ThvVehicleFavoriteList::Add() {
     items_.push_back(std::make_unique<ThvVehicleFavorite>());
@@ -22,6 +61,15 @@ ThvVehicleFavorite* ThvVehicleFavoriteList::GetItem(std::int32_t index) const {
         throw Exception(Format("List index out of bounds (%d)", index));
     return items_[static_cast<size_t>(index)].get();
 }
+
+void ThvVehicleFavoriteList::Remove(ThvVehicleFavorite* favorite) {
+    auto found = std::find_if(items_.begin(), items_.end(),
+                              [favorite](const std::unique_ptr<ThvVehicleFavorite>& item) { return item.get() == favorite; });
+    if (found != items_.end())
+        items_.erase(found);
+}
+
+void ThvVehicleFavoriteList::Clear() { items_.clear(); }
 
 std::int32_t ThvVehicleFavoriteList::IndexOfVehicleId(std::int32_t vehicleId) const {
     for (size_t i = 0; i < items_.size(); ++i)

@@ -1,9 +1,10 @@
 #pragma once
 // ThvVehicleFavoriteList: the user's named favourite vehicles, kept under one
-// registry key (one integer value per favourite: name -> vehicle id).
-//
-// For now the list lives in memory only: Load and Save keep the registry as
-// it is.
+// registry key (one integer value per favourite: name -> vehicle id). Load
+// reads every value of the key (those that are no number above 0 are
+// skipped); Save replaces every value of the key by the list, in order. The
+// registry compares value names without case, so two favourites whose names
+// differ only in case leave one value, the later one's id.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +47,11 @@ public:
     ThvVehicleFavorite* GetItem(std::int32_t index) const;
     // The first favourite with that id; -1 when none.
     std::int32_t IndexOfVehicleId(std::int32_t vehicleId) const;
+    // Takes the favourite out of the list and frees it (nothing when it is
+    // not in the list).
+    void Remove(ThvVehicleFavorite* favorite);
+    // Frees every favourite.
+    void Clear();
 
 private:
     std::vector<std::unique_ptr<ThvVehicleFavorite>> items_;

@@ -1,0 +1,107 @@
+#pragma once
+// TVehicleBar: the vehicle selection bar of the main window: the six lists
+// Make, Model, Year, Body Type, Trim Level and Chassis (one set of entries
+// shown in the ribbon's "Select Vehicle" group and on the docked "Vehicle
+// Selection" toolbar) and the Go command.
+//
+// Each list is filled from the application data module's vehicle tree, whose
+// levels load themselves from the vehicle service the first time they are
+// needed; every entry carries its tree node. Choosing an entry refills the
+// lists below it down to the chassis, each set to its first entry. A
+// complete choice is announced on the dispatcher as message 10 (the
+// window's own receiver as sender, so the window does not hear itself); a
+// vehicle selected elsewhere arrives as message 10 and is shown without a
+// new announcement. The bar never loads a vehicle's content: Go does, by
+// selecting the chosen vehicle.
+#include <QObject>
+#include <cstdint>
+#include <string>
+
+class QComboBox;
+
+namespace torvane {
+
+class TMainForm;
+class ThvMake;
+class ThvModel;
+class ThvYear;
+class ThvBodyType;
+class ThvTrim;
+class ThvChassis;
+class hvVehicle2;
+enum class TVehicleBarList;
+
+// The dispatcher messages of the bar.
+inline constexpr std::int32_t kMsgVehicleSelected = 10;
+inline constexpr std::int32_t kMsgMakeVehiclesLoaded = 11;
+
+// The entry text of a chassis.
+const char* ChassisText(bool rightHandDrive);
+
+class TVehicleBar : public QObject {
+    Q_OBJECT
+public:
+    // Connects to the window's six lists and attaches the Go command.
+    explicit TVehicleBar(TMainForm& form);
+    ~TVehicleBar() override;
+
+    // The Make list from the tree's makes (loaded with their first branch
+    // when the tree is empty), the first make chosen.
+    void FillMakeCombo();
+    // One list from the entry chosen in the list above it.
+    void FillModelCombo();
+    void FillYearCombo();
+    void FillBodyTypeCombo();
+    void FillTrimCombo();
+    void FillChassisCombo();
+
+    // Every list's text is one of its entries.
+    bool IsBarVehicleComplete() const;
+    // Announces the chosen vehicle (message 10) after copying it into the
+    // selected vehicle; nothing while the bar is being set from a vehicle
+    // or the choice is incomplete.
+    void BroadcastBarVehicle();
+    // Sets the six lists from a vehicle, loading levels as needed, without
+    // an announcement.
+    void ShowVehicleInBar(hvVehicle2& vehicle);
+    // Trim Level and Chassis shown only with two or more entries.
+    void UpdateOptionalCombos();
+    void RepaintVehicleBars();
+    // Message 11: the models of Make changed; refilled when Make is the
+    // chosen make (without an announcement).
+    void MakeVehiclesLoaded(ThvMake* make);
+
+    // "/ShowVehicle <id>" or "/ShowVehicle <company's key> <company id>",
+    // any number of times, in order.
+    void HandleShowVehicleSwitch();
+    void ShowVehicleParameter(int index);
+    // Go: selects the selected vehicle.
+    void DisplayInfoActionExecute();
+
+    // The nodes of the chosen entries (null when a list has no choice).
+    ThvMake* ChosenMake() const;
+    ThvModel* ChosenModel() const;
+    ThvYear* ChosenYear() const;
+    ThvBodyType* ChosenBodyType() const;
+    ThvTrim* ChosenTrim() const;
+    ThvChassis* ChosenChassis() const;
+
+private:
+    QComboBox* List(TVehicleBarList list) const;
+    void* ChosenNode(TVehicleBarList list) const;
+    void FillLevel(TVehicleBarList list);
+    // The list's choice changed (user or program): the level below follows.
+    void ListChanged(TVehicleBarList list);
+    // Chooses the entry and refills the levels below, also when the entry
+    // was chosen already.
+    void Choose(TVehicleBarList list, int index);
+    // Chooses the entry whose text matches (without case); none: the list
+    // and those below lose their choice.
+    void ChooseText(TVehicleBarList list, const std::string& text);
+    void SetOptionalVisible(TVehicleBarList list, bool visible);
+
+    TMainForm& form_;
+    int setting_ = 0;
+};
+
+} // namespace torvane

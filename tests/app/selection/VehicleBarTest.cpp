@@ -1,0 +1,185 @@
+// The vehicle selection bar in the main window against the stand-in server:
+// the cascade from make to chassis, the announcement, Go, vehicles selected
+// elsewhere, the optional lists, message 11, the "/ShowVehicle" switch and a
+// picture of the window with a selected vehicle.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "SelectionFixture.h"
+#include "app/fVehicleBar.h"
+#include "remote/common/hvCommon_Intf.h"
+#include "remote/vehicles/hvVehicleList.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/hvMessageDispatcher.h"
+
+namespace torvane::test {
+namespace {
+
+class VehicleBarTest : public SelectionFixture {
+protected:
+    void StartWithReceiver(const std::vector<std::string>& parameters = {}) {
+        ASSERT_TRUE(StartMainWindow(parameters));
+        receiver_.OnMessage = [this](std::int32_t msg, void* arg, ThvMessageReceiver*) {
+            if (msg == 10)
+                announced_.push_back(static_cast<hvVehicle2*>(arg)->VehicleID);
+        };
+        receiver_.AddDispatcher(ApplicationData->GetMessageDispatcher());
+    }
+    void TearDown() override {
+        receiver_.OnMessage = nullptr;
+        SelectionFixture::TearDown();
+    }
+
+    QComboBox* List(TVehicleBarList list) { return form_->VehicleBarList(list); }
+    std::string Text(TVehicleBarList list) { return List(list)->currentText().toStdString(); }
+    std::vector<std::string> Entries(TVehicleBarList list) {
+        std::vector<std::string> entries;
+        for (int i = 0; i < List(list)->count(); ++i)
+            entries.push_back(List(list)->itemText(i).toStdString());
+        return entries;
+    }
+    // Chooses an entry as the user does.
+    void Pick(TVehicleBarList list, const std::string& text) {
+        const int index = List(list)->findText(QString::fromStdString(text));
+        ASSERT_GE(index, 0) << text;
+        List(list)->setCurrentIndex(index);
+    }
+    std::vector<std::string> Bar() {
+        std::vector<std::string> texts;
+        for (TVehicleBarList list : {TVehicleBarList::Make, TVehicleBarList::Model, TVehicleBarList::Year,
+                                     TVehicleBarList::BodyType, TVehicleBarList::TrimLevel, TVehicleBarList::Chassis})
+            texts.push_back(Text(list));
+        return texts;
+    }
+    bool Shown(TVehicleBarList list) {
+        QWidget* cell = List(list)->parentWidget();
+        return !cell->isHidden();
+    }
+
+    ThvMessageReceiver receiver_;
+    std::vector<std::int32_t> announced_;
+};
+
+TEST_F(VehicleBarTest, ChoosingDownToChassisAnnouncesAndGoLoadsOnce) {
+    StartWithReceiver();
+    // The start-up filled every level with its first entry.
+    for (TVehicleBarList list : {TVehicleBarList::Make, TVehicleBarList::Model, TVehicleBarList::Year,
+                                 TVehicleBarList::BodyType, TVehicleBarList::TrimLevel, TVehicleBarList::Chassis})
+        EXPECT_GT(List(list)->count(), 0);
+    EXPECT_TRUE(form_->IsBarVehicleComplete());
+    ClearCalls();
+
+    // From another make, so every level changes.
+    Pick(TVehicleBarList::Make, "TOYOTA");
+    announced_.clear();
+    Pick(TVehicleBarList::Make, "FORD");
+    // A model without vehicles is left out.
+    const std::vector<std::string> models = Entries(TVehicleBarList::Model);
+    EXPECT_EQ(std::count(models.begin(), models.end(), "BRONCO"), 0);
+    EXPECT_NE(std::count(models.begin(), models.end(), "F150"), 0);
+    Pick(TVehicleBarList::Model, "F150");
+    Pick(TVehicleBarList::Year, "2004");
+    Pick(TVehicleBarList::BodyType, "CREW CAB PICKUP");
+    Pick(TVehicleBarList::TrimLevel, "LARIAT");
+    EXPECT_EQ(Bar(), (std::vector<std::string>{"FORD", "F150", "2004", "CREW CAB PICKUP", "LARIAT",
+                                               "LEFT HAND DRIVE"}));
+    ASSERT_FALSE(announced_.empty());
+    EXPECT_EQ(announced_.back(), 409);
+    EXPECT_EQ(ApplicationData->GetSelectedVehicle()->VehicleID, 409);
+    EXPECT_EQ(Calls("GetVehicleValues14"), 0);
+
+    // Go loads the chosen vehicle in one call; again, nothing more.
+    announced_.clear();
+    ASSERT_TRUE(form_->ExecuteAction("DisplayInfoAction"));
+    EXPECT_EQ(Calls("GetVehicleValues14"), 1);
+    EXPECT_EQ(ApplicationData->CurrentVehicleId(), 409);
+    EXPECT_EQ(announced_, std::vector<std::int32_t>{409});
+    ASSERT_TRUE(form_->ExecuteAction("DisplayInfoAction"));
+    EXPECT_EQ(Calls("GetVehicleValues14"), 1);
+    EXPECT_EQ(form_->ActiveNavigationGroup(), "VehiclesGroup");
+    EXPECT_EQ(Bar()[1], "F150");
+}
+
+TEST_F(VehicleBarTest, VehicleSelectedElsewhereIsShownWithoutAnnouncement) {
+    StartWithReceiver();
+    announced_.clear();
+    ApplicationData->SelectVehicle(917);
+    EXPECT_EQ(Bar(), (std::vector<std::string>{"FORD", "MUSTANG", "2012", "COUPE", "GT", "LEFT HAND DRIVE"}));
+    EXPECT_EQ(announced_, std::vector<std::int32_t>{917});
+    EXPECT_FALSE(form_->FillingVehicleBar());
+
+    // Right-hand drive, and the optional lists.
+    ApplicationData->SelectVehicle(4367);
+    EXPECT_EQ(Bar(), (std::vector<std::string>{"TOYOTA", "HILUX", "2012", "REGULAR CAB PICKUP", "SR",
+                                               "RIGHT HAND DRIVE"}));
+    EXPECT_EQ(Entries(TVehicleBarList::Chassis).size(), 2u);
+    EXPECT_TRUE(Shown(TVehicleBarList::Chassis));
+    EXPECT_EQ(Shown(TVehicleBarList::TrimLevel), List(TVehicleBarList::TrimLevel)->count() >= 2);
+    EXPECT_EQ(announced_, (std::vector<std::int32_t>{917, 4367}));
+
+    ApplicationData->SelectVehicle(409);
+    EXPECT_EQ(Entries(TVehicleBarList::Chassis), std::vector<std::string>{"LEFT HAND DRIVE"});
+    EXPECT_FALSE(Shown(TVehicleBarList::Chassis));
+    EXPECT_EQ(Shown(TVehicleBarList::TrimLevel), List(TVehicleBarList::TrimLevel)->count() >= 2);
+    // The docked toolbar's lists show the same choice.
+    auto* dockedModel = form_->VehicleSelectBar()->findChild<QComboBox*>("ModelEditItemDocked");
+    ASSERT_NE(dockedModel, nullptr);
+    EXPECT_EQ(dockedModel->currentText().toStdString(), "F150");
+
+    // Message 11 for the chosen make refills its models without an announcement.
+    announced_.clear();
+    form_->HandleDispatcherMessage(11, form_->VehicleBar()->ChosenMake());
+    EXPECT_TRUE(announced_.empty());
+    EXPECT_EQ(Text(TVehicleBarList::Make), "FORD");
+    EXPECT_GT(List(TVehicleBarList::Model)->count(), 1);
+}
+
+TEST_F(VehicleBarTest, ShowVehicleSwitch) {
+    StartWithReceiver({"/showVEHICLE", "409"});
+    EXPECT_EQ(ApplicationData->CurrentVehicleId(), 409);
+    EXPECT_EQ(Bar()[1], "F150");
+
+    struct TCase {
+        std::vector<std::string> Parameters;
+        std::int32_t Expected;
+    };
+    const TCase cases[] = {
+        {{"/ShowVehicle", "917"}, 917},
+        {{"/SHOWVEHICLE", "10045", "1"}, 409},     // a company's own key
+        {{"/ShowVehicle", "4367", "x"}, 4367},     // the second value is no number
+        {{"/ShowVehicle", "abc"}, 4367},           // no number: nothing
+        {{"/ShowVehicle"}, 4367},                  // the last parameter: nothing
+        {{"/ShowVehicle", "-5"}, 4367},            // negative: nothing
+        {{"/ShowVehicle", "917", "/ShowVehicle", "6666"}, 6666}, // one after the other
+    };
+    for (const TCase& c : cases) {
+        SetCommandLineParameters(c.Parameters);
+        form_->HandleShowVehicleSwitch();
+        EXPECT_EQ(ApplicationData->CurrentVehicleId(), c.Expected) << c.Parameters.size() << " " << c.Parameters[0];
+    }
+    EXPECT_TRUE(dialogs_->Shown().empty());
+    SetCommandLineParameters({"/ShowVehicle", "55555", "1"});
+    form_->HandleShowVehicleSwitch();
+    EXPECT_EQ(ApplicationData->CurrentVehicleId(), 6666);
+    const auto contents = dialogs_->Contents();
+    EXPECT_NE(std::find(contents.begin(), contents.end(), "The specified vehicle was not found."), contents.end());
+}
+
+TEST_F(VehicleBarTest, PictureOfTheMainWindowWithASelectedVehicle) {
+    StartWithReceiver();
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    ApplicationData->SelectVehicle(409);
+    form_->RibbonTabs()->setCurrentWidget(form_->RibbonTabs()->findChild<QWidget*>("InstallationTab"));
+    QApplication::processEvents();
+    EXPECT_EQ(Bar(), (std::vector<std::string>{"FORD", "F150", "2004", "CREW CAB PICKUP", "LARIAT",
+                                               "LEFT HAND DRIVE"}));
+    const std::string file = SaveWidgetShot(*form_, "main-window-selected-vehicle");
+    EXPECT_FALSE(file.empty());
+}
+
+} // namespace
+} // namespace torvane::test
