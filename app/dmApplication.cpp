@@ -319,6 +319,7 @@ void TApplicationData::Create() {
              "to submit your report to the NPD Group.");
         item(9, 43, "Error Loading Structure from Cache", "");
     }
+    BindDesktopAlertClicks();
     if (FMainWindow.RestoreLookAndFeel)
         FMainWindow.RestoreLookAndFeel();
     // 9.

@@ -313,6 +313,32 @@ public:
     // Asks for a name ("Add Favorite") and adds the vehicle to the favourites.
     void AddFavorite(std::int32_t VehicleId, const std::string& Name);
 
+    // --- post-start checks and desktop alerts (dmApplicationChecks.cpp)
+    // After the main window's first activation, in this order: the weekly
+    // update check, large fonts, outdated system, accounting package not
+    // running, weekly report ready. A failed update check raises; the
+    // remaining checks are then skipped and "LastUpdateCheck" stays.
+    void RunPostStartChecks();
+    // The update check when the last one is 7 or more whole days old.
+    void CheckForUpdatesWeekly();
+    // Asks the update service; alert 3 when it offers a newer version.
+    void CheckForUpdates();
+    void CheckLargeFonts();
+    void CheckOutdatedWindows();
+    // Alert 4, or the accounting package started, by setting "QBPrompt".
+    void CheckQuickBooksRunning();
+    void CheckWeeklyReportReady();
+    // The click actions of the desktop alert's items.
+    void DesktopAlertAlerts2Click();
+    void DesktopAlertAlerts3Click();
+    void DesktopAlertAlerts4Click();
+    void DesktopAlertAlerts5Click();
+    void DesktopAlertAlerts8Click();
+    // The update the last check found, until its alert is clicked.
+    const std::string& UpdateVersion() const { return FUpdateVersion; }
+    const std::string& UpdateDownloadUrl() const { return FUpdateDownloadUrl; }
+    const std::string& UpdateWhatsNew() const { return FUpdateWhatsNew; }
+
     // The window the module's dialogs belong to (the main window; may be null).
     QWidget* PopupParent() const { return FOwner.data(); }
     TMainWindowServices& MainWindow() { return FMainWindow; }
@@ -326,6 +352,7 @@ private:
     void LoadDataSettings();
     void RegisterDefaultPromptOverrides();
     void CopyOldServerKey();
+    void BindDesktopAlertClicks();
     void ClearVehicleMarks();
     void ConvertAttributeUnits(hvVehicleResult12& Values);
     void ResetStructureTree(TXObject& Tree);

@@ -37,6 +37,7 @@
 #include "app/RibbonGroup.h"
 #include "app/ToolBars.h"
 #include "app/dmApplication.h"
+#include "app/fMainCommands.h"
 #include "app/fHome.h"
 #include "app/fLog.h"
 #include "app/fSplash.h"
@@ -191,6 +192,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     layout->addWidget(FStatusBar);
     BuildDockedBars();
     RouteCommands();
+    RegisterMainCommands(*this);
     AssignImages();
 
     FReceiver = std::make_unique<ThvMessageReceiver>();
@@ -1008,6 +1010,7 @@ bool TMainForm::FormCreate() {
     }
     ShowPage(PageClassOf<THomePage>()); // 31
     HandleShowVehicleSwitch();          // 32
+    StartExternalSelect(*this);         // requests of other programs
 
     FStartupComplete = true;
     return true;

@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, EveryCommandExistsWithItsCaptionShortcutAndImage) {
     const std::vector<std::pair<const char*, const char*>> captions = {
         {"PrintAction", "&Print"},
         {"ExitAction", "E&xit"},
-        {"BrowseVehiclesAction", "&Vehicles"},
+        {"BrowseVehiclesAction", "Browse Vehicles"}, // its update's caption while the ribbon shows
         {"OptionsAction", "&Application Options"},
         {"SchedulingAction", "Install &Schedule"},
         {"CommunityAction", "Community"},

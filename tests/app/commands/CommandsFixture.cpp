@@ -1,0 +1,57 @@
+#include "CommandsFixture.h"
+
+#include <QCoreApplication>
+
+#include "app/AppHelp.h"
+#include "app/ExceptionHandlers.h"
+#include "remote/updates/hvUpdateCheck.h"
+
+namespace torvane::test {
+
+void CommandsFixture::SetUp() {
+    MainWindowFixture::SetUp();
+    auto state = scheduling_;
+    RegisterSchedulingDataFactory([state](TApplicationData&) -> std::unique_ptr<ISchedulingData> {
+        return std::make_unique<TRecordingScheduling>(state);
+    });
+    RegisterSalesForms(sales_);
+    TCommandSeams& seams = CommandSeams();
+    seams = TCommandSeams();
+    seams.OpenUrl = [this](const std::string& url) {
+        urls_.push_back(url);
+        return true;
+    };
+    seams.ShowOptions = [this] { ++optionsShown_; };
+    seams.ShowUpdateWizard = [this] { updateWizards_.push_back("welcome"); };
+    seams.ShowAvailableUpdate = [this](const std::string& version, const std::string& url, const std::string& news) {
+        updateWizards_.push_back(version + " " + url + (news.empty() ? "" : " +news"));
+    };
+    seams.ShowAbout = [this] { shown_.push_back("about"); };
+    seams.ShowUpdatedData = [this] { shown_.push_back("updated data"); };
+    seams.Now = [this] { return now_ != 0 ? now_ : LocalNow(); };
+    seams.ScreenLogicalDpi = [this] { return dpi_; };
+    seams.TickCount = [this] { return tick_; };
+    SetHelpContextHook([this](int context) { helpContexts_.push_back(context); });
+    SetExceptionReporter([this](const std::string& message) { errors_.push_back(message); });
+}
+
+void CommandsFixture::TearDown() {
+    MainWindowFixture::TearDown();
+    CommandSeams() = TCommandSeams();
+    RegisterSalesForms(nullptr);
+    SetHelpContextHook({});
+    SetExceptionReporter({});
+}
+
+bool CommandsFixture::Enabled(const std::string& name) {
+    form_->UpdateActions();
+    QAction* action = form_->FindAction(name);
+    return action && action->isEnabled();
+}
+
+void CommandsFixture::ProcessEvents() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace torvane::test

@@ -1,0 +1,163 @@
+// The main window's own messages, queued on the window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+
+#include "CommandsFixture.h"
+#include "app/DesktopAlert.h"
+#include "app/TaskDialog.h"
+#include "app/dmApplication.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
+
+namespace torvane::test {
+namespace {
+
+using MessagesTest = CommandsFixture;
+
+class TFakeTabularFrame : public ITabularInfoFrame {
+public:
+    void RefitGroups() override { ++Refits; }
+    int Refits = 0;
+};
+
+TEST_F(MessagesTest, RefitRequestsWithinASecondOfTheLastRefitAreDropped) {
+    ASSERT_TRUE(StartMainWindow());
+    TFakeTabularFrame frame;
+    for (int i = 0; i < 3; ++i)
+        form_->PostMessage(WM_REFITGROUPS, frame.MessageParam());
+    EXPECT_EQ(frame.Refits, 0); // queued, not sent
+    ProcessEvents();
+    EXPECT_EQ(frame.Refits, 1);
+
+    tick_ += 1000; // exactly a second later: still dropped
+    form_->PostMessage(WM_REFITGROUPS, frame.MessageParam());
+    ProcessEvents();
+    EXPECT_EQ(frame.Refits, 1);
+    tick_ += 1;
+    form_->PostMessage(WM_REFITGROUPS, frame.MessageParam());
+    ProcessEvents();
+    EXPECT_EQ(frame.Refits, 2);
+
+    // A frame that went away before its request ran is not touched.
+    tick_ += 5000;
+    auto gone = std::make_unique<TFakeTabularFrame>();
+    form_->PostMessage(WM_REFITGROUPS, gone->MessageParam());
+    gone.reset();
+    ProcessEvents();
+    form_->PostMessage(WM_REFITGROUPS, frame.MessageParam());
+    ProcessEvents();
+    EXPECT_EQ(frame.Refits, 3); // the lost request did not count as a refit
+}
+
+TEST_F(MessagesTest, AccountingErrorsGiveTheWindowAndTheCursorBackAndActOnTheDialog) {
+    ASSERT_TRUE(StartMainWindow());
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    struct TRow {
+        int Message;
+        int Result;
+        std::vector<std::string> Calls;
+        std::string Url;
+    };
+    const TRow rows[] = {
+        {WM_WRONGCOMPANYFILE, kRunQuickBooksWizardResult, {"Dialog WrongCompanyFile", "RunQuickBooksWizard"}, ""},
+        {WM_WRONGCOMPANYFILE,
+         kShowIntegrationOptionsResult,
+         {"Dialog WrongCompanyFile", "ShowSchedulingOptions(TQuickBooksOptions)"},
+         ""},
+        {WM_WRONGCOMPANYFILE, mrCancel, {"Dialog WrongCompanyFile"}, ""},
+        {WM_UACDISABLED, kLearnEnableUACResult, {"Dialog EnableUAC"}, kUACHelpAddress},
+        {WM_UACDISABLED, kMoreUACInformationResult, {"Dialog EnableUAC"}, kAccountingUACNoteAddress},
+        {WM_AUTOLOGINFAILED, mrOk, {"Dialog AutoLogin"}, ""},
+        {WM_ITEMINUSE, mrOk, {"Dialog ItemInUse"}, ""},
+    };
+    ProcessEvents(); // the post-start work of the first activation
+    for (const TRow& row : rows) {
+        scheduling_->Calls.clear();
+        scheduling_->DialogResult = row.Result;
+        urls_.clear();
+        // The failed operation had disabled the window inside a busy bracket.
+        BeginWait();
+        BeginWait();
+        form_->setEnabled(false);
+        form_->PostMessage(row.Message);
+        ProcessEvents();
+        EXPECT_EQ(scheduling_->Calls, row.Calls) << std::hex << row.Message;
+        EXPECT_EQ(urls_, row.Url.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.Url});
+        EXPECT_TRUE(form_->isEnabled()) << std::hex << row.Message;
+        EXPECT_EQ(WaitCount(), 1) << "one level of the busy cursor ends";
+        EndWait();
+    }
+}
+
+TEST_F(MessagesTest, TheOfflineMessageExplainsTheConnectionProblem) {
+    ASSERT_TRUE(StartMainWindow());
+    form_->PostMessage(WM_OFFLINE);
+    ProcessEvents();
+    ASSERT_EQ(dialogs_->Shown().size(), 1u);
+    EXPECT_EQ(dialogs_->Shown()[0].Options.Title, "Internet Configuration Problem");
+    EXPECT_EQ(dialogs_->Shown()[0].Options.Name, "WinInet2Dialog");
+}
+
+TEST_F(MessagesTest, AppointmentAndStorageMessagesReachTheSchedulingModule) {
+    ASSERT_TRUE(StartMainWindow());
+    form_->PostMessage(WM_APPOINTMENTCHANGED, 77);
+    form_->PostMessage(WM_REFRESHSCHEDULERSTORAGE);
+    ProcessEvents();
+    EXPECT_EQ(scheduling_->Calls, (std::vector<std::string>{"EditAppointment(77)", "RefreshSchedulerStorage"}));
+    scheduling_->Calls.clear();
+    scheduling_->SkipInstallerAdjustment = true;
+    form_->PostMessage(WM_APPOINTMENTCHANGED, 78);
+    ProcessEvents();
+    EXPECT_TRUE(scheduling_->Calls.empty());
+}
+
+TEST_F(MessagesTest, QuickSearchShowsTheSelectionBarWithTheFocusInTheMakeList) {
+    ASSERT_TRUE(StartMainWindow());
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    ASSERT_EQ(form_->RibbonTabs()->currentWidget()->objectName(), "HomeTab");
+    ASSERT_TRUE(form_->ExecuteAction("QuickSearchAction"));
+    ProcessEvents();
+    EXPECT_EQ(form_->RibbonTabs()->currentWidget()->objectName(), "InstallationTab");
+    QComboBox* make = form_->VehicleBarList(TVehicleBarList::Make);
+    if (make->isEnabled()) {
+        EXPECT_TRUE(WaitFor([make] { return make->hasFocus(); }, 2000));
+    }
+}
+
+TEST_F(MessagesTest, PostStartWorkRestoresDefaultsMessageThenPromptThenChecks) {
+    WriteInteger(kApplicationKey, "RestoreDefaults", 1);
+    ASSERT_TRUE(StartMainWindow());
+    Dispatcher().ClearRequestLog();
+    ASSERT_TRUE(ShowAndActivate(*form_)); // the first activation posts 0x800
+    ASSERT_TRUE(WaitFor([this] { return !scheduling_->Calls.empty(); }));
+    ProcessEvents();
+    const auto contents = dialogs_->Contents();
+    EXPECT_NE(std::find(contents.begin(), contents.end(),
+                        "Your default toolbar, data grid, and printer settings have been restored."),
+              contents.end());
+    EXPECT_EQ(scheduling_->Calls.front(), "PromptNPDParticipation");
+    int checks = 0;
+    for (const auto& entry : Dispatcher().RequestLog())
+        checks += entry.MessageName == "CheckForUpdates";
+    EXPECT_EQ(checks, 1);
+    EXPECT_GT(ApplicationData->GetSettings()->ReadFloat("LastUpdateCheck", 0), 0);
+}
+
+TEST_F(MessagesTest, AFailedUpdateCheckIsReportedAndSkipsTheRemainingChecks) {
+    ASSERT_TRUE(StartMainWindow());
+    dpi_ = 120;
+    Dispatcher().InjectFault("EROServerError", "update service down");
+    form_->PostMessage(WM_POSTSTART);
+    ProcessEvents();
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("update service down"), std::string::npos);
+    EXPECT_EQ(ApplicationData->GetSettings()->ReadFloat("LastUpdateCheck", 0), 0);
+    EXPECT_TRUE(ApplicationData->GetDesktopAlert()->Windows().empty()); // no large-fonts alert
+}
+
+} // namespace
+} // namespace torvane::test
