@@ -1,0 +1,287 @@
+// Selecting a vehicle end to end against the stand-in server on loopback, for
+// a vehicle with 2,000 attribute values, 500 products and 300 documents of
+// its own (plus the sample data's universal products and documents), split
+// into its stages:
+// - BM_SelectVehicleEndToEnd: TApplicationData::SelectVehicle, alternating
+//   between two such vehicles (one GetVehicleValues14 call each time);
+// - BM_SelectVehicleCall: the GetVehicleValues14 call alone through the proxy
+//   (request, loopback, server, reply decoded);
+// - BM_SelectVehicleDecode: decoding the reply frame alone (envelope,
+//   inflating, records), the frame as the server sends it;
+// - BM_SelectVehicleMerge: merging a decoded answer into the content
+//   structures, at 1, 2, 4 and 8 times the size with the fitted complexity
+//   (the merge finds categories, products, documents and attributes through
+//   indexes by id, so it grows linearly).
+// The call's own share is the call minus the decode. Counters: the answer's
+// sizes and the process's resident peak.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sys/resource.h>
+
+#include "app/TaskDialog.h"
+#include "app/dmApplication.h"
+#include "navigation/structures/hvAttributeStructure.h"
+#include "navigation/structures/hvProductStructure.h"
+#include "platform/Registry.h"
+#include "platform/TorvaneConfig.h"
+#include "platform/remoting/ROBinMessage.h"
+#include "platform/remoting/ROEncryptionEnvelope.h"
+#include "remote/common/hvCommon_Intf.h"
+#include "remote/users/hvSessionManager.h"
+#include "remote/users/kbxROFuncs.h"
+#include "remote/vehicles/hvVehicleList.h"
+#include "remote/vehicles/hvVehicles_Intf.h"
+#include "server/ServerDatabase.h"
+#include "server/ServerServices.h"
+#include "server/StandInServer.h"
+#include "tests/support/TestHome.h"
+#include "utils/kbxStringCipher.h"
+
+using namespace torvane;
+
+namespace {
+
+constexpr std::int32_t kVehicleA = 95001;
+constexpr std::int32_t kVehicleB = 95002;
+constexpr int kValues = 2000, kProducts = 500, kDocuments = 300;
+// Attributes in the structure: enough for the largest merge.
+constexpr int kAttributes = 8 * kValues;
+
+std::string PasswordOfConfig() {
+    return TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
+}
+
+// Two vehicles of a make of their own, each with its values, products and
+// documents.
+void SeedBenchmarkVehicles(server::TServerDatabase& db) {
+    db.ExecuteFixed("INSERT INTO makes (make_id, name) VALUES (90, 'Benchmark')");
+    db.ExecuteFixed("INSERT INTO models (model_id, make_id, name) VALUES (9001, 90, 'Loadtest')");
+    db.ExecuteFixed("INSERT INTO vehicles (vehicle_id, make_id, model_id, year, body_type_id, trim, right_hand_drive, "
+                    "publish, create_date, update_date) VALUES "
+                    "(95001, 90, 9001, 2020, 1, 'Base', 0, 1, '1/6/2020', '3/2/2024'), "
+                    "(95002, 90, 9001, 2020, 1, 'Base', 1, 1, '1/6/2020', '3/2/2024')");
+    db.ExecuteFixed("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                    std::to_string(kAttributes - 1) +
+                    ") INSERT INTO attributes (attribute_id, category_id, group_id, attribute_type_id, caption, "
+                    "sort_order) SELECT 100000 + i, CASE i % 6 WHEN 0 THEN 10 WHEN 1 THEN 21 WHEN 2 THEN 22 "
+                    "WHEN 3 THEN 31 WHEN 4 THEN 32 ELSE 40 END, 0, CASE WHEN i % 10 = 0 THEN 41 ELSE 1 END, "
+                    "'Bench attribute ' || i, 1000 + i FROM n");
+    db.ExecuteFixed("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                    std::to_string(kValues - 1) +
+                    ") INSERT INTO attribute_values (vehicle_id, attribute_id, value) SELECT v.id, 100000 + i, "
+                    "CASE WHEN i % 10 = 0 THEN '12\" X 8\"' ELSE 'WHITE/BLACK (THICK) at the ignition harness, "
+                    "pin ' || (i % 24) END FROM n, (SELECT 95001 AS id UNION ALL SELECT 95002) v");
+    db.ExecuteFixed("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                    std::to_string(kProducts - 1) +
+                    ") INSERT INTO products (product_id, category_id, manufacturer_id, part_number, description, "
+                    "link, image, instructions, application_notes, create_date, update_date) SELECT 200000 + i, "
+                    "CASE i % 8 WHEN 0 THEN 11 WHEN 1 THEN 13 WHEN 2 THEN 21 WHEN 3 THEN 22 WHEN 4 THEN 23 "
+                    "WHEN 5 THEN 31 WHEN 6 THEN 32 ELSE 121 END, 1 + i % 7, 'PN-' || (i * 7), "
+                    "'Double DIN dash kit with harness and antenna adapter', 'http://content.test/p/' || i, "
+                    "'PN-' || (i * 7) || '.JPG', 'PN-' || (i * 7) || '.PDF', 'Paint to match the dash.', "
+                    "'6/1/2010', '1/8/2025' FROM n");
+    db.ExecuteFixed("INSERT INTO product_fitments (product_id, model_id, first_year, last_year) "
+                    "SELECT product_id, 9001, 2020, 2020 FROM products WHERE product_id >= 200000");
+    db.ExecuteFixed("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                    std::to_string(kDocuments - 1) +
+                    ") INSERT INTO documents (document_id, category_id, name, file_name, publish, create_date, "
+                    "update_date) SELECT 300000 + i, CASE i % 5 WHEN 0 THEN 11 WHEN 1 THEN 12 WHEN 2 THEN 2 "
+                    "WHEN 3 THEN 3 ELSE 4 END, 'Loadtest 2020 radio removal, step ' || i, "
+                    "'LOADTEST_20_RADIO_' || i || '.PDF', 1, '3/3/2011', '1/5/2025' FROM n");
+    db.ExecuteFixed("INSERT INTO document_fitments (document_id, model_id, first_year, last_year, right_hand_drive) "
+                    "SELECT document_id, 9001, 2020, 2020, NULL FROM documents WHERE document_id >= 300000");
+}
+
+struct TWorld {
+    std::unique_ptr<test::TestHome> Home;
+    std::string DataFolder;
+    std::shared_ptr<server::TServerDispatcher> Dispatcher;
+    std::unique_ptr<server::TStandInServer> Server;
+    std::unique_ptr<TTaskDialogRecorder> Dialogs;
+    std::unique_ptr<TApplicationData> Data;
+};
+
+TWorld& World() {
+    static TWorld world;
+    return world;
+}
+
+TApplicationData& Data() { return *World().Data; }
+
+std::unique_ptr<hvVehicleResult12> CallVehicleValues(std::int32_t vehicleId) {
+    ThvSessionManager* session = Data().GetSessionManager();
+    const std::string sessionId = session->GetSessionID();
+    hvVehicleRequest9 request;
+    request.VehicleId = vehicleId;
+    request.VehicleDetails = request.ForumTopics = request.Products = request.UniversalProducts = true;
+    request.SizedProducts = request.AttributeValues = request.AllAttributes = request.Documents = true;
+    request.LocalValues = session->LoginResult()->CanLocal;
+    std::unique_ptr<hvVehicleResult12> values;
+    CreateVehicleService(*session)->GetVehicleValues14(sessionId, &request, values);
+    return values;
+}
+
+void ReportSizes(benchmark::State& state, hvVehicleResult12& values) {
+    const int values_ = values.GetAttributeValues()->Count();
+    const int products = values.GetProducts()->Count();
+    const int documents = values.GetDocuments()->Count();
+    state.counters["values"] = values_;
+    state.counters["products"] = products;
+    state.counters["documents"] = documents;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * (values_ + products + documents));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_SelectVehicleEndToEnd(benchmark::State& state) {
+    std::int32_t next = Data().CurrentVehicleId() == kVehicleA ? kVehicleB : kVehicleA;
+    for (auto _ : state) {
+        Data().SelectVehicle(next);
+        next = next == kVehicleA ? kVehicleB : kVehicleA;
+    }
+    if (!Data().VehicleLoaded()) {
+        state.SkipWithError("the vehicle was not loaded");
+        return;
+    }
+    auto values = CallVehicleValues(kVehicleA);
+    ReportSizes(state, *values);
+}
+BENCHMARK(BM_SelectVehicleEndToEnd)->Unit(benchmark::kMillisecond);
+
+void BM_SelectVehicleCall(benchmark::State& state) {
+    std::unique_ptr<hvVehicleResult12> values;
+    for (auto _ : state) {
+        values = CallVehicleValues(kVehicleA);
+        benchmark::DoNotOptimize(values.get());
+    }
+    ReportSizes(state, *values);
+}
+BENCHMARK(BM_SelectVehicleCall)->Unit(benchmark::kMillisecond);
+
+// The reply as the server frames it: compressed, in the envelope.
+TROBytes ReplyFrame(hvVehicleResult12& values, const std::string& password) {
+    auto message = std::make_shared<TROBinMessage>();
+    message->CompressionBufferSize = server::TServerDispatcher::kCompressionBufferSize;
+    message->Envelopes().Add().Envelope = std::make_shared<TROAESEncryptionEnvelope>(password);
+    message->InitializeResponseMessage();
+    message->WriteRecord("Values", &values);
+    message->Finalize();
+    return message->WriteToStream();
+}
+
+void BM_SelectVehicleDecode(benchmark::State& state) {
+    auto answer = CallVehicleValues(kVehicleA);
+    const std::string password = PasswordOfConfig();
+    const TROBytes frame = ReplyFrame(*answer, password);
+    auto message = std::make_shared<TROBinMessage>();
+    message->CompressionBufferSize = server::TServerDispatcher::kCompressionBufferSize;
+    message->Envelopes().Add().Envelope = std::make_shared<TROAESEncryptionEnvelope>(password);
+    for (auto _ : state) {
+        message->ReadFromStream(frame);
+        std::unique_ptr<hvVehicleResult12> values;
+        message->ReadRecord("Values", values);
+        message->FreeStream();
+        benchmark::DoNotOptimize(values.get());
+    }
+    state.counters["reply_MB"] = static_cast<double>(frame.size()) / 1e6;
+    ReportSizes(state, *answer);
+}
+BENCHMARK(BM_SelectVehicleDecode)->Unit(benchmark::kMillisecond);
+
+// An answer of Scale times the benchmark vehicle's size: values for the
+// structure's attributes, products and documents in its categories.
+std::unique_ptr<hvVehicleResult12> ScaledAnswer(int scale) {
+    auto values = CallVehicleValues(kVehicleA);
+    hvAttributeValueArray& attributeValues = *values->GetAttributeValues();
+    hvProduct6Array& products = *values->GetProducts();
+    hvDocument6Array& documents = *values->GetDocuments();
+    const int baseValues = attributeValues.Count(), baseProducts = products.Count(),
+              baseDocuments = documents.Count();
+    for (int copy = 1; copy < scale; ++copy) {
+        for (int i = 0; i < baseValues; ++i) {
+            auto value = std::make_unique<hvAttributeValue>();
+            value->AttributeID = 100000 + copy * kValues + i;
+            value->Value = attributeValues.GetItems(i)->Value;
+            attributeValues.Add(std::move(value));
+        }
+        for (int i = 0; i < baseProducts; ++i) {
+            auto product = std::unique_ptr<hvProduct6>(static_cast<hvProduct6*>(products.GetItems(i)->Clone().release()));
+            product->ProductID += copy * 1000000;
+            products.Add(std::move(product));
+        }
+        for (int i = 0; i < baseDocuments; ++i) {
+            auto document =
+                std::unique_ptr<hvDocument6>(static_cast<hvDocument6*>(documents.GetItems(i)->Clone().release()));
+            document->DocumentID += copy * 1000000;
+            documents.Add(std::move(document));
+        }
+    }
+    return values;
+}
+
+void BM_SelectVehicleMerge(benchmark::State& state) {
+    const auto answer = ScaledAnswer(static_cast<int>(state.range(0)));
+    Data().MergeVehicleValues(*std::unique_ptr<hvVehicleResult12>(
+        static_cast<hvVehicleResult12*>(answer->Clone().release()))); // products and documents added once
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<hvVehicleResult12> copy(static_cast<hvVehicleResult12*>(answer->Clone().release()));
+        state.ResumeTiming();
+        Data().MergeVehicleValues(*copy);
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+    const int items = answer->GetAttributeValues()->Count() + answer->GetProducts()->Count() +
+                      answer->GetDocuments()->Count();
+    state.SetComplexityN(items);
+    ReportSizes(state, *answer);
+}
+BENCHMARK(BM_SelectVehicleMerge)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    TWorld& world = World();
+    world.Home = std::make_unique<test::TestHome>();
+    world.DataFolder = test::MakeTempFolder("torvane-bench-select-");
+    auto database = std::make_shared<server::TServerDatabase>(world.DataFolder, TORVANE_SERVER_SEED_DIR);
+    SeedBenchmarkVehicles(*database);
+    world.Dispatcher = std::make_shared<server::TServerDispatcher>(PasswordOfConfig(), database);
+    server::RegisterServerServices(*world.Dispatcher);
+    world.Server = std::make_unique<server::TStandInServer>(world.Dispatcher);
+    const int port = world.Server->Start({});
+    world.Home->WriteConfig(test::DefaultTestConfig(port));
+    {
+        TRegistry registry(HKEY_CURRENT_USER);
+        if (registry.OpenKey(std::string("\\") + kApplicationKey, true)) {
+            registry.WriteString("LastUser", "demo");
+            registry.WriteString("LastPassword", EncryptString("demo"));
+        }
+    }
+    world.Dialogs = std::make_unique<TTaskDialogRecorder>();
+    world.Data = std::make_unique<TApplicationData>(nullptr);
+    world.Data->LoadStructure();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    world.Data.reset();
+    FreeROChannelsAndMessages();
+    world.Server->Stop();
+    world.Server.reset();
+    world.Dispatcher.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(world.DataFolder, ec);
+    world.Home.reset();
+    return 0;
+}
