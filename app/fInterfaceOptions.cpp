@@ -100,13 +100,13 @@ bool TInterfaceOptionsFrame::SaveOptions() {
     TkbxSettings* settings = ApplicationData->GetSettings();
     settings->WriteBool("AdvancedBars", FAdvancedBars);
     settings->WriteBool("AdvancedGrids", FAdvancedGrids);
-    const bool restore = !RecyclePanel_->isEnabled();
+    const bool restore = !RecyclePanel_->isEnabledTo(this);
     if (!settings->ReadBool("RestoreDefaults", false) && restore)
         ShowInformation("Default toolbar, data grid, prompting, and printing options will be restored the next "
                         "time the application is started.",
                         this);
     settings->WriteBool("RestoreDefaults", restore);
-    if (!PromptPanel_->isEnabled())
+    if (!PromptPanel_->isEnabledTo(this))
         ResetPromptOverrides();
     return true;
 }
@@ -120,9 +120,10 @@ void TInterfaceOptionsFrame::ResetPromptOverrides() {
 
 bool TInterfaceOptionsFrame::IsModified() {
     TkbxSettings* settings = ApplicationData->GetSettings();
-    return settings->ReadBool("RestoreDefaults", false) == RecyclePanel_->isEnabled() ||
+    // A panel stays disabled once its request is pending.
+    return settings->ReadBool("RestoreDefaults", false) == RecyclePanel_->isEnabledTo(this) ||
            settings->ReadBool("AdvancedBars", false) != FAdvancedBars ||
-           settings->ReadBool("AdvancedGrids", false) != FAdvancedGrids || !PromptPanel_->isEnabled();
+           settings->ReadBool("AdvancedGrids", false) != FAdvancedGrids || !PromptPanel_->isEnabledTo(this);
 }
 
 } // namespace torvane
