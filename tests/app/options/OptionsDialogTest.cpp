@@ -107,6 +107,7 @@ TEST_F(OptionsDialogTest, HelpAsksForThePagesContext) {
 
 TEST_F(OptionsDialogTest, ApplyFollowsRealChangesOfTheUnitsPage) {
     auto* page = OpenPage<TUnitOptionsFrame>();
+    SaveWidgetShot(*form_, "options-units-page");
     EXPECT_TRUE(page->ImperialRadioButton()->isChecked());
     EXPECT_FALSE(ApplyEnabled());
     page->MetricRadioButton()->setChecked(true);
