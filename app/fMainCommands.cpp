@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
