@@ -71,10 +71,9 @@ TDesktopAlertWindow::TDesktopAlertWindow(TDesktopAlert& owner, int index, const 
     close->setAutoRaise(true);
     close->setCursor(Qt::ArrowCursor);
     close->setToolTip(QStringLiteral("Close"));
-    if (TImageList* buttons = owner.ButtonImages(); buttons && buttons->Count() > 0)
-        close->setIcon(QIcon(buttons->Image(0)));
-    else
-        close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    // The button image list carries the program's command glyphs, none of which
+    // is a close mark, so the close button keeps the style's own.
+    close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     connect(close, &QToolButton::clicked, this, &QWidget::close);
     layout->addWidget(close, 0, Qt::AlignTop);
 
