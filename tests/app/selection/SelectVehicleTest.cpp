@@ -236,6 +236,10 @@ TEST_F(SelectVehicleTest, TopicSubjectsLoseTheVehiclePrefix) {
 
 TEST_F(SelectVehicleTest, FailedLoadIsRetriedWhenSelectedAgain) {
     TApplicationData& data = Data();
+    // No vehicle chosen yet (Go with an incomplete bar): nothing happens.
+    data.SelectVehicle(-1);
+    EXPECT_EQ(Calls("GetVehicleValues14"), 0);
+    EXPECT_FALSE(data.VehicleLoaded());
     data.SelectVehicle(409);
     Dispatcher().InjectFault("EROServerError", "The database is busy.");
     EXPECT_THROW(data.SelectVehicle(917), std::exception);

@@ -15,9 +15,9 @@
 namespace torvane::test {
 namespace {
 
-using DialogsTest = SelectionFixture;
+using SmallDialogsTest = SelectionFixture;
 
-TEST_F(DialogsTest, AboutBoxTexts) {
+TEST_F(SmallDialogsTest, AboutBoxTexts) {
     Data();
     TAboutForm form;
     EXPECT_EQ(form.ProductLabel()->text().toStdString(), "Torvane");
@@ -34,7 +34,7 @@ TEST_F(DialogsTest, AboutBoxTexts) {
     EXPECT_FALSE(SaveWidgetShot(form, "about-box").empty());
 }
 
-TEST_F(DialogsTest, UpdatedDataChartShowsTheServersCounts) {
+TEST_F(SmallDialogsTest, UpdatedDataChartShowsTheServersCounts) {
     // A few changes today ("m/d/yyyy", as the sample data writes dates).
     const std::string today = "ltrim(strftime('%m', 'now'), '0') || '/' || ltrim(strftime('%d', 'now'), '0') || "
                               "'/' || strftime('%Y', 'now')";
@@ -60,14 +60,14 @@ TEST_F(DialogsTest, UpdatedDataChartShowsTheServersCounts) {
     EXPECT_EQ(form.result(), QDialog::Rejected);
 }
 
-TEST_F(DialogsTest, UpdatedDataFailureShowsNoDialog) {
+TEST_F(SmallDialogsTest, UpdatedDataFailureShowsNoDialog) {
     Data();
     Data().GetSessionManager()->GetSessionID();
     Dispatcher().InjectFault("EROServerError", "Statistics are being rebuilt.");
     EXPECT_THROW(TUpdatedDataForm form, std::exception);
 }
 
-TEST_F(DialogsTest, AddFavoriteDialog) {
+TEST_F(SmallDialogsTest, AddFavoriteDialog) {
     TAddFavoriteForm form;
     form.SetFavoriteName("2004 Ford F150 Crew Cab Pickup Lariat");
     EXPECT_EQ(form.windowTitle().toStdString(), "Add Favorite");
