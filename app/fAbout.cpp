@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/AppAddresses.h"
 #include "app/GridHelpers.h"
 #include "app/dmApplication.h"
 #include "app/fMain.h"
@@ -25,8 +26,6 @@ namespace {
 QString Q(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
 
 // The maker's addresses (deployment values).
-const char* const kWebsiteAddress = "https://www.quillmark.example/";
-const char* const kSupportAddress = "support@quillmark.example";
 // The system information program of the desktop.
 const char* const kSystemInfoProgram = "msinfo32.exe";
 
@@ -122,9 +121,9 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     WarningLabel_->setObjectName(QStringLiteral("WarningLabel"));
     WarningLabel_->setWordWrap(true);
     WebsiteLabel_ = LinkLabel(QStringLiteral("WebsiteLabel"), this);
-    WebsiteLabel_->setText(QString::fromUtf8(kWebsiteAddress));
+    WebsiteLabel_->setText(QString::fromUtf8(kMakerWebSiteAddress));
     EmailLabel_ = LinkLabel(QStringLiteral("EmailLabel"), this);
-    EmailLabel_->setText(QString::fromUtf8(kSupportAddress));
+    EmailLabel_->setText(QString::fromUtf8(kSoftwareSupportAddress));
     WebsiteLabel_->installEventFilter(new TClickFilter(WebsiteLabel_, [this] { WebsiteLabelClick(); }));
     EmailLabel_->installEventFilter(new TClickFilter(EmailLabel_, [this] { EmailLabelClick(); }));
 

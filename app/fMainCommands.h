@@ -22,6 +22,8 @@
 
 #include "platform/SysUtils.h"
 
+#include "app/AppAddresses.h"
+
 class QPrinter;
 class QWidget;
 
@@ -30,16 +32,6 @@ namespace torvane {
 class TMainForm;
 class TBasePage;
 class ThvManufacturerList;
-
-// --- addresses (deployment values of the maker)
-inline constexpr const char* kMakerWebSiteAddress = "https://www.quillmark.example/";
-inline constexpr const char* kMECPDocumentsAddress = "https://www.quillmark.example/mecp/";
-inline constexpr const char* kForumWebSiteAddress = "https://forums.quillmark.example/";
-inline constexpr const char* kUACHelpAddress = "https://www.quillmark.example/help/user-account-control";
-inline constexpr const char* kAccountingUACNoteAddress = "https://www.quillmark.example/help/accounting-uac";
-inline constexpr const char* kSoftwareSupportAddress = "support@quillmark.example";
-inline constexpr const char* kVehicleSupportAddress = "vehicles@quillmark.example";
-inline constexpr const char* kSolutionsAddress = "solutions@quillmark.example";
 
 // The live-chat program beside the program ("<program folder>Wenlo.exe").
 inline constexpr const char* kLiveChatProgram = "Wenlo.exe";
