@@ -1,0 +1,58 @@
+#include "AppWindowFixture.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+#include "app/dmApplication.h"
+#include "app/AppModules.h"
+#include "app/fLogin.h"
+#include "content/dmDataAbstract.h"
+#include "navigation/NavigationViews.h"
+#include "sales/SalesModule.h"
+#include "scheduling/dmScheduling.h"
+#include "solvers/SolverViews.h"
+
+namespace torvane::test {
+
+void AppWindowFixture::SetUp() {
+    StartServer(folderPrefix_);
+    // No login dialog is ever shown: the stored login is used, and a dialog
+    // that would appear is cancelled.
+    SetLoginFormHook([](TLoginForm&) { return static_cast<int>(QDialog::Rejected); });
+    RegisterNavigationViews();
+    RegisterSolverViews();
+    RegisterSchedulingModule();
+    RegisterContentModule();
+    RegisterSalesModule();
+    StoreLogin("demo", "demo");
+}
+
+void AppWindowFixture::TearDown() {
+    CloseMainWindow();
+    RegisterSchedulingDataFactory({});
+    RegisterDataAbstractDataFactory({});
+    RegisterForumStructureFactory({});
+    SetLoginFormHook({});
+    ShutDownServer();
+}
+
+bool AppWindowFixture::StartMainWindow(const std::vector<std::string>& parameters) {
+    CloseMainWindow();
+    SetCommandLineParameters(parameters);
+    form_ = std::make_unique<TMainForm>();
+    if (!form_->FormCreate()) {
+        form_.reset();
+        return false;
+    }
+    return true;
+}
+
+void AppWindowFixture::CloseMainWindow() {
+    if (!form_)
+        return;
+    form_->close();
+    form_.reset();
+    QCoreApplication::processEvents();
+}
+
+} // namespace torvane::test
