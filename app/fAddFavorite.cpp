@@ -1,6 +1,5 @@
 #include "fAddFavorite.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "app/AppHelp.h"
+#include "app/DialogHeader.h"
 #include "app/GridHelpers.h"
 
 namespace torvane {
@@ -33,31 +33,12 @@ TAddFavoriteForm::TAddFavoriteForm(QWidget* popupParent) : QDialog(popupParent) 
     setModal(true);
     setFixedSize(330, 190);
 
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("HeaderGizmo"));
-    header->setAutoFillBackground(true);
-    header->setBackgroundRole(QPalette::Base);
-    auto* headerImage = new QLabel(header);
-    headerImage->setObjectName(QStringLiteral("HeaderImage"));
-    headerImage->setPixmap(MainWindowImage(kHeaderImage, 32));
-    auto* headerText = new QLabel(QStringLiteral("Add Favorite Vehicle"), header);
-    headerText->setObjectName(QStringLiteral("HeaderLabel"));
-    QFont bold = headerText->font();
-    bold.setBold(true);
-    headerText->setFont(bold);
-    auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(8, 4, 8, 4);
-    headerLayout->addWidget(headerImage);
-    headerLayout->addWidget(headerText, 1);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-
-    auto* text = new QLabel(QStringLiteral("The currently selected vehicle will be added to your list of favorite "
-                                           "vehicles.  You can enter a different display name for the vehicle below."),
-                            this);
-    text->setObjectName(QStringLiteral("InfoLabel"));
-    text->setWordWrap(true);
+    const TDialogHeader header =
+        CreateDialogHeader(this, QStringLiteral("HeaderGizmo"), kHeaderImage, 32, QStringLiteral("Add Favorite Vehicle"));
+    QLabel* text = CreateInfoLabel(QStringLiteral("The currently selected vehicle will be added to your list of "
+                                                  "favorite vehicles.  You can enter a different display name for "
+                                                  "the vehicle below."),
+                                   this);
     auto* nameLabel = new QLabel(QStringLiteral("Name:"), this);
     NameEdit_ = new QLineEdit(this);
     NameEdit_->setObjectName(QStringLiteral("NameEdit"));
@@ -82,8 +63,8 @@ TAddFavoriteForm::TAddFavoriteForm(QWidget* popupParent) : QDialog(popupParent) 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(6);
-    layout->addWidget(header);
-    layout->addWidget(line);
+    layout->addWidget(header.Panel);
+    layout->addWidget(header.Line);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 0, 10, 0);
     body->addWidget(text);

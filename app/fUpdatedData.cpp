@@ -1,7 +1,6 @@
 #include "fUpdatedData.h"
 
 #include <QDate>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -11,6 +10,7 @@
 #include <algorithm>
 
 #include "app/AppHelp.h"
+#include "app/DialogHeader.h"
 #include "app/GridHelpers.h"
 #include "app/dmApplication.h"
 #include "remote/users/hvSessionManager.h"
@@ -146,31 +146,11 @@ TUpdatedDataForm::TUpdatedDataForm(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setFixedSize(418, 350);
 
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("HeaderPanel"));
-    header->setAutoFillBackground(true);
-    header->setBackgroundRole(QPalette::Base);
-    auto* headerImage = new QLabel(header);
-    headerImage->setObjectName(QStringLiteral("HeaderImage"));
-    headerImage->setPixmap(MainWindowImage(kHeaderImage, 48));
-    auto* headerText = new QLabel(QStringLiteral("Updated Vehicle Information"), header);
-    headerText->setObjectName(QStringLiteral("HeaderLabel"));
-    QFont bold = headerText->font();
-    bold.setBold(true);
-    headerText->setFont(bold);
-    auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(8, 4, 8, 4);
-    headerLayout->addWidget(headerImage);
-    headerLayout->addWidget(headerText, 1);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-
-    auto* text = new QLabel(QStringLiteral("The following statistics are based on changes made to vehicle "
-                                           "information within the past ninety days."),
-                            this);
-    text->setObjectName(QStringLiteral("InfoLabel"));
-    text->setWordWrap(true);
+    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kHeaderImage, 48,
+                                                    QStringLiteral("Updated Vehicle Information"));
+    QLabel* text = CreateInfoLabel(QStringLiteral("The following statistics are based on changes made to vehicle "
+                                                  "information within the past ninety days."),
+                                   this);
 
     ChartView_ = new TColumnChart(this);
     auto& series = ChartView_->Series();
@@ -198,8 +178,8 @@ TUpdatedDataForm::TUpdatedDataForm(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
-    layout->addWidget(header);
-    layout->addWidget(line);
+    layout->addWidget(header.Panel);
+    layout->addWidget(header.Line);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 0, 10, 0);
     body->addWidget(text);

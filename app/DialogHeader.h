@@ -1,0 +1,25 @@
+#pragma once
+// The header band of the small dialogs: a picture from the main window's
+// images and a bold title on the base colour, with a sunken line under it,
+// and the wrapped explanation that follows.
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace torvane {
+
+struct TDialogHeader {
+    QWidget* Panel = nullptr; // the picture ("HeaderImage") and title ("HeaderLabel")
+    QFrame* Line = nullptr;   // the line under the panel
+};
+
+// Creates the header widgets as children of owner; the caller lays them out.
+TDialogHeader CreateDialogHeader(QWidget* owner, const QString& objectName, int imageIndex, int imageSize,
+                                 const QString& title);
+
+// The word-wrapped explanation under the header ("InfoLabel").
+QLabel* CreateInfoLabel(const QString& text, QWidget* owner);
+
+} // namespace torvane
