@@ -2,9 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -13,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppHelp.h"
+#include "app/ServerLogin.h"
 #include "app/dmApplication.h"
 #include "app/fMain.h"
 #include "platform/SysUtils.h"
@@ -102,12 +100,7 @@ TConnectionOptionsFrame::TConnectionOptionsFrame(QWidget* owner) : TOptionsBaseF
             ServerCombo_->addItem(Q(server->Location()));
     }
     TkbxSettings* settings = ApplicationData->GetSettings();
-    const std::string builtIn = BuiltInServiceLocation();
-    if (SameTextAscii(Trim(settings->ReadString("ServiceLoc", builtIn)), builtIn)) {
-        settings->WriteBool("DefaultService", true);
-        settings->WriteString("ServiceLoc", "");
-    }
-    const std::string serviceLoc = Trim(settings->ReadString("ServiceLoc", ""));
+    const std::string serviceLoc = ReadServiceLocation(*settings);
     if (settings->ReadBool("DefaultService", true))
         BuiltInRadioButton_->setChecked(true);
     else if (!serviceLoc.empty())
@@ -168,11 +161,7 @@ void TConnectionOptionsFrame::FillUserList() {
     UserCombo_->clear();
     const std::int32_t serverIndex = CurrentServerIndex();
     if (serverIndex >= 0) {
-        const ThvServer* server = servers_.Servers().GetItem(serverIndex);
-        QStringList names;
-        for (std::int32_t i = 0; i < server->Users().Count(); ++i)
-            names << Q(server->Users().GetItem(i)->UserName());
-        names.sort(Qt::CaseInsensitive);
+        const QStringList names = SortedUserNames(*servers_.Servers().GetItem(serverIndex));
         UserCombo_->addItems(names);
         const int index = UserCombo_->findText(previous, Qt::MatchFixedString);
         UserCombo_->setCurrentIndex(index >= 0 ? index : 0);
@@ -186,34 +175,14 @@ void TConnectionOptionsFrame::FillUserList() {
 }
 
 void TConnectionOptionsFrame::UserChange() {
-    const ThvUser* user = nullptr;
-    const std::int32_t serverIndex = CurrentServerIndex();
-    if (serverIndex >= 0) {
-        const ThvServer* server = servers_.Servers().GetItem(serverIndex);
-        const std::int32_t userIndex = server->Users().IndexOfUserName(S(UserCombo_->currentText()));
-        if (userIndex >= 0)
-            user = server->Users().GetItem(userIndex);
-    }
-    if (user != nullptr) {
-        SavePasswordCheck_->setChecked(user->RememberPassword());
-        PasswordEdit_->setText(user->RememberPassword() ? Q(user->Password()) : QString());
-    } else {
-        SavePasswordCheck_->setChecked(false);
-        PasswordEdit_->clear();
-    }
+    ShowStoredPassword(FindStoredUser(servers_.Servers(), CurrentServerIndex(), S(UserCombo_->currentText())),
+                       SavePasswordCheck_, PasswordEdit_);
 }
 
 void TConnectionOptionsFrame::BrowseButtonClick() {
-    const QString text = ServerCombo_->currentText().trimmed();
-    QString folder = QFileInfo(text).absolutePath();
-    if (text.isEmpty() || !QDir(folder).exists())
-        folder = Q(GetProgramFolder());
-    QFileDialog dialog(this, QStringLiteral("Open"), folder, QStringLiteral("Application Extensions (*.dll)"));
-    dialog.setObjectName(QStringLiteral("OpenDialog"));
-    dialog.setDefaultSuffix(QStringLiteral("dll"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        ServerCombo_->setEditText(dialog.selectedFiles().first());
+    const QString file = BrowseServerLibrary(this, ServerCombo_->currentText());
+    if (!file.isEmpty())
+        ServerCombo_->setEditText(file);
 }
 
 bool TConnectionOptionsFrame::SaveOptions() {
@@ -231,8 +200,7 @@ bool TConnectionOptionsFrame::SaveOptions() {
     // stays in memory for the re-login of this run.
     const std::string userName = Trim(S(UserCombo_->currentText()));
     const std::string password = Trim(S(PasswordEdit_->text()));
-    settings->WriteString("LastUser", userName);
-    settings->WriteString("LastPassword", SavePasswordCheck_->isChecked() ? EncryptString(password) : "");
+    StoreLastLogin(*settings, userName, password, SavePasswordCheck_->isChecked());
     if (!password.empty())
         ApplicationData->RememberSessionPassword(userName, password);
     // 3.
@@ -254,21 +222,8 @@ void TConnectionOptionsFrame::RememberServerAndUser(const std::string& serverTex
     ThvServerList& servers = servers_.Servers();
     const bool builtIn = BuiltInRadioButton_->isChecked();
     if (!builtIn && !serverText.empty()) {
-        std::string name = serverText;
-        for (char& c : name)
-            if (c == '\\')
-                c = '/';
-        const std::int32_t index = FindServer(servers, serverText);
-        ThvServer* server = nullptr;
-        if (index >= 0) {
-            server = servers.GetItem(index);
-        } else {
-            // Refuse a taken name before the new entry exists, so no nameless
-            // server is left behind.
-            if (servers.IndexOfName(name) >= 0)
-                throw Exception(Format("A server named '%s' already exists", name.c_str()));
-            server = servers.Add();
-        }
+        std::string name;
+        ThvServer* server = FindOrAddServer(servers, serverText, name);
         if (!server->BuiltIn()) {
             server->SetName(name);
             server->SetLocation(serverText);
@@ -280,12 +235,7 @@ void TConnectionOptionsFrame::RememberServerAndUser(const std::string& serverTex
     const std::int32_t serverIndex = CurrentServerIndex();
     if (serverIndex < 0)
         return;
-    ThvServer* server = servers.GetItem(serverIndex);
-    const std::int32_t userIndex = server->Users().IndexOfUserName(userName);
-    ThvUser* user = userIndex >= 0 ? server->Users().GetItem(userIndex) : server->Users().Add();
-    user->SetUserName(userName);
-    user->SetPassword(S(PasswordEdit_->text()));
-    user->SetRememberPassword(SavePasswordCheck_->isChecked());
+    RememberUser(*servers.GetItem(serverIndex), userName, S(PasswordEdit_->text()), SavePasswordCheck_->isChecked());
 }
 
 std::string TConnectionOptionsFrame::Snapshot() const {

@@ -2,9 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +17,7 @@
 #include "app/AppImages.h"
 #include "app/ExceptionHandlers.h"
 #include "app/GridHelpers.h"
+#include "app/ServerLogin.h"
 #include "app/TaskDialog.h"
 #include "app/dmApplication.h"
 #include "platform/SysUtils.h"
@@ -129,12 +127,7 @@ TLoginForm::TLoginForm(TApplicationData& data, QWidget* popupParent)
     servers_.Load(HKEY_CURRENT_USER, kServersKey);
     FillServerList();
     TkbxSettings* settings = data_.GetSettings();
-    const std::string builtIn = BuiltInServiceLocation();
-    if (SameTextAscii(Trim(settings->ReadString("ServiceLoc", builtIn)), builtIn)) {
-        settings->WriteBool("DefaultService", true);
-        settings->WriteString("ServiceLoc", "");
-    }
-    const std::string serviceLoc = Trim(settings->ReadString("ServiceLoc", ""));
+    const std::string serviceLoc = ReadServiceLocation(*settings);
     filling_ = true;
     if (settings->ReadBool("DefaultService", true) || serviceLoc.empty())
         serverCombo_->setCurrentIndex(0);
@@ -202,12 +195,7 @@ void TLoginForm::FillUserList() {
     userCombo_->clear();
     const std::int32_t serverIndex = FindServer(servers_.Servers(), S(serverCombo_->currentText()));
     if (serverIndex >= 0) {
-        const ThvServer* server = servers_.Servers().GetItem(serverIndex);
-        QStringList names;
-        for (std::int32_t i = 0; i < server->Users().Count(); ++i)
-            names << Q(server->Users().GetItem(i)->UserName());
-        names.sort(Qt::CaseInsensitive);
-        userCombo_->addItems(names);
+        userCombo_->addItems(SortedUserNames(*servers_.Servers().GetItem(serverIndex)));
         const int index = userCombo_->findText(previous, Qt::MatchFixedString);
         userCombo_->setCurrentIndex(index >= 0 ? index : 0);
     } else {
@@ -218,21 +206,9 @@ void TLoginForm::FillUserList() {
 }
 
 void TLoginForm::UserChange() {
-    const ThvUser* user = nullptr;
     const std::int32_t serverIndex = FindServer(servers_.Servers(), S(serverCombo_->currentText()));
-    if (serverIndex >= 0) {
-        const ThvServer* server = servers_.Servers().GetItem(serverIndex);
-        const std::int32_t userIndex = server->Users().IndexOfUserName(S(userCombo_->currentText()));
-        if (userIndex >= 0)
-            user = server->Users().GetItem(userIndex);
-    }
-    if (user != nullptr) {
-        savePasswordCheck_->setChecked(user->RememberPassword());
-        passwordEdit_->setText(user->RememberPassword() ? Q(user->Password()) : QString());
-    } else {
-        savePasswordCheck_->setChecked(false);
-        passwordEdit_->clear();
-    }
+    ShowStoredPassword(FindStoredUser(servers_.Servers(), serverIndex, S(userCombo_->currentText())),
+                       savePasswordCheck_, passwordEdit_);
 }
 
 void TLoginForm::showEvent(QShowEvent* event) {
@@ -251,16 +227,9 @@ void TLoginForm::showEvent(QShowEvent* event) {
 }
 
 void TLoginForm::BrowseButtonClick() {
-    QString folder = QFileInfo(serverCombo_->currentText().trimmed()).absolutePath();
-    if (serverCombo_->currentText().trimmed().isEmpty() || !QDir(folder).exists())
-        folder = Q(GetProgramFolder());
-    QFileDialog dialog(this, QStringLiteral("Open"), folder, QStringLiteral("Application Extensions (*.dll)"));
-    dialog.setObjectName(QStringLiteral("OpenDialog"));
-    dialog.setDefaultSuffix(QStringLiteral("dll"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        serverCombo_->setEditText(dialog.selectedFiles().first());
+    const QString file = BrowseServerLibrary(this, serverCombo_->currentText());
+    if (!file.isEmpty())
+        serverCombo_->setEditText(file);
 }
 
 bool TLoginForm::OkButtonClick() {
@@ -295,8 +264,7 @@ bool TLoginForm::OkButtonClick() {
             settings->WriteBool("DefaultService", false);
             settings->WriteString("ServiceLoc", serverText);
         }
-        settings->WriteString("LastUser", userName);
-        settings->WriteString("LastPassword", savePasswordCheck_->isChecked() ? EncryptString(password) : "");
+        StoreLastLogin(*settings, userName, password, savePasswordCheck_->isChecked());
         data_.RememberSessionPassword(userName, password);
         // 4. and 5.
         RememberServerAndUser(firstEntry ? S(serverCombo_->itemText(0)) : serverText, userName);
@@ -313,21 +281,8 @@ bool TLoginForm::OkButtonClick() {
 void TLoginForm::RememberServerAndUser(const std::string& serverText, const std::string& userName) {
     ThvServerList& servers = servers_.Servers();
     if (!IsFirstEntry(S(serverCombo_->currentText()))) {
-        std::string name = serverText;
-        for (char& c : name)
-            if (c == '\\')
-                c = '/';
-        const std::int32_t index = FindServer(servers, serverText);
-        ThvServer* server = nullptr;
-        if (index >= 0) {
-            server = servers.GetItem(index);
-        } else {
-            // Refuse a taken name before the new entry exists, so no nameless
-            // server is left behind.
-            if (servers.IndexOfName(name) >= 0)
-                throw Exception(Format("A server named '%s' already exists", name.c_str()));
-            server = servers.Add();
-        }
+        std::string name;
+        ThvServer* server = FindOrAddServer(servers, serverText, name);
         server->SetName(name);
         server->SetLocation(serverText);
         server->SetDescription("Added by " + data_.GetProductTitle());
@@ -337,12 +292,7 @@ void TLoginForm::RememberServerAndUser(const std::string& serverText, const std:
     const std::int32_t serverIndex = FindServer(servers, serverText);
     if (serverIndex < 0)
         return;
-    ThvServer* server = servers.GetItem(serverIndex);
-    const std::int32_t userIndex = server->Users().IndexOfUserName(userName);
-    ThvUser* user = userIndex >= 0 ? server->Users().GetItem(userIndex) : server->Users().Add();
-    user->SetUserName(userName);
-    user->SetPassword(S(passwordEdit_->text()));
-    user->SetRememberPassword(savePasswordCheck_->isChecked());
+    RememberUser(*servers.GetItem(serverIndex), userName, S(passwordEdit_->text()), savePasswordCheck_->isChecked());
 }
 
 } // namespace torvane
