@@ -144,8 +144,11 @@ struct TCurlHandle {
     }
 };
 
-void SetCommonOptions(TCurlHandle& curl, const std::string& url, char* errorBuffer) {
+void SetCommonOptions(TCurlHandle& curl, const std::string& url, char* errorBuffer, long stallSeconds) {
     CURL* h = curl.Handle;
+    // A server that stops sending must not hold the transfer forever.
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -246,7 +249,7 @@ void TUpdateDownloader::Download(const std::string& url, const std::string& file
     state.File = file;
     state.Events = &events;
     state.Cancel = &cancel_;
-    SetCommonOptions(curl, url, errorBuffer);
+    SetCommonOptions(curl, url, errorBuffer, StallTimeoutSeconds);
     curl_easy_setopt(curl.Handle, CURLOPT_WRITEFUNCTION, WriteToFile);
     curl_easy_setopt(curl.Handle, CURLOPT_WRITEDATA, &state);
     curl_easy_setopt(curl.Handle, CURLOPT_NOPROGRESS, 0L);
@@ -279,7 +282,8 @@ bool TUpdateDownloader::Fetch(const std::string& url, std::string& body, std::si
         return false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     TFetchState state{&body, limit};
-    SetCommonOptions(curl, url, errorBuffer);
+    SetCommonOptions(curl, url, errorBuffer, StallTimeoutSeconds);
+    curl_easy_setopt(curl.Handle, CURLOPT_TIMEOUT_MS, FetchTimeoutMs);
     curl_easy_setopt(curl.Handle, CURLOPT_WRITEFUNCTION, WriteToString);
     curl_easy_setopt(curl.Handle, CURLOPT_WRITEDATA, &state);
     const CURLcode result = curl_easy_perform(curl.Handle);

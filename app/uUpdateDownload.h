@@ -83,6 +83,12 @@ public:
     // status, a failed transfer, more than Limit bytes).
     bool Fetch(const std::string& url, std::string& body, std::size_t limit);
 
+    // A transfer that receives nothing for this many seconds fails (the
+    // wizard can only be cancelled while bytes arrive).
+    long StallTimeoutSeconds = 60;
+    // Milliseconds allowed for the whole of a Fetch.
+    long FetchTimeoutMs = 60000;
+
     // Ends the running transfer at its next step (never raises).
     void Disconnect() { cancel_ = true; }
     bool Connected() const { return connected_; }

@@ -130,5 +130,45 @@ TEST_F(UpdateSignatureTest, OnlyTheRightKeyAndTheSignedBytesVerify) {
               TUpdateSignatureCheck::FileUnreadable);
 }
 
+// A server that accepts the connection and then stays quiet must not hold the (window-blocking) download or signature fetch for good.
+class StalledDownloadTest : public ::testing::Test {
+protected:
+    static constexpr int kQuietMs = 3000;
+
+    void SetUp() override {
+        // Both the setup and its signature come only after a long silence.
+        http_.Get(R"(/Downloads/Stalled/setup\.run(\.sig)?)", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kQuietMs));
+            res.set_content(std::string(64, 'x'), "application/octet-stream");
+        });
+        port_ = http_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { http_.listen_after_bind(); });
+        while (!http_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        downloader_.StallTimeoutSeconds = 1;
+        downloader_.FetchTimeoutMs = 1000;
+    }
+    void TearDown() override {
+        http_.stop();
+        thread_.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    httplib::Server http_;
+    std::thread thread_;
+    int port_ = 0;
+    TUpdateDownloader downloader_;
+    TestHome home_;
+};
+
+TEST_F(StalledDownloadTest, AQuietServerFailsTheTransferInsteadOfHoldingIt) {
+    EXPECT_THROW(downloader_.Download(Url("/Downloads/Stalled/setup.run"), home_.Path() + "setup.run"), Exception);
+    EXPECT_FALSE(downloader_.Connected());
+
+    std::string signature = "left over";
+    EXPECT_FALSE(downloader_.Fetch(Url("/Downloads/Stalled/setup.run.sig"), signature, 4096));
+    EXPECT_TRUE(signature.empty());
+}
+
 } // namespace
 } // namespace torvane::test
