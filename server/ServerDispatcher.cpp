@@ -30,6 +30,17 @@ std::shared_ptr<TROMessage> MakeMessage(TROMessageFormat format) {
     return message;
 }
 
+// A fault's class name or text as the frame header can carry it: cut to the
+// longest header text, never inside a UTF-8 sequence.
+std::string HeaderText(const std::string& text) {
+    if (text.size() <= ROFrame::kMaxHeaderText)
+        return text;
+    std::size_t end = ROFrame::kMaxHeaderText;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 } // namespace
 
 std::string TServerCall::Attribute(const std::string& name) const {
@@ -101,13 +112,13 @@ TROBytes TServerDispatcher::FaultFrame(const TRODecodedFrame* request, const std
         header.InterfaceName = request->Header.InterfaceName;
         header.MessageName = request->Header.MessageName;
     }
-    header.FaultName = name;
-    header.FaultMessage = text;
+    header.FaultName = HeaderText(name);
+    header.FaultMessage = HeaderText(text);
     if (header.Format == TROMessageFormat::SOAP) {
         // The SOAP message writes its own fault document.
         auto message = MakeMessage(TROMessageFormat::SOAP);
         message->Envelopes().Add().Envelope = envelopes_.front();
-        message->InitializeExceptionMessage(header, name, text);
+        message->InitializeExceptionMessage(header, header.FaultName, header.FaultMessage);
         message->Finalize();
         return message->WriteToStream();
     }
@@ -219,7 +230,8 @@ TROBytes TServerDispatcher::DispatchRequest(std::span<const std::uint8_t> reques
         faultName = fault.ClassName();
         faultText = fault.Message();
         try {
-            response->InitializeExceptionMessage(faultName, faultText, &fault, requestMessage.get());
+            response->InitializeExceptionMessage(HeaderText(faultName), HeaderText(faultText), &fault,
+                                                 requestMessage.get());
             response->Finalize();
             reply = response->WriteToStream();
             finish(true, faultName, faultText);

@@ -420,6 +420,33 @@ TEST_F(ServerTest, MalformedHTTPBodiesGetFaultRepliesAndTheServerGoesOn) {
     MakeClient(Transport::HTTP, TROMessageFormat::Binary).Ping();
 }
 
+// A fault whose text would not fit a header text (an operation's long error,
+// the name of a long unknown operation) still reaches the client as a fault.
+TEST_F(ServerTest, FaultsWithLongTextsAreStillAnsweredAsFaults) {
+    for (TROMessageFormat format : {TROMessageFormat::Binary, TROMessageFormat::SOAP}) {
+        SCOPED_TRACE(format == TROMessageFormat::SOAP ? "SOAP" : "Binary");
+        TEchoClient client = MakeClient(Transport::InProcess, format);
+        const std::string longText = std::string(6000, 'x') + "\xC3\xA9";
+        try {
+            client.Fail(longText);
+            FAIL() << "no fault";
+        } catch (const EROUnregisteredServerException& fault) {
+            EXPECT_EQ(fault.ServerClassName(), "EROServerError");
+            EXPECT_NE(fault.Message().find("xxxxxxxx"), std::string::npos);
+        }
+        TROMessage& m = client.Message();
+        m.InitializeRequestMessage(&client.Channel(), kEchoLibrary, kEchoInterface, std::string(4090, 'N'));
+        m.Finalize();
+        try {
+            client.Channel().Dispatch(m);
+            FAIL() << "no fault";
+        } catch (const EROUnregisteredServerException& fault) {
+            EXPECT_EQ(fault.ServerClassName(), "EROUnknownOperation");
+        }
+        client.Ping();
+    }
+}
+
 TEST_F(ServerTest, ReplacedChannelLivesWhileAClientHoldsIt) {
     std::weak_ptr<TROTransportChannel> watch;
     std::unique_ptr<TEchoClient> client;
