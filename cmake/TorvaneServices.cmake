@@ -1,6 +1,6 @@
 # torvane_generate_service(<target> <definition file>)
 # Generates <Library>_Intf.h/.cpp from a service definition file into
-# ${CMAKE_BINARY_DIR}/generated/<folder of the definition>/ at build time and
+# ${CMAKE_BINARY_DIR}/generated/<target>/<folder of the definition>/ at build time and
 # adds them to <target>. Definitions named by `import` lines are looked up
 # beside the file and in the folders given by IMPORT_DIRS; each one becomes a
 # dependency, so the unit regenerates when any of them changes. The generated
@@ -15,7 +15,7 @@ function(torvane_generate_service target definition)
   get_filename_component(name "${def}" NAME_WE)
   get_filename_component(dir "${def}" DIRECTORY)
   file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${dir}")
-  set(outdir ${CMAKE_BINARY_DIR}/generated/${rel})
+  set(outdir ${CMAKE_BINARY_DIR}/generated/${target}/${rel})
   set(header ${outdir}/${name}_Intf.h)
   set(source ${outdir}/${name}_Intf.cpp)
   set(import_args)
@@ -37,5 +37,5 @@ function(torvane_generate_service target definition)
     COMMENT "Generating ${name}_Intf from ${rel}/${name}.svcdef"
     VERBATIM)
   target_sources(${target} PRIVATE ${header} ${source})
-  target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
+  target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated/${target})
 endfunction()

@@ -1,12 +1,46 @@
 # Helpers that keep the per-folder CMakeLists short.
 
-# Adds each listed folder that has a CMakeLists.txt (later issues fill them in).
+# Adds each listed folder; a listed folder without a CMakeLists.txt is an error,
+# so the list stays the true map of the tree.
 function(torvane_add_folders)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "torvane_add_folders: folder '${dir}' has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
+endfunction()
+
+# torvane_expose_headers(<target>)
+# Makes the headers of the calling folder (not of its sub-folders) visible to
+# the target and to whatever links it, as "<folder>/<name>.h". They are staged
+# as links under <build>/include/<target>/, so a target sees only the headers
+# of itself and of the targets it links: including a header of a higher layer
+# fails to build.
+function(torvane_expose_headers target)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${rel})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(header IN LISTS headers)
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${rel}/${name} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# torvane_expose_test_headers(<target>)
+# Test helpers and tests include each other as "tests/<folder>/<name>.h": the
+# whole tests/ tree is visible to them, and nothing of the sources beyond the
+# targets they link.
+function(torvane_expose_test_headers target)
+  set(root ${CMAKE_BINARY_DIR}/include/_tests)
+  if(NOT EXISTS ${root}/tests)
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/tests ${root}/tests SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
 # torvane_add_test(<name> SOURCES ... LIBS ... [QT] [LABELS ...])
@@ -38,8 +72,9 @@ endfunction()
 # Like torvane_add_folders, for folders under a prefix (tests/ mirrors sources).
 function(torvane_add_folders_under prefix)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_SOURCE_DIR}/${prefix}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${prefix}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "torvane_add_folders_under: folder '${prefix}/${dir}' has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
