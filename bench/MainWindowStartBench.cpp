@@ -11,11 +11,11 @@
 #include <memory>
 #include <sys/resource.h>
 
-#include "app/TaskDialog.h"
-#include "app/dmApplication.h"
-#include "app/fHome.h"
-#include "app/fLogin.h"
-#include "app/fMain.h"
+#include "app/kit/TaskDialog.h"
+#include "app/core/dmApplication.h"
+#include "app/shell/fHome.h"
+#include "app/shell/fLogin.h"
+#include "app/shell/fMain.h"
 #include "content/dmDataAbstract.h"
 #include "navigation/NavigationViews.h"
 #include "platform/Registry.h"

@@ -22,8 +22,8 @@
 #include <memory>
 #include <sys/resource.h>
 
-#include "app/TaskDialog.h"
-#include "app/dmApplication.h"
+#include "app/kit/TaskDialog.h"
+#include "app/core/dmApplication.h"
 #include "navigation/structures/hvAttributeStructure.h"
 #include "navigation/structures/hvProductStructure.h"
 #include "platform/Registry.h"

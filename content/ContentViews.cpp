@@ -1,7 +1,7 @@
 #include "ContentViews.h"
 
-#include "app/NavigatorFrames.h"
-#include "app/fBase.h"
+#include "app/shell/NavigatorFrames.h"
+#include "app/shell/fBase.h"
 #include "content/fDocuments.h"
 #include "content/fProducts.h"
 #include "content/fInstalls.h"

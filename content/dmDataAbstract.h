@@ -5,7 +5,7 @@
 // meanwhile.
 //
 // For now there are no common-install tables to load.
-#include "app/AppModules.h"
+#include "app/core/AppModules.h"
 
 namespace torvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 // TDocumentsPage: the "Document Browse" page of the document library.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 // TForumsPage: the "Community Forums" page.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

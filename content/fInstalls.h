@@ -1,6 +1,6 @@
 #pragma once
 // TInstallsPage: the "Custom Installs" page of the custom-install projects.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 // TManufacturersPage: the "Manufacturers" page: the product manufacturers.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 class QListWidget;
 

@@ -1,6 +1,6 @@
 #pragma once
 // TProductsPage: the "Product Browse" page of the product catalogue.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

@@ -3,7 +3,7 @@
 // the session manager. The application data module holds one for the run.
 //
 // For now the tree is empty.
-#include "app/AppModules.h"
+#include "app/core/AppModules.h"
 
 namespace torvane {
 

@@ -1,7 +1,7 @@
 #include "NavigationViews.h"
 
-#include "app/NavigatorFrames.h"
-#include "app/fBase.h"
+#include "app/shell/NavigatorFrames.h"
+#include "app/shell/fBase.h"
 #include "navigation/fSelect.h"
 #include "navigation/fBrowse.h"
 #include "navigation/fInfo.h"

@@ -1,6 +1,6 @@
 #pragma once
 // TBrowsePage: the "Vehicle Browse" page: every vehicle of a make.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 // TInfoPage: the "Vehicle Information" page of the loaded vehicle.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

@@ -1,6 +1,6 @@
 #include "fNavigatorBase.h"
 
-#include "app/fMain.h"
+#include "app/shell/fMain.h"
 
 namespace torvane {
 

@@ -5,7 +5,7 @@
 // command's test and action while the focus is outside the page area.
 #include <QWidget>
 
-#include "app/NavigatorFrames.h"
+#include "app/shell/NavigatorFrames.h"
 
 namespace torvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 // TSelectPage: the "Vehicle Selection" page, where the user picks a vehicle.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

@@ -2,8 +2,8 @@
 
 #include <QTreeWidget>
 
-#include "app/dmApplication.h"
-#include "app/fMain.h"
+#include "app/core/dmApplication.h"
+#include "app/shell/fMain.h"
 #include "navigation/client/hvVehicleFavorites.h"
 
 namespace torvane {

@@ -1,7 +1,7 @@
 #include "SalesViews.h"
 
-#include "app/NavigatorFrames.h"
-#include "app/fBase.h"
+#include "app/shell/NavigatorFrames.h"
+#include "app/shell/fBase.h"
 #include "sales/fTransactions.h"
 #include "sales/fCustomers.h"
 #include "sales/fPayments.h"

@@ -1,6 +1,6 @@
 #pragma once
 // TCustomersPage: the "Browse Customers" page.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 // TPaymentsPage: the "Browse Payments" page.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

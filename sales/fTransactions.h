@@ -1,6 +1,6 @@
 #pragma once
 // TTransactionsPage: the "Browse Transactions" page.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

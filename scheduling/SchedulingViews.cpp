@@ -1,7 +1,7 @@
 #include "SchedulingViews.h"
 
-#include "app/NavigatorFrames.h"
-#include "app/fBase.h"
+#include "app/shell/NavigatorFrames.h"
+#include "app/shell/fBase.h"
 #include "scheduling/fSchedule.h"
 #include "scheduling/fScheduleMonths.h"
 

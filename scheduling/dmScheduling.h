@@ -5,7 +5,7 @@
 //
 // For now the accounting package is never installed or configured, so every
 // test answers false and every command does nothing.
-#include "app/AppModules.h"
+#include "app/core/AppModules.h"
 
 namespace torvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 // TSchedulePage: the "Install Schedule" page: installation jobs on bays and
 // installers in a calendar.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

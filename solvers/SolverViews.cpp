@@ -1,7 +1,7 @@
 #include "SolverViews.h"
 
-#include "app/NavigatorFrames.h"
-#include "app/fBase.h"
+#include "app/shell/NavigatorFrames.h"
+#include "app/shell/fBase.h"
 #include "solvers/fSolvers.h"
 
 namespace torvane {

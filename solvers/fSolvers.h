@@ -1,6 +1,6 @@
 #pragma once
 // TSolversPage: the "Problem Solvers" page that hosts the calculators.
-#include "app/fBase.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

@@ -1,7 +1,11 @@
 // The program entry: registers the modules of the later folders with the
 // application core, then runs the start-up and the message loop.
-#include "app/ExceptionHandlers.h"
-#include "app/Startup.h"
+#include <string>
+#include <vector>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/ExceptionHandlers.h"
+#include "app/shell/Startup.h"
 #include "content/dmDataAbstract.h"
 #include "navigation/NavigationViews.h"
 #include "sales/SalesModule.h"
@@ -10,6 +14,10 @@
 
 int main(int argc, char** argv) {
     torvane::TApplication application(argc, argv);
+    std::vector<std::string> parameters;
+    for (const QString& argument : QCoreApplication::arguments().mid(1))
+        parameters.push_back(argument.toStdString());
+    torvane::SetCommandLineParameters(std::move(parameters));
     torvane::RegisterNavigationViews();
     torvane::RegisterSolverViews();
     torvane::RegisterSchedulingModule();

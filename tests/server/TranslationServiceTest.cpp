@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "app/Translate_Intf.h"
-#include "app/Translator.h"
+#include "app/translation/Translate_Intf.h"
+#include "app/translation/Translator.h"
 #include "server/TranslationService.h"
 
 namespace torvane {

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "app/AppHelp.h"
-#include "app/ExceptionHandlers.h"
+#include "app/kit/AppHelp.h"
+#include "app/kit/ExceptionHandlers.h"
 #include "remote/updates/hvUpdateCheck.h"
 
 namespace torvane::test {

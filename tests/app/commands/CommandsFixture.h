@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppModules.h"
-#include "app/fMainCommands.h"
+#include "app/core/AppModules.h"
+#include "app/shell/fMainCommands.h"
 #include "tests/app/main/MainWindowFixture.h"
 
 namespace torvane::test {

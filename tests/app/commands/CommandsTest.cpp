@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "CommandsFixture.h"
-#include "app/PrintSystem.h"
-#include "app/dmApplication.h"
-#include "app/fBase.h"
+#include "app/kit/PrintSystem.h"
+#include "app/core/dmApplication.h"
+#include "app/shell/fBase.h"
 #include "navigation/client/hvVehicleFavorites.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "tests/support/WidgetShot.h"

@@ -14,8 +14,8 @@
 #include <future>
 
 #include "CommandsFixture.h"
-#include "app/ExternalSelect.h"
-#include "app/dmApplication.h"
+#include "app/shell/ExternalSelect.h"
+#include "app/core/dmApplication.h"
 
 namespace torvane::test {
 namespace {

@@ -6,9 +6,10 @@
 #include <QTabWidget>
 
 #include "CommandsFixture.h"
-#include "app/DesktopAlert.h"
-#include "app/TaskDialog.h"
-#include "app/dmApplication.h"
+#include "app/shell/ShellApplicationUi.h"
+#include "app/kit/DesktopAlert.h"
+#include "app/kit/TaskDialog.h"
+#include "app/core/dmApplication.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -156,7 +157,7 @@ TEST_F(MessagesTest, AFailedUpdateCheckIsReportedAndSkipsTheRemainingChecks) {
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_NE(errors_[0].find("update service down"), std::string::npos);
     EXPECT_EQ(ApplicationData->GetSettings()->ReadFloat("LastUpdateCheck", 0), 0);
-    EXPECT_TRUE(ApplicationData->GetDesktopAlert()->Windows().empty()); // no large-fonts alert
+    EXPECT_TRUE(GetDesktopAlert()->Windows().empty()); // no large-fonts alert
 }
 
 } // namespace

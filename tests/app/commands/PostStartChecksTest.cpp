@@ -5,8 +5,9 @@
 #include <chrono>
 
 #include "CommandsFixture.h"
-#include "app/DesktopAlert.h"
-#include "app/dmApplication.h"
+#include "app/shell/ShellApplicationUi.h"
+#include "app/kit/DesktopAlert.h"
+#include "app/core/dmApplication.h"
 #include "remote/users/hvSessionManager.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -26,13 +27,13 @@ TDateTime Date(int year, unsigned month, unsigned day, double hour = 0) {
 
 std::vector<int> AlertsShown() {
     std::vector<int> shown;
-    for (TDesktopAlertWindow* window : ApplicationData->GetDesktopAlert()->Windows())
+    for (TDesktopAlertWindow* window : GetDesktopAlert()->Windows())
         shown.push_back(window->Index());
     return shown;
 }
 
 TDesktopAlertWindow* Alert(int index) {
-    for (TDesktopAlertWindow* window : ApplicationData->GetDesktopAlert()->Windows())
+    for (TDesktopAlertWindow* window : GetDesktopAlert()->Windows())
         if (window->Index() == index)
             return window;
     return nullptr;
@@ -135,7 +136,7 @@ TEST_F(PostStartChecksTest, TheAccountingPackageCheckFollowsTheStoredPromptChoic
         {false, true, false, 0, false, false}, {true, false, false, 0, false, false},
     };
     for (const TRow& row : rows) {
-        ApplicationData->GetDesktopAlert()->CloseAll();
+        GetDesktopAlert()->CloseAll();
         QCoreApplication::processEvents();
         scheduling_->Calls.clear();
         scheduling_->Configured = row.Configured;
@@ -178,7 +179,7 @@ TEST_F(PostStartChecksTest, TheWeeklyReportAlertFollowsTheLastSubmissionAndItsAc
         {0, true, kNpdReportReadyImage},                          // never
     };
     for (const TRow& row : rows) {
-        ApplicationData->GetDesktopAlert()->CloseAll();
+        GetDesktopAlert()->CloseAll();
         QCoreApplication::processEvents();
         login->LastNPDSubmission = row.LastSubmission;
         ApplicationData->CheckWeeklyReportReady();
@@ -195,7 +196,7 @@ TEST_F(PostStartChecksTest, TheWeeklyReportAlertFollowsTheLastSubmissionAndItsAc
     EXPECT_EQ(sales_->Calls, std::vector<std::string>{"NPDReport 129 A report is ready for submission"});
 
     // Without the report's account, or without the accounting package: no alert.
-    ApplicationData->GetDesktopAlert()->CloseAll();
+    GetDesktopAlert()->CloseAll();
     settings.WriteString("NPDPassword", "");
     ApplicationData->CheckWeeklyReportReady();
     EXPECT_EQ(Alert(8), nullptr);

@@ -12,8 +12,8 @@
 #include <QTextBrowser>
 
 #include "MainWindowFixture.h"
-#include "app/dmApplication.h"
-#include "app/fHome.h"
+#include "app/core/dmApplication.h"
+#include "app/shell/fHome.h"
 #include "remote/users/hvSessionManager.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/widgets/uWebBrowserEx.h"

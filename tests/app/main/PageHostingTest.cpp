@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GridView.h"
-#include "app/NavigatorFrames.h"
-#include "app/fMain.h"
-#include "app/fTranslate.h"
+#include "app/kit/GridView.h"
+#include "app/shell/NavigatorFrames.h"
+#include "app/shell/fMain.h"
+#include "app/translation/fTranslate.h"
 #include "platform/SysUtils.h"
 #include "tests/support/WidgetShot.h"
 

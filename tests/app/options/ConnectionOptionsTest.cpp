@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "OptionsFixture.h"
-#include "app/dmApplication.h"
-#include "app/fConnectionOptions.h"
+#include "app/core/dmApplication.h"
+#include "app/options/fConnectionOptions.h"
 #include "remote/users/hvSessionManager.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"

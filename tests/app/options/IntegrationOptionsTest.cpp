@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "OptionsFixture.h"
-#include "app/dmApplication.h"
-#include "app/fIntegrationOptions.h"
+#include "app/core/dmApplication.h"
+#include "app/options/fIntegrationOptions.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
 

@@ -11,11 +11,11 @@
 #include <QToolButton>
 
 #include "OptionsFixture.h"
-#include "app/dmApplication.h"
-#include "app/fFolderOptions.h"
-#include "app/fInterfaceOptions.h"
-#include "app/fOptions.h"
-#include "app/fUnitOptions.h"
+#include "app/core/dmApplication.h"
+#include "app/options/fFolderOptions.h"
+#include "app/options/fInterfaceOptions.h"
+#include "app/options/fOptions.h"
+#include "app/options/fUnitOptions.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "tests/support/WidgetShot.h"

@@ -1,12 +1,14 @@
 #include "OptionsFixture.h"
 
+#include "app/shell/ShellApplicationUi.h"
+
 #include <QDialog>
 #include <filesystem>
 
-#include "app/AppHelp.h"
-#include "app/ExceptionHandlers.h"
-#include "app/dmApplication.h"
-#include "app/fLogin.h"
+#include "app/kit/AppHelp.h"
+#include "app/kit/ExceptionHandlers.h"
+#include "app/core/dmApplication.h"
+#include "app/shell/fLogin.h"
 #include "platform/Registry.h"
 #include "remote/users/hvSessionManager.h"
 #include "utils/kbxMiscFuncs.h"
@@ -60,7 +62,10 @@ void OptionsFixture::WriteConfigWithKey(const std::string& publicKey) {
 
 TApplicationData& OptionsFixture::Data() {
     if (!data_)
-        data_ = std::make_unique<TApplicationData>(nullptr);
+    {
+        ui_ = std::make_unique<TShellApplicationUi>(nullptr);
+        data_ = std::make_unique<TApplicationData>(ui_.get());
+    }
     return *data_;
 }
 

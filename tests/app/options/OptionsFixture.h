@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/UpdateDownloads.h"
+#include "app/shell/ShellApplicationUi.h"
 #include "tests/app/support/AppTestFixture.h"
 
 namespace torvane {
@@ -48,6 +49,8 @@ protected:
     const std::vector<std::string>& Errors() const { return errors_; }
 
 private:
+    // The windows behind the module's questions; outlives the module.
+    std::unique_ptr<TShellApplicationUi> ui_;
     std::unique_ptr<TApplicationData> data_;
     int loginDialogs_ = 0;
     std::vector<int> helpContexts_;

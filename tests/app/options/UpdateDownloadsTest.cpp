@@ -9,7 +9,7 @@
 #include <thread>
 #include <fstream>
 
-#include "app/uUpdateDownload.h"
+#include "app/updates/uUpdateDownload.h"
 #include "platform/TorvaneConfig.h"
 #include "server/UpdateDownloads.h"
 #include "tests/support/TestHome.h"

@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "OptionsFixture.h"
-#include "app/dmApplication.h"
-#include "app/fUpdates.h"
+#include "app/core/dmApplication.h"
+#include "app/updates/fUpdates.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "SelectionFixture.h"
-#include "app/fAddFavorite.h"
+#include "app/shell/fAddFavorite.h"
 #include "navigation/client/hvVehicleFavorites.h"
 #include "platform/Registry.h"
 #include "utils/kbxHistory.h"

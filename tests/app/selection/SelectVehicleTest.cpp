@@ -7,7 +7,7 @@
 #include <set>
 
 #include "SelectionFixture.h"
-#include "app/uVehicleValues.h"
+#include "app/core/uVehicleValues.h"
 #include "navigation/client/hvCustomTopicList.h"
 #include "navigation/structures/hvAttributeStructure.h"
 #include "navigation/structures/hvDocumentStructure.h"

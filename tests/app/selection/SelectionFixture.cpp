@@ -1,9 +1,11 @@
 #include "SelectionFixture.h"
 
+#include "app/shell/ShellApplicationUi.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "app/fAddFavorite.h"
+#include "app/shell/fAddFavorite.h"
 #include "server/HomePages.h"
 
 namespace torvane::test {
@@ -21,7 +23,10 @@ TApplicationData& SelectionFixture::Data() {
     if (form_)
         return *ApplicationData;
     if (!data_)
-        data_ = std::make_unique<TApplicationData>(nullptr);
+    {
+        ui_ = std::make_unique<TShellApplicationUi>(nullptr);
+        data_ = std::make_unique<TApplicationData>(ui_.get());
+    }
     return *data_;
 }
 

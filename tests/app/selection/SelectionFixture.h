@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dmApplication.h"
+#include "app/core/dmApplication.h"
+#include "app/shell/ShellApplicationUi.h"
 #include "tests/app/support/AppWindowFixture.h"
 
 namespace torvane::test {
@@ -33,6 +34,8 @@ protected:
     void ExecuteSql(const std::string& sql);
 
 private:
+    // The windows behind the module's questions; outlives the module.
+    std::unique_ptr<TShellApplicationUi> ui_;
     std::unique_ptr<TApplicationData> data_;
 };
 

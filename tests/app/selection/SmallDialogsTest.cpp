@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "SelectionFixture.h"
-#include "app/fAbout.h"
-#include "app/fAddFavorite.h"
-#include "app/fUpdatedData.h"
+#include "app/shell/fAbout.h"
+#include "app/shell/fAddFavorite.h"
+#include "app/shell/fUpdatedData.h"
 #include "remote/users/hvSessionManager.h"
 #include "tests/support/WidgetShot.h"
 

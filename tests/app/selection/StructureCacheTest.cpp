@@ -11,7 +11,8 @@
 #include <sstream>
 
 #include "SelectionFixture.h"
-#include "app/DesktopAlert.h"
+#include "app/shell/ShellApplicationUi.h"
+#include "app/kit/DesktopAlert.h"
 #include "navigation/structures/hvAttributeStructure.h"
 #include "navigation/structures/hvDocumentStructure.h"
 #include "navigation/structures/hvProductStructure.h"
@@ -62,7 +63,7 @@ protected:
         documentCategories_ = Count(*Data().GetDocumentCategories());
         productCategories_ = Count(*Data().GetProductCategories());
         alerts_.clear();
-        for (TDesktopAlertWindow* window : Data().GetDesktopAlert()->Windows())
+        for (TDesktopAlertWindow* window : GetDesktopAlert()->Windows())
             alerts_.push_back((window->Caption() + "|" + window->Text()).toStdString());
         FreeData();
         EXPECT_FALSE(requests_.empty());

@@ -10,7 +10,7 @@
 #include <QToolBar>
 
 #include "SelectionFixture.h"
-#include "app/fVehicleBar.h"
+#include "app/shell/fVehicleBar.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "tests/support/WidgetShot.h"

@@ -2,7 +2,7 @@
 // subject prefixes, vehicle titles and the rights notice.
 #include <gtest/gtest.h>
 
-#include "app/uVehicleValues.h"
+#include "app/core/uVehicleValues.h"
 #include "remote/common/hvCommon_Intf.h"
 
 namespace torvane::test {

@@ -6,7 +6,8 @@
 #include <filesystem>
 
 #include "StartupFixture.h"
-#include "app/dmApplication.h"
+#include "app/shell/ShellApplicationUi.h"
+#include "app/core/dmApplication.h"
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
@@ -24,7 +25,8 @@ const std::string kRecent = kRecentVehiclesKey;
 
 TEST_F(ApplicationDataTest, ReachableContentHostPassesWithoutADialog) {
     {
-        TApplicationData data(nullptr);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
         EXPECT_EQ(ApplicationData, &data);
         EXPECT_TRUE(data.InternetReady());
         EXPECT_TRUE(data.Ready());
@@ -50,7 +52,8 @@ TEST_F(ApplicationDataTest, ReachableContentHostPassesWithoutADialog) {
 TEST_F(ApplicationDataTest, NoInternetCheckSkipsTheProbeWrittenInAnyCase) {
     UseUnreachableContentHost();
     SetCommandLineParameters({"/nointernetCHECK", "/DEBUG", "/ShowVehicle", "12"});
-    TApplicationData data(nullptr);
+    TShellApplicationUi ui(nullptr);
+    TApplicationData data(&ui);
     EXPECT_TRUE(data.Ready());
     EXPECT_EQ(data.CommandLineFlags(), kSwitchNoInternetCheck | kSwitchDebug);
     EXPECT_TRUE(dialogs_->Shown().empty());
@@ -62,7 +65,8 @@ TEST_F(ApplicationDataTest, UnreachableContentHostAsksUntilIgnored) {
     dialogs_->Answer(mrRetry);
     dialogs_->Answer(mrCancel); // any other answer probes again
     dialogs_->Answer(mrIgnore);
-    TApplicationData data(nullptr);
+    TShellApplicationUi ui(nullptr);
+    TApplicationData data(&ui);
     EXPECT_TRUE(data.Ready());
     EXPECT_FALSE(data.Aborted());
     ASSERT_EQ(dialogs_->Shown().size(), 3u);
@@ -81,7 +85,8 @@ TEST_F(ApplicationDataTest, AbortLoadsNothingAndSavesNothing) {
     WriteInteger(kApp, "PrintPrices", 0);
     dialogs_->Answer(mrAbort);
     {
-        TApplicationData data(nullptr);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
         EXPECT_TRUE(data.Aborted());
         EXPECT_FALSE(data.Ready());
         EXPECT_TRUE(data.RecentVehicles().empty());
@@ -105,7 +110,8 @@ TEST_F(ApplicationDataTest, RecentVehiclesRoundTripSkippingNamesThatAreNoNumbers
     WriteString(kRecent, "abc", "not a vehicle");
     WriteString(kRecent, "7", "1999 Honda Civic");
     {
-        TApplicationData data(nullptr);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
         ASSERT_EQ(data.RecentVehicles().size(), 2u);
         EXPECT_EQ(data.RecentVehicles()[0].VehicleId, 12);
         EXPECT_EQ(data.RecentVehicles()[0].Title, "2004 Ford F-150");
@@ -125,7 +131,8 @@ TEST_F(ApplicationDataTest, RestoreDefaultsResetsEveryPromptAndClearsItself) {
     WriteBool(kApp, "RestoreDefaults", true);
     WriteInteger(kApp, "DeleteAppointment", 1);
     {
-        TApplicationData data(nullptr);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
         EXPECT_TRUE(data.DefaultsRestored());
         EXPECT_EQ(data.GetPromptOverrides()->GetCount(), 11);
     }
@@ -140,7 +147,8 @@ TEST_F(ApplicationDataTest, ResetReachesAPromptAlsoReadAsABoolean) {
     WriteInteger(kApp, "PrintPrices", 0);
     WriteInteger(kApp, "PrintPayment", 0);
     {
-        TApplicationData data(nullptr);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
         // Read as a Boolean in this run: cached false.
         EXPECT_FALSE(data.GetSettings()->ReadBool("PrintPrices", false));
         data.ResetPromptOverrides();
@@ -167,7 +175,8 @@ TEST_F(ApplicationDataTest, OldServerKeyIsCopiedOnlyWhenTheNewOneIsMissing) {
 }
 
 TEST_F(ApplicationDataTest, FoldersLieBelowTheHomeAndAvoidTheProgramFilesFolder) {
-    TApplicationData data(nullptr);
+    TShellApplicationUi ui(nullptr);
+    TApplicationData data(&ui);
     const std::string appData = data.GetAppDataFolder();
     const char* home = std::getenv("TORVANE_HOME");
     ASSERT_NE(home, nullptr);
@@ -185,7 +194,8 @@ TEST_F(ApplicationDataTest, FoldersLieBelowTheHomeAndAvoidTheProgramFilesFolder)
 }
 
 TEST_F(ApplicationDataTest, SupportMailBodyIsOneEncodedParameter) {
-    TApplicationData data(nullptr);
+    TShellApplicationUi ui(nullptr);
+    TApplicationData data(&ui);
     data.GetSettings()->WriteString("RegCompany", "Sound & Vision");
     data.GetSettings()->WriteString("RegFax", "555-0100");
     std::string body;

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "StartupFixture.h"
-#include "app/ExceptionHandlers.h"
-#include "app/dmApplication.h"
+#include "app/shell/ShellApplicationUi.h"
+#include "app/kit/ExceptionHandlers.h"
+#include "app/core/dmApplication.h"
 #include "platform/remoting/ROException.h"
 
 namespace torvane::test {
@@ -49,7 +50,8 @@ TEST_F(ExceptionHandlersTest, OfflineChannelErrorsBecomeTheMainWindowsMessage) {
     {
         TMainWindowServices services;
         services.PostMessage = [&](std::uint32_t message) { posted.push_back(message); };
-        TApplicationData data(nullptr, services);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui, services);
         EXPECT_TRUE(HandleException(Raise<EROException>("wininet http channel (2): offline")));
         EXPECT_FALSE(HandleException(Raise<Exception>("WinInet HTTP Channel (2)")));
     }

@@ -9,8 +9,9 @@
 #include <fstream>
 
 #include "StartupFixture.h"
-#include "app/dmApplication.h"
-#include "app/hvServerManager.h"
+#include "app/shell/ShellApplicationUi.h"
+#include "app/core/dmApplication.h"
+#include "app/core/hvServerManager.h"
 #include "platform/Registry.h"
 #include "remote/users/hvSessionManager.h"
 #include "tests/support/WidgetShot.h"
@@ -45,7 +46,8 @@ TEST_F(LoginTest, FirstStartAsksAndRemembersTheChoice) {
             EXPECT_GT(size, 0);
             calls.push_back(name);
         };
-        TApplicationData data(nullptr, services);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui, services);
         EXPECT_TRUE(data.LoginWithMessage());
         EXPECT_EQ(LoginDialogs(), 1);
         EXPECT_TRUE(data.GetSessionManager()->LoggedIn());
@@ -76,7 +78,8 @@ TEST_F(LoginTest, WrongPasswordIsReportedAndTheDialogStaysOpen) {
         EXPECT_TRUE(form.OkButtonClick());
         return form.result();
     });
-    TApplicationData data(nullptr);
+    TShellApplicationUi ui(nullptr);
+    TApplicationData data(&ui);
     EXPECT_TRUE(data.LoginWithMessage());
     EXPECT_EQ(LoginDialogs(), 1);
 }
@@ -84,7 +87,8 @@ TEST_F(LoginTest, WrongPasswordIsReportedAndTheDialogStaysOpen) {
 TEST_F(LoginTest, StoredCredentialsLogInWithoutTheDialog) {
     WriteString(kApp, "LastUser", " demo ");
     WriteString(kApp, "LastPassword", EncryptString("demo"));
-    TApplicationData data(nullptr);
+    TShellApplicationUi ui(nullptr);
+    TApplicationData data(&ui);
     EXPECT_TRUE(data.LoginWithMessage());
     EXPECT_EQ(LoginDialogs(), 0);
 }
@@ -92,14 +96,16 @@ TEST_F(LoginTest, StoredCredentialsLogInWithoutTheDialog) {
 TEST_F(LoginTest, AStoredPasswordThatIsNoCipherTextIsUsedAsItStands) {
     WriteString(kApp, "LastUser", "demo");
     WriteString(kApp, "LastPassword", "demo");
-    TApplicationData data(nullptr);
+    TShellApplicationUi ui(nullptr);
+    TApplicationData data(&ui);
     EXPECT_TRUE(data.LoginWithMessage());
     EXPECT_EQ(LoginDialogs(), 0);
 }
 
 TEST_F(LoginTest, AUserWithoutPasswordGetsTheDialogWithoutAnAttempt) {
     WriteString(kApp, "LastUser", "demo");
-    TApplicationData data(nullptr);
+    TShellApplicationUi ui(nullptr);
+    TApplicationData data(&ui);
     EXPECT_FALSE(data.LoginWithMessage()); // the dialog is cancelled
     EXPECT_EQ(LoginDialogs(), 1);
     EXPECT_EQ(Count(ReceivedOperations(), "Login25"), 0);
@@ -112,7 +118,8 @@ TEST_F(LoginTest, AFailedStartUpLoginWritesNothingBack) {
     WriteString(kApp, "LastPassword", EncryptString("not the password"));
     const std::vector<std::string> before = ValueNames(kApp);
     {
-        TApplicationData data(nullptr);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
         EXPECT_EQ(data.RecentVehicles().size(), 1u);
         EXPECT_FALSE(data.LoginWithMessage()); // stored login refused, dialog cancelled
         EXPECT_TRUE(data.StartupFailed());
@@ -129,7 +136,8 @@ TEST_F(LoginTest, AFailedStartUpLoginWritesNothingBack) {
 TEST_F(LoginTest, UnsavedPasswordIsNotStoredButReconnectStillWorks) {
     QueueLoginAction(TypeAndSubmit("demo", "demo", false));
     {
-        TApplicationData data(nullptr);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
         ASSERT_TRUE(data.LoginWithMessage());
         data.Reconnect();
         EXPECT_TRUE(data.GetSessionManager()->LoggedIn());
@@ -143,7 +151,8 @@ TEST_F(LoginTest, UnsavedPasswordIsNotStoredButReconnectStillWorks) {
     EXPECT_EQ(StoredString(kBuiltInUsers + "demo", "Password"), "<absent>");
     // The next start asks again.
     QueueLoginAction(TypeAndSubmit("demo", "demo", false));
-    TApplicationData data(nullptr);
+    TShellApplicationUi ui(nullptr);
+    TApplicationData data(&ui);
     EXPECT_TRUE(data.LoginWithMessage());
     EXPECT_EQ(LoginDialogs(), 2);
 }
@@ -157,7 +166,8 @@ TEST_F(LoginTest, BuiltInLocationInOtherCapitalsBecomesTheDefaultService) {
     WriteString(kApp, "LastUser", "demo");
     WriteString(kApp, "LastPassword", EncryptString("demo"));
     {
-        TApplicationData data(nullptr);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
         EXPECT_TRUE(data.LoginWithMessage());
         EXPECT_EQ(data.GetSessionManager()->Location(), BuiltInServiceLocation());
     }
@@ -176,7 +186,8 @@ TEST_F(LoginTest, AnotherServerIsRememberedUnderItsNameWithSlashes) {
         return TypeAndSubmit("demo", "demo", true)(form);
     });
     {
-        TApplicationData data(nullptr);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
         EXPECT_TRUE(data.LoginWithMessage());
         EXPECT_EQ(data.GetSessionManager()->Location(), other);
     }
@@ -193,7 +204,8 @@ TEST_F(LoginTest, AnotherServerIsRememberedUnderItsNameWithSlashes) {
         return static_cast<int>(QDialog::Rejected);
     });
     WriteString(kApp, "LastPassword", ""); // force the dialog
-    TApplicationData data(nullptr);
+    TShellApplicationUi ui(nullptr);
+    TApplicationData data(&ui);
     EXPECT_FALSE(data.LoginWithMessage());
     EXPECT_EQ(LoginDialogs(), 2);
 }
@@ -217,7 +229,8 @@ TEST_F(LoginTest, LocalLibraryIsRememberedAndASecondLocationOfTheSameNameRefused
         return form.result();
     });
     {
-        TApplicationData data(nullptr);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
         data.LoginWithMessage(); // the login itself succeeded in-process
         EXPECT_EQ(data.GetSessionManager()->Location(), library);
     }
@@ -239,7 +252,8 @@ TEST_F(LoginTest, LocalLibraryIsRememberedAndASecondLocationOfTheSameNameRefused
     });
     WriteString(kApp, "LastPassword", "");
     {
-        TApplicationData data(nullptr);
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
         EXPECT_TRUE(data.LoginWithMessage());
     }
     EXPECT_EQ(StoredString(kServersKey + folder2 + "shop/Service.dll", "Location"), library2);
@@ -248,7 +262,8 @@ TEST_F(LoginTest, LocalLibraryIsRememberedAndASecondLocationOfTheSameNameRefused
 }
 
 TEST_F(LoginTest, LoginDialogPicture) {
-    TApplicationData data(nullptr);
+    TShellApplicationUi ui(nullptr);
+    TApplicationData data(&ui);
     TLoginForm form(data, nullptr);
     form.UserCombo()->setEditText("demo");
     form.PasswordEdit()->setText("demo");

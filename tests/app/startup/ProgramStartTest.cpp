@@ -6,10 +6,10 @@
 #include <QWidget>
 
 #include "StartupFixture.h"
-#include "app/Startup.h"
-#include "app/dmApplication.h"
-#include "app/fMain.h"
-#include "app/fSplash.h"
+#include "app/shell/Startup.h"
+#include "app/core/dmApplication.h"
+#include "app/shell/fMain.h"
+#include "app/shell/fSplash.h"
 #include "content/dmDataAbstract.h"
 #include "remote/users/hvSessionManager.h"
 #include "scheduling/dmScheduling.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "StartupFixture.h"
-#include "app/dmApplication.h"
-#include "app/hvServerManager.h"
+#include "app/core/dmApplication.h"
+#include "app/core/hvServerManager.h"
 #include "platform/Registry.h"
 #include "utils/kbxStringCipher.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fLogin.h"
+#include "app/shell/fLogin.h"
 #include "tests/app/support/AppTestFixture.h"
 
 namespace torvane::test {

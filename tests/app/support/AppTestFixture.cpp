@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <filesystem>
 
-#include "app/dmApplication.h"
+#include "app/core/dmApplication.h"
 #include "platform/Registry.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/remoting/RODLLChannel.h"

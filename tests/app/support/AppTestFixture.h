@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TaskDialog.h"
+#include "app/kit/TaskDialog.h"
 #include "server/ServerDatabase.h"
 #include "server/ServerDispatcher.h"
 #include "server/StandInServer.h"

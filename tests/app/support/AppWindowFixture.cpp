@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QDialog>
 
-#include "app/dmApplication.h"
-#include "app/AppModules.h"
-#include "app/fLogin.h"
+#include "app/core/dmApplication.h"
+#include "app/core/AppModules.h"
+#include "app/shell/fLogin.h"
 #include "content/dmDataAbstract.h"
 #include "navigation/NavigationViews.h"
 #include "sales/SalesModule.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fMain.h"
+#include "app/shell/fMain.h"
 #include "tests/app/support/AppTestFixture.h"
 
 namespace torvane::test {

@@ -1,0 +1,974 @@
+#include "dmApplication.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
+#include "navigation/client/hvCustomTopicList.h"
+#include "navigation/client/hvDiskCache.h"
+#include "navigation/client/hvDocumentPaths.h"
+#include "navigation/client/hvVehicleFavorites.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/TorvaneConfig.h"
+#include "platform/remoting/ROException.h"
+#include "remote/common/hvCommon_Intf.h"
+#include "remote/users/hvSessionManager.h"
+#include "remote/users/kbxROFuncs.h"
+#include "utils/ExceptionChain.h"
+#include "utils/hvMessageDispatcher.h"
+#include "utils/kbxHistory.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxRegFuncs.h"
+#include "utils/kbxSettings.h"
+#include "utils/kbxStringCipher.h"
+#include "utils/uPromptOverrides.h"
+
+#include "navigation/structures/hvAttributeStructure.h"
+#include "navigation/structures/hvDocumentStructure.h"
+#include "navigation/structures/hvProductStructure.h"
+#include "remote/vehicles/hvVehicleList.h"
+namespace torvane {
+
+TApplicationData* ApplicationData = nullptr;
+
+// --- program-wide helpers --------------------------------------------------------
+
+std::string BuiltInServiceLocation() {
+    return "http://" + Trim(TorvaneConfig::Current().Get(TorvaneConfig::kContentHost)) + kServiceLocationPath;
+}
+
+namespace {
+
+struct TCommandLine {
+    std::mutex Lock;
+    std::optional<std::vector<std::string>> Parameters;
+};
+
+TCommandLine& CommandLine() {
+    static TCommandLine commandLine;
+    return commandLine;
+}
+
+const char* const kOldServerKey = "Software\\Brenmoor, Inc.\\Torvane\\Servers\\Brenmoor Web Service";
+const char* const kNewServerKey = "Software\\Brenmoor, Inc.\\Torvane\\Servers\\Quillmark Web Service";
+
+// Copies every value and sub-key of the open key From to the open key To.
+void CopyKey(HKEY root, const std::string& from, const std::string& to) {
+    TRegistry source(root);
+    if (!source.OpenKey("\\" + from, false))
+        return;
+    TRegistry target(root);
+    if (!target.OpenKey("\\" + to, true))
+        return;
+    for (const std::string& name : source.GetValueNames()) {
+        TRegValue value;
+        if (source.ReadRaw(name, value))
+            target.WriteRaw(value.Name, value.Type, value.Data);
+    }
+    for (const std::string& key : source.GetKeyNames())
+        CopyKey(root, from + "\\" + key, to + "\\" + key);
+}
+
+void ForceFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec); // a failure leaves the path as it is
+}
+
+bool FolderExists(const std::string& folder) {
+    std::error_code ec;
+    return !folder.empty() && std::filesystem::is_directory(folder, ec);
+}
+
+// Percent-encodes a text for a "mailto:" parameter: letters, digits and
+// "-_.~" stay, every other byte becomes "%" and two hexadecimal digits (so
+// CR LF is "%0D%0A" and "&" is "%26").
+std::string EncodeMailParameter(const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string result;
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            result += static_cast<char>(c);
+        } else {
+            result += '%';
+            result += kHex[c >> 4];
+            result += kHex[c & 15];
+        }
+    }
+    return result;
+}
+
+bool ParseDecimal(const std::string& text, std::int32_t& value) {
+    if (text.empty())
+        return false;
+    size_t i = 0;
+    bool negative = false;
+    if (text[0] == '-' || text[0] == '+') {
+        negative = text[0] == '-';
+        i = 1;
+    }
+    if (i >= text.size())
+        return false;
+    std::int64_t result = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        result = result * 10 + (text[i] - '0');
+        if (result > 2147483648LL)
+            return false;
+    }
+    if (negative)
+        result = -result;
+    if (result > 2147483647LL || result < -2147483648LL)
+        return false;
+    value = static_cast<std::int32_t>(result);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> CommandLineParameters() {
+    {
+        std::lock_guard<std::mutex> guard(CommandLine().Lock);
+        if (CommandLine().Parameters)
+            return *CommandLine().Parameters;
+    }
+    return {};
+}
+
+void SetCommandLineParameters(std::vector<std::string> parameters) {
+    std::lock_guard<std::mutex> guard(CommandLine().Lock);
+    CommandLine().Parameters = std::move(parameters);
+}
+
+void GetExeBaseName(std::string& name) {
+    name = std::filesystem::path(GetProgramFileName()).stem().string();
+}
+
+bool ProbeTcpHost(const std::string& host, int port, int timeoutMs) {
+    if (host.empty() || port <= 0 || port > 65535)
+        return false;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* addresses = nullptr;
+    const std::string service = std::to_string(port);
+    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &addresses) != 0 || addresses == nullptr)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool connected = false;
+    for (addrinfo* address = addresses; address != nullptr && !connected; address = address->ai_next) {
+        const int fd = socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                              address->ai_protocol);
+        if (fd < 0)
+            continue;
+        int rc = connect(fd, address->ai_addr, address->ai_addrlen);
+        if (rc == 0) {
+            connected = true;
+        } else if (errno == EINPROGRESS) {
+            for (;;) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                if (left.count() <= 0)
+                    break;
+                pollfd pfd{fd, POLLOUT, 0};
+                rc = poll(&pfd, 1, static_cast<int>(left.count()));
+                if (rc < 0 && errno == EINTR)
+                    continue;
+                if (rc > 0) {
+                    int error = 0;
+                    socklen_t length = sizeof(error);
+                    connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+                }
+                break;
+            }
+        }
+        close(fd);
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+    }
+    freeaddrinfo(addresses);
+    return connected;
+}
+
+// --- creation -------------------------------------------------------------------------
+
+TApplicationData::TApplicationData(IApplicationUi* ui, TMainWindowServices services)
+    : FUi(ui != nullptr ? ui : &FNoUi), FMainWindow(std::move(services)) {
+    try {
+        Create();
+    } catch (...) {
+        // No destructor runs for a module whose creation failed: leave no
+        // handler or global pointing at it.
+        if (FExceptionFilterId != 0)
+            RemoveExceptionHandler(FExceptionFilterId);
+        RemoveTimingHooks();
+        if (ApplicationData == this)
+            ApplicationData = nullptr;
+        throw;
+    }
+}
+
+void TApplicationData::Create() {
+    // 1.
+    ApplicationData = this;
+    // 2.
+    CopyOldServerKey();
+    // 3. Offline errors of the HTTP channel become the main window's message.
+    FExceptionFilterId = AddExceptionHandler([this](const std::exception& error, bool& handled) {
+        if (dynamic_cast<const EROException*>(&error) == nullptr)
+            return;
+        if (UpperCaseAscii(error.what()).find(UpperCaseAscii("WinInet HTTP Channel (2)")) == std::string::npos)
+            return;
+        handled = true;
+        if (FMainWindow.PostMessage)
+            FMainWindow.PostMessage(0x807);
+    });
+    // 4.
+    if (const auto& factory = SchedulingDataFactory())
+        FSchedulingData = factory(*this);
+    if (!FSchedulingData)
+        FSchedulingData = std::make_unique<ISchedulingData>();
+    if (const auto& factory = DataAbstractDataFactory())
+        FDataAbstractData = factory(*this);
+    if (!FDataAbstractData)
+        FDataAbstractData = std::make_unique<IDataAbstractData>();
+    // 5.
+    FUi->SetSplashProgress(25);
+    // 6.
+    FRecentVehicles.clear();
+    FDefaultsRestored = false;
+    FCurrentVehicleId = -1;
+    FSuppressBlankValues = true;
+    FStructureLoaded = false;
+    FAborted = false;
+    FInternetReady = false;
+    FReady = false;
+    // 7.
+    ParseCommandLine();
+    // 8.
+    SetUpDesktopAlert();
+    if (FMainWindow.RestoreLookAndFeel)
+        FMainWindow.RestoreLookAndFeel();
+    // 9.
+    FUi->SetSplashProgress(30);
+    // 10.
+    FInternetReady = CheckInternetConnection();
+    // 11.
+    if (FInternetReady) {
+        FReady = true;
+        FUi->SetSplashStatus("Loading data settings...");
+        FUi->SetSplashProgress(45);
+        LoadDataSettings();
+    }
+}
+
+void TApplicationData::LoadDataSettings() {
+    TkbxSettings* settings = GetSettings();
+    FDefaultsRestored = settings->ReadBool("RestoreDefaults", false);
+    settings->WriteBool("RestoreDefaults", false);
+    if (FDefaultsRestored) {
+        // The defaults are registered first, so there is something to reset.
+        RegisterDefaultPromptOverrides();
+        ResetPromptOverrides();
+    }
+    LoadPrintSettings();
+    LoadRecentVehicles();
+    FRecentVehiclesLoaded = true;
+    RegisterDefaultPromptOverrides();
+}
+
+void TApplicationData::RegisterDefaultPromptOverrides() {
+    struct TDefault {
+        const char* Name;
+        const char* Message;
+        std::int32_t Value;
+    };
+    static const TDefault kDefaults[] = {
+        {"UpdateAddress", "Save updated address information to customer.", 1},
+        {"PrintPrices", "Print the current invoice with a price breakdown.", 1},
+        {"PrintPayment", "Print a payment receipt.", 1},
+        {"UpdateCard", "Save updated credit card information to customer.", 1},
+        {"HasInvoice", "Prompt when creating an invoice from a transaction that already has an invoice.", 1},
+        {"RescheduleInvoice", "Prompt to check before rescheduling an appointment with an invoice.", 1},
+        {"OnHandWarning", "Warning when there is insufficient inventory on hand.", 1},
+        {"ShowTaxCodeChangedDialog", "Warning when changing the customer or customer tax code on a transaction.", 1},
+        {"DeleteAppointment", "Prompt before deleting an appointment.", 2},
+        {"AssociateInstallers", "Prompt to associate installers before saving an appointment.", 2},
+        {"ChangeInstallers", "Prompt to adjust installers for a rescheduled appointment.", 2},
+    };
+    TPromptOverrideList* overrides = GetPromptOverrides();
+    for (const TDefault& item : kDefaults)
+        overrides->FindOrAdd(item.Name, item.Message)->SetValue(item.Value);
+}
+
+void TApplicationData::ResetPromptOverrides() {
+    TPromptOverrideList* overrides = GetPromptOverrides();
+    TkbxSettings* settings = GetSettings();
+    for (std::int32_t i = 0; i < overrides->GetCount(); ++i) {
+        TPromptOverride* item = overrides->GetItem(i);
+        item->Reset();
+        settings->WriteInteger(item->Name(), -1);
+        // The store writes Booleans after integers: a prompt also read as a
+        // Boolean in this run would write its old answer over the -1, so the
+        // Boolean gets the value -1 reads as.
+        if (settings->Booleans().IndexOf(item->Name()) >= 0)
+            settings->WriteBool(item->Name(), true);
+    }
+}
+
+void TApplicationData::CopyOldServerKey() {
+    TRegistry registry(HKEY_CURRENT_USER);
+    if (!registry.KeyExists(std::string("\\") + kOldServerKey) || registry.KeyExists(std::string("\\") + kNewServerKey))
+        return;
+    CopyKey(HKEY_CURRENT_USER, kOldServerKey, kNewServerKey);
+}
+
+void TApplicationData::ParseCommandLine() {
+    for (const std::string& parameter : CommandLineParameters()) {
+        if (SameTextAscii(parameter, "/LocalHomepage"))
+            FCommandLineFlags |= kSwitchLocalHomepage;
+        else if (SameTextAscii(parameter, "/NoInternetCheck"))
+            FCommandLineFlags |= kSwitchNoInternetCheck;
+        else if (SameTextAscii(parameter, "/Debug"))
+            FCommandLineFlags |= kSwitchDebug;
+    }
+}
+
+bool TApplicationData::ProbeContentServer() {
+    try {
+        const HostAndPort host = SplitHostPort(Trim(TorvaneConfig::Current().Get(TorvaneConfig::kContentHost)));
+        return ProbeTcpHost(host.Host, host.Port == 0 ? 80 : host.Port, 3000);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TApplicationData::CheckInternetConnection() {
+    if (HasSwitch(kSwitchNoInternetCheck))
+        return true;
+    for (;;) {
+        if (ProbeContentServer())
+            return true;
+        const TInternetChoice choice = FUi->AskInternetConnection();
+        if (choice == TInternetChoice::Abort) {
+            FAborted = true;
+            return false;
+        }
+        if (choice == TInternetChoice::Ignore)
+            return true;
+    }
+}
+
+// --- destruction ----------------------------------------------------------------------
+
+TApplicationData::~TApplicationData() {
+    FDestroying = true;
+    // 1. Only what this run loaded is written back, and nothing at all when
+    // the start-up failed (aborted check, failed login).
+    const bool keepStored = StartupFailed();
+    if (FRecentVehiclesLoaded && !keepStored) {
+        try {
+            SaveRecentVehicles();
+        } catch (...) {
+        }
+    }
+    if (FPrintSettingsLoaded && !keepStored) {
+        try {
+            SavePrintSettings();
+        } catch (...) {
+        }
+    }
+    if (!keepStored) {
+        try {
+            GetDiskCache()->Save();
+        } catch (...) {
+        }
+        try {
+            GetFavorites()->Save();
+        } catch (...) {
+        }
+    }
+    // 2.
+    if (FSessionManager && FSessionManager->LoggedIn()) {
+        try {
+            FSessionManager->Logout();
+        } catch (...) {
+        }
+    }
+    // 3.
+    FSchedulingData.reset();
+    FDataAbstractData.reset();
+    // 4. Settings are written when their stores are freed, unless the
+    // start-up failed.
+    FRecentVehicles.clear();
+    FUi->FreePrintSystem();
+    if (keepStored) {
+        if (FSettings)
+            FSettings->Clear(false);
+        if (FRankSettings)
+            FRankSettings->Clear(false);
+    }
+    FSettings.reset();
+    FRankSettings.reset();
+    RemoveTimingHooks();
+    FDiskCache.reset();
+    FFavorites.reset();
+    FTopicSearchResults.reset();
+    FForumStructure.reset();
+    FVehicleList.reset();
+    FDocumentPaths.reset();
+    FProductCategories.reset();
+    FManufacturers.reset();
+    FDocumentCategories.reset();
+    FAttributeStructure.reset();
+    FPromptOverrides.reset();
+    FVehicleCategoryNonUniversalManufacturers.reset();
+    FVehicleCategoryManufacturers.reset();
+    FProductCategoryNonUniversalManufacturers.reset();
+    FProductCategoryManufacturers.reset();
+    FSelectedVehicle.reset();
+    FDispatcher.reset();
+    FHistory.reset();
+    FSessionManager.reset();
+    FCurrentVehicle.reset();
+    if (FExceptionFilterId != 0)
+        RemoveExceptionHandler(FExceptionFilterId);
+    if (ApplicationData == this)
+        ApplicationData = nullptr;
+}
+
+// --- getters --------------------------------------------------------------------------
+
+TkbxSettings* TApplicationData::GetSettings() {
+    if (!FSettings) {
+        FSettings = std::make_unique<TkbxSettings>();
+        FSettings->SetRootKey(HKEY_CURRENT_USER);
+        FSettings->SetPath(kApplicationKey);
+    }
+    return FSettings.get();
+}
+
+TkbxSettings* TApplicationData::GetRankSettings() {
+    if (!FRankSettings) {
+        FRankSettings = std::make_unique<TkbxSettings>();
+        FRankSettings->SetRootKey(HKEY_CURRENT_USER);
+        FRankSettings->SetPath(kRankKey);
+    }
+    return FRankSettings.get();
+}
+
+ThvSessionManager* TApplicationData::GetSessionManager() {
+    if (!FSessionManager) {
+        FSessionManager = std::make_unique<ThvSessionManager>();
+        FSessionManager->OnBeforeGetSessionID = [this](ThvSessionManager& sender) { Login(&sender); };
+    }
+    return FSessionManager.get();
+}
+
+ThvMessageDispatcher* TApplicationData::GetMessageDispatcher() {
+    if (!FDispatcher)
+        FDispatcher = std::make_unique<ThvMessageDispatcher>();
+    return FDispatcher.get();
+}
+
+ThvAttributeStructure* TApplicationData::GetAttributeStructure() {
+    if (!FAttributeStructure) {
+        auto structure = std::make_shared<ThvAttributeStructure>();
+        structure->SetSessionManager(GetSessionManager());
+        structure->Categories().Add()->SetCategory("Vehicle Information");
+        FAttributeStructure = structure;
+    }
+    return FAttributeStructure.get();
+}
+
+ThvDocumentCategoryList* TApplicationData::GetDocumentCategories() {
+    if (!FDocumentCategories) {
+        auto categories = std::make_shared<ThvDocumentCategoryList>();
+        categories->SetSessionManager(GetSessionManager());
+        categories->Add()->SetCategory("Documents");
+        FDocumentCategories = categories;
+    }
+    return FDocumentCategories.get();
+}
+
+ThvProductCategoryList* TApplicationData::GetProductCategories() {
+    if (!FProductCategories) {
+        auto categories = std::make_shared<ThvProductCategoryList>();
+        categories->SetSessionManager(GetSessionManager());
+        categories->Add()->SetCategory("Products");
+        FProductCategories = categories;
+    }
+    return FProductCategories.get();
+}
+
+ThvManufacturerList* TApplicationData::GetManufacturers() {
+    if (!FManufacturers) {
+        auto manufacturers = std::make_shared<ThvManufacturerList>();
+        manufacturers->SetSessionManager(GetSessionManager());
+        FManufacturers = manufacturers;
+    }
+    return FManufacturers.get();
+}
+
+ThvDocumentPaths* TApplicationData::GetDocumentPaths() {
+    if (!FDocumentPaths) {
+        FDocumentPaths = std::make_unique<ThvDocumentPaths>();
+        FDocumentPaths->SetSessionManager(GetSessionManager());
+        FDocumentPaths->SetRootFolder(GetCommonFolder());
+    }
+    return FDocumentPaths.get();
+}
+
+ThvVehicleList* TApplicationData::GetVehicleList() {
+    if (!FVehicleList) {
+        auto vehicles = std::make_shared<ThvVehicleList>();
+        vehicles->SetSessionManager(GetSessionManager());
+        FVehicleList = vehicles;
+    }
+    return FVehicleList.get();
+}
+
+IForumStructure* TApplicationData::GetForumStructure() {
+    if (!FForumStructure) {
+        if (const auto& factory = ForumStructureFactory())
+            FForumStructure = factory();
+        if (!FForumStructure)
+            FForumStructure = std::make_unique<IForumStructure>();
+        FForumStructure->SetSessionManager(GetSessionManager());
+    }
+    return FForumStructure.get();
+}
+
+ThvTopicSearchResults* TApplicationData::GetTopicSearchResults() {
+    if (!FTopicSearchResults) {
+        FTopicSearchResults = std::make_unique<ThvTopicSearchResults>();
+        FTopicSearchResults->SetSessionManager(GetSessionManager());
+    }
+    return FTopicSearchResults.get();
+}
+
+ThvVehicleFavoriteList* TApplicationData::GetFavorites() {
+    if (!FFavorites) {
+        // Kept only once loaded: a list whose load failed is never saved
+        // over the stored favourites.
+        auto favorites = std::make_unique<ThvVehicleFavoriteList>();
+        favorites->SetRootKey(HKEY_CURRENT_USER);
+        favorites->SetKeyPath(kFavoritesKey);
+        favorites->Load();
+        FFavorites = std::move(favorites);
+    }
+    return FFavorites.get();
+}
+
+TkbxHistory* TApplicationData::GetHistory() {
+    if (!FHistory)
+        FHistory = std::make_unique<TkbxHistory>();
+    return FHistory.get();
+}
+
+TPromptOverrideList* TApplicationData::GetPromptOverrides() {
+    if (!FPromptOverrides) {
+        FPromptOverrides = std::make_unique<TPromptOverrideList>();
+        FPromptOverrides->SetKeyPath(kApplicationKey);
+    }
+    return FPromptOverrides.get();
+}
+
+ThvDiskCache* TApplicationData::GetDiskCache() {
+    if (!FDiskCache) {
+        FDiskCache = std::make_unique<ThvDiskCache>();
+        FDiskCache->SetFolder(GetCacheFolder());
+        FDiskCache->SetIndexFileName("cache.dat");
+        FDiskCache->SetCapacity(250);
+        FDiskCache->Load();
+    }
+    return FDiskCache.get();
+}
+
+hvVehicle2* TApplicationData::GetCurrentVehicle() {
+    if (!FCurrentVehicle) {
+        FCurrentVehicle = std::make_unique<hvVehicle2>();
+        FCurrentVehicle->VehicleID = -1;
+    }
+    return FCurrentVehicle.get();
+}
+
+hvVehicle2* TApplicationData::GetSelectedVehicle() {
+    if (!FSelectedVehicle) {
+        FSelectedVehicle = std::make_unique<hvVehicle2>();
+        FSelectedVehicle->VehicleID = -1;
+    }
+    return FSelectedVehicle.get();
+}
+
+hvIntegerIntegerArrayArray* TApplicationData::GetProductCategoryManufacturers() {
+    if (!FProductCategoryManufacturers)
+        FProductCategoryManufacturers = std::make_unique<hvIntegerIntegerArrayArray>();
+    return FProductCategoryManufacturers.get();
+}
+
+hvIntegerIntegerArrayArray* TApplicationData::GetProductCategoryNonUniversalManufacturers() {
+    if (!FProductCategoryNonUniversalManufacturers)
+        FProductCategoryNonUniversalManufacturers = std::make_unique<hvIntegerIntegerArrayArray>();
+    return FProductCategoryNonUniversalManufacturers.get();
+}
+
+hvIntegerIntegerArrayArray* TApplicationData::GetVehicleCategoryManufacturers() {
+    if (!FVehicleCategoryManufacturers)
+        FVehicleCategoryManufacturers = std::make_unique<hvIntegerIntegerArrayArray>();
+    return FVehicleCategoryManufacturers.get();
+}
+
+hvIntegerIntegerArrayArray* TApplicationData::GetVehicleCategoryNonUniversalManufacturers() {
+    if (!FVehicleCategoryNonUniversalManufacturers)
+        FVehicleCategoryNonUniversalManufacturers = std::make_unique<hvIntegerIntegerArrayArray>();
+    return FVehicleCategoryNonUniversalManufacturers.get();
+}
+
+bool TApplicationData::GetShowUniversalProducts() { return GetSettings()->ReadBool("UniversalProducts", false); }
+
+void TApplicationData::SetSuppressBlankValues(bool value) {
+    if (value == FSuppressBlankValues)
+        return;
+    FSuppressBlankValues = value;
+    if (FMainWindow.RebuildVehicleBranches)
+        FMainWindow.RebuildVehicleBranches();
+}
+
+void TApplicationData::ShowInPreview(const std::string& fileOrUrl) {
+    if (FMainWindow.ShowInPreview)
+        FMainWindow.ShowInPreview(fileOrUrl);
+}
+
+// --- folders --------------------------------------------------------------------------
+
+std::string TApplicationData::GetAppDataFolder() {
+    std::string folder = GetShellFolder(9);
+    if (folder.empty())
+        folder = GetShellFolder(1);
+    if (!folder.empty())
+        folder = paths::IncludeTrailingSlash(folder) + paths::kVendorFolder + "/" + GetProductTitle() + "/";
+    else
+        folder = GetProgramFolder();
+    folder = paths::IncludeTrailingSlash(folder);
+    if (!FolderExists(folder))
+        ForceFolder(folder);
+    return folder;
+}
+
+std::string TApplicationData::GetCacheFolder() {
+    const std::string folder = GetAppDataFolder() + "Cache/";
+    if (!FolderExists(folder))
+        ForceFolder(folder);
+    return folder;
+}
+
+std::string TApplicationData::GetPrintingFolder() {
+    const std::string folder = GetAppDataFolder() + "Printing/";
+    if (!FolderExists(folder))
+        ForceFolder(folder);
+    return folder;
+}
+
+std::string TApplicationData::GetCommonFolder() {
+    const std::string appData = GetAppDataFolder();
+    std::string folder = paths::IncludeTrailingSlash(GetSettings()->ReadString("CommonFolder", appData));
+    // A folder below the program files folder cannot be written to.
+    const std::string programFiles = GetProgramFilesFolder();
+    if (IsWinVistaOrLater() && (UpperCaseAscii(folder).find("PROGRAM FILES") != std::string::npos ||
+                                (!programFiles.empty() && folder.rfind(programFiles, 0) == 0)))
+        folder = appData;
+    return folder;
+}
+
+std::string TApplicationData::GetInstallsPath() {
+    const std::string defaultFolder = ShellFolderExists(15)
+                                          ? paths::IncludeTrailingSlash(GetShellFolder(15)) + "Custom Installs/"
+                                          : GetProgramFolder() + "Custom Installs/";
+    const std::string folder = paths::IncludeTrailingSlash(GetSettings()->ReadString("InstallsPath", defaultFolder));
+    if (!FolderExists(folder))
+        ForceFolder(folder);
+    return folder;
+}
+
+std::string TApplicationData::GetMakerCommonFilesFolder() {
+    return GetProgramFilesFolder() + "Common Files/" + paths::kVendorFolder + "/";
+}
+
+// --- titles ---------------------------------------------------------------------------
+
+std::string TApplicationData::GetProductTitle() const { return "Torvane"; }
+
+std::string TApplicationData::GetShortTitle() const { return "Torvane"; }
+
+namespace {
+std::string DoubleAmpersands(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        result += c;
+        if (c == '&')
+            result += '&';
+    }
+    return result;
+}
+} // namespace
+
+std::string TApplicationData::GetProductTitleForMenu() const { return DoubleAmpersands(GetProductTitle()); }
+
+std::string TApplicationData::GetShortTitleForMenu() const { return DoubleAmpersands(GetShortTitle()); }
+
+
+void TApplicationData::GetSupportMailBody(std::string& body) {
+    TkbxSettings* settings = GetSettings();
+    std::string text;
+    auto line = [&text](const std::string& value) { text += value + "\r\n"; };
+    line("");
+    line("");
+    line("Sincerely,");
+    line("");
+    line(settings->ReadString("Contact", "Your Name"));
+    line(settings->ReadString("RegCompany", "Your Company Name"));
+    line(settings->ReadString("RegAddress1", "Your Address"));
+    const std::string address2 = settings->ReadString("RegAddress2", "");
+    if (!address2.empty())
+        line(address2);
+    line(settings->ReadString("RegCity", "Your City") + ", " + settings->ReadString("RegRegion", "State") + " " +
+         settings->ReadString("RegPostalCode", "Postal Code"));
+    line(settings->ReadString("RegCountry", "Your Country"));
+    line("");
+    line("Phone: " + settings->ReadString("RegPhone", "Your Phone Number"));
+    const std::string fax = settings->ReadString("RegFax", "");
+    if (!fax.empty())
+        line("Fax: " + fax);
+    line("");
+    line("Application: " + GetProductTitle());
+    line("Application Version: " + GetFileVersionText(GetProgramFileName()));
+    body = EncodeMailParameter(text);
+}
+
+// --- login and session hooks ---------------------------------------------------------
+
+void TApplicationData::Login(void* /*sender*/) {
+    ThvSessionManager* session = GetSessionManager();
+    // 1.
+    if (session->LoggedIn() || FDestroying)
+        return;
+    TkbxSettings* settings = GetSettings();
+    const std::string builtIn = BuiltInServiceLocation();
+    // 2.
+    const std::string serviceLoc = Trim(settings->ReadString("ServiceLoc", builtIn));
+    if (SameTextAscii(serviceLoc, builtIn)) {
+        settings->WriteBool("DefaultService", true);
+        settings->WriteString("ServiceLoc", "");
+    }
+    // 3.
+    if (settings->ReadBool("LocalService", false))
+        MigrateLocalServiceLogin();
+    // 4.
+    if (Trim(session->Location()).empty()) {
+        const std::string text = Trim(settings->ReadString("ServiceLoc", ""));
+        session->SetLocation(settings->ReadBool("DefaultService", true) || text.empty() ? builtIn : text);
+    }
+    // 5. A password entered in this run but not saved is still at hand.
+    const std::string userName = Trim(settings->ReadString("LastUser", ""));
+    std::string password = DecryptString(Trim(settings->ReadString("LastPassword", "")));
+    if (password.empty() && !userName.empty() && SameTextAscii(userName, FSessionUser))
+        password = FSessionPassword;
+    // 6.
+    InstallTimingHooks();
+    // 7.
+    if (!userName.empty() && !password.empty()) {
+        FUi->SetSplashStatus("Logging in to web service...");
+        try {
+            session->Login(kApplicationId, userName, password);
+        } catch (...) {
+            // A stored login that fails leads to the dialog.
+        }
+    }
+    // 8.
+    if (!session->LoggedIn()) {
+        FUi->RunLoginDialog(*this);
+    }
+}
+
+bool TApplicationData::LoginWithMessage() {
+    BeginWait();
+    try {
+        Login(GetSessionManager());
+    } catch (const std::exception& e) {
+        EndWait();
+        FUi->ShowMessage(e.what(), TUiMessageKind::Error);
+        FLoginFailed = !GetSessionManager()->LoggedIn();
+        return !FLoginFailed;
+    } catch (...) {
+        EndWait();
+        FLoginFailed = true;
+        throw;
+    }
+    EndWait();
+    FLoginFailed = !GetSessionManager()->LoggedIn();
+    return !FLoginFailed;
+}
+
+void TApplicationData::Reconnect() {
+    ThvSessionManager* session = GetSessionManager();
+    // 1.
+    if (session->LoggedIn()) {
+        try {
+            session->Logout();
+        } catch (...) {
+        }
+    }
+    // 2.
+    TkbxSettings* settings = GetSettings();
+    const std::string builtIn = BuiltInServiceLocation();
+    const std::string serviceLoc = settings->ReadString("ServiceLoc", builtIn);
+    if (SameTextAscii(serviceLoc, builtIn)) {
+        settings->WriteBool("DefaultService", true);
+        settings->WriteString("ServiceLoc", "");
+    }
+    // 3.
+    if (settings->ReadBool("DefaultService", true))
+        session->SetLocation(builtIn);
+    else
+        session->SetLocation(serviceLoc);
+    // 4.
+    Login(session);
+}
+
+void TApplicationData::MigrateLocalServiceLogin() {
+    TkbxSettings* settings = GetSettings();
+    // 1.
+    settings->WriteBool("DefaultService", true);
+    settings->WriteBool("LocalService", false);
+    // 2.
+    TRegistry registry(HKEY_CURRENT_USER);
+    if (!registry.OpenKey(std::string("\\") + kNewServerKey + "\\", false))
+        return;
+    const std::vector<std::string> users = registry.GetKeyNames();
+    registry.CloseKey();
+    // 3.
+    if (users.empty())
+        return;
+    TRegistry user(HKEY_CURRENT_USER);
+    if (!user.OpenKey(std::string("\\") + kNewServerKey + "\\" + users.front(), false))
+        return;
+    const std::string password = DecryptString(ReadStringDef(user, "Password", ""));
+    settings->WriteString("LastUser", users.front());
+    settings->WriteString("LastPassword", EncryptString(password));
+}
+
+void TApplicationData::RememberSessionPassword(const std::string& userName, const std::string& password) {
+    FSessionUser = userName;
+    FSessionPassword = password;
+}
+
+void TApplicationData::InstallTimingHooks() {
+    ThvSessionManager* session = GetSessionManager();
+    IROMessage message = GetROMessage(session->Location());
+    if (!message)
+        return;
+    message->OnInitializeMessage = [this](TROMessage& sender, const std::string& interfaceName,
+                                          const std::string& messageName) {
+        OnRemoteCallStart(sender, interfaceName, messageName);
+    };
+    message->OnWriteToStream = [this](TROMessage& sender, std::span<const std::uint8_t> stream) {
+        OnRemoteRequestWritten(sender, stream.size());
+    };
+    message->OnReadFromStream = [this](TROMessage& sender, std::span<const std::uint8_t> stream) {
+        OnRemoteResponseRead(sender, stream.size());
+    };
+    for (const auto& hooked : FHookedMessages)
+        if (hooked.lock() == message)
+            return;
+    FHookedMessages.push_back(message);
+}
+
+void TApplicationData::RemoveTimingHooks() {
+    for (const auto& hooked : FHookedMessages) {
+        if (IROMessage message = hooked.lock()) {
+            message->OnInitializeMessage = nullptr;
+            message->OnWriteToStream = nullptr;
+            message->OnReadFromStream = nullptr;
+        }
+    }
+    FHookedMessages.clear();
+}
+
+void TApplicationData::OnRemoteCallStart(TROMessage& /*message*/, const std::string& interfaceName,
+                                         const std::string& messageName) {
+    FCallName = interfaceName + ":" + messageName;
+    FCallStart = GetTickCount32();
+}
+
+void TApplicationData::OnRemoteRequestWritten(TROMessage& /*message*/, std::size_t streamSize) {
+    FCallSize = static_cast<std::int32_t>(streamSize);
+}
+
+void TApplicationData::OnRemoteResponseRead(TROMessage& /*message*/, std::size_t streamSize) {
+    if (FCallName.empty())
+        return;
+    const std::uint32_t elapsed = GetTickCount32() - FCallStart;
+    FCallSize += static_cast<std::int32_t>(streamSize);
+    LogMethodCall(FCallName, FCallSize, static_cast<std::int32_t>(elapsed));
+    FCallName.clear();
+    FCallSize = 0;
+    FCallStart = 0;
+}
+
+void TApplicationData::LogMethodCall(const std::string& name, std::int32_t size, std::int32_t milliseconds) {
+    if (FDestroying)
+        return;
+    if (FMainWindow.LogMethodCall)
+        FMainWindow.LogMethodCall(name, size, milliseconds);
+}
+
+// --- recent vehicles --------------------------------------------------------------------
+
+void TApplicationData::LoadRecentVehicles() {
+    TRegistry registry(HKEY_CURRENT_USER);
+    if (!registry.OpenKey(std::string("\\") + kRecentVehiclesKey, false))
+        return;
+    const std::vector<std::string> names = registry.GetValueNames();
+    FRecentVehicles.clear();
+    for (const std::string& name : names) {
+        std::int32_t id = 0;
+        if (!ParseDecimal(name, id))
+            continue; // never written by the program
+        FRecentVehicles.push_back({ReadStringDef(registry, name, ""), id});
+    }
+}
+
+void TApplicationData::SaveRecentVehicles() {
+    TRegistry registry(HKEY_CURRENT_USER);
+    registry.DeleteKey(std::string("\\") + kRecentVehiclesKey);
+    if (!registry.OpenKey(std::string("\\") + kRecentVehiclesKey, true))
+        return;
+    for (const TRecentVehicle& vehicle : FRecentVehicles)
+        registry.WriteString(std::to_string(vehicle.VehicleId), vehicle.Title);
+}
+
+// --- print settings ---------------------------------------------------------------------
+
+TPrintSystem* TApplicationData::GetPrintSystem() { return FUi->GetPrintSystem(); }
+
+void TApplicationData::LoadPrintSettings() {
+    FUi->LoadPrintSettings(FDefaultsRestored);
+    FPrintSettingsLoaded = true;
+}
+
+void TApplicationData::SavePrintSettings() { FUi->SavePrintSettings(); }
+
+} // namespace torvane

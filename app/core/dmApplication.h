@@ -1,0 +1,426 @@
+#pragma once
+// TApplicationData: the application data module. The main window creates the
+// one instance during its own creation and every part of the program reaches
+// it through the global ApplicationData. It runs the start-up checks (content
+// host probe, command line, old registry key, defaults), owns the session,
+// the two settings stores, the message dispatcher, the content model of the
+// current vehicle and the lists and caches it creates on first use, and hands
+// out folders and titles. On destruction it saves what it loaded and logs off.
+//
+// Getters create their object on first use and return the same object on
+// every later call; callers never free them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/AppModules.h"
+#include "app/core/ApplicationUi.h"
+
+namespace torvane {
+
+class TPrintSystem;
+class TkbxHistory;
+class TkbxSettings;
+class TPromptOverrideList;
+class ThvMessageDispatcher;
+class ThvSessionManager;
+class ThvVehicleList;
+class hvVehicle2;
+class hvIntegerIntegerArrayArray;
+class ThvAttributeStructure;
+class ThvDocumentCategoryList;
+class ThvProductCategoryList;
+class ThvManufacturerList;
+class ThvDocumentPaths;
+class ThvDiskCache;
+class ThvVehicleFavoriteList;
+class ThvTopicSearchResults;
+class TROMessage;
+class TXObject;
+class ThvAttribute;
+class ThvAttributeType;
+class ThvProduct;
+class ThvVehicleFavorite;
+class hvVehicle;
+class hvForumTopic;
+class hvVehicleResult12;
+
+// Command-line switches (compared without case).
+inline constexpr std::uint32_t kSwitchLocalHomepage = 1;   // "/LocalHomepage"
+inline constexpr std::uint32_t kSwitchNoInternetCheck = 2; // "/NoInternetCheck"
+inline constexpr std::uint32_t kSwitchDebug = 4;           // "/Debug"
+
+// The application key below HKEY_CURRENT_USER and its sub-keys.
+inline constexpr const char* kApplicationKey = "Software\\Brenmoor, Inc.\\Torvane\\";
+inline constexpr const char* kServersKey = "Software\\Brenmoor, Inc.\\Torvane\\Servers\\";
+inline constexpr const char* kRecentVehiclesKey = "Software\\Brenmoor, Inc.\\Torvane\\RecentVehicles\\";
+inline constexpr const char* kFavoritesKey = "Software\\Brenmoor, Inc.\\Torvane\\Favorites\\";
+inline constexpr const char* kRankKey = "Software\\Brenmoor, Inc.\\Torvane\\Rank\\";
+
+// The identifier this program sends with every login and update check.
+inline constexpr const char* kApplicationId = "{6F1C2A7E-3B58-4D9A-A2E4-71C09D5B8E36}";
+
+// The help context of the large-fonts alert.
+inline constexpr int kLargeFontsHelpContext = 57;
+
+// The path of the service location on the content host.
+inline constexpr const char* kServiceLocationPath = "/hvs/trelmaps/HalvardNode25.dll/BIN";
+
+// "http://<content host>/hvs/trelmaps/HalvardNode25.dll/BIN", the content
+// host (host[:port]) taken from torvane.conf.
+std::string BuiltInServiceLocation();
+
+// The program's parameters after the program name, as the program entry set
+// them (none until it does).
+std::vector<std::string> CommandLineParameters();
+void SetCommandLineParameters(std::vector<std::string> parameters);
+
+// The running program's file name without folder and extension.
+void GetExeBaseName(std::string& name);
+
+// Opens a TCP connection to host:port within timeoutMs and closes it again;
+// true when it opened. Never raises.
+bool ProbeTcpHost(const std::string& host, int port, int timeoutMs);
+
+// Whether an XML parser is available for the structure cache: ours is always
+// linked in.
+inline constexpr bool XmlParserAvailable() { return true; }
+
+// What the module asks of the main window. The main window fills it before
+// it creates the module; every member may be left empty (tests, no window).
+struct TMainWindowServices {
+    // Applies the stored skin and interface style.
+    std::function<void()> RestoreLookAndFeel;
+    // Queues one of the window's own messages (0x800 to 0x809).
+    std::function<void(std::uint32_t message)> PostMessage;
+    // Inserts a row at the top of the method-call log.
+    std::function<void(const std::string& name, std::int32_t size, std::int32_t milliseconds)> LogMethodCall;
+    // Has the vehicle category frame rebuild its vehicle branches.
+    std::function<void()> RebuildVehicleBranches;
+    // Opens the "Document Preview" page on a file or URL.
+    std::function<void(const std::string& fileOrUrl)> ShowInPreview;
+    // Whether the main window is on screen.
+    std::function<bool()> IsVisible;
+    // Has the vehicle category frame refill its tree.
+    std::function<void()> RebuildVehicleTree;
+    // Makes the navigation group of that name ("VehiclesGroup") the active one.
+    std::function<void(const std::string& group)> ActivateNavigationGroup;
+    // Closes the value editor of the open information page, so that a
+    // pending edit is saved before another vehicle is loaded.
+    std::function<void()> PostPendingEdits;
+    // Has the favourites frame show a favourite just added to the list.
+    std::function<void(ThvVehicleFavorite& favorite)> AddFavoriteNode;
+    // Applies changed settings to the window and every page.
+    std::function<void()> ApplySettings;
+    // Fills the vehicle bar's make list when it is empty (after a new
+    // connection).
+    std::function<void()> FillEmptyMakeList;
+};
+
+// The date (midnight) of the last day of the previous week (weeks run
+// Monday to Sunday): the weekly report counts as submitted on or after it.
+TDateTime LastWeekEndDate(TDateTime now);
+// Whether the weekly report of the previous week was submitted (a
+// submission date of 0 means never).
+bool WeeklyReportSubmitted(TDateTime lastSubmission, TDateTime now);
+
+// A forum post as the topic search reads it.
+struct TForumPostText {
+    std::string Subject;
+    std::string Body;
+};
+
+// A recent vehicle: its title and id.
+struct TRecentVehicle {
+    std::string Title;
+    std::int32_t VehicleId = 0;
+};
+
+class TApplicationData {
+public:
+    // Runs the whole creation sequence (see the class comment). The user
+    // interface asks and shows what the module needs (null: nobody is asked,
+    // see IApplicationUi); it must outlive the module. ApplicationData points
+    // here from the first step.
+    explicit TApplicationData(IApplicationUi* ui = nullptr, TMainWindowServices services = {});
+    // Saves what was loaded, logs off when logged in, frees the modules and
+    // every owned object.
+    ~TApplicationData();
+    TApplicationData(const TApplicationData&) = delete;
+    TApplicationData& operator=(const TApplicationData&) = delete;
+
+    // --- start-up state
+    // The user chose Abort in the Internet dialog.
+    bool Aborted() const { return FAborted; }
+    // The Internet check passed or was ignored and the data settings were
+    // loaded; the main window logs in only when Ready and not Aborted.
+    bool Ready() const { return FReady; }
+    bool InternetReady() const { return FInternetReady; }
+    bool DefaultsRestored() const { return FDefaultsRestored; }
+    std::uint32_t CommandLineFlags() const { return FCommandLineFlags; }
+    bool HasSwitch(std::uint32_t flag) const { return (FCommandLineFlags & flag) != 0; }
+    bool Destroying() const { return FDestroying; }
+    // The start-up failed: the check was aborted, it never passed, or the
+    // start-up login failed. Destruction then writes nothing back.
+    bool StartupFailed() const { return FAborted || !FReady || FLoginFailed; }
+
+    // --- getters (created on first use, owned by the module)
+    TkbxSettings* GetSettings();
+    TkbxSettings* GetRankSettings();
+    ThvSessionManager* GetSessionManager();
+    ThvMessageDispatcher* GetMessageDispatcher();
+    ThvAttributeStructure* GetAttributeStructure();
+    ThvDocumentCategoryList* GetDocumentCategories();
+    ThvProductCategoryList* GetProductCategories();
+    ThvManufacturerList* GetManufacturers();
+    ThvDocumentPaths* GetDocumentPaths();
+    // The vehicle tree; null until the vehicle client provides it.
+    ThvVehicleList* GetVehicleList();
+    IForumStructure* GetForumStructure();
+    ThvTopicSearchResults* GetTopicSearchResults();
+    ThvVehicleFavoriteList* GetFavorites();
+    TkbxHistory* GetHistory();
+    TPromptOverrideList* GetPromptOverrides();
+    ThvDiskCache* GetDiskCache();
+    hvVehicle2* GetCurrentVehicle();
+    hvVehicle2* GetSelectedVehicle();
+    hvIntegerIntegerArrayArray* GetProductCategoryManufacturers();
+    hvIntegerIntegerArrayArray* GetProductCategoryNonUniversalManufacturers();
+    hvIntegerIntegerArrayArray* GetVehicleCategoryManufacturers();
+    hvIntegerIntegerArrayArray* GetVehicleCategoryNonUniversalManufacturers();
+    // The scheduling and content data modules (always present after creation).
+    ISchedulingData* GetSchedulingData() const { return FSchedulingData.get(); }
+    IDataAbstractData* GetDataAbstractData() const { return FDataAbstractData.get(); }
+    // The printer, print styles, preview and report folder settings
+    // (printing folder below the application data folder); null without a
+    // user interface.
+    TPrintSystem* GetPrintSystem();
+
+    bool GetShowUniversalProducts();
+    bool GetSuppressBlankValues() const { return FSuppressBlankValues; }
+    void SetSuppressBlankValues(bool value);
+    // Opens the "Document Preview" page on the file or URL.
+    void ShowInPreview(const std::string& fileOrUrl);
+
+    std::int32_t CurrentVehicleId() const { return FCurrentVehicleId; }
+    bool VehicleLoaded() const { return FVehicleLoaded; }
+    bool StructureLoaded() const { return FStructureLoaded; }
+
+    // --- folders (each ends in "/")
+    std::string GetAppDataFolder();
+    std::string GetCommonFolder();
+    std::string GetCacheFolder();
+    std::string GetPrintingFolder();
+    std::string GetInstallsPath();
+    std::string GetMakerCommonFilesFolder();
+
+    // --- titles
+    std::string GetProductTitle() const;
+    std::string GetShortTitle() const;
+    std::string GetProductTitleForMenu() const;
+    std::string GetShortTitleForMenu() const;
+
+    // The body of a mail to support, percent-encoded for a "mailto:" address.
+    void GetSupportMailBody(std::string& body);
+
+    // --- start-up steps
+    // Probe of the content host, with the Retry / Ignore / Abort dialog.
+    bool CheckInternetConnection();
+    // One TCP connection attempt to the content host (port 80 unless the
+    // configured host names one) within 3000 ms.
+    bool ProbeContentServer();
+    void ParseCommandLine();
+    // Resets every prompt override so its prompt is asked again.
+    void ResetPromptOverrides();
+
+    // --- login and session hooks
+    // Logs in when no session is open: stored credentials first, else the
+    // login dialog. Also the session manager's before-session-id hook.
+    void Login(void* sender);
+    // The start-up login: shows an error box for a failure; answers the
+    // logged-in flag.
+    bool LoginWithMessage();
+    // Logs off and logs in again with the location and credentials in the
+    // settings.
+    void Reconnect();
+    void MigrateLocalServiceLogin();
+    // One row at the top of the main window's method-call log.
+    void LogMethodCall(const std::string& name, std::int32_t size, std::int32_t milliseconds);
+    // Timing hooks of the remote-call message.
+    void OnRemoteCallStart(TROMessage& message, const std::string& interfaceName, const std::string& messageName);
+    void OnRemoteRequestWritten(TROMessage& message, std::size_t streamSize);
+    void OnRemoteResponseRead(TROMessage& message, std::size_t streamSize);
+    // The password entered in this run (kept in memory only) for re-login.
+    void RememberSessionPassword(const std::string& userName, const std::string& password);
+
+    // --- recent vehicles
+    void LoadRecentVehicles();
+    void SaveRecentVehicles();
+    const std::vector<TRecentVehicle>& RecentVehicles() const { return FRecentVehicles; }
+    std::vector<TRecentVehicle>& RecentVehiclesList() { return FRecentVehicles; }
+
+    // --- vehicle selection and loading (dmApplicationVehicles.cpp)
+    // Makes the vehicle current: loads its content in one call, announces it
+    // (dispatcher message 10), adds it to the history and the recent list.
+    // Selecting the loaded vehicle again loads nothing; a vehicle whose load
+    // failed is loaded again. A failed load raises.
+    void SelectVehicle(std::int32_t VehicleId);
+    // The vehicle a company knows by its own key; warns when there is none.
+    void SelectVehicleByCorrelatedId(std::int32_t CompanyId, std::int32_t CorrelatedId);
+    // Loads the current vehicle's content once per selection.
+    void LoadVehicle(std::int32_t VehicleId);
+    // The merge part of LoadVehicle: one answer of the vehicle service into
+    // the content model.
+    void MergeVehicleValues(hvVehicleResult12& Values);
+    // The vehicle record; null when the server has none.
+    std::unique_ptr<hvVehicle> GetVehicle(std::int32_t VehicleId);
+    void FormatVehicleDescription(hvVehicle& Vehicle, std::string& Text);
+    // Empty when the vehicle cannot be loaded.
+    void GetVehicleDescription(std::int32_t VehicleId, std::string& Text);
+    // The loaded vehicle's title.
+    void GetVehicleTitle(std::string& Text);
+    // Stores an edited value for everyone (edit right) or for the company
+    // (local right).
+    void SaveAttributeValue(ThvAttribute& Attribute, const std::string& Text);
+    ThvAttributeType* FindAttributeType(std::int32_t AttributeTypeId);
+    void GetAttributeDisplayText(const ThvAttribute& Attribute, std::string& Text);
+    bool TopicMatchesText(hvForumTopic& Topic, const TForumPostText* Post, const std::string& Text);
+    // Copies of the loaded vehicle's products, in the order received.
+    const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
+
+    // --- content structures and their cache ("Structure/<Name>.xml")
+    // Fills the three trees (cache or server) and the catalogue's
+    // manufacturer maps once per run.
+    void LoadStructure();
+    bool IsAttributeCacheCurrent();
+    bool IsDocumentCacheCurrent();
+    bool IsProductCacheCurrent();
+    bool LoadStructureFromCache(TXObject& Tree, const std::string& Name);
+    void SaveStructureToCache(const TXObject& Tree, const std::string& Name);
+    void SaveAttributeStructure();
+    void SaveDocumentStructure();
+    void SaveProductStructure();
+    bool IsAttributeStructureEmpty();
+    // The cache file of a tree: "<application data>/Structure/<Name>.xml".
+    std::string GetStructureFileName(const std::string& Name);
+
+    // --- history and favourites
+    // Index of the new history item, -1 when none was added; the recent
+    // list takes the title in every case.
+    std::int32_t AddToHistory(std::int32_t VehicleId, const std::string& Title);
+    // Asks for a name ("Add Favorite") and adds the vehicle to the favourites.
+    void AddFavorite(std::int32_t VehicleId, const std::string& Name);
+
+    // --- post-start checks and desktop alerts (dmApplicationChecks.cpp)
+    // After the main window's first activation, in this order: the weekly
+    // update check, large fonts, outdated system, accounting package not
+    // running, weekly report ready. A failed update check raises; the
+    // remaining checks are then skipped and "LastUpdateCheck" stays.
+    void RunPostStartChecks();
+    // The update check when the last one is 7 or more whole days old.
+    void CheckForUpdatesWeekly();
+    // Asks the update service; alert 3 when it offers a newer version.
+    void CheckForUpdates();
+    void CheckLargeFonts();
+    void CheckOutdatedWindows();
+    // Alert 4, or the accounting package started, by setting "QBPrompt".
+    void CheckQuickBooksRunning();
+    void CheckWeeklyReportReady();
+    // A click on a shown entry of the desktop alert, by its number.
+    void DesktopAlertClicked(int index);
+    // The click actions of the desktop alert's items.
+    void DesktopAlertAlerts2Click();
+    void DesktopAlertAlerts3Click();
+    void DesktopAlertAlerts4Click();
+    void DesktopAlertAlerts5Click();
+    void DesktopAlertAlerts8Click();
+    // The update the last check found, until its alert is clicked.
+    const std::string& UpdateVersion() const { return FUpdateVersion; }
+    const std::string& UpdateDownloadUrl() const { return FUpdateDownloadUrl; }
+    const std::string& UpdateWhatsNew() const { return FUpdateWhatsNew; }
+
+    // The user interface the module asks (the neutral one when none was given).
+    IApplicationUi& Ui() { return *FUi; }
+    TMainWindowServices& MainWindow() { return FMainWindow; }
+
+private:
+    void Create();
+    void InstallTimingHooks();
+    void RemoveTimingHooks();
+    void LoadPrintSettings();
+    void SavePrintSettings();
+    void LoadDataSettings();
+    void RegisterDefaultPromptOverrides();
+    void CopyOldServerKey();
+    void SetUpDesktopAlert();
+    void ClearVehicleMarks();
+    void ConvertAttributeUnits(hvVehicleResult12& Values);
+    void ResetStructureTree(TXObject& Tree);
+    void PruneStructures();
+
+    IApplicationUi FNoUi;
+    IApplicationUi* FUi = &FNoUi;
+    TMainWindowServices FMainWindow;
+
+    std::string FUpdateDownloadUrl, FUpdateVersion, FUpdateWhatsNew;
+    bool FAborted = false;
+    std::unique_ptr<hvVehicle2> FCurrentVehicle;
+    std::string FCallName;
+    std::int32_t FCallSize = 0;
+    std::uint32_t FCallStart = 0;
+    bool FInternetReady = false;
+    bool FReady = false;
+    std::unique_ptr<ThvSessionManager> FSessionManager;
+    std::unique_ptr<TkbxSettings> FSettings;
+    std::unique_ptr<TkbxSettings> FRankSettings;
+    bool FStructureLoaded = false;
+    bool FSuppressBlankValues = true;
+    std::unique_ptr<TkbxHistory> FHistory;
+    std::vector<TRecentVehicle> FRecentVehicles;
+    std::int32_t FCurrentVehicleId = -1;
+    std::unique_ptr<ThvMessageDispatcher> FDispatcher;
+    std::unique_ptr<hvVehicle2> FSelectedVehicle;
+    bool FDefaultsRestored = false;
+    std::uint32_t FCommandLineFlags = 0;
+    std::unique_ptr<hvIntegerIntegerArrayArray> FProductCategoryManufacturers;
+    std::unique_ptr<hvIntegerIntegerArrayArray> FProductCategoryNonUniversalManufacturers;
+    std::unique_ptr<hvIntegerIntegerArrayArray> FVehicleCategoryManufacturers;
+    std::unique_ptr<hvIntegerIntegerArrayArray> FVehicleCategoryNonUniversalManufacturers;
+    std::unique_ptr<TPromptOverrideList> FPromptOverrides;
+    bool FVehicleLoaded = false;
+    std::shared_ptr<ThvAttributeStructure> FAttributeStructure;
+    std::shared_ptr<ThvDocumentCategoryList> FDocumentCategories;
+    std::shared_ptr<ThvManufacturerList> FManufacturers;
+    std::shared_ptr<ThvProductCategoryList> FProductCategories;
+    std::unique_ptr<ThvDocumentPaths> FDocumentPaths;
+    std::shared_ptr<ThvVehicleList> FVehicleList;
+    std::unique_ptr<IForumStructure> FForumStructure;
+    std::unique_ptr<ThvTopicSearchResults> FTopicSearchResults;
+    std::unique_ptr<ThvVehicleFavoriteList> FFavorites;
+    std::unique_ptr<ThvDiskCache> FDiskCache;
+    std::vector<std::unique_ptr<ThvProduct>> FVehicleProducts;
+
+    std::unique_ptr<ISchedulingData> FSchedulingData;
+    std::unique_ptr<IDataAbstractData> FDataAbstractData;
+
+    bool FDestroying = false;
+    bool FLoginFailed = false;
+    // What the creation loaded, so destruction saves only that.
+    bool FRecentVehiclesLoaded = false;
+    bool FPrintSettingsLoaded = false;
+    // The messages the timing hooks were installed on.
+    std::vector<std::weak_ptr<TROMessage>> FHookedMessages;
+    // Credentials entered in this run (never stored unless asked).
+    std::string FSessionUser;
+    std::string FSessionPassword;
+    // Crash-report filter registration.
+    int FExceptionFilterId = 0;
+};
+
+// The one application data module (null outside its lifetime).
+extern TApplicationData* ApplicationData;
+
+} // namespace torvane

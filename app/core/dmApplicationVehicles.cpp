@@ -1,0 +1,605 @@
+// The vehicle side of the application data module: selecting and loading a
+// vehicle, the content structures and their cache files, the history, the
+// recent vehicles and the favourites.
+#include "dmApplication.h"
+
+#include <filesystem>
+#include <unordered_set>
+
+#include "app/core/uVehicleValues.h"
+#include "navigation/client/hvCustomTopicList.h"
+#include "navigation/client/hvVehicleFavorites.h"
+#include "navigation/structures/hvAttributeStructure.h"
+#include "navigation/structures/hvDocumentStructure.h"
+#include "navigation/structures/hvProductStructure.h"
+#include "platform/SysUtils.h"
+#include "remote/common/hvCommon_Intf.h"
+#include "remote/users/hvSessionManager.h"
+#include "remote/users/hvUsers_Intf.h"
+#include "remote/vehicles/hvVehicleList.h"
+#include "remote/vehicles/hvVehicles_Intf.h"
+#include "utils/CRC32.h"
+#include "utils/XObjects.h"
+#include "utils/hvMessageDispatcher.h"
+#include "utils/kbxHistory.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
+
+namespace torvane {
+
+namespace {
+
+// The nested wait cursor for a scope, ended also when an exception passes.
+struct TWaitScope {
+    TWaitScope() { BeginWait(); }
+    ~TWaitScope() { EndWait(); }
+    TWaitScope(const TWaitScope&) = delete;
+    TWaitScope& operator=(const TWaitScope&) = delete;
+};
+
+// The main window's update lock for a scope.
+struct TLockUpdateScope {
+    TLockUpdateScope() { BeginLockUpdate(); }
+    ~TLockUpdateScope() { EndLockUpdate(); }
+    TLockUpdateScope(const TLockUpdateScope&) = delete;
+    TLockUpdateScope& operator=(const TLockUpdateScope&) = delete;
+};
+
+constexpr std::size_t kMaxRecentVehicles = 20;
+
+const char* const kAttributeStructureName = "AttributeStructure";
+const char* const kDocumentStructureName = "DocumentStructure";
+const char* const kProductStructureName = "ProductStructure2";
+
+void ClearProductMarks(ThvProductCategoryList& categories) {
+    for (int i = 0; i < categories.GetCount(); ++i) {
+        ThvProductCategory* category = categories.GetItem(i);
+        ClearProductMarks(category->Categories());
+        ThvProductList& products = category->Products();
+        for (int k = 0; k < products.Count(); ++k)
+            products.GetItem(k)->SetVehicleId(-1);
+    }
+}
+
+void ClearDocumentMarks(ThvDocumentCategoryList& categories) {
+    for (int i = 0; i < categories.GetCount(); ++i) {
+        ThvDocumentCategory* category = categories.GetItem(i);
+        ClearDocumentMarks(category->Categories());
+        ThvDocumentList& documents = category->Documents();
+        for (int k = 0; k < documents.Count(); ++k)
+            documents.GetItem(k)->SetVehicleId(-1);
+    }
+}
+
+// A category is filled when it has documents (products) of its own or any
+// category below it is filled.
+bool DocumentCategoryFilled(const ThvDocumentCategory& category) {
+    if (category.HasDocuments())
+        return true;
+    for (int i = 0; i < category.Categories().GetCount(); ++i)
+        if (DocumentCategoryFilled(*category.Categories().GetItem(i)))
+            return true;
+    return false;
+}
+
+bool ProductCategoryFilled(const ThvProductCategory& category) {
+    if (category.HasProducts())
+        return true;
+    for (int i = 0; i < category.Categories().GetCount(); ++i)
+        if (ProductCategoryFilled(*category.Categories().GetItem(i)))
+            return true;
+    return false;
+}
+
+void PruneDocumentCategories(ThvDocumentCategoryList& categories) {
+    for (int i = categories.GetCount() - 1; i >= 0; --i) {
+        ThvDocumentCategory* category = categories.GetItem(i);
+        if (DocumentCategoryFilled(*category))
+            PruneDocumentCategories(category->Categories());
+        else
+            categories.Delete(i);
+    }
+}
+
+void PruneProductCategories(ThvProductCategoryList& categories) {
+    for (int i = categories.GetCount() - 1; i >= 0; --i) {
+        ThvProductCategory* category = categories.GetItem(i);
+        if (ProductCategoryFilled(*category))
+            PruneProductCategories(category->Categories());
+        else
+            categories.Delete(i);
+    }
+}
+
+bool ContainsText(const std::string& upperText, const std::string& where) {
+    return UpperCaseAscii(where).find(upperText) != std::string::npos;
+}
+
+} // namespace
+
+// --- selection ---------------------------------------------------------------------------
+
+void TApplicationData::SelectVehicle(std::int32_t VehicleId) {
+    const TWaitScope wait;
+    const TLockUpdateScope lock;
+    // A vehicle whose load failed is loaded again when it is selected again.
+    if (VehicleId != FCurrentVehicleId || (!FVehicleLoaded && VehicleId != -1)) {
+        if (FMainWindow.PostPendingEdits)
+            FMainWindow.PostPendingEdits();
+        FVehicleLoaded = false;
+        FCurrentVehicleId = VehicleId;
+        // The vehicle tree's refill loads the structures with a vehicle
+        // current; they are loaded here as well, so the values always merge
+        // into filled structures (a second call does nothing).
+        if (FMainWindow.RebuildVehicleTree)
+            FMainWindow.RebuildVehicleTree();
+        LoadStructure();
+        ClearVehicleMarks();
+        LoadVehicle(VehicleId);
+        GetSelectedVehicle()->Assign(GetCurrentVehicle());
+        GetMessageDispatcher()->Broadcast(10, FSelectedVehicle.get(), nullptr);
+        AddToHistory(VehicleId, FormatVehicleDescriptionText(*GetCurrentVehicle()));
+    }
+    if (FMainWindow.ActivateNavigationGroup)
+        FMainWindow.ActivateNavigationGroup("VehiclesGroup");
+    if (FMainWindow.RebuildVehicleBranches)
+        FMainWindow.RebuildVehicleBranches();
+}
+
+void TApplicationData::SelectVehicleByCorrelatedId(std::int32_t CompanyId, std::int32_t CorrelatedId) {
+    std::int32_t vehicleId = -1;
+    {
+        const TWaitScope wait;
+        ThvSessionManager* session = GetSessionManager();
+        const std::string sessionId = session->GetSessionID();
+        CreateVehicleService(*session)->GetCompanyVehicleId(sessionId, CompanyId, std::to_string(CorrelatedId),
+                                                            vehicleId);
+    }
+    if (vehicleId < 0) {
+        FUi->ShowMessage("The specified vehicle was not found.", TUiMessageKind::Warning);
+        return;
+    }
+    SelectVehicle(vehicleId);
+}
+
+void TApplicationData::ClearVehicleMarks() {
+    ClearProductMarks(*GetProductCategories());
+    ClearDocumentMarks(*GetDocumentCategories());
+}
+
+// --- loading -----------------------------------------------------------------------------
+
+void TApplicationData::LoadVehicle(std::int32_t VehicleId) {
+    if (FVehicleLoaded)
+        return;
+    const TWaitScope wait;
+    ThvSessionManager* session = GetSessionManager();
+    // The session first: the request carries a right of the login.
+    const std::string sessionId = session->GetSessionID();
+    const std::shared_ptr<IhvVehicleServices> service = CreateVehicleService(*session);
+    auto request = std::make_unique<hvVehicleRequest9>();
+    request->VehicleId = VehicleId;
+    request->VehicleDetails = true;
+    request->ForumTopics = true;
+    request->Products = true;
+    request->UniversalProducts = true;
+    request->SizedProducts = true;
+    request->AttributeValues = true;
+    request->LocalValues = session->LoginResult()->CanLocal;
+    GetAttributeStructure()->Categories().ClearValues();
+    request->AllAttributes = true;
+    request->Documents = true;
+    std::unique_ptr<hvVehicleResult12> values;
+    service->GetVehicleValues14(sessionId, request.get(), values);
+    if (!values)
+        values = std::make_unique<hvVehicleResult12>();
+    MergeVehicleValues(*values);
+}
+
+void TApplicationData::MergeVehicleValues(hvVehicleResult12& Values) {
+    // 1. The vehicle.
+    hvVehicle2* current = GetCurrentVehicle();
+    current->Assign(Values.GetVehicleDetails());
+
+    // 2. Products, found by category and product id through the lists'
+    // indexes (one pass over the answer).
+    FVehicleProducts.clear();
+    hvProduct6Array& products = *Values.GetProducts();
+    FVehicleProducts.reserve(static_cast<std::size_t>(products.Count()));
+    ThvProductCategoryList* productCategories = GetProductCategories();
+    hvIntegerArray manufacturerIds;
+    std::unordered_set<std::int32_t> seenManufacturers;
+    for (int i = 0; i < products.Count(); ++i) {
+        const hvProduct6* record = products.GetItems(i);
+        if (!record)
+            continue;
+        if (seenManufacturers.insert(record->ManufacturerID).second)
+            manufacturerIds.Add(record->ManufacturerID);
+        ThvProductCategory* category = productCategories->FindById(record->CategoryID);
+        if (!category)
+            continue;
+        ThvProductList& list = category->Products();
+        const int index = list.IndexOfProductId(record->ProductID);
+        ThvProduct* product = index >= 0 ? list.GetItem(index) : nullptr;
+        if (!product) {
+            product = list.Add();
+            product->LoadFromStruct(*record);
+        }
+        product->SetVehicleId(FCurrentVehicleId);
+        auto copy = std::make_unique<ThvProduct>();
+        copy->LoadFromStruct(*record);
+        copy->SetVehicleId(FCurrentVehicleId);
+        FVehicleProducts.push_back(std::move(copy));
+        category->SetHasVehicleProducts(1);
+    }
+    // The manufacturers come from the product service; without its client
+    // the list keeps what it has.
+    ThvManufacturerList* manufacturers = GetManufacturers();
+    if (manufacturerIds.Count() > 0 && manufacturers->ProductLoader())
+        manufacturers->AddMissing(manufacturerIds);
+
+    // 3. Forum topics, without the vehicle's prefix in their subjects.
+    {
+        const std::string make = current->GetMake()->Make;
+        const std::string model = current->GetModel()->Model;
+        const std::string first = Format("[%s %s %d]", make.c_str(), model.c_str(), current->Year);
+        const std::string second = Format("[%d %s %s]", current->Year, make.c_str(), model.c_str());
+        hvForumTopicArray& topics = *Values.GetForumTopics();
+        for (int i = 0; i < topics.Count(); ++i)
+            if (hvForumTopic* topic = topics.GetItems(i))
+                topic->Subject = StripSubjectPrefix(StripSubjectPrefix(topic->Subject, first), second);
+        GetTopicSearchResults()->LoadFromArray(&topics);
+    }
+
+    // 4. and 5. Attribute values (with units) and the company's own values.
+    ConvertAttributeUnits(Values);
+    ThvAttributeCategoryList& attributes = GetAttributeStructure()->Categories();
+    attributes.ApplyValues(*Values.GetAttributeValues());
+    attributes.ApplyLocalValues(*Values.GetLocalValues());
+
+    // 6. Documents.
+    hvDocument6Array& documents = *Values.GetDocuments();
+    ThvDocumentCategoryList* documentCategories = GetDocumentCategories();
+    for (int i = 0; i < documents.Count(); ++i) {
+        const hvDocument6* record = documents.GetItems(i);
+        if (!record)
+            continue;
+        ThvDocumentCategory* category = documentCategories->FindById(record->CategoryID);
+        if (!category)
+            continue;
+        ThvDocumentList& list = category->Documents();
+        const int index = list.IndexOfDocumentId(record->DocumentID);
+        ThvDocument* document = index >= 0 ? list.GetItem(index) : nullptr;
+        if (!document) {
+            document = list.Add();
+            document->LoadFromStruct(*record);
+        }
+        document->SetVehicleId(FCurrentVehicleId);
+        category->SetHasVehicleDocuments(1);
+    }
+
+    // 7. The vehicle's manufacturer maps, as the server sent them.
+    GetVehicleCategoryManufacturers()->Assign(Values.GetProductCategoryManufacturers());
+    GetVehicleCategoryNonUniversalManufacturers()->Assign(Values.GetProductCategoryNonUniversalManufacturers());
+
+    // 8.
+    FVehicleLoaded = true;
+}
+
+void TApplicationData::ConvertAttributeUnits(hvVehicleResult12& Values) {
+    const bool metric = GetSettings()->ReadBool("Metric", false);
+    const ThvAttributeCategoryList& attributes = GetAttributeStructure()->Categories();
+    hvAttributeValueArray& values = *Values.GetAttributeValues();
+    for (int i = 0; i < values.Count(); ++i) {
+        hvAttributeValue* value = values.GetItems(i);
+        if (!value || Trim(value->Value).empty())
+            continue;
+        const TUnitConversion* conversion = FindUnitConversion(attributes.FindAttributeTypeId(value->AttributeID));
+        if (conversion)
+            value->Value = ConvertAttributeValueText(value->Value, *conversion, metric);
+    }
+}
+
+// --- small vehicle services ----------------------------------------------------------------
+
+std::unique_ptr<hvVehicle> TApplicationData::GetVehicle(std::int32_t VehicleId) {
+    const TWaitScope wait;
+    ThvSessionManager* session = GetSessionManager();
+    const std::string sessionId = session->GetSessionID();
+    std::unique_ptr<hvVehicle> vehicle;
+    if (!CreateVehicleService(*session)->GetVehicle(sessionId, VehicleId, vehicle))
+        return nullptr;
+    return vehicle;
+}
+
+void TApplicationData::FormatVehicleDescription(hvVehicle& Vehicle, std::string& Text) {
+    Text = FormatVehicleDescriptionText(Vehicle);
+}
+
+void TApplicationData::GetVehicleDescription(std::int32_t VehicleId, std::string& Text) {
+    Text.clear();
+    const TWaitScope wait;
+    if (std::unique_ptr<hvVehicle> vehicle = GetVehicle(VehicleId))
+        FormatVehicleDescription(*vehicle, Text);
+}
+
+void TApplicationData::GetVehicleTitle(std::string& Text) {
+    hvVehicle2* vehicle = GetCurrentVehicle();
+    Text = FormatVehicleTitleText(*vehicle, vehicle->RightHandDrive);
+}
+
+void TApplicationData::SaveAttributeValue(ThvAttribute& Attribute, const std::string& Text) {
+    ThvSessionManager* session = GetSessionManager();
+    hvLoginResult17* rights = session->LoginResult();
+    if (rights->CanEdit && !SameTextAscii(Text, Attribute.Value())) {
+        const TWaitScope wait;
+        const std::string sessionId = session->GetSessionID();
+        CreateVehicleService(*session)->SetAttributeValue(sessionId, FCurrentVehicleId, Attribute.AttributeId(), Text);
+        Attribute.SetValue(Text);
+        return;
+    }
+    if (rights->CanLocal && !SameTextAscii(Text, Attribute.LocalValue()) &&
+        (!SameTextAscii(Text, Attribute.Value()) || !Attribute.LocalValue().empty())) {
+        const std::string local = SameTextAscii(Text, Attribute.Value()) ? std::string() : Text;
+        const std::string sessionId = session->GetSessionID();
+        CreateVehicleService(*session)->SetLocalAttributeValue(sessionId, FCurrentVehicleId, Attribute.AttributeId(),
+                                                               local);
+        Attribute.SetLocalValue(local);
+    }
+}
+
+ThvAttributeType* TApplicationData::FindAttributeType(std::int32_t AttributeTypeId) {
+    ThvAttributeTypeList& types = GetAttributeStructure()->AttributeTypes();
+    const int index = types.IndexOfId(AttributeTypeId);
+    return index < 0 ? nullptr : types.GetItem(index);
+}
+
+void TApplicationData::GetAttributeDisplayText(const ThvAttribute& Attribute, std::string& Text) {
+    Text = Trim(Attribute.LocalValue());
+    if (Text.empty())
+        Text = Trim(Attribute.Value());
+    ThvAttributeType* type = FindAttributeType(Attribute.AttributeTypeId());
+    if (Text.empty()) {
+        Text = Trim(Attribute.DefaultValue());
+        if (Text.empty() && type)
+            Text = type->DefaultValue();
+    }
+    if (Text.empty() || !type)
+        return;
+    if (SameTextAscii(type->AttributeType(), "Image"))
+        Text = "Click to view image";
+    else if ((SameTextAscii(type->AttributeType(), "Boolean") || SameTextAscii(type->AttributeType(), "Locale")) &&
+             SameTextAscii(Text, "No"))
+        Text.clear();
+}
+
+bool TApplicationData::TopicMatchesText(hvForumTopic& Topic, const TForumPostText* Post, const std::string& Text) {
+    const std::string upper = UpperCaseAscii(Text);
+    if (ContainsText(upper, Topic.Subject))
+        return true;
+    return Post && (ContainsText(upper, Post->Subject) || ContainsText(upper, Post->Body));
+}
+
+// --- content structures and their cache ---------------------------------------------------
+
+std::string TApplicationData::GetStructureFileName(const std::string& Name) {
+    return GetAppDataFolder() + "Structure/" + Name + ".xml";
+}
+
+bool TApplicationData::IsAttributeStructureEmpty() { return GetAttributeStructure()->Categories().CountAttributes() == 0; }
+
+bool TApplicationData::IsAttributeCacheCurrent() {
+    const double stored = GetSettings()->ReadFloat("AttributeStructureDate", 0);
+    if (GetSessionManager()->LoginResult()->GetStructureDates()->Attributes > stored)
+        return false;
+    return LoadStructureFromCache(*GetAttributeStructure(), kAttributeStructureName);
+}
+
+bool TApplicationData::IsDocumentCacheCurrent() {
+    const double stored = GetSettings()->ReadFloat("DocumentStructureDate", 0);
+    if (GetSessionManager()->LoginResult()->GetStructureDates()->Documents > stored)
+        return false;
+    return LoadStructureFromCache(*GetDocumentCategories(), kDocumentStructureName);
+}
+
+bool TApplicationData::IsProductCacheCurrent() {
+    const double stored = GetSettings()->ReadFloat("ProductStructure2Date", 0);
+    if (GetSessionManager()->LoginResult()->GetStructureDates()->Products > stored)
+        return false;
+    return LoadStructureFromCache(*GetProductCategories(), kProductStructureName);
+}
+
+void TApplicationData::ResetStructureTree(TXObject& Tree) {
+    if (&Tree == FAttributeStructure.get()) {
+        FAttributeStructure->Categories().Clear();
+        FAttributeStructure->AttributeTypes().Clear();
+        FAttributeStructure->Categories().Add()->SetCategory("Vehicle Information");
+    } else if (&Tree == FDocumentCategories.get()) {
+        FDocumentCategories->Clear();
+        FDocumentCategories->Add()->SetCategory("Documents");
+    } else if (&Tree == FProductCategories.get()) {
+        FProductCategories->Clear();
+        FProductCategories->Add()->SetCategory("Products");
+    }
+}
+
+bool TApplicationData::LoadStructureFromCache(TXObject& Tree, const std::string& Name) {
+    if (!XmlParserAvailable())
+        return false;
+    try {
+        const std::string fileName = GetStructureFileName(Name);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(fileName, ec))
+            return false;
+        const std::string checksum = CRC32Text(static_cast<std::uint32_t>(GetFileCRC32(fileName)));
+        if (!SameTextAscii(checksum, GetSettings()->ReadString(Name + "Crc", "")))
+            return false;
+        if (!LoadXObjectFromFile(Tree, Name, fileName))
+            throw Exception(Format("The file \"%s\" holds no %s structure.", fileName.c_str(), Name.c_str()));
+        // Every tree keeps its root category, whatever the file held.
+        bool rootMissing = false;
+        if (&Tree == FAttributeStructure.get())
+            rootMissing = FAttributeStructure->Categories().GetCount() == 0;
+        else if (&Tree == FDocumentCategories.get())
+            rootMissing = FDocumentCategories->GetCount() == 0;
+        else if (&Tree == FProductCategories.get())
+            rootMissing = FProductCategories->GetCount() == 0;
+        if (rootMissing)
+            throw Exception(Format("The file \"%s\" holds no %s structure.", fileName.c_str(), Name.c_str()));
+        return true;
+    } catch (const std::exception&) {
+        // A tree read part of the way goes back to its root alone.
+        ResetStructureTree(Tree);
+        FUi->ShowDesktopAlert(9, "Error Loading Structure from Cache",
+                               Format("There was an error loading the cached %s structure from file.",
+                                      ("'" + Name + "'").c_str()));
+        return false;
+    }
+}
+
+void TApplicationData::SaveStructureToCache(const TXObject& Tree, const std::string& Name) {
+    if (!XmlParserAvailable())
+        return;
+    const std::string fileName = GetStructureFileName(Name);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ec);
+    if (!SaveXObjectToFile(Tree, Name, fileName))
+        throw Exception(Format("Cannot write the structure cache file \"%s\".", fileName.c_str()));
+    GetSettings()->WriteString(Name + "Crc", CRC32Text(static_cast<std::uint32_t>(GetFileCRC32(fileName))));
+}
+
+void TApplicationData::SaveAttributeStructure() {
+    SaveStructureToCache(*GetAttributeStructure(), kAttributeStructureName);
+    GetSettings()->WriteFloat("AttributeStructureDate",
+                              GetSessionManager()->LoginResult()->GetStructureDates()->Attributes);
+}
+
+void TApplicationData::SaveDocumentStructure() {
+    SaveStructureToCache(*GetDocumentCategories(), kDocumentStructureName);
+    GetSettings()->WriteFloat("DocumentStructureDate",
+                              GetSessionManager()->LoginResult()->GetStructureDates()->Documents);
+}
+
+void TApplicationData::SaveProductStructure() {
+    SaveStructureToCache(*GetProductCategories(), kProductStructureName);
+    GetSettings()->WriteFloat("ProductStructure2Date",
+                              GetSessionManager()->LoginResult()->GetStructureDates()->Products);
+}
+
+void TApplicationData::LoadStructure() {
+    if (FStructureLoaded)
+        return;
+    const TWaitScope wait;
+    ThvSessionManager* session = GetSessionManager();
+    // Logged in first: the login result dates the cached trees.
+    const std::string sessionId = session->GetSessionID();
+    const std::shared_ptr<IhvVehicleServices> service = CreateVehicleService(*session);
+    auto request = std::make_unique<hvStructureRequest3>();
+    bool attributes = false;
+    if (!IsAttributeCacheCurrent() || IsAttributeStructureEmpty()) {
+        request->AttributeCategories = true;
+        request->AttributeGroups = true;
+        request->Attributes = true;
+        request->AttributeTypes = true;
+        attributes = true;
+    }
+    const bool documents = !IsDocumentCacheCurrent();
+    request->DocumentCategories = documents;
+    const bool products = !IsProductCacheCurrent();
+    request->ProductCategories = products;
+    request->ProductCategoryManufacturers = true;
+    request->ProductCategoryNonUniversalManufacturers = true;
+
+    std::unique_ptr<hvStructureResult4> result;
+    service->GetMultipleStructures4(sessionId, request.get(), result);
+    if (!result)
+        result = std::make_unique<hvStructureResult4>();
+
+    if (attributes) {
+        ThvAttributeStructure* structure = GetAttributeStructure();
+        if (structure->Categories().GetCount() == 0)
+            ResetStructureTree(*structure);
+        structure->Categories().GetItem(0)->Categories().LoadFromArray(*result->GetAttributeCategories());
+        structure->AttributeTypes().LoadFromArray(*result->GetAttributeTypes());
+        SaveAttributeStructure();
+    }
+    if (documents) {
+        ThvDocumentCategoryList* tree = GetDocumentCategories();
+        if (tree->GetCount() == 0)
+            ResetStructureTree(*tree);
+        tree->GetItem(0)->Categories().LoadFromArray(*result->GetDocumentCategories());
+        SaveDocumentStructure();
+    }
+    if (products) {
+        ThvProductCategoryList* tree = GetProductCategories();
+        if (tree->GetCount() == 0)
+            ResetStructureTree(*tree);
+        tree->GetItem(0)->Categories().LoadFromArray(*result->GetProductCategories());
+        SaveProductStructure();
+    }
+    GetProductCategoryManufacturers()->Assign(result->GetProductCategoryManufacturers());
+    GetProductCategoryNonUniversalManufacturers()->Assign(result->GetProductCategoryNonUniversalManufacturers());
+    PruneStructures();
+    request.reset();
+    GetDataAbstractData()->LoadCommonInstallStructure();
+    FStructureLoaded = true;
+}
+
+void TApplicationData::PruneStructures() {
+    if (ThvDocumentCategoryList* documents = GetDocumentCategories(); documents->GetCount() > 0)
+        PruneDocumentCategories(documents->GetItem(0)->Categories());
+    if (ThvProductCategoryList* products = GetProductCategories(); products->GetCount() > 0)
+        PruneProductCategories(products->GetItem(0)->Categories());
+}
+
+// --- history, recent vehicles and favourites -----------------------------------------------
+
+std::int32_t TApplicationData::AddToHistory(std::int32_t VehicleId, const std::string& Title) {
+    TkbxHistory* history = GetHistory();
+    std::int32_t result = -1;
+    const bool sameAsCurrent = history->Count() > 0 && history->ItemIndex() >= 0 &&
+                               history->ItemIndex() < history->Count() &&
+                               history->Items(history->ItemIndex())->Data() == VehicleId;
+    if (!sameAsCurrent) {
+        THistoryItem* item = history->Add();
+        item->SetCaption(Title);
+        item->SetData(VehicleId);
+        result = history->Count() - 1;
+    }
+    for (auto it = FRecentVehicles.begin(); it != FRecentVehicles.end(); ++it)
+        if (SameTextAscii(it->Title, Title)) {
+            FRecentVehicles.erase(it);
+            break;
+        }
+    FRecentVehicles.push_back({Title, VehicleId});
+    while (FRecentVehicles.size() > kMaxRecentVehicles)
+        FRecentVehicles.erase(FRecentVehicles.begin());
+    return result;
+}
+
+void TApplicationData::AddFavorite(std::int32_t VehicleId, const std::string& Name) {
+    ThvVehicleFavoriteList* favorites = GetFavorites();
+    const std::int32_t existing = favorites->IndexOfVehicleId(VehicleId);
+    if (existing >= 0) {
+        std::string quoted = "'";
+        for (char c : favorites->GetItem(existing)->Name()) {
+            quoted += c;
+            if (c == '\'')
+                quoted += '\'';
+        }
+        quoted += "'";
+        FUi->ShowMessage("The selected vehicle is already in your favorites as\r\n" + quoted,
+                         TUiMessageKind::Information);
+        return;
+    }
+    std::string favoriteName = Name;
+    if (!FUi->AskFavoriteName(favoriteName))
+        return;
+    ThvVehicleFavorite* favorite = favorites->Add();
+    favorite->SetVehicleId(VehicleId);
+    favorite->SetName(favoriteName);
+    if (FMainWindow.AddFavoriteNode)
+        FMainWindow.AddFavoriteNode(*favorite);
+}
+
+} // namespace torvane

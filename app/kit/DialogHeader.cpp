@@ -1,0 +1,46 @@
+#include "DialogHeader.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QWidget>
+
+#include "app/kit/AppHelp.h"
+
+namespace torvane {
+
+TDialogHeader CreateDialogHeader(QWidget* owner, const QString& objectName, int imageIndex, int imageSize,
+                                 const QString& title) {
+    TDialogHeader result;
+    auto* header = new QWidget(owner);
+    header->setObjectName(objectName);
+    header->setAutoFillBackground(true);
+    header->setBackgroundRole(QPalette::Base);
+    auto* headerImage = new QLabel(header);
+    headerImage->setObjectName(QStringLiteral("HeaderImage"));
+    headerImage->setPixmap(MainWindowImage(imageIndex, imageSize));
+    auto* headerText = new QLabel(title, header);
+    headerText->setObjectName(QStringLiteral("HeaderLabel"));
+    QFont bold = headerText->font();
+    bold.setBold(true);
+    headerText->setFont(bold);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(8, 4, 8, 4);
+    headerLayout->addWidget(headerImage);
+    headerLayout->addWidget(headerText, 1);
+    result.Panel = header;
+    result.Line = new QFrame(owner);
+    result.Line->setFrameShape(QFrame::HLine);
+    result.Line->setFrameShadow(QFrame::Sunken);
+    return result;
+}
+
+QLabel* CreateInfoLabel(const QString& text, QWidget* owner) {
+    auto* label = new QLabel(text, owner);
+    label->setObjectName(QStringLiteral("InfoLabel"));
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace torvane

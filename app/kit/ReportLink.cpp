@@ -1,0 +1,119 @@
+#include "ReportLink.h"
+
+#include <QHeaderView>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "app/kit/GridView.h"
+#include "platform/Registry.h"
+
+namespace torvane {
+
+TReportLink::TReportLink(std::string name) : name_(std::move(name)) {}
+
+TReportLink::~TReportLink() = default;
+
+void TReportLink::LoadSettings(TRegistry&) {}
+
+void TReportLink::SaveSettings(TRegistry&) const {}
+
+// --- Grid --------------------------------------------------------------------
+
+TGridReportLink::TGridReportLink(std::string name, TGridView* grid) : TReportLink(std::move(name)) {
+    SetComponent(grid);
+}
+
+TGridView* TGridReportLink::Grid() const { return qobject_cast<TGridView*>(Component()); }
+
+namespace {
+
+QString Cell(const QString& text, const QString& attributes = QString()) {
+    return QStringLiteral("<td%1>%2</td>").arg(attributes, text.toHtmlEscaped());
+}
+
+void AppendRows(const TGridView& grid, const QModelIndex& parent, const std::vector<int>& columns, int depth,
+                QString& html) {
+    const QAbstractItemModel* model = grid.model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex first = model->index(row, 0, parent);
+        if (model->hasChildren(first)) {
+            html += QStringLiteral("<tr><td colspan=\"%1\" style=\"padding-left:%2px\"><b>%3</b></td></tr>")
+                        .arg(columns.size())
+                        .arg(4 + depth * 16)
+                        .arg(grid.DisplayText(first).toHtmlEscaped());
+            AppendRows(grid, first, columns, depth + 1, html);
+            continue;
+        }
+        html += QStringLiteral("<tr>");
+        bool firstColumn = true;
+        for (int column : columns) {
+            const QModelIndex index = model->index(row, column, parent);
+            const QVariant alignment = index.data(Qt::TextAlignmentRole);
+            QString attributes;
+            if (alignment.isValid() && (alignment.toInt() & Qt::AlignRight))
+                attributes = QStringLiteral(" align=\"right\"");
+            if (firstColumn && depth > 0)
+                attributes += QStringLiteral(" style=\"padding-left:%1px\"").arg(4 + depth * 16);
+            html += Cell(grid.DisplayText(index), attributes);
+            firstColumn = false;
+        }
+        html += QStringLiteral("</tr>");
+    }
+}
+
+} // namespace
+
+void TGridReportLink::BuildDocument(QTextDocument& document) const {
+    TGridView* grid = Grid();
+    if (!grid || !grid->model())
+        return;
+    const QHeaderView* header = grid->header();
+    std::vector<int> columns;
+    int total = 0;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical)) {
+            columns.push_back(logical);
+            total += header->sectionSize(logical);
+        }
+    }
+    if (columns.empty())
+        return;
+    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"%1>")
+                       .arg(AutoWidth ? QStringLiteral(" width=\"100%\"") : QString());
+    html += QStringLiteral("<thead><tr>");
+    for (int column : columns) {
+        QString attributes = QStringLiteral(" bgcolor=\"#e6e6e6\"");
+        if (AutoWidth && total > 0)
+            attributes += QStringLiteral(" width=\"%1%\"").arg(header->sectionSize(column) * 100 / total);
+        html += QStringLiteral("<th%1>%2</th>")
+                    .arg(attributes, grid->model()->headerData(column, Qt::Horizontal).toString().toHtmlEscaped());
+    }
+    html += QStringLiteral("</tr></thead>");
+    AppendRows(*grid, QModelIndex(), columns, 0, html);
+    if (grid->FooterVisible()) {
+        html += QStringLiteral("<tr>");
+        for (int column : columns)
+            html += Cell(grid->FooterText(column), QStringLiteral(" align=\"right\" bgcolor=\"#f0f0f0\""));
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertHtml(html);
+}
+
+// --- Text --------------------------------------------------------------------
+
+TTextReportLink::TTextReportLink(std::string name, TReportLinkKind kind) : TReportLink(std::move(name)), kind_(kind) {}
+
+void TTextReportLink::BuildDocument(QTextDocument& document) const {
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    if (Html)
+        cursor.insertHtml(QString::fromUtf8(Text));
+    else
+        cursor.insertText(QString::fromUtf8(Text));
+}
+
+} // namespace torvane

@@ -1,0 +1,98 @@
+#include "Startup.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include "app/kit/ExceptionHandlers.h"
+#include "app/kit/TaskDialog.h"
+#include "app/shell/fMain.h"
+#include "app/shell/fSplash.h"
+#include "platform/TorvaneConfig.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxStringCipher.h"
+
+namespace torvane {
+
+namespace {
+
+// The splash this start-up made, followed past the global's reset.
+QPointer<TSplashForm>& Splash() {
+    static QPointer<TSplashForm> splash;
+    return splash;
+}
+
+int& FocusHandlerId() {
+    static int id = 0;
+    return id;
+}
+
+void FreeSplash() {
+    delete SplashForm;
+    SplashForm = nullptr;
+    delete Splash().data();
+}
+
+} // namespace
+
+std::unique_ptr<TMainForm> StartApplication() {
+    // 1. The harmless focus error never reaches the report.
+    if (FocusHandlerId() == 0)
+        FocusHandlerId() = AddExceptionHandler(IgnoreDisabledFocusError);
+    // 2. The graphics and XML parser checks have nothing to check here; the
+    // stored-credential key must be configured before anything reads one.
+    BuildDefaultCipherKey();
+    // 3.
+    DisableWindowsGhosting();
+    // 5.
+    QApplication::setApplicationName(QStringLiteral("Torvane"));
+    // 6.
+    FreeSplash();
+    SplashForm = new TSplashForm(nullptr);
+    SplashForm->show();
+    Splash() = SplashForm;
+    QApplication::processEvents();
+    // 7. and 8. The main window stays hidden unless its start-up succeeds.
+    auto mainForm = std::make_unique<TMainForm>();
+    bool started = false;
+    try {
+        started = mainForm->FormCreate() && mainForm->ShowMainForm();
+    } catch (...) {
+        HandleException(std::current_exception());
+        started = false;
+    }
+    if (!started) {
+        mainForm.reset();
+        FreeSplash();
+        return nullptr;
+    }
+    return mainForm;
+}
+
+void ShowMainForm(TMainForm& mainForm) {
+    mainForm.show();
+    // The window's first show lets the splash go (a deletion posted before
+    // the loop starts would wait for the loop's end).
+    if (SplashForm == nullptr)
+        delete Splash().data();
+}
+
+int RunApplication(TApplication& application) {
+    std::unique_ptr<TMainForm> mainForm;
+    try {
+        mainForm = StartApplication();
+    } catch (const EConfigError& e) {
+        ShowError(e.what());
+        FreeSplash();
+        return 1;
+    }
+    if (!mainForm)
+        return 0; // 10. The program ends without a main window.
+    // 9.
+    ShowMainForm(*mainForm);
+    const int result = application.exec();
+    mainForm.reset();
+    FreeSplash();
+    return result;
+}
+
+} // namespace torvane

@@ -1,0 +1,166 @@
+#include "fBase.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QPalette>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "app/kit/GridView.h"
+#include "app/shell/fMain.h"
+#include "platform/SysUtils.h"
+#include "utils/widgets/kbxEditFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+std::vector<TPageClass>& Registry() {
+    static std::vector<TPageClass> classes;
+    return classes;
+}
+
+// The dark border colour of the Office 2003 blue scheme.
+const QColor kOffice2003GridLineColor(0x00, 0x2D, 0x96);
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+std::string PageClassName(TPageClass pageClass) {
+    if (!pageClass)
+        return "nil";
+    std::string name = pageClass->className();
+    const auto colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+TPageClass PageClassOfObject(const TBasePage* page) { return page ? page->metaObject() : nullptr; }
+
+bool PageClassInheritsFrom(TPageClass pageClass, TPageClass baseClass) {
+    return pageClass && baseClass && pageClass->inherits(baseClass);
+}
+
+TBasePage* CreatePage(TPageClass pageClass, QWidget* owner) {
+    if (!PageClassInheritsFrom(pageClass, &TBasePage::staticMetaObject))
+        throw Exception(Format("Cannot create page %s", PageClassName(pageClass).c_str()));
+    QObject* object = pageClass->newInstance(Q_ARG(QWidget*, owner));
+    auto* page = qobject_cast<TBasePage*>(object);
+    if (!page) {
+        delete object;
+        throw Exception(Format("Cannot create page %s", PageClassName(pageClass).c_str()));
+    }
+    page->ApplyLookAndFeel();
+    return page;
+}
+
+void FreePage(TBasePage* page) {
+    if (!page)
+        return;
+    if (!page->layoutSaved_) {
+        page->layoutSaved_ = true;
+        page->SaveLayout();
+    }
+    delete page;
+}
+
+void RegisterPageClass(TPageClass pageClass) {
+    if (!pageClass)
+        return;
+    auto& classes = Registry();
+    if (std::find(classes.begin(), classes.end(), pageClass) == classes.end())
+        classes.push_back(pageClass);
+}
+
+TPageClass FindPageClass(const std::string& className) {
+    for (TPageClass pageClass : Registry())
+        if (SameTextAscii(PageClassName(pageClass), className))
+            return pageClass;
+    return nullptr;
+}
+
+std::vector<TPageClass> RegisteredPageClasses() { return Registry(); }
+
+TBasePage::TBasePage(QWidget* owner) : QWidget(owner) {}
+
+TBasePage::~TBasePage() = default;
+
+void TBasePage::PageActivated() {}
+void TBasePage::ApplySettings() {}
+void TBasePage::LoadLayout() {}
+void TBasePage::SaveLayout() {}
+bool TBasePage::CanClosePage() { return true; }
+bool TBasePage::CanLeavePage() { return true; }
+bool TBasePage::CanEnterPage() { return true; }
+
+void TBasePage::ApplyLookAndFeel() {
+    if (MainForm)
+        setFont(MainForm->font());
+    ApplyGridLineColors(this);
+}
+
+void TBasePage::Print() {}
+bool TBasePage::CanPrint() { return false; }
+void TBasePage::RefreshPage() {}
+bool TBasePage::CanRefreshPage() { return false; }
+
+void TBasePage::DoCopy() { CopySelection(); }
+bool TBasePage::CanCopy() { return torvane::CanCopy(); }
+void TBasePage::DoCut() { CutSelection(); }
+bool TBasePage::CanCut() { return torvane::CanCut(); }
+void TBasePage::DoDelete() { DeleteSelection(); }
+bool TBasePage::CanDelete() { return torvane::CanDelete(); }
+void TBasePage::DoPaste() { PasteText(); }
+bool TBasePage::CanPaste() { return torvane::CanPaste(); }
+void TBasePage::DoRedo() { RedoEdit(); }
+bool TBasePage::CanRedo() { return torvane::CanRedo(); }
+void TBasePage::DoSelectAll() { SelectAllText(); }
+bool TBasePage::CanSelectAll() { return torvane::CanSelectAll(); }
+void TBasePage::DoUndo() { UndoEdit(); }
+bool TBasePage::CanUndo() { return torvane::CanUndo(); }
+
+void TBasePage::TranslateSelection() {
+    const std::string text = ReplaceAll(GetActiveControlText(), "&&", "&");
+    if (MainForm)
+        MainForm->TranslateText(text);
+}
+
+bool TBasePage::CanTranslate() {
+    return MainForm && MainForm->IsTranslationVisible() && !Trim(GetActiveControlText()).empty();
+}
+
+void TBasePage::Search() {}
+bool TBasePage::CanSearch() { return false; }
+
+void TBasePage::ApplyGridLineColors(QWidget* control) {
+    if (!control)
+        return;
+    // Children of tab widgets and stacked pages are ordinary children of
+    // their container, so one walk over the widget tree reaches every page.
+    for (QObject* child : control->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget)
+            continue;
+        if (auto* grid = qobject_cast<TGridView*>(widget))
+            SetGridLineColor(grid);
+        ApplyGridLineColors(widget);
+    }
+}
+
+void TBasePage::SetGridLineColor(TGridView* grid) {
+    if (!grid)
+        return;
+    QPalette palette = grid->palette();
+    const QColor color = MainForm && MainForm->UsesOffice2003Look() && MainForm->SkinName().empty()
+                             ? kOffice2003GridLineColor
+                             : QApplication::palette(grid).color(QPalette::Midlight);
+    palette.setColor(QPalette::Midlight, color);
+    grid->setPalette(palette);
+}
+
+} // namespace torvane

@@ -1,0 +1,83 @@
+#pragma once
+// THomePage: the first page of the main window. It shows the customer's home
+// page from the content host ("/client_homes/2/" + the login's home-page path
+// + "index.asp"), or the home page installed beside the program
+// ("Homepage/Home.htm") with the "/LocalHomepage" switch, and turns its
+// internal links into program commands:
+//
+//   VEHICLE_SELECTION.INTERNAL   the Select Vehicle command
+//   AUTO_UPDATE.INTERNAL         the Check for Updates command
+//   <ActionName>.Execute         that command of the main window, when it is
+//                                one a web page may run (pages, vehicles,
+//                                updates); any other name and any other
+//                                ".Internal" link shows "Internal link not yet
+//                                implemented."
+//
+// Pages load asynchronously; DocumentComplete tells when one is shown.
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+#include <string>
+
+#include "app/shell/fBase.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPrinter;
+
+namespace torvane {
+
+class TWebBrowserEx;
+
+// The message of a link the program does not run.
+inline constexpr const char* kInternalLinkNotImplemented = "Internal link not yet implemented.";
+
+class THomePage : public TBasePage {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit THomePage(QWidget* owner = nullptr);
+    ~THomePage() override;
+
+    void Print() override;
+    bool CanPrint() override { return true; }
+    void RefreshPage() override;
+    bool CanRefreshPage() override { return true; }
+    void DoSelectAll() override;
+    bool CanSelectAll() override { return true; }
+
+    // The address the page shows at creation (and again on Refresh).
+    static std::string HomeAddress();
+
+    // Shows the address (http, https or a local file).
+    void Navigate(const QUrl& url);
+    QUrl CurrentUrl() const { return currentUrl_; }
+
+    // The before-navigate event: Cancel is set when the address is an
+    // internal link, which is then carried out.
+    void WebBrowserBeforeNavigate2(const std::string& address, bool& cancel);
+
+    // Whether a page may run the main window's command of that name.
+    static bool IsLinkAction(const std::string& actionName);
+
+    TWebBrowserEx* WebBrowser() const { return webBrowser_; }
+
+    // Replaces the print dialog (tests): answers whether to print; the
+    // printer may be pointed at a PDF file.
+    static std::function<bool(QPrinter& printer)> PrintDialogHook;
+
+signals:
+    void DocumentComplete(const QUrl& url);
+
+private:
+    void LinkClicked(const QUrl& url);
+    void ShowDocument(const QUrl& url, const QString& html);
+    void ShowError(const QUrl& url, const QString& reason);
+    void RunInternalLink(const std::string& linkName);
+
+    TWebBrowserEx* webBrowser_;
+    QNetworkAccessManager* network_;
+    QPointer<QNetworkReply> reply_;
+    QUrl currentUrl_;
+};
+
+} // namespace torvane

@@ -1,0 +1,1940 @@
+#include "fMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+#include <algorithm>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
+#include "app/kit/AppImages.h"
+#include "app/kit/GridHelpers.h"
+#include "app/kit/LookAndFeel.h"
+#include "app/kit/RibbonGroup.h"
+#include "app/kit/ToolBars.h"
+#include "app/shell/MainActions.h"
+#include "app/shell/NavigatorFrames.h"
+#include "app/shell/ShellApplicationUi.h"
+#include "app/shell/fHome.h"
+#include "app/shell/fLog.h"
+#include "app/shell/fMainCommands.h"
+#include "app/shell/fSplash.h"
+#include "app/translation/fTranslate.h"
+#include "navigation/client/hvDocumentPaths.h"
+#include "platform/SysUtils.h"
+#include "remote/users/hvSessionManager.h"
+#include "utils/hvMessageDispatcher.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
+#include "utils/widgets/FormSaver.h"
+#include "utils/widgets/ImageList.h"
+#include "utils/widgets/kbxEditFuncs.h"
+
+namespace torvane {
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+std::string S(const QString& text) { return text.toUtf8().toStdString(); }
+
+std::string DoubleAmpersands(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        result += c;
+        if (c == '&')
+            result += '&';
+    }
+    return result;
+}
+
+const QEvent::Type kWindowMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// A window message of the program, queued on the main window.
+class TWindowMessage : public QEvent {
+public:
+    TWindowMessage(int msg, std::intptr_t wParam, std::intptr_t lParam)
+        : QEvent(kWindowMessageEvent), Msg(msg), WParam(wParam), LParam(lParam) {}
+    int Msg;
+    std::intptr_t WParam;
+    std::intptr_t LParam;
+};
+
+// A tab of the page control: the page it shows (its "Tag").
+class TTabSheet : public QWidget {
+public:
+    explicit TTabSheet(QWidget* parent) : QWidget(parent) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    QPointer<TBasePage> Page;
+};
+
+TTabSheet* SheetOf(QWidget* widget) { return dynamic_cast<TTabSheet*>(widget); }
+
+// Window updates locked for a scope, also when it ends by an exception.
+struct TUpdateLock {
+    TUpdateLock() { BeginLockUpdate(); }
+    ~TUpdateLock() { EndLockUpdate(); }
+    TUpdateLock(const TUpdateLock&) = delete;
+    TUpdateLock& operator=(const TUpdateLock&) = delete;
+};
+
+// The design width of the navigation bar.
+constexpr int kNavBarDesignWidth = 233;
+constexpr int kLogPanelHeight = 207;
+constexpr int kTranslatePanelWidth = 204;
+
+const char* const kPositionPath = "Software\\Brenmoor, Inc.\\Torvane\\Position\\";
+
+} // namespace
+
+const std::vector<ThvPage>& PageTable() {
+    static const std::vector<ThvPage> table = {
+        {"THomePage", "Torvane Home", 20},
+        {"TSelectPage", "Vehicle Selection", 21},
+        {"TBrowsePage", "Vehicle Browse", 22},
+        {"TInfoPage", "Vehicle Information", 34},
+        {"TDocumentsPage", "Document Browse", 23},
+        {"TProductsPage", "Product Browse", 45},
+        {"TPreviewPage", "Document Preview", 47},
+        {"TInstallsPage", "Custom Installs", 47},
+        {"TForumsPage", "Community Forums", 48},
+        {"TSolversPage", "Problem Solvers", 82},
+        {"TManufacturersPage", "Manufacturers", 133},
+        {"TSchedulePage", "Install Schedule", 76},
+        {"TTransactionsPage", "Browse Transactions", 124},
+        {"TCustomersPage", "Browse Customers", 126},
+        {"TPaymentsPage", "Browse Payments", 127},
+    };
+    return table;
+}
+
+const std::vector<TNavigationGroupInfo>& NavigationGroupTable() {
+    static const std::vector<TNavigationGroupInfo> table = {
+        {"TasksGroup", "Common Tasks", 114, nullptr, nullptr},
+        {"InvoicesGroup", "Transactions", 124, "TTransactionSelectFrame", "TransactionSelectFrame"},
+        {"PaymentsGroup", "Payments", 127, "TPaymentSelectFrame", "PaymentSelectFrame"},
+        {"VehiclesGroup", "Vehicles", 34, "TVehicleCategoriesFrame", "VehicleCategoriesFrame"},
+        {"DocumentsGroup", "Documents", 39, "TDocumentCategoriesFrame", "DocumentCategoriesFrame"},
+        {"ProductsGroup", "Products", 45, "TProductCategoriesFrame", "ProductCategoriesFrame"},
+        {"InstallsGroup", "Custom Installs", 40, "TInstallCategoriesFrame", "InstallCategoriesFrame"},
+        {"CommunityGroup", "Community", 46, "TCommunityCategoriesFrame", "CommunityCategoriesFrame"},
+        {"SchedulingGroup", "Scheduling", 76, "TScheduleMonthsFrame", "SchedulingMonthsFrame"},
+        {"SolversGroup", "Problem Solvers", 82, "TSolverCategoriesFrame", "SolverCategoriesFrame"},
+        {"FavoritesGroup", "Favorite Vehicles", 17, "TVehicleFavoritesFrame", "VehicleFavoritesFrame"},
+    };
+    return table;
+}
+
+// ---------------------------------------------------------------------------
+// Components
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    MainForm = this;
+    SetMainWindowHost({[this]() -> QWidget* { return this; },
+                       [this] {
+                           QAction* help = FindAction("HelpAction");
+                           return help != nullptr && help->isVisible();
+                       },
+                       [this](int size) -> TImageList* {
+                           switch (size) {
+                           case 16:
+                               return GetImages16();
+                           case 24:
+                               return GetImages24();
+                           case 32:
+                               return GetImages32();
+                           case 48:
+                               return GetImages48();
+                           default:
+                               return nullptr;
+                           }
+                       }});
+    setObjectName("MainForm");
+    setWindowTitle("Torvane");
+    resize(1016, 697 + 147);
+    QFont font("Tahoma");
+    font.setPointSize(8);
+    setFont(font);
+
+    cxImages16 = new TImageList(16, 16, this);
+    cxImages24 = new TImageList(24, 24, this);
+    cxImages32 = new TImageList(32, 32, this);
+    cxImages48 = new TImageList(48, 48, this);
+    cxImages16->setObjectName("cxImages16");
+    cxImages24->setObjectName("cxImages24");
+    cxImages32->setObjectName("cxImages32");
+    cxImages48->setObjectName("cxImages48");
+    for (TImageList* list : {cxImages16, cxImages24, cxImages32, cxImages48})
+        FillAppImageList(*list);
+
+    BuildActions();
+    BuildMenus();
+
+    auto* central = new QWidget(this);
+    central->setObjectName("CentralPanel");
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+
+    BuildRibbon();
+    layout->addWidget(FRibbon);
+    BuildPanels();
+    layout->addWidget(FHolderPanel, 1);
+    BuildStatusBars();
+    layout->addWidget(FStatusBar);
+    BuildDockedBars();
+    RouteCommands();
+    RegisterMainCommands(*this);
+    AssignImages();
+
+    FReceiver = std::make_unique<ThvMessageReceiver>();
+    FReceiver->OnMessage = [this](std::int32_t code, void* data, ThvMessageReceiver*) {
+        HandleDispatcherMessage(code, data);
+    };
+
+    // The idle loop's command updates.
+    auto* idle = new QTimer(this);
+    idle->setObjectName("ActionUpdateTimer");
+    idle->setInterval(250);
+    connect(idle, &QTimer::timeout, this, [this] {
+        if (isVisible() && !FDestroying)
+            UpdateActions();
+    });
+    idle->start();
+
+    FFocusConnection = connect(qApp, &QApplication::focusChanged, this, &TMainForm::FocusChanged);
+
+    SetUpdateLockHook({[] { return MainForm != nullptr; },
+                       [] {
+                           if (MainForm)
+                               MainForm->setUpdatesEnabled(false);
+                       },
+                       [] {
+                           if (MainForm)
+                               MainForm->setUpdatesEnabled(true);
+                       }});
+    SetWaitCursorHook({[] { return QApplication::overrideCursor() == nullptr; },
+                       [] { QApplication::setOverrideCursor(Qt::WaitCursor); },
+                       [] {
+                           while (QApplication::overrideCursor())
+                               QApplication::restoreOverrideCursor();
+                       }});
+
+    RegisterPageClass(PageClassOf<THomePage>());
+}
+
+TMainForm::~TMainForm() {
+    FDestroying = true;
+    disconnect(FFocusConnection);
+    FormDestroy();
+    // The widgets (frames included) go before the data module they use.
+    delete takeCentralWidget();
+    FApplicationData.reset();
+    SetUpdateLockHook({});
+    if (MainForm == this) {
+        MainForm = nullptr;
+        SetMainWindowHost({});
+    }
+}
+
+QIcon TMainForm::ImageIcon(int index) const {
+    QIcon icon;
+    if (index < 0)
+        return icon;
+    for (TImageList* list : {cxImages16, cxImages24, cxImages32})
+        if (index < list->Count())
+            icon.addPixmap(list->Image(index));
+    return icon;
+}
+
+void TMainForm::BuildActions() {
+    for (const TMainActionInfo& info : MainActionTable()) {
+        auto* action = new QAction(Q(info.Caption), this);
+        const std::string name(info.Name);
+        action->setObjectName(Q(name));
+        if (!info.Shortcut.empty())
+            action->setShortcut(QKeySequence(Q(info.Shortcut)));
+        action->setProperty("ImageIndex", info.ImageIndex);
+        action->setProperty("Category", Q(info.Category));
+        action->setProperty("SalesList", info.Sales);
+        QString hint = Q(info.Caption);
+        hint.remove(QRegularExpression("&(?!&)"));
+        hint.replace("&&", "&");
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, name] {
+            const auto handlers = FHandlers.find(name);
+            if (handlers != FHandlers.end() && handlers->second.Execute)
+                handlers->second.Execute();
+        });
+        FActions.push_back(action);
+        FActionsByName[name] = action;
+    }
+    for (const char* name :
+         {"StandardAction", "Office10Action", "Office11Action", "Office12Action", "LogAction", "TranslationAction"})
+        FindAction(name)->setCheckable(true);
+}
+
+QAction* TMainForm::FindAction(const std::string& name) const {
+    const auto found = FActionsByName.find(name);
+    return found == FActionsByName.end() ? nullptr : found->second;
+}
+
+void TMainForm::BuildMenus() {
+    auto action = [this](const char* name) { return FindAction(name); };
+
+    FMainMenuBar = new QMenuBar(this);
+    FMainMenuBar->setObjectName("MainMenuBar");
+    FMainMenuBar->hide();
+    QMenu* file = FMainMenuBar->addMenu("&File");
+    file->addActions({action("PrinterSetupAction"), action("PrintAction")});
+    file->addSeparator();
+    file->addAction(action("ExitAction"));
+    QMenu* edit = FMainMenuBar->addMenu("&Edit");
+    edit->addActions({action("UndoAction"), action("RedoAction")});
+    edit->addSeparator();
+    edit->addActions({action("CutAction"), action("CopyAction"), action("PasteAction"), action("DeleteAction")});
+    edit->addSeparator();
+    edit->addActions({action("SelectAllAction"), action("SearchAction")});
+    QMenu* view = FMainMenuBar->addMenu("&View");
+    view->addActions(
+        {action("BackAction"), action("ForwardAction"), action("HomePageAction"), action("RefreshAction")});
+    view->addSeparator();
+    view->addActions({action("LogAction"), action("TranslationAction")});
+    QMenu* appearance = view->addMenu("&Appearance");
+    FSkinsMenu = appearance->addMenu("Skins");
+    FSkinsMenu->setObjectName("SkinsMenu");
+    appearance->addActions(
+        {action("StandardAction"), action("Office10Action"), action("Office11Action"), action("Office12Action")});
+    FFavoritesMenu = FMainMenuBar->addMenu("F&avorites");
+    FFavoritesMenu->setObjectName("FavoritesMenu");
+    FFavoritesMenu->addActions({action("AddFavoriteAction"), action("OrganizeFavoritesAction")});
+    QMenu* tools = FMainMenuBar->addMenu("&Tools");
+    tools->addActions({action("UpdatesAction"), action("OptionsAction"), action("SchedulingOptionsAction")});
+    QMenu* help = FMainMenuBar->addMenu("&Help");
+    help->addActions(
+        {action("HelpAction"), action("ContactInfoAction"), action("WebsiteAction"), action("AboutAction")});
+
+    FGoToMenu = new QMenu("&Go To", this);
+    FGoToMenu->setObjectName("GoToSubItem");
+    FGoToMenu->addActions({action("BackAction"), action("ForwardAction")});
+    FGoToMenu->addSeparator();
+    FGoToMenu->addAction(action("HomePageAction"));
+    FBackPopup = new QMenu(this);
+    FBackPopup->setObjectName("BackPopup");
+    FForwardPopup = new QMenu(this);
+    FForwardPopup->setObjectName("ForwardPopup");
+    FFavoritesPopup = new QMenu(this);
+    FFavoritesPopup->setObjectName("FavoritesPopup");
+    FInvoicesPopupMenu = new QMenu(this);
+    FInvoicesPopupMenu->setObjectName("InvoicesPopupMenu");
+
+    FEditPopup = new QMenu(this);
+    FEditPopup->setObjectName("EditPopup");
+    FEditPopup->addActions({action("UndoAction"), action("RedoAction")});
+    FEditPopup->addSeparator();
+    FEditPopup->addActions({action("CutAction"), action("CopyAction"), action("PasteAction"), action("DeleteAction")});
+    FEditPopup->addSeparator();
+    FEditPopup->addAction(action("SelectAllAction"));
+    FEditPopup->addSeparator();
+    FEditPopup->addAction(action("TranslateAction"));
+
+    FContactUsMenu = new QMenu("&Contact Us", this);
+    FContactUsMenu->setObjectName("ContactUsSubItem");
+    FContactUsMenu->addActions({action("ContactInfoAction"), action("CorvialAction"), action("VehicleSupportAction"),
+                                action("ApplicationSupportAction"), action("SubmitSolutionAction")});
+
+    FAppearanceMenu = new QMenu("Appearance", this);
+    FAppearanceMenu->setObjectName("AppearanceSubItem");
+
+    for (QMenu* menu : findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
+}
+
+void TMainForm::BuildApplicationMenu() {
+    FApplicationMenu = new QMenu(this);
+    FApplicationMenu->setObjectName("ApplicationMenu");
+    auto* pane = new QWidget(FApplicationMenu);
+    pane->setObjectName("ApplicationMenuPane");
+    auto* outer = new QVBoxLayout(pane);
+    outer->setContentsMargins(4, 4, 4, 4);
+    auto* columns = new QHBoxLayout;
+    outer->addLayout(columns);
+
+    auto* entries = new QVBoxLayout;
+    entries->setSpacing(1);
+    auto entry = [this, pane, entries](QAction* action, QMenu* menu = nullptr) {
+        auto* button = new QToolButton(pane);
+        if (action)
+            button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIconSize(QSize(24, 24));
+        button->setAutoRaise(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        if (menu) {
+            button->setText(menu->title());
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::InstantPopup);
+            button->setIcon(ImageIcon(136));
+        } else {
+            connect(button, &QToolButton::clicked, FApplicationMenu, &QMenu::close);
+        }
+        entries->addWidget(button);
+    };
+    auto separator = [pane, entries] {
+        auto* line = new QFrame(pane);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        entries->addWidget(line);
+    };
+    entry(FindAction("PrinterSetupAction"));
+    entry(FindAction("PrintAction"));
+    separator();
+    entry(FindAction("UpdatedDataAction"));
+    entry(FindAction("LogAction"));
+    separator();
+    entry(FindAction("UpdatesAction"));
+    separator();
+    entry(FindAction("WebsiteAction"));
+    entry(nullptr, FContactUsMenu);
+    entries->addStretch(1);
+    columns->addLayout(entries);
+
+    auto* line = new QFrame(pane);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    columns->addWidget(line);
+
+    auto* recent = new QVBoxLayout;
+    auto* header = new QLabel("Recent Vehicles", pane);
+    header->setObjectName("ApplicationMenuExtraPaneHeader");
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    recent->addWidget(header);
+    FRecentPane = new QListWidget(pane);
+    FRecentPane->setObjectName("ApplicationMenuExtraPane");
+    FRecentPane->setFrameShape(QFrame::NoFrame);
+    FRecentPane->setFixedWidth(320);
+    recent->addWidget(FRecentPane, 1);
+    columns->addLayout(recent);
+
+    auto* foot = new QHBoxLayout;
+    foot->addStretch(1);
+    for (const char* name : {"SchedulingOptionsAction", "OptionsAction", "ExitAction"}) {
+        auto* button = new QToolButton(pane);
+        button->setDefaultAction(FindAction(name));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        connect(button, &QToolButton::clicked, FApplicationMenu, &QMenu::close);
+        foot->addWidget(button);
+    }
+    outer->addLayout(foot);
+
+    auto* holder = new QWidgetAction(FApplicationMenu);
+    holder->setDefaultWidget(pane);
+    FApplicationMenu->addAction(holder);
+    connect(FApplicationMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
+}
+
+void TMainForm::BuildVehicleLists() {
+    struct TList {
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+    };
+    static const TList lists[] = {
+        {"MakeEditItem", "Make:", "Vehicle make"},
+        {"ModelEditItem", "Model:", "Vehicle model"},
+        {"YearEditItem", "Year:", "Vehicle year"},
+        {"BodyTypeEditItem", "Body Type:", "Body type"},
+        {"TrimLevelEditItem", "Trim Level:", "Vehicle trim level"},
+        {"ChassisEditItem", "Chassis:", "Chassis:"},
+    };
+    for (const TList& list : lists) {
+        auto* combo = new QComboBox(this);
+        combo->setObjectName(list.Name);
+        combo->setToolTip(list.Hint);
+        combo->setProperty("Caption", list.Caption);
+        combo->setFixedWidth(100);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        FVehicleLists.push_back(combo);
+    }
+}
+
+QComboBox* TMainForm::VehicleBarList(TVehicleBarList list) const {
+    const auto index = static_cast<std::size_t>(list);
+    return index < FVehicleLists.size() ? FVehicleLists[index] : nullptr;
+}
+
+void TMainForm::BuildRibbon() {
+    FRibbon = new QTabWidget(this);
+    FRibbon->setObjectName("Ribbon");
+    FRibbon->setDocumentMode(true);
+    FRibbon->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    BuildApplicationMenu();
+    BuildVehicleLists();
+
+    FApplicationButton = new QToolButton(FRibbon);
+    FApplicationButton->setObjectName("ApplicationButton");
+    FApplicationButton->setText("Torvane");
+    FApplicationButton->setIcon(ImageIcon(20));
+    FApplicationButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    FApplicationButton->setPopupMode(QToolButton::InstantPopup);
+    FApplicationButton->setMenu(FApplicationMenu);
+    FApplicationButton->setToolTip("<b>Application Button</b><br>Click here to change application "
+                                   "settings, check for updates, contact "
+                                   "support, and more.<hr>Press F1 for more help.");
+    FApplicationButton->setStyleSheet(
+        "QToolButton#ApplicationButton { color: white; font-weight: bold; padding: 2px 10px; "
+        "border-radius: 3px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a86d4, stop:1 #1f4f9a); }"
+        " QToolButton#ApplicationButton::menu-indicator { image: none; }");
+    FRibbon->setCornerWidget(FApplicationButton, Qt::TopLeftCorner);
+
+    auto* corner = new QWidget(FRibbon);
+    auto* cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 4, 0);
+    cornerLayout->setSpacing(2);
+    FQuickAccessBar = new QToolBar("Quick Access Toolbar", corner);
+    FQuickAccessBar->setObjectName("QuickAccessBar");
+    FQuickAccessBar->setIconSize(QSize(16, 16));
+    FQuickAccessBar->setMovable(false);
+    auto* appearance = new QToolButton(FQuickAccessBar);
+    appearance->setObjectName("AppearanceButton");
+    appearance->setMenu(FAppearanceMenu);
+    appearance->setPopupMode(QToolButton::InstantPopup);
+    appearance->setIcon(ImageIcon(25));
+    appearance->setToolTip("Appearance");
+    FQuickAccessBar->addWidget(appearance);
+    FQuickAccessBar->addAction(FindAction("PrintAction"));
+    FQuickAccessBar->addSeparator();
+    FQuickAccessBar->addAction(FindAction("HelpAction"));
+    FQuickAccessBar->addAction(FindAction("AboutAction"));
+    cornerLayout->addWidget(FQuickAccessBar);
+    FRibbonHelpButton = new QToolButton(corner);
+    FRibbonHelpButton->setObjectName("RibbonHelpButton");
+    FRibbonHelpButton->setIcon(ImageIcon(28));
+    FRibbonHelpButton->setAutoRaise(true);
+    FRibbonHelpButton->setToolTip("<b>Help (F1)</b><br>Get help using the program");
+    connect(FRibbonHelpButton, &QToolButton::clicked, this, [this] {
+        if (QAction* help = FindAction("HelpAction"); help && help->isVisible())
+            help->trigger();
+    });
+    cornerLayout->addWidget(FRibbonHelpButton);
+    FRibbon->setCornerWidget(corner, Qt::TopRightCorner);
+
+    auto tab = [this](const char* name, const char* caption) {
+        auto* page = new QWidget(FRibbon);
+        page->setObjectName(name);
+        auto* layout = new QHBoxLayout(page);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->setSpacing(0);
+        FRibbon->addTab(page, caption);
+        return page;
+    };
+    auto group = [this](QWidget* tab, const char* caption) {
+        QString name = QString(caption).remove(QRegularExpression("[^A-Za-z0-9]")) + "RibbonGroup";
+        auto* bar = new TRibbonGroup(name, caption, tab);
+        static_cast<QHBoxLayout*>(tab->layout())->addWidget(bar);
+        auto* line = new QFrame(tab);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setObjectName(name + "Separator");
+        static_cast<QHBoxLayout*>(tab->layout())->addWidget(line);
+        FRibbonGroups[caption] = bar;
+        return bar;
+    };
+    auto finish = [](QWidget* tab) { static_cast<QHBoxLayout*>(tab->layout())->addStretch(1); };
+    auto action = [this](const char* name) { return FindAction(name); };
+
+    QWidget* home = tab("HomeTab", "Home");
+    TRibbonGroup* navigation = group(home, "Navigation");
+    navigation->AddSmall(action("BackAction"), FBackPopup);
+    navigation->AddSmall(action("ForwardAction"), FForwardPopup);
+    navigation->AddLarge(action("HomePageAction"));
+    navigation->AddGroupSeparator();
+    auto* goTo = new QAction("&Go To", this);
+    goTo->setObjectName("GoToSubItemAction");
+    goTo->setIcon(ImageIcon(35));
+    goTo->setMenu(FGoToMenu);
+    QToolButton* goToButton = navigation->AddSmall(goTo);
+    goToButton->setPopupMode(QToolButton::InstantPopup);
+    navigation->AddLarge(action("RefreshAction"));
+    TRibbonGroup* areas = group(home, "Areas");
+    for (const char* name : {"SelectVehicleAction", "BrowseVehiclesAction", "ViewDocumentsAction", "ViewProductsAction",
+                             "InstallsAction", "SolversAction", "CommunityAction"})
+        areas->AddSmall(action(name));
+    TRibbonGroup* clipboard = group(home, "Clipboard");
+    clipboard->AddLarge(action("PasteAction"));
+    clipboard->AddSmall(action("CutAction"));
+    clipboard->AddSmall(action("CopyAction"));
+    clipboard->AddButtonRow({action("UndoAction"), action("RedoAction")});
+    clipboard->AddGroupSeparator();
+    clipboard->AddSmall(action("TranslateAction"));
+    finish(home);
+
+    QWidget* sales = tab("SalesTab", "Sales && Scheduling");
+    TRibbonGroup* scheduling = group(sales, "Scheduling");
+    scheduling->AddLarge(action("NewAppointmentAction"));
+    scheduling->AddLarge(action("SchedulingAction"));
+    TRibbonGroup* salesGroup = group(sales, "Sales");
+    for (const char* name : {"NewEstimateAction", "NewWorkOrderAction", "NewInvoiceAction"})
+        salesGroup->AddSmall(action(name));
+    salesGroup->AddGroupSeparator();
+    salesGroup->AddLarge(action("BrowseInvoicesAction"), FInvoicesPopupMenu);
+    salesGroup->AddGroupSeparator();
+    for (const char* name : {"CustomersAction", "ReceivePaymentsAction", "BrowsePaymentsAction"})
+        salesGroup->AddSmall(action(name));
+    TRibbonGroup* reporting = group(sales, "Reporting");
+    for (const char* name : {"TransactionReportAction", "PaymentReportAction", "InstallerActivityAction"})
+        reporting->AddSmall(action(name));
+    reporting->AddGroupSeparator();
+    reporting->AddLarge(action("NpdReportAction"));
+    TRibbonGroup* quickBooks = group(sales, "QuickBooks");
+    quickBooks->AddSmall(action("QuickBooksWizardAction"));
+    QToolButton* recycle = quickBooks->AddSmall(action("RecycleQBAction"));
+    // The button reads differently from its command.
+    recycle->setText("Refresh QuickBooks Data");
+    connect(action("RecycleQBAction"), &QAction::changed, recycle,
+            [recycle] { recycle->setText("Refresh QuickBooks Data"); });
+    finish(sales);
+
+    QWidget* installation = tab("InstallationTab", "Installation");
+    TRibbonGroup* select = group(installation, "Select Vehicle");
+    for (std::size_t i = 0; i < FVehicleLists.size(); ++i) {
+        if (i == 3)
+            select->AddGroupSeparator();
+        auto* cell = new QWidget;
+        auto* row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 1, 2, 1);
+        row->setSpacing(3);
+        auto* caption = new QLabel(FVehicleLists[i]->property("Caption").toString(), cell);
+        caption->setFixedWidth(caption->fontMetrics().horizontalAdvance("Trim Level:") + 6);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(caption);
+        FVehicleLists[i]->setParent(cell);
+        row->addWidget(FVehicleLists[i]);
+        cell->setObjectName(FVehicleLists[i]->objectName() + "Cell");
+        select->AddControl(cell);
+    }
+    select->AddGroupSeparator();
+    select->AddLarge(action("DisplayInfoAction"));
+    TRibbonGroup* installAreas = group(installation, "Installation Areas");
+    for (const char* name : {"SelectVehicleAction", "BrowseVehiclesAction", "SolversAction"})
+        installAreas->AddSmall(action(name));
+    TRibbonGroup* favorites = group(installation, "Favorites");
+    favorites->AddSmall(action("AddFavoriteAction"));
+    favorites->AddSmall(action("OrganizeFavoritesAction"), FFavoritesPopup);
+    finish(installation);
+
+    QWidget* help = tab("RibbonTab1", "Help");
+    TRibbonGroup* support = group(help, "Support");
+    support->AddLarge(action("ContactInfoAction"));
+    support->AddGroupSeparator();
+    for (const char* name : {"VehicleSupportAction", "ApplicationSupportAction", "SubmitSolutionAction"})
+        support->AddSmall(action(name));
+    support->AddLarge(action("CorvialAction"));
+    TRibbonGroup* helpGroup = group(help, "Help");
+    helpGroup->AddLarge(action("HelpAction"));
+    helpGroup->AddLarge(action("AboutAction"));
+    finish(help);
+
+    FRibbon->setCurrentIndex(0);
+}
+
+void TMainForm::BuildPanels() {
+    FHolderPanel = new QFrame(this);
+    FHolderPanel->setObjectName("HolderPanel");
+    FHolderPanel->setFrameShape(QFrame::NoFrame);
+    auto* holderLayout = new QHBoxLayout(FHolderPanel);
+    holderLayout->setContentsMargins(3, 3, 3, 3);
+
+    FHolderSplitter = new QSplitter(Qt::Horizontal, FHolderPanel);
+    FHolderSplitter->setObjectName("NavBarSplitter");
+    FHolderSplitter->setChildrenCollapsible(false);
+    FHolderSplitter->setHandleWidth(5);
+    holderLayout->addWidget(FHolderSplitter);
+
+    BuildNavigationBar();
+    FHolderSplitter->addWidget(FNavigationBar);
+
+    FRightPanel = new QWidget(FHolderSplitter);
+    FRightPanel->setObjectName("RightPanel");
+    auto* rightLayout = new QVBoxLayout(FRightPanel);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    FLogSplitter = new QSplitter(Qt::Vertical, FRightPanel);
+    FLogSplitter->setObjectName("LogSplitter");
+    FLogSplitter->setChildrenCollapsible(false);
+    rightLayout->addWidget(FLogSplitter);
+
+    FPagePanel = new QWidget(FLogSplitter);
+    FPagePanel->setObjectName("PagePanel");
+    auto* pageLayout = new QVBoxLayout(FPagePanel);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    FPageControl = new QTabWidget(FPagePanel);
+    FPageControl->setObjectName("PageControl");
+    FPageControl->setDocumentMode(true);
+    pageLayout->addWidget(FPageControl);
+    FLogSplitter->addWidget(FPagePanel);
+
+    FLogPanel = new QWidget(FLogSplitter);
+    FLogPanel->setObjectName("LogPanel");
+    auto* logLayout = new QVBoxLayout(FLogPanel);
+    logLayout->setContentsMargins(0, 0, 0, 0);
+    logLayout->setSpacing(0);
+    FLogHeader = new TPanelHeader("LogHeader", "Method Call Log", FLogPanel);
+    logLayout->addWidget(FLogHeader);
+    FLogFrame = new TLogFrame(FLogPanel);
+    FLogFrame->setObjectName("LogFrame");
+    logLayout->addWidget(FLogFrame, 1);
+    FLogSplitter->addWidget(FLogPanel);
+    FLogSplitter->setStretchFactor(0, 1);
+    FLogSplitter->setStretchFactor(1, 0);
+    FLogPanel->hide();
+    connect(FLogHeader, &TPanelHeader::CloseClicked, this, [this] { SetLogPanelVisible(false); });
+
+    FHolderSplitter->addWidget(FRightPanel);
+
+    FTranslatePanel = new QWidget(FHolderSplitter);
+    FTranslatePanel->setObjectName("TranslatePanel");
+    auto* translateLayout = new QVBoxLayout(FTranslatePanel);
+    translateLayout->setContentsMargins(0, 0, 0, 0);
+    FTranslateHolderPanel = new QWidget(FTranslatePanel);
+    FTranslateHolderPanel->setObjectName("TranslateHolderPanel");
+    auto* holder = new QVBoxLayout(FTranslateHolderPanel);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->setSpacing(0);
+    FTranslateHeader = new TPanelHeader("TranslateHeader", "Translate", FTranslateHolderPanel);
+    holder->addWidget(FTranslateHeader);
+    translateLayout->addWidget(FTranslateHolderPanel);
+    FHolderSplitter->addWidget(FTranslatePanel);
+    FTranslatePanel->hide();
+    connect(FTranslateHeader, &TPanelHeader::CloseClicked, this, [this] { SetTranslatePanelVisible(false); });
+
+    FHolderSplitter->setStretchFactor(0, 0);
+    FHolderSplitter->setStretchFactor(1, 1);
+    FHolderSplitter->setStretchFactor(2, 0);
+    FHolderSplitter->setSizes({kNavBarDesignWidth, 1016 - kNavBarDesignWidth, kTranslatePanelWidth});
+}
+
+void TMainForm::BuildNavigationBar() {
+    FNavigationBar = new QToolBox(FHolderSplitter);
+    FNavigationBar->setObjectName("NavigationBar");
+    FNavigationBar->setMinimumWidth(140);
+    FNavigationBar->setFrameShape(QFrame::StyledPanel);
+    for (const TNavigationGroupInfo& info : NavigationGroupTable()) {
+        TGroup group;
+        group.Name = info.Name;
+        group.Caption = info.Caption;
+        group.ImageIndex = info.ImageIndex;
+        group.Page = new QWidget(FNavigationBar);
+        group.Page->setObjectName(info.Name);
+        auto* layout = new QVBoxLayout(group.Page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        FNavigationBar->addItem(group.Page, group.Caption);
+        FGroups.push_back(group);
+    }
+    BuildTaskLinks();
+    connect(FNavigationBar, &QToolBox::currentChanged, this, &TMainForm::NavigationBarActiveGroupChanged);
+}
+
+void TMainForm::BuildTaskLinks() {
+    QWidget* tasks = NavigationGroup("TasksGroup");
+    auto* layout = static_cast<QVBoxLayout*>(tasks->layout());
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(1);
+    struct TLink {
+        const char* Action;
+        const char* Caption;
+    };
+    static const TLink links[] = {
+        {"BrowseInvoicesAction", "Browse Transactions"},
+        {"SelectVehicleAction", "Select a Vehicle"},
+        {"BrowseVehiclesAction", "Browse Vehicles"},
+        {"ViewDocumentsAction", "Browse Documents"},
+        {"ViewProductsAction", "Browse Products"},
+        {"ViewManufacturersAction", "Manufacturers"},
+        {"InstallsAction", "Custom Installs"},
+        {"MECPAction", "MECP Documentation"},
+        {"CommunityAction", "Community Forums"},
+        {"SchedulingAction", "Schedule"},
+        {"SolversAction", "Problem Solvers"},
+        {"UpdatesAction", "Check for Updates"},
+        {"CorvialAction", "Live Chat"},
+        {"VehicleSupportAction", "Vehicle Support"},
+    };
+    for (const TLink& link : links) {
+        QAction* action = FindAction(link.Action);
+        auto* button = new QToolButton(tasks);
+        button->setObjectName(QString(link.Action).replace("Action", "Link"));
+        button->setText(link.Caption);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setStyleSheet("QToolButton { color: #1a4f9c; text-align: left; border: none; padding: 2px; }"
+                              " QToolButton:hover { text-decoration: underline; }"
+                              " QToolButton:disabled { color: #8a94a0; }");
+        button->setProperty("ImageIndex", action->property("ImageIndex"));
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        const auto follow = [button, action] {
+            button->setVisible(action->isVisible());
+            button->setEnabled(action->isEnabled());
+        };
+        connect(action, &QAction::changed, button, follow);
+        follow();
+        layout->addWidget(button);
+        FTaskLinks.push_back(button);
+    }
+    layout->addStretch(1);
+}
+
+void TMainForm::BuildStatusBars() {
+    FRibbonStatusBar = new QStatusBar(this);
+    FRibbonStatusBar->setObjectName("RibbonStatusBar");
+    FStatusText = new QLabel(FRibbonStatusBar);
+    FStatusText->setObjectName("StatusTextPanel");
+    FRibbonStatusBar->addWidget(FStatusText, 1);
+    auto* keys = new QLabel(FRibbonStatusBar);
+    keys->setObjectName("KeyboardStatePanel");
+    keys->setMinimumWidth(90);
+    FRibbonStatusBar->addPermanentWidget(keys);
+    setStatusBar(FRibbonStatusBar);
+
+    FStatusBar = new QStatusBar(this);
+    FStatusBar->setObjectName("StatusBar");
+    FStatusBar->setSizeGripEnabled(false);
+    FStatusBar->addWidget(new QLabel(FStatusBar), 1);
+    FStatusBar->addPermanentWidget(new QLabel(FStatusBar));
+    FStatusBar->hide();
+}
+
+void TMainForm::SetStatusText(const std::string& text) { FStatusText->setText(Q(text)); }
+
+void TMainForm::BuildDockedBars() {
+    FStandardBar = new QToolBar("Standard", this);
+    FStandardBar->setObjectName("StandardBar");
+    FStandardBar->addActions({FindAction("BackAction"), FindAction("ForwardAction"), FindAction("HomePageAction"),
+                              FindAction("RefreshAction"), FindAction("PrintAction")});
+    addToolBar(Qt::TopToolBarArea, FStandardBar);
+
+    // The same lists as the ribbon's: one set of entries and one choice.
+    FVehicleSelectBar = new QToolBar("Vehicle Selection", this);
+    FVehicleSelectBar->setObjectName("VehicleSelectBar");
+    for (QComboBox* ribbonList : FVehicleLists) {
+        auto* list = new QComboBox(FVehicleSelectBar);
+        list->setObjectName(ribbonList->objectName() + "Docked");
+        list->setModel(ribbonList->model());
+        list->setFixedWidth(100);
+        list->setToolTip(ribbonList->toolTip());
+        FVehicleSelectBar->addWidget(new QLabel(ribbonList->property("Caption").toString(), FVehicleSelectBar));
+        FVehicleSelectBar->addWidget(list);
+        connect(ribbonList, &QComboBox::currentIndexChanged, list, [list](int index) {
+            if (list->currentIndex() != index)
+                list->setCurrentIndex(index);
+        });
+        connect(list, &QComboBox::currentIndexChanged, ribbonList, [ribbonList](int index) {
+            if (ribbonList->currentIndex() != index)
+                ribbonList->setCurrentIndex(index);
+        });
+        FDockedVehicleLists.push_back(list);
+    }
+    FVehicleSelectBar->addSeparator();
+    FVehicleSelectBar->addAction(FindAction("DisplayInfoAction"));
+    addToolBar(Qt::TopToolBarArea, FVehicleSelectBar);
+
+    FSalesBar = new QToolBar("Sales and Scheduling", this);
+    FSalesBar->setObjectName("SalesBar");
+    FSalesBar->addActions({FindAction("NewAppointmentAction"), FindAction("NewEstimateAction"),
+                           FindAction("NewWorkOrderAction"), FindAction("NewInvoiceAction"),
+                           FindAction("ReceivePaymentsAction")});
+    addToolBar(Qt::TopToolBarArea, FSalesBar);
+}
+
+void TMainForm::AssignImages() {
+    for (QAction* action : FActions)
+        action->setIcon(ImageIcon(action->property("ImageIndex").toInt()));
+    for (std::size_t i = 0; i < FGroups.size(); ++i)
+        FNavigationBar->setItemIcon(FNavigationBar->indexOf(FGroups[i].Page), ImageIcon(FGroups[i].ImageIndex));
+    for (QToolButton* link : FTaskLinks)
+        link->setIcon(ImageIcon(link->property("ImageIndex").toInt()));
+    FLogHeader->SetImage(cxImages16, 125);
+    FTranslateHeader->SetImage(cxImages16, 48);
+    FLogFrame->SetImages(cxImages16);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void TMainForm::SplashStatus(const char* text, int progress) {
+    if (!SplashForm)
+        return;
+    if (text)
+        SplashForm->SetStatus(text);
+    SplashForm->SetProgress(progress);
+}
+
+void TMainForm::ApplyFonts() {
+    SetVistaFont(this);
+    // Children take the window's font unless they set their own.
+    FNavigationBar->setFont(font());
+    FStatusBar->setFont(font());
+}
+
+void TMainForm::EnsureLookAndFeel() {
+    if (FLookAndFeel || !ApplicationData)
+        return;
+    FLookAndFeel = std::make_unique<TLookAndFeel>(*ApplicationData->GetSettings(), *this);
+    FToolbarLayout =
+        std::make_unique<TToolbarLayout>(*ApplicationData->GetSettings(), *this, ApplicationData->GetAppDataFolder());
+}
+
+bool TMainForm::StartupLogin() {
+    if (!FApplicationData || FApplicationData->Aborted() || !FApplicationData->Ready())
+        return false;
+    return FApplicationData->LoginWithMessage();
+}
+
+bool TMainForm::FormCreate() {
+    if (FCreateRan)
+        return FStartupComplete;
+    FCreateRan = true;
+    BeginWait();
+    struct TEndWait {
+        ~TEndWait() { EndWait(); }
+    } endWait;
+
+    MainForm = this;                                          // 1
+    RootLookAndFeel().SetSkinName("");                        // 3
+    SplashStatus("Initialization application window...", 15); // 4
+    ApplyFonts();                                             // 5
+    SetActiveNavigationGroup("TasksGroup");                   // 6
+    FFirstActivation = true;                                  // 7
+    CreateNavigatorFrames();                                  // 9
+
+    // 10: the help file beside the program.
+    const bool hasHelp = QFile::exists(Q(GetProgramFolder() + "Torvane.chm"));
+    FindAction("HelpAction")->setVisible(hasHelp);
+    FindAction("ContactInfoAction")->setVisible(hasHelp);
+
+    SplashStatus("Loading data...", 20); // 11
+    TMainWindowServices services;
+    services.RestoreLookAndFeel = [this] { RestoreLookAndFeel(); };
+    services.PostMessage = [this](std::uint32_t message) { PostMessage(static_cast<int>(message)); };
+    services.LogMethodCall = [this](const std::string& name, std::int32_t size, std::int32_t milliseconds) {
+        if (FLogFrame && !FDestroying)
+            FLogFrame->AddCall(name, size, milliseconds);
+    };
+    services.RebuildVehicleBranches = [this] {
+        if (auto* frame = dynamic_cast<IVehicleCategoriesFrame*>(GroupFrame("VehiclesGroup")))
+            frame->RebuildVehicleBranches();
+    };
+    services.ShowInPreview = [this](const std::string& fileOrUrl) {
+        if (auto* preview = dynamic_cast<IPreviewPage*>(OpenPage(std::string("TPreviewPage"))))
+            preview->Navigate(fileOrUrl);
+    };
+    services.IsVisible = [this] { return isVisible(); };
+    services.RebuildVehicleTree = [this] {
+        if (auto* frame = dynamic_cast<ICategoriesFrame*>(GroupFrame("VehiclesGroup")))
+            frame->RebuildTree();
+    };
+    services.ActivateNavigationGroup = [this](const std::string& group) { SetActiveNavigationGroup(group); };
+    services.ApplySettings = [this] { ApplySettings(); };
+    services.FillEmptyMakeList = [this] {
+        if (QComboBox* makes = VehicleBarList(TVehicleBarList::Make); makes && makes->count() == 0)
+            FillMakeCombo();
+    };
+    services.AddFavoriteNode = [this](ThvVehicleFavorite&) {
+        if (auto* frame = dynamic_cast<ICategoriesFrame*>(GroupFrame("FavoritesGroup")))
+            frame->RebuildTree();
+    };
+    FApplicationUi = std::make_unique<TShellApplicationUi>(
+        this, [this] { return cxImages16; }, [this] { return cxImages32; });
+    FApplicationData = std::make_unique<TApplicationData>(FApplicationUi.get(), std::move(services)); // 12
+    SplashStatus(nullptr, 50);                                                                        // 13
+    setWindowTitle(Q(FApplicationData->GetProductTitle()));                                           // 14
+    FRibbon->hide();
+
+    if (!StartupLogin()) { // 15
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return false;
+    }
+
+    FReceiver->AddDispatcher(FApplicationData->GetMessageDispatcher()); // 16
+    FShowMainForm = true;                                               // 18
+    SplashStatus("Loading settings...", 65);                            // 19
+
+    // 20: settings.
+    EnsureLookAndFeel();
+    TkbxSettings& settings = *FApplicationData->GetSettings();
+    FToolbarLayout->LoadToolbars(FApplicationData->DefaultsRestored());
+    FLookAndFeel->BuildSkinMenus(FAppearanceMenu, FSkinsMenu);
+    ApplySettings();
+    FStatusBar->setVisible(settings.ReadBool("StatusBar", true));
+    SetNavigationBarWidth(settings.ReadInteger("NavBarWidth", kNavBarDesignWidth));
+    if (FTranslateFrame)
+        FTranslateFrame->LoadSettings();
+
+    SplashStatus("Setting primary identity...", 75); // 21
+    SetTitles();                                     // 22
+
+    // 23: layout and rights.
+    UseRibbonLayout();
+    if (QToolButton* schedule = findChild<QToolButton*>("SchedulingLink")) {
+        auto* layout = static_cast<QVBoxLayout*>(NavigationGroup("TasksGroup")->layout());
+        layout->removeWidget(schedule);
+        layout->insertWidget(0, schedule);
+    }
+    MoveNavigationGroup("SchedulingGroup", 1);
+    ApplyRights();
+
+    // 24: window position.
+    FFormSaver = new TFormSaver(this);
+    FFormSaver->setObjectName("FormSaver");
+    FFormSaver->SetAutomatic(false);
+    FFormSaver->SetDefaultMaximized(false);
+    FFormSaver->SetPath(kPositionPath);
+    FFormSaver->SetKey("MainForm");
+    FFormSaver->Restore();
+
+    SplashStatus(nullptr, 85); // 25
+    if (auto* favorites = dynamic_cast<ICategoriesFrame*>(GroupFrame("FavoritesGroup")))
+        favorites->RebuildTree(); // 26
+    DeleteStaleFtpLogs();         // 27
+
+    SplashStatus("Preparing vehicle lookup...", 90); // 28
+    FillMakeCombo();                                 // 29
+
+    SplashStatus("Preparing home page...", 100); // 30
+    if (SplashForm) {
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 400)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        SplashStatus(nullptr, 100);
+    }
+    ShowPage(PageClassOf<THomePage>()); // 31
+    HandleShowVehicleSwitch();          // 32
+    StartExternalSelect(*this);         // requests of other programs
+
+    FStartupComplete = true;
+    return true;
+}
+
+void TMainForm::CreateNavigatorFrames() {
+    for (TGroup& group : FGroups) {
+        const TNavigationGroupInfo* info = nullptr;
+        for (const TNavigationGroupInfo& row : NavigationGroupTable())
+            if (group.Name == row.Name)
+                info = &row;
+        if (!info || !info->FrameClass || group.Frame)
+            continue;
+        if (QWidget* frame = CreateNavigatorFrame(info->FrameClass, this)) {
+            frame->setObjectName(info->FrameName);
+            SetGroupFrame(group.Name, frame);
+        }
+    }
+    if (!FTranslateFrame) {
+        FTranslateFrame = new TTranslateFrame(FTranslateHolderPanel);
+        FTranslateHolderPanel->layout()->addWidget(FTranslateFrame);
+    }
+}
+
+void TMainForm::SetGroupFrame(const std::string& groupName, QWidget* frame) {
+    for (TGroup& group : FGroups)
+        if (group.Name == groupName && group.Page) {
+            if (group.Frame && group.Frame != frame)
+                delete group.Frame;
+            frame->setParent(group.Page);
+            group.Page->layout()->addWidget(frame);
+            frame->show();
+            group.Frame = frame;
+        }
+}
+
+void TMainForm::DeleteStaleFtpLogs() {
+    if (!ApplicationData)
+        return;
+    try {
+        ThvDocumentPaths* paths = ApplicationData->GetDocumentPaths();
+        if (!paths)
+            return;
+        for (const std::string& folder : {paths->DocumentsFolder(), paths->ImagesFolder(),
+                                          paths->ProductDocumentsFolder(), paths->ProductImagesFolder()}) {
+            if (folder.empty())
+                continue;
+            const std::string log = folder + "ws_ftp.log";
+            if (QFile::exists(Q(log)))
+                ForceDeleteFile(log);
+        }
+    } catch (...) {
+        // A log that cannot be removed stays; nothing depends on it.
+    }
+}
+
+void TMainForm::SetTitles() {
+    std::string product = "Torvane";
+    std::string shortTitle = "Torvane";
+    std::string productMenu = product;
+    std::string shortMenu = shortTitle;
+    if (ApplicationData) {
+        product = ApplicationData->GetProductTitle();
+        shortTitle = ApplicationData->GetShortTitle();
+        productMenu = ApplicationData->GetProductTitleForMenu();
+        shortMenu = ApplicationData->GetShortTitleForMenu();
+    }
+    QCoreApplication::setApplicationName(Q(product));
+    setWindowTitle(Q(product));
+    auto hint = [](QAction* action, const QString& text) {
+        action->setToolTip(text);
+        action->setStatusTip(text);
+    };
+    hint(FindAction("HomePageAction"), Q(Format("%s Home", productMenu.c_str())));
+    FindAction("WebsiteAction")->setText("Quillmark &Online");
+    hint(FindAction("WebsiteAction"), "Visit Quillmark's Website");
+    FindAction("HelpAction")->setText(Q(Format("%s &Help", shortMenu.c_str())));
+    FindAction("AboutAction")->setText(Q(Format("&About %s", shortMenu.c_str())));
+    hint(FindAction("AboutAction"), Q(Format("About %s", productMenu.c_str())));
+    FindAction("SchedulingAction")->setText("Install &Schedule");
+    if (QToolButton* link = findChild<QToolButton*>("SchedulingLink"))
+        link->setText("Install Schedule");
+    FindAction("SchedulingOptionsAction")->setText("Sales && Sc&heduling Options");
+    struct TCaption {
+        const char* Action;
+        const char* Link;
+        const char* Group;
+        const char* Caption;
+    };
+    static const TCaption captions[] = {
+        {"CommunityAction", "CommunityLink", "CommunityGroup", "Community"},
+        {"SolversAction", "SolversLink", "SolversGroup", "Problem Solvers"},
+        {"InstallsAction", "InstallsLink", "InstallsGroup", "Custom Installs"},
+        {"ViewDocumentsAction", "ViewDocumentsLink", "DocumentsGroup", "Documents"},
+        {"ViewManufacturersAction", "ViewManufacturersLink", nullptr, "Manufacturers"},
+    };
+    for (const TCaption& caption : captions) {
+        FindAction(caption.Action)->setText(caption.Caption);
+        if (QToolButton* link = findChild<QToolButton*>(caption.Link))
+            link->setText(caption.Caption);
+        if (caption.Group)
+            for (TGroup& group : FGroups)
+                if (group.Name == caption.Group) {
+                    group.Caption = caption.Caption;
+                    if (group.Page && FNavigationBar->indexOf(group.Page) >= 0)
+                        FNavigationBar->setItemText(FNavigationBar->indexOf(group.Page), caption.Caption);
+                }
+    }
+    for (TGroup& group : FGroups)
+        if (group.Name == "TasksGroup" && group.Page)
+            FNavigationBar->setItemText(FNavigationBar->indexOf(group.Page), "Common Tasks");
+    FRibbon->setTabText(FRibbon->indexOf(FRibbon->findChild<QWidget*>("SalesTab")), "Sales && Scheduling");
+}
+
+void TMainForm::UseRibbonLayout() {
+    FRibbon->show();
+    FRibbon->setCurrentIndex(FRibbon->indexOf(FRibbon->findChild<QWidget*>("HomeTab")));
+    FPageControl->tabBar()->hide();
+    FRibbonStatusBar->show();
+    FStatusBar->hide();
+    for (QToolBar* bar : {FStandardBar, FVehicleSelectBar, FSalesBar})
+        bar->hide();
+    for (auto& [caption, group] : FRibbonGroups)
+        if (!group->property("TakenAway").toBool())
+            group->show();
+    FQuickAccessBar->show();
+}
+
+void TMainForm::ApplyRights() {
+    auto setVisible = [this](const char* name, bool visible) {
+        if (QAction* action = FindAction(name))
+            action->setVisible(visible);
+    };
+    bool canAdmin = false;
+    if (ApplicationData)
+        if (ThvSessionManager* session = ApplicationData->GetSessionManager())
+            canAdmin = session->LoginResult()->CanAdmin;
+    setVisible("LogAction", canAdmin);
+    setVisible("TranslationAction", true);
+    setVisible("TranslateAction", true);
+    setVisible("VehicleSupportAction", true);
+    setVisible("ApplicationSupportAction", true);
+    setVisible("UpdatesAction", true);
+    setVisible("UpdatedDataAction", false);
+    for (const char* name :
+         {"SolversAction", "CommunityAction", "ViewDocumentsAction", "ViewProductsAction", "InstallsAction",
+          "SchedulingAction", "SchedulingOptionsAction", "QuickBooksWizardAction", "SubmitSolutionAction"})
+        setVisible(name, true);
+    setVisible("ViewManufacturersAction", false);
+    setVisible("MECPAction", false);
+    const bool liveChat = QFile::exists(Q(GetProgramFolder() + "Wenlo.exe"));
+    setVisible("CorvialAction", liveChat);
+    FindAction("CorvialAction")->setEnabled(liveChat);
+    FContactUsMenu->menuAction()->setVisible(true);
+    UpdateActions();
+}
+
+void TMainForm::ApplySalesSettings() {
+    const bool configured = ApplicationData && ApplicationData->GetSchedulingData() &&
+                            ApplicationData->GetSchedulingData()->IsQuickBooksConfigured();
+    FindAction("BrowseInvoicesAction")->setVisible(configured);
+    TRibbonGroup* sales = RibbonGroup("Sales");
+    auto* salesTab = FRibbon->findChild<QWidget*>("SalesTab");
+    if (configured) {
+        for (const char* name : {"InvoicesGroup", "PaymentsGroup"}) {
+            auto group =
+                std::find_if(FGroups.begin(), FGroups.end(), [name](const TGroup& g) { return g.Name == name; });
+            if (group == FGroups.end() || group->Page)
+                continue;
+            // Recreated groups come after the others.
+            TGroup moved = *group;
+            FGroups.erase(group);
+            moved.Page = new QWidget(FNavigationBar);
+            moved.Page->setObjectName(name);
+            auto* layout = new QVBoxLayout(moved.Page);
+            layout->setContentsMargins(0, 0, 0, 0);
+            FNavigationBar->addItem(moved.Page, ImageIcon(moved.ImageIndex), moved.Caption);
+            FGroups.push_back(moved);
+            const bool invoices = std::string(name) == "InvoicesGroup";
+            if (QWidget* frame =
+                    CreateNavigatorFrame(invoices ? "TTransactionSelectFrame" : "TPaymentSelectFrame", this)) {
+                frame->setObjectName(invoices ? "TransactionSelectFrame" : "PaymentSelectFrame");
+                SetGroupFrame(name, frame);
+            }
+        }
+        if (sales->property("TakenAway").toBool()) {
+            sales->setProperty("TakenAway", false);
+            auto* layout = static_cast<QHBoxLayout*>(salesTab->layout());
+            layout->removeWidget(sales);
+            layout->insertWidget(2, sales);
+            sales->show();
+            if (auto* line = salesTab->findChild<QFrame*>("SalesRibbonGroupSeparator"))
+                line->show();
+        }
+    } else {
+        for (const char* name : {"InvoicesGroup", "PaymentsGroup"})
+            for (TGroup& group : FGroups)
+                if (group.Name == name && group.Page) {
+                    const int index = FNavigationBar->indexOf(group.Page);
+                    if (index >= 0)
+                        FNavigationBar->removeItem(index);
+                    group.Page->deleteLater();
+                    group.Page = nullptr;
+                    group.Frame = nullptr;
+                }
+        if (!sales->property("TakenAway").toBool()) {
+            sales->setProperty("TakenAway", true);
+            sales->hide();
+            if (auto* line = salesTab->findChild<QFrame*>("SalesRibbonGroupSeparator"))
+                line->hide();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Shut-down
+
+void TMainForm::FormCloseQuery() {
+    if (FFormSaver)
+        FFormSaver->Save();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    FormCloseQuery();
+    event->accept();
+    hide();
+}
+
+void TMainForm::FormDestroy() {
+    const TUpdateLock lock;
+    // 1: settings. A start-up that failed before the window was complete
+    // has loaded none of these, so it writes none of them back.
+    if (FStartupComplete && ApplicationData) {
+        TkbxSettings& settings = *ApplicationData->GetSettings();
+        settings.WriteBool("StatusBar", !FStatusBar->isHidden());
+        settings.WriteInteger("NavBarWidth", NavigationBarWidth());
+        if (FToolbarLayout)
+            FToolbarLayout->SaveToolbars();
+        SaveLookAndFeel();
+        if (FTranslateFrame)
+            FTranslateFrame->SaveSettings();
+    }
+    // 2: every open page; one failing does not keep the others alive.
+    for (int i = FPageControl->count() - 1; i >= 0; --i) {
+        TTabSheet* sheet = SheetOf(FPageControl->widget(i));
+        if (!sheet || !sheet->Page)
+            continue;
+        try {
+            FreePage(sheet->Page);
+        } catch (...) {
+        }
+    }
+    // 3 to 5: the ribbon, the receiver, the button lists.
+    if (FReceiver && ApplicationData)
+        FReceiver->RemoveDispatcher(ApplicationData->GetMessageDispatcher());
+    FReceiver.reset();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (SplashForm) {
+        SplashForm->deleteLater();
+        SplashForm = nullptr;
+    }
+}
+
+bool TMainForm::event(QEvent* event) {
+    if (event->type() == kWindowMessageEvent) {
+        auto* message = static_cast<TWindowMessage*>(event);
+        DispatchMessage(message->Msg, message->WParam, message->LParam);
+        return true;
+    }
+    // A changed system theme or font reaches every page and navigator.
+    if ((event->type() == QEvent::ThemeChange || event->type() == QEvent::ApplicationFontChange) && FLogFrame &&
+        !FDestroying)
+        ApplyLookAndFeelToAll();
+    if (event->type() == QEvent::WindowActivate && FFirstActivation && FStartupComplete) {
+        FFirstActivation = false;
+        PostMessage(WM_POSTSTART);
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::PostMessage(int msg, std::intptr_t wParam, std::intptr_t lParam) {
+    QCoreApplication::postEvent(this, new TWindowMessage(msg, wParam, lParam));
+}
+
+void TMainForm::SetMessageHandler(int msg, TMessageHandler handler) { FMessageHandlers[msg] = std::move(handler); }
+
+void TMainForm::DispatchMessage(int msg, std::intptr_t wParam, std::intptr_t lParam) {
+    const auto handler = FMessageHandlers.find(msg);
+    if (handler != FMessageHandlers.end() && handler->second)
+        handler->second(wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// Pages
+
+TBasePage* TMainForm::GetActivePage() const {
+    TTabSheet* sheet = SheetOf(FPageControl->currentWidget());
+    return sheet ? sheet->Page.data() : nullptr;
+}
+
+int TMainForm::PageCount() const { return FPageControl->count(); }
+
+TBasePage* TMainForm::Page(int index) const {
+    TTabSheet* sheet = SheetOf(FPageControl->widget(index));
+    return sheet ? sheet->Page.data() : nullptr;
+}
+
+int TMainForm::FindPageIndex(TPageClass pageClass) const {
+    for (int i = 0; i < FPageControl->count(); ++i)
+        if (TBasePage* page = Page(i); page && page->metaObject()->inherits(pageClass))
+            return i;
+    return -1;
+}
+
+TBasePage* TMainForm::FindPage(TPageClass pageClass) const {
+    const int index = FindPageIndex(pageClass);
+    return index < 0 ? nullptr : Page(index);
+}
+
+int TMainForm::FindPageTableIndex(TPageClass pageClass) const {
+    if (!pageClass)
+        return -1;
+    const std::string name = PageClassName(pageClass);
+    const auto& table = PageTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (name == table[i].PageClass)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TMainForm::ShowPage(TPageClass pageClass) {
+    const int open = FindPageIndex(pageClass);
+    if (open >= 0) {
+        ActivatePageTab(open);
+        return open;
+    }
+    const int row = FindPageTableIndex(pageClass);
+    if (row < 0)
+        throw Exception(Format("Page not found for PageClass: %s", PageClassName(pageClass).c_str()));
+    const ThvPage& info = PageTable()[static_cast<std::size_t>(row)];
+    QString caption = info.Caption;
+    if (std::string(info.PageClass) == "THomePage")
+        caption =
+            Q(DoubleAmpersands(ApplicationData ? ApplicationData->GetShortTitle() : std::string("Torvane")) + " Home");
+
+    auto* sheet = new TTabSheet(nullptr);
+    sheet->setObjectName(QString(info.PageClass).mid(1) + "Sheet");
+    TBasePage* page = nullptr;
+    try {
+        page = CreatePage(pageClass, sheet);
+    } catch (...) {
+        delete sheet;
+        throw;
+    }
+    sheet->Page = page;
+    page->SetTabSheet(sheet);
+    sheet->layout()->addWidget(page);
+    page->LoadLayout();
+    page->ApplySettings();
+    page->ApplyLookAndFeel();
+
+    const QSignalBlocker blocker(FPageControl);
+    const int index = FPageControl->addTab(sheet, ImageIcon(info.ImageIndex), caption);
+    ActivatePageTab(index);
+    page->PageActivated();
+    return index;
+}
+
+int TMainForm::ShowPage(const std::string& className) {
+    TPageClass pageClass = FindPageClass(className);
+    if (!pageClass)
+        throw Exception(Format("Page not found for PageClass: %s", className.c_str()));
+    return ShowPage(pageClass);
+}
+
+TBasePage* TMainForm::OpenPage(TPageClass pageClass) { return Page(ShowPage(pageClass)); }
+
+TBasePage* TMainForm::OpenPage(const std::string& className) { return Page(ShowPage(className)); }
+
+bool TMainForm::ActivatePageTab(int index) {
+    if (index == FPageControl->currentIndex())
+        return true;
+    if (!PageControlPageChanging(index))
+        return false;
+    {
+        const QSignalBlocker blocker(FPageControl);
+        FPageControl->setCurrentIndex(index);
+    }
+    PageControlChange();
+    return true;
+}
+
+bool TMainForm::PageControlPageChanging(int newIndex) {
+    if (FDestroying)
+        return true;
+    bool allow = true;
+    if (TBasePage* current = GetActivePage())
+        allow = current->CanLeavePage();
+    if (TBasePage* next = Page(newIndex))
+        allow = allow && next->CanEnterPage();
+    return allow;
+}
+
+void TMainForm::PageControlChange() {
+    if (FDestroying)
+        return;
+    QWidget* sheet = FPageControl->currentWidget();
+    if (!sheet)
+        return;
+    if (TBasePage* page = GetActivePage())
+        page->PageActivated();
+    sheet->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::ApplySettings() {
+    const TUpdateLock lock;
+    if (FToolbarLayout)
+        FToolbarLayout->ApplyBarCustomizing();
+    ApplySalesSettings();
+    for (int i = 0; i < FPageControl->count(); ++i)
+        if (TBasePage* page = Page(i))
+            page->ApplySettings();
+    for (const TGroup& group : FGroups)
+        if (group.Page)
+            if (INavigatorFrame* frame = FindNavigatorFrame(group.Page))
+                frame->ApplySettings();
+}
+
+void TMainForm::ApplyLookAndFeelToAll() {
+    for (int i = 0; i < FPageControl->count(); ++i)
+        if (TBasePage* page = Page(i))
+            page->ApplyLookAndFeel();
+    for (const TGroup& group : FGroups)
+        if (group.Page)
+            if (INavigatorFrame* frame = FindNavigatorFrame(group.Page))
+                frame->ApplyLookAndFeel();
+    FLogFrame->UpdateLinkColor(RootLookAndFeel().LinkColor());
+}
+
+INavigatorFrame* TMainForm::GetActiveNavigator() const {
+    QWidget* page = FNavigationBar->currentWidget();
+    if (!page)
+        return nullptr;
+    for (const TGroup& group : FGroups)
+        if (group.Page == page)
+            return group.Frame ? FindNavigatorFrame(group.Frame) : nullptr;
+    return nullptr;
+}
+
+INavigatorFrame* TMainForm::FindNavigatorFrame(QWidget* control) {
+    if (!control)
+        return nullptr;
+    if (INavigatorFrame* frame = AsNavigatorFrame(control))
+        return frame;
+    for (QObject* child : control->children())
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            if (INavigatorFrame* frame = FindNavigatorFrame(widget))
+                return frame;
+    return nullptr;
+}
+
+bool TMainForm::IsInside(const QWidget* control, const QWidget* container) {
+    if (!control || !container)
+        return false;
+    for (const QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget())
+        if (parent == container)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TMainForm::SetActionHandlers(const std::string& name, TActionExecute execute, TActionUpdate update) {
+    FHandlers[name] = {std::move(execute), std::move(update)};
+}
+
+void TMainForm::UpdateActions() {
+    for (QAction* action : FActions) {
+        const auto handlers = FHandlers.find(S(action->objectName()));
+        if (handlers != FHandlers.end() && handlers->second.Update)
+            handlers->second.Update(*action);
+    }
+}
+
+bool TMainForm::ExecuteAction(const std::string& name) {
+    QAction* action = FindAction(name);
+    if (!action)
+        return false;
+    const auto handlers = FHandlers.find(name);
+    if (handlers != FHandlers.end() && handlers->second.Update)
+        handlers->second.Update(*action);
+    if (!action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+void TMainForm::ProcessPendingMessages() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+bool TMainForm::FocusInPageArea() const { return IsInside(QApplication::focusWidget(), FPagePanel); }
+
+bool TMainForm::CanEdit(TEditCommand command) {
+    TBasePage* page = FocusInPageArea() ? GetActivePage() : nullptr;
+    switch (command) {
+    case TEditCommand::Copy:
+        return (page && page->CanCopy()) || CanCopy() || GridCanCopy();
+    case TEditCommand::Cut:
+        return (page && page->CanCut()) || CanCut() || GridCanCut();
+    case TEditCommand::Delete:
+        return (page && page->CanDelete()) || CanDelete() || GridCanDelete();
+    case TEditCommand::Paste:
+        return (page && page->CanPaste()) || CanPaste() || GridCanPaste();
+    case TEditCommand::Redo:
+        return (page && page->CanRedo()) || CanRedo() || GridCanRedo();
+    case TEditCommand::SelectAll:
+        return (page && page->CanSelectAll()) || CanSelectAll() || GridCanSelectAll();
+    case TEditCommand::Undo:
+        return (page && page->CanUndo()) || CanUndo() || GridCanUndo();
+    }
+    return false;
+}
+
+// The command goes to the first of the three targets that accepts it and to
+// no other, so a paste or an undo never happens twice.
+void TMainForm::DoEdit(TEditCommand command) {
+    ProcessPendingMessages();
+    TBasePage* page = FocusInPageArea() ? GetActivePage() : nullptr;
+    struct TTarget {
+        std::function<bool()> Can;
+        std::function<void()> Do;
+    };
+    std::vector<TTarget> targets;
+    switch (command) {
+    case TEditCommand::Copy:
+        targets = {{[page] { return page && page->CanCopy(); }, [page] { page->DoCopy(); }},
+                   {[] { return CanCopy(); }, [] { CopySelection(); }},
+                   {GridCanCopy, GridCopy}};
+        break;
+    case TEditCommand::Cut:
+        targets = {{[page] { return page && page->CanCut(); }, [page] { page->DoCut(); }},
+                   {[] { return CanCut(); }, [] { CutSelection(); }},
+                   {GridCanCut, GridCut}};
+        break;
+    case TEditCommand::Delete:
+        targets = {{[page] { return page && page->CanDelete(); }, [page] { page->DoDelete(); }},
+                   {[] { return CanDelete(); }, [] { DeleteSelection(); }},
+                   {GridCanDelete, GridDelete}};
+        break;
+    case TEditCommand::Paste:
+        targets = {{[page] { return page && page->CanPaste(); }, [page] { page->DoPaste(); }},
+                   {[] { return CanPaste(); }, [] { PasteText(); }},
+                   {GridCanPaste, GridPaste}};
+        break;
+    case TEditCommand::Redo:
+        targets = {{[page] { return page && page->CanRedo(); }, [page] { page->DoRedo(); }},
+                   {[] { return CanRedo(); }, [] { RedoEdit(); }},
+                   {GridCanRedo, GridRedo}};
+        break;
+    case TEditCommand::SelectAll:
+        targets = {{[page] { return page && page->CanSelectAll(); }, [page] { page->DoSelectAll(); }},
+                   {[] { return CanSelectAll(); }, [] { SelectAllText(); }},
+                   {GridCanSelectAll, GridSelectAll}};
+        break;
+    case TEditCommand::Undo:
+        targets = {{[page] { return page && page->CanUndo(); }, [page] { page->DoUndo(); }},
+                   {[] { return CanUndo(); }, [] { UndoEdit(); }},
+                   {GridCanUndo, GridUndo}};
+        break;
+    }
+    for (const TTarget& target : targets)
+        if (target.Can()) {
+            target.Do();
+            return;
+        }
+}
+
+bool TMainForm::IsTranslationVisible() const { return FindAction("TranslationAction")->isVisible(); }
+
+bool TMainForm::CanTranslateCommand() {
+    if (!IsTranslationVisible())
+        return false;
+    TBasePage* page = FocusInPageArea() ? GetActivePage() : nullptr;
+    return (page && page->CanTranslate()) || !GetActiveControlText().empty() || !GetActiveGridText().empty();
+}
+
+void TMainForm::TranslateCommand() {
+    ProcessPendingMessages();
+    if (FocusInPageArea())
+        if (TBasePage* page = GetActivePage(); page && page->CanTranslate())
+            page->TranslateSelection();
+    // Each source that yields text refills the panel; the last one wins.
+    if (const std::string text = GetActiveControlText(); !text.empty())
+        TranslateText(text);
+    if (const std::string text = GetActiveGridText(); !text.empty())
+        TranslateText(text);
+}
+
+bool TMainForm::CanRefreshCommand() {
+    if (FocusInPageArea())
+        if (TBasePage* page = GetActivePage())
+            return page->CanRefreshPage();
+    INavigatorFrame* navigator = GetActiveNavigator();
+    return navigator && navigator->CanRefresh();
+}
+
+void TMainForm::RefreshCommand() {
+    ProcessPendingMessages();
+    if (FocusInPageArea()) {
+        if (TBasePage* page = GetActivePage())
+            page->RefreshPage();
+        return;
+    }
+    if (INavigatorFrame* navigator = GetActiveNavigator())
+        navigator->DoRefresh();
+}
+
+void TMainForm::RouteCommands() {
+    SetActionHandlers(
+        "PrintAction",
+        [this] {
+            ProcessPendingMessages();
+            if (TBasePage* page = GetActivePage())
+                page->Print();
+        },
+        [this](QAction& action) {
+            TBasePage* page = GetActivePage();
+            action.setEnabled(page && page->CanPrint());
+        });
+    SetActionHandlers(
+        "SearchAction",
+        [this] {
+            if (TBasePage* page = GetActivePage())
+                page->Search();
+        },
+        [this](QAction& action) {
+            TBasePage* page = GetActivePage();
+            action.setEnabled(page && page->CanSearch());
+        });
+    SetActionHandlers(
+        "RefreshAction", [this] { RefreshCommand(); },
+        [this](QAction& action) { action.setEnabled(CanRefreshCommand()); });
+    SetActionHandlers(
+        "TranslateAction", [this] { TranslateCommand(); },
+        [this](QAction& action) { action.setEnabled(CanTranslateCommand()); });
+    const std::pair<const char*, TEditCommand> edits[] = {
+        {"CopyAction", TEditCommand::Copy},     {"CutAction", TEditCommand::Cut},
+        {"DeleteAction", TEditCommand::Delete}, {"PasteAction", TEditCommand::Paste},
+        {"RedoAction", TEditCommand::Redo},     {"SelectAllAction", TEditCommand::SelectAll},
+        {"UndoAction", TEditCommand::Undo},
+    };
+    for (const auto& [name, command] : edits) {
+        const TEditCommand edit = command;
+        SetActionHandlers(
+            name, [this, edit] { DoEdit(edit); }, [this, edit](QAction& action) { action.setEnabled(CanEdit(edit)); });
+    }
+    SetActionHandlers("HomePageAction", [this] { ShowPage(PageClassOf<THomePage>()); });
+    SetActionHandlers("ExitAction", [this] { close(); });
+    SetActionHandlers(
+        "LogAction", [this] { SetLogPanelVisible(!LogPanelVisible()); },
+        [this](QAction& action) { action.setChecked(LogPanelVisible()); });
+    SetActionHandlers(
+        "TranslationAction", [this] { SetTranslatePanelVisible(!TranslatePanelVisible()); },
+        [this](QAction& action) { action.setChecked(TranslatePanelVisible()); });
+}
+
+// ---------------------------------------------------------------------------
+// Panels
+
+void TMainForm::TranslateText(const std::string& text) {
+    if (!IsTranslationVisible() || !FTranslateFrame)
+        return;
+    // The panel is shown first, so a translation request that fails leaves
+    // the text on screen with the error.
+    SetTranslatePanelVisible(true);
+    FTranslateFrame->Translate(text);
+    FTranslateFrame->FocusText();
+}
+
+void TMainForm::SetTranslatePanelVisible(bool visible) {
+    const TUpdateLock lock;
+    FTranslatePanel->setVisible(visible);
+    if (visible) {
+        QList<int> sizes = FHolderSplitter->sizes();
+        if (sizes.size() == 3 && sizes[2] < 120) {
+            sizes[1] = std::max(200, sizes[1] - kTranslatePanelWidth);
+            sizes[2] = kTranslatePanelWidth;
+            FHolderSplitter->setSizes(sizes);
+        }
+        if (FTranslateFrame)
+            FTranslateFrame->FocusText();
+    }
+    if (QAction* action = FindAction("TranslationAction"))
+        action->setChecked(visible);
+}
+
+bool TMainForm::TranslatePanelVisible() const { return !FTranslatePanel->isHidden(); }
+
+void TMainForm::SetLogPanelVisible(bool visible) {
+    const TUpdateLock lock;
+    FLogPanel->setVisible(visible);
+    if (visible) {
+        QList<int> sizes = FLogSplitter->sizes();
+        if (sizes.size() == 2 && sizes[1] < 60) {
+            sizes[0] = std::max(100, sizes[0] - kLogPanelHeight);
+            sizes[1] = kLogPanelHeight;
+            FLogSplitter->setSizes(sizes);
+        }
+    }
+    if (QAction* action = FindAction("LogAction"))
+        action->setChecked(visible);
+}
+
+bool TMainForm::LogPanelVisible() const { return !FLogPanel->isHidden(); }
+
+void TMainForm::FocusChanged(QWidget*, QWidget* now) {
+    if (FDestroying)
+        return;
+    FLogHeader->SetFocused(IsInside(now, FLogPanel));
+    FTranslateHeader->SetFocused(IsInside(now, FTranslateHolderPanel));
+}
+
+// ---------------------------------------------------------------------------
+// Navigation bar
+
+QWidget* TMainForm::NavigationGroup(const std::string& name) const {
+    for (const TGroup& group : FGroups)
+        if (group.Name == name)
+            return group.Page;
+    return nullptr;
+}
+
+std::vector<std::string> TMainForm::VisibleNavigationGroups() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < FNavigationBar->count(); ++i)
+        names.push_back(S(FNavigationBar->widget(i)->objectName()));
+    return names;
+}
+
+std::string TMainForm::ActiveNavigationGroup() const {
+    QWidget* page = FNavigationBar->currentWidget();
+    return page ? S(page->objectName()) : std::string();
+}
+
+void TMainForm::SetActiveNavigationGroup(const std::string& name) {
+    if (QWidget* page = NavigationGroup(name); page && FNavigationBar->indexOf(page) >= 0)
+        FNavigationBar->setCurrentWidget(page);
+}
+
+void TMainForm::SetNavigationGroupVisible(const std::string& name, bool visible) {
+    int position = 0;
+    for (TGroup& group : FGroups) {
+        if (group.Name != name) {
+            if (group.Page && FNavigationBar->indexOf(group.Page) >= 0)
+                ++position;
+            continue;
+        }
+        if (!group.Page)
+            return;
+        const int index = FNavigationBar->indexOf(group.Page);
+        if (visible && index < 0) {
+            FNavigationBar->insertItem(position, group.Page, ImageIcon(group.ImageIndex), group.Caption);
+        } else if (!visible && index >= 0) {
+            FNavigationBar->removeItem(index);
+            group.Page->hide();
+        }
+        return;
+    }
+}
+
+void TMainForm::MoveNavigationGroup(const std::string& name, int position) {
+    auto found = std::find_if(FGroups.begin(), FGroups.end(), [&](const TGroup& g) { return g.Name == name; });
+    if (found == FGroups.end() || !found->Page)
+        return;
+    const int index = FNavigationBar->indexOf(found->Page);
+    if (index < 0)
+        return;
+    const QSignalBlocker blocker(FNavigationBar);
+    QWidget* current = FNavigationBar->currentWidget();
+    TGroup group = *found;
+    FGroups.erase(found);
+    FGroups.insert(FGroups.begin() + std::clamp(position, 0, static_cast<int>(FGroups.size())), group);
+    FNavigationBar->removeItem(index);
+    FNavigationBar->insertItem(std::clamp(position, 0, FNavigationBar->count()), group.Page,
+                               ImageIcon(group.ImageIndex), group.Caption);
+    if (current)
+        FNavigationBar->setCurrentWidget(current);
+}
+
+QWidget* TMainForm::GroupFrame(const std::string& groupName) const {
+    for (const TGroup& group : FGroups)
+        if (group.Name == groupName)
+            return group.Frame;
+    return nullptr;
+}
+
+std::vector<QToolButton*> TMainForm::TaskLinks() const {
+    std::vector<QToolButton*> links;
+    QWidget* tasks = NavigationGroup("TasksGroup");
+    for (int i = 0; tasks && i < tasks->layout()->count(); ++i)
+        if (auto* link = qobject_cast<QToolButton*>(tasks->layout()->itemAt(i)->widget()))
+            links.push_back(link);
+    return links;
+}
+
+int TMainForm::NavigationBarWidth() const { return FNavigationBar->width(); }
+
+void TMainForm::SetNavigationBarWidth(int width) {
+    QList<int> sizes = FHolderSplitter->sizes();
+    if (sizes.size() < 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    sizes[0] = std::max(FNavigationBar->minimumWidth(), width);
+    sizes[1] = std::max(100, total - sizes[0]);
+    FHolderSplitter->setSizes(sizes);
+    FNavigationBar->resize(sizes[0], FNavigationBar->height());
+}
+
+void TMainForm::NavigationBarActiveGroupChanged(int index) {
+    QWidget* page = FNavigationBar->widget(index);
+    if (!page)
+        return;
+    for (const TGroup& group : FGroups)
+        if (group.Page == page && group.Frame)
+            if (INavigatorFrame* frame = FindNavigatorFrame(group.Frame)) {
+                const TUpdateLock lock;
+                frame->Activate();
+            }
+}
+
+// ---------------------------------------------------------------------------
+// Ribbon and look and feel
+
+TRibbonGroup* TMainForm::RibbonGroup(const std::string& name) const {
+    const auto found = FRibbonGroups.find(name);
+    return found == FRibbonGroups.end() ? nullptr : found->second;
+}
+
+std::vector<QToolBar*> TMainForm::ToolBars() const {
+    std::vector<QToolBar*> bars;
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        bars.push_back(bar);
+    return bars;
+}
+
+bool TMainForm::RibbonVisible() const { return !FRibbon->isHidden(); }
+
+bool TMainForm::ShowTabGroups() const {
+    auto* pages = FRibbon->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return !pages || !pages->isHidden();
+}
+
+void TMainForm::SetShowTabGroups(bool show) {
+    if (auto* pages = FRibbon->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        pages->setVisible(show);
+}
+
+void TMainForm::SetHolderPanelHeader(bool header) {
+    FHolderPanelHeader = header;
+    FHolderPanel->setFrameShape(header ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void TMainForm::SetBarCustomizing(bool allowed) {
+    setContextMenuPolicy(allowed ? Qt::DefaultContextMenu : Qt::PreventContextMenu);
+}
+
+void TMainForm::RestoreLookAndFeel() {
+    EnsureLookAndFeel();
+    if (FLookAndFeel)
+        FLookAndFeel->RestoreLookAndFeel();
+}
+
+void TMainForm::SaveLookAndFeel() {
+    if (FLookAndFeel)
+        FLookAndFeel->SaveLookAndFeel();
+}
+
+void TMainForm::SetSkin(const std::string& name) {
+    EnsureLookAndFeel();
+    if (FLookAndFeel)
+        FLookAndFeel->SetSkin(name);
+}
+
+std::string TMainForm::SkinName() const { return FLookAndFeel ? FLookAndFeel->SkinName() : std::string(); }
+
+bool TMainForm::UsesOffice2003Look() const { return RootLookAndFeel().Kind() == lfOffice11; }
+
+} // namespace torvane

@@ -1,0 +1,426 @@
+#pragma once
+// TMainForm: the program's main window and the shell of the user interface.
+// A ribbon on top (the application button, the quick access toolbar and the
+// tabs "Home", "Sales & Scheduling", "Installation" and "Help", each a row of
+// tool-bar groups), the navigation bar on the left (eleven groups holding
+// links and navigator frames), the page area in the middle (one page per
+// page class in a tab whose tab is never shown), the method-call log below
+// the pages, the translation panel on the right and the status bar.
+//
+// The constructor builds the window's components; FormCreate runs the
+// start-up sequence (application data module, login, settings, layout,
+// home page) and answers false when the start-up failed, in which case a
+// close request is queued and the window must never be shown. The
+// destructor runs the ordered shut-down and then frees the application data
+// module, which the window owns.
+//
+// Commands are the window's QActions, found by name (FindAction); their
+// effects and enabling rules are attached with SetActionHandlers. Print,
+// Search, Refresh, Translate and the seven edit commands route to the active
+// page, the focused control or the active navigator (built in here).
+//
+// Window messages of the program (0x800 to 0x809, 0x814) are queued events:
+// PostMessage queues one, SetMessageHandler attaches its handler.
+#include <QMainWindow>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/kit/MainWindowBars.h"
+#include "app/shell/NavigatorFrames.h"
+#include "app/shell/fBase.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QToolBox;
+class QToolButton;
+
+namespace torvane {
+
+class INavigatorFrame;
+class TApplicationData;
+class TShellApplicationUi;
+class TFormSaver;
+class TImageList;
+class TLogFrame;
+class TLookAndFeel;
+class TPanelHeader;
+class TRibbonGroup;
+class TToolbarLayout;
+class TTranslateFrame;
+class ThvMessageReceiver;
+class TVehicleBar;
+class hvVehicle2;
+
+// One row of the page table.
+struct ThvPage {
+    const char* PageClass; // class name of a TBasePage descendant
+    const char* Caption;   // tab caption ("THomePage": replaced by the short title + " Home")
+    int ImageIndex;
+};
+
+// The fifteen pages the window can host, in table order.
+const std::vector<ThvPage>& PageTable();
+
+// The window messages of the program.
+inline constexpr int WM_POSTSTART = 0x800;
+inline constexpr int WM_APPOINTMENTCHANGED = 0x801;
+inline constexpr int WM_WRONGCOMPANYFILE = 0x802;
+inline constexpr int WM_UACDISABLED = 0x803;
+inline constexpr int WM_AUTOLOGINFAILED = 0x804;
+inline constexpr int WM_ITEMINUSE = 0x805;
+inline constexpr int WM_REFRESHSCHEDULERSTORAGE = 0x806;
+inline constexpr int WM_OFFLINE = 0x807;
+inline constexpr int WM_SHOWVEHICLEBAR = 0x808;
+inline constexpr int WM_REFITGROUPS = 0x809;
+inline constexpr int WM_SELECTVEHICLE = 0x814;
+
+// The navigation groups, in design order.
+struct TNavigationGroupInfo {
+    const char* Name;         // "TasksGroup"
+    const char* Caption;      // "Common Tasks"
+    int ImageIndex;           // large image
+    const char* FrameClass;   // navigator frame class; null for the links group
+    const char* FrameName;    // object name of the frame
+};
+const std::vector<TNavigationGroupInfo>& NavigationGroupTable();
+
+// The six lists of the vehicle selection bar, top level first.
+enum class TVehicleBarList { Make, Model, Year, BodyType, TrimLevel, Chassis };
+
+class TMainForm : public QMainWindow, public IMainWindowBars {
+    Q_OBJECT
+public:
+    using TActionExecute = std::function<void()>;
+    using TActionUpdate = std::function<void(QAction& action)>;
+    using TMessageHandler = std::function<void(std::intptr_t wParam, std::intptr_t lParam)>;
+
+    // Builds the window's components (hidden). Sets the global MainForm.
+    explicit TMainForm(QWidget* parent = nullptr);
+    // The shut-down sequence, then the application data module is freed.
+    ~TMainForm() override;
+
+    // The start-up sequence. False when it failed (connection check aborted
+    // or login failed): a close request is queued and the window stays
+    // hidden. Runs once.
+    bool FormCreate();
+    // The start-up ran to its end (the window may be shown).
+    bool StartupComplete() const { return FStartupComplete; }
+    // Whether the program shows the window when its loop starts (switched
+    // on by a successful start-up).
+    bool ShowMainForm() const { return FShowMainForm; }
+
+    // --- image lists (every glyph of every window comes from these)
+    TImageList* GetImages16() const { return cxImages16; }
+    TImageList* GetImages24() const { return cxImages24; }
+    TImageList* GetImages32() const { return cxImages32; }
+    TImageList* GetImages48() const { return cxImages48; }
+    // An icon of both small sizes for image Index.
+    QIcon ImageIcon(int index) const;
+
+    // --- pages
+    TBasePage* GetActivePage() const;
+    int FindPageIndex(TPageClass pageClass) const;
+    TBasePage* FindPage(TPageClass pageClass) const;
+    int FindPageTableIndex(TPageClass pageClass) const;
+    // Shows the page of the class, creating it on first use; answers its
+    // tab index. Raises "Page not found for PageClass: %s" for a class that
+    // is neither open nor in the page table.
+    int ShowPage(TPageClass pageClass);
+    // The same for a registered page class given by name.
+    int ShowPage(const std::string& className);
+    TBasePage* OpenPage(TPageClass pageClass);
+    TBasePage* OpenPage(const std::string& className);
+    template <class T> T* OpenPage() { return qobject_cast<T*>(OpenPage(PageClassOf<T>())); }
+    int PageCount() const;
+    TBasePage* Page(int index) const;
+
+    void ApplySettings();
+    void ApplyLookAndFeelToAll() override;
+    INavigatorFrame* GetActiveNavigator() const;
+    static INavigatorFrame* FindNavigatorFrame(QWidget* control);
+    static bool IsInside(const QWidget* control, const QWidget* container);
+
+    // --- commands
+    QAction* FindAction(const std::string& name) const;
+    const std::vector<QAction*>& Actions() const { return FActions; }
+    // Attaches the command's effect and its enabling rule (run by
+    // UpdateActions, as the idle loop does). Either may be empty.
+    void SetActionHandlers(const std::string& name, TActionExecute execute, TActionUpdate update = {});
+    // Runs every update handler.
+    void UpdateActions();
+    // Updates the command, then runs it when it is enabled; false when it
+    // does not exist or is disabled.
+    bool ExecuteAction(const std::string& name);
+
+    // --- window messages
+    void PostMessage(int msg, std::intptr_t wParam = 0, std::intptr_t lParam = 0);
+    void SetMessageHandler(int msg, TMessageHandler handler);
+
+    // --- translation panel and method-call log
+    // Puts Text into the translation panel and shows it (while the
+    // Translation command is visible).
+    void TranslateText(const std::string& text);
+    bool IsTranslationVisible() const;
+    void SetTranslatePanelVisible(bool visible);
+    bool TranslatePanelVisible() const;
+    void SetLogPanelVisible(bool visible);
+    bool LogPanelVisible() const;
+    TLogFrame* LogFrame() const { return FLogFrame; }
+    TTranslateFrame* TranslateFrame() const { return FTranslateFrame; }
+
+    // --- navigation bar
+    QToolBox* NavigationBar() const { return FNavigationBar; }
+    // The group's page widget ("VehiclesGroup"), also while it is hidden.
+    QWidget* NavigationGroup(const std::string& name) const;
+    // The names of the groups the bar shows, in order.
+    std::vector<std::string> VisibleNavigationGroups() const;
+    std::string ActiveNavigationGroup() const;
+    void SetActiveNavigationGroup(const std::string& name);
+    // Takes a group out of the bar or puts it back at its place.
+    void SetNavigationGroupVisible(const std::string& name, bool visible);
+    // Moves a shown group to the position.
+    void MoveNavigationGroup(const std::string& name, int position);
+    // The navigator frame of a group ("VehiclesGroup"); null when none.
+    QWidget* GroupFrame(const std::string& groupName) const;
+    // Puts a frame into a group, filling it (the window owns it then).
+    void SetGroupFrame(const std::string& groupName, QWidget* frame);
+    // Start-up step: the registered navigator frames into their groups and
+    // the translation frame into its panel.
+    void CreateNavigatorFrames();
+    // The links of Common Tasks, in order.
+    std::vector<QToolButton*> TaskLinks() const;
+    int NavigationBarWidth() const;
+    void SetNavigationBarWidth(int width);
+
+    // --- vehicle selection bar (its lists are filled by the vehicle
+    // selection's own code)
+    QComboBox* VehicleBarList(TVehicleBarList list) const;
+    QToolBar* VehicleSelectBar() const { return FVehicleSelectBar; }
+    bool FillingVehicleBar() const { return FFillingVehicleBar; }
+    void SetFillingVehicleBar(bool filling) { FFillingVehicleBar = filling; }
+    // Start-up step: the Make list (fVehicleBar.cpp).
+    void FillMakeCombo();
+    // Start-up step: the "/ShowVehicle" switch.
+    void HandleShowVehicleSwitch();
+    // The receiver's handler on the application's dispatcher: 10 shows the
+    // vehicle in the bar, 11 refreshes the models of the chosen make.
+    void HandleDispatcherMessage(std::int32_t code, void* argument);
+    // The bar's logic (created on first use); the operations below are its.
+    TVehicleBar* VehicleBar();
+    void FillModelCombo();
+    void FillYearCombo();
+    void FillBodyTypeCombo();
+    void FillTrimCombo();
+    void FillChassisCombo();
+    bool IsBarVehicleComplete();
+    void BroadcastBarVehicle();
+    void ShowVehicleInBar(hvVehicle2& vehicle);
+    void UpdateOptionalCombos();
+    void RepaintVehicleBars();
+    void ShowVehicleParameter(int index);
+    ThvMessageReceiver* Receiver() const { return FReceiver.get(); }
+
+    // --- ribbon, menus and bars
+    QTabWidget* RibbonTabs() const { return FRibbon; }
+    TRibbonGroup* RibbonGroup(const std::string& name) const;
+    QMenu* ApplicationMenu() const { return FApplicationMenu; }
+    QMenu* AppearanceMenu() const { return FAppearanceMenu; }
+    QMenu* GoToMenu() const { return FGoToMenu; }
+    QMenu* BackPopup() const { return FBackPopup; }
+    QMenu* ForwardPopup() const { return FForwardPopup; }
+    QMenu* FavoritesPopup() const { return FFavoritesPopup; }
+    QMenu* FavoritesMenu() const { return FFavoritesMenu; }
+    QMenu* EditPopup() const { return FEditPopup; }
+    QMenu* InvoicesPopupMenu() const { return FInvoicesPopupMenu; }
+    // The recent vehicles pane of the application menu.
+    QListWidget* RecentVehiclesPane() const { return FRecentPane; }
+    QStatusBar* RibbonStatusBar() const { return FRibbonStatusBar; }
+    QStatusBar* PlainStatusBar() const { return FStatusBar; }
+    void SetStatusText(const std::string& text);
+
+    // --- start-up steps (public for tests)
+    void SetTitles();
+    void UseRibbonLayout();
+    void ApplyRights();
+    void ApplySalesSettings();
+
+    // --- look and feel (settings kept by TLookAndFeel)
+    TLookAndFeel* LookAndFeel() const { return FLookAndFeel.get(); }
+    TToolbarLayout* ToolbarLayout() const { return FToolbarLayout.get(); }
+    void RestoreLookAndFeel();
+    void SaveLookAndFeel();
+    void SetSkin(const std::string& name);
+    std::string SkinName() const;
+    // The global look is the Office 2003 kind.
+    bool UsesOffice2003Look() const;
+
+    // --- IMainWindowBars
+    QMainWindow* BarWindow() const override { return const_cast<TMainForm*>(this); }
+    std::vector<QToolBar*> ToolBars() const override;
+    QTabWidget* Ribbon() const override { return FRibbon; }
+    bool RibbonVisible() const override;
+    bool WindowVisible() const override { return isVisible(); }
+    bool ShowTabGroups() const override;
+    void SetShowTabGroups(bool show) override;
+    std::string RibbonColorScheme() const override { return FRibbonColorScheme; }
+    void SetRibbonColorScheme(const std::string& name) override { FRibbonColorScheme = name; }
+    bool HolderPanelHeader() const override { return FHolderPanelHeader; }
+    void SetHolderPanelHeader(bool header) override;
+    void SetBarCustomizing(bool allowed) override;
+
+    // --- shut-down
+    // Saves the window position (the close query; never vetoes).
+    void FormCloseQuery();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void BuildRibbon();
+    void BuildApplicationMenu();
+    void BuildVehicleLists();
+    void BuildNavigationBar();
+    void BuildTaskLinks();
+    void BuildPanels();
+    void BuildStatusBars();
+    void BuildDockedBars();
+    void AssignImages();
+    void RouteCommands();
+    void FormDestroy();
+    void SplashStatus(const char* text, int progress);
+    void ApplyFonts();
+    bool StartupLogin();
+    void DeleteStaleFtpLogs();
+    void EnsureLookAndFeel();
+
+    // Page switching.
+    bool ActivatePageTab(int index);
+    bool PageControlPageChanging(int newIndex);
+    void PageControlChange();
+    void NavigationBarActiveGroupChanged(int index);
+
+    // Command routing.
+    bool FocusInPageArea() const;
+    void ProcessPendingMessages();
+    enum class TEditCommand { Copy, Cut, Delete, Paste, Redo, SelectAll, Undo };
+    bool CanEdit(TEditCommand command);
+    void DoEdit(TEditCommand command);
+    bool CanTranslateCommand();
+    void TranslateCommand();
+    bool CanRefreshCommand();
+    void RefreshCommand();
+
+    void FocusChanged(QWidget* old, QWidget* now);
+    void DispatchMessage(int msg, std::intptr_t wParam, std::intptr_t lParam);
+
+    // Components.
+    TImageList* cxImages16 = nullptr;
+    TImageList* cxImages24 = nullptr;
+    TImageList* cxImages32 = nullptr;
+    TImageList* cxImages48 = nullptr;
+    QTabWidget* FRibbon = nullptr;
+    QToolButton* FApplicationButton = nullptr;
+    QToolBar* FQuickAccessBar = nullptr;
+    QToolButton* FRibbonHelpButton = nullptr;
+    std::map<std::string, TRibbonGroup*> FRibbonGroups;
+    QMenu* FApplicationMenu = nullptr;
+    QListWidget* FRecentPane = nullptr;
+    QMenuBar* FMainMenuBar = nullptr;
+    QMenu* FAppearanceMenu = nullptr;
+    QMenu* FSkinsMenu = nullptr;
+    QMenu* FGoToMenu = nullptr;
+    QMenu* FContactUsMenu = nullptr;
+    QMenu* FBackPopup = nullptr;
+    QMenu* FForwardPopup = nullptr;
+    QMenu* FFavoritesPopup = nullptr;
+    QMenu* FFavoritesMenu = nullptr;
+    QMenu* FEditPopup = nullptr;
+    QMenu* FInvoicesPopupMenu = nullptr;
+    QFrame* FHolderPanel = nullptr;
+    QSplitter* FHolderSplitter = nullptr;
+    QToolBox* FNavigationBar = nullptr;
+    QWidget* FRightPanel = nullptr;
+    QSplitter* FLogSplitter = nullptr;
+    QWidget* FPagePanel = nullptr;
+    QTabWidget* FPageControl = nullptr;
+    QWidget* FLogPanel = nullptr;
+    TPanelHeader* FLogHeader = nullptr;
+    TLogFrame* FLogFrame = nullptr;
+    QWidget* FTranslatePanel = nullptr;
+    QWidget* FTranslateHolderPanel = nullptr;
+    TPanelHeader* FTranslateHeader = nullptr;
+    QStatusBar* FRibbonStatusBar = nullptr;
+    QStatusBar* FStatusBar = nullptr;
+    QLabel* FStatusText = nullptr;
+    QToolBar* FStandardBar = nullptr;
+    QToolBar* FVehicleSelectBar = nullptr;
+    QToolBar* FSalesBar = nullptr;
+    std::vector<QComboBox*> FVehicleLists;
+    TVehicleBar* FVehicleBar = nullptr;
+    std::vector<QComboBox*> FDockedVehicleLists;
+
+    // Navigation groups: page widget per name, in design order.
+    struct TGroup {
+        std::string Name;
+        QString Caption;
+        int ImageIndex = -1;
+        QWidget* Page = nullptr;
+        QWidget* Frame = nullptr;
+    };
+    std::vector<TGroup> FGroups;
+    std::vector<QToolButton*> FTaskLinks;
+
+    // Commands.
+    std::vector<QAction*> FActions;
+    std::map<std::string, QAction*> FActionsByName;
+    struct THandlers {
+        TActionExecute Execute;
+        TActionUpdate Update;
+    };
+    std::map<std::string, THandlers> FHandlers;
+    std::map<int, TMessageHandler> FMessageHandlers;
+
+    // State.
+    bool FFirstActivation = true;
+    bool FCreateRan = false;
+    bool FStartupComplete = false;
+    bool FShowMainForm = false;
+    bool FDestroying = false;
+    bool FFillingVehicleBar = false;
+    bool FHolderPanelHeader = false;
+    std::string FRibbonColorScheme = "Blue";
+    std::uint32_t FLastRefitTick = 0;
+    std::unique_ptr<ThvMessageReceiver> FReceiver;
+    TFormSaver* FFormSaver = nullptr;
+    TTranslateFrame* FTranslateFrame = nullptr;
+    std::unique_ptr<TLookAndFeel> FLookAndFeel;
+    std::unique_ptr<TToolbarLayout> FToolbarLayout;
+    std::unique_ptr<TMainWindowBars> FPlainBars;
+    // The module's user interface outlives the module.
+    std::unique_ptr<TShellApplicationUi> FApplicationUi;
+    std::unique_ptr<TApplicationData> FApplicationData;
+    QMetaObject::Connection FFocusConnection;
+};
+
+// The one main window (null outside its lifetime).
+extern TMainForm* MainForm;
+
+} // namespace torvane

@@ -1,0 +1,713 @@
+// The main window's commands: effects and enabling rules, the history,
+// favourites and recent-vehicle menus, help, web and support-mail commands.
+#include "fMainCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QUrl>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+
+#include "app/kit/AppHelp.h"
+#include "app/kit/ExceptionHandlers.h"
+#include "app/kit/LookAndFeel.h"
+#include "app/kit/PrintSystem.h"
+#include "app/core/dmApplication.h"
+#include "app/shell/fAbout.h"
+#include "app/shell/fHome.h"
+#include "app/options/fOptions.h"
+#include "app/shell/fUpdatedData.h"
+#include "app/updates/fUpdates.h"
+#include "app/shell/fMain.h"
+#include "remote/common/hvCommon_Intf.h"
+#include "remote/updates/hvUpdateCheck.h"
+#include "remote/users/hvSessionManager.h"
+#include "remote/users/hvUsers_Intf.h"
+#include "navigation/client/hvVehicleFavorites.h"
+#include "utils/kbxHistory.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
+
+std::string DoubleAmpersands(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        result += c;
+        if (c == '&')
+            result += '&';
+    }
+    return result;
+}
+
+// Runs a command; what escapes it goes to the application's error reporting.
+void Guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
+
+void On(TMainForm& form, const char* name, std::function<void()> execute,
+        TMainForm::TActionUpdate update = {}) {
+    form.SetActionHandlers(
+        name, [execute = std::move(execute)] { Guarded(execute); }, std::move(update));
+}
+
+ISchedulingData* Scheduling() { return ApplicationData ? ApplicationData->GetSchedulingData() : nullptr; }
+
+ISchedulingCommands* SchedulingCommands() { return dynamic_cast<ISchedulingCommands*>(Scheduling()); }
+
+bool QuickBooksConfigured() {
+    ISchedulingData* scheduling = Scheduling();
+    return scheduling && scheduling->IsQuickBooksConfigured();
+}
+
+bool QuickBooksInstalled() {
+    ISchedulingData* scheduling = Scheduling();
+    return scheduling && scheduling->IsQuickBooksInstalled();
+}
+
+bool CanAdmin() {
+    if (!ApplicationData)
+        return false;
+    ThvSessionManager* session = ApplicationData->GetSessionManager();
+    return session && session->LoginResult() && session->LoginResult()->CanAdmin;
+}
+
+TDateTime LastNPDSubmission() {
+    if (!ApplicationData)
+        return 0;
+    ThvSessionManager* session = ApplicationData->GetSessionManager();
+    return session && session->LoginResult() ? session->LoginResult()->LastNPDSubmission : 0;
+}
+
+std::string LiveChatProgram() { return GetProgramFolder() + kLiveChatProgram; }
+
+bool LiveChatExists() { return QFileInfo(Q(LiveChatProgram())).isFile(); }
+
+std::shared_ptr<ISalesForms>& SalesFormsSlot() {
+    static std::shared_ptr<ISalesForms> forms = std::make_shared<ISalesForms>();
+    return forms;
+}
+
+// --- history entries
+
+void SelectHistoryItem(std::int32_t index) {
+    if (!ApplicationData)
+        return;
+    TkbxHistory* history = ApplicationData->GetHistory();
+    if (index < 0 || index >= history->Count())
+        return;
+    history->SetItemIndex(index);
+    SelectVehicleFromCommand(static_cast<std::int32_t>(history->Items(index)->Data()));
+}
+
+QAction* HistoryEntry(TMainForm& form, QMenu* menu, std::int32_t index, bool doubleAmpersands) {
+    THistoryItem* item = ApplicationData->GetHistory()->Items(index);
+    const std::string caption = doubleAmpersands ? DoubleAmpersands(item->Caption()) : item->Caption();
+    auto* action = new QAction(Q(caption), menu);
+    action->setIcon(form.ImageIcon(kHistoryImage));
+    action->setData(index);
+    action->setProperty("HistoryEntry", true);
+    QObject::connect(action, &QAction::triggered, menu, [index] { Guarded([index] { SelectHistoryItem(index); }); });
+    return action;
+}
+
+void Popup(QMenu* menu, std::function<void()> build) {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [build = std::move(build)] { Guarded(build); });
+}
+
+// --- printer set-up
+
+void PrinterSetup(TMainForm& form) {
+    TPrintSystem* print = ApplicationData->GetPrintSystem();
+    TkbxSettings& settings = *ApplicationData->GetSettings();
+    QPrinter& printer = print->ComponentPrinter().Printer();
+    const std::string name = settings.ReadString("PrinterName", "");
+    if (!name.empty())
+        print->ComponentPrinter().SelectPrinter(name);
+    printer.setPageOrientation(settings.ReadBool("PrintPortrait", true) ? QPageLayout::Portrait
+                                                                         : QPageLayout::Landscape);
+    bool accepted = false;
+    if (CommandSeams().PrinterSetupDialog) {
+        accepted = CommandSeams().PrinterSetupDialog(printer);
+    } else {
+        QPrintDialog dialog(&printer, &form);
+        dialog.setWindowTitle("Printer Setup");
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (!accepted)
+        return;
+    settings.WriteString("PrinterName", print->ComponentPrinter().SelectedPrinterName());
+    settings.WriteBool("PrintPortrait", printer.pageLayout().orientation() == QPageLayout::Portrait);
+}
+
+bool HasPrinter() {
+    if (!ApplicationData)
+        return false;
+    TPrintSystem* print = ApplicationData->GetPrintSystem();
+    return print && (print->HasPrinter ? print->HasPrinter() : false);
+}
+
+// --- commands that show a page or a navigation group
+
+void ShowGroup(TMainForm& form, const char* group) { form.SetActiveNavigationGroup(group); }
+
+void NewAppointment(TMainForm& form) {
+    TBasePage* page = form.OpenPage(std::string("TSchedulePage"));
+    if (auto* schedule = dynamic_cast<ISchedulePage*>(page))
+        schedule->CreateNewAppointment();
+}
+
+void BrowseCustomers(TMainForm& form) {
+    BeginWait();
+    form.setEnabled(false);
+    struct TRestore {
+        TMainForm& Form;
+        ~TRestore() {
+            Form.setEnabled(true);
+            EndWait();
+        }
+    } restore{form};
+    TBasePage* page = form.OpenPage(std::string("TCustomersPage"));
+    if (auto* customers = dynamic_cast<ICustomersPage*>(page))
+        customers->FocusCustomerTree();
+}
+
+void ViewManufacturers(TMainForm& form) {
+    TBasePage* page = form.OpenPage(std::string("TManufacturersPage"));
+    if (auto* manufacturers = dynamic_cast<IManufacturersPage*>(page))
+        manufacturers->ShowManufacturers(ApplicationData->GetManufacturers());
+}
+
+void AddFavorite() {
+    ApplicationData->AddFavorite(ApplicationData->GetCurrentVehicle()->VehicleID, LoadedVehicleDescription());
+}
+
+// The weekly report command's image and hint follow the last submission.
+void UpdateNpdReport(TMainForm& form, QAction& action) {
+    action.setVisible(true);
+    action.setEnabled(QuickBooksConfigured());
+    const bool submitted = WeeklyReportSubmitted(LastNPDSubmission(), CommandNow());
+    const int image = submitted ? kNpdReportSubmittedImage : kNpdReportReadyImage;
+    const QString hint = submitted ? kNpdReportSubmittedHint : kNpdReportReadyHint;
+    if (action.property("ImageIndex").toInt() != image) {
+        action.setProperty("ImageIndex", image);
+        action.setIcon(form.ImageIcon(image));
+    }
+    if (action.toolTip() != hint) {
+        action.setToolTip(hint);
+        action.setStatusTip(hint);
+    }
+}
+
+void RegisterCommands(TMainForm& form) {
+    TMainForm* window = &form;
+    const auto always = [](QAction& action) { action.setEnabled(true); };
+    const auto configured = [](QAction& action) { action.setEnabled(QuickBooksConfigured()); };
+
+    // --- file, favourites and history
+    On(form, "PrinterSetupAction", [window] { PrinterSetup(*window); },
+       [](QAction& action) { action.setEnabled(HasPrinter()); });
+    On(form, "AddFavoriteAction", [] { AddFavorite(); }, [](QAction& action) {
+        action.setEnabled(ApplicationData && ApplicationData->GetCurrentVehicle()->VehicleID >= 0);
+    });
+    On(form, "OrganizeFavoritesAction", [window] { ShowGroup(*window, "FavoritesGroup"); }, always);
+    On(
+        form, "BackAction",
+        [] {
+            TkbxHistory* history = ApplicationData->GetHistory();
+            if (!history->CanGoBack())
+                return;
+            const std::int32_t index = history->GoBack();
+            SelectVehicleFromCommand(static_cast<std::int32_t>(history->Items(index)->Data()));
+        },
+        [](QAction& action) { action.setEnabled(ApplicationData && ApplicationData->GetHistory()->CanGoBack()); });
+    On(
+        form, "ForwardAction",
+        [] {
+            TkbxHistory* history = ApplicationData->GetHistory();
+            if (!history->CanGoForward())
+                return;
+            const std::int32_t index = history->GoForward();
+            SelectVehicleFromCommand(static_cast<std::int32_t>(history->Items(index)->Data()));
+        },
+        [](QAction& action) {
+            action.setEnabled(ApplicationData && ApplicationData->GetHistory()->CanGoForward());
+        });
+    form.SetActionHandlers(
+        "HomePageAction", [window] { Guarded([window] { window->ShowPage(PageClassOf<THomePage>()); }); },
+        [](QAction& action) {
+            action.setVisible(true);
+            action.setEnabled(true);
+        });
+
+    // --- interface styles (the look and feel keeps them)
+    const std::pair<const char*, int> styles[] = {{"StandardAction", TLookAndFeel::kStyleStandard},
+                                                  {"Office10Action", TLookAndFeel::kStyleOfficeXP},
+                                                  {"Office11Action", TLookAndFeel::kStyle2003},
+                                                  {"Office12Action", TLookAndFeel::kStyle2007}};
+    for (const auto& [name, style] : styles) {
+        const int kind = style;
+        On(
+            form, name,
+            [window, kind] {
+                if (window->LookAndFeel())
+                    window->LookAndFeel()->ExecuteStyleCommand(kind);
+            },
+            [window, kind](QAction& action) {
+                action.setChecked(window->LookAndFeel() && window->LookAndFeel()->IsStyleCommandChecked(kind));
+            });
+    }
+
+    // --- areas
+    On(form, "SelectVehicleAction", [window] { window->ShowPage(std::string("TSelectPage")); }, always);
+    On(form, "BrowseVehiclesAction", [window] { window->ShowPage(std::string("TBrowsePage")); },
+       [window](QAction& action) {
+           action.setEnabled(true);
+           if (window->RibbonVisible() && action.text() != "Browse Vehicles")
+               action.setText("Browse Vehicles");
+       });
+    On(form, "ViewDocumentsAction", [window] { ShowGroup(*window, "DocumentsGroup"); }, always);
+    On(form, "ViewProductsAction", [window] { ShowGroup(*window, "ProductsGroup"); }, always);
+    On(form, "ViewManufacturersAction", [window] { ViewManufacturers(*window); }, always);
+    On(form, "InstallsAction", [window] { ShowGroup(*window, "InstallsGroup"); }, always);
+    On(form, "CommunityAction", [window] { ShowGroup(*window, "CommunityGroup"); }, always);
+    On(form, "SolversAction", [window] { ShowGroup(*window, "SolversGroup"); }, always);
+    On(
+        form, "SchedulingAction",
+        [window] {
+            ShowGroup(*window, "SchedulingGroup");
+            window->ShowPage(std::string("TSchedulePage"));
+        },
+        always);
+
+    // --- tools
+    On(
+        form, "SchedulingOptionsAction",
+        [] {
+            if (ISchedulingData* scheduling = Scheduling())
+                scheduling->ShowSchedulingOptions(nullptr);
+        },
+        always);
+    On(
+        form, "QuickBooksWizardAction",
+        [] {
+            if (ISchedulingData* scheduling = Scheduling())
+                scheduling->RunQuickBooksWizard();
+        },
+        [](QAction& action) { action.setEnabled(QuickBooksInstalled()); });
+    On(
+        form, "NpdReportAction",
+        [window] {
+            QAction* action = window->FindAction("NpdReportAction");
+            SalesForms().ShowNPDReport(window, action->property("ImageIndex").toInt(),
+                                       action->toolTip().toUtf8().toStdString());
+        },
+        [window](QAction& action) { UpdateNpdReport(*window, action); });
+    On(
+        form, "UpdatesAction",
+        [] {
+            if (CommandSeams().ShowUpdateWizard)
+                CommandSeams().ShowUpdateWizard();
+            else
+                ShowUpdateWizard();
+        },
+        always);
+    On(
+        form, "UpdatedDataAction",
+        [window] {
+            if (CommandSeams().ShowUpdatedData) {
+                CommandSeams().ShowUpdatedData();
+                return;
+            }
+            TUpdatedDataForm statistics(window); // a failed load raises before anything is shown
+            statistics.exec();
+        },
+        always);
+    On(
+        form, "OptionsAction",
+        [] {
+            if (CommandSeams().ShowOptions)
+                CommandSeams().ShowOptions();
+            else
+                ShowOptionsDialog();
+        },
+        always);
+    // The method-call log is for administrators only, by its shortcut too.
+    On(form, "LogAction", [window] { window->SetLogPanelVisible(!window->LogPanelVisible()); },
+       [window](QAction& action) {
+           action.setEnabled(CanAdmin());
+           action.setChecked(window->LogPanelVisible());
+       });
+    On(form, "QuickSearchAction", [window] { window->PostMessage(WM_SHOWVEHICLEBAR); }, always);
+
+    // --- help and support
+    On(form, "HelpAction", [window] { RibbonHelpButtonClick(*window); }, always);
+    On(form, "ContactInfoAction", [] { ShowApplicationHelp(kContactInfoHelpContext); }, always);
+    On(form, "WebsiteAction", [] { OpenUrl(kMakerWebSiteAddress); }, always);
+    On(form, "ApplicationSupportAction",
+       [] { SendSupportMail(kSoftwareSupportAddress, "Application Support Inquiry"); }, always);
+    On(
+        form, "VehicleSupportAction",
+        [] {
+            std::string subject = "Vehicle Support Inquiry";
+            if (ApplicationData->VehicleLoaded())
+                subject += " - " + LoadedVehicleDescription();
+            SendSupportMail(kVehicleSupportAddress, subject);
+        },
+        always);
+    On(
+        form, "SubmitSolutionAction",
+        [] {
+            std::string subject = "MERA Solution Suggestion";
+            if (ApplicationData->VehicleLoaded())
+                subject += " - " + LoadedVehicleDescription();
+            SendSupportMail(kSolutionsAddress, subject);
+        },
+        always);
+    On(
+        form, "CorvialAction",
+        [] {
+            if (!LiveChatExists())
+                return;
+            if (CommandSeams().RunProgram)
+                CommandSeams().RunProgram(LiveChatProgram(), GetProgramFolder());
+            else
+                RunProcess(LiveChatProgram(), {}, false, GetProgramFolder());
+        },
+        [](QAction& action) {
+            const bool exists = LiveChatExists();
+            action.setVisible(exists);
+            action.setEnabled(exists);
+        });
+    On(form, "MECPAction", [] { OpenUrl(kMECPDocumentsAddress); }, always);
+    On(
+        form, "AboutAction",
+        [window] {
+            if (CommandSeams().ShowAbout) {
+                CommandSeams().ShowAbout();
+                return;
+            }
+            TAboutForm about(window);
+            about.exec();
+        },
+        always);
+
+    // --- the sales action list
+    On(
+        form, "NewEstimateAction",
+        [] {
+            if (ISchedulingData* scheduling = Scheduling())
+                scheduling->CreateEstimate();
+        },
+        configured);
+    On(
+        form, "NewWorkOrderAction",
+        [] {
+            if (ISchedulingData* scheduling = Scheduling())
+                scheduling->CreateWorkOrder();
+        },
+        configured);
+    On(
+        form, "NewInvoiceAction",
+        [] {
+            if (ISchedulingData* scheduling = Scheduling())
+                scheduling->CreateInvoice();
+        },
+        configured);
+    On(form, "BrowseInvoicesAction", [window] { ShowGroup(*window, "InvoicesGroup"); }, [](QAction& action) {
+        const bool on = QuickBooksConfigured();
+        action.setVisible(on);
+        action.setEnabled(on);
+    });
+    On(form, "NewAppointmentAction", [window] { NewAppointment(*window); }, always);
+    On(
+        form, "InstallerActivityAction",
+        [window] {
+            if (ISchedulingCommands* commands = SchedulingCommands())
+                commands->ShowInstallerReportSettings(window);
+        },
+        [](QAction& action) {
+            action.setEnabled(true);
+            const QString caption = Q(Singularize("Technicians") + " History");
+            if (action.text() != caption)
+                action.setText(caption);
+        });
+    On(
+        form, "RecycleQBAction",
+        [] {
+            if (ISchedulingData* scheduling = Scheduling())
+                scheduling->ResetQBLists();
+        },
+        configured);
+    On(form, "ReceivePaymentsAction", [window] { SalesForms().ShowReceivePayments(window); }, configured);
+    On(form, "CustomersAction", [window] { BrowseCustomers(*window); }, configured);
+    On(form, "BrowsePaymentsAction", [window] { ShowGroup(*window, "PaymentsGroup"); }, configured);
+    On(form, "PaymentReportAction", [window] { SalesForms().ShowPaymentReportSettings(window); }, configured);
+    On(form, "TransactionReportAction", [window] { SalesForms().ShowTransactionReportSettings(window); },
+       configured);
+}
+
+void RegisterMenus(TMainForm& form) {
+    TMainForm* window = &form;
+    Popup(form.BackPopup(), [window] { BackPopupPopup(*window); });
+    Popup(form.ForwardPopup(), [window] { ForwardPopupPopup(*window); });
+    Popup(form.GoToMenu(), [window] { GoToSubItemPopup(*window); });
+    Popup(form.FavoritesPopup(), [window] { FavoritesPopupPopup(*window); });
+    Popup(form.ApplicationMenu(), [window] { ApplicationMenuPopup(*window); });
+    QObject::connect(form.RecentVehiclesPane(), &QListWidget::itemClicked, &form, [window](QListWidgetItem* item) {
+        const int row = window->RecentVehiclesPane()->row(item);
+        Guarded([window, row] { ApplicationMenuExtraPaneItemClick(*window, row); });
+    });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Entry points
+
+TCommandSeams& CommandSeams() {
+    static TCommandSeams seams;
+    return seams;
+}
+
+bool OpenUrl(const std::string& url) {
+    if (CommandSeams().OpenUrl)
+        return CommandSeams().OpenUrl(url);
+    const QUrl address(Q(url), QUrl::StrictMode);
+    if (!address.isValid())
+        return false;
+    const QString scheme = address.scheme().toLower();
+    if (scheme == "http" || scheme == "https" || scheme == "mailto")
+        return QDesktopServices::openUrl(address);
+    const QString file = address.isLocalFile() ? address.toLocalFile() : Q(url);
+    if (!QFileInfo(file).isFile())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void ShowApplicationHelp(int context) { ShowHelpContext(context); }
+
+TDateTime CommandNow() { return CommandSeams().Now ? CommandSeams().Now() : LocalNow(); }
+
+int ScreenLogicalDpi() {
+    if (CommandSeams().ScreenLogicalDpi)
+        return CommandSeams().ScreenLogicalDpi();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
+}
+
+std::uint64_t CommandTickCount() {
+    if (CommandSeams().TickCount)
+        return CommandSeams().TickCount();
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void RegisterSalesForms(std::shared_ptr<ISalesForms> forms) {
+    SalesFormsSlot() = forms ? std::move(forms) : std::make_shared<ISalesForms>();
+}
+
+ISalesForms& SalesForms() { return *SalesFormsSlot(); }
+
+// ---------------------------------------------------------------------------
+// Vehicle selection
+
+void SelectVehicleFromCommand(std::int32_t vehicleId) {
+    if (ApplicationData)
+        ApplicationData->SelectVehicle(vehicleId);
+}
+
+void SelectVehicleByCorrelatedIdFromCommand(std::int32_t companyId, std::int32_t correlatedId) {
+    if (ApplicationData)
+        ApplicationData->SelectVehicleByCorrelatedId(companyId, correlatedId);
+}
+
+std::string LoadedVehicleDescription() {
+    if (!ApplicationData)
+        return std::string();
+    hvVehicle2* vehicle = ApplicationData->GetCurrentVehicle();
+    if (!vehicle || vehicle->VehicleID < 0)
+        return std::string();
+    std::string text = Format("%d %s %s %s", vehicle->Year, vehicle->GetMake()->Make.c_str(),
+                              vehicle->GetModel()->Model.c_str(), vehicle->GetBodyType()->BodyType.c_str());
+    if (!vehicle->Trim.empty())
+        text += " " + vehicle->Trim;
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Support mail
+
+std::string EncodeMailParameter(const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string result;
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            result += static_cast<char>(c);
+        } else {
+            result += '%';
+            result += kHex[c >> 4];
+            result += kHex[c & 15];
+        }
+    }
+    return result;
+}
+
+std::string SupportMailAddress(const std::string& address, const std::string& subject, const std::string& body) {
+    return "mailto:" + address + "?subject=" + EncodeMailParameter(subject) + "&body=" + body;
+}
+
+void SendSupportMail(const std::string& address, const std::string& subject) {
+    std::string body;
+    if (ApplicationData)
+        ApplicationData->GetSupportMailBody(body);
+    OpenUrl(SupportMailAddress(address, subject, body));
+}
+
+// ---------------------------------------------------------------------------
+// Menus
+
+void BackPopupPopup(TMainForm& form) {
+    QMenu* menu = form.BackPopup();
+    menu->clear();
+    if (!ApplicationData)
+        return;
+    TkbxHistory* history = ApplicationData->GetHistory();
+    const std::int32_t current = history->ItemIndex();
+    for (std::int32_t i = current - 1; i >= 0 && current - i <= kHistoryMenuLimit; --i)
+        menu->addAction(HistoryEntry(form, menu, i, true));
+}
+
+void ForwardPopupPopup(TMainForm& form) {
+    QMenu* menu = form.ForwardPopup();
+    menu->clear();
+    if (!ApplicationData)
+        return;
+    TkbxHistory* history = ApplicationData->GetHistory();
+    const std::int32_t current = history->ItemIndex();
+    for (std::int32_t i = current + 1; i < history->Count() && i - current <= kHistoryMenuLimit; ++i)
+        menu->addAction(HistoryEntry(form, menu, i, true));
+}
+
+void GoToSubItemPopup(TMainForm& form) {
+    QMenu* menu = form.GoToMenu();
+    for (QAction* action : menu->actions())
+        if (action->property("HistoryEntry").toBool()) {
+            menu->removeAction(action);
+            delete action;
+        }
+    if (!ApplicationData)
+        return;
+    TkbxHistory* history = ApplicationData->GetHistory();
+    if (history->Count() == 0)
+        return;
+    const std::int32_t current = std::clamp(history->ItemIndex(), 0, history->Count() - 1);
+    QAction* separator = menu->addSeparator();
+    separator->setProperty("HistoryEntry", true);
+    for (std::int32_t i = std::max(0, current - kGoToEarlierLimit); i < current; ++i) {
+        QAction* entry = HistoryEntry(form, menu, i, false);
+        entry->setCheckable(true);
+        menu->addAction(entry);
+    }
+    QAction* now = HistoryEntry(form, menu, current, false);
+    now->setCheckable(true);
+    now->setChecked(true);
+    menu->addAction(now);
+    for (std::int32_t i = current + 1; i < history->Count() && i - current <= kHistoryMenuLimit; ++i) {
+        QAction* entry = HistoryEntry(form, menu, i, false);
+        entry->setCheckable(true);
+        menu->addAction(entry);
+    }
+}
+
+void FavoritesPopupPopup(TMainForm& form) {
+    QMenu* popup = form.FavoritesPopup();
+    QMenu* favorites = form.FavoritesMenu();
+    popup->clear();
+    for (QAction* action : favorites->actions())
+        if (action->property("FavoriteEntry").toBool()) {
+            favorites->removeAction(action);
+            delete action;
+        }
+    if (ApplicationData) {
+        ThvVehicleFavoriteList* list = ApplicationData->GetFavorites();
+        for (std::int32_t i = 0; list && i < list->Count(); ++i) {
+            if (i == 0)
+                favorites->addSeparator()->setProperty("FavoriteEntry", true);
+            ThvVehicleFavorite* favorite = list->GetItem(i);
+            auto* action = new QAction(Q(DoubleAmpersands(favorite->Name())), favorites);
+            action->setIcon(form.ImageIcon(kHistoryImage));
+            action->setData(favorite->VehicleId());
+            action->setProperty("FavoriteEntry", true);
+            const std::int32_t id = favorite->VehicleId();
+            QObject::connect(action, &QAction::triggered, favorites,
+                             [id] { Guarded([id] { SelectVehicleFromCommand(id); }); });
+            favorites->addAction(action);
+        }
+    }
+    popup->addActions(favorites->actions());
+}
+
+void ApplicationMenuPopup(TMainForm& form) {
+    QListWidget* pane = form.RecentVehiclesPane();
+    pane->setUpdatesEnabled(false);
+    struct TUnlock {
+        QListWidget* Pane;
+        ~TUnlock() { Pane->setUpdatesEnabled(true); }
+    } unlock{pane};
+    pane->clear();
+    if (!ApplicationData)
+        return;
+    const std::vector<TRecentVehicle>& recent = ApplicationData->RecentVehicles();
+    for (std::size_t i = recent.size(); i-- > 0;) {
+        const QString title = Q(recent[i].Title);
+        if (!pane->findItems(title, Qt::MatchExactly).isEmpty())
+            continue;
+        auto* item = new QListWidgetItem(title, pane);
+        // The line the item stands for, so a click always finds its vehicle.
+        item->setData(Qt::UserRole, static_cast<qulonglong>(i));
+    }
+}
+
+void ApplicationMenuExtraPaneItemClick(TMainForm& form, int index) {
+    if (!ApplicationData || index < 0 || index >= form.RecentVehiclesPane()->count())
+        return;
+    const std::vector<TRecentVehicle>& recent = ApplicationData->RecentVehicles();
+    const std::size_t line = form.RecentVehiclesPane()->item(index)->data(Qt::UserRole).toULongLong();
+    if (line >= recent.size())
+        return;
+    const std::int32_t vehicleId = recent[line].VehicleId;
+    form.ApplicationMenu()->close();
+    SelectVehicleFromCommand(vehicleId);
+}
+
+void RibbonHelpButtonClick(TMainForm&) { ShowApplicationHelp(0); }
+
+// ---------------------------------------------------------------------------
+
+void RegisterMainCommands(TMainForm& form) {
+    RegisterCommands(form);
+    RegisterMenus(form);
+    RegisterMainMessages(form);
+}
+
+} // namespace torvane

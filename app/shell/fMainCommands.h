@@ -1,0 +1,242 @@
+#pragma once
+// The main window's commands and messages: the effect and the enabling rule
+// of every command, the history, favourites and recent-vehicle menus, the
+// support mail, and the handlers of the window's own messages (0x800 to
+// 0x809, 0x814).
+//
+// RegisterMainCommands attaches all of them to a main window (the window
+// calls it once while it is built); StartExternalSelect opens the local
+// socket through which other programs of the same user ask for a vehicle
+// (see docs/external-select.md), once the start-up has completed.
+//
+// What the commands need of other parts that are not linked into the
+// application core goes through small interfaces (the schedule, customers
+// and manufacturers pages, the scheduling module's dialogs, the sales
+// module's forms) and through replaceable entry points (CommandSeams), which
+// tests replace to watch what a command does.
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/SysUtils.h"
+
+#include "app/core/AppAddresses.h"
+
+class QPrinter;
+class QWidget;
+
+namespace torvane {
+
+class TMainForm;
+class TBasePage;
+class ThvManufacturerList;
+
+// The live-chat program beside the program ("<program folder>Wenlo.exe").
+inline constexpr const char* kLiveChatProgram = "Wenlo.exe";
+
+// The help context the contact command asks for (the alerts' are the data
+// module's).
+inline constexpr int kContactInfoHelpContext = 28;
+
+// The image and hint of the weekly report command.
+inline constexpr int kNpdReportReadyImage = 129;
+inline constexpr int kNpdReportSubmittedImage = 130;
+inline constexpr const char* kNpdReportReadyHint = "A report is ready for submission";
+inline constexpr const char* kNpdReportSubmittedHint = "The week's report has been submitted";
+
+// At most this many history entries in the Back and Forward menus, and
+// earlier entries in the Go To menu.
+inline constexpr int kHistoryMenuLimit = 10;
+inline constexpr int kGoToEarlierLimit = 8;
+// The image of history and favourite entries.
+inline constexpr int kHistoryImage = 35;
+
+// The least time between two refits of the tabular groups (message 0x809).
+inline constexpr std::uint64_t kRefitIntervalMs = 1000;
+
+// --- entry points of other parts and of the environment. Each member may be
+// replaced (tests); an empty member falls back to the built-in behaviour
+// given in its comment.
+struct TCommandSeams {
+    // Opens an address with the desktop (the shell's "open"): only http,
+    // https and mailto addresses and existing local files; answers whether
+    // it was handed over. Built in: QDesktopServices.
+    std::function<bool(const std::string& url)> OpenUrl;
+    // Application Options. Built in: the options dialog (ShowOptionsDialog).
+    std::function<void()> ShowOptions;
+    // Check for Updates. Built in: the update wizard from its first page.
+    std::function<void()> ShowUpdateWizard;
+    // The update alert's click. Built in: the update wizard on its "New
+    // Updates Available" page with the answer of the silent check.
+    std::function<void(const std::string& version, const std::string& downloadUrl, const std::string& whatsNew)>
+        ShowAvailableUpdate;
+    // The About box. Built in: TAboutForm over the main window.
+    std::function<void()> ShowAbout;
+    // Updated Data Statistics. Built in: TUpdatedDataForm over the main
+    // window.
+    std::function<void()> ShowUpdatedData;
+    // The printer set-up dialog on the printer; answers OK. Built in: the
+    // print dialog over the main window.
+    std::function<bool(QPrinter& printer)> PrinterSetupDialog;
+    // Starts a program with its folder as working folder, not waiting.
+    // Built in: RunProcess.
+    std::function<void(const std::string& program, const std::string& folder)> RunProgram;
+    // The local date and time now. Built in: the clock.
+    std::function<TDateTime()> Now;
+    // The screen's logical pixels per inch. Built in: the primary screen's.
+    std::function<int()> ScreenLogicalDpi;
+    // A millisecond tick count. Built in: a steady clock.
+    std::function<std::uint64_t()> TickCount;
+};
+
+// The process-wide entry points.
+TCommandSeams& CommandSeams();
+
+// The built-in or replaced behaviour of each entry point.
+bool OpenUrl(const std::string& url);
+// The application's help for a context (0: the help file itself), through
+// the application's help handler (ShowHelpContext).
+void ShowApplicationHelp(int context);
+TDateTime CommandNow();
+int ScreenLogicalDpi();
+std::uint64_t CommandTickCount();
+
+// --- what the commands need of the pages and modules of later folders
+
+// The schedule page: New Appointment has its scheduler create a new
+// appointment (not all-day) through its editor.
+class ISchedulePage {
+public:
+    virtual ~ISchedulePage() = default;
+    virtual void CreateNewAppointment() = 0;
+};
+
+// The customers page: Browse Customers puts the focus into its customer tree.
+class ICustomersPage {
+public:
+    virtual ~ICustomersPage() = default;
+    virtual void FocusCustomerTree() = 0;
+};
+
+// The manufacturers page.
+class IManufacturersPage {
+public:
+    virtual ~IManufacturersPage() = default;
+    virtual void ShowManufacturers(ThvManufacturerList* manufacturers) = 0;
+};
+
+// The dialogs of the scheduling module that the main window shows for the
+// module's messages.
+enum class TSchedulingDialog { WrongCompanyFile, EnableUAC, AutoLogin, ItemInUse };
+
+// Custom results of those dialogs the main window acts on.
+inline constexpr int kRunQuickBooksWizardResult = 1;    // WrongCompanyFile
+inline constexpr int kShowIntegrationOptionsResult = 6; // WrongCompanyFile
+inline constexpr int kLearnEnableUACResult = 1;         // EnableUAC
+inline constexpr int kMoreUACInformationResult = 6;     // EnableUAC
+
+// What the main window needs of the scheduling data module beyond
+// ISchedulingData. The scheduling module's class implements it as well; the
+// main window finds it on the application data module's scheduling module.
+class ISchedulingCommands {
+public:
+    virtual ~ISchedulingCommands() = default;
+    // Opens the transaction editor on a scheduler event (message 0x801).
+    virtual void EditAppointment(std::intptr_t event) = 0;
+    // Shows one of the module's dialogs; answers the chosen result.
+    virtual int ExecuteDialog(TSchedulingDialog dialog, QWidget* parent) = 0;
+    // A full refresh of the scheduler storage (message 0x806).
+    virtual void RefreshSchedulerStorage() = 0;
+    // The installer-history report settings, given the storage's resources.
+    virtual void ShowInstallerReportSettings(QWidget* parent) = 0;
+};
+
+// The sales module's forms that the sales commands show modally. Every
+// operation does nothing until the sales module registers its forms.
+class ISalesForms {
+public:
+    virtual ~ISalesForms() = default;
+    virtual void ShowReceivePayments(QWidget* /*parent*/) {}
+    virtual void ShowPaymentReportSettings(QWidget* /*parent*/) {}
+    virtual void ShowTransactionReportSettings(QWidget* /*parent*/) {}
+    // The weekly report; its header shows the command's image and hint.
+    virtual void ShowNPDReport(QWidget* /*parent*/, int /*imageIndex*/, const std::string& /*hint*/) {}
+};
+
+// Registers the sales module's forms (null restores the neutral ones).
+void RegisterSalesForms(std::shared_ptr<ISalesForms> forms);
+ISalesForms& SalesForms();
+
+// A tabular attribute group frame: it posts message 0x809 with itself as
+// WParam after resizing. Only frames alive when the message runs are refit.
+class ITabularInfoFrame {
+public:
+    ITabularInfoFrame();
+    virtual ~ITabularInfoFrame();
+    ITabularInfoFrame(const ITabularInfoFrame&) = delete;
+    ITabularInfoFrame& operator=(const ITabularInfoFrame&) = delete;
+    virtual void RefitGroups() = 0;
+    // The frame behind a message's WParam while it lives; null otherwise.
+    static ITabularInfoFrame* FromMessageParam(std::intptr_t wParam);
+    std::intptr_t MessageParam() { return reinterpret_cast<std::intptr_t>(this); }
+};
+
+// --- the commands and messages
+
+// Attaches every command's effect and enabling rule, the history,
+// favourites and recent-vehicle menus and the message handlers to the
+// window. Called once by the window while it is built.
+void RegisterMainCommands(TMainForm& form);
+// Opens the local socket for external vehicle requests (after the start-up
+// completed). False when another instance of the user holds it or it cannot
+// be opened; the program works on without it.
+bool StartExternalSelect(TMainForm& form);
+
+// Support mail: "mailto:" + Address + "?subject=" + the encoded subject +
+// "&body=" + the application data module's support-mail body, handed to the
+// desktop.
+void SendSupportMail(const std::string& address, const std::string& subject);
+std::string SupportMailAddress(const std::string& address, const std::string& subject, const std::string& body);
+// Percent-encoding of a "mailto:" parameter: letters, digits and "-_.~"
+// stay, every other byte becomes "%" and two hexadecimal digits.
+std::string EncodeMailParameter(const std::string& text);
+
+// The menus built each time they drop down.
+void BackPopupPopup(TMainForm& form);
+void ForwardPopupPopup(TMainForm& form);
+void GoToSubItemPopup(TMainForm& form);
+void FavoritesPopupPopup(TMainForm& form);
+void ApplicationMenuPopup(TMainForm& form);
+// A click on the k-th item of the recent vehicles pane.
+void ApplicationMenuExtraPaneItemClick(TMainForm& form, int index);
+// The Help command's effect, also that of the ribbon's help button.
+void RibbonHelpButtonClick(TMainForm& form);
+
+// Selects a vehicle through the application data module (the history,
+// favourites and recent-vehicle commands, message 0x814).
+void SelectVehicleFromCommand(std::int32_t vehicleId);
+void SelectVehicleByCorrelatedIdFromCommand(std::int32_t companyId, std::int32_t correlatedId);
+
+// "%d %s %s %s" with year, make, model and body type of the loaded vehicle,
+// then " " and the trim when there is one; empty without a loaded vehicle.
+std::string LoadedVehicleDescription();
+
+// The message handlers (registered under their numbers by
+// RegisterMainCommands).
+void HandlePostStart(TMainForm& form);
+void HandleAppointmentChanged(TMainForm& form, std::intptr_t event);
+void HandleWrongCompanyFile(TMainForm& form);
+void HandleUacDisabled(TMainForm& form);
+void HandleAutoLoginFailed(TMainForm& form);
+void HandleItemInUse(TMainForm& form);
+void HandleRefreshSchedulerStorage(TMainForm& form);
+void HandleOffline(TMainForm& form);
+void HandleShowVehicleBar(TMainForm& form);
+void HandleRefitGroups(TMainForm& form, std::intptr_t frame);
+void HandleSelectVehicle(TMainForm& form, std::intptr_t wParam, std::intptr_t lParam);
+// Attaches the handlers above to the window's messages.
+void RegisterMainMessages(TMainForm& form);
+
+} // namespace torvane

@@ -1,0 +1,227 @@
+// The main window's own messages (0x800 to 0x809 and 0x814), queued on the
+// window and handled after the code that posted them has unwound.
+#include "fMainCommands.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QToolBar>
+#include <exception>
+#include <iostream>
+#include <limits>
+#include <set>
+
+#include "app/kit/ExceptionHandlers.h"
+#include "app/kit/RibbonGroup.h"
+#include "app/kit/TaskDialog.h"
+#include "app/core/dmApplication.h"
+#include "app/shell/fMain.h"
+#include "utils/kbxMiscFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+void Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
+
+std::set<ITabularInfoFrame*>& LiveTabularFrames() {
+    static std::set<ITabularInfoFrame*> frames;
+    return frames;
+}
+
+ISchedulingData* Scheduling() { return ApplicationData ? ApplicationData->GetSchedulingData() : nullptr; }
+
+ISchedulingCommands* SchedulingCommands() { return dynamic_cast<ISchedulingCommands*>(Scheduling()); }
+
+// An error may have struck while a form was disabled during a long
+// operation, inside a busy-cursor bracket: the user must not be left with a
+// disabled window or a stuck busy cursor.
+void RecoverFromFailedOperation() {
+    if (QWidget* active = QApplication::activeWindow())
+        active->setEnabled(true);
+    if (WaitCount() > 0)
+        EndWait();
+}
+
+int ExecuteSchedulingDialog(TMainForm& form, TSchedulingDialog dialog) {
+    ISchedulingCommands* commands = SchedulingCommands();
+    return commands ? commands->ExecuteDialog(dialog, &form) : mrNone;
+}
+
+void ShowWinInet2Dialog(TMainForm& form) {
+    const std::string product = ApplicationData ? ApplicationData->GetProductTitle() : std::string("Torvane");
+    TTaskDialogOptions options;
+    options.Name = "WinInet2Dialog";
+    options.Title = "Internet Configuration Problem";
+    options.MainIcon = TTaskDialogIcon::Warning;
+    options.MainInstruction = "Your Connection is Set to Work Offline";
+    options.Content = Format("%s could not reach its server because this computer is set to work offline. Turn off "
+                             "the offline mode of your network settings, then try again.",
+                             product.c_str());
+    options.CommonButtons = tcbOk;
+    TTaskDialog dialog(options, &form);
+    dialog.Execute();
+}
+
+bool FitsInt32(std::intptr_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Tabular frames
+
+ITabularInfoFrame::ITabularInfoFrame() { LiveTabularFrames().insert(this); }
+
+ITabularInfoFrame::~ITabularInfoFrame() { LiveTabularFrames().erase(this); }
+
+ITabularInfoFrame* ITabularInfoFrame::FromMessageParam(std::intptr_t wParam) {
+    for (ITabularInfoFrame* frame : LiveTabularFrames())
+        if (reinterpret_cast<std::intptr_t>(frame) == wParam)
+            return frame;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+void HandlePostStart(TMainForm& form) {
+    if (!ApplicationData)
+        return;
+    if (ApplicationData->DefaultsRestored())
+        ShowInformation("Your default toolbar, data grid, and printer settings have been restored.", &form);
+    if (ISchedulingData* scheduling = Scheduling())
+        scheduling->PromptNPDParticipation();
+    ApplicationData->RunPostStartChecks();
+}
+
+void HandleAppointmentChanged(TMainForm&, std::intptr_t event) {
+    ISchedulingData* scheduling = Scheduling();
+    if (!scheduling || scheduling->SkipInstallerAdjustment())
+        return;
+    if (ISchedulingCommands* commands = SchedulingCommands())
+        commands->EditAppointment(event);
+}
+
+void HandleWrongCompanyFile(TMainForm& form) {
+    RecoverFromFailedOperation();
+    const int result = ExecuteSchedulingDialog(form, TSchedulingDialog::WrongCompanyFile);
+    ISchedulingData* scheduling = Scheduling();
+    if (!scheduling)
+        return;
+    if (result == kRunQuickBooksWizardResult)
+        scheduling->RunQuickBooksWizard();
+    else if (result == kShowIntegrationOptionsResult)
+        scheduling->ShowSchedulingOptions("TQuickBooksOptions");
+}
+
+void HandleUacDisabled(TMainForm& form) {
+    RecoverFromFailedOperation();
+    const int result = ExecuteSchedulingDialog(form, TSchedulingDialog::EnableUAC);
+    if (result == kLearnEnableUACResult)
+        OpenUrl(kUACHelpAddress);
+    else if (result == kMoreUACInformationResult)
+        OpenUrl(kAccountingUACNoteAddress);
+}
+
+void HandleAutoLoginFailed(TMainForm& form) {
+    RecoverFromFailedOperation();
+    ExecuteSchedulingDialog(form, TSchedulingDialog::AutoLogin);
+}
+
+void HandleItemInUse(TMainForm& form) {
+    RecoverFromFailedOperation();
+    ExecuteSchedulingDialog(form, TSchedulingDialog::ItemInUse);
+}
+
+void HandleRefreshSchedulerStorage(TMainForm&) {
+    if (ISchedulingCommands* commands = SchedulingCommands())
+        commands->RefreshSchedulerStorage();
+}
+
+void HandleOffline(TMainForm& form) {
+    RecoverFromFailedOperation();
+    ShowWinInet2Dialog(form);
+}
+
+void HandleShowVehicleBar(TMainForm& form) {
+    QComboBox* make = nullptr;
+    if (form.RibbonVisible()) {
+        // The ribbon holds the selection bar as its "Select Vehicle" group.
+        if (TRibbonGroup* group = form.RibbonGroup("Select Vehicle")) {
+            for (QWidget* tab = group->parentWidget(); tab; tab = tab->parentWidget()) {
+                const int index = form.RibbonTabs()->indexOf(tab);
+                if (index >= 0) {
+                    form.RibbonTabs()->setCurrentIndex(index);
+                    break;
+                }
+            }
+        }
+        make = form.VehicleBarList(TVehicleBarList::Make);
+    } else {
+        form.VehicleSelectBar()->show();
+        make = form.VehicleSelectBar()->findChild<QComboBox*>("MakeEditItemDocked");
+    }
+    if (make && make->isEnabled())
+        make->setFocus(Qt::ShortcutFocusReason);
+}
+
+void HandleRefitGroups(TMainForm& form, std::intptr_t frameParam) {
+    const std::uint64_t now = CommandTickCount();
+    const QVariant last = form.property("LastRefitTick");
+    if (last.isValid() && now - last.toULongLong() <= kRefitIntervalMs)
+        return; // dropped, not delayed
+    ITabularInfoFrame* frame = ITabularInfoFrame::FromMessageParam(frameParam);
+    if (!frame)
+        return; // the frame went away since it asked
+    form.setProperty("LastRefitTick", static_cast<qulonglong>(now));
+    frame->RefitGroups();
+}
+
+void HandleSelectVehicle(TMainForm& form, std::intptr_t wParam, std::intptr_t lParam) {
+    if (!FitsInt32(wParam) || !FitsInt32(lParam)) {
+        std::cerr << "torvane: a vehicle request with numbers out of range was ignored" << std::endl;
+        return;
+    }
+    Guarded([wParam, lParam] {
+        if (lParam > 0)
+            SelectVehicleByCorrelatedIdFromCommand(static_cast<std::int32_t>(lParam),
+                                                   static_cast<std::int32_t>(wParam));
+        else
+            SelectVehicleFromCommand(static_cast<std::int32_t>(wParam));
+    });
+    // Also after an unknown vehicle: the user sees the window and its message.
+    if (form.isMinimized())
+        form.showNormal();
+    form.raise();
+    form.activateWindow();
+}
+
+void RegisterMainMessages(TMainForm& form) {
+    TMainForm* window = &form;
+    auto on = [window](int msg, std::function<void(std::intptr_t, std::intptr_t)> handler) {
+        window->SetMessageHandler(msg, [handler = std::move(handler)](std::intptr_t w, std::intptr_t l) {
+            Guarded([&] { handler(w, l); });
+        });
+    };
+    on(WM_POSTSTART, [window](std::intptr_t, std::intptr_t) { HandlePostStart(*window); });
+    on(WM_APPOINTMENTCHANGED, [window](std::intptr_t w, std::intptr_t) { HandleAppointmentChanged(*window, w); });
+    on(WM_WRONGCOMPANYFILE, [window](std::intptr_t, std::intptr_t) { HandleWrongCompanyFile(*window); });
+    on(WM_UACDISABLED, [window](std::intptr_t, std::intptr_t) { HandleUacDisabled(*window); });
+    on(WM_AUTOLOGINFAILED, [window](std::intptr_t, std::intptr_t) { HandleAutoLoginFailed(*window); });
+    on(WM_ITEMINUSE, [window](std::intptr_t, std::intptr_t) { HandleItemInUse(*window); });
+    on(WM_REFRESHSCHEDULERSTORAGE, [window](std::intptr_t, std::intptr_t) { HandleRefreshSchedulerStorage(*window); });
+    on(WM_OFFLINE, [window](std::intptr_t, std::intptr_t) { HandleOffline(*window); });
+    on(WM_SHOWVEHICLEBAR, [window](std::intptr_t, std::intptr_t) { HandleShowVehicleBar(*window); });
+    on(WM_REFITGROUPS, [window](std::intptr_t w, std::intptr_t) { HandleRefitGroups(*window, w); });
+    on(WM_SELECTVEHICLE, [window](std::intptr_t w, std::intptr_t l) { HandleSelectVehicle(*window, w, l); });
+}
+
+} // namespace torvane

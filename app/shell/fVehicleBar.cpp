@@ -1,0 +1,454 @@
+#include "fVehicleBar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QToolBar>
+#include <functional>
+
+#include "app/kit/RibbonGroup.h"
+#include "app/core/dmApplication.h"
+#include "app/shell/fMain.h"
+#include "platform/SysUtils.h"
+#include "remote/common/hvCommon_Intf.h"
+#include "remote/vehicles/hvVehicleList.h"
+#include "utils/hvMessageDispatcher.h"
+#include "utils/kbxMiscFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
+
+struct TWaitScope {
+    TWaitScope() { BeginWait(); }
+    ~TWaitScope() { EndWait(); }
+    TWaitScope(const TWaitScope&) = delete;
+    TWaitScope& operator=(const TWaitScope&) = delete;
+};
+
+struct TLockUpdateScope {
+    TLockUpdateScope() { BeginLockUpdate(); }
+    ~TLockUpdateScope() { EndLockUpdate(); }
+    TLockUpdateScope(const TLockUpdateScope&) = delete;
+    TLockUpdateScope& operator=(const TLockUpdateScope&) = delete;
+};
+
+// A counter raised for a scope (the bar's own changes of the lists).
+struct TCountScope {
+    explicit TCountScope(int& counter) : counter_(counter) { ++counter_; }
+    ~TCountScope() { --counter_; }
+    TCountScope(const TCountScope&) = delete;
+    TCountScope& operator=(const TCountScope&) = delete;
+    int& counter_;
+};
+
+// FFillingVehicleBar of the window for a scope, restored also on failure.
+struct TFillingScope {
+    explicit TFillingScope(TMainForm& form) : form_(form), previous_(form.FillingVehicleBar()) {
+        form_.SetFillingVehicleBar(true);
+    }
+    ~TFillingScope() { form_.SetFillingVehicleBar(previous_); }
+    TFillingScope(const TFillingScope&) = delete;
+    TFillingScope& operator=(const TFillingScope&) = delete;
+    TMainForm& form_;
+    bool previous_;
+};
+
+constexpr TVehicleBarList kLevels[] = {TVehicleBarList::Make,     TVehicleBarList::Model,
+                                       TVehicleBarList::Year,     TVehicleBarList::BodyType,
+                                       TVehicleBarList::TrimLevel, TVehicleBarList::Chassis};
+
+void AddEntry(QComboBox* list, const std::string& text, const void* node) {
+    list->addItem(Q(text), QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+}
+
+// Parses a whole parameter as a decimal number; -1 when it is none.
+std::int32_t ParameterNumber(const std::string& text) {
+    const std::string value = Trim(text);
+    if (value.empty())
+        return -1;
+    std::size_t i = value[0] == '-' || value[0] == '+' ? 1 : 0;
+    if (i == value.size())
+        return -1;
+    std::int64_t number = 0;
+    for (; i < value.size(); ++i) {
+        if (value[i] < '0' || value[i] > '9')
+            return -1;
+        number = number * 10 + (value[i] - '0');
+        if (number > 2147483647LL)
+            return -1;
+    }
+    return value[0] == '-' ? static_cast<std::int32_t>(-number) : static_cast<std::int32_t>(number);
+}
+
+} // namespace
+
+const char* ChassisText(bool rightHandDrive) { return rightHandDrive ? "RIGHT HAND DRIVE" : "LEFT HAND DRIVE"; }
+
+TVehicleBar::TVehicleBar(TMainForm& form) : QObject(&form), form_(form) {
+    setObjectName(QStringLiteral("VehicleBar"));
+    for (TVehicleBarList level : kLevels) {
+        QComboBox* list = List(level);
+        if (!list)
+            continue;
+        list->setEditable(false);
+        connect(list, &QComboBox::currentIndexChanged, this, [this, level] {
+            if (setting_ == 0)
+                ListChanged(level);
+        });
+    }
+    form_.SetActionHandlers("DisplayInfoAction", [this] { DisplayInfoActionExecute(); },
+                            [](QAction& action) { action.setEnabled(true); });
+}
+
+TVehicleBar::~TVehicleBar() = default;
+
+QComboBox* TVehicleBar::List(TVehicleBarList list) const { return form_.VehicleBarList(list); }
+
+void* TVehicleBar::ChosenNode(TVehicleBarList list) const {
+    QComboBox* combo = List(list);
+    if (!combo)
+        return nullptr;
+    const int index = combo->currentIndex();
+    if (index < 0 || index >= combo->count())
+        return nullptr;
+    return reinterpret_cast<void*>(combo->itemData(index).value<quintptr>());
+}
+
+ThvMake* TVehicleBar::ChosenMake() const { return static_cast<ThvMake*>(ChosenNode(TVehicleBarList::Make)); }
+ThvModel* TVehicleBar::ChosenModel() const { return static_cast<ThvModel*>(ChosenNode(TVehicleBarList::Model)); }
+ThvYear* TVehicleBar::ChosenYear() const { return static_cast<ThvYear*>(ChosenNode(TVehicleBarList::Year)); }
+ThvBodyType* TVehicleBar::ChosenBodyType() const {
+    return static_cast<ThvBodyType*>(ChosenNode(TVehicleBarList::BodyType));
+}
+ThvTrim* TVehicleBar::ChosenTrim() const { return static_cast<ThvTrim*>(ChosenNode(TVehicleBarList::TrimLevel)); }
+ThvChassis* TVehicleBar::ChosenChassis() const {
+    return static_cast<ThvChassis*>(ChosenNode(TVehicleBarList::Chassis));
+}
+
+// --- filling -------------------------------------------------------------------------------
+
+void TVehicleBar::FillMakeCombo() {
+    if (!ApplicationData)
+        return;
+    const TWaitScope wait;
+    QComboBox* list = List(TVehicleBarList::Make);
+    {
+        const TLockUpdateScope lock;
+        {
+            const TCountScope quiet(setting_);
+            list->clear();
+        }
+        ThvMakeList* makes = ApplicationData->GetVehicleList()->Makes();
+        if (makes->GetCount() == 0)
+            makes->LoadDown();
+        for (int i = 0; i < makes->GetCount(); ++i)
+            if (ThvMake* make = makes->GetItem(i); make->HasVehicles())
+                AddEntry(list, make->GetName(), make);
+        if (list->count() > 0)
+            Choose(TVehicleBarList::Make, 0);
+        else
+            ListChanged(TVehicleBarList::Make);
+    }
+    RepaintVehicleBars();
+}
+
+void TVehicleBar::FillModelCombo() { FillLevel(TVehicleBarList::Model); }
+void TVehicleBar::FillYearCombo() { FillLevel(TVehicleBarList::Year); }
+void TVehicleBar::FillBodyTypeCombo() { FillLevel(TVehicleBarList::BodyType); }
+void TVehicleBar::FillTrimCombo() { FillLevel(TVehicleBarList::TrimLevel); }
+void TVehicleBar::FillChassisCombo() { FillLevel(TVehicleBarList::Chassis); }
+
+void TVehicleBar::FillLevel(TVehicleBarList level) {
+    QComboBox* list = List(level);
+    if (!list)
+        return;
+    const TWaitScope wait;
+    bool parentFound = false;
+    {
+        const TLockUpdateScope lock;
+        {
+            const TCountScope quiet(setting_);
+            list->clear();
+        }
+        switch (level) {
+        case TVehicleBarList::Model:
+            if (ThvMake* make = ChosenMake()) {
+                parentFound = true;
+                ThvModelList* models = make->Models();
+                if (models->GetCount() == 0)
+                    models->LoadDown();
+                for (int i = 0; i < models->GetCount(); ++i)
+                    if (ThvModel* model = models->GetItem(i); model->HasVehicles())
+                        AddEntry(list, model->GetName(), model);
+            }
+            break;
+        case TVehicleBarList::Year:
+            if (ThvModel* model = ChosenModel()) {
+                parentFound = true;
+                ThvYearList* years = model->Years();
+                if (years->GetCount() == 0)
+                    years->LoadDown();
+                for (int i = 0; i < years->GetCount(); ++i) {
+                    ThvYear* year = years->GetItem(i);
+                    AddEntry(list, std::to_string(year->Year()), year);
+                }
+            }
+            break;
+        case TVehicleBarList::BodyType:
+            if (ThvYear* year = ChosenYear()) {
+                parentFound = true;
+                ThvBodyTypeList* bodyTypes = year->BodyTypes();
+                if (bodyTypes->GetCount() == 0)
+                    bodyTypes->LoadDown();
+                for (int i = 0; i < bodyTypes->GetCount(); ++i) {
+                    ThvBodyType* bodyType = bodyTypes->GetItem(i);
+                    AddEntry(list, bodyType->GetName(), bodyType);
+                }
+            }
+            break;
+        case TVehicleBarList::TrimLevel:
+            if (ThvBodyType* bodyType = ChosenBodyType()) {
+                parentFound = true;
+                ThvTrimList* trims = bodyType->Trims();
+                if (trims->GetCount() == 0)
+                    trims->LoadDown();
+                for (int i = 0; i < trims->GetCount(); ++i) {
+                    ThvTrim* trim = trims->GetItem(i);
+                    AddEntry(list, trim->GetTrimLevel(), trim);
+                }
+            }
+            break;
+        case TVehicleBarList::Chassis:
+            if (ThvTrim* trim = ChosenTrim()) {
+                parentFound = true;
+                ThvChassisList* chassis = trim->Chassis();
+                if (chassis->GetCount() == 0)
+                    chassis->Load();
+                for (int i = 0; i < chassis->GetCount(); ++i) {
+                    ThvChassis* item = chassis->GetItem(i);
+                    AddEntry(list, ChassisText(item->RightHandDrive()), item);
+                }
+            }
+            break;
+        case TVehicleBarList::Make:
+            break;
+        }
+        if (list->count() > 0)
+            Choose(level, 0);
+        else if (level != TVehicleBarList::Chassis)
+            ListChanged(level); // the levels below lose their entries too
+        if (level == TVehicleBarList::Chassis && parentFound)
+            UpdateOptionalCombos();
+    }
+    RepaintVehicleBars();
+}
+
+void TVehicleBar::ListChanged(TVehicleBarList list) {
+    switch (list) {
+    case TVehicleBarList::Make:
+        FillModelCombo();
+        break;
+    case TVehicleBarList::Model:
+        FillYearCombo();
+        break;
+    case TVehicleBarList::Year:
+        FillBodyTypeCombo();
+        break;
+    case TVehicleBarList::BodyType:
+        FillTrimCombo();
+        break;
+    case TVehicleBarList::TrimLevel:
+        FillChassisCombo();
+        break;
+    case TVehicleBarList::Chassis:
+        BroadcastBarVehicle();
+        break;
+    }
+}
+
+void TVehicleBar::Choose(TVehicleBarList list, int index) {
+    {
+        const TCountScope quiet(setting_);
+        List(list)->setCurrentIndex(index);
+    }
+    ListChanged(list);
+}
+
+void TVehicleBar::ChooseText(TVehicleBarList list, const std::string& text) {
+    QComboBox* combo = List(list);
+    const QString wanted = Q(Trim(text));
+    int found = -1;
+    for (int i = 0; i < combo->count() && found < 0; ++i)
+        if (combo->itemText(i).trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            found = i;
+    Choose(list, found);
+}
+
+// --- the chosen vehicle ----------------------------------------------------------------------
+
+bool TVehicleBar::IsBarVehicleComplete() const {
+    for (TVehicleBarList level : kLevels) {
+        QComboBox* list = List(level);
+        if (!list || list->currentIndex() < 0 || list->currentIndex() >= list->count())
+            return false;
+        if (list->findText(list->currentText(), Qt::MatchFixedString) < 0)
+            return false;
+    }
+    return true;
+}
+
+void TVehicleBar::BroadcastBarVehicle() {
+    if (!IsBarVehicleComplete() || form_.FillingVehicleBar() || !ApplicationData)
+        return;
+    ThvMake* make = ChosenMake();
+    ThvModel* model = ChosenModel();
+    ThvYear* year = ChosenYear();
+    ThvBodyType* bodyType = ChosenBodyType();
+    ThvTrim* trim = ChosenTrim();
+    ThvChassis* chassis = ChosenChassis();
+    if (!make || !model || !year || !bodyType || !trim || !chassis)
+        return;
+    auto vehicle = std::make_unique<hvVehicle2>();
+    vehicle->GetMake()->MakeID = make->MakeId();
+    vehicle->GetMake()->Make = make->GetName();
+    vehicle->GetModel()->ModelID = model->ModelId();
+    vehicle->GetModel()->Model = model->GetName();
+    vehicle->Year = year->Year();
+    vehicle->GetBodyType()->BodyTypeID = bodyType->BodyTypeId();
+    vehicle->GetBodyType()->BodyType = bodyType->GetName();
+    vehicle->Trim = trim->GetTrimLevel();
+    vehicle->RightHandDrive = chassis->RightHandDrive();
+    vehicle->VehicleID = chassis->VehicleId();
+    ApplicationData->GetSelectedVehicle()->Assign(vehicle.get());
+    ApplicationData->GetMessageDispatcher()->Broadcast(kMsgVehicleSelected, vehicle.get(), form_.Receiver());
+}
+
+void TVehicleBar::ShowVehicleInBar(hvVehicle2& vehicle) {
+    {
+        const TFillingScope filling(form_);
+        const TLockUpdateScope lock;
+        ChooseText(TVehicleBarList::Make, vehicle.GetMake()->Make);
+        ChooseText(TVehicleBarList::Model, vehicle.GetModel()->Model);
+        ChooseText(TVehicleBarList::Year, std::to_string(vehicle.Year));
+        ChooseText(TVehicleBarList::BodyType, vehicle.GetBodyType()->BodyType);
+        ChooseText(TVehicleBarList::TrimLevel, vehicle.Trim);
+        ChooseText(TVehicleBarList::Chassis, ChassisText(vehicle.RightHandDrive));
+    }
+    RepaintVehicleBars();
+}
+
+void TVehicleBar::MakeVehiclesLoaded(ThvMake* make) {
+    if (!make || ChosenMake() != make)
+        return;
+    const TFillingScope filling(form_);
+    FillModelCombo();
+}
+
+// --- the lists on screen -------------------------------------------------------------------
+
+void TVehicleBar::SetOptionalVisible(TVehicleBarList level, bool visible) {
+    QComboBox* list = List(level);
+    if (!list)
+        return;
+    // The ribbon's list sits in a cell with its caption.
+    if (QWidget* cell = list->parentWidget(); cell && cell->objectName() == list->objectName() + "Cell")
+        cell->setVisible(visible);
+    // The toolbar's copy and the caption before it.
+    if (QToolBar* bar = form_.VehicleSelectBar()) {
+        const QList<QAction*> actions = bar->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            QWidget* widget = bar->widgetForAction(actions[i]);
+            if (widget && widget->objectName() == list->objectName() + "Docked") {
+                actions[i]->setVisible(visible);
+                if (i > 0)
+                    actions[i - 1]->setVisible(visible);
+            }
+        }
+    }
+}
+
+void TVehicleBar::UpdateOptionalCombos() {
+    SetOptionalVisible(TVehicleBarList::TrimLevel, List(TVehicleBarList::TrimLevel)->count() >= 2);
+    SetOptionalVisible(TVehicleBarList::Chassis, List(TVehicleBarList::Chassis)->count() >= 2);
+}
+
+void TVehicleBar::RepaintVehicleBars() {
+    std::vector<QWidget*> bars;
+    if (TRibbonGroup* group = form_.RibbonGroup("Select Vehicle"))
+        bars.push_back(group);
+    if (QToolBar* bar = form_.VehicleSelectBar())
+        bars.push_back(bar);
+    for (QWidget* bar : bars)
+        if (bar->isVisible())
+            bar->update();
+}
+
+// --- command line and Go ---------------------------------------------------------------------
+
+void TVehicleBar::HandleShowVehicleSwitch() {
+    const std::vector<std::string> parameters = CommandLineParameters();
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (SameTextAscii(parameters[i], "/ShowVehicle"))
+            ShowVehicleParameter(static_cast<int>(i));
+}
+
+void TVehicleBar::ShowVehicleParameter(int index) {
+    if (!ApplicationData || index < 0)
+        return;
+    const std::vector<std::string> parameters = CommandLineParameters();
+    const std::size_t next = static_cast<std::size_t>(index) + 1;
+    if (next >= parameters.size())
+        return;
+    const std::int32_t value = ParameterNumber(parameters[next]);
+    if (value < 0)
+        return;
+    if (next + 1 >= parameters.size()) {
+        ApplicationData->SelectVehicle(value);
+        return;
+    }
+    const std::int32_t companyId = ParameterNumber(parameters[next + 1]);
+    if (companyId < 0)
+        ApplicationData->SelectVehicle(value);
+    else
+        ApplicationData->SelectVehicleByCorrelatedId(companyId, value);
+}
+
+void TVehicleBar::DisplayInfoActionExecute() {
+    if (ApplicationData)
+        ApplicationData->SelectVehicle(ApplicationData->GetSelectedVehicle()->VehicleID);
+}
+
+// --- the main window's operations of the bar --------------------------------------------------
+
+TVehicleBar* TMainForm::VehicleBar() {
+    if (!FVehicleBar)
+        FVehicleBar = new TVehicleBar(*this);
+    return FVehicleBar;
+}
+
+void TMainForm::FillMakeCombo() { VehicleBar()->FillMakeCombo(); }
+void TMainForm::FillModelCombo() { VehicleBar()->FillModelCombo(); }
+void TMainForm::FillYearCombo() { VehicleBar()->FillYearCombo(); }
+void TMainForm::FillBodyTypeCombo() { VehicleBar()->FillBodyTypeCombo(); }
+void TMainForm::FillTrimCombo() { VehicleBar()->FillTrimCombo(); }
+void TMainForm::FillChassisCombo() { VehicleBar()->FillChassisCombo(); }
+bool TMainForm::IsBarVehicleComplete() { return VehicleBar()->IsBarVehicleComplete(); }
+void TMainForm::BroadcastBarVehicle() { VehicleBar()->BroadcastBarVehicle(); }
+void TMainForm::ShowVehicleInBar(hvVehicle2& vehicle) { VehicleBar()->ShowVehicleInBar(vehicle); }
+void TMainForm::UpdateOptionalCombos() { VehicleBar()->UpdateOptionalCombos(); }
+void TMainForm::RepaintVehicleBars() { VehicleBar()->RepaintVehicleBars(); }
+void TMainForm::HandleShowVehicleSwitch() { VehicleBar()->HandleShowVehicleSwitch(); }
+void TMainForm::ShowVehicleParameter(int index) { VehicleBar()->ShowVehicleParameter(index); }
+
+void TMainForm::HandleDispatcherMessage(std::int32_t code, void* argument) {
+    if (FDestroying || !argument)
+        return;
+    if (code == kMsgVehicleSelected)
+        VehicleBar()->ShowVehicleInBar(*static_cast<hvVehicle2*>(argument));
+    else if (code == kMsgMakeVehiclesLoaded)
+        VehicleBar()->MakeVehiclesLoaded(static_cast<ThvMake*>(argument));
+}
+
+} // namespace torvane

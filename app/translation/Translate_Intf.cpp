@@ -1,0 +1,297 @@
+#include "app/translation/Translate_Intf.h"
+
+#include <curl/curl.h>
+#include <pugixml.hpp>
+
+#include <mutex>
+#include <sstream>
+
+#include "platform/TorvaneConfig.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr const char* kXSINamespace = "http://www.w3.org/2001/XMLSchema-instance";
+
+std::string AttributeOf(const TSOAPAttributes& attributes, const std::string& name) {
+    for (const auto& [key, value] : attributes)
+        if (key == name)
+            return value;
+    return std::string();
+}
+
+std::string ConfiguredContentHost() {
+    return TorvaneConfig::Current().Get(TorvaneConfig::kContentHost);
+}
+
+// --- reading XML by local names and namespaces
+
+std::string_view LocalName(const pugi::xml_node& node) {
+    std::string_view name = node.name();
+    const auto colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+std::string Prefix(const pugi::xml_node& node) {
+    std::string_view name = node.name();
+    const auto colon = name.find(':');
+    return colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon));
+}
+
+// The namespace URI a node's name is in (its prefix resolved on the node and
+// its ancestors).
+std::string NamespaceOf(const pugi::xml_node& node) {
+    const std::string prefix = Prefix(node);
+    const std::string attribute = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
+    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
+        if (pugi::xml_attribute a = n.attribute(attribute.c_str()))
+            return a.value();
+    return std::string();
+}
+
+pugi::xml_node ChildByLocalName(const pugi::xml_node& parent, std::string_view name) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && LocalName(child) == name)
+            return child;
+    return pugi::xml_node();
+}
+
+pugi::xml_node FirstElement(const pugi::xml_node& parent) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element)
+            return child;
+    return pugi::xml_node();
+}
+
+// The element's own text: its text and CDATA children, in order.
+std::string TextOf(const pugi::xml_node& node) {
+    std::string text;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += child.value();
+    return text;
+}
+
+bool IsNil(const pugi::xml_node& node) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        std::string_view name = a.name();
+        const auto colon = name.find(':');
+        if (colon != std::string_view::npos && name.substr(colon + 1) == "nil" &&
+            (std::string_view(a.value()) == "true" || std::string_view(a.value()) == "1"))
+            return true;
+    }
+    return false;
+}
+
+// The Body of a SOAP 1.1 envelope, or an empty node.
+pugi::xml_node SOAPBody(const pugi::xml_document& document) {
+    const pugi::xml_node envelope = document.document_element();
+    if (!envelope || LocalName(envelope) != "Envelope" || NamespaceOf(envelope) != kSOAPEnvelopeNamespace)
+        return pugi::xml_node();
+    return ChildByLocalName(envelope, "Body");
+}
+
+// --- libcurl
+
+void GlobalCurlInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TReplySink {
+    std::string* Body;
+    std::size_t Limit;
+    bool TooLong = false;
+};
+
+std::size_t WriteReply(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<TReplySink*>(user);
+    const std::size_t bytes = size * count;
+    if (sink->Body->size() + bytes > sink->Limit) {
+        sink->TooLong = true;
+        return 0;
+    }
+    sink->Body->append(data, bytes);
+    return bytes;
+}
+
+} // namespace
+
+std::string TranslateEndpoint(const std::string& contentHost) {
+    return "http://" + contentHost + kTranslatePath;
+}
+std::string TranslateEndpoint() { return TranslateEndpoint(ConfiguredContentHost()); }
+
+std::string TranslateTargetNamespace(const std::string& contentHost) {
+    return "http://" + contentHost + "/Translation/";
+}
+std::string TranslateTargetNamespace() { return TranslateTargetNamespace(ConfiguredContentHost()); }
+
+TSOAPAttributes BabelFishAttributes(const std::string& endpoint, const std::string& targetNamespace) {
+    return {
+        {"Action", targetNamespace + "BabelFish"},
+        {"Location", endpoint},
+        {"remap_BabelFish", targetNamespace + "BabelFish"},
+        {"SOAPInputNameOverride", "BabelFish"},
+        {"SOAPOutputNameOverride", "BabelFishResponse"},
+        {"Style", "document"},
+        {"TargetNamespace", targetNamespace},
+        {"Type", "SOAP"},
+        {"Use", "literal"},
+        {"Wsdl", endpoint + "?WSDL"},
+    };
+}
+
+// --- SOAP documents
+
+std::string BuildSOAPRequest(const TSOAPAttributes& attributes,
+                             const std::vector<std::pair<std::string, std::string>>& parameters) {
+    const std::string operation = AttributeOf(attributes, "SOAPInputNameOverride");
+    if (operation.empty())
+        throw ETranslateError("The translation request names no operation.");
+    pugi::xml_document document;
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "utf-8";
+    pugi::xml_node envelope = document.append_child("soap:Envelope");
+    envelope.append_attribute("xmlns:soap") = kSOAPEnvelopeNamespace;
+    envelope.append_attribute("xmlns:xsi") = kXSINamespace;
+    envelope.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
+    pugi::xml_node body = envelope.append_child("soap:Body");
+    pugi::xml_node call = body.append_child(operation.c_str());
+    call.append_attribute("xmlns") = AttributeOf(attributes, "TargetNamespace").c_str();
+    for (const auto& [name, value] : parameters)
+        call.append_child(name.c_str()).text().set(value.c_str());
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return out.str();
+}
+
+std::string ReadSOAPResult(const std::string& reply, const TSOAPAttributes& attributes,
+                           const std::string& resultName) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(reply.data(), reply.size());
+    const pugi::xml_node body = parsed ? SOAPBody(document) : pugi::xml_node();
+    if (!body)
+        throw ETranslateError("The translation service sent an answer that could not be read.");
+    const pugi::xml_node first = FirstElement(body);
+    if (first && LocalName(first) == "Fault" && NamespaceOf(first) == kSOAPEnvelopeNamespace) {
+        const std::string text = Trim(TextOf(ChildByLocalName(first, "faultstring")));
+        throw ETranslateFault("The translation service reported an error: " +
+                              (text.empty() ? std::string("no details were given.") : text));
+    }
+    const pugi::xml_node response = ChildByLocalName(body, AttributeOf(attributes, "SOAPOutputNameOverride"));
+    if (!response)
+        throw ETranslateError("The translation service sent an answer that could not be read.");
+    const pugi::xml_node result = ChildByLocalName(response, resultName);
+    if (!result || IsNil(result))
+        return std::string();
+    return TextOf(result);
+}
+
+// --- channel
+
+struct TTranslateHTTPChannel::Handle {
+    CURL* Curl = nullptr;
+    ~Handle() {
+        if (Curl)
+            curl_easy_cleanup(Curl);
+    }
+};
+
+TTranslateHTTPChannel::TTranslateHTTPChannel(std::string targetURL)
+    : handle_(std::make_unique<Handle>()), targetURL_(std::move(targetURL)) {}
+
+TTranslateHTTPChannel::~TTranslateHTTPChannel() = default;
+
+std::string TTranslateHTTPChannel::Attribute(const std::string& name) const { return AttributeOf(attributes_, name); }
+
+TTranslateHTTPChannel::TReply TTranslateHTTPChannel::Post(const std::string& document) {
+    std::string url = Attribute("Location");
+    if (url.empty())
+        url = targetURL_;
+    if (url.empty())
+        throw ETranslateError("No address of the translation service is set.");
+    GlobalCurlInit();
+    if (!handle_->Curl && !(handle_->Curl = curl_easy_init()))
+        throw ETranslateError("The translation service cannot be reached: no HTTP client.");
+    CURL* curl = handle_->Curl;
+    curl_easy_reset(curl);
+
+    struct curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, "Content-Type: text/xml; charset=utf-8");
+    headers = curl_slist_append(headers, ("SOAPAction: \"" + Attribute("Action") + "\"").c_str());
+    headers = curl_slist_append(headers, "Expect:");
+    struct HeaderList {
+        curl_slist* List;
+        ~HeaderList() { curl_slist_free_all(List); }
+    } headerList{headers};
+
+    TReply reply;
+    TReplySink sink{&reply.Body, MaxReplySize};
+    char errorText[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, TimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, document.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(document.size()));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteReply);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.Status);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    if (sink.TooLong)
+        throw ETranslateError("The translation service's answer is too long.");
+    if (code != CURLE_OK)
+        throw ETranslateError("The translation service cannot be reached: " +
+                              std::string(errorText[0] ? errorText : curl_easy_strerror(code)));
+    return reply;
+}
+
+// --- proxy
+
+TTranslate_Proxy::TTranslate_Proxy(std::shared_ptr<TTranslateHTTPChannel> channel, std::string targetNamespace)
+    : channel_(std::move(channel)), targetNamespace_(std::move(targetNamespace)) {
+    if (!channel_)
+        throw ETranslateError("The translation client has no channel.");
+}
+
+std::string TTranslate_Proxy::BabelFish(const std::string& translationmode, const std::string& sourcedata) {
+    const std::string ns = targetNamespace_.empty() ? TranslateTargetNamespace() : targetNamespace_;
+    const TSOAPAttributes attributes = BabelFishAttributes(channel_->TargetURL(), ns);
+    channel_->SetAttributes(attributes);
+    struct Unset {
+        TTranslateHTTPChannel& Channel;
+        ~Unset() { Channel.UnsetAttributes(); }
+    } unset{*channel_};
+
+    const std::string request =
+        BuildSOAPRequest(attributes, {{"translationmode", translationmode}, {"sourcedata", sourcedata}});
+    const TTranslateHTTPChannel::TReply reply = channel_->Post(request);
+    if (reply.Status != 200) {
+        // A SOAP fault comes with status 500 and says what went wrong.
+        try {
+            ReadSOAPResult(reply.Body, attributes, "BabelFishResult");
+        } catch (const ETranslateFault&) {
+            throw;
+        } catch (const ETranslateError&) {
+            // not a SOAP answer: the status says it all
+        }
+        throw ETranslateError(Format("The translation service answered with HTTP status %ld.", reply.Status));
+    }
+    return ReadSOAPResult(reply.Body, attributes, "BabelFishResult");
+}
+
+std::shared_ptr<ITranslate> CoTranslate::Create(std::shared_ptr<TTranslateHTTPChannel> channel,
+                                                const std::string& targetNamespace) {
+    return std::make_shared<TTranslate_Proxy>(std::move(channel), targetNamespace);
+}
+
+} // namespace torvane

@@ -1,0 +1,291 @@
+// The grid class and its helpers: standard set-up, the shared pop-up menu,
+// sorting, filtering, incremental search, footers and the focused-cell edit
+// commands.
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/kit/GridHelpers.h"
+#include "app/kit/GridView.h"
+#include "tests/support/WidgetShot.h"
+
+using namespace torvane;
+
+namespace {
+
+// Three columns: name, category, price (display "$x.xx", edit role the number).
+class TCatalogueModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (index.column() == 2 && role == Qt::DisplayRole)
+            return QString("$%1").arg(QStandardItemModel::data(index, Qt::EditRole).toDouble(), 0, 'f', 2);
+        return QStandardItemModel::data(index, role);
+    }
+};
+
+std::unique_ptr<QStandardItemModel> Catalogue() {
+    auto model = std::make_unique<TCatalogueModel>(0, 3);
+    model->setHorizontalHeaderLabels({"Name", "Category", "Price"});
+    struct TRow {
+        const char* Name;
+        const char* Category;
+        double Price;
+    };
+    for (const TRow& r : {TRow{"Remote Start", "Security", 199.5}, TRow{"amplifier", "Audio", 249.0},
+                          TRow{"Subwoofer", "Audio", 120.0}, TRow{"  ", "Audio", 0.0},
+                          TRow{"Backup Camera", "Mobile Video", 89.99}}) {
+        auto* price = new QStandardItem;
+        price->setData(r.Price, Qt::EditRole);
+        model->appendRow({new QStandardItem(r.Name), new QStandardItem(r.Category), price});
+    }
+    return model;
+}
+
+QStringList Column(const TGridView& grid, int column) {
+    QStringList texts;
+    for (int row = 0; row < grid.Proxy()->rowCount(); ++row)
+        texts << grid.Proxy()->index(row, column).data().toString();
+    return texts;
+}
+
+} // namespace
+
+TEST(GridHelpers, SetupGridViewAppliesTheStandardOptions) {
+    for (bool editing : {false, true}) {
+        TGridView grid;
+        SetupGridView(&grid, editing);
+        EXPECT_EQ(grid.EmptyText(), "There are no items to show in this view.");
+        EXPECT_TRUE(grid.AnsiSort());
+        EXPECT_TRUE(grid.HorizontalGridLines());
+        EXPECT_FALSE(grid.GroupByBox());
+        EXPECT_EQ(grid.RowSeparatorWidth(), 0);
+        EXPECT_TRUE(grid.IncSearch());
+        EXPECT_TRUE(grid.isSortingEnabled());
+        EXPECT_EQ(grid.AllowEditing(), editing);
+        EXPECT_EQ(grid.editTriggers() == QAbstractItemView::NoEditTriggers, !editing);
+        EXPECT_NE(grid.PopupMenu(), nullptr);
+        EXPECT_EQ(grid.contextMenuPolicy(), Qt::CustomContextMenu);
+    }
+}
+
+TEST(GridHelpers, OnePopupMenuPerGridFreedWithTheGrid) {
+    const int before = GridPopupMenuCount();
+    auto grid = std::make_unique<TGridView>();
+    SetupGridView(grid.get(), false);
+    TGridPopupMenu* menu = grid->PopupMenu();
+    SetupGridView(grid.get(), true);
+    EXPECT_EQ(GetGridPopupMenu(grid.get()), menu);
+    EXPECT_EQ(GridPopupMenuCount(), before + 1);
+    TGridView other;
+    EXPECT_NE(GetGridPopupMenu(&other), menu);
+    EXPECT_EQ(GridPopupMenuCount(), before + 2);
+    QPointer<TGridPopupMenu> watch(menu);
+    grid.reset();
+    EXPECT_EQ(GridPopupMenuCount(), before + 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST(GridView, SortsFiltersAndShowsTheEmptyText) {
+    auto model = Catalogue();
+    TGridView grid;
+    grid.SetSourceModel(model.get());
+    SetupGridView(&grid, false);
+    grid.sortByColumn(2, Qt::DescendingOrder); // by the number, not the "$" text
+    EXPECT_EQ(Column(grid, 0), QStringList({"amplifier", "Remote Start", "Subwoofer", "Backup Camera", "  "}));
+    grid.sortByColumn(0, Qt::AscendingOrder); // locale-aware: case does not split the list
+    EXPECT_EQ(Column(grid, 0).mid(1), QStringList({"amplifier", "Backup Camera", "Remote Start", "Subwoofer"}));
+
+    grid.Proxy()->SetColumnFilter(1, {"Audio"});
+    EXPECT_EQ(grid.Proxy()->rowCount(), 3);
+    grid.Proxy()->SetColumnFilter(1, {"Nothing"});
+    EXPECT_EQ(grid.Proxy()->rowCount(), 0);
+    grid.resize(400, 200);
+    const QImage empty = test::GrabWidget(grid);
+    grid.Proxy()->ClearFilters();
+    EXPECT_EQ(grid.Proxy()->rowCount(), 5);
+    // Only the empty grid draws its text: the pictures differ.
+    EXPECT_NE(test::GrabWidget(grid), empty);
+    grid.Proxy()->SetColumnFilter(1, {"Nothing"});
+    test::SaveWidgetShot(grid, "grid-empty");
+}
+
+TEST(GridView, IncrementalSearchInTheFocusedColumn) {
+    auto model = Catalogue();
+    TGridView grid;
+    grid.SetSourceModel(model.get());
+    SetupGridView(&grid, false);
+    grid.setCurrentIndex(grid.Proxy()->index(0, 1)); // the Category column
+    QTest::keyClicks(&grid, "mob");
+    EXPECT_EQ(grid.SearchText(), "mob");
+    EXPECT_EQ(grid.currentIndex().row(), 4);
+    // A letter that matches no row is not taken.
+    QTest::keyClick(&grid, Qt::Key_Z);
+    EXPECT_EQ(grid.SearchText(), "mob");
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    EXPECT_EQ(grid.SearchText(), "mo");
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    EXPECT_EQ(grid.SearchText(), "");
+    // Moving to another row ends the search.
+    QTest::keyClicks(&grid, "a");
+    EXPECT_EQ(grid.SearchText(), "a");
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(grid.SearchText(), "");
+    // Switched off, typing finds nothing.
+    grid.SetIncSearch(false);
+    grid.setCurrentIndex(grid.Proxy()->index(0, 0));
+    QTest::keyClicks(&grid, "sub");
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+}
+
+TEST(GridView, EditingKeysFollowAllowEditing) {
+    auto model = Catalogue();
+    TGridView grid;
+    grid.SetSourceModel(model.get());
+    SetupGridView(&grid, false);
+    grid.setCurrentIndex(grid.Proxy()->index(1, 0));
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    EXPECT_EQ(model->rowCount(), 5);
+    grid.SetAllowEditing(true);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(model->rowCount(), 4);
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    EXPECT_EQ(model->rowCount(), 5);
+}
+
+TEST(GridView, FooterSummaries) {
+    auto model = Catalogue();
+    TGridView grid;
+    grid.SetSourceModel(model.get());
+    grid.SetFooterSummary(0, TSummaryKind::Count);
+    grid.SetFooterSummary(2, TSummaryKind::Sum);
+    grid.SetFooterVisible(true);
+    EXPECT_EQ(grid.FooterText(0), "5");
+    EXPECT_DOUBLE_EQ(grid.FooterValue(2), 199.5 + 249.0 + 120.0 + 89.99);
+    grid.SetFooterSummary(2, TSummaryKind::Max);
+    EXPECT_EQ(grid.FooterText(2), "249");
+    grid.SetFooterSummary(2, TSummaryKind::Min);
+    EXPECT_EQ(grid.FooterText(2), "0");
+    grid.SetFooterSummary(2, TSummaryKind::Average);
+    EXPECT_EQ(grid.FooterText(2), QString::number((199.5 + 249.0 + 120.0 + 89.99) / 5, 'f', 2));
+    // The footer follows the filter.
+    grid.Proxy()->SetColumnFilter(1, {"Audio"});
+    EXPECT_EQ(grid.FooterText(0), "3");
+    grid.SetFooterTextFunction([](int, TSummaryKind, double value, const QString&) {
+        return QString("total %1").arg(value);
+    });
+    EXPECT_EQ(grid.FooterText(0), "total 3");
+}
+
+TEST(GridHelpers, FocusedCellEditCommands) {
+    auto model = Catalogue();
+    TGridView grid;
+    grid.SetSourceModel(model.get());
+    SetupGridView(&grid, false);
+    ASSERT_TRUE(test::ShowAndActivate(grid));
+    grid.setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(GetActiveGridView(), &grid);
+    // The formatted display text of the price, not the number.
+    grid.setCurrentIndex(grid.Proxy()->index(0, 2));
+    EXPECT_EQ(GetActiveGridText(), "$199.50");
+    EXPECT_TRUE(GridCanCopy());
+    GridCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "$199.50");
+    // A cell of blanks cannot be copied.
+    grid.setCurrentIndex(grid.Proxy()->index(3, 0));
+    EXPECT_FALSE(GridCanCopy());
+    for (bool can : {GridCanCut(), GridCanPaste(), GridCanDelete(), GridCanUndo(), GridCanRedo(), GridCanSelectAll()})
+        EXPECT_FALSE(can);
+    // Without a focused grid nothing counts.
+    grid.clearFocus();
+    QWidget other;
+    ASSERT_TRUE(test::ShowAndActivate(other));
+    EXPECT_EQ(GetActiveGridView(), nullptr);
+    EXPECT_EQ(GetActiveGridText(), "");
+    EXPECT_FALSE(GridCanCopy());
+}
+
+TEST(GridView, PopupMenuSortsAndFilters) {
+    auto model = Catalogue();
+    TGridView grid;
+    grid.SetSourceModel(model.get());
+    SetupGridView(&grid, false);
+    QMenu header;
+    grid.PopupMenu()->FillHeaderMenu(header, 0);
+    QAction* descending = nullptr;
+    for (QAction* action : header.actions())
+        if (action->text() == "Sort Descending")
+            descending = action;
+    ASSERT_NE(descending, nullptr);
+    descending->trigger();
+    EXPECT_EQ(Column(grid, 0).first(), "Subwoofer");
+    // Filtering is offered only while customizing is on.
+    QMenu rows;
+    grid.PopupMenu()->FillRowMenu(rows, grid.Proxy()->index(0, 1));
+    for (QAction* action : rows.actions())
+        EXPECT_NE(action->text(), "Filter by This Value");
+    grid.SetCustomizing(true);
+    QMenu custom;
+    grid.PopupMenu()->FillRowMenu(custom, grid.Proxy()->index(0, 1)); // Subwoofer / Audio
+    for (QAction* action : custom.actions())
+        if (action->text() == "Filter by This Value")
+            action->trigger();
+    EXPECT_EQ(grid.Proxy()->rowCount(), 3);
+    grid.SetCustomizing(false);
+    EXPECT_EQ(grid.Proxy()->rowCount(), 5);
+}
+
+TEST(GridView, FocusFirstDataRowExpandsGroups) {
+    QStandardItemModel model;
+    auto* group = new QStandardItem("Audio");
+    auto* inner = new QStandardItem("Amplifiers");
+    inner->appendRow(new QStandardItem("Mono amplifier"));
+    group->appendRow(inner);
+    model.appendRow(group);
+    model.appendRow(new QStandardItem("Loose item"));
+    TGridView grid;
+    grid.SetSourceModel(&model);
+    grid.FocusFirstDataRow();
+    EXPECT_EQ(grid.currentIndex().data().toString(), "Mono amplifier");
+    EXPECT_TRUE(grid.isExpanded(grid.Proxy()->index(0, 0)));
+    EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 1);
+    // Nothing to do without rows.
+    QStandardItemModel none;
+    TGridView empty;
+    empty.SetSourceModel(&none);
+    empty.FocusFirstDataRow();
+    EXPECT_FALSE(empty.currentIndex().isValid());
+}
+
+TEST(GridHelpers, WindowsQuestionsAnswerAsThisPlatform) {
+    EXPECT_TRUE(IsWindowsVistaOrLater());
+    EXPECT_FALSE(IsUACEnabled());
+    EXPECT_FALSE(IsDwmCompositionEnabled()); // tests run offscreen
+}
+
+TEST(GridHelpers, SetVistaFont) {
+    QWidget form;
+    QFont tahoma("Tahoma");
+    tahoma.setPointSize(8);
+    form.setFont(tahoma);
+    SetVistaFont(&form, false);
+    EXPECT_EQ(form.font().family(), "Tahoma");
+    SetVistaFont(&form, true);
+    EXPECT_EQ(form.font().family(), "Segoe UI");
+    EXPECT_EQ(form.font().pointSize(), 9);
+    // Already upgraded: no second enlargement.
+    SetVistaFont(&form, true);
+    EXPECT_EQ(form.font().pointSize(), 9);
+    // The one-argument form asks the font database.
+    QWidget other;
+    other.setFont(tahoma);
+    SetVistaFont(&other);
+    EXPECT_EQ(other.font().family() == "Segoe UI", IsFontInstalled("Segoe UI"));
+}

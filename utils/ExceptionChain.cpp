@@ -1,0 +1,106 @@
+#include "ExceptionChain.h"
+
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+
+namespace torvane {
+
+namespace {
+
+struct THandlers {
+    std::mutex Lock;
+    int NextId = 1;
+    std::map<int, TExceptionHandler> Items; // ids grow, so map order is registration order
+    TExceptionReporter Reporter;
+    TExceptionReporter DefaultReporter;
+};
+
+THandlers& Handlers() {
+    static THandlers handlers;
+    return handlers;
+}
+
+void Report(const std::string& message) {
+    TExceptionReporter reporter;
+    {
+        std::lock_guard<std::mutex> guard(Handlers().Lock);
+        reporter = Handlers().Reporter ? Handlers().Reporter : Handlers().DefaultReporter;
+    }
+    if (reporter) {
+        reporter(message);
+        return;
+    }
+    std::cerr << "Error: " << message << '\n';
+}
+
+} // namespace
+
+int AddExceptionHandler(TExceptionHandler handler) {
+    std::lock_guard<std::mutex> guard(Handlers().Lock);
+    const int id = Handlers().NextId++;
+    Handlers().Items.emplace(id, std::move(handler));
+    return id;
+}
+
+void RemoveExceptionHandler(int id) {
+    std::lock_guard<std::mutex> guard(Handlers().Lock);
+    Handlers().Items.erase(id);
+}
+
+void RemoveAllExceptionHandlers() {
+    std::lock_guard<std::mutex> guard(Handlers().Lock);
+    Handlers().Items.clear();
+}
+
+TExceptionReporter SetExceptionReporter(TExceptionReporter reporter) {
+    std::lock_guard<std::mutex> guard(Handlers().Lock);
+    return std::exchange(Handlers().Reporter, std::move(reporter));
+}
+
+void SetDefaultExceptionReporter(TExceptionReporter reporter) {
+    std::lock_guard<std::mutex> guard(Handlers().Lock);
+    Handlers().DefaultReporter = std::move(reporter);
+}
+
+bool HandleException(std::exception_ptr error) {
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        std::vector<TExceptionHandler> handlers;
+        {
+            std::lock_guard<std::mutex> guard(Handlers().Lock);
+            for (const auto& [id, handler] : Handlers().Items)
+                handlers.push_back(handler);
+        }
+        try {
+            for (const auto& handler : handlers) {
+                bool handled = false;
+                handler(e, handled);
+                if (handled)
+                    return true;
+            }
+            Report(e.what());
+        } catch (...) {
+            // A failing handler or report must not take the program down.
+        }
+    } catch (...) {
+        try {
+            Report("An unknown error occurred.");
+        } catch (...) {
+        }
+    }
+    return false;
+}
+
+void IgnoreDisabledFocusError(const std::exception& error, bool& handled) {
+    handled = dynamic_cast<const EInvalidOperation*>(&error) != nullptr &&
+              LowerCaseAscii(error.what()).find(LowerCaseAscii("cannot focus a disabled")) != std::string::npos;
+}
+
+} // namespace torvane

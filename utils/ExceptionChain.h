@@ -1,0 +1,48 @@
+#pragma once
+// The program's chain of exception handlers. An exception that escapes an
+// event handler reaches HandleException; the registered handlers see it in
+// registration order and the first that marks it handled ends its way. An
+// exception no handler takes is reported: through the reporter a test set,
+// else through the user interface's (an error dialog), else on stderr. The
+// program goes on either way.
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "platform/SysUtils.h"
+
+namespace torvane {
+
+// An operation the window library refuses, such as focusing a control that
+// is disabled or hidden.
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Sets Handled when it takes the exception; Handled starts false.
+using TExceptionHandler = std::function<void(const std::exception& error, bool& handled)>;
+
+// Registers a handler; answers its id for RemoveExceptionHandler.
+int AddExceptionHandler(TExceptionHandler handler);
+void RemoveExceptionHandler(int id);
+void RemoveAllExceptionHandlers();
+
+// Runs the handlers on the exception; reports it when none took it. Answers
+// whether a handler took it. Never raises.
+bool HandleException(std::exception_ptr error);
+
+// Replaces the report of an unhandled exception (tests; an empty function
+// restores the default report). Answers the previous one.
+using TExceptionReporter = std::function<void(const std::string& message)>;
+TExceptionReporter SetExceptionReporter(TExceptionReporter reporter);
+// The user interface's report (the error dialog), used when no reporter was
+// set.
+void SetDefaultExceptionReporter(TExceptionReporter reporter);
+
+// The handler of the harmless focus error: takes an EInvalidOperation (or a
+// class derived from it) whose message contains "cannot focus a disabled",
+// compared without case.
+void IgnoreDisabledFocusError(const std::exception& error, bool& handled);
+
+} // namespace torvane
