@@ -6,6 +6,7 @@
 #include "platform/TorvaneConfig.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/updates/hvUpdates_Intf.h"
+#include "server/hvUpdates_Server.h"
 
 namespace torvane::server {
 
@@ -26,41 +27,34 @@ std::string DownloadAddress(const std::string& stored, const std::string& conten
     return "http://" + host + (stored.empty() || stored[0] != '/' ? "/" : "") + stored;
 }
 
-void CheckForUpdates(TServerCall& call, const TUpdateSessionCheck& checkSession, const std::string& contentHost) {
-    std::string sessionId;
-    call.Request.ReadString("SessionId", sessionId);
-    if (!checkSession)
-        throw hvInvalidSession("Session is Invalid");
-    checkSession(call, sessionId);
-
-    std::unique_ptr<hvUpdatesRequest> request;
-    call.Request.ReadRecord("Request", request);
+// CheckForUpdates after its session check: a newer version than the
+// request's for its application, or false.
+bool CheckForUpdates(TServerCall& call, hvUpdatesRequest* request,
+                     std::unique_ptr<hvUpdatesResponse>& response, const std::string& contentHost) {
     if (!request)
         throw Exception("No update request was sent.");
     if (!call.Database)
         throw Exception("The update service has no database.");
     const hvVersion* current = request->GetVersion();
 
-    std::unique_ptr<hvUpdatesResponse> response;
     auto q = call.Database->Prepare("SELECT major, minor, release, build, download_url, whats_new "
                                     "FROM app_updates WHERE application_id = ?1");
     q.Bind(1, request->ApplicationId);
-    if (q.Step()) {
-        const auto latest = std::make_tuple(q.Int(0), q.Int(1), q.Int(2));
-        // The build number is not sent; versions compare by their first three parts.
-        if (latest > std::make_tuple(current->Major, current->Minor, current->Release)) {
-            response = std::make_unique<hvUpdatesResponse>();
-            hvVersion* version = response->GetVersion();
-            version->Major = q.Int(0);
-            version->Minor = q.Int(1);
-            version->Release = q.Int(2);
-            version->Build = q.Int(3);
-            response->DownloadUrl = DownloadAddress(q.Text(4), contentHost);
-            response->WhatsNew = q.Text(5);
-        }
-    }
-    call.Response.WriteBoolean("Result", response != nullptr);
-    call.Response.WriteRecord("Response", response.get());
+    if (!q.Step())
+        return false;
+    const auto latest = std::make_tuple(q.Int(0), q.Int(1), q.Int(2));
+    // The build number is not sent; versions compare by their first three parts.
+    if (latest <= std::make_tuple(current->Major, current->Minor, current->Release))
+        return false;
+    response = std::make_unique<hvUpdatesResponse>();
+    hvVersion* version = response->GetVersion();
+    version->Major = q.Int(0);
+    version->Minor = q.Int(1);
+    version->Release = q.Int(2);
+    version->Build = q.Int(3);
+    response->DownloadUrl = DownloadAddress(q.Text(4), contentHost);
+    response->WhatsNew = q.Text(5);
+    return true;
 }
 
 } // namespace
@@ -70,13 +64,23 @@ void RegisterUpdateServices(TServerDispatcher& dispatcher, TUpdateSessionCheck c
     // Requests name their record classes; the server finds them by name.
     hvCommon_Intf::Register();
     hvUpdates_Intf::Register();
-    dispatcher.RegisterOperation(kUpdateServiceName, "CheckForUpdates",
-                                 [checkSession = std::move(checkSession), contentHost](TServerCall& call) {
-                                     CheckForUpdates(call, checkSession, contentHost);
-                                 });
+    ThvUpdateServices_Server server;
+    server.SessionCheck = [checkSession = std::move(checkSession)](TServerCall& call,
+                                                                   const std::string& sessionId) {
+        if (!checkSession)
+            throw hvInvalidSession("Session is Invalid");
+        checkSession(call, sessionId);
+    };
+    server.CheckForUpdates = [contentHost](TServerCall& call, const std::string&,
+                                           hvUpdatesRequest* Request,
+                                           std::unique_ptr<hvUpdatesResponse>& Response) {
+        return CheckForUpdates(call, Request, Response, contentHost);
+    };
+    server.Register(dispatcher);
 }
 
-void RegisterUpdateServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions) {
+void RegisterUpdateServices(TServerDispatcher& dispatcher,
+                            std::shared_ptr<TServerSessions> sessions) {
     RegisterUpdateServices(dispatcher, [sessions](TServerCall&, const std::string& sessionId) {
         if (!sessions)
             throw hvInvalidSession(TServerSessions::kInvalidSessionText);

@@ -18,41 +18,40 @@
 #include "server/ServerDatabase.h"
 #include "server/ServerDispatcher.h"
 #include "server/ServerSessions.h"
+#include "server/hvUsers_Server.h"
 
 namespace torvane::server {
 
 class TUserService : public std::enable_shared_from_this<TUserService> {
 public:
-  // database may be null: then nobody can sign in.
-  TUserService(TServerDatabase *database,
-               std::shared_ptr<TServerSessions> sessions);
+    // database may be null: then nobody can sign in.
+    TUserService(TServerDatabase* database, std::shared_ptr<TServerSessions> sessions);
 
-  // Registers the three operations and answers the others as unsupported.
-  // The service must be held by a std::shared_ptr.
-  void Register(TServerDispatcher &dispatcher);
+    // The service's table: the three operations (the handlers hold the
+    // service), the others without a handler. The service must be held by a
+    // std::shared_ptr.
+    ThvUserServices_Server Handlers();
+    // Registers Handlers(): the others are answered as unsupported.
+    void Register(TServerDispatcher& dispatcher);
 
-  TServerSessions &Sessions() { return *sessions_; }
-  const std::shared_ptr<TServerSessions> &SharedSessions() const {
-    return sessions_;
-  }
+    TServerSessions& Sessions() { return *sessions_; }
+    const std::shared_ptr<TServerSessions>& SharedSessions() const { return sessions_; }
 
-  // The session of the active user of that name (without case) whose
-  // password matches, not yet opened (no Id).
-  std::optional<TServerSession> Authenticate(const std::string &username,
-                                             const std::string &password) const;
-  // The login result of an open session: the user's rights, the company's
-  // values, the structure dates, the services and the session id.
-  std::unique_ptr<hvLoginResult19>
-  LoginResultFor(const TServerSession &session) const;
+    // The session of the active user of that name (without case) whose
+    // password matches, not yet opened (no Id).
+    std::optional<TServerSession> Authenticate(const std::string& username,
+                                               const std::string& password) const;
+    // The login result of an open session: the user's rights, the company's
+    // values, the structure dates, the services and the session id.
+    std::unique_ptr<hvLoginResult19> LoginResultFor(const TServerSession& session) const;
 
 private:
-  TServerDatabase *database_;
-  std::shared_ptr<TServerSessions> sessions_;
+    TServerDatabase* database_;
+    std::shared_ptr<TServerSessions> sessions_;
 };
 
 // Registers the user service with the dispatcher's database; returns the
 // session store that the other services check session ids against.
-std::shared_ptr<TServerSessions>
-RegisterUserService(TServerDispatcher &dispatcher);
+std::shared_ptr<TServerSessions> RegisterUserService(TServerDispatcher& dispatcher);
 
 } // namespace torvane::server

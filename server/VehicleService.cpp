@@ -11,8 +11,8 @@
 
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
-#include "server/ServerParams.h"
 #include "server/VehicleContent.h"
+#include "server/hvVehicles_Server.h"
 
 namespace torvane::server {
 
@@ -35,7 +35,8 @@ std::string TrimKey(const std::string& trim) {
 
 std::unique_ptr<hvVehicleMakeArray> LoadMakes(TServerDatabase& db) {
     auto makes = std::make_unique<hvVehicleMakeArray>();
-    auto q = db.Prepare("SELECT make_id, name, has_vehicles FROM make_list ORDER BY name COLLATE NOCASE, make_id");
+    auto q = db.Prepare(
+        "SELECT make_id, name, has_vehicles FROM make_list ORDER BY name COLLATE NOCASE, make_id");
     while (q.Step()) {
         auto make = std::make_unique<hvVehicleMake>();
         make->MakeID = q.Int(0);
@@ -63,7 +64,8 @@ std::unique_ptr<hvVehicleModelArray> LoadModels(TServerDatabase& db, int32_t mak
 
 std::unique_ptr<hvIntegerArray> LoadYears(TServerDatabase& db, int32_t makeId, int32_t modelId) {
     auto years = std::make_unique<hvIntegerArray>();
-    auto q = db.Prepare(std::string("SELECT DISTINCT v.year FROM vehicles v WHERE v.make_id = ?1 AND v.model_id = ?2 AND ") +
+    auto q = db.Prepare(std::string("SELECT DISTINCT v.year FROM vehicles v WHERE v.make_id = ?1 "
+                                    "AND v.model_id = ?2 AND ") +
                         kListed + " ORDER BY v.year");
     q.Bind(1, makeId).Bind(2, modelId);
     while (q.Step())
@@ -71,13 +73,14 @@ std::unique_ptr<hvIntegerArray> LoadYears(TServerDatabase& db, int32_t makeId, i
     return years;
 }
 
-std::unique_ptr<hvVehicleBodyTypeArray> LoadBodyTypes(TServerDatabase& db, int32_t makeId, int32_t modelId,
-                                                      int32_t year) {
+std::unique_ptr<hvVehicleBodyTypeArray> LoadBodyTypes(TServerDatabase& db, int32_t makeId,
+                                                      int32_t modelId, int32_t year) {
     auto bodyTypes = std::make_unique<hvVehicleBodyTypeArray>();
-    auto q = db.Prepare(std::string("SELECT DISTINCT b.body_type_id, b.name FROM vehicles v "
-                                    "JOIN body_types b ON b.body_type_id = v.body_type_id "
-                                    "WHERE v.make_id = ?1 AND v.model_id = ?2 AND v.year = ?3 AND ") +
-                        kListed + " ORDER BY b.name COLLATE NOCASE, b.body_type_id");
+    auto q =
+        db.Prepare(std::string("SELECT DISTINCT b.body_type_id, b.name FROM vehicles v "
+                               "JOIN body_types b ON b.body_type_id = v.body_type_id "
+                               "WHERE v.make_id = ?1 AND v.model_id = ?2 AND v.year = ?3 AND ") +
+                   kListed + " ORDER BY b.name COLLATE NOCASE, b.body_type_id");
     q.Bind(1, makeId).Bind(2, modelId).Bind(3, year);
     while (q.Step()) {
         auto bodyType = std::make_unique<hvVehicleBodyType>();
@@ -88,12 +91,14 @@ std::unique_ptr<hvVehicleBodyTypeArray> LoadBodyTypes(TServerDatabase& db, int32
     return bodyTypes;
 }
 
-std::unique_ptr<hvStringArray> LoadTrims(TServerDatabase& db, int32_t makeId, int32_t modelId, int32_t year,
-                                         int32_t bodyTypeId) {
+std::unique_ptr<hvStringArray> LoadTrims(TServerDatabase& db, int32_t makeId, int32_t modelId,
+                                         int32_t year, int32_t bodyTypeId) {
     auto trims = std::make_unique<hvStringArray>();
-    auto q = db.Prepare(std::string("SELECT DISTINCT v.trim FROM vehicles v WHERE v.make_id = ?1 AND v.model_id = ?2 "
-                                    "AND v.year = ?3 AND v.body_type_id = ?4 AND ") +
-                        kListed + " ORDER BY upper(v.trim), v.trim");
+    auto q = db.Prepare(
+        std::string(
+            "SELECT DISTINCT v.trim FROM vehicles v WHERE v.make_id = ?1 AND v.model_id = ?2 "
+            "AND v.year = ?3 AND v.body_type_id = ?4 AND ") +
+        kListed + " ORDER BY upper(v.trim), v.trim");
     q.Bind(1, makeId).Bind(2, modelId).Bind(3, year).Bind(4, bodyTypeId);
     while (q.Step())
         trims->Add(q.Text(0));
@@ -102,14 +107,17 @@ std::unique_ptr<hvStringArray> LoadTrims(TServerDatabase& db, int32_t makeId, in
 
 // The vehicles of one trim level, found by the trim level's key, so every
 // spelling of it that differs only in case or surrounding blanks matches.
-std::unique_ptr<hvSteeringSideArray> LoadSteeringSides(TServerDatabase& db, int32_t makeId, int32_t modelId,
-                                                       int32_t year, int32_t bodyTypeId, const std::string& trim) {
+std::unique_ptr<hvSteeringSideArray> LoadSteeringSides(TServerDatabase& db, int32_t makeId,
+                                                       int32_t modelId, int32_t year,
+                                                       int32_t bodyTypeId,
+                                                       const std::string& trim) {
     auto sides = std::make_unique<hvSteeringSideArray>();
     const std::string key = TrimKey(trim);
-    auto q = db.Prepare(std::string("SELECT v.vehicle_id, v.right_hand_drive, v.trim FROM vehicles v "
-                                    "WHERE v.make_id = ?1 AND v.model_id = ?2 AND v.year = ?3 "
-                                    "AND v.body_type_id = ?4 AND ") +
-                        kListed + " ORDER BY v.right_hand_drive, v.vehicle_id");
+    auto q =
+        db.Prepare(std::string("SELECT v.vehicle_id, v.right_hand_drive, v.trim FROM vehicles v "
+                               "WHERE v.make_id = ?1 AND v.model_id = ?2 AND v.year = ?3 "
+                               "AND v.body_type_id = ?4 AND ") +
+                   kListed + " ORDER BY v.right_hand_drive, v.vehicle_id");
     q.Bind(1, makeId).Bind(2, modelId).Bind(3, year).Bind(4, bodyTypeId);
     while (q.Step()) {
         if (TrimKey(q.Text(2)) != key)
@@ -143,15 +151,6 @@ enum class TLevel { Makes, Models, Years, BodyTypes, Trims };
 struct TBranchKeys {
     int32_t MakeId = 0, ModelId = 0, Year = 0, BodyTypeId = 0;
 };
-
-TBranchKeys ReadBranchKeys(TROMessage& request, int count) {
-    TBranchKeys k;
-    const std::pair<const char*, int32_t*> keys[] = {
-        {"MakeId", &k.MakeId}, {"ModelId", &k.ModelId}, {"Year", &k.Year}, {"BodyTypeId", &k.BodyTypeId}};
-    for (int i = 0; i < count; ++i)
-        request.ReadInteger(keys[i].first, *keys[i].second);
-    return k;
-}
 
 // Fills the arrays from `level` down: each deeper level belongs to element 0
 // of the level above it.
@@ -187,32 +186,22 @@ TDownArrays LoadDown(TServerDatabase& db, TLevel level, TBranchKeys keys) {
         a.Trims = LoadTrims(db, makeId, modelId, year, bodyTypeId);
         if (a.Trims->Count() == 0)
             return a;
-        a.SteeringSides = LoadSteeringSides(db, makeId, modelId, year, bodyTypeId, a.Trims->GetItems(0));
+        a.SteeringSides =
+            LoadSteeringSides(db, makeId, modelId, year, bodyTypeId, a.Trims->GetItems(0));
     }
     return a;
-}
-
-void WriteDown(TROMessage& m, TDownArrays& a, TLevel level) {
-    switch (level) {
-    case TLevel::Makes: m.WriteArray("Makes", a.Makes.get()); [[fallthrough]];
-    case TLevel::Models: m.WriteArray("Models", a.Models.get()); [[fallthrough]];
-    case TLevel::Years: m.WriteArray("Years", a.Years.get()); [[fallthrough]];
-    case TLevel::BodyTypes: m.WriteArray("BodyTypes", a.BodyTypes.get()); [[fallthrough]];
-    case TLevel::Trims:
-        m.WriteArray("Trims", a.Trims.get());
-        m.WriteArray("SteeringSides", a.SteeringSides.get());
-    }
 }
 
 std::unique_ptr<hvVehicleBrowse5Array> LoadBrowse(TServerDatabase& db, int32_t makeId) {
     auto rows = std::make_unique<hvVehicleBrowse5Array>();
     // Grouped by model, year, body type and trim level, as the client groups
     // consecutive rows; unpublished vehicles are listed with their flag.
-    auto q = db.Prepare("SELECT vehicle_id, make, model_id, model, year, body_type_id, body_type, trim, "
-                        "right_hand_drive, publish, create_date, update_date FROM vehicle_details "
-                        "WHERE make_id = ?1 AND deleted = 0 "
-                        "ORDER BY model COLLATE NOCASE, model_id, year, body_type COLLATE NOCASE, body_type_id, "
-                        "upper(trim), right_hand_drive, vehicle_id");
+    auto q = db.Prepare(
+        "SELECT vehicle_id, make, model_id, model, year, body_type_id, body_type, trim, "
+        "right_hand_drive, publish, create_date, update_date FROM vehicle_details "
+        "WHERE make_id = ?1 AND deleted = 0 "
+        "ORDER BY model COLLATE NOCASE, model_id, year, body_type COLLATE NOCASE, body_type_id, "
+        "upper(trim), right_hand_drive, vehicle_id");
     q.Bind(1, makeId);
     while (q.Step()) {
         auto row = std::make_unique<hvVehicleBrowse5>();
@@ -240,7 +229,8 @@ std::optional<std::chrono::sys_days> ParseServiceDate(const std::string& text) {
     char rest = 0;
     if (std::sscanf(text.c_str(), "%u/%u/%d%c", &month, &day, &year, &rest) != 3)
         return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
+                                           std::chrono::day(day)};
     if (!date.ok())
         return std::nullopt;
     return std::chrono::sys_days(date);
@@ -271,27 +261,25 @@ std::unique_ptr<hvDataCounts> LoadDataCounts(TServerDatabase& db) {
         CountSince(db, "SELECT create_date FROM vehicles WHERE publish = 1 AND deleted = 0", since);
     counts->UpdatedVehicleCount =
         CountSince(db, "SELECT update_date FROM vehicles WHERE publish = 1 AND deleted = 0", since);
-    counts->CreatedDocumentCount = CountSince(db, "SELECT create_date FROM documents WHERE publish = 1", since);
-    counts->AssociatedDocumentCount = CountSince(db, "SELECT update_date FROM documents WHERE publish = 1", since);
-    counts->CreatedProductCount = CountSince(db, "SELECT create_date FROM products WHERE active = 1", since);
-    counts->AssociatedProductCount = CountSince(db, "SELECT update_date FROM products WHERE active = 1", since);
+    counts->CreatedDocumentCount =
+        CountSince(db, "SELECT create_date FROM documents WHERE publish = 1", since);
+    counts->AssociatedDocumentCount =
+        CountSince(db, "SELECT update_date FROM documents WHERE publish = 1", since);
+    counts->CreatedProductCount =
+        CountSince(db, "SELECT create_date FROM products WHERE active = 1", since);
+    counts->AssociatedProductCount =
+        CountSince(db, "SELECT update_date FROM products WHERE active = 1", since);
     return counts;
 }
 
-// The rest of SetAttributeValue and SetLocalAttributeValue after the session
-// id: the vehicle, attribute and value are read, then the call is refused
-// with `refusal` unless `allowed`; the value is stored as the vehicle's own,
-// or with companyId as that company's local value.
-void SetValueCall(TServerCall& call, bool allowed, const char* refusal, std::optional<int32_t> companyId) {
-    int32_t vehicleId = 0, attributeId = 0;
-    std::string value;
-    call.Request.ReadInteger("VehicleID", vehicleId);
-    call.Request.ReadInteger("AttributeID", attributeId);
-    call.Request.ReadString("Value", value);
+// SetAttributeValue and SetLocalAttributeValue: refused with `refusal`
+// unless `allowed`; the value is stored as the vehicle's own, or with
+// companyId as that company's local value.
+bool StoreValue(TServerCall& call, bool allowed, const char* refusal, int32_t vehicleId,
+                int32_t attributeId, const std::string& value, std::optional<int32_t> companyId) {
     if (!allowed)
         throw hvInsufficientPrivileges(refusal);
-    const bool stored = StoreAttributeValue(Db(call), vehicleId, attributeId, value, companyId);
-    call.Response.WriteBoolean("Result", stored);
+    return StoreAttributeValue(Db(call), vehicleId, attributeId, value, companyId);
 }
 
 } // namespace
@@ -306,132 +294,158 @@ TVehicleSession CheckVehicleSession(const TVehicleSessionLookup& lookup, TServer
     return *session;
 }
 
-void RegisterVehicleServices(TServerDispatcher& d, TVehicleSessionLookup lookup) {
+void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLookup lookup) {
     // Requests name their record classes; the server finds them by name.
     hvCommon_Intf::Register();
     hvVehicles_Intf::Register();
-    const char* const svc = kVehicleServiceName;
-    // Each operation reads its session id under its own spelling first.
-    auto session = [lookup](TServerCall& call, const char* name) {
-        std::string id;
-        call.Request.ReadString(name, id);
-        return CheckVehicleSession(lookup, call, id);
+    ThvVehicleServices_Server server;
+    // Every operation sends its session id first; it is checked before
+    // anything else is read, also for the operations this server does not
+    // carry out. The handlers that need the caller's company or rights look
+    // the checked session up again.
+    server.SessionCheck = [lookup](TServerCall& call, const std::string& sessionId) {
+        CheckVehicleSession(lookup, call, sessionId);
     };
 
-    // Every operation of the service answers; those below replace this one,
-    // which still checks the session id (every operation sends it first).
-    for (const TROOperationInfo& op : ThvVehicleServices_Proxy::ServiceInfo().Operations) {
-        const std::string name = op.Name;
-        const std::string sessionParam = op.Params.empty() ? std::string() : op.Params.front().Name;
-        const std::string text =
-            Format("The operation \"%s\" of \"%s\" is not supported by this server.", name.c_str(), svc);
-        d.RegisterOperation(svc, name, [session, text, sessionParam](TServerCall& call) {
-            session(call, sessionParam.c_str());
-            EROOperationNotSupported(text).Raise();
-        });
-    }
-
-    d.RegisterOperation(svc, "GetVehicleMakes3", [session](TServerCall& call) {
-        session(call, "SessionId");
-        auto makes = LoadMakes(Db(call));
-        call.Response.WriteArray("Makes", makes.get());
-    });
+    server.GetVehicleMakes3 = [](TServerCall& call, const std::string&,
+                                 std::unique_ptr<hvVehicleMakeArray>& Makes) {
+        Makes = LoadMakes(Db(call));
+    };
     // The "down" operations: the branch keys of their level, then that level
     // and the first branch below it.
-    const std::pair<const char*, TLevel> downOperations[] = {
-        {"GetVehicleMakesDown3", TLevel::Makes},        {"GetVehicleModelsDown3", TLevel::Models},
-        {"GetVehicleYearsDown2", TLevel::Years},        {"GetVehicleBodyTypesDown2", TLevel::BodyTypes},
-        {"GetVehicleTrimsDown", TLevel::Trims}};
-    for (const auto& [name, level] : downOperations) {
-        d.RegisterOperation(svc, name, [session, level](TServerCall& call) {
-            session(call, "SessionId");
-            auto a = LoadDown(Db(call), level, ReadBranchKeys(call.Request, static_cast<int>(level)));
-            WriteDown(call.Response, a, level);
-        });
-    }
-    d.RegisterOperation(svc, "GetVehicleTrims3", [session](TServerCall& call) {
-        session(call, "SessionId");
-        const TBranchKeys k = ReadBranchKeys(call.Request, 4);
-        auto trims = LoadTrims(Db(call), k.MakeId, k.ModelId, k.Year, k.BodyTypeId);
-        call.Response.WriteArray("Trims", trims.get());
-    });
-    d.RegisterOperation(svc, "GetVehicleSteeringSides", [session](TServerCall& call) {
-        session(call, "SessionId");
-        const TBranchKeys k = ReadBranchKeys(call.Request, 4);
-        std::string trim;
-        call.Request.ReadString("Trim", trim);
-        auto sides = LoadSteeringSides(Db(call), k.MakeId, k.ModelId, k.Year, k.BodyTypeId, trim);
-        call.Response.WriteArray("SteeringSides", sides.get());
-    });
-    d.RegisterOperation(svc, "GetVehicleBrowse4", [session](TServerCall& call) {
-        session(call, "SessionId");
-        const TBranchKeys k = ReadBranchKeys(call.Request, 1);
-        auto rows = LoadBrowse(Db(call), k.MakeId);
-        call.Response.WriteArray("VehicleBrowse", rows.get());
-    });
-    d.RegisterOperation(svc, "GetVehicle", [session](TServerCall& call) {
-        session(call, "SessionID");
-        int32_t vehicleId = 0;
-        call.Request.ReadInteger("VehicleID", vehicleId);
-        auto vehicle = LoadVehicleRecord<hvVehicle>(Db(call), vehicleId);
-        call.Response.WriteBoolean("Result", vehicle != nullptr);
-        call.Response.WriteRecord("Vehicle", vehicle.get());
-    });
-    d.RegisterOperation(svc, "GetCompanyVehicleId", [session](TServerCall& call) {
-        session(call, "SessionId");
-        int32_t companyId = 0;
-        std::string correlatedId;
-        call.Request.ReadInteger("CompanyId", companyId);
-        call.Request.ReadString("CorrelatedId", correlatedId);
-        auto q = Db(call).Prepare("SELECT c.vehicle_id FROM company_vehicle_ids c "
-                                  "JOIN vehicles v ON v.vehicle_id = c.vehicle_id "
-                                  "WHERE c.company_id = ?1 AND c.correlated_id = ?2 AND v.deleted = 0");
-        q.Bind(1, companyId).Bind(2, correlatedId);
-        call.Response.WriteInteger("VehicleId", q.Step() ? q.Int(0) : -1);
-    });
-    d.RegisterOperation(svc, "GetUpdatedDataCounts", [session](TServerCall& call) {
-        session(call, "SessionID");
-        auto counts = LoadDataCounts(Db(call));
-        call.Response.WriteBoolean("Result", true);
-        call.Response.WriteRecord("DataCounts", counts.get());
-    });
-    d.RegisterOperation(svc, "GetMultipleStructures4", [session](TServerCall& call) {
-        session(call, "SessionId");
-        std::unique_ptr<hvStructureRequest3> request;
-        call.Request.ReadRecord("Request", request);
-        if (!request)
-            request = std::make_unique<hvStructureRequest3>();
-        auto structures = LoadStructures(Db(call), *request);
-        call.Response.WriteRecord("Structures", structures.get());
-    });
-    d.RegisterOperation(svc, "GetVehicleValues14", [session](TServerCall& call) {
-        const TVehicleSession s = session(call, "SessionId");
-        std::unique_ptr<hvVehicleRequest9> request;
-        call.Request.ReadRecord("Request", request);
-        if (!request)
-            request = std::make_unique<hvVehicleRequest9>();
-        auto values = LoadVehicleValues(Db(call), *request, s.CompanyId, s.CanLocal);
-        call.Response.WriteRecord("Values", values.get());
-    });
-    d.RegisterOperation(svc, "SetAttributeValue", [session](TServerCall& call) {
-        const TVehicleSession s = session(call, "SessionID");
-        SetValueCall(call, s.CanEdit, "Insufficient privileges to change attribute values", std::nullopt);
-    });
-    d.RegisterOperation(svc, "SetLocalAttributeValue", [session](TServerCall& call) {
-        const TVehicleSession s = session(call, "SessionID");
-        SetValueCall(call, s.CanLocal, "Insufficient privileges to keep local attribute values", s.CompanyId);
-    });
+    server.GetVehicleMakesDown3 =
+        [](TServerCall& call, const std::string&, std::unique_ptr<hvVehicleMakeArray>& Makes,
+           std::unique_ptr<hvVehicleModelArray>& Models, std::unique_ptr<hvIntegerArray>& Years,
+           std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
+           std::unique_ptr<hvStringArray>& Trims,
+           std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
+            TDownArrays a = LoadDown(Db(call), TLevel::Makes, {});
+            Makes = std::move(a.Makes);
+            Models = std::move(a.Models);
+            Years = std::move(a.Years);
+            BodyTypes = std::move(a.BodyTypes);
+            Trims = std::move(a.Trims);
+            SteeringSides = std::move(a.SteeringSides);
+        };
+    server.GetVehicleModelsDown3 = [](TServerCall& call, const std::string&, int32_t MakeId,
+                                      std::unique_ptr<hvVehicleModelArray>& Models,
+                                      std::unique_ptr<hvIntegerArray>& Years,
+                                      std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
+                                      std::unique_ptr<hvStringArray>& Trims,
+                                      std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
+        TDownArrays a = LoadDown(Db(call), TLevel::Models, {MakeId});
+        Models = std::move(a.Models);
+        Years = std::move(a.Years);
+        BodyTypes = std::move(a.BodyTypes);
+        Trims = std::move(a.Trims);
+        SteeringSides = std::move(a.SteeringSides);
+    };
+    server.GetVehicleYearsDown2 = [](TServerCall& call, const std::string&, int32_t MakeId,
+                                     int32_t ModelId, std::unique_ptr<hvIntegerArray>& Years,
+                                     std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
+                                     std::unique_ptr<hvStringArray>& Trims,
+                                     std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
+        TDownArrays a = LoadDown(Db(call), TLevel::Years, {MakeId, ModelId});
+        Years = std::move(a.Years);
+        BodyTypes = std::move(a.BodyTypes);
+        Trims = std::move(a.Trims);
+        SteeringSides = std::move(a.SteeringSides);
+    };
+    server.GetVehicleBodyTypesDown2 = [](TServerCall& call, const std::string&, int32_t MakeId,
+                                         int32_t ModelId, int32_t Year,
+                                         std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
+                                         std::unique_ptr<hvStringArray>& Trims,
+                                         std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
+        TDownArrays a = LoadDown(Db(call), TLevel::BodyTypes, {MakeId, ModelId, Year});
+        BodyTypes = std::move(a.BodyTypes);
+        Trims = std::move(a.Trims);
+        SteeringSides = std::move(a.SteeringSides);
+    };
+    server.GetVehicleTrimsDown = [](TServerCall& call, const std::string&, int32_t MakeId,
+                                    int32_t ModelId, int32_t Year, int32_t BodyTypeId,
+                                    std::unique_ptr<hvStringArray>& Trims,
+                                    std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
+        TDownArrays a = LoadDown(Db(call), TLevel::Trims, {MakeId, ModelId, Year, BodyTypeId});
+        Trims = std::move(a.Trims);
+        SteeringSides = std::move(a.SteeringSides);
+    };
+    server.GetVehicleTrims3 = [](TServerCall& call, const std::string&, int32_t MakeId,
+                                 int32_t ModelId, int32_t Year, int32_t BodyTypeId,
+                                 std::unique_ptr<hvStringArray>& Trims) {
+        Trims = LoadTrims(Db(call), MakeId, ModelId, Year, BodyTypeId);
+    };
+    server.GetVehicleSteeringSides = [](TServerCall& call, const std::string&, int32_t MakeId,
+                                        int32_t ModelId, int32_t Year, int32_t BodyTypeId,
+                                        const std::string& Trim,
+                                        std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
+        SteeringSides = LoadSteeringSides(Db(call), MakeId, ModelId, Year, BodyTypeId, Trim);
+    };
+    server.GetVehicleBrowse4 = [](TServerCall& call, const std::string&, int32_t MakeId,
+                                  std::unique_ptr<hvVehicleBrowse5Array>& VehicleBrowse) {
+        VehicleBrowse = LoadBrowse(Db(call), MakeId);
+    };
+    server.GetVehicle = [](TServerCall& call, const std::string&, int32_t VehicleID,
+                           std::unique_ptr<hvVehicle>& Vehicle) {
+        Vehicle = LoadVehicleRecord<hvVehicle>(Db(call), VehicleID);
+        return Vehicle != nullptr;
+    };
+    server.GetCompanyVehicleId = [](TServerCall& call, const std::string&, int32_t CompanyId,
+                                    const std::string& CorrelatedId, int32_t& VehicleId) {
+        auto q =
+            Db(call).Prepare("SELECT c.vehicle_id FROM company_vehicle_ids c "
+                             "JOIN vehicles v ON v.vehicle_id = c.vehicle_id "
+                             "WHERE c.company_id = ?1 AND c.correlated_id = ?2 AND v.deleted = 0");
+        q.Bind(1, CompanyId).Bind(2, CorrelatedId);
+        VehicleId = q.Step() ? q.Int(0) : -1;
+    };
+    server.GetUpdatedDataCounts = [](TServerCall& call, const std::string&,
+                                     std::unique_ptr<hvDataCounts>& DataCounts) {
+        DataCounts = LoadDataCounts(Db(call));
+        return true;
+    };
+    server.GetMultipleStructures4 = [](TServerCall& call, const std::string&,
+                                       hvStructureRequest3* Request,
+                                       std::unique_ptr<hvStructureResult4>& Structures) {
+        const hvStructureRequest3 none;
+        Structures = LoadStructures(Db(call), Request ? *Request : none);
+    };
+    server.GetVehicleValues14 = [lookup](TServerCall& call, const std::string& SessionId,
+                                         hvVehicleRequest9* Request,
+                                         std::unique_ptr<hvVehicleResult12>& Values) {
+        const TVehicleSession s = CheckVehicleSession(lookup, call, SessionId);
+        hvVehicleRequest9 none;
+        Values = LoadVehicleValues(Db(call), Request ? *Request : none, s.CompanyId, s.CanLocal);
+    };
+    server.SetAttributeValue = [lookup](TServerCall& call, const std::string& SessionID,
+                                        int32_t VehicleID, int32_t AttributeID,
+                                        const std::string& Value) {
+        const TVehicleSession s = CheckVehicleSession(lookup, call, SessionID);
+        return StoreValue(call, s.CanEdit, "Insufficient privileges to change attribute values",
+                          VehicleID, AttributeID, Value, std::nullopt);
+    };
+    server.SetLocalAttributeValue = [lookup](TServerCall& call, const std::string& SessionID,
+                                             int32_t VehicleID, int32_t AttributeID,
+                                             const std::string& Value) {
+        const TVehicleSession s = CheckVehicleSession(lookup, call, SessionID);
+        return StoreValue(call, s.CanLocal,
+                          "Insufficient privileges to keep local attribute values", VehicleID,
+                          AttributeID, Value, s.CompanyId);
+    };
+    server.Register(dispatcher);
 }
 
-void RegisterVehicleServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions) {
-    RegisterVehicleServices(dispatcher, [sessions](TServerCall&, const std::string& id) -> std::optional<TVehicleSession> {
-        if (!sessions)
-            return std::nullopt;
-        const std::optional<TServerSession> s = sessions->Find(id);
-        if (!s)
-            return std::nullopt;
-        return TVehicleSession{s->CompanyId, s->CanEdit, s->CanLocal};
-    });
+void RegisterVehicleServices(TServerDispatcher& dispatcher,
+                             std::shared_ptr<TServerSessions> sessions) {
+    RegisterVehicleServices(
+        dispatcher,
+        [sessions](TServerCall&, const std::string& id) -> std::optional<TVehicleSession> {
+            if (!sessions)
+                return std::nullopt;
+            const std::optional<TServerSession> s = sessions->Find(id);
+            if (!s)
+                return std::nullopt;
+            return TVehicleSession{s->CompanyId, s->CanEdit, s->CanLocal};
+        });
 }
 
 } // namespace torvane::server

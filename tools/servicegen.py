@@ -2,11 +2,14 @@
 """Generates the C++ unit of a remote service library from its definition file.
 
     servicegen.py [--out-dir DIR] [--include-prefix PREFIX] [--source-root DIR]
-                  [--import-dir DIR ...] [--check] DEFINITION.svcdef
+                  [--import-dir DIR ...] [--check | --server] DEFINITION.svcdef
 
 Writes <Library>_Intf.h and <Library>_Intf.cpp: one class per record, array
-and fault, one enum per enumeration, and the unit's Register/Unregister
-functions. The format is described in docs/service-definitions.md.
+and fault, one enum per enumeration, the proxies, and the unit's
+Register/Unregister functions. With --server it writes <Library>_Server.h and
+<Library>_Server.cpp instead: the stand-in server's table of each service
+(servicegen_server.py); --include-prefix then names the folder of that unit.
+The format is described in docs/service-definitions.md.
 Standard library only.
 """
 
@@ -16,6 +19,7 @@ import re
 import sys
 
 import servicegen_proxy
+import servicegen_server
 
 SCALAR_KINDS = {
     # definition name: (kind, C++ type, initial value)
@@ -797,6 +801,7 @@ def main(argv):
     ap.add_argument("--source-root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     ap.add_argument("--import-dir", action="append", default=[])
     ap.add_argument("--check", action="store_true", help="parse and check only")
+    ap.add_argument("--server", action="store_true", help="write the server tables of the services")
     args = ap.parse_args(argv)
     try:
         loader = Loader([os.path.abspath(d) for d in args.import_dir], os.path.abspath(args.source_root))
@@ -808,7 +813,10 @@ def main(argv):
         if args.check:
             return 0
         prefix = args.include_prefix if args.include_prefix is not None else lib.include_prefix
-        generate(lib, args.out_dir, prefix)
+        if args.server:
+            servicegen_server.generate(lib, args.out_dir, prefix, proxy_error(lib), write_if_changed)
+        else:
+            generate(lib, args.out_dir, prefix)
     except DefinitionError as e:
         print("servicegen: error: %s" % e, file=sys.stderr)
         return 1

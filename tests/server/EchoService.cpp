@@ -7,68 +7,31 @@ namespace torvane::test {
 using server::TServerCall;
 
 void RegisterEchoService(server::TServerDispatcher& d) {
-    d.RegisterOperation(kEchoInterface, "Ping", [](TServerCall&) {});
-    d.RegisterOperation(kEchoInterface, "EchoRecord", [](TServerCall& call) {
-        std::unique_ptr<tsEchoRecord> value;
-        call.Request.ReadRecord("Value", value);
-        call.Response.WriteRecord("Result", value.get());
-    });
-    d.RegisterOperation(kEchoInterface, "EchoArrays", [](TServerCall& call) {
-        std::unique_ptr<tsEchoItemArray> items;
-        std::unique_ptr<tsIntegerArray> numbers;
-        std::unique_ptr<tsStringArray> texts;
-        call.Request.ReadArray("Items", items);
-        call.Request.ReadArray("Numbers", numbers);
-        call.Request.ReadArray("Texts", texts);
-        call.Response.WriteArray("Items", items.get());
-        call.Response.WriteArray("Numbers", numbers.get());
-        call.Response.WriteArray("Texts", texts.get());
-    });
-    d.RegisterOperation(kEchoInterface, "EchoBinary", [](TServerCall& call) {
-        std::unique_ptr<TROBinaryMemoryStream> data;
-        call.Request.ReadBinary("Data", data);
-        call.Response.WriteBinary("Result", data.get());
-        call.Response.WriteInteger("Size", data ? static_cast<int32_t>(data->Size()) : -1);
-    });
-    d.RegisterOperation(kEchoInterface, "EchoScalars", [](TServerCall& call) {
-        TEchoScalars s;
-        int kind = 0;
-        call.Request.ReadInteger("AInteger", s.Integer);
-        call.Request.ReadInt64("AInt64", s.Int64);
-        call.Request.ReadBoolean("ABoolean", s.Boolean);
-        call.Request.ReadEnumeration("AKind", tsKind_TypeInfo(), kind);
-        call.Request.ReadString("AString", s.String);
-        call.Request.ReadDateTime("ADateTime", s.DateTime);
-        call.Request.ReadDouble("ADouble", s.Double);
-        call.Request.ReadCurrency("ACurrency", s.Money);
-        call.Response.WriteInteger("AInteger", s.Integer);
-        call.Response.WriteInt64("AInt64", s.Int64);
-        call.Response.WriteBoolean("ABoolean", s.Boolean);
-        call.Response.WriteEnumeration("AKind", tsKind_TypeInfo(), kind);
-        call.Response.WriteString("AString", s.String);
-        call.Response.WriteDateTime("ADateTime", s.DateTime);
-        call.Response.WriteDouble("ADouble", s.Double);
-        call.Response.WriteCurrency("ACurrency", s.Money);
-    });
-    d.RegisterOperation(kEchoInterface, "Raise", [](TServerCall& call) {
-        int32_t code = 0;
-        std::string text;
-        call.Request.ReadInteger("Code", code);
-        call.Request.ReadString("Text", text);
-        tsEchoFault fault(text);
-        fault.Code = code;
+    server::TTestEchoService_Server echo;
+    echo.Ping = [](TServerCall&) {};
+    echo.EchoRecord = [](TServerCall&, tsEchoRecord* Value) {
+        return std::unique_ptr<tsEchoRecord>(Value ? static_cast<tsEchoRecord*>(Value->Clone().release()) : nullptr);
+    };
+    // The arrays are in-out: they go back as they came.
+    echo.EchoArrays = [](TServerCall&, std::unique_ptr<tsEchoItemArray>&, std::unique_ptr<tsIntegerArray>&,
+                         std::unique_ptr<tsStringArray>&) {};
+    echo.EchoBinary = [](TServerCall&, const TROBinaryMemoryStream* Data, int32_t& Size) {
+        Size = Data ? static_cast<int32_t>(Data->Size()) : -1;
+        return Data ? std::make_unique<TROBinaryMemoryStream>(Data->Bytes()) : nullptr;
+    };
+    // Every scalar is in-out: each goes back as it came.
+    echo.EchoScalars = [](TServerCall&, int32_t&, int64_t&, bool&, tsKind&, std::string&, TDateTime&, double&,
+                          Currency&) {};
+    echo.Raise = [](TServerCall&, int32_t Code, const std::string& Text) {
+        tsEchoFault fault(Text);
+        fault.Code = Code;
         fault.GetDetails()->Add("first detail");
         fault.GetDetails()->Add("second \xC3\xA9 detail");
         fault.Raise();
-    });
-    d.RegisterOperation(kEchoInterface, "RaiseSessionNotFound", [](TServerCall&) {
-        throw EROSessionNotFound("Session not found");
-    });
-    d.RegisterOperation(kEchoInterface, "Fail", [](TServerCall& call) {
-        std::string text;
-        call.Request.ReadString("Text", text);
-        throw std::runtime_error(text);
-    });
+    };
+    echo.RaiseSessionNotFound = [](TServerCall&) { throw EROSessionNotFound("Session not found"); };
+    echo.Fail = [](TServerCall&, const std::string& Text) { throw std::runtime_error(Text); };
+    echo.Register(d);
 }
 
 template <class Write, class Read> void TEchoClient::Call(const char* operation, Write write, Read read) {

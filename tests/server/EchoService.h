@@ -1,8 +1,8 @@
 #pragma once
-// A test echo service: server-side operations registered with a dispatcher,
-// and a client that calls them the way generated proxies do (attribute,
-// request, named parameters, finalise, dispatch, named results, and finally
-// unset attributes and free the stream).
+// A test echo service: its server table (generated from TestEcho.svcdef)
+// registered with a dispatcher, and a client that calls it the way generated
+// proxies do (attribute, request, named parameters, finalise, dispatch, named
+// results, and finally unset attributes and free the stream).
 #include <memory>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "platform/remoting/ROMessage.h"
 #include "server/ServerDispatcher.h"
 #include "tests/server/TestEcho_Intf.h"
+#include "tests/server/TestEcho_Server.h"
 
 namespace torvane::test {
 

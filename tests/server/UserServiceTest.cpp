@@ -1,23 +1,22 @@
 // The stand-in server's user service over HTTP: sign-in from the seeded
 // users, sign-out, re-login under the same id, the session-invalid fault,
-// operations it does not carry out, and the table-driven server parameters.
+// operations it does not carry out, and the typed handlers of the server table.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/remoting/ROHTTPChannel.h"
 #include "remote/users/hvUsers_Intf.h"
-#include "server/ServerParams.h"
 #include "server/UserService.h"
 #include "tests/server/ServerTestSupport.h"
 
 namespace torvane {
 namespace {
 
-using server::TServerParams;
 using test::MakeClientMessage;
 using test::TTestServer;
 
@@ -182,27 +181,24 @@ TEST_F(UserService, EveryOtherOperationIsAnsweredAsNotSupported) {
         EXPECT_TRUE(server_.Dispatcher().HasOperation("hvUserServices", op.Name)) << op.Name;
 }
 
-// Handlers take the in-parameters by name and set the out-parameters in any
-// order; the reply follows the table. Unset ones go out empty.
-TEST_F(UserService, HandlersReadAndWriteParametersByNameInTableOrder) {
-    const auto& service = ThvUserServices_Proxy::ServiceInfo();
-    server::RegisterServiceOperation(
-        server_.Dispatcher(), service, "AddCompany19", [](TServerParams& p) {
-            const auto* company = p.Record<hvCompany20>("Company");
-            p.SetBoolean("AddressValidVar", true);
-            p.SetInteger("CompanyId", company ? company->CompanyId + 1 : -1);
-            EXPECT_EQ(p.String("SessionId"), "session");
-        });
-    server::RegisterServiceOperation(server_.Dispatcher(), service, "GetCompany23",
-                                     [](TServerParams&) {});
-    server::RegisterServiceOperation(server_.Dispatcher(), service, "GetUser5",
-                                     [](TServerParams& p) {
-                                         p.String("SessionID"); // the operation sends "SessionId"
-                                     });
-    server::RegisterServiceOperation(
-        server_.Dispatcher(), service, "GetUser6", [](TServerParams& p) {
-            p.SetObject("User", std::make_unique<hvUser5>()); // not an hvUser6
-        });
+// Handlers take typed in-parameters and set the out-parameters in any order;
+// the reply follows the table. Unset ones go out empty, and a handler's own
+// error reaches the caller as a fault with its text.
+TEST_F(UserService, HandlersTakeTypedParametersAndTheReplyFollowsTheTable) {
+    server::ThvUserServices_Server table;
+    table.AddCompany19 = [](server::TServerCall&, const std::string& SessionId, hvCompany20* Company,
+                           int32_t& CompanyId, bool& AddressValidVar) {
+        AddressValidVar = true;
+        CompanyId = Company ? Company->CompanyId + 1 : -1;
+        EXPECT_EQ(SessionId, "session");
+    };
+    table.GetCompany23 = [](server::TServerCall&, const std::string&, int32_t,
+                            std::unique_ptr<hvCompany23>&) {};
+    table.GetUser5 = [](server::TServerCall&, const std::string&, int32_t UserId,
+                        std::unique_ptr<hvUser5>&) {
+        throw std::runtime_error("no user " + std::to_string(UserId));
+    };
+    table.Register(server_.Dispatcher());
 
     hvCompany20 company;
     company.CompanyId = 41;
@@ -211,6 +207,8 @@ TEST_F(UserService, HandlersReadAndWriteParametersByNameInTableOrder) {
     service_->AddCompany19("session", &company, id, valid);
     EXPECT_EQ(id, 42);
     EXPECT_TRUE(valid);
+    service_->AddCompany19("session", nullptr, id, valid);
+    EXPECT_EQ(id, -1);
 
     auto out = std::make_unique<hvCompany23>();
     service_->GetCompany23("session", 1, out);
@@ -218,16 +216,12 @@ TEST_F(UserService, HandlersReadAndWriteParametersByNameInTableOrder) {
 
     std::unique_ptr<hvUser5> user5;
     try {
-        service_->GetUser5("session", 1, user5);
+        service_->GetUser5("session", 7, user5);
         FAIL() << "answered";
     } catch (const EROException& e) {
-        EXPECT_NE(std::string(e.what()).find("SessionID"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no user 7"), std::string::npos) << e.what();
     }
-    std::unique_ptr<hvUser6> user6;
-    EXPECT_THROW(service_->GetUser6("session", 1, user6), EROException);
-    EXPECT_THROW(server::RegisterServiceOperation(server_.Dispatcher(), service, "NoSuchOperation",
-                                                  [](TServerParams&) {}),
-                 server::EServerParamError);
+    EXPECT_EQ(server_.Dispatcher().RequestLog().back().FaultName, "EROServerError");
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <set>
 
 #include "platform/remoting/ROBinMessage.h"
-#include "server/ServerParams.h"
 #include "server/ServerSessions.h"
 #include "tests/server/VehicleTestServer.h"
 

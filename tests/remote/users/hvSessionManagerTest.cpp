@@ -13,7 +13,6 @@
 #include "platform/remoting/ROHTTPChannel.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
-#include "server/ServerParams.h"
 #include "server/UserService.h"
 #include "tests/server/ServerTestSupport.h"
 #include "utils/kbxStringFuncs.h"
@@ -21,7 +20,6 @@
 namespace torvane {
 namespace {
 
-using server::TServerParams;
 using test::TTestServer;
 
 constexpr const char* kApplicationID = "{9B2C1D4E-5F60-4718-8293-A4B5C6D7E8F9}";
@@ -30,16 +28,20 @@ constexpr const char* kApplicationID = "{9B2C1D4E-5F60-4718-8293-A4B5C6D7E8F9}";
 // answered from its sessions so that a test has a call that needs a session.
 struct TUserServer {
     TTestServer Server;
-    std::shared_ptr<server::TServerSessions> Sessions =
-        server::RegisterUserService(Server.Dispatcher());
+    std::shared_ptr<server::TUserService> Users =
+        std::make_shared<server::TUserService>(Server.Dispatcher().Database(), nullptr);
+    std::shared_ptr<server::TServerSessions> Sessions = Users->SharedSessions();
 
-    TUserServer() {
-        auto sessions = Sessions;
-        server::RegisterServiceOperation(Server.Dispatcher(), ThvUserServices_Proxy::ServiceInfo(),
-                                         "VerifySessionExists", [sessions](TServerParams& p) {
-                                             sessions->Check(p.String("SessionId"));
-                                             p.SetBoolean("Result", true);
-                                         });
+    TUserServer() { Handlers().Register(Server.Dispatcher()); }
+    // The user service's table with "VerifySessionExists"; a test changes a
+    // handler and registers the table again.
+    server::ThvUserServices_Server Handlers() {
+        server::ThvUserServices_Server table = Users->Handlers();
+        table.VerifySessionExists = [sessions = Sessions](server::TServerCall&, const std::string& SessionId) {
+            sessions->Check(SessionId);
+            return true;
+        };
+        return table;
     }
     std::string Location() { return Server.Http().ServiceURL(); }
     std::vector<server::TServerLogEntry> Log() { return Server.Dispatcher().RequestLog(); }
@@ -303,11 +305,11 @@ TEST_F(SessionManager, TheGuardMeasuresAcrossTheWrapOfTheTick) {
 TEST_F(SessionManager, AReloginThatFailsItselfReachesTheCallerWithoutRecursion) {
     LoginDemo();
     // The server loses every session, the revived one too.
-    server::RegisterServiceOperation(
-        server_.Server.Dispatcher(), ThvUserServices_Proxy::ServiceInfo(), "ReLogin",
-        [](TServerParams&) {
-            hvInvalidSession(server::TServerSessions::kInvalidSessionText).Raise();
-        });
+    server::ThvUserServices_Server table = server_.Handlers();
+    table.ReLogin = [](server::TServerCall&, const std::string&, const std::string&, const std::string&) -> bool {
+        hvInvalidSession(server::TServerSessions::kInvalidSessionText).Raise();
+    };
+    table.Register(server_.Server.Dispatcher());
     server_.Sessions->ExpireAll();
     server_.ClearLog();
     EXPECT_THROW(Verify(), hvInvalidSession);
@@ -316,14 +318,13 @@ TEST_F(SessionManager, AReloginThatFailsItselfReachesTheCallerWithoutRecursion) 
 
     // The failed re-login set no guard and left nothing behind: with the
     // server's re-login working again, the next lost session is revived.
-    auto sessions = server_.Sessions;
-    server::RegisterServiceOperation(
-        server_.Server.Dispatcher(), ThvUserServices_Proxy::ServiceInfo(), "ReLogin",
-        [sessions](TServerParams& p) {
-            server::TServerSession demo;
-            demo.UserId = 1;
-            p.SetBoolean("Result", sessions->Revive(p.String("SessionId"), demo));
-        });
+    table.ReLogin = [sessions = server_.Sessions](server::TServerCall&, const std::string& SessionId,
+                                                  const std::string&, const std::string&) {
+        server::TServerSession demo;
+        demo.UserId = 1;
+        return sessions->Revive(SessionId, demo);
+    };
+    table.Register(server_.Server.Dispatcher());
     server_.ClearLog();
     EXPECT_TRUE(Verify());
     EXPECT_EQ(server_.Calls(),
@@ -386,15 +387,14 @@ TEST_F(SessionManager, ASessionIdThatIsNoGUIDFailsTheLoginAndChangesNothing) {
     LoginDemo();
     const std::string id = manager_.LoginResult()->SessionId;
     const TGUID clientID = GetROMessage(manager_.Location())->ClientID();
-    server::RegisterServiceOperation(server_.Server.Dispatcher(),
-                                     ThvUserServices_Proxy::ServiceInfo(), "Login25",
-                                     [](TServerParams& p) {
-                                         auto result = std::make_unique<hvLoginResult19>();
-                                         result->SessionId = "not-a-guid";
-                                         result->CanAdmin = false;
-                                         p.SetObject("LoginResult", std::move(result));
-                                         p.SetBoolean("Result", true);
-                                     });
+    server::ThvUserServices_Server table = server_.Handlers();
+    table.Login25 = [](server::TServerCall&, hvLoginInfo5*, std::unique_ptr<hvLoginResult19>& LoginResult) {
+        LoginResult = std::make_unique<hvLoginResult19>();
+        LoginResult->SessionId = "not-a-guid";
+        LoginResult->CanAdmin = false;
+        return true;
+    };
+    table.Register(server_.Server.Dispatcher());
     EXPECT_THROW(manager_.Login("{00000000-0000-0000-0000-000000000002}", "viewer", "viewer"),
                  EConvertError);
     EXPECT_TRUE(manager_.LoggedIn());

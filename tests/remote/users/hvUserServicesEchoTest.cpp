@@ -1,8 +1,9 @@
 // A handful of user service operations through the generated proxy and the
 // stand-in server, in the binary message over HTTP, the SOAP message over
-// HTTP and the binary message in-process: the server's echo handler takes
-// the in-parameters by the service table and answers every result and
-// out-parameter with values made from its name; the client checks both sides.
+// HTTP and the binary message in-process: the server's echo handlers take
+// their typed in-parameters from the generated server table and answer every
+// result and out-parameter with values made from its name; the client checks
+// both sides.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,18 +11,19 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/remoting/RODLLChannel.h"
 #include "platform/remoting/ROHTTPChannel.h"
 #include "remote/users/hvUsers_Intf.h"
-#include "server/ServerParams.h"
+#include "server/hvUsers_Server.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"
 #include "tests/server/ServerTestSupport.h"
 
 namespace torvane {
 namespace {
 
-using server::TServerParams;
+using server::TServerCall;
 using test::CompareRecords;
 using test::FillArray;
 using test::FillFields;
@@ -43,9 +45,6 @@ bool BooleanFor(const std::string& op, const std::string& name) {
 }
 std::string StringFor(const std::string& op, const std::string& name) {
     return op + "." + name + " \xC3\xA9 <&>";
-}
-double DoubleFor(const std::string& op, const std::string& name) {
-    return static_cast<double>(Seed(op + "." + name) % 100000) / 8.0;
 }
 // A record writes its nested records and arrays through their getters, so
 // one that was never set arrives as an empty value: the expected value holds
@@ -83,57 +82,135 @@ struct TReceived {
     std::map<std::string, std::unique_ptr<TROComplexType>> Objects;
 };
 
-void RegisterEcho(server::TServerDispatcher& dispatcher, const std::string& op,
-                  std::shared_ptr<TReceived> received) {
-    const TROServiceInfo& service = ThvUserServices_Proxy::ServiceInfo();
-    server::RegisterServiceOperation(dispatcher, service, op, [op, received](TServerParams& p) {
-        for (const TROParamInfo& param : p.Operation().Params) {
-            const std::string name = param.Name;
-            if (param.IsWritten()) {
-                switch (param.Kind) {
-                case TROValueKind::Integer:
-                    received->Texts[name] = std::to_string(p.Integer(name));
-                    break;
-                case TROValueKind::Boolean:
-                    received->Texts[name] = p.Boolean(name) ? "True" : "False";
-                    break;
-                case TROValueKind::String:
-                    received->Texts[name] = p.String(name);
-                    break;
-                case TROValueKind::Double:
-                    received->Texts[name] = std::to_string(p.Double(name));
-                    break;
-                case TROValueKind::Record:
-                case TROValueKind::Array:
-                    received->Objects[name] = p.TakeObject(name);
-                    break;
-                default:
-                    FAIL() << "kind of " << name;
-                }
-                continue;
-            }
-            switch (param.Kind) {
-            case TROValueKind::Integer:
-                p.SetInteger(name, IntegerFor(op, name));
-                break;
-            case TROValueKind::Boolean:
-                p.SetBoolean(name, BooleanFor(op, name));
-                break;
-            case TROValueKind::String:
-                p.SetString(name, StringFor(op, name));
-                break;
-            case TROValueKind::Double:
-                p.SetDouble(name, DoubleFor(op, name));
-                break;
-            case TROValueKind::Record:
-            case TROValueKind::Array:
-                p.SetObject(name, ObjectFor(param.Class(), op, name));
-                break;
-            default:
-                FAIL() << "kind of " << name;
-            }
-        }
-    });
+// The echo of one operation: notes what came in and fills what goes out.
+struct TEcho {
+    std::string Op;
+    std::shared_ptr<TReceived> Received = std::make_shared<TReceived>();
+
+    void In(const char* name, const std::string& value) const { Received->Texts[name] = value; }
+    void In(const char* name, int32_t value) const { Received->Texts[name] = std::to_string(value); }
+    void In(const char* name, bool value) const { Received->Texts[name] = value ? "True" : "False"; }
+    void In(const char* name, double value) const { Received->Texts[name] = std::to_string(value); }
+    template <class T>
+        requires std::is_base_of_v<TROComplexType, T>
+    void In(const char* name, T* value) const {
+        Received->Objects[name] = value ? value->Clone() : nullptr;
+    }
+
+    void Out(const char* name, std::string& value) const { value = StringFor(Op, name); }
+    void Out(const char* name, int32_t& value) const { value = IntegerFor(Op, name); }
+    void Out(const char* name, bool& value) const { value = BooleanFor(Op, name); }
+    template <class T> void Out(const char* name, std::unique_ptr<T>& value) const {
+        value.reset(static_cast<T*>(ObjectFor(T::ClassInfo(), Op, name).release()));
+    }
+    bool Result() const { return BooleanFor(Op, "Result"); }
+};
+
+// The echo handlers of the operations the tests call, by operation.
+server::ThvUserServices_Server EchoTable(std::map<std::string, std::shared_ptr<TReceived>>& received) {
+    auto echo = [&received](const char* op) {
+        TEcho e{op};
+        received[op] = e.Received;
+        return e;
+    };
+    server::ThvUserServices_Server table;
+    table.Login = [e = echo("Login")](TServerCall&, const std::string& Username, const std::string& Password,
+                                      std::string& SessionID, bool& CanAdmin, bool& CanSelect, bool& CanEdit,
+                                      bool& CanLocal, bool& CanSynch) {
+        e.In("Username", Username);
+        e.In("Password", Password);
+        e.Out("SessionID", SessionID);
+        e.Out("CanAdmin", CanAdmin);
+        e.Out("CanSelect", CanSelect);
+        e.Out("CanEdit", CanEdit);
+        e.Out("CanLocal", CanLocal);
+        e.Out("CanSynch", CanSynch);
+        return e.Result();
+    };
+    table.Login25 = [e = echo("Login25")](TServerCall&, hvLoginInfo5* LoginRequest,
+                                          std::unique_ptr<hvLoginResult19>& LoginResult) {
+        e.In("LoginRequest", LoginRequest);
+        e.Out("LoginResult", LoginResult);
+        return e.Result();
+    };
+    table.AddCompany = [e = echo("AddCompany")](
+                           TServerCall&, const std::string& SessionID, const std::string& CompanyName,
+                           const std::string& Address1, const std::string& Address2, const std::string& City,
+                           const std::string& Region, const std::string& PostalCode, const std::string& Country,
+                           const std::string& Phone, const std::string& Fax, const std::string& Email,
+                           const std::string& Notes, bool Active, const std::string& ExpireDate,
+                           const std::string& Application, const std::string& Contact, const std::string& AppKey,
+                           double BillingRate, const std::string& BillingPeriod,
+                           const std::string& RegisteredCompany, const std::string& RegisteredEmail,
+                           const std::string& TempAppKey, int32_t& CompanyID) {
+        e.In("SessionID", SessionID);
+        e.In("CompanyName", CompanyName);
+        e.In("Address1", Address1);
+        e.In("Address2", Address2);
+        e.In("City", City);
+        e.In("Region", Region);
+        e.In("PostalCode", PostalCode);
+        e.In("Country", Country);
+        e.In("Phone", Phone);
+        e.In("Fax", Fax);
+        e.In("Email", Email);
+        e.In("Notes", Notes);
+        e.In("Active", Active);
+        e.In("ExpireDate", ExpireDate);
+        e.In("Application", Application);
+        e.In("Contact", Contact);
+        e.In("AppKey", AppKey);
+        e.In("BillingRate", BillingRate);
+        e.In("BillingPeriod", BillingPeriod);
+        e.In("RegisteredCompany", RegisteredCompany);
+        e.In("RegisteredEmail", RegisteredEmail);
+        e.In("TempAppKey", TempAppKey);
+        e.Out("CompanyID", CompanyID);
+        return e.Result();
+    };
+    table.GetCompanyAttributeDenials = [e = echo("GetCompanyAttributeDenials")](
+                                           TServerCall&, const std::string& SessionId, int32_t CompanyId,
+                                           std::unique_ptr<hvIntegerArray>& CategoryIds,
+                                           std::unique_ptr<hvIntegerArray>& GroupIds) {
+        e.In("SessionId", SessionId);
+        e.In("CompanyId", CompanyId);
+        e.Out("CategoryIds", CategoryIds);
+        e.Out("GroupIds", GroupIds);
+    };
+    table.SelectLeadOptions = [e = echo("SelectLeadOptions")](TServerCall&, const std::string& SessionId,
+                                                              std::unique_ptr<hvStringArray>& LeadSources,
+                                                              std::unique_ptr<hvStringArray>& LeadTypes) {
+        e.In("SessionId", SessionId);
+        e.Out("LeadSources", LeadSources);
+        e.Out("LeadTypes", LeadTypes);
+    };
+    table.SetCompanyQuorvex8 = [e = echo("SetCompanyQuorvex8")](
+                                   TServerCall&, const std::string& SessionId, int32_t CompanyId, bool Quorvex,
+                                   hvIntegerArray* Manufacturers, hvQuorvexOptions5* QuorvexOptions,
+                                   hvQuorvexAttribute3Array* QuorvexAttributes) {
+        e.In("SessionId", SessionId);
+        e.In("CompanyId", CompanyId);
+        e.In("Quorvex", Quorvex);
+        e.In("Manufacturers", Manufacturers);
+        e.In("QuorvexOptions", QuorvexOptions);
+        e.In("QuorvexAttributes", QuorvexAttributes);
+    };
+    table.GetMultipleStructures2 = [e = echo("GetMultipleStructures2")](
+                                       TServerCall&, const std::string& SessionId, hvCompanyStructRequest* Request,
+                                       std::unique_ptr<hvCompanyStructResponse>& Response) {
+        e.In("SessionId", SessionId);
+        e.In("Request", Request);
+        e.Out("Response", Response);
+    };
+    table.GetCompany24 = [e = echo("GetCompany24")](TServerCall&, const std::string& SessionId, int32_t CompanyId,
+                                                    hvRequestCompany* Request,
+                                                    std::unique_ptr<hvCompany23>& Company) {
+        e.In("SessionId", SessionId);
+        e.In("CompanyId", CompanyId);
+        e.In("Request", Request);
+        e.Out("Company", Company);
+    };
+    return table;
 }
 
 enum class Transport { BinaryHTTP, SOAPHTTP, BinaryInProcess };
@@ -141,12 +218,7 @@ enum class Transport { BinaryHTTP, SOAPHTTP, BinaryInProcess };
 class UserServiceEcho : public ::testing::TestWithParam<Transport> {
 protected:
     void SetUp() override {
-        for (const char* op :
-             {"Login", "Login25", "AddCompany", "GetCompanyAttributeDenials", "SelectLeadOptions",
-              "SetCompanyQuorvex8", "GetMultipleStructures2", "GetCompany24"}) {
-            received_[op] = std::make_shared<TReceived>();
-            RegisterEcho(server_.Dispatcher(), op, received_[op]);
-        }
+        EchoTable(received_).Register(server_.Dispatcher());
         IROTransportChannel channel;
         switch (GetParam()) {
         case Transport::BinaryHTTP:
