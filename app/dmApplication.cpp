@@ -19,6 +19,7 @@
 
 #include "app/DesktopAlert.h"
 #include "app/ExceptionHandlers.h"
+#include "app/GridServices.h"
 #include "app/LookAndFeel.h"
 #include "app/PrintSystem.h"
 #include "app/TaskDialog.h"
@@ -490,6 +491,7 @@ TApplicationData::~TApplicationData() {
     // start-up failed.
     FRecentVehicles.clear();
     FPrintSystem.reset();
+    FGridServices.reset(); // it refers to the main settings store
     if (keepStored) {
         if (FSettings)
             FSettings->Clear(false);
@@ -1044,6 +1046,14 @@ TPrintSystem* TApplicationData::GetPrintSystem() {
     if (!FPrintSystem)
         FPrintSystem = std::make_unique<TPrintSystem>(*GetSettings(), GetPrintingFolder(), PopupParent());
     return FPrintSystem.get();
+}
+
+TGridServices* TApplicationData::GetGridServices() {
+    if (!FGridServices) {
+        FGridServices = std::make_unique<TGridServices>(*GetSettings(), GetAppDataFolder());
+        FGridServices->SetDefaultsRestored(FDefaultsRestored);
+    }
+    return FGridServices.get();
 }
 
 void TApplicationData::LoadPrintSettings() {

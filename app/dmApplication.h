@@ -27,6 +27,7 @@
 namespace torvane {
 
 class TDesktopAlert;
+class TGridServices;
 class TPrintSystem;
 class TImageList;
 class TkbxHistory;
@@ -194,6 +195,9 @@ public:
     // The printer, print styles, preview and report folder settings
     // (printing folder below the application data folder).
     TPrintSystem* GetPrintSystem();
+    // The grid layouts ("GridViews/" below the application data folder),
+    // the customisation switch and the watermark pictures of the pages.
+    TGridServices* GetGridServices();
 
     bool GetShowUniversalProducts();
     bool GetSuppressBlankValues() const { return FSuppressBlankValues; }
@@ -403,6 +407,7 @@ private:
     std::unique_ptr<ISchedulingData> FSchedulingData;
     std::unique_ptr<IDataAbstractData> FDataAbstractData;
     std::unique_ptr<TPrintSystem> FPrintSystem;
+    std::unique_ptr<TGridServices> FGridServices;
 
     bool FDestroying = false;
     bool FLoginFailed = false;
