@@ -160,6 +160,12 @@ TSolverSection& TSolverBase::AddSection(const QString& name, const QString& capt
     return FSections.back();
 }
 
+void TSolverBase::SetRestacked(const QString& name, bool restacked) {
+    for (TSolverSection& section : FSections)
+        if (section.Name == name)
+            section.Restacked = restacked;
+}
+
 TImageEx* TSolverBase::AddSolutionPicture(QWidget* panel, int imageIndex) {
     auto* picture = new TImageEx(panel);
     picture->setObjectName(QStringLiteral("SolutionImage"));

@@ -86,6 +86,8 @@ protected:
     // given height.
     TSolverSection& AddSection(const QString& name, const QString& caption, int panelHeight,
                                TSectionCollapse collapse = TSectionCollapse::Arrange, bool bottomBorder = true);
+    // Whether ArrangePanels restacks the section of that name (default yes).
+    void SetRestacked(const QString& name, bool restacked);
     // The 48 by 48 picture of a solution panel at (8, 8), from the main
     // window's 48-pixel list.
     TImageEx* AddSolutionPicture(QWidget* panel, int imageIndex);

@@ -9,6 +9,11 @@
 #include "app/NavigatorFrames.h"
 #include "app/fMain.h"
 #include "solvers/fCircuitSolvers.h"
+#include "solvers/fCrossoverSolvers.h"
+#include "solvers/fEnclosureSolvers.h"
+#include "solvers/fFilterSolvers.h"
+#include "solvers/fFractionSolver.h"
+#include "solvers/fMetricSolver.h"
 #include "solvers/fOhmsLawSolvers.h"
 #include "solvers/fResistorSolver.h"
 #include "solvers/fSolverBase.h"
@@ -30,6 +35,8 @@ struct TLockUpdate {
 
 const std::vector<TSolverClassRow>& SolverClassTable() {
     static const std::vector<TSolverClassRow> table = {
+        {2, PageClassOf<TCapacitySolver>()},
+        {3, PageClassOf<TNarrowBandPassSolver>()},
         {5, PageClassOf<TCurrentSolver>()},
         {6, PageClassOf<TPowerSolver>()},
         {7, PageClassOf<TResistanceSolver>()},
@@ -37,6 +44,18 @@ const std::vector<TSolverClassRow>& SolverClassTable() {
         {9, PageClassOf<TParallelSolver>()},
         {10, PageClassOf<TResistorSolver>()},
         {11, PageClassOf<TSeriesSolver>()},
+        {12, PageClassOf<TZobelSolver>()},
+        {14, PageClassOf<TPortLengthSolver>()},
+        {15, PageClassOf<TFractionSolver>()},
+        {17, PageClassOf<TRectangleSolver>()},
+        {18, PageClassOf<TCylinderSolver>()},
+        {19, PageClassOf<TWedge1Solver>()},
+        {20, PageClassOf<TWedge2Solver>()},
+        {23, PageClassOf<TTwoWayFirstOrderSolver>()},
+        {24, PageClassOf<TTwoWaySecondOrderSolver>()},
+        {25, PageClassOf<TTwoWayThirdOrderSolver>()},
+        {26, PageClassOf<TTwoWayFourthOrderSolver>()},
+        {27, PageClassOf<TMetricSolver>()},
     };
     return table;
 }

@@ -18,6 +18,7 @@
 #include "solvers/fCircuitSolvers.h"
 #include "solvers/fOhmsLawSolvers.h"
 #include "solvers/fResistorSolver.h"
+#include "solvers/fSolverBase.h"
 #include "solvers/fSolverList.h"
 #include "solvers/fSolvers.h"
 #include "tests/solvers/SolverTestSupport.h"
@@ -168,11 +169,37 @@ TEST_F(SolversPageTest, OnlyCalculatorIdsHaveAFrameClass) {
     EXPECT_EQ(TSolversPage::FindSolverClass(29), nullptr);
     EXPECT_EQ(TSolversPage::FindSolverClass(0), nullptr);
     EXPECT_EQ(TSolversPage::FindSolverClass(7), PageClassOf<TResistanceSolver>());
-    // Every class belongs to a calculator node of the tree.
-    for (const TSolverClassRow& row : SolverClassTable()) {
-        ASSERT_NE(FindSolverTreeRow(row.SolverId), nullptr) << row.SolverId;
-        EXPECT_TRUE(SolverTreeChildren(row.SolverId).empty()) << row.SolverId;
+    // Every calculator of the tree has its class, and every class a node.
+    for (const TSolverTreeRow& row : SolverTree()) {
+        const bool calculator = SolverTreeChildren(row.Id).empty();
+        EXPECT_EQ(TSolversPage::FindSolverClass(row.Id) != nullptr, calculator) << row.Caption;
     }
+    EXPECT_EQ(SolverClassTable().size(), 21u);
+    const int order[] = {2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 17, 18, 19, 20, 23, 24, 25, 26, 27};
+    for (std::size_t i = 0; i < SolverClassTable().size(); ++i)
+        EXPECT_EQ(SolverClassTable()[i].SolverId, order[i]);
+}
+
+TEST_F(SolversPageTest, EveryCalculatorOpensFromTheTreeAndFromTheList) {
+    form->resize(900, 600);
+    ASSERT_TRUE(ShowAndActivate(*form));
+    for (const TSolverClassRow& row : SolverClassTable()) {
+        tree->ClickNode(row.SolverId);
+        QWidget* sheet = Page()->PageControl()->currentWidget();
+        ASSERT_NE(sheet, Page()->CategorySheet()) << row.SolverId;
+        ASSERT_EQ(sheet->findChildren<TSolverBase*>(Qt::FindDirectChildrenOnly).size(), 1u);
+        EXPECT_TRUE(sheet->findChild<TSolverBase*>()->metaObject()->inherits(row.FrameClass)) << row.SolverId;
+    }
+    EXPECT_EQ(SolverTabCount(), 21);
+    // From the list of each calculator's group: the same frames again.
+    for (const TSolverClassRow& row : SolverClassTable()) {
+        tree->ClickNode(FindSolverTreeRow(row.SolverId)->ParentId);
+        QWidget* before = Page()->PageControl()->widget(Page()->FindSolverTab(row.FrameClass));
+        DoubleClickRow(FindSolverTreeRow(row.SolverId)->Caption);
+        EXPECT_EQ(Page()->PageControl()->currentWidget(), before) << row.SolverId;
+        EXPECT_EQ(tree->SelectedId(), row.SolverId);
+    }
+    EXPECT_EQ(SolverTabCount(), 21);
 }
 
 TEST_F(SolversPageTest, ActivatingThePageMakesItsNavigationGroupActive) {
