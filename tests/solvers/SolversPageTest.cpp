@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
 
 #include "app/GridView.h"
+#include "app/TaskDialog.h"
+#include "app/dmApplication.h"
+#include "utils/kbxSettings.h"
 #include "app/fMain.h"
 #include "solvers/SolverSpinEdit.h"
 #include "solvers/SolverViews.h"
@@ -205,6 +209,43 @@ TEST_F(SolversPageTest, EveryCalculatorOpensFromTheTreeAndFromTheList) {
 TEST_F(SolversPageTest, ActivatingThePageMakesItsNavigationGroupActive) {
     tree->ClickNode(1);
     EXPECT_EQ(form->ActiveNavigationGroup(), TSolversPage::kNavigationGroup);
+}
+
+} // namespace
+} // namespace torvane::test
+
+namespace torvane::test {
+namespace {
+
+// The list's grid layout through the application data module's grid
+// services: kept as "Solvers" under its revision, customising by the
+// "AdvancedGrids" setting.
+TEST(SolversListLayout, IsKeptAsSolversUnderItsRevision) {
+    SetCommandLineParameters({"/NoInternetCheck"});
+    {
+        TApplicationData data(nullptr);
+        TSolversList list;
+        list.ApplySettings();
+        EXPECT_FALSE(list.SolversGrid()->Customizing());
+        data.GetSettings()->WriteBool("AdvancedGrids", true);
+        list.ApplySettings();
+        EXPECT_TRUE(list.SolversGrid()->Customizing());
+
+        list.SaveLayout();
+        const std::string folder = data.GetAppDataFolder() + "GridViews/";
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "SolversView.dat")));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "SolversFilter.dat")));
+        EXPECT_EQ(data.GetSettings()->ReadString("SolversViewRevision", ""), TSolversList::kLayoutRevision);
+
+        // A layout of another revision is reset, with a word to the user.
+        data.GetSettings()->WriteString("SolversViewRevision", "{older}");
+        list.SolversGrid()->setColumnWidth(0, 50);
+        TTaskDialogRecorder dialogs;
+        list.LoadLayout();
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_NE(dialogs.Contents()[0].find("problem solver"), std::string::npos);
+    }
+    SetCommandLineParameters({});
 }
 
 } // namespace
