@@ -43,12 +43,13 @@ function(torvane_expose_test_headers target)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
-# torvane_add_test(<name> SOURCES ... LIBS ... [QT] [LABELS ...])
+# torvane_add_test(<name> SOURCES ... LIBS ... [QT] [PREFIX <text>] [LABELS ...])
 # One GoogleTest executable. Tests run with TORVANE_HOME pointed at a fresh
 # temporary folder by the shared test main. QT tests run offscreen and are
-# discovered when the tests run, never at build time.
+# discovered when the tests run, never at build time. PREFIX goes before
+# every discovered test name (so `ctest -R <prefix>` selects a suite family).
 function(torvane_add_test name)
-  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "QT" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} torvane_test_support GTest::gtest GTest::gmock)
   if(T_QT)
@@ -61,10 +62,11 @@ function(torvane_add_test name)
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "${T_PREFIX}"
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${env}" LABELS "qt;${T_LABELS}" TIMEOUT 120)
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}" TIMEOUT 120)
   endif()
 endfunction()

@@ -14,6 +14,7 @@
 namespace torvane {
 
 class TApplicationData;
+class TGridServices;
 class TPrintSystem;
 
 // How a message is shown.
@@ -60,6 +61,10 @@ public:
     virtual void LoadPrintSettings(bool /*defaultsRestored*/) {}
     virtual void SavePrintSettings() {}
     virtual void FreePrintSystem() {}
+    // The pages' grid layouts, customisation switch and watermarks, kept
+    // below the application data folder.
+    virtual TGridServices* GetGridServices() { return nullptr; }
+    virtual void FreeGridServices() {}
 
     // The time the checks and commands go by (tests set it).
     virtual TDateTime Now();

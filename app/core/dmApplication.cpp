@@ -413,7 +413,9 @@ TApplicationData::~TApplicationData() {
     // 4. Settings are written when their stores are freed, unless the
     // start-up failed.
     FRecentVehicles.clear();
+    // Both refer to the main settings store.
     FUi->FreePrintSystem();
+    FUi->FreeGridServices();
     if (keepStored) {
         if (FSettings)
             FSettings->Clear(false);
@@ -963,6 +965,8 @@ void TApplicationData::SaveRecentVehicles() {
 // --- print settings ---------------------------------------------------------------------
 
 TPrintSystem* TApplicationData::GetPrintSystem() { return FUi->GetPrintSystem(); }
+
+TGridServices* TApplicationData::GetGridServices() { return FUi->GetGridServices(); }
 
 void TApplicationData::LoadPrintSettings() {
     FUi->LoadPrintSettings(FDefaultsRestored);

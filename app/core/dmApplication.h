@@ -21,6 +21,7 @@
 
 namespace torvane {
 
+class TGridServices;
 class TPrintSystem;
 class TkbxHistory;
 class TkbxSettings;
@@ -198,6 +199,10 @@ public:
     // (printing folder below the application data folder); null without a
     // user interface.
     TPrintSystem* GetPrintSystem();
+    // The grid layouts ("GridViews/" below the application data folder),
+    // the customisation switch and the watermark pictures of the pages;
+    // null without a user interface.
+    TGridServices* GetGridServices();
 
     bool GetShowUniversalProducts();
     bool GetSuppressBlankValues() const { return FSuppressBlankValues; }

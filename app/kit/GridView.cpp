@@ -43,7 +43,19 @@ void TGridProxyModel::SetAnsiSort(bool on) {
     invalidate();
 }
 
+void TGridProxyModel::SetCompareFunction(TCompareFunction compare) {
+    compare_ = std::move(compare);
+    invalidate();
+}
+
 bool TGridProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (!compare_)
+        return ColumnLessThan(left, right);
+    const int result = ColumnLessThan(left, right) ? -1 : ColumnLessThan(right, left) ? 1 : 0;
+    return compare_(left, right, result) < 0;
+}
+
+bool TGridProxyModel::ColumnLessThan(const QModelIndex& left, const QModelIndex& right) const {
     if (ansiSort_) {
         const QVariant a = left.data(sortRole());
         const QVariant b = right.data(sortRole());

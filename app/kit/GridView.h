@@ -45,13 +45,22 @@ public:
     bool AnsiSort() const { return ansiSort_; }
     void SetAnsiSort(bool on);
 
+    // The grid's compare event: called for every pair of source rows the
+    // proxy orders, with the sort column's own result (-1, 0 or 1); its
+    // answer is the order used. Empty: the column's result stands.
+    using TCompareFunction = std::function<int(const QModelIndex& left, const QModelIndex& right, int result)>;
+    void SetCompareFunction(TCompareFunction compare);
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    bool ColumnLessThan(const QModelIndex& left, const QModelIndex& right) const;
+
     std::map<int, QStringList> filters_;
     bool ansiSort_ = false;
+    TCompareFunction compare_;
 };
 
 class TGridView : public QTreeView {

@@ -24,12 +24,23 @@ public:
     virtual void DoRefresh() = 0;
 };
 
+// The role under which a category tree's node keeps its data (column 0):
+// the category object, or the solver id of the calculator tree.
+inline constexpr int kCategoryNodeDataRole = Qt::UserRole;
+
 // The category-tree frames.
 class ICategoriesFrame {
 public:
     virtual ~ICategoriesFrame() = default;
     // Refills the frame's tree.
     virtual void RebuildTree() = 0;
+    // Selects the node whose data is Data and, when Open, opens it as a
+    // click would; nothing when no node has the data or it is already
+    // selected. The category frames override it (the default has no tree).
+    virtual void SelectNodeByData(const QVariant& data, bool open) {
+        (void)data;
+        (void)open;
+    }
 };
 
 // The vehicle category frame.

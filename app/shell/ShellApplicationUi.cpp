@@ -5,6 +5,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/DesktopAlert.h"
 #include "app/kit/ExceptionHandlers.h"
+#include "app/kit/GridServices.h"
 #include "app/kit/PrintSystem.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fAddFavorite.h"
@@ -159,6 +160,17 @@ void TShellApplicationUi::SavePrintSettings() {
 }
 
 void TShellApplicationUi::FreePrintSystem() { printSystem_.reset(); }
+
+TGridServices* TShellApplicationUi::GetGridServices() {
+    if (!gridServices_ && ApplicationData != nullptr) {
+        gridServices_ =
+            std::make_unique<TGridServices>(*ApplicationData->GetSettings(), ApplicationData->GetAppDataFolder());
+        gridServices_->SetDefaultsRestored(ApplicationData->DefaultsRestored());
+    }
+    return gridServices_.get();
+}
+
+void TShellApplicationUi::FreeGridServices() { gridServices_.reset(); }
 
 TDateTime TShellApplicationUi::Now() { return CommandNow(); }
 

@@ -43,6 +43,8 @@ public:
     void LoadPrintSettings(bool defaultsRestored) override;
     void SavePrintSettings() override;
     void FreePrintSystem() override;
+    TGridServices* GetGridServices() override;
+    void FreeGridServices() override;
     TDateTime Now() override;
     int ScreenLogicalDpi() override;
     void ShowHelp(int context) override;
@@ -57,6 +59,7 @@ private:
     std::function<TImageList*()> images32_;
     std::unique_ptr<TDesktopAlert> desktopAlert_;
     std::unique_ptr<TPrintSystem> printSystem_;
+    std::unique_ptr<TGridServices> gridServices_;
 };
 
 // The desktop alert of the application data module's user interface (null

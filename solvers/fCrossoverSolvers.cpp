@@ -1,0 +1,178 @@
+#include "fCrossoverSolvers.h"
+
+#include <QLineEdit>
+
+#include "solvers/SolverSections.h"
+#include "solvers/SolverSpinEdit.h"
+#include "solvers/core/CrossoverSolvers.h"
+
+namespace torvane {
+
+namespace {
+
+// Header and content names of the alignment sections in design order.
+const char* const kSectionNames[] = {"FirstOrder", "SecondOrder", "ThirdOrder", "Fourth", "Fifth", "Sixth"};
+
+} // namespace
+
+// --- Common input section -----------------------------------------------------------
+
+TTwoWayCrossoverSolver::TTwoWayCrossoverSolver(QWidget* owner) : TSolverBase(owner) {
+    QWidget* input = AddSection("Input", "Input Values", solver_grid::PanelHeight(2)).Panel;
+    FTweeter = AddGridInput(input, 1, 1, "Tweeter:", "TweeterSpinEdit", "Ohms", 8);
+    FFrequency = AddGridInput(input, 2, 1, "Frequency:", "FrequencySpinEdit", "Hertz (Hz)", 60);
+    FWoofer = AddGridInput(input, 1, 2, "Woofer:", "WooferSpinEdit", "Ohms", 8);
+}
+
+TTwoWayCrossoverSolver::TPartBoxes TTwoWayCrossoverSolver::AddAlignmentSection(const QString& name,
+                                                                               const QString& caption, int rows,
+                                                                               int sectionNumber,
+                                                                               TSectionCollapse collapse) {
+    QWidget* panel = AddSection(name, caption, solver_grid::PanelHeight(rows), collapse).Panel;
+    TPartBoxes boxes;
+    for (int row = 1; row <= rows; ++row) {
+        const QString suffix = sectionNumber > 0 ? QStringLiteral("%1%2Edit").arg(row).arg(sectionNumber)
+                                                 : QStringLiteral("%1Edit").arg(row);
+        boxes.L.push_back(
+            AddGridOutput(panel, row, 1, QStringLiteral("L%1:").arg(row), QStringLiteral("L") + suffix, "mHy"));
+        boxes.C.push_back(
+            AddGridOutput(panel, row, 2, QStringLiteral("C%1:").arg(row), QStringLiteral("C") + suffix, "µfd"));
+    }
+    return boxes;
+}
+
+void TTwoWayCrossoverSolver::BindInputs(const std::vector<TSolverSpinEdit*>& keyUpInputs,
+                                        std::function<void(QObject*)> keyUp,
+                                        std::function<void(QObject*)> valueChanged) {
+    for (TSolverSpinEdit* edit : keyUpInputs)
+        BindKeyUp(edit, keyUp);
+    for (TSolverSpinEdit* edit : {FTweeter, FFrequency, FWoofer})
+        BindValueChanged(edit, valueChanged);
+}
+
+// --- First order ---------------------------------------------------------------------
+
+TTwoWayFirstOrderSolver::TTwoWayFirstOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
+    FParts = AddAlignmentSection(kSectionNames[0], "Butterworth", 1);
+    BindInputs({TweeterSpinEdit(), FrequencySpinEdit(), WooferSpinEdit()},
+               [this](QObject* sender) { TweeterSpinEditKeyUp(sender); },
+               [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
+    Calculate();
+}
+
+void TTwoWayFirstOrderSolver::Calculate() {
+    const TFirstOrderParts parts =
+        SolveFirstOrderCrossover(TweeterSpinEdit()->Value(), FrequencySpinEdit()->Value(), WooferSpinEdit()->Value());
+    ShowResult(FParts.C[0], parts.C1);
+    ShowResult(FParts.L[0], parts.L1);
+}
+
+void TTwoWayFirstOrderSolver::TweeterSpinEditKeyUp(QObject* sender) {
+    if (IsPositiveInput(sender))
+        Calculate();
+}
+
+void TTwoWayFirstOrderSolver::ImpedanceSpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
+
+// --- Second order --------------------------------------------------------------------
+
+TTwoWaySecondOrderSolver::TTwoWaySecondOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
+    const auto& alignments = SecondOrderAlignments();
+    for (std::size_t s = 0; s < alignments.size(); ++s) {
+        // The last section only shows or hides.
+        const TSectionCollapse collapse = s == 3 ? TSectionCollapse::ShowHideOnly : TSectionCollapse::Arrange;
+        FSections.push_back(AddAlignmentSection(kSectionNames[s], alignments[s].Caption, 2, static_cast<int>(s) + 1,
+                                                collapse));
+    }
+    BindInputs({TweeterSpinEdit()}, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
+               [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
+    Calculate();
+}
+
+void TTwoWaySecondOrderSolver::Calculate() {
+    const long double tweeter = TweeterSpinEdit()->Value();
+    const long double frequency = FrequencySpinEdit()->Value();
+    const long double woofer = WooferSpinEdit()->Value();
+    const auto& alignments = SecondOrderAlignments();
+    for (std::size_t s = 0; s < alignments.size(); ++s) {
+        const TSecondOrderParts parts = SolveSecondOrderCrossover(alignments[s], tweeter, frequency, woofer);
+        for (std::size_t row = 0; row < 2; ++row)
+            ShowResult(FSections[s].C[row], parts.C[row]);
+        for (std::size_t row = 0; row < 2; ++row)
+            ShowResult(FSections[s].L[row], parts.L[row]);
+    }
+}
+
+void TTwoWaySecondOrderSolver::ImpedanceSpinEditKeyUp(QObject* sender) {
+    if (IsPositiveInput(sender))
+        Calculate();
+}
+
+void TTwoWaySecondOrderSolver::ImpedanceSpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
+
+// --- Third order ---------------------------------------------------------------------
+
+TTwoWayThirdOrderSolver::TTwoWayThirdOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
+    FParts = AddAlignmentSection(kSectionNames[0], "Butterworth", 3);
+    BindInputs({TweeterSpinEdit(), FrequencySpinEdit(), WooferSpinEdit()},
+               [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
+               [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
+    Calculate();
+}
+
+void TTwoWayThirdOrderSolver::Calculate() {
+    const TThirdOrderParts parts =
+        SolveThirdOrderCrossover(TweeterSpinEdit()->Value(), FrequencySpinEdit()->Value(), WooferSpinEdit()->Value());
+    for (std::size_t row = 0; row < 3; ++row) {
+        ShowResult(FParts.C[row], parts.C[row]);
+        ShowResult(FParts.L[row], parts.L[row]);
+    }
+}
+
+void TTwoWayThirdOrderSolver::ImpedanceSpinEditKeyUp(QObject* sender) {
+    if (IsPositiveInput(sender))
+        Calculate();
+}
+
+void TTwoWayThirdOrderSolver::ImpedanceSpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
+
+// --- Fourth order --------------------------------------------------------------------
+
+TTwoWayFourthOrderSolver::TTwoWayFourthOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
+    const auto& alignments = FourthOrderAlignments();
+    for (std::size_t s = 0; s < alignments.size(); ++s) {
+        // The fourth to sixth sections only show or hide; the fifth and
+        // sixth keep their design place when the others are restacked.
+        const TSectionCollapse collapse = s >= 3 ? TSectionCollapse::ShowHideOnly : TSectionCollapse::Arrange;
+        FSections.push_back(AddAlignmentSection(kSectionNames[s], alignments[s].Caption, 4, static_cast<int>(s) + 1,
+                                                collapse));
+        if (s >= 4)
+            SetRestacked(kSectionNames[s], false);
+    }
+    BindInputs({TweeterSpinEdit()}, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
+               [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
+    Calculate();
+}
+
+void TTwoWayFourthOrderSolver::Calculate() {
+    const long double tweeter = TweeterSpinEdit()->Value();
+    const long double frequency = FrequencySpinEdit()->Value();
+    const long double woofer = WooferSpinEdit()->Value();
+    const auto& alignments = FourthOrderAlignments();
+    for (std::size_t s = 0; s < alignments.size(); ++s) {
+        const TFourthOrderParts parts = SolveFourthOrderCrossover(alignments[s], tweeter, frequency, woofer);
+        for (std::size_t row = 0; row < 4; ++row)
+            ShowResult(FSections[s].C[row], parts.C[row]);
+        for (std::size_t row = 0; row < 4; ++row)
+            ShowResult(FSections[s].L[row], parts.L[row]);
+    }
+}
+
+void TTwoWayFourthOrderSolver::ImpedanceSpinEditKeyUp(QObject* sender) {
+    if (IsPositiveInput(sender))
+        Calculate();
+}
+
+void TTwoWayFourthOrderSolver::ImpedanceSpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
+
+} // namespace torvane

@@ -1,0 +1,24 @@
+#pragma once
+// TFractionSolver: a fraction as a decimal. Numerator and denominator step
+// by whole numbers from 1.
+#include "solvers/fSolverBase.h"
+
+class QLineEdit;
+
+namespace torvane {
+
+class TFractionSolver : public TSolverBase {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TFractionSolver(QWidget* owner = nullptr);
+    void Calculate();
+    void NumeratorSpinEditKeyUp(QObject* sender);
+    void Power1SpinEditPropertiesEditValueChanged(QObject* sender);
+
+private:
+    TSolverSpinEdit* FNumerator = nullptr;
+    TSolverSpinEdit* FDenominator = nullptr;
+    QLineEdit* FSolution = nullptr;
+};
+
+} // namespace torvane

@@ -1,0 +1,26 @@
+#include "SolverTestSupport.h"
+
+#include <QAbstractSpinBox>
+#include <QTest>
+
+#include "solvers/SolverSections.h"
+
+namespace torvane::test {
+
+QString Output(const QWidget& frame, const QString& name) { return Child<QLineEdit>(frame, name)->text(); }
+
+void TypeInto(QWidget* input, const QString& text) {
+    input->setFocus();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(input))
+        spin->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(input, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(input, text);
+}
+
+void ClickExpandButton(const QWidget& frame, const QString& section) {
+    QTest::mouseClick(Child<TExpandButton>(frame, section + "ExpandButton"), Qt::LeftButton);
+}
+
+} // namespace torvane::test
