@@ -1,83 +1,28 @@
 #pragma once
-// What the window tests share: a fresh home, the stand-in server on an
-// ephemeral loopback port with every service (plus the routes a fixture adds
-// before it starts), torvane.conf pointing the content host at it, task
-// dialogs answered by a recorder, registry helpers and an event wait.
-#include <gtest/gtest.h>
-
+// What the window tests share: the application test fixture's server, home
+// and registry helpers, with task dialogs answered by a recorder and an
+// event wait.
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/kit/TaskDialog.h"
-#include "server/ServerDatabase.h"
-#include "server/ServerDispatcher.h"
-#include "server/StandInServer.h"
-#include "tests/support/TestHome.h"
+#include "tests/app/core/CoreTestFixture.h"
 
 namespace torvane::test {
 
-class AppTestFixture : public ::testing::Test {
+class AppTestFixture : public CoreTestFixture {
 protected:
-    struct TServerOptions {
-        // Registers the dispatcher as the in-process server.
-        bool InProcess = true;
-        // Writes torvane.conf with the default test configuration for the
-        // server's port (off: the fixture writes its own).
-        bool WriteConfig = true;
-    };
-
-    // Frees the remoting channels and messages, clears the command line,
-    // starts the server on a fresh data folder (named after folderPrefix),
-    // creates the home and the task dialog recorder.
+    // The server as CoreTestFixture starts it, and the task dialog recorder.
     void StartServer(const std::string& folderPrefix, TServerOptions options);
     void StartServer(const std::string& folderPrefix) { StartServer(folderPrefix, TServerOptions()); }
-    // Routes of the content host added before the server starts.
-    virtual void AddRoutes(httplib::Server& http);
-    // Stops the HTTP side (nothing when already stopped).
-    void StopServer();
-    // Undoes StartServer: frees the recorder and the channels, unregisters
-    // and stops the server, removes the home and the data folder.
+    // Frees the recorder, then shuts the server down.
     void ShutDownServer();
-
-    // A fresh, empty home in place of the current one (no torvane.conf).
-    void RenewHome();
-    TestHome& Home() { return *home_; }
-
-    // The content host "127.0.0.1:<port>" of the running server.
-    std::string ContentHost() const { return "127.0.0.1:" + std::to_string(port_); }
-    int Port() const { return port_; }
-    server::TServerDispatcher& Dispatcher() { return *dispatcher_; }
-    server::TServerDatabase& Database() { return *database_; }
-    // Names of the operations the server received ("Login25", ...).
-    std::vector<std::string> ReceivedOperations() const;
-
-    // Stores a login (user and encrypted password) as the last one used.
-    static void StoreLogin(const std::string& user, const std::string& password);
-
-    // Registry access (HKEY_CURRENT_USER) through a fresh registry object;
-    // writing throws when the key cannot be opened.
-    static void WriteString(const std::string& key, const std::string& name, const std::string& value);
-    static void WriteBool(const std::string& key, const std::string& name, bool value);
-    static void WriteInteger(const std::string& key, const std::string& name, int value);
-    static bool ValueExists(const std::string& key, const std::string& name);
-    // The value, or fallback when the key or the value is missing.
-    static std::string ReadStringOr(const std::string& key, const std::string& name, const std::string& fallback);
 
     // Lets queued events run until the condition holds (at most timeoutMs).
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
     std::unique_ptr<TTaskDialogRecorder> dialogs_;
-
-private:
-    std::unique_ptr<TestHome> home_;
-    std::string dataFolder_;
-    std::shared_ptr<server::TServerDatabase> database_;
-    std::shared_ptr<server::TServerDispatcher> dispatcher_;
-    std::unique_ptr<server::TStandInServer> server_;
-    int port_ = 0;
-    bool inProcess_ = false;
 };
 
 } // namespace torvane::test

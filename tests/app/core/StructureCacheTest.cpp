@@ -3,16 +3,13 @@
 // files; pruning of empty categories.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
 
-#include "SelectionFixture.h"
-#include "app/shell/ShellApplicationUi.h"
-#include "app/kit/DesktopAlert.h"
+#include "CoreSelectionFixture.h"
 #include "navigation/structures/hvAttributeStructure.h"
 #include "navigation/structures/hvDocumentStructure.h"
 #include "navigation/structures/hvProductStructure.h"
@@ -33,10 +30,10 @@ struct TRequested {
     bool Manufacturers = false;
 };
 
-class StructureCacheTest : public SelectionFixture {
+class StructureCacheTest : public CoreSelectionFixture {
 protected:
     void SetUp() override {
-        SelectionFixture::SetUp();
+        CoreSelectionFixture::SetUp();
         // Records what each structure request asks for (the server's own
         // answer, without its session check).
         Dispatcher().RegisterOperation(server::kVehicleServiceName, "GetMultipleStructures4",
@@ -63,8 +60,9 @@ protected:
         documentCategories_ = Count(*Data().GetDocumentCategories());
         productCategories_ = Count(*Data().GetProductCategories());
         alerts_.clear();
-        for (TDesktopAlertWindow* window : GetDesktopAlert()->Windows())
-            alerts_.push_back((window->Caption() + "|" + window->Text()).toStdString());
+        for (const TRecordingUi::TAlert& alert : Ui().Alerts)
+            alerts_.push_back(alert.Caption + "|" + alert.Text);
+        Ui().Alerts.clear();
         FreeData();
         EXPECT_FALSE(requests_.empty());
         return requests_.empty() ? TRequested{} : requests_.back();

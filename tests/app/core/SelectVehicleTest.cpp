@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "SelectionFixture.h"
+#include "CoreSelectionFixture.h"
 #include "app/core/uVehicleValues.h"
 #include "navigation/client/hvCustomTopicList.h"
 #include "navigation/structures/hvAttributeStructure.h"
@@ -24,7 +24,7 @@
 namespace torvane::test {
 namespace {
 
-class SelectVehicleTest : public SelectionFixture {
+class SelectVehicleTest : public CoreSelectionFixture {
 protected:
     ThvAttribute* Attribute(std::int32_t id) {
         return Data().GetAttributeStructure()->Categories().FindAttribute(id);
@@ -262,12 +262,10 @@ TEST_F(SelectVehicleTest, CorrelatedKeys) {
     TApplicationData& data = Data();
     data.SelectVehicleByCorrelatedId(1, 10045);
     EXPECT_EQ(data.CurrentVehicleId(), 409);
-    EXPECT_TRUE(dialogs_->Shown().empty());
+    EXPECT_TRUE(Ui().Messages.empty());
     data.SelectVehicleByCorrelatedId(1, 55555);
     EXPECT_EQ(data.CurrentVehicleId(), 409);
-    ASSERT_EQ(dialogs_->Shown().size(), 1u);
-    const auto contents = dialogs_->Contents();
-    EXPECT_NE(std::find(contents.begin(), contents.end(), "The specified vehicle was not found."), contents.end());
+    EXPECT_EQ(Ui().Messages, std::vector<std::string>{"The specified vehicle was not found."});
     EXPECT_EQ(Calls("GetVehicleValues14"), 1);
 }
 
