@@ -216,4 +216,15 @@ std::string NewGUIDString() {
     return result + "}";
 }
 
+std::string DoubleAmpersands(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    for (char c : text) {
+        result += c;
+        if (c == '&')
+            result += '&';
+    }
+    return result;
+}
+
 } // namespace torvane

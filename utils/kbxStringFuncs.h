@@ -29,6 +29,9 @@ std::string ProperCase(const std::string& text);
 // First letter of each word upper case, the rest lower case; leading spaces
 // dropped and runs of spaces reduced to one.
 std::string TitleCase(const std::string& text);
+// Every "&" doubled, so a menu or button shows the text as it stands instead
+// of taking "&" for an accelerator mark.
+std::string DoubleAmpersands(const std::string& text);
 // Two characters: upper case (a state code); otherwise ProperCaseWord.
 std::string FormatStateName(const std::string& text);
 // "s" appended unless the word is empty or already ends in "s" or "S".

@@ -25,6 +25,7 @@
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
+#include "utils/kbxStringFuncs.h"
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxHistory.h"
@@ -716,15 +717,6 @@ std::string TApplicationData::GetProductTitle() const { return "Torvane"; }
 std::string TApplicationData::GetShortTitle() const { return "Torvane"; }
 
 namespace {
-std::string DoubleAmpersands(const std::string& text) {
-    std::string result;
-    for (char c : text) {
-        result += c;
-        if (c == '&')
-            result += '&';
-    }
-    return result;
-}
 } // namespace
 
 std::string TApplicationData::GetProductTitleForMenu() const { return DoubleAmpersands(GetProductTitle()); }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "utils/widgets/QtText.h"
 #include "utils/widgets/ImageList.h"
 
 namespace torvane {
@@ -23,7 +24,6 @@ constexpr int kAlertWidth = 330;
 constexpr int kAlertHeight = 104;
 constexpr int kScreenMargin = 8;
 
-QString Q(const std::string& text) { return QString::fromUtf8(text); }
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/GridView.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/TaskDialog.h"
@@ -22,7 +23,6 @@ namespace torvane {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text); }
 
 constexpr qint64 kMaxFilterFileSize = 1024 * 1024;
 

@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 #include <algorithm>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/AppConstants.h"
 #include "app/kit/MainWindowBars.h"
 #include "utils/kbxMiscFuncs.h"
@@ -23,7 +24,6 @@ namespace torvane {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text); }
 
 constexpr qint64 kMaxSkinFileSize = 1024 * 1024;
 

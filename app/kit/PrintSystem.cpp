@@ -20,6 +20,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/ReportLink.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/Paths.h"
@@ -31,7 +32,6 @@ namespace torvane {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text); }
 
 constexpr qint64 kMaxStylesFileSize = 4 * 1024 * 1024;
 

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/GridHelpers.h"
 
 namespace torvane {
@@ -28,7 +29,6 @@ TTaskDialogHook& Hook() {
     return hook;
 }
 
-QString Q(const std::string& text) { return QString::fromUtf8(text); }
 
 QIcon IconOf(TTaskDialogIcon icon, const QStyle* style) {
     switch (icon) {

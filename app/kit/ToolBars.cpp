@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QToolBar>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/MainWindowBars.h"
 #include "app/kit/TaskDialog.h"
 #include "utils/kbxMiscFuncs.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kStateVersion = 1;
 
-QString Q(const std::string& text) { return QString::fromUtf8(text); }
 
 QString BarKey(const QToolBar* bar) { return QStringLiteral("ToolBar.") + bar->objectName(); }
 

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/AppHelp.h"
 #include "app/options/ServerLogin.h"
 #include "app/core/dmApplication.h"
@@ -18,13 +19,6 @@
 #include "utils/kbxStringCipher.h"
 
 namespace torvane {
-
-namespace {
-
-QString Q(const std::string& text) { return QString::fromUtf8(text); }
-std::string S(const QString& text) { return text.toStdString(); }
-
-} // namespace
 
 TConnectionOptionsFrame::TConnectionOptionsFrame(QWidget* owner) : TOptionsBaseFrame(owner) {
     setObjectName(QStringLiteral("ConnectionOptionsFrame"));

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <vector>
 
+#include "utils/widgets/QtText.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
 #include "platform/Paths.h"
@@ -29,7 +30,6 @@ constexpr std::size_t kMaxSocketPath = 107;
 
 const char* const kBufferProperty = "RequestBuffer";
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
 
 // What a log line may show of a request: printable ASCII, at most 60
 // characters.

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "utils/widgets/QtText.h"
 #include "app/core/AppAddresses.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/LookAndFeel.h"
@@ -24,7 +25,6 @@ namespace torvane {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
 
 // The maker's addresses (deployment values).
 // The system information program of the desktop.

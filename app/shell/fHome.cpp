@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/TaskDialog.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/fMain.h"
@@ -26,7 +27,6 @@ std::function<bool(QPrinter& printer)> THomePage::PrintDialogHook;
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
 
 // The commands a web page may run: those that open a page or an area,
 // select or browse vehicles, or check for updates. Leaving the program,

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridView.h"
 #include "utils/kbxStringFuncs.h"
@@ -19,7 +20,6 @@ namespace {
 
 enum { kColumnMethod, kColumnSize, kColumnDuration, kColumnCount };
 
-QString Q(const std::string& text) { return QString::fromUtf8(text); }
 
 QVariant Number(const std::optional<std::int64_t>& value) {
     return value ? QVariant(static_cast<qlonglong>(*value)) : QVariant();

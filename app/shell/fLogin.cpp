@@ -14,6 +14,7 @@
 #include <exception>
 #include <utility>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/AppImages.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridHelpers.h"
@@ -35,8 +36,6 @@ TLoginFormHook& Hook() {
     return hook;
 }
 
-QString Q(const std::string& text) { return QString::fromUtf8(text); }
-std::string S(const QString& text) { return text.toStdString(); }
 
 // The picture of the dialog's header, from the 48-pixel glyphs.
 constexpr int kHeaderImageIndex = 26;

@@ -29,6 +29,8 @@
 #include <QWidgetAction>
 #include <algorithm>
 
+#include "utils/kbxStringFuncs.h"
+#include "utils/widgets/QtText.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/AppImages.h"
@@ -60,19 +62,7 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-std::string S(const QString& text) { return text.toUtf8().toStdString(); }
 
-std::string DoubleAmpersands(const std::string& text) {
-    std::string result;
-    for (char c : text) {
-        result += c;
-        if (c == '&')
-            result += '&';
-    }
-    return result;
-}
 
 const QEvent::Type kWindowMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <exception>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/LookAndFeel.h"
@@ -42,17 +43,7 @@ namespace torvane {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
 
-std::string DoubleAmpersands(const std::string& text) {
-    std::string result;
-    for (char c : text) {
-        result += c;
-        if (c == '&')
-            result += '&';
-    }
-    return result;
-}
 
 // Runs a command; what escapes it goes to the application's error reporting.
 void Guarded(const std::function<void()>& command) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
 #include "app/kit/GridHelpers.h"
@@ -22,7 +23,6 @@ namespace torvane {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
 
 constexpr int kHeaderImage = 30;
 

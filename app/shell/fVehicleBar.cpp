@@ -5,6 +5,7 @@
 #include <QToolBar>
 #include <functional>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/RibbonGroup.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/fMain.h"
@@ -18,7 +19,6 @@ namespace torvane {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
 
 struct TWaitScope {
     TWaitScope() { BeginWait(); }

@@ -23,6 +23,7 @@
 #include <thread>
 #include <utility>
 
+#include "utils/widgets/QtText.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridHelpers.h"
@@ -41,7 +42,6 @@ namespace torvane {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text); }
 
 // The largest signature file accepted.
 constexpr std::size_t kSignatureLimit = 4096;
