@@ -222,11 +222,9 @@ TApplicationData::TApplicationData(IApplicationUi* ui, TMainWindowServices servi
 }
 
 void TApplicationData::Create() {
-    // 1.
     ApplicationData = this;
-    // 2.
     CopyOldServerKey();
-    // 3. Offline errors of the HTTP channel become the main window's message.
+    // Offline errors of the HTTP channel become the main window's message.
     FExceptionFilterId = AddExceptionHandler([this](const std::exception& error, bool& handled) {
         if (dynamic_cast<const EROException*>(&error) == nullptr)
             return;
@@ -236,7 +234,6 @@ void TApplicationData::Create() {
         if (FMainWindow.PostMessage)
             FMainWindow.PostMessage(0x807);
     });
-    // 4.
     if (const auto& factory = SchedulingDataFactory())
         FSchedulingData = factory(*this);
     if (!FSchedulingData)
@@ -245,9 +242,7 @@ void TApplicationData::Create() {
         FDataAbstractData = factory(*this);
     if (!FDataAbstractData)
         FDataAbstractData = std::make_unique<IDataAbstractData>();
-    // 5.
     FUi->SetSplashProgress(25);
-    // 6.
     FRecentVehicles.clear();
     FDefaultsRestored = false;
     FCurrentVehicleId = -1;
@@ -256,17 +251,12 @@ void TApplicationData::Create() {
     FAborted = false;
     FInternetReady = false;
     FReady = false;
-    // 7.
     ParseCommandLine();
-    // 8.
     SetUpDesktopAlert();
     if (FMainWindow.RestoreLookAndFeel)
         FMainWindow.RestoreLookAndFeel();
-    // 9.
     FUi->SetSplashProgress(30);
-    // 10.
     FInternetReady = CheckInternetConnection();
-    // 11.
     if (FInternetReady) {
         FReady = true;
         FUi->SetSplashStatus("Loading data settings...");
@@ -376,7 +366,7 @@ bool TApplicationData::CheckInternetConnection() {
 
 TApplicationData::~TApplicationData() {
     FDestroying = true;
-    // 1. Only what this run loaded is written back, and nothing at all when
+    // Only what this run loaded is written back, and nothing at all when
     // the start-up failed (aborted check, failed login).
     const bool keepStored = StartupFailed();
     if (FRecentVehiclesLoaded && !keepStored) {
@@ -401,17 +391,15 @@ TApplicationData::~TApplicationData() {
         } catch (...) {
         }
     }
-    // 2.
     if (FSessionManager && FSessionManager->LoggedIn()) {
         try {
             FSessionManager->Logout();
         } catch (...) {
         }
     }
-    // 3.
     FSchedulingData.reset();
     FDataAbstractData.reset();
-    // 4. Settings are written when their stores are freed, unless the
+    // Settings are written when their stores are freed, unless the
     // start-up failed.
     FRecentVehicles.clear();
     // Both refer to the main settings store.
@@ -756,33 +744,27 @@ void TApplicationData::GetSupportMailBody(std::string& body) {
 
 void TApplicationData::Login(void* /*sender*/) {
     ThvSessionManager* session = GetSessionManager();
-    // 1.
     if (session->LoggedIn() || FDestroying)
         return;
     TkbxSettings* settings = GetSettings();
     const std::string builtIn = BuiltInServiceLocation();
-    // 2.
     const std::string serviceLoc = Trim(settings->ReadString("ServiceLoc", builtIn));
     if (SameTextAscii(serviceLoc, builtIn)) {
         settings->WriteBool("DefaultService", true);
         settings->WriteString("ServiceLoc", "");
     }
-    // 3.
     if (settings->ReadBool("LocalService", false))
         MigrateLocalServiceLogin();
-    // 4.
     if (Trim(session->Location()).empty()) {
         const std::string text = Trim(settings->ReadString("ServiceLoc", ""));
         session->SetLocation(settings->ReadBool("DefaultService", true) || text.empty() ? builtIn : text);
     }
-    // 5. A password entered in this run but not saved is still at hand.
+    // A password entered in this run but not saved is still at hand.
     const std::string userName = Trim(settings->ReadString("LastUser", ""));
     std::string password = DecryptString(Trim(settings->ReadString("LastPassword", "")));
     if (password.empty() && !userName.empty() && SameTextAscii(userName, FSessionUser))
         password = FSessionPassword;
-    // 6.
     InstallTimingHooks();
-    // 7.
     if (!userName.empty() && !password.empty()) {
         FUi->SetSplashStatus("Logging in to web service...");
         try {
@@ -791,7 +773,6 @@ void TApplicationData::Login(void* /*sender*/) {
             // A stored login that fails leads to the dialog.
         }
     }
-    // 8.
     if (!session->LoggedIn()) {
         FUi->RunLoginDialog(*this);
     }
@@ -818,14 +799,12 @@ bool TApplicationData::LoginWithMessage() {
 
 void TApplicationData::Reconnect() {
     ThvSessionManager* session = GetSessionManager();
-    // 1.
     if (session->LoggedIn()) {
         try {
             session->Logout();
         } catch (...) {
         }
     }
-    // 2.
     TkbxSettings* settings = GetSettings();
     const std::string builtIn = BuiltInServiceLocation();
     const std::string serviceLoc = settings->ReadString("ServiceLoc", builtIn);
@@ -833,27 +812,22 @@ void TApplicationData::Reconnect() {
         settings->WriteBool("DefaultService", true);
         settings->WriteString("ServiceLoc", "");
     }
-    // 3.
     if (settings->ReadBool("DefaultService", true))
         session->SetLocation(builtIn);
     else
         session->SetLocation(serviceLoc);
-    // 4.
     Login(session);
 }
 
 void TApplicationData::MigrateLocalServiceLogin() {
     TkbxSettings* settings = GetSettings();
-    // 1.
     settings->WriteBool("DefaultService", true);
     settings->WriteBool("LocalService", false);
-    // 2.
     TRegistry registry(HKEY_CURRENT_USER);
     if (!registry.OpenKey(std::string("\\") + kNewServerKey + "\\", false))
         return;
     const std::vector<std::string> users = registry.GetKeyNames();
     registry.CloseKey();
-    // 3.
     if (users.empty())
         return;
     TRegistry user(HKEY_CURRENT_USER);

@@ -197,11 +197,11 @@ void TApplicationData::LoadVehicle(std::int32_t VehicleId) {
 }
 
 void TApplicationData::MergeVehicleValues(hvVehicleResult12& Values) {
-    // 1. The vehicle.
+    // The vehicle.
     hvVehicle2* current = GetCurrentVehicle();
     current->Assign(Values.GetVehicleDetails());
 
-    // 2. Products, found by category and product id through the lists'
+    // Products, found by category and product id through the lists'
     // indexes (one pass over the answer).
     FVehicleProducts.clear();
     hvProduct6Array& products = *Values.GetProducts();
@@ -238,7 +238,7 @@ void TApplicationData::MergeVehicleValues(hvVehicleResult12& Values) {
     if (manufacturerIds.Count() > 0 && manufacturers->ProductLoader())
         manufacturers->AddMissing(manufacturerIds);
 
-    // 3. Forum topics, without the vehicle's prefix in their subjects.
+    // Forum topics, without the vehicle's prefix in their subjects.
     {
         const std::string make = current->GetMake()->Make;
         const std::string model = current->GetModel()->Model;
@@ -251,13 +251,13 @@ void TApplicationData::MergeVehicleValues(hvVehicleResult12& Values) {
         GetTopicSearchResults()->LoadFromArray(&topics);
     }
 
-    // 4. and 5. Attribute values (with units) and the company's own values.
+    // Attribute values (with units) and the company's own values.
     ConvertAttributeUnits(Values);
     ThvAttributeCategoryList& attributes = GetAttributeStructure()->Categories();
     attributes.ApplyValues(*Values.GetAttributeValues());
     attributes.ApplyLocalValues(*Values.GetLocalValues());
 
-    // 6. Documents.
+    // Documents.
     hvDocument6Array& documents = *Values.GetDocuments();
     ThvDocumentCategoryList* documentCategories = GetDocumentCategories();
     for (int i = 0; i < documents.Count(); ++i) {
@@ -278,11 +278,10 @@ void TApplicationData::MergeVehicleValues(hvVehicleResult12& Values) {
         category->SetHasVehicleDocuments(1);
     }
 
-    // 7. The vehicle's manufacturer maps, as the server sent them.
+    // The vehicle's manufacturer maps, as the server sent them.
     GetVehicleCategoryManufacturers()->Assign(Values.GetProductCategoryManufacturers());
     GetVehicleCategoryNonUniversalManufacturers()->Assign(Values.GetProductCategoryNonUniversalManufacturers());
 
-    // 8.
     FVehicleLoaded = true;
 }
 

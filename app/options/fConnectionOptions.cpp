@@ -25,7 +25,7 @@ TConnectionOptionsFrame::TConnectionOptionsFrame(QWidget* owner) : TOptionsBaseF
     SetHelpContext(kConnectionOptionsHelpContext);
     const std::string shortTitle = ApplicationData->GetShortTitle();
 
-    // 1. Creation.
+    // Creation.
     ServerPanel_ = new TOptionsFlowPanel(
         QStringLiteral("ServerPanel"), QStringLiteral("Server Setup"),
         Q(Format("Below you can customize the server to which %s connects for retrieving and exchanging "
@@ -83,7 +83,7 @@ TConnectionOptionsFrame::TConnectionOptionsFrame(QWidget* owner) : TOptionsBaseF
     layout->addLayout(form);
     layout->addStretch(1);
 
-    // 2. Initial values.
+    // Initial values.
     servers_.AddBuiltInServer();
     servers_.Load(HKEY_CURRENT_USER, kServersKey);
     filling_ = true;
@@ -113,7 +113,7 @@ TConnectionOptionsFrame::TConnectionOptionsFrame(QWidget* owner) : TOptionsBaseF
     if (!lastPassword.empty())
         PasswordEdit_->setText(Q(lastPassword));
 
-    // 3. Reactions.
+    // Reactions.
     connect(BuiltInRadioButton_, &QRadioButton::clicked, this, [this] { RadioButtonClick(); });
     connect(OtherRadioButton_, &QRadioButton::clicked, this, [this] { RadioButtonClick(); });
     connect(ServerCombo_, &QComboBox::currentTextChanged, this, [this] {
@@ -182,30 +182,25 @@ bool TConnectionOptionsFrame::SaveOptions() {
     TkbxSettings* settings = ApplicationData->GetSettings();
     const bool builtIn = BuiltInRadioButton_->isChecked();
     const std::string serverText = S(ServerCombo_->currentText());
-    // 1.
     if (builtIn) {
         settings->WriteBool("DefaultService", true);
     } else {
         settings->WriteString("ServiceLoc", serverText);
         settings->WriteBool("DefaultService", false);
     }
-    // 2. The password is stored only when the user asked for it; a typed one
+    // The password is stored only when the user asked for it; a typed one
     // stays in memory for the re-login of this run.
     const std::string userName = Trim(S(UserCombo_->currentText()));
     const std::string password = Trim(S(PasswordEdit_->text()));
     StoreLastLogin(*settings, userName, password, SavePasswordCheck_->isChecked());
     if (!password.empty())
         ApplicationData->RememberSessionPassword(userName, password);
-    // 3.
     ApplicationData->Reconnect();
-    // 4. and 5.
     RememberServerAndUser(Trim(serverText), userName);
-    // 6.
     servers_.Save(HKEY_CURRENT_USER, kServersKey);
     if (ApplicationData->MainWindow().FillEmptyMakeList)
         ApplicationData->MainWindow().FillEmptyMakeList();
     saved_ = Snapshot();
-    // 7.
     return true;
 }
 

@@ -126,7 +126,6 @@ TIntegrationOptionsFrame::TIntegrationOptionsFrame(QWidget* owner) : TOptionsBas
     layout->addLayout(boxes);
     layout->addStretch(1);
 
-    // 1.
     IntegrationPanel_->SetText(QString::fromUtf8(
         Format("Use the controls below to customize how %s integrates with Windows, including Desktop and Start "
                "Menu shortcuts.",

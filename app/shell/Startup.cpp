@@ -35,23 +35,20 @@ void FreeSplash() {
 } // namespace
 
 std::unique_ptr<TMainForm> StartApplication() {
-    // 1. The harmless focus error never reaches the report.
+    // The harmless focus error never reaches the report.
     if (FocusHandlerId() == 0)
         FocusHandlerId() = AddExceptionHandler(IgnoreDisabledFocusError);
-    // 2. The graphics and XML parser checks have nothing to check here; the
+    // The graphics and XML parser checks have nothing to check here; the
     // stored-credential key must be configured before anything reads one.
     BuildDefaultCipherKey();
-    // 3.
     DisableWindowsGhosting();
-    // 5.
     QApplication::setApplicationName(QStringLiteral("Torvane"));
-    // 6.
     FreeSplash();
     SplashForm = new TSplashForm(nullptr);
     SplashForm->show();
     Splash() = SplashForm;
     QApplication::processEvents();
-    // 7. and 8. The main window stays hidden unless its start-up succeeds.
+    // The main window stays hidden unless its start-up succeeds.
     auto mainForm = std::make_unique<TMainForm>();
     bool started = false;
     try {
@@ -86,8 +83,7 @@ int RunApplication(TApplication& application) {
         return 1;
     }
     if (!mainForm)
-        return 0; // 10. The program ends without a main window.
-    // 9.
+        return 0; // the program ends without a main window
     ShowMainForm(*mainForm);
     const int result = application.exec();
     mainForm.reset();

@@ -50,7 +50,7 @@ TLoginFormHook SetLoginFormHook(TLoginFormHook hook) { return std::exchange(Hook
 
 TLoginForm::TLoginForm(TApplicationData& data, QWidget* popupParent)
     : QDialog(MainWindowVisible(data) ? popupParent : nullptr), data_(data) {
-    // 1. Creation.
+    // Creation.
     if (!MainWindowVisible(data) && data.MainWindow().RestoreLookAndFeel)
         data.MainWindow().RestoreLookAndFeel();
     setObjectName(QStringLiteral("LoginForm"));
@@ -121,7 +121,7 @@ TLoginForm::TLoginForm(TApplicationData& data, QWidget* popupParent)
 
     SetVistaFont(this);
 
-    // 2. Initial values.
+    // Initial values.
     servers_.AddBuiltInServer();
     servers_.Load(HKEY_CURRENT_USER, kServersKey);
     FillServerList();
@@ -212,7 +212,7 @@ void TLoginForm::UserChange() {
 
 void TLoginForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // 6. Activation.
+    // Activation.
     QTimer::singleShot(0, this, [this] {
         if (userCombo_->isEnabled()) {
             if (!Trim(S(userCombo_->currentText())).empty())
@@ -233,7 +233,6 @@ void TLoginForm::BrowseButtonClick() {
 
 bool TLoginForm::OkButtonClick() {
     const std::string serverText = Trim(S(serverCombo_->currentText()));
-    // 1.
     if (serverText.empty()) {
         ShowInformation("Please select a valid server.", this);
         serverCombo_->setFocus();
@@ -243,7 +242,6 @@ bool TLoginForm::OkButtonClick() {
     const std::string userName = Trim(S(userCombo_->currentText()));
     const std::string password = Trim(S(passwordEdit_->text()));
     try {
-        // 2.
         BeginWait();
         try {
             ThvSessionManager* session = data_.GetSessionManager();
@@ -254,7 +252,7 @@ bool TLoginForm::OkButtonClick() {
             throw;
         }
         EndWait();
-        // 3. The password is stored only when the user asked for it; this
+        // The password is stored only when the user asked for it; this
         // run keeps it in memory for re-login.
         TkbxSettings* settings = data_.GetSettings();
         if (firstEntry) {
@@ -265,9 +263,7 @@ bool TLoginForm::OkButtonClick() {
         }
         StoreLastLogin(*settings, userName, password, savePasswordCheck_->isChecked());
         data_.RememberSessionPassword(userName, password);
-        // 4. and 5.
         RememberServerAndUser(firstEntry ? S(serverCombo_->itemText(0)) : serverText, userName);
-        // 6.
         servers_.Save(HKEY_CURRENT_USER, kServersKey);
     } catch (...) {
         HandleException(std::current_exception());

@@ -925,20 +925,20 @@ bool TMainForm::FormCreate() {
         ~TEndWait() { EndWait(); }
     } endWait;
 
-    MainForm = this;                                          // 1
-    RootLookAndFeel().SetSkinName("");                        // 3
-    SplashStatus("Initialization application window...", 15); // 4
-    ApplyFonts();                                             // 5
-    SetActiveNavigationGroup("TasksGroup");                   // 6
-    FFirstActivation = true;                                  // 7
-    CreateNavigatorFrames();                                  // 9
+    MainForm = this;
+    RootLookAndFeel().SetSkinName("");
+    SplashStatus("Initialization application window...", 15);
+    ApplyFonts();
+    SetActiveNavigationGroup("TasksGroup");
+    FFirstActivation = true;
+    CreateNavigatorFrames();
 
     // 10: the help file beside the program.
     const bool hasHelp = QFile::exists(Q(GetProgramFolder() + "Torvane.chm"));
     FindAction("HelpAction")->setVisible(hasHelp);
     FindAction("ContactInfoAction")->setVisible(hasHelp);
 
-    SplashStatus("Loading data...", 20); // 11
+    SplashStatus("Loading data...", 20);
     TMainWindowServices services;
     services.RestoreLookAndFeel = [this] { RestoreLookAndFeel(); };
     services.PostMessage = [this](std::uint32_t message) { PostMessage(static_cast<int>(message)); };
@@ -971,19 +971,19 @@ bool TMainForm::FormCreate() {
     };
     FApplicationUi = std::make_unique<TShellApplicationUi>(
         this, [this] { return cxImages16; }, [this] { return cxImages32; });
-    FApplicationData = std::make_unique<TApplicationData>(FApplicationUi.get(), std::move(services)); // 12
-    SplashStatus(nullptr, 50);                                                                        // 13
-    setWindowTitle(Q(FApplicationData->GetProductTitle()));                                           // 14
+    FApplicationData = std::make_unique<TApplicationData>(FApplicationUi.get(), std::move(services));
+    SplashStatus(nullptr, 50);
+    setWindowTitle(Q(FApplicationData->GetProductTitle()));
     FRibbon->hide();
 
-    if (!StartupLogin()) { // 15
+    if (!StartupLogin()) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return false;
     }
 
-    FReceiver->AddDispatcher(FApplicationData->GetMessageDispatcher()); // 16
-    FShowMainForm = true;                                               // 18
-    SplashStatus("Loading settings...", 65);                            // 19
+    FReceiver->AddDispatcher(FApplicationData->GetMessageDispatcher());
+    FShowMainForm = true;
+    SplashStatus("Loading settings...", 65);
 
     // 20: settings.
     EnsureLookAndFeel();
@@ -996,8 +996,8 @@ bool TMainForm::FormCreate() {
     if (FTranslateFrame)
         FTranslateFrame->LoadSettings();
 
-    SplashStatus("Setting primary identity...", 75); // 21
-    SetTitles();                                     // 22
+    SplashStatus("Setting primary identity...", 75);
+    SetTitles();
 
     // 23: layout and rights.
     UseRibbonLayout();
@@ -1018,15 +1018,15 @@ bool TMainForm::FormCreate() {
     FFormSaver->SetKey("MainForm");
     FFormSaver->Restore();
 
-    SplashStatus(nullptr, 85); // 25
+    SplashStatus(nullptr, 85);
     if (auto* favorites = dynamic_cast<ICategoriesFrame*>(GroupFrame("FavoritesGroup")))
-        favorites->RebuildTree(); // 26
-    DeleteStaleFtpLogs();         // 27
+        favorites->RebuildTree();
+    DeleteStaleFtpLogs();
 
-    SplashStatus("Preparing vehicle lookup...", 90); // 28
-    FillMakeCombo();                                 // 29
+    SplashStatus("Preparing vehicle lookup...", 90);
+    FillMakeCombo();
 
-    SplashStatus("Preparing home page...", 100); // 30
+    SplashStatus("Preparing home page...", 100);
     if (SplashForm) {
         QElapsedTimer pause;
         pause.start();
@@ -1034,8 +1034,8 @@ bool TMainForm::FormCreate() {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         SplashStatus(nullptr, 100);
     }
-    ShowPage(PageClassOf<THomePage>()); // 31
-    HandleShowVehicleSwitch();          // 32
+    ShowPage(PageClassOf<THomePage>());
+    HandleShowVehicleSwitch();
     StartExternalSelect(*this);         // requests of other programs
 
     FStartupComplete = true;

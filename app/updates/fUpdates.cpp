@@ -506,31 +506,26 @@ void TUpdatesForm::CheckForUpdates() {
             FinishStep(step);
             StepImages_[step]->clear();
         }
-        // 1.
         StartStep(0);
         QCoreApplication::processEvents();
         Pause(FStepDelay);
-        // 2.
         hvUpdatesRequest request;
         FillRequest(request);
-        // 3.
         FinishStep(0);
         StartStep(1);
         QCoreApplication::processEvents();
         Pause(FStepDelay);
-        // 4. The session id (a login first when needed) and the call; the
+        // The session id (a login first when needed) and the call; the
         // time of the check is written once the call has returned.
         if (!ApplicationData)
             throw Exception("No application data module.");
         const std::optional<TAvailableUpdate> update = CallCheckForUpdates(
             UpdateServiceSession(*ApplicationData->GetSessionManager()), request, *ApplicationData->GetSettings());
-        // 5.
         FinishStep(1);
         StartStep(2);
         QCoreApplication::processEvents();
         Pause(FStepDelay);
         FinishStep(2);
-        // 6.
         if (update) {
             FDownloadUrl = update->DownloadUrl;
             FNewVersion = update->Version;
@@ -585,7 +580,6 @@ std::string TUpdatesForm::FormatRemaining(const std::string& duration) {
 }
 
 void TUpdatesForm::DownloadUpdate() {
-    // 1.
     BeginWait();
     SetWhatsNewBusy(true);
     auto closing = [this] {
@@ -593,10 +587,8 @@ void TUpdatesForm::DownloadUpdate() {
         SetWhatsNewBusy(false);
     };
     try {
-        // 2.
         ProgressBar_->setValue(0);
         RemainingLabel_->setText(Q(FormatRemaining("")));
-        // 3.
         if (!ApplicationData)
             throw Exception("No application data module.");
         const std::string folder = ApplicationData->GetCommonFolder() + "Updates/";
@@ -609,9 +601,7 @@ void TUpdatesForm::DownloadUpdate() {
         FSignature.clear();
         FSignatureCheck = TUpdateSignatureCheck::NoSignature;
         FCancelled = false;
-        // 4.
         StartEstimate();
-        // 5.
         TDownloadEvents events;
         events.WorkBegin = [this](std::int64_t total) { IndyDownloaderWorkBegin(total); };
         events.Work = [this](std::int64_t position) { IndyDownloaderWork(position); };
@@ -632,7 +622,6 @@ void TUpdatesForm::DownloadUpdate() {
                          "because %s.\r\n\r\nClick the Finish button below to exit the wizard.",
                          FDownloadedFile.c_str(), UpdateSignatureProblem(FSignatureCheck).c_str())));
         }
-        // 6.
         SetActivePage(FinishSheet);
     } catch (const EDownloadCancelled&) {
         closing();
