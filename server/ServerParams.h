@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/remoting/ROProxy.h"
+#include "platform/remoting/transport/ROProxy.h"
 #include "server/ServerDispatcher.h"
 
 namespace torvane::server {

@@ -7,7 +7,7 @@
 #include "app/dmApplication.h"
 #include "platform/Registry.h"
 #include "platform/TorvaneConfig.h"
-#include "platform/remoting/RODLLChannel.h"
+#include "platform/remoting/transport/RODLLChannel.h"
 #include "remote/users/kbxROFuncs.h"
 #include "server/ServerServices.h"
 #include "utils/kbxStringCipher.h"

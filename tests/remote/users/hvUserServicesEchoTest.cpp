@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/remoting/RODLLChannel.h"
-#include "platform/remoting/ROHTTPChannel.h"
+#include "platform/remoting/transport/RODLLChannel.h"
+#include "platform/remoting/transport/ROHTTPChannel.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "server/ServerParams.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"

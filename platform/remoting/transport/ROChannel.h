@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
-#include "ROCompression.h"
-#include "ROEncryption.h"
+#include "platform/remoting/transport/ROCompression.h"
+#include "platform/remoting/transport/ROEncryption.h"
 #include "platform/SysUtils.h"
 
 namespace torvane {

@@ -1,6 +1,6 @@
-#include "ROChannel.h"
+#include "platform/remoting/transport/ROChannel.h"
 
-#include "ROMessage.h"
+#include "platform/remoting/transport/ROMessage.h"
 
 namespace torvane {
 

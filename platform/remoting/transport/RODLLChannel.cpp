@@ -1,4 +1,4 @@
-#include "RODLLChannel.h"
+#include "platform/remoting/transport/RODLLChannel.h"
 
 #include <mutex>
 

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "ROChannel.h"
-#include "ROMessageFrame.h"
+#include "platform/remoting/transport/ROChannel.h"
+#include "platform/remoting/transport/ROMessageFrame.h"
 
 namespace torvane {
 

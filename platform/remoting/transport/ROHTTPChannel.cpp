@@ -1,4 +1,4 @@
-#include "ROHTTPChannel.h"
+#include "platform/remoting/transport/ROHTTPChannel.h"
 
 #include <curl/curl.h>
 
