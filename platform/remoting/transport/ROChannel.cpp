@@ -8,6 +8,11 @@ bool IsSessionNotFoundFailure(const std::exception& error) {
     return dynamic_cast<const EROSessionNotFound*>(&error) != nullptr;
 }
 
+bool IsTransportFailure(const std::exception& error, TNetErrorKind kind) {
+    const auto* transport = dynamic_cast<const EROTransportError*>(&error);
+    return transport && transport->Kind() == kind;
+}
+
 void TROTransportChannel::Dispatch(TROMessage& message) {
     if (Encryption.EncryptionMethod != tetNone || Encryption.UseCompression)
         throw EROTransportError("Channel-level encryption and compression are not supported; "
