@@ -11,10 +11,10 @@
 #include <span>
 #include <string>
 
-#include "platform/remoting/transport/ROCompression.h"
-#include "platform/remoting/transport/ROEncryption.h"
 #include "platform/SysUtils.h"
 #include "platform/net/NetError.h"
+#include "platform/remoting/transport/ROCompression.h"
+#include "platform/remoting/transport/ROEncryption.h"
 
 namespace torvane {
 
