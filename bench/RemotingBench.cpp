@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/remoting/ROBinMessage.h"
-#include "platform/remoting/RODLLChannel.h"
-#include "platform/remoting/ROHTTPChannel.h"
+#include "platform/remoting/transport/ROBinMessage.h"
+#include "platform/remoting/transport/RODLLChannel.h"
+#include "platform/remoting/transport/ROHTTPChannel.h"
 #include "server/StandInServer.h"
 
 using namespace torvane;

@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/remoting/ROBinMessage.h"
-#include "platform/remoting/ROEncryptionEnvelope.h"
+#include "platform/remoting/transport/ROBinMessage.h"
+#include "platform/remoting/transport/ROEncryptionEnvelope.h"
 #include "platform/remoting/ROStreamSerializer.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"

@@ -5,8 +5,8 @@
 
 #include <thread>
 
-#include "platform/remoting/ROBinMessage.h"
-#include "platform/remoting/ROSOAPMessage.h"
+#include "platform/remoting/transport/ROBinMessage.h"
+#include "platform/remoting/transport/ROSOAPMessage.h"
 
 namespace torvane::server {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/remoting/RODLLChannel.h"
-#include "platform/remoting/ROMessage.h"
+#include "platform/remoting/transport/RODLLChannel.h"
+#include "platform/remoting/transport/ROMessage.h"
 #include "server/ServerDatabase.h"
 
 namespace torvane::server {

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/remoting/ROProxy.h"
+#include "platform/remoting/transport/ROProxy.h"
 #include "server/ServerDispatcher.h"
 
 namespace torvane::server {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <sstream>
 
-#include "platform/remoting/ROMessageFrame.h"
+#include "platform/remoting/transport/ROMessageFrame.h"
 
 namespace torvane::server {
 

@@ -5,7 +5,7 @@ the library's <Library>_Intf unit:
 
 - the interface class I: one pure virtual method per operation, in the
   definition's order, and the GUID as I::kGUID;
-- the proxy class T<S>_Proxy (base TROProxy, see platform/remoting/ROProxy.h)
+- the proxy class T<S>_Proxy (base TROProxy, see platform/remoting/transport/ROProxy.h)
   implementing I; every method is one call of TROProxy::Invoke with the
   operation's entry in the service table;
 - the service table T<S>_Proxy::ServiceInfo() (library, service and interface
@@ -186,9 +186,9 @@ def header_includes(lib):
     svcs = services(lib)
     out = []
     if svcs:
-        out.append('#include "platform/remoting/ROProxy.h"')
+        out.append('#include "platform/remoting/transport/ROProxy.h"')
     if any(is_data_service(s) for s in svcs):
-        out.append('#include "platform/remoting/DataAbstractService_Proxy.h"')
+        out.append('#include "platform/remoting/transport/DataAbstractService_Proxy.h"')
     return out
 
 

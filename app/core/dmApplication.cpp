@@ -22,6 +22,7 @@
 #include "platform/Registry.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/remoting/ROException.h"
+#include "platform/remoting/transport/ROChannel.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
@@ -224,15 +225,19 @@ TApplicationData::TApplicationData(IApplicationUi* ui, TMainWindowServices servi
 void TApplicationData::Create() {
     ApplicationData = this;
     CopyOldServerKey();
-    // Offline errors of the HTTP channel become the main window's message.
+    // A server the channel cannot reach (refused, no route, unknown name, no
+    // answer in time) becomes the main window's offline message.
     FExceptionFilterId = AddExceptionHandler([this](const std::exception& error, bool& handled) {
-        if (dynamic_cast<const EROException*>(&error) == nullptr)
+        if (!IsTransportFailure(error, TNetErrorKind::HostUnreachable) &&
+            !IsTransportFailure(error, TNetErrorKind::NameNotResolved) &&
+            !IsTransportFailure(error, TNetErrorKind::TimedOut))
             return;
-        if (UpperCaseAscii(error.what()).find(UpperCaseAscii("WinInet HTTP Channel (2)")) == std::string::npos)
+        // Without a main window to show the message the error is reported
+        // as any other.
+        if (!FMainWindow.PostMessage)
             return;
         handled = true;
-        if (FMainWindow.PostMessage)
-            FMainWindow.PostMessage(0x807);
+        FMainWindow.PostMessage(0x807);
     });
     if (const auto& factory = SchedulingDataFactory())
         FSchedulingData = factory(*this);

@@ -2,15 +2,14 @@
 
 #include <QAction>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
+#include <QApplication>
 #include <QVBoxLayout>
 #include <array>
 
+#include "platform/net/NetClient.h"
 #include "utils/widgets/QtText.h"
 #include "app/kit/TaskDialog.h"
 #include "app/core/dmApplication.h"
@@ -58,14 +57,18 @@ THomePage::THomePage(QWidget* owner) : TBasePage(owner) {
     webBrowser_->SetShowContextMenu(false);
     webBrowser_->SetShow3DBorder(false);
     holderLayout->addWidget(webBrowser_);
-    network_ = new QNetworkAccessManager(this);
     connect(webBrowser_, &QTextBrowser::anchorClicked, this, &THomePage::LinkClicked);
     Navigate(QUrl(Q(HomeAddress())));
 }
 
-THomePage::~THomePage() {
-    if (reply_)
-        reply_->abort();
+THomePage::~THomePage() { StopFetch(); }
+
+void THomePage::StopFetch() {
+    if (cancelFetch_)
+        *cancelFetch_ = true;
+    if (fetch_.joinable())
+        fetch_.join();
+    cancelFetch_.reset();
 }
 
 std::string THomePage::HomeAddress() {
@@ -82,11 +85,7 @@ std::string THomePage::HomeAddress() {
 }
 
 void THomePage::Navigate(const QUrl& url) {
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-        reply_->deleteLater();
-    }
+    StopFetch();
     if (url.isLocalFile()) {
         QFile file(url.toLocalFile());
         if (!file.open(QIODevice::ReadOnly)) {
@@ -101,20 +100,40 @@ void THomePage::Navigate(const QUrl& url) {
         ShowError(url, "The address is not a web page.");
         return;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(30000);
-    QNetworkReply* reply = network_->get(request);
-    reply_ = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        if (reply_ == reply)
-            reply_ = nullptr;
-        if (reply->error() != QNetworkReply::NoError) {
-            ShowError(url, reply->errorString());
-            return;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    cancelFetch_ = cancel;
+    const QPointer<THomePage> page(this);
+    const std::string address = S(url.toString());
+    fetch_ = std::thread([page, cancel, url, address] {
+        TNetClient client;
+        client.TimeoutMs = 30000;
+        client.MaxRedirects = 10;
+        client.MaxBodySize = 16u << 20;
+        client.CancelRequested = [cancel] { return cancel->load(); };
+        TNetStringSink sink;
+        QString error;
+        QUrl answered = url;
+        try {
+            const TNetResponse response = client.Get(address, sink);
+            if (!response.EffectiveUrl.empty())
+                answered = QUrl(Q(response.EffectiveUrl));
+        } catch (const std::exception& e) {
+            error = Q(e.what());
         }
-        ShowDocument(reply->url(), QString::fromUtf8(reply->readAll()));
+        if (cancel->load())
+            return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [page, cancel, url, answered, error, body = sink.TakeText()] {
+                // A page gone or moved on to another address takes nothing.
+                if (!page || cancel->load())
+                    return;
+                if (!error.isEmpty())
+                    page->ShowError(url, error);
+                else
+                    page->ShowDocument(answered, Q(body));
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -15,14 +15,15 @@
 //
 // Pages load asynchronously; DocumentComplete tells when one is shown.
 #include <QPointer>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <QUrl>
 #include <functional>
 #include <string>
 
 #include "app/shell/fBase.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QPrinter;
 
 namespace torvane {
@@ -74,9 +75,14 @@ private:
     void ShowError(const QUrl& url, const QString& reason);
     void RunInternalLink(const std::string& linkName);
 
+    // Ends the running fetch, if any, and waits for its worker.
+    void StopFetch();
+
     TWebBrowserEx* webBrowser_;
-    QNetworkAccessManager* network_;
-    QPointer<QNetworkReply> reply_;
+    // A page from the web is fetched on a worker, so the window stays live;
+    // the answer comes back as a queued call on the window's thread.
+    std::thread fetch_;
+    std::shared_ptr<std::atomic<bool>> cancelFetch_;
     QUrl currentUrl_;
 };
 

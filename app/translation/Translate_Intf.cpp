@@ -1,12 +1,11 @@
 #include "app/translation/Translate_Intf.h"
 
-#include <curl/curl.h>
 #include <pugixml.hpp>
 
-#include <mutex>
 #include <sstream>
 
 #include "platform/TorvaneConfig.h"
+#include "platform/net/NetClient.h"
 
 namespace torvane {
 
@@ -92,30 +91,6 @@ pugi::xml_node SOAPBody(const pugi::xml_document& document) {
     return ChildByLocalName(envelope, "Body");
 }
 
-// --- libcurl
-
-void GlobalCurlInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct TReplySink {
-    std::string* Body;
-    std::size_t Limit;
-    bool TooLong = false;
-};
-
-std::size_t WriteReply(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* sink = static_cast<TReplySink*>(user);
-    const std::size_t bytes = size * count;
-    if (sink->Body->size() + bytes > sink->Limit) {
-        sink->TooLong = true;
-        return 0;
-    }
-    sink->Body->append(data, bytes);
-    return bytes;
-}
-
 } // namespace
 
 std::string TranslateEndpoint(const std::string& contentHost) {
@@ -193,11 +168,7 @@ std::string ReadSOAPResult(const std::string& reply, const TSOAPAttributes& attr
 // --- channel
 
 struct TTranslateHTTPChannel::Handle {
-    CURL* Curl = nullptr;
-    ~Handle() {
-        if (Curl)
-            curl_easy_cleanup(Curl);
-    }
+    TNetClient Client;
 };
 
 TTranslateHTTPChannel::TTranslateHTTPChannel(std::string targetURL)
@@ -213,45 +184,25 @@ TTranslateHTTPChannel::TReply TTranslateHTTPChannel::Post(const std::string& doc
         url = targetURL_;
     if (url.empty())
         throw ETranslateError("No address of the translation service is set.");
-    GlobalCurlInit();
-    if (!handle_->Curl && !(handle_->Curl = curl_easy_init()))
-        throw ETranslateError("The translation service cannot be reached: no HTTP client.");
-    CURL* curl = handle_->Curl;
-    curl_easy_reset(curl);
-
-    struct curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: text/xml; charset=utf-8");
-    headers = curl_slist_append(headers, ("SOAPAction: \"" + Attribute("Action") + "\"").c_str());
-    headers = curl_slist_append(headers, "Expect:");
-    struct HeaderList {
-        curl_slist* List;
-        ~HeaderList() { curl_slist_free_all(List); }
-    } headerList{headers};
-
+    TNetClient& client = handle_->Client;
+    client.ConnectTimeoutMs = ConnectTimeoutMs;
+    client.TimeoutMs = TimeoutMs;
+    client.MaxBodySize = MaxReplySize;
+    client.MaxRedirects = 0;
+    // A fault comes with an error status; its body is the answer to read.
+    client.FailOnHttpError = false;
+    const TNetHeaders headers = {{"Content-Type", "text/xml; charset=utf-8"},
+                                 {"SOAPAction", "\"" + Attribute("Action") + "\""}};
     TReply reply;
-    TReplySink sink{&reply.Body, MaxReplySize};
-    char errorText[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, TimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, document.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(document.size()));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteReply);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.Status);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    if (sink.TooLong)
-        throw ETranslateError("The translation service's answer is too long.");
-    if (code != CURLE_OK)
-        throw ETranslateError("The translation service cannot be reached: " +
-                              std::string(errorText[0] ? errorText : curl_easy_strerror(code)));
+    TNetStringSink sink;
+    try {
+        reply.Status = client.Post(url, document, headers, sink).Status;
+    } catch (const ENetError& error) {
+        if (error.Kind() == TNetErrorKind::TooLarge)
+            throw ETranslateError("The translation service's answer is too long.");
+        throw ETranslateError(std::string("The translation service cannot be reached: ") + error.what());
+    }
+    reply.Body = sink.TakeText();
     return reply;
 }
 

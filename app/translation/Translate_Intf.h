@@ -55,7 +55,7 @@ using TSOAPAttributes = std::vector<std::pair<std::string, std::string>>;
 // "Style", "TargetNamespace", "Type", "Use", "Wsdl".
 TSOAPAttributes BabelFishAttributes(const std::string& endpoint, const std::string& targetNamespace);
 
-// The panel's HTTP channel: posts SOAP documents with libcurl over one
+// The panel's HTTP channel: posts SOAP documents through the network client over one
 // reusable handle. Only http and https addresses; redirects are not followed.
 class TTranslateHTTPChannel {
 public:

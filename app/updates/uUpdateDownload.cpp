@@ -5,7 +5,6 @@
 #include <botan/ed25519.h>
 #include <botan/pubkey.h>
 #include <botan/x509_key.h>
-#include <curl/curl.h>
 
 #include <cctype>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/TorvaneConfig.h"
+#include "platform/net/NetClient.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -133,102 +133,19 @@ std::string UpdateSignatureProblem(TUpdateSignatureCheck check) {
 
 namespace {
 
-struct TCurlHandle {
-    CURL* Handle = curl_easy_init();
-    curl_slist* Headers = nullptr;
-    ~TCurlHandle() {
-        if (Headers)
-            curl_slist_free_all(Headers);
-        if (Handle)
-            curl_easy_cleanup(Handle);
-    }
-};
-
-void SetCommonOptions(TCurlHandle& curl, const std::string& url, char* errorBuffer, long stallSeconds) {
-    CURL* h = curl.Handle;
-    // A server that stops sending must not hold the transfer forever.
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#else
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookies kept in memory
-    curl.Headers = curl_slist_append(curl.Headers, "Accept: text/html, */*");
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, curl.Headers);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Torvane update wizard");
+// The settings both transfers share: http and https only (redirects too),
+// an error status fails, cookies kept for the transfer, a server that stops
+// sending fails after the stall time.
+void SetUpClient(TNetClient& client, long stallSeconds) {
+    client.ConnectTimeoutMs = 30000;
+    client.StallTimeoutSeconds = stallSeconds;
+    client.MaxRedirects = 10;
+    client.FailOnHttpError = true;
+    client.KeepCookies = true;
+    client.UserAgent = "Torvane update wizard";
 }
 
-struct TDownloadState {
-    std::FILE* File = nullptr;
-    bool WriteFailed = false;
-    const TDownloadEvents* Events = nullptr;
-    bool* Cancel = nullptr;
-    bool Begun = false;
-    std::int64_t LastPosition = -1;
-    // An exception of an event, raised again once libcurl has returned.
-    std::exception_ptr Error;
-};
-
-std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* state = static_cast<TDownloadState*>(user);
-    const std::size_t bytes = size * count;
-    if (std::fwrite(data, 1, bytes, state->File) != bytes) {
-        state->WriteFailed = true;
-        return 0;
-    }
-    return bytes;
-}
-
-int DownloadProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
-    auto* state = static_cast<TDownloadState*>(user);
-    if (*state->Cancel)
-        return 1;
-    try {
-        if (!state->Begun && (total > 0 || now > 0)) {
-            state->Begun = true;
-            if (state->Events->WorkBegin)
-                state->Events->WorkBegin(static_cast<std::int64_t>(total));
-        }
-        if (state->Begun && now != state->LastPosition) {
-            state->LastPosition = now;
-            if (state->Events->Work)
-                state->Events->Work(static_cast<std::int64_t>(now));
-        }
-    } catch (...) {
-        state->Error = std::current_exception();
-        return 1;
-    }
-    // The events may have asked to stop.
-    return *state->Cancel ? 1 : 0;
-}
-
-struct TFetchState {
-    std::string* Body;
-    std::size_t Limit;
-    bool TooLarge = false;
-};
-
-std::size_t WriteToString(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* state = static_cast<TFetchState*>(user);
-    const std::size_t bytes = size * count;
-    if (state->Body->size() + bytes > state->Limit) {
-        state->TooLarge = true;
-        return 0;
-    }
-    state->Body->append(data, bytes);
-    return bytes;
-}
+const TNetHeaders kAcceptHeaders = {{"Accept", "text/html, */*"}};
 
 } // namespace
 
@@ -238,60 +155,65 @@ TUpdateDownloader::~TUpdateDownloader() = default;
 
 void TUpdateDownloader::Download(const std::string& url, const std::string& fileName, const TDownloadEvents& events) {
     cancel_ = false;
-    TCurlHandle curl;
-    if (!curl.Handle)
-        throw Exception("The download could not be started.");
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
-    if (!file)
-        throw Exception(Format("Cannot create file \"%s\".", fileName.c_str()));
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    TDownloadState state;
-    state.File = file;
-    state.Events = &events;
-    state.Cancel = &cancel_;
-    SetCommonOptions(curl, url, errorBuffer, StallTimeoutSeconds);
-    curl_easy_setopt(curl.Handle, CURLOPT_WRITEFUNCTION, WriteToFile);
-    curl_easy_setopt(curl.Handle, CURLOPT_WRITEDATA, &state);
-    curl_easy_setopt(curl.Handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl.Handle, CURLOPT_XFERINFOFUNCTION, DownloadProgress);
-    curl_easy_setopt(curl.Handle, CURLOPT_XFERINFODATA, &state);
-
+    TNetFileSink file(fileName);
+    TNetClient client;
+    SetUpClient(client, StallTimeoutSeconds);
+    bool begun = false;
+    std::int64_t lastPosition = -1;
+    client.OnProgress = [&](const TNetProgress& progress) {
+        if (!begun && (progress.DownloadTotal > 0 || progress.Downloaded > 0)) {
+            begun = true;
+            if (events.WorkBegin)
+                events.WorkBegin(progress.DownloadTotal);
+        }
+        if (begun && progress.Downloaded != lastPosition) {
+            lastPosition = progress.Downloaded;
+            if (events.Work)
+                events.Work(progress.Downloaded);
+        }
+    };
+    // The events may ask to stop as well as the wizard.
+    client.CancelRequested = [this] { return cancel_.load(); };
+    const auto endWork = [&] {
+        if (begun && events.WorkEnd)
+            events.WorkEnd();
+    };
     connected_ = true;
-    const CURLcode result = curl_easy_perform(curl.Handle);
-    connected_ = false;
-    const bool cancelled = cancel_ || (result == CURLE_ABORTED_BY_CALLBACK && !state.Error);
-    const bool closed = std::fclose(file) == 0;
-    if (state.Begun && events.WorkEnd)
-        events.WorkEnd();
-    if (state.Error)
-        std::rethrow_exception(state.Error);
-    if (cancelled)
-        throw EDownloadCancelled("The download was cancelled.");
-    if (state.WriteFailed || !closed)
-        throw Exception(Format("Cannot write file \"%s\".", fileName.c_str()));
-    if (result != CURLE_OK) {
-        const std::string reason = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
-        throw Exception("The update could not be downloaded: " + reason);
+    try {
+        client.Get(url, file, kAcceptHeaders);
+    } catch (const ENetError& error) {
+        connected_ = false;
+        endWork();
+        if (error.Kind() == TNetErrorKind::Cancelled || cancel_)
+            throw EDownloadCancelled("The download was cancelled.");
+        throw Exception(std::string("The update could not be downloaded: ") + error.what());
+    } catch (...) {
+        connected_ = false;
+        endWork();
+        throw;
     }
+    connected_ = false;
+    endWork();
+    if (cancel_)
+        throw EDownloadCancelled("The download was cancelled.");
+    file.Close();
 }
 
 bool TUpdateDownloader::Fetch(const std::string& url, std::string& body, std::size_t limit) {
     body.clear();
-    TCurlHandle curl;
-    if (!curl.Handle)
-        return false;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    TFetchState state{&body, limit};
-    SetCommonOptions(curl, url, errorBuffer, StallTimeoutSeconds);
-    curl_easy_setopt(curl.Handle, CURLOPT_TIMEOUT_MS, FetchTimeoutMs);
-    curl_easy_setopt(curl.Handle, CURLOPT_WRITEFUNCTION, WriteToString);
-    curl_easy_setopt(curl.Handle, CURLOPT_WRITEDATA, &state);
-    const CURLcode result = curl_easy_perform(curl.Handle);
-    if (result != CURLE_OK || state.TooLarge) {
+    try {
+        TNetClient client;
+        SetUpClient(client, StallTimeoutSeconds);
+        client.TimeoutMs = FetchTimeoutMs;
+        client.MaxBodySize = limit;
+        TNetStringSink sink;
+        client.Get(url, sink, kAcceptHeaders);
+        body = sink.TakeText();
+        return true;
+    } catch (...) {
         body.clear();
         return false;
     }
-    return true;
 }
 
 } // namespace torvane

@@ -1,12 +1,13 @@
 #pragma once
 // What the update wizard needs below its window: the name of the downloaded
 // setup file, the time estimate of the download, the HTTP download itself
-// (libcurl) and the check of the setup's detached signature.
+// (through the network client) and the check of the setup's detached signature.
 //
 // A downloaded setup is started only when the Ed25519 signature published
 // beside it ("<address>.sig": the 64 signature bytes) verifies against the
 // update public key of torvane.conf ("UpdatePublicKey": the base64 text of
 // the DER public key, the body of its PEM form on one line).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -65,7 +66,7 @@ struct TDownloadEvents {
     std::function<void()> WorkEnd;
 };
 
-// HTTP GET over libcurl: http and https only (redirects too), an HTTP error
+// HTTP GET through the network client: http and https only (redirects too), an HTTP error
 // status fails, cookies are kept for the download, accepted types
 // "text/html, */*".
 class TUpdateDownloader {
@@ -94,8 +95,9 @@ public:
     bool Connected() const { return connected_; }
 
 private:
-    bool cancel_ = false;
-    bool connected_ = false;
+    // Set from the window while the transfer runs on a worker.
+    std::atomic<bool> cancel_ = false;
+    std::atomic<bool> connected_ = false;
 };
 
 } // namespace torvane

@@ -1,6 +1,8 @@
-#include "ROGuid.h"
+#include "platform/remoting/ROGuid.h"
 
-#include <botan/system_rng.h>
+#include <sys/random.h>
+
+#include <cerrno>
 
 namespace torvane {
 
@@ -29,8 +31,18 @@ TGUID TGUID::FromBytes(const std::uint8_t* b) {
 }
 
 TGUID TGUID::Create() {
+    // The kernel's random source, the same one the envelope's nonces come from.
     std::uint8_t b[16];
-    Botan::system_rng().randomize(b, sizeof b);
+    std::size_t filled = 0;
+    while (filled < sizeof b) {
+        const ssize_t got = getrandom(b + filled, sizeof b - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Exception("No random bytes are available for a new GUID.");
+        }
+        filled += static_cast<std::size_t>(got);
+    }
     TGUID g = FromBytes(b);
     g.D3 = static_cast<std::uint16_t>((g.D3 & 0x0FFF) | 0x4000);
     g.D4[0] = static_cast<std::uint8_t>((g.D4[0] & 0x3F) | 0x80);

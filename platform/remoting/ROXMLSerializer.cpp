@@ -1,10 +1,8 @@
 #include "platform/remoting/ROXMLSerializer.h"
 
+#include "platform/Base64.h"
 #include "platform/remoting/ROClassRegistry.h"
 #include "platform/remoting/ROException.h"
-
-#include <botan/base64.h>
-#include <botan/exceptn.h>
 
 #include <cerrno>
 #include <cmath>
@@ -330,7 +328,7 @@ void TROXMLSerializer::WriteBinary(std::string_view name, int, const TROBinaryMe
         node.append_attribute(XsiNil).set_value("true");
         return;
     }
-    SetText(node, Botan::base64_encode(value->Data(), value->Size()));
+    SetText(node, Base64Encode(value->Bytes()));
 }
 
 void TROXMLSerializer::ReadBinary(std::string_view name, int index, std::unique_ptr<TROBinaryMemoryStream>& value) {
@@ -343,12 +341,8 @@ void TROXMLSerializer::ReadBinary(std::string_view name, int index, std::unique_
     // Base64 may be wrapped over lines.
     std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; });
     auto stream = std::make_unique<TROBinaryMemoryStream>();
-    try {
-        const auto bytes = Botan::base64_decode(text);
-        stream->Bytes().assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    } catch (const Botan::Exception&) {
+    if (!Base64Decode(text, stream->Bytes()))
         BadValue(name, "(Base64)");
-    }
     value = std::move(stream);
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/remoting/ROGuid.h"
-#include "platform/remoting/ROMessage.h"
+#include "platform/remoting/transport/ROMessage.h"
 #include "remote/users/kbxROFuncs.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/remoting/ROChannel.h"
+#include "platform/remoting/transport/ROChannel.h"
 #include "remote/users/hvUsers_Intf.h"
 
 namespace torvane {

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <mutex>
 
-#include "platform/remoting/ROBinMessage.h"
-#include "platform/remoting/RODLLChannel.h"
-#include "platform/remoting/ROHTTPChannel.h"
-#include "platform/remoting/ROSOAPMessage.h"
+#include "platform/remoting/transport/ROBinMessage.h"
+#include "platform/remoting/transport/RODLLChannel.h"
+#include "platform/remoting/transport/ROHTTPChannel.h"
+#include "platform/remoting/transport/ROSOAPMessage.h"
 #include "remote/users/uServerWideEncryption.h"
 
 namespace torvane {

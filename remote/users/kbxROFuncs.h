@@ -13,8 +13,8 @@
 // is asked for; a proxy that still holds the replaced one keeps it alive.
 #include <string>
 
-#include "platform/remoting/ROChannel.h"
-#include "platform/remoting/ROMessage.h"
+#include "platform/remoting/transport/ROChannel.h"
+#include "platform/remoting/transport/ROMessage.h"
 
 namespace torvane {
 

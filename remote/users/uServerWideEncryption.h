@@ -4,7 +4,7 @@
 // which the stand-in server reads too; it is never logged or shown.
 #include <string>
 
-#include "platform/remoting/ROEncryption.h"
+#include "platform/remoting/transport/ROEncryption.h"
 
 namespace torvane {
 

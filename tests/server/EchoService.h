@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/remoting/ROChannel.h"
-#include "platform/remoting/ROMessage.h"
+#include "platform/remoting/transport/ROChannel.h"
+#include "platform/remoting/transport/ROMessage.h"
 #include "server/ServerDispatcher.h"
 #include "tests/server/TestEcho_Intf.h"
 #include "tests/server/TestEcho_Server.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/TorvaneConfig.h"
-#include "platform/remoting/ROBinMessage.h"
-#include "platform/remoting/RODLLChannel.h"
-#include "platform/remoting/ROHTTPChannel.h"
-#include "platform/remoting/ROSOAPMessage.h"
+#include "platform/remoting/transport/ROBinMessage.h"
+#include "platform/remoting/transport/RODLLChannel.h"
+#include "platform/remoting/transport/ROHTTPChannel.h"
+#include "platform/remoting/transport/ROSOAPMessage.h"
 #include "server/StandInServer.h"
 #include "tests/server/EchoService.h"
 #include "tests/support/TestHome.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <climits>
 #include <limits>
 
@@ -365,6 +366,17 @@ TEST_F(ServerTest, OtherFailuresGoToOnFailureAndReachTheCallerUnlessRetried) {
     }
 }
 
+// The call fails with a channel's transport failure of that kind.
+void ExpectTransportFailure(const std::function<void()>& call, TNetErrorKind kind, long httpStatus = 0) {
+    try {
+        call();
+        ADD_FAILURE() << "no failure";
+    } catch (const EROTransportError& error) {
+        EXPECT_TRUE(IsTransportFailure(error, kind)) << NetErrorKindName(error.Kind()) << ": " << error.what();
+        EXPECT_EQ(error.HttpStatus(), httpStatus) << error.what();
+    }
+}
+
 TEST_F(ServerTest, TransportFailures) {
     // Nothing listens on a port that was just free.
     auto probe = std::make_shared<server::TServerDispatcher>(TTestServer::Password(), nullptr);
@@ -377,7 +389,7 @@ TEST_F(ServerTest, TransportFailures) {
     closed->SetTargetURL("http://127.0.0.1:" + std::to_string(freePort) + server::TStandInServer::kServicePath);
     closed->ConnectTimeout = 2000;
     TEchoClient refused(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), closed);
-    EXPECT_THROW(refused.Ping(), EROTransportError);
+    ExpectTransportFailure([&] { refused.Ping(); }, TNetErrorKind::HostUnreachable);
 
     // A reply slower than the channel's time-out.
     auto slow = std::make_shared<TROHTTPChannel>();
@@ -385,21 +397,33 @@ TEST_F(ServerTest, TransportFailures) {
     slow->Timeout = 300;
     TEchoClient impatient(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), slow);
     server_->Dispatcher().InjectDelay(std::chrono::milliseconds(1500));
-    EXPECT_THROW(impatient.Ping(), EROTransportError);
+    ExpectTransportFailure([&] { impatient.Ping(); }, TNetErrorKind::TimedOut);
 
     // A wrong path, an empty target, no in-process server.
     auto wrongPath = std::make_shared<TROHTTPChannel>();
     wrongPath->SetTargetURL("http://127.0.0.1:" + std::to_string(server_->Http().Port()) + "/nowhere");
-    EXPECT_THROW(TEchoClient(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), wrongPath).Ping(),
-                 EROTransportError);
+    ExpectTransportFailure(
+        [&] { TEchoClient(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), wrongPath).Ping(); },
+        TNetErrorKind::HttpStatus, 404);
     auto empty = std::make_shared<TROHTTPChannel>();
-    EXPECT_THROW(TEchoClient(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), empty).Ping(),
-                 EROTransportError);
+    ExpectTransportFailure(
+        [&] { TEchoClient(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), empty).Ping(); },
+        TNetErrorKind::Other);
     UnregisterInProcessServer(&server_->Dispatcher());
-    EXPECT_THROW(MakeClient(Transport::InProcess, TROMessageFormat::Binary).Ping(), EROTransportError);
+    ExpectTransportFailure([&] { MakeClient(Transport::InProcess, TROMessageFormat::Binary).Ping(); },
+                           TNetErrorKind::HostUnreachable);
     RegisterInProcessServer(std::shared_ptr<server::TServerDispatcher>(&server_->Dispatcher(),
                                                                        [](server::TServerDispatcher*) {}));
     MakeClient(Transport::InProcess, TROMessageFormat::Binary).Ping();
+
+    // A server's fault came back as an answer: no transport failure of any kind.
+    try {
+        MakeClient(Transport::HTTP, TROMessageFormat::Binary).Raise(1, "x");
+        ADD_FAILURE() << "no fault";
+    } catch (const tsEchoFault& fault) {
+        for (TNetErrorKind kind : {TNetErrorKind::HostUnreachable, TNetErrorKind::TimedOut, TNetErrorKind::Other})
+            EXPECT_FALSE(IsTransportFailure(fault, kind));
+    }
 }
 
 TEST_F(ServerTest, MalformedHTTPBodiesGetFaultRepliesAndTheServerGoesOn) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/remoting/ROHTTPChannel.h"
+#include "platform/remoting/transport/ROHTTPChannel.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "server/UserService.h"
 #include "tests/server/ServerTestSupport.h"

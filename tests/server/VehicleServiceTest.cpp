@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "platform/remoting/ROBinMessage.h"
+#include "platform/remoting/transport/ROBinMessage.h"
 #include "server/ServerSessions.h"
 #include "tests/server/VehicleTestServer.h"
 

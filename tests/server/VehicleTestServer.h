@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/remoting/ROHTTPChannel.h"
+#include "platform/remoting/transport/ROHTTPChannel.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "server/VehicleService.h"
 #include "tests/server/ServerTestSupport.h"

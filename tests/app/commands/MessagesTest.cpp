@@ -103,6 +103,22 @@ TEST_F(MessagesTest, TheOfflineMessageExplainsTheConnectionProblem) {
     EXPECT_EQ(dialogs_->Shown()[0].Options.Name, "WinInet2Dialog");
 }
 
+TEST_F(MessagesTest, AServerStoppedMidUseGivesTheOfflineMessage) {
+    ASSERT_TRUE(StartMainWindow());
+    ApplicationData->SelectVehicle(409);
+    ApplicationData->SelectVehicle(917);
+    ProcessEvents();
+    dialogs_->Clear();
+    StopServer();
+    // Back to the first vehicle: its load finds no server, and the failure
+    // becomes the window's offline message instead of an error box.
+    ASSERT_TRUE(form_->ExecuteAction("BackAction"));
+    ProcessEvents();
+    ASSERT_EQ(dialogs_->Shown().size(), 1u);
+    EXPECT_EQ(dialogs_->Shown()[0].Options.Name, "WinInet2Dialog");
+    EXPECT_EQ(dialogs_->Shown()[0].Options.Title, "Internet Configuration Problem");
+}
+
 TEST_F(MessagesTest, AppointmentAndStorageMessagesReachTheSchedulingModule) {
     ASSERT_TRUE(StartMainWindow());
     form_->PostMessage(WM_APPOINTMENTCHANGED, 77);

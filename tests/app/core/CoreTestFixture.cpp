@@ -5,7 +5,7 @@
 #include "app/core/dmApplication.h"
 #include "platform/Registry.h"
 #include "platform/TorvaneConfig.h"
-#include "platform/remoting/RODLLChannel.h"
+#include "platform/remoting/transport/RODLLChannel.h"
 #include "remote/users/kbxROFuncs.h"
 #include "server/ServerServices.h"
 #include "utils/kbxStringCipher.h"

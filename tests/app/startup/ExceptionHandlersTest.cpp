@@ -4,6 +4,7 @@
 
 #include "StartupFixture.h"
 #include "app/shell/ShellApplicationUi.h"
+#include "platform/remoting/transport/ROChannel.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/core/dmApplication.h"
 #include "platform/remoting/ROException.h"
@@ -52,14 +53,25 @@ TEST_F(ExceptionHandlersTest, OfflineChannelErrorsBecomeTheMainWindowsMessage) {
         services.PostMessage = [&](std::uint32_t message) { posted.push_back(message); };
         TShellApplicationUi ui(nullptr);
         TApplicationData data(&ui, services);
-        EXPECT_TRUE(HandleException(Raise<EROException>("wininet http channel (2): offline")));
-        EXPECT_FALSE(HandleException(Raise<Exception>("WinInet HTTP Channel (2)")));
+        // Recognised by the transport failure's kind, never by its text.
+        const struct {
+            TNetErrorKind Kind;
+            bool Offline;
+        } cases[] = {
+            {TNetErrorKind::HostUnreachable, true}, {TNetErrorKind::NameNotResolved, true},
+            {TNetErrorKind::TimedOut, true},        {TNetErrorKind::HttpStatus, false},
+            {TNetErrorKind::Protocol, false},       {TNetErrorKind::Other, false},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(HandleException(std::make_exception_ptr(EROTransportError("no server", c.Kind))), c.Offline)
+                << static_cast<int>(c.Kind);
+        EXPECT_FALSE(HandleException(Raise<EROException>("WinInet HTTP Channel (2)")));
     }
     // Gone with the module.
-    EXPECT_FALSE(HandleException(Raise<EROException>("WinInet HTTP Channel (2)")));
+    EXPECT_FALSE(HandleException(std::make_exception_ptr(EROTransportError("no server", TNetErrorKind::HostUnreachable))));
     SetExceptionReporter(previous);
-    EXPECT_EQ(posted, std::vector<std::uint32_t>{0x807});
-    EXPECT_EQ(reported.size(), 2u);
+    EXPECT_EQ(posted, (std::vector<std::uint32_t>{0x807, 0x807, 0x807}));
+    EXPECT_EQ(reported.size(), 5u);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 
 #include "platform/TorvaneConfig.h"
 #include "platform/remoting/ROClassRegistry.h"
-#include "platform/remoting/ROProxy.h"
+#include "platform/remoting/transport/ROProxy.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "remote/users/hvSessionManager.h"

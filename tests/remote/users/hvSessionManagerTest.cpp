@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/remoting/ROHTTPChannel.h"
+#include "platform/remoting/transport/ROHTTPChannel.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
 #include "server/UserService.h"

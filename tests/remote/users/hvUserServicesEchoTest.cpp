@@ -13,8 +13,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/remoting/RODLLChannel.h"
-#include "platform/remoting/ROHTTPChannel.h"
+#include "platform/remoting/transport/RODLLChannel.h"
+#include "platform/remoting/transport/ROHTTPChannel.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "server/hvUsers_Server.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"

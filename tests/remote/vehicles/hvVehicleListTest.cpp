@@ -7,7 +7,7 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/remoting/ROBinMessage.h"
+#include "platform/remoting/transport/ROBinMessage.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "remote/vehicles/hvVehicles_Intf.h"

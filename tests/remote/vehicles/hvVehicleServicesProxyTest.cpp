@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/remoting/DataAbstractService_Proxy.h"
+#include "platform/remoting/transport/DataAbstractService_Proxy.h"
 #include "platform/remoting/ROClassRegistry.h"
-#include "platform/remoting/ROProxy.h"
+#include "platform/remoting/transport/ROProxy.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
-#include "tests/platform/remoting/ProxyTestUtils.h"
+#include "tests/platform/remoting/transport/ProxyTestUtils.h"
 
 namespace torvane {
 namespace {

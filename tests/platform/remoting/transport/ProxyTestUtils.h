@@ -3,10 +3,10 @@
 // whose serializer records what is written and read, and a channel that
 // answers without a server. A table of the service's operations (what each
 // one writes and reads, by name and type) is then checked call by call.
-#include "platform/remoting/ROChannel.h"
-#include "platform/remoting/ROMessage.h"
-#include "platform/remoting/ROMessageFrame.h"
-#include "platform/remoting/ROProxy.h"
+#include "platform/remoting/transport/ROChannel.h"
+#include "platform/remoting/transport/ROMessage.h"
+#include "platform/remoting/transport/ROMessageFrame.h"
+#include "platform/remoting/transport/ROProxy.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <pugixml.hpp>
 
-#include "platform/remoting/ROMessage.h"
+#include "platform/remoting/transport/ROMessage.h"
 #include "platform/remoting/ROXMLSerializer.h"
 
 namespace torvane {

@@ -1,4 +1,4 @@
-#include "platform/remoting/ROBinMessage.h"
+#include "platform/remoting/transport/ROBinMessage.h"
 
 namespace torvane {
 

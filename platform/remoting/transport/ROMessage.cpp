@@ -1,4 +1,4 @@
-#include "platform/remoting/ROMessage.h"
+#include "platform/remoting/transport/ROMessage.h"
 
 #include <mutex>
 

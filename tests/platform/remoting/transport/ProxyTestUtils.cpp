@@ -1,4 +1,4 @@
-#include "tests/platform/remoting/ProxyTestUtils.h"
+#include "tests/platform/remoting/transport/ProxyTestUtils.h"
 
 namespace torvane::test {
 

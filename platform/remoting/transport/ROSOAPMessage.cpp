@@ -1,4 +1,4 @@
-#include "platform/remoting/ROSOAPMessage.h"
+#include "platform/remoting/transport/ROSOAPMessage.h"
 
 #include <cstring>
 #include <sstream>

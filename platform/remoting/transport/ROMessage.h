@@ -20,7 +20,7 @@
 
 #include "platform/remoting/ROException.h"
 #include "platform/remoting/ROGuid.h"
-#include "platform/remoting/ROMessageFrame.h"
+#include "platform/remoting/transport/ROMessageFrame.h"
 #include "platform/remoting/ROSerializer.h"
 
 namespace torvane {

@@ -36,11 +36,11 @@
 
 #include "platform/remoting/ROArray.h"
 #include "platform/remoting/ROBinaryMemoryStream.h"
-#include "platform/remoting/ROChannel.h"
+#include "platform/remoting/transport/ROChannel.h"
 #include "platform/remoting/ROClassInfo.h"
 #include "platform/remoting/ROComplexType.h"
 #include "platform/remoting/ROGuid.h"
-#include "platform/remoting/ROMessage.h"
+#include "platform/remoting/transport/ROMessage.h"
 #include "platform/remoting/ROTypes.h"
 
 namespace torvane {

@@ -1,4 +1,4 @@
-#include "ROEncryptionEnvelope.h"
+#include "platform/remoting/transport/ROEncryptionEnvelope.h"
 
 #include <botan/aead.h>
 #include <botan/hash.h>

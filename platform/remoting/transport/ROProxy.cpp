@@ -1,4 +1,4 @@
-#include "platform/remoting/ROProxy.h"
+#include "platform/remoting/transport/ROProxy.h"
 
 #include <map>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "RODLLChannel.h"
+#include "platform/remoting/transport/RODLLChannel.h"
 
 #include <mutex>
 
@@ -37,8 +37,8 @@ std::shared_ptr<IROInProcessServer> FindInProcessServer() {
 TROBytes TRODLLChannel::SendRequest(std::span<const std::uint8_t> request) {
     const auto server = FindInProcessServer();
     if (!server)
-        throw EROTransportError(
-            Format("No in-process server is registered for \"%s\".", dllName_.c_str()));
+        throw EROTransportError(Format("No in-process server is registered for \"%s\".", dllName_.c_str()),
+                                TNetErrorKind::HostUnreachable);
     return server->DispatchRequest(request);
 }
 

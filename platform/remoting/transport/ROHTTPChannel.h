@@ -1,16 +1,19 @@
 #pragma once
-// HTTP transport over libcurl: one easy handle per channel, reused for every
-// call so the connection stays open between calls (keep-alive). Only http and
-// https are followed; redirects are not.
+// HTTP transport over the program's network client: one client per channel,
+// reused for every call so the connection stays open between calls
+// (keep-alive). Only http and https; redirects are not followed. A failure
+// raises EROTransportError with the network failure's kind.
 #include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
 
-#include "ROChannel.h"
-#include "ROMessageFrame.h"
+#include "platform/remoting/transport/ROChannel.h"
+#include "platform/remoting/transport/ROMessageFrame.h"
 
 namespace torvane {
+
+class TNetClient;
 
 class TROHTTPChannel : public TROTransportChannel {
 public:
@@ -30,10 +33,9 @@ public:
     std::string TargetText() const override { return targetURL_; }
 
 private:
-    struct Handle;
     std::string targetURL_;
-    std::unique_ptr<Handle> handle_;
-    std::mutex mutex_; // one exchange at a time on the one handle
+    std::unique_ptr<TNetClient> client_;
+    std::mutex mutex_; // one exchange at a time on the one client
 };
 
 // The name the service locations' documentation uses for the HTTP channel.

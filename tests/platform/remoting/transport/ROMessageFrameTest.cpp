@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "platform/remoting/ROEncryptionEnvelope.h"
+#include "platform/remoting/transport/ROEncryptionEnvelope.h"
 #include "platform/remoting/ROGuid.h"
-#include "platform/remoting/ROMessageFrame.h"
+#include "platform/remoting/transport/ROMessageFrame.h"
 
 namespace torvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "ROCompression.h"
+#include "platform/remoting/transport/ROCompression.h"
 
 #include <zlib.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ROCompression.h"
+#include "platform/remoting/transport/ROCompression.h"
 #include "platform/SysUtils.h"
 
 namespace torvane {

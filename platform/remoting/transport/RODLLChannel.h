@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "ROChannel.h"
+#include "platform/remoting/transport/ROChannel.h"
 
 namespace torvane {
 

@@ -11,9 +11,10 @@
 #include <span>
 #include <string>
 
-#include "ROCompression.h"
-#include "ROEncryption.h"
 #include "platform/SysUtils.h"
+#include "platform/net/NetError.h"
+#include "platform/remoting/transport/ROCompression.h"
+#include "platform/remoting/transport/ROEncryption.h"
 
 namespace torvane {
 
@@ -22,10 +23,14 @@ class TROTransportChannel;
 
 // Raised when a request cannot be delivered or no reply comes back: a refused
 // or timed-out connection, an HTTP status other than 200, a missing in-process
-// server, a reply over the size limit.
-class EROTransportError : public Exception {
+// server, a reply over the size limit. Its kind says which (a missing
+// in-process server counts as HostUnreachable; a refusal of the channel's own
+// settings as Other).
+class EROTransportError : public ENetError {
 public:
-    using Exception::Exception;
+    explicit EROTransportError(const std::string& message, TNetErrorKind kind = TNetErrorKind::Other,
+                               long httpStatus = 0)
+        : ENetError(kind, message, httpStatus) {}
 };
 
 // Handler of OnFailure and OnLoginNeeded: the channel, the failure, and the
@@ -68,5 +73,10 @@ using IROTransportChannel = std::shared_ptr<TROTransportChannel>;
 // True for the framework's session-not-found failure (EROSessionNotFound or a
 // class derived from it).
 bool IsSessionNotFoundFailure(const std::exception& error);
+
+// True for a transport failure of the given kind raised by a channel, e.g.
+// IsTransportFailure(error, TNetErrorKind::HostUnreachable) for a server that
+// cannot be reached. A server's fault is never a transport failure.
+bool IsTransportFailure(const std::exception& error, TNetErrorKind kind);
 
 } // namespace torvane

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "ROCompression.h"
-#include "ROEncryptionEnvelope.h"
-#include "ROGuid.h"
+#include "platform/remoting/transport/ROCompression.h"
+#include "platform/remoting/transport/ROEncryptionEnvelope.h"
+#include "platform/remoting/ROGuid.h"
 #include "platform/SysUtils.h"
 
 namespace torvane {

@@ -4,7 +4,7 @@
 // CompressionBufferSize when UseCompression is on.
 #include <memory>
 
-#include "platform/remoting/ROMessage.h"
+#include "platform/remoting/transport/ROMessage.h"
 #include "platform/remoting/ROStreamSerializer.h"
 
 namespace torvane {

@@ -4,7 +4,7 @@
 // base; the program never calls a data service through it.
 #include <string>
 
-#include "platform/remoting/ROProxy.h"
+#include "platform/remoting/transport/ROProxy.h"
 
 namespace torvane {
 

@@ -1,4 +1,4 @@
-#include "ROMessageFrame.h"
+#include "platform/remoting/transport/ROMessageFrame.h"
 
 #include <algorithm>
 #include <cstring>

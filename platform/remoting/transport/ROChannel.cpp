@@ -1,11 +1,16 @@
-#include "ROChannel.h"
+#include "platform/remoting/transport/ROChannel.h"
 
-#include "ROMessage.h"
+#include "platform/remoting/transport/ROMessage.h"
 
 namespace torvane {
 
 bool IsSessionNotFoundFailure(const std::exception& error) {
     return dynamic_cast<const EROSessionNotFound*>(&error) != nullptr;
+}
+
+bool IsTransportFailure(const std::exception& error, TNetErrorKind kind) {
+    const auto* transport = dynamic_cast<const EROTransportError*>(&error);
+    return transport && transport->Kind() == kind;
 }
 
 void TROTransportChannel::Dispatch(TROMessage& message) {

@@ -1,0 +1,44 @@
+#pragma once
+// The failures of a network transfer, each with a kind a caller can act on
+// (offline, time-out, refused by the server...) beside the text shown.
+#include <optional>
+#include <string>
+
+#include "platform/SysUtils.h"
+
+namespace torvane {
+
+enum class TNetErrorKind {
+    HostUnreachable, // the connection was refused or the host cannot be reached
+    NameNotResolved, // the host name is not known
+    TimedOut,        // connect, stall or total time-out
+    HttpStatus,      // the server answered with an error status (see HttpStatus())
+    Protocol,        // a broken exchange: bad answer, TLS failure, scheme or redirect refused
+    TooLarge,        // the answer is larger than allowed
+    Cancelled,       // the caller's cancel query asked to stop
+    Other,           // anything else (bad address, no memory, ...)
+};
+
+// The kind's name as written in logs and test output ("HostUnreachable").
+const char* NetErrorKindName(TNetErrorKind kind);
+
+class ENetError : public Exception {
+public:
+    ENetError(TNetErrorKind kind, const std::string& message, long httpStatus = 0)
+        : Exception(message), kind_(kind), httpStatus_(httpStatus) {}
+
+    TNetErrorKind Kind() const { return kind_; }
+    // The answer's status for TNetErrorKind::HttpStatus, else 0.
+    long HttpStatus() const { return httpStatus_; }
+
+private:
+    TNetErrorKind kind_;
+    long httpStatus_;
+};
+
+// The kind of a network failure (an ENetError or a class derived from it,
+// such as the remote-call channel's transport error); none for any other
+// exception.
+std::optional<TNetErrorKind> NetFailureKind(const std::exception& error);
+
+} // namespace torvane
