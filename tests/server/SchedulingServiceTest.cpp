@@ -291,6 +291,15 @@ TEST_F(SchedulingService, SearchesMatchWorkOrdersTextsAndVinsOfTheCallersCompany
         ASSERT_TRUE(results) << "no match is an empty list";
         EXPECT_EQ(Ids(results.get()), c.ids);
     }
+    hvStringArray terms;
+    terms.Add("1A64-1263000100");
+    std::unique_ptr<hvScheduledInstall5Array> results;
+    try {
+        svc_->SearchForScheduledInstalls5(shopSession_, static_cast<hvSearchInstallsBy>(5), &terms, results);
+        ADD_FAILURE() << "no fault";
+    } catch (const EROException& e) {
+        EXPECT_NE(e.Message().find("Unknown search kind 5."), std::string::npos) << e.Message();
+    }
 }
 
 TEST_F(SchedulingService, ACustomersVehicleIsThatOfTheLatestAppointmentNamingAMake) {
