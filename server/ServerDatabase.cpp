@@ -167,4 +167,18 @@ TServerDatabase::~TServerDatabase() {
 
 void TServerDatabase::ExecuteFixed(const std::string& sql) { Exec(db_, sql, "SQL failed"); }
 
+TSqlTransaction::TSqlTransaction(TServerDatabase& database) : database_(database) {
+    database_.ExecuteFixed("BEGIN IMMEDIATE");
+}
+
+TSqlTransaction::~TSqlTransaction() {
+    if (open_)
+        sqlite3_exec(database_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TSqlTransaction::Commit() {
+    database_.ExecuteFixed("COMMIT");
+    open_ = false;
+}
+
 } // namespace torvane::server

@@ -81,4 +81,21 @@ private:
     bool seeded_ = false;
 };
 
+// One write transaction: begun on creation and rolled back on destruction
+// unless committed, so an operation that fails half-way leaves nothing of its
+// writes behind.
+class TSqlTransaction {
+public:
+    explicit TSqlTransaction(TServerDatabase& database);
+    ~TSqlTransaction();
+    TSqlTransaction(const TSqlTransaction&) = delete;
+    TSqlTransaction& operator=(const TSqlTransaction&) = delete;
+
+    void Commit();
+
+private:
+    TServerDatabase& database_;
+    bool open_ = true;
+};
+
 } // namespace torvane::server

@@ -600,11 +600,14 @@ def generate(lib, out_dir, include_prefix):
         w("    RegisterROClass(%s::ClassInfo());" % d.name)
     for d in faults:
         w("    RegisterExceptionClass(%s::ClassInfo());" % d.name)
-    for e in enums:
-        w("    RegisterEnumeration(%s_TypeInfo());" % e.name)
-        for v, wire in e.values:
-            w("    RegisterEnumerationValueName(%s, %s, %s);" % (cpp_string(e.name), cpp_string(v), cpp_string(wire)))
-    servicegen_proxy.emit_register(lib, w)
+    # Enumerations and proxy classes follow in the order the file declares them.
+    for d in enums_and_services(lib):
+        if d.what == "enum":
+            w("    RegisterEnumeration(%s_TypeInfo());" % d.name)
+            for v, wire in d.values:
+                w("    RegisterEnumerationValueName(%s, %s, %s);" % (cpp_string(d.name), cpp_string(v), cpp_string(wire)))
+        else:
+            servicegen_proxy.emit_register(d, w)
     w("}")
     w("")
     w("void Unregister() {")
@@ -612,10 +615,12 @@ def generate(lib, out_dir, include_prefix):
         w("    UnregisterROClass(%s::ClassInfo());" % d.name)
     for d in faults:
         w("    UnregisterExceptionClass(%s::ClassInfo());" % d.name)
-    for e in enums:
-        w("    UnregisterEnumerationValueNames(%s);" % cpp_string(e.name))
-        w("    UnregisterEnumeration(%s_TypeInfo());" % e.name)
-    servicegen_proxy.emit_unregister(lib, w)
+    for d in enums_and_services(lib):
+        if d.what == "enum":
+            w("    UnregisterEnumerationValueNames(%s);" % cpp_string(d.name))
+            w("    UnregisterEnumeration(%s_TypeInfo());" % d.name)
+        else:
+            servicegen_proxy.emit_unregister(d, w)
     w("}")
     w("")
     w("} // namespace %s" % unit)
@@ -634,6 +639,12 @@ def generate(lib, out_dir, include_prefix):
     os.makedirs(out_dir, exist_ok=True)
     write_if_changed(os.path.join(out_dir, unit + ".h"), "\n".join(h) + "\n")
     write_if_changed(os.path.join(out_dir, unit + ".cpp"), "\n".join(c) + "\n")
+
+
+def enums_and_services(lib):
+    """The enumerations and services of the library in file order: the order
+    their registrations run in, after the classes and faults."""
+    return [d for d in lib.decls if d.what in ("enum", "service")]
 
 
 def proxy_error(lib):

@@ -12,7 +12,8 @@ the library's <Library>_Intf unit:
   names, GUID, operations with their parameters in wire order), which the
   stand-in server uses too;
 - the factory class Co<S> with Create(message, channel);
-- the proxy's registration under G, made by the unit's Register().
+- the proxy's registration under G, made by the unit's Register() where the
+  service block stands among the enumerations of the file.
 
 A service whose name ends in "DAServices" is a data-framework service: its
 proxy derives from TDataAbstractService_Proxy (platform), its interface from
@@ -281,11 +282,9 @@ def emit_implementations(lib, w, err):
         w("")
 
 
-def emit_register(lib, w):
-    for svc in services(lib):
-        w("    RegisterProxyClass(%s::ProxyClassInfo());" % proxy_name(svc))
+def emit_register(svc, w):
+    w("    RegisterProxyClass(%s::ProxyClassInfo());" % proxy_name(svc))
 
 
-def emit_unregister(lib, w):
-    for svc in services(lib):
-        w("    UnregisterProxyClass(%s::ProxyClassInfo());" % proxy_name(svc))
+def emit_unregister(svc, w):
+    w("    UnregisterProxyClass(%s::ProxyClassInfo());" % proxy_name(svc))

@@ -286,7 +286,8 @@ void TROProxy::Invoke(const TROServiceInfo& service, std::size_t index,
         }
     }
     // Steps 3 to 5.
-    message.InitializeRequestMessage(channel, service.LibraryName, GetInterfaceName(), op.Name);
+    message.InitializeRequestMessage(channel, service.LibraryName,
+                                     interfaceName_.empty() ? GetInterfaceName() : interfaceName_, op.Name);
     {
         auto arg = args.begin();
         for (const auto& p : op.Params) {

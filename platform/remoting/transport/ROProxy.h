@@ -32,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/remoting/ROArray.h"
@@ -236,6 +237,9 @@ public:
 
     // The service name the requests carry.
     virtual std::string GetInterfaceName() const = 0;
+    // A service name sent in place of GetInterfaceName() while not empty.
+    void SetInterfaceName(std::string name) { interfaceName_ = std::move(name); }
+    const std::string& InterfaceNameOverride() const { return interfaceName_; }
 
     const IROMessage& Message() const { return message_; }
     const IROTransportChannel& Channel() const { return channel_; }
@@ -250,6 +254,7 @@ protected:
 private:
     IROMessage message_;
     IROTransportChannel channel_;
+    std::string interfaceName_;
 };
 
 // A proxy class as the proxy registry knows it.

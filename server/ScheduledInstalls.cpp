@@ -1,0 +1,355 @@
+#include "ScheduledInstalls.h"
+
+#include <set>
+#include <string_view>
+#include <utility>
+
+namespace torvane::server {
+
+namespace {
+
+// The appointment's own columns after company_id, in the order the writes
+// bind them (?2 onwards; ?1 is the company).
+constexpr std::string_view kWritten[] = {
+    "bays",
+    "subject",
+    "description",
+    "label_color",
+    "start_time",
+    "end_time",
+    "all_day_event",
+    "reminder",
+    "reminder_time",
+    "state",
+    "notes",
+    "work_order_id",
+    "customer_id",
+    "ro_number",
+    "vehicle_make",
+    "vehicle_model",
+    "vehicle_year",
+    "vehicle_body_type",
+    "vehicle_trim_level",
+    "vehicle_color",
+    "vehicle_vin_number",
+    "vehicle_odometer",
+    "vehicle_license",
+    "vehicle_notes",
+    "vehicle_right_hand_drive",
+    "vehicle_stock_number",
+};
+constexpr int kWrittenCount = static_cast<int>(std::size(kWritten));
+// Where the vehicle's columns start among kWritten.
+constexpr int kFirstVehicleColumn = 14;
+
+std::string Joined(const char* separator, const char* suffix = "") {
+    std::string out;
+    for (std::string_view column : kWritten) {
+        if (!out.empty())
+            out += separator;
+        out += column;
+        out += suffix;
+    }
+    return out;
+}
+
+// SELECT of install_id and company_id, then the kWritten columns.
+const std::string& SelectColumns() {
+    static const std::string sql = "SELECT install_id, company_id, " + Joined(", ") + " FROM scheduled_installs ";
+    return sql;
+}
+
+const std::string& InsertSql() {
+    static const std::string sql = [] {
+        std::string values = "?1";
+        for (int i = 0; i < kWrittenCount; ++i)
+            values += ", ?" + std::to_string(i + 2);
+        return "INSERT INTO scheduled_installs (company_id, " + Joined(", ") + ") VALUES (" + values + ")";
+    }();
+    return sql;
+}
+
+const std::string& UpdateSql() {
+    static const std::string sql = [] {
+        std::string sets;
+        for (int i = 0; i < kWrittenCount; ++i)
+            sets += (i ? ", " : "") + std::string(kWritten[i]) + " = ?" + std::to_string(i + 2);
+        return "UPDATE scheduled_installs SET " + sets + " WHERE company_id = ?1 AND install_id = ?" +
+               std::to_string(kWrittenCount + 2);
+    }();
+    return sql;
+}
+
+void BindInstall(TSqlStatement& q, int32_t companyId, hvScheduledInstall5& r) {
+    hvScheduledVehicle3& v = *r.GetScheduledVehicle();
+    q.Bind(1, companyId);
+    // In the order of kWritten, from ?2 on.
+    int i = 2;
+    auto text = [&](const std::string& value) { q.Bind(i++, value); };
+    auto number = [&](int value) { q.Bind(i++, value); };
+    auto time = [&](TDateTime value) { q.Bind(i++, value); };
+    text(r.Bays);
+    text(r.Subject);
+    text(r.Description);
+    number(r.LabelColor);
+    time(r.StartTime);
+    time(r.EndTime);
+    number(r.AllDayEvent ? 1 : 0);
+    number(r.Reminder ? 1 : 0);
+    number(r.ReminderTime);
+    number(r.State);
+    text(r.Notes);
+    text(r.WorkOrderId);
+    text(r.CustomerId);
+    text(r.RONumber);
+    text(v.Make);
+    text(v.Model);
+    number(v.Year);
+    text(v.BodyType);
+    text(v.TrimLevel);
+    text(v.Color);
+    text(v.VINNumber);
+    text(v.Odometer);
+    text(v.License);
+    text(v.Notes);
+    number(v.RightHandDrive ? 1 : 0);
+    text(v.StockNumber);
+}
+
+// The vehicle of a row whose vehicle columns start at `column`.
+void ReadVehicle(const TSqlStatement& q, int column, hvScheduledVehicle3& v) {
+    v.Make = q.Text(column++);
+    v.Model = q.Text(column++);
+    v.Year = q.Int(column++);
+    v.BodyType = q.Text(column++);
+    v.TrimLevel = q.Text(column++);
+    v.Color = q.Text(column++);
+    v.VINNumber = q.Text(column++);
+    v.Odometer = q.Text(column++);
+    v.License = q.Text(column++);
+    v.Notes = q.Text(column++);
+    v.RightHandDrive = q.Int(column++) != 0;
+    v.StockNumber = q.Text(column);
+}
+
+// A row of SelectColumns().
+std::unique_ptr<hvScheduledInstall5> ReadInstall(const TSqlStatement& q) {
+    auto r = std::make_unique<hvScheduledInstall5>();
+    int c = 0;
+    r->InstallId = q.Int(c++);
+    r->CompanyId = q.Int(c++);
+    r->Bays = q.Text(c++);
+    r->Subject = q.Text(c++);
+    r->Description = q.Text(c++);
+    r->LabelColor = q.Int(c++);
+    r->StartTime = q.Double(c++);
+    r->EndTime = q.Double(c++);
+    r->AllDayEvent = q.Int(c++) != 0;
+    r->Reminder = q.Int(c++) != 0;
+    r->ReminderTime = q.Int(c++);
+    r->State = q.Int(c++);
+    r->Notes = q.Text(c++);
+    r->WorkOrderId = q.Text(c++);
+    r->CustomerId = q.Text(c++);
+    r->RONumber = q.Text(c++);
+    ReadVehicle(q, c, *r->GetScheduledVehicle());
+    return r;
+}
+
+// The statement finding the ids of the appointments matching one search term
+// (?2) of a company (?1), with their start times.
+std::string SearchSql(hvSearchInstallsBy by) {
+    const std::string select = "SELECT install_id, start_time FROM scheduled_installs s WHERE s.company_id = ?1 AND ";
+    switch (by) {
+    case sbWorkOrderId:
+        return select + "s.work_order_id = ?2 COLLATE NOCASE";
+    case sbAppointmentText:
+        // instr on lower-cased texts: the term is matched as it stands, with no
+        // wildcard characters of its own.
+        return select + "(instr(lower(s.subject), lower(?2)) > 0 OR instr(lower(s.description), lower(?2)) > 0 "
+                        "OR instr(lower(s.notes), lower(?2)) > 0)";
+    case sbVINNumber:
+        return select + "s.vehicle_vin_number = ?2 COLLATE NOCASE";
+    }
+    throw Exception(Format("Unknown search kind %d.", static_cast<int>(by)));
+}
+
+} // namespace
+
+TScheduledInstalls::TScheduledInstalls(TServerDatabase& database, int32_t companyId)
+    : database_(database), companyId_(companyId) {}
+
+void TScheduledInstalls::NotFound(int32_t installId) {
+    throw Exception(Format("Scheduled install %d was not found.", installId));
+}
+
+std::unique_ptr<hvScheduledInstall5> TScheduledInstalls::Find(int32_t installId) {
+    auto q = database_.Prepare(SelectColumns() + "WHERE company_id = ?1 AND install_id = ?2");
+    q.Bind(1, companyId_).Bind(2, installId);
+    if (!q.Step())
+        return nullptr;
+    std::unique_ptr<hvScheduledInstall5> r = ReadInstall(q);
+
+    auto installers = database_.Prepare("SELECT employee_id, name, phone_number FROM scheduled_install_installers "
+                                        "WHERE install_id = ?1 ORDER BY position");
+    installers.Bind(1, installId);
+    while (installers.Step()) {
+        auto e = std::make_unique<hvEmployee>();
+        e->EmployeeId = installers.Text(0);
+        e->Name = installers.Text(1);
+        e->PhoneNumber = installers.Text(2);
+        r->GetInstallers()->Add(std::move(e));
+    }
+    auto links = database_.Prepare("SELECT transaction_type, transaction_id FROM scheduled_install_transactions "
+                                   "WHERE install_id = ?1 ORDER BY position");
+    links.Bind(1, installId);
+    while (links.Step()) {
+        auto t = std::make_unique<hvLinkedTransaction>();
+        t->TransactionType = static_cast<hvTransactionType>(links.Int(0));
+        t->TransactionId = links.Text(1);
+        r->GetLinkedTransactions()->Add(std::move(t));
+    }
+    return r;
+}
+
+std::unique_ptr<hvScheduledInstall5Array> TScheduledInstalls::LoadAll(TSqlStatement& ids) {
+    auto out = std::make_unique<hvScheduledInstall5Array>();
+    while (ids.Step())
+        if (auto r = Find(ids.Int(0)))
+            out->Add(std::move(r));
+    return out;
+}
+
+std::unique_ptr<hvScheduledInstall5Array> TScheduledInstalls::StartingBetween(TDateTime start, TDateTime end) {
+    auto q = database_.Prepare("SELECT install_id FROM scheduled_installs WHERE company_id = ?1 "
+                               "AND start_time >= ?2 AND start_time <= ?3 ORDER BY start_time, install_id");
+    q.Bind(1, companyId_).Bind(2, start).Bind(3, end);
+    return LoadAll(q);
+}
+
+std::unique_ptr<hvScheduledInstall5> TScheduledInstalls::ForTransaction(const std::string& transactionId) {
+    // An appointment without a work order has an empty one, which names no
+    // transaction.
+    if (transactionId.empty())
+        return nullptr;
+    auto q = database_.Prepare("SELECT s.install_id FROM scheduled_installs s WHERE s.company_id = ?1 "
+                               "AND (s.work_order_id = ?2 COLLATE NOCASE OR EXISTS (SELECT 1 FROM "
+                               "scheduled_install_transactions t WHERE t.install_id = s.install_id "
+                               "AND t.transaction_id = ?2 COLLATE NOCASE)) "
+                               "ORDER BY s.start_time, s.install_id LIMIT 1");
+    q.Bind(1, companyId_).Bind(2, transactionId);
+    return q.Step() ? Find(q.Int(0)) : nullptr;
+}
+
+std::unique_ptr<hvScheduledInstall5Array> TScheduledInstalls::Search(hvSearchInstallsBy by,
+                                                                     const hvStringArray& terms) {
+    auto q = database_.Prepare(SearchSql(by));
+    // By start time, each appointment once however many terms it matches.
+    std::set<std::pair<TDateTime, int32_t>> found;
+    for (int i = 0; i < terms.Count(); ++i) {
+        if (terms.GetItems(i).empty())
+            continue;
+        q.Reset();
+        q.Bind(1, companyId_).Bind(2, terms.GetItems(i));
+        while (q.Step())
+            found.emplace(q.Double(1), q.Int(0));
+    }
+    auto out = std::make_unique<hvScheduledInstall5Array>();
+    for (const auto& [start, id] : found)
+        if (auto r = Find(id))
+            out->Add(std::move(r));
+    return out;
+}
+
+std::unique_ptr<hvScheduledVehicle3> TScheduledInstalls::CustomerVehicle(const std::string& customerId) {
+    std::string columns;
+    for (int i = kFirstVehicleColumn; i < kWrittenCount; ++i)
+        columns += (columns.empty() ? "" : ", ") + std::string(kWritten[i]);
+    auto q = database_.Prepare("SELECT " + columns +
+                               " FROM scheduled_installs WHERE company_id = ?1 AND customer_id = ?2 COLLATE NOCASE "
+                               "AND trim(vehicle_make) <> '' ORDER BY start_time DESC, install_id DESC LIMIT 1");
+    q.Bind(1, companyId_).Bind(2, customerId);
+    if (!q.Step())
+        return nullptr;
+    auto v = std::make_unique<hvScheduledVehicle3>();
+    ReadVehicle(q, 0, *v);
+    return v;
+}
+
+void TScheduledInstalls::WriteDetails(int32_t installId, hvScheduledInstall5& install) {
+    auto clear = database_.Prepare("DELETE FROM scheduled_install_installers WHERE install_id = ?1");
+    clear.Bind(1, installId).Execute();
+    auto clearLinks = database_.Prepare("DELETE FROM scheduled_install_transactions WHERE install_id = ?1");
+    clearLinks.Bind(1, installId).Execute();
+
+    auto addInstaller = database_.Prepare("INSERT INTO scheduled_install_installers "
+                                          "(install_id, position, employee_id, name, phone_number) "
+                                          "VALUES (?1, ?2, ?3, ?4, ?5)");
+    const hvEmployeeArray& installers = *install.GetInstallers();
+    int position = 0;
+    for (int i = 0; i < installers.Count(); ++i) {
+        const hvEmployee* e = installers.GetItems(i);
+        if (!e)
+            continue;
+        addInstaller.Reset();
+        addInstaller.Bind(1, installId).Bind(2, position++).Bind(3, e->EmployeeId).Bind(4, e->Name);
+        addInstaller.Bind(5, e->PhoneNumber).Execute();
+    }
+    auto addLink = database_.Prepare("INSERT INTO scheduled_install_transactions "
+                                     "(install_id, position, transaction_type, transaction_id) "
+                                     "VALUES (?1, ?2, ?3, ?4)");
+    const hvLinkedTransactionArray& links = *install.GetLinkedTransactions();
+    position = 0;
+    for (int i = 0; i < links.Count(); ++i) {
+        const hvLinkedTransaction* t = links.GetItems(i);
+        if (!t)
+            continue;
+        addLink.Reset();
+        addLink.Bind(1, installId).Bind(2, position++).Bind(3, static_cast<int>(t->TransactionType));
+        addLink.Bind(4, t->TransactionId).Execute();
+    }
+}
+
+int32_t TScheduledInstalls::Add(hvScheduledInstall5& install) {
+    TSqlTransaction transaction(database_);
+    auto q = database_.Prepare(InsertSql());
+    BindInstall(q, companyId_, install);
+    q.Execute();
+    const auto id = static_cast<int32_t>(sqlite3_last_insert_rowid(database_.Handle()));
+    WriteDetails(id, install);
+    transaction.Commit();
+    return id;
+}
+
+void TScheduledInstalls::Replace(hvScheduledInstall5& install) {
+    TSqlTransaction transaction(database_);
+    auto q = database_.Prepare(UpdateSql());
+    BindInstall(q, companyId_, install);
+    q.Bind(kWrittenCount + 2, install.InstallId);
+    q.Execute();
+    if (sqlite3_changes(database_.Handle()) == 0)
+        NotFound(install.InstallId);
+    WriteDetails(install.InstallId, install);
+    transaction.Commit();
+}
+
+void TScheduledInstalls::Delete(int32_t installId) {
+    TSqlTransaction transaction(database_);
+    // The installers and linked transactions go with it (ON DELETE CASCADE).
+    auto q = database_.Prepare("DELETE FROM scheduled_installs WHERE company_id = ?1 AND install_id = ?2");
+    q.Bind(1, companyId_).Bind(2, installId).Execute();
+    if (sqlite3_changes(database_.Handle()) == 0)
+        NotFound(installId);
+    transaction.Commit();
+}
+
+void TScheduledInstalls::Link(const hvLinkedTransaction& transaction, const hvLinkedTransaction& linked) {
+    if (transaction.TransactionId.empty() || linked.TransactionId.empty())
+        throw Exception("A transaction link needs the ids of both transactions.");
+    auto q = database_.Prepare("INSERT OR IGNORE INTO transaction_links "
+                               "(company_id, from_type, from_id, to_type, to_id) VALUES (?1, ?2, ?3, ?4, ?5)");
+    q.Bind(1, companyId_).Bind(2, static_cast<int>(transaction.TransactionType)).Bind(3, transaction.TransactionId);
+    q.Bind(4, static_cast<int>(linked.TransactionType)).Bind(5, linked.TransactionId).Execute();
+}
+
+} // namespace torvane::server

@@ -1,0 +1,615 @@
+// The stand-in server's scheduling service, called through the generated
+// proxy over HTTP on loopback: appointments added, changed, moved and
+// deleted, month ranges, the transaction lookup, searches, a customer's
+// vehicle, bays, default installers and options, UPC pairs, identifier
+// numbers, the weekly report's mark and transaction links; every record
+// scoped to the caller's company; the session check and the "not supported"
+// answer of every operation.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+
+#include "platform/remoting/ROHTTPChannel.h"
+#include "remote/scheduling/hvScheduling_Intf.h"
+#include "server/SchedulingService.h"
+#include "server/ServerSessions.h"
+#include "tests/platform/remoting/RemotingTestUtils.h"
+#include "tests/server/ServerTestSupport.h"
+
+namespace torvane::test {
+namespace {
+
+// Days since 1899-12-30 of a local date and time.
+TDateTime At(int year, unsigned month, unsigned day, int hour = 0, int minute = 0, double seconds = 0) {
+    using namespace std::chrono;
+    const sys_days date{std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)};
+    const sys_days epoch{std::chrono::year(1899) / December / 30};
+    return static_cast<double>((date - epoch).count()) + (hour * 3600 + minute * 60 + seconds) / 86400.0;
+}
+
+// The first and the last moment of a month, as the month cache asks for it.
+std::pair<TDateTime, TDateTime> Month(int year, unsigned month) {
+    const TDateTime first = At(year, month, 1);
+    const TDateTime next = month == 12 ? At(year + 1, 1, 1) : At(year, month + 1, 1);
+    return {first, next - 1 + At(1899, 12, 30, 23, 59, 59.999)};
+}
+
+std::vector<int32_t> Ids(const hvScheduledInstall5Array* installs) {
+    std::vector<int32_t> ids;
+    for (int i = 0; installs && i < installs->Count(); ++i)
+        ids.push_back(installs->GetItems(i)->InstallId);
+    return ids;
+}
+
+std::unique_ptr<hvEmployee> Employee(const std::string& id, const std::string& name) {
+    auto e = std::make_unique<hvEmployee>();
+    e->EmployeeId = id;
+    e->Name = name;
+    e->PhoneNumber = "(555) 010-2000";
+    return e;
+}
+
+std::unique_ptr<hvLinkedTransaction> Link(hvTransactionType type, const std::string& id) {
+    auto t = std::make_unique<hvLinkedTransaction>();
+    t->TransactionType = type;
+    t->TransactionId = id;
+    return t;
+}
+
+// A complete appointment starting at `start`, two hours long.
+std::unique_ptr<hvScheduledInstall5> Appointment(TDateTime start, const std::string& workOrder) {
+    auto r = std::make_unique<hvScheduledInstall5>();
+    r->Bays = "2,3";
+    r->Subject = "Remote start, two-way";
+    r->Description = "Shop";
+    r->LabelColor = 8689404;
+    r->StartTime = start;
+    r->EndTime = start + 2.0 / 24;
+    r->Reminder = true;
+    r->ReminderTime = 30;
+    r->State = 2;
+    r->Notes = "Keys in the drop box \xE2\x80\x94 Ünlü";
+    r->WorkOrderId = workOrder;
+    r->CustomerId = "80000077-1269990077";
+    r->RONumber = "RO-77001";
+    hvScheduledVehicle3* v = r->GetScheduledVehicle();
+    v->Make = "Subaru";
+    v->Model = "Outback";
+    v->Year = 2012;
+    v->BodyType = "Wagon";
+    v->TrimLevel = "2.5i Premium";
+    v->Color = "Sky Blue";
+    v->VINNumber = "4S4BRBCC0C3204416";
+    v->Odometer = "28,455";
+    v->License = "9HJK552";
+    v->Notes = "Roof rack";
+    v->RightHandDrive = true;
+    v->StockNumber = "S-20001";
+    r->GetInstallers()->Add(Employee("80000011-1261002201", "Marcus Pell"));
+    r->GetInstallers()->Add(Employee("80000013-1261002203", "Luis Ortega"));
+    r->GetLinkedTransactions()->Add(Link(ttWorkOrder, workOrder));
+    r->GetLinkedTransactions()->Add(Link(ttEstimate, "2A99-1262009999"));
+    return r;
+}
+
+class SchedulingService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server::TServerSession shop;
+        shop.CompanyId = 1;
+        shop.UserId = 1;
+        shopSession_ = sessions_->Open(shop).Id;
+        server::TServerSession other;
+        other.CompanyId = 2;
+        other.UserId = 2;
+        otherSession_ = sessions_->Open(other).Id;
+        server::RegisterSchedulingServices(server_.Dispatcher(), sessions_);
+        channel_->SetTargetURL(server_.Http().ServiceURL());
+        svc_ = CohvSchedulingServices::Create(message_, channel_);
+    }
+
+    // A count of rows of the server's database (fixed SQL, one company
+    // parameter).
+    int CountRows(const std::string& sql, int32_t companyId) {
+        auto q = server_.Dispatcher().Database()->Prepare(sql);
+        q.Bind(1, companyId);
+        return q.Step() ? q.Int(0) : -1;
+    }
+
+    TTestServer server_;
+    std::shared_ptr<server::TServerSessions> sessions_ = std::make_shared<server::TServerSessions>();
+    std::string shopSession_, otherSession_;
+    std::shared_ptr<TROMessage> message_ = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+    std::shared_ptr<TROHTTPChannel> channel_ = std::make_shared<TROHTTPChannel>();
+    std::shared_ptr<IhvSchedulingServices> svc_;
+};
+
+// ---- appointments -------------------------------------------------------------
+
+TEST_F(SchedulingService, AnAppointmentIsAddedChangedMovedToAnotherMonthAndDeleted) {
+    auto sent = Appointment(At(2031, 3, 10, 9), "1F00-1269000001");
+    int32_t id = 0;
+    svc_->AddScheduledInstall4(shopSession_, sent.get(), id);
+    EXPECT_GT(id, 29) << "after the seeded appointments";
+
+    std::unique_ptr<hvScheduledInstall5> got;
+    svc_->GetScheduledInstall5(shopSession_, id, got);
+    ASSERT_TRUE(got);
+    sent->InstallId = id;
+    sent->CompanyId = 1;
+    EXPECT_EQ(CompareRecords(got.get(), sent.get()), "") << "every field, vehicle, installer and link kept";
+
+    const auto march = Month(2031, 3), april = Month(2031, 4);
+    std::unique_ptr<hvScheduledInstall5Array> month;
+    svc_->GetScheduledInstalls5(shopSession_, march.first, march.second, month);
+    EXPECT_EQ(Ids(month.get()), std::vector<int32_t>{id});
+
+    // Changed and moved to April: the replacement is whole, lists included.
+    got->StartTime = At(2031, 4, 2, 13, 30);
+    got->EndTime = At(2031, 4, 2, 17);
+    got->Subject = "Remote start and alarm";
+    got->GetInstallers()->Delete(0);
+    got->GetLinkedTransactions()->Add(Link(ttInvoice, "3A99-1264009999"));
+    got->GetScheduledVehicle()->Color = "Black";
+    svc_->SetScheduledInstall4(shopSession_, got.get());
+    std::unique_ptr<hvScheduledInstall5> changed;
+    svc_->GetScheduledInstall5(shopSession_, id, changed);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(CompareRecords(changed.get(), got.get()), "");
+    EXPECT_EQ(changed->GetInstallers()->Count(), 1);
+    EXPECT_EQ(changed->GetLinkedTransactions()->Count(), 3);
+    svc_->GetScheduledInstalls5(shopSession_, march.first, march.second, month);
+    EXPECT_EQ(month->Count(), 0) << "no longer in March";
+    svc_->GetScheduledInstalls5(shopSession_, april.first, april.second, month);
+    EXPECT_EQ(Ids(month.get()), std::vector<int32_t>{id});
+
+    svc_->DeleteScheduledInstall(shopSession_, id);
+    svc_->GetScheduledInstall5(shopSession_, id, changed);
+    EXPECT_EQ(changed, nullptr);
+    svc_->GetScheduledInstalls5(shopSession_, april.first, april.second, month);
+    EXPECT_EQ(month->Count(), 0);
+    EXPECT_EQ(CountRows("SELECT count(*) FROM scheduled_install_installers i WHERE i.install_id = ?1", id), 0)
+        << "its installers went with it";
+    // Once gone, it can be neither deleted nor changed.
+    EXPECT_THROW(svc_->DeleteScheduledInstall(shopSession_, id), EROException);
+    EXPECT_THROW(svc_->SetScheduledInstall4(shopSession_, got.get()), EROException);
+
+    // A second appointment gets a new id.
+    int32_t next = 0;
+    svc_->AddScheduledInstall4(shopSession_, sent.get(), next);
+    EXPECT_GT(next, id);
+}
+
+// The month cache asks for the first day at 0:00 to the last day at
+// 23:59:59.999: an appointment starting in the last second is in it, one at
+// the next midnight is not.
+TEST_F(SchedulingService, AMonthRangeHoldsTheStartsFromItsFirstToItsLastMillisecond) {
+    struct Case {
+        TDateTime start;
+        bool inMay;
+    };
+    const Case cases[] = {
+        {At(2031, 5, 31, 23, 59, 59.5), true},  {At(2031, 6, 1), false},     {At(2031, 5, 1), true},
+        {At(2031, 4, 30, 23, 59, 59.9), false}, {At(2031, 5, 15, 12), true},
+    };
+    std::vector<std::pair<TDateTime, int32_t>> expected;
+    for (const Case& c : cases) {
+        int32_t id = 0;
+        svc_->AddScheduledInstall4(shopSession_, Appointment(c.start, "").get(), id);
+        if (c.inMay)
+            expected.emplace_back(c.start, id);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<int32_t> expectedIds;
+    for (const auto& e : expected)
+        expectedIds.push_back(e.second);
+
+    const auto may = Month(2031, 5);
+    std::unique_ptr<hvScheduledInstall5Array> month;
+    svc_->GetScheduledInstalls5(shopSession_, may.first, may.second, month);
+    EXPECT_EQ(Ids(month.get()), expectedIds) << "by start time";
+}
+
+// The seed: some weeks of appointments per company around the day the
+// database was built, each with a vehicle and installers, booked ones with
+// their work order linked.
+TEST_F(SchedulingService, TheSeedHoldsWeeksOfAppointmentsForEachCompany) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const double today = std::chrono::duration<double, std::ratio<86400>>(now).count() + 25569.0;
+    for (const auto& [session, count] : {std::pair{shopSession_, 19}, std::pair{otherSession_, 10}}) {
+        std::unique_ptr<hvScheduledInstall5Array> all;
+        svc_->GetScheduledInstalls5(session, today - 60, today + 60, all);
+        ASSERT_TRUE(all);
+        EXPECT_EQ(all->Count(), count);
+        for (int i = 0; i < all->Count(); ++i) {
+            const hvScheduledInstall5* r = all->GetItems(i);
+            SCOPED_TRACE(r->InstallId);
+            EXPECT_FALSE(r->Bays.empty());
+            EXPECT_FALSE(const_cast<hvScheduledInstall5*>(r)->GetScheduledVehicle()->Make.empty());
+            EXPECT_GT(const_cast<hvScheduledInstall5*>(r)->GetInstallers()->Count(), 0);
+            EXPECT_LT(r->StartTime, r->EndTime);
+            if (!r->WorkOrderId.empty()) {
+                hvLinkedTransactionArray* links = const_cast<hvScheduledInstall5*>(r)->GetLinkedTransactions();
+                ASSERT_GT(links->Count(), 0);
+                EXPECT_EQ(links->GetItems(0)->TransactionId, r->WorkOrderId);
+            }
+        }
+    }
+}
+
+TEST_F(SchedulingService, TheAppointmentOfATransactionIsFoundWithoutCaseOrIsNil) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"1A64-1263000100", 1}, // work order
+        {"1a65-1263000101", 2}, // work order, other case
+        {"2A65-1262000101", 2}, // linked estimate
+        {"3a66-1264000102", 3}, // linked invoice
+        {"1A64-126300010", 0},  // a prefix only
+        {"", 0},
+    };
+    for (const auto& [transaction, id] : cases) {
+        SCOPED_TRACE(transaction);
+        std::unique_ptr<hvScheduledInstall5> found = std::make_unique<hvScheduledInstall5>();
+        svc_->GetScheduledInstallForTransaction3(shopSession_, transaction, found);
+        if (id == 0)
+            EXPECT_EQ(found, nullptr);
+        else
+            EXPECT_EQ(found ? found->InstallId : -1, id);
+    }
+}
+
+TEST_F(SchedulingService, SearchesMatchWorkOrdersTextsAndVinsOfTheCallersCompany) {
+    struct Case {
+        std::string session;
+        hvSearchInstallsBy by;
+        std::vector<std::string> terms;
+        std::vector<int32_t> ids;
+    };
+    const std::vector<Case> cases{
+        {shopSession_, sbWorkOrderId, {"1a65-1263000101", "1A64-1263000100"}, {1, 2}},
+        {shopSession_, sbWorkOrderId, {"1A64-1263000100", "1A64-1263000100"}, {1}},
+        {shopSession_, sbWorkOrderId, {"2A65-1262000101"}, {}}, // an estimate is no work order
+        {shopSession_, sbAppointmentText, {"SUBWOOFER"}, {4, 14}},
+        {shopSession_, sbAppointmentText, {"lounge"}, {1, 6, 11, 16}},    // notes
+        {shopSession_, sbAppointmentText, {"Front lot"}, {4, 8, 12, 16}}, // location
+        {shopSession_, sbAppointmentText, {"20%"}, {5, 15}},              // a percent sign as it stands
+        {shopSession_, sbAppointmentText, {"w%tint"}, {}},                // and no wildcard
+        {shopSession_, sbAppointmentText, {""}, {}},
+        {shopSession_, sbVINNumber, {"1j4ga59188l540612"}, {4, 14}},
+        {shopSession_, sbVINNumber, {"1J4GA59188L5406"}, {}},
+        {otherSession_, sbVINNumber, {"1J4GA59188L540612"}, {20}},
+        {otherSession_, sbWorkOrderId, {"1A64-1263000100"}, {}},
+        {shopSession_, sbWorkOrderId, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.terms));
+        hvStringArray terms;
+        for (const std::string& t : c.terms)
+            terms.Add(t);
+        std::unique_ptr<hvScheduledInstall5Array> results;
+        svc_->SearchForScheduledInstalls5(c.session, c.by, &terms, results);
+        ASSERT_TRUE(results) << "no match is an empty list";
+        EXPECT_EQ(Ids(results.get()), c.ids);
+    }
+    hvStringArray terms;
+    terms.Add("1A64-1263000100");
+    std::unique_ptr<hvScheduledInstall5Array> results;
+    try {
+        svc_->SearchForScheduledInstalls5(shopSession_, static_cast<hvSearchInstallsBy>(5), &terms, results);
+        ADD_FAILURE() << "no fault";
+    } catch (const EROException& e) {
+        EXPECT_NE(e.Message().find("Unknown search kind 5."), std::string::npos) << e.Message();
+    }
+}
+
+TEST_F(SchedulingService, ACustomersVehicleIsThatOfTheLatestAppointmentNamingAMake) {
+    std::unique_ptr<hvScheduledVehicle3> vehicle;
+    svc_->GetCustomerVehicle3(shopSession_, "80000001-1260000001", vehicle);
+    ASSERT_TRUE(vehicle);
+    EXPECT_EQ(vehicle->Model, "Land Cruiser") << "the third and latest of the customer's appointments";
+    EXPECT_TRUE(vehicle->RightHandDrive);
+    svc_->GetCustomerVehicle3(shopSession_, "80000008-1260000008", vehicle);
+    ASSERT_TRUE(vehicle);
+    EXPECT_EQ(vehicle->Model, "Outback") << "not the earlier Ram 1500";
+
+    svc_->GetCustomerVehicle3(shopSession_, "80000099-1260000099", vehicle);
+    EXPECT_EQ(vehicle, nullptr);
+    svc_->GetCustomerVehicle3(otherSession_, "80000001-1260000001", vehicle);
+    EXPECT_EQ(vehicle, nullptr) << "another company's customer";
+
+    // A later appointment without a make does not hide the earlier vehicle.
+    auto withMake = Appointment(At(2031, 7, 1, 9), "");
+    auto withoutMake = Appointment(At(2031, 8, 1, 9), "");
+    withMake->CustomerId = withoutMake->CustomerId = "80000055-1269990055";
+    withoutMake->GetScheduledVehicle()->Make = "  ";
+    int32_t id = 0;
+    svc_->AddScheduledInstall4(shopSession_, withoutMake.get(), id);
+    svc_->GetCustomerVehicle3(shopSession_, "80000055-1269990055", vehicle);
+    EXPECT_EQ(vehicle, nullptr);
+    svc_->AddScheduledInstall4(shopSession_, withMake.get(), id);
+    svc_->GetCustomerVehicle3(shopSession_, "80000055-1269990055", vehicle);
+    ASSERT_TRUE(vehicle);
+    EXPECT_EQ(vehicle->Make, "Subaru");
+}
+
+// ---- bays, default installers, options ---------------------------------------------
+
+TEST_F(SchedulingService, BaysDefaultInstallersAndOptionsAreStoredAndComeBack) {
+    std::unique_ptr<hvInstallBayArray> bays;
+    svc_->GetInstallBays(shopSession_, bays);
+    ASSERT_TRUE(bays);
+    ASSERT_EQ(bays->Count(), 5);
+    EXPECT_EQ(bays->GetItems(0)->Caption, "Bay 1 - Audio");
+
+    std::unique_ptr<hvSchedulingOptions3> options;
+    std::unique_ptr<hvInstallBayArray> optionBays = std::make_unique<hvInstallBayArray>();
+    svc_->GetSchedulingOptions3(shopSession_, false, options, optionBays);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(optionBays, nullptr) << "no bays unless asked for";
+    EXPECT_EQ(options->StartOfWeek, swMonday);
+    EXPECT_EQ(options->GetInstallLabels()->Caption7, "Tint");
+    EXPECT_EQ(options->GetShowTimeAs()->Caption3, "Booked");
+    EXPECT_TRUE(options->GetWorkDays()->Saturday);
+    EXPECT_FALSE(options->GetWorkDays()->Sunday);
+    svc_->GetSchedulingOptions3(shopSession_, true, options, optionBays);
+    EXPECT_EQ(CompareRecords(optionBays.get(), bays.get()), "");
+
+    hvInstallBayArray newBays;
+    for (int id : {7, 3, 9}) {
+        auto bay = std::make_unique<hvInstallBay>();
+        bay->BayId = id;
+        bay->Caption = "Bay " + std::to_string(id);
+        bay->ImageIndex = id % 7;
+        newBays.Add(std::move(bay));
+    }
+    svc_->SetInstallBays(shopSession_, &newBays);
+    svc_->GetInstallBays(shopSession_, bays);
+    EXPECT_EQ(CompareRecords(bays.get(), &newBays), "") << "in the order sent";
+
+    hvBayInstallersArray defaults;
+    hvBayInstallers* bay7 = defaults.AddNew();
+    bay7->Bay = 7;
+    bay7->GetInstallers()->Add(Employee("80000014-1261002204", "Kim Sato"));
+    bay7->GetInstallers()->Add(Employee("80000011-1261002201", "Marcus Pell"));
+    defaults.AddNew()->Bay = 3; // no default installers
+    svc_->SetBayInstallers(shopSession_, &defaults);
+    std::unique_ptr<hvBayInstallersArray> gotDefaults;
+    svc_->GetBayInstallers(shopSession_, gotDefaults);
+    EXPECT_EQ(CompareRecords(gotDefaults.get(), &defaults), "");
+
+    hvSchedulingOptions3 newOptions;
+    FillFields(newOptions, newOptions.GetClassInfo(), 47);
+    newOptions.StartOfWeek = swSaturday;
+    svc_->SetSchedulingOptions3(shopSession_, &newOptions);
+    svc_->GetSchedulingOptions3(shopSession_, false, options, optionBays);
+    EXPECT_EQ(CompareRecords(options.get(), &newOptions), "");
+
+    // The other company's set-up is its own.
+    svc_->GetInstallBays(otherSession_, bays);
+    EXPECT_EQ(bays->Count(), 4);
+    svc_->GetBayInstallers(otherSession_, gotDefaults);
+    ASSERT_EQ(gotDefaults->Count(), 4);
+    EXPECT_EQ(gotDefaults->GetItems(3)->Bay, 14);
+    EXPECT_EQ(gotDefaults->GetItems(3)->GetInstallers()->Count(), 0);
+}
+
+TEST_F(SchedulingService, ABadBayListIsRefusedAndStoresNothing) {
+    hvInstallBayArray twice;
+    twice.Add(std::make_unique<hvInstallBay>());
+    twice.Add(std::make_unique<hvInstallBay>());
+    try {
+        svc_->SetInstallBays(shopSession_, &twice);
+        ADD_FAILURE() << "no fault";
+    } catch (const EROException& e) {
+        EXPECT_NE(e.Message().find("Bay 0 is listed twice."), std::string::npos) << e.Message();
+    }
+    EXPECT_THROW(svc_->SetInstallBays(shopSession_, nullptr), EROException);
+    EXPECT_THROW(svc_->SetScheduledInstall4(shopSession_, nullptr), EROException);
+    std::unique_ptr<hvInstallBayArray> bays;
+    svc_->GetInstallBays(shopSession_, bays);
+    EXPECT_EQ(bays->Count(), 5) << "the seeded bays are still there";
+}
+
+// ---- lookups of the sales desk ----------------------------------------------------
+
+TEST_F(SchedulingService, UpcsFindTheCompanysItemAndAreReplacedAsAWhole) {
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {shopSession_, "012345678905", "80000101-1263104401"},
+        {otherSession_, "012345678905", "80000201-1264100001"},
+        {shopSession_, "885909950805", "80000105-1263104405"},
+        {shopSession_, "885909950806", ""},
+        {otherSession_, "725272730706", ""},
+    };
+    for (const auto& [session, upc, product] : cases) {
+        std::string got = "before";
+        svc_->GetUpcQBProduct(session, upc, got);
+        EXPECT_EQ(got, product) << upc;
+    }
+
+    hvQBProductUpcArray pairs;
+    hvQBProductUpc* pair = pairs.AddNew();
+    pair->ProductId = "80000199-1263109999";
+    pair->UPC = "400638133393";
+    svc_->SetQBProductUpcs(shopSession_, &pairs);
+    std::string got;
+    svc_->GetUpcQBProduct(shopSession_, "400638133393", got);
+    EXPECT_EQ(got, "80000199-1263109999");
+    svc_->GetUpcQBProduct(shopSession_, "012345678905", got);
+    EXPECT_EQ(got, "") << "the earlier pairs are gone";
+    svc_->GetUpcQBProduct(otherSession_, "012345678905", got);
+    EXPECT_EQ(got, "80000201-1264100001") << "the other company's pairs stay";
+}
+
+TEST_F(SchedulingService, IdentifiersMapToStableNumbersInRequestOrder) {
+    auto map = [&](const std::string& session, std::initializer_list<const char*> ids) {
+        hvStringArray sent;
+        for (const char* id : ids)
+            sent.Add(id);
+        std::unique_ptr<hvIntegerArray> numbers;
+        svc_->MapIdsToNumbers(session, &sent, numbers);
+        std::vector<int32_t> out;
+        for (int i = 0; numbers && i < numbers->Count(); ++i)
+            out.push_back(numbers->GetItems(i));
+        return out;
+    };
+    const std::vector<int32_t> first = map(shopSession_, {"CUST-A", "CUST-B", "CUST-C"});
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(std::set<int32_t>(first.begin(), first.end()).size(), 3u) << "one number per identifier";
+    EXPECT_EQ(map(shopSession_, {"CUST-A", "CUST-B", "CUST-C"}), first) << "the same on the next call";
+    const std::vector<int32_t> again = map(shopSession_, {"CUST-C", "cust-a", "CUST-A"});
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[0], first[2]);
+    EXPECT_EQ(again[2], first[0]);
+    EXPECT_EQ(std::count(first.begin(), first.end(), again[1]), 0) << "identifiers compare exactly";
+    EXPECT_EQ(map(shopSession_, {}), std::vector<int32_t>{});
+}
+
+TEST_F(SchedulingService, TheReportMarkAndTransactionLinksAreKeptForTheCallersCompany) {
+    const char* lastMark = "SELECT count(*) FROM companies WHERE company_id = ?1 AND last_npd_submission IS NOT NULL";
+    EXPECT_EQ(CountRows(lastMark, 2), 0);
+    svc_->AddNPDSubmission(otherSession_);
+    EXPECT_EQ(CountRows(lastMark, 2), 1);
+    EXPECT_EQ(CountRows("SELECT count(*) FROM npd_submissions WHERE company_id = ?1", 2), 1);
+    EXPECT_EQ(CountRows("SELECT count(*) FROM companies WHERE company_id = ?1 AND "
+                        "last_npd_submission = '2025-04-28 17:05:00'",
+                        1),
+              1)
+        << "the other company's mark stays";
+
+    auto invoice = Link(ttInvoice, "3A70-1264000170");
+    auto workOrder = Link(ttWorkOrder, "1A70-1263000170");
+    svc_->AddLinkedTransaction(shopSession_, invoice.get(), workOrder.get());
+    svc_->AddLinkedTransaction(shopSession_, invoice.get(), workOrder.get());
+    EXPECT_EQ(CountRows("SELECT count(*) FROM transaction_links WHERE company_id = ?1 AND from_type = 2 AND "
+                        "from_id = '3A70-1264000170' AND to_type = 1 AND to_id = '1A70-1263000170'",
+                        1),
+              1)
+        << "kept once";
+    EXPECT_THROW(svc_->AddLinkedTransaction(shopSession_, nullptr, workOrder.get()), EROException);
+}
+
+// ---- companies, sessions, faults -------------------------------------------------
+
+TEST_F(SchedulingService, AnotherCompanysSessionSeesAndChangesNoneOfIt) {
+    std::unique_ptr<hvScheduledInstall5> own;
+    svc_->GetScheduledInstall5(shopSession_, 1, own);
+    ASSERT_TRUE(own);
+
+    std::unique_ptr<hvScheduledInstall5> seen = std::make_unique<hvScheduledInstall5>();
+    svc_->GetScheduledInstall5(otherSession_, 1, seen);
+    EXPECT_EQ(seen, nullptr);
+    svc_->GetScheduledInstallForTransaction3(otherSession_, "1A64-1263000100", seen);
+    EXPECT_EQ(seen, nullptr);
+
+    hvScheduledInstall5 changed;
+    changed.Assign(own.get());
+    changed.Subject = "Taken over";
+    EXPECT_THROW(svc_->SetScheduledInstall4(otherSession_, &changed), EROException);
+    EXPECT_THROW(svc_->DeleteScheduledInstall(otherSession_, 1), EROException);
+    std::unique_ptr<hvScheduledInstall5> after;
+    svc_->GetScheduledInstall5(shopSession_, 1, after);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(CompareRecords(after.get(), own.get()), "") << "untouched";
+
+    // What the other company adds is its own, whatever company the record names.
+    auto theirs = Appointment(At(2031, 9, 1, 9), "1A64-1263000100");
+    theirs->CompanyId = 1;
+    int32_t id = 0;
+    svc_->AddScheduledInstall4(otherSession_, theirs.get(), id);
+    std::unique_ptr<hvScheduledInstall5> stored;
+    svc_->GetScheduledInstall5(otherSession_, id, stored);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->CompanyId, 2);
+    svc_->GetScheduledInstall5(shopSession_, id, stored);
+    EXPECT_EQ(stored, nullptr);
+    const auto september = Month(2031, 9);
+    std::unique_ptr<hvScheduledInstall5Array> month;
+    svc_->GetScheduledInstalls5(shopSession_, september.first, september.second, month);
+    EXPECT_EQ(month->Count(), 0);
+}
+
+// One raw request of an operation that carries only its session id: the
+// server reads the session id first and answers before it reads anything
+// else.
+void CallWithSessionOnly(TTestServer& server, const TROOperationInfo& op, const std::string& session) {
+    auto channel = std::make_shared<TROHTTPChannel>();
+    channel->SetTargetURL(server.Http().ServiceURL());
+    auto message = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+    message->InitializeRequestMessage(channel.get(), "hvScheduling", "hvSchedulingServices", op.Name);
+    message->WriteString(op.Params.front().Name, session);
+    message->Finalize();
+    channel->Dispatch(*message);
+}
+
+TEST_F(SchedulingService, EveryOperationChecksTheSessionAndTheUncalledOnesAreNotSupported) {
+    const std::set<std::string> served = {"AddLinkedTransaction",
+                                          "AddNPDSubmission",
+                                          "AddScheduledInstall4",
+                                          "DeleteScheduledInstall",
+                                          "GetBayInstallers",
+                                          "GetCustomerVehicle3",
+                                          "GetInstallBays",
+                                          "GetScheduledInstall5",
+                                          "GetScheduledInstallForTransaction3",
+                                          "GetScheduledInstalls5",
+                                          "GetSchedulingOptions3",
+                                          "GetUpcQBProduct",
+                                          "MapIdsToNumbers",
+                                          "SearchForScheduledInstalls5",
+                                          "SetBayInstallers",
+                                          "SetInstallBays",
+                                          "SetQBProductUpcs",
+                                          "SetScheduledInstall4",
+                                          "SetSchedulingOptions3"};
+    ASSERT_EQ(served.size(), 19u);
+    const TROServiceInfo& service = ThvSchedulingServices_Proxy::ServiceInfo();
+    ASSERT_EQ(service.Operations.size(), 47u);
+    int unsupported = 0;
+    for (const TROOperationInfo& op : service.Operations) {
+        SCOPED_TRACE(op.Name);
+        ASSERT_TRUE(server_.Dispatcher().HasOperation("hvSchedulingServices", op.Name));
+        for (const char* bad : {"", "{00000000-0000-0000-0000-000000000000}"})
+            EXPECT_THROW(CallWithSessionOnly(server_, op, bad), hvInvalidSession);
+        if (served.contains(op.Name))
+            continue;
+        ++unsupported;
+        try {
+            CallWithSessionOnly(server_, op, shopSession_);
+            ADD_FAILURE() << "no fault";
+        } catch (const EROException& e) {
+            EXPECT_NE(e.Message().find(Format("The operation \"%s\" of \"hvSchedulingServices\" is not supported "
+                                              "by this server.",
+                                              op.Name)),
+                      std::string::npos)
+                << e.Message();
+        }
+    }
+    EXPECT_EQ(unsupported, 28);
+
+    sessions_->Close(otherSession_);
+    std::unique_ptr<hvInstallBayArray> bays;
+    EXPECT_THROW(svc_->GetInstallBays(otherSession_, bays), hvInvalidSession) << "a closed session";
+}
+
+// A fault the server answers with reaches the caller; the call's object outs
+// stay nil and the shared message keeps no attribute.
+TEST_F(SchedulingService, AnInjectedFaultLeavesTheOutsNilAndTheMessageClean) {
+    server_.Dispatcher().InjectFault("EROServerError", "The scheduling database is busy.");
+    auto options = std::make_unique<hvSchedulingOptions3>();
+    auto bays = std::make_unique<hvInstallBayArray>();
+    try {
+        svc_->GetSchedulingOptions3(shopSession_, true, options, bays);
+        ADD_FAILURE() << "no fault";
+    } catch (const EROException& e) {
+        EXPECT_NE(e.Message().find("The scheduling database is busy."), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(options, nullptr);
+    EXPECT_EQ(bays, nullptr);
+    EXPECT_TRUE(message_->AttributesFor(channel_.get()).empty());
+
+    svc_->GetSchedulingOptions3(shopSession_, true, options, bays);
+    EXPECT_NE(options, nullptr) << "the next call is answered again";
+}
+
+} // namespace
+} // namespace torvane::test
