@@ -10,7 +10,7 @@
 #include <chrono>
 #include <set>
 
-#include "platform/remoting/ROHTTPChannel.h"
+#include "platform/remoting/transport/ROHTTPChannel.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "server/SchedulingService.h"
 #include "server/ServerSessions.h"

@@ -2,7 +2,7 @@
 // registration of every record, array and enumeration of the scheduling
 // service, table-driven over the class tables.
 #include "platform/remoting/ROClassRegistry.h"
-#include "platform/remoting/ROProxy.h"
+#include "platform/remoting/transport/ROProxy.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/remoting/ROProxy.h"
+#include "platform/remoting/transport/ROProxy.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
-#include "tests/platform/remoting/ProxyTestUtils.h"
+#include "tests/platform/remoting/transport/ProxyTestUtils.h"
 
 namespace torvane {
 namespace {
