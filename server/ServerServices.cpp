@@ -1,5 +1,6 @@
 #include "ServerServices.h"
 
+#include "server/ForumService.h"
 #include "server/UpdateService.h"
 #include "server/UserService.h"
 #include "server/VehicleService.h"
@@ -12,6 +13,7 @@ void RegisterServerServices(TServerDispatcher& dispatcher) {
     const std::shared_ptr<TServerSessions> sessions = RegisterUserService(dispatcher);
     RegisterVehicleServices(dispatcher, sessions);
     RegisterUpdateServices(dispatcher, sessions);
+    RegisterForumServices(dispatcher, sessions);
 }
 
 } // namespace torvane::server
