@@ -2,8 +2,6 @@
 
 #include "content/ContentViews.h"
 
-#include "content/hvForumStructure.h"
-
 namespace torvane {
 
 TDataAbstractData* DataAbstractData = nullptr;
@@ -21,7 +19,6 @@ void RegisterContentModule() {
     RegisterDataAbstractDataFactory([](TApplicationData& owner) -> std::unique_ptr<IDataAbstractData> {
         return std::make_unique<TDataAbstractData>(owner);
     });
-    RegisterForumStructureFactory([]() -> std::unique_ptr<IForumStructure> { return std::make_unique<ThvForumStructure>(); });
     RegisterContentViews();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The program-wide configuration file torvane.conf: deployment values (hosts)
-// and the secrets that must not live in source (envelope password, cipher key,
-// update public key). Client and stand-in server read the same file.
+// The program-wide configuration file torvane.conf: deployment values (hosts,
+// the outside forum site's address) and the secrets that must not live in
+// source (envelope password, cipher key, update public key). Client and
+// stand-in server read the same file.
 #include <map>
 #include <string>
 
@@ -22,6 +23,7 @@ public:
     static constexpr const char* kEnvelopePassword = "EnvelopePassword";
     static constexpr const char* kDefaultCipherKey = "DefaultCipherKey";
     static constexpr const char* kUpdatePublicKey = "UpdatePublicKey";
+    static constexpr const char* kForumWebSite = "ForumWebSite";
 
     // Parses "Key = Value" lines; "#" or ";" at the start of a line is a
     // comment. Raises EConfigError when the file cannot be read.

@@ -1,6 +1,7 @@
 #include "ServerServices.h"
 
 #include "server/SchedulingService.h"
+#include "server/ForumService.h"
 #include "server/UpdateService.h"
 #include "server/UserService.h"
 #include "server/VehicleService.h"
@@ -14,6 +15,7 @@ void RegisterServerServices(TServerDispatcher& dispatcher) {
     RegisterVehicleServices(dispatcher, sessions);
     RegisterUpdateServices(dispatcher, sessions);
     RegisterSchedulingServices(dispatcher, sessions);
+    RegisterForumServices(dispatcher, sessions);
 }
 
 } // namespace torvane::server

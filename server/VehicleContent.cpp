@@ -4,6 +4,8 @@
 #include <set>
 #include <utility>
 
+#include "server/ForumTopics.h"
+
 namespace torvane::server {
 
 const char* const kVehicleColumns =
@@ -418,31 +420,11 @@ std::unique_ptr<hvDocument6Array> LoadDocuments(TServerDatabase& db, int32_t veh
 }
 
 std::unique_ptr<hvForumTopicArray> LoadForumTopics(TServerDatabase& db, int32_t vehicleId) {
-    auto topics = std::make_unique<hvForumTopicArray>();
-    auto q = db.Prepare("SELECT t.topic_id, t.forum_id, f.name, t.subject, t.author, t.num_views, t.num_replies, "
-                        "t.create_date, t.last_post_date, t.locked, t.moved, t.poll_id, t.priority, t.sticky "
-                        "FROM forum_topics t JOIN forums f ON f.forum_id = t.forum_id "
+    auto q = db.Prepare(std::string("SELECT ") + kForumTopicColumns +
+                        " FROM forum_topics t JOIN forums f ON f.forum_id = t.forum_id "
                         "WHERE t.vehicle_id = ?1 ORDER BY t.sticky DESC, t.topic_id");
     q.Bind(1, vehicleId);
-    while (q.Step()) {
-        auto t = std::make_unique<hvForumTopic>();
-        t->TopicId = q.Int(0);
-        t->ForumId = q.Int(1);
-        t->Forum = q.Text(2);
-        t->Subject = q.Text(3);
-        t->Author = q.Text(4);
-        t->NumViews = q.Int(5);
-        t->NumReplies = q.Int(6);
-        t->CreateDate = q.Text(7);
-        t->LastPostDate = q.Text(8);
-        t->Locked = q.Int(9) != 0;
-        t->Moved = q.Int(10) != 0;
-        t->PollId = q.Int(11);
-        t->Priority = q.Int(12);
-        t->Sticky = q.Int(13) != 0;
-        topics->Add(std::move(t));
-    }
-    return topics;
+    return ReadForumTopics(q);
 }
 
 std::unique_ptr<hvIntegerArray> IdList(const std::set<int32_t>& ids) {

@@ -75,6 +75,14 @@ std::string DateToISO(TDateTime value);
 // Raises EConvertError as ISOToDateTime.
 TDateTime USDateToDateTime(const std::string& text);
 
+// The calendar date and the time of day of a value, rounded to the
+// millisecond. Raises EConvertError "Invalid date and time value <value>"
+// outside the years 1 to 9999.
+struct TDecodedDateTime {
+    int year, month, day, hour, minute, second;
+};
+TDecodedDateTime DecodeDateTime(TDateTime value);
+
 // "4.7 Kohms": the value scaled to ohms, kilohms or megohms with one decimal;
 // the scaled value and unit word are handed back too.
 std::string FormatOhms(double ohms, double& value, std::string& units);

@@ -203,29 +203,6 @@ TDateTime ParseDateTime(const std::string& original, const std::string& text, TD
     return value;
 }
 
-struct TDecodedDateTime {
-    int year, month, day, hour, minute, second;
-};
-
-TDecodedDateTime Decode(TDateTime value) {
-    if (!std::isfinite(value) || value < kMinDateTime || value >= kMaxDateTime)
-        throw EConvertError(Format("Invalid date and time value %g", value));
-    const double whole = std::trunc(value);
-    std::int64_t days = static_cast<std::int64_t>(whole);
-    std::int64_t msec = std::llround(std::fabs(value - whole) * static_cast<double>(kMSecsPerDay));
-    if (msec >= kMSecsPerDay) { // rounded up to the next midnight
-        msec -= kMSecsPerDay;
-        ++days;
-    }
-    TDecodedDateTime d{};
-    CivilFromDays(days - kUnixDateDelta, d.year, d.month, d.day);
-    const std::int64_t seconds = msec / 1000;
-    d.hour = static_cast<int>(seconds / 3600);
-    d.minute = static_cast<int>(seconds / 60 % 60);
-    d.second = static_cast<int>(seconds % 60);
-    return d;
-}
-
 std::string DecimalSeparator() {
     const std::lconv* conv = std::localeconv();
     if (conv == nullptr || conv->decimal_point == nullptr || *conv->decimal_point == '\0')
@@ -308,6 +285,25 @@ std::string UnitWord(const char* unit, double shown) {
 
 // --- Dates ------------------------------------------------------------------
 
+TDecodedDateTime DecodeDateTime(TDateTime value) {
+    if (!std::isfinite(value) || value < kMinDateTime || value >= kMaxDateTime)
+        throw EConvertError(Format("Invalid date and time value %g", value));
+    const double whole = std::trunc(value);
+    std::int64_t days = static_cast<std::int64_t>(whole);
+    std::int64_t msec = std::llround(std::fabs(value - whole) * static_cast<double>(kMSecsPerDay));
+    if (msec >= kMSecsPerDay) { // rounded up to the next midnight
+        msec -= kMSecsPerDay;
+        ++days;
+    }
+    TDecodedDateTime d{};
+    CivilFromDays(days - kUnixDateDelta, d.year, d.month, d.day);
+    const std::int64_t seconds = msec / 1000;
+    d.hour = static_cast<int>(seconds / 3600);
+    d.minute = static_cast<int>(seconds / 60 % 60);
+    d.second = static_cast<int>(seconds % 60);
+    return d;
+}
+
 TDateTime ISOToDateTime(const std::string& text) {
     std::string converted = text;
     const size_t t = converted.find('T');
@@ -317,12 +313,12 @@ TDateTime ISOToDateTime(const std::string& text) {
 }
 
 std::string DateTimeToISO(TDateTime value) {
-    const TDecodedDateTime d = Decode(value);
+    const TDecodedDateTime d = DecodeDateTime(value);
     return Format("%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
 }
 
 std::string DateToISO(TDateTime value) {
-    const TDecodedDateTime d = Decode(value);
+    const TDecodedDateTime d = DecodeDateTime(value);
     return Format("%04d-%02d-%02d", d.year, d.month, d.day);
 }
 

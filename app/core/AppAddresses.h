@@ -5,7 +5,6 @@ namespace torvane {
 
 inline constexpr const char* kMakerWebSiteAddress = "https://www.quillmark.example/";
 inline constexpr const char* kMECPDocumentsAddress = "https://www.quillmark.example/mecp/";
-inline constexpr const char* kForumWebSiteAddress = "https://forums.quillmark.example/";
 inline constexpr const char* kUACHelpAddress = "https://www.quillmark.example/help/user-account-control";
 inline constexpr const char* kAccountingUACNoteAddress = "https://www.quillmark.example/help/accounting-uac";
 inline constexpr const char* kSoftwareSupportAddress = "support@quillmark.example";

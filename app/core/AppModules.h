@@ -1,10 +1,10 @@
 #pragma once
 // What the application core needs of the modules that live in later folders
-// (scheduling/, content/): the scheduling data module, the content data
-// module and the forum structure. The application data module creates each
-// through the factory the program registers at start; without a registered
-// factory it uses these base classes, whose answers are neutral (nothing
-// installed, nothing configured, nothing to do).
+// (scheduling/, content/): the scheduling data module and the content data
+// module. The application data module creates each through the factory the
+// program registers at start; without a registered factory it uses these
+// base classes, whose answers are neutral (nothing installed, nothing
+// configured, nothing to do).
 //
 // The real classes derive from these bases and keep their own globals
 // (SchedulingData, DataAbstractData) pointing at the one instance.
@@ -16,7 +16,6 @@ class QWidget;
 namespace torvane {
 
 class TApplicationData;
-class ThvSessionManager;
 
 // The scheduling data module, as the main window and the application data
 // module use it.
@@ -56,26 +55,16 @@ public:
     virtual void LoadCommonInstallStructure() {}
 };
 
-// The forum structure, created on first use by the application data module.
-class IForumStructure {
-public:
-    virtual ~IForumStructure() = default;
-    virtual void SetSessionManager(ThvSessionManager* /*sessionManager*/) {}
-};
-
 // Factories the program registers before the main window is created. Each
 // receives the application data module that owns the new object.
 using TSchedulingDataFactory = std::function<std::unique_ptr<ISchedulingData>(TApplicationData& owner)>;
 using TDataAbstractDataFactory = std::function<std::unique_ptr<IDataAbstractData>(TApplicationData& owner)>;
-using TForumStructureFactory = std::function<std::unique_ptr<IForumStructure>()>;
 
 void RegisterSchedulingDataFactory(TSchedulingDataFactory factory);
 void RegisterDataAbstractDataFactory(TDataAbstractDataFactory factory);
-void RegisterForumStructureFactory(TForumStructureFactory factory);
 
 // The registered factories (empty functions when none was registered).
 const TSchedulingDataFactory& SchedulingDataFactory();
 const TDataAbstractDataFactory& DataAbstractDataFactory();
-const TForumStructureFactory& ForumStructureFactory();
 
 } // namespace torvane

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "navigation/client/hvCustomTopicList.h"
+#include "navigation/client/hvForumStructure.h"
 #include "navigation/client/hvDiskCache.h"
 #include "navigation/client/hvDocumentPaths.h"
 #include "navigation/client/hvVehicleFavorites.h"
@@ -536,12 +537,9 @@ ThvVehicleList* TApplicationData::GetVehicleList() {
     return FVehicleList.get();
 }
 
-IForumStructure* TApplicationData::GetForumStructure() {
+ThvForumStructure* TApplicationData::GetForumStructure() {
     if (!FForumStructure) {
-        if (const auto& factory = ForumStructureFactory())
-            FForumStructure = factory();
-        if (!FForumStructure)
-            FForumStructure = std::make_unique<IForumStructure>();
+        FForumStructure = std::make_unique<ThvForumStructure>();
         FForumStructure->SetSessionManager(GetSessionManager());
     }
     return FForumStructure.get();

@@ -38,7 +38,10 @@ class ThvManufacturerList;
 class ThvDocumentPaths;
 class ThvDiskCache;
 class ThvVehicleFavoriteList;
+class ThvForumStructure;
 class ThvTopicSearchResults;
+class ThvTopic;
+class ThvThread;
 class TROMessage;
 class TXObject;
 class ThvAttribute;
@@ -46,7 +49,6 @@ class ThvAttributeType;
 class ThvProduct;
 class ThvVehicleFavorite;
 class hvVehicle;
-class hvForumTopic;
 class hvVehicleResult12;
 
 // Command-line switches (compared without case).
@@ -128,12 +130,6 @@ TDateTime LastWeekEndDate(TDateTime now);
 // submission date of 0 means never).
 bool WeeklyReportSubmitted(TDateTime lastSubmission, TDateTime now);
 
-// A forum post as the topic search reads it.
-struct TForumPostText {
-    std::string Subject;
-    std::string Body;
-};
-
 // A recent vehicle: its title and id.
 struct TRecentVehicle {
     std::string Title;
@@ -180,7 +176,8 @@ public:
     ThvDocumentPaths* GetDocumentPaths();
     // The vehicle tree; null until the vehicle client provides it.
     ThvVehicleList* GetVehicleList();
-    IForumStructure* GetForumStructure();
+    // The forum tree, bound to the session manager.
+    ThvForumStructure* GetForumStructure();
     ThvTopicSearchResults* GetTopicSearchResults();
     ThvVehicleFavoriteList* GetFavorites();
     TkbxHistory* GetHistory();
@@ -292,7 +289,9 @@ public:
     void SaveAttributeValue(ThvAttribute& Attribute, const std::string& Text);
     ThvAttributeType* FindAttributeType(std::int32_t AttributeTypeId);
     void GetAttributeDisplayText(const ThvAttribute& Attribute, std::string& Text);
-    bool TopicMatchesText(hvForumTopic& Topic, const TForumPostText* Post, const std::string& Text);
+    // Whether the text, without regard to case, occurs in the topic's subject
+    // or, when a post is given, in the post's subject or body.
+    bool TopicMatchesText(const ThvTopic& Topic, const ThvThread* Thread, const std::string& Text);
     // Copies of the loaded vehicle's products, in the order received.
     const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
 
@@ -402,7 +401,7 @@ private:
     std::shared_ptr<ThvProductCategoryList> FProductCategories;
     std::unique_ptr<ThvDocumentPaths> FDocumentPaths;
     std::shared_ptr<ThvVehicleList> FVehicleList;
-    std::unique_ptr<IForumStructure> FForumStructure;
+    std::unique_ptr<ThvForumStructure> FForumStructure;
     std::unique_ptr<ThvTopicSearchResults> FTopicSearchResults;
     std::unique_ptr<ThvVehicleFavoriteList> FFavorites;
     std::unique_ptr<ThvDiskCache> FDiskCache;

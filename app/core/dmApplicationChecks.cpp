@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/core/AppAddresses.h"
+#include "navigation/client/ForumWebSite.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
@@ -172,7 +173,7 @@ void TApplicationData::CheckWeeklyReportReady() {
     FUi->ShowDesktopAlert(8);
 }
 
-void TApplicationData::DesktopAlertAlerts2Click() { FUi->OpenUrl(kForumWebSiteAddress); }
+void TApplicationData::DesktopAlertAlerts2Click() { FUi->OpenUrl(ForumWebSiteAddress()); }
 
 void TApplicationData::DesktopAlertAlerts3Click() {
     // The found update is forgotten once the wizard closes, however it ends.

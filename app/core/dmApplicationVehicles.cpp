@@ -248,7 +248,7 @@ void TApplicationData::MergeVehicleValues(hvVehicleResult12& Values) {
         for (int i = 0; i < topics.Count(); ++i)
             if (hvForumTopic* topic = topics.GetItems(i))
                 topic->Subject = StripSubjectPrefix(StripSubjectPrefix(topic->Subject, first), second);
-        GetTopicSearchResults()->LoadFromArray(&topics);
+        GetTopicSearchResults()->LoadFromArray(topics);
     }
 
     // Attribute values (with units) and the company's own values.
@@ -372,11 +372,11 @@ void TApplicationData::GetAttributeDisplayText(const ThvAttribute& Attribute, st
         Text.clear();
 }
 
-bool TApplicationData::TopicMatchesText(hvForumTopic& Topic, const TForumPostText* Post, const std::string& Text) {
+bool TApplicationData::TopicMatchesText(const ThvTopic& Topic, const ThvThread* Thread, const std::string& Text) {
     const std::string upper = UpperCaseAscii(Text);
-    if (ContainsText(upper, Topic.Subject))
+    if (ContainsText(upper, Topic.Subject()))
         return true;
-    return Post && (ContainsText(upper, Post->Subject) || ContainsText(upper, Post->Body));
+    return Thread && (ContainsText(upper, Thread->Subject()) || ContainsText(upper, Thread->Body()));
 }
 
 // --- content structures and their cache ---------------------------------------------------

@@ -16,7 +16,7 @@ std::string MakeTempFolder(const std::string& prefix) {
 
 std::string DefaultTestConfig(int port) {
     const std::string host = "127.0.0.1:" + std::to_string(port);
-    return "ContentHost = " + host + "\nDocumentsHost = " + host +
+    return "ContentHost = " + host + "\nDocumentsHost = " + host + "\nForumWebSite = http://" + host + "/forum" +
            "\nEnvelopePassword = test-envelope-password\n"
            "DefaultCipherKey = test-cipher-key\n";
 }

@@ -224,9 +224,11 @@ TEST_F(SelectVehicleTest, TopicSubjectsLoseTheVehiclePrefix) {
         EXPECT_EQ(values.GetForumTopics()->GetItems(i)->Subject, subjects[i][1]);
     EXPECT_EQ(data.GetTopicSearchResults()->GetCount(), 6);
 
-    hvForumTopic topic;
-    topic.Subject = "Remote start cranks";
-    TForumPostText post{"Re: wiring", "The tach wire is under the dash."};
+    ThvTopic topic;
+    topic.SetSubject("Remote start cranks");
+    ThvThread post;
+    post.SetSubject("Re: wiring");
+    post.SetBody("The tach wire is under the dash.");
     EXPECT_TRUE(data.TopicMatchesText(topic, nullptr, "REMOTE"));
     EXPECT_FALSE(data.TopicMatchesText(topic, nullptr, "tach"));
     EXPECT_TRUE(data.TopicMatchesText(topic, &post, "tach"));

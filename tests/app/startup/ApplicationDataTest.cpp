@@ -8,6 +8,7 @@
 #include "StartupFixture.h"
 #include "app/shell/ShellApplicationUi.h"
 #include "app/core/dmApplication.h"
+#include "navigation/client/hvForumStructure.h"
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
@@ -206,6 +207,24 @@ TEST_F(ApplicationDataTest, SupportMailBodyIsOneEncodedParameter) {
         << body;
     EXPECT_NE(body.find("Fax%3A%20555-0100"), std::string::npos);
     EXPECT_NE(body.find("Application%3A%20Torvane%0D%0AApplication%20Version%3A%20"), std::string::npos);
+}
+
+// The forum tree is the module's own, bound to the session once; the forum
+// alert opens the forum site that torvane.conf names.
+TEST_F(ApplicationDataTest, TheForumTreeIsBoundAndTheForumAlertOpensTheConfiguredSite) {
+    struct TUrlUi : IApplicationUi {
+        std::vector<std::string> Urls;
+        void OpenUrl(const std::string& url) override { Urls.push_back(url); }
+    } ui;
+    TApplicationData data(&ui);
+    ThvForumStructure* forum = data.GetForumStructure();
+    ASSERT_NE(forum, nullptr);
+    EXPECT_EQ(data.GetForumStructure(), forum);
+    EXPECT_EQ(forum->SessionManager(), data.GetSessionManager());
+    EXPECT_EQ(forum->Categories().SessionManager(), data.GetSessionManager());
+    EXPECT_EQ(data.GetTopicSearchResults()->SessionManager(), data.GetSessionManager());
+    data.DesktopAlertAlerts2Click();
+    EXPECT_EQ(ui.Urls, (std::vector<std::string>{"http://127.0.0.1:" + std::to_string(Port()) + "/forum"}));
 }
 
 TEST_F(ApplicationDataTest, ProbeOpensATcpConnectionWithinTheTimeOut) {

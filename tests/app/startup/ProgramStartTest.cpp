@@ -28,7 +28,6 @@ protected:
     void TearDown() override {
         RegisterSchedulingDataFactory({});
         RegisterDataAbstractDataFactory({});
-        RegisterForumStructureFactory({});
         StartupFixture::TearDown();
     }
 };

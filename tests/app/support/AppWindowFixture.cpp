@@ -31,7 +31,6 @@ void AppWindowFixture::TearDown() {
     CloseMainWindow();
     RegisterSchedulingDataFactory({});
     RegisterDataAbstractDataFactory({});
-    RegisterForumStructureFactory({});
     SetLoginFormHook({});
     ShutDownServer();
 }
