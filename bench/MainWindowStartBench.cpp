@@ -11,8 +11,8 @@
 #include <memory>
 #include <sys/resource.h>
 
-#include "app/kit/TaskDialog.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/TaskDialog.h"
 #include "app/shell/fHome.h"
 #include "app/shell/fLogin.h"
 #include "app/shell/fMain.h"

@@ -71,8 +71,7 @@ const std::string& Body() {
     return body;
 }
 
-void Call(TROMessage& message, TROTransportChannel& channel, const char* operation,
-          const TROBinaryMemoryStream* data) {
+void Call(TROMessage& message, TROTransportChannel& channel, const char* operation, const TROBinaryMemoryStream* data) {
     message.InitializeRequestMessage(&channel, "Bench", "Bench", operation);
     if (data)
         message.WriteBinary("Data", data);
@@ -159,7 +158,8 @@ void BM_Send5MiBOverHTTP(benchmark::State& state) {
     const TROBytes packed = ROCompression::CompressChunks(bytes, kChunk);
     TROAESEncryptionEnvelope envelope(kPassword);
     envelope.Wrap(packed, {});
-    const double compress = SecondsOf([&] { benchmark::DoNotOptimize(ROCompression::CompressChunks(bytes, kChunk)); }, 3);
+    const double compress =
+        SecondsOf([&] { benchmark::DoNotOptimize(ROCompression::CompressChunks(bytes, kChunk)); }, 3);
     const double encrypt = SecondsOf([&] { benchmark::DoNotOptimize(envelope.Wrap(packed, {})); }, 3);
 
     f.Dispatcher->ClearRequestLog();

@@ -22,8 +22,8 @@
 #include <memory>
 #include <sys/resource.h>
 
-#include "app/kit/TaskDialog.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/TaskDialog.h"
 #include "navigation/structures/hvAttributeStructure.h"
 #include "navigation/structures/hvProductStructure.h"
 #include "platform/Registry.h"
@@ -200,8 +200,7 @@ std::unique_ptr<hvVehicleResult12> ScaledAnswer(int scale) {
     hvAttributeValueArray& attributeValues = *values->GetAttributeValues();
     hvProduct6Array& products = *values->GetProducts();
     hvDocument6Array& documents = *values->GetDocuments();
-    const int baseValues = attributeValues.Count(), baseProducts = products.Count(),
-              baseDocuments = documents.Count();
+    const int baseValues = attributeValues.Count(), baseProducts = products.Count(), baseDocuments = documents.Count();
     for (int copy = 1; copy < scale; ++copy) {
         for (int i = 0; i < baseValues; ++i) {
             auto value = std::make_unique<hvAttributeValue>();
@@ -210,7 +209,8 @@ std::unique_ptr<hvVehicleResult12> ScaledAnswer(int scale) {
             attributeValues.Add(std::move(value));
         }
         for (int i = 0; i < baseProducts; ++i) {
-            auto product = std::unique_ptr<hvProduct6>(static_cast<hvProduct6*>(products.GetItems(i)->Clone().release()));
+            auto product =
+                std::unique_ptr<hvProduct6>(static_cast<hvProduct6*>(products.GetItems(i)->Clone().release()));
             product->ProductID += copy * 1000000;
             products.Add(std::move(product));
         }
@@ -237,8 +237,8 @@ void BM_SelectVehicleMerge(benchmark::State& state) {
         copy.reset();
         state.ResumeTiming();
     }
-    const int items = answer->GetAttributeValues()->Count() + answer->GetProducts()->Count() +
-                      answer->GetDocuments()->Count();
+    const int items =
+        answer->GetAttributeValues()->Count() + answer->GetProducts()->Count() + answer->GetDocuments()->Count();
     state.SetComplexityN(items);
     ReportSizes(state, *answer);
 }

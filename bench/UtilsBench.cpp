@@ -33,13 +33,9 @@ public:
 };
 
 TORVANE_XOBJECT_PROPERTIES(TBenchNodeList, TXList)
-TORVANE_XOBJECT_PROPERTIES(TBenchNode, TXObject,
-    XProp("Id", &TBenchNode::Id),
-    XProp("Caption", &TBenchNode::Caption),
-    XProp("Visible", &TBenchNode::Visible),
-    XProp("Modified", &TBenchNode::Modified),
-    XProp("Rank", &TBenchNode::Rank),
-    XProp("Children", &TBenchNode::Children))
+TORVANE_XOBJECT_PROPERTIES(TBenchNode, TXObject, XProp("Id", &TBenchNode::Id), XProp("Caption", &TBenchNode::Caption),
+                           XProp("Visible", &TBenchNode::Visible), XProp("Modified", &TBenchNode::Modified),
+                           XProp("Rank", &TBenchNode::Rank), XProp("Children", &TBenchNode::Children))
 
 } // namespace torvane
 
@@ -72,7 +68,7 @@ std::unique_ptr<TBenchNode> MakeTree() {
 }
 
 void ReportMemory(benchmark::State& state) {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }

@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/remoting/ROStreamSerializer.h"
 #include "platform/remoting/transport/ROBinMessage.h"
 #include "platform/remoting/transport/ROEncryptionEnvelope.h"
-#include "platform/remoting/ROStreamSerializer.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "remote/vehicles/hvVehicles_Intf.h"

@@ -3,10 +3,10 @@
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
 #include "content/fDocuments.h"
-#include "content/fProducts.h"
-#include "content/fInstalls.h"
 #include "content/fForums.h"
+#include "content/fInstalls.h"
 #include "content/fManufacturers.h"
+#include "content/fProducts.h"
 
 namespace torvane {
 

@@ -6,9 +6,7 @@ namespace torvane {
 
 TDataAbstractData* DataAbstractData = nullptr;
 
-TDataAbstractData::TDataAbstractData(TApplicationData& owner) : owner_(owner) {
-    DataAbstractData = this;
-}
+TDataAbstractData::TDataAbstractData(TApplicationData& owner) : owner_(owner) { DataAbstractData = this; }
 
 TDataAbstractData::~TDataAbstractData() {
     if (DataAbstractData == this)

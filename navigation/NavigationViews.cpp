@@ -2,16 +2,16 @@
 
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
-#include "navigation/fSelect.h"
 #include "navigation/fBrowse.h"
-#include "navigation/fInfo.h"
-#include "navigation/fPreview.h"
-#include "navigation/fVehicleCategories.h"
-#include "navigation/fDocumentCategories.h"
-#include "navigation/fProductCategories.h"
-#include "navigation/fInstallCategories.h"
 #include "navigation/fCommunityCategories.h"
+#include "navigation/fDocumentCategories.h"
+#include "navigation/fInfo.h"
+#include "navigation/fInstallCategories.h"
+#include "navigation/fPreview.h"
+#include "navigation/fProductCategories.h"
+#include "navigation/fSelect.h"
 #include "navigation/fSolverCategories.h"
+#include "navigation/fVehicleCategories.h"
 #include "navigation/fVehicleFavorites.h"
 
 namespace torvane {

@@ -1,8 +1,8 @@
 #pragma once
 // TPreviewPage: the "Document Preview" page: one document, image or web
 // address at a time.
-#include "app/shell/fBase.h"
 #include "app/shell/NavigatorFrames.h"
+#include "app/shell/fBase.h"
 
 namespace torvane {
 

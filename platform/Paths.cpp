@@ -52,13 +52,9 @@ std::string DataHome() {
     return HomeFolder() + ".local/share/";
 }
 
-std::string ApplicationDataFolder() {
-    return DataHome() + kVendorFolder + "/" + kProductFolder + "/";
-}
+std::string ApplicationDataFolder() { return DataHome() + kVendorFolder + "/" + kProductFolder + "/"; }
 
-std::string ApplicationConfigFolder() {
-    return ConfigHome() + kVendorFolder + "/" + kProductFolder + "/";
-}
+std::string ApplicationConfigFolder() { return ConfigHome() + kVendorFolder + "/" + kProductFolder + "/"; }
 
 std::string DocumentsFolder() { return HomeFolder() + "Documents/"; }
 std::string DesktopFolder() { return HomeFolder() + "Desktop/"; }

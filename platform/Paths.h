@@ -10,16 +10,16 @@ inline constexpr const char* kVendorFolder = "Brenmoor, Inc.";
 inline constexpr const char* kProductFolder = "Torvane";
 
 std::string HomeFolder();
-std::string ConfigHome();   // $XDG_CONFIG_HOME or ~/.config/
-std::string DataHome();     // $XDG_DATA_HOME or ~/.local/share/
-std::string ApplicationDataFolder(); // DataHome() + "Brenmoor, Inc./Torvane/"
+std::string ConfigHome();              // $XDG_CONFIG_HOME or ~/.config/
+std::string DataHome();                // $XDG_DATA_HOME or ~/.local/share/
+std::string ApplicationDataFolder();   // DataHome() + "Brenmoor, Inc./Torvane/"
 std::string ApplicationConfigFolder(); // ConfigHome() + "Brenmoor, Inc./Torvane/"
-std::string DocumentsFolder();  // ~/Documents/
-std::string DesktopFolder();    // ~/Desktop/
-std::string MenuFolder();       // DataHome() + "applications/"
-std::string AutostartFolder();  // ConfigHome() + "autostart/"
-std::string ExecutableFolder(); // folder of the running program
-std::string RegistryFile();     // ApplicationConfigFolder() + "registry.sqlite"
+std::string DocumentsFolder();         // ~/Documents/
+std::string DesktopFolder();           // ~/Desktop/
+std::string MenuFolder();              // DataHome() + "applications/"
+std::string AutostartFolder();         // ConfigHome() + "autostart/"
+std::string ExecutableFolder();        // folder of the running program
+std::string RegistryFile();            // ApplicationConfigFolder() + "registry.sqlite"
 
 // Appends "/" unless the text is empty or already ends in one.
 std::string IncludeTrailingSlash(const std::string& folder);

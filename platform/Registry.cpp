@@ -81,26 +81,24 @@ private:
     }
 
     bool TryOpen(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
             return false;
         }
         sqlite3_busy_timeout(db_, 5000);
-        const char* schema =
-            "PRAGMA journal_mode=WAL;"
-            "PRAGMA synchronous=NORMAL;"
-            "PRAGMA foreign_keys=ON;"
-            "CREATE TABLE IF NOT EXISTS reg_keys("
-            " id INTEGER PRIMARY KEY, root INTEGER NOT NULL, parent INTEGER NOT NULL,"
-            " name TEXT NOT NULL, lname TEXT NOT NULL, UNIQUE(root, parent, lname));"
-            "CREATE TABLE IF NOT EXISTS reg_values("
-            " id INTEGER PRIMARY KEY,"
-            " key INTEGER NOT NULL REFERENCES reg_keys(id) ON DELETE CASCADE,"
-            " name TEXT NOT NULL, lname TEXT NOT NULL, type INTEGER NOT NULL, data BLOB,"
-            " UNIQUE(key, lname));"
-            "SELECT count(*) FROM reg_keys;";
+        const char* schema = "PRAGMA journal_mode=WAL;"
+                             "PRAGMA synchronous=NORMAL;"
+                             "PRAGMA foreign_keys=ON;"
+                             "CREATE TABLE IF NOT EXISTS reg_keys("
+                             " id INTEGER PRIMARY KEY, root INTEGER NOT NULL, parent INTEGER NOT NULL,"
+                             " name TEXT NOT NULL, lname TEXT NOT NULL, UNIQUE(root, parent, lname));"
+                             "CREATE TABLE IF NOT EXISTS reg_values("
+                             " id INTEGER PRIMARY KEY,"
+                             " key INTEGER NOT NULL REFERENCES reg_keys(id) ON DELETE CASCADE,"
+                             " name TEXT NOT NULL, lname TEXT NOT NULL, type INTEGER NOT NULL, data BLOB,"
+                             " UNIQUE(key, lname));"
+                             "SELECT count(*) FROM reg_keys;";
         if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
@@ -120,8 +118,8 @@ private:
         std::filesystem::rename(path, aside, ec);
         for (const char* suffix : {"-wal", "-shm"})
             std::filesystem::rename(path + suffix, aside + suffix, ec);
-        notice = "The settings store \"" + path + "\" could not be read. It was kept as \"" +
-                 aside + "\" and the settings start empty.";
+        notice = "The settings store \"" + path + "\" could not be read. It was kept as \"" + aside +
+                 "\" and the settings start empty.";
         std::cerr << "torvane: " << notice << std::endl;
     }
 
@@ -154,13 +152,11 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
     const void* data = sqlite3_column_blob(stmt, column);
     const int size = sqlite3_column_bytes(stmt, column);
-    return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
-                : std::string();
+    return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
 }
 
 // Finds (or creates) one child key; 0 when absent and not created.
-std::int64_t ChildKey(RegistryDatabase& db, HKEY root, std::int64_t parent, const std::string& name,
-                      bool create) {
+std::int64_t ChildKey(RegistryDatabase& db, HKEY root, std::int64_t parent, const std::string& name, bool create) {
     sqlite3_stmt* find = db.Statement("SELECT id FROM reg_keys WHERE root=? AND parent=? AND lname=?");
     sqlite3_bind_int64(find, 1, root);
     sqlite3_bind_int64(find, 2, parent);
@@ -169,8 +165,7 @@ std::int64_t ChildKey(RegistryDatabase& db, HKEY root, std::int64_t parent, cons
         return sqlite3_column_int64(find, 0);
     if (!create)
         return 0;
-    sqlite3_stmt* insert =
-        db.Statement("INSERT INTO reg_keys(root, parent, name, lname) VALUES(?,?,?,?)");
+    sqlite3_stmt* insert = db.Statement("INSERT INTO reg_keys(root, parent, name, lname) VALUES(?,?,?,?)");
     sqlite3_bind_int64(insert, 1, root);
     sqlite3_bind_int64(insert, 2, parent);
     BindText(insert, 3, name);
@@ -191,8 +186,7 @@ std::string Dword(std::int32_t value) {
 std::int32_t FromDword(const std::string& bytes) {
     std::uint32_t u = 0;
     for (int i = 0; i < 4; ++i)
-        u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[static_cast<size_t>(i)]))
-             << (8 * i);
+        u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[static_cast<size_t>(i)])) << (8 * i);
     return static_cast<std::int32_t>(u);
 }
 
@@ -277,10 +271,9 @@ bool TRegistry::DeleteKey(const std::string& key) {
     if (id <= 0)
         return false;
     RegistryDatabase& db = RegistryDatabase::Instance();
-    sqlite3_stmt* del = db.Statement(
-        "WITH RECURSIVE sub(id) AS (SELECT ? UNION ALL "
-        " SELECT k.id FROM reg_keys k JOIN sub ON k.parent = sub.id) "
-        "DELETE FROM reg_keys WHERE id IN (SELECT id FROM sub)");
+    sqlite3_stmt* del = db.Statement("WITH RECURSIVE sub(id) AS (SELECT ? UNION ALL "
+                                     " SELECT k.id FROM reg_keys k JOIN sub ON k.parent = sub.id) "
+                                     "DELETE FROM reg_keys WHERE id IN (SELECT id FROM sub)");
     sqlite3_bind_int64(del, 1, id);
     if (sqlite3_step(del) != SQLITE_DONE)
         return false;
@@ -306,8 +299,7 @@ std::vector<std::string> TRegistry::GetValueNames() {
     std::vector<std::string> names;
     if (currentKey_ == 0)
         return names;
-    sqlite3_stmt* list =
-        RegistryDatabase::Instance().Statement("SELECT name FROM reg_values WHERE key=? ORDER BY id");
+    sqlite3_stmt* list = RegistryDatabase::Instance().Statement("SELECT name FROM reg_values WHERE key=? ORDER BY id");
     sqlite3_bind_int64(list, 1, currentKey_);
     while (sqlite3_step(list) == SQLITE_ROW)
         names.push_back(ColumnText(list, 0));
@@ -319,8 +311,8 @@ bool TRegistry::HasSubKeys() { return !GetKeyNames().empty(); }
 bool TRegistry::ReadRaw(const std::string& name, TRegValue& value) {
     if (currentKey_ == 0)
         return false;
-    sqlite3_stmt* read = RegistryDatabase::Instance().Statement(
-        "SELECT name, type, data FROM reg_values WHERE key=? AND lname=?");
+    sqlite3_stmt* read =
+        RegistryDatabase::Instance().Statement("SELECT name, type, data FROM reg_values WHERE key=? AND lname=?");
     sqlite3_bind_int64(read, 1, currentKey_);
     BindText(read, 2, LowerCaseAscii(name));
     if (sqlite3_step(read) != SQLITE_ROW)
@@ -336,9 +328,8 @@ void TRegistry::WriteRaw(const std::string& name, std::uint32_t type, const std:
     if (readOnly_)
         throw ERegistryException(Format("Failed to set data for '%s'", name.c_str()));
     RegistryDatabase& db = RegistryDatabase::Instance();
-    sqlite3_stmt* write = db.Statement(
-        "INSERT INTO reg_values(key, name, lname, type, data) VALUES(?,?,?,?,?) "
-        "ON CONFLICT(key, lname) DO UPDATE SET type=excluded.type, data=excluded.data");
+    sqlite3_stmt* write = db.Statement("INSERT INTO reg_values(key, name, lname, type, data) VALUES(?,?,?,?,?) "
+                                       "ON CONFLICT(key, lname) DO UPDATE SET type=excluded.type, data=excluded.data");
     sqlite3_bind_int64(write, 1, currentKey_);
     BindText(write, 2, name);
     BindText(write, 3, LowerCaseAscii(name));
@@ -358,11 +349,16 @@ TRegDataType TRegistry::GetDataType(const std::string& name) {
     if (!ReadRaw(name, value))
         return TRegDataType::rdUnknown;
     switch (value.Type) {
-    case REG_SZ: return TRegDataType::rdString;
-    case REG_EXPAND_SZ: return TRegDataType::rdExpandString;
-    case REG_DWORD: return TRegDataType::rdInteger;
-    case REG_BINARY: return TRegDataType::rdBinary;
-    default: return TRegDataType::rdUnknown;
+    case REG_SZ:
+        return TRegDataType::rdString;
+    case REG_EXPAND_SZ:
+        return TRegDataType::rdExpandString;
+    case REG_DWORD:
+        return TRegDataType::rdInteger;
+    case REG_BINARY:
+        return TRegDataType::rdBinary;
+    default:
+        return TRegDataType::rdUnknown;
     }
 }
 
@@ -377,12 +373,10 @@ int TRegistry::GetDataSize(const std::string& name) {
 bool TRegistry::DeleteValue(const std::string& name) {
     if (currentKey_ == 0 || readOnly_)
         return false;
-    sqlite3_stmt* del =
-        RegistryDatabase::Instance().Statement("DELETE FROM reg_values WHERE key=? AND lname=?");
+    sqlite3_stmt* del = RegistryDatabase::Instance().Statement("DELETE FROM reg_values WHERE key=? AND lname=?");
     sqlite3_bind_int64(del, 1, currentKey_);
     BindText(del, 2, LowerCaseAscii(name));
-    return sqlite3_step(del) == SQLITE_DONE &&
-           sqlite3_changes(sqlite3_db_handle(del)) > 0;
+    return sqlite3_step(del) == SQLITE_DONE && sqlite3_changes(sqlite3_db_handle(del)) > 0;
 }
 
 namespace {
@@ -424,15 +418,11 @@ std::string TRegistry::ReadBinaryData(const std::string& name) {
     return value.Data;
 }
 
-void TRegistry::WriteString(const std::string& name, const std::string& value) {
-    WriteRaw(name, REG_SZ, value);
-}
+void TRegistry::WriteString(const std::string& name, const std::string& value) { WriteRaw(name, REG_SZ, value); }
 void TRegistry::WriteExpandString(const std::string& name, const std::string& value) {
     WriteRaw(name, REG_EXPAND_SZ, value);
 }
-void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
-    WriteRaw(name, REG_DWORD, Dword(value));
-}
+void TRegistry::WriteInteger(const std::string& name, std::int32_t value) { WriteRaw(name, REG_DWORD, Dword(value)); }
 void TRegistry::WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
 void TRegistry::WriteFloat(const std::string& name, double value) {
     std::string bytes(8, '\0');

@@ -80,8 +80,8 @@ bool TorvaneConfig::Has(const std::string& key) const {
 std::string TorvaneConfig::Get(const std::string& key) const {
     const auto it = values_.find(LowerCaseAscii(key));
     if (it == values_.end() || it->second.empty())
-        throw EConfigError(Format("The configuration file \"%s\" has no value for \"%s\".",
-                                  path_.c_str(), key.c_str()));
+        throw EConfigError(
+            Format("The configuration file \"%s\" has no value for \"%s\".", path_.c_str(), key.c_str()));
     return it->second;
 }
 

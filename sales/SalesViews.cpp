@@ -2,11 +2,11 @@
 
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
-#include "sales/fTransactions.h"
 #include "sales/fCustomers.h"
+#include "sales/fPaymentSelect.h"
 #include "sales/fPayments.h"
 #include "sales/fTransactionSelect.h"
-#include "sales/fPaymentSelect.h"
+#include "sales/fTransactions.h"
 
 namespace torvane {
 

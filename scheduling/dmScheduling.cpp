@@ -6,9 +6,7 @@ namespace torvane {
 
 TSchedulingData* SchedulingData = nullptr;
 
-TSchedulingData::TSchedulingData(TApplicationData& owner) : owner_(owner) {
-    SchedulingData = this;
-}
+TSchedulingData::TSchedulingData(TApplicationData& owner) : owner_(owner) { SchedulingData = this; }
 
 TSchedulingData::~TSchedulingData() {
     if (SchedulingData == this)
@@ -16,8 +14,9 @@ TSchedulingData::~TSchedulingData() {
 }
 
 void RegisterSchedulingModule() {
-    RegisterSchedulingDataFactory(
-        [](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> { return std::make_unique<TSchedulingData>(owner); });
+    RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
+        return std::make_unique<TSchedulingData>(owner);
+    });
     RegisterSchedulingViews();
 }
 

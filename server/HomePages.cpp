@@ -19,8 +19,8 @@ td { vertical-align: top; padding: 6px; }
 </style>)";
 
 std::string Page(const std::string& title, const std::string& body) {
-    return std::string("<html><head><meta charset=\"utf-8\"><title>") + title + "</title>" + kStyle +
-           "</head><body>" + body + "</body></html>";
+    return std::string("<html><head><meta charset=\"utf-8\"><title>") + title + "</title>" + kStyle + "</head><body>" +
+           body + "</body></html>";
 }
 
 // index.asp: the customer's start page. Its links exercise every form the
@@ -69,16 +69,15 @@ void RegisterHomePages(httplib::Server& http) {
         {"index.asp", IndexPage()},
         {"tips.asp", TipsPage()},
     };
-    http.Get(R"(/client_homes/2/qar/([A-Za-z0-9_]+\.asp))",
-             [](const httplib::Request& req, httplib::Response& res) {
-                 const auto page = pages.find(req.matches[1].str());
-                 if (page == pages.end()) {
-                     res.status = 404;
-                     res.set_content(Page("Not Found", "<h1>Page not found</h1>"), "text/html; charset=utf-8");
-                     return;
-                 }
-                 res.set_content(page->second, "text/html; charset=utf-8");
-             });
+    http.Get(R"(/client_homes/2/qar/([A-Za-z0-9_]+\.asp))", [](const httplib::Request& req, httplib::Response& res) {
+        const auto page = pages.find(req.matches[1].str());
+        if (page == pages.end()) {
+            res.status = 404;
+            res.set_content(Page("Not Found", "<h1>Page not found</h1>"), "text/html; charset=utf-8");
+            return;
+        }
+        res.set_content(page->second, "text/html; charset=utf-8");
+    });
 }
 
 } // namespace torvane::server

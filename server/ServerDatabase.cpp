@@ -41,8 +41,7 @@ TSqlStatement& TSqlStatement::Bind(int index, double value) {
     return *this;
 }
 TSqlStatement& TSqlStatement::Bind(int index, const std::string& value) {
-    Check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT),
-          "bind");
+    Check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT), "bind");
     return *this;
 }
 TSqlStatement& TSqlStatement::BindNull(int index) {

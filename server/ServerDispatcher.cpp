@@ -50,8 +50,7 @@ std::string TServerCall::Attribute(const std::string& name) const {
     return std::string();
 }
 
-TServerDispatcher::TServerDispatcher(const std::string& envelopePassword,
-                                     std::shared_ptr<TServerDatabase> database)
+TServerDispatcher::TServerDispatcher(const std::string& envelopePassword, std::shared_ptr<TServerDatabase> database)
     : database_(std::move(database)) {
     RegisterMessageLayerFaults();
     envelopes_.push_back(std::make_shared<TROAESEncryptionEnvelope>(envelopePassword));
@@ -197,9 +196,9 @@ TROBytes TServerDispatcher::DispatchRequest(std::span<const std::uint8_t> reques
             operation = it->second;
     }
     if (!operation)
-        return fail("EROUnknownOperation", Format("The server has no operation \"%s\" in \"%s\".",
-                                                  decoded.Header.MessageName.c_str(),
-                                                  decoded.Header.InterfaceName.c_str()));
+        return fail("EROUnknownOperation",
+                    Format("The server has no operation \"%s\" in \"%s\".", decoded.Header.MessageName.c_str(),
+                           decoded.Header.InterfaceName.c_str()));
 
     const TROMessageFormat format = decoded.Header.Format;
     auto requestMessage = MakeMessage(format);

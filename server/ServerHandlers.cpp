@@ -3,16 +3,14 @@
 namespace torvane::server {
 
 const TROClassInfo& EROOperationNotSupported::ClassInfo() {
-    static const TROClassInfo info =
-        TROClassInfo::MakeException("EROOperationNotSupported", &EROException::ClassInfo(),
-                                    &TROCreateException<EROOperationNotSupported>);
+    static const TROClassInfo info = TROClassInfo::MakeException("EROOperationNotSupported", &EROException::ClassInfo(),
+                                                                 &TROCreateException<EROOperationNotSupported>);
     return info;
 }
 
 void RefuseOperation(const TROServiceInfo& service, const TROOperationInfo& operation) {
     EROOperationNotSupported(
-        Format("The operation \"%s\" of \"%s\" is not supported by this server.", operation.Name,
-               service.ServiceName))
+        Format("The operation \"%s\" of \"%s\" is not supported by this server.", operation.Name, service.ServiceName))
         .Raise();
 }
 
@@ -44,8 +42,7 @@ TServerArguments::TServerArguments(TServerCall& call, const TROOperationInfo& op
         rows_.push_back({&p, *argument++});
     }
     if (!fits)
-        throw Exception(
-            Format("The server table of %s does not match its definition.", operation.Name));
+        throw Exception(Format("The server table of %s does not match its definition.", operation.Name));
 }
 
 void TServerArguments::ReadSessionId() {

@@ -82,8 +82,7 @@ template <class R, class... Args> class TServerHandler<R(Args...)> {
 public:
     TServerHandler() = default;
     template <class F>
-    requires(!std::is_same_v<F, TServerHandler>) TServerHandler(F handler)
-        : function_(std::move(handler)) {
+    requires(!std::is_same_v<F, TServerHandler>) TServerHandler(F handler) : function_(std::move(handler)) {
         static_assert(handler_detail::HasExactSignature<F, R(Args...)>(),
                       "a handler takes exactly the operation's parameter types, in order, and "
                       "returns exactly its result type: see the operation's generated table");
@@ -104,8 +103,8 @@ private:
 class TServerArguments {
 public:
     // Raises when the variables do not fit the table (a generator fault).
-    TServerArguments(TServerCall& call, const TROOperationInfo& operation,
-                     std::initializer_list<TROArg> arguments, const TROArg& result = TROArg());
+    TServerArguments(TServerCall& call, const TROOperationInfo& operation, std::initializer_list<TROArg> arguments,
+                     const TROArg& result = TROArg());
 
     // Reads the first parameter alone: the session id, which is checked
     // before anything else of the request is read.

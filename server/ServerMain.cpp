@@ -28,9 +28,7 @@ using namespace torvane::server;
 
 namespace {
 
-void Usage() {
-    std::cerr << "usage: torvane-server [--port N] [--data-dir DIR] [--seed-dir DIR] [--test-hooks]\n";
-}
+void Usage() { std::cerr << "usage: torvane-server [--port N] [--data-dir DIR] [--seed-dir DIR] [--test-hooks]\n"; }
 
 bool ParsePort(const std::string& text, int& port) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -98,8 +96,7 @@ int main(int argc, char** argv) {
             seedFolder = DefaultSeedFolder();
 
         auto database = std::make_shared<TServerDatabase>(dataFolder, seedFolder);
-        auto dispatcher =
-            std::make_shared<TServerDispatcher>(config.Get(TorvaneConfig::kEnvelopePassword), database);
+        auto dispatcher = std::make_shared<TServerDispatcher>(config.Get(TorvaneConfig::kEnvelopePassword), database);
         dispatcher->OnLog = [](const std::string& line) { std::cerr << "torvane-server: " << line << std::endl; };
         RegisterServerServices(*dispatcher);
 

@@ -1,7 +1,7 @@
 #include "ServerServices.h"
 
-#include "server/SchedulingService.h"
 #include "server/ForumService.h"
+#include "server/SchedulingService.h"
 #include "server/UpdateService.h"
 #include "server/UserService.h"
 #include "server/VehicleService.h"

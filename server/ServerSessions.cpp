@@ -4,78 +4,77 @@
 
 namespace torvane::server {
 
-std::optional<TGUID> TServerSessions::Key(const std::string &id) {
-  std::string text = Trim(id);
-  if (text.size() == 36)
-    text = "{" + text + "}";
-  try {
-    return StringToGUID(text);
-  } catch (const std::exception &) {
-    return std::nullopt;
-  }
+std::optional<TGUID> TServerSessions::Key(const std::string& id) {
+    std::string text = Trim(id);
+    if (text.size() == 36)
+        text = "{" + text + "}";
+    try {
+        return StringToGUID(text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 TServerSession TServerSessions::Open(TServerSession session) {
-  std::lock_guard lock(mutex_);
-  TGUID key;
-  do
-    key = TGUID::Create();
-  while (sessions_.contains(key));
-  session.Id = GUIDToString(key);
-  sessions_[key] = session;
-  return session;
+    std::lock_guard lock(mutex_);
+    TGUID key;
+    do
+        key = TGUID::Create();
+    while (sessions_.contains(key));
+    session.Id = GUIDToString(key);
+    sessions_[key] = session;
+    return session;
 }
 
-bool TServerSessions::Revive(const std::string &id, TServerSession session) {
-  const auto key = Key(id);
-  if (!key || key->IsEmpty())
-    return false;
-  std::lock_guard lock(mutex_);
-  const auto it = sessions_.find(*key);
-  if (it != sessions_.end() && it->second.UserId != session.UserId)
-    return false;
-  session.Id = GUIDToString(*key);
-  sessions_[*key] = session;
-  return true;
+bool TServerSessions::Revive(const std::string& id, TServerSession session) {
+    const auto key = Key(id);
+    if (!key || key->IsEmpty())
+        return false;
+    std::lock_guard lock(mutex_);
+    const auto it = sessions_.find(*key);
+    if (it != sessions_.end() && it->second.UserId != session.UserId)
+        return false;
+    session.Id = GUIDToString(*key);
+    sessions_[*key] = session;
+    return true;
 }
 
-bool TServerSessions::Close(const std::string &id) {
-  const auto key = Key(id);
-  if (!key)
-    return false;
-  std::lock_guard lock(mutex_);
-  return sessions_.erase(*key) > 0;
+bool TServerSessions::Close(const std::string& id) {
+    const auto key = Key(id);
+    if (!key)
+        return false;
+    std::lock_guard lock(mutex_);
+    return sessions_.erase(*key) > 0;
 }
 
-std::optional<TServerSession>
-TServerSessions::Find(const std::string &id) const {
-  const auto key = Key(id);
-  if (!key)
-    return std::nullopt;
-  std::lock_guard lock(mutex_);
-  const auto it = sessions_.find(*key);
-  if (it == sessions_.end())
-    return std::nullopt;
-  return it->second;
+std::optional<TServerSession> TServerSessions::Find(const std::string& id) const {
+    const auto key = Key(id);
+    if (!key)
+        return std::nullopt;
+    std::lock_guard lock(mutex_);
+    const auto it = sessions_.find(*key);
+    if (it == sessions_.end())
+        return std::nullopt;
+    return it->second;
 }
 
-TServerSession TServerSessions::Check(const std::string &id) const {
-  auto session = Find(id);
-  if (!session)
-    hvInvalidSession(kInvalidSessionText).Raise();
-  return *session;
+TServerSession TServerSessions::Check(const std::string& id) const {
+    auto session = Find(id);
+    if (!session)
+        hvInvalidSession(kInvalidSessionText).Raise();
+    return *session;
 }
 
-void TServerSessions::Expire(const std::string &id) { Close(id); }
+void TServerSessions::Expire(const std::string& id) { Close(id); }
 
 void TServerSessions::ExpireAll() {
-  std::lock_guard lock(mutex_);
-  sessions_.clear();
+    std::lock_guard lock(mutex_);
+    sessions_.clear();
 }
 
 std::size_t TServerSessions::Count() const {
-  std::lock_guard lock(mutex_);
-  return sessions_.size();
+    std::lock_guard lock(mutex_);
+    return sessions_.size();
 }
 
 } // namespace torvane::server

@@ -18,42 +18,42 @@
 namespace torvane::server {
 
 struct TServerSession {
-  std::string Id; // as issued: "{XXXXXXXX-...}"
-  int32_t UserId = 0;
-  int32_t CompanyId = 0;
-  std::string Username;
-  // The user's rights, as signed in.
-  bool CanAdmin = false;
-  bool CanEdit = false;
-  bool CanSelect = false;
-  bool CanLocal = false;
+    std::string Id; // as issued: "{XXXXXXXX-...}"
+    int32_t UserId = 0;
+    int32_t CompanyId = 0;
+    std::string Username;
+    // The user's rights, as signed in.
+    bool CanAdmin = false;
+    bool CanEdit = false;
+    bool CanSelect = false;
+    bool CanLocal = false;
 };
 
 class TServerSessions {
 public:
-  // The text of the fault for an unknown or expired session.
-  static constexpr const char *kInvalidSessionText = "Session is Invalid";
+    // The text of the fault for an unknown or expired session.
+    static constexpr const char* kInvalidSessionText = "Session is Invalid";
 
-  // A new session of the user (session's Id is ignored) with a new random id.
-  TServerSession Open(TServerSession session);
-  // Brings the session of id back for the user (session's Id is ignored):
-  // false when id is not a GUID text or is open for another user.
-  bool Revive(const std::string &id, TServerSession session);
-  // Ends the session; false when it is not open.
-  bool Close(const std::string &id);
-  std::optional<TServerSession> Find(const std::string &id) const;
-  // The open session of id; raises hvInvalidSession when there is none.
-  TServerSession Check(const std::string &id) const;
+    // A new session of the user (session's Id is ignored) with a new random id.
+    TServerSession Open(TServerSession session);
+    // Brings the session of id back for the user (session's Id is ignored):
+    // false when id is not a GUID text or is open for another user.
+    bool Revive(const std::string& id, TServerSession session);
+    // Ends the session; false when it is not open.
+    bool Close(const std::string& id);
+    std::optional<TServerSession> Find(const std::string& id) const;
+    // The open session of id; raises hvInvalidSession when there is none.
+    TServerSession Check(const std::string& id) const;
 
-  // Forgets one session, or all: the next request naming it is refused.
-  void Expire(const std::string &id);
-  void ExpireAll();
-  std::size_t Count() const;
+    // Forgets one session, or all: the next request naming it is refused.
+    void Expire(const std::string& id);
+    void ExpireAll();
+    std::size_t Count() const;
 
 private:
-  static std::optional<TGUID> Key(const std::string &id);
-  mutable std::mutex mutex_;
-  std::map<TGUID, TServerSession> sessions_;
+    static std::optional<TGUID> Key(const std::string& id);
+    mutable std::mutex mutex_;
+    std::map<TGUID, TServerSession> sessions_;
 };
 
 } // namespace torvane::server

@@ -63,8 +63,8 @@ int TStandInServer::Start(const Options& options) {
         http_.Get("/_test/log", [this](const httplib::Request&, httplib::Response& res) {
             std::ostringstream out;
             for (const TServerLogEntry& e : dispatcher_->RequestLog())
-                out << e.Sequence << '\t' << FormatName(e.Format) << '\t' << e.InterfaceName << '\t'
-                    << e.MessageName << '\t' << e.RequestSize << '\t' << e.RequestDigest << '\t'
+                out << e.Sequence << '\t' << FormatName(e.Format) << '\t' << e.InterfaceName << '\t' << e.MessageName
+                    << '\t' << e.RequestSize << '\t' << e.RequestDigest << '\t'
                     << (e.Failed ? e.FaultName : std::string("OK")) << '\n';
             res.set_content(out.str(), "text/plain");
         });
@@ -126,9 +126,7 @@ void TStandInServer::Stop() {
     thread_.join();
 }
 
-std::string TStandInServer::ServiceURL() const {
-    return Format("http://%s:%d%s", host_.c_str(), port_, kServicePath);
-}
+std::string TStandInServer::ServiceURL() const { return Format("http://%s:%d%s", host_.c_str(), port_, kServicePath); }
 
 std::string TStandInServer::SOAPServiceURL() const {
     return Format("http://%s:%d%s", host_.c_str(), port_, kSOAPServicePath);

@@ -223,9 +223,7 @@ std::string BabelFishAnswer(const std::string& translationmode, const std::strin
 }
 
 void RegisterTranslationService(httplib::Server& http) {
-    http.Post(kTranslationPath, [](const httplib::Request& req, httplib::Response& res) {
-        HandleBabelFish(req, res);
-    });
+    http.Post(kTranslationPath, [](const httplib::Request& req, httplib::Response& res) { HandleBabelFish(req, res); });
 }
 
 } // namespace torvane::server

@@ -29,8 +29,8 @@ std::string DownloadAddress(const std::string& stored, const std::string& conten
 
 // CheckForUpdates after its session check: a newer version than the
 // request's for its application, or false.
-bool CheckForUpdates(TServerCall& call, hvUpdatesRequest* request,
-                     std::unique_ptr<hvUpdatesResponse>& response, const std::string& contentHost) {
+bool CheckForUpdates(TServerCall& call, hvUpdatesRequest* request, std::unique_ptr<hvUpdatesResponse>& response,
+                     const std::string& contentHost) {
     if (!request)
         throw Exception("No update request was sent.");
     if (!call.Database)
@@ -65,22 +65,19 @@ void RegisterUpdateServices(TServerDispatcher& dispatcher, TUpdateSessionCheck c
     hvCommon_Intf::Register();
     hvUpdates_Intf::Register();
     ThvUpdateServices_Server server;
-    server.SessionCheck = [checkSession = std::move(checkSession)](TServerCall& call,
-                                                                   const std::string& sessionId) {
+    server.SessionCheck = [checkSession = std::move(checkSession)](TServerCall& call, const std::string& sessionId) {
         if (!checkSession)
             throw hvInvalidSession("Session is Invalid");
         checkSession(call, sessionId);
     };
-    server.CheckForUpdates = [contentHost](TServerCall& call, const std::string&,
-                                           hvUpdatesRequest* Request,
+    server.CheckForUpdates = [contentHost](TServerCall& call, const std::string&, hvUpdatesRequest* Request,
                                            std::unique_ptr<hvUpdatesResponse>& Response) {
         return CheckForUpdates(call, Request, Response, contentHost);
     };
     server.Register(dispatcher);
 }
 
-void RegisterUpdateServices(TServerDispatcher& dispatcher,
-                            std::shared_ptr<TServerSessions> sessions) {
+void RegisterUpdateServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions) {
     RegisterUpdateServices(dispatcher, [sessions](TServerCall&, const std::string& sessionId) {
         if (!sessions)
             throw hvInvalidSession(TServerSessions::kInvalidSessionText);

@@ -20,8 +20,8 @@ TDateTime Now() {
     return kUnixEpochDays + seconds / 86400.0;
 }
 
-bool PasswordMatches(const std::string& password, const std::string& saltHex,
-                     const std::string& hashHex, int iterations) {
+bool PasswordMatches(const std::string& password, const std::string& saltHex, const std::string& hashHex,
+                     int iterations) {
     try {
         const std::vector<uint8_t> salt = Botan::hex_decode(saltHex);
         const std::vector<uint8_t> expected = Botan::hex_decode(hashHex);
@@ -30,8 +30,7 @@ bool PasswordMatches(const std::string& password, const std::string& saltHex,
         auto family = Botan::PasswordHashFamily::create_or_throw("PBKDF2(SHA-256)");
         auto pbkdf = family->from_params(static_cast<size_t>(iterations));
         std::vector<uint8_t> actual(expected.size());
-        pbkdf->derive_key(actual.data(), actual.size(), password.data(), password.size(),
-                          salt.data(), salt.size());
+        pbkdf->derive_key(actual.data(), actual.size(), password.data(), password.size(), salt.data(), salt.size());
         return Botan::constant_time_compare(actual.data(), expected.data(), actual.size());
     } catch (const std::exception&) {
         return false;
@@ -50,11 +49,10 @@ std::optional<TServerSession> TUserService::Authenticate(const std::string& user
                                                          const std::string& password) const {
     if (!database_ || username.empty())
         return std::nullopt;
-    auto q =
-        database_->Prepare("SELECT user_id, company_id, username, password_salt, password_hash, "
-                           "password_iterations, "
-                           "can_admin, can_edit, can_select, can_local "
-                           "FROM users WHERE username = ?1 COLLATE NOCASE AND active <> 0");
+    auto q = database_->Prepare("SELECT user_id, company_id, username, password_salt, password_hash, "
+                                "password_iterations, "
+                                "can_admin, can_edit, can_select, can_local "
+                                "FROM users WHERE username = ?1 COLLATE NOCASE AND active <> 0");
     q.Bind(1, username);
     if (!q.Step())
         return std::nullopt;
@@ -79,10 +77,9 @@ std::unique_ptr<hvLoginResult19> TUserService::LoginResultFor(const TServerSessi
     if (!database_)
         return r;
 
-    auto u = database_->Prepare(
-        "SELECT can_admin, can_edit, can_select, can_synch, can_local, can_call, "
-        "can_task, can_web_admin, "
-        "mera_level, forum_author_id FROM users WHERE user_id = ?1");
+    auto u = database_->Prepare("SELECT can_admin, can_edit, can_select, can_synch, can_local, can_call, "
+                                "can_task, can_web_admin, "
+                                "mera_level, forum_author_id FROM users WHERE user_id = ?1");
     u.Bind(1, session.UserId);
     if (u.Step()) {
         r->CanAdmin = u.Int(0) != 0;
@@ -162,8 +159,7 @@ ThvUserServices_Server TUserService::Handlers() {
     const std::shared_ptr<TUserService> self = shared_from_this();
     ThvUserServices_Server server;
 
-    server.Login25 = [self](TServerCall&, hvLoginInfo5* LoginRequest,
-                            std::unique_ptr<hvLoginResult19>& LoginResult) {
+    server.Login25 = [self](TServerCall&, hvLoginInfo5* LoginRequest, std::unique_ptr<hvLoginResult19>& LoginResult) {
         std::optional<TServerSession> user;
         if (LoginRequest)
             user = self->Authenticate(LoginRequest->Username, LoginRequest->Password);
@@ -189,9 +185,7 @@ ThvUserServices_Server TUserService::Handlers() {
     return server;
 }
 
-void TUserService::Register(TServerDispatcher& dispatcher) {
-    Handlers().Register(dispatcher);
-}
+void TUserService::Register(TServerDispatcher& dispatcher) { Handlers().Register(dispatcher); }
 
 std::shared_ptr<TServerSessions> RegisterUserService(TServerDispatcher& dispatcher) {
     auto service = std::make_shared<TUserService>(dispatcher.Database(), nullptr);

@@ -39,8 +39,7 @@ public:
 
     // The session of the active user of that name (without case) whose
     // password matches, not yet opened (no Id).
-    std::optional<TServerSession> Authenticate(const std::string& username,
-                                               const std::string& password) const;
+    std::optional<TServerSession> Authenticate(const std::string& username, const std::string& password) const;
     // The login result of an open session: the user's rights, the company's
     // values, the structure dates, the services and the session id.
     std::unique_ptr<hvLoginResult19> LoginResultFor(const TServerSession& session) const;

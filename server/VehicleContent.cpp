@@ -64,8 +64,8 @@ struct TCategoryRow {
 };
 
 struct TAttributeTree {
-    std::map<int32_t, std::vector<TCategoryRow>> Categories;                    // by parent category
-    std::map<std::pair<int32_t, int32_t>, std::vector<TGroupRow>> Groups;       // by (category, parent group)
+    std::map<int32_t, std::vector<TCategoryRow>> Categories;                      // by parent category
+    std::map<std::pair<int32_t, int32_t>, std::vector<TGroupRow>> Groups;         // by (category, parent group)
     std::map<std::pair<int32_t, int32_t>, std::vector<TAttributeRow>> Attributes; // by (category, group)
     bool WithGroups = false;
     bool WithAttributes = false;
@@ -233,12 +233,11 @@ std::unique_ptr<hvDocumentCategory2Array> LoadDocumentCategories(TServerDatabase
 std::unique_ptr<hvProductCategory4Array> LoadProductCategories(TServerDatabase& db) {
     std::map<int32_t, std::vector<std::unique_ptr<hvProductCategory4>>> byParent;
     // Dates are stored as ISO texts and travel as days since 1899-12-30.
-    auto q = db.Prepare(
-        "SELECT category_id, parent_category_id, name, flattened_name, has_categories, has_products, "
-        "has_non_universal_products, "
-        "COALESCE(julianday(create_date) - julianday('1899-12-30'), 0), "
-        "COALESCE(julianday(update_date) - julianday('1899-12-30'), 0) "
-        "FROM product_category_list WHERE deleted = 0 ORDER BY name COLLATE NOCASE, category_id");
+    auto q = db.Prepare("SELECT category_id, parent_category_id, name, flattened_name, has_categories, has_products, "
+                        "has_non_universal_products, "
+                        "COALESCE(julianday(create_date) - julianday('1899-12-30'), 0), "
+                        "COALESCE(julianday(update_date) - julianday('1899-12-30'), 0) "
+                        "FROM product_category_list WHERE deleted = 0 ORDER BY name COLLATE NOCASE, category_id");
     while (q.Step()) {
         auto c = std::make_unique<hvProductCategory4>();
         c->CategoryId = q.Int(0);
@@ -286,8 +285,7 @@ std::unique_ptr<hvIntegerIntegerArrayArray> LoadCatalogueManufacturers(TServerDa
 // ---- one vehicle's content
 
 std::unique_ptr<hvAttributeValueArray> LoadValues(TServerDatabase& db, int32_t vehicleId,
-                                                  std::optional<int32_t> companyId,
-                                                  const std::set<int32_t>* onlyIds) {
+                                                  std::optional<int32_t> companyId, const std::set<int32_t>* onlyIds) {
     auto values = std::make_unique<hvAttributeValueArray>();
     auto q = companyId ? db.Prepare("SELECT attribute_id, value FROM local_attribute_values "
                                     "WHERE vehicle_id = ?1 AND company_id = ?2 ORDER BY attribute_id")
@@ -320,17 +318,17 @@ struct TVehicleProducts {
 // asked.
 TVehicleProducts LoadProducts(TServerDatabase& db, int32_t vehicleId, bool universal, bool sized) {
     TVehicleProducts r;
-    auto q = db.Prepare(
-        "SELECT p.product_id, p.category_id, p.manufacturer_id, m.name, p.part_number, p.description, "
-        "p.create_date, p.update_date, p.link, p.image, p.instructions, p.universal, p.application_notes, "
-        "p.marquells, p.quorvexs, "
-        "EXISTS (SELECT 1 FROM product_sizes s WHERE s.product_id = p.product_id) AS sized "
-        "FROM products p "
-        "JOIN manufacturers m ON m.manufacturer_id = p.manufacturer_id "
-        "JOIN product_categories c ON c.category_id = p.category_id "
-        "WHERE p.active = 1 AND c.deleted = 0 AND m.deleted = 0 AND (p.universal = 1 OR p.product_id IN "
-        "(SELECT product_id FROM product_vehicles WHERE vehicle_id = ?1)) "
-        "ORDER BY p.category_id, p.part_number, p.product_id");
+    auto q =
+        db.Prepare("SELECT p.product_id, p.category_id, p.manufacturer_id, m.name, p.part_number, p.description, "
+                   "p.create_date, p.update_date, p.link, p.image, p.instructions, p.universal, p.application_notes, "
+                   "p.marquells, p.quorvexs, "
+                   "EXISTS (SELECT 1 FROM product_sizes s WHERE s.product_id = p.product_id) AS sized "
+                   "FROM products p "
+                   "JOIN manufacturers m ON m.manufacturer_id = p.manufacturer_id "
+                   "JOIN product_categories c ON c.category_id = p.category_id "
+                   "WHERE p.active = 1 AND c.deleted = 0 AND m.deleted = 0 AND (p.universal = 1 OR p.product_id IN "
+                   "(SELECT product_id FROM product_vehicles WHERE vehicle_id = ?1)) "
+                   "ORDER BY p.category_id, p.part_number, p.product_id");
     q.Bind(1, vehicleId);
     auto groups = db.Prepare("SELECT group_id FROM product_attribute_groups WHERE product_id = ?1 ORDER BY group_id");
     auto sizes = db.Prepare("SELECT size_type, size, depth FROM product_sizes WHERE product_id = ?1 ORDER BY rowid");
@@ -381,13 +379,13 @@ TVehicleProducts LoadProducts(TServerDatabase& db, int32_t vehicleId, bool unive
 std::unique_ptr<hvDocument6Array> LoadDocuments(TServerDatabase& db, int32_t vehicleId, int32_t companyId,
                                                 bool withVehicles) {
     auto docs = std::make_unique<hvDocument6Array>();
-    auto q = db.Prepare(
-        "SELECT d.document_id, d.category_id, d.publish, d.name, d.file_name, d.create_date, d.update_date, "
-        "d.universal, d.company_id, d.vehicle_image FROM documents d "
-        "JOIN document_categories c ON c.category_id = d.category_id "
-        "WHERE d.publish = 1 AND c.deleted = 0 AND d.company_id IN (0, ?2) AND (d.universal = 1 OR "
-        "d.document_id IN (SELECT document_id FROM document_vehicles WHERE vehicle_id = ?1)) "
-        "ORDER BY d.category_id, d.name, d.document_id");
+    auto q =
+        db.Prepare("SELECT d.document_id, d.category_id, d.publish, d.name, d.file_name, d.create_date, d.update_date, "
+                   "d.universal, d.company_id, d.vehicle_image FROM documents d "
+                   "JOIN document_categories c ON c.category_id = d.category_id "
+                   "WHERE d.publish = 1 AND c.deleted = 0 AND d.company_id IN (0, ?2) AND (d.universal = 1 OR "
+                   "d.document_id IN (SELECT document_id FROM document_vehicles WHERE vehicle_id = ?1)) "
+                   "ORDER BY d.category_id, d.name, d.document_id");
     q.Bind(1, vehicleId).Bind(2, companyId);
     auto vehicles = db.Prepare(std::string("SELECT ") + kVehicleColumns +
                                " FROM vehicle_details WHERE deleted = 0 AND vehicle_id IN "
@@ -453,8 +451,8 @@ std::unique_ptr<hvStructureResult4> LoadStructures(TServerDatabase& db, const hv
     return result;
 }
 
-std::unique_ptr<hvVehicleResult12> LoadVehicleValues(TServerDatabase& db, hvVehicleRequest9& request,
-                                                     int32_t companyId, bool canLocal) {
+std::unique_ptr<hvVehicleResult12> LoadVehicleValues(TServerDatabase& db, hvVehicleRequest9& request, int32_t companyId,
+                                                     bool canLocal) {
     const int32_t vehicleId = request.VehicleId;
     auto details = LoadVehicleRecord<hvVehicle3>(db, vehicleId);
     if (!details)
@@ -534,10 +532,9 @@ bool StoreAttributeValue(TServerDatabase& db, int32_t vehicleId, int32_t attribu
             q.Bind(4, value);
         q.Execute();
     } else {
-        auto q = value.empty()
-                     ? db.Prepare("DELETE FROM attribute_values WHERE vehicle_id = ?1 AND attribute_id = ?2")
-                     : db.Prepare("INSERT OR REPLACE INTO attribute_values (vehicle_id, attribute_id, value) "
-                                  "VALUES (?1, ?2, ?3)");
+        auto q = value.empty() ? db.Prepare("DELETE FROM attribute_values WHERE vehicle_id = ?1 AND attribute_id = ?2")
+                               : db.Prepare("INSERT OR REPLACE INTO attribute_values (vehicle_id, attribute_id, value) "
+                                            "VALUES (?1, ?2, ?3)");
         q.Bind(1, vehicleId).Bind(2, attributeId);
         if (!value.empty())
             q.Bind(3, value);

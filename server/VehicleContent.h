@@ -38,8 +38,8 @@ std::unique_ptr<hvStructureResult4> LoadStructures(TServerDatabase& db, const hv
 // One vehicle's content as the request asks for it. companyId: the caller's
 // company (local values, its own documents); canLocal: whether the caller may
 // see local values. Raises when the vehicle does not exist or is withdrawn.
-std::unique_ptr<hvVehicleResult12> LoadVehicleValues(TServerDatabase& db, hvVehicleRequest9& request,
-                                                     int32_t companyId, bool canLocal);
+std::unique_ptr<hvVehicleResult12> LoadVehicleValues(TServerDatabase& db, hvVehicleRequest9& request, int32_t companyId,
+                                                     bool canLocal);
 
 // Stores a shared value (companyId empty) or the company's own value; an
 // empty value removes the stored one. False when the vehicle or the

@@ -29,14 +29,11 @@ TServerDatabase& Db(TServerCall& call) {
 
 // A trim level as the catalogue compares it: blanks and control characters
 // around it removed, ASCII letters in capitals.
-std::string TrimKey(const std::string& trim) {
-    return UpperCaseAscii(Trim(trim));
-}
+std::string TrimKey(const std::string& trim) { return UpperCaseAscii(Trim(trim)); }
 
 std::unique_ptr<hvVehicleMakeArray> LoadMakes(TServerDatabase& db) {
     auto makes = std::make_unique<hvVehicleMakeArray>();
-    auto q = db.Prepare(
-        "SELECT make_id, name, has_vehicles FROM make_list ORDER BY name COLLATE NOCASE, make_id");
+    auto q = db.Prepare("SELECT make_id, name, has_vehicles FROM make_list ORDER BY name COLLATE NOCASE, make_id");
     while (q.Step()) {
         auto make = std::make_unique<hvVehicleMake>();
         make->MakeID = q.Int(0);
@@ -73,14 +70,13 @@ std::unique_ptr<hvIntegerArray> LoadYears(TServerDatabase& db, int32_t makeId, i
     return years;
 }
 
-std::unique_ptr<hvVehicleBodyTypeArray> LoadBodyTypes(TServerDatabase& db, int32_t makeId,
-                                                      int32_t modelId, int32_t year) {
+std::unique_ptr<hvVehicleBodyTypeArray> LoadBodyTypes(TServerDatabase& db, int32_t makeId, int32_t modelId,
+                                                      int32_t year) {
     auto bodyTypes = std::make_unique<hvVehicleBodyTypeArray>();
-    auto q =
-        db.Prepare(std::string("SELECT DISTINCT b.body_type_id, b.name FROM vehicles v "
-                               "JOIN body_types b ON b.body_type_id = v.body_type_id "
-                               "WHERE v.make_id = ?1 AND v.model_id = ?2 AND v.year = ?3 AND ") +
-                   kListed + " ORDER BY b.name COLLATE NOCASE, b.body_type_id");
+    auto q = db.Prepare(std::string("SELECT DISTINCT b.body_type_id, b.name FROM vehicles v "
+                                    "JOIN body_types b ON b.body_type_id = v.body_type_id "
+                                    "WHERE v.make_id = ?1 AND v.model_id = ?2 AND v.year = ?3 AND ") +
+                        kListed + " ORDER BY b.name COLLATE NOCASE, b.body_type_id");
     q.Bind(1, makeId).Bind(2, modelId).Bind(3, year);
     while (q.Step()) {
         auto bodyType = std::make_unique<hvVehicleBodyType>();
@@ -91,14 +87,12 @@ std::unique_ptr<hvVehicleBodyTypeArray> LoadBodyTypes(TServerDatabase& db, int32
     return bodyTypes;
 }
 
-std::unique_ptr<hvStringArray> LoadTrims(TServerDatabase& db, int32_t makeId, int32_t modelId,
-                                         int32_t year, int32_t bodyTypeId) {
+std::unique_ptr<hvStringArray> LoadTrims(TServerDatabase& db, int32_t makeId, int32_t modelId, int32_t year,
+                                         int32_t bodyTypeId) {
     auto trims = std::make_unique<hvStringArray>();
-    auto q = db.Prepare(
-        std::string(
-            "SELECT DISTINCT v.trim FROM vehicles v WHERE v.make_id = ?1 AND v.model_id = ?2 "
-            "AND v.year = ?3 AND v.body_type_id = ?4 AND ") +
-        kListed + " ORDER BY upper(v.trim), v.trim");
+    auto q = db.Prepare(std::string("SELECT DISTINCT v.trim FROM vehicles v WHERE v.make_id = ?1 AND v.model_id = ?2 "
+                                    "AND v.year = ?3 AND v.body_type_id = ?4 AND ") +
+                        kListed + " ORDER BY upper(v.trim), v.trim");
     q.Bind(1, makeId).Bind(2, modelId).Bind(3, year).Bind(4, bodyTypeId);
     while (q.Step())
         trims->Add(q.Text(0));
@@ -107,17 +101,14 @@ std::unique_ptr<hvStringArray> LoadTrims(TServerDatabase& db, int32_t makeId, in
 
 // The vehicles of one trim level, found by the trim level's key, so every
 // spelling of it that differs only in case or surrounding blanks matches.
-std::unique_ptr<hvSteeringSideArray> LoadSteeringSides(TServerDatabase& db, int32_t makeId,
-                                                       int32_t modelId, int32_t year,
-                                                       int32_t bodyTypeId,
-                                                       const std::string& trim) {
+std::unique_ptr<hvSteeringSideArray> LoadSteeringSides(TServerDatabase& db, int32_t makeId, int32_t modelId,
+                                                       int32_t year, int32_t bodyTypeId, const std::string& trim) {
     auto sides = std::make_unique<hvSteeringSideArray>();
     const std::string key = TrimKey(trim);
-    auto q =
-        db.Prepare(std::string("SELECT v.vehicle_id, v.right_hand_drive, v.trim FROM vehicles v "
-                               "WHERE v.make_id = ?1 AND v.model_id = ?2 AND v.year = ?3 "
-                               "AND v.body_type_id = ?4 AND ") +
-                   kListed + " ORDER BY v.right_hand_drive, v.vehicle_id");
+    auto q = db.Prepare(std::string("SELECT v.vehicle_id, v.right_hand_drive, v.trim FROM vehicles v "
+                                    "WHERE v.make_id = ?1 AND v.model_id = ?2 AND v.year = ?3 "
+                                    "AND v.body_type_id = ?4 AND ") +
+                        kListed + " ORDER BY v.right_hand_drive, v.vehicle_id");
     q.Bind(1, makeId).Bind(2, modelId).Bind(3, year).Bind(4, bodyTypeId);
     while (q.Step()) {
         if (TrimKey(q.Text(2)) != key)
@@ -186,8 +177,7 @@ TDownArrays LoadDown(TServerDatabase& db, TLevel level, TBranchKeys keys) {
         a.Trims = LoadTrims(db, makeId, modelId, year, bodyTypeId);
         if (a.Trims->Count() == 0)
             return a;
-        a.SteeringSides =
-            LoadSteeringSides(db, makeId, modelId, year, bodyTypeId, a.Trims->GetItems(0));
+        a.SteeringSides = LoadSteeringSides(db, makeId, modelId, year, bodyTypeId, a.Trims->GetItems(0));
     }
     return a;
 }
@@ -196,12 +186,11 @@ std::unique_ptr<hvVehicleBrowse5Array> LoadBrowse(TServerDatabase& db, int32_t m
     auto rows = std::make_unique<hvVehicleBrowse5Array>();
     // Grouped by model, year, body type and trim level, as the client groups
     // consecutive rows; unpublished vehicles are listed with their flag.
-    auto q = db.Prepare(
-        "SELECT vehicle_id, make, model_id, model, year, body_type_id, body_type, trim, "
-        "right_hand_drive, publish, create_date, update_date FROM vehicle_details "
-        "WHERE make_id = ?1 AND deleted = 0 "
-        "ORDER BY model COLLATE NOCASE, model_id, year, body_type COLLATE NOCASE, body_type_id, "
-        "upper(trim), right_hand_drive, vehicle_id");
+    auto q = db.Prepare("SELECT vehicle_id, make, model_id, model, year, body_type_id, body_type, trim, "
+                        "right_hand_drive, publish, create_date, update_date FROM vehicle_details "
+                        "WHERE make_id = ?1 AND deleted = 0 "
+                        "ORDER BY model COLLATE NOCASE, model_id, year, body_type COLLATE NOCASE, body_type_id, "
+                        "upper(trim), right_hand_drive, vehicle_id");
     q.Bind(1, makeId);
     while (q.Step()) {
         auto row = std::make_unique<hvVehicleBrowse5>();
@@ -229,8 +218,7 @@ std::optional<std::chrono::sys_days> ParseServiceDate(const std::string& text) {
     char rest = 0;
     if (std::sscanf(text.c_str(), "%u/%u/%d%c", &month, &day, &year, &rest) != 3)
         return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
-                                           std::chrono::day(day)};
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
     if (!date.ok())
         return std::nullopt;
     return std::chrono::sys_days(date);
@@ -261,22 +249,18 @@ std::unique_ptr<hvDataCounts> LoadDataCounts(TServerDatabase& db) {
         CountSince(db, "SELECT create_date FROM vehicles WHERE publish = 1 AND deleted = 0", since);
     counts->UpdatedVehicleCount =
         CountSince(db, "SELECT update_date FROM vehicles WHERE publish = 1 AND deleted = 0", since);
-    counts->CreatedDocumentCount =
-        CountSince(db, "SELECT create_date FROM documents WHERE publish = 1", since);
-    counts->AssociatedDocumentCount =
-        CountSince(db, "SELECT update_date FROM documents WHERE publish = 1", since);
-    counts->CreatedProductCount =
-        CountSince(db, "SELECT create_date FROM products WHERE active = 1", since);
-    counts->AssociatedProductCount =
-        CountSince(db, "SELECT update_date FROM products WHERE active = 1", since);
+    counts->CreatedDocumentCount = CountSince(db, "SELECT create_date FROM documents WHERE publish = 1", since);
+    counts->AssociatedDocumentCount = CountSince(db, "SELECT update_date FROM documents WHERE publish = 1", since);
+    counts->CreatedProductCount = CountSince(db, "SELECT create_date FROM products WHERE active = 1", since);
+    counts->AssociatedProductCount = CountSince(db, "SELECT update_date FROM products WHERE active = 1", since);
     return counts;
 }
 
 // SetAttributeValue and SetLocalAttributeValue: refused with `refusal`
 // unless `allowed`; the value is stored as the vehicle's own, or with
 // companyId as that company's local value.
-bool StoreValue(TServerCall& call, bool allowed, const char* refusal, int32_t vehicleId,
-                int32_t attributeId, const std::string& value, std::optional<int32_t> companyId) {
+bool StoreValue(TServerCall& call, bool allowed, const char* refusal, int32_t vehicleId, int32_t attributeId,
+                const std::string& value, std::optional<int32_t> companyId) {
     if (!allowed)
         throw hvInsufficientPrivileges(refusal);
     return StoreAttributeValue(Db(call), vehicleId, attributeId, value, companyId);
@@ -307,8 +291,7 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
         CheckVehicleSession(lookup, call, sessionId);
     };
 
-    server.GetVehicleMakes3 = [](TServerCall& call, const std::string&,
-                                 std::unique_ptr<hvVehicleMakeArray>& Makes) {
+    server.GetVehicleMakes3 = [](TServerCall& call, const std::string&, std::unique_ptr<hvVehicleMakeArray>& Makes) {
         Makes = LoadMakes(Db(call));
     };
     // The "down" operations: the branch keys of their level, then that level
@@ -316,8 +299,7 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
     server.GetVehicleMakesDown3 =
         [](TServerCall& call, const std::string&, std::unique_ptr<hvVehicleMakeArray>& Makes,
            std::unique_ptr<hvVehicleModelArray>& Models, std::unique_ptr<hvIntegerArray>& Years,
-           std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
-           std::unique_ptr<hvStringArray>& Trims,
+           std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes, std::unique_ptr<hvStringArray>& Trims,
            std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
             TDownArrays a = LoadDown(Db(call), TLevel::Makes, {});
             Makes = std::move(a.Makes);
@@ -327,33 +309,29 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
             Trims = std::move(a.Trims);
             SteeringSides = std::move(a.SteeringSides);
         };
-    server.GetVehicleModelsDown3 = [](TServerCall& call, const std::string&, int32_t MakeId,
-                                      std::unique_ptr<hvVehicleModelArray>& Models,
-                                      std::unique_ptr<hvIntegerArray>& Years,
-                                      std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
-                                      std::unique_ptr<hvStringArray>& Trims,
-                                      std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
-        TDownArrays a = LoadDown(Db(call), TLevel::Models, {MakeId});
-        Models = std::move(a.Models);
-        Years = std::move(a.Years);
-        BodyTypes = std::move(a.BodyTypes);
-        Trims = std::move(a.Trims);
-        SteeringSides = std::move(a.SteeringSides);
-    };
-    server.GetVehicleYearsDown2 = [](TServerCall& call, const std::string&, int32_t MakeId,
-                                     int32_t ModelId, std::unique_ptr<hvIntegerArray>& Years,
-                                     std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
-                                     std::unique_ptr<hvStringArray>& Trims,
-                                     std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
-        TDownArrays a = LoadDown(Db(call), TLevel::Years, {MakeId, ModelId});
-        Years = std::move(a.Years);
-        BodyTypes = std::move(a.BodyTypes);
-        Trims = std::move(a.Trims);
-        SteeringSides = std::move(a.SteeringSides);
-    };
-    server.GetVehicleBodyTypesDown2 = [](TServerCall& call, const std::string&, int32_t MakeId,
-                                         int32_t ModelId, int32_t Year,
-                                         std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
+    server.GetVehicleModelsDown3 =
+        [](TServerCall& call, const std::string&, int32_t MakeId, std::unique_ptr<hvVehicleModelArray>& Models,
+           std::unique_ptr<hvIntegerArray>& Years, std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
+           std::unique_ptr<hvStringArray>& Trims, std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
+            TDownArrays a = LoadDown(Db(call), TLevel::Models, {MakeId});
+            Models = std::move(a.Models);
+            Years = std::move(a.Years);
+            BodyTypes = std::move(a.BodyTypes);
+            Trims = std::move(a.Trims);
+            SteeringSides = std::move(a.SteeringSides);
+        };
+    server.GetVehicleYearsDown2 =
+        [](TServerCall& call, const std::string&, int32_t MakeId, int32_t ModelId,
+           std::unique_ptr<hvIntegerArray>& Years, std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
+           std::unique_ptr<hvStringArray>& Trims, std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
+            TDownArrays a = LoadDown(Db(call), TLevel::Years, {MakeId, ModelId});
+            Years = std::move(a.Years);
+            BodyTypes = std::move(a.BodyTypes);
+            Trims = std::move(a.Trims);
+            SteeringSides = std::move(a.SteeringSides);
+        };
+    server.GetVehicleBodyTypesDown2 = [](TServerCall& call, const std::string&, int32_t MakeId, int32_t ModelId,
+                                         int32_t Year, std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
                                          std::unique_ptr<hvStringArray>& Trims,
                                          std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
         TDownArrays a = LoadDown(Db(call), TLevel::BodyTypes, {MakeId, ModelId, Year});
@@ -361,22 +339,19 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
         Trims = std::move(a.Trims);
         SteeringSides = std::move(a.SteeringSides);
     };
-    server.GetVehicleTrimsDown = [](TServerCall& call, const std::string&, int32_t MakeId,
-                                    int32_t ModelId, int32_t Year, int32_t BodyTypeId,
-                                    std::unique_ptr<hvStringArray>& Trims,
+    server.GetVehicleTrimsDown = [](TServerCall& call, const std::string&, int32_t MakeId, int32_t ModelId,
+                                    int32_t Year, int32_t BodyTypeId, std::unique_ptr<hvStringArray>& Trims,
                                     std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
         TDownArrays a = LoadDown(Db(call), TLevel::Trims, {MakeId, ModelId, Year, BodyTypeId});
         Trims = std::move(a.Trims);
         SteeringSides = std::move(a.SteeringSides);
     };
-    server.GetVehicleTrims3 = [](TServerCall& call, const std::string&, int32_t MakeId,
-                                 int32_t ModelId, int32_t Year, int32_t BodyTypeId,
-                                 std::unique_ptr<hvStringArray>& Trims) {
+    server.GetVehicleTrims3 = [](TServerCall& call, const std::string&, int32_t MakeId, int32_t ModelId, int32_t Year,
+                                 int32_t BodyTypeId, std::unique_ptr<hvStringArray>& Trims) {
         Trims = LoadTrims(Db(call), MakeId, ModelId, Year, BodyTypeId);
     };
-    server.GetVehicleSteeringSides = [](TServerCall& call, const std::string&, int32_t MakeId,
-                                        int32_t ModelId, int32_t Year, int32_t BodyTypeId,
-                                        const std::string& Trim,
+    server.GetVehicleSteeringSides = [](TServerCall& call, const std::string&, int32_t MakeId, int32_t ModelId,
+                                        int32_t Year, int32_t BodyTypeId, const std::string& Trim,
                                         std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
         SteeringSides = LoadSteeringSides(Db(call), MakeId, ModelId, Year, BodyTypeId, Trim);
     };
@@ -391,61 +366,52 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
     };
     server.GetCompanyVehicleId = [](TServerCall& call, const std::string&, int32_t CompanyId,
                                     const std::string& CorrelatedId, int32_t& VehicleId) {
-        auto q =
-            Db(call).Prepare("SELECT c.vehicle_id FROM company_vehicle_ids c "
-                             "JOIN vehicles v ON v.vehicle_id = c.vehicle_id "
-                             "WHERE c.company_id = ?1 AND c.correlated_id = ?2 AND v.deleted = 0");
+        auto q = Db(call).Prepare("SELECT c.vehicle_id FROM company_vehicle_ids c "
+                                  "JOIN vehicles v ON v.vehicle_id = c.vehicle_id "
+                                  "WHERE c.company_id = ?1 AND c.correlated_id = ?2 AND v.deleted = 0");
         q.Bind(1, CompanyId).Bind(2, CorrelatedId);
         VehicleId = q.Step() ? q.Int(0) : -1;
     };
-    server.GetUpdatedDataCounts = [](TServerCall& call, const std::string&,
-                                     std::unique_ptr<hvDataCounts>& DataCounts) {
+    server.GetUpdatedDataCounts = [](TServerCall& call, const std::string&, std::unique_ptr<hvDataCounts>& DataCounts) {
         DataCounts = LoadDataCounts(Db(call));
         return true;
     };
-    server.GetMultipleStructures4 = [](TServerCall& call, const std::string&,
-                                       hvStructureRequest3* Request,
+    server.GetMultipleStructures4 = [](TServerCall& call, const std::string&, hvStructureRequest3* Request,
                                        std::unique_ptr<hvStructureResult4>& Structures) {
         const hvStructureRequest3 none;
         Structures = LoadStructures(Db(call), Request ? *Request : none);
     };
-    server.GetVehicleValues14 = [lookup](TServerCall& call, const std::string& SessionId,
-                                         hvVehicleRequest9* Request,
+    server.GetVehicleValues14 = [lookup](TServerCall& call, const std::string& SessionId, hvVehicleRequest9* Request,
                                          std::unique_ptr<hvVehicleResult12>& Values) {
         const TVehicleSession s = CheckVehicleSession(lookup, call, SessionId);
         hvVehicleRequest9 none;
         Values = LoadVehicleValues(Db(call), Request ? *Request : none, s.CompanyId, s.CanLocal);
     };
-    server.SetAttributeValue = [lookup](TServerCall& call, const std::string& SessionID,
-                                        int32_t VehicleID, int32_t AttributeID,
-                                        const std::string& Value) {
+    server.SetAttributeValue = [lookup](TServerCall& call, const std::string& SessionID, int32_t VehicleID,
+                                        int32_t AttributeID, const std::string& Value) {
         const TVehicleSession s = CheckVehicleSession(lookup, call, SessionID);
-        return StoreValue(call, s.CanEdit, "Insufficient privileges to change attribute values",
-                          VehicleID, AttributeID, Value, std::nullopt);
+        return StoreValue(call, s.CanEdit, "Insufficient privileges to change attribute values", VehicleID, AttributeID,
+                          Value, std::nullopt);
     };
-    server.SetLocalAttributeValue = [lookup](TServerCall& call, const std::string& SessionID,
-                                             int32_t VehicleID, int32_t AttributeID,
-                                             const std::string& Value) {
+    server.SetLocalAttributeValue = [lookup](TServerCall& call, const std::string& SessionID, int32_t VehicleID,
+                                             int32_t AttributeID, const std::string& Value) {
         const TVehicleSession s = CheckVehicleSession(lookup, call, SessionID);
-        return StoreValue(call, s.CanLocal,
-                          "Insufficient privileges to keep local attribute values", VehicleID,
+        return StoreValue(call, s.CanLocal, "Insufficient privileges to keep local attribute values", VehicleID,
                           AttributeID, Value, s.CompanyId);
     };
     server.Register(dispatcher);
 }
 
-void RegisterVehicleServices(TServerDispatcher& dispatcher,
-                             std::shared_ptr<TServerSessions> sessions) {
-    RegisterVehicleServices(
-        dispatcher,
-        [sessions](TServerCall&, const std::string& id) -> std::optional<TVehicleSession> {
-            if (!sessions)
-                return std::nullopt;
-            const std::optional<TServerSession> s = sessions->Find(id);
-            if (!s)
-                return std::nullopt;
-            return TVehicleSession{s->CompanyId, s->CanEdit, s->CanLocal};
-        });
+void RegisterVehicleServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions) {
+    RegisterVehicleServices(dispatcher,
+                            [sessions](TServerCall&, const std::string& id) -> std::optional<TVehicleSession> {
+                                if (!sessions)
+                                    return std::nullopt;
+                                const std::optional<TServerSession> s = sessions->Find(id);
+                                if (!s)
+                                    return std::nullopt;
+                                return TVehicleSession{s->CompanyId, s->CanEdit, s->CanLocal};
+                            });
 }
 
 } // namespace torvane::server

@@ -29,7 +29,8 @@ struct TVehicleSession {
 };
 
 // Finds the session of a session id; nullopt when the id is unknown.
-using TVehicleSessionLookup = std::function<std::optional<TVehicleSession>(TServerCall& call, const std::string& sessionId)>;
+using TVehicleSessionLookup =
+    std::function<std::optional<TVehicleSession>(TServerCall& call, const std::string& sessionId)>;
 
 // The session of a call: raises hvInvalidSession ("Session is Invalid") when
 // the id is unknown to the lookup.

@@ -6,8 +6,6 @@
 
 namespace torvane {
 
-void RegisterSolverViews() {
-    RegisterPageClass(PageClassOf<TSolversPage>());
-}
+void RegisterSolverViews() { RegisterPageClass(PageClassOf<TSolversPage>()); }
 
 } // namespace torvane

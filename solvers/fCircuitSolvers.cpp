@@ -4,17 +4,16 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "app/shell/fMain.h"
 #include "solvers/SolverSections.h"
 #include "solvers/SolverSpinEdit.h"
 #include "utils/widgets/uImageEx.h"
-#include "app/shell/fMain.h"
 
 namespace torvane {
 
 TCircuitSolver::TCircuitSolver(QWidget* owner) : TSolverBase(owner) {
     using namespace solver_grid;
-    QWidget* units =
-        AddSection("Units", "Number of Units (Speakers, Voice Coils) in Circuit", PanelHeight(1)).Panel;
+    QWidget* units = AddSection("Units", "Number of Units (Speakers, Voice Coils) in Circuit", PanelHeight(1)).Panel;
     AddSolverLabel(units, "Units:", LabelX(1), RowY(1));
     FUnitSpinEdit = new QSpinBox(units);
     FUnitSpinEdit->setObjectName(QStringLiteral("UnitSpinEdit"));

@@ -54,9 +54,10 @@ void TTwoWayCrossoverSolver::BindInputs(const std::vector<TSolverSpinEdit*>& key
 
 TTwoWayFirstOrderSolver::TTwoWayFirstOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
     FParts = AddAlignmentSection(kSectionNames[0], "Butterworth", 1);
-    BindInputs({TweeterSpinEdit(), FrequencySpinEdit(), WooferSpinEdit()},
-               [this](QObject* sender) { TweeterSpinEditKeyUp(sender); },
-               [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
+    BindInputs(
+        {TweeterSpinEdit(), FrequencySpinEdit(), WooferSpinEdit()},
+        [this](QObject* sender) { TweeterSpinEditKeyUp(sender); },
+        [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
     Calculate();
 }
 
@@ -81,11 +82,12 @@ TTwoWaySecondOrderSolver::TTwoWaySecondOrderSolver(QWidget* owner) : TTwoWayCros
     for (std::size_t s = 0; s < alignments.size(); ++s) {
         // The last section only shows or hides.
         const TSectionCollapse collapse = s == 3 ? TSectionCollapse::ShowHideOnly : TSectionCollapse::Arrange;
-        FSections.push_back(AddAlignmentSection(kSectionNames[s], alignments[s].Caption, 2, static_cast<int>(s) + 1,
-                                                collapse));
+        FSections.push_back(
+            AddAlignmentSection(kSectionNames[s], alignments[s].Caption, 2, static_cast<int>(s) + 1, collapse));
     }
-    BindInputs({TweeterSpinEdit()}, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
-               [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
+    BindInputs(
+        {TweeterSpinEdit()}, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
+        [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
     Calculate();
 }
 
@@ -114,9 +116,10 @@ void TTwoWaySecondOrderSolver::ImpedanceSpinEditPropertiesEditValueChanged(QObje
 
 TTwoWayThirdOrderSolver::TTwoWayThirdOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
     FParts = AddAlignmentSection(kSectionNames[0], "Butterworth", 3);
-    BindInputs({TweeterSpinEdit(), FrequencySpinEdit(), WooferSpinEdit()},
-               [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
-               [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
+    BindInputs(
+        {TweeterSpinEdit(), FrequencySpinEdit(), WooferSpinEdit()},
+        [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
+        [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
     Calculate();
 }
 
@@ -144,13 +147,14 @@ TTwoWayFourthOrderSolver::TTwoWayFourthOrderSolver(QWidget* owner) : TTwoWayCros
         // The fourth to sixth sections only show or hide; the fifth and
         // sixth keep their design place when the others are restacked.
         const TSectionCollapse collapse = s >= 3 ? TSectionCollapse::ShowHideOnly : TSectionCollapse::Arrange;
-        FSections.push_back(AddAlignmentSection(kSectionNames[s], alignments[s].Caption, 4, static_cast<int>(s) + 1,
-                                                collapse));
+        FSections.push_back(
+            AddAlignmentSection(kSectionNames[s], alignments[s].Caption, 4, static_cast<int>(s) + 1, collapse));
         if (s >= 4)
             SetRestacked(kSectionNames[s], false);
     }
-    BindInputs({TweeterSpinEdit()}, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
-               [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
+    BindInputs(
+        {TweeterSpinEdit()}, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
+        [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
     Calculate();
 }
 

@@ -34,8 +34,7 @@ void TEnclosureSolverBase::AddSolution(const QString& header, int imageIndex, co
     FUnitsLabel = AddSolverLabel(solution, unit, 192, 32, "UnitsLabel");
 }
 
-void TEnclosureSolverBase::BindInputs(const std::vector<TSolverSpinEdit*>& inputs,
-                                      std::function<void(QObject*)> keyUp,
+void TEnclosureSolverBase::BindInputs(const std::vector<TSolverSpinEdit*>& inputs, std::function<void(QObject*)> keyUp,
                                       std::function<void(QObject*)> valueChanged) {
     for (TSolverSpinEdit* edit : inputs) {
         BindKeyUp(edit, keyUp);
@@ -54,8 +53,9 @@ TRectangleSolver::TRectangleSolver(QWidget* owner) : TEnclosureSolverBase(owner,
     FDepth = AddGridInput(panel, 3, 1, "Depth:", "DepthSpinEdit", kInches, 12);
     FThickness = AddGridInput(panel, 4, 1, "Thickness:", "ThicknessSpinEdit", kInches, 1);
     AddSolution(kVolumeHeader, kSolutionImageIndex, kVolumeCaption, kCubicFeet);
-    BindInputs({FWidth, FHeight, FDepth, FThickness}, [this](QObject* sender) { WidthSpinEditKeyUp(sender); },
-               [this](QObject* sender) { WidthSpinEditPropertiesEditValueChanged(sender); });
+    BindInputs(
+        {FWidth, FHeight, FDepth, FThickness}, [this](QObject* sender) { WidthSpinEditKeyUp(sender); },
+        [this](QObject* sender) { WidthSpinEditPropertiesEditValueChanged(sender); });
     Calculate();
 }
 
@@ -78,12 +78,15 @@ TCylinderSolver::TCylinderSolver(QWidget* owner) : TEnclosureSolverBase(owner, 3
     FHeight = AddGridInput(panel, 2, 1, "Height:", "HeightSpinEdit", kInches, 12);
     FThickness = AddGridInput(panel, 3, 1, "Thickness:", "ThicknessSpinEdit", kInches, 1);
     AddSolution(kVolumeHeader, kSolutionImageIndex, kVolumeCaption, kCubicFeet);
-    BindInputs({FDiameter, FHeight, FThickness}, [this](QObject* sender) { DiameterSpinEditKeyUp(sender); },
-               [this](QObject* sender) { DiameterSpinEditPropertiesEditValueChanged(sender); });
+    BindInputs(
+        {FDiameter, FHeight, FThickness}, [this](QObject* sender) { DiameterSpinEditKeyUp(sender); },
+        [this](QObject* sender) { DiameterSpinEditPropertiesEditValueChanged(sender); });
     Calculate();
 }
 
-void TCylinderSolver::Calculate() { ShowTotal(CylinderVolume(FDiameter->Value(), FHeight->Value(), FThickness->Value())); }
+void TCylinderSolver::Calculate() {
+    ShowTotal(CylinderVolume(FDiameter->Value(), FHeight->Value(), FThickness->Value()));
+}
 
 void TCylinderSolver::DiameterSpinEditKeyUp(QObject* sender) {
     if (IsPositiveInput(sender))
@@ -101,8 +104,9 @@ TWedge1Solver::TWedge1Solver(QWidget* owner) : TEnclosureSolverBase(owner, 4) {
     FDepth = AddGridInput(panel, 3, 1, "Depth:", "DepthSpinEdit", kInches, 12);
     FThickness = AddGridInput(panel, 4, 1, "Thickness:", "ThicknessSpinEdit", kInches, 1);
     AddSolution(kVolumeHeader, kSolutionImageIndex, kVolumeCaption, kCubicFeet);
-    BindInputs({FWidth, FHeight, FDepth, FThickness}, [this](QObject* sender) { WidthSpinEditKeyUp(sender); },
-               [this](QObject* sender) { WidthSpinEditPropertiesEditValueChanged(sender); });
+    BindInputs(
+        {FWidth, FHeight, FDepth, FThickness}, [this](QObject* sender) { WidthSpinEditKeyUp(sender); },
+        [this](QObject* sender) { WidthSpinEditPropertiesEditValueChanged(sender); });
     Calculate();
 }
 
@@ -127,8 +131,9 @@ TWedge2Solver::TWedge2Solver(QWidget* owner) : TEnclosureSolverBase(owner, 3) {
     FDepth2 = AddGridInput(panel, 2, 2, "Depth 2:", "Depth2SpinEdit", kInches, 6);
     FThickness = AddGridInput(panel, 3, 1, "Thickness:", "ThicknessSpinEdit", kInches, 1);
     AddSolution(kVolumeHeader, kSolutionImageIndex, kVolumeCaption, kCubicFeet);
-    BindInputs({FWidth, FHeight, FDepth, FDepth2, FThickness}, [this](QObject* sender) { WidthSpinEditKeyUp(sender); },
-               [this](QObject* sender) { WidthSpinEditPropertiesEditValueChanged(sender); });
+    BindInputs(
+        {FWidth, FHeight, FDepth, FDepth2, FThickness}, [this](QObject* sender) { WidthSpinEditKeyUp(sender); },
+        [this](QObject* sender) { WidthSpinEditPropertiesEditValueChanged(sender); });
     Calculate();
 }
 
@@ -152,8 +157,9 @@ TPortLengthSolver::TPortLengthSolver(QWidget* owner) : TEnclosureSolverBase(owne
     FVolume = AddGridInput(panel, 2, 1, "Volume:", "VolumeSpinEdit", kCubicFeet, 2);
     FFrequency = AddGridInput(panel, 3, 1, "Frequency:", "FrequencySpinEdit", "Hertz", 35);
     AddSolution(kVolumeHeader, kSolutionImageIndex, "Port Length:", kInches);
-    BindInputs({FDiameter, FVolume, FFrequency}, [this](QObject* sender) { DiameterSpinEditKeyUp(sender); },
-               [this](QObject* sender) { WidthSpinEditPropertiesEditValueChanged(sender); });
+    BindInputs(
+        {FDiameter, FVolume, FFrequency}, [this](QObject* sender) { DiameterSpinEditKeyUp(sender); },
+        [this](QObject* sender) { WidthSpinEditPropertiesEditValueChanged(sender); });
     Calculate();
 }
 

@@ -87,8 +87,7 @@ public:
     void WidthSpinEditPropertiesEditValueChanged(QObject* sender);
 
 private:
-    TSolverSpinEdit *FWidth = nullptr, *FHeight = nullptr, *FDepth = nullptr, *FDepth2 = nullptr,
-                    *FThickness = nullptr;
+    TSolverSpinEdit *FWidth = nullptr, *FHeight = nullptr, *FDepth = nullptr, *FDepth2 = nullptr, *FThickness = nullptr;
 };
 
 class TPortLengthSolver : public TEnclosureSolverBase {

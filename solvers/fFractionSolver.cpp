@@ -28,7 +28,9 @@ TFractionSolver::TFractionSolver(QWidget* owner) : TSolverBase(owner) {
     Calculate();
 }
 
-void TFractionSolver::Calculate() { ShowResult(FSolution, FractionToDecimal(FNumerator->Value(), FDenominator->Value())); }
+void TFractionSolver::Calculate() {
+    ShowResult(FSolution, FractionToDecimal(FNumerator->Value(), FDenominator->Value()));
+}
 
 void TFractionSolver::NumeratorSpinEditKeyUp(QObject* sender) {
     if (IsPositiveInput(sender))

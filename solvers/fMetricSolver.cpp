@@ -72,9 +72,9 @@ TMetricSolver::TMetricSolver(QWidget* owner) : TSolverBase(owner) {
 
 void TMetricSolver::Calculate() {
     for (const TConversion& conversion : FConversions)
-        ShowResult(conversion.Result, ConvertMetricSection(conversion.Section, conversion.Amount->Value(),
-                                                           conversion.From->currentIndex(),
-                                                           conversion.To->currentIndex()));
+        ShowResult(conversion.Result,
+                   ConvertMetricSection(conversion.Section, conversion.Amount->Value(), conversion.From->currentIndex(),
+                                        conversion.To->currentIndex()));
 }
 
 void TMetricSolver::LEFromSpinEditKeyUp(QObject* sender) {

@@ -43,12 +43,12 @@ const char* Unit(TOhmsQuantity quantity) {
 const char* const kSectionNames[3] = {"First", "Second", "Third"};
 
 const std::array<TOhmsLawSection, 3> kCurrentDesign = {{
-    {"Power & Voltage", Q::Power, "Power1SpinEdit", 500, Q::Voltage, "Voltage1SpinEdit", 12, Q::Current,
-     "Current1Edit", CurrentFromPowerVoltage},
+    {"Power & Voltage", Q::Power, "Power1SpinEdit", 500, Q::Voltage, "Voltage1SpinEdit", 12, Q::Current, "Current1Edit",
+     CurrentFromPowerVoltage},
     {"Power & Resistance", Q::Power, "Power2SpinEdit", 500, Q::Resistance, "Resistance1SpinEdit", 5, Q::Current,
      "Current2Edit", CurrentFromPowerResistance},
-    {"Voltage & Resistance", Q::Voltage, "Voltage2SpinEdit", 12, Q::Resistance, "Resistance2SpinEdit", 10,
-     Q::Current, "Current3Edit", CurrentFromVoltageResistance},
+    {"Voltage & Resistance", Q::Voltage, "Voltage2SpinEdit", 12, Q::Resistance, "Resistance2SpinEdit", 10, Q::Current,
+     "Current3Edit", CurrentFromVoltageResistance},
 }};
 
 const std::array<TOhmsLawSection, 3> kPowerDesign = {{
@@ -56,8 +56,8 @@ const std::array<TOhmsLawSection, 3> kPowerDesign = {{
      "Power1Edit", PowerFromCurrentResistance},
     {"Voltage & Current", Q::Voltage, "Voltage1SpinEdit", 12, Q::Current, "Current2SpinEdit", 10, Q::Power,
      "Power2Edit", PowerFromVoltageCurrent},
-    {"Voltage & Resistance", Q::Voltage, "Voltage2SpinEdit", 12, Q::Resistance, "Resistance2SpinEdit", 10,
-     Q::Power, "Power3Edit", PowerFromVoltageResistance},
+    {"Voltage & Resistance", Q::Voltage, "Voltage2SpinEdit", 12, Q::Resistance, "Resistance2SpinEdit", 10, Q::Power,
+     "Power3Edit", PowerFromVoltageResistance},
 }};
 
 const std::array<TOhmsLawSection, 3> kResistanceDesign = {{
@@ -70,10 +70,10 @@ const std::array<TOhmsLawSection, 3> kResistanceDesign = {{
 }};
 
 const std::array<TOhmsLawSection, 3> kVoltageDesign = {{
-    {"Current & Resistance", Q::Current, "Current1SpinEdit", 10, Q::Resistance, "Resistance1SpinEdit", 2,
-     Q::Voltage, "Voltage1Edit", VoltageFromCurrentResistance},
-    {"Power & Current", Q::Power, "Power1SpinEdit", 100, Q::Current, "Current2SpinEdit", 15, Q::Voltage,
-     "Voltage2Edit", VoltageFromPowerCurrent},
+    {"Current & Resistance", Q::Current, "Current1SpinEdit", 10, Q::Resistance, "Resistance1SpinEdit", 2, Q::Voltage,
+     "Voltage1Edit", VoltageFromCurrentResistance},
+    {"Power & Current", Q::Power, "Power1SpinEdit", 100, Q::Current, "Current2SpinEdit", 15, Q::Voltage, "Voltage2Edit",
+     VoltageFromPowerCurrent},
     {"Power & Resistance", Q::Power, "Power2SpinEdit", 100, Q::Resistance, "Resistance2SpinEdit", 2, Q::Voltage,
      "Voltage3Edit", VoltageFromPowerResistance},
 }};
@@ -87,8 +87,8 @@ TOhmsLawSolver::TOhmsLawSolver(QWidget* owner, const std::array<TOhmsLawSection,
         TSectionControls& controls = FControls[i];
         controls.First = AddGridInput(panel, 1, 1, Label(row.FirstQuantity), row.FirstName, Unit(row.FirstQuantity),
                                       row.FirstDefault);
-        controls.Second = AddGridInput(panel, 1, 2, Label(row.SecondQuantity), row.SecondName,
-                                       Unit(row.SecondQuantity), row.SecondDefault);
+        controls.Second = AddGridInput(panel, 1, 2, Label(row.SecondQuantity), row.SecondName, Unit(row.SecondQuantity),
+                                       row.SecondDefault);
         controls.Output =
             AddGridOutput(panel, 2, 2, Label(row.OutputQuantity), row.OutputName, Unit(row.OutputQuantity));
         controls.Formula = row.Formula;

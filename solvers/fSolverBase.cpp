@@ -42,8 +42,7 @@ protected:
 // it; a child of the input, so it goes with it.
 class TKeyUpFilter : public QObject {
 public:
-    TKeyUpFilter(QWidget* input, std::function<void(QObject*)> handler)
-        : QObject(input), handler_(std::move(handler)) {
+    TKeyUpFilter(QWidget* input, std::function<void(QObject*)> handler) : QObject(input), handler_(std::move(handler)) {
         input->installEventFilter(this);
     }
 

@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
 #include "app/kit/GridView.h"
 #include "app/shell/NavigatorFrames.h"
-#include "app/core/dmApplication.h"
 #include "app/shell/fMain.h"
 #include "solvers/core/SolverTree.h"
 #include "utils/kbxMiscFuncs.h"
@@ -148,8 +148,8 @@ void TSolversListDelegate::NameColumnCustomDrawCell(QPainter* painter, const QSt
         textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &background, widget);
     textRect.setLeft(textRect.left() + iconWidth + kIconGap);
     textRect.setRight(option.rect.right());
-    const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                       textRect.width());
+    const QString text =
+        option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
     const bool selected = option.state & QStyle::State_Selected;
     painter->save();
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -173,10 +173,9 @@ TSolversList::TSolversList(QWidget* owner) : TBasePage(owner) {
     solversGrid_->setColumnWidth(TSolversListModel::NameColumn, kNameWidth);
     solversGrid_->setColumnWidth(TSolversListModel::TypeColumn, kTypeWidth);
     solversGrid_->header()->setSectionResizeMode(QHeaderView::Stretch);
-    solversGrid_->Proxy()->SetCompareFunction(
-        [this](const QModelIndex& left, const QModelIndex& right, int result) {
-            return SolversViewDataControllerCompare(left, right, result);
-        });
+    solversGrid_->Proxy()->SetCompareFunction([this](const QModelIndex& left, const QModelIndex& right, int result) {
+        return SolversViewDataControllerCompare(left, right, result);
+    });
     solversGrid_->sortByColumn(TSolversListModel::TypeColumn, Qt::AscendingOrder);
     solversGrid_->installEventFilter(this);
 

@@ -17,8 +17,7 @@ void UpdateCRC32(const void* buffer, std::uint32_t count, std::uint32_t& crc) {
         return;
     // zlib presets and complements around its own update; undo both so the
     // register is carried through unchanged.
-    crc = ~static_cast<std::uint32_t>(
-        crc32_z(~crc & 0xFFFFFFFFu, static_cast<const Bytef*>(buffer), count));
+    crc = ~static_cast<std::uint32_t>(crc32_z(~crc & 0xFFFFFFFFu, static_cast<const Bytef*>(buffer), count));
 }
 
 namespace {

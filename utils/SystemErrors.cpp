@@ -5,8 +5,7 @@
 namespace torvane {
 
 EOSError::EOSError(int errorCode, const std::string& text)
-    : Exception(Format("System Error.  Code: %d.\n%s", errorCode, text.c_str())),
-      errorCode_(errorCode) {}
+    : Exception(Format("System Error.  Code: %d.\n%s", errorCode, text.c_str())), errorCode_(errorCode) {}
 
 void RaiseLastOSError(int errorCode) { throw EOSError(errorCode, SysErrorMessage(errorCode)); }
 

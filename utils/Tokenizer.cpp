@@ -2,8 +2,7 @@
 
 namespace torvane {
 
-TTokenizer::TTokenizer(const std::string& text, const std::string& delimiters)
-    : text_(text), delimiters_(delimiters) {}
+TTokenizer::TTokenizer(const std::string& text, const std::string& delimiters) : text_(text), delimiters_(delimiters) {}
 
 bool TTokenizer::IsDelimiter(char c) const { return delimiters_.find(c) != std::string::npos; }
 

@@ -191,8 +191,7 @@ std::string XFloatToText(double value) {
     // 15 significant digits as d.ddddddddddddddde[+-]x, then laid out by hand:
     // fixed when the exponent lies in -5..14, exponent form otherwise.
     char buffer[40];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     std::string text(buffer, result.ptr);
     const bool negative = text[0] == '-';
     if (negative)
@@ -248,9 +247,8 @@ TXClass::TXClass(std::string className, const TXClass* parent, std::vector<TXPro
     if (parent_)
         properties_ = parent_->properties_;
     for (auto& property : own) {
-        auto same = std::find_if(properties_.begin(), properties_.end(), [&](const TXProperty& p) {
-            return SameTextAscii(p.Name, property.Name);
-        });
+        auto same = std::find_if(properties_.begin(), properties_.end(),
+                                 [&](const TXProperty& p) { return SameTextAscii(p.Name, property.Name); });
         if (same != properties_.end())
             *same = std::move(property);
         else
@@ -386,8 +384,7 @@ bool TXList::SaveToXML(pugi::xml_node parent, pugi::xml_node& element) const {
 
 // --- Files ------------------------------------------------------------------
 
-bool SaveXObjectToFile(const TXObject& object, const std::string& rootName,
-                       const std::string& fileName) {
+bool SaveXObjectToFile(const TXObject& object, const std::string& rootName, const std::string& fileName) {
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";

@@ -105,20 +105,19 @@ private:
 };
 
 // Declares the class table of a TXObject descendant (inside the class body).
-#define TORVANE_XOBJECT(ClassName)                                                    \
-public:                                                                              \
-    static const ::torvane::TXClass& StaticXClass();                                 \
-    const ::torvane::TXClass& XClass() const override { return StaticXClass(); }     \
-                                                                                     \
+#define TORVANE_XOBJECT(ClassName)                                                                                     \
+public:                                                                                                                \
+    static const ::torvane::TXClass& StaticXClass();                                                                   \
+    const ::torvane::TXClass& XClass() const override { return StaticXClass(); }                                       \
+                                                                                                                       \
 private:
 
 // Defines the class table: the class, its parent class and its own published
 // properties (XProp, XEnum, XSet), in any order.
-#define TORVANE_XOBJECT_PROPERTIES(ClassName, ParentName, ...)                       \
-    const ::torvane::TXClass& ClassName::StaticXClass() {                            \
-        static const ::torvane::TXClass xclass(#ClassName, &ParentName::StaticXClass(), \
-                                               {__VA_ARGS__});                       \
-        return xclass;                                                               \
+#define TORVANE_XOBJECT_PROPERTIES(ClassName, ParentName, ...)                                                         \
+    const ::torvane::TXClass& ClassName::StaticXClass() {                                                              \
+        static const ::torvane::TXClass xclass(#ClassName, &ParentName::StaticXClass(), {__VA_ARGS__});                \
+        return xclass;                                                                                                 \
     }
 
 class TXObject {
@@ -203,8 +202,7 @@ private:
 // document to FileName (through a temporary file renamed into place, so a
 // failed write leaves the old file). False when the save returns false or the
 // file cannot be written.
-bool SaveXObjectToFile(const TXObject& object, const std::string& rootName,
-                       const std::string& fileName);
+bool SaveXObjectToFile(const TXObject& object, const std::string& rootName, const std::string& fileName);
 
 // Loads Object from the first child element of the root of FileName. False
 // when the file cannot be read or parsed, its root is not named RootName, or
@@ -213,7 +211,7 @@ bool SaveXObjectToFile(const TXObject& object, const std::string& rootName,
 bool LoadXObjectFromFile(TXObject& object, const std::string& rootName, const std::string& fileName);
 
 // The number forms of the files.
-std::string XFloatToText(double value); // 15 significant digits, "." separator
+std::string XFloatToText(double value);       // 15 significant digits, "." separator
 double XTextToFloat(const std::string& text); // raises EConvertError
 
 // ---------------------------------------------------------------------------
@@ -274,9 +272,8 @@ template <class T, class Get> void SetGetter(TXProperty& p, Get get) {
         p.ReadOnly = true;
         p.GetObject = [get](const TXObject& o) -> TXObject* { return HeldObject(get(o)); };
     } else {
-        static_assert(sizeof(T) == 0,
-                      "unsupported property type (enumerations: XEnum, sets: XSet, "
-                      "unsigned 64-bit: not published)");
+        static_assert(sizeof(T) == 0, "unsupported property type (enumerations: XEnum, sets: XSet, "
+                                      "unsigned 64-bit: not published)");
     }
 }
 
@@ -300,11 +297,10 @@ template <class T, class Set> void SetSetter(TXProperty& p, Set set) {
 template <class C, class T> TXProperty XProp(const char* name, T C::*member) {
     TXProperty p;
     p.Name = name;
-    xobject_detail::SetGetter<T>(
-        p, [member](const TXObject& o) -> const T& { return static_cast<const C&>(o).*member; });
+    xobject_detail::SetGetter<T>(p,
+                                 [member](const TXObject& o) -> const T& { return static_cast<const C&>(o).*member; });
     if constexpr (!xobject_detail::IsObjectKind<T>())
-        xobject_detail::SetSetter<T>(
-            p, [member](TXObject& o, const T& v) { static_cast<C&>(o).*member = v; });
+        xobject_detail::SetSetter<T>(p, [member](TXObject& o, const T& v) { static_cast<C&>(o).*member = v; });
     return p;
 }
 
@@ -313,22 +309,18 @@ template <class C, class R> TXProperty XProp(const char* name, R (C::*getter)() 
     using T = std::remove_cvref_t<R>;
     TXProperty p;
     p.Name = name;
-    xobject_detail::SetGetter<T>(
-        p, [getter](const TXObject& o) -> R { return (static_cast<const C&>(o).*getter)(); });
+    xobject_detail::SetGetter<T>(p, [getter](const TXObject& o) -> R { return (static_cast<const C&>(o).*getter)(); });
     p.ReadOnly = true;
     return p;
 }
 
 // A getter and a setter.
-template <class C, class R, class A>
-TXProperty XProp(const char* name, R (C::*getter)() const, void (C::*setter)(A)) {
+template <class C, class R, class A> TXProperty XProp(const char* name, R (C::*getter)() const, void (C::*setter)(A)) {
     using T = std::remove_cvref_t<R>;
     TXProperty p;
     p.Name = name;
-    xobject_detail::SetGetter<T>(
-        p, [getter](const TXObject& o) -> R { return (static_cast<const C&>(o).*getter)(); });
-    xobject_detail::SetSetter<T>(
-        p, [setter](TXObject& o, const T& v) { (static_cast<C&>(o).*setter)(v); });
+    xobject_detail::SetGetter<T>(p, [getter](const TXObject& o) -> R { return (static_cast<const C&>(o).*getter)(); });
+    xobject_detail::SetSetter<T>(p, [setter](TXObject& o, const T& v) { (static_cast<C&>(o).*setter)(v); });
     return p;
 }
 
@@ -340,24 +332,19 @@ template <class C, class E> TXProperty XEnum(const char* name, E C::*member, E l
     p.Kind = TXPropertyKind::Enumeration;
     p.MinValue = 0;
     p.MaxValue = static_cast<std::int64_t>(last);
-    p.GetOrdinal = [member](const TXObject& o) {
-        return static_cast<std::int64_t>(static_cast<const C&>(o).*member);
-    };
+    p.GetOrdinal = [member](const TXObject& o) { return static_cast<std::int64_t>(static_cast<const C&>(o).*member); };
     p.SetOrdinal = [member](TXObject& o, std::int64_t v) { static_cast<C&>(o).*member = static_cast<E>(v); };
     return p;
 }
 
 // A set kept as a bit mask: bit i is the member named Members[i].
-template <class C, class T>
-TXProperty XSet(const char* name, T C::*member, std::vector<std::string> members) {
+template <class C, class T> TXProperty XSet(const char* name, T C::*member, std::vector<std::string> members) {
     static_assert(std::is_integral_v<T> && std::is_unsigned_v<T>, "XSet takes an unsigned bit mask");
     TXProperty p;
     p.Name = name;
     p.Kind = TXPropertyKind::Set;
     p.SetMembers = std::move(members);
-    p.GetOrdinal = [member](const TXObject& o) {
-        return static_cast<std::int64_t>(static_cast<const C&>(o).*member);
-    };
+    p.GetOrdinal = [member](const TXObject& o) { return static_cast<std::int64_t>(static_cast<const C&>(o).*member); };
     p.SetOrdinal = [member](TXObject& o, std::int64_t v) { static_cast<C&>(o).*member = static_cast<T>(v); };
     return p;
 }

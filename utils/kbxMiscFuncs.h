@@ -114,11 +114,11 @@ void SetProcessMessagesHook(std::function<void()> hook);
 // give the empty text.
 std::string GetShellFolder(std::uint8_t index);
 bool ShellFolderExists(std::uint8_t index);
-std::string GetSystemFolder();        // "/usr/lib/"
-std::string GetWindowsFolder();       // the parent of GetSystemFolder: "/usr/"
-std::string GetTempFolder();          // $TMPDIR or "/tmp/"
-std::string GetProgramFilesFolder();  // "/opt/"
-std::string GetProgramFileName();     // full file name of the running program
+std::string GetSystemFolder();       // "/usr/lib/"
+std::string GetWindowsFolder();      // the parent of GetSystemFolder: "/usr/"
+std::string GetTempFolder();         // $TMPDIR or "/tmp/"
+std::string GetProgramFilesFolder(); // "/opt/"
+std::string GetProgramFileName();    // full file name of the running program
 std::string GetProgramFolder();
 
 // --- Files -------------------------------------------------------------------
@@ -132,8 +132,7 @@ std::string FileToString(const std::string& fileName, const std::string& baseFol
 // The file then holds exactly Text (created or emptied first). Raises
 // EFCreateError when it cannot be created (or lies outside BaseFolder) and
 // EWriteError when writing fails.
-void StringToFile(const std::string& fileName, const std::string& text,
-                  const std::string& baseFolder = std::string());
+void StringToFile(const std::string& fileName, const std::string& text, const std::string& baseFolder = std::string());
 // The size in bytes; 0 when the file does not exist or cannot be read.
 std::int64_t GetFileSizeByName(const std::string& fileName);
 // The creation time (the last modification where the file system keeps no
@@ -211,9 +210,8 @@ inline constexpr std::int32_t kStillActive = 259;
 // kStillActive when not waiting, else the exit code (128 + signal for a
 // process ended by a signal). While waiting, the process-messages hook runs
 // every 100 ms. Raises EOSError when waiting fails. ShowWindow is not used.
-std::int32_t RunProcess(const std::string& fileName, const std::vector<std::string>& parameters,
-                        bool wait, const std::string& folder = std::string(),
-                        std::uint16_t showWindow = 1);
+std::int32_t RunProcess(const std::string& fileName, const std::vector<std::string>& parameters, bool wait,
+                        const std::string& folder = std::string(), std::uint16_t showWindow = 1);
 
 // There is no installer service to start here: does nothing.
 void StartInstallerService();

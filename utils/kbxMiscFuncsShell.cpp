@@ -106,8 +106,8 @@ std::string PercentEncodePath(const std::string& path) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '_' || c == '.' || c == '~';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -121,7 +121,7 @@ std::string PercentEncodePath(const std::string& path) {
 
 std::string LocalTimestamp() {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
@@ -162,14 +162,14 @@ bool MoveToTrash(const std::string& path) {
         trashName = n == 1 ? name : name + "." + std::to_string(n);
         if (Exists(trash + "files/" + trashName))
             continue;
-        infoFd = ::open((trash + "info/" + trashName + ".trashinfo").c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        infoFd =
+            ::open((trash + "info/" + trashName + ".trashinfo").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (infoFd < 0 && errno != EEXIST)
             break;
     }
     if (infoFd >= 0) {
-        const std::string info = "[Trash Info]\nPath=" + PercentEncodePath(absolute.string()) +
-                                 "\nDeletionDate=" + LocalTimestamp() + "\n";
+        const std::string info =
+            "[Trash Info]\nPath=" + PercentEncodePath(absolute.string()) + "\nDeletionDate=" + LocalTimestamp() + "\n";
         const bool written = WriteAll(infoFd, info);
         ::close(infoFd);
         const std::string infoFile = trash + "info/" + trashName + ".trashinfo";
@@ -199,8 +199,7 @@ bool CopyPath(const fs::path& from, const fs::path& target) {
             return false; // into itself
         fs::create_directories(target);
         fs::copy(from, target,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing |
-                     fs::copy_options::copy_symlinks);
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks);
     } else {
         fs::copy_file(from, target, fs::copy_options::overwrite_existing);
     }
@@ -362,7 +361,7 @@ std::int64_t GetFileSizeByName(const std::string& fileName) {
 }
 
 TDateTime FileTimeToLocalDateTime(std::time_t time) {
-    std::tm local {};
+    std::tm local{};
     if (!localtime_r(&time, &local))
         return 0;
     const int year = local.tm_year + 1900;
@@ -399,8 +398,7 @@ bool IsValidFileName(const std::string& name) {
     if (name.empty())
         return false;
     auto forbiddenHigh = [](std::uint32_t c) {
-        return c == 0x80 || c == 0x81 || c == 0x8D || c == 0x8E || c == 0x8F || c == 0x90 || c == 0x9D ||
-               c == 0x9E;
+        return c == 0x80 || c == 0x81 || c == 0x8D || c == 0x8E || c == 0x8F || c == 0x90 || c == 0x9D || c == 0x9E;
     };
     size_t i = 0;
     while (i < name.size()) {
@@ -641,9 +639,8 @@ std::int32_t RunProcess(const std::string& fileName, const std::vector<std::stri
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 #endif
     pid_t pid = 0;
-    const int error = hasFolderPart
-                          ? posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
-                          : posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int error = hasFolderPart ? posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
+                                    : posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         return error;

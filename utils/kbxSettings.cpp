@@ -26,8 +26,7 @@ void CheckName(const std::string& name, const char* message) {
 }
 
 // Sets (adding when absent) the cached value of Name in one kind's list.
-template <typename TList, typename TValue>
-void Put(TList& list, const std::string& name, const TValue& value) {
+template <typename TList, typename TValue> void Put(TList& list, const std::string& name, const TValue& value) {
     int index = list.IndexOf(name);
     if (index < 0) {
         auto* item = list.Add();
@@ -41,8 +40,8 @@ void Put(TList& list, const std::string& name, const TValue& value) {
 // The read pattern shared by the four kinds: cache, else registry with the
 // default (cached once the key could be opened), else the default.
 template <typename TList, typename TValue, typename TReader>
-TValue Read(TList& list, HKEY root, const std::string& keyPath, const std::string& name,
-            const TValue& defaultValue, TReader reader) {
+TValue Read(TList& list, HKEY root, const std::string& keyPath, const std::string& name, const TValue& defaultValue,
+            TReader reader) {
     const int index = list.IndexOf(name);
     if (index >= 0)
         return list.Items(index)->Value;
@@ -64,8 +63,7 @@ TkbxSettings::~TkbxSettings() {
         if (!Trim(path_).empty())
             Save();
     } catch (const std::exception& e) {
-        std::cerr << "torvane: settings under \"" << path_ << "\" could not be saved: " << e.what()
-                  << std::endl;
+        std::cerr << "torvane: settings under \"" << path_ << "\" could not be saved: " << e.what() << std::endl;
     } catch (...) {
         std::cerr << "torvane: settings under \"" << path_ << "\" could not be saved." << std::endl;
     }

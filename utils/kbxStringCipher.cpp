@@ -24,9 +24,8 @@ std::unique_ptr<Botan::AEAD_Mode> NewCipher(const std::string& key, Botan::Ciphe
     std::unique_ptr<Botan::AEAD_Mode> cipher = Botan::AEAD_Mode::create_or_throw(kMode, direction);
     const std::unique_ptr<Botan::KDF> kdf = Botan::KDF::create_or_throw(kKdf);
     const Botan::secure_vector<std::uint8_t> keyBytes =
-        kdf->derive_key(cipher->key_spec().maximum_keylength(),
-                        reinterpret_cast<const std::uint8_t*>(key.data()), key.size(),
-                        std::string(), std::string(kLabel));
+        kdf->derive_key(cipher->key_spec().maximum_keylength(), reinterpret_cast<const std::uint8_t*>(key.data()),
+                        key.size(), std::string(), std::string(kLabel));
     cipher->set_key(keyBytes);
     return cipher;
 }

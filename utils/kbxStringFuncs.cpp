@@ -129,7 +129,13 @@ std::string DigitsOnly(const std::string& text) {
 std::string FormatPhoneNumber(const std::string& text) {
     const std::string d = DigitsOnly(text);
     switch (d.size()) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
         return text;
     case 7:
         return d.substr(0, 3) + "-" + d.substr(3);

@@ -16,8 +16,8 @@ namespace {
 constexpr std::int64_t kMSecsPerDay = 86400000;
 // Days from 1970-01-01 back to 1899-12-30, the day numbered 0.
 constexpr std::int64_t kUnixDateDelta = 25569;
-constexpr double kMinDateTime = -693593.0;  // 0001-01-01
-constexpr double kMaxDateTime = 2958466.0;  // 10000-01-01, excluded
+constexpr double kMinDateTime = -693593.0; // 0001-01-01
+constexpr double kMaxDateTime = 2958466.0; // 10000-01-01, excluded
 
 // Proleptic Gregorian day count from 1970-01-01 and back.
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -64,8 +64,8 @@ public:
 
     bool Scan(TDateOrder order, char dateSeparator, char timeSeparator, TDateTime& value) {
         int n1, n2, n3, l1, l2, l3;
-        if (!ScanNumber(n1, l1) || !ScanChar(dateSeparator) || !ScanNumber(n2, l2) ||
-            !ScanChar(dateSeparator) || !ScanNumber(n3, l3))
+        if (!ScanNumber(n1, l1) || !ScanChar(dateSeparator) || !ScanNumber(n2, l2) || !ScanChar(dateSeparator) ||
+            !ScanNumber(n3, l3))
             return false;
         int year, month, day, yearLength;
         if (order == TDateOrder::YMD) {
@@ -82,9 +82,8 @@ public:
         }
         if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
             return false;
-        const double date = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month),
-                                                              static_cast<unsigned>(day)) +
-                                                kUnixDateDelta);
+        const double date = static_cast<double>(
+            DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kUnixDateDelta);
         SkipBlanks();
         double time = 0.0;
         if (pos_ < s_.size() && !ScanTime(timeSeparator, time))
@@ -264,7 +263,8 @@ std::string FormatFixed1(double value) {
             result += DecimalSeparator() + digits.substr(1);
         return result + "E" + std::to_string(exponent - 1);
     }
-    std::string whole = exponent > 0 ? digits.substr(0, std::min<size_t>(digits.size(), static_cast<size_t>(exponent))) : "0";
+    std::string whole =
+        exponent > 0 ? digits.substr(0, std::min<size_t>(digits.size(), static_cast<size_t>(exponent))) : "0";
     if (exponent > 0 && whole.size() < static_cast<size_t>(exponent))
         whole.append(static_cast<size_t>(exponent) - whole.size(), '0');
     char decimal = '0';

@@ -19,7 +19,9 @@ TDataAbstractDataFactory& DataAbstractFactorySlot() {
 } // namespace
 
 void RegisterSchedulingDataFactory(TSchedulingDataFactory factory) { SchedulingFactorySlot() = std::move(factory); }
-void RegisterDataAbstractDataFactory(TDataAbstractDataFactory factory) { DataAbstractFactorySlot() = std::move(factory); }
+void RegisterDataAbstractDataFactory(TDataAbstractDataFactory factory) {
+    DataAbstractFactorySlot() = std::move(factory);
+}
 
 const TSchedulingDataFactory& SchedulingDataFactory() { return SchedulingFactorySlot(); }
 const TDataAbstractDataFactory& DataAbstractDataFactory() { return DataAbstractFactorySlot(); }

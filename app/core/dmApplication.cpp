@@ -15,9 +15,9 @@
 #include <optional>
 
 #include "navigation/client/hvCustomTopicList.h"
-#include "navigation/client/hvForumStructure.h"
 #include "navigation/client/hvDiskCache.h"
 #include "navigation/client/hvDocumentPaths.h"
+#include "navigation/client/hvForumStructure.h"
 #include "navigation/client/hvVehicleFavorites.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -27,7 +27,6 @@
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
-#include "utils/kbxStringFuncs.h"
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxHistory.h"
@@ -35,6 +34,7 @@
 #include "utils/kbxRegFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringCipher.h"
+#include "utils/kbxStringFuncs.h"
 #include "utils/uPromptOverrides.h"
 
 #include "navigation/structures/hvAttributeStructure.h"
@@ -155,9 +155,7 @@ void SetCommandLineParameters(std::vector<std::string> parameters) {
     CommandLine().Parameters = std::move(parameters);
 }
 
-void GetExeBaseName(std::string& name) {
-    name = std::filesystem::path(GetProgramFileName()).stem().string();
-}
+void GetExeBaseName(std::string& name) { name = std::filesystem::path(GetProgramFileName()).stem().string(); }
 
 bool ProbeTcpHost(const std::string& host, int port, int timeoutMs) {
     if (host.empty() || port <= 0 || port > 65535)
@@ -172,8 +170,8 @@ bool ProbeTcpHost(const std::string& host, int port, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     bool connected = false;
     for (addrinfo* address = addresses; address != nullptr && !connected; address = address->ai_next) {
-        const int fd = socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                              address->ai_protocol);
+        const int fd =
+            socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address->ai_protocol);
         if (fd < 0)
             continue;
         int rc = connect(fd, address->ai_addr, address->ai_addrlen);
@@ -181,8 +179,8 @@ bool ProbeTcpHost(const std::string& host, int port, int timeoutMs) {
             connected = true;
         } else if (errno == EINPROGRESS) {
             for (;;) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
                 if (left.count() <= 0)
                     break;
                 pollfd pfd{fd, POLLOUT, 0};
@@ -707,13 +705,11 @@ std::string TApplicationData::GetProductTitle() const { return "Torvane"; }
 
 std::string TApplicationData::GetShortTitle() const { return "Torvane"; }
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 std::string TApplicationData::GetProductTitleForMenu() const { return DoubleAmpersands(GetProductTitle()); }
 
 std::string TApplicationData::GetShortTitleForMenu() const { return DoubleAmpersands(GetShortTitle()); }
-
 
 void TApplicationData::GetSupportMailBody(std::string& body) {
     TkbxSettings* settings = GetSettings();

@@ -195,8 +195,6 @@ void TApplicationData::DesktopAlertAlerts4Click() {
 
 void TApplicationData::DesktopAlertAlerts5Click() { FUi->ShowHelp(kLargeFontsHelpContext); }
 
-void TApplicationData::DesktopAlertAlerts8Click() {
-    FUi->ExecuteAction("NpdReportAction");
-}
+void TApplicationData::DesktopAlertAlerts8Click() { FUi->ExecuteAction("NpdReportAction"); }
 
 } // namespace torvane

@@ -385,7 +385,9 @@ std::string TApplicationData::GetStructureFileName(const std::string& Name) {
     return GetAppDataFolder() + "Structure/" + Name + ".xml";
 }
 
-bool TApplicationData::IsAttributeStructureEmpty() { return GetAttributeStructure()->Categories().CountAttributes() == 0; }
+bool TApplicationData::IsAttributeStructureEmpty() {
+    return GetAttributeStructure()->Categories().CountAttributes() == 0;
+}
 
 bool TApplicationData::IsAttributeCacheCurrent() {
     const double stored = GetSettings()->ReadFloat("AttributeStructureDate", 0);
@@ -449,9 +451,9 @@ bool TApplicationData::LoadStructureFromCache(TXObject& Tree, const std::string&
     } catch (const std::exception&) {
         // A tree read part of the way goes back to its root alone.
         ResetStructureTree(Tree);
-        FUi->ShowDesktopAlert(9, "Error Loading Structure from Cache",
-                               Format("There was an error loading the cached %s structure from file.",
-                                      ("'" + Name + "'").c_str()));
+        FUi->ShowDesktopAlert(
+            9, "Error Loading Structure from Cache",
+            Format("There was an error loading the cached %s structure from file.", ("'" + Name + "'").c_str()));
         return false;
     }
 }

@@ -102,7 +102,8 @@ std::string ConvertAttributeValueText(const std::string& text, const TUnitConver
 }
 
 std::string StripSubjectPrefix(const std::string& subject, const std::string& prefix) {
-    if (subject.size() > prefix.size() + 1 && UpperCaseAscii(subject.substr(0, prefix.size())) == UpperCaseAscii(prefix))
+    if (subject.size() > prefix.size() + 1 &&
+        UpperCaseAscii(subject.substr(0, prefix.size())) == UpperCaseAscii(prefix))
         return subject.substr(prefix.size() + 1);
     return subject;
 }
@@ -116,9 +117,9 @@ std::string FormatVehicleDescriptionText(hvVehicle& vehicle) {
 }
 
 std::string FormatVehicleTitleText(hvVehicle& vehicle, bool rightHandDrive) {
-    std::string text = Trim(Format("%d %s %s %s %s", vehicle.Year, vehicle.GetMake()->Make.c_str(),
-                                   vehicle.GetModel()->Model.c_str(), vehicle.GetBodyType()->BodyType.c_str(),
-                                   vehicle.Trim.c_str()));
+    std::string text =
+        Trim(Format("%d %s %s %s %s", vehicle.Year, vehicle.GetMake()->Make.c_str(), vehicle.GetModel()->Model.c_str(),
+                    vehicle.GetBodyType()->BodyType.c_str(), vehicle.Trim.c_str()));
     if (rightHandDrive)
         text += " (RIGHT HAND DRIVE)";
     return text;

@@ -11,8 +11,8 @@ inline constexpr std::array<std::string_view, 7> InstallCategoryNames = {
     "Unknown", "Audio", "Security", "Remote Start", "Navigation", "Satellite Radio", "Mobile Video"};
 
 // Skins the program imposes once per occasion and year.
-inline constexpr std::array<std::string_view, 5> SeasonalSkins = {
-    "Xmas2008Blue", "Summer2008", "Valentine", "Pumpkin", "Springtime"};
+inline constexpr std::array<std::string_view, 5> SeasonalSkins = {"Xmas2008Blue", "Summer2008", "Valentine", "Pumpkin",
+                                                                  "Springtime"};
 
 // The name a skin loaded from a file always takes.
 inline constexpr std::string_view UserSkinName = "UserSkin";

@@ -18,15 +18,24 @@ enum class TTone { Blue, Green, Orange, Red, Purple, Teal, Grey, Gold, Navy };
 
 QColor ToneColor(TTone tone) {
     switch (tone) {
-    case TTone::Blue: return QColor(0x2f, 0x6f, 0xc4);
-    case TTone::Green: return QColor(0x2e, 0x9a, 0x4f);
-    case TTone::Orange: return QColor(0xe0, 0x7b, 0x1a);
-    case TTone::Red: return QColor(0xc8, 0x3a, 0x32);
-    case TTone::Purple: return QColor(0x7a, 0x4c, 0xb8);
-    case TTone::Teal: return QColor(0x1c, 0x8c, 0x94);
-    case TTone::Grey: return QColor(0x6b, 0x77, 0x85);
-    case TTone::Gold: return QColor(0xd4, 0xa0, 0x17);
-    case TTone::Navy: return QColor(0x24, 0x3f, 0x73);
+    case TTone::Blue:
+        return QColor(0x2f, 0x6f, 0xc4);
+    case TTone::Green:
+        return QColor(0x2e, 0x9a, 0x4f);
+    case TTone::Orange:
+        return QColor(0xe0, 0x7b, 0x1a);
+    case TTone::Red:
+        return QColor(0xc8, 0x3a, 0x32);
+    case TTone::Purple:
+        return QColor(0x7a, 0x4c, 0xb8);
+    case TTone::Teal:
+        return QColor(0x1c, 0x8c, 0x94);
+    case TTone::Grey:
+        return QColor(0x6b, 0x77, 0x85);
+    case TTone::Gold:
+        return QColor(0xd4, 0xa0, 0x17);
+    case TTone::Navy:
+        return QColor(0x24, 0x3f, 0x73);
     }
     return QColor(0x6b, 0x77, 0x85);
 }
@@ -43,69 +52,69 @@ struct TPictogram {
 
 const std::map<int, TPictogram>& Pictograms() {
     static const std::map<int, TPictogram> table = {
-        {0, {TShape::Printer, 0, TTone::Navy}},          // print
-        {1, {TShape::Printer, 0, TTone::Grey}},          // printer setup
-        {2, {TShape::Glyph, U'\u2716', TTone::Red}},     // exit
-        {3, {TShape::Glyph, U'\u21B6', TTone::Blue}},    // undo
-        {4, {TShape::Glyph, U'\u21B7', TTone::Blue}},    // redo
-        {5, {TShape::Glyph, U'\u2702', TTone::Grey}},    // cut
-        {6, {TShape::Page, 0, TTone::Blue}},             // copy
-        {7, {TShape::Tray, 0, TTone::Gold}},             // paste
-        {8, {TShape::Glyph, U'\u2717', TTone::Red}},     // delete
-        {9, {TShape::Glyph, U'\u25A6', TTone::Grey}},    // select all
-        {12, {TShape::Glyph, U'\u21BB', TTone::Green}},  // refresh
-        {15, {TShape::Glyph, U'\u2605', TTone::Gold}},   // add to favourites
-        {16, {TShape::Glyph, U'\u2606', TTone::Gold}},   // organise favourites
-        {17, {TShape::Glyph, U'\u2605', TTone::Orange}}, // favourite vehicles
-        {18, {TShape::Glyph, U'\u2190', TTone::Green}},  // back
-        {19, {TShape::Glyph, U'\u2192', TTone::Green}},  // forward
-        {20, {TShape::Glyph, U'\u2302', TTone::Blue}},   // home page
-        {21, {TShape::Car, 0, TTone::Orange}},           // select a vehicle
-        {22, {TShape::Car, 0, TTone::Teal}},             // browse vehicles
-        {23, {TShape::Page, 0, TTone::Navy}},            // documents
-        {24, {TShape::Glyph, U'\u2B07', TTone::Green}},  // check for updates
-        {25, {TShape::Glyph, U'\u2699', TTone::Grey}},   // options
-        {26, {TShape::Glyph, U'\u25CE', TTone::Blue}},   // web site
-        {28, {TShape::Glyph, U'?', TTone::Blue}},        // help
-        {30, {TShape::Glyph, U'\u2211', TTone::Teal}},   // updated data statistics
-        {31, {TShape::Glyph, U'i', TTone::Navy}},        // about
-        {34, {TShape::Car, 0, TTone::Blue}},             // vehicles
-        {35, {TShape::Car, 0, TTone::Grey}},             // a vehicle in a list
-        {39, {TShape::Page, 0, TTone::Teal}},            // document categories
-        {40, {TShape::Glyph, U'\u2692', TTone::Orange}}, // custom installs
-        {42, {TShape::Glyph, U'\u25B6', TTone::Green}},  // go
-        {45, {TShape::Glyph, U'\u2750', TTone::Purple}}, // products
-        {46, {TShape::Glyph, U'\u263A', TTone::Teal}},   // community
-        {47, {TShape::Page, 0, TTone::Grey}},            // preview
-        {48, {TShape::Glyph, U'\u21C4', TTone::Purple}}, // translate
-        {58, {TShape::Glyph, U'\u21BB', TTone::Teal}},   // refresh accounting data
-        {60, {TShape::Grid, 0, TTone::Green}},           // transaction history
-        {72, {TShape::Glyph, U'\u2709', TTone::Teal}},   // live chat
-        {74, {TShape::Glyph, U'\u2315', TTone::Blue}},   // search
-        {76, {TShape::Calendar, 0, TTone::Red}},         // schedule
-        {77, {TShape::Glyph, U'\u2709', TTone::Orange}}, // vehicle support
-        {78, {TShape::Glyph, U'\u2709', TTone::Blue}},   // software support
-        {81, {TShape::Glyph, U'\u2714', TTone::Green}},  // submit solution
-        {82, {TShape::Glyph, U'\u221A', TTone::Purple}}, // problem solvers
-        {97, {TShape::Glyph, U'\u2699', TTone::Green}},  // scheduling options
-        {110, {TShape::Grid, 0, TTone::Orange}},         // installer history
-        {114, {TShape::Glyph, U'\u2630', TTone::Blue}},  // common tasks
-        {117, {TShape::Glyph, U'$', TTone::Green}},      // receive payments
-        {119, {TShape::Glyph, U'\u2726', TTone::Green}}, // accounting set-up wizard
-        {120, {TShape::Page, 0, TTone::Green}},          // new invoice
-        {121, {TShape::Page, 0, TTone::Orange}},         // new work order
-        {122, {TShape::Page, 0, TTone::Purple}},         // new estimate
-        {123, {TShape::Calendar, 0, TTone::Blue}},       // new appointment
-        {124, {TShape::Grid, 0, TTone::Navy}},           // transactions
-        {125, {TShape::Log, 0, TTone::Grey}},            // method-call log, report
-        {126, {TShape::Glyph, U'\u263A', TTone::Blue}},  // customers
-        {127, {TShape::Glyph, U'$', TTone::Teal}},       // payments
-        {128, {TShape::Grid, 0, TTone::Teal}},           // payment history
-        {129, {TShape::Log, 0, TTone::Orange}},          // report ready
-        {130, {TShape::Log, 0, TTone::Green}},           // report submitted
+        {0, {TShape::Printer, 0, TTone::Navy}},           // print
+        {1, {TShape::Printer, 0, TTone::Grey}},           // printer setup
+        {2, {TShape::Glyph, U'\u2716', TTone::Red}},      // exit
+        {3, {TShape::Glyph, U'\u21B6', TTone::Blue}},     // undo
+        {4, {TShape::Glyph, U'\u21B7', TTone::Blue}},     // redo
+        {5, {TShape::Glyph, U'\u2702', TTone::Grey}},     // cut
+        {6, {TShape::Page, 0, TTone::Blue}},              // copy
+        {7, {TShape::Tray, 0, TTone::Gold}},              // paste
+        {8, {TShape::Glyph, U'\u2717', TTone::Red}},      // delete
+        {9, {TShape::Glyph, U'\u25A6', TTone::Grey}},     // select all
+        {12, {TShape::Glyph, U'\u21BB', TTone::Green}},   // refresh
+        {15, {TShape::Glyph, U'\u2605', TTone::Gold}},    // add to favourites
+        {16, {TShape::Glyph, U'\u2606', TTone::Gold}},    // organise favourites
+        {17, {TShape::Glyph, U'\u2605', TTone::Orange}},  // favourite vehicles
+        {18, {TShape::Glyph, U'\u2190', TTone::Green}},   // back
+        {19, {TShape::Glyph, U'\u2192', TTone::Green}},   // forward
+        {20, {TShape::Glyph, U'\u2302', TTone::Blue}},    // home page
+        {21, {TShape::Car, 0, TTone::Orange}},            // select a vehicle
+        {22, {TShape::Car, 0, TTone::Teal}},              // browse vehicles
+        {23, {TShape::Page, 0, TTone::Navy}},             // documents
+        {24, {TShape::Glyph, U'\u2B07', TTone::Green}},   // check for updates
+        {25, {TShape::Glyph, U'\u2699', TTone::Grey}},    // options
+        {26, {TShape::Glyph, U'\u25CE', TTone::Blue}},    // web site
+        {28, {TShape::Glyph, U'?', TTone::Blue}},         // help
+        {30, {TShape::Glyph, U'\u2211', TTone::Teal}},    // updated data statistics
+        {31, {TShape::Glyph, U'i', TTone::Navy}},         // about
+        {34, {TShape::Car, 0, TTone::Blue}},              // vehicles
+        {35, {TShape::Car, 0, TTone::Grey}},              // a vehicle in a list
+        {39, {TShape::Page, 0, TTone::Teal}},             // document categories
+        {40, {TShape::Glyph, U'\u2692', TTone::Orange}},  // custom installs
+        {42, {TShape::Glyph, U'\u25B6', TTone::Green}},   // go
+        {45, {TShape::Glyph, U'\u2750', TTone::Purple}},  // products
+        {46, {TShape::Glyph, U'\u263A', TTone::Teal}},    // community
+        {47, {TShape::Page, 0, TTone::Grey}},             // preview
+        {48, {TShape::Glyph, U'\u21C4', TTone::Purple}},  // translate
+        {58, {TShape::Glyph, U'\u21BB', TTone::Teal}},    // refresh accounting data
+        {60, {TShape::Grid, 0, TTone::Green}},            // transaction history
+        {72, {TShape::Glyph, U'\u2709', TTone::Teal}},    // live chat
+        {74, {TShape::Glyph, U'\u2315', TTone::Blue}},    // search
+        {76, {TShape::Calendar, 0, TTone::Red}},          // schedule
+        {77, {TShape::Glyph, U'\u2709', TTone::Orange}},  // vehicle support
+        {78, {TShape::Glyph, U'\u2709', TTone::Blue}},    // software support
+        {81, {TShape::Glyph, U'\u2714', TTone::Green}},   // submit solution
+        {82, {TShape::Glyph, U'\u221A', TTone::Purple}},  // problem solvers
+        {97, {TShape::Glyph, U'\u2699', TTone::Green}},   // scheduling options
+        {110, {TShape::Grid, 0, TTone::Orange}},          // installer history
+        {114, {TShape::Glyph, U'\u2630', TTone::Blue}},   // common tasks
+        {117, {TShape::Glyph, U'$', TTone::Green}},       // receive payments
+        {119, {TShape::Glyph, U'\u2726', TTone::Green}},  // accounting set-up wizard
+        {120, {TShape::Page, 0, TTone::Green}},           // new invoice
+        {121, {TShape::Page, 0, TTone::Orange}},          // new work order
+        {122, {TShape::Page, 0, TTone::Purple}},          // new estimate
+        {123, {TShape::Calendar, 0, TTone::Blue}},        // new appointment
+        {124, {TShape::Grid, 0, TTone::Navy}},            // transactions
+        {125, {TShape::Log, 0, TTone::Grey}},             // method-call log, report
+        {126, {TShape::Glyph, U'\u263A', TTone::Blue}},   // customers
+        {127, {TShape::Glyph, U'$', TTone::Teal}},        // payments
+        {128, {TShape::Grid, 0, TTone::Teal}},            // payment history
+        {129, {TShape::Log, 0, TTone::Orange}},           // report ready
+        {130, {TShape::Log, 0, TTone::Green}},            // report submitted
         {133, {TShape::Glyph, U'\u2691', TTone::Purple}}, // manufacturers
-        {134, {TShape::Page, 0, TTone::Red}},            // certification documents
-        {136, {TShape::Glyph, U'\u260E', TTone::Blue}},  // contact information
+        {134, {TShape::Page, 0, TTone::Red}},             // certification documents
+        {136, {TShape::Glyph, U'\u260E', TTone::Blue}},   // contact information
     };
     return table;
 }

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "utils/widgets/QtText.h"
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
@@ -24,12 +24,11 @@ constexpr int kAlertWidth = 330;
 constexpr int kAlertHeight = 104;
 constexpr int kScreenMargin = 8;
 
-
 } // namespace
 
 TDesktopAlertWindow::TDesktopAlertWindow(TDesktopAlert& owner, int index, const TDesktopAlertItem& item)
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), owner_(owner),
-      index_(index), onClick_(item.OnClick) {
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), owner_(owner), index_(index),
+      onClick_(item.OnClick) {
     setObjectName(QStringLiteral("DesktopAlert%1").arg(index));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -19,8 +19,6 @@ class QToolButton;
 
 namespace torvane {
 
-
-
 struct TDesktopAlertItem {
     int ImageIndex = -1; // in the alert's images (the 32-pixel list)
     std::string Caption;

@@ -12,17 +12,16 @@
 #include <QSaveFile>
 #include <QSettings>
 
-#include "utils/widgets/QtText.h"
 #include "app/kit/GridView.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/TaskDialog.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
 namespace {
-
 
 constexpr qint64 kMaxFilterFileSize = 1024 * 1024;
 
@@ -118,7 +117,8 @@ void ReadFilterFile(TGridView& view, const QString& fileName) {
 bool WriteFilterFile(const TGridView& view, const QString& fileName) {
     QJsonArray filters;
     for (const auto& [column, values] : view.Proxy()->ColumnFilters())
-        filters.append(QJsonObject{{"Column", ColumnKey(view, column)}, {"Values", QJsonArray::fromStringList(values)}});
+        filters.append(
+            QJsonObject{{"Column", ColumnKey(view, column)}, {"Values", QJsonArray::fromStringList(values)}});
     const QJsonObject root{{"Format", "Torvane grid filter"}, {"Filters", filters}};
     QSaveFile file(fileName);
     return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(root).toJson()) >= 0 && file.commit();

@@ -529,7 +529,8 @@ void TGridPopupMenu::FillHeaderMenu(QMenu& menu, int column) {
     });
     if (grid->Customizing() && grid->Proxy()->ColumnFilters().count(column)) {
         menu.addSeparator();
-        menu.addAction(QStringLiteral("Clear Filter"), grid, [grid, column] { grid->Proxy()->ClearColumnFilter(column); });
+        menu.addAction(QStringLiteral("Clear Filter"), grid,
+                       [grid, column] { grid->Proxy()->ClearColumnFilter(column); });
     }
 }
 

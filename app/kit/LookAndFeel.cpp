@@ -12,18 +12,17 @@
 #include <QStyleFactory>
 #include <algorithm>
 
-#include "utils/widgets/QtText.h"
 #include "app/kit/AppConstants.h"
 #include "app/kit/MainWindowBars.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
 namespace {
-
 
 constexpr qint64 kMaxSkinFileSize = 1024 * 1024;
 
@@ -38,9 +37,9 @@ QPalette MakePalette(const QColor& button, const QColor& window,
 
 // The built-in skins.
 std::vector<TSkin> BuiltInSkins() {
-    const QString ribbon = QStringLiteral(
-        "QTabWidget#Ribbon::pane { border: 1px solid palette(mid); background: palette(light); }\n"
-        "QToolBar { border: none; }\n");
+    const QString ribbon =
+        QStringLiteral("QTabWidget#Ribbon::pane { border: 1px solid palette(mid); background: palette(light); }\n"
+                       "QToolBar { border: none; }\n");
     return {
         {"iMaginary",
          MakePalette(QColor(0xEC, 0xEE, 0xF3), QColor(0xF4, 0xF5, 0xF8),
@@ -108,18 +107,18 @@ QPalette Office2007Palette() {
                         {QPalette::Link, QColor(0x00, 0x3D, 0xB2)}});
 }
 
-const QString kUltraFlatSheet = QStringLiteral(
-    "QToolButton { border: 1px solid transparent; padding: 2px; }\n"
-    "QToolButton:hover { border: 1px solid palette(highlight); background: palette(light); }\n"
-    "QPushButton { border: 1px solid palette(dark); padding: 3px 12px; background: palette(button); }\n"
-    "QPushButton:hover { border-color: palette(highlight); }\n"
-    "QGroupBox { border: 1px solid palette(mid); margin-top: 1.2em; }\n"
-    "QGroupBox::title { subcontrol-origin: margin; left: 6px; }\n");
+const QString kUltraFlatSheet =
+    QStringLiteral("QToolButton { border: 1px solid transparent; padding: 2px; }\n"
+                   "QToolButton:hover { border: 1px solid palette(highlight); background: palette(light); }\n"
+                   "QPushButton { border: 1px solid palette(dark); padding: 3px 12px; background: palette(button); }\n"
+                   "QPushButton:hover { border-color: palette(highlight); }\n"
+                   "QGroupBox { border: 1px solid palette(mid); margin-top: 1.2em; }\n"
+                   "QGroupBox::title { subcontrol-origin: margin; left: 6px; }\n");
 
-const QString kOfficeSheet = QStringLiteral(
-    "QToolBar { border: none; }\n"
-    "QToolButton:hover { border: 1px solid palette(dark); background: #FFE7A2; }\n"
-    "QToolButton:pressed { border: 1px solid palette(dark); background: #FFC85C; }\n");
+const QString kOfficeSheet =
+    QStringLiteral("QToolBar { border: none; }\n"
+                   "QToolButton:hover { border: 1px solid palette(dark); background: #FFE7A2; }\n"
+                   "QToolButton:pressed { border: 1px solid palette(dark); background: #FFC85C; }\n");
 
 bool ContainsNoCase(const std::string& text, const std::string& part) {
     return LowerCaseAscii(text).find(LowerCaseAscii(part)) != std::string::npos;
@@ -269,7 +268,7 @@ QPalette TLookAndFeelController::CurrentPalette() const {
     if (kind_ == lfOffice11)
         return colouring_ == TOffice11Colouring::Office2007 ? Office2007Palette() : Office2003Palette();
     QStyle* style = QStyleFactory::create(nativeStyle_ && !nativeStyleName_.isEmpty() ? nativeStyleName_
-                                                                                       : QStringLiteral("Fusion"));
+                                                                                      : QStringLiteral("Fusion"));
     const QPalette palette = style ? style->standardPalette() : QPalette();
     delete style;
     return palette;
@@ -560,9 +559,8 @@ void TLookAndFeel::BuildSkinMenus(QMenu* appearance, QMenu* skins) {
                 MakeSkinButton(name);
         }
     }
-    std::sort(skinButtons_.begin(), skinButtons_.end(), [](QAction* a, QAction* b) {
-        return a->text().compare(b->text(), Qt::CaseInsensitive) < 0;
-    });
+    std::sort(skinButtons_.begin(), skinButtons_.end(),
+              [](QAction* a, QAction* b) { return a->text().compare(b->text(), Qt::CaseInsensitive) < 0; });
 
     QMenu* seasonal = nullptr;
     QMenu* office2007 = nullptr;
@@ -584,8 +582,9 @@ void TLookAndFeel::BuildSkinMenus(QMenu* appearance, QMenu* skins) {
     };
     for (QAction* button : skinButtons_) {
         const std::string name = GetSkinName(button->toolTip().toStdString());
-        const bool isSeasonal = std::any_of(SeasonalSkins.begin(), SeasonalSkins.end(),
-                                            [&name](std::string_view s) { return SameTextAscii(name, std::string(s)); });
+        const bool isSeasonal = std::any_of(SeasonalSkins.begin(), SeasonalSkins.end(), [&name](std::string_view s) {
+            return SameTextAscii(name, std::string(s));
+        });
         if (isSeasonal) {
             place(seasonal, button);
         } else if (ContainsNoCase(name, "Office2007") || ContainsNoCase(name, "Office2010")) {

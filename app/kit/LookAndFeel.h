@@ -119,8 +119,7 @@ public:
     static constexpr int kStyle2003 = 2;     // Office11Action "O&ffice 2003"
     static constexpr int kStyle2007 = 3;     // Office12Action "Office 2007"
 
-    TLookAndFeel(TkbxSettings& settings, IMainWindowBars& host,
-                 TLookAndFeelController& controller = RootLookAndFeel());
+    TLookAndFeel(TkbxSettings& settings, IMainWindowBars& host, TLookAndFeelController& controller = RootLookAndFeel());
     ~TLookAndFeel() override;
 
     // Folders searched for "<name>.skinres", in order. By default "Skins/"

@@ -20,18 +20,17 @@
 #include <memory>
 #include <typeinfo>
 
-#include "utils/widgets/QtText.h"
 #include "app/kit/ReportLink.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
 namespace {
-
 
 constexpr qint64 kMaxStylesFileSize = 4 * 1024 * 1024;
 
@@ -48,7 +47,7 @@ std::string ExceptionClassName(const std::exception& error) {
     const char* mangled = typeid(error).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                      std::free);
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     if (const auto colon = name.rfind("::"); colon != std::string::npos)
         name = name.substr(colon + 2);
@@ -508,14 +507,16 @@ int TPrintSystem::RenderReport(TReportLink& link, QPrinter& printer) {
     if (!painter.begin(&printer))
         return 0;
     const QLocale locale;
-    const QDateTime created = link.ReportCreationDate.isValid() ? link.ReportCreationDate : QDateTime::currentDateTime();
+    const QDateTime created =
+        link.ReportCreationDate.isValid() ? link.ReportCreationDate : QDateTime::currentDateTime();
     auto expand = [&](const std::string& text, int page) {
-        std::string result =
-            ReplaceAll(text, "[Page # of Pages #]", Format("Page %d of %d", page, pages));
+        std::string result = ReplaceAll(text, "[Page # of Pages #]", Format("Page %d of %d", page, pages));
         result = ReplaceAll(result, "[Page #]", std::to_string(page));
         result = ReplaceAll(result, "[Pages #]", std::to_string(pages));
-        result = ReplaceAll(result, "[Date Printed]", locale.toString(created.date(), QLocale::ShortFormat).toStdString());
-        result = ReplaceAll(result, "[Time Printed]", locale.toString(created.time(), QLocale::ShortFormat).toStdString());
+        result =
+            ReplaceAll(result, "[Date Printed]", locale.toString(created.date(), QLocale::ShortFormat).toStdString());
+        result =
+            ReplaceAll(result, "[Time Printed]", locale.toString(created.time(), QLocale::ShortFormat).toStdString());
         return Q(result).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     };
     auto drawTitle = [&](const QRectF& band, const TPrintTitle& title, Qt::Alignment horizontal, const QFont& font,

@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "utils/widgets/QtText.h"
 #include "app/kit/GridHelpers.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
@@ -28,7 +28,6 @@ TTaskDialogHook& Hook() {
     static TTaskDialogHook hook;
     return hook;
 }
-
 
 QIcon IconOf(TTaskDialogIcon icon, const QStyle* style) {
     switch (icon) {
@@ -101,10 +100,14 @@ struct TCommonButton {
 
 // In the order the default falls to when nothing else is default.
 constexpr TCommonButton kCommonButtons[] = {
-    {tcbOk, QDialogButtonBox::Ok, mrOk},         {tcbYes, QDialogButtonBox::Yes, mrYes},
-    {tcbNo, QDialogButtonBox::No, mrNo},         {tcbRetry, QDialogButtonBox::Retry, mrRetry},
-    {tcbAbort, QDialogButtonBox::Abort, mrAbort}, {tcbIgnore, QDialogButtonBox::Ignore, mrIgnore},
-    {tcbCancel, QDialogButtonBox::Cancel, mrCancel}, {tcbClose, QDialogButtonBox::Close, mrClose},
+    {tcbOk, QDialogButtonBox::Ok, mrOk},
+    {tcbYes, QDialogButtonBox::Yes, mrYes},
+    {tcbNo, QDialogButtonBox::No, mrNo},
+    {tcbRetry, QDialogButtonBox::Retry, mrRetry},
+    {tcbAbort, QDialogButtonBox::Abort, mrAbort},
+    {tcbIgnore, QDialogButtonBox::Ignore, mrIgnore},
+    {tcbCancel, QDialogButtonBox::Cancel, mrCancel},
+    {tcbClose, QDialogButtonBox::Close, mrClose},
 };
 
 // A header band painted with a horizontal gradient.

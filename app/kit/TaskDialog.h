@@ -188,8 +188,7 @@ enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCu
 // Shows Text with the icon and title of its kind ("Warning", "Error",
 // "Information", "Confirm"; the application's name for mtCustom) and the
 // given common buttons; answers the chosen button's result.
-int MessageDlg(const std::string& text, TMsgDlgType type, TTaskDialogCommonButtons buttons,
-               QWidget* parent = nullptr);
+int MessageDlg(const std::string& text, TMsgDlgType type, TTaskDialogCommonButtons buttons, QWidget* parent = nullptr);
 // An information message with an OK button.
 void ShowInformation(const std::string& text, QWidget* parent = nullptr);
 // An error message with an OK button.

@@ -7,18 +7,17 @@
 #include <QSettings>
 #include <QToolBar>
 
-#include "utils/widgets/QtText.h"
 #include "app/kit/MainWindowBars.h"
 #include "app/kit/TaskDialog.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
 namespace {
 
 constexpr int kStateVersion = 1;
-
 
 QString BarKey(const QToolBar* bar) { return QStringLiteral("ToolBar.") + bar->objectName(); }
 

@@ -9,14 +9,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "utils/widgets/QtText.h"
+#include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/options/ServerLogin.h"
-#include "app/core/dmApplication.h"
 #include "platform/SysUtils.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringCipher.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
@@ -48,8 +48,8 @@ TConnectionOptionsFrame::TConnectionOptionsFrame(QWidget* owner) : TOptionsBaseF
 
     LoginPanel_ = new TOptionsFlowPanel(
         QStringLiteral("LoginPanel"), QStringLiteral("Server Authentication"),
-        Q(Format("Below you can customize the account used to login to the above %s server.", shortTitle.c_str())),
-        26, this);
+        Q(Format("Below you can customize the account used to login to the above %s server.", shortTitle.c_str())), 26,
+        this);
     LoginPanel_->SetClickable(false);
     UserCombo_ = new QComboBox(this);
     UserCombo_->setObjectName(QStringLiteral("UserCombo"));

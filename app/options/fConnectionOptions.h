@@ -11,8 +11,8 @@
 // re-login of this run.
 #include <string>
 
-#include "app/options/fOptionsBase.h"
 #include "app/core/hvServerManager.h"
+#include "app/options/fOptionsBase.h"
 
 class QCheckBox;
 class QComboBox;

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/kit/AppHelp.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "navigation/client/hvDocumentPaths.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"

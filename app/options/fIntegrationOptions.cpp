@@ -104,9 +104,8 @@ std::string DesktopEntryText(const TShellLink& link) {
 TIntegrationOptionsFrame::TIntegrationOptionsFrame(QWidget* owner) : TOptionsBaseFrame(owner) {
     setObjectName(QStringLiteral("IntegrationOptionsFrame"));
     SetHelpContext(kIntegrationOptionsHelpContext);
-    IntegrationPanel_ =
-        new TOptionsFlowPanel(QStringLiteral("IntegrationPanel"), QStringLiteral("Windows Integration"),
-                              QString(), 49, this);
+    IntegrationPanel_ = new TOptionsFlowPanel(QStringLiteral("IntegrationPanel"), QStringLiteral("Windows Integration"),
+                                              QString(), 49, this);
     IntegrationPanel_->SetClickable(false);
     DesktopCheckBox_ = new QCheckBox(QStringLiteral("Shortcut on Desktop"), this);
     DesktopCheckBox_->setObjectName(QStringLiteral("DesktopCheckBox"));
@@ -137,9 +136,7 @@ std::string TIntegrationOptionsFrame::Title() const { return ApplicationData->Ge
 
 std::string TIntegrationOptionsFrame::UserDesktopFile() const { return FileIn(kUserDesktop, Title() + ".desktop"); }
 
-std::string TIntegrationOptionsFrame::CommonDesktopFile() const {
-    return FileIn(kCommonDesktop, Title() + ".desktop");
-}
+std::string TIntegrationOptionsFrame::CommonDesktopFile() const { return FileIn(kCommonDesktop, Title() + ".desktop"); }
 
 std::string TIntegrationOptionsFrame::UserStartMenuFile() const {
     return FileIn(kUserPrograms, std::string(kMakerFolder) + "/" + Title() + "/" + Title() + ".desktop");
@@ -153,9 +150,7 @@ std::string TIntegrationOptionsFrame::QuickLaunchFile() const { return FileIn(kQ
 
 std::string TIntegrationOptionsFrame::UserStartupFile() const { return FileIn(kUserStartup, Title() + ".desktop"); }
 
-std::string TIntegrationOptionsFrame::CommonStartupFile() const {
-    return FileIn(kCommonStartup, Title() + ".desktop");
-}
+std::string TIntegrationOptionsFrame::CommonStartupFile() const { return FileIn(kCommonStartup, Title() + ".desktop"); }
 
 void TIntegrationOptionsFrame::LoadOptions() {
     DesktopCheckBox_->setChecked(HasDesktopShortcut());

@@ -2,8 +2,8 @@
 
 #include <QVBoxLayout>
 
-#include "app/kit/TaskDialog.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/TaskDialog.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane {

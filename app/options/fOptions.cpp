@@ -42,14 +42,14 @@ struct TPanelInfo {
 // The six panels: two columns of three, as designed.
 const TPanelInfo kPanels[] = {
     {"IntegrationPanel", "Windows Integration",
-     "Click to customize how the application integrates with Windows, including Desktop and Start Menu shortcuts.",
-     49, 2, "TIntegrationOptionsFrame", 0, 0},
+     "Click to customize how the application integrates with Windows, including Desktop and Start Menu shortcuts.", 49,
+     2, "TIntegrationOptionsFrame", 0, 0},
     {"FolderPanel", "Application Folders",
      "Click to customize the locations of various directories utilized by the application.", 50, 3,
      "TFolderOptionsFrame", 1, 0},
     {"ConnectionPanel", "Connection Options",
-     "Click to customize how the application retrieves data including server location and authentication details.",
-     51, 4, "TConnectionOptionsFrame", 2, 0},
+     "Click to customize how the application retrieves data including server location and authentication details.", 51,
+     4, "TConnectionOptionsFrame", 2, 0},
     {"InterfacePanel", "Interface Options",
      "Click to customize advanced features of the user interface, such as toolbar and data grid behavior.", 13, 5,
      "TInterfaceOptionsFrame", 0, 1},

@@ -88,8 +88,8 @@ TOptionsPageClass FindOptionsPageClass(const std::string& className) {
 
 // --- TOptionsFlowPanel -------------------------------------------------------------------
 
-TOptionsFlowPanel::TOptionsFlowPanel(const QString& name, const QString& title, const QString& text,
-                                     int imageIndex, QWidget* parent, int imageSize)
+TOptionsFlowPanel::TOptionsFlowPanel(const QString& name, const QString& title, const QString& text, int imageIndex,
+                                     QWidget* parent, int imageSize)
     : QFrame(parent), imageIndex_(imageIndex), imageSize_(imageSize) {
     setObjectName(name);
     setFrameShape(QFrame::StyledPanel);

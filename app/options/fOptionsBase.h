@@ -69,8 +69,8 @@ class TOptionsFlowPanel : public QFrame {
 public:
     // Name: the object name ("IntegrationPanel"); the picture is image
     // ImageIndex of the main window's list of ImageSize pixels.
-    TOptionsFlowPanel(const QString& name, const QString& title, const QString& text, int imageIndex,
-                      QWidget* parent, int imageSize = 48);
+    TOptionsFlowPanel(const QString& name, const QString& title, const QString& text, int imageIndex, QWidget* parent,
+                      int imageSize = 48);
 
     QString Title() const;
     void SetTitle(const QString& title);

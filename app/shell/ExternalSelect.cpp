@@ -15,11 +15,11 @@
 #include <iostream>
 #include <vector>
 
-#include "utils/widgets/QtText.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
@@ -29,7 +29,6 @@ namespace {
 constexpr std::size_t kMaxSocketPath = 107;
 
 const char* const kBufferProperty = "RequestBuffer";
-
 
 // What a log line may show of a request: printable ASCII, at most 60
 // characters.
@@ -99,8 +98,7 @@ bool PeerUser(QLocalSocket& socket, uid_t& uid) {
     ucred credentials{};
     socklen_t size = sizeof(credentials);
     const auto fd = static_cast<int>(socket.socketDescriptor());
-    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
-        size != sizeof(credentials))
+    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof(credentials))
         return false;
     uid = credentials.uid;
     return true;

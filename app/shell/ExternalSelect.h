@@ -36,8 +36,7 @@ inline constexpr int kExternalSelectTimeoutMs = 2000;
 // "SELECT <key> <company id>", the word in any case, the numbers decimal
 // from 0 to 2147483647. Answers nothing for anything else, with the reason
 // in error.
-std::optional<TExternalSelectRequest> ParseExternalSelectRequest(const std::string& line,
-                                                                 std::string* error = nullptr);
+std::optional<TExternalSelectRequest> ParseExternalSelectRequest(const std::string& line, std::string* error = nullptr);
 
 class TExternalSelectServer : public QObject {
     Q_OBJECT

@@ -12,19 +12,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "utils/widgets/QtText.h"
 #include "app/core/AppAddresses.h"
+#include "app/core/dmApplication.h"
+#include "app/core/uVehicleValues.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/LookAndFeel.h"
-#include "app/core/dmApplication.h"
 #include "app/shell/fMain.h"
-#include "app/core/uVehicleValues.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
 namespace {
-
 
 // The maker's addresses (deployment values).
 // The system information program of the desktop.

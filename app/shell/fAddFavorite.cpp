@@ -24,7 +24,9 @@ constexpr int kHeaderImage = 17;
 
 } // namespace
 
-TAddFavoriteFormHook SetAddFavoriteFormHook(TAddFavoriteFormHook hook) { return std::exchange(Hook(), std::move(hook)); }
+TAddFavoriteFormHook SetAddFavoriteFormHook(TAddFavoriteFormHook hook) {
+    return std::exchange(Hook(), std::move(hook));
+}
 
 TAddFavoriteForm::TAddFavoriteForm(QWidget* popupParent) : QDialog(popupParent) {
     setObjectName(QStringLiteral("AddFavoriteForm"));
@@ -33,8 +35,8 @@ TAddFavoriteForm::TAddFavoriteForm(QWidget* popupParent) : QDialog(popupParent) 
     setModal(true);
     setFixedSize(330, 190);
 
-    const TDialogHeader header =
-        CreateDialogHeader(this, QStringLiteral("HeaderGizmo"), kHeaderImage, 32, QStringLiteral("Add Favorite Vehicle"));
+    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderGizmo"), kHeaderImage, 32,
+                                                    QStringLiteral("Add Favorite Vehicle"));
     QLabel* text = CreateInfoLabel(QStringLiteral("The currently selected vehicle will be added to your list of "
                                                   "favorite vehicles.  You can enter a different display name for "
                                                   "the vehicle below."),

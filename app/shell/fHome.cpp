@@ -1,23 +1,23 @@
 #include "fHome.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
-#include <QApplication>
 #include <QVBoxLayout>
 #include <array>
 
-#include "platform/net/NetClient.h"
-#include "utils/widgets/QtText.h"
-#include "app/kit/TaskDialog.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
 #include "platform/SysUtils.h"
 #include "platform/TorvaneConfig.h"
+#include "platform/net/NetClient.h"
 #include "remote/users/hvSessionManager.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/QtText.h"
 #include "utils/widgets/uWebBrowserEx.h"
 
 namespace torvane {
@@ -26,15 +26,14 @@ std::function<bool(QPrinter& printer)> THomePage::PrintDialogHook;
 
 namespace {
 
-
 // The commands a web page may run: those that open a page or an area,
 // select or browse vehicles, or check for updates. Leaving the program,
 // starting programs, options and the sales commands are not among them.
 constexpr std::array<const char*, 16> kLinkActions = {
-    "HomePageAction",      "SelectVehicleAction", "BrowseVehiclesAction",    "DisplayInfoAction",
-    "QuickSearchAction",   "BackAction",          "ForwardAction",           "ViewDocumentsAction",
-    "ViewProductsAction",  "ViewManufacturersAction", "InstallsAction",      "CommunityAction",
-    "SolversAction",       "SchedulingAction",    "OrganizeFavoritesAction", "UpdatesAction",
+    "HomePageAction", "SelectVehicleAction", "BrowseVehiclesAction", "DisplayInfoAction",  "QuickSearchAction",
+    "BackAction",     "ForwardAction",       "ViewDocumentsAction",  "ViewProductsAction", "ViewManufacturersAction",
+    "InstallsAction", "CommunityAction",     "SolversAction",        "SchedulingAction",   "OrganizeFavoritesAction",
+    "UpdatesAction",
 };
 
 bool EndsWithText(const std::string& text, const std::string& suffix) {

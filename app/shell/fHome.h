@@ -15,12 +15,12 @@
 //
 // Pages load asynchronously; DocumentComplete tells when one is shown.
 #include <QPointer>
-#include <atomic>
-#include <memory>
-#include <thread>
 #include <QUrl>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "app/shell/fBase.h"
 

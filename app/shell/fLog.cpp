@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "utils/widgets/QtText.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridView.h"
 #include "utils/kbxStringFuncs.h"
+#include "utils/widgets/QtText.h"
 #include "utils/widgets/uImageEx.h"
 
 namespace torvane {
@@ -19,7 +19,6 @@ namespace torvane {
 namespace {
 
 enum { kColumnMethod, kColumnSize, kColumnDuration, kColumnCount };
-
 
 QVariant Number(const std::optional<std::int64_t>& value) {
     return value ? QVariant(static_cast<qlonglong>(*value)) : QVariant();

@@ -54,8 +54,7 @@ public:
     ~TLogFrame() override;
 
     // Adds one finished call as the first row.
-    void AddCall(const std::string& method, std::optional<std::int64_t> size,
-                 std::optional<std::int64_t> milliseconds);
+    void AddCall(const std::string& method, std::optional<std::int64_t> size, std::optional<std::int64_t> milliseconds);
     // Deletes every row (what a click on the clear label does).
     void ClearLabelClick();
 

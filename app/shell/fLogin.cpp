@@ -14,18 +14,18 @@
 #include <exception>
 #include <utility>
 
-#include "utils/widgets/QtText.h"
+#include "app/core/dmApplication.h"
 #include "app/kit/AppImages.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridHelpers.h"
-#include "app/options/ServerLogin.h"
 #include "app/kit/TaskDialog.h"
-#include "app/core/dmApplication.h"
+#include "app/options/ServerLogin.h"
 #include "platform/SysUtils.h"
 #include "remote/users/hvSessionManager.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringCipher.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
@@ -35,7 +35,6 @@ TLoginFormHook& Hook() {
     static TLoginFormHook hook;
     return hook;
 }
-
 
 // The picture of the dialog's header, from the 48-pixel glyphs.
 constexpr int kHeaderImageIndex = 26;

@@ -29,8 +29,6 @@
 #include <QWidgetAction>
 #include <algorithm>
 
-#include "utils/kbxStringFuncs.h"
-#include "utils/widgets/QtText.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/AppImages.h"
@@ -52,8 +50,10 @@
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
+#include "utils/kbxStringFuncs.h"
 #include "utils/widgets/FormSaver.h"
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/QtText.h"
 #include "utils/widgets/kbxEditFuncs.h"
 
 namespace torvane {
@@ -61,8 +61,6 @@ namespace torvane {
 TMainForm* MainForm = nullptr;
 
 namespace {
-
-
 
 const QEvent::Type kWindowMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -1036,7 +1034,7 @@ bool TMainForm::FormCreate() {
     }
     ShowPage(PageClassOf<THomePage>());
     HandleShowVehicleSwitch();
-    StartExternalSelect(*this);         // requests of other programs
+    StartExternalSelect(*this); // requests of other programs
 
     FStartupComplete = true;
     return true;

@@ -90,11 +90,11 @@ inline constexpr int WM_SELECTVEHICLE = 0x814;
 
 // The navigation groups, in design order.
 struct TNavigationGroupInfo {
-    const char* Name;         // "TasksGroup"
-    const char* Caption;      // "Common Tasks"
-    int ImageIndex;           // large image
-    const char* FrameClass;   // navigator frame class; null for the links group
-    const char* FrameName;    // object name of the frame
+    const char* Name;       // "TasksGroup"
+    const char* Caption;    // "Common Tasks"
+    int ImageIndex;         // large image
+    const char* FrameClass; // navigator frame class; null for the links group
+    const char* FrameName;  // object name of the frame
 };
 const std::vector<TNavigationGroupInfo>& NavigationGroupTable();
 

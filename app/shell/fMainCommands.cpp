@@ -17,33 +17,31 @@
 #include <cmath>
 #include <exception>
 
-#include "utils/widgets/QtText.h"
+#include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/PrintSystem.h"
-#include "app/core/dmApplication.h"
+#include "app/options/fOptions.h"
 #include "app/shell/fAbout.h"
 #include "app/shell/fHome.h"
-#include "app/options/fOptions.h"
+#include "app/shell/fMain.h"
 #include "app/shell/fUpdatedData.h"
 #include "app/updates/fUpdates.h"
-#include "app/shell/fMain.h"
+#include "navigation/client/hvVehicleFavorites.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
-#include "navigation/client/hvVehicleFavorites.h"
 #include "utils/kbxHistory.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
 namespace {
-
-
 
 // Runs a command; what escapes it goes to the application's error reporting.
 void Guarded(const std::function<void()>& command) {
@@ -54,8 +52,7 @@ void Guarded(const std::function<void()>& command) {
     }
 }
 
-void On(TMainForm& form, const char* name, std::function<void()> execute,
-        TMainForm::TActionUpdate update = {}) {
+void On(TMainForm& form, const char* name, std::function<void()> execute, TMainForm::TActionUpdate update = {}) {
     form.SetActionHandlers(
         name, [execute = std::move(execute)] { Guarded(execute); }, std::move(update));
 }
@@ -134,7 +131,7 @@ void PrinterSetup(TMainForm& form) {
     if (!name.empty())
         print->ComponentPrinter().SelectPrinter(name);
     printer.setPageOrientation(settings.ReadBool("PrintPortrait", true) ? QPageLayout::Portrait
-                                                                         : QPageLayout::Landscape);
+                                                                        : QPageLayout::Landscape);
     bool accepted = false;
     if (CommandSeams().PrinterSetupDialog) {
         accepted = CommandSeams().PrinterSetupDialog(printer);
@@ -214,12 +211,16 @@ void RegisterCommands(TMainForm& form) {
     const auto configured = [](QAction& action) { action.setEnabled(QuickBooksConfigured()); };
 
     // --- file, favourites and history
-    On(form, "PrinterSetupAction", [window] { PrinterSetup(*window); },
-       [](QAction& action) { action.setEnabled(HasPrinter()); });
-    On(form, "AddFavoriteAction", [] { AddFavorite(); }, [](QAction& action) {
-        action.setEnabled(ApplicationData && ApplicationData->GetCurrentVehicle()->VehicleID >= 0);
-    });
-    On(form, "OrganizeFavoritesAction", [window] { ShowGroup(*window, "FavoritesGroup"); }, always);
+    On(
+        form, "PrinterSetupAction", [window] { PrinterSetup(*window); },
+        [](QAction& action) { action.setEnabled(HasPrinter()); });
+    On(
+        form, "AddFavoriteAction", [] { AddFavorite(); },
+        [](QAction& action) {
+            action.setEnabled(ApplicationData && ApplicationData->GetCurrentVehicle()->VehicleID >= 0);
+        });
+    On(
+        form, "OrganizeFavoritesAction", [window] { ShowGroup(*window, "FavoritesGroup"); }, always);
     On(
         form, "BackAction",
         [] {
@@ -239,9 +240,7 @@ void RegisterCommands(TMainForm& form) {
             const std::int32_t index = history->GoForward();
             SelectVehicleFromCommand(static_cast<std::int32_t>(history->Items(index)->Data()));
         },
-        [](QAction& action) {
-            action.setEnabled(ApplicationData && ApplicationData->GetHistory()->CanGoForward());
-        });
+        [](QAction& action) { action.setEnabled(ApplicationData && ApplicationData->GetHistory()->CanGoForward()); });
     form.SetActionHandlers(
         "HomePageAction", [window] { Guarded([window] { window->ShowPage(PageClassOf<THomePage>()); }); },
         [](QAction& action) {
@@ -268,19 +267,27 @@ void RegisterCommands(TMainForm& form) {
     }
 
     // --- areas
-    On(form, "SelectVehicleAction", [window] { window->ShowPage(std::string("TSelectPage")); }, always);
-    On(form, "BrowseVehiclesAction", [window] { window->ShowPage(std::string("TBrowsePage")); },
-       [window](QAction& action) {
-           action.setEnabled(true);
-           if (window->RibbonVisible() && action.text() != "Browse Vehicles")
-               action.setText("Browse Vehicles");
-       });
-    On(form, "ViewDocumentsAction", [window] { ShowGroup(*window, "DocumentsGroup"); }, always);
-    On(form, "ViewProductsAction", [window] { ShowGroup(*window, "ProductsGroup"); }, always);
-    On(form, "ViewManufacturersAction", [window] { ViewManufacturers(*window); }, always);
-    On(form, "InstallsAction", [window] { ShowGroup(*window, "InstallsGroup"); }, always);
-    On(form, "CommunityAction", [window] { ShowGroup(*window, "CommunityGroup"); }, always);
-    On(form, "SolversAction", [window] { ShowGroup(*window, "SolversGroup"); }, always);
+    On(
+        form, "SelectVehicleAction", [window] { window->ShowPage(std::string("TSelectPage")); }, always);
+    On(
+        form, "BrowseVehiclesAction", [window] { window->ShowPage(std::string("TBrowsePage")); },
+        [window](QAction& action) {
+            action.setEnabled(true);
+            if (window->RibbonVisible() && action.text() != "Browse Vehicles")
+                action.setText("Browse Vehicles");
+        });
+    On(
+        form, "ViewDocumentsAction", [window] { ShowGroup(*window, "DocumentsGroup"); }, always);
+    On(
+        form, "ViewProductsAction", [window] { ShowGroup(*window, "ProductsGroup"); }, always);
+    On(
+        form, "ViewManufacturersAction", [window] { ViewManufacturers(*window); }, always);
+    On(
+        form, "InstallsAction", [window] { ShowGroup(*window, "InstallsGroup"); }, always);
+    On(
+        form, "CommunityAction", [window] { ShowGroup(*window, "CommunityGroup"); }, always);
+    On(
+        form, "SolversAction", [window] { ShowGroup(*window, "SolversGroup"); }, always);
     On(
         form, "SchedulingAction",
         [window] {
@@ -342,19 +349,25 @@ void RegisterCommands(TMainForm& form) {
         },
         always);
     // The method-call log is for administrators only, by its shortcut too.
-    On(form, "LogAction", [window] { window->SetLogPanelVisible(!window->LogPanelVisible()); },
-       [window](QAction& action) {
-           action.setEnabled(CanAdmin());
-           action.setChecked(window->LogPanelVisible());
-       });
-    On(form, "QuickSearchAction", [window] { window->PostMessage(WM_SHOWVEHICLEBAR); }, always);
+    On(
+        form, "LogAction", [window] { window->SetLogPanelVisible(!window->LogPanelVisible()); },
+        [window](QAction& action) {
+            action.setEnabled(CanAdmin());
+            action.setChecked(window->LogPanelVisible());
+        });
+    On(
+        form, "QuickSearchAction", [window] { window->PostMessage(WM_SHOWVEHICLEBAR); }, always);
 
     // --- help and support
-    On(form, "HelpAction", [window] { RibbonHelpButtonClick(*window); }, always);
-    On(form, "ContactInfoAction", [] { ShowApplicationHelp(kContactInfoHelpContext); }, always);
-    On(form, "WebsiteAction", [] { OpenUrl(kMakerWebSiteAddress); }, always);
-    On(form, "ApplicationSupportAction",
-       [] { SendSupportMail(kSoftwareSupportAddress, "Application Support Inquiry"); }, always);
+    On(
+        form, "HelpAction", [window] { RibbonHelpButtonClick(*window); }, always);
+    On(
+        form, "ContactInfoAction", [] { ShowApplicationHelp(kContactInfoHelpContext); }, always);
+    On(
+        form, "WebsiteAction", [] { OpenUrl(kMakerWebSiteAddress); }, always);
+    On(
+        form, "ApplicationSupportAction",
+        [] { SendSupportMail(kSoftwareSupportAddress, "Application Support Inquiry"); }, always);
     On(
         form, "VehicleSupportAction",
         [] {
@@ -388,7 +401,8 @@ void RegisterCommands(TMainForm& form) {
             action.setVisible(exists);
             action.setEnabled(exists);
         });
-    On(form, "MECPAction", [] { OpenUrl(kMECPDocumentsAddress); }, always);
+    On(
+        form, "MECPAction", [] { OpenUrl(kMECPDocumentsAddress); }, always);
     On(
         form, "AboutAction",
         [window] {
@@ -423,12 +437,15 @@ void RegisterCommands(TMainForm& form) {
                 scheduling->CreateInvoice();
         },
         configured);
-    On(form, "BrowseInvoicesAction", [window] { ShowGroup(*window, "InvoicesGroup"); }, [](QAction& action) {
-        const bool on = QuickBooksConfigured();
-        action.setVisible(on);
-        action.setEnabled(on);
-    });
-    On(form, "NewAppointmentAction", [window] { NewAppointment(*window); }, always);
+    On(
+        form, "BrowseInvoicesAction", [window] { ShowGroup(*window, "InvoicesGroup"); },
+        [](QAction& action) {
+            const bool on = QuickBooksConfigured();
+            action.setVisible(on);
+            action.setEnabled(on);
+        });
+    On(
+        form, "NewAppointmentAction", [window] { NewAppointment(*window); }, always);
     On(
         form, "InstallerActivityAction",
         [window] {
@@ -448,12 +465,16 @@ void RegisterCommands(TMainForm& form) {
                 scheduling->ResetQBLists();
         },
         configured);
-    On(form, "ReceivePaymentsAction", [window] { SalesForms().ShowReceivePayments(window); }, configured);
-    On(form, "CustomersAction", [window] { BrowseCustomers(*window); }, configured);
-    On(form, "BrowsePaymentsAction", [window] { ShowGroup(*window, "PaymentsGroup"); }, configured);
-    On(form, "PaymentReportAction", [window] { SalesForms().ShowPaymentReportSettings(window); }, configured);
-    On(form, "TransactionReportAction", [window] { SalesForms().ShowTransactionReportSettings(window); },
-       configured);
+    On(
+        form, "ReceivePaymentsAction", [window] { SalesForms().ShowReceivePayments(window); }, configured);
+    On(
+        form, "CustomersAction", [window] { BrowseCustomers(*window); }, configured);
+    On(
+        form, "BrowsePaymentsAction", [window] { ShowGroup(*window, "PaymentsGroup"); }, configured);
+    On(
+        form, "PaymentReportAction", [window] { SalesForms().ShowPaymentReportSettings(window); }, configured);
+    On(
+        form, "TransactionReportAction", [window] { SalesForms().ShowTransactionReportSettings(window); }, configured);
 }
 
 void RegisterMenus(TMainForm& form) {

@@ -11,10 +11,10 @@
 #include <limits>
 #include <set>
 
+#include "app/core/dmApplication.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/RibbonGroup.h"
 #include "app/kit/TaskDialog.h"
-#include "app/core/dmApplication.h"
 #include "app/shell/fMain.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -207,9 +207,8 @@ void HandleSelectVehicle(TMainForm& form, std::intptr_t wParam, std::intptr_t lP
 void RegisterMainMessages(TMainForm& form) {
     TMainForm* window = &form;
     auto on = [window](int msg, std::function<void(std::intptr_t, std::intptr_t)> handler) {
-        window->SetMessageHandler(msg, [handler = std::move(handler)](std::intptr_t w, std::intptr_t l) {
-            Guarded([&] { handler(w, l); });
-        });
+        window->SetMessageHandler(
+            msg, [handler = std::move(handler)](std::intptr_t w, std::intptr_t l) { Guarded([&] { handler(w, l); }); });
     };
     on(WM_POSTSTART, [window](std::intptr_t, std::intptr_t) { HandlePostStart(*window); });
     on(WM_APPOINTMENTCHANGED, [window](std::intptr_t w, std::intptr_t) { HandleAppointmentChanged(*window, w); });

@@ -98,8 +98,8 @@ TSplashForm::TSplashForm(QWidget* parent) : QWidget(parent) {
     setBackgroundRole(QPalette::Window);
 
     images_ = new TImageList(128, 128, this);
-    for (const QColor& tint : {QColor(0x3A, 0x6E, 0xA5), QColor(0x2F, 0x55, 0x8C), QColor(0x8C, 0x2F, 0x2F),
-                               QColor(0x3C, 0x3C, 0x3C)})
+    for (const QColor& tint :
+         {QColor(0x3A, 0x6E, 0xA5), QColor(0x2F, 0x55, 0x8C), QColor(0x8C, 0x2F, 0x2F), QColor(0x3C, 0x3C, 0x3C)})
         images_->Add(SpeakerPicture(tint));
 
     splashImage_ = new TImageEx(this);

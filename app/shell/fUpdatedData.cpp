@@ -9,20 +9,19 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "utils/widgets/QtText.h"
+#include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
 #include "app/kit/GridHelpers.h"
-#include "app/core/dmApplication.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
 namespace {
-
 
 constexpr int kHeaderImage = 30;
 

@@ -5,20 +5,19 @@
 #include <QToolBar>
 #include <functional>
 
-#include "utils/widgets/QtText.h"
-#include "app/kit/RibbonGroup.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/RibbonGroup.h"
 #include "app/shell/fMain.h"
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
 namespace {
-
 
 struct TWaitScope {
     TWaitScope() { BeginWait(); }
@@ -55,9 +54,8 @@ struct TFillingScope {
     bool previous_;
 };
 
-constexpr TVehicleBarList kLevels[] = {TVehicleBarList::Make,     TVehicleBarList::Model,
-                                       TVehicleBarList::Year,     TVehicleBarList::BodyType,
-                                       TVehicleBarList::TrimLevel, TVehicleBarList::Chassis};
+constexpr TVehicleBarList kLevels[] = {TVehicleBarList::Make,     TVehicleBarList::Model,     TVehicleBarList::Year,
+                                       TVehicleBarList::BodyType, TVehicleBarList::TrimLevel, TVehicleBarList::Chassis};
 
 void AddEntry(QComboBox* list, const std::string& text, const void* node) {
     list->addItem(Q(text), QVariant::fromValue(reinterpret_cast<quintptr>(node)));
@@ -98,8 +96,8 @@ TVehicleBar::TVehicleBar(TMainForm& form) : QObject(&form), form_(form) {
                 ListChanged(level);
         });
     }
-    form_.SetActionHandlers("DisplayInfoAction", [this] { DisplayInfoActionExecute(); },
-                            [](QAction& action) { action.setEnabled(true); });
+    form_.SetActionHandlers(
+        "DisplayInfoAction", [this] { DisplayInfoActionExecute(); }, [](QAction& action) { action.setEnabled(true); });
 }
 
 TVehicleBar::~TVehicleBar() = default;

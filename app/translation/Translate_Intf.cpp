@@ -20,9 +20,7 @@ std::string AttributeOf(const TSOAPAttributes& attributes, const std::string& na
     return std::string();
 }
 
-std::string ConfiguredContentHost() {
-    return TorvaneConfig::Current().Get(TorvaneConfig::kContentHost);
-}
+std::string ConfiguredContentHost() { return TorvaneConfig::Current().Get(TorvaneConfig::kContentHost); }
 
 // --- reading XML by local names and namespaces
 
@@ -93,9 +91,7 @@ pugi::xml_node SOAPBody(const pugi::xml_document& document) {
 
 } // namespace
 
-std::string TranslateEndpoint(const std::string& contentHost) {
-    return "http://" + contentHost + kTranslatePath;
-}
+std::string TranslateEndpoint(const std::string& contentHost) { return "http://" + contentHost + kTranslatePath; }
 std::string TranslateEndpoint() { return TranslateEndpoint(ConfiguredContentHost()); }
 
 std::string TranslateTargetNamespace(const std::string& contentHost) {
@@ -143,8 +139,7 @@ std::string BuildSOAPRequest(const TSOAPAttributes& attributes,
     return out.str();
 }
 
-std::string ReadSOAPResult(const std::string& reply, const TSOAPAttributes& attributes,
-                           const std::string& resultName) {
+std::string ReadSOAPResult(const std::string& reply, const TSOAPAttributes& attributes, const std::string& resultName) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(reply.data(), reply.size());
     const pugi::xml_node body = parsed ? SOAPBody(document) : pugi::xml_node();

@@ -139,9 +139,7 @@ std::string TTranslator::FromLabelText() const {
     return "From " + (from ? from->Name : std::string()) + " to " + (to ? to->Name : std::string()) + ":";
 }
 
-bool TTranslator::CanTranslate(const std::string& text) const {
-    return !Trim(text).empty() && From() && To();
-}
+bool TTranslator::CanTranslate(const std::string& text) const { return !Trim(text).empty() && From() && To(); }
 
 std::optional<std::string> TTranslator::Translate(const std::string& text, ITranslate& service) {
     if (!CanTranslate(text))

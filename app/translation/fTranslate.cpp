@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/dmApplication.h"
 #include "app/kit/AppImages.h"
 #include "app/translation/Translate_Intf.h"
-#include "app/core/dmApplication.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {

@@ -23,17 +23,17 @@
 #include <thread>
 #include <utility>
 
-#include "utils/widgets/QtText.h"
+#include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/TaskDialog.h"
-#include "app/core/dmApplication.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/QtText.h"
 #include "utils/widgets/uWebBrowserEx.h"
 
 namespace fs = std::filesystem;
@@ -42,15 +42,13 @@ namespace torvane {
 
 namespace {
 
-
 // The largest signature file accepted.
 constexpr std::size_t kSignatureLimit = 4096;
 
-const char* const kPageCaptions[] = {"Welcome", "Checking for Updates", "New Updates Available",
-                                     "Downloading Updates", "Finished"};
+const char* const kPageCaptions[] = {"Welcome", "Checking for Updates", "New Updates Available", "Downloading Updates",
+                                     "Finished"};
 
-const char* const kPageNames[] = {"WelcomeSheet", "CheckingSheet", "StartSheet", "DownloadingSheet",
-                                  "FinishSheet"};
+const char* const kPageNames[] = {"WelcomeSheet", "CheckingSheet", "StartSheet", "DownloadingSheet", "FinishSheet"};
 
 const char* const kStepTexts[] = {"Preparing client version information", "Submitting information to update server",
                                   "Processing update server response"};
@@ -65,9 +63,7 @@ constexpr int kStepDoneImage = 1;
 constexpr int kNextImage = 2;
 constexpr int kFinishImage = 3;
 
-QPixmap StyleImage(QStyle::StandardPixmap kind) {
-    return QApplication::style()->standardIcon(kind).pixmap(16, 16);
-}
+QPixmap StyleImage(QStyle::StandardPixmap kind) { return QApplication::style()->standardIcon(kind).pixmap(16, 16); }
 
 bool DefaultStartSetup(const std::string& fileName) {
     const std::string extension = LowerCaseAscii(fs::path(fileName).extension().string());
@@ -109,7 +105,7 @@ TUpdatesForm::TUpdatesForm(QWidget* owner) : QDialog(owner) {
 
     Images_ = new TImageList(16, 16, this);
     Images_->setObjectName(QStringLiteral("ImageList"));
-    Images_->Add(StyleImage(QStyle::SP_MediaPlay));          // 0 step in progress
+    Images_->Add(StyleImage(QStyle::SP_MediaPlay));         // 0 step in progress
     Images_->Add(StyleImage(QStyle::SP_DialogApplyButton)); // 1 step done
     Images_->Add(StyleImage(QStyle::SP_ArrowForward));      // 2 Next
     Images_->Add(StyleImage(QStyle::SP_DialogOkButton));    // 3 Finish
@@ -219,8 +215,8 @@ TUpdatesForm::TUpdatesForm(QWidget* owner) : QDialog(owner) {
     }
     {
         auto* layout = new QVBoxLayout(pages[FinishSheet]);
-        FinishedLabel_ = WrappedLabel(QStringLiteral("FinishedLabel"), QString::fromLatin1(kDownloadedText),
-                                      pages[FinishSheet]);
+        FinishedLabel_ =
+            WrappedLabel(QStringLiteral("FinishedLabel"), QString::fromLatin1(kDownloadedText), pages[FinishSheet]);
         FinishedLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(FinishedLabel_);
         layout->addStretch(1);
@@ -553,9 +549,8 @@ void TUpdatesForm::PrepareUpdatesPage() {
     const bool hasWhatsNew = !FWhatsNew.empty();
     WhatsNewHolder1_->setVisible(hasWhatsNew);
     WhatsNewHolder2_->setVisible(hasWhatsNew);
-    std::string text =
-        Format("There are updates available for your application. The latest version available is %s.",
-               FNewVersion.c_str());
+    std::string text = Format("There are updates available for your application. The latest version available is %s.",
+                              FNewVersion.c_str());
     if (hasWhatsNew) {
         text += "  You can review the changes in recent versions below.";
         WhatsNewBrowser1_->LoadFromString(FWhatsNew);

@@ -51,8 +51,7 @@ public:
     static void FillRequest(hvUpdatesRequest& request);
     // Stores the answer of an earlier check and makes "New Updates
     // Available" the active page.
-    void ShowAvailableUpdate(const std::string& version, const std::string& downloadUrl,
-                             const std::string& whatsNew);
+    void ShowAvailableUpdate(const std::string& version, const std::string& downloadUrl, const std::string& whatsNew);
 
     // --- pages
     int ActivePage() const;

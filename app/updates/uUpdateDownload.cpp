@@ -54,8 +54,8 @@ std::string UpdateSetupFileName(const std::string& updatesFolder, const std::str
 std::int64_t EstimateRemainingMilliseconds(std::int64_t elapsedMs, std::int64_t position, std::int64_t maximum) {
     if (position <= 0 || maximum <= 0 || position > maximum || elapsedMs < 0)
         return -1;
-    double remaining = static_cast<double>(elapsedMs) / static_cast<double>(position) *
-                       static_cast<double>(maximum - position);
+    double remaining =
+        static_cast<double>(elapsedMs) / static_cast<double>(position) * static_cast<double>(maximum - position);
     if (remaining < 1000.0)
         remaining = 1000.0;
     return static_cast<std::int64_t>(std::trunc(remaining));
@@ -98,13 +98,12 @@ TUpdateSignatureCheck VerifyUpdateSignature(const std::string& fileName, const s
             file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             const std::streamsize count = file.gcount();
             if (count > 0)
-                verifier.update(reinterpret_cast<const std::uint8_t*>(buffer.data()),
-                                static_cast<std::size_t>(count));
+                verifier.update(reinterpret_cast<const std::uint8_t*>(buffer.data()), static_cast<std::size_t>(count));
         }
         if (file.bad())
             return TUpdateSignatureCheck::FileUnreadable;
-        const bool valid = verifier.check_signature(reinterpret_cast<const std::uint8_t*>(signature.data()),
-                                                    signature.size());
+        const bool valid =
+            verifier.check_signature(reinterpret_cast<const std::uint8_t*>(signature.data()), signature.size());
         return valid ? TUpdateSignatureCheck::Valid : TUpdateSignatureCheck::BadSignature;
     } catch (...) {
         return TUpdateSignatureCheck::BadSignature;

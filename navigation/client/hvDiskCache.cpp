@@ -4,8 +4,6 @@
 
 namespace torvane {
 
-void ThvDiskCache::SetFolder(const std::string& folder) {
-    folder_ = paths::IncludeTrailingSlash(folder);
-}
+void ThvDiskCache::SetFolder(const std::string& folder) { folder_ = paths::IncludeTrailingSlash(folder); }
 
 } // namespace torvane

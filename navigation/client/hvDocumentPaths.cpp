@@ -4,8 +4,6 @@
 
 namespace torvane {
 
-void ThvDocumentPaths::SetRootFolder(const std::string& folder) {
-    rootFolder_ = paths::IncludeTrailingSlash(folder);
-}
+void ThvDocumentPaths::SetRootFolder(const std::string& folder) { rootFolder_ = paths::IncludeTrailingSlash(folder); }
 
 } // namespace torvane

@@ -63,8 +63,9 @@ ThvVehicleFavorite* ThvVehicleFavoriteList::GetItem(std::int32_t index) const {
 }
 
 void ThvVehicleFavoriteList::Remove(ThvVehicleFavorite* favorite) {
-    auto found = std::find_if(items_.begin(), items_.end(),
-                              [favorite](const std::unique_ptr<ThvVehicleFavorite>& item) { return item.get() == favorite; });
+    auto found =
+        std::find_if(items_.begin(), items_.end(),
+                     [favorite](const std::unique_ptr<ThvVehicleFavorite>& item) { return item.get() == favorite; });
     if (found != items_.end())
         items_.erase(found);
 }

@@ -14,69 +14,67 @@ using structures_detail::TWaitBracket;
 // --- Published properties ----------------------------------------------------------
 
 TORVANE_XOBJECT_PROPERTIES(ThvAttribute, TXObject,
-    XProp("AttributeId", &ThvAttribute::AttributeId, &ThvAttribute::SetAttributeId),
-    XProp("AttributeTypeId", &ThvAttribute::AttributeTypeId, &ThvAttribute::SetAttributeTypeId),
-    XProp("Caption", &ThvAttribute::Caption, &ThvAttribute::SetCaption),
-    XProp("DefaultValue", &ThvAttribute::DefaultValue, &ThvAttribute::SetDefaultValue),
-    XProp("Description", &ThvAttribute::Description, &ThvAttribute::SetDescription),
-    XProp("Order", &ThvAttribute::Order, &ThvAttribute::SetOrder),
-    XProp("ParentCategoryId", &ThvAttribute::ParentCategoryId, &ThvAttribute::SetParentCategoryId),
-    XProp("ParentGroupId", &ThvAttribute::ParentGroupId, &ThvAttribute::SetParentGroupId))
+                           XProp("AttributeId", &ThvAttribute::AttributeId, &ThvAttribute::SetAttributeId),
+                           XProp("AttributeTypeId", &ThvAttribute::AttributeTypeId, &ThvAttribute::SetAttributeTypeId),
+                           XProp("Caption", &ThvAttribute::Caption, &ThvAttribute::SetCaption),
+                           XProp("DefaultValue", &ThvAttribute::DefaultValue, &ThvAttribute::SetDefaultValue),
+                           XProp("Description", &ThvAttribute::Description, &ThvAttribute::SetDescription),
+                           XProp("Order", &ThvAttribute::Order, &ThvAttribute::SetOrder),
+                           XProp("ParentCategoryId", &ThvAttribute::ParentCategoryId,
+                                 &ThvAttribute::SetParentCategoryId),
+                           XProp("ParentGroupId", &ThvAttribute::ParentGroupId, &ThvAttribute::SetParentGroupId))
 
 TORVANE_XOBJECT_PROPERTIES(ThvAttributeList, TXList)
 
-TORVANE_XOBJECT_PROPERTIES(ThvAttributeGroup, TXObject,
-    XProp("Attributes", &ThvAttributeGroup::Attributes),
+TORVANE_XOBJECT_PROPERTIES(
+    ThvAttributeGroup, TXObject, XProp("Attributes", &ThvAttributeGroup::Attributes),
     XProp("Group", &ThvAttributeGroup::Group, &ThvAttributeGroup::SetGroup),
     XProp("GroupId", &ThvAttributeGroup::GroupId, &ThvAttributeGroup::SetGroupId),
     XProp("Groups", &ThvAttributeGroup::Groups),
     XProp("HasAttributes", &ThvAttributeGroup::HasAttributes, &ThvAttributeGroup::SetHasAttributes),
     XProp("HasGroups", &ThvAttributeGroup::HasGroups, &ThvAttributeGroup::SetHasGroups),
     XProp("Order", &ThvAttributeGroup::Order, &ThvAttributeGroup::SetOrder),
-    XProp("ParentCategoryId", &ThvAttributeGroup::ParentCategoryId,
-          &ThvAttributeGroup::SetParentCategoryId),
+    XProp("ParentCategoryId", &ThvAttributeGroup::ParentCategoryId, &ThvAttributeGroup::SetParentCategoryId),
     XProp("ParentGroupId", &ThvAttributeGroup::ParentGroupId, &ThvAttributeGroup::SetParentGroupId))
 
 TORVANE_XOBJECT_PROPERTIES(ThvAttributeGroupList, TXList)
 
-TORVANE_XOBJECT_PROPERTIES(ThvAttributeCategory, TXObject,
-    XProp("Attributes", &ThvAttributeCategory::Attributes),
+TORVANE_XOBJECT_PROPERTIES(
+    ThvAttributeCategory, TXObject, XProp("Attributes", &ThvAttributeCategory::Attributes),
     XProp("Categories", &ThvAttributeCategory::Categories),
     XProp("Category", &ThvAttributeCategory::Category, &ThvAttributeCategory::SetCategory),
     XProp("CategoryId", &ThvAttributeCategory::CategoryId, &ThvAttributeCategory::SetCategoryId),
     XProp("Groups", &ThvAttributeCategory::Groups),
-    XProp("HasAttributes", &ThvAttributeCategory::HasAttributes,
-          &ThvAttributeCategory::SetHasAttributes),
-    XProp("HasCategories", &ThvAttributeCategory::HasCategories,
-          &ThvAttributeCategory::SetHasCategories),
+    XProp("HasAttributes", &ThvAttributeCategory::HasAttributes, &ThvAttributeCategory::SetHasAttributes),
+    XProp("HasCategories", &ThvAttributeCategory::HasCategories, &ThvAttributeCategory::SetHasCategories),
     XProp("HasGroups", &ThvAttributeCategory::HasGroups, &ThvAttributeCategory::SetHasGroups),
     XProp("Order", &ThvAttributeCategory::Order, &ThvAttributeCategory::SetOrder),
-    XProp("ParentCategoryId", &ThvAttributeCategory::ParentCategoryId,
-          &ThvAttributeCategory::SetParentCategoryId))
+    XProp("ParentCategoryId", &ThvAttributeCategory::ParentCategoryId, &ThvAttributeCategory::SetParentCategoryId))
 
 TORVANE_XOBJECT_PROPERTIES(ThvAttributeCategoryList, TXList)
 
 TORVANE_XOBJECT_PROPERTIES(ThvAttributePickItem, TXObject,
-    XProp("AttributeTypeId", &ThvAttributePickItem::AttributeTypeId,
-          &ThvAttributePickItem::SetAttributeTypeId),
-    XProp("PickItem", &ThvAttributePickItem::PickItem, &ThvAttributePickItem::SetPickItem),
-    XProp("PickItemId", &ThvAttributePickItem::PickItemId, &ThvAttributePickItem::SetPickItemId))
+                           XProp("AttributeTypeId", &ThvAttributePickItem::AttributeTypeId,
+                                 &ThvAttributePickItem::SetAttributeTypeId),
+                           XProp("PickItem", &ThvAttributePickItem::PickItem, &ThvAttributePickItem::SetPickItem),
+                           XProp("PickItemId", &ThvAttributePickItem::PickItemId, &ThvAttributePickItem::SetPickItemId))
 
 TORVANE_XOBJECT_PROPERTIES(ThvAttributePickList, TXList)
 
 TORVANE_XOBJECT_PROPERTIES(ThvAttributeType, TXObject,
-    XProp("AttributeType", &ThvAttributeType::AttributeType, &ThvAttributeType::SetAttributeType),
-    XProp("AttributeTypeId", &ThvAttributeType::AttributeTypeId,
-          &ThvAttributeType::SetAttributeTypeId),
-    XProp("Caption", &ThvAttributeType::Caption, &ThvAttributeType::SetCaption),
-    XProp("DefaultValue", &ThvAttributeType::DefaultValue, &ThvAttributeType::SetDefaultValue),
-    XProp("PickList", &ThvAttributeType::PickList))
+                           XProp("AttributeType", &ThvAttributeType::AttributeType,
+                                 &ThvAttributeType::SetAttributeType),
+                           XProp("AttributeTypeId", &ThvAttributeType::AttributeTypeId,
+                                 &ThvAttributeType::SetAttributeTypeId),
+                           XProp("Caption", &ThvAttributeType::Caption, &ThvAttributeType::SetCaption),
+                           XProp("DefaultValue", &ThvAttributeType::DefaultValue, &ThvAttributeType::SetDefaultValue),
+                           XProp("PickList", &ThvAttributeType::PickList))
 
 TORVANE_XOBJECT_PROPERTIES(ThvAttributeTypeList, TXList)
 
 TORVANE_XOBJECT_PROPERTIES(ThvAttributeStructure, TXObject,
-    XProp("AttributeTypes", &ThvAttributeStructure::AttributeTypes),
-    XProp("Categories", &ThvAttributeStructure::Categories))
+                           XProp("AttributeTypes", &ThvAttributeStructure::AttributeTypes),
+                           XProp("Categories", &ThvAttributeStructure::Categories))
 
 // --- ThvAttribute ------------------------------------------------------------------
 
@@ -193,8 +191,7 @@ void ThvAttributeList::LoadFromArray(const hvAttributeArray& Attributes) {
 // --- ThvAttributeGroup -------------------------------------------------------------
 
 ThvAttributeGroup::ThvAttributeGroup()
-    : FAttributes(std::make_unique<ThvAttributeList>()),
-      FGroups(std::make_unique<ThvAttributeGroupList>()) {}
+    : FAttributes(std::make_unique<ThvAttributeList>()), FGroups(std::make_unique<ThvAttributeGroupList>()) {}
 
 ThvAttributeGroup::~ThvAttributeGroup() = default;
 
@@ -250,9 +247,7 @@ void ThvAttributeGroup::CollectAttributeIds(hvAttributeValueArray& Values) const
     FGroups->CollectAttributeIds(Values);
 }
 
-int ThvAttributeGroup::CountAttributes() const {
-    return FAttributes->CountAttributes() + FGroups->CountAttributes();
-}
+int ThvAttributeGroup::CountAttributes() const { return FAttributes->CountAttributes() + FGroups->CountAttributes(); }
 
 // --- ThvAttributeGroupList ---------------------------------------------------------
 
@@ -382,8 +377,7 @@ void ThvAttributeGroupList::LoadFromArray(const hvAttributeGroupArray& Groups) {
 // --- ThvAttributeCategory ----------------------------------------------------------
 
 ThvAttributeCategory::ThvAttributeCategory()
-    : FAttributes(std::make_unique<ThvAttributeList>()),
-      FGroups(std::make_unique<ThvAttributeGroupList>()),
+    : FAttributes(std::make_unique<ThvAttributeList>()), FGroups(std::make_unique<ThvAttributeGroupList>()),
       FCategories(std::make_unique<ThvAttributeCategoryList>()) {}
 
 ThvAttributeCategory::~ThvAttributeCategory() = default;
@@ -468,8 +462,7 @@ void ThvAttributeCategory::CollectAttributeIds(hvAttributeValueArray& Values) co
 }
 
 int ThvAttributeCategory::CountAttributes() const {
-    return FAttributes->CountAttributes() + FCategories->CountAttributes() +
-           FGroups->CountAttributes();
+    return FAttributes->CountAttributes() + FCategories->CountAttributes() + FGroups->CountAttributes();
 }
 
 // --- ThvAttributeCategoryList index ----------------------------------------------------
@@ -480,12 +473,12 @@ int ThvAttributeCategory::CountAttributes() const {
 namespace {
 
 struct TAttributeEntry {
-    ThvAttribute* First = nullptr;            // FindAttribute
-    std::int32_t TypeId = -1;                 // FindAttributeTypeId
-    std::vector<ThvAttribute*> All;           // ApplyValue(s)
-    std::vector<ThvAttribute*> Shown;         // GetAttributeValue: the last match of each
-                                              // attribute list, in walk order
-    std::uint64_t TypeList = 0;               // the attribute list last seen by each walk
+    ThvAttribute* First = nullptr;    // FindAttribute
+    std::int32_t TypeId = -1;         // FindAttributeTypeId
+    std::vector<ThvAttribute*> All;   // ApplyValue(s)
+    std::vector<ThvAttribute*> Shown; // GetAttributeValue: the last match of each
+                                      // attribute list, in walk order
+    std::uint64_t TypeList = 0;       // the attribute list last seen by each walk
     std::uint64_t ShownList = 0;
 };
 
@@ -504,8 +497,7 @@ struct ThvAttributeCategoryList::TIndex {
 namespace {
 
 // FindGroupById on a group list: its level, then each group's Groups.
-void IndexGroupList(const ThvAttributeGroupList& list,
-                    std::unordered_map<std::int32_t, ThvAttributeGroup*>& map) {
+void IndexGroupList(const ThvAttributeGroupList& list, std::unordered_map<std::int32_t, ThvAttributeGroup*>& map) {
     for (int i = 0; i < list.GetCount(); ++i)
         map.try_emplace(list.GetItem(i)->GroupId(), list.GetItem(i));
     for (int i = 0; i < list.GetCount(); ++i)
@@ -639,9 +631,7 @@ const ThvAttributeCategoryList::TIndex& ThvAttributeCategoryList::Index() const 
     return *FIndex;
 }
 
-ThvAttributeCategory* ThvAttributeCategoryList::Add() {
-    return AddCategory(std::make_unique<ThvAttributeCategory>());
-}
+ThvAttributeCategory* ThvAttributeCategoryList::Add() { return AddCategory(std::make_unique<ThvAttributeCategory>()); }
 
 ThvAttributeCategory* ThvAttributeCategoryList::AddCategory(std::unique_ptr<ThvAttributeCategory> Category) {
     if (!Category)
@@ -685,8 +675,7 @@ ThvAttributeGroup* ThvAttributeCategoryList::FindGroupById(std::int32_t GroupId)
 
 namespace {
 
-const TAttributeMap& CurrentAttributes(const ThvAttributeCategoryList& list, std::uint64_t& built,
-                                       TAttributeMap& map) {
+const TAttributeMap& CurrentAttributes(const ThvAttributeCategoryList& list, std::uint64_t& built, TAttributeMap& map) {
     const std::uint64_t generation = TreeGeneration();
     if (built != generation) {
         map.clear();

@@ -9,15 +9,15 @@ namespace torvane {
 using structures_detail::TouchTree;
 using structures_detail::TWaitBracket;
 
-TORVANE_XOBJECT_PROPERTIES(ThvDocumentCategory, TXObject,
-    XProp("Categories", &ThvDocumentCategory::Categories),
-    XProp("Category", &ThvDocumentCategory::Category, &ThvDocumentCategory::SetCategory),
-    XProp("CategoryId", &ThvDocumentCategory::CategoryId, &ThvDocumentCategory::SetCategoryId),
-    XProp("CreateDate", &ThvDocumentCategory::CreateDate, &ThvDocumentCategory::SetCreateDate),
-    XProp("HasDocuments", &ThvDocumentCategory::HasDocuments, &ThvDocumentCategory::SetHasDocuments),
-    XProp("ParentCategoryId", &ThvDocumentCategory::ParentCategoryId,
-          &ThvDocumentCategory::SetParentCategoryId),
-    XProp("UpdateDate", &ThvDocumentCategory::UpdateDate, &ThvDocumentCategory::SetUpdateDate))
+TORVANE_XOBJECT_PROPERTIES(ThvDocumentCategory, TXObject, XProp("Categories", &ThvDocumentCategory::Categories),
+                           XProp("Category", &ThvDocumentCategory::Category, &ThvDocumentCategory::SetCategory),
+                           XProp("CategoryId", &ThvDocumentCategory::CategoryId, &ThvDocumentCategory::SetCategoryId),
+                           XProp("CreateDate", &ThvDocumentCategory::CreateDate, &ThvDocumentCategory::SetCreateDate),
+                           XProp("HasDocuments", &ThvDocumentCategory::HasDocuments,
+                                 &ThvDocumentCategory::SetHasDocuments),
+                           XProp("ParentCategoryId", &ThvDocumentCategory::ParentCategoryId,
+                                 &ThvDocumentCategory::SetParentCategoryId),
+                           XProp("UpdateDate", &ThvDocumentCategory::UpdateDate, &ThvDocumentCategory::SetUpdateDate))
 
 TORVANE_XOBJECT_PROPERTIES(ThvDocumentCategoryList, TXList)
 
@@ -57,8 +57,7 @@ void ThvDocumentAppServiceList::LoadFromArray(const hvDocumentAppServiceArray& A
 // --- ThvDocument -------------------------------------------------------------------
 
 ThvDocument::ThvDocument()
-    : FVehicles(std::make_unique<ThvVehicleList>()),
-      FAppServices(std::make_unique<ThvDocumentAppServiceList>()) {}
+    : FVehicles(std::make_unique<ThvVehicleList>()), FAppServices(std::make_unique<ThvDocumentAppServiceList>()) {}
 
 ThvDocument::~ThvDocument() = default;
 
@@ -212,8 +211,7 @@ void ThvDocumentList::LoadDocuments(bool Vehicles, bool AppServices) {
 // --- ThvDocumentCategory -----------------------------------------------------------
 
 ThvDocumentCategory::ThvDocumentCategory()
-    : FDocuments(std::make_unique<ThvDocumentList>()),
-      FCategories(std::make_unique<ThvDocumentCategoryList>()) {
+    : FDocuments(std::make_unique<ThvDocumentList>()), FCategories(std::make_unique<ThvDocumentCategoryList>()) {
     FDocuments->SetCategory(this);
     FCategories->SetOwnerCategory(this);
 }
@@ -292,8 +290,7 @@ void ThvDocumentCategoryList::LoadFromArray(const hvDocumentCategory2Array& Cate
     SetCapacity(GetCount());
 }
 
-std::unique_ptr<ThvDocumentSearchResults> ThvDocumentCategoryList::Search(const std::string& Text,
-                                                                          bool Vehicles,
+std::unique_ptr<ThvDocumentSearchResults> ThvDocumentCategoryList::Search(const std::string& Text, bool Vehicles,
                                                                           bool AppServices) const {
     auto results = std::make_unique<ThvDocumentSearchResults>();
     results->SetSessionManager(FSessionManager);

@@ -39,8 +39,7 @@ class IhvDocumentLoader {
 public:
     virtual ~IhvDocumentLoader() = default;
     // GetDocuments5: the documents of one category.
-    virtual std::unique_ptr<hvDocument6Array> GetDocuments5(ThvSessionManager* SessionManager,
-                                                            std::int32_t CategoryId,
+    virtual std::unique_ptr<hvDocument6Array> GetDocuments5(ThvSessionManager* SessionManager, std::int32_t CategoryId,
                                                             const hvDocumentRequest& Request) = 0;
     // SearchAllDocuments5: the documents matching the terms.
     virtual std::unique_ptr<hvDocument6Array> SearchAllDocuments5(ThvSessionManager* SessionManager,
@@ -294,8 +293,7 @@ public:
     void LoadFromArray(const hvDocumentCategory2Array& Categories);
     // A new search result, with this list's session manager and loader,
     // filled by a server search for Text; the caller owns it.
-    std::unique_ptr<ThvDocumentSearchResults> Search(const std::string& Text, bool Vehicles,
-                                                     bool AppServices) const;
+    std::unique_ptr<ThvDocumentSearchResults> Search(const std::string& Text, bool Vehicles, bool AppServices) const;
 
     IhvDocumentLoader* DocumentLoader() const { return FDocumentLoader; }
     void SetDocumentLoader(IhvDocumentLoader* Loader) { FDocumentLoader = Loader; }

@@ -9,18 +9,18 @@ namespace torvane {
 using structures_detail::TouchTree;
 using structures_detail::TWaitBracket;
 
-TORVANE_XOBJECT_PROPERTIES(ThvProductCategory, TXObject,
-    XProp("Categories", &ThvProductCategory::Categories),
-    XProp("Category", &ThvProductCategory::Category, &ThvProductCategory::SetCategory),
-    XProp("FlattenedName", &ThvProductCategory::FlattenedName, &ThvProductCategory::SetFlattenedName),
-    XProp("CategoryId", &ThvProductCategory::CategoryId, &ThvProductCategory::SetCategoryId),
-    XProp("CreateDate", &ThvProductCategory::CreateDate, &ThvProductCategory::SetCreateDate),
-    XProp("HasProducts", &ThvProductCategory::HasProducts, &ThvProductCategory::SetHasProducts),
-    XProp("HasNonUniversalProducts", &ThvProductCategory::HasNonUniversalProducts,
-          &ThvProductCategory::SetHasNonUniversalProducts),
-    XProp("ParentCategoryId", &ThvProductCategory::ParentCategoryId,
-          &ThvProductCategory::SetParentCategoryId),
-    XProp("UpdateDate", &ThvProductCategory::UpdateDate, &ThvProductCategory::SetUpdateDate))
+TORVANE_XOBJECT_PROPERTIES(ThvProductCategory, TXObject, XProp("Categories", &ThvProductCategory::Categories),
+                           XProp("Category", &ThvProductCategory::Category, &ThvProductCategory::SetCategory),
+                           XProp("FlattenedName", &ThvProductCategory::FlattenedName,
+                                 &ThvProductCategory::SetFlattenedName),
+                           XProp("CategoryId", &ThvProductCategory::CategoryId, &ThvProductCategory::SetCategoryId),
+                           XProp("CreateDate", &ThvProductCategory::CreateDate, &ThvProductCategory::SetCreateDate),
+                           XProp("HasProducts", &ThvProductCategory::HasProducts, &ThvProductCategory::SetHasProducts),
+                           XProp("HasNonUniversalProducts", &ThvProductCategory::HasNonUniversalProducts,
+                                 &ThvProductCategory::SetHasNonUniversalProducts),
+                           XProp("ParentCategoryId", &ThvProductCategory::ParentCategoryId,
+                                 &ThvProductCategory::SetParentCategoryId),
+                           XProp("UpdateDate", &ThvProductCategory::UpdateDate, &ThvProductCategory::SetUpdateDate))
 
 TORVANE_XOBJECT_PROPERTIES(ThvProductCategoryList, TXList)
 
@@ -155,8 +155,7 @@ void ThvProductSearchResults::Search(const std::string& Text) {
 // --- ThvProductCategory ------------------------------------------------------------
 
 ThvProductCategory::ThvProductCategory()
-    : FProducts(std::make_unique<ThvProductList>()),
-      FCategories(std::make_unique<ThvProductCategoryList>()) {
+    : FProducts(std::make_unique<ThvProductList>()), FCategories(std::make_unique<ThvProductCategoryList>()) {
     FProducts->SetCategory(this);
     FCategories->SetOwnerCategory(this);
 }

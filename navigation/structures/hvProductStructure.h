@@ -48,12 +48,12 @@ public:
     virtual bool GetAllProductManufacturers(ThvSessionManager* SessionManager,
                                             std::unique_ptr<hvProductManufacturerArray>& ManufacturerList) = 0;
     // GetVisibleProductManufacturers: the manufacturers to show.
-    virtual std::unique_ptr<hvProductManufacturer2Array> GetVisibleProductManufacturers(
-        ThvSessionManager* SessionManager) = 0;
+    virtual std::unique_ptr<hvProductManufacturer2Array>
+    GetVisibleProductManufacturers(ThvSessionManager* SessionManager) = 0;
     // PopulateManufacturers: the same manufacturers (only ManufacturerID set
     // on the way out) with all their fields filled.
-    virtual std::unique_ptr<hvProductManufacturerArray> PopulateManufacturers(
-        ThvSessionManager* SessionManager, const hvProductManufacturerArray& Manufacturers) = 0;
+    virtual std::unique_ptr<hvProductManufacturerArray>
+    PopulateManufacturers(ThvSessionManager* SessionManager, const hvProductManufacturerArray& Manufacturers) = 0;
 };
 
 // --- Products ------------------------------------------------------------------

@@ -54,8 +54,8 @@ public:
     }
     // Removes Item without freeing it; nullptr when it is not in the list.
     std::unique_ptr<T> Extract(const T* item) {
-        auto it = std::find_if(items_.begin(), items_.end(),
-                               [item](const std::unique_ptr<T>& p) { return p.get() == item; });
+        auto it =
+            std::find_if(items_.begin(), items_.end(), [item](const std::unique_ptr<T>& p) { return p.get() == item; });
         if (it == items_.end())
             return nullptr;
         std::unique_ptr<T> result = std::move(*it);
@@ -118,8 +118,8 @@ private:
 // Finds the position of Item among the positions noted for OldId and moves it
 // to NewId. Items is the list's TOwnedItems.
 template <class T>
-void MoveItemId(TIdPositions& positions, const TOwnedItems<T>& items, const T* item,
-                std::int32_t oldId, std::int32_t newId) {
+void MoveItemId(TIdPositions& positions, const TOwnedItems<T>& items, const T* item, std::int32_t oldId,
+                std::int32_t newId) {
     if (oldId == newId)
         return;
     const std::vector<int>* candidates = positions.Positions(oldId);

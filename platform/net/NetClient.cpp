@@ -122,13 +122,11 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     return bytes;
 }
 
-int Progress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
-             curl_off_t uploaded) {
+int Progress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal, curl_off_t uploaded) {
     auto* transfer = static_cast<TTransfer*>(user);
     try {
         if (transfer->Client->OnProgress)
-            transfer->Client->OnProgress(
-                TNetProgress{downloadTotal, downloaded, uploadTotal, uploaded});
+            transfer->Client->OnProgress(TNetProgress{downloadTotal, downloaded, uploadTotal, uploaded});
         return transfer->AskCancel() ? 1 : 0;
     } catch (...) {
         transfer->Error = std::current_exception();
@@ -161,9 +159,7 @@ struct TNetClient::Handle {
     }
 };
 
-TNetClient::TNetClient() : handle_(std::make_unique<Handle>()) {
-    GlobalInit();
-}
+TNetClient::TNetClient() : handle_(std::make_unique<Handle>()) { GlobalInit(); }
 
 TNetClient::~TNetClient() = default;
 
@@ -171,8 +167,8 @@ TNetResponse TNetClient::Get(const std::string& url, INetSink& sink, const TNetH
     return Perform(TNetRequest{TNetMethod::Get, url, {}, headers}, sink);
 }
 
-TNetResponse TNetClient::Post(const std::string& url, std::string_view body,
-                              const TNetHeaders& headers, INetSink& sink) {
+TNetResponse TNetClient::Post(const std::string& url, std::string_view body, const TNetHeaders& headers,
+                              INetSink& sink) {
     return Perform(TNetRequest{TNetMethod::Post, url, body, headers}, sink);
 }
 
@@ -190,10 +186,8 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
 
     THeaderList headers;
     for (const auto& [name, value] : request.Headers) {
-        if (name.empty() || !ValidHeaderPart(name) || !ValidHeaderPart(value) ||
-            name.find(':') != std::string::npos)
-            throw ENetError(TNetErrorKind::Other,
-                            Format("The request header \"%s\" is not valid.", name.c_str()));
+        if (name.empty() || !ValidHeaderPart(name) || !ValidHeaderPart(value) || name.find(':') != std::string::npos)
+            throw ENetError(TNetErrorKind::Other, Format("The request header \"%s\" is not valid.", name.c_str()));
         headers.Add(name + ": " + value);
     }
 
@@ -236,8 +230,7 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
         // An empty body must still be a body: a null pointer would make
         // libcurl read one from a callback.
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.Body.empty() ? "" : request.Body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(request.Body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body.size()));
     } else {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
@@ -266,12 +259,10 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
     if (transfer.Error)
         std::rethrow_exception(transfer.Error);
     if (transfer.Cancelled)
-        throw ENetError(TNetErrorKind::Cancelled,
-                        Format("The transfer from %s was cancelled.", shownUrl.c_str()));
+        throw ENetError(TNetErrorKind::Cancelled, Format("The transfer from %s was cancelled.", shownUrl.c_str()));
     if (FailOnHttpError && response.Status >= 400)
         throw ENetError(TNetErrorKind::HttpStatus,
-                        Format("The server at %s answered with HTTP status %ld.", shownUrl.c_str(),
-                               response.Status),
+                        Format("The server at %s answered with HTTP status %ld.", shownUrl.c_str(), response.Status),
                         response.Status);
     if (transfer.TooLarge || code == CURLE_FILESIZE_EXCEEDED)
         throw ENetError(TNetErrorKind::TooLarge,
@@ -279,8 +270,7 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
                                static_cast<unsigned long long>(MaxBodySize)));
     if (code != CURLE_OK) {
         const std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
-        throw ENetError(KindOf(code),
-                        Format("The request to %s failed: %s", shownUrl.c_str(), detail.c_str()));
+        throw ENetError(KindOf(code), Format("The request to %s failed: %s", shownUrl.c_str(), detail.c_str()));
     }
     return response;
 }

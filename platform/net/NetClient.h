@@ -92,8 +92,7 @@ public:
 
     TNetResponse Perform(const TNetRequest& request, INetSink& sink);
     TNetResponse Get(const std::string& url, INetSink& sink, const TNetHeaders& headers = {});
-    TNetResponse Post(const std::string& url, std::string_view body, const TNetHeaders& headers,
-                      INetSink& sink);
+    TNetResponse Post(const std::string& url, std::string_view body, const TNetHeaders& headers, INetSink& sink);
 
 private:
     struct Handle;

@@ -49,7 +49,8 @@ TROComplexType* TRORecordArray::GetItemObject(int index) const {
 void TRORecordArray::CheckElement(const TROComplexType* element) const {
     const TROClassInfo* itemClass = GetItemClass();
     if (element && itemClass && !element->InheritsFrom(*itemClass))
-        throw EConvertError(Format("Cannot assign a %s to a %s", element->ClassName().c_str(), itemClass->Name.c_str()));
+        throw EConvertError(
+            Format("Cannot assign a %s to a %s", element->ClassName().c_str(), itemClass->Name.c_str()));
 }
 
 void TRORecordArray::SetItemRef(int index, std::unique_ptr<TROComplexType> element) {
@@ -125,21 +126,27 @@ std::string FieldText(const TROComplexType& element, const TROFieldInfo& f) {
     const auto& a = f.Access;
     char buffer[64];
     switch (f.Kind) {
-    case TROValueKind::Integer: return std::to_string(element.*a.I32);
-    case TROValueKind::Int64: return std::to_string(element.*a.I64);
-    case TROValueKind::Boolean: return element.*a.Bool ? "True" : "False";
+    case TROValueKind::Integer:
+        return std::to_string(element.*a.I32);
+    case TROValueKind::Int64:
+        return std::to_string(element.*a.I64);
+    case TROValueKind::Boolean:
+        return element.*a.Bool ? "True" : "False";
     case TROValueKind::Enumeration: {
         const int ordinal = a.Enum.Get(element);
         const TROEnumInfo& e = f.Enum();
         return ordinal < e.Count() ? e.ValueNames[static_cast<size_t>(ordinal)] : std::to_string(ordinal);
     }
-    case TROValueKind::String: return element.*a.Str;
+    case TROValueKind::String:
+        return element.*a.Str;
     case TROValueKind::DateTime:
     case TROValueKind::Double:
         std::snprintf(buffer, sizeof buffer, "%.17g", element.*a.Dbl);
         return buffer;
-    case TROValueKind::Currency: return (element.*a.Cur).ToString();
-    default: return {};
+    case TROValueKind::Currency:
+        return (element.*a.Cur).ToString();
+    default:
+        return {};
     }
 }
 
@@ -160,14 +167,27 @@ std::string VariantText(const TROVariant& value) {
 bool FieldNumber(const TROComplexType& element, const TROFieldInfo& f, double& out) {
     const auto& a = f.Access;
     switch (f.Kind) {
-    case TROValueKind::Integer: out = element.*a.I32; return true;
-    case TROValueKind::Int64: out = static_cast<double>(element.*a.I64); return true;
-    case TROValueKind::Boolean: out = element.*a.Bool ? 1 : 0; return true;
-    case TROValueKind::Enumeration: out = a.Enum.Get(element); return true;
+    case TROValueKind::Integer:
+        out = element.*a.I32;
+        return true;
+    case TROValueKind::Int64:
+        out = static_cast<double>(element.*a.I64);
+        return true;
+    case TROValueKind::Boolean:
+        out = element.*a.Bool ? 1 : 0;
+        return true;
+    case TROValueKind::Enumeration:
+        out = a.Enum.Get(element);
+        return true;
     case TROValueKind::DateTime:
-    case TROValueKind::Double: out = element.*a.Dbl; return true;
-    case TROValueKind::Currency: out = (element.*a.Cur).ToDouble(); return true;
-    default: return false;
+    case TROValueKind::Double:
+        out = element.*a.Dbl;
+        return true;
+    case TROValueKind::Currency:
+        out = (element.*a.Cur).ToDouble();
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -41,8 +41,7 @@ public:
     virtual void Clear() = 0;
     // The index of the first element from start on whose field equals value
     // (record arrays; null elements skipped), or -1. Simple arrays return -1.
-    virtual int FindIndex(std::string_view fieldName, const TROVariant& value, int start = 0,
-                          int options = 0) const;
+    virtual int FindIndex(std::string_view fieldName, const TROVariant& value, int start = 0, int options = 0) const;
     // Enlarges the store: +4 up to 8 places, +16 up to 64, then +25%.
     virtual void Grow() = 0;
 
@@ -52,8 +51,8 @@ public:
 
 protected:
     static int GrowCapacity(int capacity);
-    [[noreturn]] static void IndexError(int index);   // "Array index out of bounds (%d)."
-    [[noreturn]] static void DeleteError(int index);  // "Invalid index %d"
+    [[noreturn]] static void IndexError(int index);  // "Array index out of bounds (%d)."
+    [[noreturn]] static void DeleteError(int index); // "Invalid index %d"
     // The array step of Assign: fails on null or unrelated sources; true when
     // source is this class or a descendant (then the caller copies).
     bool CheckAssignSource(const TROComplexType* source) const;
@@ -80,8 +79,7 @@ public:
     void Resize(int n) override;
     void Delete(int index) override;
     void Clear() override;
-    int FindIndex(std::string_view fieldName, const TROVariant& value, int start = 0,
-                  int options = 0) const override;
+    int FindIndex(std::string_view fieldName, const TROVariant& value, int start = 0, int options = 0) const override;
     void Grow() override;
     void PrepareForRead(int n) override;
 

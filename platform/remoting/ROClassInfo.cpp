@@ -5,12 +5,12 @@
 
 namespace torvane {
 
-TROClassInfo::TROClassInfo(const char* name, TROClassKind kind, const TROClassInfo* parent,
-                           RecordFactory createRecord, ExceptionFactory createException,
-                           std::vector<TROFieldInfo> fields, const TROTypeInfo& (*itemType)())
-    : TROTypeInfo(name, kind == TROClassKind::Array ? TROValueKind::Array : TROValueKind::Record),
-      ClassKind(kind), Parent(parent), CreateRecord(createRecord), CreateException(createException),
-      Fields(std::move(fields)), ItemTypeRef(itemType) {
+TROClassInfo::TROClassInfo(const char* name, TROClassKind kind, const TROClassInfo* parent, RecordFactory createRecord,
+                           ExceptionFactory createException, std::vector<TROFieldInfo> fields,
+                           const TROTypeInfo& (*itemType)())
+    : TROTypeInfo(name, kind == TROClassKind::Array ? TROValueKind::Array : TROValueKind::Record), ClassKind(kind),
+      Parent(parent), CreateRecord(createRecord), CreateException(createException), Fields(std::move(fields)),
+      ItemTypeRef(itemType) {
     if (parent) {
         chain_ = parent->chain_;
         all_ = parent->all_;
@@ -20,9 +20,8 @@ TROClassInfo::TROClassInfo(const char* name, TROClassKind kind, const TROClassIn
         all_.push_back(&f);
     binary_ = all_;
     // Stable, so fields with equal keys keep their declared order.
-    std::stable_sort(binary_.begin(), binary_.end(), [](const TROFieldInfo* a, const TROFieldInfo* b) {
-        return CompareNames(a->Key(), b->Key()) < 0;
-    });
+    std::stable_sort(binary_.begin(), binary_.end(),
+                     [](const TROFieldInfo* a, const TROFieldInfo* b) { return CompareNames(a->Key(), b->Key()) < 0; });
 }
 
 TROClassInfo TROClassInfo::MakeRecord(const char* name, const TROClassInfo* parent, RecordFactory create,

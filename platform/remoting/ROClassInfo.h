@@ -36,7 +36,7 @@ using TROEnumRef = const TROEnumInfo& (*)();
 struct TROFieldInfo {
     using Owner = TROFieldOwner;
 
-    const char* Name = nullptr;    // wire name, exactly as declared
+    const char* Name = nullptr; // wire name, exactly as declared
     TROValueKind Kind = TROValueKind::Integer;
     const char* SortKey = nullptr; // binary-order key; nullptr: Name
     TROClassRef Class = nullptr;   // Record and Array: the declared class
@@ -98,7 +98,8 @@ struct TROFieldInfo {
         return f;
     }
     template <class C>
-    static TROFieldInfo Binary(const char* name, std::unique_ptr<TROBinaryMemoryStream> C::*m, const char* key = nullptr) {
+    static TROFieldInfo Binary(const char* name, std::unique_ptr<TROBinaryMemoryStream> C::*m,
+                               const char* key = nullptr) {
         TROFieldInfo f = Make(name, TROValueKind::Binary, key);
         f.Access.Bin = static_cast<std::unique_ptr<TROBinaryMemoryStream> Owner::*>(m);
         return f;
@@ -147,10 +148,10 @@ struct TROClassInfo : TROTypeInfo {
     using ExceptionFactory = std::unique_ptr<EROException> (*)(const std::string& message);
 
     TROClassKind ClassKind;
-    const TROClassInfo* Parent;          // nullptr for a root
-    RecordFactory CreateRecord;          // records and arrays
-    ExceptionFactory CreateException;    // faults
-    std::vector<TROFieldInfo> Fields;    // own fields, declared order
+    const TROClassInfo* Parent;       // nullptr for a root
+    RecordFactory CreateRecord;       // records and arrays
+    ExceptionFactory CreateException; // faults
+    std::vector<TROFieldInfo> Fields; // own fields, declared order
     // Arrays: the element type (a record class, or a simple kind's
     // descriptor for the simple arrays).
     const TROTypeInfo& (*ItemTypeRef)() = nullptr;
@@ -181,11 +182,9 @@ struct TROClassInfo : TROTypeInfo {
     mutable bool Registered = false;
 
     TROClassInfo(const char* name, TROClassKind kind, const TROClassInfo* parent, RecordFactory createRecord,
-                 ExceptionFactory createException, std::vector<TROFieldInfo> fields,
-                 const TROTypeInfo& (*itemType)());
+                 ExceptionFactory createException, std::vector<TROFieldInfo> fields, const TROTypeInfo& (*itemType)());
 
 private:
-
     std::vector<const TROFieldInfo*> all_;
     std::vector<const TROFieldInfo*> binary_;
     std::vector<const TROClassInfo*> chain_;

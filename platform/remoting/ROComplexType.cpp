@@ -62,16 +62,19 @@ TROBinaryMemoryStream* NestedBinary(std::unique_ptr<TROBinaryMemoryStream>& slot
     return slot.get();
 }
 
-
 bool IsFieldAssigned(const TROFieldOwner& owner, const TROClassInfo& cls, std::string_view fieldName) {
     const TROFieldInfo* f = cls.FindField(fieldName);
     if (!f)
         return false;
     switch (f->Kind) {
-    case TROValueKind::Binary: return static_cast<bool>(owner.*(f->Access.Bin));
-    case TROValueKind::Record: return static_cast<bool>(owner.*(f->Access.Rec));
-    case TROValueKind::Array: return static_cast<bool>(owner.*(f->Access.Arr));
-    default: return false;
+    case TROValueKind::Binary:
+        return static_cast<bool>(owner.*(f->Access.Bin));
+    case TROValueKind::Record:
+        return static_cast<bool>(owner.*(f->Access.Rec));
+    case TROValueKind::Array:
+        return static_cast<bool>(owner.*(f->Access.Arr));
+    default:
+        return false;
     }
 }
 
@@ -79,14 +82,28 @@ void CopyOwnFields(TROFieldOwner& target, const TROFieldOwner& source, const TRO
     for (const TROFieldInfo& f : cls.Fields) {
         const auto& a = f.Access;
         switch (f.Kind) {
-        case TROValueKind::Integer: target.*a.I32 = source.*a.I32; break;
-        case TROValueKind::Int64: target.*a.I64 = source.*a.I64; break;
-        case TROValueKind::Boolean: target.*a.Bool = source.*a.Bool; break;
-        case TROValueKind::Enumeration: a.Enum.Set(target, a.Enum.Get(source)); break;
-        case TROValueKind::String: target.*a.Str = source.*a.Str; break;
+        case TROValueKind::Integer:
+            target.*a.I32 = source.*a.I32;
+            break;
+        case TROValueKind::Int64:
+            target.*a.I64 = source.*a.I64;
+            break;
+        case TROValueKind::Boolean:
+            target.*a.Bool = source.*a.Bool;
+            break;
+        case TROValueKind::Enumeration:
+            a.Enum.Set(target, a.Enum.Get(source));
+            break;
+        case TROValueKind::String:
+            target.*a.Str = source.*a.Str;
+            break;
         case TROValueKind::DateTime:
-        case TROValueKind::Double: target.*a.Dbl = source.*a.Dbl; break;
-        case TROValueKind::Currency: target.*a.Cur = source.*a.Cur; break;
+        case TROValueKind::Double:
+            target.*a.Dbl = source.*a.Dbl;
+            break;
+        case TROValueKind::Currency:
+            target.*a.Cur = source.*a.Cur;
+            break;
         case TROValueKind::Binary: {
             const auto& from = source.*a.Bin;
             auto& to = target.*a.Bin;
@@ -121,8 +138,12 @@ void CopyOwnFields(TROFieldOwner& target, const TROFieldOwner& source, const TRO
 void ReadField(TROFieldOwner& owner, const TROFieldInfo& f, TROSerializer& s) {
     const auto& a = f.Access;
     switch (f.Kind) {
-    case TROValueKind::Integer: s.ReadInteger(f.Name, -1, owner.*a.I32); break;
-    case TROValueKind::Int64: s.ReadInt64(f.Name, -1, owner.*a.I64); break;
+    case TROValueKind::Integer:
+        s.ReadInteger(f.Name, -1, owner.*a.I32);
+        break;
+    case TROValueKind::Int64:
+        s.ReadInt64(f.Name, -1, owner.*a.I64);
+        break;
     case TROValueKind::Boolean: {
         int ordinal = owner.*a.Bool ? 1 : 0;
         s.ReadEnumeration(f.Name, -1, BooleanTypeInfo(), ordinal);
@@ -135,29 +156,61 @@ void ReadField(TROFieldOwner& owner, const TROFieldInfo& f, TROSerializer& s) {
         a.Enum.Set(owner, ordinal);
         break;
     }
-    case TROValueKind::String: s.ReadString(f.Name, -1, owner.*a.Str); break;
-    case TROValueKind::DateTime: s.ReadDateTime(f.Name, -1, owner.*a.Dbl); break;
-    case TROValueKind::Double: s.ReadFloat(f.Name, -1, owner.*a.Dbl); break;
-    case TROValueKind::Currency: s.ReadFloat(f.Name, -1, owner.*a.Cur); break;
-    case TROValueKind::Binary: s.ReadBinary(f.Name, -1, owner.*a.Bin); break;
-    case TROValueKind::Record: s.ReadRecord(f.Name, -1, f.DeclaredClass(), owner.*a.Rec); break;
-    case TROValueKind::Array: s.ReadArray(f.Name, -1, f.DeclaredClass(), owner.*a.Arr); break;
+    case TROValueKind::String:
+        s.ReadString(f.Name, -1, owner.*a.Str);
+        break;
+    case TROValueKind::DateTime:
+        s.ReadDateTime(f.Name, -1, owner.*a.Dbl);
+        break;
+    case TROValueKind::Double:
+        s.ReadFloat(f.Name, -1, owner.*a.Dbl);
+        break;
+    case TROValueKind::Currency:
+        s.ReadFloat(f.Name, -1, owner.*a.Cur);
+        break;
+    case TROValueKind::Binary:
+        s.ReadBinary(f.Name, -1, owner.*a.Bin);
+        break;
+    case TROValueKind::Record:
+        s.ReadRecord(f.Name, -1, f.DeclaredClass(), owner.*a.Rec);
+        break;
+    case TROValueKind::Array:
+        s.ReadArray(f.Name, -1, f.DeclaredClass(), owner.*a.Arr);
+        break;
     }
 }
 
 void WriteField(TROFieldOwner& owner, const TROFieldInfo& f, TROSerializer& s) {
     const auto& a = f.Access;
     switch (f.Kind) {
-    case TROValueKind::Integer: s.WriteInteger(f.Name, -1, owner.*a.I32); break;
-    case TROValueKind::Int64: s.WriteInt64(f.Name, -1, owner.*a.I64); break;
-    case TROValueKind::Boolean: s.WriteEnumeration(f.Name, -1, BooleanTypeInfo(), owner.*a.Bool ? 1 : 0); break;
-    case TROValueKind::Enumeration: s.WriteEnumeration(f.Name, -1, f.Enum(), a.Enum.Get(owner)); break;
-    case TROValueKind::String: s.WriteString(f.Name, -1, owner.*a.Str); break;
-    case TROValueKind::DateTime: s.WriteDateTime(f.Name, -1, owner.*a.Dbl); break;
-    case TROValueKind::Double: s.WriteFloat(f.Name, -1, owner.*a.Dbl); break;
-    case TROValueKind::Currency: s.WriteFloat(f.Name, -1, owner.*a.Cur); break;
+    case TROValueKind::Integer:
+        s.WriteInteger(f.Name, -1, owner.*a.I32);
+        break;
+    case TROValueKind::Int64:
+        s.WriteInt64(f.Name, -1, owner.*a.I64);
+        break;
+    case TROValueKind::Boolean:
+        s.WriteEnumeration(f.Name, -1, BooleanTypeInfo(), owner.*a.Bool ? 1 : 0);
+        break;
+    case TROValueKind::Enumeration:
+        s.WriteEnumeration(f.Name, -1, f.Enum(), a.Enum.Get(owner));
+        break;
+    case TROValueKind::String:
+        s.WriteString(f.Name, -1, owner.*a.Str);
+        break;
+    case TROValueKind::DateTime:
+        s.WriteDateTime(f.Name, -1, owner.*a.Dbl);
+        break;
+    case TROValueKind::Double:
+        s.WriteFloat(f.Name, -1, owner.*a.Dbl);
+        break;
+    case TROValueKind::Currency:
+        s.WriteFloat(f.Name, -1, owner.*a.Cur);
+        break;
     // A nested field goes out through its getter: never as none.
-    case TROValueKind::Binary: s.WriteBinary(f.Name, -1, NestedBinary(owner.*a.Bin)); break;
+    case TROValueKind::Binary:
+        s.WriteBinary(f.Name, -1, NestedBinary(owner.*a.Bin));
+        break;
     case TROValueKind::Record:
         s.WriteRecord(f.Name, -1, f.DeclaredClass(), NestedRecord(owner.*a.Rec, f.DeclaredClass()));
         break;

@@ -40,9 +40,9 @@ bool EROException::IsFieldAssigned(std::string_view fieldName) const {
 void EROException::Raise() { throw std::move(*this); }
 
 const TROClassInfo& EROUnregisteredServerException::ClassInfo() {
-    static const TROClassInfo info = TROClassInfo::MakeException(
-        "EROUnregisteredServerException", &EROException::ClassInfo(),
-        &TROCreateException<EROUnregisteredServerException>);
+    static const TROClassInfo info =
+        TROClassInfo::MakeException("EROUnregisteredServerException", &EROException::ClassInfo(),
+                                    &TROCreateException<EROUnregisteredServerException>);
     return info;
 }
 

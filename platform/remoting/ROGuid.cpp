@@ -21,8 +21,7 @@ std::array<std::uint8_t, 16> TGUID::ToBytes() const {
 
 TGUID TGUID::FromBytes(const std::uint8_t* b) {
     TGUID g;
-    g.D1 = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-           std::uint32_t(b[3]) << 24;
+    g.D1 = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
     g.D2 = static_cast<std::uint16_t>(b[4] | b[5] << 8);
     g.D3 = static_cast<std::uint16_t>(b[6] | b[7] << 8);
     for (int i = 0; i < 8; ++i)
@@ -64,12 +63,10 @@ int HexValue(char c) {
 } // namespace
 
 TGUID StringToGUID(const std::string& text) {
-    auto fail = [&]() -> TGUID {
-        throw EConvertError(Format("'%s' is not a valid GUID value", text.c_str()));
-    };
+    auto fail = [&]() -> TGUID { throw EConvertError(Format("'%s' is not a valid GUID value", text.c_str())); };
     // {8-4-4-4-12}
-    if (text.size() != 38 || text.front() != '{' || text.back() != '}' || text[9] != '-' ||
-        text[14] != '-' || text[19] != '-' || text[24] != '-')
+    if (text.size() != 38 || text.front() != '{' || text.back() != '}' || text[9] != '-' || text[14] != '-' ||
+        text[19] != '-' || text[24] != '-')
         return fail();
     std::uint8_t digits[16];
     int n = 0;
@@ -86,8 +83,7 @@ TGUID StringToGUID(const std::string& text) {
     if (n != 16)
         return fail();
     TGUID g;
-    g.D1 = std::uint32_t(digits[0]) << 24 | std::uint32_t(digits[1]) << 16 |
-           std::uint32_t(digits[2]) << 8 | digits[3];
+    g.D1 = std::uint32_t(digits[0]) << 24 | std::uint32_t(digits[1]) << 16 | std::uint32_t(digits[2]) << 8 | digits[3];
     g.D2 = static_cast<std::uint16_t>(digits[4] << 8 | digits[5]);
     g.D3 = static_cast<std::uint16_t>(digits[6] << 8 | digits[7]);
     for (int i = 0; i < 8; ++i)
@@ -96,8 +92,8 @@ TGUID StringToGUID(const std::string& text) {
 }
 
 std::string GUIDToString(const TGUID& g) {
-    return Format("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.D1, g.D2, g.D3, g.D4[0],
-                  g.D4[1], g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6], g.D4[7]);
+    return Format("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.D1, g.D2, g.D3, g.D4[0], g.D4[1], g.D4[2],
+                  g.D4[3], g.D4[4], g.D4[5], g.D4[6], g.D4[7]);
 }
 
 } // namespace torvane

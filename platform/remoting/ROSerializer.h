@@ -51,8 +51,7 @@ public:
     virtual void ReadBinary(std::string_view name, int index, std::unique_ptr<TROBinaryMemoryStream>& value) = 0;
     // declared: the field's or parameter's record class; value may be null or
     // of a descendant class.
-    virtual void WriteRecord(std::string_view name, int index, const TROClassInfo& declared,
-                             TROComplexType* value) = 0;
+    virtual void WriteRecord(std::string_view name, int index, const TROClassInfo& declared, TROComplexType* value) = 0;
     virtual void ReadRecord(std::string_view name, int index, const TROClassInfo& declared,
                             std::unique_ptr<TROComplexType>& value) = 0;
     virtual void WriteArray(std::string_view name, int index, const TROClassInfo& declared, TROArray* value) = 0;
@@ -72,9 +71,7 @@ public:
         ReadRecord(name, -1, T::ClassInfo(), read);
         value.reset(static_cast<T*>(read.release()));
     }
-    template <class T> void WriteArray(std::string_view name, T* value) {
-        WriteArray(name, -1, T::ClassInfo(), value);
-    }
+    template <class T> void WriteArray(std::string_view name, T* value) { WriteArray(name, -1, T::ClassInfo(), value); }
     template <class T> void ReadArray(std::string_view name, std::unique_ptr<T>& value) {
         std::unique_ptr<TROArray> read;
         ReadArray(name, -1, T::ClassInfo(), read);

@@ -39,12 +39,15 @@ size_t MinElementSize(const TROTypeInfo& itemType) {
     case TROValueKind::Integer:
     case TROValueKind::Boolean:
     case TROValueKind::Enumeration:
-    case TROValueKind::String: return 4;
+    case TROValueKind::String:
+        return 4;
     case TROValueKind::Int64:
     case TROValueKind::DateTime:
     case TROValueKind::Double:
-    case TROValueKind::Currency: return 8;
-    default: return 1; // a presence byte
+    case TROValueKind::Currency:
+        return 8;
+    default:
+        return 1; // a presence byte
     }
 }
 

@@ -6,9 +6,7 @@
 
 namespace torvane {
 
-Currency Currency::FromDouble(double value) {
-    return FromRaw(static_cast<int64_t>(std::llround(value * 10000.0)));
-}
+Currency Currency::FromDouble(double value) { return FromRaw(static_cast<int64_t>(std::llround(value * 10000.0))); }
 
 std::string Currency::ToString() const {
     const bool negative = Value < 0;
@@ -30,15 +28,24 @@ const TROTypeInfo& TROTypeInfo::Of(TROValueKind kind) {
     static const TROTypeInfo currency("Currency", TROValueKind::Currency);
     static const TROTypeInfo binary("Binary", TROValueKind::Binary);
     switch (kind) {
-    case TROValueKind::Integer: return integer;
-    case TROValueKind::Int64: return int64;
-    case TROValueKind::Boolean: return BooleanTypeInfo();
-    case TROValueKind::String: return string;
-    case TROValueKind::DateTime: return dateTime;
-    case TROValueKind::Double: return dbl;
-    case TROValueKind::Currency: return currency;
-    case TROValueKind::Binary: return binary;
-    default: break;
+    case TROValueKind::Integer:
+        return integer;
+    case TROValueKind::Int64:
+        return int64;
+    case TROValueKind::Boolean:
+        return BooleanTypeInfo();
+    case TROValueKind::String:
+        return string;
+    case TROValueKind::DateTime:
+        return dateTime;
+    case TROValueKind::Double:
+        return dbl;
+    case TROValueKind::Currency:
+        return currency;
+    case TROValueKind::Binary:
+        return binary;
+    default:
+        break;
     }
     throw std::logic_error("TROTypeInfo::Of: not a simple kind");
 }
@@ -74,8 +81,6 @@ int CompareNames(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CompareNames(a, b) == 0;
-}
+bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareNames(a, b) == 0; }
 
 } // namespace torvane

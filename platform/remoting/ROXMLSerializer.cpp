@@ -165,9 +165,9 @@ pugi::xml_node TROXMLSerializer::FindValue(std::string_view name) {
 std::string TROXMLSerializer::TextOf(pugi::xml_node node) const { return node.text().get(); }
 
 // Array elements are read one after another whatever their names.
-#define TORVANE_XML_FIND(name, index)                                                                         \
-    pugi::xml_node node = (index) >= 0 ? NextElement() : FindValue(name);                                      \
-    if (!node)                                                                                                 \
+#define TORVANE_XML_FIND(name, index)                                                                                  \
+    pugi::xml_node node = (index) >= 0 ? NextElement() : FindValue(name);                                              \
+    if (!node)                                                                                                         \
         return;
 
 void TROXMLSerializer::WriteInteger(std::string_view name, int, int32_t value) {
@@ -265,8 +265,8 @@ bool TROXMLSerializer::XmlToDateTime(std::string_view text, TDateTime& value) {
     double sec = 0;
     if (std::sscanf(s.c_str(), "%5d-%2d-%2d%n", &y, &mo, &d, &consumed) != 3)
         return false;
-    if (consumed < static_cast<int>(s.size()) && (s[static_cast<size_t>(consumed)] == 'T' ||
-                                                  s[static_cast<size_t>(consumed)] == ' ')) {
+    if (consumed < static_cast<int>(s.size()) &&
+        (s[static_cast<size_t>(consumed)] == 'T' || s[static_cast<size_t>(consumed)] == ' ')) {
         int more = 0;
         if (std::sscanf(s.c_str() + consumed + 1, "%2d:%2d:%lf%n", &h, &mi, &sec, &more) != 3)
             return false;
@@ -432,15 +432,24 @@ void TROXMLSerializer::ReadArray(std::string_view name, int index, const TROClas
 
 std::string TROXMLSerializer::ArrayElementName(const TROTypeInfo& itemType, const TROComplexType* element) {
     switch (itemType.Kind) {
-    case TROValueKind::Record: return element ? element->ClassName() : itemType.Name;
-    case TROValueKind::String: return "string";
-    case TROValueKind::Integer: return "int";
-    case TROValueKind::Int64: return "long";
-    case TROValueKind::DateTime: return "dateTime";
-    case TROValueKind::Double: return "double";
-    case TROValueKind::Currency: return "decimal";
-    case TROValueKind::Boolean: return "boolean";
-    default: return itemType.Name;
+    case TROValueKind::Record:
+        return element ? element->ClassName() : itemType.Name;
+    case TROValueKind::String:
+        return "string";
+    case TROValueKind::Integer:
+        return "int";
+    case TROValueKind::Int64:
+        return "long";
+    case TROValueKind::DateTime:
+        return "dateTime";
+    case TROValueKind::Double:
+        return "double";
+    case TROValueKind::Currency:
+        return "decimal";
+    case TROValueKind::Boolean:
+        return "boolean";
+    default:
+        return itemType.Name;
     }
 }
 

@@ -66,7 +66,7 @@ public:
     using TROSerializer::WriteRecord;
 
     // Text forms of the scalar kinds.
-    static std::string DateTimeToXml(TDateTime value);   // "2000-01-01T00:00:00.000"
+    static std::string DateTimeToXml(TDateTime value); // "2000-01-01T00:00:00.000"
     static bool XmlToDateTime(std::string_view text, TDateTime& value);
 
 private:

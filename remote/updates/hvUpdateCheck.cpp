@@ -57,9 +57,8 @@ TDateTime LocalNow() {
     return static_cast<double>((day - epoch).count()) + secondsOfDay / 86400.0;
 }
 
-std::optional<TAvailableUpdate> CallCheckForUpdates(const TUpdateServiceSession& session,
-                                                    hvUpdatesRequest& request, TkbxSettings& settings,
-                                                    const std::function<TDateTime()>& now) {
+std::optional<TAvailableUpdate> CallCheckForUpdates(const TUpdateServiceSession& session, hvUpdatesRequest& request,
+                                                    TkbxSettings& settings, const std::function<TDateTime()>& now) {
     if (!session.GetSessionID || !session.Location)
         throw Exception("No session for the update service.");
     // The session id first: it may sign in, which may set the location.

@@ -69,8 +69,7 @@ TDateTime LocalNow();
 // nullopt otherwise. A failed call (transport, server fault, failed sign-in)
 // and an answer of True without its response raise and write nothing, so the
 // next start checks again.
-std::optional<TAvailableUpdate> CallCheckForUpdates(const TUpdateServiceSession& session,
-                                                    hvUpdatesRequest& request, TkbxSettings& settings,
-                                                    const std::function<TDateTime()>& now = {});
+std::optional<TAvailableUpdate> CallCheckForUpdates(const TUpdateServiceSession& session, hvUpdatesRequest& request,
+                                                    TkbxSettings& settings, const std::function<TDateTime()>& now = {});
 
 } // namespace torvane

@@ -21,18 +21,15 @@ std::shared_ptr<IhvUserServices> UserServices(const std::string& location) {
 
 std::uint32_t GetTickCount32() {
     using namespace std::chrono;
-    return static_cast<std::uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 bool IsSessionInvalidError(const std::string& message) {
     static const std::string phrase = "SESSION IS INVALID";
-    return message.size() >= phrase.size() &&
-           UpperCaseAscii(message).find(phrase) != std::string::npos;
+    return message.size() >= phrase.size() && UpperCaseAscii(message).find(phrase) != std::string::npos;
 }
 
-ThvSessionManager::ThvSessionManager()
-    : TickCount(&GetTickCount32), self_(std::make_shared<ThvSessionManager*>(this)) {
+ThvSessionManager::ThvSessionManager() : TickCount(&GetTickCount32), self_(std::make_shared<ThvSessionManager*>(this)) {
     Reset();
 }
 
@@ -104,8 +101,7 @@ std::string ThvSessionManager::GetSessionID() {
     }
     const IROTransportChannel channel = GetROChannel(location_);
     const std::weak_ptr<ThvSessionManager*> weak = self_;
-    channel->OnFailure = [weak](TROTransportChannel& sender, const std::exception& error,
-                                bool& retry) {
+    channel->OnFailure = [weak](TROTransportChannel& sender, const std::exception& error, bool& retry) {
         if (const auto self = weak.lock())
             (*self)->HandleChannelFailure(sender, error, retry);
     };
@@ -129,14 +125,12 @@ void ThvSessionManager::ReLogin() {
     service->ReLogin(sessionID, username, password);
 }
 
-void ThvSessionManager::HandleChannelFailure(TROTransportChannel& sender,
-                                             const std::exception& error, bool& retry) {
+void ThvSessionManager::HandleChannelFailure(TROTransportChannel& sender, const std::exception& error, bool& retry) {
     (void)sender;
     if (inReLogin_)
         return;
     if (reloginGuard_)
-        reloginGuard_ =
-            static_cast<std::uint32_t>(TickCount() - lastReloginTick_) < kReloginGuardMilliseconds;
+        reloginGuard_ = static_cast<std::uint32_t>(TickCount() - lastReloginTick_) < kReloginGuardMilliseconds;
     if (!loggedIn_)
         return;
     if (!IsSessionNotFoundFailure(error) && !IsSessionInvalidError(error.what()))

@@ -57,8 +57,7 @@ public:
     // specified" for a blank location (nothing is sent), "Invalid login for
     // user <username>" when the server refuses, and whatever the call raises.
     // A failed sign-in changes nothing of the manager.
-    bool Login(const std::string& applicationID, const std::string& username,
-               const std::string& password);
+    bool Login(const std::string& applicationID, const std::string& username, const std::string& password);
     // Signs out through "Logoff": false without a request when logged out;
     // otherwise the server's answer, and back to logged out when it is true.
     bool Logout();
@@ -73,8 +72,7 @@ public:
     // kReloginGuardMilliseconds of the last re-login (then the failure goes on
     // to the caller once). A failure of the re-login itself goes on to the
     // caller; it never starts another re-login.
-    void HandleChannelFailure(TROTransportChannel& sender, const std::exception& error,
-                              bool& retry);
+    void HandleChannelFailure(TROTransportChannel& sender, const std::exception& error, bool& retry);
     // Back to logged out: a new empty login result, no credentials.
     void Reset();
     // Raises "No location specified" when Location is blank.

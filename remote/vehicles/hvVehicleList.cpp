@@ -46,9 +46,7 @@ struct TServiceCall {
     }
 };
 
-template <class T> int CountOf(const T* array) {
-    return array ? array->GetCount() : 0;
-}
+template <class T> int CountOf(const T* array) { return array ? array->GetCount() : 0; }
 
 // The code-0 text that equals no trim level the server sends.
 const std::string kNoTrimLevel(1, '\0');
@@ -66,9 +64,7 @@ std::shared_ptr<IhvVehicleServices> CreateVehicleService(ThvSessionManager& sess
     return factory ? factory(sessionManager) : DefaultVehicleService(sessionManager);
 }
 
-std::string NormalizeVehicleName(const std::string& text) {
-    return UpperCaseAscii(Trim(text));
-}
+std::string NormalizeVehicleName(const std::string& text) { return UpperCaseAscii(Trim(text)); }
 
 // ---- list base ----------------------------------------------------------------
 

@@ -24,9 +24,9 @@ TCapacityParts SolveCapacity(double impedance, double frequency);
 // so a zero bandwidth leaves every part empty. A low-pass frequency below the
 // high-pass one gives a negative bandwidth and negative parts.
 struct TNarrowBandParts {
-    double L1 = 0, C1 = 0;                       // first order
-    double L12 = 0, C12 = 0, L2 = 0, C2 = 0;     // second order
-    double L13 = 0, C13 = 0, L23 = 0, C23 = 0;   // third order
+    double L1 = 0, C1 = 0;                     // first order
+    double L12 = 0, C12 = 0, L2 = 0, C2 = 0;   // second order
+    double L13 = 0, C13 = 0, L23 = 0, C23 = 0; // third order
     double L3 = 0, C3 = 0;
 };
 TNarrowBandParts SolveNarrowBandPass(double impedance, double highPass, double lowPass);

@@ -22,18 +22,20 @@ double FromPivot(double amount, int index, const std::vector<U>& toUnits, U pivo
     return TUnitConverter::Convert(amount, pivot, defaultUnit);
 }
 
-const std::vector<TMetricUnitItem> kEnglishLengths = {
-    {"Inches", U::Inch}, {"Feet", U::Foot}, {"Yards", U::Yard}};
+const std::vector<TMetricUnitItem> kEnglishLengths = {{"Inches", U::Inch}, {"Feet", U::Foot}, {"Yards", U::Yard}};
 const std::vector<TMetricUnitItem> kMetricLengths = {
-    {"Millimeters", U::Millimeter}, {"Centimeters", U::Centimeter}, {"Decimeters", U::Decimeter},
-    {"Meters", U::Meter}};
+    {"Millimeters", U::Millimeter}, {"Centimeters", U::Centimeter}, {"Decimeters", U::Decimeter}, {"Meters", U::Meter}};
 const std::vector<TMetricUnitItem> kEnglishVolumes = {
-    {"Cubic Inches", U::CubicInch}, {"Cubic Feet", U::CubicFoot}, {"Cubic Yards", U::CubicYard},
-    {"Fluid Ounces", U::FluidOunce}, {"Pints", U::Pint}, {"Quarts", U::Quart}, {"Gallons", U::Gallon}};
-const std::vector<TMetricUnitItem> kMetricVolumes = {
-    {"Cubic Millimeters", U::CubicMillimeter}, {"Cubic Centimeters", U::CubicCentimeter},
-    {"Cubic Decimeters", U::CubicDecimeter}, {"Cubic Meters", U::CubicMeter}, {"Milliliters", U::Milliliter},
-    {"Liters", U::Liter}, {"Hectoliters", U::Hectoliter}};
+    {"Cubic Inches", U::CubicInch},  {"Cubic Feet", U::CubicFoot}, {"Cubic Yards", U::CubicYard},
+    {"Fluid Ounces", U::FluidOunce}, {"Pints", U::Pint},           {"Quarts", U::Quart},
+    {"Gallons", U::Gallon}};
+const std::vector<TMetricUnitItem> kMetricVolumes = {{"Cubic Millimeters", U::CubicMillimeter},
+                                                     {"Cubic Centimeters", U::CubicCentimeter},
+                                                     {"Cubic Decimeters", U::CubicDecimeter},
+                                                     {"Cubic Meters", U::CubicMeter},
+                                                     {"Milliliters", U::Milliliter},
+                                                     {"Liters", U::Liter},
+                                                     {"Hectoliters", U::Hectoliter}};
 
 std::vector<U> Units(const std::vector<TMetricUnitItem>& items) {
     std::vector<U> units;

@@ -11,9 +11,27 @@
 namespace torvane {
 
 enum class TMeasureUnit {
-    Inch, Foot, Yard, Millimeter, Centimeter, Decimeter, Meter,
-    CubicInch, CubicFoot, CubicYard, FluidOunce, Pint, Quart, Gallon,
-    CubicMillimeter, CubicCentimeter, CubicDecimeter, CubicMeter, Milliliter, Liter, Hectoliter,
+    Inch,
+    Foot,
+    Yard,
+    Millimeter,
+    Centimeter,
+    Decimeter,
+    Meter,
+    CubicInch,
+    CubicFoot,
+    CubicYard,
+    FluidOunce,
+    Pint,
+    Quart,
+    Gallon,
+    CubicMillimeter,
+    CubicCentimeter,
+    CubicDecimeter,
+    CubicMeter,
+    Milliliter,
+    Liter,
+    Hectoliter,
 };
 
 class TUnitConverter {
@@ -25,7 +43,12 @@ public:
 };
 
 // The four sections of the metric calculator.
-enum class TMetricSection { LengthEnglishToMetric, LengthMetricToEnglish, VolumeEnglishToMetric, VolumeMetricToEnglish };
+enum class TMetricSection {
+    LengthEnglishToMetric,
+    LengthMetricToEnglish,
+    VolumeEnglishToMetric,
+    VolumeMetricToEnglish
+};
 
 // The items of a section's from-list and to-list, in index order, with the
 // unit each stands for.

@@ -36,8 +36,7 @@ TEST(Base64, ReadsUnpaddedTextAndRefusesBrokenText) {
     std::string bytes;
     EXPECT_TRUE(Base64Decode("Zm9vYg", bytes));
     EXPECT_EQ(bytes, "foob");
-    for (const char* broken :
-         {"Z", "Zm9vY", "Zm9v=", "Z===", "Zg=a", "Zm=v", "Zm9v\nYg==", "Zm9v!g==", "=", "Zg==="})
+    for (const char* broken : {"Z", "Zm9vY", "Zm9v=", "Z===", "Zg=a", "Zm=v", "Zm9v\nYg==", "Zm9v!g==", "=", "Zg==="})
         EXPECT_FALSE(Base64Decode(broken, bytes)) << broken;
 }
 

@@ -32,7 +32,11 @@ TEST(TorvaneConfig, LocatesFromEnvironmentAndFollowsChanges) {
 }
 
 TEST(TorvaneConfig, SplitHostPort) {
-    struct Case { const char* text; const char* host; int port; };
+    struct Case {
+        const char* text;
+        const char* host;
+        int port;
+    };
     for (const Case& c : {Case{"127.0.0.1:8471", "127.0.0.1", 8471}, Case{"example.com", "example.com", 0},
                           Case{"host:abc", "host:abc", 0}, Case{"host:99999", "host:99999", 0}}) {
         const auto hp = SplitHostPort(c.text);

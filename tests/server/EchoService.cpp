@@ -53,19 +53,21 @@ template <class Write, class Read> void TEchoClient::Call(const char* operation,
 }
 
 void TEchoClient::Ping() {
-    Call("Ping", [](TROMessage&) {}, [](TROMessage&) {});
+    Call(
+        "Ping", [](TROMessage&) {}, [](TROMessage&) {});
 }
 
 std::unique_ptr<tsEchoRecord> TEchoClient::EchoRecord(tsEchoRecord* value) {
     std::unique_ptr<tsEchoRecord> result;
-    Call("EchoRecord", [&](TROMessage& m) { m.WriteRecord("Value", value); },
-         [&](TROMessage& m) { m.ReadRecord("Result", result); });
+    Call(
+        "EchoRecord", [&](TROMessage& m) { m.WriteRecord("Value", value); },
+        [&](TROMessage& m) { m.ReadRecord("Result", result); });
     return result;
 }
 
 void TEchoClient::EchoArrays(tsEchoItemArray* items, tsIntegerArray* numbers, tsStringArray* texts,
-                             std::unique_ptr<tsEchoItemArray>& itemsOut,
-                             std::unique_ptr<tsIntegerArray>& numbersOut, std::unique_ptr<tsStringArray>& textsOut) {
+                             std::unique_ptr<tsEchoItemArray>& itemsOut, std::unique_ptr<tsIntegerArray>& numbersOut,
+                             std::unique_ptr<tsStringArray>& textsOut) {
     Call(
         "EchoArrays",
         [&](TROMessage& m) {
@@ -82,11 +84,12 @@ void TEchoClient::EchoArrays(tsEchoItemArray* items, tsIntegerArray* numbers, ts
 
 std::unique_ptr<TROBinaryMemoryStream> TEchoClient::EchoBinary(const TROBinaryMemoryStream* data, int32_t& size) {
     std::unique_ptr<TROBinaryMemoryStream> result;
-    Call("EchoBinary", [&](TROMessage& m) { m.WriteBinary("Data", data); },
-         [&](TROMessage& m) {
-             m.ReadBinary("Result", result);
-             m.ReadInteger("Size", size);
-         });
+    Call(
+        "EchoBinary", [&](TROMessage& m) { m.WriteBinary("Data", data); },
+        [&](TROMessage& m) {
+            m.ReadBinary("Result", result);
+            m.ReadInteger("Size", size);
+        });
     return result;
 }
 
@@ -120,20 +123,23 @@ TEchoScalars TEchoClient::EchoScalars(const TEchoScalars& in) {
 }
 
 void TEchoClient::Raise(int32_t code, const std::string& text) {
-    Call("Raise",
-         [&](TROMessage& m) {
-             m.WriteInteger("Code", code);
-             m.WriteString("Text", text);
-         },
-         [](TROMessage&) {});
+    Call(
+        "Raise",
+        [&](TROMessage& m) {
+            m.WriteInteger("Code", code);
+            m.WriteString("Text", text);
+        },
+        [](TROMessage&) {});
 }
 
 void TEchoClient::RaiseSessionNotFound() {
-    Call("RaiseSessionNotFound", [](TROMessage&) {}, [](TROMessage&) {});
+    Call(
+        "RaiseSessionNotFound", [](TROMessage&) {}, [](TROMessage&) {});
 }
 
 void TEchoClient::Fail(const std::string& text) {
-    Call("Fail", [&](TROMessage& m) { m.WriteString("Text", text); }, [](TROMessage&) {});
+    Call(
+        "Fail", [&](TROMessage& m) { m.WriteString("Text", text); }, [](TROMessage&) {});
 }
 
 std::unique_ptr<tsEchoRecord> MakeEchoRecord(int seed, std::size_t dataSize, bool derived) {
@@ -182,8 +188,8 @@ namespace {
 std::string CompareItems(tsEchoItem* a, tsEchoItem* b, const std::string& where) {
     if (!a || !b)
         return (a == b) ? std::string() : where + ": one is null";
-    if (a->Id != b->Id || a->Name != b->Name || a->Price != b->Price || a->When != b->When ||
-        a->Flag != b->Flag || a->Ratio != b->Ratio || a->Big != b->Big || a->Kind != b->Kind)
+    if (a->Id != b->Id || a->Name != b->Name || a->Price != b->Price || a->When != b->When || a->Flag != b->Flag ||
+        a->Ratio != b->Ratio || a->Big != b->Big || a->Kind != b->Kind)
         return where + ": fields differ";
     return {};
 }
@@ -202,7 +208,8 @@ std::string CompareEcho(tsEchoRecord* a, tsEchoRecord* b) {
     if (a->GetItems()->Count() != b->GetItems()->Count())
         return "Items count";
     for (int i = 0; i < a->GetItems()->Count(); ++i)
-        if (auto d = CompareItems(a->GetItems()->GetItems(i), b->GetItems()->GetItems(i), "Items[" + std::to_string(i) + "]");
+        if (auto d = CompareItems(a->GetItems()->GetItems(i), b->GetItems()->GetItems(i),
+                                  "Items[" + std::to_string(i) + "]");
             !d.empty())
             return d;
     if (a->GetNumbers()->Count() != b->GetNumbers()->Count())

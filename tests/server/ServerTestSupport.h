@@ -33,9 +33,7 @@ public:
         std::filesystem::remove_all(dataFolder_, ec);
     }
 
-    static std::string Password() {
-        return TorvaneConfig::Current().Get(TorvaneConfig::kEnvelopePassword);
-    }
+    static std::string Password() { return TorvaneConfig::Current().Get(TorvaneConfig::kEnvelopePassword); }
 
     server::TServerDispatcher& Dispatcher() { return *dispatcher_; }
     server::TStandInServer& Http() { return *http_; }

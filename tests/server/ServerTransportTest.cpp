@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <climits>
+#include <functional>
 #include <limits>
 
 #include "platform/remoting/ROClassRegistry.h"
@@ -99,8 +99,8 @@ TEST_P(EchoRoundTrip, ScalarsAtTheirLimits) {
         {},
         {INT32_MIN, std::numeric_limits<int64_t>::min(), true, tkThree, "\xC3\xA9\xFF\x01 <tag> & \"q\"",
          36526.999988426, -1.5e300, Currency::FromRaw(std::numeric_limits<int64_t>::max())},
-        {INT32_MAX, std::numeric_limits<int64_t>::max(), false, tkTwo, std::string(5000, 'x'), -693593.0,
-         5e-324, Currency::FromRaw(-15000)},
+        {INT32_MAX, std::numeric_limits<int64_t>::max(), false, tkTwo, std::string(5000, 'x'), -693593.0, 5e-324,
+         Currency::FromRaw(-15000)},
     };
     for (const TEchoScalars& in : cases) {
         const TEchoScalars out = client.EchoScalars(in);
@@ -412,8 +412,8 @@ TEST_F(ServerTest, TransportFailures) {
     UnregisterInProcessServer(&server_->Dispatcher());
     ExpectTransportFailure([&] { MakeClient(Transport::InProcess, TROMessageFormat::Binary).Ping(); },
                            TNetErrorKind::HostUnreachable);
-    RegisterInProcessServer(std::shared_ptr<server::TServerDispatcher>(&server_->Dispatcher(),
-                                                                       [](server::TServerDispatcher*) {}));
+    RegisterInProcessServer(
+        std::shared_ptr<server::TServerDispatcher>(&server_->Dispatcher(), [](server::TServerDispatcher*) {}));
     MakeClient(Transport::InProcess, TROMessageFormat::Binary).Ping();
 
     // A server's fault came back as an answer: no transport failure of any kind.
@@ -431,10 +431,13 @@ TEST_F(ServerTest, MalformedHTTPBodiesGetFaultRepliesAndTheServerGoesOn) {
     channel->SetTargetURL(server_->Http().ServiceURL());
     auto reader = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
     const std::string bodies[] = {"", "GET / HTTP/1.0", std::string("TVRM\x01\x09", 6),
-                                  std::string("TVRM\x01\x01\x03" "AES", 10) + std::string(40, '\x55')};
+                                  std::string("TVRM\x01\x01\x03"
+                                              "AES",
+                                              10) +
+                                      std::string(40, '\x55')};
     for (const std::string& body : bodies) {
-        const TROBytes reply = channel->SendRequest(
-            std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+        const TROBytes reply =
+            channel->SendRequest(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
         EXPECT_THROW(reader->ReadFromStream(reply), EROUnregisteredServerException);
     }
     const auto log = server_->Dispatcher().RequestLog();

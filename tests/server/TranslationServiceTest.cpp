@@ -57,7 +57,7 @@ TEST(TranslationDictionary, Answers) {
     const Case cases[] = {
         {"en_es", "Alternating current", "Corriente alterna"},
         {"en_fr", "alternating  CURRENT", "Courant alternatif"}, // case and spaces do not matter
-        {"en_de", "Thank you !", "Danke"},                         // nor punctuation
+        {"en_de", "Thank you !", "Danke"},                       // nor punctuation
         {"en_it", "Your vehicle is ready .", "Il suo veicolo è pronto"},
         {"en_pt", "Ground", "Terra"},
         {"fr_en", "Merci", "Thank you"},
@@ -67,7 +67,7 @@ TEST(TranslationDictionary, Answers) {
         {"it_en", "Grazie", "Thank you"},
         {"pt_en", "Obrigado", "Thank you"},
         {"es_en", "Gracias", "Thank you"},
-        {"en_es", "Ground wire", "Tierra Cable"},                       // word by word
+        {"en_es", "Ground wire", "Tierra Cable"},                         // word by word
         {"en_es", "Ground relay", "Tierra <font color=red>relay</font>"}, // unknown words marked
     };
     for (const Case& c : cases)
@@ -91,8 +91,8 @@ TEST(TranslationClient, TranslatesThroughTheService) {
     EXPECT_EQ(translator.Translate("Flux capacitor", *service), kTranslationErrorText);
     translator.SelectFrom("German");
     EXPECT_EQ(translator.Translate("Danke!", *service), "Thank you");
-    EXPECT_EQ(translator.History(),
-              (std::vector<std::string>{"Danke !", "Flux capacitor", "Ground relay", "Battery", "Alternating current"}));
+    EXPECT_EQ(translator.History(), (std::vector<std::string>{"Danke !", "Flux capacitor", "Ground relay", "Battery",
+                                                              "Alternating current"}));
     EXPECT_TRUE(channel->Attributes().empty()); // set only during a call
 }
 
@@ -106,10 +106,11 @@ TEST(TranslationClient, RequestOnTheWire) {
         contentType = req.get_header_value("Content-Type");
         body = req.body;
         path = req.path;
-        res.set_content("<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-                        "<s:Body><BabelFishResponse xmlns=\"http://content.test/Translation/\">"
-                        "<BabelFishResult><![CDATA[a < b]]></BabelFishResult></BabelFishResponse></s:Body></s:Envelope>",
-                        "text/xml");
+        res.set_content(
+            "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+            "<s:Body><BabelFishResponse xmlns=\"http://content.test/Translation/\">"
+            "<BabelFishResult><![CDATA[a < b]]></BabelFishResult></BabelFishResponse></s:Body></s:Envelope>",
+            "text/xml");
     });
     auto channel = std::make_shared<TTranslateHTTPChannel>(server.Endpoint());
     TTranslate_Proxy proxy(channel, "http://content.test/Translation/");
@@ -164,9 +165,9 @@ TEST(TranslationClient, FailuresAreErrorsOfTheCall) {
 
     // Another operation's SOAPAction.
     httplib::Client client("127.0.0.1", server.Port());
-    auto res = client.Post(server::kTranslationPath, {{"SOAPAction", "\"http://x/Translation/Other\""}},
-                           BuildSOAPRequest(BabelFishAttributes(server.Endpoint(), "http://x/Translation/"), {}),
-                           "text/xml");
+    auto res =
+        client.Post(server::kTranslationPath, {{"SOAPAction", "\"http://x/Translation/Other\""}},
+                    BuildSOAPRequest(BabelFishAttributes(server.Endpoint(), "http://x/Translation/"), {}), "text/xml");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 500);
     EXPECT_NE(res->body.find("did not recognize the value of HTTP Header SOAPAction"), std::string::npos);
@@ -200,7 +201,8 @@ TEST(TranslationClient, FailuresAreErrorsOfTheCall) {
 }
 
 TEST(TranslationClient, UnreadableAnswers) {
-    const TSOAPAttributes attributes = BabelFishAttributes("http://h/Translation/Translate.asmx", "http://h/Translation/");
+    const TSOAPAttributes attributes =
+        BabelFishAttributes("http://h/Translation/Translate.asmx", "http://h/Translation/");
     const std::string envelope = "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body>";
     const char* unreadable[] = {
         "", "<html>down for maintenance</html>", "<Envelope><Body/></Envelope>", // wrong namespace
@@ -209,7 +211,8 @@ TEST(TranslationClient, UnreadableAnswers) {
     for (const char* text : unreadable)
         EXPECT_THROW(ReadSOAPResult(text, attributes, "BabelFishResult"), ETranslateError) << text;
     // A nil or missing result is an empty text.
-    EXPECT_EQ(ReadSOAPResult(envelope + "<BabelFishResponse/></e:Body></e:Envelope>", attributes, "BabelFishResult"), "");
+    EXPECT_EQ(ReadSOAPResult(envelope + "<BabelFishResponse/></e:Body></e:Envelope>", attributes, "BabelFishResult"),
+              "");
     EXPECT_EQ(ReadSOAPResult(envelope +
                                  "<BabelFishResponse><BabelFishResult xmlns:i=\"http://www.w3.org/2001/"
                                  "XMLSchema-instance\" i:nil=\"true\"/></BabelFishResponse></e:Body></e:Envelope>",

@@ -74,8 +74,8 @@ TEST_F(UserService, TheDemoAccountSignsInWithEveryRightAndItsCompanysValues) {
     ASSERT_NE(r, nullptr);
     EXPECT_NO_THROW(StringToGUID(r->SessionId));
     EXPECT_TRUE(sessions_->Find(r->SessionId).has_value());
-    EXPECT_TRUE(r->CanAdmin && r->CanEdit && r->CanSelect && r->CanSynch && r->CanLocal &&
-                r->CanCall && r->CanTask && r->CanWebAdmin);
+    EXPECT_TRUE(r->CanAdmin && r->CanEdit && r->CanSelect && r->CanSynch && r->CanLocal && r->CanCall && r->CanTask &&
+                r->CanWebAdmin);
     EXPECT_EQ(r->CompanyId, 1);
     EXPECT_EQ(r->MERALevel, 2);
     EXPECT_EQ(r->ForumAuthorId, 1001);
@@ -97,8 +97,8 @@ TEST_F(UserService, TheDemoAccountSignsInWithEveryRightAndItsCompanysValues) {
 TEST_F(UserService, TheSecondAccountHasNoRights) {
     auto r = Login("viewer", "viewer");
     ASSERT_NE(r, nullptr);
-    EXPECT_FALSE(r->CanAdmin || r->CanEdit || r->CanSelect || r->CanSynch || r->CanLocal ||
-                 r->CanCall || r->CanTask || r->CanWebAdmin);
+    EXPECT_FALSE(r->CanAdmin || r->CanEdit || r->CanSelect || r->CanSynch || r->CanLocal || r->CanCall || r->CanTask ||
+                 r->CanWebAdmin);
     EXPECT_EQ(r->CompanyId, 2);
     EXPECT_EQ(r->AssocDistributorId, "DIST-0042");
     EXPECT_EQ(r->LastNPDSubmission, 0);
@@ -112,8 +112,7 @@ TEST_F(UserService, RefusedSignInsOpenNoSessionAndNameNoPassword) {
     const struct {
         const char* User;
         const char* Password;
-    } cases[] = {
-        {"demo", "wrong-password-1"}, {"demo", "DEMO"}, {"nobody", "demo"}, {"", ""}, {"demo", ""}};
+    } cases[] = {{"demo", "wrong-password-1"}, {"demo", "DEMO"}, {"nobody", "demo"}, {"", ""}, {"demo", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.User);
         bool accepted = true;
@@ -171,8 +170,7 @@ TEST_F(UserService, EveryOtherOperationIsAnsweredAsNotSupported) {
         FAIL() << "answered";
     } catch (const EROException& e) {
         EXPECT_NE(std::string(e.what()).find("\"GetCompany23\""), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("not supported by this server"), std::string::npos)
-            << e.what();
+        EXPECT_NE(std::string(e.what()).find("not supported by this server"), std::string::npos) << e.what();
     }
     EXPECT_EQ(company, nullptr);
     EXPECT_THROW(service_->ResetCompanySessions("id", 1), EROException);
@@ -187,15 +185,13 @@ TEST_F(UserService, EveryOtherOperationIsAnsweredAsNotSupported) {
 TEST_F(UserService, HandlersTakeTypedParametersAndTheReplyFollowsTheTable) {
     server::ThvUserServices_Server table;
     table.AddCompany19 = [](server::TServerCall&, const std::string& SessionId, hvCompany20* Company,
-                           int32_t& CompanyId, bool& AddressValidVar) {
+                            int32_t& CompanyId, bool& AddressValidVar) {
         AddressValidVar = true;
         CompanyId = Company ? Company->CompanyId + 1 : -1;
         EXPECT_EQ(SessionId, "session");
     };
-    table.GetCompany23 = [](server::TServerCall&, const std::string&, int32_t,
-                            std::unique_ptr<hvCompany23>&) {};
-    table.GetUser5 = [](server::TServerCall&, const std::string&, int32_t UserId,
-                        std::unique_ptr<hvUser5>&) {
+    table.GetCompany23 = [](server::TServerCall&, const std::string&, int32_t, std::unique_ptr<hvCompany23>&) {};
+    table.GetUser5 = [](server::TServerCall&, const std::string&, int32_t UserId, std::unique_ptr<hvUser5>&) {
         throw std::runtime_error("no user " + std::to_string(UserId));
     };
     table.Register(server_.Dispatcher());

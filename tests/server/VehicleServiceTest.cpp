@@ -151,7 +151,8 @@ TEST_F(VehicleService, BrowseRowsComeGroupedAndCarryTheirFlagsAndDates) {
         const hvVehicleBrowse5* r = rows->GetItems(i);
         EXPECT_EQ(r->Make, "Ford");
         EXPECT_NE(r->VehicleID, 800);
-        const std::string key = Format("%d/%d/%d/%s", r->ModelId, r->Year, r->BodyTypeId, UpperCaseAscii(r->Trim).c_str());
+        const std::string key =
+            Format("%d/%d/%d/%s", r->ModelId, r->Year, r->BodyTypeId, UpperCaseAscii(r->Trim).c_str());
         if (key != current) {
             EXPECT_FALSE(finished.contains(key)) << key;
             finished.insert(current);
@@ -238,8 +239,7 @@ TEST_F(VehicleService, VehicleValuesBringEverythingTheLoadAsksFor) {
     // The manufacturer maps come with the content although not asked for.
     EXPECT_GT(v->GetProductCategoryManufacturers()->Count(), 0);
     EXPECT_GT(v->GetProductCategoryNonUniversalManufacturers()->Count(), 0);
-    EXPECT_LT(v->GetProductCategoryNonUniversalManufacturers()->Count(),
-              v->GetProductCategoryManufacturers()->Count());
+    EXPECT_LT(v->GetProductCategoryNonUniversalManufacturers()->Count(), v->GetProductCategoryManufacturers()->Count());
     EXPECT_EQ(v->GetOtherCompaniesValues()->Count(), 0);
     // Sizes and attribute groups travel with the products.
     for (int i = 0; i < v->GetProducts()->Count(); ++i) {
@@ -475,10 +475,10 @@ void CallWithSessionOnly(TVehicleTestServer& server, const TROOperationInfo& op,
 
 TEST_F(VehicleService, EveryOperationChecksTheSessionAndTheOthersSayTheyAreNotSupported) {
     const std::set<std::string> served = {
-        "GetVehicleMakes3",      "GetVehicleMakesDown3", "GetVehicleModelsDown3",   "GetVehicleYearsDown2",
-        "GetVehicleBodyTypesDown2", "GetVehicleTrims3",   "GetVehicleTrimsDown",     "GetVehicleSteeringSides",
-        "GetVehicleBrowse4",     "GetVehicle",           "GetCompanyVehicleId",     "GetUpdatedDataCounts",
-        "GetMultipleStructures4", "GetVehicleValues14",  "SetAttributeValue",       "SetLocalAttributeValue"};
+        "GetVehicleMakes3",         "GetVehicleMakesDown3", "GetVehicleModelsDown3", "GetVehicleYearsDown2",
+        "GetVehicleBodyTypesDown2", "GetVehicleTrims3",     "GetVehicleTrimsDown",   "GetVehicleSteeringSides",
+        "GetVehicleBrowse4",        "GetVehicle",           "GetCompanyVehicleId",   "GetUpdatedDataCounts",
+        "GetMultipleStructures4",   "GetVehicleValues14",   "SetAttributeValue",     "SetLocalAttributeValue"};
     const TROServiceInfo& service = ThvVehicleServices_Proxy::ServiceInfo();
     ASSERT_EQ(service.Operations.size(), 150u);
     int unsupported = 0;
@@ -523,7 +523,8 @@ TEST(VehicleServiceSessions, CallersAreTheUsersOfTheSessionStore) {
 
     auto channel = std::make_shared<TROHTTPChannel>();
     channel->SetTargetURL(server.Http().ServiceURL());
-    auto svc = CohvVehicleServices::Create(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), channel);
+    auto svc =
+        CohvVehicleServices::Create(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), channel);
     auto request = LoadRequest(409);
     std::unique_ptr<hvVehicleResult12> v;
     svc->GetVehicleValues14(id, request.get(), v);

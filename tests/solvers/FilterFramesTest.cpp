@@ -28,15 +28,29 @@ void ExpectOutputs(const QWidget& frame, const TOutputs& outputs) {
 
 TEST(FilterFrames, NewFramesShowTheOutputsOfTheirDefaults) {
     TCapacitySolver capacity;
-    ExpectOutputs(capacity, {{"L1Edit", "3.1832"}, {"C1Edit", "198.9495"}, {"L2Edit", "4.501"},
-                             {"C2Edit", "140.6573"}, {"L3Edit", "4.7748"}, {"C3Edit", "264.6029"},
-                             {"L4Edit", "1.5916"}, {"C4Edit", "132.6993"}, {"L5Edit", "2.3874"},
+    ExpectOutputs(capacity, {{"L1Edit", "3.1832"},
+                             {"C1Edit", "198.9495"},
+                             {"L2Edit", "4.501"},
+                             {"C2Edit", "140.6573"},
+                             {"L3Edit", "4.7748"},
+                             {"C3Edit", "264.6029"},
+                             {"L4Edit", "1.5916"},
+                             {"C4Edit", "132.6993"},
+                             {"L5Edit", "2.3874"},
                              {"C5Edit", "397.8991"}});
     TNarrowBandPassSolver narrow;
-    ExpectOutputs(narrow, {{"L1Edit", "3.7449"}, {"C1Edit", "281.8744"}, {"L12Edit", "25.5162"},
-                           {"C12Edit", "41.3698"}, {"L2Edit", "5.2969"}, {"C2Edit", "199.2852"},
-                           {"L13Edit", "5.5756"}, {"C13Edit", "189.3236"}, {"L23Edit", "13.4253"},
-                           {"C23Edit", "78.6275"}, {"L3Edit", "1.8725"}, {"C3Edit", "563.7488"}});
+    ExpectOutputs(narrow, {{"L1Edit", "3.7449"},
+                           {"C1Edit", "281.8744"},
+                           {"L12Edit", "25.5162"},
+                           {"C12Edit", "41.3698"},
+                           {"L2Edit", "5.2969"},
+                           {"C2Edit", "199.2852"},
+                           {"L13Edit", "5.5756"},
+                           {"C13Edit", "189.3236"},
+                           {"L23Edit", "13.4253"},
+                           {"C23Edit", "78.6275"},
+                           {"L3Edit", "1.8725"},
+                           {"C3Edit", "563.7488"}});
     TZobelSolver zobel;
     ExpectOutputs(zobel, {{"CapacitorEdit", "99.4748"}, {"ResistorEdit", "10"}});
 }
@@ -58,8 +72,12 @@ TEST(CrossoverFrames, NewFramesShowTheOutputsOfTheirDefaults) {
     TTwoWaySecondOrderSolver second;
     ExpectOutputs(second, {{"L11Edit", "42.44"}, {"C11Edit", "165.8333"}});
     TTwoWayThirdOrderSolver third;
-    ExpectOutputs(third, {{"L1Edit", "15.92"}, {"C1Edit", "221.0417"}, {"L2Edit", "31.8267"}, {"C2Edit", "663.125"},
-                          {"L3Edit", "10.6133"}, {"C3Edit", "442.0833"}});
+    ExpectOutputs(third, {{"L1Edit", "15.92"},
+                          {"C1Edit", "221.0417"},
+                          {"L2Edit", "31.8267"},
+                          {"C2Edit", "663.125"},
+                          {"L3Edit", "10.6133"},
+                          {"C3Edit", "442.0833"}});
     // Every box of the second and fourth order, named by row and section.
     for (int s = 1; s <= 4; ++s) {
         const TSecondOrderParts parts = SolveSecondOrderCrossover(SecondOrderAlignments()[s - 1], 8, 60, 8);
@@ -90,9 +108,8 @@ template <class T> std::vector<bool> KeyReleaseRecomputes() {
     T frame;
     frame.resize(640, 480);
     EXPECT_TRUE(ShowAndActivate(frame));
-    const QString watched = std::is_same_v<T, TTwoWayFirstOrderSolver> || std::is_same_v<T, TTwoWayThirdOrderSolver>
-                                ? "C1Edit"
-                                : "C11Edit";
+    const QString watched =
+        std::is_same_v<T, TTwoWayFirstOrderSolver> || std::is_same_v<T, TTwoWayThirdOrderSolver> ? "C1Edit" : "C11Edit";
     std::vector<bool> recomputed;
     for (TSolverSpinEdit* input : {frame.TweeterSpinEdit(), frame.FrequencySpinEdit(), frame.WooferSpinEdit()}) {
         // Typed text that posts nothing, so only the key release could

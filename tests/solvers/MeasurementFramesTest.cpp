@@ -92,7 +92,7 @@ TEST(MetricFrame, ChoosingAnotherFromUnitRecomputesItsSectionAtOnce) {
 TEST(MetricFrame, UnitListsArePickOnlyWithTheirDefaultUnits) {
     TMetricSolver frame;
     const std::pair<const char*, const char*> chosen[] = {
-        {"LEFromComboBox", "Inches"}, {"LEToComboBox", "Centimeters"}, {"LMFromComboBox", "Centimeters"},
+        {"LEFromComboBox", "Inches"}, {"LEToComboBox", "Centimeters"},  {"LMFromComboBox", "Centimeters"},
         {"LMToComboBox", "Inches"},   {"VEFromComboBox", "Cubic Feet"}, {"VEToComboBox", "Liters"},
         {"VMFromComboBox", "Liters"}, {"VMToComboBox", "Cubic Feet"}};
     for (const auto& [name, unit] : chosen) {

@@ -22,7 +22,8 @@ void TTestSolverTree::RebuildTree() {
     tree_->clear();
     std::map<int, QTreeWidgetItem*> nodes;
     for (const TSolverTreeRow& row : SolverTree()) {
-        QTreeWidgetItem* node = row.ParentId == 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(nodes.at(row.ParentId));
+        QTreeWidgetItem* node =
+            row.ParentId == 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(nodes.at(row.ParentId));
         node->setText(0, QString::fromUtf8(row.Caption));
         node->setData(0, kCategoryNodeDataRole, row.Id);
         nodes[row.Id] = node;

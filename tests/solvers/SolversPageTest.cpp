@@ -10,16 +10,15 @@
 #include <QTest>
 #include <memory>
 
+#include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/kit/TaskDialog.h"
-#include "app/core/dmApplication.h"
-#include "utils/kbxSettings.h"
 #include "app/shell/ShellApplicationUi.h"
 #include "app/shell/fMain.h"
+#include "solvers/ColorComboBox.h"
 #include "solvers/SolverSpinEdit.h"
 #include "solvers/SolverViews.h"
 #include "solvers/core/SolverTree.h"
-#include "solvers/ColorComboBox.h"
 #include "solvers/fCircuitSolvers.h"
 #include "solvers/fOhmsLawSolvers.h"
 #include "solvers/fResistorSolver.h"
@@ -29,6 +28,7 @@
 #include "tests/solvers/SolverTestSupport.h"
 #include "tests/solvers/SolverTestTree.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/kbxSettings.h"
 
 namespace torvane::test {
 namespace {
@@ -84,10 +84,10 @@ TEST_F(SolversPageTest, ACategoryListsItsGroupsFirstThenItsCalculatorsEachByName
     ASSERT_NE(Page(), nullptr);
     EXPECT_EQ(Page()->PageControl()->currentWidget(), Page()->CategorySheet());
     EXPECT_TRUE(Page()->PageControl()->tabBar()->isHidden());
-    EXPECT_EQ(ListedRows(), (std::vector<std::string>{
-                                "Circuits|Electricity Category", "Ohm's Law|Electricity Category",
-                                "Passive Crossovers|Electricity Category", "Two Way Crossovers|Electricity Category",
-                                "Resistor Color Codes|Electricity Solver"}));
+    EXPECT_EQ(ListedRows(), (std::vector<std::string>{"Circuits|Electricity Category", "Ohm's Law|Electricity Category",
+                                                      "Passive Crossovers|Electricity Category",
+                                                      "Two Way Crossovers|Electricity Category",
+                                                      "Resistor Color Codes|Electricity Solver"}));
 
     tree->ClickNode(13); // Measurements: its order in the tree is not the list's
     EXPECT_EQ(ListedRows(), (std::vector<std::string>{
@@ -107,9 +107,7 @@ TEST_F(SolversPageTest, ScreenshotOfTheElectricityList) {
 }
 
 // The frame of the calculator the tree shows (null when another shows).
-template <class T> T* ShownFrame(TSolversPage& page) {
-    return page.PageControl()->currentWidget()->findChild<T*>();
-}
+template <class T> T* ShownFrame(TSolversPage& page) { return page.PageControl()->currentWidget()->findChild<T*>(); }
 
 TEST_F(SolversPageTest, ScreenshotsOfTheParallelAndResistorFrames) {
     form->resize(900, 640);

@@ -42,7 +42,8 @@ TEST(Tokenizer, SplitsAtDelimiters) {
         {"one", ",", {"one"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Tokens(c.text, c.delimiters), c.tokens) << "text '" << c.text << "' delimiters '" << c.delimiters << "'";
+        EXPECT_EQ(Tokens(c.text, c.delimiters), c.tokens)
+            << "text '" << c.text << "' delimiters '" << c.delimiters << "'";
 }
 
 TEST(Tokenizer, SkipTokenAdvancesLikeNextToken) {

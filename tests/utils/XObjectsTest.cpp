@@ -93,7 +93,7 @@ public:
 class TTestPair : public TXObject {
     TORVANE_XOBJECT(TTestPair)
 public:
-    TTestFailing First;  // held by value
+    TTestFailing First; // held by value
     TTestFailing Second;
     std::int32_t Tail = 0;
 };
@@ -113,42 +113,26 @@ class TTestEmpty : public TXObject {
     TORVANE_XOBJECT(TTestEmpty)
 };
 
-TORVANE_XOBJECT_PROPERTIES(TTestItem, TXObject,
-    XProp("Id", &TTestItem::Id),
-    XProp("Caption", &TTestItem::Caption),
-    XProp("Visible", &TTestItem::Visible),
-    XProp("Modified", &TTestItem::Modified),
-    XProp("Ratio", &TTestItem::Ratio),
-    XProp("Big", &TTestItem::Big),
-    XProp("Small", &TTestItem::Small),
-    XProp("Flags", &TTestItem::Flags),
-    XProp("Short", &TTestItem::Short),
-    XEnum("Color", &TTestItem::Color, TTestColor::tcBlue),
-    XSet("Options", &TTestItem::Options, {"soA", "soB", "soC"}),
-    XProp("Count", &TTestItem::Count),
-    XProp("Label", &TTestItem::Label, &TTestItem::SetLabel))
+TORVANE_XOBJECT_PROPERTIES(TTestItem, TXObject, XProp("Id", &TTestItem::Id), XProp("Caption", &TTestItem::Caption),
+                           XProp("Visible", &TTestItem::Visible), XProp("Modified", &TTestItem::Modified),
+                           XProp("Ratio", &TTestItem::Ratio), XProp("Big", &TTestItem::Big),
+                           XProp("Small", &TTestItem::Small), XProp("Flags", &TTestItem::Flags),
+                           XProp("Short", &TTestItem::Short), XEnum("Color", &TTestItem::Color, TTestColor::tcBlue),
+                           XSet("Options", &TTestItem::Options, {"soA", "soB", "soC"}),
+                           XProp("Count", &TTestItem::Count), XProp("Label", &TTestItem::Label, &TTestItem::SetLabel))
 TORVANE_XOBJECT_PROPERTIES(TTestItemList, TXList)
 TORVANE_XOBJECT_PROPERTIES(TTestNamedList, TXList, XProp("Title", &TTestNamedList::Title))
 TORVANE_XOBJECT_PROPERTIES(TTestGroupList, TXList)
-TORVANE_XOBJECT_PROPERTIES(TTestGroup, TXObject,
-    XProp("Caption", &TTestGroup::Caption),
-    XProp("Items", &TTestGroup::Items),
-    XProp("Groups", &TTestGroup::Groups))
-TORVANE_XOBJECT_PROPERTIES(TTestSpecialItem, TTestItem,
-    XProp("Alpha", &TTestSpecialItem::Alpha),
-    XProp("Zulu", &TTestSpecialItem::Zulu))
+TORVANE_XOBJECT_PROPERTIES(TTestGroup, TXObject, XProp("Caption", &TTestGroup::Caption),
+                           XProp("Items", &TTestGroup::Items), XProp("Groups", &TTestGroup::Groups))
+TORVANE_XOBJECT_PROPERTIES(TTestSpecialItem, TTestItem, XProp("Alpha", &TTestSpecialItem::Alpha),
+                           XProp("Zulu", &TTestSpecialItem::Zulu))
 TORVANE_XOBJECT_PROPERTIES(TTestFailing, TXObject, XProp("Value", &TTestFailing::Value))
-TORVANE_XOBJECT_PROPERTIES(TTestPair, TXObject,
-    XProp("First", &TTestPair::First),
-    XProp("Second", &TTestPair::Second),
-    XProp("Tail", &TTestPair::Tail))
+TORVANE_XOBJECT_PROPERTIES(TTestPair, TXObject, XProp("First", &TTestPair::First), XProp("Second", &TTestPair::Second),
+                           XProp("Tail", &TTestPair::Tail))
 TORVANE_XOBJECT_PROPERTIES(TTestFailingList, TXList)
-TORVANE_XOBJECT_PROPERTIES(TTestOrder, TXObject,
-    XProp("B", &TTestOrder::B),
-    XProp("a", &TTestOrder::a),
-    XProp("AB", &TTestOrder::AB),
-    XProp("A_", &TTestOrder::A_),
-    XProp("ab2", &TTestOrder::ab2))
+TORVANE_XOBJECT_PROPERTIES(TTestOrder, TXObject, XProp("B", &TTestOrder::B), XProp("a", &TTestOrder::a),
+                           XProp("AB", &TTestOrder::AB), XProp("A_", &TTestOrder::A_), XProp("ab2", &TTestOrder::ab2))
 TORVANE_XOBJECT_PROPERTIES(TTestEmpty, TXObject)
 
 } // namespace torvane
@@ -257,12 +241,11 @@ TEST(XObjects, WritesTheElementFormExactly) {
     pugi::xml_node element;
     ASSERT_TRUE(group.SaveToXML(root, element));
     EXPECT_EQ(element, root.first_child());
-    EXPECT_EQ(Xml(root),
-              "<Root><TestGroup Caption=\"\"><TestItemList Name=\"Items\">"
-              "<TestItem Big=\"0\" Caption=\"\" Color=\"2\" Count=\"42\" Flags=\"4000000000\" "
-              "Id=\"0\" Label=\"\" Modified=\"1.5\" Options=\"soA,soC\" Ratio=\"0.25\" "
-              "Short=\"0\" Small=\"0\" Visible=\"-1\"/>"
-              "</TestItemList></TestGroup></Root>");
+    EXPECT_EQ(Xml(root), "<Root><TestGroup Caption=\"\"><TestItemList Name=\"Items\">"
+                         "<TestItem Big=\"0\" Caption=\"\" Color=\"2\" Count=\"42\" Flags=\"4000000000\" "
+                         "Id=\"0\" Label=\"\" Modified=\"1.5\" Options=\"soA,soC\" Ratio=\"0.25\" "
+                         "Short=\"0\" Small=\"0\" Visible=\"-1\"/>"
+                         "</TestItemList></TestGroup></Root>");
 }
 
 TEST(XObjects, PropertiesSortWithoutCaseAndPrefixFirst) {
@@ -359,12 +342,12 @@ TEST(XObjects, BadAttributeTextsRaise) {
         const char* value;
         bool range; // ERangeError, else EConvertError
     } cases[] = {
-        {"Id", "4294967296", true},  {"Id", "2147483648", true}, {"Id", "-2147483649", true},
-        {"Small", "256", true},      {"Small", "-1", true},      {"Flags", "-1", true},
-        {"Short", "32768", true},    {"Color", "3", true},       {"Color", "-1", true},
-        {"Id", "abc", false},        {"Id", "", false},          {"Id", "1,5", false},
-        {"Visible", "yes", false},   {"Ratio", "1.5x", false},   {"Modified", "", false},
-        {"Options", "soA,soZ", false}, {"Big", "1.5", false},    {"Big", "99999999999999999999", true},
+        {"Id", "4294967296", true},    {"Id", "2147483648", true}, {"Id", "-2147483649", true},
+        {"Small", "256", true},        {"Small", "-1", true},      {"Flags", "-1", true},
+        {"Short", "32768", true},      {"Color", "3", true},       {"Color", "-1", true},
+        {"Id", "abc", false},          {"Id", "", false},          {"Id", "1,5", false},
+        {"Visible", "yes", false},     {"Ratio", "1.5x", false},   {"Modified", "", false},
+        {"Options", "soA,soZ", false}, {"Big", "1.5", false},      {"Big", "99999999999999999999", true},
     };
     for (const auto& c : cases) {
         if (c.range) {
@@ -446,21 +429,21 @@ TEST(XObjects, AnEmptyListLeftOutIsNotClearedOnLoad) {
 
     // A list element without children clears the list.
     pugi::xml_document doc2;
-    ASSERT_TRUE(target.LoadFromXML(
-        Parse(doc2, "<TestGroup Caption=\"G\"><TestItemList Name=\"Items\"/></TestGroup>")));
+    ASSERT_TRUE(target.LoadFromXML(Parse(doc2, "<TestGroup Caption=\"G\"><TestItemList Name=\"Items\"/></TestGroup>")));
     EXPECT_EQ(target.Items->Count(), 0);
 }
 
 TEST(XObjects, ChildElementsMatchByNameAndListsTakeEveryElement) {
     pugi::xml_document doc;
     TTestGroup group;
-    ASSERT_TRUE(group.LoadFromXML(Parse(doc,
-        "<TestGroup>"
-        "<Whatever name=\"Items\"><TestItem Id=\"99\"/></Whatever>"  // "name": no match
-        "<X Name=\"Items\"><TestItem Id=\"1\"/><Other Id=\"2\"/><!-- c --><Z Id=\"3\"/></X>"
-        "<Y Name=\"Items\"><TestItem Id=\"4\"/></Y>"
-        "<Unrelated Name=\"Nothing\"/>"
-        "</TestGroup>")));
+    ASSERT_TRUE(
+        group.LoadFromXML(Parse(doc,
+                                "<TestGroup>"
+                                "<Whatever name=\"Items\"><TestItem Id=\"99\"/></Whatever>" // "name": no match
+                                "<X Name=\"Items\"><TestItem Id=\"1\"/><Other Id=\"2\"/><!-- c --><Z Id=\"3\"/></X>"
+                                "<Y Name=\"Items\"><TestItem Id=\"4\"/></Y>"
+                                "<Unrelated Name=\"Nothing\"/>"
+                                "</TestGroup>")));
     ASSERT_EQ(group.Items->Count(), 3);
     EXPECT_EQ(group.Items->Items(0)->Id, 1);
     EXPECT_EQ(group.Items->Items(1)->Id, 2);
@@ -470,9 +453,8 @@ TEST(XObjects, ChildElementsMatchByNameAndListsTakeEveryElement) {
 
 TEST(XObjects, AnyFailedNestedLoadOrSaveFailsTheWhole) {
     pugi::xml_document doc;
-    pugi::xml_node node = Parse(doc,
-        "<TestPair Tail=\"3\"><TestFailing Name=\"First\" Value=\"1\"/>"
-        "<TestFailing Name=\"Second\" Value=\"2\"/></TestPair>");
+    pugi::xml_node node = Parse(doc, "<TestPair Tail=\"3\"><TestFailing Name=\"First\" Value=\"1\"/>"
+                                     "<TestFailing Name=\"Second\" Value=\"2\"/></TestPair>");
     TTestPair pair;
     pair.First.FailLoad = true;
     EXPECT_FALSE(pair.LoadFromXML(node)); // the first failed, the last did not
@@ -509,8 +491,8 @@ TEST(XObjects, AnyFailedNestedLoadOrSaveFailsTheWhole) {
 TEST(XObjects, TextsRoundTripWithMarkupAndControlCharacters) {
     test::TestHome home;
     TTestItemList list;
-    const std::string texts[] = {"plain", "a & b < c > d \"e\" 'f'", "line1\nline2\r\n\tend", "  padded  ",
-                                 "caf\xC3\xA9 \xE2\x82\xAC", ""};
+    const std::string texts[] = {"plain",      "a & b < c > d \"e\" 'f'",  "line1\nline2\r\n\tend",
+                                 "  padded  ", "caf\xC3\xA9 \xE2\x82\xAC", ""};
     for (const auto& t : texts)
         list.Add()->Caption = t;
     const std::string file = home.Path() + "Texts.xml";
@@ -532,9 +514,7 @@ TEST(XObjects, DamagedFilesFailCleanly) {
     std::ifstream in(file, std::ios::binary);
     const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-    auto write = [&](const std::string& text) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    };
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; };
     TTestGroup target;
     write(good.substr(0, good.size() / 2)); // truncated
     EXPECT_FALSE(LoadXObjectFromFile(target, "Tree", file));

@@ -93,8 +93,7 @@ TEST(kbxShell, FileToStringAndBack) {
         StringToFile(home.Path() + "no/such/folder/x", "x");
         FAIL() << "no exception";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), "Cannot create file \"" + home.Path() +
-                                   "no/such/folder/x\". No such file or directory");
+        EXPECT_EQ(e.Message(), "Cannot create file \"" + home.Path() + "no/such/folder/x\". No such file or directory");
     }
     if (geteuid() != 0) {
         const std::string locked = home.Path() + "locked";
@@ -157,7 +156,7 @@ TEST(kbxShell, FileSizesAreSixtyFourBit) {
 }
 
 TEST(kbxShell, FileDatesAreLocalToTwoSeconds) {
-    std::tm local {};
+    std::tm local{};
     local.tm_year = 2009 - 1900;
     local.tm_mon = 4;
     local.tm_mday = 14;
@@ -211,16 +210,16 @@ TEST(kbxShell, ValidFileNames) {
         {"a|b", false},
         {"tab\tname", false},
         {"\x1F", false},
-        {std::string("a\0b", 3), false},          // NUL would cut the name short
-        {"caf\xC3\xA9", true},                     // é
-        {"\xC3\x80pfel", true},                    // À: its second byte is 0x80
-        {"\xC3\x90\xC3\x9D\xC3\x9E", true},        // Ð Ý Þ
-        {"x\xC2\x80", false},                      // U+0080
-        {"x\xC2\x9D", false},                      // U+009D
-        {"x\x80", false},                          // a stray byte 0x80
+        {std::string("a\0b", 3), false},    // NUL would cut the name short
+        {"caf\xC3\xA9", true},              // é
+        {"\xC3\x80pfel", true},             // À: its second byte is 0x80
+        {"\xC3\x90\xC3\x9D\xC3\x9E", true}, // Ð Ý Þ
+        {"x\xC2\x80", false},               // U+0080
+        {"x\xC2\x9D", false},               // U+009D
+        {"x\x80", false},                   // a stray byte 0x80
         {"x\x8D", false},
-        {"x\xA0", true},                           // a stray byte not in the list
-        {"\xE2\x82\xAC 5", true},                  // €
+        {"x\xA0", true},          // a stray byte not in the list
+        {"\xE2\x82\xAC 5", true}, // €
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidFileName(c.name), c.valid) << c.name;
@@ -352,8 +351,7 @@ TEST(kbxShell, VersionsComeFromTheBuild) {
     EXPECT_EQ(build, TORVANE_BUILD_NUMBER);
     EXPECT_EQ(GetFileVersionText(GetProgramFileName()),
               std::to_string(TORVANE_VERSION_MAJOR) + "." + std::to_string(TORVANE_VERSION_MINOR) + "." +
-                  std::to_string(TORVANE_VERSION_PATCH) + " (Build " + std::to_string(TORVANE_BUILD_NUMBER) +
-                  ")");
+                  std::to_string(TORVANE_VERSION_PATCH) + " (Build " + std::to_string(TORVANE_BUILD_NUMBER) + ")");
 }
 
 TEST(kbxShell, ProcessesAreListedAndFound) {
@@ -380,8 +378,7 @@ TEST(kbxShell, RunProcessPassesArgumentsAsTheyAre) {
     test::TestHome home;
     const std::string out = home.Path() + "out.txt";
     const std::string odd = "a \"quoted\" name; $(rm -rf x) *";
-    EXPECT_EQ(RunProcess("/bin/sh", {"-c", "printf '%s|%s' \"$1\" \"$2\" > \"$3\"", "sh", odd, "", out}, true),
-              0);
+    EXPECT_EQ(RunProcess("/bin/sh", {"-c", "printf '%s|%s' \"$1\" \"$2\" > \"$3\"", "sh", odd, "", out}, true), 0);
     EXPECT_EQ(Read(out), odd + "|");
 
     EXPECT_EQ(RunProcess("/bin/sh", {"-c", "exit 7"}, true), 7);

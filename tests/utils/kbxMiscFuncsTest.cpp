@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         SetWaitCursorHook({[this] { return !screen.waitCursor; }, [this] { screen.waitCursor = true; },
                            [this] { screen.waitCursor = false; }});
-        SetUpdateLockHook({[this] { return screen.hasMainForm; }, [this] { ++screen.locks; },
-                           [this] { ++screen.unlocks; }});
+        SetUpdateLockHook(
+            {[this] { return screen.hasMainForm; }, [this] { ++screen.locks; }, [this] { ++screen.unlocks; }});
         while (WaitCount() > 0)
             EndWait();
         while (LockUpdateCount() > 0)
@@ -119,8 +119,8 @@ TEST(kbxMiscFuncs, PlatformAndKeyQuestions) {
 TEST(kbxMiscFuncs, GroupsFollowTheRealUser) {
     std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
     groups.resize(static_cast<size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
-    const bool root = geteuid() == 0 || getegid() == 0 ||
-                      std::find(groups.begin(), groups.end(), gid_t(0)) != groups.end();
+    const bool root =
+        geteuid() == 0 || getegid() == 0 || std::find(groups.begin(), groups.end(), gid_t(0)) != groups.end();
     EXPECT_EQ(IsAdministrator(), root);
     EXPECT_EQ(IsUserInGroup(544), root);
     EXPECT_TRUE(IsUserInGroup(545));
@@ -139,7 +139,7 @@ TEST(kbxMiscFuncs, PhysicalMemoryText) {
         {1023, ",", "         1 KB"}, // rounded
         {1536000, ".", "     1.500 KB"},
         {68719476736ull, ",", "67,108,864 KB"},
-        {1099511627776ull, ",", "1,073,741,824 KB"}, // wider than 10: not cut
+        {1099511627776ull, ",", "1,073,741,824 KB"},     // wider than 10: not cut
         {8ull << 40 << 10, ",", "8,796,093,022,208 KB"}, // 8 PiB: 64-bit
     };
     for (const auto& c : cases)

@@ -48,10 +48,9 @@ TEST(kbxRegFuncs, WriteFontWritesEightValuesInOrder) {
     font.Size = 10;
     font.Style = fsBold | fsStrikeOut;
     WriteFont(k.reg, "Grid", font);
-    EXPECT_EQ(k.reg.GetValueNames(),
-              (std::vector<std::string>{"Grid.Font.CharSet", "Grid.Font.Color", "Grid.Font.Name",
-                                        "Grid.Font.Size", "Grid.Font.Bold", "Grid.Font.Italic",
-                                        "Grid.Font.Underline", "Grid.Font.StrikeOut"}));
+    EXPECT_EQ(k.reg.GetValueNames(), (std::vector<std::string>{"Grid.Font.CharSet", "Grid.Font.Color", "Grid.Font.Name",
+                                                               "Grid.Font.Size", "Grid.Font.Bold", "Grid.Font.Italic",
+                                                               "Grid.Font.Underline", "Grid.Font.StrikeOut"}));
     EXPECT_EQ(k.reg.ReadString("Grid.Font.Name"), "Arial");
     EXPECT_EQ(k.reg.ReadInteger("Grid.Font.Bold"), 1);
     EXPECT_EQ(k.reg.ReadInteger("Grid.Font.Italic"), 0);

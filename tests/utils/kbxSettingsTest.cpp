@@ -90,8 +90,8 @@ TEST(kbxSettings, BlankNamesRaiseTheKindsMessage) {
             EXPECT_EQ(e.Message(), c.message);
         }
     }
-    EXPECT_EQ(s.settings.Booleans().Count() + s.settings.Integers().Count() +
-                  s.settings.Strings().Count() + s.settings.Floats().Count(),
+    EXPECT_EQ(s.settings.Booleans().Count() + s.settings.Integers().Count() + s.settings.Strings().Count() +
+                  s.settings.Floats().Count(),
               0);
 }
 

@@ -17,8 +17,14 @@ bool IsBase64(const std::string& text) {
 
 TEST(kbxStringCipher, RoundTripsTextsOfEveryLength) {
     const std::string texts[] = {
-        "a", "pw", "fifteen chars!!", "sixteen chars!!!", "seventeen chars!!",
-        std::string("bin\0ary\xFF\x01", 10), "p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC", std::string(1000, 'x'),
+        "a",
+        "pw",
+        "fifteen chars!!",
+        "sixteen chars!!!",
+        "seventeen chars!!",
+        std::string("bin\0ary\xFF\x01", 10),
+        "p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC",
+        std::string(1000, 'x'),
     };
     for (const std::string& key : {std::string(), std::string("k"), std::string(100, 'K')}) {
         for (const auto& text : texts) {
@@ -50,11 +56,11 @@ TEST(kbxStringCipher, DecryptReturnsItsInputOnAnyFailure) {
     std::string tampered = cipher;
     tampered[2] = tampered[2] == 'A' ? 'B' : 'A';
     const std::string cases[] = {
-        "not base64 !",      // not Base64
-        "plain",             // stored before encryption was used
-        "QUJD",              // Base64 of three bytes: too short
-        tampered,            // changed
-        cipher + "\n",       // trailing garbage
+        "not base64 !", // not Base64
+        "plain",        // stored before encryption was used
+        "QUJD",         // Base64 of three bytes: too short
+        tampered,       // changed
+        cipher + "\n",  // trailing garbage
     };
     for (const auto& text : cases)
         EXPECT_EQ(DecryptString(text, "key-one"), text) << text;

@@ -47,9 +47,8 @@ TEST(kbxDateFormat, ParsesTheIsoForm) {
 TEST(kbxDateFormat, RejectsTextOutsideTheIsoForm) {
     for (const char* text : {"2009-05-14t13:45:00", "", "14/05/2009", "2009-13-01", "2009-02-29", "2009-05-32",
                              "2009-05", "2009-05-14T24:00:00", "2009-05-14T10:60", "2009-05-14 10:00 x",
-                             "2009-05-14TT10:00", "0000-01-01", "2009-05-14T13:00 PM",
-                             "2009-05-14-07:00", "2009-05-14T13:45:00-7", "2009-05-14T13:45:00+05:3",
-                             "2009-05-14T13:45:00z"}) {
+                             "2009-05-14TT10:00", "0000-01-01", "2009-05-14T13:00 PM", "2009-05-14-07:00",
+                             "2009-05-14T13:45:00-7", "2009-05-14T13:45:00+05:3", "2009-05-14T13:45:00z"}) {
         try {
             ISOToDateTime(text);
             ADD_FAILURE() << "accepted '" << text << "'";
@@ -126,12 +125,12 @@ TEST(kbxDateFormat, FormatOhms) {
         {1000, "1.0 Kohms", 1, "Kohms"},
         {1234.5, "1.2 Kohms", 1.2345, "Kohms"},
         {99999.96, "100.0 Kohms", 99.99996, "Kohms"},
-        {0.25, "0.3 Ohms", 0.25, "Ohms"},  // halves round away from zero
+        {0.25, "0.3 Ohms", 0.25, "Ohms"}, // halves round away from zero
         {0.04, "0.0 Ohms", 0.04, "Ohms"},
         {0, "0.0 Ohms", 0, "Ohms"},
         {-5, "-5.0 Ohms", -5, "Ohms"},
         {12345678, "12.3 Mohms", 12.345678, "Mohms"},
-        {1e12, "1E6 Mohms", 1e6, "Mohms"},          // more than five digits: exponent form
+        {1e12, "1E6 Mohms", 1e6, "Mohms"}, // more than five digits: exponent form
         {1234567e6, "1.2346E6 Mohms", 1234567, "Mohms"},
     };
     for (const auto& c : cases) {

@@ -97,11 +97,11 @@ TEST(kbxStringFuncs, SpacePunctuation) {
     ExpectAll(SpacePunctuation, "SpacePunctuation",
               {
                   {"Hello, world!", "Hello ,  world !"},
-                  {"a b.", "a b."},          // after a one-letter word it stays attached
-                  {"a,", "a ,"},             // a result of one character has no space before its last
-                  {"?", "?"},                // nothing before it
-                  {"12.5", "12 . 5"},        // digits are not spaced, the point is
-                  {"x_y [z]", "x_y [z]"},    // the six characters between Z and a count as letters
+                  {"a b.", "a b."},       // after a one-letter word it stays attached
+                  {"a,", "a ,"},          // a result of one character has no space before its last
+                  {"?", "?"},             // nothing before it
+                  {"12.5", "12 . 5"},     // digits are not spaced, the point is
+                  {"x_y [z]", "x_y [z]"}, // the six characters between Z and a count as letters
                   {"  hi  ", "hi"},
                   {"", ""},
               });
@@ -115,7 +115,7 @@ TEST(kbxStringFuncs, DigitsAndPhoneNumbers) {
                   {"(555) 123-4567", "555-123-4567"},
                   {"1 800 555 1234", "1-800-555-1234"},
                   {"x12", "x12"},
-                  {"12-34-56", "12-34-56"},       // six digits: unchanged
+                  {"12-34-56", "12-34-56"}, // six digits: unchanged
                   {"1234567", "123-4567"},
                   {"12345678", "1-234-5678"},
                   {"123456789", "12-345-6789"},

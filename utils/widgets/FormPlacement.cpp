@@ -25,9 +25,7 @@ TBounds ClampToWorkArea(TBounds saved, const TRect& w) {
     return saved;
 }
 
-TBounds MaximizedBounds(const TRect& w) {
-    return {w.Left - 4, w.Top - 4, w.Right - w.Left + 8, w.Bottom - w.Top + 8};
-}
+TBounds MaximizedBounds(const TRect& w) { return {w.Left - 4, w.Top - 4, w.Right - w.Left + 8, w.Bottom - w.Top + 8}; }
 
 namespace {
 
@@ -101,8 +99,7 @@ void TFormPlacementState::SysCommand(std::uint32_t command, const TBounds& norma
 }
 
 bool TFormPlacementState::WindowPosChanging(TWindowPos& pos) {
-    if ((pos.X == 0 && pos.Y == 0 && pos.Cx == 0 && pos.Cy == 0) || !RestorePending || WindowMaximized ||
-        !FirstRestore)
+    if ((pos.X == 0 && pos.Y == 0 && pos.Cx == 0 && pos.Cy == 0) || !RestorePending || WindowMaximized || !FirstRestore)
         return false;
     RestorePending = false;
     FirstRestore = false;

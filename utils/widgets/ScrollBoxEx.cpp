@@ -115,9 +115,9 @@ void TScrollBoxEx::SetImages(TImageList* images) {
 std::optional<QPoint> TScrollBoxEx::ImagePosition() const {
     if (!images_ || imageIndex_ < 0 || imageIndex_ >= images_->Count())
         return std::nullopt;
-    const QPoint inBox = CornerImagePosition(size(), images_->Size(), imageOffset_, imageAlignment_,
-                                             horizontalScrollBar()->isVisibleTo(this),
-                                             verticalScrollBar()->isVisibleTo(this));
+    const QPoint inBox =
+        CornerImagePosition(size(), images_->Size(), imageOffset_, imageAlignment_,
+                            horizontalScrollBar()->isVisibleTo(this), verticalScrollBar()->isVisibleTo(this));
     return inBox - viewport()->pos();
 }
 
@@ -142,7 +142,8 @@ bool TScrollBoxEx::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::ChildPolished)
             ApplyBackground();
         else if (event->type() == QEvent::ChildAdded)
-            QMetaObject::invokeMethod(this, [this] { ApplyBackground(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { ApplyBackground(); }, Qt::QueuedConnection);
     }
     return QScrollArea::eventFilter(watched, event);
 }

@@ -5,11 +5,11 @@
 // never paints a background of its own: the box's background and corner image
 // show behind the content's children.
 #include <QMetaObject>
-#include <optional>
 #include <QPoint>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSize>
+#include <optional>
 
 #include "utils/widgets/ImageList.h"
 

@@ -20,8 +20,6 @@
 #include <memory>
 #include <string>
 
-
-
 namespace torvane {
 
 using HRESULT = std::int32_t;

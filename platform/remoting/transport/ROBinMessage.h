@@ -4,8 +4,8 @@
 // CompressionBufferSize when UseCompression is on.
 #include <memory>
 
-#include "platform/remoting/transport/ROMessage.h"
 #include "platform/remoting/ROStreamSerializer.h"
+#include "platform/remoting/transport/ROMessage.h"
 
 namespace torvane {
 

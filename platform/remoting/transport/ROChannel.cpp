@@ -38,8 +38,7 @@ void TROTransportChannel::Dispatch(TROMessage& message) {
                 throw EROMessageError("The reply from the server is not a response.");
             return;
         } catch (const std::exception& error) {
-            const TROChannelFailureEvent& handler =
-                IsSessionNotFoundFailure(error) ? OnLoginNeeded : OnFailure;
+            const TROChannelFailureEvent& handler = IsSessionNotFoundFailure(error) ? OnLoginNeeded : OnFailure;
             if (handler) {
                 // Copy: the handler may replace the event it runs from.
                 const TROChannelFailureEvent call = handler;

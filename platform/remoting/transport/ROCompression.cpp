@@ -15,8 +15,7 @@ void PutU32(TROBytes& out, std::uint32_t v) {
 }
 
 std::uint32_t GetU32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
 } // namespace
@@ -32,8 +31,8 @@ TROBytes CompressChunks(std::span<const std::uint8_t> data, std::size_t chunkSiz
         uLongf packedLen = compressBound(static_cast<uLong>(rawLen));
         const std::size_t headerAt = out.size();
         out.resize(headerAt + 8 + packedLen);
-        const int rc = compress2(out.data() + headerAt + 8, &packedLen, data.data() + offset,
-                                 static_cast<uLong>(rawLen), level);
+        const int rc =
+            compress2(out.data() + headerAt + 8, &packedLen, data.data() + offset, static_cast<uLong>(rawLen), level);
         if (rc != Z_OK)
             throw EROCompressionError(Format("Compression failed (zlib error %d).", rc));
         out.resize(headerAt + 8 + packedLen);
@@ -45,12 +44,10 @@ TROBytes CompressChunks(std::span<const std::uint8_t> data, std::size_t chunkSiz
     return out;
 }
 
-TROBytes InflateChunks(std::span<const std::uint8_t> packed, std::size_t expectedSize,
-                       std::size_t limit) {
+TROBytes InflateChunks(std::span<const std::uint8_t> packed, std::size_t expectedSize, std::size_t limit) {
     if (expectedSize > limit)
         throw EROCompressionError(Format(
-            "The compressed message would grow to %zu bytes, more than the limit of %zu bytes.",
-            expectedSize, limit));
+            "The compressed message would grow to %zu bytes, more than the limit of %zu bytes.", expectedSize, limit));
     TROBytes out;
     std::size_t produced = 0;
     std::size_t pos = 0;
@@ -61,9 +58,9 @@ TROBytes InflateChunks(std::span<const std::uint8_t> packed, std::size_t expecte
         const std::uint32_t packedLen = GetU32(packed.data() + pos + 4);
         pos += 8;
         if (rawLen == 0 || rawLen > expectedSize - produced)
-            throw EROCompressionError(Format(
-                "A compressed block claims %u bytes where %zu are left of the message (limit %zu).",
-                rawLen, expectedSize - produced, limit));
+            throw EROCompressionError(
+                Format("A compressed block claims %u bytes where %zu are left of the message (limit %zu).", rawLen,
+                       expectedSize - produced, limit));
         if (packedLen > packed.size() - pos)
             throw EROCompressionError("The compressed message is truncated.");
         // Deflate cannot pack more than 1032 bytes into one; a block claiming
@@ -87,10 +84,9 @@ TROBytes InflateChunks(std::span<const std::uint8_t> packed, std::size_t expecte
         const uInt leftIn = zs.avail_in;
         inflateEnd(&zs);
         if (!ended || got != rawLen || leftIn != 0)
-            throw EROCompressionError(
-                got == rawLen && !ended
-                    ? "A compressed block inflates past its declared size; decompression stopped."
-                    : "The compressed message is damaged.");
+            throw EROCompressionError(got == rawLen && !ended
+                                          ? "A compressed block inflates past its declared size; decompression stopped."
+                                          : "The compressed message is damaged.");
         produced += rawLen;
         pos += packedLen;
     }

@@ -33,8 +33,7 @@ TROBytes CompressChunks(std::span<const std::uint8_t> data, std::size_t chunkSiz
 // limit is the largest body the receiver accepts. Fails when expectedSize is
 // over the limit, when a chunk claims more than is left, when a chunk inflates
 // to more or less than it claims, or when bytes are missing or left over.
-TROBytes InflateChunks(std::span<const std::uint8_t> packed, std::size_t expectedSize,
-                       std::size_t limit);
+TROBytes InflateChunks(std::span<const std::uint8_t> packed, std::size_t expectedSize, std::size_t limit);
 
 } // namespace ROCompression
 } // namespace torvane

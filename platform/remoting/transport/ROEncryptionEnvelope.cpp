@@ -98,8 +98,7 @@ TROBytes TROAESEncryptionEnvelope::Unwrap(std::span<const std::uint8_t> data,
     try {
         mode->finish(buffer);
     } catch (const Botan::Invalid_Authentication_Tag&) {
-        throw EROEnvelopeError(
-            "The message envelope check failed: the password differs or the message was changed.");
+        throw EROEnvelopeError("The message envelope check failed: the password differs or the message was changed.");
     }
     return TROBytes(buffer.begin(), buffer.end());
 }

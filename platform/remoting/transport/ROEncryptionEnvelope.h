@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/remoting/transport/ROCompression.h"
 #include "platform/SysUtils.h"
+#include "platform/remoting/transport/ROCompression.h"
 
 namespace torvane {
 
@@ -29,11 +29,9 @@ public:
     virtual std::string EnvelopeMarker() const = 0;
 
     // Wraps data. additionalData is authenticated with it but not carried.
-    virtual TROBytes Wrap(std::span<const std::uint8_t> data,
-                          std::span<const std::uint8_t> additionalData) const = 0;
+    virtual TROBytes Wrap(std::span<const std::uint8_t> data, std::span<const std::uint8_t> additionalData) const = 0;
     // Reverses Wrap; raises EROEnvelopeError when the check fails.
-    virtual TROBytes Unwrap(std::span<const std::uint8_t> data,
-                            std::span<const std::uint8_t> additionalData) const = 0;
+    virtual TROBytes Unwrap(std::span<const std::uint8_t> data, std::span<const std::uint8_t> additionalData) const = 0;
 };
 
 // AES-256 in GCM mode. The key is derived from Password with PBKDF2-SHA-256
@@ -54,10 +52,8 @@ public:
     void SetPassword(const std::string& password);
 
     std::string EnvelopeMarker() const override { return kMarker; }
-    TROBytes Wrap(std::span<const std::uint8_t> data,
-                  std::span<const std::uint8_t> additionalData) const override;
-    TROBytes Unwrap(std::span<const std::uint8_t> data,
-                    std::span<const std::uint8_t> additionalData) const override;
+    TROBytes Wrap(std::span<const std::uint8_t> data, std::span<const std::uint8_t> additionalData) const override;
+    TROBytes Unwrap(std::span<const std::uint8_t> data, std::span<const std::uint8_t> additionalData) const override;
 
 private:
     std::vector<std::uint8_t> Key() const;

@@ -10,9 +10,7 @@ namespace {
 class TReplySink : public INetSink {
 public:
     explicit TReplySink(TROBytes& reply) : reply_(reply) {}
-    void Write(std::string_view data) override {
-        reply_.insert(reply_.end(), data.begin(), data.end());
-    }
+    void Write(std::string_view data) override { reply_.insert(reply_.end(), data.begin(), data.end()); }
 
 private:
     TROBytes& reply_;
@@ -35,18 +33,17 @@ TROBytes TROHTTPChannel::SendRequest(std::span<const std::uint8_t> request) {
     TReplySink sink(reply);
     TNetResponse response;
     try {
-        response = client_->Post(
-            targetURL_,
-            std::string_view(reinterpret_cast<const char*>(request.data()), request.size()),
-            {{"Content-Type", "application/octet-stream"}}, sink);
+        response =
+            client_->Post(targetURL_, std::string_view(reinterpret_cast<const char*>(request.data()), request.size()),
+                          {{"Content-Type", "application/octet-stream"}}, sink);
     } catch (const ENetError& error) {
         throw EROTransportError(error.what(), error.Kind(), error.HttpStatus());
     }
     // A reply frame comes only with 200; any other answer is no reply.
     if (response.Status != 200)
-        throw EROTransportError(Format("The server at %s answered with HTTP status %ld.",
-                                       targetURL_.c_str(), response.Status),
-                                TNetErrorKind::HttpStatus, response.Status);
+        throw EROTransportError(
+            Format("The server at %s answered with HTTP status %ld.", targetURL_.c_str(), response.Status),
+            TNetErrorKind::HttpStatus, response.Status);
     return reply;
 }
 

@@ -7,8 +7,8 @@
 namespace torvane {
 
 const TROClassInfo& EROSessionNotFound::ClassInfo() {
-    static const TROClassInfo info = TROClassInfo::MakeException(
-        "EROSessionNotFound", &EROException::ClassInfo(), &TROCreateException<EROSessionNotFound>);
+    static const TROClassInfo info = TROClassInfo::MakeException("EROSessionNotFound", &EROException::ClassInfo(),
+                                                                 &TROCreateException<EROSessionNotFound>);
     return info;
 }
 
@@ -143,7 +143,9 @@ TROSerializer& TROMessage::ReadingSerializer() {
 
 // ---- named values
 
-void TROMessage::WriteInteger(std::string_view name, int32_t value) { WritingSerializer().WriteInteger(name, -1, value); }
+void TROMessage::WriteInteger(std::string_view name, int32_t value) {
+    WritingSerializer().WriteInteger(name, -1, value);
+}
 void TROMessage::WriteInt64(std::string_view name, int64_t value) { WritingSerializer().WriteInt64(name, -1, value); }
 void TROMessage::WriteBoolean(std::string_view name, bool value) {
     WritingSerializer().WriteEnumeration(name, -1, BooleanTypeInfo(), value ? 1 : 0);
@@ -171,7 +173,9 @@ void TROMessage::WriteArray(std::string_view name, const TROClassInfo& declared,
     WritingSerializer().WriteArray(name, -1, declared, value);
 }
 
-void TROMessage::ReadInteger(std::string_view name, int32_t& value) { ReadingSerializer().ReadInteger(name, -1, value); }
+void TROMessage::ReadInteger(std::string_view name, int32_t& value) {
+    ReadingSerializer().ReadInteger(name, -1, value);
+}
 void TROMessage::ReadInt64(std::string_view name, int64_t& value) { ReadingSerializer().ReadInt64(name, -1, value); }
 void TROMessage::ReadBoolean(std::string_view name, bool& value) {
     int ordinal = value ? 1 : 0;

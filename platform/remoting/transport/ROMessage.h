@@ -20,8 +20,8 @@
 
 #include "platform/remoting/ROException.h"
 #include "platform/remoting/ROGuid.h"
-#include "platform/remoting/transport/ROMessageFrame.h"
 #include "platform/remoting/ROSerializer.h"
+#include "platform/remoting/transport/ROMessageFrame.h"
 
 namespace torvane {
 

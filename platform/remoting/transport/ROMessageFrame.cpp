@@ -44,8 +44,7 @@ public:
         Need(4);
         const std::uint8_t* p = in_.data() + pos_;
         pos_ += 4;
-        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-               std::uint32_t(p[3]) << 24;
+        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
     }
     std::span<const std::uint8_t> Raw(std::size_t n) {
         Need(n);
@@ -77,8 +76,8 @@ bool ValidKind(std::uint8_t v) {
 
 } // namespace
 
-TROBytes Encode(const TROFrameHeader& header, std::span<const std::uint8_t> body,
-                const TROFrameOptions& options, const TROEnvelopeList& envelopes) {
+TROBytes Encode(const TROFrameHeader& header, std::span<const std::uint8_t> body, const TROFrameOptions& options,
+                const TROEnvelopeList& envelopes) {
     if (envelopes.size() > kMaxEnvelopes)
         throw EROFrameError(Format("A message carries at most %zu envelopes.", kMaxEnvelopes));
     if (body.size() > 0xFFFFFFFFu)
@@ -140,8 +139,7 @@ bool LooksLikeFrame(std::span<const std::uint8_t> wire) {
     return wire.size() >= 6 && std::memcmp(wire.data(), kMagic, 4) == 0;
 }
 
-TRODecodedFrame Decode(std::span<const std::uint8_t> wire, const TROEnvelopeList& envelopes,
-                       std::size_t maxBodySize) {
+TRODecodedFrame Decode(std::span<const std::uint8_t> wire, const TROEnvelopeList& envelopes, std::size_t maxBodySize) {
     Reader outer(wire);
     if (!LooksLikeFrame(wire))
         throw EROFrameError("The data is not a remote-call message.");
@@ -156,18 +154,16 @@ TRODecodedFrame Decode(std::span<const std::uint8_t> wire, const TROEnvelopeList
         const std::uint8_t len = outer.U8();
         auto bytes = outer.Raw(len);
         const std::string marker(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        const auto it = std::find_if(envelopes.begin(), envelopes.end(), [&](const auto& e) {
-            return e->EnvelopeMarker() == marker;
-        });
+        const auto it = std::find_if(envelopes.begin(), envelopes.end(),
+                                     [&](const auto& e) { return e->EnvelopeMarker() == marker; });
         if (it == envelopes.end())
-            throw EROEnvelopeError(Format("The message is wrapped in an unknown envelope \"%s\".",
-                                          marker.c_str()));
+            throw EROEnvelopeError(Format("The message is wrapped in an unknown envelope \"%s\".", marker.c_str()));
         applied.push_back(it->get());
     }
     for (const auto& envelope : envelopes) {
         if (std::find(applied.begin(), applied.end(), envelope.get()) == applied.end())
-            throw EROEnvelopeError(Format("The message is not wrapped in the \"%s\" envelope.",
-                                          envelope->EnvelopeMarker().c_str()));
+            throw EROEnvelopeError(
+                Format("The message is not wrapped in the \"%s\" envelope.", envelope->EnvelopeMarker().c_str()));
     }
     const auto aad = wire.first(outer.Pos());
     const auto sealed = outer.Rest();
@@ -207,8 +203,8 @@ TRODecodedFrame Decode(std::span<const std::uint8_t> wire, const TROEnvelopeList
         throw EROFrameError(Format("The message has unknown body flags (%u).", flags));
     const std::uint32_t bodySize = r.U32();
     if (bodySize > maxBodySize)
-        throw EROFrameError(Format("The message body of %u bytes is larger than the limit of %zu bytes.",
-                                   bodySize, maxBodySize));
+        throw EROFrameError(
+            Format("The message body of %u bytes is larger than the limit of %zu bytes.", bodySize, maxBodySize));
     auto rest = r.Rest();
     frame.WasCompressed = flags == 1;
     if (frame.WasCompressed) {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SysUtils.h"
+#include "platform/remoting/ROGuid.h"
 #include "platform/remoting/transport/ROCompression.h"
 #include "platform/remoting/transport/ROEncryptionEnvelope.h"
-#include "platform/remoting/ROGuid.h"
-#include "platform/SysUtils.h"
 
 namespace torvane {
 
@@ -71,8 +71,8 @@ constexpr std::size_t kMaxAttributes = 256;
 constexpr std::size_t kDefaultMaxMessageSize = std::size_t(128) << 20;
 
 // Builds the wire bytes. Envelopes are applied in list order.
-TROBytes Encode(const TROFrameHeader& header, std::span<const std::uint8_t> body,
-                const TROFrameOptions& options, const TROEnvelopeList& envelopes);
+TROBytes Encode(const TROFrameHeader& header, std::span<const std::uint8_t> body, const TROFrameOptions& options,
+                const TROEnvelopeList& envelopes);
 
 // Parses wire bytes. Every envelope the frame names must be among the given
 // ones (matched by marker), and every given envelope must be on the frame:

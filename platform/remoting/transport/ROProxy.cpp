@@ -141,13 +141,11 @@ void TROArg::Write(TROMessage& m, const TROParamInfo& p) const {
         return;
     case TROValueKind::Record:
         m.WriteRecord(name, p.Class(),
-                      static_cast<TROComplexType*>(
-                          storage_ == Storage::RecordSlot ? getObject_(ref_, false) : ref_));
+                      static_cast<TROComplexType*>(storage_ == Storage::RecordSlot ? getObject_(ref_, false) : ref_));
         return;
     case TROValueKind::Array:
         m.WriteArray(name, p.Class(),
-                     static_cast<TROArray*>(storage_ == Storage::ArraySlot ? getObject_(ref_, false)
-                                                                           : ref_));
+                     static_cast<TROArray*>(storage_ == Storage::ArraySlot ? getObject_(ref_, false) : ref_));
         return;
     }
 }
@@ -184,8 +182,7 @@ void TROArg::Read(TROMessage& m, const TROParamInfo& p) const {
         return;
     case TROValueKind::Binary: {
         // The reader may keep, replace or drop the object it is handed.
-        std::unique_ptr<TROBinaryMemoryStream> value(
-            static_cast<TROBinaryMemoryStream*>(getObject_(ref_, true)));
+        std::unique_ptr<TROBinaryMemoryStream> value(static_cast<TROBinaryMemoryStream*>(getObject_(ref_, true)));
         try {
             m.ReadBinary(name, value);
         } catch (...) {
@@ -230,8 +227,8 @@ TROProxy::TROProxy(IROMessage message, IROTransportChannel channel)
 
 TROProxy::~TROProxy() = default;
 
-void TROProxy::Invoke(const TROServiceInfo& service, std::size_t index,
-                      std::initializer_list<TROArg> args, const TROArg& result) {
+void TROProxy::Invoke(const TROServiceInfo& service, std::size_t index, std::initializer_list<TROArg> args,
+                      const TROArg& result) {
     if (index >= service.Operations.size())
         throw EROProxyError(Format("%s has no operation %zu.", service.ServiceName, index));
     const TROOperationInfo& op = service.Operations[index];
@@ -241,16 +238,16 @@ void TROProxy::Invoke(const TROServiceInfo& service, std::size_t index,
     if (args.size() != op.ArgumentCount() ||
         (resultParam != nullptr) != (result.GetStorage() != TROArg::Storage::None) ||
         (resultParam && !result.Fits(*resultParam)))
-        throw EROProxyError(Format("The arguments of %s.%s do not match its definition.",
-                                   service.ServiceName, op.Name));
+        throw EROProxyError(
+            Format("The arguments of %s.%s do not match its definition.", service.ServiceName, op.Name));
     {
         auto arg = args.begin();
         for (const auto& p : op.Params) {
             if (p.Flag == TROParamFlag::Result)
                 continue;
             if (!arg->Fits(p))
-                throw EROProxyError(Format("Parameter %s of %s.%s does not match its definition.",
-                                           p.Name, service.ServiceName, op.Name));
+                throw EROProxyError(Format("Parameter %s of %s.%s does not match its definition.", p.Name,
+                                           service.ServiceName, op.Name));
             ++arg;
         }
     }
@@ -357,8 +354,7 @@ const TROProxyClassInfo* FindProxyClass(const std::string& interfaceID) {
     return FindProxyClass(StringToGUID(interfaceID));
 }
 
-std::shared_ptr<TROProxy> CreateProxy(const TGUID& interfaceID, IROMessage message,
-                                      IROTransportChannel channel) {
+std::shared_ptr<TROProxy> CreateProxy(const TGUID& interfaceID, IROMessage message, IROTransportChannel channel) {
     const TROProxyClassInfo* cls = FindProxyClass(interfaceID);
     if (!cls || !cls->Create)
         return nullptr;

@@ -37,12 +37,12 @@
 
 #include "platform/remoting/ROArray.h"
 #include "platform/remoting/ROBinaryMemoryStream.h"
-#include "platform/remoting/transport/ROChannel.h"
 #include "platform/remoting/ROClassInfo.h"
 #include "platform/remoting/ROComplexType.h"
 #include "platform/remoting/ROGuid.h"
-#include "platform/remoting/transport/ROMessage.h"
 #include "platform/remoting/ROTypes.h"
+#include "platform/remoting/transport/ROChannel.h"
+#include "platform/remoting/transport/ROMessage.h"
 
 namespace torvane {
 
@@ -132,20 +132,15 @@ public:
     TROArg(const int32_t& value) : storage_(Storage::Integer), ref_(const_cast<int32_t*>(&value)) {}
     TROArg(const int64_t& value) : storage_(Storage::Int64), ref_(const_cast<int64_t*>(&value)) {}
     TROArg(const bool& value) : storage_(Storage::Boolean), ref_(const_cast<bool*>(&value)) {}
-    TROArg(const std::string& value)
-        : storage_(Storage::String), ref_(const_cast<std::string*>(&value)) {}
+    TROArg(const std::string& value) : storage_(Storage::String), ref_(const_cast<std::string*>(&value)) {}
     TROArg(const double& value) : storage_(Storage::Double), ref_(const_cast<double*>(&value)) {}
-    TROArg(const Currency& value)
-        : storage_(Storage::Currency), ref_(const_cast<Currency*>(&value)) {}
+    TROArg(const Currency& value) : storage_(Storage::Currency), ref_(const_cast<Currency*>(&value)) {}
 
     template <class E>
     requires std::is_enum_v<E> TROArg(const E& value)
         : storage_(Storage::Enumeration), ref_(const_cast<E*>(&value)),
-          getOrdinal_(
-              [](const void* ref) { return static_cast<int>(*static_cast<const E*>(ref)); }),
-          setOrdinal_([](void* ref, int ordinal) {
-              *static_cast<E*>(ref) = static_cast<E>(ordinal & 0xFF);
-          }) {}
+          getOrdinal_([](const void* ref) { return static_cast<int>(*static_cast<const E*>(ref)); }),
+          setOrdinal_([](void* ref, int ordinal) { *static_cast<E*>(ref) = static_cast<E>(ordinal & 0xFF); }) {}
 
     // A record or array the caller passes in (may be null).
     template <class T>
@@ -174,8 +169,7 @@ public:
                 return take ? slot.release() : slot.get();
             };
             setObject_ = [](void* ref, void* object) {
-                static_cast<std::unique_ptr<T>*>(ref)->reset(
-                    static_cast<TROBinaryMemoryStream*>(object));
+                static_cast<std::unique_ptr<T>*>(ref)->reset(static_cast<TROBinaryMemoryStream*>(object));
             };
         } else if constexpr (std::is_base_of_v<TROArray, T>) {
             storage_ = Storage::ArraySlot;
@@ -184,8 +178,7 @@ public:
                 return static_cast<TROArray*>(take ? slot.release() : slot.get());
             };
             setObject_ = [](void* ref, void* object) {
-                static_cast<std::unique_ptr<T>*>(ref)->reset(
-                    static_cast<T*>(static_cast<TROArray*>(object)));
+                static_cast<std::unique_ptr<T>*>(ref)->reset(static_cast<T*>(static_cast<TROArray*>(object)));
             };
         } else {
             storage_ = Storage::RecordSlot;
@@ -194,8 +187,7 @@ public:
                 return static_cast<TROComplexType*>(take ? slot.release() : slot.get());
             };
             setObject_ = [](void* ref, void* object) {
-                static_cast<std::unique_ptr<T>*>(ref)->reset(
-                    static_cast<T*>(static_cast<TROComplexType*>(object)));
+                static_cast<std::unique_ptr<T>*>(ref)->reset(static_cast<T*>(static_cast<TROComplexType*>(object)));
             };
         }
     }
@@ -227,8 +219,7 @@ private:
 class TROProxy {
 public:
     // The attribute every request carries for the duration of one call.
-    static constexpr const char* kSerializeInitializedStructValues =
-        "SerializeInitializedStructValues";
+    static constexpr const char* kSerializeInitializedStructValues = "SerializeInitializedStructValues";
 
     TROProxy(IROMessage message, IROTransportChannel channel);
     virtual ~TROProxy();
@@ -248,8 +239,8 @@ protected:
     // One call of operation `index` of `service`. args: one per parameter
     // that is not the result, in the table's order; result: the variable of
     // the result (none when the operation has no result).
-    void Invoke(const TROServiceInfo& service, std::size_t index,
-                std::initializer_list<TROArg> args, const TROArg& result = TROArg());
+    void Invoke(const TROServiceInfo& service, std::size_t index, std::initializer_list<TROArg> args,
+                const TROArg& result = TROArg());
 
 private:
     IROMessage message_;
@@ -274,7 +265,6 @@ const TROProxyClassInfo* FindProxyClass(const TGUID& interfaceID);
 const TROProxyClassInfo* FindProxyClass(const std::string& interfaceID);
 // A new proxy of the class registered under the GUID, over message and
 // channel; nullptr when none is registered.
-std::shared_ptr<TROProxy> CreateProxy(const TGUID& interfaceID, IROMessage message,
-                                      IROTransportChannel channel);
+std::shared_ptr<TROProxy> CreateProxy(const TGUID& interfaceID, IROMessage message, IROTransportChannel channel);
 
 } // namespace torvane

@@ -53,8 +53,7 @@ TROSOAPMessage::TROSOAPMessage() = default;
 TROSOAPMessage::~TROSOAPMessage() = default;
 
 void TROSOAPMessage::MakeSerializer(pugi::xml_node node) {
-    serializer_ = std::make_unique<TROXMLSerializer>(
-        node, SerializationOptions.contains(xsoStrictStructureFieldOrder));
+    serializer_ = std::make_unique<TROXMLSerializer>(node, SerializationOptions.contains(xsoStrictStructureFieldOrder));
     serializer_->SetTypedValues(!SerializationOptions.contains(xsoSendUntyped));
 }
 

@@ -7,8 +7,8 @@
 
 #include <pugixml.hpp>
 
-#include "platform/remoting/transport/ROMessage.h"
 #include "platform/remoting/ROXMLSerializer.h"
+#include "platform/remoting/transport/ROMessage.h"
 
 namespace torvane {
 

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "CommandsFixture.h"
-#include "app/kit/PrintSystem.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/PrintSystem.h"
 #include "app/shell/fBase.h"
 #include "navigation/client/hvVehicleFavorites.h"
 #include "remote/common/hvCommon_Intf.h"
@@ -43,9 +43,9 @@ TEST_F(CommandsTest, EachCommandIsEnabledByItsRuleInEveryState) {
     ASSERT_TRUE(StartMainWindow());
     struct TRow {
         const char* Name;
-        bool AtStart;     // no vehicle, accounting package absent
-        bool Accounting;  // accounting package installed and configured
-        bool Vehicles;    // two vehicles selected, one after the other
+        bool AtStart;    // no vehicle, accounting package absent
+        bool Accounting; // accounting package installed and configured
+        bool Vehicles;   // two vehicles selected, one after the other
     };
     static const TRow rows[] = {
         {"ExitAction", true, true, true},
@@ -172,19 +172,19 @@ TEST_F(CommandsTest, TheSalesAndSchedulingCommandsCallTheirModules) {
 
     // Commands that open a navigation group or a page.
     static const TRow groupRows[] = {
-        {"BrowseInvoicesAction", "InvoicesGroup"},   {"BrowsePaymentsAction", "PaymentsGroup"},
+        {"BrowseInvoicesAction", "InvoicesGroup"},     {"BrowsePaymentsAction", "PaymentsGroup"},
         {"OrganizeFavoritesAction", "FavoritesGroup"}, {"ViewDocumentsAction", "DocumentsGroup"},
-        {"ViewProductsAction", "ProductsGroup"},     {"InstallsAction", "InstallsGroup"},
-        {"CommunityAction", "CommunityGroup"},       {"SolversAction", "SolversGroup"},
+        {"ViewProductsAction", "ProductsGroup"},       {"InstallsAction", "InstallsGroup"},
+        {"CommunityAction", "CommunityGroup"},         {"SolversAction", "SolversGroup"},
     };
     for (const TRow& row : groupRows) {
         ASSERT_TRUE(form_->ExecuteAction(row.Command)) << row.Command;
         EXPECT_EQ(form_->ActiveNavigationGroup(), row.Call) << row.Command;
     }
     static const TRow pageRows[] = {
-        {"SelectVehicleAction", "TSelectPage"},   {"BrowseVehiclesAction", "TBrowsePage"},
+        {"SelectVehicleAction", "TSelectPage"},    {"BrowseVehiclesAction", "TBrowsePage"},
         {"NewAppointmentAction", "TSchedulePage"}, {"CustomersAction", "TCustomersPage"},
-        {"HomePageAction", "THomePage"},          {"SchedulingAction", "TSchedulePage"},
+        {"HomePageAction", "THomePage"},           {"SchedulingAction", "TSchedulePage"},
     };
     for (const TRow& row : pageRows) {
         ASSERT_TRUE(form_->ExecuteAction(row.Command)) << row.Command;
@@ -271,9 +271,9 @@ TEST_F(CommandsTest, TheFavouritesDropDownListsEveryFavouriteLiterally) {
     favorite->SetVehicleId(kVehicleB);
     for (int round = 0; round < 2; ++round) {
         Popup(form_->FavoritesPopup());
-        EXPECT_EQ(Captions(form_->FavoritesPopup(), false),
-                  (std::vector<std::string>{"&Add to Favorites...", "&Organize Favorites...", "|",
-                                            "Mike && Sons Van"}));
+        EXPECT_EQ(
+            Captions(form_->FavoritesPopup(), false),
+            (std::vector<std::string>{"&Add to Favorites...", "&Organize Favorites...", "|", "Mike && Sons Van"}));
     }
     form_->FavoritesPopup()->actions().back()->trigger();
     EXPECT_EQ(ApplicationData->CurrentVehicleId(), kVehicleB);
@@ -281,8 +281,8 @@ TEST_F(CommandsTest, TheFavouritesDropDownListsEveryFavouriteLiterally) {
 
 TEST_F(CommandsTest, RecentVehiclesAppearNewestFirstAndAClickSelectsTheOneShown) {
     ASSERT_TRUE(StartMainWindow());
-    ApplicationData->RecentVehiclesList() = {{"Vehicle A", kVehicleA}, {"Vehicle B", kVehicleB},
-                                             {"Vehicle C", kVehicleC}};
+    ApplicationData->RecentVehiclesList() = {
+        {"Vehicle A", kVehicleA}, {"Vehicle B", kVehicleB}, {"Vehicle C", kVehicleC}};
     Popup(form_->ApplicationMenu());
     QListWidget* pane = form_->RecentVehiclesPane();
     ASSERT_EQ(pane->count(), 3);
@@ -306,8 +306,7 @@ TEST_F(CommandsTest, SupportMailsCarryTheSubjectTheVehicleAndTheSignature) {
     ASSERT_TRUE(form_->ExecuteAction("VehicleSupportAction"));
     EXPECT_EQ(urls_.back(), "mailto:vehicles@quillmark.example?subject=Vehicle%20Support%20Inquiry&body=" + body);
     ASSERT_TRUE(form_->ExecuteAction("ApplicationSupportAction"));
-    EXPECT_EQ(urls_.back(),
-              "mailto:support@quillmark.example?subject=Application%20Support%20Inquiry&body=" + body);
+    EXPECT_EQ(urls_.back(), "mailto:support@quillmark.example?subject=Application%20Support%20Inquiry&body=" + body);
 
     ApplicationData->SelectVehicle(kVehicleA);
     const std::string vehicle = LoadedVehicleDescription();

@@ -14,8 +14,8 @@
 #include <future>
 
 #include "CommandsFixture.h"
-#include "app/shell/ExternalSelect.h"
 #include "app/core/dmApplication.h"
+#include "app/shell/ExternalSelect.h"
 
 namespace torvane::test {
 namespace {
@@ -126,8 +126,8 @@ TEST_F(ExternalSelectTest, ARequestSelectsTheVehicleByIdOrByACompanysKey) {
 TEST_F(ExternalSelectTest, MalformedRequestsAreIgnoredAndLogged) {
     ApplicationData->SelectVehicle(kVehicleA);
     const std::string requests[] = {
-        "SELECT abc\n", "SELECT -5\n", "SELECT 99999999999\n", "DELETE 409\n",
-        "SELECT 1 2 3\n", "\n", std::string(300, '7') + "\n", std::string(400, 'x'),
+        "SELECT abc\n",   "SELECT -5\n", "SELECT 99999999999\n",       "DELETE 409\n",
+        "SELECT 1 2 3\n", "\n",          std::string(300, '7') + "\n", std::string(400, 'x'),
     };
     for (const std::string& request : requests) {
         log_.clear();

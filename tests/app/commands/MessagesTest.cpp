@@ -6,10 +6,10 @@
 #include <QTabWidget>
 
 #include "CommandsFixture.h"
-#include "app/shell/ShellApplicationUi.h"
+#include "app/core/dmApplication.h"
 #include "app/kit/DesktopAlert.h"
 #include "app/kit/TaskDialog.h"
-#include "app/core/dmApplication.h"
+#include "app/shell/ShellApplicationUi.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"

@@ -5,9 +5,9 @@
 #include <chrono>
 
 #include "CommandsFixture.h"
-#include "app/shell/ShellApplicationUi.h"
-#include "app/kit/DesktopAlert.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/DesktopAlert.h"
+#include "app/shell/ShellApplicationUi.h"
 #include "remote/users/hvSessionManager.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -52,10 +52,10 @@ TEST(LastWeekEndDateTest, IsTheSundayOfThePreviousMondayToSundayWeek) {
         TDateTime Expected;
     };
     const TRow rows[] = {
-        {Date(2024, 5, 15, 12), Date(2024, 5, 12)}, // Wednesday
+        {Date(2024, 5, 15, 12), Date(2024, 5, 12)},  // Wednesday
         {Date(2024, 5, 13, 0.5), Date(2024, 5, 12)}, // Monday just after midnight
-        {Date(2024, 5, 12, 23), Date(2024, 5, 5)},  // Sunday: its own week is not over
-        {Date(2024, 1, 3, 9), Date(2023, 12, 31)},  // across the year
+        {Date(2024, 5, 12, 23), Date(2024, 5, 5)},   // Sunday: its own week is not over
+        {Date(2024, 1, 3, 9), Date(2023, 12, 31)},   // across the year
     };
     for (const TRow& row : rows)
         EXPECT_EQ(LastWeekEndDate(row.Now), row.Expected) << row.Now;
@@ -86,8 +86,7 @@ TEST_F(PostStartChecksTest, TheUpdateCheckRunsAtSevenDaysAndNotAtSixDaysAndTwent
     // The click opens the wizard on the found update, which is then forgotten.
     Alert(3)->Click();
     ASSERT_EQ(updateWizards_.size(), 1u);
-    EXPECT_EQ(updateWizards_[0],
-              "1.1.0 http://" + ContentHost() + "/Downloads/Torvane/TorvaneSetup-1.1.0.run +news");
+    EXPECT_EQ(updateWizards_[0], "1.1.0 http://" + ContentHost() + "/Downloads/Torvane/TorvaneSetup-1.1.0.run +news");
     EXPECT_TRUE(ApplicationData->UpdateVersion().empty());
     EXPECT_TRUE(ApplicationData->UpdateDownloadUrl().empty());
 
@@ -131,8 +130,8 @@ TEST_F(PostStartChecksTest, TheAccountingPackageCheckFollowsTheStoredPromptChoic
         bool Launch;
     };
     const TRow rows[] = {
-        {true, true, false, 0, true, false},  {true, true, false, 1, false, true},
-        {true, true, false, 2, false, false}, {true, true, true, 0, false, false},
+        {true, true, false, 0, true, false},   {true, true, false, 1, false, true},
+        {true, true, false, 2, false, false},  {true, true, true, 0, false, false},
         {false, true, false, 0, false, false}, {true, false, false, 0, false, false},
     };
     for (const TRow& row : rows) {

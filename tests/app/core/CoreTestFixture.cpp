@@ -16,8 +16,7 @@ void CoreTestFixture::StartServer(const std::string& folderPrefix, TServerOption
     FreeROChannelsAndMessages();
     SetCommandLineParameters({});
     dataFolder_ = MakeTempFolder(folderPrefix);
-    const std::string password =
-        TorvaneConfig::FromText(DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
+    const std::string password = TorvaneConfig::FromText(DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
     database_ = std::make_shared<server::TServerDatabase>(dataFolder_, TORVANE_SERVER_SEED_DIR);
     dispatcher_ = std::make_shared<server::TServerDispatcher>(password, database_);
     server::RegisterServerServices(*dispatcher_);
@@ -102,7 +101,7 @@ bool CoreTestFixture::ValueExists(const std::string& key, const std::string& nam
 }
 
 std::string CoreTestFixture::ReadStringOr(const std::string& key, const std::string& name,
-                                         const std::string& fallback) {
+                                          const std::string& fallback) {
     TRegistry registry(HKEY_CURRENT_USER);
     if (!registry.OpenKey("\\" + key, false) || !registry.ValueExists(name))
         return fallback;

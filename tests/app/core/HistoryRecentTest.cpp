@@ -115,6 +115,5 @@ TEST_F(HistoryRecentTest, FavoriteListRegistryForm) {
     EXPECT_EQ(other.Count(), 0);
 }
 
-
 } // namespace
 } // namespace torvane::test

@@ -26,9 +26,7 @@ namespace {
 
 class SelectVehicleTest : public CoreSelectionFixture {
 protected:
-    ThvAttribute* Attribute(std::int32_t id) {
-        return Data().GetAttributeStructure()->Categories().FindAttribute(id);
-    }
+    ThvAttribute* Attribute(std::int32_t id) { return Data().GetAttributeStructure()->Categories().FindAttribute(id); }
     // What the server answers for the vehicle (asked directly, as the module
     // asks for it).
     std::unique_ptr<hvVehicleResult12> ServerValues(std::int32_t vehicleId) {
@@ -182,8 +180,8 @@ TEST_F(SelectVehicleTest, DisplayTexts) {
         {2, "YES", "", "", "YES"},
         {3, "F150.JPG", "", "", "Click to view image"},
         {1, "", "", " 5 ", "5"},
-        {11, "", "", "", "4"},  // the type's default
-        {2, "", "", "", ""},    // the type's default "NO"
+        {11, "", "", "", "4"}, // the type's default
+        {2, "", "", "", ""},   // the type's default "NO"
         {12, "", "", "", "STANDARD"},
         {9999, "NO", "", "", "NO"}, // unknown type
     };

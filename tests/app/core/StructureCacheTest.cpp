@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "CoreSelectionFixture.h"
@@ -43,8 +43,7 @@ protected:
                                            std::unique_ptr<hvStructureRequest3> request;
                                            call.Request.ReadRecord("Request", request);
                                            requests_.push_back({request->AttributeCategories && request->AttributeTypes,
-                                                                request->DocumentCategories,
-                                                                request->ProductCategories,
+                                                                request->DocumentCategories, request->ProductCategories,
                                                                 request->ProductCategoryManufacturers &&
                                                                     request->ProductCategoryNonUniversalManufacturers});
                                            auto result = server::LoadStructures(*call.Database, *request);

@@ -36,9 +36,9 @@ std::unique_ptr<QStandardItemModel> Catalogue() {
         const char* Category;
         double Price;
     };
-    for (const TRow& r : {TRow{"Remote Start", "Security", 199.5}, TRow{"amplifier", "Audio", 249.0},
-                          TRow{"Subwoofer", "Audio", 120.0}, TRow{"  ", "Audio", 0.0},
-                          TRow{"Backup Camera", "Mobile Video", 89.99}}) {
+    for (const TRow& r :
+         {TRow{"Remote Start", "Security", 199.5}, TRow{"amplifier", "Audio", 249.0}, TRow{"Subwoofer", "Audio", 120.0},
+          TRow{"  ", "Audio", 0.0}, TRow{"Backup Camera", "Mobile Video", 89.99}}) {
         auto* price = new QStandardItem;
         price->setData(r.Price, Qt::EditRole);
         model->appendRow({new QStandardItem(r.Name), new QStandardItem(r.Category), price});
@@ -177,9 +177,8 @@ TEST(GridView, FooterSummaries) {
     // The footer follows the filter.
     grid.Proxy()->SetColumnFilter(1, {"Audio"});
     EXPECT_EQ(grid.FooterText(0), "3");
-    grid.SetFooterTextFunction([](int, TSummaryKind, double value, const QString&) {
-        return QString("total %1").arg(value);
-    });
+    grid.SetFooterTextFunction(
+        [](int, TSummaryKind, double value, const QString&) { return QString("total %1").arg(value); });
     EXPECT_EQ(grid.FooterText(0), "total 3");
 }
 

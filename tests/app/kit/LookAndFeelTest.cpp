@@ -97,10 +97,14 @@ TEST(LookAndFeelNames, DisplayNamesAndBack) {
         const char* Display;
     };
     const TCase cases[] = {
-        {"Office2007Blue", "Office 2007 Blue"},   {"Xmas2008Blue", "Winter Holiday"},
-        {"xmas2008blue", "Winter Holiday"},       {"Summer2008", "Summer"},
-        {"DarkSide", "Dark Side"},                {"McSkin", "McSkin"},
-        {"Office2010Silver", "Office 2010 Silver"}, {"iMaginary", "iMaginary"},
+        {"Office2007Blue", "Office 2007 Blue"},
+        {"Xmas2008Blue", "Winter Holiday"},
+        {"xmas2008blue", "Winter Holiday"},
+        {"Summer2008", "Summer"},
+        {"DarkSide", "Dark Side"},
+        {"McSkin", "McSkin"},
+        {"Office2010Silver", "Office 2010 Silver"},
+        {"iMaginary", "iMaginary"},
         {"Blue2007", "Blue 2007"},
     };
     for (const auto& c : cases) {

@@ -85,9 +85,8 @@ TEST(TaskDialog, ShownDialogAnswersTheClickedButton) {
     ASSERT_FALSE(HasTaskDialogHook());
     {
         TTaskDialog dialog(ProbeOptions());
-        const int result = ExecuteAndClick(dialog, [](TTaskDialog& d) {
-            return d.findChild<QCommandLinkButton*>("CommandLink1");
-        });
+        const int result =
+            ExecuteAndClick(dialog, [](TTaskDialog& d) { return d.findChild<QCommandLinkButton*>("CommandLink1"); });
         EXPECT_EQ(result, mrRetry);
         EXPECT_EQ(dialog.ModalResult(), mrRetry);
     }

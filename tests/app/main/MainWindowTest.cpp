@@ -14,15 +14,15 @@
 
 #include "MainWindowFixture.h"
 #include "app/core/AppModules.h"
+#include "app/core/MethodCallLog.h"
+#include "app/core/dmApplication.h"
 #include "app/kit/LookAndFeel.h"
-#include "app/shell/MainActions.h"
 #include "app/kit/PrintSystem.h"
 #include "app/kit/RibbonGroup.h"
 #include "app/kit/ToolBars.h"
-#include "app/core/dmApplication.h"
+#include "app/shell/MainActions.h"
 #include "app/shell/fHome.h"
 #include "app/shell/fLog.h"
-#include "app/core/MethodCallLog.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/widgets/uWebBrowserEx.h"
 
@@ -55,8 +55,7 @@ TEST_F(MainWindowTest, AfterStartUpTheRibbonNavigationBarAndPagesAreLaidOut) {
     QTabWidget* ribbon = form_->RibbonTabs();
     ASSERT_NE(ribbon, nullptr);
     EXPECT_FALSE(ribbon->isHidden());
-    EXPECT_EQ(TabCaptions(ribbon),
-              (std::vector<std::string>{"Home", "Sales & Scheduling", "Installation", "Help"}));
+    EXPECT_EQ(TabCaptions(ribbon), (std::vector<std::string>{"Home", "Sales & Scheduling", "Installation", "Help"}));
     EXPECT_EQ(ribbon->currentWidget()->objectName(), "HomeTab");
     EXPECT_EQ(GroupCaptions(ribbon->widget(0)), (std::vector<std::string>{"Navigation", "Areas", "Clipboard"}));
     // The accounting package is not configured: the Sales group is taken away.
@@ -66,10 +65,10 @@ TEST_F(MainWindowTest, AfterStartUpTheRibbonNavigationBarAndPagesAreLaidOut) {
     EXPECT_EQ(GroupCaptions(ribbon->widget(3)), (std::vector<std::string>{"Support", "Help"}));
 
     // Scheduling moved to the second place; Transactions and Payments absent.
-    EXPECT_EQ(form_->VisibleNavigationGroups(),
-              (std::vector<std::string>{"TasksGroup", "SchedulingGroup", "VehiclesGroup", "DocumentsGroup",
-                                        "ProductsGroup", "InstallsGroup", "CommunityGroup", "SolversGroup",
-                                        "FavoritesGroup"}));
+    EXPECT_EQ(
+        form_->VisibleNavigationGroups(),
+        (std::vector<std::string>{"TasksGroup", "SchedulingGroup", "VehiclesGroup", "DocumentsGroup", "ProductsGroup",
+                                  "InstallsGroup", "CommunityGroup", "SolversGroup", "FavoritesGroup"}));
     EXPECT_EQ(form_->ActiveNavigationGroup(), "TasksGroup");
     EXPECT_EQ(form_->NavigationBar()->itemText(0), "Common Tasks");
     ASSERT_FALSE(form_->TaskLinks().empty());
@@ -137,7 +136,7 @@ TEST_F(MainWindowTest, EveryCommandExistsWithItsCaptionShortcutAndImage) {
     EXPECT_FALSE(form_->FindAction("MECPAction")->isVisible());
     EXPECT_FALSE(form_->FindAction("UpdatedDataAction")->isVisible());
     EXPECT_FALSE(form_->FindAction("CorvialAction")->isVisible()); // no "Wenlo.exe" here
-    EXPECT_TRUE(form_->FindAction("LogAction")->isVisible());       // the demo account may administer
+    EXPECT_TRUE(form_->FindAction("LogAction")->isVisible());      // the demo account may administer
     EXPECT_FALSE(form_->FindAction("BrowseInvoicesAction")->isVisible());
 }
 
@@ -172,7 +171,8 @@ TEST_F(MainWindowTest, TheSalesGroupsFollowTheAccountingConfiguration) {
     groups = form_->VisibleNavigationGroups();
     EXPECT_EQ(std::count(groups.begin(), groups.end(), "InvoicesGroup"), 0);
     EXPECT_EQ(std::count(groups.begin(), groups.end(), "PaymentsGroup"), 0);
-    EXPECT_EQ(GroupCaptions(form_->RibbonTabs()->widget(1)), (std::vector<std::string>{"Scheduling", "Reporting", "QuickBooks"}));
+    EXPECT_EQ(GroupCaptions(form_->RibbonTabs()->widget(1)),
+              (std::vector<std::string>{"Scheduling", "Reporting", "QuickBooks"}));
 
     // Configured again: both groups come back after the others.
     configured = true;

@@ -88,13 +88,12 @@ TEST_F(OptionsDialogTest, FirstLevelShowsSixPanelsAndProductsWaitsForItsPage) {
 }
 
 TEST_F(OptionsDialogTest, HelpAsksForThePagesContext) {
-    const std::vector<std::pair<std::string, int>> contexts = {
-        {"", 1},
-        {"TIntegrationOptionsFrame", 2},
-        {"TFolderOptionsFrame", 3},
-        {"TConnectionOptionsFrame", 4},
-        {"TInterfaceOptionsFrame", 5},
-        {"TUnitOptionsFrame", 33}};
+    const std::vector<std::pair<std::string, int>> contexts = {{"", 1},
+                                                               {"TIntegrationOptionsFrame", 2},
+                                                               {"TFolderOptionsFrame", 3},
+                                                               {"TConnectionOptionsFrame", 4},
+                                                               {"TInterfaceOptionsFrame", 5},
+                                                               {"TUnitOptionsFrame", 33}};
     std::vector<int> expected;
     for (const auto& [page, context] : contexts) {
         if (!page.empty())

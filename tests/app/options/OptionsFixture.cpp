@@ -5,9 +5,9 @@
 #include <QDialog>
 #include <filesystem>
 
+#include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/ExceptionHandlers.h"
-#include "app/core/dmApplication.h"
 #include "app/shell/fLogin.h"
 #include "platform/Registry.h"
 #include "remote/users/hvSessionManager.h"
@@ -61,8 +61,7 @@ void OptionsFixture::WriteConfigWithKey(const std::string& publicKey) {
 }
 
 TApplicationData& OptionsFixture::Data() {
-    if (!data_)
-    {
+    if (!data_) {
         ui_ = std::make_unique<TShellApplicationUi>(nullptr);
         data_ = std::make_unique<TApplicationData>(ui_.get());
     }

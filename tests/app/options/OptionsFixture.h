@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "server/UpdateDownloads.h"
 #include "app/shell/ShellApplicationUi.h"
+#include "server/UpdateDownloads.h"
 #include "tests/app/support/AppTestFixture.h"
 
 namespace torvane {
@@ -42,7 +42,7 @@ protected:
 
     // Registry reads (HKEY_CURRENT_USER).
     static std::string ReadString(const std::string& key, const std::string& name); // "<absent>" when missing
-    static bool ReadBool(const std::string& key, const std::string& name); // false when missing
+    static bool ReadBool(const std::string& key, const std::string& name);          // false when missing
 
     int LoginDialogs() const { return loginDialogs_; }
     const std::vector<int>& HelpContexts() const { return helpContexts_; }

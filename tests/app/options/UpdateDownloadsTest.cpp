@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <fstream>
+#include <thread>
 
 #include "app/updates/uUpdateDownload.h"
 #include "platform/TorvaneConfig.h"
@@ -73,9 +73,10 @@ TEST_F(UpdateDownloadsTest, TheSampleSetupIsServedWithASignatureOfTheConfiguredK
 
 TEST_F(UpdateDownloadsTest, NothingOutsideTheDownloadsIsReachable) {
     for (const std::string path :
-         {"/Downloads/Torvane/Missing.run", "/Downloads/Torvane/Missing.run.sig", "/Downloads/../keys/sample-update-signing-key.pem",
-          "/Downloads/..%2Fkeys/sample-update-signing-key.pem", "/Downloads/Torvane/..", "/Downloads/keys",
-          "/Downloads/Torvane/.hidden", "/Downloads/sample-update-signing-key.pem"}) {
+         {"/Downloads/Torvane/Missing.run", "/Downloads/Torvane/Missing.run.sig",
+          "/Downloads/../keys/sample-update-signing-key.pem", "/Downloads/..%2Fkeys/sample-update-signing-key.pem",
+          "/Downloads/Torvane/..", "/Downloads/keys", "/Downloads/Torvane/.hidden",
+          "/Downloads/sample-update-signing-key.pem"}) {
         auto result = Get(path);
         ASSERT_TRUE(result) << path;
         EXPECT_EQ(result->status, 404) << path;
@@ -130,7 +131,8 @@ TEST_F(UpdateSignatureTest, OnlyTheRightKeyAndTheSignedBytesVerify) {
               TUpdateSignatureCheck::FileUnreadable);
 }
 
-// A server that accepts the connection and then stays quiet must not hold the (window-blocking) download or signature fetch for good.
+// A server that accepts the connection and then stays quiet must not hold the (window-blocking) download or signature
+// fetch for good.
 class StalledDownloadTest : public ::testing::Test {
 protected:
     static constexpr int kQuietMs = 3000;

@@ -50,9 +50,7 @@ protected:
         form->SetDelays(0, 0);
         return form;
     }
-    void NoNewerVersion() {
-        Database().ExecuteFixed("UPDATE app_updates SET major = 0, minor = 0, release = 0");
-    }
+    void NoNewerVersion() { Database().ExecuteFixed("UPDATE app_updates SET major = 0, minor = 0, release = 0"); }
     double LastUpdateCheck() { return Data().GetSettings()->ReadFloat(kLastUpdateCheckSetting, 0); }
     std::string UpdatesFolder() { return Data().GetCommonFolder() + "Updates/"; }
     // Next on Welcome, then on New Updates Available: check and download.
@@ -204,9 +202,8 @@ protected:
 };
 
 std::string NotStartedText(const std::string& file, const std::string& reason) {
-    return "Updates for your application have been downloaded to \"" + file +
-           "\", but they were not started because " + reason +
-           ".\r\n\r\nClick the Finish button below to exit the wizard.";
+    return "Updates for your application have been downloaded to \"" + file + "\", but they were not started because " +
+           reason + ".\r\n\r\nClick the Finish button below to exit the wizard.";
 }
 
 TEST_F(ForeignSignatureTest, ABadSignatureKeepsTheFileAndSaysWhy) {
@@ -309,8 +306,8 @@ TEST_F(SlowDownloadTest, TheDownloadShowsProgressAndAnEstimate) {
         sawEstimate = sawEstimate || text != "Estimated time remaining: unknown";
     }
     EXPECT_TRUE(sawEstimate);
-    EXPECT_TRUE(std::any_of(positions.begin(), positions.end(),
-                            [](int p) { return p > 0 && p < static_cast<int>(kSize); }));
+    EXPECT_TRUE(
+        std::any_of(positions.begin(), positions.end(), [](int p) { return p > 0 && p < static_cast<int>(kSize); }));
 }
 
 TEST_F(SlowDownloadTest, CancelDuringTheDownloadAsksAndNoKeepsDownloading) {

@@ -22,8 +22,7 @@ void SelectionFixture::AddRoutes(httplib::Server& http) { server::RegisterHomePa
 TApplicationData& SelectionFixture::Data() {
     if (form_)
         return *ApplicationData;
-    if (!data_)
-    {
+    if (!data_) {
         ui_ = std::make_unique<TShellApplicationUi>(nullptr);
         data_ = std::make_unique<TApplicationData>(ui_.get());
     }

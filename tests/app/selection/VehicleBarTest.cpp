@@ -85,8 +85,8 @@ TEST_F(VehicleBarTest, ChoosingDownToChassisAnnouncesAndGoLoadsOnce) {
     Pick(TVehicleBarList::Year, "2004");
     Pick(TVehicleBarList::BodyType, "CREW CAB PICKUP");
     Pick(TVehicleBarList::TrimLevel, "LARIAT");
-    EXPECT_EQ(Bar(), (std::vector<std::string>{"FORD", "F150", "2004", "CREW CAB PICKUP", "LARIAT",
-                                               "LEFT HAND DRIVE"}));
+    EXPECT_EQ(Bar(),
+              (std::vector<std::string>{"FORD", "F150", "2004", "CREW CAB PICKUP", "LARIAT", "LEFT HAND DRIVE"}));
     ASSERT_FALSE(announced_.empty());
     EXPECT_EQ(announced_.back(), 409);
     EXPECT_EQ(ApplicationData->GetSelectedVehicle()->VehicleID, 409);
@@ -114,8 +114,8 @@ TEST_F(VehicleBarTest, VehicleSelectedElsewhereIsShownWithoutAnnouncement) {
 
     // Right-hand drive, and the optional lists.
     ApplicationData->SelectVehicle(4367);
-    EXPECT_EQ(Bar(), (std::vector<std::string>{"TOYOTA", "HILUX", "2012", "REGULAR CAB PICKUP", "SR",
-                                               "RIGHT HAND DRIVE"}));
+    EXPECT_EQ(Bar(),
+              (std::vector<std::string>{"TOYOTA", "HILUX", "2012", "REGULAR CAB PICKUP", "SR", "RIGHT HAND DRIVE"}));
     EXPECT_EQ(Entries(TVehicleBarList::Chassis).size(), 2u);
     EXPECT_TRUE(Shown(TVehicleBarList::Chassis));
     EXPECT_EQ(Shown(TVehicleBarList::TrimLevel), List(TVehicleBarList::TrimLevel)->count() >= 2);
@@ -149,11 +149,11 @@ TEST_F(VehicleBarTest, ShowVehicleSwitch) {
     };
     const TCase cases[] = {
         {{"/ShowVehicle", "917"}, 917},
-        {{"/SHOWVEHICLE", "10045", "1"}, 409},     // a company's own key
-        {{"/ShowVehicle", "4367", "x"}, 4367},     // the second value is no number
-        {{"/ShowVehicle", "abc"}, 4367},           // no number: nothing
-        {{"/ShowVehicle"}, 4367},                  // the last parameter: nothing
-        {{"/ShowVehicle", "-5"}, 4367},            // negative: nothing
+        {{"/SHOWVEHICLE", "10045", "1"}, 409},                   // a company's own key
+        {{"/ShowVehicle", "4367", "x"}, 4367},                   // the second value is no number
+        {{"/ShowVehicle", "abc"}, 4367},                         // no number: nothing
+        {{"/ShowVehicle"}, 4367},                                // the last parameter: nothing
+        {{"/ShowVehicle", "-5"}, 4367},                          // negative: nothing
         {{"/ShowVehicle", "917", "/ShowVehicle", "6666"}, 6666}, // one after the other
     };
     for (const TCase& c : cases) {
@@ -175,8 +175,8 @@ TEST_F(VehicleBarTest, PictureOfTheMainWindowWithASelectedVehicle) {
     ApplicationData->SelectVehicle(409);
     form_->RibbonTabs()->setCurrentWidget(form_->RibbonTabs()->findChild<QWidget*>("InstallationTab"));
     QApplication::processEvents();
-    EXPECT_EQ(Bar(), (std::vector<std::string>{"FORD", "F150", "2004", "CREW CAB PICKUP", "LARIAT",
-                                               "LEFT HAND DRIVE"}));
+    EXPECT_EQ(Bar(),
+              (std::vector<std::string>{"FORD", "F150", "2004", "CREW CAB PICKUP", "LARIAT", "LEFT HAND DRIVE"}));
     const std::string file = SaveWidgetShot(*form_, "main-window-selected-vehicle");
     EXPECT_FALSE(file.empty());
 }

@@ -69,7 +69,8 @@ TEST(VehicleValues, TitlesAndDescriptions) {
 }
 
 TEST(VehicleValues, RightsNoticeHasOneFullStopAfterTheMaker) {
-    EXPECT_EQ(FormatRightsNotice("Brenmoor, Inc.", 2026), "Copyright \xC2\xA9 2026 Brenmoor, Inc. All rights reserved.");
+    EXPECT_EQ(FormatRightsNotice("Brenmoor, Inc.", 2026),
+              "Copyright \xC2\xA9 2026 Brenmoor, Inc. All rights reserved.");
     EXPECT_EQ(FormatRightsNotice("Brenmoor Labs", 2026), "Copyright \xC2\xA9 2026 Brenmoor Labs. All rights reserved.");
     EXPECT_EQ(FormatRightsNotice("Brenmoor, Inc..", 2026).find(".."), std::string::npos);
 }

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/kit/GridView.h"
 #include "app/core/MethodCallLog.h"
+#include "app/kit/GridView.h"
 #include "app/shell/fLog.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxStringFuncs.h"

@@ -51,8 +51,8 @@ TEST(Splash, LongNameShrinksUntilItFits) {
     name->setText("Loading Torvane Installation Guide and Sales and Scheduling Desk for Mobile Electronics");
     splash.FitNameLabel();
     EXPECT_LT(name->font().pointSize(), before);
-    const QRect needed = QFontMetrics(name->font())
-                             .boundingRect(QRect(0, 0, name->width(), 0), Qt::TextWordWrap, name->text());
+    const QRect needed =
+        QFontMetrics(name->font()).boundingRect(QRect(0, 0, name->width(), 0), Qt::TextWordWrap, name->text());
     EXPECT_LE(needed.height(), name->height() - 30);
     // An empty name leaves the font alone instead of shrinking forever.
     const int size = name->font().pointSize();

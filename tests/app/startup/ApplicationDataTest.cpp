@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "StartupFixture.h"
-#include "app/shell/ShellApplicationUi.h"
 #include "app/core/dmApplication.h"
+#include "app/shell/ShellApplicationUi.h"
 #include "navigation/client/hvForumStructure.h"
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"

@@ -3,20 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "StartupFixture.h"
-#include "app/shell/ShellApplicationUi.h"
-#include "platform/remoting/transport/ROChannel.h"
-#include "app/kit/ExceptionHandlers.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/ExceptionHandlers.h"
+#include "app/shell/ShellApplicationUi.h"
 #include "platform/remoting/ROException.h"
+#include "platform/remoting/transport/ROChannel.h"
 
 namespace torvane::test {
 namespace {
 
 using ExceptionHandlersTest = StartupFixture;
 
-template <class T> std::exception_ptr Raise(const std::string& message) {
-    return std::make_exception_ptr(T(message));
-}
+template <class T> std::exception_ptr Raise(const std::string& message) { return std::make_exception_ptr(T(message)); }
 
 TEST_F(ExceptionHandlersTest, OnlyTheFocusErrorOfTheWindowLibraryIsIgnored) {
     struct TCase {
@@ -68,7 +66,8 @@ TEST_F(ExceptionHandlersTest, OfflineChannelErrorsBecomeTheMainWindowsMessage) {
         EXPECT_FALSE(HandleException(Raise<EROException>("WinInet HTTP Channel (2)")));
     }
     // Gone with the module.
-    EXPECT_FALSE(HandleException(std::make_exception_ptr(EROTransportError("no server", TNetErrorKind::HostUnreachable))));
+    EXPECT_FALSE(
+        HandleException(std::make_exception_ptr(EROTransportError("no server", TNetErrorKind::HostUnreachable))));
     SetExceptionReporter(previous);
     EXPECT_EQ(posted, (std::vector<std::uint32_t>{0x807, 0x807, 0x807}));
     EXPECT_EQ(reported.size(), 5u);

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "StartupFixture.h"
-#include "app/shell/ShellApplicationUi.h"
 #include "app/core/dmApplication.h"
 #include "app/core/hvServerManager.h"
+#include "app/shell/ShellApplicationUi.h"
 #include "platform/Registry.h"
 #include "remote/users/hvSessionManager.h"
 #include "tests/support/WidgetShot.h"

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "StartupFixture.h"
-#include "app/shell/Startup.h"
 #include "app/core/dmApplication.h"
+#include "app/shell/Startup.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fSplash.h"
 #include "content/dmDataAbstract.h"

@@ -69,7 +69,8 @@ TEST_F(ServerStoreTest, SaveWritesTheLayoutAndLoadReadsItBack) {
         demo->SetUserName("demo");
         demo->SetPassword("s3cret");
         demo->SetRememberPassword(true);
-        ThvServer* shop = store.Servers().AddServer("/opt/shop/Service.dll", "Added by Torvane", "/opt/shop/Service.dll", false);
+        ThvServer* shop =
+            store.Servers().AddServer("/opt/shop/Service.dll", "Added by Torvane", "/opt/shop/Service.dll", false);
         ThvUser* clerk = shop->Users().Add();
         clerk->SetUserName("clerk");
         clerk->SetPassword("typed");

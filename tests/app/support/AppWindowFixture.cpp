@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 
-#include "app/core/dmApplication.h"
 #include "app/core/AppModules.h"
+#include "app/core/dmApplication.h"
 #include "app/shell/fLogin.h"
 #include "content/dmDataAbstract.h"
 #include "navigation/NavigationViews.h"

@@ -39,11 +39,11 @@ TEST(TranslationText, PreparedAsSent) {
         {"(rev)", "Reverse current"},
         {"(+)", "Positive"},
         {"(-)", "Negative"},
-        {" (ac)", "( ac )"},                     // the whole text counts: spaced instead
+        {" (ac)", "( ac )"}, // the whole text counts: spaced instead
         {"(+) ", "( +  )"},
         {"Thank you!", "Thank you !"},
         {"Hello, world.", "Hello ,  world ."},
-        {"Caf\xC3\xA9 noir", "Caf     noir"},    // the accented letter is set apart, then dropped
+        {"Caf\xC3\xA9 noir", "Caf     noir"}, // the accented letter is set apart, then dropped
         {"Relay 12V", "Relay 12V"},
     };
     for (const auto& [text, sent] : cases)
@@ -106,8 +106,8 @@ TEST(TranslationSources, OnlyTheFirstThatGivesTextIsAsked) {
             return text;
         };
     };
-    EXPECT_EQ(FirstTranslatableText({source("page", ""), source("control", "  "), source("grid", "Relay"),
-                                     source("later", "never")}),
+    EXPECT_EQ(FirstTranslatableText(
+                  {source("page", ""), source("control", "  "), source("grid", "Relay"), source("later", "never")}),
               "Relay");
     EXPECT_EQ(asked, (std::vector<std::string>{"page", "control", "grid"}));
     EXPECT_EQ(FirstTranslatableText({source("page", " x ")}), " x "); // given as it stands

@@ -568,16 +568,16 @@ TEST(AttributeSearchOrder, IndexedLookUpsMatchTheWalksOnRandomTrees) {
                 fillGroups(g->Groups(), depth + 1);
             }
         };
-        std::function<void(ThvAttributeCategoryList&, int)> fillCategories =
-            [&](ThvAttributeCategoryList& list, int depth) {
-                for (int n = depth > 2 ? 0 : pick(1, 3); n > 0; --n) {
-                    ThvAttributeCategory* c = list.Add();
-                    c->SetCategoryId(pick(1, 6));
-                    fillAttributes(c->Attributes());
-                    fillGroups(c->Groups(), depth);
-                    fillCategories(c->Categories(), depth + 1);
-                }
-            };
+        std::function<void(ThvAttributeCategoryList&, int)> fillCategories = [&](ThvAttributeCategoryList& list,
+                                                                                 int depth) {
+            for (int n = depth > 2 ? 0 : pick(1, 3); n > 0; --n) {
+                ThvAttributeCategory* c = list.Add();
+                c->SetCategoryId(pick(1, 6));
+                fillAttributes(c->Attributes());
+                fillGroups(c->Groups(), depth);
+                fillCategories(c->Categories(), depth + 1);
+            }
+        };
         fillCategories(top, 0);
 
         auto compare = [&](int step) {
@@ -609,10 +609,11 @@ TEST(AttributeSearchOrder, IndexedLookUpsMatchTheWalksOnRandomTrees) {
                 if (groups.size() > 1) {
                     ThvAttributeGroup* g = groups[static_cast<size_t>(pick(0, static_cast<int>(groups.size()) - 1))];
                     ThvAttributeGroupList* from = g->OwnerList();
-                    ThvAttributeGroup* target = groups[static_cast<size_t>(pick(0, static_cast<int>(groups.size()) - 1))];
+                    ThvAttributeGroup* target =
+                        groups[static_cast<size_t>(pick(0, static_cast<int>(groups.size()) - 1))];
                     // Only onto a group outside the moved subtree.
                     bool inside = false;
-                    for (ThvAttributeGroup* t = target; t && !inside; ) {
+                    for (ThvAttributeGroup* t = target; t && !inside;) {
                         inside = t == g;
                         ThvAttributeGroupList* list = t->OwnerList();
                         t = nullptr;

@@ -21,8 +21,7 @@ ThvSessionManager* FakeSession() {
     return reinterpret_cast<ThvSessionManager*>(&dummy);
 }
 
-std::unique_ptr<hvDocumentCategory2> MakeCategory(int id, int parent, const std::string& caption,
-                                                  bool hasDocuments) {
+std::unique_ptr<hvDocumentCategory2> MakeCategory(int id, int parent, const std::string& caption, bool hasDocuments) {
     auto c = std::make_unique<hvDocumentCategory2>();
     c->CategoryId = id;
     c->ParentCategoryId = parent;

@@ -21,8 +21,7 @@ ThvSessionManager* FakeSession() {
     return reinterpret_cast<ThvSessionManager*>(&dummy);
 }
 
-std::unique_ptr<hvProductCategory4> MakeCategory(int id, int parent, const std::string& caption,
-                                                 bool hasProducts) {
+std::unique_ptr<hvProductCategory4> MakeCategory(int id, int parent, const std::string& caption, bool hasProducts) {
     auto c = std::make_unique<hvProductCategory4>();
     c->CategoryId = id;
     c->ParentCategoryId = parent;
@@ -35,8 +34,7 @@ std::unique_ptr<hvProductCategory4> MakeCategory(int id, int parent, const std::
     return c;
 }
 
-template <class TRecord = hvProduct4>
-std::unique_ptr<TRecord> MakeProduct(int id, int category, int manufacturer) {
+template <class TRecord = hvProduct4> std::unique_ptr<TRecord> MakeProduct(int id, int category, int manufacturer) {
     auto p = std::make_unique<TRecord>();
     p->ProductID = id;
     p->CategoryID = category;
@@ -112,8 +110,8 @@ public:
         lastSession = session;
         return std::move(visible);
     }
-    std::unique_ptr<hvProductManufacturerArray> PopulateManufacturers(
-        ThvSessionManager* session, const hvProductManufacturerArray& request) override {
+    std::unique_ptr<hvProductManufacturerArray>
+    PopulateManufacturers(ThvSessionManager* session, const hvProductManufacturerArray& request) override {
         ++calls;
         lastSession = session;
         requested.clear();
@@ -383,9 +381,9 @@ TEST_F(ProductStructureTest, CacheRoundTripKeepsTheCategoriesOnly) {
     std::vector<std::string> names;
     for (pugi::xml_attribute a : speakers.attributes())
         names.push_back(a.name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Category", "CategoryId", "CreateDate", "FlattenedName",
-                                               "HasNonUniversalProducts", "HasProducts", "ParentCategoryId",
-                                               "UpdateDate"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Category", "CategoryId", "CreateDate", "FlattenedName",
+                                        "HasNonUniversalProducts", "HasProducts", "ParentCategoryId", "UpdateDate"}));
     EXPECT_EQ(test::ReadFile(file).find("PN-1"), std::string::npos);
 
     ThvProductCategoryList restored;

@@ -44,9 +44,8 @@ int ClosedLoopbackPort() {
 class NetClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("hello", "text/plain");
-        });
+        server_.Get("/hello",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_header("X-Seen-Test", req.get_header_value("X-Test"));
             res.set_content(req.body, req.get_header_value("Content-Type").c_str());
@@ -63,32 +62,28 @@ protected:
         });
         // The same body without a stated length: only the bytes tell.
         server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider(
-                "application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
-                    const std::string piece(1024, 'c');
-                    for (std::size_t i = 0; i < kBigSize / piece.size(); ++i)
-                        if (!sink.write(piece.data(), piece.size()))
-                            return false;
-                    sink.done();
-                    return true;
-                });
+            res.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+                const std::string piece(1024, 'c');
+                for (std::size_t i = 0; i < kBigSize / piece.size(); ++i)
+                    if (!sink.write(piece.data(), piece.size()))
+                        return false;
+                sink.done();
+                return true;
+            });
         });
         // Headers and one byte, then nothing until the test ends or the client leaves.
         server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider(
-                "text/plain", [this](std::size_t, httplib::DataSink& sink) {
-                    if (!sink.write("x", 1))
-                        return false;
-                    while (!release_ && sink.is_writable())
-                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    sink.done();
-                    return true;
-                });
+            res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+                if (!sink.write("x", 1))
+                    return false;
+                while (!release_ && sink.is_writable())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                sink.done();
+                return true;
+            });
         });
         auto redirect = [this](const std::string& from, const std::string& to) {
-            server_.Get(from, [to](const httplib::Request&, httplib::Response& res) {
-                res.set_redirect(to);
-            });
+            server_.Get(from, [to](const httplib::Request&, httplib::Response& res) { res.set_redirect(to); });
         };
         redirect("/to-hello", "/hello");
         redirect("/to-ftp", "ftp://127.0.0.1/file");
@@ -110,9 +105,7 @@ protected:
             thread_.join();
     }
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
     httplib::Server server_;
     std::thread thread_;
@@ -143,8 +136,8 @@ TEST_F(NetClientTest, GetAndPostDeliverBodyStatusAndHeaders) {
     // Bodies travel byte for byte, an empty one included; extra headers arrive.
     for (const std::string& body : {std::string("a\0b\xff\r\n", 6), std::string()}) {
         TNetStringSink echo;
-        const TNetResponse posted = client.Post(
-            Url("/echo"), body, {{"Content-Type", "application/x-test"}, {"X-Test", "seen"}}, echo);
+        const TNetResponse posted =
+            client.Post(Url("/echo"), body, {{"Content-Type", "application/x-test"}, {"X-Test", "seen"}}, echo);
         EXPECT_EQ(posted.Status, 200);
         EXPECT_EQ(echo.Text(), body);
         EXPECT_EQ(posted.ContentType, "application/x-test");
@@ -199,20 +192,16 @@ TEST_F(NetClientTest, FailuresCarryTheirKind) {
          {},
          TNetErrorKind::HostUnreachable,
          0},
-        {"stalled body", Url("/stall"), [](TNetClient& c) { c.StallTimeoutSeconds = 1; },
-         TNetErrorKind::TimedOut, 0},
-        {"whole call too long", Url("/stall"), [](TNetClient& c) { c.TimeoutMs = 300; },
-         TNetErrorKind::TimedOut, 0},
+        {"stalled body", Url("/stall"), [](TNetClient& c) { c.StallTimeoutSeconds = 1; }, TNetErrorKind::TimedOut, 0},
+        {"whole call too long", Url("/stall"), [](TNetClient& c) { c.TimeoutMs = 300; }, TNetErrorKind::TimedOut, 0},
         {"stated length over the limit", Url("/big"), [](TNetClient& c) { c.MaxBodySize = 1000; },
          TNetErrorKind::TooLarge, 0},
-        {"streamed body over the limit", Url("/big-chunked"),
-         [](TNetClient& c) { c.MaxBodySize = 1000; }, TNetErrorKind::TooLarge, 0},
-        {"redirect to ftp", Url("/to-ftp"), [](TNetClient& c) { c.MaxRedirects = 5; },
-         TNetErrorKind::Protocol, 0},
+        {"streamed body over the limit", Url("/big-chunked"), [](TNetClient& c) { c.MaxBodySize = 1000; },
+         TNetErrorKind::TooLarge, 0},
+        {"redirect to ftp", Url("/to-ftp"), [](TNetClient& c) { c.MaxRedirects = 5; }, TNetErrorKind::Protocol, 0},
         {"redirect to a local file", Url("/to-file"), [](TNetClient& c) { c.MaxRedirects = 5; },
          TNetErrorKind::Protocol, 0},
-        {"endless redirects", Url("/loop"), [](TNetClient& c) { c.MaxRedirects = 5; },
-         TNetErrorKind::Protocol, 0},
+        {"endless redirects", Url("/loop"), [](TNetClient& c) { c.MaxRedirects = 5; }, TNetErrorKind::Protocol, 0},
         {"not an http address", "file:///etc/hostname", {}, TNetErrorKind::Protocol, 0},
     };
     for (const Case& c : cases) {
@@ -222,8 +211,7 @@ TEST_F(NetClientTest, FailuresCarryTheirKind) {
             c.Setup(client);
         TNetStringSink sink;
         const ENetError error = CatchNetError([&] { client.Get(c.Url, sink); });
-        EXPECT_EQ(NetErrorKindName(error.Kind()), std::string(NetErrorKindName(c.Kind)))
-            << error.what();
+        EXPECT_EQ(NetErrorKindName(error.Kind()), std::string(NetErrorKindName(c.Kind))) << error.what();
         EXPECT_EQ(error.HttpStatus(), c.Status);
         EXPECT_EQ(NetFailureKind(error), c.Kind);
         // Nothing beyond the limit, nothing of an error page, nothing of a refused target.
@@ -313,11 +301,9 @@ TEST_F(NetClientTest, OneClientKeepsItsConnectionAndRefusesANestedCall) {
 TEST_F(NetClientTest, RequestHeadersCannotSmuggleLines) {
     TNetClient client;
     TNetStringSink sink;
-    for (const TNetHeaders& headers :
-         {TNetHeaders{{"X-Test", "a\r\nX-Other: b"}}, TNetHeaders{{"X-Bad\nName", "v"}},
-          TNetHeaders{{"", "v"}}, TNetHeaders{{"X-Colon:", "v"}}}) {
-        const ENetError error =
-            CatchNetError([&] { client.Post(Url("/echo"), "body", headers, sink); });
+    for (const TNetHeaders& headers : {TNetHeaders{{"X-Test", "a\r\nX-Other: b"}}, TNetHeaders{{"X-Bad\nName", "v"}},
+                                       TNetHeaders{{"", "v"}}, TNetHeaders{{"X-Colon:", "v"}}}) {
+        const ENetError error = CatchNetError([&] { client.Post(Url("/echo"), "body", headers, sink); });
         EXPECT_EQ(error.Kind(), TNetErrorKind::Other);
     }
     EXPECT_TRUE(sink.Text().empty());

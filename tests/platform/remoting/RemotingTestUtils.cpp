@@ -84,7 +84,7 @@ std::string Text(uint32_t& state) {
         if (c == 0)
             s += static_cast<char>(0xC3), s += static_cast<char>(0xA9); // é in UTF-8
         else if (c == 1)
-            s += static_cast<char>(0x80 + Next(state) % 0x40);          // a lone high byte
+            s += static_cast<char>(0x80 + Next(state) % 0x40); // a lone high byte
         else
             s += static_cast<char>('A' + Next(state) % 26);
     }
@@ -132,15 +132,26 @@ void FillArray(TROArray& array, uint32_t seed, int depth) {
     for (int i = 0; i < n; ++i) {
         void* place = array.GetItemRef(i);
         switch (type.Kind) {
-        case TROValueKind::Integer: *static_cast<int32_t*>(place) = static_cast<int32_t>(Next(state)); break;
-        case TROValueKind::Int64: *static_cast<int64_t*>(place) = -static_cast<int64_t>(Next(state)) << 20; break;
-        case TROValueKind::String: *static_cast<std::string*>(place) = Text(state); break;
-        case TROValueKind::DateTime: *static_cast<double*>(place) = Date(state); break;
-        case TROValueKind::Double: *static_cast<double*>(place) = static_cast<int32_t>(Next(state)) / 7.0; break;
+        case TROValueKind::Integer:
+            *static_cast<int32_t*>(place) = static_cast<int32_t>(Next(state));
+            break;
+        case TROValueKind::Int64:
+            *static_cast<int64_t*>(place) = -static_cast<int64_t>(Next(state)) << 20;
+            break;
+        case TROValueKind::String:
+            *static_cast<std::string*>(place) = Text(state);
+            break;
+        case TROValueKind::DateTime:
+            *static_cast<double*>(place) = Date(state);
+            break;
+        case TROValueKind::Double:
+            *static_cast<double*>(place) = static_cast<int32_t>(Next(state)) / 7.0;
+            break;
         case TROValueKind::Currency:
             *static_cast<Currency*>(place) = Currency::FromRaw(static_cast<int32_t>(Next(state)));
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -150,15 +161,27 @@ void FillFields(TROFieldOwner& owner, const TROClassInfo& cls, uint32_t seed, in
     for (const TROFieldInfo* f : cls.AllFields()) {
         const auto& a = f->Access;
         switch (f->Kind) {
-        case TROValueKind::Integer: owner.*a.I32 = static_cast<int32_t>(Next(state)); break;
+        case TROValueKind::Integer:
+            owner.*a.I32 = static_cast<int32_t>(Next(state));
+            break;
         case TROValueKind::Int64:
             owner.*a.I64 = (static_cast<int64_t>(Next(state)) << 32 | Next(state)) * (Next(state) % 2 ? -1 : 1);
             break;
-        case TROValueKind::Boolean: owner.*a.Bool = Next(state) % 2 != 0; break;
-        case TROValueKind::Enumeration: a.Enum.Set(owner, static_cast<int>(Next(state) % f->Enum().Count())); break;
-        case TROValueKind::String: owner.*a.Str = Text(state); break;
-        case TROValueKind::DateTime: owner.*a.Dbl = Date(state); break;
-        case TROValueKind::Double: owner.*a.Dbl = static_cast<int32_t>(Next(state)) / 3.0; break;
+        case TROValueKind::Boolean:
+            owner.*a.Bool = Next(state) % 2 != 0;
+            break;
+        case TROValueKind::Enumeration:
+            a.Enum.Set(owner, static_cast<int>(Next(state) % f->Enum().Count()));
+            break;
+        case TROValueKind::String:
+            owner.*a.Str = Text(state);
+            break;
+        case TROValueKind::DateTime:
+            owner.*a.Dbl = Date(state);
+            break;
+        case TROValueKind::Double:
+            owner.*a.Dbl = static_cast<int32_t>(Next(state)) / 3.0;
+            break;
         case TROValueKind::Currency:
             owner.*a.Cur = Currency::FromRaw((static_cast<int64_t>(Next(state)) << 16) * (Next(state) % 2 ? -1 : 1));
             break;
@@ -217,14 +240,28 @@ std::string CompareOwners(const TROFieldOwner& a, const TROFieldOwner& b, const 
         const std::string where = path + "." + f->Name;
         bool same = true;
         switch (f->Kind) {
-        case TROValueKind::Integer: same = a.*x.I32 == b.*x.I32; break;
-        case TROValueKind::Int64: same = a.*x.I64 == b.*x.I64; break;
-        case TROValueKind::Boolean: same = a.*x.Bool == b.*x.Bool; break;
-        case TROValueKind::Enumeration: same = x.Enum.Get(a) == x.Enum.Get(b); break;
-        case TROValueKind::String: same = a.*x.Str == b.*x.Str; break;
+        case TROValueKind::Integer:
+            same = a.*x.I32 == b.*x.I32;
+            break;
+        case TROValueKind::Int64:
+            same = a.*x.I64 == b.*x.I64;
+            break;
+        case TROValueKind::Boolean:
+            same = a.*x.Bool == b.*x.Bool;
+            break;
+        case TROValueKind::Enumeration:
+            same = x.Enum.Get(a) == x.Enum.Get(b);
+            break;
+        case TROValueKind::String:
+            same = a.*x.Str == b.*x.Str;
+            break;
         case TROValueKind::DateTime:
-        case TROValueKind::Double: same = std::memcmp(&(a.*x.Dbl), &(b.*x.Dbl), sizeof(double)) == 0; break;
-        case TROValueKind::Currency: same = a.*x.Cur == b.*x.Cur; break;
+        case TROValueKind::Double:
+            same = std::memcmp(&(a.*x.Dbl), &(b.*x.Dbl), sizeof(double)) == 0;
+            break;
+        case TROValueKind::Currency:
+            same = a.*x.Cur == b.*x.Cur;
+            break;
         case TROValueKind::Binary: {
             const auto& p = a.*x.Bin;
             const auto& q = b.*x.Bin;
@@ -272,15 +309,24 @@ std::string CompareArrays(const TROArray* a, const TROArray* b, const std::strin
         const void* q = mb->GetItemRef(i);
         bool same = true;
         switch (a->GetItemType().Kind) {
-        case TROValueKind::Integer: same = *static_cast<const int32_t*>(p) == *static_cast<const int32_t*>(q); break;
-        case TROValueKind::Int64: same = *static_cast<const int64_t*>(p) == *static_cast<const int64_t*>(q); break;
+        case TROValueKind::Integer:
+            same = *static_cast<const int32_t*>(p) == *static_cast<const int32_t*>(q);
+            break;
+        case TROValueKind::Int64:
+            same = *static_cast<const int64_t*>(p) == *static_cast<const int64_t*>(q);
+            break;
         case TROValueKind::String:
             same = *static_cast<const std::string*>(p) == *static_cast<const std::string*>(q);
             break;
         case TROValueKind::DateTime:
-        case TROValueKind::Double: same = std::memcmp(p, q, sizeof(double)) == 0; break;
-        case TROValueKind::Currency: same = *static_cast<const Currency*>(p) == *static_cast<const Currency*>(q); break;
-        default: break;
+        case TROValueKind::Double:
+            same = std::memcmp(p, q, sizeof(double)) == 0;
+            break;
+        case TROValueKind::Currency:
+            same = *static_cast<const Currency*>(p) == *static_cast<const Currency*>(q);
+            break;
+        default:
+            break;
         }
         if (!same)
             return where + " differs";

@@ -55,9 +55,7 @@ public:
     void ReadRecord(std::string_view, int, const TROClassInfo&, std::unique_ptr<TROComplexType>&) override {
         Unsupported();
     }
-    void ReadArray(std::string_view, int, const TROClassInfo&, std::unique_ptr<TROArray>&) override {
-        Unsupported();
-    }
+    void ReadArray(std::string_view, int, const TROClassInfo&, std::unique_ptr<TROArray>&) override { Unsupported(); }
 
 private:
     void Add(const char* kind, std::string_view name, int index);

@@ -49,7 +49,8 @@ std::unique_ptr<TROComplexType> XmlRoundTrip(TROComplexType* value, std::string*
 void ExpectRoundTripsOfClass(const TROClassInfo& cls, uint32_t seeds) {
     for (uint32_t seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        std::unique_ptr<TROComplexType> value = seed == 1 ? cls.CreateRecord() : CreateFilled(cls, seed * 0x9E3779B9u, 3);
+        std::unique_ptr<TROComplexType> value =
+            seed == 1 ? cls.CreateRecord() : CreateFilled(cls, seed * 0x9E3779B9u, 3);
 
         std::unique_ptr<TROComplexType> fromBinary = BinaryRoundTrip(value.get());
         EXPECT_EQ(CompareRecords(fromBinary.get(), value.get()), "") << "binary, seed " << seed;

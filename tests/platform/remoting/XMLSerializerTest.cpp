@@ -54,11 +54,11 @@ TEST(XMLSerializer, ValuesAndElementsAreNamedAsDeclared) {
     r.GetBlob()->Write("hi", 2);
 
     const std::string xml = WriteXml(&r);
-    for (const char* part : {"<Number>-3</Number>", "<Flag>true</Flag>", "<Colour>green</Colour>",
-                             "<Text>a&lt;b</Text>", "<When>2000-01-01T12:00:00.000</When>", "<Price>19.9900</Price>",
-                             "<Names><string>x</string></Names>", "<Longs><long>1</long></Longs>",
-                             "<roChild2 xsi:type=\"roChild2\"><Id>0</Id><Name/><Extra/></roChild2>",
-                             "<roChild xsi:nil=\"true\"/>", "<Blob>aGk=</Blob>"})
+    for (const char* part :
+         {"<Number>-3</Number>", "<Flag>true</Flag>", "<Colour>green</Colour>", "<Text>a&lt;b</Text>",
+          "<When>2000-01-01T12:00:00.000</When>", "<Price>19.9900</Price>", "<Names><string>x</string></Names>",
+          "<Longs><long>1</long></Longs>", "<roChild2 xsi:type=\"roChild2\"><Id>0</Id><Name/><Extra/></roChild2>",
+          "<roChild xsi:nil=\"true\"/>", "<Blob>aGk=</Blob>"})
         EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
 }
 

@@ -49,26 +49,26 @@ TEST(hvCommonWire, VehicleMakeIsFramedByPresenceAndClassName) {
     make.Make = "abc";
     make.HasVehicles = true;
     EXPECT_EQ(WriteField(&make), "01 " + ClassName("hvVehicleMake") +
-                                     " 01 00 00 00"              // HasVehicles
-                                     " 03 00 00 00 61 62 63"     // Make
-                                     " 07 00 00 00");            // MakeID
+                                     " 01 00 00 00"          // HasVehicles
+                                     " 03 00 00 00 61 62 63" // Make
+                                     " 07 00 00 00");        // MakeID
 }
 
 TEST(hvCommonWire, NewVehicleWritesFourPresentEmptyNestedRecords) {
     hvVehicle v;
     const std::string empty = "00 00 00 00";
     const std::string bodyType = "01 " + ClassName("hvVehicleBodyType") + " " + empty + " " + empty;
-    const std::string expected = "01 " + ClassName("hvVehicle") + " " + bodyType  // BodyType
-                                 + " " + empty                                     // CreateDate
-                                 + " " + empty                                     // Deleted
-                                 + " 01 " + ClassName("hvVehicleMake") + " " + empty + " " + empty + " " + empty
-                                 + " 01 " + ClassName("hvVehicleModel") + " " + empty + " " + empty + " " + empty
-                                 + " " + empty                                     // Publish
-                                 + " " + empty                                     // Trim
-                                 + " " + empty                                     // UpdateDate
-                                 + " " + empty                                     // VehicleID
-                                 + " " + bodyType                                  // VideoBodyType
-                                 + " " + empty;                                    // Year
+    const std::string expected = "01 " + ClassName("hvVehicle") + " " + bodyType // BodyType
+                                 + " " + empty                                   // CreateDate
+                                 + " " + empty                                   // Deleted
+                                 + " 01 " + ClassName("hvVehicleMake") + " " + empty + " " + empty + " " + empty +
+                                 " 01 " + ClassName("hvVehicleModel") + " " + empty + " " + empty + " " + empty + " " +
+                                 empty            // Publish
+                                 + " " + empty    // Trim
+                                 + " " + empty    // UpdateDate
+                                 + " " + empty    // VehicleID
+                                 + " " + bodyType // VideoBodyType
+                                 + " " + empty;   // Year
     EXPECT_EQ(WriteField(&v), expected);
     EXPECT_NE(v.GetBodyType(), v.GetVideoBodyType());
 }
@@ -143,12 +143,12 @@ TEST(hvCommonWire, StrictOrderAnnouncesEachGenerationOfVehicle3) {
     for (const std::string& e : rec.Events)
         if (e[0] != ' ' && e.rfind("end ", 0) != 0)
             top.push_back(e);
-    EXPECT_EQ(top, (std::vector<std::string>{
-                       "announce hvVehicle", "Integer VehicleID", "Boolean Publish", "Record Make hvVehicleMake",
-                       "Record Model hvVehicleModel", "Integer Year", "Record BodyType hvVehicleBodyType",
-                       "String Trim", "Boolean Deleted", "Record VideoBodyType hvVehicleBodyType",
-                       "String CreateDate", "String UpdateDate", "announce hvVehicle2", "Boolean RightHandDrive",
-                       "announce hvVehicle3", "Boolean DefaultTrimLevel"}));
+    EXPECT_EQ(top, (std::vector<std::string>{"announce hvVehicle", "Integer VehicleID", "Boolean Publish",
+                                             "Record Make hvVehicleMake", "Record Model hvVehicleModel", "Integer Year",
+                                             "Record BodyType hvVehicleBodyType", "String Trim", "Boolean Deleted",
+                                             "Record VideoBodyType hvVehicleBodyType", "String CreateDate",
+                                             "String UpdateDate", "announce hvVehicle2", "Boolean RightHandDrive",
+                                             "announce hvVehicle3", "Boolean DefaultTrimLevel"}));
     // Nested records announce their own classes.
     EXPECT_NE(std::find(rec.Events.begin(), rec.Events.end(), "  announce hvVehicleMake"), rec.Events.end());
 }

@@ -10,8 +10,8 @@
 
 #include "platform/remoting/ROBinaryMemoryStream.h"
 #include "platform/remoting/ROClassRegistry.h"
-#include "platform/remoting/transport/ROProxy.h"
 #include "platform/remoting/ROStreamSerializer.h"
+#include "platform/remoting/transport/ROProxy.h"
 #include "remote/forums/hvForums_Intf.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"
 

@@ -171,11 +171,11 @@ TEST_F(UpdateCheck, AnswersByVersionAndProgram) {
     };
     const std::string programUrl = std::string("http://") + kContentHost + "/Downloads/Torvane/TorvaneSetup-1.1.0.run";
     const Case cases[] = {
-        {kProgramId, 1, 1, 0, nullptr, nullptr},             // the newest itself
-        {kProgramId, 1, 2, 0, nullptr, nullptr},             // newer than the newest
+        {kProgramId, 1, 1, 0, nullptr, nullptr}, // the newest itself
+        {kProgramId, 1, 2, 0, nullptr, nullptr}, // newer than the newest
         {kProgramId, 2, 0, 0, nullptr, nullptr},
-        {kProgramId, 1, 0, 9, "1.1.0", programUrl.c_str()},  // minor outweighs release
-        {kProgramId, 0, 9, 99, "1.1.0", programUrl.c_str()}, // major outweighs the rest
+        {kProgramId, 1, 0, 9, "1.1.0", programUrl.c_str()},                               // minor outweighs release
+        {kProgramId, 0, 9, 99, "1.1.0", programUrl.c_str()},                              // major outweighs the rest
         {"{6f1c2a7e-3b58-4d9a-a2e4-71c09d5b8e36}", 1, 0, 0, "1.1.0", programUrl.c_str()}, // id without case
         {"{00000000-0000-0000-0000-000000000000}", 0, 0, 0, nullptr, nullptr},            // unknown program
         {"", 0, 0, 0, nullptr, nullptr},
@@ -260,7 +260,8 @@ TEST_F(UpdateCheck, GoesThroughTheSessionManager) {
     FillUpdatesRequest(request, kProgramId);
     const auto update = CallCheckForUpdates(UpdateServiceSession(manager), request, settings_);
     EXPECT_EQ(signIns, 1);
-    EXPECT_EQ(update.has_value(), TORVANE_VERSION_MAJOR < 1 || (TORVANE_VERSION_MAJOR == 1 && TORVANE_VERSION_MINOR < 1));
+    EXPECT_EQ(update.has_value(),
+              TORVANE_VERSION_MAJOR < 1 || (TORVANE_VERSION_MAJOR == 1 && TORVANE_VERSION_MINOR < 1));
     // Written with the real clock: today, as a date-time.
     EXPECT_NEAR(LastCheck(), LocalNow(), 1.0 / 24);
 }

@@ -66,8 +66,7 @@ protected:
     // A call that needs the session: "VerifySessionExists" through the
     // shared channel and message of the location.
     bool Verify() {
-        auto service = CohvUserServices::Create(GetROMessage(manager_.Location()),
-                                                GetROChannel(manager_.Location()));
+        auto service = CohvUserServices::Create(GetROMessage(manager_.Location()), GetROChannel(manager_.Location()));
         return service->VerifySessionExists(manager_.GetSessionID());
     }
     void LoginDemo() { ASSERT_TRUE(manager_.Login(kApplicationID, "demo", "demo")); }
@@ -162,8 +161,7 @@ TEST_F(SessionManager, ARefusedLoginRaisesAndChangesNothing) {
 
     LoginDemo();
     const std::string id = manager_.LoginResult()->SessionId;
-    EXPECT_THROW(manager_.Login("{00000000-0000-0000-0000-000000000001}", "Somebody Else", "x"),
-                 Exception);
+    EXPECT_THROW(manager_.Login("{00000000-0000-0000-0000-000000000001}", "Somebody Else", "x"), Exception);
     EXPECT_TRUE(manager_.LoggedIn());
     EXPECT_EQ(manager_.LoginResult()->SessionId, id);
     EXPECT_EQ(manager_.Username(), "demo");
@@ -243,8 +241,8 @@ TEST_F(SessionManager, ASecondFailureWithin5000msReachesTheCaller) {
         server_.ClearLog();
         if (step.Retried) {
             EXPECT_TRUE(Verify());
-            EXPECT_EQ(server_.Calls(), (std::vector<std::string>{"VerifySessionExists", "ReLogin",
-                                                                 "VerifySessionExists"}));
+            EXPECT_EQ(server_.Calls(),
+                      (std::vector<std::string>{"VerifySessionExists", "ReLogin", "VerifySessionExists"}));
             EXPECT_EQ(manager_.LastReloginTick(), step.Tick);
         } else {
             try {
@@ -280,8 +278,7 @@ TEST_F(SessionManager, TheGuardMeasuresAcrossTheWrapOfTheTick) {
         manager.TickCount = [&tick] { return tick; };
         ASSERT_TRUE(manager.Login(kApplicationID, "demo", "demo"));
         auto verify = [&] {
-            auto service = CohvUserServices::Create(GetROMessage(manager.Location()),
-                                                    GetROChannel(manager.Location()));
+            auto service = CohvUserServices::Create(GetROMessage(manager.Location()), GetROChannel(manager.Location()));
             return service->VerifySessionExists(manager.GetSessionID());
         };
         // A first lost session: re-login at c.Relogin.
@@ -327,15 +324,13 @@ TEST_F(SessionManager, AReloginThatFailsItselfReachesTheCallerWithoutRecursion) 
     table.Register(server_.Server.Dispatcher());
     server_.ClearLog();
     EXPECT_TRUE(Verify());
-    EXPECT_EQ(server_.Calls(),
-              (std::vector<std::string>{"VerifySessionExists", "ReLogin", "VerifySessionExists"}));
+    EXPECT_EQ(server_.Calls(), (std::vector<std::string>{"VerifySessionExists", "ReLogin", "VerifySessionExists"}));
 }
 
 TEST_F(SessionManager, FailuresThatAreNoSessionFailuresReachTheCallerUnchanged) {
     LoginDemo();
     server_.ClearLog();
-    auto service = CohvUserServices::Create(GetROMessage(manager_.Location()),
-                                            GetROChannel(manager_.Location()));
+    auto service = CohvUserServices::Create(GetROMessage(manager_.Location()), GetROChannel(manager_.Location()));
     std::unique_ptr<hvCompany23> company;
     EXPECT_THROW(service->GetCompany23(manager_.GetSessionID(), 1, company), EROException);
     EXPECT_EQ(server_.Calls(), (std::vector<std::string>{"GetCompany23"}));
@@ -344,8 +339,7 @@ TEST_F(SessionManager, FailuresThatAreNoSessionFailuresReachTheCallerUnchanged) 
     ThvSessionManager loggedOut;
     loggedOut.SetLocation(manager_.Location());
     server_.ClearLog();
-    auto again = CohvUserServices::Create(GetROMessage(loggedOut.Location()),
-                                          GetROChannel(loggedOut.Location()));
+    auto again = CohvUserServices::Create(GetROMessage(loggedOut.Location()), GetROChannel(loggedOut.Location()));
     EXPECT_THROW(again->VerifySessionExists(loggedOut.GetSessionID()), hvInvalidSession);
     EXPECT_EQ(server_.Calls(), (std::vector<std::string>{"VerifySessionExists"}));
 }
@@ -395,8 +389,7 @@ TEST_F(SessionManager, ASessionIdThatIsNoGUIDFailsTheLoginAndChangesNothing) {
         return true;
     };
     table.Register(server_.Server.Dispatcher());
-    EXPECT_THROW(manager_.Login("{00000000-0000-0000-0000-000000000002}", "viewer", "viewer"),
-                 EConvertError);
+    EXPECT_THROW(manager_.Login("{00000000-0000-0000-0000-000000000002}", "viewer", "viewer"), EConvertError);
     EXPECT_TRUE(manager_.LoggedIn());
     EXPECT_EQ(manager_.LoginResult()->SessionId, id);
     EXPECT_TRUE(manager_.LoginResult()->CanAdmin);
@@ -413,8 +406,7 @@ TEST_F(SessionManager, AnotherServerKeepsTheSessionIdAndRevivesItThere) {
     EXPECT_TRUE(manager_.LoggedIn());
     EXPECT_EQ(manager_.GetSessionID(), id);
     EXPECT_TRUE(Verify()); // unknown there: re-login under the same id, then answered
-    EXPECT_EQ(second.Calls(),
-              (std::vector<std::string>{"VerifySessionExists", "ReLogin", "VerifySessionExists"}));
+    EXPECT_EQ(second.Calls(), (std::vector<std::string>{"VerifySessionExists", "ReLogin", "VerifySessionExists"}));
     EXPECT_TRUE(second.Sessions->Find(id).has_value());
 }
 
@@ -429,8 +421,7 @@ TEST_F(SessionManager, AHandlerLeftOnASharedChannelOutlivesItsManagerHarmlessly)
     }
     server_.Sessions->ExpireAll();
     auto service = CohvUserServices::Create(GetROMessage(server_.Location()), channel);
-    EXPECT_THROW(service->VerifySessionExists("{00000000-0000-0000-0000-000000000003}"),
-                 hvInvalidSession);
+    EXPECT_THROW(service->VerifySessionExists("{00000000-0000-0000-0000-000000000003}"), hvInvalidSession);
 }
 
 } // namespace

@@ -40,12 +40,8 @@ uint32_t Seed(const std::string& text) {
 int32_t IntegerFor(const std::string& op, const std::string& name) {
     return static_cast<int32_t>(Seed(op + "." + name));
 }
-bool BooleanFor(const std::string& op, const std::string& name) {
-    return Seed(op + "." + name) % 2 == 1;
-}
-std::string StringFor(const std::string& op, const std::string& name) {
-    return op + "." + name + " \xC3\xA9 <&>";
-}
+bool BooleanFor(const std::string& op, const std::string& name) { return Seed(op + "." + name) % 2 == 1; }
+std::string StringFor(const std::string& op, const std::string& name) { return op + "." + name + " \xC3\xA9 <&>"; }
 // A record writes its nested records and arrays through their getters, so
 // one that was never set arrives as an empty value: the expected value holds
 // them so too.
@@ -64,8 +60,7 @@ void CreateNestedValues(TROFieldOwner& owner, const TROClassInfo& cls) {
     }
 }
 
-std::unique_ptr<TROComplexType> ObjectFor(const TROClassInfo& cls, const std::string& op,
-                                          const std::string& name) {
+std::unique_ptr<TROComplexType> ObjectFor(const TROClassInfo& cls, const std::string& op, const std::string& name) {
     std::unique_ptr<TROComplexType> value = cls.CreateRecord();
     if (cls.ClassKind == TROClassKind::Array)
         FillArray(static_cast<TROArray&>(*value), Seed(op + "." + name), 2);
@@ -92,10 +87,8 @@ struct TEcho {
     void In(const char* name, bool value) const { Received->Texts[name] = value ? "True" : "False"; }
     void In(const char* name, double value) const { Received->Texts[name] = std::to_string(value); }
     template <class T>
-        requires std::is_base_of_v<TROComplexType, T>
-    void In(const char* name, T* value) const {
-        Received->Objects[name] = value ? value->Clone() : nullptr;
-    }
+    requires std::is_base_of_v<TROComplexType, T>
+    void In(const char* name, T* value) const { Received->Objects[name] = value ? value->Clone() : nullptr; }
 
     void Out(const char* name, std::string& value) const { value = StringFor(Op, name); }
     void Out(const char* name, int32_t& value) const { value = IntegerFor(Op, name); }
@@ -140,9 +133,8 @@ server::ThvUserServices_Server EchoTable(std::map<std::string, std::shared_ptr<T
                            const std::string& Phone, const std::string& Fax, const std::string& Email,
                            const std::string& Notes, bool Active, const std::string& ExpireDate,
                            const std::string& Application, const std::string& Contact, const std::string& AppKey,
-                           double BillingRate, const std::string& BillingPeriod,
-                           const std::string& RegisteredCompany, const std::string& RegisteredEmail,
-                           const std::string& TempAppKey, int32_t& CompanyID) {
+                           double BillingRate, const std::string& BillingPeriod, const std::string& RegisteredCompany,
+                           const std::string& RegisteredEmail, const std::string& TempAppKey, int32_t& CompanyID) {
         e.In("SessionID", SessionID);
         e.In("CompanyName", CompanyName);
         e.In("Address1", Address1);
@@ -168,15 +160,15 @@ server::ThvUserServices_Server EchoTable(std::map<std::string, std::shared_ptr<T
         e.Out("CompanyID", CompanyID);
         return e.Result();
     };
-    table.GetCompanyAttributeDenials = [e = echo("GetCompanyAttributeDenials")](
-                                           TServerCall&, const std::string& SessionId, int32_t CompanyId,
-                                           std::unique_ptr<hvIntegerArray>& CategoryIds,
-                                           std::unique_ptr<hvIntegerArray>& GroupIds) {
-        e.In("SessionId", SessionId);
-        e.In("CompanyId", CompanyId);
-        e.Out("CategoryIds", CategoryIds);
-        e.Out("GroupIds", GroupIds);
-    };
+    table.GetCompanyAttributeDenials =
+        [e = echo("GetCompanyAttributeDenials")](TServerCall&, const std::string& SessionId, int32_t CompanyId,
+                                                 std::unique_ptr<hvIntegerArray>& CategoryIds,
+                                                 std::unique_ptr<hvIntegerArray>& GroupIds) {
+            e.In("SessionId", SessionId);
+            e.In("CompanyId", CompanyId);
+            e.Out("CategoryIds", CategoryIds);
+            e.Out("GroupIds", GroupIds);
+        };
     table.SelectLeadOptions = [e = echo("SelectLeadOptions")](TServerCall&, const std::string& SessionId,
                                                               std::unique_ptr<hvStringArray>& LeadSources,
                                                               std::unique_ptr<hvStringArray>& LeadTypes) {
@@ -184,17 +176,17 @@ server::ThvUserServices_Server EchoTable(std::map<std::string, std::shared_ptr<T
         e.Out("LeadSources", LeadSources);
         e.Out("LeadTypes", LeadTypes);
     };
-    table.SetCompanyQuorvex8 = [e = echo("SetCompanyQuorvex8")](
-                                   TServerCall&, const std::string& SessionId, int32_t CompanyId, bool Quorvex,
-                                   hvIntegerArray* Manufacturers, hvQuorvexOptions5* QuorvexOptions,
-                                   hvQuorvexAttribute3Array* QuorvexAttributes) {
-        e.In("SessionId", SessionId);
-        e.In("CompanyId", CompanyId);
-        e.In("Quorvex", Quorvex);
-        e.In("Manufacturers", Manufacturers);
-        e.In("QuorvexOptions", QuorvexOptions);
-        e.In("QuorvexAttributes", QuorvexAttributes);
-    };
+    table.SetCompanyQuorvex8 =
+        [e = echo("SetCompanyQuorvex8")](TServerCall&, const std::string& SessionId, int32_t CompanyId, bool Quorvex,
+                                         hvIntegerArray* Manufacturers, hvQuorvexOptions5* QuorvexOptions,
+                                         hvQuorvexAttribute3Array* QuorvexAttributes) {
+            e.In("SessionId", SessionId);
+            e.In("CompanyId", CompanyId);
+            e.In("Quorvex", Quorvex);
+            e.In("Manufacturers", Manufacturers);
+            e.In("QuorvexOptions", QuorvexOptions);
+            e.In("QuorvexAttributes", QuorvexAttributes);
+        };
     table.GetMultipleStructures2 = [e = echo("GetMultipleStructures2")](
                                        TServerCall&, const std::string& SessionId, hvCompanyStructRequest* Request,
                                        std::unique_ptr<hvCompanyStructResponse>& Response) {
@@ -203,8 +195,7 @@ server::ThvUserServices_Server EchoTable(std::map<std::string, std::shared_ptr<T
         e.Out("Response", Response);
     };
     table.GetCompany24 = [e = echo("GetCompany24")](TServerCall&, const std::string& SessionId, int32_t CompanyId,
-                                                    hvRequestCompany* Request,
-                                                    std::unique_ptr<hvCompany23>& Company) {
+                                                    hvRequestCompany* Request, std::unique_ptr<hvCompany23>& Company) {
         e.In("SessionId", SessionId);
         e.In("CompanyId", CompanyId);
         e.In("Request", Request);
@@ -240,8 +231,7 @@ protected:
         }
         const TROMessageFormat format =
             GetParam() == Transport::SOAPHTTP ? TROMessageFormat::SOAP : TROMessageFormat::Binary;
-        service_ = CohvUserServices::Create(
-            test::MakeClientMessage(format, TTestServer::Password()), channel);
+        service_ = CohvUserServices::Create(test::MakeClientMessage(format, TTestServer::Password()), channel);
     }
 
     TReceived& Received(const std::string& op) { return *received_.at(op); }
@@ -259,15 +249,13 @@ TEST_P(UserServiceEcho, SignInRecordsAndScalars) {
     FillFields(request, hvLoginInfo5::ClassInfo(), 11);
     std::unique_ptr<hvLoginResult19> result;
     EXPECT_EQ(service_->Login25(&request, result), BooleanFor("Login25", "Result"));
-    EXPECT_EQ(
-        CompareRecords(result.get(), Expected<hvLoginResult19>("Login25", "LoginResult").get()),
-        "");
+    EXPECT_EQ(CompareRecords(result.get(), Expected<hvLoginResult19>("Login25", "LoginResult").get()), "");
     EXPECT_EQ(CompareRecords(Received("Login25").Objects["LoginRequest"].get(), &request), "");
 
     std::string sessionID;
     bool rights[5] = {};
-    EXPECT_EQ(service_->Login("user \xE2\x82\xAC", "secret", sessionID, rights[0], rights[1],
-                              rights[2], rights[3], rights[4]),
+    EXPECT_EQ(service_->Login("user \xE2\x82\xAC", "secret", sessionID, rights[0], rights[1], rights[2], rights[3],
+                              rights[4]),
               BooleanFor("Login", "Result"));
     EXPECT_EQ(sessionID, StringFor("Login", "SessionID"));
     const char* names[] = {"CanAdmin", "CanSelect", "CanEdit", "CanLocal", "CanSynch"};
@@ -279,10 +267,9 @@ TEST_P(UserServiceEcho, SignInRecordsAndScalars) {
 
 TEST_P(UserServiceEcho, TwentyTwoScalarsInAResultAndAnIntegerOut) {
     int32_t companyID = 0;
-    EXPECT_EQ(service_->AddCompany("session", "Company", "Address 1", "Address 2", "City", "Region",
-                                   "12345", "Country", "555-0100", "555-0101", "a@b.c", "Notes",
-                                   true, "2026-01-01", "Application", "Contact", "AppKey", 12.5,
-                                   "Monthly", "Registered", "r@b.c", "Temp", companyID),
+    EXPECT_EQ(service_->AddCompany("session", "Company", "Address 1", "Address 2", "City", "Region", "12345", "Country",
+                                   "555-0100", "555-0101", "a@b.c", "Notes", true, "2026-01-01", "Application",
+                                   "Contact", "AppKey", 12.5, "Monthly", "Registered", "r@b.c", "Temp", companyID),
               BooleanFor("AddCompany", "Result"));
     EXPECT_EQ(companyID, IntegerFor("AddCompany", "CompanyID"));
     auto& texts = Received("AddCompany").Texts;
@@ -298,23 +285,16 @@ TEST_P(UserServiceEcho, ArraysOfIntegersAndTextsOut) {
     std::unique_ptr<hvIntegerArray> categories, groups;
     service_->GetCompanyAttributeDenials("session", 7, categories, groups);
     EXPECT_EQ(
-        CompareRecords(categories.get(),
-                       Expected<hvIntegerArray>("GetCompanyAttributeDenials", "CategoryIds").get()),
+        CompareRecords(categories.get(), Expected<hvIntegerArray>("GetCompanyAttributeDenials", "CategoryIds").get()),
         "");
-    EXPECT_EQ(
-        CompareRecords(groups.get(),
-                       Expected<hvIntegerArray>("GetCompanyAttributeDenials", "GroupIds").get()),
-        "");
+    EXPECT_EQ(CompareRecords(groups.get(), Expected<hvIntegerArray>("GetCompanyAttributeDenials", "GroupIds").get()),
+              "");
     EXPECT_EQ(Received("GetCompanyAttributeDenials").Texts["CompanyId"], "7");
 
     std::unique_ptr<hvStringArray> sources, types;
     service_->SelectLeadOptions("session", sources, types);
-    EXPECT_EQ(CompareRecords(sources.get(),
-                             Expected<hvStringArray>("SelectLeadOptions", "LeadSources").get()),
-              "");
-    EXPECT_EQ(CompareRecords(types.get(),
-                             Expected<hvStringArray>("SelectLeadOptions", "LeadTypes").get()),
-              "");
+    EXPECT_EQ(CompareRecords(sources.get(), Expected<hvStringArray>("SelectLeadOptions", "LeadSources").get()), "");
+    EXPECT_EQ(CompareRecords(types.get(), Expected<hvStringArray>("SelectLeadOptions", "LeadTypes").get()), "");
 }
 
 TEST_P(UserServiceEcho, NestedRecordsAndArraysBothWays) {
@@ -335,26 +315,21 @@ TEST_P(UserServiceEcho, NestedRecordsAndArraysBothWays) {
     request.Locales = true;
     std::unique_ptr<hvCompanyStructResponse> response;
     service_->GetMultipleStructures2("session", &request, response);
-    EXPECT_EQ(CompareRecords(
-                  response.get(),
-                  Expected<hvCompanyStructResponse>("GetMultipleStructures2", "Response").get()),
-              "");
-    EXPECT_EQ(CompareRecords(Received("GetMultipleStructures2").Objects["Request"].get(), &request),
-              "");
+    EXPECT_EQ(
+        CompareRecords(response.get(), Expected<hvCompanyStructResponse>("GetMultipleStructures2", "Response").get()),
+        "");
+    EXPECT_EQ(CompareRecords(Received("GetMultipleStructures2").Objects["Request"].get(), &request), "");
 
     hvRequestCompany companyRequest;
     FillFields(companyRequest, hvRequestCompany::ClassInfo(), 4);
     std::unique_ptr<hvCompany23> company;
     service_->GetCompany24("session", 12, &companyRequest, company);
-    EXPECT_EQ(CompareRecords(company.get(), Expected<hvCompany23>("GetCompany24", "Company").get()),
-              "");
-    EXPECT_EQ(CompareRecords(Received("GetCompany24").Objects["Request"].get(), &companyRequest),
-              "");
+    EXPECT_EQ(CompareRecords(company.get(), Expected<hvCompany23>("GetCompany24", "Company").get()), "");
+    EXPECT_EQ(CompareRecords(Received("GetCompany24").Objects["Request"].get(), &companyRequest), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, UserServiceEcho,
-                         ::testing::Values(Transport::BinaryHTTP, Transport::SOAPHTTP,
-                                           Transport::BinaryInProcess),
+                         ::testing::Values(Transport::BinaryHTTP, Transport::SOAPHTTP, Transport::BinaryInProcess),
                          [](const ::testing::TestParamInfo<Transport>& info) {
                              switch (info.param) {
                              case Transport::BinaryHTTP:

@@ -45,13 +45,10 @@ const Row kOperations[] = {
     OP(AddCompany16, "SessionId:String Company:hvCompany17", "CompanyId:Integer"),
     OP(AddCompany17, "SessionId:String Company:hvCompany18", "CompanyId:Integer"),
     OP(AddCompany18, "SessionId:String Company:hvCompany19", "CompanyId:Integer"),
-    OP(AddCompany19, "SessionId:String Company:hvCompany20",
-       "CompanyId:Integer AddressValidVar:Boolean"),
+    OP(AddCompany19, "SessionId:String Company:hvCompany20", "CompanyId:Integer AddressValidVar:Boolean"),
     OP(AddCompany2, "SessionID:String Company:hvCompany2", "Result:Boolean CompanyID:Integer"),
-    OP(AddCompany20, "SessionId:String Company:hvCompany22",
-       "CompanyId:Integer AddressValid:Boolean"),
-    OP(AddCompany21, "SessionId:String Company:hvCompany23",
-       "CompanyId:Integer AddressValid:Boolean"),
+    OP(AddCompany20, "SessionId:String Company:hvCompany22", "CompanyId:Integer AddressValid:Boolean"),
+    OP(AddCompany21, "SessionId:String Company:hvCompany23", "CompanyId:Integer AddressValid:Boolean"),
     OP(AddCompany3, "SessionID:String Company:hvCompany4", "Result:Boolean CompanyID:Integer"),
     OP(AddCompany4, "SessionId:String Company:hvCompany4", "CompanyId:Integer"),
     OP(AddCompany5, "SessionId:String Company:hvCompany5", "CompanyId:Integer"),
@@ -82,8 +79,7 @@ const Row kOperations[] = {
     OP(DeleteUser, "SessionID:String UserID:Integer", "Result:Boolean"),
     OP(GetAllApplications, "SessionID:String", "Applications:hvApplicationArray"),
     OP(GetAllLocales, "SessionID:String", "Locales:hvLocaleArray"),
-    OP(GetAuthorizeNetSettings, "SessionId:String CompanyId:Integer",
-       "Settings:hvAuthorizeNetSettings"),
+    OP(GetAuthorizeNetSettings, "SessionId:String CompanyId:Integer", "Settings:hvAuthorizeNetSettings"),
     OP(GetCompanies, "SessionID:String", "Result:Boolean CompanyList:hvCompanyArray"),
     OP(GetCompanies10, "SessionId:String", "Companies:hvCompany10Array"),
     OP(GetCompanies11, "SessionId:String", "Companies:hvCompany11Array"),
@@ -97,16 +93,11 @@ const Row kOperations[] = {
     OP(GetCompanies19, "SessionId:String Request:hvRequestCompanies", "Companies:hvCompany19Array"),
     OP(GetCompanies2, "SessionID:String", "Result:Boolean CompanyList:hvCompany2Array"),
     OP(GetCompanies20, "SessionId:String Request:hvRequestCompanies", "Companies:hvCompany20Array"),
-    OP(GetCompanies21, "SessionId:String Request:hvRequestCompanies2",
-       "Companies:hvCompany20Array"),
-    OP(GetCompanies22, "SessionId:String Request:hvRequestCompanies2",
-       "Companies:hvCompany21Array"),
-    OP(GetCompanies23, "SessionId:String Request:hvRequestCompanies2",
-       "Companies:hvCompany22Array"),
-    OP(GetCompanies24, "SessionId:String Request:hvRequestCompanies2",
-       "Companies:hvCompany23Array"),
-    OP(GetCompanies25, "SessionId:String Request:hvRequestCompanies3",
-       "Companies:hvCompany23Array"),
+    OP(GetCompanies21, "SessionId:String Request:hvRequestCompanies2", "Companies:hvCompany20Array"),
+    OP(GetCompanies22, "SessionId:String Request:hvRequestCompanies2", "Companies:hvCompany21Array"),
+    OP(GetCompanies23, "SessionId:String Request:hvRequestCompanies2", "Companies:hvCompany22Array"),
+    OP(GetCompanies24, "SessionId:String Request:hvRequestCompanies2", "Companies:hvCompany23Array"),
+    OP(GetCompanies25, "SessionId:String Request:hvRequestCompanies3", "Companies:hvCompany23Array"),
     OP(GetCompanies3, "SessionID:String", "Result:Boolean CompanyList:hvCompany3Array"),
     OP(GetCompanies4, "SessionID:String", "Result:Boolean CompanyList:hvCompany4Array"),
     OP(GetCompanies5, "SessionId:String", "Companies:hvCompany5Array"),
@@ -130,8 +121,7 @@ const Row kOperations[] = {
     OP(GetCompany21, "SessionId:String CompanyId:Integer", "Company:hvCompany21"),
     OP(GetCompany22, "SessionId:String CompanyId:Integer", "Company:hvCompany22"),
     OP(GetCompany23, "SessionId:String CompanyId:Integer", "Company:hvCompany23"),
-    OP(GetCompany24, "SessionId:String CompanyId:Integer Request:hvRequestCompany",
-       "Company:hvCompany23"),
+    OP(GetCompany24, "SessionId:String CompanyId:Integer Request:hvRequestCompany", "Company:hvCompany23"),
     OP(GetCompany3, "SessionID:String CompanyID:Integer", "Result:Boolean Company:hvCompany3"),
     OP(GetCompany4, "SessionID:String CompanyID:Integer", "Result:Boolean Company:hvCompany4"),
     OP(GetCompany5, "SessionId:String CompanyId:Integer", "Company:hvCompany5"),
@@ -142,8 +132,7 @@ const Row kOperations[] = {
     OP(GetCompanyAttributeDenials, "SessionId:String CompanyId:Integer",
        "CategoryIds:hvIntegerArray GroupIds:hvIntegerArray"),
     OP(GetCompanyBrowse, "SessionID:String", "Result:Boolean CompanyList:hvCompanyBrowseArray"),
-    OP(GetCompanyDatasources, "SessionId:String CompanyId:Integer",
-       "CompanyDatasources:hvOrderedPairArray"),
+    OP(GetCompanyDatasources, "SessionId:String CompanyId:Integer", "CompanyDatasources:hvOrderedPairArray"),
     OP(GetCompanyQuorvex, "SessionId:String CompanyId:Integer", "Quorvex:Boolean"),
     OP(GetCompanyQuorvexOptions, "SessionId:String CompanyId:Integer",
        "Quorvex:Boolean QuorvexOptions:hvQuorvexOptions QuorvexAttributes:hvQuorvexAttributeArray"),
@@ -161,12 +150,10 @@ const Row kOperations[] = {
        "QuorvexAttributes:hvQuorvexAttribute3Array"),
     OP(GetCompanyList, "SessionID:String", "Result:Boolean CompanyList:hvCompanyArray"),
     OP(GetCompanyLocales, "SessionID:String CompanyID:Integer", "Locales:hvLocaleArray"),
-    OP(GetCompanyManufacturers, "SessionId:String CompanyId:Integer",
-       "CompanyManufacturers:hvIntegerArray"),
+    OP(GetCompanyManufacturers, "SessionId:String CompanyId:Integer", "CompanyManufacturers:hvIntegerArray"),
     OP(GetCompanyNews, "SessionId:String", "NewsItems:hvNewsArray"),
     OP(GetCompanyNews2, "SessionId:String CompanyId:Integer", "NewsItems:hvNewsArray"),
-    OP(GetCompanySizeLinks, "SessionId:String CompanyId:Integer",
-       "SizeLinks:hvCompanySizeLinkArray"),
+    OP(GetCompanySizeLinks, "SessionId:String CompanyId:Integer", "SizeLinks:hvCompanySizeLinkArray"),
     OP(GetCompanyWebLinks, "SessionId:String", "Weblinks:hvWebLinkArray"),
     OP(GetCompanyWebLinks2, "SessionId:String CompanyId:Integer", "Weblinks:hvWebLinkArray"),
     OP(GetDistributorCompanies, "SessionId:String DistributorId:String Request:hvRequestCompanies3",
@@ -179,10 +166,8 @@ const Row kOperations[] = {
     OP(GetLeads3, "SessionId:String", "Leads:hvCompanyLead3Array"),
     OP(GetLeads4, "SessionId:String Request:hvLeadRequest", "Leads:hvCompanyLead3Array"),
     OP(GetLocaleTemplates, "SessionID:String", "Templates:hvLTemplateArray"),
-    OP(GetMultipleStructures, "SessionId:String Request:hvCompanyStructRequest",
-       "Response:hvCompanyStructResponse"),
-    OP(GetMultipleStructures2, "SessionId:String Request:hvCompanyStructRequest",
-       "Response:hvCompanyStructResponse"),
+    OP(GetMultipleStructures, "SessionId:String Request:hvCompanyStructRequest", "Response:hvCompanyStructResponse"),
+    OP(GetMultipleStructures2, "SessionId:String Request:hvCompanyStructRequest", "Response:hvCompanyStructResponse"),
     OP(GetPressRelease, "SessionId:String PressReleaseId:String", "PressRelease:hvPressRelease"),
     OP(GetPressReleases, "SessionId:String CompanyId:Integer", "PressReleases:hvPressReleaseArray"),
     OP(GetUser, "SessionID:String UserID:Integer", "Result:Boolean User:hvUser"),
@@ -191,10 +176,8 @@ const Row kOperations[] = {
     OP(GetUser4, "SessionId:String UserId:Integer", "User:hvUser4"),
     OP(GetUser5, "SessionId:String UserId:Integer", "User:hvUser5"),
     OP(GetUser6, "SessionId:String UserId:Integer", "User:hvUser6"),
-    OP(GetUserApplications, "SessionID:String UserID:Integer",
-       "UserApplications:hvUserApplicationArray"),
-    OP(GetUserBrowse, "SessionID:String CompanyID:Integer",
-       "Result:Boolean UserList:hvUserBrowseArray"),
+    OP(GetUserApplications, "SessionID:String UserID:Integer", "UserApplications:hvUserApplicationArray"),
+    OP(GetUserBrowse, "SessionID:String CompanyID:Integer", "Result:Boolean UserList:hvUserBrowseArray"),
     OP(GetUsers, "SessionID:String CompanyID:Integer", "Result:Boolean UserList:hvUserArray"),
     OP(GetUsers2, "SessionID:String CompanyID:Integer", "Users:hvUser2Array"),
     OP(GetUsers3, "SessionId:String CompanyId:Integer", "Users:hvUser3Array"),
@@ -248,8 +231,7 @@ const Row kOperations[] = {
     OP(Login9, "LoginInfo:hvLoginInfo2", "Result:Boolean LoginResult:hvLoginResult6"),
     OP(LoginWebsiteUser, "CompanyId:Integer ApplicationId:String ClientAddress:String",
        "Result:Boolean LoginResult:hvLoginResult16"),
-    OP(LoginWebsiteUser2,
-       "CompanyId:Integer ApplicationId:String ClientAddress:String HTTPReferrer:String",
+    OP(LoginWebsiteUser2, "CompanyId:Integer ApplicationId:String ClientAddress:String HTTPReferrer:String",
        "Result:Boolean LoginResult:hvLoginResult16"),
     OP(LoginWebsiteUser3,
        "CompanyId:Integer ApplicationId:String ClientAddress:String HTTPReferrer:String "
@@ -257,8 +239,7 @@ const Row kOperations[] = {
        "Result:Boolean LoginResult:hvLoginResult18"),
     OP(Logoff, "SessionID:String", "Result:Boolean"),
     OP(ReLogin, "SessionId:String Username:String Password:String", "Result:Boolean"),
-    OP(ReLogin2, "SessionId:String Username:String Password:String IPAddress:String",
-       "Result:Boolean"),
+    OP(ReLogin2, "SessionId:String Username:String Password:String IPAddress:String", "Result:Boolean"),
     OP(ReloginWebsiteUser, "SessionId:String ApplicationId:String", "Result:Boolean"),
     OP(ResetCompanySessions, "SessionId:String CompanyId:Integer", ""),
     OP(SelectLeadOptions, "SessionId:String", "LeadSources:hvStringArray LeadTypes:hvStringArray"),
@@ -295,8 +276,7 @@ const Row kOperations[] = {
     OP(SetCompany7, "SessionId:String Company:hvCompany8", ""),
     OP(SetCompany8, "SessionId:String Company:hvCompany9", ""),
     OP(SetCompany9, "SessionId:String Company:hvCompany10", ""),
-    OP(SetCompanyDataSources,
-       "SessionId:String CompanyId:Integer CompanyDataSources:hvOrderedPairArray", ""),
+    OP(SetCompanyDataSources, "SessionId:String CompanyId:Integer CompanyDataSources:hvOrderedPairArray", ""),
     OP(SetCompanyQuorvex, "SessionId:String CompanyId:Integer Quorvex:Boolean", ""),
     OP(SetCompanyQuorvex2,
        "SessionId:String CompanyId:Integer Quorvex:Boolean "
@@ -328,12 +308,9 @@ const Row kOperations[] = {
        "QuorvexOptions:hvQuorvexOptions5 QuorvexAttributes:hvQuorvexAttribute3Array",
        ""),
     OP(SetCompanySizeLink, "SessionId:String CompanyId:Integer SizeLink:hvCompanySizeLink", ""),
-    OP(SetCompanySizeLinks, "SessionId:String CompanyId:Integer SizeLinks:hvCompanySizeLinkArray",
-       ""),
-    OP(SetDeniedCompanyAttributeCategories,
-       "SessionId:String CompanyId:Integer CategoryIds:hvIntegerArray", ""),
-    OP(SetDeniedCompanyAttributeGroups,
-       "SessionId:String CompanyId:Integer GroupIds:hvIntegerArray", ""),
+    OP(SetCompanySizeLinks, "SessionId:String CompanyId:Integer SizeLinks:hvCompanySizeLinkArray", ""),
+    OP(SetDeniedCompanyAttributeCategories, "SessionId:String CompanyId:Integer CategoryIds:hvIntegerArray", ""),
+    OP(SetDeniedCompanyAttributeGroups, "SessionId:String CompanyId:Integer GroupIds:hvIntegerArray", ""),
     OP(SetIPAddressOwner, "SessionId:String IPAddress:String Owner:String", ""),
     OP(SetLead, "SessionId:String Lead:hvCompanyLead", ""),
     OP(SetLead2, "SessionId:String Lead:hvCompanyLead2", ""),
@@ -356,8 +333,7 @@ const Row kOperations[] = {
     OP(UpdateLocaleTemplates, "SessionID:String Templates:hvLTemplateArray", ""),
     OP(UpdatePressRelease, "SessionId:String PressRelease:hvPressRelease", ""),
     OP(UpdateTemplateLocales, "SessionID:String TemplateID:Integer Locales:hvLocaleArray", ""),
-    OP(UpdateUserApplications,
-       "SessionID:String UserID:Integer UserApplications:hvUserApplicationArray", ""),
+    OP(UpdateUserApplications, "SessionID:String UserID:Integer UserApplications:hvUserApplicationArray", ""),
     OP(VerifySessionExists, "SessionId:String", "Result:Boolean"),
 };
 
@@ -381,8 +357,7 @@ TEST_F(UserServiceProxy, RepliesFillTheResultAndTheOutParameters) {
     std::string sessionID = "before";
     bool canAdmin = false, canSynch = false;
     bool canSelect = false, canEdit = false, canLocal = false;
-    EXPECT_TRUE(Service->Login("user", "secret", sessionID, canAdmin, canSelect, canEdit, canLocal,
-                               canSynch));
+    EXPECT_TRUE(Service->Login("user", "secret", sessionID, canAdmin, canSelect, canEdit, canLocal, canSynch));
     EXPECT_EQ(sessionID, "read");
     EXPECT_TRUE(canAdmin && canSelect && canEdit && canLocal && canSynch);
 
@@ -412,8 +387,7 @@ TEST_F(UserServiceProxy, AFailedCallLeavesRecordsNilTextsEmptyAndNumbersAsTheyWe
     bool quorvex = true;
     auto options = std::make_unique<hvQuorvexOptions>();
     auto attributes = std::make_unique<hvQuorvexAttributeArray>();
-    EXPECT_THROW(Service->GetCompanyQuorvexOptions("id", 1, quorvex, options, attributes),
-                 hvInvalidSession);
+    EXPECT_THROW(Service->GetCompanyQuorvexOptions("id", 1, quorvex, options, attributes), hvInvalidSession);
     EXPECT_TRUE(quorvex);
     EXPECT_EQ(options, nullptr);
     EXPECT_EQ(attributes, nullptr);
@@ -424,8 +398,7 @@ TEST_F(UserServiceProxy, AFailedCallLeavesRecordsNilTextsEmptyAndNumbersAsTheyWe
 TEST_F(UserServiceProxy, ChannelFailureHandlersSeeTheFailureAndMayRetryTheSameCall) {
     Channel->FaultName = "hvInvalidSession";
     int failures = 0;
-    Channel->OnFailure = [&](TROTransportChannel& channel, const std::exception& error,
-                             bool& retry) {
+    Channel->OnFailure = [&](TROTransportChannel& channel, const std::exception& error, bool& retry) {
         ++failures;
         EXPECT_NE(std::string(error.what()).find("Session is Invalid"), std::string::npos);
         static_cast<TRecordingChannel&>(channel).FaultName.clear();
@@ -442,8 +415,7 @@ TEST(UserServiceProxyRegistry, BothProxiesAreRegisteredUnderTheirInterfaceGUIDs)
     auto message = std::make_shared<TRecordingMessage>();
     auto channel = std::make_shared<TRecordingChannel>();
 
-    const TROProxyClassInfo* users =
-        FindProxyClass(std::string("{2cf7ae06-8f5e-4960-9513-b56d7e835de0}"));
+    const TROProxyClassInfo* users = FindProxyClass(std::string("{2cf7ae06-8f5e-4960-9513-b56d7e835de0}"));
     ASSERT_NE(users, nullptr);
     EXPECT_STREQ(users->ClassName, "ThvUserServices_Proxy");
     auto proxy = CreateProxy(StringToGUID(IhvUserServices::kGUID), message, channel);
@@ -451,8 +423,7 @@ TEST(UserServiceProxyRegistry, BothProxiesAreRegisteredUnderTheirInterfaceGUIDs)
     EXPECT_EQ(proxy->GetInterfaceName(), "hvUserServices");
     EXPECT_NE(dynamic_cast<IhvUserServices*>(proxy.get()), nullptr);
 
-    const TROProxyClassInfo* data =
-        FindProxyClass(std::string("{C3C4F525-D539-4D26-B28E-423D43EAC602}"));
+    const TROProxyClassInfo* data = FindProxyClass(std::string("{C3C4F525-D539-4D26-B28E-423D43EAC602}"));
     ASSERT_NE(data, nullptr);
     EXPECT_STREQ(data->ClassName, "ThvUserDAServices_Proxy");
     auto dataProxy = data->Create(message, channel);
@@ -483,16 +454,14 @@ public:
             "{00000000-0000-0000-0000-000000000001}",
             {{"Swap",
               {{"Key", TROParamFlag::In, TROValueKind::String, nullptr, nullptr},
-               {"List", TROParamFlag::InOut, TROValueKind::Array, &hvIntegerArray::ClassInfo,
-                nullptr},
+               {"List", TROParamFlag::InOut, TROValueKind::Array, &hvIntegerArray::ClassInfo, nullptr},
                {"Count", TROParamFlag::InOut, TROValueKind::Integer, nullptr, nullptr},
                {"When", TROParamFlag::Out, TROValueKind::DateTime, nullptr, nullptr},
-               {"Result", TROParamFlag::Result, TROValueKind::Record, &hvLocale::ClassInfo,
-                nullptr}}}}};
+               {"Result", TROParamFlag::Result, TROValueKind::Record, &hvLocale::ClassInfo, nullptr}}}}};
         return info;
     }
-    std::unique_ptr<hvLocale> Swap(const std::string& key, std::unique_ptr<hvIntegerArray>& list,
-                                   int32_t& count, TDateTime& when) {
+    std::unique_ptr<hvLocale> Swap(const std::string& key, std::unique_ptr<hvIntegerArray>& list, int32_t& count,
+                                   TDateTime& when) {
         std::unique_ptr<hvLocale> result;
         Invoke(Info(), 0, {key, list, count, when}, result);
         return result;

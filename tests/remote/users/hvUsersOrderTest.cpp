@@ -138,15 +138,19 @@ public:
     // The value of one field as a text (see FillDistinct).
     std::string Value(const TROFieldInfo& f) {
         switch (f.Kind) {
-        case TROValueKind::Integer: return "i:" + std::to_string(Int32());
+        case TROValueKind::Integer:
+            return "i:" + std::to_string(Int32());
         case TROValueKind::Int64: {
             int64_t v = 0;
             Take(&v, 8);
             return "l:" + std::to_string(v);
         }
-        case TROValueKind::Boolean: return "b:" + std::to_string(Int32());
-        case TROValueKind::Enumeration: return "e:" + std::to_string(Int32());
-        case TROValueKind::String: return "s:" + String();
+        case TROValueKind::Boolean:
+            return "b:" + std::to_string(Int32());
+        case TROValueKind::Enumeration:
+            return "e:" + std::to_string(Int32());
+        case TROValueKind::String:
+            return "s:" + String();
         case TROValueKind::DateTime:
         case TROValueKind::Double: {
             double d = 0;
@@ -158,9 +162,12 @@ public:
             Take(&v, 8);
             return "c:" + std::to_string(v);
         }
-        case TROValueKind::Binary: return Presence() ? "x:" + String() : "x:none";
-        case TROValueKind::Record: return "r:" + Record();
-        case TROValueKind::Array: return "a:" + Array(f.DeclaredClass());
+        case TROValueKind::Binary:
+            return Presence() ? "x:" + String() : "x:none";
+        case TROValueKind::Record:
+            return "r:" + Record();
+        case TROValueKind::Array:
+            return "a:" + Array(f.DeclaredClass());
         }
         return {};
     }
@@ -184,9 +191,15 @@ public:
         const int32_t count = Int32();
         for (int32_t i = 0; i < count; ++i) {
             switch (cls.ItemType().Kind) {
-            case TROValueKind::Record: Record(); break;
-            case TROValueKind::String: String(); break;
-            default: Int32(); break;
+            case TROValueKind::Record:
+                Record();
+                break;
+            case TROValueKind::String:
+                String();
+                break;
+            default:
+                Int32();
+                break;
             }
         }
         return std::to_string(count);
@@ -270,24 +283,24 @@ std::string Seq(std::initializer_list<std::string> parts) {
 
 const std::string kUserBrowse = "UserID, Username, CreateDate";
 const std::string kUser = "CompanyID, Password, CanAdmin, CanSelect, CanEdit, CanLocal, Active, Deleted";
-const std::string kUser4Strict = Seq({Part("hvUserBrowse", kUserBrowse), Part("hvUser", kUser),
-                                      Part("hvUser2", "Applications, Edited"), Part("hvUser3", "CanTask"),
-                                      Part("hvUser4", "CanCall")});
+const std::string kUser4Strict =
+    Seq({Part("hvUserBrowse", kUserBrowse), Part("hvUser", kUser), Part("hvUser2", "Applications, Edited"),
+         Part("hvUser3", "CanTask"), Part("hvUser4", "CanCall")});
 
 // Login results.
 const std::string kLoginFamily =
     "AppBillingRate, BillingRate, CanAdmin, CanCall, CanEdit, CanLocal, CanSelect, CanSynch, CanTask, CanWebAdmin, "
     "CompanyId, ForumAuthorId, LastNPDSubmission, LoginDateTime, Member, MERALevel, SchedulingInfo, SerialPrefix, "
     "Services, SessionID, StructureDates, TopTierApp, VehicleSubscriptionInfo";
-const std::string kLogin14Strict = Seq({
-    Part("hvLogoutInfo", "SessionID, CanAdmin, CanEdit, CanSelect, CanSynch, CanLocal, MERALevel"),
-    Part("hvLoginResult", "ForumAuthorId"), Part("hvLoginResult2", "CompanyId"),
-    Part("hvLoginResult3", "VehicleSubscriptionInfo"), Part("hvLoginResult4", "CanTask"),
-    Part("hvLoginResult5", "BillingRate, AppBillingRate, SerialPrefix"), Part("hvLoginResult6", "StructureDates"),
-    Part("hvLoginResult7", "SchedulingInfo"), Part("hvLoginResult8", "LoginDateTime"),
-    Part("hvLoginResult9", "CanCall"), Part("hvLoginResult10", "Services"), Part("hvLoginResult11", "TopTierApp"),
-    Part("hvLoginResult12", "CanWebAdmin"), Part("hvLoginResult13", "Member"),
-    Part("hvLoginResult14", "LastNPDSubmission")});
+const std::string kLogin14Strict =
+    Seq({Part("hvLogoutInfo", "SessionID, CanAdmin, CanEdit, CanSelect, CanSynch, CanLocal, MERALevel"),
+         Part("hvLoginResult", "ForumAuthorId"), Part("hvLoginResult2", "CompanyId"),
+         Part("hvLoginResult3", "VehicleSubscriptionInfo"), Part("hvLoginResult4", "CanTask"),
+         Part("hvLoginResult5", "BillingRate, AppBillingRate, SerialPrefix"), Part("hvLoginResult6", "StructureDates"),
+         Part("hvLoginResult7", "SchedulingInfo"), Part("hvLoginResult8", "LoginDateTime"),
+         Part("hvLoginResult9", "CanCall"), Part("hvLoginResult10", "Services"), Part("hvLoginResult11", "TopTierApp"),
+         Part("hvLoginResult12", "CanWebAdmin"), Part("hvLoginResult13", "Member"),
+         Part("hvLoginResult14", "LastNPDSubmission")});
 const std::string kLogin15Declared =
     "SessionId, CanAdmin, CanEdit, CanSelect, CanSynch, CanLocal, CanCall, CanTask, CanWebAdmin, MERALevel, "
     "ForumAuthorId, CompanyId, VehicleSubscriptionInfo, BillingRate, AppBillingRate, SerialPrefix, StructureDates, "
@@ -371,27 +384,27 @@ const std::string kWebsite18Binary =
     "ShowQuorvexDocuments, ShowLargeDescInList, ShowProductFeatureValues, ShowQuickAccess, StyledComboBoxes, "
     "SystemMessage, SystemMessageEnabled, TaxRate, VehicleImageWidth, VehicleInformationOnProductListing, "
     "VehicleInformationOnSelector, VerticalAttributeStructure, WrongInfoRecipients";
-const std::string kWebsite14Strict = Seq({
-    Part("hvWebsiteSettings", "CompanyId, AdminAttributeChanges, VerticalAttributeStructure, ShowQuickAccess, "
-                              "AjaxVehicleSelect, AjaxEnabled, OrderEmails, OrderEmailsCC, FeedbackEmails, "
-                              "FeedbackEmailsCC"),
-    Part("hvWebsiteSettings2", "AuthorizeNet, TaxRate"), Part("hvWebsiteSettings3", "CompanyName"),
-    Part("hvWebsiteSettings4", "ProductsPerPage"), Part("hvWebsiteSettings5", "DynamicProductDetails"),
-    Part("hvWebsiteSettings6", "OrderContactInfo"),
-    Part("hvWebsiteSettings7", "DefaultProductCategoryId, GetsProducts"),
-    Part("hvWebsiteSettings8", "GetsDocuments, AdminDocuments"),
-    Part("hvWebsiteSettings9", "CompanyWebsiteUrl, CompanyReturnUrl, ShowQuorvexDocuments, ImagePopups"),
-    Part("hvWebsiteSettings10", "AffiliateIntro"),
-    Part("hvWebsiteSettings11", "GetsProductAccessories, GetsAccessoriesData, SeperatedGuide"),
-    Part("hvWebsiteSettings12", "MissingVehicleRecipients, WrongInfoRecipients, Hyperlinks"),
-    Part("hvWebsiteSettings13", "QuorvexImages"), Part("hvWebsiteSettings14", "ShowProductFeatureValues")});
-const std::string kWebsite18Strict = Seq({
-    kWebsite14Strict, Part("hvWebsiteSettings15", "VehicleImageWidth, ShowLargeDescInList"),
-    Part("hvWebsiteSettings16", "SystemMessageEnabled, SystemMessage, MaintenanceMode"),
-    Part("hvWebsiteSettings17", "VehicleInformationOnSelector, SeparateFrontAndRearSpeakers, "
-                                "VehicleInformationOnProductListing, QuorvexProductAttributes, "
-                                "FeatureFilterAsDropDown, AdvancedProductGrid"),
-    Part("hvWebsiteSettings18", "CascadeVehicleSelect, StyledComboBoxes")});
+const std::string kWebsite14Strict =
+    Seq({Part("hvWebsiteSettings", "CompanyId, AdminAttributeChanges, VerticalAttributeStructure, ShowQuickAccess, "
+                                   "AjaxVehicleSelect, AjaxEnabled, OrderEmails, OrderEmailsCC, FeedbackEmails, "
+                                   "FeedbackEmailsCC"),
+         Part("hvWebsiteSettings2", "AuthorizeNet, TaxRate"), Part("hvWebsiteSettings3", "CompanyName"),
+         Part("hvWebsiteSettings4", "ProductsPerPage"), Part("hvWebsiteSettings5", "DynamicProductDetails"),
+         Part("hvWebsiteSettings6", "OrderContactInfo"),
+         Part("hvWebsiteSettings7", "DefaultProductCategoryId, GetsProducts"),
+         Part("hvWebsiteSettings8", "GetsDocuments, AdminDocuments"),
+         Part("hvWebsiteSettings9", "CompanyWebsiteUrl, CompanyReturnUrl, ShowQuorvexDocuments, ImagePopups"),
+         Part("hvWebsiteSettings10", "AffiliateIntro"),
+         Part("hvWebsiteSettings11", "GetsProductAccessories, GetsAccessoriesData, SeperatedGuide"),
+         Part("hvWebsiteSettings12", "MissingVehicleRecipients, WrongInfoRecipients, Hyperlinks"),
+         Part("hvWebsiteSettings13", "QuorvexImages"), Part("hvWebsiteSettings14", "ShowProductFeatureValues")});
+const std::string kWebsite18Strict =
+    Seq({kWebsite14Strict, Part("hvWebsiteSettings15", "VehicleImageWidth, ShowLargeDescInList"),
+         Part("hvWebsiteSettings16", "SystemMessageEnabled, SystemMessage, MaintenanceMode"),
+         Part("hvWebsiteSettings17", "VehicleInformationOnSelector, SeparateFrontAndRearSpeakers, "
+                                     "VehicleInformationOnProductListing, QuorvexProductAttributes, "
+                                     "FeatureFilterAsDropDown, AdvancedProductGrid"),
+         Part("hvWebsiteSettings18", "CascadeVehicleSelect, StyledComboBoxes")});
 
 // Quorvex options.
 const std::string kOptions5Binary =
@@ -428,7 +441,8 @@ std::vector<OrderCase> Cases() {
     add("hvLoginInfo2", "ApplicationID, ApplicationVersion, Password, Username");
     add("hvLoginInfo3", "ApplicationID, ApplicationVersion, IPAddress, Password, Username");
     add("hvLoginInfo4", "ApplicationID, ApplicationVersion, HTTPReferrer, IPAddress, Password, Username");
-    add("hvLoginInfo5", "ApplicationID, ApplicationVersion, HTTPReferrer, InnerHTTPReferrer, IPAddress, Password, Username",
+    add("hvLoginInfo5",
+        "ApplicationID, ApplicationVersion, HTTPReferrer, InnerHTTPReferrer, IPAddress, Password, Username",
         Seq({Part("hvLoginInfo", "ApplicationID, Username, Password"), Part("hvLoginInfo2", "ApplicationVersion"),
              Part("hvLoginInfo3", "IPAddress"), Part("hvLoginInfo4", "HTTPReferrer"),
              Part("hvLoginInfo5", "InnerHTTPReferrer")}));
@@ -443,8 +457,8 @@ std::vector<OrderCase> Cases() {
     restricted("hvLoginResult10", kLoginFamily, 19);
     add("hvLoginResult14", kLoginFamily, kLogin14Strict);
     add("hvLoginResult15", kLogin15Binary, Part("hvLoginResult15", kLogin15Declared));
-    restricted("hvLoginResult16", kLogin19Binary, 24, Seq({Part("hvLoginResult15", kLogin15Declared),
-                                                             Part("hvLoginResult16", "HomepagePath")}));
+    restricted("hvLoginResult16", kLogin19Binary, 24,
+               Seq({Part("hvLoginResult15", kLogin15Declared), Part("hvLoginResult16", "HomepagePath")}));
     restricted("hvLoginResult17", kLogin19Binary, 24);
     restricted("hvLoginResult18", kLogin19Binary, 25);
     add("hvLoginResult19", kLogin19Binary,
@@ -459,17 +473,17 @@ std::vector<OrderCase> Cases() {
         Part("hvSchedulingInfo", "SchedulingEnabled, SchedulingSetup"));
 
     // Companies, structure requests and templates.
-    add("hvCompany8", "", Part("hvCompany8", "CompanyId, CompanyName, Address1, Phone"
-                                             ", Address2, City, Region, PostalCode, Country, Fax, Email, Notes, "
-                                             "Active, CreateDate, ExpireDate, Deleted, Application, Contact, AppKey, "
-                                             "BillingRate, BillingPeriod, RegisteredCompany, RegisteredEmail, "
-                                             "TempAppKey, VehicleCount, Registrations, LastLoginDate, MERALevel, "
-                                             "ManufacturerId, BilledDate, PaidDate, UpdatedBy, UpdateDate, Locales, "
-                                             "Distributor, Users, Quorvex, SteeringWheelSide, ApplicationVersion"));
+    add("hvCompany8", "",
+        Part("hvCompany8", "CompanyId, CompanyName, Address1, Phone"
+                           ", Address2, City, Region, PostalCode, Country, Fax, Email, Notes, "
+                           "Active, CreateDate, ExpireDate, Deleted, Application, Contact, AppKey, "
+                           "BillingRate, BillingPeriod, RegisteredCompany, RegisteredEmail, "
+                           "TempAppKey, VehicleCount, Registrations, LastLoginDate, MERALevel, "
+                           "ManufacturerId, BilledDate, PaidDate, UpdatedBy, UpdateDate, Locales, "
+                           "Distributor, Users, Quorvex, SteeringWheelSide, ApplicationVersion"));
     add("hvCompany11", kCompany11Binary);
     restricted("hvCompany12", kCompany13Binary, 43);
-    add("hvCompany13", kCompany13Binary,
-        Seq({Part("hvCompany12", kCompany12Declared), Part("hvCompany13", "Calls")}));
+    add("hvCompany13", kCompany13Binary, Seq({Part("hvCompany12", kCompany12Declared), Part("hvCompany13", "Calls")}));
     restricted("hvCompany14", kCompany19Binary, 46, Part("hvCompany14", kCompany14Declared));
     restricted("hvCompany15", kCompany19Binary, 47);
     restricted("hvCompany16", kCompany19Binary, 49);
@@ -477,7 +491,8 @@ std::vector<OrderCase> Cases() {
     restricted("hvCompany18", kCompany19Binary, 53);
     add("hvCompany19", kCompany19Binary,
         Seq({Part("hvCompany14", kCompany14Declared), Part("hvCompany15", "NoInterest"),
-             Part("hvCompany16", "SchedulingUsage, LocalDataUsage"), Part("hvCompany17", "MeraMemberNumber, MeraMember"),
+             Part("hvCompany16", "SchedulingUsage, LocalDataUsage"),
+             Part("hvCompany17", "MeraMemberNumber, MeraMember"),
              Part("hvCompany18", "RetailerSuppressNoProducts, DealerLocators"),
              Part("hvCompany19", "NeedsLocatorActivation, AddressValid")}));
     restricted("hvCompany20", kCompany22Binary, 55, Part("hvCompany20", kCompany20Declared));
@@ -495,9 +510,9 @@ std::vector<OrderCase> Cases() {
         Part("hvLTemplate", "TemplateID, TemplateName, Locales, Deleted, Edited"));
 
     // Requests and leads.
-    const std::string requests2Strict = Seq({Part("hvRequestCompanies", "SelectUsers, SelectCalls"),
-                                             Part("hvRequestCompanies2",
-                                                  "SelectLocales, SelectAppServices, SelectDealerLocators")});
+    const std::string requests2Strict =
+        Seq({Part("hvRequestCompanies", "SelectUsers, SelectCalls"),
+             Part("hvRequestCompanies2", "SelectLocales, SelectAppServices, SelectDealerLocators")});
     add("hvRequestCompanies2", "SelectAppServices, SelectCalls, SelectDealerLocators, SelectLocales, SelectUsers",
         requests2Strict);
     add("hvRequestCompanies3",

@@ -75,21 +75,30 @@ std::unique_ptr<TROComplexType> Filled(const std::string& name, uint32_t seed) {
 bool SameField(const TROFieldOwner& a, const TROFieldOwner& b, const TROFieldInfo& f) {
     const auto& x = f.Access;
     switch (f.Kind) {
-    case TROValueKind::Integer: return a.*x.I32 == b.*x.I32;
-    case TROValueKind::Int64: return a.*x.I64 == b.*x.I64;
-    case TROValueKind::Boolean: return a.*x.Bool == b.*x.Bool;
-    case TROValueKind::Enumeration: return x.Enum.Get(a) == x.Enum.Get(b);
-    case TROValueKind::String: return a.*x.Str == b.*x.Str;
+    case TROValueKind::Integer:
+        return a.*x.I32 == b.*x.I32;
+    case TROValueKind::Int64:
+        return a.*x.I64 == b.*x.I64;
+    case TROValueKind::Boolean:
+        return a.*x.Bool == b.*x.Bool;
+    case TROValueKind::Enumeration:
+        return x.Enum.Get(a) == x.Enum.Get(b);
+    case TROValueKind::String:
+        return a.*x.Str == b.*x.Str;
     case TROValueKind::DateTime:
-    case TROValueKind::Double: return std::memcmp(&(a.*x.Dbl), &(b.*x.Dbl), sizeof(double)) == 0;
-    case TROValueKind::Currency: return a.*x.Cur == b.*x.Cur;
+    case TROValueKind::Double:
+        return std::memcmp(&(a.*x.Dbl), &(b.*x.Dbl), sizeof(double)) == 0;
+    case TROValueKind::Currency:
+        return a.*x.Cur == b.*x.Cur;
     case TROValueKind::Binary: {
         const auto& p = a.*x.Bin;
         const auto& q = b.*x.Bin;
         return (!p && !q) || (p && q && p->Bytes() == q->Bytes());
     }
-    case TROValueKind::Record: return CompareRecords((a.*x.Rec).get(), (b.*x.Rec).get()).empty();
-    case TROValueKind::Array: return CompareRecords((a.*x.Arr).get(), (b.*x.Arr).get()).empty();
+    case TROValueKind::Record:
+        return CompareRecords((a.*x.Rec).get(), (b.*x.Rec).get()).empty();
+    case TROValueKind::Array:
+        return CompareRecords((a.*x.Arr).get(), (b.*x.Arr).get()).empty();
     }
     return false;
 }
@@ -278,8 +287,9 @@ TEST(UserServiceUnit, AReplyMayNameANewerGenerationButNotAnOlderOne) {
         olderReader.ReadRecord("LoginResult", none);
         FAIL() << "an older generation was accepted";
     } catch (const EROException& e) {
-        EXPECT_EQ(e.Message(),
-                  "Unexpected class found in stream; class \"hvLoginResult17\" does not descend from \"hvLoginResult19\".");
+        EXPECT_EQ(
+            e.Message(),
+            "Unexpected class found in stream; class \"hvLoginResult17\" does not descend from \"hvLoginResult19\".");
     }
     EXPECT_EQ(none, nullptr);
 }
@@ -308,9 +318,7 @@ struct AssignCase {
     int Copied; // fields of the target that take the source's values
 };
 
-std::ostream& operator<<(std::ostream& out, const AssignCase& c) {
-    return out << c.Source << " into " << c.Target;
-}
+std::ostream& operator<<(std::ostream& out, const AssignCase& c) { return out << c.Source << " into " << c.Target; }
 
 class UserRecordAssign : public testing::TestWithParam<AssignCase> {};
 
@@ -351,15 +359,14 @@ INSTANTIATE_TEST_SUITE_P(
         AssignCase{"hvCompany20", "hvCompany22", 55}, AssignCase{"hvCompany22", "hvCompany20", 55},
         AssignCase{"hvLoginResult19", "hvLoginResult17", 24}, AssignCase{"hvLoginResult14", "hvLoginResult7", 16},
         AssignCase{"hvRequestCompanies2", "hvRequestCompanies3", 5},
-        AssignCase{"hvRequestCompanies3", "hvRequestCompanies2", 5},
-        AssignCase{"hvCompanyLead", "hvCompanyLead3", 15}, AssignCase{"hvCompanyLead3", "hvCompanyLead", 15},
-        AssignCase{"hvWebsiteSettings14", "hvWebsiteSettings9", 24},
+        AssignCase{"hvRequestCompanies3", "hvRequestCompanies2", 5}, AssignCase{"hvCompanyLead", "hvCompanyLead3", 15},
+        AssignCase{"hvCompanyLead3", "hvCompanyLead", 15}, AssignCase{"hvWebsiteSettings14", "hvWebsiteSettings9", 24},
         AssignCase{"hvWebsiteSettings9", "hvWebsiteSettings14", 24},
         AssignCase{"hvWebsiteSettings18", "hvWebsiteSettings14", 33},
         AssignCase{"hvWebsiteSettings16", "hvWebsiteSettings18", 38},
-        AssignCase{"hvQuorvexOptions5", "hvQuorvexOptions2", 9}, AssignCase{"hvQuorvexOptions3", "hvQuorvexOptions5", 10},
-        AssignCase{"hvEmail2", "hvEmail", 6}, AssignCase{"hvEmail", "hvEmail2", 6},
-        AssignCase{"hvLoginInfo5", "hvLoginInfo2", 4},
+        AssignCase{"hvQuorvexOptions5", "hvQuorvexOptions2", 9},
+        AssignCase{"hvQuorvexOptions3", "hvQuorvexOptions5", 10}, AssignCase{"hvEmail2", "hvEmail", 6},
+        AssignCase{"hvEmail", "hvEmail2", 6}, AssignCase{"hvLoginInfo5", "hvLoginInfo2", 4},
         // Across roots: the same names, but unrelated classes.
         AssignCase{"hvCompany8", "hvCompany7", 0}, AssignCase{"hvCompany7", "hvCompany8", 0},
         AssignCase{"hvCompany12", "hvCompany11", 0}, AssignCase{"hvCompany14", "hvCompany13", 0},

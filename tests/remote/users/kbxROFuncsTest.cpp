@@ -57,7 +57,7 @@ TEST_F(ROFuncsTest, LocationDecidesChannelAndMessage) {
         {folder_ + "Upper.DlL", true, true},
         {folder_ + "missing.dll", false, false}, // no such file: a URL
         {folder_ + "other.dllx", false, false},
-        {folder_ + "folder.dll", false, false},  // a folder, not a library file
+        {folder_ + "folder.dll", false, false}, // a folder, not a library file
         {"http://127.0.0.1:8471/hvs/trelmaps/HalvardNode25.dll/BIN", false, true},
         {"http://host/x/bin", false, true},
         {"/BIN", false, true},

@@ -38,15 +38,15 @@ std::string Describe(const ThvTrimList& list) {
 std::string Describe(const ThvBodyTypeList& list) {
     std::string s;
     for (int i = 0; i < list.GetCount(); ++i)
-        s += (i ? " " : "") + list.GetItem(i)->GetName() + "(" + std::to_string(list.GetItem(i)->BodyTypeId()) +
-             ")[" + Describe(*list.GetItem(i)->Trims()) + "]";
+        s += (i ? " " : "") + list.GetItem(i)->GetName() + "(" + std::to_string(list.GetItem(i)->BodyTypeId()) + ")[" +
+             Describe(*list.GetItem(i)->Trims()) + "]";
     return s;
 }
 std::string Describe(const ThvYearList& list) {
     std::string s;
     for (int i = 0; i < list.GetCount(); ++i)
-        s += (i ? " " : "") + std::to_string(list.GetItem(i)->Year()) + "[" +
-             Describe(*list.GetItem(i)->BodyTypes()) + "]";
+        s += (i ? " " : "") + std::to_string(list.GetItem(i)->Year()) + "[" + Describe(*list.GetItem(i)->BodyTypes()) +
+             "]";
     return s;
 }
 std::string Describe(const ThvModelList& list) {
@@ -97,8 +97,7 @@ std::string CheckKeys(const ThvMakeList& makes, ThvSessionManager* sm) {
                     if (body->MakeId() != bodies->MakeId() || body->ModelId() != bodies->ModelId() ||
                         body->Year() != bodies->Year() || trims->MakeId() != body->MakeId() ||
                         trims->ModelId() != body->ModelId() || trims->Year() != body->Year() ||
-                        trims->BodyTypeId() != body->BodyTypeId() ||
-                        trims->SessionManager() != body->SessionManager())
+                        trims->BodyTypeId() != body->BodyTypeId() || trims->SessionManager() != body->SessionManager())
                         fail("body type " + body->GetName());
                     for (int e = 0; e < trims->GetCount(); ++e) {
                         const ThvTrim* trim = trims->GetItem(e);
@@ -378,7 +377,8 @@ TEST(VehicleBulkLoaders, BrowseRowsGroupIntoTheMakesModels) {
         make.Models()->Add(); // replaced by the load
         auto browse = BrowseRows(rows);
         make.Models()->LoadFromBrowse(browse.get());
-        const std::string expected = expectedTree.Makes()->GetCount() ? Describe(*expectedTree.Makes()->GetItem(0)->Models()) : "";
+        const std::string expected =
+            expectedTree.Makes()->GetCount() ? Describe(*expectedTree.Makes()->GetItem(0)->Models()) : "";
         EXPECT_EQ(Describe(*make.Models()), expected);
         EXPECT_EQ(make.Models()->MakeId(), make.MakeId());
         for (int i = 0; i < make.Models()->GetCount(); ++i) {
@@ -399,8 +399,18 @@ TEST(VehicleBulkLoaders, ChassisCarryTheRowsValuesAndMissingPartsReadEmpty) {
     ThvVehicleList tree;
     tree.LoadFromVehicles(rows.get());
     ASSERT_EQ(tree.Makes()->GetCount(), 2);
-    const ThvChassis* c =
-        tree.Makes()->GetItem(0)->Models()->GetItem(0)->Years()->GetItem(0)->BodyTypes()->GetItem(0)->Trims()->GetItem(0)->Chassis()->GetItem(0);
+    const ThvChassis* c = tree.Makes()
+                              ->GetItem(0)
+                              ->Models()
+                              ->GetItem(0)
+                              ->Years()
+                              ->GetItem(0)
+                              ->BodyTypes()
+                              ->GetItem(0)
+                              ->Trims()
+                              ->GetItem(0)
+                              ->Chassis()
+                              ->GetItem(0);
     EXPECT_EQ(c->VehicleId(), 410);
     EXPECT_TRUE(c->RightHandDrive());
     EXPECT_TRUE(c->Publish());
@@ -447,8 +457,7 @@ public:
     }
     void GetVehicleMakesDown3(const std::string& s, std::unique_ptr<hvVehicleMakeArray>& makes,
                               std::unique_ptr<hvVehicleModelArray>& models, std::unique_ptr<hvIntegerArray>& years,
-                              std::unique_ptr<hvVehicleBodyTypeArray>& bodyTypes,
-                              std::unique_ptr<hvStringArray>& trims,
+                              std::unique_ptr<hvVehicleBodyTypeArray>& bodyTypes, std::unique_ptr<hvStringArray>& trims,
                               std::unique_ptr<hvSteeringSideArray>& sides) override {
         Call("GetVehicleMakesDown3(" + s + ")");
         makes = Copy(MakesReply);
@@ -471,8 +480,8 @@ public:
         sides = Copy(SidesReply);
     }
     void GetVehicleYearsDown2(const std::string& s, int32_t makeId, int32_t modelId,
-                              std::unique_ptr<hvIntegerArray>& years, std::unique_ptr<hvVehicleBodyTypeArray>& bodyTypes,
-                              std::unique_ptr<hvStringArray>& trims,
+                              std::unique_ptr<hvIntegerArray>& years,
+                              std::unique_ptr<hvVehicleBodyTypeArray>& bodyTypes, std::unique_ptr<hvStringArray>& trims,
                               std::unique_ptr<hvSteeringSideArray>& sides) override {
         Call(Format("GetVehicleYearsDown2(%s,%d,%d)", s.c_str(), makeId, modelId));
         years = Copy(YearsReply);
@@ -508,7 +517,8 @@ public:
                     trim.c_str()));
         sides = Copy(SidesReply);
     }
-    void GetVehicleBrowse4(const std::string& s, int32_t makeId, std::unique_ptr<hvVehicleBrowse5Array>& rows) override {
+    void GetVehicleBrowse4(const std::string& s, int32_t makeId,
+                           std::unique_ptr<hvVehicleBrowse5Array>& rows) override {
         Call(Format("GetVehicleBrowse4(%s,%d)", s.c_str(), makeId));
         rows = Copy(BrowseReply);
     }
@@ -569,7 +579,18 @@ TEST_F(VehicleTreeLoaders, DownLoadersFillTheFirstBranchInTheSameCall) {
     EXPECT_EQ(CheckKeys(*tree_.Makes(), &session_), "");
     EXPECT_TRUE(tree_.Makes()->GetItem(0)->HasVehicles());
     EXPECT_FALSE(tree_.Makes()->GetItem(1)->HasVehicles());
-    const ThvChassis* c = tree_.Makes()->GetItem(0)->Models()->GetItem(0)->Years()->GetItem(0)->BodyTypes()->GetItem(0)->Trims()->GetItem(0)->Chassis()->GetItem(1);
+    const ThvChassis* c = tree_.Makes()
+                              ->GetItem(0)
+                              ->Models()
+                              ->GetItem(0)
+                              ->Years()
+                              ->GetItem(0)
+                              ->BodyTypes()
+                              ->GetItem(0)
+                              ->Trims()
+                              ->GetItem(0)
+                              ->Chassis()
+                              ->GetItem(1);
     EXPECT_EQ(c->CreateDate(), "");
     EXPECT_EQ(c->UpdateDate(), "");
     EXPECT_FALSE(c->Publish());
@@ -635,19 +656,17 @@ TEST_F(VehicleTreeLoaders, TheDescentStopsAtTheFirstEmptyOrMissingArray) {
         const char* Tree;
     };
     const Case cases[] = {
-        {"no models: the deeper arrays are ignored",
-         [](TFakeVehicleServices& f) { f.ModelsReply = Models({}); }, "FORD(1)[] CHEVROLET(2)[]"},
-        {"a reply without the models array reads as empty",
-         [](TFakeVehicleServices& f) { f.ModelsReply.reset(); }, "FORD(1)[] CHEVROLET(2)[]"},
+        {"no models: the deeper arrays are ignored", [](TFakeVehicleServices& f) { f.ModelsReply = Models({}); },
+         "FORD(1)[] CHEVROLET(2)[]"},
+        {"a reply without the models array reads as empty", [](TFakeVehicleServices& f) { f.ModelsReply.reset(); },
+         "FORD(1)[] CHEVROLET(2)[]"},
         {"no body types", [](TFakeVehicleServices& f) { f.BodyTypesReply.reset(); },
          "FORD(1)[F150(101)[2004[] 2005[]] MUSTANG(102)[]] CHEVROLET(2)[]"},
         {"no steering sides", [](TFakeVehicleServices& f) { f.SidesReply.reset(); },
          "FORD(1)[F150(101)[2004[CREW CAB(9)['LARIAT'[] 'XL'[]]] 2005[]] MUSTANG(102)[]] CHEVROLET(2)[]"},
         {"no makes at all", [](TFakeVehicleServices& f) { f.MakesReply.reset(); }, ""},
         {"a nil element keeps its place as an empty node",
-         [](TFakeVehicleServices& f) {
-             f.ModelsReply->SetItems(0, nullptr);
-         },
+         [](TFakeVehicleServices& f) { f.ModelsReply->SetItems(0, nullptr); },
          "FORD(1)[(0)[2004[CREW CAB(9)['LARIAT'[409L 459R] 'XL'[]]] 2005[]] MUSTANG(102)[]] CHEVROLET(2)[]"},
     };
     for (const Case& c : cases) {
@@ -678,12 +697,11 @@ TEST_F(VehicleTreeLoaders, AFailedLoadLeavesTheLevelEmptyAndTheNextAccessCallsAg
     models->LoadDown();
     EXPECT_EQ(models->GetCount(), 2);
     EXPECT_EQ(fake_->Calls, (std::vector<std::string>{"GetVehicleMakesDown3(S1)", "GetVehicleModelsDown3(S1,1)",
-                                                       "GetVehicleModelsDown3(S1,1)"}));
+                                                      "GetVehicleModelsDown3(S1,1)"}));
 
     // Every loader behaves the same.
     const std::function<void()> loads[] = {
-        [&] { models->GetItem(0)->Years()->LoadDown(); },
-        [&] { models->LoadBrowse(); },
+        [&] { models->GetItem(0)->Years()->LoadDown(); }, [&] { models->LoadBrowse(); },
         [&] { tree_.Makes()->Load(); }, // last: it destroys the models
     };
     for (const auto& load : loads) {
@@ -705,7 +723,16 @@ TEST_F(VehicleTreeLoaders, BrowseLoadRebuildsTheMakesModels) {
     EXPECT_EQ(Describe(*ford->Models()),
               "F150(101)[2004[CREW(9)['LARIAT'[409L 459R]]]] MUSTANG(102)[2012[COUPE(2)['GT'[1717L]]]]");
     EXPECT_EQ(CheckKeys(*tree_.Makes(), &session_), "");
-    const ThvChassis* c = ford->Models()->GetItem(1)->Years()->GetItem(0)->BodyTypes()->GetItem(0)->Trims()->GetItem(0)->Chassis()->GetItem(0);
+    const ThvChassis* c = ford->Models()
+                              ->GetItem(1)
+                              ->Years()
+                              ->GetItem(0)
+                              ->BodyTypes()
+                              ->GetItem(0)
+                              ->Trims()
+                              ->GetItem(0)
+                              ->Chassis()
+                              ->GetItem(0);
     EXPECT_EQ(c->CreateDate(), "1/2/2011");
     EXPECT_EQ(c->UpdateDate(), "3/4/2013");
     EXPECT_FALSE(c->Publish());

@@ -78,8 +78,7 @@ const std::vector<DeclaredCase>& DeclaredRecords() {
         {"hvSteeringSide", "", "VehicleId:I RightHandDrive:B"},
         {"hvVehicleBrowse3", "hvVehicleBrowse2", "RightHandDrive:B"},
         {"hvAttributeParent", "", "CategoryID:I GroupID:I"},
-        {"hvVehicleInfo", "",
-         "VehicleID:I MakeID:I Model:S Year:I BodyType:S Trim:S ValueList:hvAttributeValueArray"},
+        {"hvVehicleInfo", "", "VehicleID:I MakeID:I Model:S Year:I BodyType:S Trim:S ValueList:hvAttributeValueArray"},
         {"hvAttributeInfo", "", "AttributeID:I CategoryID:I GroupID:I Caption:S"},
         {"hvVehicleInfo2", "hvVehicleInfo", "RightHandDrive:B"},
         {"hvVehicleRequest", "",
@@ -131,8 +130,7 @@ const std::vector<DeclaredCase>& DeclaredRecords() {
         {"hvVehicleDescriptor", "",
          "Make:S Model:S Year:I BodyType:S TrimLevel:S RightHandDrive:B VideoType:S Publish:B "
          "VehicleId:I"},
-        {"hvVehicleImportDescriptor", "",
-         "Vehicle:hvVehicleDescriptor Values:hvAttributeValueArray"},
+        {"hvVehicleImportDescriptor", "", "Vehicle:hvVehicleDescriptor Values:hvAttributeValueArray"},
         {"hvVehicleImportResult", "",
          "AddedVehicles:hvVehicleDescriptorArray ExistingVehicles:hvVehicleDescriptorArray"},
         {"hvVehicleRequest6", "hvVehicleRequest5", "OtherCompaniesValues:B"},
@@ -140,10 +138,8 @@ const std::vector<DeclaredCase>& DeclaredRecords() {
         {"hvVehicleResult7", "hvVehicleResult6", "OtherCompaniesValues:hvCompanyValuesArray"},
         {"hvVehicleInfo3", "hvVehicleInfo2", "VideoBodyType:S"},
         {"hvStructureRequest2", "hvStructureRequest", "ProductCategoryManufacturers:B"},
-        {"hvStructureResult2", "hvStructureResult",
-         "ProductCategoryManufacturers:hvIntegerIntegerArrayArray"},
-        {"hvVehicleResult8", "hvVehicleResult7",
-         "ProductCategoryManufacturers:hvIntegerIntegerArrayArray"},
+        {"hvStructureResult2", "hvStructureResult", "ProductCategoryManufacturers:hvIntegerIntegerArrayArray"},
+        {"hvVehicleResult8", "hvVehicleResult7", "ProductCategoryManufacturers:hvIntegerIntegerArrayArray"},
         {"hvVehicleRequest7", "hvVehicleRequest6", "ProductCategoryManufacturers:B"},
         {"hvPendingAttributeValue", "",
          "PendingId:I CompanyId:I VehicleId:I AttributeId:I AttributeCaption:S AttributeValue:S "
@@ -152,11 +148,9 @@ const std::vector<DeclaredCase>& DeclaredRecords() {
          "AdvisoryId:I VehicleId:I CompanyId:I Username:S CategoryId:I Title:S Advisory:S "
          "ImageURL:S "
          "CreateDate:D UpdateDate:D Pending:B Denied:B"},
-        {"hvPendingAttributeValue2", "hvPendingAttributeValue",
-         "CurrentValue:S VehicleName:S Deny:B"},
+        {"hvPendingAttributeValue2", "hvPendingAttributeValue", "CurrentValue:S VehicleName:S Deny:B"},
         {"hvDataPhraseCategory", "", "DataPhraseCategoryId:I CategoryName:S"},
-        {"hvDataPhraseAttribute", "",
-         "DataPhraseAttributeId:I AttributeId:I Attribute:S AttributeValue:S"},
+        {"hvDataPhraseAttribute", "", "DataPhraseAttributeId:I AttributeId:I Attribute:S AttributeValue:S"},
         {"hvDataPhrase", "",
          "DataPhraseId:I DataPhraseCategoryId:I Phrase:S Attributes:hvDataPhraseAttributeArray "
          "Products:hvProduct8Array"},
@@ -169,8 +163,7 @@ const std::vector<DeclaredCase>& DeclaredRecords() {
          "VehicleDetails:hvVehicle2 ForumTopics:hvForumTopicArray "
          "OtherCompaniesValues:hvCompanyValuesArray "
          "ProductCategoryManufacturers:hvIntegerIntegerArrayArray"},
-        {"hvStructureRequest3", "hvStructureRequest2",
-         "ProductCategoryNonUniversalManufacturers:B"},
+        {"hvStructureRequest3", "hvStructureRequest2", "ProductCategoryNonUniversalManufacturers:B"},
         {"hvStructureResult4", "hvStructureResult3",
          "ProductCategoryNonUniversalManufacturers:hvIntegerIntegerArrayArray"},
         {"hvVehicleResult10", "hvVehicleResult9",
@@ -208,24 +201,20 @@ struct OrderCase {
 const std::vector<OrderCase>& BinaryOrders() {
     static const std::vector<OrderCase> cases{
         {"hvVehicleBrowse", "BodyType Model Trim VehicleID Year"},
-        {"hvVehicleBrowse2",
-         "BodyType BodyTypeId CreateDate Model ModelId Trim UpdateDate VehicleID Year"},
+        {"hvVehicleBrowse2", "BodyType BodyTypeId CreateDate Model ModelId Trim UpdateDate VehicleID Year"},
         {"hvVehicleBrowse3", "BodyType BodyTypeId CreateDate Model ModelId RightHandDrive Trim "
                              "UpdateDate VehicleID Year"},
         {"hvVehicleBrowse4", "BodyType BodyTypeId CreateDate Make Model ModelId RightHandDrive "
                              "Trim UpdateDate VehicleID Year"},
-        {"hvVehicleBrowse5",
-         "BodyType BodyTypeId CreateDate Make Model ModelId Publish RightHandDrive Trim UpdateDate "
-         "VehicleID Year"},
+        {"hvVehicleBrowse5", "BodyType BodyTypeId CreateDate Make Model ModelId Publish RightHandDrive Trim UpdateDate "
+                             "VehicleID Year"},
         {"hvVehicleTrim2", "TrimLevel VehicleId"},
         {"hvSteeringSide", "RightHandDrive VehicleId"},
         {"hvVehicleInfo", "BodyType MakeID Model Trim ValueList VehicleID Year"},
         {"hvVehicleInfo2", "BodyType MakeID Model RightHandDrive Trim ValueList VehicleID Year"},
-        {"hvVehicleInfo3",
-         "BodyType MakeID Model RightHandDrive Trim ValueList VehicleID VideoBodyType Year"},
+        {"hvVehicleInfo3", "BodyType MakeID Model RightHandDrive Trim ValueList VehicleID VideoBodyType Year"},
         {"hvVehicleValues", "AttributeValues VehicleId"},
-        {"hvVehicleDescriptor",
-         "BodyType Make Model Publish RightHandDrive TrimLevel VehicleId VideoType Year"},
+        {"hvVehicleDescriptor", "BodyType Make Model Publish RightHandDrive TrimLevel VehicleId VideoType Year"},
         {"hvVehicleImportDescriptor", "Values Vehicle"},
         {"hvVehicleImportResult", "AddedVehicles ExistingVehicles"},
         {"hvCompanyValues", "Company CompanyId Values"},
@@ -236,10 +225,8 @@ const std::vector<OrderCase>& BinaryOrders() {
         {"hvAttributeInfo", "AttributeID Caption CategoryID GroupID"},
         {"hvSearchCategory", "Attributes Categories Category CategoryID Groups HasCategories "
                              "ParentCategoryID Populated"},
-        {"hvSearchGroup",
-         "Attributes Group GroupID Groups HasGroups ParentCategoryID ParentGroupID Populated"},
-        {"hvSearchAttribute",
-         "AttributeID AttributeTypeID Caption Description ParentGroupID Tag Value"},
+        {"hvSearchGroup", "Attributes Group GroupID Groups HasGroups ParentCategoryID ParentGroupID Populated"},
+        {"hvSearchAttribute", "AttributeID AttributeTypeID Caption Description ParentGroupID Tag Value"},
         {"hvPendingAttributeValue", "Accepted AttributeCaption AttributeId AttributeValue "
                                     "CompanyId CreateDate PendingId UpdateDate "
                                     "VehicleId"},
@@ -254,26 +241,23 @@ const std::vector<OrderCase>& BinaryOrders() {
         {"hvDataPhrase", "Attributes DataPhraseCategoryId DataPhraseId Phrase Products"},
         {"hvDataPhrase2", "Attributes DataPhraseCategoryId DataPhraseId Phrase Products WebPhrase"},
         {"hvStatistic", "Caption Count"},
-        {"hvDataCounts",
-         "AssociatedDocumentCount AssociatedProductCount CreatedDocumentCount CreatedProductCount "
-         "CreatedVehicleCount UpdatedVehicleCount VehicleCount"},
+        {"hvDataCounts", "AssociatedDocumentCount AssociatedProductCount CreatedDocumentCount CreatedProductCount "
+                         "CreatedVehicleCount UpdatedVehicleCount VehicleCount"},
         {"hvVehicleRequest9",
          "AllAttributes AttributeCategoryIds AttributeIds AttributeValues DocumentAppServices "
          "DocumentCategoryIds Documents DocumentVehicles ForumTopics LocalValues "
          "OtherCompaniesValues "
          "ProductCategoryIds ProductCategoryManufacturers ProductCategoryNonUniversalManufacturers "
          "Products SizedProducts UniversalProducts VehicleDetails VehicleId"},
-        {"hvVehicleResult12",
-         "AttributeCategoryIds AttributeValues DocumentCategoryIds Documents ForumTopics "
-         "LocalValues "
-         "OtherCompaniesValues ProductCategoryIds ProductCategoryManufacturers "
-         "ProductCategoryNonUniversalManufacturers Products VehicleDetails"},
+        {"hvVehicleResult12", "AttributeCategoryIds AttributeValues DocumentCategoryIds Documents ForumTopics "
+                              "LocalValues "
+                              "OtherCompaniesValues ProductCategoryIds ProductCategoryManufacturers "
+                              "ProductCategoryNonUniversalManufacturers Products VehicleDetails"},
         {"hvStructureRequest3",
          "AttributeCategories AttributeGroups Attributes AttributeTypes DocumentCategories "
          "ProductCategories ProductCategoryManufacturers ProductCategoryNonUniversalManufacturers"},
-        {"hvStructureResult4",
-         "AttributeCategories AttributeTypes DocumentCategories ProductCategories "
-         "ProductCategoryManufacturers ProductCategoryNonUniversalManufacturers"},
+        {"hvStructureResult4", "AttributeCategories AttributeTypes DocumentCategories ProductCategories "
+                               "ProductCategoryManufacturers ProductCategoryNonUniversalManufacturers"},
     };
     return cases;
 }
@@ -385,10 +369,9 @@ TEST(hvVehiclesOrder, BinaryOrderIsTheSpecifiedOne) {
         std::vector<std::string> names;
         for (const TROFieldInfo* f : Class(c.cls).BinaryOrder())
             names.push_back(f->Name);
-        EXPECT_TRUE(std::is_sorted(
-            names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return CompareNames(a, b) < 0; }))
-            << c.cls;
+        EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            return CompareNames(a, b) < 0;
+        })) << c.cls;
     }
 }
 
@@ -423,15 +406,13 @@ TEST(hvVehiclesRegistration, ClassesRegisterInOrderAndLeaveWithTheUnit) {
         return names;
     };
     EXPECT_EQ(registeredOurs(), expected) << "60 records, then 34 arrays, in the unit's order";
-    EXPECT_EQ(FindROClass("HVVEHICLERESULT12"), &hvVehicleResult12::ClassInfo())
-        << "found without case";
+    EXPECT_EQ(FindROClass("HVVEHICLERESULT12"), &hvVehicleResult12::ClassInfo()) << "found without case";
 
     const TROEnumInfo* statistic = FindEnumeration("hvstatistictype");
     ASSERT_EQ(statistic, &hvStatisticType_TypeInfo());
-    EXPECT_EQ(
-        statistic->ValueNames,
-        Split("stVehicles stVehicleMakes stVehicleModels stDocumentCategories stProductCategories "
-              "stAttributeCategories stActiveCompanies"));
+    EXPECT_EQ(statistic->ValueNames,
+              Split("stVehicles stVehicleMakes stVehicleModels stDocumentCategories stProductCategories "
+                    "stAttributeCategories stActiveCompanies"));
     EXPECT_EQ(EnumerationWireName(*statistic, stActiveCompanies), "stActiveCompanies");
     EXPECT_EQ(EnumerationOrdinal(*statistic, "STDOCUMENTCATEGORIES"), stDocumentCategories);
 

@@ -56,9 +56,7 @@ std::string DiffFields(const TROComplexType& a, const TROComplexType& b,
     return "";
 }
 
-std::vector<const TROFieldInfo*> FieldsOf(const TROClassInfo& cls) {
-    return cls.AllFields();
-}
+std::vector<const TROFieldInfo*> FieldsOf(const TROClassInfo& cls) { return cls.AllFields(); }
 
 // The fields a class declares itself (not those of its ancestors).
 std::vector<const TROFieldInfo*> OwnFields(const TROClassInfo& cls) {
@@ -278,15 +276,14 @@ TEST(hvVehiclesWire, VehicleRequest9IsNineteenValuesWithAnEmptyAttributeList) {
               "01 " + ClassName("hvVehicleRequest9") + " " + t // AllAttributes
                   + " " + f                                    // AttributeCategoryIds
                   + " 01 00 00 00 00"                          // AttributeIds: present, no element
-                  + " " + f + " " + f + " " + f // AttributeValues DocumentAppServices
-                                                // DocumentCategoryIds
-                  + " " + t                     // Documents
-                  + " " + Repeat(f, 6)          // DocumentVehicles .. ProductCategoryManufacturers
-                  + " " + t                     // ProductCategoryNonUniversalManufacturers
-                  + " " + Repeat(f, 4)          // Products .. VehicleDetails
-                  + " 99 01 00 00");            // VehicleId
-    EXPECT_TRUE(request.IsFieldAssigned("AttributeIds"))
-        << "the written empty list stays with the request";
+                  + " " + f + " " + f + " " + f                // AttributeValues DocumentAppServices
+                                                               // DocumentCategoryIds
+                  + " " + t                                    // Documents
+                  + " " + Repeat(f, 6)                         // DocumentVehicles .. ProductCategoryManufacturers
+                  + " " + t                                    // ProductCategoryNonUniversalManufacturers
+                  + " " + Repeat(f, 4)                         // Products .. VehicleDetails
+                  + " 99 01 00 00");                           // VehicleId
+    EXPECT_TRUE(request.IsFieldAssigned("AttributeIds")) << "the written empty list stays with the request";
     EXPECT_EQ(request.GetAttributeIds()->Count(), 0);
 }
 
@@ -304,8 +301,7 @@ TEST(hvVehiclesWire, WritingCreatesTheEmptyNestedValuesItSends) {
     hvAttributeType type;
     TRecordingSerializer typeRec(false);
     type.WriteToSerializer(typeRec);
-    EXPECT_NE(std::find(typeRec.Events.begin(), typeRec.Events.end(), "Array PickItems 0"),
-              typeRec.Events.end());
+    EXPECT_NE(std::find(typeRec.Events.begin(), typeRec.Events.end(), "Array PickItems 0"), typeRec.Events.end());
     EXPECT_TRUE(type.IsFieldAssigned("PickItems"));
 }
 
@@ -319,10 +315,9 @@ TEST(hvVehiclesWire, DataCountsTravelSortedByNameAndLandInTheirFields) {
     counts.CreatedProductCount = 6;
     counts.AssociatedProductCount = 7;
     const std::string bytes = torvane::test::WriteBinary(&counts);
-    EXPECT_EQ(Hex(bytes),
-              "01 " + ClassName("hvDataCounts") +
-                  " 05 00 00 00 07 00 00 00 04 00 00 00 06 00 00 00 02 00 00 00 03 00 00 00"
-                  " 01 00 00 00");
+    EXPECT_EQ(Hex(bytes), "01 " + ClassName("hvDataCounts") +
+                              " 05 00 00 00 07 00 00 00 04 00 00 00 06 00 00 00 02 00 00 00 03 00 00 00"
+                              " 01 00 00 00");
     TROBinaryMemoryStream stream(bytes);
     TROStreamSerializer s(stream);
     std::unique_ptr<hvDataCounts> back;
@@ -392,8 +387,7 @@ TEST(hvVehiclesWire, TrimArrayIsASimpleArrayOfTexts) {
     TROBinaryMemoryStream stream;
     TROStreamSerializer s(stream);
     s.WriteArray("Trims", &trims);
-    EXPECT_EQ(Hex(stream.Bytes()),
-              "01 04 00 00 00 06 00 00 00 4C 41 52 49 41 54 00 00 00 00 00 00 00 00 00 00 00 00")
+    EXPECT_EQ(Hex(stream.Bytes()), "01 04 00 00 00 06 00 00 00 4C 41 52 49 41 54 00 00 00 00 00 00 00 00 00 00 00 00")
         << "present, four texts, no class name";
     trims.Delete(0);
     EXPECT_EQ(trims[0], "");

@@ -30,9 +30,7 @@ class hvVehiclesRoundTrip : public testing::TestWithParam<std::string> {};
 
 } // namespace
 
-TEST(hvVehiclesRoundTripSet, CoversEveryRecordAndArrayOfTheUnit) {
-    EXPECT_EQ(UnitClassNames().size(), 60u + 34u);
-}
+TEST(hvVehiclesRoundTripSet, CoversEveryRecordAndArrayOfTheUnit) { EXPECT_EQ(UnitClassNames().size(), 60u + 34u); }
 
 TEST_P(hvVehiclesRoundTrip, BinaryAndXmlGiveEqualValues) {
     const TROClassInfo* cls = FindROClass(GetParam());
@@ -40,8 +38,5 @@ TEST_P(hvVehiclesRoundTrip, BinaryAndXmlGiveEqualValues) {
     test::ExpectRoundTripsOfClass(*cls);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryClassOfTheUnit, hvVehiclesRoundTrip,
-                         testing::ValuesIn(UnitClassNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             return info.param;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryClassOfTheUnit, hvVehiclesRoundTrip, testing::ValuesIn(UnitClassNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });

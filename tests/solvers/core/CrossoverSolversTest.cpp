@@ -87,7 +87,8 @@ TEST(Crossovers, FourthOrderKeepsItsTwoGaussianSetsApart) {
             const TFourthOrderParts parts = SolveFourthOrderCrossover(alignment, rt, f, rw);
             for (std::size_t i = 0; i < 4; ++i) {
                 const long double r = i < 2 ? rt : rw;
-                const std::string name = std::to_string(s + 1) + (i < 2 ? " tweeter " : " woofer ") + std::to_string(i + 1);
+                const std::string name =
+                    std::to_string(s + 1) + (i < 2 ? " tweeter " : " woofer ") + std::to_string(i + 1);
                 ExpectShown(parts.C[i], Capacitor(c[s][i], r, f), "C" + name);
                 ExpectShown(parts.L[i], Inductor(l[s][i], r, f), "L" + name);
             }

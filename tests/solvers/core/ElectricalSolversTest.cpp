@@ -92,10 +92,10 @@ TEST(Circuits, KeptValuesOnlyGrowAndFallBackToTheDefault) {
     TKeptUnitValues kept;
     EXPECT_EQ(kept.ValueAt(0), 8);
     kept.Keep(0, "4");
-    kept.Keep(1, "");      // an input left empty
-    kept.Keep(2, "x");     // or holding no number
+    kept.Keep(1, "");  // an input left empty
+    kept.Keep(2, "x"); // or holding no number
     kept.Keep(3, "2.25");
-    kept.Keep(0, "6");     // replaced in place
+    kept.Keep(0, "6"); // replaced in place
     EXPECT_EQ(kept.Count(), 4u);
     EXPECT_EQ(kept.ValueAt(0), 6);
     EXPECT_EQ(kept.ValueAt(1), 8);
@@ -116,8 +116,7 @@ TEST(ResistorColorCode, BandsGiveValueToleranceAndUnit) {
         {{1, 0, 10, 2}, "1", 20, "Ohms"},   // Brown, Black, Gold, None
         {{4, 7, 2, 0}, "4.7", 5, "Kohms"},  // Yellow, Violet, Red, Gold
         {{2, 2, 11, 0}, "0.22", 5, "Ohms"}, // Silver divides by 100
-        {{9, 9, 9, 2}, "99,000", 20, "Mohms"},
-        {{1, 0, 2, 1}, "1", 10, "Kohms"},   // exactly 1000
+        {{9, 9, 9, 2}, "99,000", 20, "Mohms"}, {{1, 0, 2, 1}, "1", 10, "Kohms"}, // exactly 1000
         {{9, 9, 1, 0}, "990", 5, "Ohms"},
     };
     for (const auto& c : cases) {

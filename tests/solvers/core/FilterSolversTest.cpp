@@ -104,8 +104,8 @@ TEST(NarrowBandPassSolver, ANegativeBandwidthGivesNegativePartsAndAZeroOneNone) 
         EXPECT_EQ(FormatResult(swapped), "-" + FormatResult(normal));
 
     const TNarrowBandParts zero = SolveNarrowBandPass(8, 200, 200);
-    for (double part : {zero.L1, zero.C1, zero.L12, zero.C12, zero.L2, zero.C2, zero.L13, zero.C13, zero.L23,
-                        zero.C23, zero.L3, zero.C3})
+    for (double part : {zero.L1, zero.C1, zero.L12, zero.C12, zero.L2, zero.C2, zero.L13, zero.C13, zero.L23, zero.C23,
+                        zero.L3, zero.C3})
         EXPECT_EQ(FormatResult(part), "");
 }
 

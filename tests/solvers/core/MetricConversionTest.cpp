@@ -94,8 +94,7 @@ TEST(MetricConversion, TheUnitListsNameTheirUnits) {
     EXPECT_STREQ(MetricFromUnits(TMetricSection::VolumeEnglishToMetric)[3].Name, "Fluid Ounces");
     EXPECT_STREQ(MetricToUnits(TMetricSection::VolumeEnglishToMetric)[6].Name, "Hectoliters");
     EXPECT_STREQ(MetricToUnits(TMetricSection::LengthEnglishToMetric)[1].Name, "Centimeters");
-    EXPECT_EQ(TUnitConverter::Convert(1, TMeasureUnit::Gallon, TMeasureUnit::CubicInch),
-              3.785411784e-3 / 1.6387064e-5);
+    EXPECT_EQ(TUnitConverter::Convert(1, TMeasureUnit::Gallon, TMeasureUnit::CubicInch), 3.785411784e-3 / 1.6387064e-5);
 }
 
 } // namespace

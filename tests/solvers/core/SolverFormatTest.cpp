@@ -34,8 +34,8 @@ TEST(ResultFormat, GroupsRoundsAndDropsTrailingZeros) {
         {1000, "1,000"},
         {0.000049L, "0"},
         {0.000051L, "0.0001"},
-        {0.03125L, "0.0313"},   // an exact tie rounds away from zero
-        {2.00004999L, "2"},     // a bare separator is dropped
+        {0.03125L, "0.0313"}, // an exact tie rounds away from zero
+        {2.00004999L, "2"},   // a bare separator is dropped
         {0.10000001L, "0.1"},
         {-3, "-3"},
         {-1234.567851L, "-1,234.5679"},
@@ -68,12 +68,11 @@ TEST(SolverInput, ReadsNumbersAndRejectsEverythingElse) {
         const char* separator;
         std::optional<double> value;
     } cases[] = {
-        {"12", ".", 12},        {" 0.5 ", ".", 0.5},   {".5", ".", 0.5},    {"5.", ".", 5},
-        {"+3", ".", 3},         {"-3", ".", -3},       {"1e3", ".", 1000},  {"2.5E-2", ".", 0.025},
-        {"0,25", ",", 0.25},    {"0.25", ",", {}},     {"abc", ".", {}},    {"", ".", {}},
-        {".", ".", {}},         {"-", ".", {}},        {"1e", ".", {}},     {"1,000", ".", {}},
-        {"1 2", ".", {}},       {"inf", ".", {}},      {"nan", ".", {}},    {"0x10", ".", {}},
-        {"1e999", ".", {}},     {"12abc", ".", {}},
+        {"12", ".", 12},    {" 0.5 ", ".", 0.5}, {".5", ".", 0.5},       {"5.", ".", 5},      {"+3", ".", 3},
+        {"-3", ".", -3},    {"1e3", ".", 1000},  {"2.5E-2", ".", 0.025}, {"0,25", ",", 0.25}, {"0.25", ",", {}},
+        {"abc", ".", {}},   {"", ".", {}},       {".", ".", {}},         {"-", ".", {}},      {"1e", ".", {}},
+        {"1,000", ".", {}}, {"1 2", ".", {}},    {"inf", ".", {}},       {"nan", ".", {}},    {"0x10", ".", {}},
+        {"1e999", ".", {}}, {"12abc", ".", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseSolverNumber(c.text, c.separator), c.value) << c.text;
@@ -84,9 +83,8 @@ TEST(SolverInput, OnlyAPositiveNumberPassesTheKeyReleaseTest) {
         const char* text;
         bool positive;
     } cases[] = {
-        {"0.5", true}, {"12", true},  {" 8 ", true}, {"1e30", true},
-        {"0", false},  {"0.0", false}, {"-3", false}, {"abc", false},
-        {"", false},   {"   ", false}, {"1e-50", false}, // zero in single precision
+        {"0.5", true},   {"12", true},   {" 8 ", true}, {"1e30", true}, {"0", false},     {"0.0", false},
+        {"-3", false},   {"abc", false}, {"", false},   {"   ", false}, {"1e-50", false}, // zero in single precision
         {"-0.5", false},
     };
     for (const auto& c : cases)

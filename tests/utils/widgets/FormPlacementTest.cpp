@@ -17,8 +17,8 @@ struct TClampCase {
 
 TEST(FormPlacement, ClampToWorkAreaMovesAndShrinksIntoTheWorkArea) {
     const TRect screen{0, 0, 1920, 1040};
-    const TRect topBar{0, 40, 1920, 1080};     // task bar at the top
-    const TRect second{1920, 0, 3200, 1024};   // a second monitor to the right
+    const TRect topBar{0, 40, 1920, 1080};   // task bar at the top
+    const TRect second{1920, 0, 3200, 1024}; // a second monitor to the right
     const TClampCase cases[] = {
         {"inside stays", {100, 100, 800, 600}, screen, {100, 100, 800, 600}},
         {"above and left of the area", {-50, -30, 800, 600}, screen, {0, 0, 800, 600}},

@@ -178,8 +178,8 @@ TEST_F(FormSaverTest, MaximizedStartRestoresToTheDesignedBoundsFirstTime) {
     EXPECT_EQ(saver->State().Saved, (TBounds{50, 60, 300, 200}));
 
     window->setWindowState(Qt::WindowNoState);
-    EXPECT_TRUE(WaitForBounds(*window, {50, 60, 300, 200})) << "got " << window->x() << "," << window->y() << " "
-                                                            << window->width() << "x" << window->height();
+    EXPECT_TRUE(WaitForBounds(*window, {50, 60, 300, 200}))
+        << "got " << window->x() << "," << window->y() << " " << window->width() << "x" << window->height();
     EXPECT_FALSE(saver->State().FirstRestore);
 
     // A second maximize and restore needs no help.

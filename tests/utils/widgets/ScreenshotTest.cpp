@@ -41,9 +41,8 @@ TEST(Screenshots, ImageEx) {
         bool Enabled;
     };
     const TSample samples[] = {
-        {"top-left", 0, false, false, true}, {"centred", 1, true, false, true},
-        {"transparent", 2, true, true, true}, {"disabled", 0, true, false, false},
-        {"no image", -1, true, false, true},
+        {"top-left", 0, false, false, true}, {"centred", 1, true, false, true},   {"transparent", 2, true, true, true},
+        {"disabled", 0, true, false, false}, {"no image", -1, true, false, true},
     };
     int column = 0;
     for (const auto& s : samples) {
@@ -85,8 +84,8 @@ TEST(Screenshots, ScrollBoxEx) {
         box->SetImageAlignment(transparent ? iaTopRight : iaBottomRight);
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
-        column->addWidget(new QLabel(transparent ? "Transparent box, image top right"
-                                                 : "Opaque box, image bottom right"));
+        column->addWidget(
+            new QLabel(transparent ? "Transparent box, image top right" : "Opaque box, image bottom right"));
         for (int i = 1; i <= 12; ++i)
             column->addWidget(new QLabel(QString("Line %1 of the content").arg(i)));
         box->setWidget(content);

@@ -166,12 +166,8 @@ TEST(ScrollBoxEx, SeeThroughControlsAreRecognisedByTheirProperties) {
         bool Expected;
     };
     const TCase cases[] = {
-        {"Transparent", true, true},
-        {"ParentBackground", true, true},
-        {"NativeBackground", 1, true},
-        {"Transparent", false, false},
-        {"Transparent", 2, false},
-        {nullptr, QVariant(), false},
+        {"Transparent", true, true},   {"ParentBackground", true, true}, {"NativeBackground", 1, true},
+        {"Transparent", false, false}, {"Transparent", 2, false},        {nullptr, QVariant(), false},
     };
     for (const auto& c : cases) {
         QWidget widget;

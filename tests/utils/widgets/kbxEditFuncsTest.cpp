@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTextCursor>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -29,8 +29,8 @@ struct TCan {
 };
 
 std::ostream& operator<<(std::ostream& out, const TCan& c) {
-    return out << "cut " << c.Cut << " copy " << c.Copy << " paste " << c.Paste << " delete " << c.Delete
-               << " undo " << c.Undo << " redo " << c.Redo << " selectAll " << c.SelectAll;
+    return out << "cut " << c.Cut << " copy " << c.Copy << " paste " << c.Paste << " delete " << c.Delete << " undo "
+               << c.Undo << " redo " << c.Redo << " selectAll " << c.SelectAll;
 }
 
 TCan Answers(QWidget* control) {

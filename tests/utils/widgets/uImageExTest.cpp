@@ -56,9 +56,7 @@ TEST(ImageEx, PositionIsTheCornerOrTheTruncatedCentre) {
         QPoint Expected;
     };
     const TCase cases[] = {
-        {{40, 20}, {16, 16}, true, {12, 2}},
-        {{40, 20}, {16, 16}, false, {0, 0}},
-        {{41, 21}, {16, 16}, true, {12, 2}},
+        {{40, 20}, {16, 16}, true, {12, 2}}, {{40, 20}, {16, 16}, false, {0, 0}}, {{41, 21}, {16, 16}, true, {12, 2}},
         {{9, 9}, {16, 16}, true, {-3, -3}}, // smaller than the image: truncated toward zero
         {{16, 16}, {16, 16}, true, {0, 0}},
     };

@@ -73,7 +73,8 @@ TEST(WebBrowserEx, HostInfoFlagsFollowTheBorderAndScrollBarChoices) {
 
 TEST(WebBrowserEx, LoadFromStringAndTheStyleSheet) {
     TWebBrowserEx browser;
-    browser.LoadFromString("<html><body><p>Gr\xC3\xBC\xC3\x9F" "e aus der Werkstatt</p></body></html>");
+    browser.LoadFromString("<html><body><p>Gr\xC3\xBC\xC3\x9F"
+                           "e aus der Werkstatt</p></body></html>");
     EXPECT_EQ(browser.toPlainText(), QString::fromUtf8("Grüße aus der Werkstatt"));
     browser.LoadFromString("");
     EXPECT_EQ(browser.toPlainText(), "") << "an empty text shows an empty page";

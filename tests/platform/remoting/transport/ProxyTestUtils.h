@@ -112,9 +112,9 @@ template <class I> struct TProxyOperation {
 };
 
 // A row for the method name of interface Intf, called with default arguments.
-#define TORVANE_PROXY_OP(Intf, name, writes, reads)                                                         \
-    ::torvane::test::TProxyOperation<Intf> {                                                                 \
-        #name, writes, reads, [](Intf& s) { ::torvane::test::CallWithDefaults(s, &Intf::name); }           \
+#define TORVANE_PROXY_OP(Intf, name, writes, reads)                                                                    \
+    ::torvane::test::TProxyOperation<Intf> {                                                                           \
+#name, writes, reads, [](Intf & s) { ::torvane::test::CallWithDefaults(s, &Intf::name); }                      \
     }
 
 // A proxy of interface I (created by the coclass Co) over a recording message

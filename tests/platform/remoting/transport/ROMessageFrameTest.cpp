@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "platform/remoting/transport/ROEncryptionEnvelope.h"
 #include "platform/remoting/ROGuid.h"
+#include "platform/remoting/transport/ROEncryptionEnvelope.h"
 #include "platform/remoting/transport/ROMessageFrame.h"
 
 namespace torvane {
@@ -23,13 +23,26 @@ TEST(ROMessageFrame, PlainFrameIsLaidOutAsDocumented) {
     h.InterfaceName = "I";
     h.MessageName = "Op";
     const TROBytes frame = ROFrame::Encode(h, Bytes("xyz"), {}, {});
-    const std::string expected = std::string("TVRM\x01\x00", 6) +             // magic, version, no envelope
-                                 "B\x01" +                                    // format, kind
-                                 "\x04\x03\x02\x01\x06\x05\x08\x07" "\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10" +
-                                 std::string("\x01\x00\x00\x00", 4) +         // one attribute
-                                 std::string("\x01\x00\x00\x00" "A", 5) + std::string("\x01\x00\x00\x00" "1", 5) +
-                                 std::string("\x01\x00\x00\x00" "L", 5) + std::string("\x01\x00\x00\x00" "I", 5) +
-                                 std::string("\x02\x00\x00\x00" "Op", 6) +
+    const std::string expected = std::string("TVRM\x01\x00", 6) + // magic, version, no envelope
+                                 "B\x01" +                        // format, kind
+                                 "\x04\x03\x02\x01\x06\x05\x08\x07"
+                                 "\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10" +
+                                 std::string("\x01\x00\x00\x00", 4) + // one attribute
+                                 std::string("\x01\x00\x00\x00"
+                                             "A",
+                                             5) +
+                                 std::string("\x01\x00\x00\x00"
+                                             "1",
+                                             5) +
+                                 std::string("\x01\x00\x00\x00"
+                                             "L",
+                                             5) +
+                                 std::string("\x01\x00\x00\x00"
+                                             "I",
+                                             5) +
+                                 std::string("\x02\x00\x00\x00"
+                                             "Op",
+                                             6) +
                                  std::string("\x00\x03\x00\x00\x00", 5) + "xyz"; // plain body of 3 bytes
     EXPECT_EQ(frame, Bytes(expected));
 
@@ -75,9 +88,15 @@ TEST(ROMessageFrame, BadFramesAreRefused) {
         std::uint8_t Value;
     };
     const Case cases[] = {
-        {"magic", 0, 'X'},       {"version", 4, 2},         {"envelope count", 5, 9},
-        {"format", 6, 'Q'},      {"kind", 7, 0},            {"attribute count", 24, 0xFF},
-        {"library length", 28, 0xFF}, {"flags", good.size() - 9, 2}, {"body length", good.size() - 8, 9},
+        {"magic", 0, 'X'},
+        {"version", 4, 2},
+        {"envelope count", 5, 9},
+        {"format", 6, 'Q'},
+        {"kind", 7, 0},
+        {"attribute count", 24, 0xFF},
+        {"library length", 28, 0xFF},
+        {"flags", good.size() - 9, 2},
+        {"body length", good.size() - 8, 9},
     };
     for (const Case& c : cases) {
         TROBytes bad = good;
