@@ -41,6 +41,24 @@ void EndLockUpdate();
 int WaitCount();
 int LockUpdateCount();
 
+// The wait cursor for a scope, ended also when an exception passes.
+class TWaitScope {
+public:
+    TWaitScope() { BeginWait(); }
+    ~TWaitScope() { EndWait(); }
+    TWaitScope(const TWaitScope&) = delete;
+    TWaitScope& operator=(const TWaitScope&) = delete;
+};
+
+// The main window's update lock for a scope.
+class TLockUpdateScope {
+public:
+    TLockUpdateScope() { BeginLockUpdate(); }
+    ~TLockUpdateScope() { EndLockUpdate(); }
+    TLockUpdateScope(const TLockUpdateScope&) = delete;
+    TLockUpdateScope& operator=(const TLockUpdateScope&) = delete;
+};
+
 // The cursor side of the wait bracket. Without a hook (or with empty
 // members) the cursor is only tracked: the default cursor is shown until
 // BeginWait and again after the last EndWait.

@@ -233,4 +233,20 @@ std::string DoubleAmpersands(const std::string& text) {
     return result;
 }
 
+std::string EncodeMailParameter(const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string result;
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            result += static_cast<char>(c);
+        } else {
+            result += '%';
+            result += kHex[c >> 4];
+            result += kHex[c & 15];
+        }
+    }
+    return result;
+}
+
 } // namespace torvane

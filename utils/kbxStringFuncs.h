@@ -32,6 +32,10 @@ std::string TitleCase(const std::string& text);
 // Every "&" doubled, so a menu or button shows the text as it stands instead
 // of taking "&" for an accelerator mark.
 std::string DoubleAmpersands(const std::string& text);
+// Percent-encodes a text for a "mailto:" parameter: letters, digits and
+// "-_.~" stay, every other byte becomes "%" and two hexadecimal digits (so
+// CR LF is "%0D%0A" and "&" is "%26").
+std::string EncodeMailParameter(const std::string& text);
 // Two characters: upper case (a state code); otherwise ProperCaseWord.
 std::string FormatStateName(const std::string& text);
 // "s" appended unless the word is empty or already ends in "s" or "S".

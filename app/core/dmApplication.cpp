@@ -93,25 +93,6 @@ bool FolderExists(const std::string& folder) {
     return !folder.empty() && std::filesystem::is_directory(folder, ec);
 }
 
-// Percent-encodes a text for a "mailto:" parameter: letters, digits and
-// "-_.~" stay, every other byte becomes "%" and two hexadecimal digits (so
-// CR LF is "%0D%0A" and "&" is "%26").
-std::string EncodeMailParameter(const std::string& text) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string result;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            result += static_cast<char>(c);
-        } else {
-            result += '%';
-            result += kHex[c >> 4];
-            result += kHex[c & 15];
-        }
-    }
-    return result;
-}
-
 bool ParseDecimal(const std::string& text, std::int32_t& value) {
     if (text.empty())
         return false;

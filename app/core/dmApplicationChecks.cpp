@@ -22,13 +22,6 @@ constexpr int kLargeFontsDpi = 110;
 // The update check runs when the last one is this many whole days old.
 constexpr int kUpdateCheckDays = 7;
 
-struct TWaitCursor {
-    TWaitCursor() { BeginWait(); }
-    ~TWaitCursor() { EndWait(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 // Whole days between two date-times, either way round (to the millisecond,
 // so a span of exactly seven days is not taken for six).
 int WholeDaysBetween(TDateTime now, TDateTime then) {
@@ -113,7 +106,7 @@ void TApplicationData::CheckForUpdatesWeekly() {
 }
 
 void TApplicationData::CheckForUpdates() {
-    const TWaitCursor wait;
+    const TWaitScope wait;
     hvUpdatesRequest request;
     FillUpdatesRequest(request, kApplicationId);
     // Writes "LastUpdateCheck" once the call has returned; a failed call
@@ -143,7 +136,7 @@ void TApplicationData::CheckQuickBooksRunning() {
     ISchedulingData* scheduling = GetSchedulingData();
     if (!scheduling || !scheduling->IsQuickBooksConfigured() || !scheduling->IsQuickBooksInstalled())
         return;
-    const TWaitCursor wait;
+    const TWaitScope wait;
     if (scheduling->IsQuickBooksRunning())
         return;
     switch (GetSettings()->ReadInteger("QBPrompt", 0)) {

@@ -29,22 +29,6 @@ namespace torvane {
 
 namespace {
 
-// The nested wait cursor for a scope, ended also when an exception passes.
-struct TWaitScope {
-    TWaitScope() { BeginWait(); }
-    ~TWaitScope() { EndWait(); }
-    TWaitScope(const TWaitScope&) = delete;
-    TWaitScope& operator=(const TWaitScope&) = delete;
-};
-
-// The main window's update lock for a scope.
-struct TLockUpdateScope {
-    TLockUpdateScope() { BeginLockUpdate(); }
-    ~TLockUpdateScope() { EndLockUpdate(); }
-    TLockUpdateScope(const TLockUpdateScope&) = delete;
-    TLockUpdateScope& operator=(const TLockUpdateScope&) = delete;
-};
-
 constexpr std::size_t kMaxRecentVehicles = 20;
 
 const char* const kAttributeStructureName = "AttributeStructure";

@@ -34,14 +34,6 @@ namespace {
 
 constexpr qint64 kMaxStylesFileSize = 4 * 1024 * 1024;
 
-// Pairs BeginWait with EndWait, also on failure.
-struct TWaitCursor {
-    TWaitCursor() { BeginWait(); }
-    ~TWaitCursor() { EndWait(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 // The class name of an exception as a user reads it ("EPrintSettingsError").
 std::string ExceptionClassName(const std::exception& error) {
     const char* mangled = typeid(error).name();
@@ -380,7 +372,7 @@ void TPrintSystem::LoadPrintSettings(bool defaultsRestored) {
     }
     std::string failure;
     {
-        TWaitCursor wait;
+        TWaitScope wait;
         try {
             printer_.LoadFromRegistry(std::string(kPrintingKey) + "Printer");
             styles_.LoadFromFile(StylesFile());
@@ -397,7 +389,7 @@ void TPrintSystem::LoadPrintSettings(bool defaultsRestored) {
 bool TPrintSystem::SavePrintSettings() {
     if (!loaded_)
         return false;
-    TWaitCursor wait;
+    TWaitScope wait;
     try {
         printer_.SaveToRegistry(std::string(kPrintingKey) + "Printer");
         QDir().mkpath(Q(printingFolder_));
@@ -413,7 +405,7 @@ bool TPrintSystem::SavePrintSettings() {
 void TPrintSystem::LoadLinkSettings(TReportLink& link) {
     if (!RevisionIsCurrent())
         return;
-    TWaitCursor wait;
+    TWaitScope wait;
     printer_.SelectPrinter(settings_.ReadString("PrinterName", ""));
     TRegistry registry;
     if (!link.Name().empty() && registry.OpenKeyReadOnly(std::string(kPrintingKey) + "Links\\" + link.Name()))
@@ -424,7 +416,7 @@ void TPrintSystem::LoadLinkSettings(TReportLink& link) {
 }
 
 void TPrintSystem::SaveLinkSettings(TReportLink& link) {
-    TWaitCursor wait;
+    TWaitScope wait;
     const std::string selected = printer_.SelectedPrinterName();
     if (!QPrinterInfo::defaultPrinter().isNull() && !selected.empty())
         settings_.WriteString("PrinterName", selected);

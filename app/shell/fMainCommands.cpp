@@ -568,22 +568,6 @@ std::string LoadedVehicleDescription() {
 // ---------------------------------------------------------------------------
 // Support mail
 
-std::string EncodeMailParameter(const std::string& text) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string result;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            result += static_cast<char>(c);
-        } else {
-            result += '%';
-            result += kHex[c >> 4];
-            result += kHex[c & 15];
-        }
-    }
-    return result;
-}
-
 std::string SupportMailAddress(const std::string& address, const std::string& subject, const std::string& body) {
     return "mailto:" + address + "?subject=" + EncodeMailParameter(subject) + "&body=" + body;
 }

@@ -199,9 +199,6 @@ bool StartExternalSelect(TMainForm& form);
 // desktop.
 void SendSupportMail(const std::string& address, const std::string& subject);
 std::string SupportMailAddress(const std::string& address, const std::string& subject, const std::string& body);
-// Percent-encoding of a "mailto:" parameter: letters, digits and "-_.~"
-// stay, every other byte becomes "%" and two hexadecimal digits.
-std::string EncodeMailParameter(const std::string& text);
 
 // The menus built each time they drop down.
 void BackPopupPopup(TMainForm& form);

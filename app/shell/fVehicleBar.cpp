@@ -19,20 +19,6 @@ namespace torvane {
 
 namespace {
 
-struct TWaitScope {
-    TWaitScope() { BeginWait(); }
-    ~TWaitScope() { EndWait(); }
-    TWaitScope(const TWaitScope&) = delete;
-    TWaitScope& operator=(const TWaitScope&) = delete;
-};
-
-struct TLockUpdateScope {
-    TLockUpdateScope() { BeginLockUpdate(); }
-    ~TLockUpdateScope() { EndLockUpdate(); }
-    TLockUpdateScope(const TLockUpdateScope&) = delete;
-    TLockUpdateScope& operator=(const TLockUpdateScope&) = delete;
-};
-
 // A counter raised for a scope (the bar's own changes of the lists).
 struct TCountScope {
     explicit TCountScope(int& counter) : counter_(counter) { ++counter_; }

@@ -33,12 +33,6 @@ constexpr int kDisclaimerHeaderCollapsed = 28, kDisclaimerHeaderExpanded = 19;
 constexpr int kTranslateImage = 19;
 constexpr int kDisclaimerImage = 43;
 
-// The nested wait cursor for the length of a scope.
-struct TWaitScope {
-    TWaitScope() { BeginWait(); }
-    ~TWaitScope() { EndWait(); }
-};
-
 QToolButton* NewExpandButton(QWidget* parent, const char* name) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);

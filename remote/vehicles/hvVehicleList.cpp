@@ -25,14 +25,6 @@ ThvVehicleServiceFactory& Factory() {
     return factory;
 }
 
-// The nested wait cursor for the length of one load.
-struct TWaitScope {
-    TWaitScope() { BeginWait(); }
-    ~TWaitScope() { EndWait(); }
-    TWaitScope(const TWaitScope&) = delete;
-    TWaitScope& operator=(const TWaitScope&) = delete;
-};
-
 // The vehicle service and the session id for one load of a list.
 struct TServiceCall {
     std::shared_ptr<IhvVehicleServices> Service;

@@ -18,6 +18,7 @@
 #include "utils/kbxHistory.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
+#include "utils/kbxStringFuncs.h"
 
 namespace torvane::test {
 namespace {
