@@ -1,7 +1,5 @@
 #include "CoreSelectionFixture.h"
 
-#include <algorithm>
-
 #include "server/HomePages.h"
 
 namespace torvane::test {
@@ -25,12 +23,5 @@ TApplicationData& CoreSelectionFixture::Data() {
 }
 
 void CoreSelectionFixture::FreeData() { data_.reset(); }
-
-int CoreSelectionFixture::Calls(const std::string& operation) const {
-    const std::vector<std::string> received = ReceivedOperations();
-    return static_cast<int>(std::count(received.begin(), received.end(), operation));
-}
-
-void CoreSelectionFixture::ExecuteSql(const std::string& sql) { Dispatcher().Database()->ExecuteFixed(sql); }
 
 } // namespace torvane::test

@@ -25,12 +25,6 @@ protected:
     void FreeData();
     TRecordingUi& Ui() { return ui_; }
 
-    // How many requests of that operation reached the server.
-    int Calls(const std::string& operation) const;
-    void ClearCalls() { Dispatcher().ClearRequestLog(); }
-    // Runs a statement on the server's database.
-    void ExecuteSql(const std::string& sql);
-
 private:
     TRecordingUi ui_;
     std::unique_ptr<TApplicationData> data_;

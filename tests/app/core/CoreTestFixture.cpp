@@ -1,5 +1,6 @@
 #include "CoreTestFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/core/dmApplication.h"
@@ -66,6 +67,13 @@ std::vector<std::string> CoreTestFixture::ReceivedOperations() const {
         names.push_back(entry.MessageName);
     return names;
 }
+
+int CoreTestFixture::Calls(const std::string& operation) const {
+    const std::vector<std::string> received = ReceivedOperations();
+    return static_cast<int>(std::count(received.begin(), received.end(), operation));
+}
+
+void CoreTestFixture::ExecuteSql(const std::string& sql) { Dispatcher().Database()->ExecuteFixed(sql); }
 
 void CoreTestFixture::StoreLogin(const std::string& user, const std::string& password) {
     WriteString(kApplicationKey, "LastUser", user);

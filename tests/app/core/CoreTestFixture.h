@@ -51,6 +51,11 @@ protected:
     server::TServerDatabase& Database() { return *database_; }
     // Names of the operations the server received ("Login25", ...).
     std::vector<std::string> ReceivedOperations() const;
+    // How many requests of that operation reached the server.
+    int Calls(const std::string& operation) const;
+    void ClearCalls() { Dispatcher().ClearRequestLog(); }
+    // Runs a statement on the server's database.
+    void ExecuteSql(const std::string& sql);
 
     // Stores a login (user and encrypted password) as the last one used.
     static void StoreLogin(const std::string& user, const std::string& password);

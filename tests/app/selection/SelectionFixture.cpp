@@ -3,7 +3,6 @@
 #include "app/shell/ShellApplicationUi.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 
 #include "app/shell/fAddFavorite.h"
 #include "server/HomePages.h"
@@ -33,12 +32,5 @@ void SelectionFixture::FreeData() {
     data_.reset();
     QCoreApplication::processEvents();
 }
-
-int SelectionFixture::Calls(const std::string& operation) const {
-    const std::vector<std::string> received = ReceivedOperations();
-    return static_cast<int>(std::count(received.begin(), received.end(), operation));
-}
-
-void SelectionFixture::ExecuteSql(const std::string& sql) { Dispatcher().Database()->ExecuteFixed(sql); }
 
 } // namespace torvane::test

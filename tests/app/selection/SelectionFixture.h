@@ -27,12 +27,6 @@ protected:
     TApplicationData& Data();
     void FreeData();
 
-    // How many requests of that operation reached the server.
-    int Calls(const std::string& operation) const;
-    void ClearCalls() { Dispatcher().ClearRequestLog(); }
-    // Runs a statement on the server's database.
-    void ExecuteSql(const std::string& sql);
-
 private:
     // The windows behind the module's questions; outlives the module.
     std::unique_ptr<TShellApplicationUi> ui_;
