@@ -80,104 +80,9 @@ template class ThvNodeList<ThvMake>;
 
 // ---- nodes --------------------------------------------------------------------
 
-ThvTrim::ThvTrim() : chassis_(std::make_unique<ThvChassisList>()) {}
-ThvTrim::~ThvTrim() = default;
-
-void ThvTrim::SetBodyTypeId(int32_t value) {
-    bodyTypeId_ = value;
-    chassis_->SetBodyTypeId(value);
-}
-void ThvTrim::SetMakeId(int32_t value) {
-    makeId_ = value;
-    chassis_->SetMakeId(value);
-}
-void ThvTrim::SetModelId(int32_t value) {
-    modelId_ = value;
-    chassis_->SetModelId(value);
-}
-void ThvTrim::SetSessionManager(ThvSessionManager* value) {
-    sessionManager_ = value;
-    chassis_->SetSessionManager(value);
-}
 void ThvTrim::SetTrimLevel(const std::string& value) {
     trimLevel_ = NormalizeVehicleName(value);
-    chassis_->SetTrimLevel(GetTrimLevel());
-}
-void ThvTrim::SetYear(int32_t value) {
-    year_ = value;
-    chassis_->SetYear(value);
-}
-
-ThvBodyType::ThvBodyType() : trims_(std::make_unique<ThvTrimList>()) {}
-ThvBodyType::~ThvBodyType() = default;
-
-void ThvBodyType::SetBodyTypeId(int32_t value) {
-    bodyTypeId_ = value;
-    trims_->SetBodyTypeId(value);
-}
-void ThvBodyType::SetMakeId(int32_t value) {
-    makeId_ = value;
-    trims_->SetMakeId(value);
-}
-void ThvBodyType::SetModelId(int32_t value) {
-    modelId_ = value;
-    trims_->SetModelId(value);
-}
-void ThvBodyType::SetSessionManager(ThvSessionManager* value) {
-    sessionManager_ = value;
-    trims_->SetSessionManager(value);
-}
-void ThvBodyType::SetYear(int32_t value) {
-    year_ = value;
-    trims_->SetYear(value);
-}
-
-ThvYear::ThvYear() : bodyTypes_(std::make_unique<ThvBodyTypeList>()) {}
-ThvYear::~ThvYear() = default;
-
-void ThvYear::SetMakeId(int32_t value) {
-    makeId_ = value;
-    bodyTypes_->SetMakeId(value);
-}
-void ThvYear::SetModelId(int32_t value) {
-    modelId_ = value;
-    bodyTypes_->SetModelId(value);
-}
-void ThvYear::SetSessionManager(ThvSessionManager* value) {
-    sessionManager_ = value;
-    bodyTypes_->SetSessionManager(value);
-}
-void ThvYear::SetYear(int32_t value) {
-    year_ = value;
-    bodyTypes_->SetYear(value);
-}
-
-ThvModel::ThvModel() : years_(std::make_unique<ThvYearList>()) {}
-ThvModel::~ThvModel() = default;
-
-void ThvModel::SetMakeId(int32_t value) {
-    makeId_ = value;
-    years_->SetMakeId(value);
-}
-void ThvModel::SetModelId(int32_t value) {
-    modelId_ = value;
-    years_->SetModelId(value);
-}
-void ThvModel::SetSessionManager(ThvSessionManager* value) {
-    sessionManager_ = value;
-    years_->SetSessionManager(value);
-}
-
-ThvMake::ThvMake() : models_(std::make_unique<ThvModelList>()) {}
-ThvMake::~ThvMake() = default;
-
-void ThvMake::SetMakeId(int32_t value) {
-    makeId_ = value;
-    models_->SetMakeId(value);
-}
-void ThvMake::SetSessionManager(ThvSessionManager* value) {
-    sessionManager_ = value;
-    models_->SetSessionManager(value);
+    Chassis()->SetTrimLevel(trimLevel_);
 }
 
 // ---- filling a level from a result array ---------------------------------------
@@ -197,30 +102,11 @@ void ThvChassisList::LoadFromArray(const hvSteeringSideArray* sides) {
     }
 }
 
-ThvTrim* ThvTrimList::Add() {
-    ThvTrim* trim = Append();
-    trim->SetSessionManager(sessionManager_);
-    trim->SetBodyTypeId(bodyTypeId_);
-    trim->SetMakeId(makeId_);
-    trim->SetModelId(modelId_);
-    trim->SetYear(year_);
-    return trim;
-}
-
 void ThvTrimList::LoadFromArray(const hvStringArray* trims) {
     const int n = CountOf(trims);
     Reserve(n);
     for (int i = 0; i < n; ++i)
         Add()->SetTrimLevel(trims->GetItems(i));
-}
-
-ThvBodyType* ThvBodyTypeList::Add() {
-    ThvBodyType* bodyType = Append();
-    bodyType->SetSessionManager(sessionManager_);
-    bodyType->SetMakeId(makeId_);
-    bodyType->SetModelId(modelId_);
-    bodyType->SetYear(year_);
-    return bodyType;
 }
 
 void ThvBodyTypeList::LoadFromArray(const hvVehicleBodyTypeArray* bodyTypes) {
@@ -235,26 +121,11 @@ void ThvBodyTypeList::LoadFromArray(const hvVehicleBodyTypeArray* bodyTypes) {
     }
 }
 
-ThvYear* ThvYearList::Add() {
-    ThvYear* year = Append();
-    year->SetSessionManager(sessionManager_);
-    year->SetMakeId(makeId_);
-    year->SetModelId(modelId_);
-    return year;
-}
-
 void ThvYearList::LoadFromArray(const hvIntegerArray* years) {
     const int n = CountOf(years);
     Reserve(n);
     for (int i = 0; i < n; ++i)
         Add()->SetYear(years->GetItems(i));
-}
-
-ThvModel* ThvModelList::Add() {
-    ThvModel* model = Append();
-    model->SetSessionManager(sessionManager_);
-    model->SetMakeId(makeId_);
-    return model;
 }
 
 void ThvModelList::LoadFromArray(const hvVehicleModelArray* models) {
@@ -296,37 +167,35 @@ void ThvMakeList::LoadFromArray(const hvVehicleMakeArray* makes) {
 
 namespace {
 
-void DescendTrims(ThvTrimList& list, const hvStringArray* trims, const hvSteeringSideArray* sides) {
-    list.LoadFromArray(trims);
-    if (CountOf(trims) == 0)
-        return;
-    list.GetItem(0)->Chassis()->LoadFromArray(sides);
+// The arrays one down loader receives, from the level it loads to chassis.
+struct TDownArrays {
+    std::unique_ptr<hvVehicleMakeArray> makes;
+    std::unique_ptr<hvVehicleModelArray> models;
+    std::unique_ptr<hvIntegerArray> years;
+    std::unique_ptr<hvVehicleBodyTypeArray> bodyTypes;
+    std::unique_ptr<hvStringArray> trims;
+    std::unique_ptr<hvSteeringSideArray> sides;
+};
+
+void Descend(ThvChassisList& list, const TDownArrays& arrays);
+void Descend(ThvTrimList& list, const TDownArrays& arrays);
+void Descend(ThvBodyTypeList& list, const TDownArrays& arrays);
+void Descend(ThvYearList& list, const TDownArrays& arrays);
+void Descend(ThvModelList& list, const TDownArrays& arrays);
+
+// Fills List from its level's array, then the first node's list from the rest.
+template <class List, class Array> void DescendFrom(List& list, const Array* level, const TDownArrays& arrays) {
+    list.LoadFromArray(level);
+    if (CountOf(level) > 0)
+        Descend(*list.GetItem(0)->Children(), arrays);
 }
 
-void DescendBodyTypes(ThvBodyTypeList& list, const hvVehicleBodyTypeArray* bodyTypes, const hvStringArray* trims,
-                      const hvSteeringSideArray* sides) {
-    list.LoadFromArray(bodyTypes);
-    if (CountOf(bodyTypes) == 0)
-        return;
-    DescendTrims(*list.GetItem(0)->Trims(), trims, sides);
-}
-
-void DescendYears(ThvYearList& list, const hvIntegerArray* years, const hvVehicleBodyTypeArray* bodyTypes,
-                  const hvStringArray* trims, const hvSteeringSideArray* sides) {
-    list.LoadFromArray(years);
-    if (CountOf(years) == 0)
-        return;
-    DescendBodyTypes(*list.GetItem(0)->BodyTypes(), bodyTypes, trims, sides);
-}
-
-void DescendModels(ThvModelList& list, const hvVehicleModelArray* models, const hvIntegerArray* years,
-                   const hvVehicleBodyTypeArray* bodyTypes, const hvStringArray* trims,
-                   const hvSteeringSideArray* sides) {
-    list.LoadFromArray(models);
-    if (CountOf(models) == 0)
-        return;
-    DescendYears(*list.GetItem(0)->Years(), years, bodyTypes, trims, sides);
-}
+void Descend(ThvChassisList& list, const TDownArrays& arrays) { list.LoadFromArray(arrays.sides.get()); }
+void Descend(ThvTrimList& list, const TDownArrays& arrays) { DescendFrom(list, arrays.trims.get(), arrays); }
+void Descend(ThvBodyTypeList& list, const TDownArrays& arrays) { DescendFrom(list, arrays.bodyTypes.get(), arrays); }
+void Descend(ThvYearList& list, const TDownArrays& arrays) { DescendFrom(list, arrays.years.get(), arrays); }
+void Descend(ThvModelList& list, const TDownArrays& arrays) { DescendFrom(list, arrays.models.get(), arrays); }
+void Descend(ThvMakeList& list, const TDownArrays& arrays) { DescendFrom(list, arrays.makes.get(), arrays); }
 
 } // namespace
 
@@ -336,102 +205,88 @@ void DescendModels(ThvModelList& list, const hvVehicleModelArray* models, const 
 // call; the list filled; the result arrays freed (they are owned by the
 // local unique_ptrs) and the wait cursor off, also when a step fails.
 
+namespace {
+
+class TListLoad {
+public:
+    template <class List> explicit TListLoad(List& list) : call_(Emptied(list)) {}
+    IhvVehicleServices& Service() const { return *call_.Service; }
+    const std::string& SessionId() const { return call_.SessionId; }
+
+private:
+    template <class List> static ThvSessionManager* Emptied(List& list) {
+        list.Clear();
+        return list.SessionManager();
+    }
+
+    TWaitScope wait_;
+    TServiceCall call_;
+};
+
+} // namespace
+
 void ThvMakeList::Load() {
-    TWaitScope wait;
-    Clear();
-    TServiceCall call(sessionManager_);
+    TListLoad load(*this);
     std::unique_ptr<hvVehicleMakeArray> makes;
-    call.Service->GetVehicleMakes3(call.SessionId, makes);
+    load.Service().GetVehicleMakes3(load.SessionId(), makes);
     LoadFromArray(makes.get());
 }
 
 void ThvMakeList::LoadDown() {
-    TWaitScope wait;
-    Clear();
-    TServiceCall call(sessionManager_);
-    std::unique_ptr<hvVehicleMakeArray> makes;
-    std::unique_ptr<hvVehicleModelArray> models;
-    std::unique_ptr<hvIntegerArray> years;
-    std::unique_ptr<hvVehicleBodyTypeArray> bodyTypes;
-    std::unique_ptr<hvStringArray> trims;
-    std::unique_ptr<hvSteeringSideArray> sides;
-    call.Service->GetVehicleMakesDown3(call.SessionId, makes, models, years, bodyTypes, trims, sides);
-    LoadFromArray(makes.get());
-    if (CountOf(makes.get()) == 0)
-        return;
-    DescendModels(*GetItem(0)->Models(), models.get(), years.get(), bodyTypes.get(), trims.get(), sides.get());
+    TListLoad load(*this);
+    TDownArrays a;
+    load.Service().GetVehicleMakesDown3(load.SessionId(), a.makes, a.models, a.years, a.bodyTypes, a.trims, a.sides);
+    Descend(*this, a);
 }
 
 void ThvModelList::LoadDown() {
-    TWaitScope wait;
-    Clear();
-    TServiceCall call(sessionManager_);
-    std::unique_ptr<hvVehicleModelArray> models;
-    std::unique_ptr<hvIntegerArray> years;
-    std::unique_ptr<hvVehicleBodyTypeArray> bodyTypes;
-    std::unique_ptr<hvStringArray> trims;
-    std::unique_ptr<hvSteeringSideArray> sides;
-    call.Service->GetVehicleModelsDown3(call.SessionId, makeId_, models, years, bodyTypes, trims, sides);
-    DescendModels(*this, models.get(), years.get(), bodyTypes.get(), trims.get(), sides.get());
+    TListLoad load(*this);
+    TDownArrays a;
+    load.Service().GetVehicleModelsDown3(load.SessionId(), MakeId(), a.models, a.years, a.bodyTypes, a.trims, a.sides);
+    Descend(*this, a);
 }
 
 void ThvModelList::LoadBrowse() {
-    TWaitScope wait;
-    Clear();
-    TServiceCall call(sessionManager_);
+    TListLoad load(*this);
     std::unique_ptr<hvVehicleBrowse5Array> rows;
-    call.Service->GetVehicleBrowse4(call.SessionId, makeId_, rows);
+    load.Service().GetVehicleBrowse4(load.SessionId(), MakeId(), rows);
     LoadFromBrowse(rows.get());
 }
 
 void ThvYearList::LoadDown() {
-    TWaitScope wait;
-    Clear();
-    TServiceCall call(sessionManager_);
-    std::unique_ptr<hvIntegerArray> years;
-    std::unique_ptr<hvVehicleBodyTypeArray> bodyTypes;
-    std::unique_ptr<hvStringArray> trims;
-    std::unique_ptr<hvSteeringSideArray> sides;
-    call.Service->GetVehicleYearsDown2(call.SessionId, makeId_, modelId_, years, bodyTypes, trims, sides);
-    DescendYears(*this, years.get(), bodyTypes.get(), trims.get(), sides.get());
+    TListLoad load(*this);
+    TDownArrays a;
+    load.Service().GetVehicleYearsDown2(load.SessionId(), MakeId(), ModelId(), a.years, a.bodyTypes, a.trims, a.sides);
+    Descend(*this, a);
 }
 
 void ThvBodyTypeList::LoadDown() {
-    TWaitScope wait;
-    Clear();
-    TServiceCall call(sessionManager_);
-    std::unique_ptr<hvVehicleBodyTypeArray> bodyTypes;
-    std::unique_ptr<hvStringArray> trims;
-    std::unique_ptr<hvSteeringSideArray> sides;
-    call.Service->GetVehicleBodyTypesDown2(call.SessionId, makeId_, modelId_, year_, bodyTypes, trims, sides);
-    DescendBodyTypes(*this, bodyTypes.get(), trims.get(), sides.get());
+    TListLoad load(*this);
+    TDownArrays a;
+    load.Service().GetVehicleBodyTypesDown2(load.SessionId(), MakeId(), ModelId(), Year(), a.bodyTypes, a.trims,
+                                            a.sides);
+    Descend(*this, a);
 }
 
 void ThvTrimList::Load() {
-    TWaitScope wait;
-    Clear();
-    TServiceCall call(sessionManager_);
+    TListLoad load(*this);
     std::unique_ptr<hvStringArray> trims;
-    call.Service->GetVehicleTrims3(call.SessionId, makeId_, modelId_, year_, bodyTypeId_, trims);
+    load.Service().GetVehicleTrims3(load.SessionId(), MakeId(), ModelId(), Year(), BodyTypeId(), trims);
     LoadFromArray(trims.get());
 }
 
 void ThvTrimList::LoadDown() {
-    TWaitScope wait;
-    Clear();
-    TServiceCall call(sessionManager_);
-    std::unique_ptr<hvStringArray> trims;
-    std::unique_ptr<hvSteeringSideArray> sides;
-    call.Service->GetVehicleTrimsDown(call.SessionId, makeId_, modelId_, year_, bodyTypeId_, trims, sides);
-    DescendTrims(*this, trims.get(), sides.get());
+    TListLoad load(*this);
+    TDownArrays a;
+    load.Service().GetVehicleTrimsDown(load.SessionId(), MakeId(), ModelId(), Year(), BodyTypeId(), a.trims, a.sides);
+    Descend(*this, a);
 }
 
 void ThvChassisList::Load() {
-    TWaitScope wait;
-    Clear();
-    TServiceCall call(sessionManager_);
+    TListLoad load(*this);
     std::unique_ptr<hvSteeringSideArray> sides;
-    call.Service->GetVehicleSteeringSides(call.SessionId, makeId_, modelId_, year_, bodyTypeId_, trimLevel_, sides);
+    load.Service().GetVehicleSteeringSides(load.SessionId(), MakeId(), ModelId(), Year(), BodyTypeId(), TrimLevel(),
+                                           sides);
     LoadFromArray(sides.get());
 }
 
@@ -440,7 +295,8 @@ void ThvChassisList::Load() {
 namespace {
 
 // The running state of a bulk load: the current node of each level and the
-// keys of the row before.
+// keys of the row before. A node added to a list takes the list's keys, so
+// only its own key is set here.
 struct TGrouping {
     ThvModelList* Models = nullptr;
     ThvModel* Model = nullptr;
@@ -453,52 +309,52 @@ struct TGrouping {
     int32_t BodyTypeId = -1;
     std::string TrimLevel = kNoTrimLevel;
 
+    // Forgets the current node of a level and of every level below it.
+    void ForgetModel() {
+        Model = nullptr;
+        ModelId = -1;
+        ForgetYear();
+    }
+    void ForgetYear() {
+        Year = nullptr;
+        YearValue = -1;
+        ForgetBodyType();
+    }
+    void ForgetBodyType() {
+        BodyType = nullptr;
+        BodyTypeId = -1;
+        Trim = nullptr;
+        TrimLevel = kNoTrimLevel;
+    }
+
     // One row below the make level.
     void Row(int32_t modelId, const std::string& model, int32_t year, int32_t bodyTypeId, const std::string& bodyType,
              const std::string& trim) {
         if (!Model || modelId != ModelId) {
+            ForgetYear();
             Model = Models->Add();
             Model->SetHasVehicles(true);
-            Model->SetMakeId(MakeId);
             Model->SetModelId(modelId);
             Model->SetName(model);
             ModelId = modelId;
-            Year = nullptr;
-            BodyType = nullptr;
-            Trim = nullptr;
-            YearValue = -1;
-            BodyTypeId = -1;
-            TrimLevel = kNoTrimLevel;
         }
         if (!Year || year != YearValue) {
+            ForgetBodyType();
             Year = Model->Years()->Add();
-            Year->SetMakeId(MakeId);
-            Year->SetModelId(ModelId);
             Year->SetYear(year);
             YearValue = year;
-            BodyType = nullptr;
-            Trim = nullptr;
-            BodyTypeId = -1;
-            TrimLevel = kNoTrimLevel;
         }
         if (!BodyType || bodyTypeId != BodyTypeId) {
+            Trim = nullptr;
+            TrimLevel = kNoTrimLevel;
             BodyType = Year->BodyTypes()->Add();
-            BodyType->SetMakeId(MakeId);
-            BodyType->SetModelId(ModelId);
-            BodyType->SetYear(YearValue);
             BodyType->SetBodyTypeId(bodyTypeId);
             BodyType->SetName(bodyType);
             BodyTypeId = bodyTypeId;
-            Trim = nullptr;
-            TrimLevel = kNoTrimLevel;
         }
         const std::string level = NormalizeVehicleName(trim);
         if (!Trim || level != TrimLevel) {
             Trim = BodyType->Trims()->Add();
-            Trim->SetMakeId(MakeId);
-            Trim->SetModelId(ModelId);
-            Trim->SetYear(YearValue);
-            Trim->SetBodyTypeId(BodyTypeId);
             Trim->SetTrimLevel(level);
             TrimLevel = level;
         }
@@ -521,7 +377,6 @@ void ThvModelList::LoadFromBrowse(const hvVehicleBrowse5Array* rows) {
     Clear();
     TGrouping g;
     g.Models = this;
-    g.MakeId = makeId_;
     const int n = CountOf(rows);
     for (int i = 0; i < n; ++i) {
         const hvVehicleBrowse5* row = rows->GetItems(i);
@@ -558,14 +413,7 @@ void ThvVehicleList::LoadFromVehicles(hvVehicle2Array* vehicles) {
             make->SetName(rowMake->Make);
             g.MakeId = rowMake->MakeID;
             g.Models = make->Models();
-            g.Model = nullptr;
-            g.Year = nullptr;
-            g.BodyType = nullptr;
-            g.Trim = nullptr;
-            g.ModelId = -1;
-            g.YearValue = -1;
-            g.BodyTypeId = -1;
-            g.TrimLevel = kNoTrimLevel;
+            g.ForgetModel();
         }
         hvVehicleModel* rowModel = row->GetModel();
         hvVehicleBodyType* rowBodyType = row->GetBodyType();

@@ -106,6 +106,13 @@ public:
 protected:
     // Appends a new node (see Add of each list).
     Node* Append();
+    // Appends a new node with the list's session manager and the list's keys.
+    template <class Keys> Node* AppendBranch(const Keys& keys) {
+        Node* node = Append();
+        node->SetSessionManager(sessionManager_);
+        node->TakeKeys(keys);
+        return node;
+    }
     void Reserve(int n) { items_.reserve(items_.size() + static_cast<std::size_t>(n > 0 ? n : 0)); }
 
     ThvSessionManager* sessionManager_ = nullptr;
@@ -114,18 +121,102 @@ private:
     std::vector<std::unique_ptr<Node>> items_;
 };
 
-class ThvChassisList : public ThvNodeList<ThvChassis> {
+// ---- keys -----------------------------------------------------------------------
+//
+// The keys of a branch, one class per level, each adding its key to those of
+// the level above. A list derives from the keys it loads with; a node from the
+// keys of its child list, and hands them on to that list whenever one changes.
+
+class ThvMakeKeys {
+public:
+    ThvMakeKeys() = default;
+    ThvMakeKeys(const ThvMakeKeys&) = default;
+    ThvMakeKeys& operator=(const ThvMakeKeys&) = default;
+    virtual ~ThvMakeKeys() = default;
+
+    int32_t MakeId() const { return makeId_; }
+    void SetMakeId(int32_t value) {
+        makeId_ = value;
+        KeysChanged();
+    }
+
+protected:
+    virtual void KeysChanged() {}
+
+private:
+    int32_t makeId_ = 0;
+};
+
+class ThvModelKeys : public ThvMakeKeys {
+public:
+    int32_t ModelId() const { return modelId_; }
+    void SetModelId(int32_t value) {
+        modelId_ = value;
+        KeysChanged();
+    }
+
+private:
+    int32_t modelId_ = 0;
+};
+
+class ThvYearKeys : public ThvModelKeys {
+public:
+    int32_t Year() const { return year_; }
+    void SetYear(int32_t value) {
+        year_ = value;
+        KeysChanged();
+    }
+
+private:
+    int32_t year_ = 0;
+};
+
+class ThvBodyTypeKeys : public ThvYearKeys {
 public:
     int32_t BodyTypeId() const { return bodyTypeId_; }
-    void SetBodyTypeId(int32_t value) { bodyTypeId_ = value; }
-    int32_t MakeId() const { return makeId_; }
-    void SetMakeId(int32_t value) { makeId_ = value; }
-    int32_t ModelId() const { return modelId_; }
-    void SetModelId(int32_t value) { modelId_ = value; }
+    void SetBodyTypeId(int32_t value) {
+        bodyTypeId_ = value;
+        KeysChanged();
+    }
+
+private:
+    int32_t bodyTypeId_ = 0;
+};
+
+// A node above a list: the keys of that list, the session manager (handed on
+// to the list too) and the list itself, which loads the level below.
+template <class Keys, class ChildList> class ThvBranchNode : public Keys {
+public:
+    ThvBranchNode() : children_(std::make_unique<ChildList>()) {}
+    ThvBranchNode(const ThvBranchNode&) = delete;
+    ThvBranchNode& operator=(const ThvBranchNode&) = delete;
+
+    ThvSessionManager* SessionManager() const { return sessionManager_; }
+    void SetSessionManager(ThvSessionManager* value) {
+        sessionManager_ = value;
+        children_->SetSessionManager(value);
+    }
+    // Takes the keys of the list it is added to (the keys above its own).
+    template <class ListKeys> void TakeKeys(const ListKeys& keys) {
+        static_cast<ListKeys&>(*this) = keys;
+        KeysChanged();
+    }
+
+    // The list of the level below.
+    ChildList* Children() const { return children_.get(); }
+
+protected:
+    void KeysChanged() override { static_cast<Keys&>(*children_) = *this; }
+
+private:
+    ThvSessionManager* sessionManager_ = nullptr;
+    std::unique_ptr<ChildList> children_;
+};
+
+class ThvChassisList : public ThvNodeList<ThvChassis>, public ThvBodyTypeKeys {
+public:
     const std::string& TrimLevel() const { return trimLevel_; }
     void SetTrimLevel(const std::string& value) { trimLevel_ = value; }
-    int32_t Year() const { return year_; }
-    void SetYear(int32_t value) { year_ = value; }
 
     // A new chassis at the end of the list.
     ThvChassis* Add() { return Append(); }
@@ -137,209 +228,89 @@ public:
     void Load();
 
 private:
-    int32_t bodyTypeId_ = 0;
-    int32_t makeId_ = 0;
-    int32_t modelId_ = 0;
     std::string trimLevel_;
-    int32_t year_ = 0;
 };
 
 // ---- trim levels ------------------------------------------------------------
 
-class ThvTrim {
+class ThvTrim : public ThvBranchNode<ThvBodyTypeKeys, ThvChassisList> {
 public:
-    ThvTrim();
-    virtual ~ThvTrim();
-    ThvTrim(const ThvTrim&) = delete;
-    ThvTrim& operator=(const ThvTrim&) = delete;
-
-    int32_t BodyTypeId() const { return bodyTypeId_; }
-    void SetBodyTypeId(int32_t value);
-    ThvChassisList* Chassis() const { return chassis_.get(); }
-    int32_t MakeId() const { return makeId_; }
-    void SetMakeId(int32_t value);
-    int32_t ModelId() const { return modelId_; }
-    void SetModelId(int32_t value);
-    ThvSessionManager* SessionManager() const { return sessionManager_; }
-    void SetSessionManager(ThvSessionManager* value);
+    ThvChassisList* Chassis() const { return Children(); }
     // The trim level, normalised (may be empty).
     const std::string& GetTrimLevel() const { return trimLevel_; }
     void SetTrimLevel(const std::string& value);
-    int32_t Year() const { return year_; }
-    void SetYear(int32_t value);
 
 private:
-    int32_t bodyTypeId_ = 0;
-    std::unique_ptr<ThvChassisList> chassis_;
-    int32_t makeId_ = 0;
-    int32_t modelId_ = 0;
-    ThvSessionManager* sessionManager_ = nullptr;
     std::string trimLevel_;
-    int32_t year_ = 0;
 };
 
-class ThvTrimList : public ThvNodeList<ThvTrim> {
+class ThvTrimList : public ThvNodeList<ThvTrim>, public ThvBodyTypeKeys {
 public:
-    int32_t BodyTypeId() const { return bodyTypeId_; }
-    void SetBodyTypeId(int32_t value) { bodyTypeId_ = value; }
-    int32_t MakeId() const { return makeId_; }
-    void SetMakeId(int32_t value) { makeId_ = value; }
-    int32_t ModelId() const { return modelId_; }
-    void SetModelId(int32_t value) { modelId_ = value; }
-    int32_t Year() const { return year_; }
-    void SetYear(int32_t value) { year_ = value; }
-
     // A new trim level at the end of the list, with the list's keys and
     // session manager.
-    ThvTrim* Add();
+    ThvTrim* Add() { return AppendBranch<ThvBodyTypeKeys>(*this); }
     // One trim level per text, the empty one included.
     void LoadFromArray(const hvStringArray* trims);
     // GetVehicleTrims3: the trim levels.
     void Load();
     // GetVehicleTrimsDown: the trim levels and the chassis of the first.
     void LoadDown();
-
-private:
-    int32_t bodyTypeId_ = 0;
-    int32_t makeId_ = 0;
-    int32_t modelId_ = 0;
-    int32_t year_ = 0;
 };
 
 // ---- body types -------------------------------------------------------------
 
-class ThvBodyType {
+class ThvBodyType : public ThvBranchNode<ThvBodyTypeKeys, ThvTrimList> {
 public:
-    ThvBodyType();
-    virtual ~ThvBodyType();
-    ThvBodyType(const ThvBodyType&) = delete;
-    ThvBodyType& operator=(const ThvBodyType&) = delete;
-
     const std::string& GetName() const { return name_; }
     void SetName(const std::string& value) { name_ = NormalizeVehicleName(value); }
-    int32_t BodyTypeId() const { return bodyTypeId_; }
-    void SetBodyTypeId(int32_t value);
-    int32_t MakeId() const { return makeId_; }
-    void SetMakeId(int32_t value);
-    int32_t ModelId() const { return modelId_; }
-    void SetModelId(int32_t value);
-    ThvSessionManager* SessionManager() const { return sessionManager_; }
-    void SetSessionManager(ThvSessionManager* value);
-    ThvTrimList* Trims() const { return trims_.get(); }
-    int32_t Year() const { return year_; }
-    void SetYear(int32_t value);
+    ThvTrimList* Trims() const { return Children(); }
 
 private:
     std::string name_;
-    int32_t bodyTypeId_ = 0;
-    int32_t makeId_ = 0;
-    int32_t modelId_ = 0;
-    ThvSessionManager* sessionManager_ = nullptr;
-    std::unique_ptr<ThvTrimList> trims_;
-    int32_t year_ = 0;
 };
 
-class ThvBodyTypeList : public ThvNodeList<ThvBodyType> {
+class ThvBodyTypeList : public ThvNodeList<ThvBodyType>, public ThvYearKeys {
 public:
-    int32_t MakeId() const { return makeId_; }
-    void SetMakeId(int32_t value) { makeId_ = value; }
-    int32_t ModelId() const { return modelId_; }
-    void SetModelId(int32_t value) { modelId_ = value; }
-    int32_t Year() const { return year_; }
-    void SetYear(int32_t value) { year_ = value; }
-
-    ThvBodyType* Add();
+    ThvBodyType* Add() { return AppendBranch<ThvYearKeys>(*this); }
     void LoadFromArray(const hvVehicleBodyTypeArray* bodyTypes);
     // GetVehicleBodyTypesDown2: the body types, then the trim levels and
     // chassis of the first branch.
     void LoadDown();
-
-private:
-    int32_t makeId_ = 0;
-    int32_t modelId_ = 0;
-    int32_t year_ = 0;
 };
 
 // ---- years --------------------------------------------------------------------
 
-class ThvYear {
+class ThvYear : public ThvBranchNode<ThvYearKeys, ThvBodyTypeList> {
 public:
-    ThvYear();
-    virtual ~ThvYear();
-    ThvYear(const ThvYear&) = delete;
-    ThvYear& operator=(const ThvYear&) = delete;
-
-    ThvBodyTypeList* BodyTypes() const { return bodyTypes_.get(); }
-    int32_t MakeId() const { return makeId_; }
-    void SetMakeId(int32_t value);
-    int32_t ModelId() const { return modelId_; }
-    void SetModelId(int32_t value);
-    ThvSessionManager* SessionManager() const { return sessionManager_; }
-    void SetSessionManager(ThvSessionManager* value);
-    int32_t Year() const { return year_; }
-    void SetYear(int32_t value);
-
-private:
-    std::unique_ptr<ThvBodyTypeList> bodyTypes_;
-    int32_t makeId_ = 0;
-    int32_t modelId_ = 0;
-    ThvSessionManager* sessionManager_ = nullptr;
-    int32_t year_ = 0;
+    ThvBodyTypeList* BodyTypes() const { return Children(); }
 };
 
-class ThvYearList : public ThvNodeList<ThvYear> {
+class ThvYearList : public ThvNodeList<ThvYear>, public ThvModelKeys {
 public:
-    int32_t MakeId() const { return makeId_; }
-    void SetMakeId(int32_t value) { makeId_ = value; }
-    int32_t ModelId() const { return modelId_; }
-    void SetModelId(int32_t value) { modelId_ = value; }
-
-    ThvYear* Add();
+    ThvYear* Add() { return AppendBranch<ThvModelKeys>(*this); }
     void LoadFromArray(const hvIntegerArray* years);
     // GetVehicleYearsDown2: the years, then the first branch down to chassis.
     void LoadDown();
-
-private:
-    int32_t makeId_ = 0;
-    int32_t modelId_ = 0;
 };
 
 // ---- models -------------------------------------------------------------------
 
-class ThvModel {
+class ThvModel : public ThvBranchNode<ThvModelKeys, ThvYearList> {
 public:
-    ThvModel();
-    virtual ~ThvModel();
-    ThvModel(const ThvModel&) = delete;
-    ThvModel& operator=(const ThvModel&) = delete;
-
     bool HasVehicles() const { return hasVehicles_; }
     void SetHasVehicles(bool value) { hasVehicles_ = value; }
-    int32_t MakeId() const { return makeId_; }
-    void SetMakeId(int32_t value);
     const std::string& GetName() const { return name_; }
     void SetName(const std::string& value) { name_ = NormalizeVehicleName(value); }
-    int32_t ModelId() const { return modelId_; }
-    void SetModelId(int32_t value);
-    ThvSessionManager* SessionManager() const { return sessionManager_; }
-    void SetSessionManager(ThvSessionManager* value);
-    ThvYearList* Years() const { return years_.get(); }
+    ThvYearList* Years() const { return Children(); }
 
 private:
     bool hasVehicles_ = false;
-    int32_t makeId_ = 0;
     std::string name_;
-    int32_t modelId_ = 0;
-    ThvSessionManager* sessionManager_ = nullptr;
-    std::unique_ptr<ThvYearList> years_;
 };
 
-class ThvModelList : public ThvNodeList<ThvModel> {
+class ThvModelList : public ThvNodeList<ThvModel>, public ThvMakeKeys {
 public:
-    int32_t MakeId() const { return makeId_; }
-    void SetMakeId(int32_t value) { makeId_ = value; }
-
-    ThvModel* Add();
+    ThvModel* Add() { return AppendBranch<ThvMakeKeys>(*this); }
     void LoadFromArray(const hvVehicleModelArray* models);
     // GetVehicleModelsDown3: the models, then the first branch down to chassis.
     void LoadDown();
@@ -349,29 +320,17 @@ public:
     // Rebuilds the list from browse rows grouped by model, year, body type
     // and trim level (consecutive rows group; nothing is sorted).
     void LoadFromBrowse(const hvVehicleBrowse5Array* rows);
-
-private:
-    int32_t makeId_ = 0;
 };
 
 // ---- makes --------------------------------------------------------------------
 
-class ThvMake {
+class ThvMake : public ThvBranchNode<ThvMakeKeys, ThvModelList> {
 public:
-    ThvMake();
-    virtual ~ThvMake();
-    ThvMake(const ThvMake&) = delete;
-    ThvMake& operator=(const ThvMake&) = delete;
-
     bool HasVehicles() const { return hasVehicles_; }
     void SetHasVehicles(bool value) { hasVehicles_ = value; }
     const std::string& GetName() const { return name_; }
     void SetName(const std::string& value) { name_ = NormalizeVehicleName(value); }
-    int32_t MakeId() const { return makeId_; }
-    void SetMakeId(int32_t value);
-    ThvModelList* Models() const { return models_.get(); }
-    ThvSessionManager* SessionManager() const { return sessionManager_; }
-    void SetSessionManager(ThvSessionManager* value);
+    ThvModelList* Models() const { return Children(); }
     // 0 when created; the browse page sets 1 once it has loaded every
     // vehicle of the make.
     int32_t Tag() const { return tag_; }
@@ -380,9 +339,6 @@ public:
 private:
     bool hasVehicles_ = false;
     std::string name_;
-    int32_t makeId_ = 0;
-    std::unique_ptr<ThvModelList> models_;
-    ThvSessionManager* sessionManager_ = nullptr;
     int32_t tag_ = 0;
 };
 
