@@ -76,6 +76,19 @@ TORVANE_XOBJECT_PROPERTIES(ThvAttributeStructure, TXObject,
                            XProp("AttributeTypes", &ThvAttributeStructure::AttributeTypes),
                            XProp("Categories", &ThvAttributeStructure::Categories))
 
+// --- TAttributeContainer -----------------------------------------------------------
+
+TAttributeContainer::TAttributeContainer()
+    : FAttributes(std::make_unique<ThvAttributeList>()), FGroups(std::make_unique<ThvAttributeGroupList>()) {}
+
+TAttributeContainer::~TAttributeContainer() = default;
+
+void TAttributeContainer::SetSessionManager(ThvSessionManager* Manager) {
+    FSessionManager = Manager;
+    FGroups->SetSessionManager(Manager);
+    FAttributes->SetSessionManager(Manager);
+}
+
 // --- ThvAttribute ------------------------------------------------------------------
 
 void ThvAttribute::SetAttributeId(std::int32_t Value) {
@@ -147,16 +160,19 @@ void ThvAttributeList::ClearValues() {
     }
 }
 
-void ThvAttributeList::ApplyValue(std::int32_t AttributeId, const std::string& Text) {
+void ThvAttributeList::ApplyToAttributes(std::int32_t AttributeId, const std::string& Text,
+                                         void (ThvAttribute::*Apply)(const std::string&)) {
     for (const auto& attribute : FItems)
         if (attribute->AttributeId() == AttributeId)
-            attribute->SetValue(Text);
+            (attribute.get()->*Apply)(Text);
+}
+
+void ThvAttributeList::ApplyValue(std::int32_t AttributeId, const std::string& Text) {
+    ApplyToAttributes(AttributeId, Text, &ThvAttribute::SetValue);
 }
 
 void ThvAttributeList::ApplyLocalValue(std::int32_t AttributeId, const std::string& Text) {
-    for (const auto& attribute : FItems)
-        if (attribute->AttributeId() == AttributeId)
-            attribute->SetLocalValue(Text);
+    ApplyToAttributes(AttributeId, Text, &ThvAttribute::SetLocalValue);
 }
 
 void ThvAttributeList::CollectAttributeIds(hvAttributeValueArray& Values) const {
@@ -190,11 +206,6 @@ void ThvAttributeList::LoadFromArray(const hvAttributeArray& Attributes) {
 
 // --- ThvAttributeGroup -------------------------------------------------------------
 
-ThvAttributeGroup::ThvAttributeGroup()
-    : FAttributes(std::make_unique<ThvAttributeList>()), FGroups(std::make_unique<ThvAttributeGroupList>()) {}
-
-ThvAttributeGroup::~ThvAttributeGroup() = default;
-
 void ThvAttributeGroup::SetGroupId(std::int32_t Value) {
     if (FGroupId != Value) {
         FGroupId = Value;
@@ -202,52 +213,46 @@ void ThvAttributeGroup::SetGroupId(std::int32_t Value) {
     }
 }
 
-void ThvAttributeGroup::SetSessionManager(ThvSessionManager* Manager) {
-    FSessionManager = Manager;
-    FGroups->SetSessionManager(Manager);
-    FAttributes->SetSessionManager(Manager);
-}
-
 ThvAttribute* ThvAttributeGroup::FindAttribute(std::int32_t AttributeId) const {
-    if (ThvAttribute* found = FGroups->FindAttribute(AttributeId))
+    if (ThvAttribute* found = Groups().FindAttribute(AttributeId))
         return found;
-    return FAttributes->FindAttribute(AttributeId);
+    return Attributes().FindAttribute(AttributeId);
 }
 
 std::int32_t ThvAttributeGroup::FindAttributeTypeId(std::int32_t AttributeId) const {
-    const std::int32_t result = FGroups->FindAttributeTypeId(AttributeId);
+    const std::int32_t result = Groups().FindAttributeTypeId(AttributeId);
     if (result >= 0)
         return result;
-    return FAttributes->FindAttributeTypeId(AttributeId);
+    return Attributes().FindAttributeTypeId(AttributeId);
 }
 
 void ThvAttributeGroup::GetAttributeValue(std::int32_t AttributeId, std::string& Text) const {
-    FAttributes->GetAttributeValue(AttributeId, Text);
+    Attributes().GetAttributeValue(AttributeId, Text);
     if (Trim(Text).empty())
-        FGroups->GetAttributeValue(AttributeId, Text);
+        Groups().GetAttributeValue(AttributeId, Text);
 }
 
 void ThvAttributeGroup::ClearValues() {
-    FAttributes->ClearValues();
-    FGroups->ClearValues();
+    Attributes().ClearValues();
+    Groups().ClearValues();
 }
 
 void ThvAttributeGroup::ApplyValue(std::int32_t AttributeId, const std::string& Text) {
-    FAttributes->ApplyValue(AttributeId, Text);
-    FGroups->ApplyValue(AttributeId, Text);
+    Attributes().ApplyValue(AttributeId, Text);
+    Groups().ApplyValue(AttributeId, Text);
 }
 
 void ThvAttributeGroup::ApplyLocalValue(std::int32_t AttributeId, const std::string& Text) {
-    FAttributes->ApplyLocalValue(AttributeId, Text);
-    FGroups->ApplyLocalValue(AttributeId, Text);
+    Attributes().ApplyLocalValue(AttributeId, Text);
+    Groups().ApplyLocalValue(AttributeId, Text);
 }
 
 void ThvAttributeGroup::CollectAttributeIds(hvAttributeValueArray& Values) const {
-    FAttributes->CollectAttributeIds(Values);
-    FGroups->CollectAttributeIds(Values);
+    Attributes().CollectAttributeIds(Values);
+    Groups().CollectAttributeIds(Values);
 }
 
-int ThvAttributeGroup::CountAttributes() const { return FAttributes->CountAttributes() + FGroups->CountAttributes(); }
+int ThvAttributeGroup::CountAttributes() const { return Attributes().CountAttributes() + Groups().CountAttributes(); }
 
 // --- ThvAttributeGroupList ---------------------------------------------------------
 
@@ -376,9 +381,7 @@ void ThvAttributeGroupList::LoadFromArray(const hvAttributeGroupArray& Groups) {
 
 // --- ThvAttributeCategory ----------------------------------------------------------
 
-ThvAttributeCategory::ThvAttributeCategory()
-    : FAttributes(std::make_unique<ThvAttributeList>()), FGroups(std::make_unique<ThvAttributeGroupList>()),
-      FCategories(std::make_unique<ThvAttributeCategoryList>()) {}
+ThvAttributeCategory::ThvAttributeCategory() : FCategories(std::make_unique<ThvAttributeCategoryList>()) {}
 
 ThvAttributeCategory::~ThvAttributeCategory() = default;
 
@@ -390,16 +393,14 @@ void ThvAttributeCategory::SetCategoryId(std::int32_t Value) {
 }
 
 void ThvAttributeCategory::SetSessionManager(ThvSessionManager* Manager) {
-    FSessionManager = Manager;
     FCategories->SetSessionManager(Manager);
-    FGroups->SetSessionManager(Manager);
-    FAttributes->SetSessionManager(Manager);
+    TAttributeContainer::SetSessionManager(Manager);
 }
 
 ThvAttribute* ThvAttributeCategory::FindAttribute(std::int32_t AttributeId) const {
-    if (ThvAttribute* found = FAttributes->FindAttribute(AttributeId))
+    if (ThvAttribute* found = Attributes().FindAttribute(AttributeId))
         return found;
-    if (ThvAttribute* found = FGroups->FindAttribute(AttributeId))
+    if (ThvAttribute* found = Groups().FindAttribute(AttributeId))
         return found;
     for (int i = 0; i < FCategories->GetCount(); ++i)
         if (ThvAttribute* found = FCategories->GetItem(i)->FindAttribute(AttributeId))
@@ -413,17 +414,17 @@ std::int32_t ThvAttributeCategory::FindAttributeTypeId(std::int32_t AttributeId)
         if (result >= 0)
             return result;
     }
-    const std::int32_t result = FGroups->FindAttributeTypeId(AttributeId);
+    const std::int32_t result = Groups().FindAttributeTypeId(AttributeId);
     if (result >= 0)
         return result;
-    return FAttributes->FindAttributeTypeId(AttributeId);
+    return Attributes().FindAttributeTypeId(AttributeId);
 }
 
 void ThvAttributeCategory::GetAttributeValue(std::int32_t AttributeId, std::string& Text) const {
-    FAttributes->GetAttributeValue(AttributeId, Text);
+    Attributes().GetAttributeValue(AttributeId, Text);
     if (!Trim(Text).empty())
         return;
-    FGroups->GetAttributeValue(AttributeId, Text);
+    Groups().GetAttributeValue(AttributeId, Text);
     if (!Trim(Text).empty())
         return;
     Text.clear();
@@ -435,34 +436,34 @@ void ThvAttributeCategory::GetAttributeValue(std::int32_t AttributeId, std::stri
 }
 
 void ThvAttributeCategory::ClearValues() {
-    FAttributes->ClearValues();
+    Attributes().ClearValues();
     for (int i = 0; i < FCategories->GetCount(); ++i)
         FCategories->GetItem(i)->ClearValues();
-    FGroups->ClearValues();
+    Groups().ClearValues();
 }
 
 void ThvAttributeCategory::ApplyValue(std::int32_t AttributeId, const std::string& Text) {
-    FAttributes->ApplyValue(AttributeId, Text);
+    Attributes().ApplyValue(AttributeId, Text);
     for (int i = 0; i < FCategories->GetCount(); ++i)
         FCategories->GetItem(i)->ApplyValue(AttributeId, Text);
-    FGroups->ApplyValue(AttributeId, Text);
+    Groups().ApplyValue(AttributeId, Text);
 }
 
 void ThvAttributeCategory::ApplyLocalValue(std::int32_t AttributeId, const std::string& Text) {
-    FAttributes->ApplyLocalValue(AttributeId, Text);
+    Attributes().ApplyLocalValue(AttributeId, Text);
     for (int i = 0; i < FCategories->GetCount(); ++i)
         FCategories->GetItem(i)->ApplyLocalValue(AttributeId, Text);
-    FGroups->ApplyLocalValue(AttributeId, Text);
+    Groups().ApplyLocalValue(AttributeId, Text);
 }
 
 void ThvAttributeCategory::CollectAttributeIds(hvAttributeValueArray& Values) const {
-    FAttributes->CollectAttributeIds(Values);
+    Attributes().CollectAttributeIds(Values);
     FCategories->CollectAttributeIds(Values);
-    FGroups->CollectAttributeIds(Values);
+    Groups().CollectAttributeIds(Values);
 }
 
 int ThvAttributeCategory::CountAttributes() const {
-    return FAttributes->CountAttributes() + FCategories->CountAttributes() + FGroups->CountAttributes();
+    return Attributes().CountAttributes() + FCategories->CountAttributes() + Groups().CountAttributes();
 }
 
 // --- ThvAttributeCategoryList index ----------------------------------------------------
@@ -726,22 +727,22 @@ void ThvAttributeCategoryList::ClearValues() {
         category->ClearValues();
 }
 
-void ThvAttributeCategoryList::ApplyValue(std::int32_t AttributeId, const std::string& Text) {
+void ThvAttributeCategoryList::ApplyToAttributes(std::int32_t AttributeId, const std::string& Text,
+                                                 void (ThvAttribute::*Apply)(const std::string&)) {
     Index();
     const TAttributeEntry* entry =
         FindEntry(CurrentAttributes(*this, FIndex->AttributesBuilt, FIndex->Attributes), AttributeId);
     if (entry)
         for (ThvAttribute* attribute : entry->All)
-            attribute->SetValue(Text);
+            (attribute->*Apply)(Text);
+}
+
+void ThvAttributeCategoryList::ApplyValue(std::int32_t AttributeId, const std::string& Text) {
+    ApplyToAttributes(AttributeId, Text, &ThvAttribute::SetValue);
 }
 
 void ThvAttributeCategoryList::ApplyLocalValue(std::int32_t AttributeId, const std::string& Text) {
-    Index();
-    const TAttributeEntry* entry =
-        FindEntry(CurrentAttributes(*this, FIndex->AttributesBuilt, FIndex->Attributes), AttributeId);
-    if (entry)
-        for (ThvAttribute* attribute : entry->All)
-            attribute->SetLocalValue(Text);
+    ApplyToAttributes(AttributeId, Text, &ThvAttribute::SetLocalValue);
 }
 
 void ThvAttributeCategoryList::ApplyValues(const hvAttributeValueArray& Values) {

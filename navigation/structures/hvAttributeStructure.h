@@ -35,6 +35,65 @@ class ThvAttributeGroupList;
 class ThvAttributeCategoryList;
 class ThvAttributePickList;
 
+// --- Shared parts --------------------------------------------------------------
+
+// What a list of the tree hands to the items it loads: the category above them
+// (not published) and the session manager.
+class TAttributeListPlace : public TSessionReference {
+public:
+    std::int32_t ParentCategoryId() const { return FParentCategoryId; }
+    void SetParentCategoryId(std::int32_t Value) { FParentCategoryId = Value; }
+
+protected:
+    std::int32_t FParentCategoryId = 0;
+};
+
+// The same for a list that may stand below a group: also the group above.
+class TAttributeGroupPlace : public TAttributeListPlace {
+public:
+    std::int32_t ParentGroupId() const { return FParentGroupId; }
+    void SetParentGroupId(std::int32_t Value) { FParentGroupId = Value; }
+
+protected:
+    std::int32_t FParentGroupId = 0;
+};
+
+// What a group and a category share: their own attributes and groups, the
+// flags saying whether the server sent them, their order, the category above
+// them and the session manager they hand on.
+class TAttributeContainer : public TXObject {
+public:
+    ThvAttributeList& Attributes() const { return *FAttributes; }
+    ThvAttributeGroupList& Groups() const { return *FGroups; }
+
+    bool HasAttributes() const { return FHasAttributes; }
+    void SetHasAttributes(bool Value) { FHasAttributes = Value; }
+    bool HasGroups() const { return FHasGroups; }
+    void SetHasGroups(bool Value) { FHasGroups = Value; }
+    std::int32_t Order() const { return FOrder; }
+    void SetOrder(std::int32_t Value) { FOrder = Value; }
+    std::int32_t ParentCategoryId() const { return FParentCategoryId; }
+    void SetParentCategoryId(std::int32_t Value) { FParentCategoryId = Value; }
+
+    ThvSessionManager* SessionManager() const { return FSessionManager; }
+    // Stores it and hands it to Attributes and Groups.
+    void SetSessionManager(ThvSessionManager* Manager);
+
+protected:
+    TAttributeContainer();
+    ~TAttributeContainer() override;
+
+private:
+    // Declared so that destruction frees Groups, then Attributes.
+    std::unique_ptr<ThvAttributeList> FAttributes;
+    std::unique_ptr<ThvAttributeGroupList> FGroups;
+    bool FHasAttributes = false;
+    bool FHasGroups = false;
+    std::int32_t FOrder = 0;
+    std::int32_t FParentCategoryId = 0;
+    ThvSessionManager* FSessionManager = nullptr;
+};
+
 // --- Attributes ----------------------------------------------------------------
 
 class ThvAttribute : public TXObject {
@@ -89,7 +148,7 @@ private:
 };
 
 // The attributes of one category or one group.
-class ThvAttributeList : public TXList {
+class ThvAttributeList : public TXList, public TAttributeGroupPlace {
     TORVANE_XOBJECT(ThvAttributeList)
 public:
     ThvAttributeList() = default;
@@ -117,56 +176,33 @@ public:
     void CollectAttributeIds(hvAttributeValueArray& Values) const;
     int CountAttributes() const { return GetCount(); }
 
-    // Replaces the items by the attributes of the array.
+    // Replaces the items by the attributes of the array (each given the
+    // list's ParentCategoryId and ParentGroupId).
     void LoadFromArray(const hvAttributeArray& Attributes);
 
-    // Given to each attribute that LoadFromArray creates; not published.
-    std::int32_t ParentCategoryId() const { return FParentCategoryId; }
-    void SetParentCategoryId(std::int32_t Value) { FParentCategoryId = Value; }
-    std::int32_t ParentGroupId() const { return FParentGroupId; }
-    void SetParentGroupId(std::int32_t Value) { FParentGroupId = Value; }
-
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
-    void SetSessionManager(ThvSessionManager* Manager) { FSessionManager = Manager; }
-
 private:
+    void ApplyToAttributes(std::int32_t AttributeId, const std::string& Text,
+                           void (ThvAttribute::*Apply)(const std::string&));
+
     structures_detail::TOwnedItems<ThvAttribute> FItems;
-    std::int32_t FParentCategoryId = 0;
-    std::int32_t FParentGroupId = 0;
-    ThvSessionManager* FSessionManager = nullptr;
 };
 
 // --- Groups --------------------------------------------------------------------
 
-class ThvAttributeGroup : public TXObject {
+class ThvAttributeGroup : public TAttributeContainer {
     TORVANE_XOBJECT(ThvAttributeGroup)
 public:
-    ThvAttributeGroup();
-    ~ThvAttributeGroup() override;
-
-    ThvAttributeList& Attributes() const { return *FAttributes; }
-    ThvAttributeGroupList& Groups() const { return *FGroups; }
+    ThvAttributeGroup() = default;
 
     const std::string& Group() const { return FGroup; }
     void SetGroup(const std::string& Value) { FGroup = Value; }
     std::int32_t GroupId() const { return FGroupId; }
     void SetGroupId(std::int32_t Value);
-    bool HasAttributes() const { return FHasAttributes; }
-    void SetHasAttributes(bool Value) { FHasAttributes = Value; }
-    bool HasGroups() const { return FHasGroups; }
-    void SetHasGroups(bool Value) { FHasGroups = Value; }
-    std::int32_t Order() const { return FOrder; }
-    void SetOrder(std::int32_t Value) { FOrder = Value; }
-    std::int32_t ParentCategoryId() const { return FParentCategoryId; }
-    void SetParentCategoryId(std::int32_t Value) { FParentCategoryId = Value; }
     std::int32_t ParentGroupId() const { return FParentGroupId; }
     void SetParentGroupId(std::int32_t Value) { FParentGroupId = Value; }
 
     ThvAttributeGroupList* OwnerList() const { return FOwnerList; }
     void SetOwnerList(ThvAttributeGroupList* List) { FOwnerList = List; }
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
-    // Stores it and hands it to both lists.
-    void SetSessionManager(ThvSessionManager* Manager);
 
     // Over the subtree of this group: its Groups first, then its Attributes.
     ThvAttribute* FindAttribute(std::int32_t AttributeId) const;
@@ -182,22 +218,14 @@ public:
     int CountAttributes() const;
 
 private:
-    // Declared so that destruction frees Groups, then Attributes.
-    std::unique_ptr<ThvAttributeList> FAttributes;
-    std::unique_ptr<ThvAttributeGroupList> FGroups;
     std::string FGroup;
     std::int32_t FGroupId = 0;
-    bool FHasAttributes = false;
-    bool FHasGroups = false;
-    std::int32_t FOrder = 0;
-    std::int32_t FParentCategoryId = 0;
     std::int32_t FParentGroupId = 0;
     ThvAttributeGroupList* FOwnerList = nullptr;
-    ThvSessionManager* FSessionManager = nullptr;
 };
 
 // The groups of one category or one group.
-class ThvAttributeGroupList : public TXList {
+class ThvAttributeGroupList : public TXList, public TAttributeGroupPlace {
     TORVANE_XOBJECT(ThvAttributeGroupList)
 public:
     ThvAttributeGroupList() = default;
@@ -235,51 +263,29 @@ public:
     // Replaces the items by the groups of the array, recursively.
     void LoadFromArray(const hvAttributeGroupArray& Groups);
 
-    std::int32_t ParentCategoryId() const { return FParentCategoryId; }
-    void SetParentCategoryId(std::int32_t Value) { FParentCategoryId = Value; }
-    std::int32_t ParentGroupId() const { return FParentGroupId; }
-    void SetParentGroupId(std::int32_t Value) { FParentGroupId = Value; }
-
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
-    void SetSessionManager(ThvSessionManager* Manager) { FSessionManager = Manager; }
-
 private:
     structures_detail::TOwnedItems<ThvAttributeGroup> FItems;
-    std::int32_t FParentCategoryId = 0;
-    std::int32_t FParentGroupId = 0;
-    ThvSessionManager* FSessionManager = nullptr;
 };
 
 // --- Categories ----------------------------------------------------------------
 
-class ThvAttributeCategory : public TXObject {
+class ThvAttributeCategory : public TAttributeContainer {
     TORVANE_XOBJECT(ThvAttributeCategory)
 public:
     ThvAttributeCategory();
     ~ThvAttributeCategory() override;
 
-    ThvAttributeList& Attributes() const { return *FAttributes; }
     ThvAttributeCategoryList& Categories() const { return *FCategories; }
-    ThvAttributeGroupList& Groups() const { return *FGroups; }
 
     const std::string& Category() const { return FCategory; }
     void SetCategory(const std::string& Value) { FCategory = Value; }
     std::int32_t CategoryId() const { return FCategoryId; }
     void SetCategoryId(std::int32_t Value);
-    bool HasAttributes() const { return FHasAttributes; }
-    void SetHasAttributes(bool Value) { FHasAttributes = Value; }
     bool HasCategories() const { return FHasCategories; }
     void SetHasCategories(bool Value) { FHasCategories = Value; }
-    bool HasGroups() const { return FHasGroups; }
-    void SetHasGroups(bool Value) { FHasGroups = Value; }
-    std::int32_t Order() const { return FOrder; }
-    void SetOrder(std::int32_t Value) { FOrder = Value; }
-    std::int32_t ParentCategoryId() const { return FParentCategoryId; }
-    void SetParentCategoryId(std::int32_t Value) { FParentCategoryId = Value; }
 
     ThvAttributeCategoryList* OwnerList() const { return FOwnerList; }
     void SetOwnerList(ThvAttributeCategoryList* List) { FOwnerList = List; }
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
     // Stores it and hands it to the three lists.
     void SetSessionManager(ThvSessionManager* Manager);
 
@@ -298,24 +304,17 @@ public:
     int CountAttributes() const;
 
 private:
-    // Declared so that destruction frees Categories, Groups, then Attributes.
-    std::unique_ptr<ThvAttributeList> FAttributes;
-    std::unique_ptr<ThvAttributeGroupList> FGroups;
+    // Freed before the Groups and Attributes of the base.
     std::unique_ptr<ThvAttributeCategoryList> FCategories;
     std::string FCategory;
     std::int32_t FCategoryId = 0;
-    bool FHasAttributes = false;
     bool FHasCategories = false;
-    bool FHasGroups = false;
-    std::int32_t FOrder = 0;
-    std::int32_t FParentCategoryId = 0;
     ThvAttributeCategoryList* FOwnerList = nullptr;
-    ThvSessionManager* FSessionManager = nullptr;
 };
 
 // The categories of one level. The structure's top list holds the root
 // category "Vehicle Information" (CategoryId 0), which the data module adds.
-class ThvAttributeCategoryList : public TXList {
+class ThvAttributeCategoryList : public TXList, public TAttributeListPlace {
     TORVANE_XOBJECT(ThvAttributeCategoryList)
 public:
     ThvAttributeCategoryList();
@@ -370,21 +369,13 @@ public:
     // array whose flag is false is not read.
     void LoadFromArray(const hvAttributeCategoryArray& Categories);
 
-    // Given to each category that LoadFromArray creates; not published.
-    std::int32_t ParentCategoryId() const { return FParentCategoryId; }
-    void SetParentCategoryId(std::int32_t Value) { FParentCategoryId = Value; }
-
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
-    // Stores the reference for categories added later.
-    void SetSessionManager(ThvSessionManager* Manager) { FSessionManager = Manager; }
-
 private:
     struct TIndex;
     const TIndex& Index() const;
+    void ApplyToAttributes(std::int32_t AttributeId, const std::string& Text,
+                           void (ThvAttribute::*Apply)(const std::string&));
 
     structures_detail::TOwnedItems<ThvAttributeCategory> FItems;
-    std::int32_t FParentCategoryId = 0;
-    ThvSessionManager* FSessionManager = nullptr;
     mutable std::unique_ptr<TIndex> FIndex;
 };
 
@@ -447,7 +438,7 @@ private:
     std::unique_ptr<ThvAttributePickList> FPickList;
 };
 
-class ThvAttributeTypeList : public TXList {
+class ThvAttributeTypeList : public TXList, public TSessionReference {
     TORVANE_XOBJECT(ThvAttributeTypeList)
 public:
     ThvAttributeType* Add() { return FItems.Append(std::make_unique<ThvAttributeType>()); }
@@ -461,12 +452,8 @@ public:
     // Replaces the items by the types of the array, each with its pick list.
     void LoadFromArray(const hvAttributeTypeArray& Types);
 
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
-    void SetSessionManager(ThvSessionManager* Manager) { FSessionManager = Manager; }
-
 private:
     structures_detail::TOwnedItems<ThvAttributeType> FItems;
-    ThvSessionManager* FSessionManager = nullptr;
 };
 
 // --- The structure -------------------------------------------------------------

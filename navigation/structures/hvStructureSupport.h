@@ -166,11 +166,22 @@ private:
 
 } // namespace structures_detail
 
+// The session manager an object of the structures keeps (never owned) and
+// hands to what it creates.
+class TSessionReference {
+public:
+    ThvSessionManager* SessionManager() const { return FSessionManager; }
+    void SetSessionManager(ThvSessionManager* Manager) { FSessionManager = Manager; }
+
+protected:
+    ThvSessionManager* FSessionManager = nullptr;
+};
+
 // The part of a level of categories that the document and the product trees
 // share: it owns its categories in the order added, knows the category that
 // holds it and the session manager it hands on, and finds a category anywhere
 // below by id. The list classes add their own loader, Add and loads.
-template <class TCategory> class TCategoryListBase : public TXList {
+template <class TCategory> class TCategoryListBase : public TXList, public TSessionReference {
 public:
     TCategory* GetItem(int Index) const override { return FItems.At(Index); }
     int GetCount() const override { return FItems.Count(); }
@@ -199,14 +210,11 @@ public:
         return FIndex->Find(*this, CategoryId);
     }
 
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
-    void SetSessionManager(ThvSessionManager* Manager) { FSessionManager = Manager; }
     TCategory* OwnerCategory() const { return FOwnerCategory; }
     void SetOwnerCategory(TCategory* Category) { FOwnerCategory = Category; }
 
 protected:
     structures_detail::TOwnedItems<TCategory> FItems;
-    ThvSessionManager* FSessionManager = nullptr;
 
 private:
     TCategory* FOwnerCategory = nullptr;
