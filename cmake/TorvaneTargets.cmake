@@ -30,6 +30,20 @@ function(torvane_expose_headers target)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
+# torvane_add_folder_library(<target> [PUBLIC|PRIVATE <libraries>...])
+# The library of the calling folder: a static library of every .cpp file in
+# the folder (not in its sub-folders), its headers exposed as
+# torvane_expose_headers does, linked with the arguments that follow the name
+# as target_link_libraries takes them.
+function(torvane_add_folder_library target)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  torvane_expose_headers(${target})
+  if(ARGN)
+    target_link_libraries(${target} ${ARGN})
+  endif()
+endfunction()
+
 # torvane_expose_test_headers(<target>)
 # Test helpers and tests include each other as "tests/<folder>/<name>.h": the
 # whole tests/ tree is visible to them, and nothing of the sources beyond the
