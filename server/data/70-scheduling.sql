@@ -167,52 +167,42 @@ CREATE TABLE npd_submissions (
   submitted_at TEXT NOT NULL                         -- "yyyy-mm-dd hh:nn:ss", local time
 );
 
--- ---- company 1: Demo Mobile Electronics ---------------------------------------
+-- ---- the two companies: 1 Demo Mobile Electronics, 2 Northside Car Audio ----------
 
 INSERT INTO install_bays (company_id, bay_id, position, caption, image_index) VALUES
   (1, 1, 0, 'Bay 1 - Audio', 1),
   (1, 2, 1, 'Bay 2 - Audio', 1),
   (1, 3, 2, 'Bay 3 - Security', 3),
   (1, 4, 3, 'Bay 4 - Tint and Lighting', 5),
-  (1, 5, 4, 'Bay 5 - Detail', 7);
-
-INSERT INTO installers (company_id, employee_id, name, phone_number) VALUES
-  (1, '80000011-1261002201', 'Marcus Pell', '(555) 201-4410'),
-  (1, '80000012-1261002202', 'Dana Whitlock', '(555) 201-4411'),
-  (1, '80000013-1261002203', 'Luis Ortega', '(555) 201-4412'),
-  (1, '80000014-1261002204', 'Kim Sato', '');
-
-INSERT INTO scheduling_options VALUES
-  (1, 2, 8.0/24, 18.0/24, 0, 1, 1, 1, 1, 1, 1, 1,
-   'Remote Start', 'Audio', 'Security', 'Video', 'Lighting', 'Detail', 'Tint',
-   'Open', 'Tentative', 'Booked', 'Out of Shop');
-
-INSERT INTO product_upcs (company_id, position, product_id, upc) VALUES
-  (1, 0, '80000101-1263104401', '012345678905'),
-  (1, 1, '80000102-1263104402', '036000291452'),
-  (1, 2, '80000103-1263104403', '725272730706'),
-  (1, 3, '80000104-1263104404', '042100005264'),
-  (1, 4, '80000105-1263104405', '885909950805');
-
--- ---- company 2: Northside Car Audio --------------------------------------------
-
-INSERT INTO install_bays (company_id, bay_id, position, caption, image_index) VALUES
+  (1, 5, 4, 'Bay 5 - Detail', 7),
   (2, 11, 0, 'North Bay', 2),
   (2, 12, 1, 'South Bay', 2),
   (2, 13, 2, 'Fab Shop', 4),
   (2, 14, 3, 'Wash Bay', 6);
 
 INSERT INTO installers (company_id, employee_id, name, phone_number) VALUES
+  (1, '80000011-1261002201', 'Marcus Pell', '(555) 201-4410'),
+  (1, '80000012-1261002202', 'Dana Whitlock', '(555) 201-4411'),
+  (1, '80000013-1261002203', 'Luis Ortega', '(555) 201-4412'),
+  (1, '80000014-1261002204', 'Kim Sato', ''),
   (2, '80000021-1262001101', 'Reggie Alvarez', '(555) 733-0190'),
   (2, '80000022-1262001102', 'Tess Okafor', '(555) 733-0191'),
   (2, '80000023-1262001103', 'Owen Brandt', '(555) 733-0192');
 
 INSERT INTO scheduling_options VALUES
+  (1, 2, 8.0/24, 18.0/24, 0, 1, 1, 1, 1, 1, 1, 1,
+   'Remote Start', 'Audio', 'Security', 'Video', 'Lighting', 'Detail', 'Tint',
+   'Open', 'Tentative', 'Booked', 'Out of Shop'),
   (2, 1, 9.0/24, 17.5/24, 0, 1, 1, 1, 1, 1, 0, 0,
    '', '', '', '', '', '', '',
    '', '', '', '');
 
 INSERT INTO product_upcs (company_id, position, product_id, upc) VALUES
+  (1, 0, '80000101-1263104401', '012345678905'),
+  (1, 1, '80000102-1263104402', '036000291452'),
+  (1, 2, '80000103-1263104403', '725272730706'),
+  (1, 3, '80000104-1263104404', '042100005264'),
+  (1, 4, '80000105-1263104405', '885909950805'),
   (2, 0, '80000201-1264100001', '012345678905'),
   (2, 1, '80000202-1264100002', '097855072418'),
   (2, 2, '80000203-1264100003', '810003630112');
