@@ -18,16 +18,25 @@ class TEnclosureSolverBase : public TSolverBase {
 public:
     QLineEdit* TotalEdit() const { return FTotalEdit; }
     QLabel* UnitsLabel() const { return FUnitsLabel; }
+    // Shows the frame's result in TotalEdit.
+    virtual void Calculate() = 0;
 
 protected:
     // The dimensions section with room for Rows rows of inputs.
     TEnclosureSolverBase(QWidget* owner, int rows);
     QWidget* DimensionsPanel() const { return FDimensions; }
-    // The solution section, below the dimensions.
-    void AddSolution(const QString& header, int imageIndex, const QString& caption, const QString& unit);
-    // Binds every input's key release and value change.
-    void BindInputs(const std::vector<TSolverSpinEdit*>& inputs, std::function<void(QObject*)> keyUp,
-                    std::function<void(QObject*)> valueChanged);
+    // Width, Height and Depth in rows 1 to 3 and Thickness in row 4: the
+    // inputs of a box-shaped enclosure.
+    void AddBoxInputs(TSolverSpinEdit*& width, TSolverSpinEdit*& height, TSolverSpinEdit*& depth,
+                      TSolverSpinEdit*& thickness);
+    // The solution section below the dimensions (its picture is Image), every
+    // input bound to the two handlers below, and the first result.
+    void FinishFrame(const std::vector<TSolverSpinEdit*>& inputs, int image, const QString& caption,
+                     const QString& unit);
+    // What each frame's key-release and value-changed handlers do: a key
+    // released over a positive number, or a changed value, recalculates.
+    void InputKeyUp(QObject* sender);
+    void InputValueChanged(QObject*) { Calculate(); }
     void ShowTotal(long double value);
 
 private:
@@ -41,9 +50,9 @@ class TRectangleSolver : public TEnclosureSolverBase {
 public:
     static constexpr int kSolutionImageIndex = 85;
     Q_INVOKABLE explicit TRectangleSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void WidthSpinEditKeyUp(QObject* sender);
-    void WidthSpinEditPropertiesEditValueChanged(QObject* sender);
+    void Calculate() override;
+    void WidthSpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void WidthSpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 
 private:
     TSolverSpinEdit *FWidth = nullptr, *FHeight = nullptr, *FDepth = nullptr, *FThickness = nullptr;
@@ -54,9 +63,9 @@ class TCylinderSolver : public TEnclosureSolverBase {
 public:
     static constexpr int kSolutionImageIndex = 86;
     Q_INVOKABLE explicit TCylinderSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void DiameterSpinEditKeyUp(QObject* sender);
-    void DiameterSpinEditPropertiesEditValueChanged(QObject* sender);
+    void Calculate() override;
+    void DiameterSpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void DiameterSpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 
 private:
     TSolverSpinEdit *FDiameter = nullptr, *FHeight = nullptr, *FThickness = nullptr;
@@ -68,9 +77,9 @@ class TWedge1Solver : public TEnclosureSolverBase {
 public:
     static constexpr int kSolutionImageIndex = 89;
     Q_INVOKABLE explicit TWedge1Solver(QWidget* owner = nullptr);
-    void Calculate();
-    void WidthSpinEditKeyUp(QObject* sender);
-    void WidthSpinEditPropertiesEditValueChanged(QObject* sender);
+    void Calculate() override;
+    void WidthSpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void WidthSpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 
 private:
     TSolverSpinEdit *FWidth = nullptr, *FHeight = nullptr, *FDepth = nullptr, *FThickness = nullptr;
@@ -82,9 +91,9 @@ class TWedge2Solver : public TEnclosureSolverBase {
 public:
     static constexpr int kSolutionImageIndex = 90;
     Q_INVOKABLE explicit TWedge2Solver(QWidget* owner = nullptr);
-    void Calculate();
-    void WidthSpinEditKeyUp(QObject* sender);
-    void WidthSpinEditPropertiesEditValueChanged(QObject* sender);
+    void Calculate() override;
+    void WidthSpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void WidthSpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 
 private:
     TSolverSpinEdit *FWidth = nullptr, *FHeight = nullptr, *FDepth = nullptr, *FDepth2 = nullptr, *FThickness = nullptr;
@@ -95,9 +104,9 @@ class TPortLengthSolver : public TEnclosureSolverBase {
 public:
     static constexpr int kSolutionImageIndex = 91;
     Q_INVOKABLE explicit TPortLengthSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void DiameterSpinEditKeyUp(QObject* sender);
-    void WidthSpinEditPropertiesEditValueChanged(QObject* sender);
+    void Calculate() override;
+    void DiameterSpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void WidthSpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 
 private:
     TSolverSpinEdit *FDiameter = nullptr, *FVolume = nullptr, *FFrequency = nullptr;
