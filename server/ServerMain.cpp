@@ -15,6 +15,7 @@
 
 #include <pthread.h>
 
+#include "content/tables/ContentTableRules.h"
 #include "platform/Paths.h"
 #include "platform/TorvaneConfig.h"
 #include "server/HomePages.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     try {
+        // The content tables' rules classes, before any table or business
+        // processor asks for them.
+        RegisterContentTableRules();
         const TorvaneConfig& config = TorvaneConfig::Current();
         if (port < 0) {
             port = SplitHostPort(config.GetOr(TorvaneConfig::kContentHost, "")).Port;

@@ -7,6 +7,7 @@
 #include "app/kit/ExceptionHandlers.h"
 #include "app/shell/Startup.h"
 #include "content/dmDataAbstract.h"
+#include "content/tables/ContentTableRules.h"
 #include "navigation/NavigationViews.h"
 #include "sales/SalesModule.h"
 #include "scheduling/dmScheduling.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     for (const QString& argument : QCoreApplication::arguments().mid(1))
         parameters.push_back(argument.toStdString());
     torvane::SetCommandLineParameters(std::move(parameters));
+    torvane::RegisterContentTableRules();
     torvane::RegisterNavigationViews();
     torvane::RegisterSolverViews();
     torvane::RegisterSchedulingModule();

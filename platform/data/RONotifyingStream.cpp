@@ -29,9 +29,13 @@ void TRONotifyingStream::Write(const void* buffer, size_t count) {
 
 void TRONotifyingStream::WriteDirect(std::string_view bytes) { Put(bytes); }
 
-void TRONotifyingStream::SetSize(size_t size) {
+void TRONotifyingStream::SetSizeDirect(size_t size) {
     bytes_.resize(size);
     position_ = std::min(position_, size);
+}
+
+void TRONotifyingStream::SetSize(size_t size) {
+    SetSizeDirect(size);
     Changed();
 }
 

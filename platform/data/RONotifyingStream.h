@@ -45,6 +45,8 @@ public:
     // Writes at the position like Write, straight into the buffer: no
     // change event.
     void WriteDirect(std::string_view bytes);
+    // Grows or cuts like SetSize, straight into the buffer: no change event.
+    void SetSizeDirect(size_t size);
     // Every byte, whatever the position.
     const std::string& Bytes() const { return bytes_; }
 

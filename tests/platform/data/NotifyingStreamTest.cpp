@@ -1,6 +1,6 @@
 // The change event of the notifying stream: after each write or size change
 // outside an update, never inside nested updates, once at the outermost end,
-// never for a direct write.
+// never for a direct write or size change.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -59,6 +59,13 @@ TEST(NotifyingStream, ChangeEventsFollowWritesOutsideUpdates) {
              s.WriteDirect("J");
          },
          0, "Jello"},
+        {"direct size changes",
+         [](TRONotifyingStream& s) {
+             s.WriteDirect("hello");
+             s.SetSizeDirect(2);
+             s.SetSizeDirect(3);
+         },
+         0, std::string("he\0", 3)},
         {"overwrite inside",
          [](TRONotifyingStream& s) {
              s.Write("abcdef");
