@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/remoting/ROClassRegistry.h"
 #include "remote/catalogue/hvProducts_Intf.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"
 
