@@ -13,6 +13,7 @@
 #include "platform/TorvaneConfig.h"
 #include "platform/remoting/transport/ROBinMessage.h"
 #include "platform/remoting/transport/ROEncryptionEnvelope.h"
+#include "remote/users/hvSessionManager.h"
 #include "tests/app/core/CoreSelectionFixture.h"
 
 namespace torvane::test {
@@ -114,6 +115,7 @@ TEST_F(CatalogueLoadsTest, AVehiclesManufacturersAreCompletedOnlyForTheIdsMissin
 
 TEST_F(CatalogueLoadsTest, ASearchOfThreeWordsSendsThemAsOneTerm) {
     TApplicationData& data = Data();
+    data.GetSessionManager()->GetSessionID(); // signed in, as the main window is from its start
     std::unique_ptr<ThvProductSearchResults> products = data.GetProductCategories()->Search("kestrel coaxial speakers");
     EXPECT_EQ(SentTerms("SearchAllProducts"), std::vector<std::string>{"kestrel coaxial speakers"});
     ASSERT_GT(products->Count(), 0);

@@ -26,7 +26,7 @@ class ProductOptionsTest : public OptionsFixture {
 protected:
     void SetUp() override {
         OptionsFixture::SetUp();
-        Data();
+        LogIn(); // as the main window does at start
         form_ = std::make_unique<TOptionsForm>();
         form_->OnApplySettings = [] {};
     }
@@ -108,15 +108,16 @@ TEST_F(ProductOptionsTest, SavingWritesTheRankingAsAWholeAndAReopenedDialogShows
     list.item(2)->setCheckState(Qt::Unchecked);
     EXPECT_TRUE(page->DefaultsAction()->isEnabled());
     EXPECT_TRUE(ApplyEnabled());
-    std::vector<std::string> arranged = Names(list);
+    const std::vector<std::string> arranged = Names(list);
+    const int makerCount = list.count();
     EXPECT_EQ(arranged[0], alphabetical[1]);
     EXPECT_EQ(arranged[1], alphabetical[0]);
 
-    form_->OkActionExecute();
+    form_->OkActionExecute(); // stores and closes the page
     TkbxSettings& ranks = *Data().GetRankSettings();
     ranks.Save();
     const std::vector<std::string> stored = StoredRanks();
-    EXPECT_EQ(static_cast<int>(stored.size()), 2 * list.count() + 1); // two per maker and "Ranked"
+    EXPECT_EQ(static_cast<int>(stored.size()), 2 * makerCount + 1); // two per maker and "Ranked"
     EXPECT_EQ(std::count(stored.begin(), stored.end(), "Ranked=1"), 1);
     ThvManufacturerList& makers = *Data().GetManufacturers();
     auto idOf = [&](const std::string& name) {
