@@ -1,5 +1,6 @@
 #include "ServerServices.h"
 
+#include "server/CatalogueService.h"
 #include "server/ForumService.h"
 #include "server/SchedulingService.h"
 #include "server/UpdateService.h"
@@ -16,6 +17,7 @@ void RegisterServerServices(TServerDispatcher& dispatcher) {
     RegisterUpdateServices(dispatcher, sessions);
     RegisterSchedulingServices(dispatcher, sessions);
     RegisterForumServices(dispatcher, sessions);
+    RegisterCatalogueServices(dispatcher, sessions);
 }
 
 } // namespace torvane::server

@@ -28,6 +28,7 @@ SCALAR_KINDS = {
     "Boolean": ("Boolean", "bool", "false"),
     "String": ("String", "std::string", None),
     "AnsiString": ("String", "std::string", None),
+    "Guid": ("String", "std::string", None),  # a GUID in its text form
     "DateTime": ("DateTime", "TDateTime", "0"),
     "TDateTime": ("DateTime", "TDateTime", "0"),
     "Double": ("Double", "double", "0"),
@@ -92,7 +93,7 @@ class Field:
 
 class Decl:
     def __init__(self, what, name, line, lib):
-        self.what = what       # record, array, enum, fault, service
+        self.what = what       # record, array, enum, fault, service, eventsink
         self.name = name
         self.line = line
         self.lib = lib
@@ -244,10 +245,10 @@ def parse_file(path, lib_loader):
                     d.values.append((vm.group(1), vm.group(2) if vm.group(2) is not None else vm.group(1)))
                 lib.decls.append(d)
                 continue
-            if head == "service":
+            if head in ("service", "eventsink"):
                 if not re.fullmatch(IDENT, rest):
-                    err(n, "service needs a name")
-                d = Decl("service", rest, n, lib)
+                    err(n, "%s needs a name" % head)
+                d = Decl(head, rest, n, lib)
                 lib.decls.append(d)
                 current = d
                 continue
@@ -266,9 +267,10 @@ def parse_file(path, lib_loader):
                 err(n, "unknown field option(s) %s" % ", ".join(sorted(list(fld.options) + (["wire"] if fld.wire else []))))
             current.fields.append(fld)
             continue
-        # Service members.
+        # Service and event sink members.
         head, _, rest = text.partition(" ")
         rest = rest.strip()
+        member = "event" if current.what == "eventsink" else "operation"
         if head == "interface":
             current.interface = rest
             continue
@@ -277,10 +279,10 @@ def parse_file(path, lib_loader):
                 err(n, "guid must look like {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}")
             current.guid = rest
             continue
-        if head == "operation":
+        if head == member:
             m = re.fullmatch(r"(%s)\s*(.*)" % IDENT, rest)
             if not m:
-                err(n, "expected: operation Name [wire=WireName]")
+                err(n, "expected: %s Name [wire=WireName]" % member)
             current_op = Operation(m.group(1), parse_options(m.group(2), path, n), n)
             if current_op.options:
                 err(n, "unknown operation option(s) %s" % ", ".join(sorted(current_op.options)))
@@ -293,10 +295,12 @@ def parse_file(path, lib_loader):
             fld = Field(m.group(2), m.group(3), parse_options(m.group(4), path, n), n)
             if fld.options or fld.sort:
                 err(n, "parameters take only wire= and cpp=")
+            if current.what == "eventsink" and m.group(1) != "in":
+                err(n, "an event carries in-parameters only")
             current_op.params.append((m.group(1), fld))
             continue
         m = RESULT_RE.match(text)
-        if m:
+        if m and current.what != "eventsink":
             if current_op.result is not None:
                 err(n, "a second result")
             fld = Field(m.group(1) or "Result", m.group(2), parse_options(m.group(3), path, n), n)
@@ -358,7 +362,7 @@ def visible_decls(lib):
         for imp in l.imports:
             add(imp, seen)
         for d in l.decls:
-            if d.what != "service":
+            if d.what not in ("service", "eventsink"):
                 table[d.name.upper()] = d
 
     add(lib, set())
@@ -373,7 +377,7 @@ def resolve(lib):
         if key in names:
             raise DefinitionError("%s:%d: %s is declared twice (names compare without case)" % (lib.path, d.line, d.name))
         names[key] = d
-        if d.what != "service" and table.get(key) is not d:
+        if d.what not in ("service", "eventsink") and table.get(key) is not d:
             raise DefinitionError("%s:%d: %s is also declared by %s" % (lib.path, d.line, d.name, table[key].lib.name))
 
     def err(line, msg):
@@ -435,7 +439,7 @@ def resolve(lib):
                 if v.upper() in seen:
                     err(d.line, "value %s appears twice" % v)
                 seen.add(v.upper())
-        if d.what == "service":
+        if d.what in ("service", "eventsink"):
             for op in d.operations:
                 seen = set()
                 for direction, fld in op.params:
@@ -560,6 +564,7 @@ def generate(lib, out_dir, include_prefix):
     for a in arrays:
         emit_array_decl(a, w)
     servicegen_proxy.emit_declarations(lib, w, proxy_error(lib))
+    servicegen_proxy.emit_sink_declarations(lib, w, proxy_error(lib))
     w("// Registers every class and enumeration of the unit with the remote-call")
     w("// layer (done at start) and removes them again (done at exit).")
     w("namespace %s {" % unit)
@@ -593,6 +598,7 @@ def generate(lib, out_dir, include_prefix):
     for a in arrays:
         emit_array_impl(a, w)
     servicegen_proxy.emit_implementations(lib, w, proxy_error(lib))
+    servicegen_proxy.emit_sink_implementations(lib, w, proxy_error(lib))
     w("namespace %s {" % unit)
     w("")
     w("void Register() {")
@@ -606,6 +612,8 @@ def generate(lib, out_dir, include_prefix):
             w("    RegisterEnumeration(%s_TypeInfo());" % d.name)
             for v, wire in d.values:
                 w("    RegisterEnumerationValueName(%s, %s, %s);" % (cpp_string(d.name), cpp_string(v), cpp_string(wire)))
+        elif d.what == "eventsink":
+            servicegen_proxy.emit_sink_register(d, w)
         else:
             servicegen_proxy.emit_register(d, w)
     w("}")
@@ -619,6 +627,8 @@ def generate(lib, out_dir, include_prefix):
         if d.what == "enum":
             w("    UnregisterEnumerationValueNames(%s);" % cpp_string(d.name))
             w("    UnregisterEnumeration(%s_TypeInfo());" % d.name)
+        elif d.what == "eventsink":
+            servicegen_proxy.emit_sink_unregister(d, w)
         else:
             servicegen_proxy.emit_unregister(d, w)
     w("}")
@@ -642,9 +652,10 @@ def generate(lib, out_dir, include_prefix):
 
 
 def enums_and_services(lib):
-    """The enumerations and services of the library in file order: the order
-    their registrations run in, after the classes and faults."""
-    return [d for d in lib.decls if d.what in ("enum", "service")]
+    """The enumerations, services and event sinks of the library in file
+    order: the order their registrations run in, after the classes and
+    faults."""
+    return [d for d in lib.decls if d.what in ("enum", "service", "eventsink")]
 
 
 def proxy_error(lib):

@@ -190,6 +190,8 @@ def header_includes(lib):
         out.append('#include "platform/remoting/transport/ROProxy.h"')
     if any(is_data_service(s) for s in svcs):
         out.append('#include "platform/remoting/transport/DataAbstractService_Proxy.h"')
+    if sinks(lib):
+        out.append('#include "platform/remoting/transport/ROEvents.h"')
     return out
 
 
@@ -288,3 +290,162 @@ def emit_register(svc, w):
 
 def emit_unregister(svc, w):
     w("    UnregisterProxyClass(%s::ProxyClassInfo());" % proxy_name(svc))
+
+
+# ---- event sinks -------------------------------------------------------------
+#
+# For an `eventsink K` block with interface I and GUID G (each `event` line
+# one event, its parameters `in` only) the unit holds:
+# - the handler interface I: one pure virtual method per event; scalars come
+#   as values, records, arrays and binaries as std::unique_ptr<T>& (a handler
+#   that moves one out keeps it; what it leaves is freed after the call);
+# - the writer T<K>_Writer (base TROEventWriter, platform/remoting/transport/
+#   ROEvents.h): one method per event, the sending session first, then the
+#   values (records and arrays as T*, the caller keeps them);
+# - the invoker T<K>_Invoker (base TROEventInvoker): Invoke_<Event>(message,
+#   target) reads the event's values in order and calls the handler;
+# - the registrations of both, made by Register() where the block stands.
+
+def sinks(lib):
+    return [d for d in lib.decls if d.what == "eventsink"]
+
+
+def sink_interface(sink):
+    return sink.interface or "I" + sink.name
+
+
+MESSAGE_CALL = {
+    "Integer": "Integer", "Int64": "Int64", "Boolean": "Boolean", "String": "String",
+    "DateTime": "DateTime", "Double": "Double", "Currency": "Currency",
+}
+
+
+def sink_handler_type(fld):
+    if is_object(fld):
+        return "std::unique_ptr<%s>&" % type_name(fld)
+    return in_type(fld)
+
+
+def sink_writer_type(fld):
+    return in_type(fld)
+
+
+def write_call(fld, name):
+    wire = '"%s"' % wire_name(fld)
+    if fld.kind in MESSAGE_CALL:
+        return "m.Write%s(%s, %s);" % (MESSAGE_CALL[fld.kind], wire, name)
+    if fld.kind == "Enumeration":
+        return "m.WriteEnumeration(%s, %s_TypeInfo(), static_cast<int>(%s));" % (wire, fld.target.name, name)
+    if fld.kind == "Binary":
+        return "m.WriteBinary(%s, %s);" % (wire, name)
+    return "m.Write%s(%s, %s);" % (fld.kind, wire, name)
+
+
+def read_call(fld, name):
+    wire = '"%s"' % wire_name(fld)
+    if fld.kind in MESSAGE_CALL:
+        return "message.Read%s(%s, %s);" % (MESSAGE_CALL[fld.kind], wire, name)
+    if fld.kind == "Enumeration":
+        return ("{ int ordinal = static_cast<int>(%s); message.ReadEnumeration(%s, %s_TypeInfo(), ordinal); "
+                "%s = static_cast<%s>(ordinal); }" % (name, wire, fld.target.name, name, fld.target.name))
+    if fld.kind == "Binary":
+        return "message.ReadBinary(%s, %s);" % (wire, name)
+    return "message.Read%s(%s, %s);" % (fld.kind, wire, name)
+
+
+def sink_events(sink):
+    out = []
+    for ev in sink.operations:
+        names = {}
+        taken = set()
+        for _, fld in ev.params:
+            names[id(fld)] = cpp_ident(fld.cpp or fld.name, taken | {"message", "target", "Sender", "m"})
+            taken.add(names[id(fld)])
+        out.append((ev, names))
+    return out
+
+
+def emit_sink_declarations(lib, w, err):
+    for sink in sinks(lib):
+        iface = sink_interface(sink)
+        if not sink.guid:
+            err(sink.line, "event sink %s needs a guid line" % sink.name)
+        w("// ---- event sink %s (library %s)" % (sink.name, lib.name))
+        w("")
+        w("class %s {" % iface)
+        w("public:")
+        w('    static constexpr const char* kGUID = "%s";' % sink.guid)
+        w("    virtual ~%s() = default;" % iface)
+        for ev, names in sink_events(sink):
+            args = ", ".join("%s %s" % (sink_handler_type(f), names[id(f)]) for _, f in ev.params)
+            w("    virtual void %s(%s) = 0;" % (cpp_ident(ev.name), args))
+        w("};")
+        w("")
+        w("class T%s_Writer : public TROEventWriter {" % sink.name)
+        w("public:")
+        w("    using TROEventWriter::TROEventWriter;")
+        w("    static const TROEventWriterClassInfo& ClassInfo();")
+        for ev, names in sink_events(sink):
+            args = ["const TGUID& Sender"] + ["%s %s" % (sink_writer_type(f), names[id(f)]) for _, f in ev.params]
+            w("    void %s(%s);" % (cpp_ident(ev.name), ", ".join(args)))
+        w("};")
+        w("")
+        w("class T%s_Invoker : public TROEventInvoker {" % sink.name)
+        w("public:")
+        w("    static const TROEventInvokerClassInfo& ClassInfo();")
+        for ev, _ in sink_events(sink):
+            w("    void Invoke_%s(TROMessage& message, %s& target);" % (ev.name, iface))
+        w("};")
+        w("")
+
+
+def emit_sink_implementations(lib, w, err):
+    for sink in sinks(lib):
+        iface = sink_interface(sink)
+        writer = "T%s_Writer" % sink.name
+        invoker = "T%s_Invoker" % sink.name
+        w("// ---- event sink %s" % sink.name)
+        w("")
+        w("const TROEventWriterClassInfo& %s::ClassInfo() {" % writer)
+        w('    static const TROEventWriterClassInfo info{"%s", %s::kGUID};' % (writer, iface))
+        w("    return info;")
+        w("}")
+        w("")
+        w("const TROEventInvokerClassInfo& %s::ClassInfo() {" % invoker)
+        w('    static const TROEventInvokerClassInfo info{"%s", "%s"};' % (invoker, sink.name))
+        w("    return info;")
+        w("}")
+        w("")
+        for ev, names in sink_events(sink):
+            args = ["const TGUID& Sender"] + ["%s %s" % (sink_writer_type(f), names[id(f)]) for _, f in ev.params]
+            w("void %s::%s(%s) {" % (writer, cpp_ident(ev.name), ", ".join(args)))
+            w('    WriteEvent(Sender, "%s", "%s", "%s", [&](TROMessage& m) {' % (lib.name, sink.name, ev.wire or ev.name))
+            for _, f in ev.params:
+                w("        %s" % write_call(f, names[id(f)]))
+            w("    });")
+            w("}")
+            w("")
+            w("void %s::Invoke_%s(TROMessage& message, %s& target) {" % (invoker, ev.name, iface))
+            for _, f in ev.params:
+                n = names[id(f)]
+                if is_object(f):
+                    w("    std::unique_ptr<%s> %s;" % (type_name(f), n))
+                elif f.kind == "Enumeration":
+                    w("    %s %s = static_cast<%s>(0);" % (type_name(f), n, type_name(f)))
+                else:
+                    w("    %s %s{};" % (type_name(f), n))
+            for _, f in ev.params:
+                w("    %s" % read_call(f, names[id(f)]))
+            w("    target.%s(%s);" % (cpp_ident(ev.name), ", ".join(names[id(f)] for _, f in ev.params)))
+            w("}")
+            w("")
+
+
+def emit_sink_register(sink, w):
+    w("    RegisterEventWriterClass(T%s_Writer::ClassInfo());" % sink.name)
+    w("    RegisterEventInvokerClass(T%s_Invoker::ClassInfo());" % sink.name)
+
+
+def emit_sink_unregister(sink, w):
+    w("    UnregisterEventWriterClass(T%s_Writer::ClassInfo());" % sink.name)
+    w("    UnregisterEventInvokerClass(T%s_Invoker::ClassInfo());" % sink.name)

@@ -38,6 +38,7 @@
 #include "utils/uPromptOverrides.h"
 
 #include "navigation/structures/hvAttributeStructure.h"
+#include "navigation/structures/hvCatalogueServiceLoaders.h"
 #include "navigation/structures/hvDocumentStructure.h"
 #include "navigation/structures/hvProductStructure.h"
 #include "remote/vehicles/hvVehicleList.h"
@@ -473,6 +474,7 @@ ThvDocumentCategoryList* TApplicationData::GetDocumentCategories() {
     if (!FDocumentCategories) {
         auto categories = std::make_shared<ThvDocumentCategoryList>();
         categories->SetSessionManager(GetSessionManager());
+        categories->SetDocumentLoader(DocumentServiceLoader());
         categories->Add()->SetCategory("Documents");
         FDocumentCategories = categories;
     }
@@ -483,6 +485,7 @@ ThvProductCategoryList* TApplicationData::GetProductCategories() {
     if (!FProductCategories) {
         auto categories = std::make_shared<ThvProductCategoryList>();
         categories->SetSessionManager(GetSessionManager());
+        categories->SetProductLoader(ProductServiceLoader());
         categories->Add()->SetCategory("Products");
         FProductCategories = categories;
     }
@@ -493,6 +496,7 @@ ThvManufacturerList* TApplicationData::GetManufacturers() {
     if (!FManufacturers) {
         auto manufacturers = std::make_shared<ThvManufacturerList>();
         manufacturers->SetSessionManager(GetSessionManager());
+        manufacturers->SetProductLoader(ProductServiceLoader());
         FManufacturers = manufacturers;
     }
     return FManufacturers.get();

@@ -121,6 +121,9 @@ struct TMainWindowServices {
     // Fills the vehicle bar's make list when it is empty (after a new
     // connection).
     std::function<void()> FillEmptyMakeList;
+    // Refreshes the open page of a page class ("TInfoPage"); nothing when no
+    // such page is open (none is created).
+    std::function<void(const std::string& pageClassName)> RefreshOpenPage;
 };
 
 // The date (midnight) of the last day of the previous week (weeks run

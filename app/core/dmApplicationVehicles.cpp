@@ -216,11 +216,9 @@ void TApplicationData::MergeVehicleValues(hvVehicleResult12& Values) {
         FVehicleProducts.push_back(std::move(copy));
         category->SetHasVehicleProducts(1);
     }
-    // The manufacturers come from the product service; without its client
-    // the list keeps what it has.
-    ThvManufacturerList* manufacturers = GetManufacturers();
-    if (manufacturerIds.Count() > 0 && manufacturers->ProductLoader())
-        manufacturers->AddMissing(manufacturerIds);
+    // The manufacturers of the vehicle's products that the list lacks, in one
+    // product-service call (none when every one is there).
+    GetManufacturers()->AddMissing(manufacturerIds);
 
     // Forum topics, without the vehicle's prefix in their subjects.
     {

@@ -21,6 +21,7 @@
 #include "app/options/fFolderOptions.h"
 #include "app/options/fIntegrationOptions.h"
 #include "app/options/fInterfaceOptions.h"
+#include "app/options/fProductOptions.h"
 #include "app/options/fUnitOptions.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -66,6 +67,7 @@ void RegisterBuiltInPages() {
     RegisterOptionsPageClass(OptionsPageClassOf<TConnectionOptionsFrame>());
     RegisterOptionsPageClass(OptionsPageClassOf<TInterfaceOptionsFrame>());
     RegisterOptionsPageClass(OptionsPageClassOf<TUnitOptionsFrame>());
+    RegisterOptionsPageClass(OptionsPageClassOf<TProductOptionsFrame>());
 }
 
 // A button that shows and runs an action.

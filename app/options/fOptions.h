@@ -7,8 +7,8 @@
 // Cancel closes the page without storing. OK or Cancel on the first level
 // closes the dialog.
 //
-// The Products panel opens TProductOptionsFrame once that page class is
-// registered (RegisterOptionsPageClass); until then it is shown disabled
+// The Products panel opens TProductOptionsFrame, registered with the other
+// built-in pages; a build without that page class shows the panel disabled
 // with a hint.
 //
 // The main window's Options command calls ShowOptionsDialog.

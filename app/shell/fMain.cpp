@@ -959,6 +959,11 @@ bool TMainForm::FormCreate() {
     };
     services.ActivateNavigationGroup = [this](const std::string& group) { SetActiveNavigationGroup(group); };
     services.ApplySettings = [this] { ApplySettings(); };
+    services.RefreshOpenPage = [this](const std::string& pageClassName) {
+        if (TPageClass pageClass = FindPageClass(pageClassName))
+            if (TBasePage* page = FindPage(pageClass))
+                page->RefreshPage();
+    };
     services.FillEmptyMakeList = [this] {
         if (QComboBox* makes = VehicleBarList(TVehicleBarList::Make); makes && makes->count() == 0)
             FillMakeCombo();

@@ -181,12 +181,14 @@ void ThvDocumentList::LoadDocuments(bool Vehicles, bool AppServices) {
         if (document->VehicleId() != 0)
             marks[document->DocumentID()] = document->VehicleId();
     }
-    Clear();
+    // The list is replaced only once the answer is here: a failed call keeps
+    // the documents it held, the vehicle's merged ones among them.
     std::unique_ptr<hvDocument6Array> answer;
     {
         const auto request = MakeRequest(Vehicles, AppServices);
         answer = loader.GetDocuments5(SessionManager(), FCategoryId, *request);
     }
+    Clear();
     if (answer) {
         SetCapacity(answer->Count());
         for (int i = 0; i < answer->Count(); ++i) {

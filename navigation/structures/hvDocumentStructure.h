@@ -203,7 +203,8 @@ public:
     void SetCategory(ThvDocumentCategory* Category) { FCategory = Category; }
 
     // Reloads the documents of the category from the document service; the
-    // documents listed again keep their VehicleId marks, new ones get -1.
+    // documents listed again keep their VehicleId marks, new ones get -1. A
+    // failed call raises and leaves the list as it was.
     void LoadDocuments(bool Vehicles, bool AppServices);
 
 private:

@@ -137,7 +137,8 @@ void ThvCustomProductList::FillFromArray(const hvProduct4Array* Products) {
 void ThvProductList::LoadProducts() {
     TWaitBracket wait;
     IhvProductLoader& loader = RequireLoader();
-    Clear();
+    // The list is replaced only once the answer is here: a failed call keeps
+    // the products it held, the vehicle's merged ones among them.
     const std::int32_t categoryId = FCategory ? FCategory->CategoryId() : 0;
     const std::unique_ptr<hvProduct4Array> answer = loader.GetProducts2(SessionManager(), categoryId);
     FillFromArray(answer.get());
@@ -287,12 +288,15 @@ template <class TArray> void AppendManufacturers(ThvManufacturerList& list, cons
 
 } // namespace
 
+// The manufacturer loads replace the list only once the answer is here, so a
+// failed call keeps the manufacturers AddMissing brought for a vehicle.
 void ThvManufacturerList::LoadAll() {
     TWaitBracket wait;
     IhvProductLoader& loader = RequireLoader();
-    Clear();
     std::unique_ptr<hvProductManufacturerArray> manufacturers;
-    if (!loader.GetAllProductManufacturers(FSessionManager, manufacturers) || !manufacturers)
+    const bool found = loader.GetAllProductManufacturers(FSessionManager, manufacturers);
+    Clear();
+    if (!found || !manufacturers)
         return;
     FItems.Reserve(manufacturers->Count());
     AppendManufacturers(*this, *manufacturers);
@@ -302,9 +306,9 @@ void ThvManufacturerList::LoadAll() {
 void ThvManufacturerList::LoadVisible() {
     TWaitBracket wait;
     IhvProductLoader& loader = RequireLoader();
-    Clear();
     const std::unique_ptr<hvProductManufacturer2Array> manufacturers =
         loader.GetVisibleProductManufacturers(FSessionManager);
+    Clear();
     if (!manufacturers)
         return;
     FItems.Reserve(manufacturers->Count());

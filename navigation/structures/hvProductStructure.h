@@ -177,7 +177,8 @@ public:
     void SetCategory(ThvProductCategory* Category) { FCategory = Category; }
 
     // Replaces the list by the category's products from the product service
-    // (VehicleId -1); does not set Loaded.
+    // (VehicleId -1); does not set Loaded. A failed call raises and leaves
+    // the list as it was.
     void LoadProducts();
 
 private:
@@ -319,10 +320,11 @@ public:
     // The index of the first manufacturer with that id; -1 when absent.
     int IndexOfId(std::int32_t ManufacturerID) const;
 
-    // Clear, then every manufacturer of the product service (only when the
-    // service answers true; else the list stays empty).
+    // Replaces the list by every manufacturer of the product service (only
+    // when the service answers true; else the list ends empty). A failed call
+    // raises and leaves the list as it was.
     void LoadAll();
-    // Clear, then the manufacturers to show.
+    // Replaces the list by the manufacturers to show; likewise.
     void LoadVisible();
     // Fetches, in one call, the manufacturers of Ids that the list does not
     // hold yet and appends them in order; no call when none is missing.

@@ -53,7 +53,7 @@ protected:
     int applied_ = 0;
 };
 
-TEST_F(OptionsDialogTest, FirstLevelShowsSixPanelsAndProductsWaitsForItsPage) {
+TEST_F(OptionsDialogTest, FirstLevelShowsSixPanelsEachOpeningItsPage) {
     EXPECT_EQ(form_->windowTitle().toStdString(), "Application Options");
     const std::vector<std::pair<std::string, std::string>> panels = {
         {"IntegrationPanel", "Windows Integration"}, {"FolderPanel", "Application Folders"},
@@ -65,8 +65,8 @@ TEST_F(OptionsDialogTest, FirstLevelShowsSixPanelsAndProductsWaitsForItsPage) {
         EXPECT_EQ(panel->Title().toStdString(), title);
     }
     TOptionsFlowPanel* products = form_->Panel("ProductsPanel");
-    EXPECT_FALSE(products->isEnabled());
-    EXPECT_FALSE(products->toolTip().isEmpty());
+    EXPECT_TRUE(products->isEnabled());
+    EXPECT_TRUE(products->toolTip().isEmpty());
     EXPECT_TRUE(form_->Panel("UnitsPanel")->isEnabled());
     // No help file: no Help button; Apply has no page to apply.
     EXPECT_FALSE(form_->HelpButton()->isVisibleTo(form_.get()));
@@ -75,8 +75,6 @@ TEST_F(OptionsDialogTest, FirstLevelShowsSixPanelsAndProductsWaitsForItsPage) {
 
     // A click opens the page over the panels.
     form_->Panel("UnitsPanel")->Click();
-    EXPECT_NE(qobject_cast<TUnitOptionsFrame*>(form_->Page()), nullptr);
-    products->Click(); // disabled: nothing
     EXPECT_NE(qobject_cast<TUnitOptionsFrame*>(form_->Page()), nullptr);
 
     // Cancel closes the page first, then the dialog.

@@ -347,13 +347,15 @@ TEST_F(DocumentStructureTest, LoadDocumentsKeepsTheMarksOfDocumentsListedAgain) 
     EXPECT_EQ(list.Count(), 0); // no answer: nothing listed
 }
 
-TEST_F(DocumentStructureTest, AFailedLoadLeavesTheListEmptyAndRaises) {
+TEST_F(DocumentStructureTest, AFailedLoadKeepsTheListAsItWasAndRaises) {
     ThvDocumentList& list = top.FindById(3)->Documents();
     list.Add()->LoadFromStruct(*MakeDocument(1, 3));
+    list.GetItem(0)->SetVehicleId(12);
     loader.fail = true;
     const int waits = WaitCount();
     EXPECT_THROW(list.LoadDocuments(false, false), Exception);
-    EXPECT_EQ(list.Count(), 0);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetItem(0)->VehicleId(), 12);
     EXPECT_EQ(WaitCount(), waits);
 
     ThvDocumentSearchResults unconnected;

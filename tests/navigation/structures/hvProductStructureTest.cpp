@@ -102,12 +102,16 @@ public:
                                     std::unique_ptr<hvProductManufacturerArray>& list) override {
         ++calls;
         lastSession = session;
+        if (fail)
+            throw Exception("connection lost");
         list = std::move(all);
         return allResult;
     }
     std::unique_ptr<hvProductManufacturer2Array> GetVisibleProductManufacturers(ThvSessionManager* session) override {
         ++calls;
         lastSession = session;
+        if (fail)
+            throw Exception("connection lost");
         return std::move(visible);
     }
     std::unique_ptr<hvProductManufacturerArray>
@@ -304,10 +308,14 @@ TEST_F(ProductStructureTest, LoadProductsReplacesMergedProductsWithFreshOnes) {
     EXPECT_EQ(list.IndexOfProductId(104), 1);
     EXPECT_EQ(list.Loaded(), 0); // the caller sets it
 
+    // A failed load keeps what the list held, marks included.
+    list.GetItem(1)->SetVehicleId(42);
     loader.fail = true;
     const int waits = WaitCount();
     EXPECT_THROW(list.LoadProducts(), Exception);
-    EXPECT_EQ(list.Count(), 0);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.GetItem(1)->VehicleId(), 42);
+    EXPECT_EQ(list.IndexOfProductId(104), 1);
     EXPECT_EQ(WaitCount(), waits);
 }
 
@@ -363,6 +371,11 @@ TEST_F(ProductStructureTest, ManufacturerLoads) {
     EXPECT_THROW(manufacturers.AddMissing(ids), Exception);
     EXPECT_EQ(loader.requested, std::vector<int>{12});
     EXPECT_EQ(manufacturers.Count(), 1);
+    // So do failed full loads: the manufacturers held stay.
+    EXPECT_THROW(manufacturers.LoadAll(), Exception);
+    EXPECT_THROW(manufacturers.LoadVisible(), Exception);
+    ASSERT_EQ(manufacturers.Count(), 1);
+    EXPECT_EQ(manufacturers.GetItem(0)->ManufacturerID, 6);
 }
 
 TEST_F(ProductStructureTest, CacheRoundTripKeepsTheCategoriesOnly) {

@@ -1,0 +1,349 @@
+#include "CatalogueService.h"
+
+#include <set>
+#include <vector>
+
+#include "remote/catalogue/hvDocuments_Intf.h"
+#include "remote/catalogue/hvProducts_Intf.h"
+#include "remote/common/hvCommon_Intf.h"
+#include "server/VehicleContent.h"
+#include "server/hvDocuments_Server.h"
+#include "server/hvProducts_Server.h"
+
+namespace torvane::server {
+
+namespace {
+
+TServerDatabase& Db(TServerCall& call) {
+    if (!call.Database)
+        throw Exception("The catalogue services have no database.");
+    return *call.Database;
+}
+
+// The words of every term (split at blanks), each to be found.
+std::vector<std::string> SearchWords(const hvStringArray* terms) {
+    std::vector<std::string> words;
+    for (int i = 0; terms && i < terms->Count(); ++i) {
+        const std::string& term = terms->GetItems(i);
+        std::size_t start = 0;
+        while (start < term.size()) {
+            const std::size_t end = term.find_first_of(" \t", start);
+            const std::size_t stop = end == std::string::npos ? term.size() : end;
+            if (stop > start)
+                words.push_back(term.substr(start, stop - start));
+            start = stop + 1;
+        }
+    }
+    return words;
+}
+
+// The ids the statement finds for every word (its one parameter), in the
+// order of the last word's rows; empty when there are no words.
+std::set<int32_t> MatchAll(TSqlStatement& match, const std::vector<std::string>& words) {
+    std::set<int32_t> found;
+    bool first = true;
+    for (const std::string& word : words) {
+        std::set<int32_t> matching;
+        match.Reset();
+        match.Bind(1, word);
+        while (match.Step())
+            if (first || found.count(match.Int(0)))
+                matching.insert(match.Int(0));
+        found = std::move(matching);
+        first = false;
+    }
+    return found;
+}
+
+// ---- products
+
+const char* const kProductColumns =
+    "p.product_id, p.category_id, p.manufacturer_id, m.name, p.part_number, p.description, p.create_date, "
+    "p.update_date, p.link, p.image, p.instructions, p.universal, p.application_notes, p.marquells, p.quorvexs, "
+    "p.active, p.msrp_price";
+const char* const kProductJoins = " FROM products p JOIN manufacturers m ON m.manufacturer_id = p.manufacturer_id "
+                                  "JOIN product_categories c ON c.category_id = p.category_id ";
+const char* const kListedProducts = "p.active = 1 AND c.deleted = 0 AND m.deleted = 0";
+const char* const kProductOrder = " ORDER BY p.part_number, p.product_id";
+
+// The hvProduct4 part of a product from a row of kProductColumns.
+void FillProduct(TServerDatabase& db, TSqlStatement& q, hvProduct4& p) {
+    p.ProductID = q.Int(0);
+    p.CategoryID = q.Int(1);
+    p.ManufacturerID = q.Int(2);
+    p.Manufacturer = q.Text(3);
+    p.PartNumber = q.Text(4);
+    p.Description = q.Text(5);
+    p.CreateDate = q.Text(6);
+    p.Updatedate = q.Text(7);
+    p.Link = q.Text(8);
+    p.Image = q.Text(9);
+    p.Instructions = q.Text(10);
+    p.Universal = q.Int(11) != 0;
+    p.ApplicationNotes = q.Text(12);
+    auto groups = db.Prepare("SELECT group_id FROM product_attribute_groups WHERE product_id = ?1 ORDER BY group_id");
+    groups.Bind(1, p.ProductID);
+    while (groups.Step())
+        p.GetAttributeGroups()->Add(groups.Int(0));
+}
+
+std::unique_ptr<hvProduct4Array> ProductsOf(TServerDatabase& db, TSqlStatement& q) {
+    auto products = std::make_unique<hvProduct4Array>();
+    while (q.Step()) {
+        auto p = std::make_unique<hvProduct4>();
+        FillProduct(db, q, *p);
+        products->Add(std::move(p));
+    }
+    return products;
+}
+
+std::unique_ptr<hvProduct4Array> CategoryProducts(TServerDatabase& db, int32_t categoryId) {
+    auto q = db.Prepare(std::string("SELECT ") + kProductColumns + kProductJoins + "WHERE p.category_id = ?1 AND " +
+                        kListedProducts + kProductOrder);
+    q.Bind(1, categoryId);
+    return ProductsOf(db, q);
+}
+
+std::unique_ptr<hvProduct4Array> SearchProducts(TServerDatabase& db, const hvStringArray* terms) {
+    auto match = db.Prepare(std::string("SELECT p.product_id") + kProductJoins + "WHERE " + kListedProducts +
+                            " AND instr(upper(p.part_number || ' ' || p.description || ' ' || m.name || ' ' || "
+                            "c.name), upper(?1)) > 0");
+    const std::set<int32_t> found = MatchAll(match, SearchWords(terms));
+    auto products = std::make_unique<hvProduct4Array>();
+    if (found.empty())
+        return products;
+    auto q = db.Prepare(std::string("SELECT ") + kProductColumns + kProductJoins + "WHERE " + kListedProducts +
+                        kProductOrder);
+    while (q.Step()) {
+        if (!found.count(q.Int(0)))
+            continue;
+        auto p = std::make_unique<hvProduct4>();
+        FillProduct(db, q, *p);
+        products->Add(std::move(p));
+    }
+    return products;
+}
+
+std::unique_ptr<hvProduct10> LoadProduct(TServerDatabase& db, int32_t productId) {
+    auto q = db.Prepare(std::string("SELECT ") + kProductColumns + kProductJoins + "WHERE p.product_id = ?1");
+    q.Bind(1, productId);
+    if (!q.Step())
+        throw Exception(Format("Product %d does not exist.", productId));
+    auto p = std::make_unique<hvProduct10>();
+    FillProduct(db, q, *p);
+    p->Marquells = q.Int(13) != 0;
+    p->Quorvexs = q.Int(14) != 0;
+    p->Active = q.Int(15) != 0;
+    p->MSRPPrice = Currency::FromRaw(q.Int64(16));
+    p->LargeDescription = p->Description;
+    p->GetCategoryIds()->Add(p->CategoryID);
+    auto sizes = db.Prepare("SELECT size_type, size, depth FROM product_sizes WHERE product_id = ?1 ORDER BY rowid");
+    sizes.Bind(1, productId);
+    while (sizes.Step()) {
+        auto s = std::make_unique<hvProductSize>();
+        s->SizeType = sizes.Text(0);
+        s->Size = sizes.Text(1);
+        s->Depth = sizes.Double(2);
+        p->GetSizes()->Add(std::move(s));
+    }
+    return p;
+}
+
+// ---- manufacturers
+
+const char* const kManufacturerColumns = "manufacturer_id, name, website, address1, address2, city, region, country, "
+                                         "postal_code, phone, fax, email, deleted, quorvex";
+
+void FillManufacturer(TSqlStatement& q, hvProductManufacturer& m) {
+    m.ManufacturerID = q.Int(0);
+    m.Manufacturer = q.Text(1);
+    m.Website = q.Text(2);
+    m.Address1 = q.Text(3);
+    m.Address2 = q.Text(4);
+    m.City = q.Text(5);
+    m.Region = q.Text(6);
+    m.Country = q.Text(7);
+    m.PostalCode = q.Text(8);
+    m.Phone = q.Text(9);
+    m.Fax = q.Text(10);
+    m.Email = q.Text(11);
+    m.Deleted = q.Int(12) != 0;
+}
+
+std::unique_ptr<hvProductManufacturerArray> AllManufacturers(TServerDatabase& db) {
+    auto list = std::make_unique<hvProductManufacturerArray>();
+    auto q = db.Prepare(std::string("SELECT ") + kManufacturerColumns +
+                        " FROM manufacturers ORDER BY name COLLATE NOCASE, manufacturer_id");
+    while (q.Step())
+        FillManufacturer(q, *list->AddNew());
+    return list;
+}
+
+// The manufacturers a catalogue shows: not withdrawn, with a listed product.
+std::unique_ptr<hvProductManufacturer2Array> VisibleManufacturers(TServerDatabase& db) {
+    auto list = std::make_unique<hvProductManufacturer2Array>();
+    auto q = db.Prepare(std::string("SELECT ") + kManufacturerColumns +
+                        " FROM manufacturers WHERE deleted = 0 AND EXISTS (SELECT 1 FROM products p "
+                        "WHERE p.manufacturer_id = manufacturers.manufacturer_id AND p.active = 1) "
+                        "ORDER BY name COLLATE NOCASE, manufacturer_id");
+    while (q.Step()) {
+        auto m = std::make_unique<hvProductManufacturer2>();
+        FillManufacturer(q, *m);
+        m->Quorvex = q.Int(13) != 0;
+        list->Add(std::move(m));
+    }
+    return list;
+}
+
+// Fills each element by its ManufacturerID; an unknown id keeps only the id.
+void PopulateManufacturers(TServerDatabase& db, hvProductManufacturerArray& list) {
+    auto q =
+        db.Prepare(std::string("SELECT ") + kManufacturerColumns + " FROM manufacturers WHERE manufacturer_id = ?1");
+    for (int i = 0; i < list.Count(); ++i) {
+        hvProductManufacturer* m = list.GetItems(i);
+        if (!m)
+            continue;
+        q.Reset();
+        q.Bind(1, m->ManufacturerID);
+        if (q.Step())
+            FillManufacturer(q, *m);
+    }
+}
+
+// ---- documents
+
+const char* const kDocumentColumns = "d.document_id, d.category_id, d.publish, d.name, d.file_name, d.create_date, "
+                                     "d.update_date, d.universal, d.company_id, d.vehicle_image";
+const char* const kListedDocuments = " FROM documents d JOIN document_categories c ON c.category_id = d.category_id "
+                                     "WHERE d.publish = 1 AND c.deleted = 0 AND d.company_id = 0";
+const char* const kDocumentOrder = " ORDER BY d.name, d.document_id";
+
+std::unique_ptr<hvDocument6Array> DocumentsOf(TServerDatabase& db, TSqlStatement& q, const std::set<int32_t>* only,
+                                              const hvDocumentRequest* request) {
+    auto docs = std::make_unique<hvDocument6Array>();
+    auto vehicles = db.Prepare(std::string("SELECT ") + kVehicleColumns +
+                               " FROM vehicle_details WHERE deleted = 0 AND vehicle_id IN "
+                               "(SELECT vehicle_id FROM document_vehicles WHERE document_id = ?1) "
+                               "ORDER BY make, model, year, body_type, trim, right_hand_drive, vehicle_id");
+    while (q.Step()) {
+        if (only && !only->count(q.Int(0)))
+            continue;
+        auto d = std::make_unique<hvDocument6>();
+        d->DocumentID = q.Int(0);
+        d->CategoryID = q.Int(1);
+        d->Publish = q.Int(2) != 0;
+        d->DocumentName = q.Text(3);
+        d->FileName = q.Text(4);
+        d->CreateDate = q.Text(5);
+        d->UpdateDate = q.Text(6);
+        d->Universal = q.Int(7) != 0;
+        d->CompanyId = q.Int(8);
+        d->VehicleImage = q.Int(9) != 0;
+        if (request && request->Vehicles && !d->Universal) {
+            vehicles.Reset();
+            vehicles.Bind(1, d->DocumentID);
+            while (vehicles.Step()) {
+                auto v = std::make_unique<hvVehicle2>();
+                FillVehicle(vehicles, *v);
+                d->GetVehicles()->Add(std::move(v));
+            }
+        }
+        docs->Add(std::move(d));
+    }
+    return docs;
+}
+
+std::unique_ptr<hvDocument6Array> CategoryDocuments(TServerDatabase& db, int32_t categoryId,
+                                                    const hvDocumentRequest* request) {
+    auto q = db.Prepare(std::string("SELECT ") + kDocumentColumns + kListedDocuments + " AND d.category_id = ?1" +
+                        kDocumentOrder);
+    q.Bind(1, categoryId);
+    return DocumentsOf(db, q, nullptr, request);
+}
+
+std::unique_ptr<hvDocument6Array> SearchDocuments(TServerDatabase& db, const hvStringArray* terms,
+                                                  const hvDocumentRequest* request) {
+    auto match = db.Prepare(std::string("SELECT d.document_id") + kListedDocuments +
+                            " AND instr(upper(d.name || ' ' || d.file_name), upper(?1)) > 0");
+    const std::set<int32_t> found = MatchAll(match, SearchWords(terms));
+    if (found.empty())
+        return std::make_unique<hvDocument6Array>();
+    auto q = db.Prepare(std::string("SELECT ") + kDocumentColumns + kListedDocuments + kDocumentOrder);
+    return DocumentsOf(db, q, &found, request);
+}
+
+// The stand-in keeps no document files: a listed document's file is a short
+// text naming it. False (and no file) for a document that is not listed.
+bool DocumentFile(TServerDatabase& db, int32_t documentId, std::unique_ptr<TROBinaryMemoryStream>& file) {
+    auto q = db.Prepare(std::string("SELECT d.name, d.file_name") + kListedDocuments + " AND d.document_id = ?1");
+    q.Bind(1, documentId);
+    if (!q.Step())
+        return false;
+    const std::string text = q.Text(0) + "\r\n" + q.Text(1) + "\r\n";
+    file = std::make_unique<TROBinaryMemoryStream>();
+    file->Write(text.data(), text.size());
+    return true;
+}
+
+} // namespace
+
+void RegisterCatalogueServices(TServerDispatcher& dispatcher, TCatalogueSessionCheck check) {
+    // Requests name their record classes; the server finds them by name.
+    hvCommon_Intf::Register();
+    hvProducts_Intf::Register();
+    hvDocuments_Intf::Register();
+
+    ThvProductServices_Server products;
+    products.SessionCheck = check;
+    products.GetProducts2 = [](TServerCall& call, const std::string&, int32_t ParentCategoryId,
+                               std::unique_ptr<hvProduct4Array>& Products) {
+        Products = CategoryProducts(Db(call), ParentCategoryId);
+    };
+    products.SearchAllProducts = [](TServerCall& call, const std::string&, hvStringArray* Terms,
+                                    std::unique_ptr<hvProduct4Array>& Products) {
+        Products = SearchProducts(Db(call), Terms);
+    };
+    products.GetAllProductManufacturers = [](TServerCall& call, const std::string&,
+                                             std::unique_ptr<hvProductManufacturerArray>& ManufacturerList) {
+        ManufacturerList = AllManufacturers(Db(call));
+        return true;
+    };
+    products.GetVisibleProductManufacturers = [](TServerCall& call, const std::string&,
+                                                 std::unique_ptr<hvProductManufacturer2Array>& Manufacturers) {
+        Manufacturers = VisibleManufacturers(Db(call));
+    };
+    products.PopulateManufacturers = [](TServerCall& call, const std::string&,
+                                        std::unique_ptr<hvProductManufacturerArray>& Manufacturers) {
+        if (Manufacturers)
+            PopulateManufacturers(Db(call), *Manufacturers);
+    };
+    products.GetProduct2 = [](TServerCall& call, const std::string&, int32_t ProductId,
+                              std::unique_ptr<hvProduct10>& Product) { Product = LoadProduct(Db(call), ProductId); };
+    products.Register(dispatcher);
+
+    ThvDocumentServices_Server documents;
+    documents.SessionCheck = check;
+    documents.GetDocuments5 = [](TServerCall& call, const std::string&, int32_t CategoryId, hvDocumentRequest* Request,
+                                 std::unique_ptr<hvDocument6Array>& Documents) {
+        Documents = CategoryDocuments(Db(call), CategoryId, Request);
+    };
+    documents.SearchAllDocuments5 = [](TServerCall& call, const std::string&, hvStringArray* Terms,
+                                       hvDocumentRequest* Request, std::unique_ptr<hvDocument6Array>& Documents) {
+        Documents = SearchDocuments(Db(call), Terms, Request);
+    };
+    documents.GetDocumentById = [](TServerCall& call, const std::string&, int32_t DocumentId,
+                                   std::unique_ptr<TROBinaryMemoryStream>& Document) {
+        return DocumentFile(Db(call), DocumentId, Document);
+    };
+    documents.Register(dispatcher);
+}
+
+void RegisterCatalogueServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions) {
+    RegisterCatalogueServices(dispatcher, [sessions](TServerCall&, const std::string& sessionId) {
+        if (!sessions)
+            hvInvalidSession(TServerSessions::kInvalidSessionText).Raise();
+        sessions->Check(sessionId);
+    });
+}
+
+} // namespace torvane::server

@@ -1,0 +1,126 @@
+// The stand-in's product and document services through the generated
+// proxies over HTTP: the session check before anything else, the answers of
+// the operations the program calls, and "not supported" for the others.
+#include <gtest/gtest.h>
+
+#include "platform/remoting/transport/ROHTTPChannel.h"
+#include "remote/catalogue/hvDocuments_Intf.h"
+#include "remote/catalogue/hvProducts_Intf.h"
+#include "server/CatalogueService.h"
+#include "tests/server/ServerTestSupport.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr const char* kSession = "{5B1C0D2E-3F4A-4B5C-8D6E-7F8091A2B3C4}";
+
+class CatalogueService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server::RegisterCatalogueServices(server_.Dispatcher(), [](server::TServerCall&, const std::string& id) {
+            if (id != kSession)
+                hvInvalidSession("Session is Invalid").Raise();
+        });
+        auto channel = std::make_shared<TROHTTPChannel>();
+        channel->SetTargetURL(server_.Http().ServiceURL());
+        auto message = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+        products_ = CohvProductServices::Create(message, channel);
+        documents_ = CohvDocumentServices::Create(message, channel);
+    }
+
+    TTestServer server_;
+    std::shared_ptr<IhvProductServices> products_;
+    std::shared_ptr<IhvDocumentServices> documents_;
+};
+
+TEST_F(CatalogueService, AnUnknownSessionIsRefusedBeforeTheOperationIsLookedAt) {
+    std::unique_ptr<hvProduct4Array> products;
+    EXPECT_THROW(products_->GetProducts2("{00000000-0000-0000-0000-000000000000}", 21, products), hvInvalidSession);
+    std::unique_ptr<hvProduct8> product;
+    EXPECT_THROW(products_->GetProduct("", 1001, product), hvInvalidSession); // unsupported, but checked first
+    std::unique_ptr<TROBinaryMemoryStream> file;
+    EXPECT_THROW(documents_->GetDocumentById("x", 101, file), hvInvalidSession);
+    // Known session, operation without a handler.
+    try {
+        products_->GetProduct(kSession, 1001, product);
+        ADD_FAILURE() << "no fault";
+    } catch (const EROException& e) {
+        EXPECT_NE(std::string(e.what()).find("not supported by this server"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(CatalogueService, CategoriesSearchesAndManufacturersAnswerFromTheSample) {
+    std::unique_ptr<hvProduct4Array> dashKits;
+    products_->GetProducts2(kSession, 21, dashKits);
+    ASSERT_NE(dashKits, nullptr);
+    EXPECT_EQ(dashKits->Count(), 6);
+    EXPECT_EQ(dashKits->GetItems(0)->CategoryID, 21);
+    EXPECT_FALSE(dashKits->GetItems(0)->Manufacturer.empty());
+
+    hvStringArray terms;
+    terms.Add("coaxial SPEAKERS kestrel");
+    std::unique_ptr<hvProduct4Array> found;
+    products_->SearchAllProducts(kSession, &terms, found);
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->Count(), 2); // KA-C65 and KA-C69: every word, any case
+    EXPECT_EQ(found->GetItems(0)->PartNumber, "KA-C65");
+
+    std::unique_ptr<hvProductManufacturerArray> all;
+    EXPECT_TRUE(products_->GetAllProductManufacturers(kSession, all));
+    std::unique_ptr<hvProductManufacturer2Array> visible;
+    products_->GetVisibleProductManufacturers(kSession, visible);
+    ASSERT_NE(all, nullptr);
+    ASSERT_NE(visible, nullptr);
+    EXPECT_GE(all->Count(), 30);
+    EXPECT_EQ(visible->Count(), all->Count() - 1); // the closed maker is not shown
+
+    auto request = std::make_unique<hvProductManufacturerArray>();
+    request->AddNew()->ManufacturerID = 3;
+    request->AddNew()->ManufacturerID = 987654;
+    products_->PopulateManufacturers(kSession, request);
+    ASSERT_EQ(request->Count(), 2);
+    EXPECT_EQ(request->GetItems(0)->Manufacturer, "Halyard Integration");
+    EXPECT_EQ(request->GetItems(1)->ManufacturerID, 987654);
+    EXPECT_TRUE(request->GetItems(1)->Manufacturer.empty());
+
+    std::unique_ptr<hvProduct10> product;
+    products_->GetProduct2(kSession, 1003, product);
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(product->PartNumber, "KA-C65");
+    EXPECT_EQ(product->GetSizes()->Count(), 1);
+    EXPECT_EQ(product->MSRPPrice.Value, 899900);
+}
+
+TEST_F(CatalogueService, DocumentsOfACategoryASearchAndAFile) {
+    hvDocumentRequest request;
+    request.Vehicles = true;
+    std::unique_ptr<hvDocument6Array> manuals;
+    documents_->GetDocuments5(kSession, 61, &request, manuals);
+    ASSERT_NE(manuals, nullptr);
+    EXPECT_GT(manuals->Count(), 50);
+
+    std::unique_ptr<hvDocument6Array> radio;
+    documents_->GetDocuments5(kSession, 11, &request, radio);
+    ASSERT_NE(radio, nullptr);
+    bool withVehicles = false;
+    for (int i = 0; i < radio->Count(); ++i)
+        withVehicles = withVehicles || radio->GetItems(i)->GetVehicles()->Count() > 0;
+    EXPECT_TRUE(withVehicles);
+
+    hvStringArray terms;
+    terms.Add("f150 radio");
+    std::unique_ptr<hvDocument6Array> found;
+    documents_->SearchAllDocuments5(kSession, &terms, &request, found);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Count(), 2); // 1997-2003 and 2004-2008; the unpublished one is not listed
+
+    std::unique_ptr<TROBinaryMemoryStream> file;
+    EXPECT_TRUE(documents_->GetDocumentById(kSession, 102, file));
+    ASSERT_NE(file, nullptr);
+    EXPECT_NE(file->Bytes().find("F150_0408_RADIO.PDF"), std::string::npos);
+    EXPECT_FALSE(documents_->GetDocumentById(kSession, 903, file)); // not published
+    EXPECT_EQ(file, nullptr);
+}
+
+} // namespace
+} // namespace torvane::test
