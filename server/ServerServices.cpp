@@ -8,7 +8,7 @@
 
 namespace torvane::server {
 
-void RegisterServerServices(TServerDispatcher& dispatcher) {
+std::shared_ptr<TServerSessions> RegisterServerServices(TServerDispatcher& dispatcher) {
     // The user service signs users in; every other service checks the session
     // ids it is sent against these sessions.
     const std::shared_ptr<TServerSessions> sessions = RegisterUserService(dispatcher);
@@ -16,6 +16,7 @@ void RegisterServerServices(TServerDispatcher& dispatcher) {
     RegisterUpdateServices(dispatcher, sessions);
     RegisterSchedulingServices(dispatcher, sessions);
     RegisterForumServices(dispatcher, sessions);
+    return sessions;
 }
 
 } // namespace torvane::server
