@@ -24,6 +24,8 @@ public:
     static constexpr const char* kDefaultCipherKey = "DefaultCipherKey";
     static constexpr const char* kUpdatePublicKey = "UpdatePublicKey";
     static constexpr const char* kForumWebSite = "ForumWebSite";
+    // The stand-in server's: minutes a session lives without a call.
+    static constexpr const char* kSessionIdleMinutes = "SessionIdleMinutes";
 
     // Parses "Key = Value" lines; "#" or ";" at the start of a line is a
     // comment. Raises EConfigError when the file cannot be read.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -110,7 +112,8 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-void Seed(const std::string& file, const std::string& seedFolder) {
+// Runs every seed file of the folder, in name order, in one transaction.
+void ApplySeeds(sqlite3* db, const std::string& seedFolder) {
     std::error_code ec;
     if (!fs::is_directory(seedFolder, ec))
         throw EServerDatabaseError(Format("The seed folder \"%s\" does not exist.", seedFolder.c_str()));
@@ -120,17 +123,66 @@ void Seed(const std::string& file, const std::string& seedFolder) {
             seeds.push_back(entry.path());
     std::sort(seeds.begin(), seeds.end());
 
+    Exec(db, "BEGIN", "Cannot start the seed transaction");
+    for (const fs::path& seed : seeds)
+        Exec(db, ReadFile(seed), "Seed file " + seed.filename().string() + " failed");
+    Exec(db, "COMMIT", "Cannot commit the seed transaction");
+}
+
+void Seed(const std::string& file, const std::string& seedFolder) {
     sqlite3* db = OpenFile(file);
     try {
-        Exec(db, "BEGIN", "Cannot start the seed transaction");
-        for (const fs::path& seed : seeds)
-            Exec(db, ReadFile(seed), "Seed file " + seed.filename().string() + " failed");
-        Exec(db, "COMMIT", "Cannot commit the seed transaction");
+        ApplySeeds(db, seedFolder);
     } catch (...) {
         sqlite3_close(db);
         throw;
     }
     sqlite3_close(db);
+}
+
+// Column names of each table of a database, by table name.
+std::map<std::string, std::set<std::string>> TablesAndColumns(sqlite3* db) {
+    std::map<std::string, std::set<std::string>> tables;
+    {
+        TSqlStatement q(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        while (q.Step())
+            tables[q.Text(0)];
+    }
+    for (auto& [table, columns] : tables) {
+        TSqlStatement q(db, "SELECT name FROM pragma_table_info(?1)");
+        q.Bind(1, table);
+        while (q.Step())
+            columns.insert(q.Text(0));
+    }
+    return tables;
+}
+
+// What the file lacks of the schema the seed files build, or an empty text.
+std::string MissingSchema(sqlite3* db, const std::string& seedFolder) {
+    sqlite3* reference = nullptr;
+    if (sqlite3_open(":memory:", &reference) != SQLITE_OK) {
+        sqlite3_close(reference);
+        throw EServerDatabaseError("Cannot open a database in memory.");
+    }
+    std::map<std::string, std::set<std::string>> wanted;
+    try {
+        ApplySeeds(reference, seedFolder);
+        wanted = TablesAndColumns(reference);
+    } catch (...) {
+        sqlite3_close(reference);
+        throw;
+    }
+    sqlite3_close(reference);
+    const auto present = TablesAndColumns(db);
+    for (const auto& [table, columns] : wanted) {
+        const auto it = present.find(table);
+        if (it == present.end())
+            return Format("the table \"%s\" is missing", table.c_str());
+        for (const std::string& column : columns)
+            if (!it->second.contains(column))
+                return Format("the column \"%s\" of the table \"%s\" is missing", column.c_str(), table.c_str());
+    }
+    return {};
 }
 
 } // namespace
@@ -157,6 +209,39 @@ TServerDatabase::TServerDatabase(const std::string& dataFolder, const std::strin
         seeded_ = true;
     }
     db_ = OpenFile(fileName_);
+    try {
+        Verify(seedFolder);
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+void TServerDatabase::Verify(const std::string& seedFolder) {
+    const std::string advice = "Stop the server and move the file away: the next start builds a new database from "
+                               "the seed files.";
+    std::string problem;
+    try {
+        TSqlStatement check(db_, "PRAGMA integrity_check");
+        while (check.Step())
+            if (const std::string line = check.Text(0); line != "ok")
+                problem += (problem.empty() ? "" : "; ") + line;
+    } catch (const EServerDatabaseError& error) {
+        problem = error.what();
+    }
+    if (!problem.empty()) {
+        if (problem.size() > 500)
+            problem = problem.substr(0, 500) + "...";
+        throw EServerDatabaseError(Format("The server database \"%s\" is damaged (%s). %s", fileName_.c_str(),
+                                          problem.c_str(), advice.c_str()));
+    }
+    // A file this start built has the seeds' schema by construction.
+    if (seeded_)
+        return;
+    if (const std::string missing = MissingSchema(db_, seedFolder); !missing.empty())
+        throw EServerDatabaseError(Format("The server database \"%s\" does not match the seed files: %s. %s",
+                                          fileName_.c_str(), missing.c_str(), advice.c_str()));
 }
 
 TServerDatabase::~TServerDatabase() {

@@ -60,7 +60,10 @@ public:
     // Opens dataFolder/torvane-server.db. When the file is missing it is
     // built from every "*.sql" file of seedFolder, in name order, in one
     // transaction, under a temporary name that becomes the real one only
-    // when every seed ran; a failed seed leaves no database behind.
+    // when every seed ran; a failed seed leaves no database behind. The file
+    // must then pass SQLite's integrity check and hold every table and
+    // column the seed files create; otherwise EServerDatabaseError says
+    // what is wrong and what to do.
     TServerDatabase(const std::string& dataFolder, const std::string& seedFolder);
     ~TServerDatabase();
     TServerDatabase(const TServerDatabase&) = delete;
@@ -76,6 +79,8 @@ public:
     void ExecuteFixed(const std::string& sql);
 
 private:
+    void Verify(const std::string& seedFolder);
+
     std::string fileName_;
     sqlite3* db_ = nullptr;
     bool seeded_ = false;

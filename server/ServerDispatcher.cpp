@@ -7,6 +7,7 @@
 
 #include "platform/remoting/transport/ROBinMessage.h"
 #include "platform/remoting/transport/ROSOAPMessage.h"
+#include "utils/LogText.h"
 
 namespace torvane::server {
 
@@ -41,6 +42,12 @@ std::string HeaderText(const std::string& text) {
     return text.substr(0, end);
 }
 
+// What an entry of the request log holds, roughly.
+std::size_t LogEntryBytes(const TServerLogEntry& e) {
+    return sizeof(e) + e.RequestBytes.size() + e.LibraryName.size() + e.InterfaceName.size() + e.MessageName.size() +
+           e.RequestDigest.size() + e.BodyDigest.size() + e.FaultName.size() + e.FaultMessage.size();
+}
+
 } // namespace
 
 std::string TServerCall::Attribute(const std::string& name) const {
@@ -69,6 +76,15 @@ bool TServerDispatcher::HasOperation(const std::string& interfaceName, const std
     return operations_.contains(OperationKey(interfaceName, operationName));
 }
 
+void TServerDispatcher::EnableRequestLog(bool enable) {
+    std::lock_guard lock(logMutex_);
+    keepLog_ = enable;
+    if (!enable) {
+        log_.clear();
+        logBytes_ = 0;
+    }
+}
+
 std::vector<TServerLogEntry> TServerDispatcher::RequestLog() const {
     std::lock_guard lock(logMutex_);
     return {log_.begin(), log_.end()};
@@ -77,6 +93,7 @@ std::vector<TServerLogEntry> TServerDispatcher::RequestLog() const {
 void TServerDispatcher::ClearRequestLog() {
     std::lock_guard lock(logMutex_);
     log_.clear();
+    logBytes_ = 0;
 }
 
 void TServerDispatcher::InjectFault(const std::string& faultClassName, const std::string& faultText) {
@@ -92,13 +109,18 @@ void TServerDispatcher::InjectDelay(std::chrono::milliseconds delay) {
 void TServerDispatcher::Log(TServerLogEntry entry) {
     if (entry.Failed && OnLog)
         OnLog(Format("request %llu %s.%s failed: %s: %s", static_cast<unsigned long long>(entry.Sequence),
-                     entry.InterfaceName.empty() ? "?" : entry.InterfaceName.c_str(),
-                     entry.MessageName.empty() ? "?" : entry.MessageName.c_str(), entry.FaultName.c_str(),
-                     entry.FaultMessage.c_str()));
+                     entry.InterfaceName.empty() ? "?" : EscapeForLog(entry.InterfaceName).c_str(),
+                     entry.MessageName.empty() ? "?" : EscapeForLog(entry.MessageName).c_str(),
+                     EscapeForLog(entry.FaultName).c_str(), EscapeForLog(entry.FaultMessage).c_str()));
     std::lock_guard lock(logMutex_);
+    if (!keepLog_)
+        return;
+    logBytes_ += LogEntryBytes(entry);
     log_.push_back(std::move(entry));
-    while (log_.size() > kMaxLogEntries)
+    while (log_.size() > kMaxLogEntries || (logBytes_ > kMaxLogBytes && log_.size() > 1)) {
+        logBytes_ -= LogEntryBytes(log_.front());
         log_.pop_front();
+    }
 }
 
 TROBytes TServerDispatcher::FaultFrame(const TRODecodedFrame* request, const std::string& name,
@@ -108,11 +130,13 @@ TROBytes TServerDispatcher::FaultFrame(const TRODecodedFrame* request, const std
     if (request) {
         header.Format = request->Header.Format;
         header.ClientID = request->Header.ClientID;
+        header.RequestID = request->Header.RequestID;
         header.InterfaceName = request->Header.InterfaceName;
         header.MessageName = request->Header.MessageName;
     }
     header.FaultName = HeaderText(name);
     header.FaultMessage = HeaderText(text);
+    header.Time = ROFrame::NowMilliseconds();
     if (header.Format == TROMessageFormat::SOAP) {
         // The SOAP message writes its own fault document.
         auto message = MakeMessage(TROMessageFormat::SOAP);
@@ -128,19 +152,19 @@ TROBytes TServerDispatcher::DispatchRequest(std::span<const std::uint8_t> reques
     const auto started = std::chrono::steady_clock::now();
     TServerLogEntry entry;
     entry.RequestSize = request.size();
-    try {
-        entry.RequestDigest = Digest(request);
-    } catch (const std::exception&) {
-    }
-    if (request.size() <= kKeepRequestBytes)
-        entry.RequestBytes.assign(request.begin(), request.end());
-
+    bool keepLog = false;
     std::optional<std::chrono::milliseconds> delay;
     std::optional<Fault> injected;
     {
         std::lock_guard lock(logMutex_);
         entry.Sequence = ++sequence_;
         delay.swap(injectedDelay_);
+        keepLog = keepLog_;
+    }
+    if (keepLog) {
+        entry.RequestDigest = Digest(request);
+        if (request.size() <= kKeepRequestBytes)
+            entry.RequestBytes.assign(request.begin(), request.end());
     }
     if (delay)
         std::this_thread::sleep_for(*delay);
@@ -168,7 +192,7 @@ TROBytes TServerDispatcher::DispatchRequest(std::span<const std::uint8_t> reques
     };
 
     try {
-        decoded = ROFrame::Decode(request, envelopes_);
+        decoded = ROFrame::Decode(request, envelopes_, kMaxRequestSize);
     } catch (const std::exception& error) {
         return fail("EROMessageError", error.what());
     }
@@ -178,8 +202,14 @@ TROBytes TServerDispatcher::DispatchRequest(std::span<const std::uint8_t> reques
     entry.MessageName = decoded.Header.MessageName;
     entry.ClientID = decoded.Header.ClientID;
     entry.Format = decoded.Header.Format;
+    if (keepLog)
+        entry.BodyDigest = Digest(decoded.Body);
     if (decoded.Header.Kind != TROMessageKind::Request)
         return fail("EROMessageError", "The message is not a request.");
+    if (const std::string refusal =
+            replayGuard_.Admit(decoded.Header.RequestID, decoded.Header.Time, ROFrame::NowMilliseconds());
+        !refusal.empty())
+        return fail("EROStaleRequest", refusal);
 
     {
         std::lock_guard lock(logMutex_);
@@ -208,6 +238,7 @@ TROBytes TServerDispatcher::DispatchRequest(std::span<const std::uint8_t> reques
     const std::string interfaceName = decoded.Header.InterfaceName;
     const std::string messageName = decoded.Header.MessageName;
     const TGUID clientID = decoded.Header.ClientID;
+    const TGUID requestID = decoded.Header.RequestID;
     try {
         requestMessage->ReadFromFrame(std::move(decoded));
     } catch (const std::exception& error) {
@@ -238,6 +269,10 @@ TROBytes TServerDispatcher::DispatchRequest(std::span<const std::uint8_t> reques
         } catch (const std::exception&) {
             // The fault's fields could not be written: send it without them.
         }
+    } catch (const EROMessageError& error) {
+        // The request's values could not be read as the operation needs them.
+        faultName = "EROMessageError";
+        faultText = error.what();
     } catch (const std::exception& error) {
         faultName = "EROServerError";
         faultText = error.what();
@@ -249,6 +284,7 @@ TROBytes TServerDispatcher::DispatchRequest(std::span<const std::uint8_t> reques
     decoded = TRODecodedFrame{};
     decoded.Header.Format = format;
     decoded.Header.ClientID = clientID;
+    decoded.Header.RequestID = requestID;
     decoded.Header.InterfaceName = interfaceName;
     decoded.Header.MessageName = messageName;
     return fail(faultName, faultText);

@@ -5,8 +5,13 @@
 // fault reply; nothing a request holds can make it raise. It serves the HTTP
 // server and, registered as the in-process server, the in-process channel.
 //
-// It keeps a request log and lets tests inject a fault or a delay for the
-// next call.
+// Every request must be fresh (TServerReplayGuard): a repeated request id or
+// a time outside the replay window is answered with EROStaleRequest before
+// any operation runs.
+//
+// For tests it keeps a request log (only once EnableRequestLog was called,
+// bounded in entries and bytes) and lets them inject a fault or a delay for
+// the next call.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -22,6 +27,7 @@
 #include "platform/remoting/transport/RODLLChannel.h"
 #include "platform/remoting/transport/ROMessage.h"
 #include "server/ServerDatabase.h"
+#include "server/ServerReplayGuard.h"
 
 namespace torvane::server {
 
@@ -53,6 +59,10 @@ struct TServerLogEntry {
     std::size_t RequestSize = 0;
     std::string RequestDigest; // SHA-256 of the request frame, lower-case hex
     TROBytes RequestBytes;     // the frame itself when at most kKeepRequestBytes
+    // SHA-256 of the opened request's body (its values), lower-case hex;
+    // empty when the request could not be opened. A request sent again under
+    // a fresh request id has another frame but the same body.
+    std::string BodyDigest;
     bool Failed = false;
     std::string FaultName;
     std::string FaultMessage;
@@ -63,7 +73,13 @@ class TServerDispatcher : public IROInProcessServer {
 public:
     static constexpr std::size_t kKeepRequestBytes = 1 << 20;
     static constexpr std::size_t kMaxLogEntries = 1000;
+    // The request log's entries together hold at most this many bytes.
+    static constexpr std::size_t kMaxLogBytes = std::size_t(16) << 20;
     static constexpr std::size_t kCompressionBufferSize = 524288;
+    // The largest request body the server accepts, before and after
+    // inflating: the stand-in's requests are small, and reading one may
+    // hold a few copies of it.
+    static constexpr std::size_t kMaxRequestSize = std::size_t(16) << 20;
 
     // envelopePassword: the password of the AES envelope every frame must
     // carry; database may be null.
@@ -80,7 +96,12 @@ public:
 
     TServerDatabase* Database() const { return database_.get(); }
 
+    TServerReplayGuard& ReplayGuard() { return replayGuard_; }
+
     // --- test hooks
+    // Starts keeping the request log (off by default: the program keeps it
+    // only with --test-hooks).
+    void EnableRequestLog(bool enable = true);
     std::vector<TServerLogEntry> RequestLog() const;
     void ClearRequestLog();
     // The next call that reaches an operation answers with this fault instead.
@@ -88,8 +109,9 @@ public:
     // The next request waits this long before it is handled.
     void InjectDelay(std::chrono::milliseconds delay);
 
-    // Receives one line per failed request (never secrets); stderr by default
-    // in the program, nothing in tests unless set.
+    // Receives one line per failed request (never secrets; text from the
+    // request escaped by EscapeForLog); stderr in the program, nothing in
+    // tests unless set.
     std::function<void(const std::string& line)> OnLog;
 
 private:
@@ -108,8 +130,12 @@ private:
 
     std::mutex callMutex_; // one operation at a time
 
+    TServerReplayGuard replayGuard_;
+
     mutable std::mutex logMutex_;
+    bool keepLog_ = false;
     std::deque<TServerLogEntry> log_;
+    std::size_t logBytes_ = 0;
     std::uint64_t sequence_ = 0;
     std::optional<Fault> injectedFault_;
     std::optional<std::chrono::milliseconds> injectedDelay_;

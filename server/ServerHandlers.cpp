@@ -55,6 +55,9 @@ void TServerArguments::ReadRemaining() {
     for (; read_ < rows_.size(); ++read_)
         if (rows_[read_].Param->IsWritten())
             rows_[read_].Argument.Read(call_.Request, *rows_[read_].Param);
+    // Nothing of the request may be left over: the handler runs only on a
+    // request read exactly to its end.
+    call_.Request.EndReading();
 }
 
 void TServerArguments::WriteReply() {

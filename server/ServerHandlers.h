@@ -109,7 +109,8 @@ public:
     // Reads the first parameter alone: the session id, which is checked
     // before anything else of the request is read.
     void ReadSessionId();
-    // Reads every in- and in-out parameter not read yet.
+    // Reads every in- and in-out parameter not read yet; raises
+    // EROMessageError when bytes follow the last one.
     void ReadRemaining();
     // Writes the result and then the out- and in-out parameters.
     void WriteReply();

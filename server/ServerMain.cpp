@@ -5,6 +5,7 @@
 // The port defaults to the content host's port in torvane.conf (0: any free
 // port); the line "torvane-server: listening on 127.0.0.1:<port>" is printed
 // once it serves. SIGINT or SIGTERM stops it.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "server/StandInServer.h"
 #include "server/TranslationService.h"
 #include "server/UpdateDownloads.h"
+#include "utils/LogText.h"
 
 using namespace torvane;
 using namespace torvane::server;
@@ -36,6 +38,18 @@ bool ParsePort(const std::string& text, int& port) {
         return false;
     port = std::stoi(text);
     return port <= 65535;
+}
+
+// SessionIdleMinutes of torvane.conf: 1 to 10080 (a week), 30 when absent.
+std::chrono::minutes SessionIdleTimeout(const TorvaneConfig& config) {
+    const std::string text = Trim(config.GetOr(TorvaneConfig::kSessionIdleMinutes, ""));
+    if (text.empty())
+        return TServerSessions::kDefaultIdleTimeout;
+    if (text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1 ||
+        std::stoi(text) > 10080)
+        throw EConfigError(Format("%s in \"%s\" must be a number of minutes from 1 to 10080.",
+                                  TorvaneConfig::kSessionIdleMinutes, config.Path().c_str()));
+    return std::chrono::minutes(std::stoi(text));
 }
 
 std::string DefaultSeedFolder() {
@@ -58,7 +72,7 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--port" && hasValue) {
             if (!ParsePort(argv[++i], port)) {
-                std::cerr << "torvane-server: invalid port \"" << argv[i] << "\"\n";
+                std::cerr << "torvane-server: invalid port \"" << EscapeForLog(argv[i]) << "\"\n";
                 return 2;
             }
         } else if (arg == "--data-dir" && hasValue) {
@@ -99,10 +113,12 @@ int main(int argc, char** argv) {
         if (seedFolder.empty())
             seedFolder = DefaultSeedFolder();
 
+        const std::chrono::minutes idleTimeout = SessionIdleTimeout(config);
+
         auto database = std::make_shared<TServerDatabase>(dataFolder, seedFolder);
         auto dispatcher = std::make_shared<TServerDispatcher>(config.Get(TorvaneConfig::kEnvelopePassword), database);
         dispatcher->OnLog = [](const std::string& line) { std::cerr << "torvane-server: " << line << std::endl; };
-        RegisterServerServices(*dispatcher);
+        RegisterServerServices(*dispatcher)->SetIdleTimeout(idleTimeout);
 
         TStandInServer server(dispatcher);
         RegisterHomePages(server.Http());
@@ -119,7 +135,7 @@ int main(int argc, char** argv) {
         server.Stop();
         return 0;
     } catch (const std::exception& error) {
-        std::cerr << "torvane-server: " << error.what() << std::endl;
+        std::cerr << "torvane-server: " << EscapeForLog(error.what()) << std::endl;
         return 1;
     }
 }

@@ -9,7 +9,7 @@
 
 namespace torvane::server {
 
-void RegisterServerServices(TServerDispatcher& dispatcher) {
+std::shared_ptr<TServerSessions> RegisterServerServices(TServerDispatcher& dispatcher) {
     // The user service signs users in; every other service checks the session
     // ids it is sent against these sessions.
     const std::shared_ptr<TServerSessions> sessions = RegisterUserService(dispatcher);
@@ -18,6 +18,7 @@ void RegisterServerServices(TServerDispatcher& dispatcher) {
     RegisterSchedulingServices(dispatcher, sessions);
     RegisterForumServices(dispatcher, sessions);
     RegisterCatalogueServices(dispatcher, sessions);
+    return sessions;
 }
 
 } // namespace torvane::server

@@ -1,5 +1,7 @@
 #include "server/ServerSessions.h"
 
+#include <algorithm>
+
 #include "remote/common/hvCommon_Intf.h"
 
 namespace torvane::server {
@@ -15,8 +17,25 @@ std::optional<TGUID> TServerSessions::Key(const std::string& id) {
     }
 }
 
-TServerSession TServerSessions::Open(TServerSession session) {
+void TServerSessions::SetIdleTimeout(std::chrono::seconds timeout) {
     std::lock_guard lock(mutex_);
+    idleTimeout_ = std::max(timeout, std::chrono::seconds(1));
+}
+
+std::chrono::seconds TServerSessions::IdleTimeout() const {
+    std::lock_guard lock(mutex_);
+    return idleTimeout_;
+}
+
+void TServerSessions::CloseIdle(TServerSession::TClock::time_point now) {
+    std::erase_if(sessions_, [&](const auto& entry) { return now - entry.second.LastUsed > idleTimeout_; });
+}
+
+TServerSession TServerSessions::Open(TServerSession session) {
+    const auto now = Clock();
+    std::lock_guard lock(mutex_);
+    CloseIdle(now);
+    session.LastUsed = now;
     TGUID key;
     do
         key = TGUID::Create();
@@ -30,11 +49,14 @@ bool TServerSessions::Revive(const std::string& id, TServerSession session) {
     const auto key = Key(id);
     if (!key || key->IsEmpty())
         return false;
+    const auto now = Clock();
     std::lock_guard lock(mutex_);
+    CloseIdle(now);
     const auto it = sessions_.find(*key);
     if (it != sessions_.end() && it->second.UserId != session.UserId)
         return false;
     session.Id = GUIDToString(*key);
+    session.LastUsed = now;
     sessions_[*key] = session;
     return true;
 }
@@ -47,18 +69,21 @@ bool TServerSessions::Close(const std::string& id) {
     return sessions_.erase(*key) > 0;
 }
 
-std::optional<TServerSession> TServerSessions::Find(const std::string& id) const {
+std::optional<TServerSession> TServerSessions::Find(const std::string& id) {
     const auto key = Key(id);
     if (!key)
         return std::nullopt;
+    const auto now = Clock();
     std::lock_guard lock(mutex_);
+    CloseIdle(now);
     const auto it = sessions_.find(*key);
     if (it == sessions_.end())
         return std::nullopt;
+    it->second.LastUsed = now;
     return it->second;
 }
 
-TServerSession TServerSessions::Check(const std::string& id) const {
+TServerSession TServerSessions::Check(const std::string& id) {
     auto session = Find(id);
     if (!session)
         hvInvalidSession(kInvalidSessionText).Raise();

@@ -1,13 +1,16 @@
 #pragma once
 // The stand-in server's sessions: opened by a sign-in, found by the session id
-// every call sends, closed by a sign-out, and expired on request (tests). A
-// request that names an unknown or expired session is answered with the
-// fault hvInvalidSession, whose text holds "Session is Invalid"; the client
-// then signs in again under the same id and repeats the request.
+// every call sends, closed by a sign-out, expired after IdleTimeout without a
+// call (SessionIdleMinutes of torvane.conf in the program) or on request
+// (tests). A request that names an unknown or expired session is answered
+// with the fault hvInvalidSession, whose text holds "Session is Invalid"; the
+// client then signs in again under the same id and repeats the request.
 //
 // Session ids are GUID texts in braces; they are compared as GUIDs (case and
 // braces do not matter).
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,6 +21,8 @@
 namespace torvane::server {
 
 struct TServerSession {
+    using TClock = std::chrono::steady_clock;
+
     std::string Id; // as issued: "{XXXXXXXX-...}"
     int32_t UserId = 0;
     int32_t CompanyId = 0;
@@ -27,12 +32,21 @@ struct TServerSession {
     bool CanEdit = false;
     bool CanSelect = false;
     bool CanLocal = false;
+    // When a call last named the session.
+    TClock::time_point LastUsed{};
 };
 
 class TServerSessions {
 public:
     // The text of the fault for an unknown or expired session.
     static constexpr const char* kInvalidSessionText = "Session is Invalid";
+    static constexpr std::chrono::minutes kDefaultIdleTimeout{30};
+
+    // How long a session lives without a call; at least one second.
+    void SetIdleTimeout(std::chrono::seconds timeout);
+    std::chrono::seconds IdleTimeout() const;
+    // Test seam: the clock the idle time is measured on.
+    std::function<TServerSession::TClock::time_point()> Clock = [] { return TServerSession::TClock::now(); };
 
     // A new session of the user (session's Id is ignored) with a new random id.
     TServerSession Open(TServerSession session);
@@ -41,9 +55,11 @@ public:
     bool Revive(const std::string& id, TServerSession session);
     // Ends the session; false when it is not open.
     bool Close(const std::string& id);
-    std::optional<TServerSession> Find(const std::string& id) const;
+    // The open session of id, which counts as a call: it starts the idle
+    // time afresh. A session idle for longer than IdleTimeout is closed.
+    std::optional<TServerSession> Find(const std::string& id);
     // The open session of id; raises hvInvalidSession when there is none.
-    TServerSession Check(const std::string& id) const;
+    TServerSession Check(const std::string& id);
 
     // Forgets one session, or all: the next request naming it is refused.
     void Expire(const std::string& id);
@@ -52,7 +68,10 @@ public:
 
 private:
     static std::optional<TGUID> Key(const std::string& id);
+    // Closes every session idle for longer than the timeout (lock held).
+    void CloseIdle(TServerSession::TClock::time_point now);
     mutable std::mutex mutex_;
+    std::chrono::seconds idleTimeout_ = kDefaultIdleTimeout;
     std::map<TGUID, TServerSession> sessions_;
 };
 

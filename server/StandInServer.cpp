@@ -1,9 +1,14 @@
 #include "StandInServer.h"
 
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <sstream>
 
 #include "platform/remoting/transport/ROMessageFrame.h"
+#include "server/ConnectionWorkers.h"
 
 namespace torvane::server {
 
@@ -35,15 +40,43 @@ std::string FormatName(TROMessageFormat format) { return format == TROMessageFor
 } // namespace
 
 TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher) : dispatcher_(std::move(dispatcher)) {
-    http_.set_payload_max_length(ROFrame::kDefaultMaxMessageSize + 65536);
-    http_.set_read_timeout(60, 0);
-    http_.set_write_timeout(60, 0);
-    http_.set_keep_alive_max_count(1000);
+    http_.set_payload_max_length(TServerDispatcher::kMaxRequestSize + 65536);
+    // A client that stops sending (or receiving) for this long is dropped.
+    http_.set_read_timeout(kReadTimeoutSeconds, 0);
+    http_.set_write_timeout(kReadTimeoutSeconds, 0);
+    http_.set_keep_alive_max_count(kKeepAliveMaxRequests);
     // An idle kept-alive connection holds a worker until this runs out, and
     // Stop waits for the workers: keep it short (clients reconnect by themselves).
     http_.set_keep_alive_timeout(1);
     // Replies go out at once, not after the client's delayed acknowledgement.
     http_.set_tcp_nodelay(true);
+    // SO_REUSEADDR alone: a restart may take over a port in TIME_WAIT, but a
+    // second listener on a port in use fails (SO_REUSEPORT would let two
+    // servers split the connections between them).
+    http_.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    http_.new_task_queue = [] { return new TConnectionWorkers(kMaxConnectionWorkers); };
+    // Before any body is read: the library would inflate a Content-Encoding
+    // of its own without bound, and would read a body of unknown length
+    // without the size limit.
+    http_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        std::string refusal;
+        if (req.has_header("Content-Encoding")) {
+            res.status = 415;
+            refusal = "Content-Encoding is not accepted: send the body as it is.\n";
+        } else if (req.has_header("Transfer-Encoding") || (req.method == "POST" && !req.has_header("Content-Length"))) {
+            res.status = 411;
+            refusal = "A request body needs a Content-Length.\n";
+        } else {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        // The body was not read: the connection cannot serve another request.
+        res.set_header("Connection", "close");
+        res.set_content(refusal, "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(req.body.data());
         const TROBytes reply = dispatcher_->DispatchRequest({data, req.body.size()});
@@ -60,6 +93,7 @@ int TStandInServer::Start(const Options& options) {
     if (Running())
         throw Exception("The server is running already.");
     if (options.TestHooks) {
+        dispatcher_->EnableRequestLog();
         http_.Get("/_test/log", [this](const httplib::Request&, httplib::Response& res) {
             std::ostringstream out;
             for (const TServerLogEntry& e : dispatcher_->RequestLog())
@@ -98,12 +132,21 @@ int TStandInServer::Start(const Options& options) {
     }
     host_ = options.Host;
     if (options.Port == 0) {
+        errno = 0;
         port_ = http_.bind_to_any_port(host_.c_str());
         if (port_ <= 0)
-            throw Exception(Format("Cannot listen on %s.", host_.c_str()));
+            throw Exception(Format("Cannot listen on %s: %s.", host_.c_str(), std::strerror(errno)));
     } else {
-        if (!http_.bind_to_port(host_.c_str(), options.Port))
-            throw Exception(Format("Cannot listen on %s:%d.", host_.c_str(), options.Port));
+        errno = 0;
+        if (!http_.bind_to_port(host_.c_str(), options.Port)) {
+            const int error = errno;
+            if (error == EADDRINUSE)
+                throw Exception(Format("Cannot listen on %s:%d: the port is in use (is another torvane-server "
+                                       "running?). Stop that program or choose another port with --port.",
+                                       host_.c_str(), options.Port));
+            throw Exception(Format("Cannot listen on %s:%d: %s.", host_.c_str(), options.Port,
+                                   error ? std::strerror(error) : "the address cannot be bound"));
+        }
         port_ = options.Port;
     }
     finished_ = false;

@@ -2,6 +2,12 @@
 // The stand-in server's HTTP side (cpp-httplib): serves the service location's
 // path on a loopback address and hands each POST body to the dispatcher.
 // Later work adds routes of its own through Http() before Start.
+//
+// Hostile clients are kept within bounds: a port in use fails the start
+// (no SO_REUSEPORT); bodies need a Content-Length within the request limit
+// and no Content-Encoding; each connection has a worker of its own (up to
+// kMaxConnectionWorkers) and read and write time-outs; kept-alive
+// connections serve a bounded number of requests and close when idle.
 #include <httplib.h>
 
 #include <atomic>
@@ -19,6 +25,12 @@ public:
     // same library's path for the SOAP message.
     static constexpr const char* kServicePath = "/hvs/trelmaps/HalvardNode25.dll/BIN";
     static constexpr const char* kSOAPServicePath = "/hvs/trelmaps/HalvardNode25.dll/SOAP";
+    // A connection that sends (or takes) nothing for this long is dropped.
+    static constexpr int kReadTimeoutSeconds = 5;
+    // Connections served at once, each on a worker of its own; more wait.
+    static constexpr std::size_t kMaxConnectionWorkers = 64;
+    // Requests one kept-alive connection may send before it is closed.
+    static constexpr std::size_t kKeepAliveMaxRequests = 100;
 
     struct Options {
         std::string Host = "127.0.0.1";
@@ -33,7 +45,9 @@ public:
     TStandInServer& operator=(const TStandInServer&) = delete;
 
     // Binds and starts serving on a thread of its own; returns the port.
-    // Raises torvane::Exception when the address cannot be bound.
+    // Raises torvane::Exception when the address cannot be bound, saying so
+    // when the port is in use. With TestHooks the dispatcher keeps its
+    // request log.
     int Start(const Options& options);
     void Stop();
     int Port() const { return port_; }

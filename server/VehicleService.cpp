@@ -364,13 +364,20 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
         Vehicle = LoadVehicleRecord<hvVehicle>(Db(call), VehicleID);
         return Vehicle != nullptr;
     };
-    server.GetCompanyVehicleId = [](TServerCall& call, const std::string&, int32_t CompanyId,
-                                    const std::string& CorrelatedId, int32_t& VehicleId) {
+    // A company's own vehicle keys are its business: the company is the
+    // caller's, and a request naming another one finds nothing.
+    server.GetCompanyVehicleId = [lookup](TServerCall& call, const std::string& SessionId, int32_t CompanyId,
+                                          const std::string& CorrelatedId, int32_t& VehicleId) {
+        const TVehicleSession s = CheckVehicleSession(lookup, call, SessionId);
+        VehicleId = -1;
+        if (CompanyId != s.CompanyId)
+            return;
         auto q = Db(call).Prepare("SELECT c.vehicle_id FROM company_vehicle_ids c "
                                   "JOIN vehicles v ON v.vehicle_id = c.vehicle_id "
                                   "WHERE c.company_id = ?1 AND c.correlated_id = ?2 AND v.deleted = 0");
-        q.Bind(1, CompanyId).Bind(2, CorrelatedId);
-        VehicleId = q.Step() ? q.Int(0) : -1;
+        q.Bind(1, s.CompanyId).Bind(2, CorrelatedId);
+        if (q.Step())
+            VehicleId = q.Int(0);
     };
     server.GetUpdatedDataCounts = [](TServerCall& call, const std::string&, std::unique_ptr<hvDataCounts>& DataCounts) {
         DataCounts = LoadDataCounts(Db(call));

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "utils/LogText.h"
+
 namespace torvane {
 
 namespace {
@@ -33,7 +35,8 @@ void Report(const std::string& message) {
         reporter(message);
         return;
     }
-    std::cerr << "Error: " << message << '\n';
+    // The message may quote a server's or a file's text.
+    std::cerr << "Error: " << EscapeForLog(message) << '\n';
 }
 
 } // namespace

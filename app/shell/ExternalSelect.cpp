@@ -19,6 +19,7 @@
 #include "app/shell/fMainCommands.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
+#include "utils/LogText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -30,18 +31,11 @@ constexpr std::size_t kMaxSocketPath = 107;
 
 const char* const kBufferProperty = "RequestBuffer";
 
-// What a log line may show of a request: printable ASCII, at most 60
-// characters.
+// What a log line may show of a request: its first 60 bytes, escaped.
 std::string Excerpt(const std::string& text) {
-    std::string result;
-    for (char c : text) {
-        if (result.size() >= 60) {
-            result += "...";
-            break;
-        }
-        result += (c >= 0x20 && c < 0x7F) ? c : '?';
-    }
-    return result;
+    if (text.size() <= 60)
+        return EscapeForLog(text);
+    return EscapeForLog(text.substr(0, 60)) + "...";
 }
 
 bool ParseId(const std::string& token, std::int32_t& value) {

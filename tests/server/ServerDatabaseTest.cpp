@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "server/ServerDatabase.h"
 #include "tests/support/TestHome.h"
@@ -76,11 +77,76 @@ TEST_F(ServerDatabaseTest, BoundTextStaysText) {
     EXPECT_EQ(count.Int(0), 3);
 }
 
+// A database file that cannot serve stops the start with a message naming the
+// file and the fault, instead of a server that fails every call.
+TEST_F(ServerDatabaseTest, ADamagedOrForeignDatabaseFailsTheStartClearly) {
+    const std::string file = data_ + TServerDatabase::kFileName;
+    const struct {
+        const char* What;
+        std::function<void()> Spoil;
+        const char* Says;
+    } cases[] = {
+        {"garbage", [&] { WriteText(file, std::string(8192, 'g')); }, "is damaged (SQL "},
+        {"a missing table",
+         [&] {
+             TServerDatabase db(data_, seeds_);
+             db.ExecuteFixed("ALTER TABLE makes RENAME TO vans");
+         },
+         "the table \"makes\" is missing"},
+        {"a missing column",
+         [&] {
+             TServerDatabase db(data_, seeds_);
+             db.ExecuteFixed("CREATE TABLE m2 (make_id INTEGER PRIMARY KEY); DROP TABLE makes; "
+                             "ALTER TABLE m2 RENAME TO makes");
+         },
+         "the column \"name\" of the table \"makes\" is missing"},
+        {"a torn page",
+         [&] {
+             {
+                 TServerDatabase db(data_, seeds_);
+                 db.ExecuteFixed("CREATE TABLE filler (t TEXT); CREATE INDEX filler_t ON filler (t)");
+                 for (int i = 0; i < 200; ++i)
+                     db.Prepare("INSERT INTO filler VALUES (?)")
+                         .Bind(1, std::string(300, char('a' + i % 26)))
+                         .Execute();
+             }
+             // Scribble over the middle of the file, past the header.
+             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2));
+             f << std::string(6000, '\x7F');
+         },
+         "is damaged ("},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+        c.Spoil();
+        try {
+            TServerDatabase db(data_, seeds_);
+            ADD_FAILURE() << c.What << ": opened";
+        } catch (const EServerDatabaseError& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(c.Says), std::string::npos) << c.What << ": " << text;
+            EXPECT_NE(text.find(file), std::string::npos) << c.What << ": " << text;
+            EXPECT_NE(text.find("move the file away"), std::string::npos) << c.What << ": " << text;
+        }
+    }
+    // Moved away, the next start builds a good one again.
+    fs::remove(file);
+    TServerDatabase rebuilt(data_, seeds_);
+    EXPECT_TRUE(rebuilt.WasSeeded());
+}
+
 TEST(ServerSeeds, TheShippedSeedsBuildADatabase) {
     const std::string folder = MakeTempFolder("torvane-seed-test-");
     {
         TServerDatabase db(folder, TORVANE_SERVER_SEED_DIR);
         EXPECT_TRUE(db.WasSeeded());
+    }
+    {
+        // Opened again: it passes the integrity and schema checks.
+        TServerDatabase db(folder, TORVANE_SERVER_SEED_DIR);
+        EXPECT_FALSE(db.WasSeeded());
     }
     fs::remove_all(folder);
 }

@@ -4,12 +4,16 @@
 // SIGTERM.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +22,9 @@
 #include <thread>
 
 #include <httplib.h>
+#include <zlib.h>
 
+#include "remote/users/hvUsers_Intf.h"
 #include "tests/server/ServerTestSupport.h"
 
 extern char** environ;
@@ -68,7 +74,8 @@ public:
         fs::remove_all(folder_);
     }
 
-    // The port from the start line, or 0 when none came within 20 s.
+    // The port from the start line, or 0 when none came within 20 s or the
+    // program ended (ExitStatus() then tells how).
     int WaitForPort() {
         const std::regex line("listening on 127\\.0\\.0\\.1:([0-9]+)");
         for (int i = 0; i < 2000; ++i) {
@@ -76,8 +83,10 @@ public:
             const std::string out = ReadAll(folder_ + "out.txt");
             if (std::regex_search(out, m, line))
                 return std::stoi(m[1]);
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = 0;
+                exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
                 return 0;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -101,10 +110,20 @@ public:
 
     std::string Errors() const { return ReadAll(folder_ + "err.txt"); }
     std::string DataFolder() const { return folder_ + "data/"; }
+    int ExitStatus() const { return exitStatus_; }
+    // The most memory the process has held resident (VmHWM), in KiB.
+    long PeakKiB() const {
+        std::istringstream status(ReadAll("/proc/" + std::to_string(pid_) + "/status"));
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0)
+                return std::stol(line.substr(6));
+        return -1;
+    }
 
 private:
     std::string folder_;
     pid_t pid_ = 0;
+    int exitStatus_ = -1;
 };
 
 void CallUnknown(const std::string& url, const std::string& password) {
@@ -166,6 +185,199 @@ TEST(ServerProcess, ServesLogsAndStops) {
     EXPECT_NE(errors.find("envelope check failed"), std::string::npos) << errors;
     EXPECT_EQ(errors.find(wrongPassword), std::string::npos);
     EXPECT_EQ(errors.find(TTestServer::Password()), std::string::npos);
+}
+
+TEST(ServerProcess, ASecondServerOnAPortInUseFailsToStart) {
+    TServerProcess first({});
+    const int port = first.WaitForPort();
+    ASSERT_GT(port, 0) << first.Errors();
+    TServerProcess second({"--port", std::to_string(port)});
+    EXPECT_EQ(second.WaitForPort(), 0);
+    EXPECT_EQ(second.ExitStatus(), 1);
+    EXPECT_NE(second.Errors().find("Cannot listen on 127.0.0.1:" + std::to_string(port) + ": the port is in use"),
+              std::string::npos)
+        << second.Errors();
+    // The first one still has the port to itself.
+    httplib::Client client("127.0.0.1", port);
+    auto home = client.Get("/_test/log");
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->status, 404);
+    EXPECT_EQ(first.Terminate(), 0);
+}
+
+// A connection to the server's port on loopback (receives time out after 60 s).
+int Connect(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    timeval wait{60, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    return fd;
+}
+
+// 1 GiB of zeros, gzip-compressed (about 1 MiB).
+std::string GzipBomb() {
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    char buffer[65536];
+    for (int i = 0; i < 1024; ++i) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        zs.avail_in = static_cast<uInt>(zeros.size());
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(buffer);
+            zs.avail_out = sizeof buffer;
+            deflate(&zs, i == 1023 ? Z_FINISH : Z_NO_FLUSH);
+            out.append(buffer, sizeof buffer - zs.avail_out);
+        } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    return out;
+}
+
+// The server's memory under compression bombs, measured as the peak resident
+// size of its process: it must stay below 160 MiB (the program with its
+// database is about 15 MiB; the largest request it reads is 16 MiB, held a
+// few times over while it is read).
+TEST(ServerProcess, CompressedBodiesStayWithinTheMemoryBound) {
+    constexpr long kBoundKiB = 160 * 1024;
+    TServerProcess server({});
+    const int port = server.WaitForPort();
+    ASSERT_GT(port, 0) << server.Errors();
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(60, 0);
+    client.set_write_timeout(60, 0);
+
+    // HTTP's own compression: refused as soon as the headers are in, before
+    // the body is read; the body sent all the same is never inflated.
+    const std::string bomb = GzipBomb();
+    ASSERT_LT(bomb.size(), 2u << 20);
+    for (int i = 0; i < 3; ++i) {
+        const int fd = Connect(port);
+        const std::string headers = std::string("POST ") + server::TStandInServer::kServicePath +
+                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/octet-stream\r\n"
+                                    "Content-Encoding: gzip\r\nContent-Length: " +
+                                    std::to_string(bomb.size()) + "\r\n\r\n";
+        ASSERT_EQ(::send(fd, headers.data(), headers.size(), MSG_NOSIGNAL), static_cast<ssize_t>(headers.size()));
+        std::string answer; // up to the server's close
+        char buffer[512];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, static_cast<std::size_t>(n));
+        EXPECT_EQ(answer.rfind("HTTP/1.1 415", 0), 0u) << answer;
+        EXPECT_NE(answer.find("Content-Encoding is not accepted"), std::string::npos) << answer;
+        ::send(fd, bomb.data(), bomb.size(), MSG_NOSIGNAL); // the server may have closed the connection
+        ::close(fd);
+    }
+
+    // Our own compression: a body declared larger than the request limit is
+    // refused before anything is inflated; one just within it is read.
+    const auto envelope = std::make_shared<TROAESEncryptionEnvelope>(TTestServer::Password());
+    auto post = [&](std::size_t bodySize) {
+        TROFrameHeader header;
+        header.InterfaceName = "hvUserServices";
+        header.MessageName = "NoSuchCall";
+        header.RequestID = TGUID::Create();
+        header.Time = ROFrame::NowMilliseconds();
+        const TROBytes frame = ROFrame::Encode(header, TROBytes(bodySize, 0), {true, bodySize}, {envelope});
+        auto reply = client.Post(server::TStandInServer::kServicePath, std::string(frame.begin(), frame.end()),
+                                 "application/octet-stream");
+        EXPECT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+        TRODecodedFrame answer = ROFrame::Decode(
+            std::span(reinterpret_cast<const std::uint8_t*>(reply->body.data()), reply->body.size()), {envelope});
+        EXPECT_EQ(answer.Header.Kind, TROMessageKind::Exception);
+        return answer.Header.FaultName + ": " + answer.Header.FaultMessage;
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(post(server::TServerDispatcher::kMaxRequestSize + 1).find("larger than the limit"),
+                  std::string::npos);
+        EXPECT_NE(post(100u << 20).find("larger than the limit"), std::string::npos);
+        EXPECT_EQ(post(server::TServerDispatcher::kMaxRequestSize).rfind("EROUnknownOperation", 0), 0u);
+    }
+    const long peak = server.PeakKiB();
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, kBoundKiB) << "peak resident size " << peak / 1024 << " MiB";
+    EXPECT_EQ(server.Terminate(), 0);
+}
+
+// Text from a request reaches standard error escaped: a line break in an
+// envelope marker cannot forge a log line of its own.
+TEST(ServerProcess, AForgedLineBreakAppearsEscapedInTheLog) {
+    TServerProcess server({});
+    const int port = server.WaitForPort();
+    ASSERT_GT(port, 0) << server.Errors();
+    const std::string forged = "AES\ntorvane-server: request 99 hvUserServices.Login25 OK\x1B[2J";
+    std::string frame = std::string("TVRM\x02\x01", 6) + static_cast<char>(forged.size()) + forged;
+    frame += std::string(64, '\0');
+    httplib::Client client("127.0.0.1", port);
+    auto reply = client.Post(server::TStandInServer::kServicePath, frame, "application/octet-stream");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(server.Terminate(), 0);
+
+    const std::string errors = server.Errors();
+    EXPECT_NE(errors.find("unknown envelope \"AES\\x0Atorvane-server: request 99 hvUserServices.Login25 OK\\x1B[2J\""),
+              std::string::npos)
+        << errors;
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("torvane-server: request 99", 0), std::string::npos) << "a forged line: " << line;
+        EXPECT_EQ(line.find('\x1B'), std::string::npos) << line;
+    }
+}
+
+// Clients that send their request a byte at a time, or nothing at all, hold
+// only their own connections: another client signs in within its time-out
+// (the server's read time-out) meanwhile, and a silent one is dropped.
+TEST(ServerProcess, SlowClientsDoNotDelayAnotherSignIn) {
+    TServerProcess server({});
+    const int port = server.WaitForPort();
+    ASSERT_GT(port, 0) << server.Errors();
+    auto connect = [port] { return Connect(port); };
+    // More trickling clients than the old fixed pool had workers.
+    constexpr int kSlowClients = 24;
+    std::vector<int> slow;
+    for (int i = 0; i < kSlowClients; ++i)
+        slow.push_back(connect());
+    std::atomic<bool> trickling{true};
+    std::thread trickle([&] {
+        const std::string request =
+            "POST /hvs/trelmaps/HalvardNode25.dll/BIN HTTP/1.1\r\nHost: x\r\nX-Slow: " + std::string(4096, 'y');
+        for (std::size_t at = 0; trickling && at < request.size(); ++at) {
+            for (int fd : slow)
+                ::send(fd, &request[at], 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    const int silent = connect();
+
+    auto channel = std::make_shared<TROHTTPChannel>();
+    channel->SetTargetURL("http://127.0.0.1:" + std::to_string(port) + server::TStandInServer::kServicePath);
+    channel->Timeout = server::TStandInServer::kReadTimeoutSeconds * 1000;
+    auto users =
+        CohvUserServices::Create(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), channel);
+    hvLoginInfo5 login;
+    login.Username = "demo";
+    login.Password = "demo";
+    std::unique_ptr<hvLoginResult19> result;
+    EXPECT_TRUE(users->Login25(&login, result));
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->SessionId.empty());
+
+    // The silent client is dropped after the read time-out (recv sees the end).
+    char byte = 0;
+    EXPECT_EQ(::recv(silent, &byte, 1, 0), 0);
+    ::close(silent);
+
+    trickling = false;
+    trickle.join();
+    for (int fd : slow)
+        ::close(fd);
+    EXPECT_EQ(server.Terminate(), 0);
 }
 
 TEST(ServerProcess, WithoutTestHooksTheyAreAbsent) {

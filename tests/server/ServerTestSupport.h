@@ -21,6 +21,7 @@ public:
     TTestServer() : dataFolder_(MakeTempFolder("torvane-server-test-")) {
         auto database = std::make_shared<server::TServerDatabase>(dataFolder_, TORVANE_SERVER_SEED_DIR);
         dispatcher_ = std::make_shared<server::TServerDispatcher>(Password(), database);
+        dispatcher_->EnableRequestLog();
         RegisterEchoService(*dispatcher_);
         http_ = std::make_unique<server::TStandInServer>(dispatcher_);
         http_->Start({});

@@ -7,8 +7,10 @@
 #include <climits>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "platform/remoting/ROClassRegistry.h"
+#include "server/ServerReplayGuard.h"
 #include "tests/server/ServerTestSupport.h"
 
 namespace torvane::test {
@@ -303,7 +305,7 @@ TEST_F(ServerTest, ReplyLargerThanTheMessageLimitFailsTheCall) {
 
 // ---- failures, handlers and retries
 
-TEST_F(ServerTest, RetryResendsTheKeptBytesEvenAfterANestedCallOnTheSameMessage) {
+TEST_F(ServerTest, RetryResendsTheKeptRequestEvenAfterANestedCallOnTheSameMessage) {
     TEchoClient client = MakeClient(Transport::HTTP, TROMessageFormat::Binary);
     int loginNeeded = 0;
     int failures = 0;
@@ -326,8 +328,8 @@ TEST_F(ServerTest, RetryResendsTheKeptBytesEvenAfterANestedCallOnTheSameMessage)
     EXPECT_TRUE(log[0].Failed);
     EXPECT_EQ(log[1].MessageName, "Ping");
     EXPECT_EQ(log[2].MessageName, "EchoRecord");
-    EXPECT_EQ(log[2].RequestDigest, log[0].RequestDigest) << "the same bytes were sent again";
-    EXPECT_EQ(log[2].RequestBytes, log[0].RequestBytes);
+    EXPECT_EQ(log[2].BodyDigest, log[0].BodyDigest) << "the same values were sent again";
+    EXPECT_NE(log[2].RequestDigest, log[0].RequestDigest) << "under a fresh request id";
 }
 
 TEST_F(ServerTest, OtherFailuresGoToOnFailureAndReachTheCallerUnlessRetried) {
@@ -367,6 +369,198 @@ TEST_F(ServerTest, OtherFailuresGoToOnFailureAndReachTheCallerUnlessRetried) {
 }
 
 // The call fails with a channel's transport failure of that kind.
+// ---- replays, replies to other requests, bytes after the last value
+
+// A request frame of "Counted" (one text), sealed with the test password.
+TROBytes CountedRequest() {
+    auto message = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+    message->InitializeRequestMessage(nullptr, kEchoLibrary, kEchoInterface, "Counted");
+    message->WriteString("Text", "hello");
+    message->Finalize();
+    return message->WriteToStream();
+}
+
+TEST_F(ServerTest, ARepeatedOrOutdatedRequestIsRefusedBeforeItsOperationRuns) {
+    std::atomic<int> reached{0};
+    server_->Dispatcher().RegisterOperation(kEchoInterface, "Counted", [&](server::TServerCall&) { ++reached; });
+    const auto envelopes = TROEnvelopeList{std::make_shared<TROAESEncryptionEnvelope>(TTestServer::Password())};
+    auto reader = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+    auto expectRefused = [&](const TROBytes& frame, const std::string& reason) {
+        try {
+            reader->ReadFromStream(server_->Dispatcher().DispatchRequest(frame));
+            ADD_FAILURE() << reason << ": admitted";
+        } catch (const EROStaleRequest& fault) {
+            EXPECT_NE(fault.Message().find(reason), std::string::npos) << fault.Message();
+        }
+    };
+
+    const TROBytes frame = CountedRequest();
+    reader->ReadFromStream(server_->Dispatcher().DispatchRequest(frame));
+    ASSERT_EQ(reached, 1);
+    expectRefused(frame, "the server has received it before"); // a captured frame sent again
+    expectRefused(frame, "the server has received it before");
+
+    // The same values re-sealed with a chosen id and time.
+    const TRODecodedFrame opened = ROFrame::Decode(frame, envelopes);
+    auto reseal = [&](TGUID id, std::int64_t offsetSeconds) {
+        TROFrameHeader header = opened.Header;
+        header.RequestID = id;
+        header.Time = ROFrame::NowMilliseconds() + offsetSeconds * 1000;
+        return ROFrame::Encode(header, opened.Body, {}, envelopes);
+    };
+    const std::int64_t window = std::chrono::seconds(server::TServerReplayGuard::kDefaultWindow).count();
+    expectRefused(reseal(TGUID::Create(), -window - 60), "behind the server's clock");
+    expectRefused(reseal(TGUID::Create(), window + 60), "ahead of the server's clock");
+    expectRefused(reseal(TGUID::Create(), std::numeric_limits<std::int64_t>::min() / 1000), "Check the date and time");
+    expectRefused(reseal(TGUID{}, 0), "no request id");
+    const TROBytes late = reseal(TGUID::Create(), -window + 60); // within the window
+    reader->ReadFromStream(server_->Dispatcher().DispatchRequest(late));
+    expectRefused(late, "the server has received it before");
+    EXPECT_EQ(reached, 2);
+    for (const auto& entry : server_->Dispatcher().RequestLog())
+        if (entry.Failed)
+            EXPECT_EQ(entry.FaultName, "EROStaleRequest");
+}
+
+TEST(ServerReplayGuard, ForgetsOldIdsButNeverAdmitsWhatItForgot) {
+    server::TServerReplayGuard guard(std::chrono::seconds(300), 3);
+    const std::int64_t now = 1'700'000'000'000;
+    std::vector<TGUID> ids;
+    for (int i = 0; i < 5; ++i) {
+        ids.push_back(TGUID::Create());
+        EXPECT_EQ(guard.Admit(ids.back(), now + i, now + i), "") << i;
+    }
+    EXPECT_LE(guard.Remembered(), 3u);
+    for (int i = 0; i < 5; ++i) // remembered or older than what was forgotten
+        EXPECT_NE(guard.Admit(ids[static_cast<std::size_t>(i)], now + i, now + 10), "") << i;
+    EXPECT_NE(guard.Admit(TGUID::Create(), now + 1, now + 10).find("older than"), std::string::npos);
+    EXPECT_EQ(guard.Admit(TGUID::Create(), now + 10, now + 10), "");
+    // Past the window an id is forgotten, and a request that old is refused for its time.
+    const std::int64_t later = now + 301'000;
+    EXPECT_EQ(guard.Admit(TGUID::Create(), later, later), "");
+    EXPECT_NE(guard.Admit(ids[4], now + 4, later), "");
+}
+
+// A channel that answers every request with the first reply it got.
+class TStaleReplyChannel : public TROTransportChannel {
+public:
+    explicit TStaleReplyChannel(IROTransportChannel inner) : inner_(std::move(inner)) {}
+    TROBytes SendRequest(std::span<const std::uint8_t> request) override {
+        TROBytes reply = inner_->SendRequest(request);
+        if (!first_)
+            first_ = reply;
+        return *first_;
+    }
+    std::string TargetText() const override { return inner_->TargetText(); }
+
+private:
+    IROTransportChannel inner_;
+    std::optional<TROBytes> first_;
+};
+
+TEST_F(ServerTest, AReplyThatAnswersAnotherRequestIsRefused) {
+    for (TROMessageFormat format : {TROMessageFormat::Binary, TROMessageFormat::SOAP}) {
+        auto channel = std::make_shared<TStaleReplyChannel>(MakeChannel(Transport::HTTP, format));
+        TEchoClient client(MakeClientMessage(format, TTestServer::Password()), channel);
+        client.Ping(); // its own reply
+        try {
+            client.Ping(); // gets the first call's reply again
+            ADD_FAILURE() << "accepted";
+        } catch (const EROMessageError& error) {
+            EXPECT_STREQ(error.what(), "The reply from the server answers another request.");
+        }
+    }
+}
+
+TEST_F(ServerTest, BytesAfterTheLastValueAreRefused) {
+    const auto envelopes = TROEnvelopeList{std::make_shared<TROAESEncryptionEnvelope>(TTestServer::Password())};
+    // A request whose body goes on after its last in-parameter: refused
+    // before the operation runs (EchoRecord would answer with the record).
+    auto message = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+    message->InitializeRequestMessage(nullptr, kEchoLibrary, kEchoInterface, "EchoRecord");
+    auto record = MakeEchoRecord(2);
+    message->WriteRecord("Value", record.get());
+    message->Finalize();
+    TRODecodedFrame opened = ROFrame::Decode(message->WriteToStream(), envelopes);
+    for (std::size_t extra : {1, 4, 100}) {
+        TROBytes body = opened.Body;
+        body.insert(body.end(), extra, 0);
+        TROFrameHeader header = opened.Header;
+        header.RequestID = TGUID::Create();
+        auto reader = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+        try {
+            reader->ReadFromStream(server_->Dispatcher().DispatchRequest(ROFrame::Encode(header, body, {}, envelopes)));
+            ADD_FAILURE() << extra << " bytes accepted";
+        } catch (const EROUnregisteredServerException& fault) {
+            EXPECT_EQ(fault.ServerClassName(), "EROMessageError");
+            EXPECT_NE(fault.Message().find(Format("%zu bytes after its last value", extra)), std::string::npos)
+                << fault.Message();
+        }
+    }
+
+    // A reply that goes on after its last out-parameter fails the proxy's call.
+    class TPaddedReplyChannel : public TROTransportChannel {
+    public:
+        TPaddedReplyChannel(IROTransportChannel inner, TROEnvelopeList envelopes)
+            : inner_(std::move(inner)), envelopes_(std::move(envelopes)) {}
+        TROBytes SendRequest(std::span<const std::uint8_t> request) override {
+            TRODecodedFrame reply = ROFrame::Decode(inner_->SendRequest(request), envelopes_);
+            reply.Body.push_back(0);
+            return ROFrame::Encode(reply.Header, reply.Body, {}, envelopes_);
+        }
+        std::string TargetText() const override { return inner_->TargetText(); }
+
+    private:
+        IROTransportChannel inner_;
+        TROEnvelopeList envelopes_;
+    };
+    auto padded =
+        std::make_shared<TPaddedReplyChannel>(MakeChannel(Transport::InProcess, TROMessageFormat::Binary), envelopes);
+    auto proxy =
+        CoTestEchoService::Create(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), padded);
+    try {
+        proxy->Ping();
+        ADD_FAILURE() << "accepted";
+    } catch (const EROMessageError& error) {
+        EXPECT_STREQ(error.what(), "The message holds 1 bytes after its last value.");
+    }
+    auto plain = CoTestEchoService::Create(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()),
+                                           MakeChannel(Transport::InProcess, TROMessageFormat::Binary));
+    plain->Ping();
+}
+
+// ---- the request log
+
+TEST_F(ServerTest, TheRequestLogIsKeptOnlyWhenEnabledAndBoundedInBytes) {
+    auto database = std::shared_ptr<server::TServerDatabase>();
+    server::TServerDispatcher dispatcher(TTestServer::Password(), database);
+    RegisterEchoService(dispatcher);
+    auto call = [&](std::size_t size) {
+        auto message = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+        std::static_pointer_cast<TROBinMessage>(message)->UseCompression = false;
+        message->InitializeRequestMessage(nullptr, kEchoLibrary, kEchoInterface, "EchoBinary");
+        TROBinaryMemoryStream data;
+        data.Bytes().assign(size, 'b');
+        message->WriteBinary("Data", &data);
+        message->Finalize();
+        dispatcher.DispatchRequest(message->WriteToStream());
+    };
+    call(100);
+    EXPECT_TRUE(dispatcher.RequestLog().empty()) << "not kept without the test hooks";
+
+    dispatcher.EnableRequestLog();
+    for (int i = 0; i < 40; ++i)
+        call(server::TServerDispatcher::kKeepRequestBytes - 1000); // kept with their bytes
+    const auto log = dispatcher.RequestLog();
+    std::size_t bytes = 0;
+    for (const auto& entry : log)
+        bytes += entry.RequestBytes.size();
+    EXPECT_LE(bytes, server::TServerDispatcher::kMaxLogBytes);
+    EXPECT_LT(log.size(), 40u);
+    EXPECT_GT(log.size(), 1u);
+    EXPECT_EQ(log.back().Sequence, 41u) << "the newest entries stay";
+}
+
 void ExpectTransportFailure(const std::function<void()>& call, TNetErrorKind kind, long httpStatus = 0) {
     try {
         call();

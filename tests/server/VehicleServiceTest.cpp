@@ -192,16 +192,22 @@ TEST_F(VehicleService, GetVehicleGivesTheRecordOrNothing) {
 }
 
 TEST_F(VehicleService, CompanyKeysFindTheirVehicleAndOthersGiveMinusOne) {
+    // The editor's session is of company 1, the viewer's of company 2: each
+    // reads its own company's keys only, whatever company the request names.
     const struct {
+        const char* Session;
         int32_t Company;
         const char* Key;
         int32_t Vehicle;
-    } cases[] = {{1, "10045", 409}, {1, "20001", 6666}, {2, "F150-04-LAR", 409},
-                 {2, "10045", -1},  {1, "99999", -1},   {1, "", -1}};
+    } cases[] = {{kEditorSession, 1, "10045", 409},       {kEditorSession, 1, "20001", 6666},
+                 {kViewerSession, 2, "F150-04-LAR", 409}, {kViewerSession, 2, "10045", -1},
+                 {kEditorSession, 1, "99999", -1},        {kEditorSession, 1, "", -1},
+                 {kViewerSession, 1, "10045", -1},        {kViewerSession, 1, "20001", -1},
+                 {kEditorSession, 2, "F150-04-LAR", -1},  {kEditorSession, 2, "WRA-11-RHD", -1}};
     for (const auto& c : cases) {
         int32_t id = 0;
-        svc_->GetCompanyVehicleId(kViewerSession, c.Company, c.Key, id);
-        EXPECT_EQ(id, c.Vehicle) << c.Company << " " << c.Key;
+        svc_->GetCompanyVehicleId(c.Session, c.Company, c.Key, id);
+        EXPECT_EQ(id, c.Vehicle) << c.Session << " " << c.Company << " " << c.Key;
     }
 }
 

@@ -26,6 +26,7 @@ protected:
     TROBytes FinishWriting() override;
     void StartReading(TROBytes body) override;
     TROSerializer* ActiveSerializer() override { return serializer_.get(); }
+    std::size_t UnreadBytes() const override { return stream_.Remaining(); }
     void ClearBody() override;
 
 private:

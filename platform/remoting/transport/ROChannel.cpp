@@ -26,13 +26,15 @@ void TROTransportChannel::Dispatch(TROMessage& message) {
         // A channel on the stack: its owner keeps it alive.
     }
 
-    // The request bytes are kept here, not in the message: a handler's nested
-    // call (a re-login) on the same message cannot change what is re-sent.
-    const TROBytes request = message.WriteToStream();
+    // The request is kept here, not in the message: a handler's nested call
+    // (a re-login) on the same message cannot change what is re-sent. Every
+    // sending gets a fresh request id, so the server takes a retry for a new
+    // request rather than a replay.
+    TROMessage::TSavedRequest request = message.SaveRequest();
     for (;;) {
         bool retry = false;
         try {
-            const TROBytes reply = SendRequest(request);
+            const TROBytes reply = SendRequest(message.WriteToStream(request));
             message.ReadFromStream(reply);
             if (message.MessageKind() != TROMessageKind::Response)
                 throw EROMessageError("The reply from the server is not a response.");

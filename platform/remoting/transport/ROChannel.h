@@ -2,8 +2,8 @@
 // Transport channel base: sends a message's request frame and hands the reply
 // frame back to the message. A failure (transport error or server fault) goes
 // to OnLoginNeeded when the server no longer knows the session, to OnFailure
-// otherwise; while a handler sets retry, the channel sends the request bytes
-// it kept once more. Channels are shared-owned (std::shared_ptr): a proxy that
+// otherwise; while a handler sets retry, the channel sends the request it
+// kept once more, under a fresh request id. Channels are shared-owned (std::shared_ptr): a proxy that
 // holds one keeps it alive after the factory has replaced it.
 #include <exception>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "platform/remoting/transport/ROMessage.h"
 
 #include <mutex>
+#include <utility>
 
 #include "platform/remoting/ROClassRegistry.h"
 
@@ -12,9 +13,18 @@ const TROClassInfo& EROSessionNotFound::ClassInfo() {
     return info;
 }
 
+const TROClassInfo& EROStaleRequest::ClassInfo() {
+    static const TROClassInfo info = TROClassInfo::MakeException("EROStaleRequest", &EROException::ClassInfo(),
+                                                                 &TROCreateException<EROStaleRequest>);
+    return info;
+}
+
 void RegisterMessageLayerFaults() {
     static std::once_flag once;
-    std::call_once(once, [] { RegisterExceptionClass(EROSessionNotFound::ClassInfo()); });
+    std::call_once(once, [] {
+        RegisterExceptionClass(EROSessionNotFound::ClassInfo());
+        RegisterExceptionClass(EROStaleRequest::ClassInfo());
+    });
 }
 
 TROMessageEnvelopes::Item& TROMessageEnvelopes::Add() {
@@ -88,6 +98,7 @@ void TROMessage::InitializeResponseMessage(const TROMessage* request) {
         request = this;
     TROFrameHeader h;
     h.ClientID = request->receivedClientID_;
+    h.RequestID = request->header_.RequestID;
     h.InterfaceName = request->header_.InterfaceName;
     h.MessageName = request->header_.MessageName;
     header_ = std::move(h);
@@ -100,6 +111,7 @@ void TROMessage::InitializeExceptionMessage(const std::string& faultClassName, c
         request = this;
     TROFrameHeader h;
     h.ClientID = request->receivedClientID_;
+    h.RequestID = request->header_.RequestID;
     h.InterfaceName = request->header_.InterfaceName;
     h.MessageName = request->header_.MessageName;
     h.FaultName = faultClassName;
@@ -114,6 +126,7 @@ void TROMessage::InitializeExceptionMessage(const TROFrameHeader& request, const
                                             const std::string& faultText) {
     TROFrameHeader h;
     h.ClientID = request.ClientID;
+    h.RequestID = request.RequestID;
     h.InterfaceName = request.InterfaceName;
     h.MessageName = request.MessageName;
     h.FaultName = faultClassName;
@@ -220,10 +233,30 @@ TROBytes TROMessage::WriteToStream() {
         Finalize();
     if (state_ != State::Finalised)
         throw EROMessageError("The message has not been written: initialise and finalise it first.");
+    return EncodeFrame(header_, body_);
+}
+
+TROMessage::TSavedRequest TROMessage::SaveRequest() {
+    if (state_ == State::Writing)
+        Finalize();
+    if (state_ != State::Finalised || header_.Kind != TROMessageKind::Request)
+        throw EROMessageError("The message holds no finalised request.");
+    return TSavedRequest{header_, body_};
+}
+
+TROBytes TROMessage::WriteToStream(TSavedRequest& request) { return EncodeFrame(request.Header, request.Body); }
+
+TROBytes TROMessage::EncodeFrame(TROFrameHeader& header, std::span<const std::uint8_t> body) {
+    if (header.Kind == TROMessageKind::Request)
+        header.RequestID = TGUID::Create();
+    header.Time = ROFrame::NowMilliseconds();
     TROFrameOptions options;
     options.Compress = CompressBody();
     options.CompressionBufferSize = CompressionChunkSize();
-    TROBytes frame = ROFrame::Encode(header_, body_, options, envelopes_.List());
+    TROBytes frame = ROFrame::Encode(header, body, options, envelopes_.List());
+    awaitedRequestID_.reset();
+    if (header.Kind == TROMessageKind::Request)
+        awaitedRequestID_ = header.RequestID;
     if (OnWriteToStream) {
         const TROStreamEvent handler = OnWriteToStream;
         handler(*this, frame);
@@ -239,7 +272,16 @@ void TROMessage::ReadFromStream(std::span<const std::uint8_t> frame) {
     ClearBody();
     body_.clear();
     state_ = State::Idle;
-    ReadFromFrame(ROFrame::Decode(frame, envelopes_.List(), MaxMessageSize));
+    TRODecodedFrame decoded = ROFrame::Decode(frame, envelopes_.List(), MaxMessageSize);
+    if (const std::optional<TGUID> awaited = std::exchange(awaitedRequestID_, std::nullopt)) {
+        // A fault for a request the server could not read names none.
+        const bool unreadRequestFault =
+            decoded.Header.Kind == TROMessageKind::Exception && decoded.Header.RequestID.IsEmpty();
+        if (decoded.Header.Kind == TROMessageKind::Request ||
+            (decoded.Header.RequestID != *awaited && !unreadRequestFault))
+            throw EROMessageError("The reply from the server answers another request.");
+    }
+    ReadFromFrame(std::move(decoded));
 }
 
 void TROMessage::ReadFromFrame(TRODecodedFrame decoded) {
@@ -270,6 +312,13 @@ void TROMessage::ReadFromFrame(TRODecodedFrame decoded) {
         throw EROMessageError("The message arrived in another format than this message reads.");
     StartReading(std::move(decoded.Body));
     state_ = State::Reading;
+}
+
+void TROMessage::EndReading() {
+    if (state_ != State::Reading)
+        throw EROMessageError("The message holds no received values to read.");
+    if (const std::size_t left = UnreadBytes(); left != 0)
+        throw EROMessageError(torvane::Format("The message holds %zu bytes after its last value.", left));
 }
 
 void TROMessage::FreeStream() {

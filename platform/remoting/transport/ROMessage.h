@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,8 +39,20 @@ public:
     [[noreturn]] void Raise() override { throw std::move(*this); }
 };
 
-// Registers the layer's own fault classes (EROSessionNotFound) with the
-// exception registry; every message does it on creation, once per process.
+// The server refused a request that repeats one it has received before, or
+// whose time is too far from the server's clock (docs/wire.md, "Replays").
+// Sending it again under a fresh request id does not help a wrong clock.
+class EROStaleRequest : public EROException {
+public:
+    using EROException::EROException;
+    static const TROClassInfo& ClassInfo();
+    const TROClassInfo& GetClassInfo() const override { return ClassInfo(); }
+    [[noreturn]] void Raise() override { throw std::move(*this); }
+};
+
+// Registers the layer's own fault classes (EROSessionNotFound,
+// EROStaleRequest) with the exception registry; every message does it on
+// creation, once per process.
 void RegisterMessageLayerFaults();
 
 // Raised when a message is used out of order (reading before a reply was read,
@@ -168,17 +181,37 @@ public:
 
     // Ends writing: the body is complete.
     void Finalize();
-    // The frame of the finalised message (fires OnWriteToStream).
+    // The frame of the finalised message (fires OnWriteToStream). A request
+    // gets a fresh request id and the current time; a reply names the
+    // request it answers.
     TROBytes WriteToStream();
+
+    // A finalised request kept apart from the message, so that a call made
+    // on the same message in between (a re-login) cannot change it.
+    struct TSavedRequest {
+        TROFrameHeader Header;
+        TROBytes Body;
+    };
+    // The finalised request (finalising it when still being written).
+    TSavedRequest SaveRequest();
+    // The frame of a saved request under a fresh request id and the current
+    // time (fires OnWriteToStream); the reply read next must answer it.
+    TROBytes WriteToStream(TSavedRequest& request);
+
     // Reads a received frame (fires OnReadFromStream). A response or request
     // is then ready for reading; a fault reply raises the fault's registered
-    // class with "An exception was raised on the server: %s".
+    // class with "An exception was raised on the server: %s". After this
+    // message wrote a request, a reply that names another request is refused
+    // with EROMessageError before anything of it is read.
     void ReadFromStream(std::span<const std::uint8_t> frame);
     // The same for a frame that ROFrame::Decode has opened already (the
     // server decodes first to learn the format).
     void ReadFromFrame(TRODecodedFrame frame);
     // Drops the body and the serializer; the message keeps its settings.
     void FreeStream();
+    // Ends reading the values of a received request or reply: raises
+    // EROMessageError when bytes follow the last value read.
+    void EndReading();
 
     // --- what the current message is
     TROMessageKind MessageKind() const { return header_.Kind; }
@@ -204,6 +237,9 @@ protected:
     virtual void StartReading(TROBytes body) = 0;
     // The active serializer, or nullptr.
     virtual TROSerializer* ActiveSerializer() = 0;
+    // How many bytes of the body being read follow the values read so far
+    // (0 for a format whose document ends with its last value).
+    virtual std::size_t UnreadBytes() const { return 0; }
     // Drops the body and serializer.
     virtual void ClearBody() = 0;
 
@@ -212,6 +248,7 @@ protected:
 private:
     enum class State { Idle, Writing, Finalised, Reading };
     void BeginWrite(TROMessageKind kind);
+    TROBytes EncodeFrame(TROFrameHeader& header, std::span<const std::uint8_t> body);
     TROSerializer& WritingSerializer();
     TROSerializer& ReadingSerializer();
 
@@ -223,6 +260,8 @@ private:
     TROFrameHeader header_;
     TROBytes body_;
     State state_ = State::Idle;
+    // The id of the request written last, until its reply is read.
+    std::optional<TGUID> awaitedRequestID_;
 };
 
 using IROMessage = std::shared_ptr<TROMessage>;

@@ -1,6 +1,7 @@
 #include "platform/remoting/transport/ROMessageFrame.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace torvane::ROFrame {
@@ -14,6 +15,10 @@ public:
     void U32(std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void I64(std::int64_t v) {
+        for (int i = 0; i < 8; ++i)
+            out_.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)));
     }
     void Raw(std::span<const std::uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
     void Text(const std::string& text) {
@@ -46,6 +51,14 @@ public:
         pos_ += 4;
         return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
     }
+    std::int64_t I64() {
+        Need(8);
+        std::uint64_t v = 0;
+        for (int i = 7; i >= 0; --i)
+            v = v << 8 | in_[pos_ + static_cast<std::size_t>(i)];
+        pos_ += 8;
+        return static_cast<std::int64_t>(v);
+    }
     std::span<const std::uint8_t> Raw(std::size_t n) {
         Need(n);
         auto s = in_.subspan(pos_, n);
@@ -76,6 +89,11 @@ bool ValidKind(std::uint8_t v) {
 
 } // namespace
 
+std::int64_t NowMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 TROBytes Encode(const TROFrameHeader& header, std::span<const std::uint8_t> body, const TROFrameOptions& options,
                 const TROEnvelopeList& envelopes) {
     if (envelopes.size() > kMaxEnvelopes)
@@ -92,6 +110,8 @@ TROBytes Encode(const TROFrameHeader& header, std::span<const std::uint8_t> body
     w.U8(std::uint8_t(header.Format));
     w.U8(std::uint8_t(header.Kind));
     w.Raw(header.ClientID.ToBytes());
+    w.Raw(header.RequestID.ToBytes());
+    w.I64(header.Time);
     w.U32(static_cast<std::uint32_t>(header.Attributes.size()));
     for (const auto& [name, value] : header.Attributes) {
         w.Text(name);
@@ -183,6 +203,8 @@ TRODecodedFrame Decode(std::span<const std::uint8_t> wire, const TROEnvelopeList
         throw EROFrameError(Format("The message has an unknown kind (%u).", kind));
     h.Kind = TROMessageKind(kind);
     h.ClientID = TGUID::FromBytes(r.Raw(16).data());
+    h.RequestID = TGUID::FromBytes(r.Raw(16).data());
+    h.Time = r.I64();
     const std::uint32_t attributes = r.U32();
     if (attributes > kMaxAttributes)
         throw EROFrameError(Format("The message carries too many attributes (%u).", attributes));

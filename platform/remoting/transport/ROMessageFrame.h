@@ -41,6 +41,12 @@ struct TROFrameHeader {
     TROMessageFormat Format = TROMessageFormat::Binary;
     TROMessageKind Kind = TROMessageKind::Request;
     TGUID ClientID;
+    // A request: a fresh id for every frame sent. A reply: the id of the
+    // request it answers (empty when the request could not be read).
+    TGUID RequestID;
+    // The sender's clock when the frame was written: milliseconds since
+    // 1970-01-01 00:00 UTC.
+    std::int64_t Time = 0;
     TROAttributeList Attributes;
     std::string LibraryName;
     std::string InterfaceName;
@@ -63,12 +69,15 @@ struct TRODecodedFrame {
 namespace ROFrame {
 
 constexpr std::uint8_t kMagic[4] = {'T', 'V', 'R', 'M'};
-constexpr std::uint8_t kVersion = 1;
+constexpr std::uint8_t kVersion = 2;
 constexpr std::size_t kMaxEnvelopes = 8;
 constexpr std::size_t kMaxHeaderText = 4096;
 constexpr std::size_t kMaxAttributes = 256;
 // The largest body either side accepts unless a message says otherwise.
 constexpr std::size_t kDefaultMaxMessageSize = std::size_t(128) << 20;
+
+// The current time as a frame carries it.
+std::int64_t NowMilliseconds();
 
 // Builds the wire bytes. Envelopes are applied in list order.
 TROBytes Encode(const TROFrameHeader& header, std::span<const std::uint8_t> body, const TROFrameOptions& options,

@@ -309,6 +309,7 @@ void TROProxy::Invoke(const TROServiceInfo& service, std::size_t index, std::ini
             arg->Read(message, p);
         ++arg;
     }
+    message.EndReading();
 }
 
 // ---- proxy registry

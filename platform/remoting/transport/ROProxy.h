@@ -17,7 +17,8 @@
 //  6. the channel dispatches it (a server fault is raised here, after the
 //     channel's failure handlers had their chance to retry);
 //  7. the result, when the operation has one, is read;
-//  8. the out-parameters (and in-out ones) are read by name, in table order;
+//  8. the out-parameters (and in-out ones) are read by name, in table order,
+//     and a reply with bytes after them is refused (EROMessageError);
 //  9. the result is returned;
 // 10. whatever happened, the message's attributes for the channel are unset
 //     and its stream freed.

@@ -20,6 +20,7 @@ void CoreTestFixture::StartServer(const std::string& folderPrefix, TServerOption
     const std::string password = TorvaneConfig::FromText(DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
     database_ = std::make_shared<server::TServerDatabase>(dataFolder_, TORVANE_SERVER_SEED_DIR);
     dispatcher_ = std::make_shared<server::TServerDispatcher>(password, database_);
+    dispatcher_->EnableRequestLog();
     server::RegisterServerServices(*dispatcher_);
     server_ = std::make_unique<server::TStandInServer>(dispatcher_);
     AddRoutes(server_->Http());

@@ -101,6 +101,7 @@ protected:
         auto database = std::make_shared<server::TServerDatabase>(dataFolder_, TORVANE_SERVER_SEED_DIR);
         dispatcher_ = std::make_shared<server::TServerDispatcher>(
             TorvaneConfig::Current().Get(TorvaneConfig::kEnvelopePassword), database);
+        dispatcher_->EnableRequestLog();
         server::RegisterUpdateServices(
             *dispatcher_,
             [this](server::TServerCall&, const std::string& id) {
@@ -275,6 +276,7 @@ TEST(UpdateCheckSignedIn, UsesTheSignedInSession) {
     auto dispatcher = std::make_shared<server::TServerDispatcher>(
         TorvaneConfig::Current().Get(TorvaneConfig::kEnvelopePassword),
         std::make_shared<server::TServerDatabase>(dataFolder, TORVANE_SERVER_SEED_DIR));
+    dispatcher->EnableRequestLog();
     server::RegisterServerServices(*dispatcher);
     server::TStandInServer http(dispatcher);
     http.Start({});

@@ -6,6 +6,7 @@
 // caller unchanged. The server's request log shows what was sent.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,14 +209,40 @@ TEST_F(SessionManager, ALostSessionIsRevivedOnceAndTheSameRequestSentAgain) {
     EXPECT_FALSE(log[1].Failed);
     EXPECT_EQ(log[2].MessageName, "VerifySessionExists");
     EXPECT_FALSE(log[2].Failed);
-    EXPECT_EQ(log[2].RequestDigest, log[0].RequestDigest); // the very same bytes
-    EXPECT_EQ(log[2].RequestBytes, log[0].RequestBytes);
+    // The very same values, under a fresh request id (a replay is refused).
+    EXPECT_EQ(log[2].BodyDigest, log[0].BodyDigest);
+    EXPECT_NE(log[2].RequestDigest, log[0].RequestDigest);
     // The same session lives on under the same id.
     EXPECT_TRUE(server_.Sessions->Find(id).has_value());
     EXPECT_EQ(manager_.LoginResult()->SessionId, id);
     EXPECT_TRUE(manager_.LoggedIn());
     EXPECT_TRUE(manager_.ReloginGuard());
     EXPECT_EQ(manager_.LastReloginTick(), tick_);
+}
+
+// A session idle for longer than the server's idle time ends there; the next
+// call is answered by one re-login under the same id and one re-send.
+TEST_F(SessionManager, ASessionEndedByIdleTimeIsRevivedByOneRelogin) {
+    auto now = std::chrono::steady_clock::now();
+    server_.Sessions->Clock = [&now] { return now; };
+    server_.Sessions->SetIdleTimeout(std::chrono::minutes(30));
+    LoginDemo();
+    const std::string id = manager_.LoginResult()->SessionId;
+
+    now += std::chrono::minutes(29); // a call within the idle time keeps the session
+    EXPECT_TRUE(Verify());
+    now += std::chrono::minutes(29);
+    EXPECT_TRUE(Verify());
+    EXPECT_EQ(server_.Calls(), (std::vector<std::string>{"Login25", "VerifySessionExists", "VerifySessionExists"}));
+
+    now += std::chrono::minutes(31);
+    EXPECT_FALSE(server_.Sessions->Find(id).has_value()) << "ended by the idle time";
+    server_.ClearLog();
+    EXPECT_TRUE(Verify());
+    EXPECT_EQ(server_.Calls(), (std::vector<std::string>{"VerifySessionExists", "ReLogin", "VerifySessionExists"}));
+    EXPECT_EQ(server_.Log()[0].FaultName, "hvInvalidSession");
+    EXPECT_TRUE(server_.Sessions->Find(id).has_value());
+    EXPECT_EQ(manager_.LoginResult()->SessionId, id);
 }
 
 // The guard: a session failure within 5000 ms of a re-login reaches the

@@ -77,6 +77,7 @@ TROBytes TRecordingChannel::SendRequest(std::span<const std::uint8_t> request) {
     Requests.push_back(frame.Header);
     TROFrameHeader reply;
     reply.Kind = FaultName.empty() ? TROMessageKind::Response : TROMessageKind::Exception;
+    reply.RequestID = frame.Header.RequestID;
     reply.InterfaceName = frame.Header.InterfaceName;
     reply.MessageName = frame.Header.MessageName;
     reply.FaultName = FaultName;

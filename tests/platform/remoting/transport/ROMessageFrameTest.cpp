@@ -18,15 +18,20 @@ TEST(ROMessageFrame, PlainFrameIsLaidOutAsDocumented) {
     h.Format = TROMessageFormat::Binary;
     h.Kind = TROMessageKind::Request;
     h.ClientID = StringToGUID("{01020304-0506-0708-090A-0B0C0D0E0F10}");
+    h.RequestID = StringToGUID("{11121314-1516-1718-191A-1B1C1D1E1F20}");
+    h.Time = 0x0102030405060708;
     h.Attributes = {{"A", "1"}};
     h.LibraryName = "L";
     h.InterfaceName = "I";
     h.MessageName = "Op";
     const TROBytes frame = ROFrame::Encode(h, Bytes("xyz"), {}, {});
-    const std::string expected = std::string("TVRM\x01\x00", 6) + // magic, version, no envelope
+    const std::string expected = std::string("TVRM\x02\x00", 6) + // magic, version, no envelope
                                  "B\x01" +                        // format, kind
                                  "\x04\x03\x02\x01\x06\x05\x08\x07"
-                                 "\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10" +
+                                 "\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10" + // client id
+                                 "\x14\x13\x12\x11\x16\x15\x18\x17"
+                                 "\x19\x1A\x1B\x1C\x1D\x1E\x1F\x20" + // request id
+                                 "\x08\x07\x06\x05\x04\x03\x02\x01" + // time
                                  std::string("\x01\x00\x00\x00", 4) + // one attribute
                                  std::string("\x01\x00\x00\x00"
                                              "A",
@@ -49,6 +54,8 @@ TEST(ROMessageFrame, PlainFrameIsLaidOutAsDocumented) {
     const TRODecodedFrame back = ROFrame::Decode(frame, {});
     EXPECT_EQ(back.Header.MessageName, "Op");
     EXPECT_EQ(back.Header.ClientID, h.ClientID);
+    EXPECT_EQ(back.Header.RequestID, h.RequestID);
+    EXPECT_EQ(back.Header.Time, h.Time);
     EXPECT_EQ(back.Header.Attributes, h.Attributes);
     EXPECT_EQ(back.Body, Bytes("xyz"));
 }
@@ -89,12 +96,12 @@ TEST(ROMessageFrame, BadFramesAreRefused) {
     };
     const Case cases[] = {
         {"magic", 0, 'X'},
-        {"version", 4, 2},
+        {"version", 4, 1},
         {"envelope count", 5, 9},
         {"format", 6, 'Q'},
         {"kind", 7, 0},
-        {"attribute count", 24, 0xFF},
-        {"library length", 28, 0xFF},
+        {"attribute count", 48, 0xFF},
+        {"library length", 52, 0xFF},
         {"flags", good.size() - 9, 2},
         {"body length", good.size() - 8, 9},
     };
