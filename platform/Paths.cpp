@@ -1,8 +1,11 @@
 #include "Paths.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace torvane::paths {
@@ -67,6 +70,23 @@ std::string ExecutableFolder() {
     if (ec)
         return std::string();
     return IncludeTrailingSlash(exe.parent_path().string());
+}
+
+std::string MakeApplicationConfigFolder() {
+    const std::string target = ApplicationConfigFolder();
+    // Walks down the path, creating what is missing.
+    for (size_t slash = target.find('/', 1); slash != std::string::npos; slash = target.find('/', slash + 1)) {
+        const std::string folder = target.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return "Cannot create the folder \"" + folder + "\": " + std::strerror(errno);
+    }
+    const std::string vendor = ConfigHome() + kVendorFolder;
+    for (const std::string& folder : {vendor, vendor + "/" + kProductFolder}) {
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) == 0 && (info.st_mode & 077) != 0 && info.st_uid == ::geteuid())
+            ::chmod(folder.c_str(), 0700); // a read-only file system keeps its modes; the store then says so
+    }
+    return std::string();
 }
 
 std::string RegistryFile() { return ApplicationConfigFolder() + "registry.sqlite"; }

@@ -21,6 +21,14 @@ std::string AutostartFolder();         // ConfigHome() + "autostart/"
 std::string ExecutableFolder();        // folder of the running program
 std::string RegistryFile();            // ApplicationConfigFolder() + "registry.sqlite"
 
+// Creates ApplicationConfigFolder() when missing. Every folder it creates is
+// the user's alone (0700), and the vendor and product folders are tightened
+// to 0700 when they exist with access for others: the settings store and the
+// key of the stored passwords live there. Answers the empty text, or why a
+// folder could not be created ("Cannot create the folder \"...\": Permission
+// denied").
+std::string MakeApplicationConfigFolder();
+
 // Appends "/" unless the text is empty or already ends in one.
 std::string IncludeTrailingSlash(const std::string& folder);
 

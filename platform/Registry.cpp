@@ -1,13 +1,17 @@
 #include "Registry.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
+#include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Paths.h"
 
@@ -18,9 +22,15 @@ namespace {
 // path changes (a test pointing TORVANE_HOME elsewhere).
 class RegistryDatabase {
 public:
+    // The database, opened (again) for the current user's registry file.
     static RegistryDatabase& Instance() {
-        static RegistryDatabase instance;
+        RegistryDatabase& instance = Unopened();
         instance.EnsureOpen(paths::RegistryFile());
+        return instance;
+    }
+
+    static RegistryDatabase& Unopened() {
+        static RegistryDatabase instance;
         return instance;
     }
 
@@ -53,39 +63,109 @@ public:
     void Exec(const char* sql) {
         char* error = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string text = error ? error : "unknown error";
             sqlite3_free(error);
-            throw ERegistryException("Registry store error: " + text);
+            throw ERegistryException("Registry store error: " + Cause());
         }
     }
 
     [[noreturn]] void Fail(const char* what) {
-        throw ERegistryException(Format("Registry store error (%s): %s", what, sqlite3_errmsg(db_)));
+        throw ERegistryException(Format("Registry store error (%s): %s", what, Cause().c_str()));
+    }
+
+    // Why the last statement failed, in words a user can act on: a store
+    // that cannot be written says why (permission, read-only file system).
+    std::string Cause() const {
+        const int code = sqlite3_extended_errcode(db_) & 0xFF;
+        if (code == SQLITE_READONLY || code == SQLITE_PERM || code == SQLITE_AUTH) {
+            const std::string why = readOnlyReason_.empty() ? WhyUnwritable(path_) : readOnlyReason_;
+            return why.empty() ? "the settings store \"" + path_ + "\" cannot be written" : why;
+        }
+        std::string text = sqlite3_errmsg(db_);
+        if (const int error = sqlite3_system_errno(db_); error != 0)
+            text += std::string(" (") + std::strerror(error) + ")";
+        return text;
     }
 
     std::string notice;
 
 private:
+    // Why an attempt to open the store failed.
+    struct TOpenFailure {
+        int Code = SQLITE_OK;
+        int SystemError = 0;
+        std::string Message;
+        std::string Unwritable; // why the file or its folder cannot be written; empty when they can
+        bool Damaged() const { return Code == SQLITE_NOTADB || Code == SQLITE_CORRUPT; }
+        std::string Cause() const {
+            if (!Unwritable.empty())
+                return Unwritable;
+            return SystemError != 0 ? std::strerror(SystemError) : Message;
+        }
+    };
+
+    // Why the store file or its folder cannot be written (the store needs
+    // both, for its journal files); empty when both can.
+    static std::string WhyUnwritable(const std::string& path) {
+        const std::string folder = path.substr(0, path.rfind('/'));
+        const std::pair<const char*, std::string> candidates[] = {{"file", path}, {"folder", folder}};
+        for (const auto& [what, name] : candidates) {
+            if (::access(name.c_str(), W_OK) != 0 && errno != ENOENT)
+                return std::string("the ") + what + " \"" + name + "\" cannot be written (" + std::strerror(errno) +
+                       ")";
+        }
+        return std::string();
+    }
+
     void EnsureOpen(const std::string& path) {
         if (db_ && path == path_)
             return;
         Close();
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-        if (!TryOpen(path)) {
+        const std::string folderError = paths::MakeApplicationConfigFolder();
+        if (!folderError.empty())
+            throw ERegistryException("Cannot open the settings store \"" + path + "\": " + folderError);
+        PrepareFile(path);
+        TOpenFailure failure = TryOpen(path);
+        if (failure.Damaged()) {
             MoveAside(path);
-            if (!TryOpen(path))
-                throw ERegistryException("Cannot open the settings store \"" + path + "\".");
+            failure = TryOpen(path);
         }
+        if (failure.Code != SQLITE_OK)
+            throw ERegistryException("Cannot open the settings store \"" + path + "\": " + failure.Cause());
         path_ = path;
     }
 
-    bool TryOpen(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    // The store is the user's alone (0600): a new file is created so before
+    // the database opens it, an existing one and its journal files are
+    // tightened. SQLite gives the journal files the store's own mode.
+    static void PrepareFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return;
+        }
+        for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+            struct stat info {};
+            if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
+                ::chmod(file.c_str(), info.st_mode & 0700);
+        }
+    }
+
+    TOpenFailure TryOpen(const std::string& path) {
+        TOpenFailure failure;
+        const auto fail = [&](int code) {
+            failure.Code = code & 0xFF;
+            failure.SystemError = db_ ? sqlite3_system_errno(db_) : 0;
+            failure.Message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+            if (!failure.Damaged())
+                failure.Unwritable = WhyUnwritable(path);
             sqlite3_close(db_);
             db_ = nullptr;
-            return false;
-        }
+            return failure;
+        };
+        if (const int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            code != SQLITE_OK)
+            return fail(code);
+        sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 5000);
         const char* schema = "PRAGMA journal_mode=WAL;"
                              "PRAGMA synchronous=NORMAL;"
@@ -99,32 +179,38 @@ private:
                              " name TEXT NOT NULL, lname TEXT NOT NULL, type INTEGER NOT NULL, data BLOB,"
                              " UNIQUE(key, lname));"
                              "SELECT count(*) FROM reg_keys;";
-        if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-            return false;
+        if (const int code = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr); code != SQLITE_OK)
+            return fail(code);
+        readOnlyReason_.clear();
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            // Reads work; a write will fail and say why.
+            readOnlyReason_ = WhyUnwritable(path);
         }
-        return true;
+        return failure;
     }
 
     // A file that is not a readable store is never overwritten: it is kept
-    // under a name that says so, and an empty store starts.
+    // under a name that says so, and an empty store starts. When it cannot
+    // be moved, nothing is changed and the store does not open.
     void MoveAside(const std::string& path) {
         const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
         const std::string aside = path + ".damaged-" + stamp;
-        std::error_code ec;
-        std::filesystem::rename(path, aside, ec);
+        if (std::rename(path.c_str(), aside.c_str()) != 0)
+            throw ERegistryException("The settings store \"" + path + "\" is damaged and could not be kept as \"" +
+                                     aside + "\": " + std::strerror(errno) + ". Nothing was changed.");
         for (const char* suffix : {"-wal", "-shm"})
-            std::filesystem::rename(path + suffix, aside + suffix, ec);
+            (void)std::rename((path + suffix).c_str(), (aside + suffix).c_str());
         notice = "The settings store \"" + path + "\" could not be read. It was kept as \"" + aside +
                  "\" and the settings start empty.";
         std::cerr << "torvane: " << notice << std::endl;
+        PrepareFile(path);
     }
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    std::string readOnlyReason_; // why the open store cannot be written; empty when it can
     std::map<std::string, sqlite3_stmt*> statements_;
 };
 
@@ -194,7 +280,7 @@ std::int32_t FromDword(const std::string& bytes) {
 
 namespace registry_store {
 std::string LastRecoveryNotice() { return RegistryDatabase::Instance().notice; }
-void CloseDatabase() { RegistryDatabase::Instance().Close(); }
+void CloseDatabase() { RegistryDatabase::Unopened().Close(); }
 } // namespace registry_store
 
 TRegistry::TRegistry() = default;
@@ -326,7 +412,8 @@ bool TRegistry::ReadRaw(const std::string& name, TRegValue& value) {
 void TRegistry::WriteRaw(const std::string& name, std::uint32_t type, const std::string& data) {
     RequireKey();
     if (readOnly_)
-        throw ERegistryException(Format("Failed to set data for '%s'", name.c_str()));
+        throw ERegistryException(
+            Format("Failed to set data for '%s': the key was opened for reading only", name.c_str()));
     RegistryDatabase& db = RegistryDatabase::Instance();
     sqlite3_stmt* write = db.Statement("INSERT INTO reg_values(key, name, lname, type, data) VALUES(?,?,?,?,?) "
                                        "ON CONFLICT(key, lname) DO UPDATE SET type=excluded.type, data=excluded.data");
@@ -336,7 +423,7 @@ void TRegistry::WriteRaw(const std::string& name, std::uint32_t type, const std:
     sqlite3_bind_int64(write, 4, type);
     sqlite3_bind_blob(write, 5, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(write) != SQLITE_DONE)
-        throw ERegistryException(Format("Failed to set data for '%s'", name.c_str()));
+        throw ERegistryException(Format("Failed to set data for '%s': %s", name.c_str(), db.Cause().c_str()));
 }
 
 bool TRegistry::ValueExists(const std::string& name) {

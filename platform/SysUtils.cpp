@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string.h>
 #include <vector>
 
 namespace torvane {
@@ -21,6 +22,12 @@ std::string Format(const char* format, ...) {
     }
     va_end(args);
     return result;
+}
+
+void WipeString(std::string& text) {
+    // The whole buffer, so bytes of a longer secret once held there go too.
+    ::explicit_bzero(text.data(), text.capacity());
+    text.clear();
 }
 
 std::string Trim(const std::string& text) {

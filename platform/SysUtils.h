@@ -29,6 +29,23 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Leading and trailing blanks and control characters removed (bytes <= ' ').
 std::string Trim(const std::string& text);
 
+// Overwrites the bytes of a text that held a secret (a password), then
+// empties it, so the secret does not stay in freed memory. Copies the text
+// made before are not reached.
+void WipeString(std::string& text);
+
+// Wipes the text it watches when the scope ends.
+class TWipeOnExit {
+public:
+    explicit TWipeOnExit(std::string& text) : text_(text) {}
+    ~TWipeOnExit() { WipeString(text_); }
+    TWipeOnExit(const TWipeOnExit&) = delete;
+    TWipeOnExit& operator=(const TWipeOnExit&) = delete;
+
+private:
+    std::string& text_;
+};
+
 // ASCII-only case folding and comparison.
 std::string LowerCaseAscii(std::string text);
 std::string UpperCaseAscii(std::string text);

@@ -166,6 +166,24 @@ void PutAttribute(pugi::xml_node node, const char* name, const std::string& valu
     attribute.set_value(value.c_str());
 }
 
+// The nesting of the loads under way on this thread.
+thread_local int gLoadDepth = 0;
+
+// One level of a load; raises when the file nests deeper than the loader
+// goes, before the stack runs out.
+class TLoadLevel {
+public:
+    TLoadLevel() {
+        if (gLoadDepth >= TXObject::MaxLoadDepth)
+            throw Exception(Format("The XML data is nested more than %d elements deep and cannot be loaded.",
+                                   TXObject::MaxLoadDepth));
+        ++gLoadDepth;
+    }
+    ~TLoadLevel() { --gLoadDepth; }
+    TLoadLevel(const TLoadLevel&) = delete;
+    TLoadLevel& operator=(const TLoadLevel&) = delete;
+};
+
 pugi::xml_node FindNamedChild(pugi::xml_node node, const std::string& name) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
@@ -282,6 +300,7 @@ const TXClass& TXObject::StaticXClass() {
 bool TXObject::LoadFromXML(pugi::xml_node node) {
     if (!node)
         return false;
+    const TLoadLevel level;
     return LoadProperties(node);
 }
 
@@ -352,6 +371,7 @@ const TXClass& TXList::StaticXClass() {
 bool TXList::LoadFromXML(pugi::xml_node node) {
     if (!node)
         return false;
+    const TLoadLevel level;
     if (!LoadProperties(node))
         return false;
     Clear();

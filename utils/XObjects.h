@@ -122,6 +122,10 @@ private:
 
 class TXObject {
 public:
+    // How deep loads may nest (elements of objects within objects and list
+    // items): files come from outside, and each level is one call deeper.
+    static constexpr int MaxLoadDepth = 256;
+
     virtual ~TXObject() = default;
 
     // The class table of the actual class.
@@ -135,8 +139,9 @@ public:
     // Node is null or any nested load returned false; the remaining
     // properties are loaded all the same. Raises EConvertError for text that
     // is not a number (or not a member of a set) and ERangeError ("Range check
-    // error") for a number outside the property's bounds; properties visited
-    // before keep their new values.
+    // error") for a number outside the property's bounds, and Exception for
+    // elements nested deeper than MaxLoadDepth; properties visited before
+    // keep their new values.
     virtual bool LoadFromXML(pugi::xml_node node);
 
     // Writes the object as the last child element of Parent; Element is the

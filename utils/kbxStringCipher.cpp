@@ -3,16 +3,25 @@
 #include <botan/aead.h>
 #include <botan/base64.h>
 #include <botan/kdf.h>
+#include <botan/system_rng.h>
 
 #include "platform/TorvaneConfig.h"
+#include "utils/kbxUserSecretKey.h"
 
 namespace torvane {
 
 namespace {
 
+// The deterministic cipher of texts with a given key and of older values.
 constexpr const char* kMode = "Twofish/SIV";
 constexpr const char* kKdf = "HKDF(SHA-256)";
 constexpr const char* kLabel = "Torvane stored credential cipher";
+
+// The sealed form of the user's own values.
+constexpr std::string_view kSealedPrefix = "sealed1:";
+constexpr const char* kSealMode = "AES-256/GCM";
+constexpr std::size_t kNonceSize = 12;
+constexpr std::string_view kSealLabel = "Torvane stored secret";
 
 std::string EffectiveKey(const std::string& key) {
     if (!key.empty())
@@ -30,12 +39,49 @@ std::unique_ptr<Botan::AEAD_Mode> NewCipher(const std::string& key, Botan::Ciphe
     return cipher;
 }
 
+std::unique_ptr<Botan::AEAD_Mode> NewSealCipher(const Botan::secure_vector<std::uint8_t>& key,
+                                                Botan::Cipher_Dir direction) {
+    std::unique_ptr<Botan::AEAD_Mode> cipher = Botan::AEAD_Mode::create_or_throw(kSealMode, direction);
+    cipher->set_key(key);
+    cipher->set_associated_data(reinterpret_cast<const std::uint8_t*>(kSealLabel.data()), kSealLabel.size());
+    return cipher;
+}
+
+std::string Seal(const std::string& text) {
+    const auto cipher = NewSealCipher(UserSecretKey(), Botan::ENCRYPTION);
+    const Botan::secure_vector<std::uint8_t> nonce = Botan::system_rng().random_vec(kNonceSize);
+    Botan::secure_vector<std::uint8_t> buffer(text.begin(), text.end());
+    cipher->start(nonce);
+    cipher->finish(buffer);
+    buffer.insert(buffer.begin(), nonce.begin(), nonce.end());
+    return std::string(kSealedPrefix) + Botan::base64_encode(buffer);
+}
+
+// The plaintext of a sealed text; false when it does not open.
+bool Open(const std::string& text, std::string& plain) {
+    Botan::secure_vector<std::uint8_t> key;
+    if (!ExistingUserSecretKey(key))
+        return false;
+    const auto cipher = NewSealCipher(key, Botan::DECRYPTION);
+    Botan::secure_vector<std::uint8_t> buffer = Botan::base64_decode(text.substr(kSealedPrefix.size()), false);
+    if (buffer.size() < kNonceSize + cipher->tag_size())
+        return false;
+    cipher->start(buffer.data(), kNonceSize);
+    cipher->finish(buffer, kNonceSize);
+    plain.assign(buffer.begin() + kNonceSize, buffer.end());
+    return true;
+}
+
 } // namespace
+
+bool IsSealedString(const std::string& text) { return text.compare(0, kSealedPrefix.size(), kSealedPrefix) == 0; }
 
 std::string EncryptString(const std::string& text, const std::string& key) {
     if (text.empty())
         return std::string();
-    const auto cipher = NewCipher(EffectiveKey(key), Botan::ENCRYPTION);
+    if (key.empty())
+        return Seal(text);
+    const auto cipher = NewCipher(key, Botan::ENCRYPTION);
     Botan::secure_vector<std::uint8_t> buffer(text.begin(), text.end());
     cipher->start();
     cipher->finish(buffer);
@@ -46,6 +92,10 @@ std::string DecryptString(const std::string& text, const std::string& key) {
     if (text.empty())
         return std::string();
     try {
+        if (key.empty() && IsSealedString(text)) {
+            std::string plain;
+            return Open(text, plain) ? plain : text;
+        }
         const auto cipher = NewCipher(EffectiveKey(key), Botan::DECRYPTION);
         Botan::secure_vector<std::uint8_t> buffer = Botan::base64_decode(text, false);
         cipher->start();

@@ -33,6 +33,7 @@
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxRegFuncs.h"
 #include "utils/kbxSettings.h"
+#include "utils/kbxStoredSecrets.h"
 #include "utils/kbxStringCipher.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/uPromptOverrides.h"
@@ -352,6 +353,7 @@ bool TApplicationData::CheckInternetConnection() {
 
 TApplicationData::~TApplicationData() {
     FDestroying = true;
+    WipeString(FSessionPassword);
     // Only what this run loaded is written back, and nothing at all when
     // the start-up failed (aborted check, failed login).
     const bool keepStored = StartupFailed();
@@ -745,7 +747,8 @@ void TApplicationData::Login(void* /*sender*/) {
     }
     // A password entered in this run but not saved is still at hand.
     const std::string userName = Trim(settings->ReadString("LastUser", ""));
-    std::string password = DecryptString(Trim(settings->ReadString("LastPassword", "")));
+    std::string password = ReadStoredSecret(*settings, "LastPassword");
+    const TWipeOnExit wipePassword(password);
     if (password.empty() && !userName.empty() && SameTextAscii(userName, FSessionUser))
         password = FSessionPassword;
     InstallTimingHooks();
@@ -817,13 +820,15 @@ void TApplicationData::MigrateLocalServiceLogin() {
     TRegistry user(HKEY_CURRENT_USER);
     if (!user.OpenKey(std::string("\\") + kNewServerKey + "\\" + users.front(), false))
         return;
-    const std::string password = DecryptString(ReadStringDef(user, "Password", ""));
+    std::string password = ReadStoredSecret(user, "Password");
+    const TWipeOnExit wipePassword(password);
     settings->WriteString("LastUser", users.front());
     settings->WriteString("LastPassword", EncryptString(password));
 }
 
 void TApplicationData::RememberSessionPassword(const std::string& userName, const std::string& password) {
     FSessionUser = userName;
+    WipeString(FSessionPassword);
     FSessionPassword = password;
 }
 

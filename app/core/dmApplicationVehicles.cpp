@@ -4,6 +4,7 @@
 #include "dmApplication.h"
 
 #include <filesystem>
+#include <iostream>
 #include <unordered_set>
 
 #include "app/core/uVehicleValues.h"
@@ -430,8 +431,10 @@ bool TApplicationData::LoadStructureFromCache(TXObject& Tree, const std::string&
         if (rootMissing)
             throw Exception(Format("The file \"%s\" holds no %s structure.", fileName.c_str(), Name.c_str()));
         return true;
-    } catch (const std::exception&) {
-        // A tree read part of the way goes back to its root alone.
+    } catch (const std::exception& e) {
+        // A tree read part of the way goes back to its root alone; the
+        // reason goes to the log, the user sees the alert.
+        std::cerr << "torvane: the cached " << Name << " structure was not loaded: " << e.what() << std::endl;
         ResetStructureTree(Tree);
         FUi->ShowDesktopAlert(
             9, "Error Loading Structure from Cache",

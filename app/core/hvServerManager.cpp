@@ -3,6 +3,7 @@
 #include "app/core/dmApplication.h"
 #include "platform/SysUtils.h"
 #include "utils/kbxRegFuncs.h"
+#include "utils/kbxStoredSecrets.h"
 #include "utils/kbxStringCipher.h"
 
 namespace torvane {
@@ -137,9 +138,7 @@ void ThvServerManager::Load(HKEY rootKey, const std::string& path) {
             ThvUser* user = userIndex >= 0 ? server->Users().GetItem(userIndex) : server->Users().Add();
             user->SetUserName(userName);
             user->SetRememberPassword(ReadBoolDef(userRegistry, "RememberPassword", false));
-            user->SetPassword(user->RememberPassword()
-                                  ? DecryptString(ReadStringDef(userRegistry, "Password", std::string()))
-                                  : std::string());
+            user->SetPassword(user->RememberPassword() ? ReadStoredSecret(userRegistry, "Password") : std::string());
         }
     }
 }

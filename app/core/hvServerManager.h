@@ -23,10 +23,16 @@ class ThvUserList;
 class ThvUser {
 public:
     explicit ThvUser(ThvUserList* owner) : FOwner(owner) {}
+    ~ThvUser() { WipeString(FPassword); }
+    ThvUser(const ThvUser&) = delete;
+    ThvUser& operator=(const ThvUser&) = delete;
 
     ThvUserList* Owner() const { return FOwner; }
     const std::string& Password() const { return FPassword; }
-    void SetPassword(const std::string& value) { FPassword = value; }
+    void SetPassword(const std::string& value) {
+        WipeString(FPassword);
+        FPassword = value;
+    }
     bool RememberPassword() const { return FRememberPassword; }
     void SetRememberPassword(bool value) { FRememberPassword = value; }
     const std::string& UserName() const { return FUserName; }

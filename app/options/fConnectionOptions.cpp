@@ -15,7 +15,7 @@
 #include "platform/SysUtils.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
-#include "utils/kbxStringCipher.h"
+#include "utils/kbxStoredSecrets.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -109,7 +109,8 @@ TConnectionOptionsFrame::TConnectionOptionsFrame(QWidget* owner) : TOptionsBaseF
     UserCombo_->setEditText(Q(Trim(settings->ReadString("LastUser", ""))));
     filling_ = false;
     UserChange();
-    const std::string lastPassword = Trim(DecryptString(Trim(settings->ReadString("LastPassword", ""))));
+    std::string lastPassword = Trim(ReadStoredSecret(*settings, "LastPassword"));
+    const TWipeOnExit wipeLastPassword(lastPassword);
     if (!lastPassword.empty())
         PasswordEdit_->setText(Q(lastPassword));
 
@@ -191,7 +192,8 @@ bool TConnectionOptionsFrame::SaveOptions() {
     // The password is stored only when the user asked for it; a typed one
     // stays in memory for the re-login of this run.
     const std::string userName = Trim(S(UserCombo_->currentText()));
-    const std::string password = Trim(S(PasswordEdit_->text()));
+    std::string password = Trim(S(PasswordEdit_->text()));
+    const TWipeOnExit wipePassword(password);
     StoreLastLogin(*settings, userName, password, SavePasswordCheck_->isChecked());
     if (!password.empty())
         ApplicationData->RememberSessionPassword(userName, password);

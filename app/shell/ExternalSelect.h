@@ -13,10 +13,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
+class QTimer;
 
 namespace torvane {
 
@@ -31,12 +32,19 @@ struct TExternalSelectRequest {
 inline constexpr std::size_t kExternalSelectMaxLine = 256;
 // How long a connection may take to send its line.
 inline constexpr int kExternalSelectTimeoutMs = 2000;
+// Connections served at once; one more is answered "ERROR busy" at once.
+inline constexpr int kExternalSelectMaxConnections = 16;
+// How long accepting pauses after a failure (no descriptor left), before
+// the listener takes connections again.
+inline constexpr int kExternalSelectRearmMs = 1000;
 
 // Parses a request line (without its line end): "SELECT <vehicle id>" or
 // "SELECT <key> <company id>", the word in any case, the numbers decimal
 // from 0 to 2147483647. Answers nothing for anything else, with the reason
 // in error.
 std::optional<TExternalSelectRequest> ParseExternalSelectRequest(const std::string& line, std::string* error = nullptr);
+
+class TExternalSelectConnection;
 
 class TExternalSelectServer : public QObject {
     Q_OBJECT
@@ -59,19 +67,29 @@ public:
     void Close();
     bool IsListening() const;
     std::string ServerPath() const;
+    // Connections open at the moment.
+    int ConnectionCount() const { return static_cast<int>(connections_.size()); }
 
     // Receives one line per ignored request or failure (never more than an
     // excerpt of what was sent). By default the lines go to stderr.
     std::function<void(const std::string& line)> OnLog;
 
 private:
-    void NewConnection();
-    void Read(QLocalSocket* socket);
-    void Answer(QLocalSocket* socket, const std::string& answer);
+    friend class TExternalSelectConnection;
+
+    void Accept();
+    void PauseAccepting(const std::string& reason);
+    void Handle(TExternalSelectConnection& connection, const std::string& line);
     void Log(const std::string& line);
 
     TPost post_;
-    QLocalServer* server_ = nullptr;
+    int listenFd_ = -1;
+    std::string path_;
+    QSocketNotifier* listenNotifier_ = nullptr;
+    QTimer* rearmTimer_ = nullptr;
+    bool acceptFailing_ = false; // logged once per run of failures
+    bool busyLogged_ = false;    // logged once per time at the cap
+    std::set<TExternalSelectConnection*> connections_;
 };
 
 } // namespace torvane

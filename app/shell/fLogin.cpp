@@ -24,7 +24,7 @@
 #include "remote/users/hvSessionManager.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
-#include "utils/kbxStringCipher.h"
+#include "utils/kbxStoredSecrets.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -143,7 +143,8 @@ TLoginForm::TLoginForm(TApplicationData& data, QWidget* popupParent)
         filling_ = false;
     }
     UserChange();
-    const std::string lastPassword = Trim(DecryptString(Trim(settings->ReadString("LastPassword", ""))));
+    std::string lastPassword = Trim(ReadStoredSecret(*settings, "LastPassword"));
+    const TWipeOnExit wipeLastPassword(lastPassword);
     if (!lastPassword.empty())
         passwordEdit_->setText(Q(lastPassword));
 
@@ -239,7 +240,8 @@ bool TLoginForm::OkButtonClick() {
     }
     const bool firstEntry = IsFirstEntry(S(serverCombo_->currentText()));
     const std::string userName = Trim(S(userCombo_->currentText()));
-    const std::string password = Trim(S(passwordEdit_->text()));
+    std::string password = Trim(S(passwordEdit_->text()));
+    const TWipeOnExit wipePassword(password);
     try {
         BeginWait();
         try {

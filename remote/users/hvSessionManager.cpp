@@ -36,12 +36,13 @@ ThvSessionManager::ThvSessionManager() : TickCount(&GetTickCount32), self_(std::
 ThvSessionManager::~ThvSessionManager() {
     // Handlers still attached to shared channels become no-ops.
     self_.reset();
+    WipeString(password_);
 }
 
 void ThvSessionManager::Reset() {
     loggedIn_ = false;
     loginResult_ = std::make_unique<hvLoginResult19>();
-    password_.clear();
+    WipeString(password_);
     username_.clear();
 }
 
@@ -62,7 +63,15 @@ bool ThvSessionManager::Login(const std::string& applicationID, const std::strin
     request.ApplicationVersion = GetFileVersionText(GetProgramFileName());
 
     std::unique_ptr<hvLoginResult19> reply;
-    if (!service->Login25(&request, reply))
+    bool accepted = false;
+    try {
+        accepted = service->Login25(&request, reply);
+    } catch (...) {
+        WipeString(request.Password);
+        throw;
+    }
+    WipeString(request.Password);
+    if (!accepted)
         throw Exception("Invalid login for user " + username);
     if (!reply)
         throw Exception("The server's reply to the sign-in holds no login result.");
@@ -78,6 +87,7 @@ bool ThvSessionManager::Login(const std::string& applicationID, const std::strin
         GetROMessage(location_)->SetClientID(*clientID);
     applicationID_ = applicationID;
     username_ = username;
+    WipeString(password_);
     password_ = password;
     loggedIn_ = true;
     return true;
@@ -112,7 +122,8 @@ void ThvSessionManager::ReLogin() {
     if (!loggedIn_)
         return;
     const std::string username = username_;
-    const std::string password = password_;
+    std::string password = password_;
+    const TWipeOnExit wipePassword(password);
     const std::shared_ptr<IhvUserServices> service = UserServices(location_);
     const std::string sessionID = GetSessionID();
     // While the re-login request is under way, a failure of it is not handled

@@ -539,6 +539,49 @@ TEST(XObjects, DamagedFilesFailCleanly) {
     EXPECT_EQ(untouched.Caption, "same");
 }
 
+TEST(XObjects, DeeplyNestedFilesFailCleanly) {
+    test::TestHome home;
+    const std::string file = home.Path() + "Deep.xml";
+    // Groups nested Levels deep: each group and its Groups list is one load
+    // level, so 128 groups reach 255 levels and 129 reach 257.
+    const auto writeNested = [&](int levels) {
+        std::string text = "<?xml version=\"1.0\"?><Tree>";
+        for (int i = 0; i < levels; ++i)
+            text += std::string(i == 0 ? "" : "<TestGroupList Name=\"Groups\">") + "<TestGroup Caption=\"" +
+                    std::to_string(i) + "\">";
+        for (int i = levels - 1; i >= 0; --i)
+            text += std::string("</TestGroup>") + (i == 0 ? "" : "</TestGroupList>");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text << "</Tree>";
+    };
+    const auto depthOf = [](const TTestGroup& group) {
+        int depth = 1;
+        for (const TTestGroup* g = &group; g->Groups->Count() > 0; g = g->Groups->Items(0))
+            ++depth;
+        return depth;
+    };
+    for (const int levels : {1, 128}) {
+        writeNested(levels);
+        TTestGroup tree;
+        ASSERT_TRUE(LoadXObjectFromFile(tree, "Tree", file)) << levels;
+        EXPECT_EQ(depthOf(tree), levels);
+    }
+    for (const int levels : {129, 100000}) {
+        writeNested(levels);
+        TTestGroup tree;
+        try {
+            LoadXObjectFromFile(tree, "Tree", file);
+            ADD_FAILURE() << levels << " levels loaded";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "The XML data is nested more than 256 elements deep and cannot be loaded.");
+        }
+        // What was read stays a sound tree, and the next load works.
+        EXPECT_LE(depthOf(tree), 129);
+        writeNested(3);
+        ASSERT_TRUE(LoadXObjectFromFile(tree, "Tree", file));
+        EXPECT_EQ(depthOf(tree), 3);
+    }
+}
+
 TEST(XObjects, FailedSaveLeavesTheOldFile) {
     test::TestHome home;
     const std::string file = home.Path() + "Pair.xml";

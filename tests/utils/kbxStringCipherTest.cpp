@@ -29,10 +29,14 @@ TEST(kbxStringCipher, RoundTripsTextsOfEveryLength) {
     for (const std::string& key : {std::string(), std::string("k"), std::string(100, 'K')}) {
         for (const auto& text : texts) {
             const std::string cipher = EncryptString(text, key);
-            EXPECT_TRUE(IsBase64(cipher)) << cipher;
+            EXPECT_EQ(IsSealedString(cipher), key.empty());
+            EXPECT_TRUE(IsBase64(key.empty() ? cipher.substr(8) : cipher)) << cipher;
             EXPECT_NE(cipher, text);
             EXPECT_EQ(DecryptString(cipher, key), text) << "length " << text.size();
-            EXPECT_EQ(EncryptString(text, key), cipher); // deterministic
+            if (key.empty())
+                EXPECT_NE(EncryptString(text, key), cipher); // a fresh nonce each time
+            else
+                EXPECT_EQ(EncryptString(text, key), cipher); // deterministic
         }
     }
     EXPECT_EQ(EncryptString(""), "");
@@ -40,15 +44,18 @@ TEST(kbxStringCipher, RoundTripsTextsOfEveryLength) {
     EXPECT_EQ(EncryptString("", "key"), "");
 }
 
-TEST(kbxStringCipher, KeysGiveDifferentTextsAndTheDefaultComesFromTheConfiguration) {
+TEST(kbxStringCipher, KeysGiveDifferentTextsAndOlderValuesOpenWithTheConfiguredKey) {
     const std::string text = "LastPassword";
-    const std::string byDefault = EncryptString(text);
-    EXPECT_NE(EncryptString(text, "other"), byDefault);
-    // The test configuration's DefaultCipherKey is the default key.
+    const std::string sealed = EncryptString(text);
     const std::string configured = TorvaneConfig::Current().Get(TorvaneConfig::kDefaultCipherKey);
-    EXPECT_EQ(EncryptString(text, configured), byDefault);
-    EXPECT_EQ(DecryptString(byDefault, configured), text);
-    EXPECT_NE(EncryptString("a"), EncryptString("b"));
+    // The shared configured key opens no sealed value...
+    EXPECT_EQ(DecryptString(sealed, configured), sealed);
+    EXPECT_NE(EncryptString(text, "other"), EncryptString(text, configured));
+    // ...but still opens values stored with it before sealing was used.
+    const std::string older = EncryptString(text, configured);
+    EXPECT_FALSE(IsSealedString(older));
+    EXPECT_EQ(DecryptString(older), text);
+    EXPECT_NE(EncryptString("a", "k"), EncryptString("b", "k"));
 }
 
 TEST(kbxStringCipher, DecryptReturnsItsInputOnAnyFailure) {
@@ -68,16 +75,18 @@ TEST(kbxStringCipher, DecryptReturnsItsInputOnAnyFailure) {
     EXPECT_EQ(DecryptString(cipher, "key-one"), "secret");
 }
 
-TEST(kbxStringCipher, MissingDefaultKeyIsReported) {
+TEST(kbxStringCipher, MissingDefaultKeyIsReportedAndOnlyOlderValuesNeedIt) {
     test::TestHome home;
     home.WriteConfig("ContentHost = 127.0.0.1:1\n");
     EXPECT_THROW(BuildDefaultCipherKey(), EConfigError);
-    EXPECT_THROW(EncryptString("x"), EConfigError);
+    const std::string older = EncryptString("x", "test-cipher-key");
+    EXPECT_EQ(DecryptString(older), older);
     EXPECT_EQ(DecryptString("QUJD"), "QUJD");
     EXPECT_EQ(DecryptString(EncryptString("x", "k"), "k"), "x");
+    EXPECT_EQ(DecryptString(EncryptString("x")), "x"); // sealing needs the user's key only
 
     test::TestHome other; // another file: the configuration is read again
     other.WriteConfig("DefaultCipherKey = another-key\n");
     EXPECT_NO_THROW(BuildDefaultCipherKey());
-    EXPECT_EQ(EncryptString("x"), EncryptString("x", "another-key"));
+    EXPECT_EQ(DecryptString(EncryptString("x", "another-key")), "x");
 }

@@ -3,6 +3,7 @@
 // instance.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,23 +21,35 @@
 namespace torvane::test {
 namespace {
 
-// Sends the bytes on a connection of its own and answers the reply (empty
-// when the connection failed). Runs on another thread while this one
-// serves the socket.
-std::string Ask(const std::string& path, const std::string& bytes) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+// A connection to the socket at Path; -1 when it failed.
+int Connect(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return std::string();
+        return -1;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-    std::string reply;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-        (void)!::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        char buffer[256];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof(buffer))) > 0;)
-            reply.append(buffer, static_cast<std::size_t>(n));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
     }
+    return fd;
+}
+
+// Sends the bytes on a connection of its own (then closes its sending side
+// when asked) and answers the reply (empty when the connection failed).
+// Runs on another thread while this one serves the socket.
+std::string Ask(const std::string& path, const std::string& bytes, bool closeSending = false) {
+    const int fd = Connect(path);
+    if (fd < 0)
+        return std::string();
+    (void)!::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (closeSending)
+        ::shutdown(fd, SHUT_WR);
+    std::string reply;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof(buffer))) > 0;)
+        reply.append(buffer, static_cast<std::size_t>(n));
     ::close(fd);
     return reply;
 }
@@ -52,8 +65,8 @@ protected:
         server_->OnLog = [this](const std::string& line) { log_.push_back(line); };
     }
 
-    std::string Request(const std::string& bytes) {
-        auto reply = std::async(std::launch::async, Ask, server_->ServerPath(), bytes);
+    std::string Request(const std::string& bytes, bool closeSending = false) {
+        auto reply = std::async(std::launch::async, Ask, server_->ServerPath(), bytes, closeSending);
         WaitFor([&reply] { return reply.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
         ProcessEvents();
         return reply.get();
@@ -188,6 +201,79 @@ TEST_F(ExternalSelectTest, AnotherUserCannotReachTheSocket) {
     EXPECT_NE(WEXITSTATUS(status), 1);
     ProcessEvents();
     EXPECT_NE(ApplicationData->CurrentVehicleId(), 917);
+}
+
+TEST_F(ExternalSelectTest, ALineClosedWithoutItsEndIsAnsweredAndAnEmptyProbeIsNot) {
+    ApplicationData->SelectVehicle(kVehicleA);
+    EXPECT_EQ(Request("SELECT 409", true), "ERROR request without a line end\n");
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_[0], "external select: a request without a line end was ignored: SELECT 409");
+    // Connecting and leaving without a word (how a second instance looks
+    // for a first one) is neither answered nor logged.
+    log_.clear();
+    EXPECT_EQ(Request("", true), "");
+    EXPECT_TRUE(log_.empty());
+    ProcessEvents();
+    EXPECT_EQ(ApplicationData->CurrentVehicleId(), kVehicleA);
+    EXPECT_EQ(server_->ConnectionCount(), 0);
+}
+
+TEST_F(ExternalSelectTest, ConnectionsBeyondTheCapAreAnsweredBusy) {
+    std::vector<int> idle;
+    for (int i = 0; i < kExternalSelectMaxConnections; ++i) {
+        idle.push_back(Connect(server_->ServerPath()));
+        ASSERT_GE(idle.back(), 0);
+        ASSERT_TRUE(WaitFor([&] { return server_->ConnectionCount() == i + 1; }));
+    }
+    EXPECT_EQ(Request("SELECT 409\n"), "ERROR busy\n");
+    EXPECT_EQ(Request("SELECT 409\n"), "ERROR busy\n");
+    EXPECT_EQ(log_,
+              std::vector<std::string>{"external select: too many connections at once, further ones are refused"});
+    for (const int fd : idle)
+        ::close(fd);
+    ASSERT_TRUE(WaitFor([&] { return server_->ConnectionCount() == 0; }));
+    EXPECT_EQ(Request("SELECT 409\n"), "OK\n");
+}
+
+TEST_F(ExternalSelectTest, TheListenerComesBackAfterRunningOutOfDescriptors) {
+    // A request waits in the queue while the process has no descriptor left.
+    const int client = Connect(server_->ServerPath());
+    ASSERT_GE(client, 0);
+    const std::string request = "SELECT 409\n";
+    ASSERT_EQ(::send(client, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    const int next = ::dup(0);
+    ASSERT_GE(next, 0);
+    ::close(next);
+    limit.rlim_cur = static_cast<rlim_t>(next) + 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    std::vector<int> filler;
+    for (int fd; (fd = ::dup(0)) >= 0;)
+        filler.push_back(fd);
+    const bool failed = WaitFor([&] { return !log_.empty(); });
+    for (const int fd : filler)
+        ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(log_[0], "external select: cannot accept a connection (Too many open files), trying again in 1 s");
+    EXPECT_TRUE(server_->IsListening());
+
+    // Descriptors free again: the waiting request is served.
+    std::string reply;
+    EXPECT_TRUE(WaitFor([&] {
+        char buffer[64];
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+            reply.append(buffer, static_cast<std::size_t>(n));
+        return reply.find('\n') != std::string::npos;
+    }));
+    ::close(client);
+    EXPECT_EQ(reply, "OK\n");
+    EXPECT_EQ(log_.back(), "external select: accepting requests again");
+    EXPECT_TRUE(WaitFor([] { return ApplicationData->CurrentVehicleId() == 409; }));
+    EXPECT_EQ(Request("SELECT 917\n"), "OK\n");
 }
 
 } // namespace

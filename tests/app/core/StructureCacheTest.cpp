@@ -177,6 +177,31 @@ TEST_F(StructureCacheTest, UnreadableFileIsReportedAndFetched) {
     EXPECT_NE(ReadText(File("AttributeStructure")).find("Vehicle Information"), std::string::npos);
 }
 
+TEST_F(StructureCacheTest, AFileNestedTooDeeplyIsReportedAndFetched) {
+    Folder();
+    Run();
+    // 100,000 categories each inside the one before, with a matching checksum.
+    const int levels = 100000;
+    std::string text = "<?xml version=\"1.0\"?><DocumentStructure><hvDocumentCategoryList>";
+    for (int i = 0; i < levels; ++i)
+        text += "<hvDocumentCategory Category=\"c\"><hvDocumentCategoryList Name=\"Categories\">";
+    for (int i = 0; i < levels; ++i)
+        text += "</hvDocumentCategoryList></hvDocumentCategory>";
+    WriteText(File("DocumentStructure"), text + "</hvDocumentCategoryList></DocumentStructure>");
+    StoreCrc("DocumentStructure", FileCrc(File("DocumentStructure")));
+
+    const TRequested requested = Run();
+    EXPECT_TRUE(requested.Documents);
+    EXPECT_FALSE(requested.Attributes || requested.Products);
+    EXPECT_GT(documentCategories_, 1);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0], "Error Loading Structure from Cache|There was an error loading the cached "
+                          "'DocumentStructure' structure from file.");
+    // Replaced by the fetched structure.
+    EXPECT_EQ(StoredCrc("DocumentStructure"), FileCrc(File("DocumentStructure")));
+    EXPECT_LT(ReadText(File("DocumentStructure")).size(), text.size() / 10);
+}
+
 TEST_F(StructureCacheTest, NewerServerDateOrMissingChecksumMakesStale) {
     Folder();
     Run();

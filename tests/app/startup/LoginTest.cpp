@@ -13,6 +13,7 @@
 #include "app/core/hvServerManager.h"
 #include "app/shell/ShellApplicationUi.h"
 #include "platform/Registry.h"
+#include "platform/TorvaneConfig.h"
 #include "remote/users/hvSessionManager.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -100,6 +101,22 @@ TEST_F(LoginTest, AStoredPasswordThatIsNoCipherTextIsUsedAsItStands) {
     TApplicationData data(&ui);
     EXPECT_TRUE(data.LoginWithMessage());
     EXPECT_EQ(LoginDialogs(), 0);
+}
+
+TEST_F(LoginTest, AnOlderStoredPasswordLogsInAndIsStoredSealed) {
+    // Enciphered with the shared configured key, as before each user had a key.
+    const std::string older = EncryptString("demo", TorvaneConfig::Current().Get(TorvaneConfig::kDefaultCipherKey));
+    WriteString(kApp, "LastUser", "demo");
+    WriteString(kApp, "LastPassword", older);
+    {
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
+        EXPECT_TRUE(data.LoginWithMessage());
+        EXPECT_EQ(LoginDialogs(), 0);
+    }
+    const std::string stored = StoredString(kApp, "LastPassword");
+    EXPECT_TRUE(IsSealedString(stored)) << stored;
+    EXPECT_EQ(DecryptString(stored), "demo");
 }
 
 TEST_F(LoginTest, AUserWithoutPasswordGetsTheDialogWithoutAnAttempt) {

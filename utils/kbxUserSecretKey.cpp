@@ -1,0 +1,141 @@
+#include "kbxUserSecretKey.h"
+
+#include <botan/system_rng.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Paths.h"
+#include "platform/TorvaneConfig.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr std::size_t kKeySize = 32;
+
+class TFileDescriptor {
+public:
+    explicit TFileDescriptor(int fd) : fd_(fd) {}
+    ~TFileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TFileDescriptor(const TFileDescriptor&) = delete;
+    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+enum class TKeyFileState { Found, Missing, Unusable };
+
+// Reads the key; Reason says why an existing file is of no use.
+TKeyFileState ReadKeyFile(const std::string& file, Botan::secure_vector<std::uint8_t>& key, std::string& reason) {
+    const TFileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT)
+            return TKeyFileState::Missing;
+        reason = std::strerror(errno);
+        return TKeyFileState::Unusable;
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        reason = "it is not a file of this user";
+        return TKeyFileState::Unusable;
+    }
+    if ((info.st_mode & 077) != 0)
+        ::fchmod(fd.Get(), 0600);
+    key.assign(kKeySize + 1, 0); // one byte more, to notice a longer file
+    std::size_t size = 0;
+    while (size < key.size()) {
+        const ssize_t n = ::read(fd.Get(), key.data() + size, key.size() - size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            reason = std::strerror(errno);
+            return TKeyFileState::Unusable;
+        }
+        if (n == 0)
+            break;
+        size += static_cast<std::size_t>(n);
+    }
+    if (size != kKeySize) {
+        reason = "it holds no key";
+        return TKeyFileState::Unusable;
+    }
+    key.resize(kKeySize);
+    return TKeyFileState::Found;
+}
+
+[[noreturn]] void KeyFileError(const std::string& file, const std::string& reason) {
+    throw EConfigError("The key of the stored passwords \"" + file + "\" cannot be used: " + reason +
+                       ". Remove the file to store passwords again.");
+}
+
+// Writes a new key to a private temporary file and links it into place, so
+// no process ever reads half a key; a process that lost the race reads the
+// winner's key.
+Botan::secure_vector<std::uint8_t> MakeKeyFile(const std::string& file) {
+    const std::string folderError = paths::MakeApplicationConfigFolder();
+    if (!folderError.empty())
+        KeyFileError(file, folderError);
+    std::string temporary = file + ".XXXXXX";
+    const TFileDescriptor fd(::mkstemp(temporary.data())); // mode 0600
+    if (fd.Get() < 0)
+        KeyFileError(file, std::strerror(errno));
+    const Botan::secure_vector<std::uint8_t> key = Botan::system_rng().random_vec(kKeySize);
+    std::size_t written = 0;
+    while (written < key.size()) {
+        const ssize_t n = ::write(fd.Get(), key.data() + written, key.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    const int error = written == key.size() && ::fsync(fd.Get()) == 0 ? 0 : errno;
+    const int linked = error == 0 ? ::link(temporary.c_str(), file.c_str()) : -1;
+    const int linkError = errno;
+    ::unlink(temporary.c_str());
+    if (error != 0)
+        KeyFileError(file, std::strerror(error));
+    if (linked != 0) {
+        Botan::secure_vector<std::uint8_t> existing;
+        std::string reason;
+        if (linkError == EEXIST && ReadKeyFile(file, existing, reason) == TKeyFileState::Found)
+            return existing;
+        KeyFileError(file, linkError == EEXIST ? reason : std::strerror(linkError));
+    }
+    return key;
+}
+
+} // namespace
+
+std::string UserSecretKeyFile() { return paths::ApplicationConfigFolder() + "secret.key"; }
+
+Botan::secure_vector<std::uint8_t> UserSecretKey() {
+    const std::string file = UserSecretKeyFile();
+    Botan::secure_vector<std::uint8_t> key;
+    std::string reason;
+    switch (ReadKeyFile(file, key, reason)) {
+    case TKeyFileState::Found:
+        return key;
+    case TKeyFileState::Missing:
+        return MakeKeyFile(file);
+    case TKeyFileState::Unusable:
+        break;
+    }
+    KeyFileError(file, reason);
+}
+
+bool ExistingUserSecretKey(Botan::secure_vector<std::uint8_t>& key) {
+    std::string reason;
+    return ReadKeyFile(UserSecretKeyFile(), key, reason) == TKeyFileState::Found;
+}
+
+} // namespace torvane
