@@ -34,6 +34,7 @@
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
 
+class QAbstractButton;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -299,6 +300,12 @@ private:
     void BuildVehicleLists();
     void BuildNavigationBar();
     void BuildTaskLinks();
+    // Widths from the window font's metrics, never below the design widths.
+    int TranslatePanelWidth() const;
+    int VehicleListWidth() const;
+    void UpdateTaskLinkColours();
+    // Gives a button the icon of an image index, kept across theme changes.
+    void SetIconIndex(QAbstractButton* button, int index);
     void BuildPanels();
     void BuildStatusBars();
     void BuildDockedBars();
