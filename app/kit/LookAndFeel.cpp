@@ -61,7 +61,7 @@ std::vector<TSkin> BuiltInSkins() {
     return {
         {"iMaginary",
          MakePalette(QColor(0xEC, 0xEE, 0xF3), QColor(0xF4, 0xF5, 0xF8),
-                     {{QPalette::Highlight, QColor(0x4A, 0x7B, 0xC5)},
+                     {{QPalette::Highlight, QColor(0x3A, 0x6A, 0xB4)},
                       {QPalette::Link, QColor(0x1F, 0x4E, 0x9C)},
                       {QPalette::AlternateBase, QColor(0xEE, 0xF2, 0xF9)}}),
          ribbon},
@@ -92,7 +92,7 @@ std::vector<TSkin> BuiltInSkins() {
          MakePalette(QColor(0xD6, 0xD6, 0xD6), QColor(0x9E, 0x9E, 0x9E),
                      {{QPalette::Highlight, QColor(0xFF, 0xC8, 0x5C)},
                       {QPalette::HighlightedText, QColor(0x00, 0x00, 0x00)},
-                      {QPalette::Link, QColor(0x1E, 0x3A, 0x6E)}}),
+                      {QPalette::Link, QColor(0x0F, 0x2A, 0x57)}}),
          ribbon},
         {"Office2010Blue",
          MakePalette(QColor(0xE4, 0xEC, 0xF7), QColor(0xCF, 0xDD, 0xEE),
