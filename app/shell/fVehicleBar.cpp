@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QTimer>
 #include <QToolBar>
 #include <functional>
 
@@ -81,8 +82,11 @@ TVehicleBar::TVehicleBar(TMainForm& form) : QObject(&form), form_(form) {
         connect(list, &QComboBox::currentIndexChanged, this, [this, level](int index) {
             if (setting_ != 0)
                 return;
+            // The activation that follows a user's choice comes before the
+            // event loop runs again; after that the mark is stale.
             handledLevel_ = static_cast<int>(level);
             handledIndex_ = index;
+            QTimer::singleShot(0, this, [this] { handledLevel_ = handledIndex_ = -1; });
             UserChose(level);
         });
         // Choosing the entry already shown changes no index, yet must load
@@ -402,10 +406,21 @@ void TVehicleBar::ShowVehicleInBar(hvVehicle2& vehicle) {
 void TVehicleBar::MakeVehiclesLoaded(ThvMake* make) {
     if (!make || ChosenMake() != make)
         return;
-    Guarded([this] {
+    // The browse page reloaded the make's models, so the earlier entries
+    // below the make point at nodes that are gone: a failure leaves those
+    // levels empty rather than as they were.
+    try {
         const TFillingScope filling(form_);
         FillModelCombo();
-    });
+    } catch (...) {
+        TBarState state = SaveState();
+        for (std::size_t i = 1; i < state.size(); ++i)
+            state[i] = TListState();
+        lastGood_ = state;
+        RestoreState(lastGood_);
+        throw;
+    }
+    lastGood_ = SaveState();
 }
 
 // --- the lists on screen -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -177,6 +178,7 @@ TEST_F(VehicleBarTest, AServerStoppedMidSelectionLeavesTheBarWholeAndTheSameChoi
 
     // Choosing the entry already shown refills below it and announces again.
     announced_.clear();
+    QCoreApplication::processEvents();
     QComboBox* make = List(TVehicleBarList::Make);
     emit make->activated(make->currentIndex());
     EXPECT_EQ(announced_.size(), 1u);
