@@ -903,16 +903,19 @@ void TMainForm::BuildDockedBars() {
     addToolBar(Qt::TopToolBarArea, FSalesBar);
 }
 
-void TMainForm::SetIconIndex(QAbstractButton* button, int index) {
-    // Kept on the button, so a change of icon theme draws it again.
-    button->setProperty("IconIndex", index);
-    button->setIcon(ImageIcon(index));
+void TMainForm::SetIconIndex(QObject* target, int index) {
+    // Kept on the button or command, so a change of icon theme draws it again.
+    target->setProperty("IconIndex", index);
+    if (auto* button = qobject_cast<QAbstractButton*>(target))
+        button->setIcon(ImageIcon(index));
+    else if (auto* action = qobject_cast<QAction*>(target))
+        action->setIcon(ImageIcon(index));
 }
 
 void TMainForm::AssignImages() {
-    for (QAbstractButton* button : findChildren<QAbstractButton*>())
-        if (const QVariant index = button->property("IconIndex"); index.isValid())
-            button->setIcon(ImageIcon(index.toInt()));
+    for (QObject* target : findChildren<QObject*>())
+        if (const QVariant index = target->property("IconIndex"); index.isValid())
+            SetIconIndex(target, index.toInt());
     for (QAction* action : FActions)
         action->setIcon(ImageIcon(action->property("ImageIndex").toInt()));
     for (std::size_t i = 0; i < FGroups.size(); ++i)

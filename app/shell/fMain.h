@@ -34,7 +34,6 @@
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
 
-class QAbstractButton;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -304,8 +303,9 @@ private:
     int TranslatePanelWidth() const;
     int VehicleListWidth() const;
     void UpdateTaskLinkColours();
-    // Gives a button the icon of an image index, kept across theme changes.
-    void SetIconIndex(QAbstractButton* button, int index);
+    // Gives a button or command the icon of an image index, kept across
+    // theme changes.
+    void SetIconIndex(QObject* target, int index);
     void BuildPanels();
     void BuildStatusBars();
     void BuildDockedBars();

@@ -151,6 +151,10 @@ TEST_F(MainWindowTest, EveryImageOfACommandOrTileIsAPictureOfItsOwn) {
     for (QToolButton* link : form_->TaskLinks())
         indices.insert(link->property("ImageIndex").toInt());
     ASSERT_GT(indices.size(), 40u);
+    EXPECT_FALSE(form_->windowIcon().isNull());
+    if (!QIcon::hasThemeIcon("document-print"))
+        GTEST_SKIP() << "the Breeze icon theme is not found here (theme \"" << QIcon::themeName().toStdString()
+                     << "\"); install breeze-icon-theme";
     // The tiles and panels of the options dialog and its pages, the folder
     // buttons, the translation panel and the desktop alerts.
     for (int index : {25, 49, 50, 51, 13, 94, 45, 54, 55, 56, 57, 58, 48, 38, 19, 43, 67, 105, 115, 129, 17, 114})

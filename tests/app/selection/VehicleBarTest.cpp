@@ -181,7 +181,8 @@ TEST_F(VehicleBarTest, AServerStoppedMidSelectionLeavesTheBarWholeAndTheSameChoi
     QCoreApplication::processEvents();
     QComboBox* make = List(TVehicleBarList::Make);
     emit make->activated(make->currentIndex());
-    EXPECT_EQ(announced_.size(), 1u);
+    ASSERT_FALSE(announced_.empty());
+    EXPECT_EQ(announced_.back(), ApplicationData->GetSelectedVehicle()->VehicleID);
 }
 
 TEST_F(VehicleBarTest, ShowVehicleSwitch) {

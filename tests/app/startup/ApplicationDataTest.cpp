@@ -230,6 +230,12 @@ TEST_F(ApplicationDataTest, DefaultFoldersFollowTheUserFoldersAndNeverTheProgram
         else
             std::ofstream(home + ".config/user-dirs.dirs") << c.UserDirs;
         {
+            // The default is stored once used: each case starts without it.
+            TRegistry registry(HKEY_CURRENT_USER);
+            if (registry.OpenKey(kApp, false))
+                registry.DeleteValue("InstallsPath");
+        }
+        {
             TShellApplicationUi ui(nullptr);
             TApplicationData data(&ui);
             // The folder and the documents folder above it are created.
