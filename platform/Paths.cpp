@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,33 @@ std::string Env(const char* name) {
 }
 
 bool HomeOverridden() { return !Env("TORVANE_HOME").empty(); }
+
+// One entry of the user-dirs.dirs file (lines KEY="$HOME/Folder" or
+// KEY="/absolute/folder"); Fallback below home when the entry is missing,
+// relative, or names home itself (which the format takes as "none").
+std::string UserFolder(const std::string& key, const std::string& fallback) {
+    std::ifstream file(ConfigHome() + "user-dirs.dirs");
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#' || line.compare(start, key.size() + 1, key + "=") != 0)
+            continue;
+        std::string value = line.substr(start + key.size() + 1);
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
+            value.pop_back();
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        std::string folder;
+        if (value.rfind("$HOME/", 0) == 0)
+            folder = HomeFolder() + value.substr(6);
+        else if (!value.empty() && value.front() == '/' && !HomeOverridden())
+            folder = value;
+        folder = IncludeTrailingSlash(folder);
+        if (!folder.empty() && folder != HomeFolder() && folder.find("/../") == std::string::npos)
+            return folder;
+    }
+    return HomeFolder() + fallback;
+}
 
 } // namespace
 
@@ -59,8 +87,8 @@ std::string ApplicationDataFolder() { return DataHome() + kVendorFolder + "/" + 
 
 std::string ApplicationConfigFolder() { return ConfigHome() + kVendorFolder + "/" + kProductFolder + "/"; }
 
-std::string DocumentsFolder() { return HomeFolder() + "Documents/"; }
-std::string DesktopFolder() { return HomeFolder() + "Desktop/"; }
+std::string DocumentsFolder() { return UserFolder("XDG_DOCUMENTS_DIR", "Documents/"); }
+std::string DesktopFolder() { return UserFolder("XDG_DESKTOP_DIR", "Desktop/"); }
 std::string MenuFolder() { return DataHome() + "applications/"; }
 std::string AutostartFolder() { return ConfigHome() + "autostart/"; }
 

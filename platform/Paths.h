@@ -14,12 +14,15 @@ std::string ConfigHome();              // $XDG_CONFIG_HOME or ~/.config/
 std::string DataHome();                // $XDG_DATA_HOME or ~/.local/share/
 std::string ApplicationDataFolder();   // DataHome() + "Brenmoor, Inc./Torvane/"
 std::string ApplicationConfigFolder(); // ConfigHome() + "Brenmoor, Inc./Torvane/"
-std::string DocumentsFolder();         // ~/Documents/
-std::string DesktopFolder();           // ~/Desktop/
-std::string MenuFolder();              // DataHome() + "applications/"
-std::string AutostartFolder();         // ConfigHome() + "autostart/"
-std::string ExecutableFolder();        // folder of the running program
-std::string RegistryFile();            // ApplicationConfigFolder() + "registry.sqlite"
+// The XDG user folders: the entries XDG_DOCUMENTS_DIR and XDG_DESKTOP_DIR of
+// user-dirs.dirs in the configuration home ("$HOME/..." or an absolute
+// path), else ~/Documents/ and ~/Desktop/. Neither is created here.
+std::string DocumentsFolder();
+std::string DesktopFolder();
+std::string MenuFolder();       // DataHome() + "applications/"
+std::string AutostartFolder();  // ConfigHome() + "autostart/"
+std::string ExecutableFolder(); // folder of the running program
+std::string RegistryFile();     // ApplicationConfigFolder() + "registry.sqlite"
 
 // Creates ApplicationConfigFolder() when missing. Every folder it creates is
 // the user's alone (0700), and the vendor and product folders are tightened

@@ -17,7 +17,7 @@ struct THandlers {
     int NextId = 1;
     std::map<int, TExceptionHandler> Items; // ids grow, so map order is registration order
     TExceptionReporter Reporter;
-    TExceptionReporter DefaultReporter;
+    TExceptionDialog DefaultReporter;
 };
 
 THandlers& Handlers() {
@@ -25,18 +25,25 @@ THandlers& Handlers() {
     return handlers;
 }
 
-void Report(const std::string& message) {
+void Report(const std::exception* error, const std::string& message) {
     TExceptionReporter reporter;
+    TExceptionDialog dialog;
     {
         std::lock_guard<std::mutex> guard(Handlers().Lock);
-        reporter = Handlers().Reporter ? Handlers().Reporter : Handlers().DefaultReporter;
+        reporter = Handlers().Reporter;
+        dialog = Handlers().DefaultReporter;
     }
     if (reporter) {
         reporter(message);
         return;
     }
+    if (dialog) {
+        dialog(error, message);
+        return;
+    }
     // The message may quote a server's or a file's text.
-    std::cerr << "Error: " << EscapeForLog(message) << '\n';
+    std::cerr << "Error: " << EscapeForLog(message) << '
+';
 }
 
 } // namespace
@@ -63,7 +70,7 @@ TExceptionReporter SetExceptionReporter(TExceptionReporter reporter) {
     return std::exchange(Handlers().Reporter, std::move(reporter));
 }
 
-void SetDefaultExceptionReporter(TExceptionReporter reporter) {
+void SetDefaultExceptionReporter(TExceptionDialog reporter) {
     std::lock_guard<std::mutex> guard(Handlers().Lock);
     Handlers().DefaultReporter = std::move(reporter);
 }
@@ -87,13 +94,13 @@ bool HandleException(std::exception_ptr error) {
                 if (handled)
                     return true;
             }
-            Report(e.what());
+            Report(&e, e.what());
         } catch (...) {
             // A failing handler or report must not take the program down.
         }
     } catch (...) {
         try {
-            Report("An unknown error occurred.");
+            Report(nullptr, "An unknown error occurred.");
         } catch (...) {
         }
     }

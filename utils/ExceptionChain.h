@@ -37,8 +37,10 @@ bool HandleException(std::exception_ptr error);
 using TExceptionReporter = std::function<void(const std::string& message)>;
 TExceptionReporter SetExceptionReporter(TExceptionReporter reporter);
 // The user interface's report (the error dialog), used when no reporter was
-// set.
-void SetDefaultExceptionReporter(TExceptionReporter reporter);
+// set. It sees the exception itself (null for one that is no std::exception),
+// so it can tell a network failure from a message meant for the user.
+using TExceptionDialog = std::function<void(const std::exception* error, const std::string& message)>;
+void SetDefaultExceptionReporter(TExceptionDialog reporter);
 
 // The handler of the harmless focus error: takes an EInvalidOperation (or a
 // class derived from it) whose message contains "cannot focus a disabled",

@@ -219,6 +219,8 @@ void TApplicationData::Create() {
         if (!FMainWindow.PostMessage)
             return;
         handled = true;
+        const auto& failure = static_cast<const ENetError&>(error);
+        FConnectionFailure.emplace(failure.Kind(), failure.what(), failure.HttpStatus());
         FMainWindow.PostMessage(0x807);
     });
     if (const auto& factory = SchedulingDataFactory())
@@ -640,7 +642,7 @@ std::string TApplicationData::GetAppDataFolder() {
     if (!folder.empty())
         folder = paths::IncludeTrailingSlash(folder) + paths::kVendorFolder + "/" + GetProductTitle() + "/";
     else
-        folder = GetProgramFolder();
+        folder = paths::ApplicationDataFolder();
     folder = paths::IncludeTrailingSlash(folder);
     if (!FolderExists(folder))
         ForceFolder(folder);
@@ -673,9 +675,9 @@ std::string TApplicationData::GetCommonFolder() {
 }
 
 std::string TApplicationData::GetInstallsPath() {
-    const std::string defaultFolder = ShellFolderExists(15)
-                                          ? paths::IncludeTrailingSlash(GetShellFolder(15)) + "Custom Installs/"
-                                          : GetProgramFolder() + "Custom Installs/";
+    // Below the user's documents folder (XDG), which is created with it when
+    // missing: the program's own folder is never written to.
+    const std::string defaultFolder = paths::IncludeTrailingSlash(GetShellFolder(15)) + "Custom Installs/";
     const std::string folder = paths::IncludeTrailingSlash(GetSettings()->ReadString("InstallsPath", defaultFolder));
     if (!FolderExists(folder))
         ForceFolder(folder);

@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/core/AppModules.h"
 #include "app/core/ApplicationUi.h"
+#include "platform/net/NetError.h"
 
 namespace torvane {
 
@@ -159,6 +161,9 @@ public:
     // loaded; the main window logs in only when Ready and not Aborted.
     bool Ready() const { return FReady; }
     bool InternetReady() const { return FInternetReady; }
+    // The last failure to reach the server that became message 0x807; the
+    // message's dialog shows it under its details. Null when none.
+    const ENetError* LastConnectionFailure() const { return FConnectionFailure ? &*FConnectionFailure : nullptr; }
     bool DefaultsRestored() const { return FDefaultsRestored; }
     std::uint32_t CommandLineFlags() const { return FCommandLineFlags; }
     bool HasSwitch(std::uint32_t flag) const { return (FCommandLineFlags & flag) != 0; }
@@ -425,6 +430,7 @@ private:
     std::string FSessionPassword;
     // Crash-report filter registration.
     int FExceptionFilterId = 0;
+    std::optional<ENetError> FConnectionFailure;
 };
 
 // The one application data module (null outside its lifetime).

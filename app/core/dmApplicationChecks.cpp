@@ -56,7 +56,7 @@ void TApplicationData::SetUpDesktopAlert() {
                     "to launch QuickBooks now.",
                     title.c_str())},
             {5, 115, "Large Fonts Detected",
-             "You are running Windows with large fonts, which may distort program screens. Click here to learn how "
+             "You are running the desktop with large fonts, which may distort program screens. Click here to learn how "
              "to disable this setting."},
             {6, 43, "Outdated Windows Detected",
              "You are running an outdated and unsupported version of Windows. Features may be disabled. Please "

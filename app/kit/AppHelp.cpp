@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/kit/AppImages.h"
+#include "app/kit/TaskDialog.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/ImageList.h"
 
@@ -37,9 +38,12 @@ void ShowHelpContext(int context) {
         return;
     }
     // No viewer on this platform jumps to a topic: the file itself is opened.
-    const QString file = QString::fromUtf8(GetProgramFolder() + "Torvane.chm");
-    if (QFile::exists(file))
+    const QString file = QString::fromUtf8(GetProgramFolder() + kHelpFileName);
+    if (QFile::exists(file)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        return;
+    }
+    ShowInformation(kMissingHelpText, MainWindowWidget());
 }
 
 THelpContextHook SetHelpContextHook(THelpContextHook hook) { return std::exchange(Hook(), std::move(hook)); }

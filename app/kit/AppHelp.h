@@ -6,7 +6,8 @@
 //
 // ShowHelpContext hands a context-help request to the application's help
 // handler: the installed hook when there is one (tests record the context
-// ids through it), else the help file is opened when it exists.
+// ids through it), else the help file is opened when it exists, else a
+// message says it is missing.
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -15,10 +16,17 @@ namespace torvane {
 
 class TImageList;
 
+// The help file beside the program.
+inline constexpr const char* kHelpFileName = "Torvane.chm";
+// What a help request shows while that file is missing.
+inline constexpr const char* kMissingHelpText =
+    "Help cannot be shown because the help file \"Torvane.chm\" is not installed beside the program.";
+
 // The main window exists and its Help command is visible.
 bool HelpCommandVisible();
 
-// The help request for a context id.
+// The help request for a context id; without the help file, the message
+// above.
 void ShowHelpContext(int context);
 
 // Replaces the application's help handler (an empty function restores it);

@@ -1,7 +1,9 @@
 #include "AppImages.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -119,6 +121,136 @@ const std::map<int, TPictogram>& Pictograms() {
     return table;
 }
 
+// Image index -> freedesktop icon names, best first. Breeze names beyond the
+// freedesktop naming specification come after a standard one.
+const std::map<int, std::vector<std::string>>& ThemeIconNames() {
+    static const std::map<int, std::vector<std::string>> table = {
+        {0, {"document-print"}},
+        {1, {"printer", "document-print-preview"}},
+        {2, {"application-exit"}},
+        {3, {"edit-undo"}},
+        {4, {"edit-redo"}},
+        {5, {"edit-cut"}},
+        {6, {"edit-copy"}},
+        {7, {"edit-paste"}},
+        {8, {"edit-delete"}},
+        {9, {"edit-select-all"}},
+        {10, {"folder-documents"}},      // documents watermark
+        {11, {"system-users", "group"}}, // forums watermark
+        {12, {"view-refresh"}},
+        {13, {"preferences-system-windows", "configure"}}, // interface options
+        {15, {"bookmark-new"}},
+        {16, {"bookmarks-organize"}},
+        {17, {"bookmarks"}},
+        {18, {"go-previous"}},
+        {19, {"go-next"}},
+        {20, {"go-home"}},
+        {21, {"car"}},
+        {22, {"car"}},
+        {23, {"folder-documents"}},
+        {24, {"system-software-update", "update-none"}},
+        {25, {"configure", "preferences-system"}},
+        {26, {"internet-web-browser", "applications-internet"}},
+        {27, {"dialog-information"}},
+        {28, {"help-contents", "help-browser"}},
+        {30, {"view-statistics", "office-chart-bar"}},
+        {31, {"help-about"}},
+        {34, {"car"}},
+        {35, {"car"}},
+        {37, {"folder"}},
+        {38, {"folder-open"}},
+        {39, {"folder-documents"}},
+        {40, {"tools", "applications-utilities"}}, // custom installs
+        {42, {"go-jump"}},
+        {43, {"dialog-warning"}},
+        {45, {"package-x-generic", "package"}}, // products
+        {46, {"system-users", "group"}},        // community
+        {47, {"document-preview"}},
+        {48, {"preferences-desktop-locale"}}, // translate
+        {49, {"user-desktop", "preferences-desktop"}},
+        {50, {"folder-open", "folder"}},
+        {51, {"network-connect", "network-server"}},
+        {54, {"configure-toolbars"}},
+        {55, {"configure-toolbars"}},
+        {56, {"table", "view-list-details"}},
+        {57, {"table", "view-list-details"}},
+        {58, {"document-revert"}},
+        {59, {"help-hint", "dialog-information"}},
+        {60, {"view-history"}},
+        {64, {"dialog-cancel", "process-stop"}},
+        {65, {"appointment-new"}},
+        {66, {"list-add"}},
+        {67, {"update-high", "system-software-update"}},
+        {68, {"view-pim-notes", "knotes"}},
+        {69, {"object-locked"}},
+        {70, {"pin", "window-pin"}},
+        {72, {"dialog-messages", "im-user"}},
+        {73, {"document-new"}},
+        {74, {"edit-find"}},
+        {76, {"view-calendar", "office-calendar"}},
+        {77, {"mail-message-new", "mail-send"}},
+        {78, {"mail-send", "mail-message-new"}},
+        {79, {"go-up"}},
+        {80, {"go-down"}},
+        {81, {"dialog-ok-apply"}},
+        {82, {"accessories-calculator"}},
+        {92, {"accessories-calculator"}},
+        {93, {"mail-unread"}},
+        {94, {"measure", "kruler"}},
+        {97, {"configure"}},
+        {105, {"dialog-warning"}},
+        {110, {"view-history"}},
+        {114, {"view-task", "view-list-details"}},
+        {115, {"preferences-desktop-font"}},
+        {117, {"wallet-open", "view-bank"}},
+        {119, {"tools-wizard"}},
+        {120, {"document-new"}},
+        {121, {"document-edit"}},
+        {122, {"document-properties"}},
+        {123, {"appointment-new"}},
+        {124, {"view-financial-list"}},
+        {125, {"view-list-text", "text-x-log"}},
+        {126, {"system-users"}},
+        {127, {"view-bank", "wallet-open"}},
+        {128, {"view-history"}},
+        {129, {"document-send"}},
+        {130, {"dialog-ok-apply", "checkmark"}},
+        {131, {"folder"}},
+        {132, {"folder"}},
+        {133, {"flag"}},
+        {134, {"application-pdf"}},
+        {135, {"dialog-information"}},
+        {136, {"x-office-address-book"}},
+    };
+    return table;
+}
+
+// The theme's icon of the index; null when the theme has none of its names.
+QIcon ThemeIcon(int index) {
+    for (const std::string& name : AppImageIconNames(index)) {
+        const QString themeName = QString::fromStdString(name);
+        if (QIcon::hasThemeIcon(themeName))
+            return QIcon::fromTheme(themeName);
+    }
+    return QIcon();
+}
+
+bool ThemeInstalled(const QString& theme) {
+    for (const QString& folder : QIcon::themeSearchPaths())
+        if (QDir(folder + QLatin1Char('/') + theme).exists(QStringLiteral("index.theme")))
+            return true;
+    return false;
+}
+
+// The light theme until a skin asks for the dark one.
+void EnsureIconTheme() {
+    static const bool chosen = [] {
+        UseAppIconTheme(false);
+        return true;
+    }();
+    (void)chosen;
+}
+
 void PaintTile(QPainter& painter, const QRectF& rect, const QColor& color) {
     const qreal radius = rect.width() * 0.2;
     QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
@@ -226,7 +358,50 @@ void PaintGlyph(QPainter& painter, char32_t glyph, const QRectF& rect) {
 
 } // namespace
 
+const std::vector<std::string>& AppImageIconNames(int index) {
+    static const std::vector<std::string> none;
+    const auto found = ThemeIconNames().find(index);
+    return found == ThemeIconNames().end() ? none : found->second;
+}
+
+bool HasAppImage(int index) {
+    EnsureIconTheme();
+    return !ThemeIcon(index).isNull() || Pictograms().count(index) != 0;
+}
+
+QIcon AppWindowIcon() {
+    QIcon icon(QStringLiteral(":/torvane/torvane.svg"));
+    if (!icon.pixmap(QSize(32, 32), 1.0).isNull())
+        return icon;
+    QIcon painted;
+    for (int size : {16, 24, 32, 48})
+        painted.addPixmap(PaintAppImage(21, size));
+    return painted;
+}
+
+bool UseAppIconTheme(bool darkWindow) {
+    const QString wanted = darkWindow ? QStringLiteral("breeze-dark") : QStringLiteral("breeze");
+    if (QIcon::themeName() == wanted || !ThemeInstalled(wanted))
+        return false;
+    QIcon::setThemeName(wanted);
+    return true;
+}
+
 QPixmap PaintAppImage(int index, int size) {
+    EnsureIconTheme();
+    if (const QIcon icon = ThemeIcon(index); !icon.isNull()) {
+        const QPixmap themed = icon.pixmap(QSize(size, size), 1.0);
+        if (!themed.isNull()) {
+            if (themed.width() == size && themed.height() == size)
+                return themed;
+            // A smaller picture of the theme sits centred on the square.
+            QPixmap image(size, size);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.drawPixmap((size - themed.width()) / 2, (size - themed.height()) / 2, themed);
+            return image;
+        }
+    }
     QPixmap image(size, size);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -4,18 +4,35 @@
 
 namespace torvane {
 
+TTaskDialogOptions ErrorDialogOptions(const TErrorReport& report, const std::string& title) {
+    TTaskDialogOptions options;
+    options.Name = "ExceptionDialog";
+    options.Title = title;
+    options.MainIcon = TTaskDialogIcon::Error;
+    if (report.Advice.empty() && report.Details.empty()) {
+        // A message the program wrote for the user: shown as it stands.
+        options.Content = report.Summary;
+    } else {
+        options.MainInstruction = report.Summary;
+        options.Content = report.Advice;
+    }
+    options.ExpandedText = report.Details;
+    options.ExpandButtonCaption = "Details";
+    options.CollapseButtonCaption = "Hide details";
+    options.CommonButtons = tcbOk;
+    return options;
+}
+
+void ShowErrorReport(const TErrorReport& report, QWidget* parent) {
+    TTaskDialog dialog(ErrorDialogOptions(report), parent ? parent : QApplication::activeWindow());
+    dialog.Execute();
+}
+
 void InstallExceptionDialog() {
-    SetDefaultExceptionReporter([](const std::string& message) {
+    SetDefaultExceptionReporter([](const std::exception* error, const std::string& message) {
         if (QApplication::instance() == nullptr)
             return;
-        TTaskDialogOptions options;
-        options.Name = "ExceptionDialog";
-        options.Title = "Error";
-        options.MainIcon = TTaskDialogIcon::Error;
-        options.Content = message;
-        options.CommonButtons = tcbOk;
-        TTaskDialog dialog(options, QApplication::activeWindow());
-        dialog.Execute();
+        ShowErrorReport(error ? DescribeError(*error) : TErrorReport{message, {}, {}});
     });
 }
 

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <algorithm>
+#include <cmath>
 
 #include "app/kit/AppConstants.h"
 #include "app/kit/MainWindowBars.h"
@@ -32,7 +33,24 @@ QPalette MakePalette(const QColor& button, const QColor& window,
     QPalette palette(button, window);
     for (const auto& [role, color] : roles)
         palette.setColor(role, color);
+    DeriveDisabledText(palette);
     return palette;
+}
+
+double RelativeLuminance(const QColor& colour) {
+    auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+QColor Mix(const QColor& from, const QColor& to, double share) {
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * share),
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * share),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * share));
 }
 
 // The built-in skins.
@@ -43,7 +61,7 @@ std::vector<TSkin> BuiltInSkins() {
     return {
         {"iMaginary",
          MakePalette(QColor(0xEC, 0xEE, 0xF3), QColor(0xF4, 0xF5, 0xF8),
-                     {{QPalette::Highlight, QColor(0x4A, 0x7B, 0xC5)},
+                     {{QPalette::Highlight, QColor(0x3A, 0x6A, 0xB4)},
                       {QPalette::Link, QColor(0x1F, 0x4E, 0x9C)},
                       {QPalette::AlternateBase, QColor(0xEE, 0xF2, 0xF9)}}),
          ribbon},
@@ -74,7 +92,7 @@ std::vector<TSkin> BuiltInSkins() {
          MakePalette(QColor(0xD6, 0xD6, 0xD6), QColor(0x9E, 0x9E, 0x9E),
                      {{QPalette::Highlight, QColor(0xFF, 0xC8, 0x5C)},
                       {QPalette::HighlightedText, QColor(0x00, 0x00, 0x00)},
-                      {QPalette::Link, QColor(0x1E, 0x3A, 0x6E)}}),
+                      {QPalette::Link, QColor(0x0F, 0x2A, 0x57)}}),
          ribbon},
         {"Office2010Blue",
          MakePalette(QColor(0xE4, 0xEC, 0xF7), QColor(0xCF, 0xDD, 0xEE),
@@ -131,6 +149,39 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 }
 
 } // namespace
+
+// --- Contrast -----------------------------------------------------------------
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void DeriveDisabledText(QPalette& palette, const std::vector<QPalette::ColorRole>& given) {
+    static const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::Text, QPalette::Base},
+    };
+    // A little above 3:1, so rounding of the colour channels cannot fall below.
+    constexpr double kDisabledContrast = 3.2;
+    for (const auto& [text, background] : pairs) {
+        if (std::find(given.begin(), given.end(), text) != given.end())
+            continue;
+        const QColor enabled = palette.color(QPalette::Active, text);
+        const QColor back = palette.color(QPalette::Disabled, background);
+        QColor disabled = enabled;
+        for (double share = 0.6; share > 0.0; share -= 0.05) {
+            const QColor candidate = Mix(enabled, back, share);
+            if (ContrastRatio(candidate, back) >= kDisabledContrast) {
+                disabled = candidate;
+                break;
+            }
+        }
+        palette.setColor(QPalette::Disabled, text, disabled);
+    }
+}
 
 // --- Skin files ---------------------------------------------------------------
 
@@ -200,8 +251,13 @@ bool ParseSkin(const std::string& text, TSkin& skin, std::string& error) {
         return false;
     }
     QPalette palette(button, window);
-    for (const auto& [group, role, colour] : colours)
+    std::vector<QPalette::ColorRole> disabledGiven;
+    for (const auto& [group, role, colour] : colours) {
         palette.setColor(group, role, colour);
+        if (group == QPalette::Disabled)
+            disabledGiven.push_back(role);
+    }
+    DeriveDisabledText(palette, disabledGiven);
     skin.Palette = palette;
     skin.StyleSheet = sheet.join(QLatin1Char('\n')).trimmed();
     return true;

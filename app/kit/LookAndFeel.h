@@ -48,8 +48,17 @@ struct TSkin {
     QString StyleSheet;
 };
 
+// The contrast ratio of two colours (1 to 21), from their relative
+// luminance as the accessibility guidelines define it.
+double ContrastRatio(const QColor& a, const QColor& b);
+// Gives each disabled text role (window, button and edit text) that was not
+// given its own colour the enabled text faded towards its background, as far
+// as a contrast of 3:1 allows: visibly dimmer, still readable.
+void DeriveDisabledText(QPalette& palette, const std::vector<QPalette::ColorRole>& given = {});
+
 // Reads a skin from the text of a skin file; false with a message when the
-// text is not one.
+// text is not one. Disabled text colours the file does not give are derived
+// (DeriveDisabledText).
 bool ParseSkin(const std::string& text, TSkin& skin, std::string& error);
 // Reads a skin file (at most 1 MB); false with a message when it cannot.
 bool LoadSkinFile(const std::string& fileName, TSkin& skin, std::string& error);

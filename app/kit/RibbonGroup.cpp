@@ -28,6 +28,8 @@ TRibbonGroup::TRibbonGroup(const QString& objectName, const QString& caption, QW
     setAllowedAreas(Qt::NoToolBarArea);
     setIconSize(QSize(16, 16));
     setProperty("RibbonGroup", true);
+    // A group keeps the width its buttons and captions need.
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
 
     auto* frame = new QWidget(this);
     frame->setObjectName(objectName + "Body");
@@ -57,7 +59,8 @@ QToolButton* TRibbonGroup::MakeButton(QAction* action, bool large, QMenu* menu) 
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(24, 24));
         button->setMinimumWidth(44);
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        // Never narrower than its caption: a narrow window must not cut it.
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
     } else {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setIconSize(QSize(16, 16));

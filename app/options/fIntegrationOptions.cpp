@@ -104,16 +104,16 @@ std::string DesktopEntryText(const TShellLink& link) {
 TIntegrationOptionsFrame::TIntegrationOptionsFrame(QWidget* owner) : TOptionsBaseFrame(owner) {
     setObjectName(QStringLiteral("IntegrationOptionsFrame"));
     SetHelpContext(kIntegrationOptionsHelpContext);
-    IntegrationPanel_ = new TOptionsFlowPanel(QStringLiteral("IntegrationPanel"), QStringLiteral("Windows Integration"),
+    IntegrationPanel_ = new TOptionsFlowPanel(QStringLiteral("IntegrationPanel"), QStringLiteral("Desktop Integration"),
                                               QString(), 49, this);
     IntegrationPanel_->SetClickable(false);
     DesktopCheckBox_ = new QCheckBox(QStringLiteral("Shortcut on Desktop"), this);
     DesktopCheckBox_->setObjectName(QStringLiteral("DesktopCheckBox"));
-    StartMenuCheckBox_ = new QCheckBox(QStringLiteral("Shortcut in Start Menu"), this);
+    StartMenuCheckBox_ = new QCheckBox(QStringLiteral("Shortcut in the applications menu"), this);
     StartMenuCheckBox_->setObjectName(QStringLiteral("StartMenuCheckBox"));
     QuickLaunchCheckBox_ = new QCheckBox(QStringLiteral("Quick Launch Shortcut"), this);
     QuickLaunchCheckBox_->setObjectName(QStringLiteral("QuickLaunchCheckBox"));
-    StartupCheckBox_ = new QCheckBox(QStringLiteral("Start application on Windows startup"), this);
+    StartupCheckBox_ = new QCheckBox(QStringLiteral("Start when I log in"), this);
     StartupCheckBox_->setObjectName(QStringLiteral("StartupCheckBox"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -126,8 +126,8 @@ TIntegrationOptionsFrame::TIntegrationOptionsFrame(QWidget* owner) : TOptionsBas
     layout->addStretch(1);
 
     IntegrationPanel_->SetText(QString::fromUtf8(
-        Format("Use the controls below to customize how %s integrates with Windows, including Desktop and Start "
-               "Menu shortcuts.",
+        Format("Use the controls below to customize how %s integrates with the desktop, including desktop and "
+               "applications menu shortcuts.",
                "Torvane")));
     LoadOptions();
 }
@@ -173,7 +173,9 @@ bool TIntegrationOptionsFrame::HasStartMenuShortcut() {
 
 bool TIntegrationOptionsFrame::HasQuickLaunchShortcut() {
     if (!ShellFolderExists(kQuickLaunch)) {
+        // The desktop has no such bar: the box is not even offered.
         QuickLaunchCheckBox_->setEnabled(false);
+        QuickLaunchCheckBox_->hide();
         return false;
     }
     return FileExists(QuickLaunchFile());

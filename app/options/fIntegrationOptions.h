@@ -11,7 +11,7 @@
 // The user's folders come from GetShellFolder (5, 17, 21), the system-wide
 // ones (the same files found there also count as present, and are never
 // created or deleted) from 28, 31 and 33. There is no Quick Launch bar: its
-// box is disabled. The user's menu and autostart folders are created when a
+// box is disabled and hidden. The user's menu and autostart folders are created when a
 // shortcut is written there; a missing desktop folder means no desktop.
 //
 // The page keeps no setting: its state is the presence of the files.

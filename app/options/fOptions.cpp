@@ -42,9 +42,10 @@ struct TPanelInfo {
 
 // The six panels: two columns of three, as designed.
 const TPanelInfo kPanels[] = {
-    {"IntegrationPanel", "Windows Integration",
-     "Click to customize how the application integrates with Windows, including Desktop and Start Menu shortcuts.", 49,
-     2, "TIntegrationOptionsFrame", 0, 0},
+    {"IntegrationPanel", "Desktop Integration",
+     "Click to customize how the application integrates with the desktop, including desktop and applications menu "
+     "shortcuts.",
+     49, 2, "TIntegrationOptionsFrame", 0, 0},
     {"FolderPanel", "Application Folders",
      "Click to customize the locations of various directories utilized by the application.", 50, 3,
      "TFolderOptionsFrame", 1, 0},

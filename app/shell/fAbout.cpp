@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -25,9 +26,17 @@ namespace torvane {
 
 namespace {
 
-// The maker's addresses (deployment values).
-// The system information program of the desktop.
-const char* const kSystemInfoProgram = "msinfo32.exe";
+// The system information tools of the common desktops, in the order they
+// are looked for: program and its one argument (null: none).
+struct TSystemInfoTool {
+    const char* Program;
+    const char* Argument;
+};
+const TSystemInfoTool kSystemInfoTools[] = {
+    {"kinfocenter", nullptr},    {"gnome-control-center", "info-overview"},
+    {"xfce4-about", "--system"}, {"hardinfo2", nullptr},
+    {"hardinfo", nullptr},
+};
 
 const char* const kWarningText =
     "Warning: This computer program is protected by copyright law and international treaties. Unauthorized "
@@ -132,6 +141,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     OkButton_->setDefault(true);
     SystemInfoButton_ = new QPushButton(QStringLiteral("&System Info..."), this);
     SystemInfoButton_->setObjectName(QStringLiteral("cxButton2"));
+    SystemInfoButton_->setVisible(!FindSystemInfoTool().isEmpty());
     TechSupportButton_ = new QPushButton(QStringLiteral("&Tech Support..."), this);
     TechSupportButton_->setObjectName(QStringLiteral("cxButton3"));
     connect(OkButton_, &QPushButton::clicked, this, &QDialog::accept);
@@ -236,10 +246,24 @@ void TAboutForm::EmailLabelClick() {
         MainForm->ExecuteAction("ApplicationSupportAction");
 }
 
+QStringList FindSystemInfoTool() {
+    for (const TSystemInfoTool& tool : kSystemInfoTools) {
+        const QString program = QStandardPaths::findExecutable(QString::fromUtf8(tool.Program));
+        if (program.isEmpty())
+            continue;
+        QStringList command{program};
+        if (tool.Argument)
+            command << QString::fromUtf8(tool.Argument);
+        return command;
+    }
+    return {};
+}
+
 void TAboutForm::cxButton2Click() {
-    // A program started from a fixed name with no arguments; its absence is
-    // no error.
-    QProcess::startDetached(QString::fromUtf8(kSystemInfoProgram), {});
+    // Started from its full path with fixed arguments, never through a shell.
+    const QStringList command = FindSystemInfoTool();
+    if (!command.isEmpty())
+        QProcess::startDetached(command.front(), command.mid(1));
 }
 
 void TAboutForm::cxButton3Click() { EmailLabelClick(); }

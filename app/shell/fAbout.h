@@ -4,6 +4,7 @@
 // maker's web site and support address, and the System Info and Tech
 // Support buttons.
 #include <QDialog>
+#include <QStringList>
 #include <string>
 
 class QLabel;
@@ -12,6 +13,10 @@ class QPushButton;
 namespace torvane {
 
 inline constexpr int kAboutHelpContext = 28;
+
+// The desktop's system information tool found on the PATH: the program and
+// its arguments; empty when none is installed.
+QStringList FindSystemInfoTool();
 
 // The maker named in the rights notice.
 inline constexpr const char* kRightsHolder = "Brenmoor, Inc.";
@@ -38,8 +43,10 @@ public:
     void SetupBanner();
     void WebsiteLabelClick();
     void EmailLabelClick();
-    // "&System Info...": the system information program.
+    // "&System Info...": the desktop's system information tool; the button
+    // is shown only when one is installed.
     void cxButton2Click();
+    QPushButton* SystemInfoButton() const { return SystemInfoButton_; }
     // "&Tech Support...": the application-support command of the main window.
     void cxButton3Click();
 

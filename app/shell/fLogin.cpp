@@ -268,6 +268,10 @@ bool TLoginForm::OkButtonClick() {
         servers_.Save(HKEY_CURRENT_USER, kServersKey);
     } catch (...) {
         HandleException(std::current_exception());
+        // The next try starts from a selected password, so typing replaces
+        // the wrong one.
+        passwordEdit_->setFocus();
+        passwordEdit_->selectAll();
         return false;
     }
     accept();

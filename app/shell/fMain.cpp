@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -182,6 +183,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     cxImages48->setObjectName("cxImages48");
     for (TImageList* list : {cxImages16, cxImages24, cxImages32, cxImages48})
         FillAppImageList(*list);
+    // Every window of the program, dialogs included, carries its own icon.
+    qApp->setWindowIcon(AppWindowIcon());
+    setWindowIcon(qApp->windowIcon());
 
     BuildActions();
     BuildMenus();
@@ -393,7 +397,7 @@ void TMainForm::BuildApplicationMenu() {
             button->setText(menu->title());
             button->setMenu(menu);
             button->setPopupMode(QToolButton::InstantPopup);
-            button->setIcon(ImageIcon(136));
+            SetIconIndex(button, 136);
         } else {
             connect(button, &QToolButton::clicked, FApplicationMenu, &QMenu::close);
         }
@@ -473,7 +477,7 @@ void TMainForm::BuildVehicleLists() {
         combo->setObjectName(list.Name);
         combo->setToolTip(list.Hint);
         combo->setProperty("Caption", list.Caption);
-        combo->setFixedWidth(100);
+        combo->setFixedWidth(VehicleListWidth());
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         FVehicleLists.push_back(combo);
     }
@@ -495,7 +499,7 @@ void TMainForm::BuildRibbon() {
     FApplicationButton = new QToolButton(FRibbon);
     FApplicationButton->setObjectName("ApplicationButton");
     FApplicationButton->setText("Torvane");
-    FApplicationButton->setIcon(ImageIcon(20));
+    SetIconIndex(FApplicationButton, 20);
     FApplicationButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     FApplicationButton->setPopupMode(QToolButton::InstantPopup);
     FApplicationButton->setMenu(FApplicationMenu);
@@ -521,7 +525,7 @@ void TMainForm::BuildRibbon() {
     appearance->setObjectName("AppearanceButton");
     appearance->setMenu(FAppearanceMenu);
     appearance->setPopupMode(QToolButton::InstantPopup);
-    appearance->setIcon(ImageIcon(25));
+    SetIconIndex(appearance, 25);
     appearance->setToolTip("Appearance");
     FQuickAccessBar->addWidget(appearance);
     FQuickAccessBar->addAction(FindAction("PrintAction"));
@@ -531,13 +535,15 @@ void TMainForm::BuildRibbon() {
     cornerLayout->addWidget(FQuickAccessBar);
     FRibbonHelpButton = new QToolButton(corner);
     FRibbonHelpButton->setObjectName("RibbonHelpButton");
-    FRibbonHelpButton->setIcon(ImageIcon(28));
+    SetIconIndex(FRibbonHelpButton, 28);
     FRibbonHelpButton->setAutoRaise(true);
     FRibbonHelpButton->setToolTip("<b>Help (F1)</b><br>Get help using the program");
-    connect(FRibbonHelpButton, &QToolButton::clicked, this, [this] {
-        if (QAction* help = FindAction("HelpAction"); help && help->isVisible())
-            help->trigger();
-    });
+    // The "?" button and F1 always answer: with the help, or with the message
+    // that it is not installed.
+    connect(FRibbonHelpButton, &QToolButton::clicked, this, [this] { RibbonHelpButtonClick(*this); });
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    helpKey->setObjectName("HelpShortcut");
+    connect(helpKey, &QShortcut::activated, this, [this] { RibbonHelpButtonClick(*this); });
     cornerLayout->addWidget(FRibbonHelpButton);
     FRibbon->setCornerWidget(corner, Qt::TopRightCorner);
 
@@ -573,7 +579,7 @@ void TMainForm::BuildRibbon() {
     navigation->AddGroupSeparator();
     auto* goTo = new QAction("&Go To", this);
     goTo->setObjectName("GoToSubItemAction");
-    goTo->setIcon(ImageIcon(35));
+    SetIconIndex(goTo, 35);
     goTo->setMenu(FGoToMenu);
     QToolButton* goToButton = navigation->AddSmall(goTo);
     goToButton->setPopupMode(QToolButton::InstantPopup);
@@ -732,7 +738,18 @@ void TMainForm::BuildPanels() {
     FHolderSplitter->setStretchFactor(0, 0);
     FHolderSplitter->setStretchFactor(1, 1);
     FHolderSplitter->setStretchFactor(2, 0);
-    FHolderSplitter->setSizes({kNavBarDesignWidth, 1016 - kNavBarDesignWidth, kTranslatePanelWidth});
+    FHolderSplitter->setSizes({kNavBarDesignWidth, 1016 - kNavBarDesignWidth, TranslatePanelWidth()});
+}
+
+int TMainForm::TranslatePanelWidth() const {
+    // Wide enough for the panel's first line in the window's font.
+    return std::max(kTranslatePanelWidth, fontMetrics().horizontalAdvance("Translate a word or sentence:") + 40);
+}
+
+int TMainForm::VehicleListWidth() const {
+    // The design width, or more when the font needs it for the longer
+    // entries of the sample data (body types, chassis).
+    return std::max(100, fontMetrics().horizontalAdvance("REGULAR CAB PICKUP") + 30);
 }
 
 void TMainForm::BuildNavigationBar() {
@@ -791,9 +808,10 @@ void TMainForm::BuildTaskLinks() {
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet("QToolButton { color: #1a4f9c; text-align: left; border: none; padding: 2px; }"
-                              " QToolButton:hover { text-decoration: underline; }"
-                              " QToolButton:disabled { color: #8a94a0; }");
+        // The text colours come from the palette (UpdateTaskLinkColours), so
+        // every skin's link and disabled colours apply.
+        button->setStyleSheet("QToolButton { text-align: left; border: none; padding: 2px; }"
+                              " QToolButton:hover { text-decoration: underline; }");
         button->setProperty("ImageIndex", action->property("ImageIndex"));
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
         const auto follow = [button, action] {
@@ -806,6 +824,21 @@ void TMainForm::BuildTaskLinks() {
         FTaskLinks.push_back(button);
     }
     layout->addStretch(1);
+    UpdateTaskLinkColours();
+}
+
+void TMainForm::UpdateTaskLinkColours() {
+    const QColor link = RootLookAndFeel().LinkColor();
+    for (QToolButton* button : FTaskLinks) {
+        // Enabled links in the link colour; disabled ones keep the palette's
+        // disabled text.
+        QPalette palette = button->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::ButtonText, link);
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                         RootLookAndFeel().CurrentPalette().color(QPalette::Disabled, QPalette::ButtonText));
+        button->setPalette(palette);
+    }
 }
 
 void TMainForm::BuildStatusBars() {
@@ -844,7 +877,7 @@ void TMainForm::BuildDockedBars() {
         auto* list = new QComboBox(FVehicleSelectBar);
         list->setObjectName(ribbonList->objectName() + "Docked");
         list->setModel(ribbonList->model());
-        list->setFixedWidth(100);
+        list->setFixedWidth(VehicleListWidth());
         list->setToolTip(ribbonList->toolTip());
         FVehicleSelectBar->addWidget(new QLabel(ribbonList->property("Caption").toString(), FVehicleSelectBar));
         FVehicleSelectBar->addWidget(list);
@@ -870,7 +903,19 @@ void TMainForm::BuildDockedBars() {
     addToolBar(Qt::TopToolBarArea, FSalesBar);
 }
 
+void TMainForm::SetIconIndex(QObject* target, int index) {
+    // Kept on the button or command, so a change of icon theme draws it again.
+    target->setProperty("IconIndex", index);
+    if (auto* button = qobject_cast<QAbstractButton*>(target))
+        button->setIcon(ImageIcon(index));
+    else if (auto* action = qobject_cast<QAction*>(target))
+        action->setIcon(ImageIcon(index));
+}
+
 void TMainForm::AssignImages() {
+    for (QObject* target : findChildren<QObject*>())
+        if (const QVariant index = target->property("IconIndex"); index.isValid())
+            SetIconIndex(target, index.toInt());
     for (QAction* action : FActions)
         action->setIcon(ImageIcon(action->property("ImageIndex").toInt()));
     for (std::size_t i = 0; i < FGroups.size(); ++i)
@@ -1472,6 +1517,12 @@ void TMainForm::ApplySettings() {
 }
 
 void TMainForm::ApplyLookAndFeelToAll() {
+    // The monochrome theme icons need the dark variant on a dark skin.
+    if (UseAppIconTheme(RootLookAndFeel().CurrentPalette().color(QPalette::Window).lightness() < 128)) {
+        for (TImageList* list : {cxImages16, cxImages24, cxImages32, cxImages48})
+            FillAppImageList(*list);
+        AssignImages();
+    }
     for (int i = 0; i < FPageControl->count(); ++i)
         if (TBasePage* page = Page(i))
             page->ApplyLookAndFeel();
@@ -1480,6 +1531,7 @@ void TMainForm::ApplyLookAndFeelToAll() {
             if (INavigatorFrame* frame = FindNavigatorFrame(group.Page))
                 frame->ApplyLookAndFeel();
     FLogFrame->UpdateLinkColor(RootLookAndFeel().LinkColor());
+    UpdateTaskLinkColours();
 }
 
 INavigatorFrame* TMainForm::GetActiveNavigator() const {
@@ -1728,8 +1780,8 @@ void TMainForm::SetTranslatePanelVisible(bool visible) {
     if (visible) {
         QList<int> sizes = FHolderSplitter->sizes();
         if (sizes.size() == 3 && sizes[2] < 120) {
-            sizes[1] = std::max(200, sizes[1] - kTranslatePanelWidth);
-            sizes[2] = kTranslatePanelWidth;
+            sizes[1] = std::max(200, sizes[1] - TranslatePanelWidth());
+            sizes[2] = TranslatePanelWidth();
             FHolderSplitter->setSizes(sizes);
         }
         if (FTranslateFrame)

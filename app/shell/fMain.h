@@ -299,6 +299,13 @@ private:
     void BuildVehicleLists();
     void BuildNavigationBar();
     void BuildTaskLinks();
+    // Widths from the window font's metrics, never below the design widths.
+    int TranslatePanelWidth() const;
+    int VehicleListWidth() const;
+    void UpdateTaskLinkColours();
+    // Gives a button or command the icon of an image index, kept across
+    // theme changes.
+    void SetIconIndex(QObject* target, int index);
     void BuildPanels();
     void BuildStatusBars();
     void BuildDockedBars();

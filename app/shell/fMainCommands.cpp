@@ -4,13 +4,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
@@ -22,6 +25,7 @@
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/PrintSystem.h"
+#include "app/kit/TaskDialog.h"
 #include "app/options/fOptions.h"
 #include "app/shell/fAbout.h"
 #include "app/shell/fHome.h"
@@ -572,11 +576,44 @@ std::string SupportMailAddress(const std::string& address, const std::string& su
     return "mailto:" + address + "?subject=" + EncodeMailParameter(subject) + "&body=" + body;
 }
 
+bool HasMailProgram() {
+    if (CommandSeams().HasMailProgram)
+        return CommandSeams().HasMailProgram();
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return false;
+    QProcess query;
+    query.start(xdgMime,
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return false;
+    }
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 void SendSupportMail(const std::string& address, const std::string& subject) {
     std::string body;
     if (ApplicationData)
         ApplicationData->GetSupportMailBody(body);
-    OpenUrl(SupportMailAddress(address, subject, body));
+    if (HasMailProgram() && OpenUrl(SupportMailAddress(address, subject, body)))
+        return;
+    // Without a mail program the user writes from wherever they mail: the
+    // address and subject to copy.
+    constexpr int kCopyAddress = 100;
+    TTaskDialogOptions options;
+    options.Name = "SupportMailDialog";
+    options.Title = "Support";
+    options.MainIcon = TTaskDialogIcon::Information;
+    options.MainInstruction = "No mail program is set up on this computer.";
+    options.Content = Format("Please write to %s with the subject \"%s\".", address.c_str(), subject.c_str());
+    options.Buttons = {{"Copy Address", "", kCopyAddress}};
+    options.CommonButtons = tcbOk;
+    options.DefaultButton = mrOk;
+    TTaskDialog dialog(options, MainForm);
+    if (dialog.Execute() == kCopyAddress)
+        QGuiApplication::clipboard()->setText(Q(address));
 }
 
 // ---------------------------------------------------------------------------

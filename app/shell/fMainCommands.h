@@ -89,6 +89,9 @@ struct TCommandSeams {
     std::function<int()> ScreenLogicalDpi;
     // A millisecond tick count. Built in: a steady clock.
     std::function<std::uint64_t()> TickCount;
+    // Whether the desktop has a program for "mailto:" addresses. Built in:
+    // the desktop's default handler as xdg-mime reports it.
+    std::function<bool()> HasMailProgram;
 };
 
 // The process-wide entry points.
@@ -96,6 +99,7 @@ TCommandSeams& CommandSeams();
 
 // The built-in or replaced behaviour of each entry point.
 bool OpenUrl(const std::string& url);
+bool HasMailProgram();
 // The application's help for a context (0: the help file itself), through
 // the application's help handler (ShowHelpContext).
 void ShowApplicationHelp(int context);

@@ -55,16 +55,16 @@ int ExecuteSchedulingDialog(TMainForm& form, TSchedulingDialog dialog) {
 }
 
 void ShowWinInet2Dialog(TMainForm& form) {
-    const std::string product = ApplicationData ? ApplicationData->GetProductTitle() : std::string("Torvane");
-    TTaskDialogOptions options;
+    // The failure the data module took for this message says what happened;
+    // without one the server simply could not be reached.
+    TErrorReport report;
+    if (const ENetError* failure = ApplicationData ? ApplicationData->LastConnectionFailure() : nullptr)
+        report = DescribeError(*failure);
+    else
+        report = DescribeError(ENetError(TNetErrorKind::HostUnreachable, "The server could not be reached."));
+    TTaskDialogOptions options = ErrorDialogOptions(report, "Internet Configuration Problem");
     options.Name = "WinInet2Dialog";
-    options.Title = "Internet Configuration Problem";
     options.MainIcon = TTaskDialogIcon::Warning;
-    options.MainInstruction = "Your Connection is Set to Work Offline";
-    options.Content = Format("%s could not reach its server because this computer is set to work offline. Turn off "
-                             "the offline mode of your network settings, then try again.",
-                             product.c_str());
-    options.CommonButtons = tcbOk;
     TTaskDialog dialog(options, &form);
     dialog.Execute();
 }

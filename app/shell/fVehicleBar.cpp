@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QTimer>
 #include <QToolBar>
 #include <functional>
 
@@ -11,6 +12,7 @@
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
+#include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -77,9 +79,23 @@ TVehicleBar::TVehicleBar(TMainForm& form) : QObject(&form), form_(form) {
         if (!list)
             continue;
         list->setEditable(false);
-        connect(list, &QComboBox::currentIndexChanged, this, [this, level] {
-            if (setting_ == 0)
-                ListChanged(level);
+        connect(list, &QComboBox::currentIndexChanged, this, [this, level](int index) {
+            if (setting_ != 0)
+                return;
+            // The activation that follows a user's choice comes before the
+            // event loop runs again; after that the mark is stale.
+            handledLevel_ = static_cast<int>(level);
+            handledIndex_ = index;
+            QTimer::singleShot(0, this, [this] { handledLevel_ = handledIndex_ = -1; });
+            UserChose(level);
+        });
+        // Choosing the entry already shown changes no index, yet must load
+        // again (a retry after a failure, a refresh of the levels below).
+        connect(list, &QComboBox::activated, this, [this, level](int index) {
+            const bool handled = handledLevel_ == static_cast<int>(level) && handledIndex_ == index;
+            handledLevel_ = handledIndex_ = -1;
+            if (setting_ == 0 && !handled)
+                UserChose(level);
         });
     }
     form_.SetActionHandlers(
@@ -113,9 +129,73 @@ ThvChassis* TVehicleBar::ChosenChassis() const {
 
 // --- filling -------------------------------------------------------------------------------
 
+void TVehicleBar::UserChose(TVehicleBarList list) {
+    try {
+        Guarded([&] { ListChanged(list); });
+    } catch (...) {
+        // A slot must not throw into the list's event handling: the error
+        // is reported here, with the bar already back where it was.
+        HandleException(std::current_exception());
+    }
+}
+
+template <class F> void TVehicleBar::Guarded(F&& change) {
+    try {
+        change();
+    } catch (...) {
+        RestoreState(lastGood_);
+        throw;
+    }
+    lastGood_ = SaveState();
+}
+
+TVehicleBar::TBarState TVehicleBar::SaveState() const {
+    TBarState state;
+    for (std::size_t i = 0; i < state.size(); ++i) {
+        QComboBox* list = List(kLevels[i]);
+        if (!list)
+            continue;
+        for (int j = 0; j < list->count(); ++j)
+            state[i].Entries.emplace_back(list->itemText(j), list->itemData(j));
+        state[i].Current = list->currentIndex();
+    }
+    return state;
+}
+
+void TVehicleBar::RestoreState(const TBarState& state) {
+    {
+        const TCountScope quiet(setting_);
+        for (std::size_t i = 0; i < state.size(); ++i) {
+            QComboBox* list = List(kLevels[i]);
+            if (!list)
+                continue;
+            list->clear();
+            for (const auto& [text, node] : state[i].Entries)
+                list->addItem(text, node);
+            list->setCurrentIndex(state[i].Current);
+        }
+    }
+    UpdateOptionalCombos();
+    RepaintVehicleBars();
+}
+
 void TVehicleBar::FillMakeCombo() {
     if (!ApplicationData)
         return;
+    // The makes are (re)loaded when the tree is new, e.g. after a change of
+    // server: the earlier entries may point at nodes that are gone, so a
+    // failure leaves the bar empty rather than as it was.
+    try {
+        FillMakeList();
+    } catch (...) {
+        lastGood_ = TBarState();
+        RestoreState(lastGood_);
+        throw;
+    }
+    lastGood_ = SaveState();
+}
+
+void TVehicleBar::FillMakeList() {
     const TWaitScope wait;
     QComboBox* list = List(TVehicleBarList::Make);
     {
@@ -310,7 +390,7 @@ void TVehicleBar::BroadcastBarVehicle() {
 }
 
 void TVehicleBar::ShowVehicleInBar(hvVehicle2& vehicle) {
-    {
+    Guarded([&] {
         const TFillingScope filling(form_);
         const TLockUpdateScope lock;
         ChooseText(TVehicleBarList::Make, vehicle.GetMake()->Make);
@@ -319,15 +399,28 @@ void TVehicleBar::ShowVehicleInBar(hvVehicle2& vehicle) {
         ChooseText(TVehicleBarList::BodyType, vehicle.GetBodyType()->BodyType);
         ChooseText(TVehicleBarList::TrimLevel, vehicle.Trim);
         ChooseText(TVehicleBarList::Chassis, ChassisText(vehicle.RightHandDrive));
-    }
+    });
     RepaintVehicleBars();
 }
 
 void TVehicleBar::MakeVehiclesLoaded(ThvMake* make) {
     if (!make || ChosenMake() != make)
         return;
-    const TFillingScope filling(form_);
-    FillModelCombo();
+    // The browse page reloaded the make's models, so the earlier entries
+    // below the make point at nodes that are gone: a failure leaves those
+    // levels empty rather than as they were.
+    try {
+        const TFillingScope filling(form_);
+        FillModelCombo();
+    } catch (...) {
+        TBarState state = SaveState();
+        for (std::size_t i = 1; i < state.size(); ++i)
+            state[i] = TListState();
+        lastGood_ = state;
+        RestoreState(lastGood_);
+        throw;
+    }
+    lastGood_ = SaveState();
 }
 
 // --- the lists on screen -------------------------------------------------------------------

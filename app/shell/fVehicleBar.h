@@ -13,9 +13,19 @@
 // vehicle selected elsewhere arrives as message 10 and is shown without a
 // new announcement. The bar never loads a vehicle's content: Go does, by
 // selecting the chosen vehicle.
+//
+// A load that fails (the server stopped, the session ended) leaves the bar
+// as it was before the choice that needed it, so the lists always describe
+// one complete path and Go keeps meaning what the bar shows; choosing the
+// entry again, even the one already shown, loads again.
 #include <QObject>
+#include <QString>
+#include <QVariant>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 
@@ -89,6 +99,7 @@ public:
 private:
     QComboBox* List(TVehicleBarList list) const;
     void* ChosenNode(TVehicleBarList list) const;
+    void FillMakeList();
     void FillLevel(TVehicleBarList list);
     // The list's choice changed (user or program): the level below follows.
     void ListChanged(TVehicleBarList list);
@@ -100,8 +111,28 @@ private:
     void ChooseText(TVehicleBarList list, const std::string& text);
     void SetOptionalVisible(TVehicleBarList list, bool visible);
 
+    // The entries and choice of every list, kept after each change that
+    // went through, and put back when a load fails.
+    struct TListState {
+        std::vector<std::pair<QString, QVariant>> Entries;
+        int Current = -1;
+    };
+    using TBarState = std::array<TListState, 6>;
+    TBarState SaveState() const;
+    void RestoreState(const TBarState& state);
+    // Runs a change of the lists; on failure puts the last good state back
+    // and lets the failure go on.
+    template <class F> void Guarded(F&& change);
+    // The user chose an entry of the list (also the one shown already).
+    void UserChose(TVehicleBarList list);
+
     TMainForm& form_;
     int setting_ = 0;
+    TBarState lastGood_;
+    // The change the index signal handled, so the activation that follows
+    // it does not refill a second time.
+    int handledLevel_ = -1;
+    int handledIndex_ = -1;
 };
 
 } // namespace torvane

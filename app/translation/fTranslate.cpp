@@ -163,6 +163,9 @@ TTranslateFrame::TTranslateFrame(QWidget* owner)
     connect(FTranslateAction, &QAction::triggered, this, [this] { TranslateActionExecute(); });
     connect(FTextComboBox, &QComboBox::editTextChanged, this, [this] { TranslateActionUpdate(); });
     // Return in the text box translates (taken before the box's completer).
+    // The box itself holds the focus and hands keys to its line edit
+    // directly, so both are watched.
+    FTextComboBox->installEventFilter(this);
     FTextComboBox->lineEdit()->installEventFilter(this);
     connect(FFromComboBox, &QComboBox::currentIndexChanged, this, [this] {
         if (!FFilling)
@@ -243,6 +246,7 @@ void TTranslateFrame::DisclaimerExpandButtonExpand() {
     FDisclaimerPanelImage->setPixmap(expanded ? PaintAppImage(kDisclaimerImage, 24) : QPixmap());
     FDisclaimerExpandButton->move(2, (height - FDisclaimerExpandButton->height()) / 2);
     FDisclaimerImage->move(22, (height - FDisclaimerImage->height()) / 2);
+    FDisclaimerLabel->adjustSize();
     FDisclaimerLabel->move(expanded ? 24 : 42, (height - FDisclaimerLabel->height()) / 2);
     // The panel stays the frame's last item, at the very bottom.
     if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
@@ -256,7 +260,7 @@ void TTranslateFrame::DisclaimerExpandPanelDblClick() {
 }
 
 bool TTranslateFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FTextComboBox->lineEdit()) {
+    if (watched == FTextComboBox || watched == FTextComboBox->lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -268,6 +272,8 @@ bool TTranslateFrame::eventFilter(QObject* watched, QEvent* event) {
         }
         return QWidget::eventFilter(watched, event);
     }
+    if (watched == FDisclaimerLabel && event->type() == QEvent::FontChange)
+        FDisclaimerLabel->adjustSize(); // the caption keeps its whole text in any font
     if (event->type() == QEvent::MouseButtonDblClick) {
         DisclaimerExpandPanelDblClick();
         return true;

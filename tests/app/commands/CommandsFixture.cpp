@@ -31,6 +31,7 @@ void CommandsFixture::SetUp() {
     seams.Now = [this] { return now_ != 0 ? now_ : LocalNow(); };
     seams.ScreenLogicalDpi = [this] { return dpi_; };
     seams.TickCount = [this] { return tick_; };
+    seams.HasMailProgram = [this] { return mailProgram_; };
     SetHelpContextHook([this](int context) { helpContexts_.push_back(context); });
     SetExceptionReporter([this](const std::string& message) { errors_.push_back(message); });
 }

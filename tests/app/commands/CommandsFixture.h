@@ -88,6 +88,7 @@ protected:
     std::shared_ptr<TSchedulingState> scheduling_ = std::make_shared<TSchedulingState>();
     std::shared_ptr<TRecordingSalesForms> sales_ = std::make_shared<TRecordingSalesForms>();
     std::vector<std::string> urls_;
+    bool mailProgram_ = true; // the desktop has a program for mailto: addresses
     std::vector<int> helpContexts_;
     std::vector<std::string> errors_;
     std::vector<std::string> updateWizards_;

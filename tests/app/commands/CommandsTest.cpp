@@ -3,13 +3,18 @@
 // menus, and the support mail.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrinter>
+#include <QShortcut>
 #include <QTest>
+#include <QToolButton>
 
 #include "CommandsFixture.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/PrintSystem.h"
 #include "app/shell/fBase.h"
 #include "navigation/client/hvVehicleFavorites.h"
@@ -320,6 +325,44 @@ TEST_F(CommandsTest, SupportMailsCarryTheSubjectTheVehicleAndTheSignature) {
 
     // What would end or break a parameter is encoded.
     EXPECT_EQ(EncodeMailParameter("a&b=c?d\r\ne f#"), "a%26b%3Dc%3Fd%0D%0Ae%20f%23");
+}
+
+TEST_F(CommandsTest, WithoutAMailProgramTheSupportAddressIsShownToCopy) {
+    ASSERT_TRUE(StartMainWindow());
+    mailProgram_ = false;
+    urls_.clear();
+    dialogs_->Clear();
+    dialogs_->Answer(100); // "Copy Address"
+    ASSERT_TRUE(form_->ExecuteAction("VehicleSupportAction"));
+    EXPECT_TRUE(urls_.empty());
+    ASSERT_EQ(dialogs_->Shown().size(), 1u);
+    const TTaskDialogOptions& shown = dialogs_->Shown()[0].Options;
+    EXPECT_EQ(shown.MainInstruction, "No mail program is set up on this computer.");
+    EXPECT_EQ(shown.Content,
+              "Please write to vehicles@quillmark.example with the subject \"Vehicle Support Inquiry\".");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "vehicles@quillmark.example");
+
+    // A mail program that refuses the address: the same message.
+    mailProgram_ = true;
+    CommandSeams().OpenUrl = [](const std::string&) { return false; };
+    ASSERT_TRUE(form_->ExecuteAction("ApplicationSupportAction"));
+    ASSERT_EQ(dialogs_->Shown().size(), 2u);
+    EXPECT_NE(dialogs_->Shown()[1].Options.Content.find("support@quillmark.example"), std::string::npos);
+}
+
+TEST_F(CommandsTest, HelpWithoutTheHelpFileSaysItIsMissing) {
+    ASSERT_TRUE(StartMainWindow());
+    SetHelpContextHook({});
+    dialogs_->Clear();
+    for (const char* trigger : {"button", "key"}) {
+        if (std::string(trigger) == "button")
+            form_->findChild<QToolButton*>("RibbonHelpButton")->click();
+        else
+            emit form_->findChild<QShortcut*>("HelpShortcut")->activated();
+    }
+    ASSERT_EQ(dialogs_->Shown().size(), 2u);
+    for (const auto& shown : dialogs_->Shown())
+        EXPECT_EQ(shown.Options.Content, kMissingHelpText);
 }
 
 TEST_F(CommandsTest, AddToFavoritesProposesTheLoadedVehiclesDescription) {

@@ -108,9 +108,10 @@ TEST_F(PostStartChecksTest, LargeFontsAboveOneHundredTenPixelsPerInchRaiseTheirA
     TDesktopAlertWindow* alert = Alert(5);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->Caption(), "Large Fonts Detected");
-    EXPECT_EQ(alert->Text().toStdString(),
-              "You are running Windows with large fonts, which may distort program screens. Click here to learn how "
-              "to disable this setting.");
+    EXPECT_EQ(
+        alert->Text().toStdString(),
+        "You are running the desktop with large fonts, which may distort program screens. Click here to learn how "
+        "to disable this setting.");
     ASSERT_TRUE(WaitFor([alert] { return alert->isVisible(); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(SaveWidgetShot(*alert, "desktop-alert-large-fonts").empty());

@@ -42,6 +42,15 @@ void CoreTestFixture::StopServer() {
     }
 }
 
+void CoreTestFixture::RestartServer() {
+    StopServer();
+    server_ = std::make_unique<server::TStandInServer>(dispatcher_);
+    AddRoutes(server_->Http());
+    server::TStandInServer::Options options;
+    options.Port = port_;
+    server_->Start(options);
+}
+
 void CoreTestFixture::ShutDownServer() {
     FreeROChannelsAndMessages();
     if (inProcess_ && dispatcher_)

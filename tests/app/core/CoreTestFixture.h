@@ -36,6 +36,9 @@ protected:
     virtual void AddRoutes(httplib::Server& http);
     // Stops the HTTP side (nothing when already stopped).
     void StopServer();
+    // Starts the HTTP side again on the same port, over the same data (a
+    // server that comes back after being stopped).
+    void RestartServer();
     // Undoes StartServer: frees the channels, unregisters and stops the
     // server, removes the home and the data folder.
     void ShutDownServer();

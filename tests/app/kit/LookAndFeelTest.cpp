@@ -252,6 +252,70 @@ TEST(SkinFiles, ParseErrorsAndTheShippedSkins) {
             << seasonal;
 }
 
+TEST(SkinPalettes, EverySkinGivesReadableText) {
+    // Every built-in skin and every skin file beside the programs, and the
+    // palettes of the Office styles.
+    TLookAndFeelController controller;
+    std::vector<std::pair<std::string, QPalette>> palettes;
+    for (const std::string& name : controller.RegisteredSkinNames()) {
+        controller.SetSkinName(name);
+        palettes.emplace_back(name, controller.CurrentPalette());
+    }
+    const char* stage = std::getenv("TORVANE_STAGE_DIR");
+    ASSERT_NE(stage, nullptr);
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(stage) + "/Skins")) {
+        TSkin skin;
+        std::string error;
+        ASSERT_TRUE(LoadSkinFile(entry.path().string(), skin, error)) << error;
+        palettes.emplace_back(skin.Name, skin.Palette);
+    }
+    controller.SetSkinName("");
+    controller.SetKind(lfOffice11);
+    controller.SetNativeStyle(false);
+    for (TOffice11Colouring colouring : {TOffice11Colouring::Office2003, TOffice11Colouring::Office2007}) {
+        controller.SetColouring(colouring);
+        palettes.emplace_back(colouring == TOffice11Colouring::Office2003 ? "Office 2003" : "Office 2007",
+                              controller.CurrentPalette());
+    }
+    ASSERT_GE(palettes.size(), 15u);
+
+    struct TPair {
+        const char* Name;
+        QPalette::ColorGroup Group;
+        QPalette::ColorRole Text;
+        QPalette::ColorRole Background;
+        double Least;
+    };
+    const TPair pairs[] = {
+        {"window text", QPalette::Active, QPalette::WindowText, QPalette::Window, 4.5},
+        {"button text", QPalette::Active, QPalette::ButtonText, QPalette::Button, 4.5},
+        {"edit text", QPalette::Active, QPalette::Text, QPalette::Base, 4.5},
+        {"alternate rows", QPalette::Active, QPalette::Text, QPalette::AlternateBase, 4.5},
+        {"selection", QPalette::Active, QPalette::HighlightedText, QPalette::Highlight, 4.5},
+        {"tool tip", QPalette::Active, QPalette::ToolTipText, QPalette::ToolTipBase, 4.5},
+        {"link on window", QPalette::Active, QPalette::Link, QPalette::Window, 4.5},
+        {"link on edit", QPalette::Active, QPalette::Link, QPalette::Base, 4.5},
+        {"disabled window text", QPalette::Disabled, QPalette::WindowText, QPalette::Window, 3.0},
+        {"disabled button text", QPalette::Disabled, QPalette::ButtonText, QPalette::Button, 3.0},
+        {"disabled edit text", QPalette::Disabled, QPalette::Text, QPalette::Base, 3.0},
+    };
+    for (const auto& [skin, palette] : palettes)
+        for (const TPair& pair : pairs) {
+            const double ratio =
+                ContrastRatio(palette.color(pair.Group, pair.Text), palette.color(pair.Group, pair.Background));
+            EXPECT_GE(ratio, pair.Least) << skin << ": " << pair.Name << " "
+                                         << palette.color(pair.Group, pair.Text).name().toStdString() << " on "
+                                         << palette.color(pair.Group, pair.Background).name().toStdString();
+        }
+    // Disabled text is dimmer than enabled text, not the same colour.
+    for (const auto& [skin, palette] : palettes)
+        EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
+                  palette.color(QPalette::Active, QPalette::ButtonText))
+            << skin;
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(ContrastRatio(QColor("#777777"), Qt::white), 4.48, 0.01);
+}
+
 TEST_F(LookFixture, SkinMenus) {
     WriteSkin(skinFolder, "Springtime", "#00aa00");
     WriteSkin(skinFolder, "UserSkin", "#000000");

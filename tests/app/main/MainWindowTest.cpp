@@ -11,11 +11,13 @@
 #include <QTabWidget>
 #include <QToolBox>
 #include <QToolButton>
+#include <set>
 
 #include "MainWindowFixture.h"
 #include "app/core/AppModules.h"
 #include "app/core/MethodCallLog.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/AppImages.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/PrintSystem.h"
 #include "app/kit/RibbonGroup.h"
@@ -138,6 +140,40 @@ TEST_F(MainWindowTest, EveryCommandExistsWithItsCaptionShortcutAndImage) {
     EXPECT_FALSE(form_->FindAction("CorvialAction")->isVisible()); // no "Wenlo.exe" here
     EXPECT_TRUE(form_->FindAction("LogAction")->isVisible());      // the demo account may administer
     EXPECT_FALSE(form_->FindAction("BrowseInvoicesAction")->isVisible());
+}
+
+TEST_F(MainWindowTest, EveryImageOfACommandOrTileIsAPictureOfItsOwn) {
+    ASSERT_TRUE(StartMainWindow());
+    std::set<int> indices;
+    for (QAction* action : form_->findChildren<QAction*>())
+        if (const QVariant index = action->property("ImageIndex"); index.isValid() && index.toInt() >= 0)
+            indices.insert(index.toInt());
+    for (QToolButton* link : form_->TaskLinks())
+        indices.insert(link->property("ImageIndex").toInt());
+    ASSERT_GT(indices.size(), 40u);
+    EXPECT_FALSE(form_->windowIcon().isNull());
+    if (!QIcon::hasThemeIcon("document-print"))
+        GTEST_SKIP() << "the Breeze icon theme is not found here (theme \"" << QIcon::themeName().toStdString()
+                     << "\"); install breeze-icon-theme";
+    // The tiles and panels of the options dialog and its pages, the folder
+    // buttons, the translation panel and the desktop alerts.
+    for (int index : {25, 49, 50, 51, 13, 94, 45, 54, 55, 56, 57, 58, 48, 38, 19, 43, 67, 105, 115, 129, 17, 114})
+        indices.insert(index);
+    for (int index : indices) {
+        EXPECT_TRUE(HasAppImage(index)) << index;
+        // A name in the table means the installed theme draws it: the
+        // painted pictogram is only the fallback.
+        if (!AppImageIconNames(index).empty()) {
+            bool themed = false;
+            for (const std::string& name : AppImageIconNames(index))
+                themed = themed || QIcon::hasThemeIcon(QString::fromStdString(name));
+            EXPECT_TRUE(themed) << index << " " << AppImageIconNames(index).front();
+        }
+    }
+    // The placeholder tile is told apart: an index nobody names has none.
+    EXPECT_FALSE(HasAppImage(kAppImageCount - 1));
+    EXPECT_FALSE(form_->windowIcon().isNull());
+    EXPECT_FALSE(form_->windowIcon().pixmap(QSize(32, 32), 1.0).isNull());
 }
 
 // A scheduling module whose accounting package is configured or not, as the

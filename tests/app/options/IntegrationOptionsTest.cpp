@@ -34,10 +34,13 @@ TEST_F(IntegrationOptionsTest, CheckedBoxesBecomeDesktopFilesInTheUsersFolders) 
     TIntegrationOptionsFrame page(nullptr);
     SaveWidgetShot(page, "options-integration-page");
     EXPECT_EQ(page.IntegrationPanel()->Text().toStdString(),
-              "Use the controls below to customize how Torvane integrates with Windows, including Desktop and Start "
-              "Menu shortcuts.");
-    // No Quick Launch bar here.
+              "Use the controls below to customize how Torvane integrates with the desktop, including desktop and "
+              "applications menu shortcuts.");
+    EXPECT_EQ(page.StartMenuCheckBox()->text().toStdString(), "Shortcut in the applications menu");
+    EXPECT_EQ(page.StartupCheckBox()->text().toStdString(), "Start when I log in");
+    // No Quick Launch bar here: the box is not offered.
     EXPECT_FALSE(page.QuickLaunchCheckBox()->isEnabled());
+    EXPECT_TRUE(page.QuickLaunchCheckBox()->isHidden());
     EXPECT_FALSE(page.QuickLaunchCheckBox()->isChecked());
     for (QCheckBox* box : {page.DesktopCheckBox(), page.StartMenuCheckBox(), page.StartupCheckBox()}) {
         EXPECT_TRUE(box->isEnabled());

@@ -56,7 +56,7 @@ protected:
 TEST_F(OptionsDialogTest, FirstLevelShowsSixPanelsEachOpeningItsPage) {
     EXPECT_EQ(form_->windowTitle().toStdString(), "Application Options");
     const std::vector<std::pair<std::string, std::string>> panels = {
-        {"IntegrationPanel", "Windows Integration"}, {"FolderPanel", "Application Folders"},
+        {"IntegrationPanel", "Desktop Integration"}, {"FolderPanel", "Application Folders"},
         {"ConnectionPanel", "Connection Options"},   {"InterfacePanel", "Interface Options"},
         {"UnitsPanel", "Measurement Units"},         {"ProductsPanel", "Product Options"}};
     for (const auto& [name, title] : panels) {

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
+#include <fstream>
 
 #include "SelectionFixture.h"
 #include "app/shell/fAbout.h"
@@ -32,6 +34,29 @@ TEST_F(SmallDialogsTest, AboutBoxTexts) {
     EXPECT_FALSE(form.findChild<QLabel*>("VehicleBanner")->isHidden());
     EXPECT_TRUE(form.findChild<QLabel*>("GenericBanner")->isHidden());
     EXPECT_FALSE(SaveWidgetShot(form, "about-box").empty());
+}
+
+TEST_F(SmallDialogsTest, SystemInfoIsOfferedOnlyWithTheDesktopsTool) {
+    Data();
+    const QByteArray path = qgetenv("PATH");
+    const std::string bin = Home().Path() + "bin";
+    std::filesystem::create_directories(bin);
+    qputenv("PATH", QByteArray::fromStdString(bin));
+    {
+        TAboutForm form;
+        EXPECT_TRUE(FindSystemInfoTool().isEmpty());
+        EXPECT_TRUE(form.SystemInfoButton()->isHidden());
+    }
+    // A tool of the desktop on the PATH: the button runs it by its full path.
+    const std::string tool = bin + "/gnome-control-center";
+    { std::ofstream(tool) << "#!/bin/sh\n"; }
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    {
+        TAboutForm form;
+        EXPECT_EQ(FindSystemInfoTool(), (QStringList{QString::fromStdString(tool), "info-overview"}));
+        EXPECT_FALSE(form.SystemInfoButton()->isHidden());
+    }
+    qputenv("PATH", path);
 }
 
 TEST_F(SmallDialogsTest, UpdatedDataChartShowsTheServersCounts) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -136,6 +137,52 @@ TEST_F(VehicleBarTest, VehicleSelectedElsewhereIsShownWithoutAnnouncement) {
     EXPECT_TRUE(announced_.empty());
     EXPECT_EQ(Text(TVehicleBarList::Make), "FORD");
     EXPECT_GT(List(TVehicleBarList::Model)->count(), 1);
+}
+
+TEST_F(VehicleBarTest, AServerStoppedMidSelectionLeavesTheBarWholeAndTheSameChoiceRetries) {
+    StartWithReceiver();
+    ApplicationData->SelectVehicle(409);
+    const std::vector<std::string> before = Bar();
+    ASSERT_EQ(before[0], "FORD");
+    announced_.clear();
+    dialogs_->Clear();
+
+    // Nissan's models were never loaded: choosing it needs the server.
+    StopServer();
+    Pick(TVehicleBarList::Make, "NISSAN");
+    ASSERT_TRUE(WaitFor([this] { return !dialogs_->Shown().empty(); }));
+    // The bar shows the last complete choice again, and Go still means it.
+    EXPECT_EQ(Bar(), before);
+    EXPECT_TRUE(form_->IsBarVehicleComplete());
+    EXPECT_TRUE(announced_.empty());
+    EXPECT_EQ(ApplicationData->GetSelectedVehicle()->VehicleID, 409);
+    // A short sentence and what to do; the transport's own text under Details.
+    ASSERT_EQ(dialogs_->Shown().size(), 1u);
+    const TTaskDialogOptions& shown = dialogs_->Shown()[0].Options;
+    EXPECT_EQ(shown.Title, "Internet Configuration Problem");
+    EXPECT_EQ(shown.MainInstruction, "The server could not be reached.");
+    EXPECT_NE(shown.Content.find("server is running"), std::string::npos) << shown.Content;
+    EXPECT_EQ(shown.Content.find("127.0.0.1"), std::string::npos) << shown.Content;
+    EXPECT_NE(shown.ExpandedText.find("127.0.0.1"), std::string::npos) << shown.ExpandedText;
+    EXPECT_EQ(shown.ExpandButtonCaption, "Details");
+
+    // The server is back: the same make loads.
+    RestartServer();
+    Pick(TVehicleBarList::Make, "NISSAN");
+    EXPECT_EQ(Text(TVehicleBarList::Make), "NISSAN");
+    EXPECT_FALSE(Entries(TVehicleBarList::Model).empty());
+    EXPECT_TRUE(form_->IsBarVehicleComplete());
+    ASSERT_FALSE(announced_.empty());
+    EXPECT_EQ(ApplicationData->GetSelectedVehicle()->VehicleID, announced_.back());
+    EXPECT_EQ(dialogs_->Shown().size(), 1u);
+
+    // Choosing the entry already shown refills below it and announces again.
+    announced_.clear();
+    QCoreApplication::processEvents();
+    QComboBox* make = List(TVehicleBarList::Make);
+    emit make->activated(make->currentIndex());
+    ASSERT_FALSE(announced_.empty());
+    EXPECT_EQ(announced_.back(), ApplicationData->GetSelectedVehicle()->VehicleID);
 }
 
 TEST_F(VehicleBarTest, ShowVehicleSwitch) {

@@ -3,7 +3,9 @@
 // the prompt reset, the old server key, folders and getters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "StartupFixture.h"
 #include "app/core/dmApplication.h"
@@ -13,6 +15,7 @@
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "utils/kbxHistory.h"
+#include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/uPromptOverrides.h"
 
@@ -192,6 +195,64 @@ TEST_F(ApplicationDataTest, FoldersLieBelowTheHomeAndAvoidTheProgramFilesFolder)
     EXPECT_EQ(data.GetCommonFolder(), appData);
     data.GetSettings()->WriteString("CommonFolder", "C:\\Program Files\\Torvane\\");
     EXPECT_EQ(data.GetCommonFolder(), appData);
+}
+
+// The entries of a folder, one level deep.
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        entries.push_back(entry.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TEST_F(ApplicationDataTest, DefaultFoldersFollowTheUserFoldersAndNeverTheProgramsFolder) {
+    const std::string home = std::getenv("TORVANE_HOME");
+    const std::string programFolder = GetProgramFolder();
+    const std::vector<std::string> besideProgram = FolderEntries(programFolder);
+    struct TCase {
+        std::string UserDirs; // user-dirs.dirs text; empty: no file
+        std::string Documents;
+    } cases[] = {
+        {"", "Documents/"},
+        {"# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "Dokumente/"},
+        // Home itself means "no such folder"; a path outside home is not
+        // followed while TORVANE_HOME stands for the home.
+        {"XDG_DOCUMENTS_DIR=\"$HOME\"\n", "Documents/"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/shared\"\n", "Documents/"},
+    };
+    for (const TCase& c : cases) {
+        std::filesystem::remove_all(home + "Documents");
+        std::filesystem::remove_all(home + "Dokumente");
+        std::filesystem::create_directories(home + ".config");
+        if (c.UserDirs.empty())
+            std::filesystem::remove(home + ".config/user-dirs.dirs");
+        else
+            std::ofstream(home + ".config/user-dirs.dirs") << c.UserDirs;
+        {
+            // The default is stored once used: each case starts without it.
+            TRegistry registry(HKEY_CURRENT_USER);
+            if (registry.OpenKey(kApp, false))
+                registry.DeleteValue("InstallsPath");
+        }
+        {
+            TShellApplicationUi ui(nullptr);
+            TApplicationData data(&ui);
+            // The folder and the documents folder above it are created.
+            EXPECT_EQ(data.GetInstallsPath(), home + c.Documents + "Custom Installs/") << c.UserDirs;
+            EXPECT_TRUE(std::filesystem::is_directory(home + c.Documents + "Custom Installs")) << c.UserDirs;
+            for (const std::string& folder :
+                 {data.GetAppDataFolder(), data.GetCacheFolder(), data.GetPrintingFolder(), data.GetCommonFolder()})
+                EXPECT_EQ(folder.rfind(home, 0), 0u) << folder;
+            EXPECT_EQ(GetShellFolder(15), home + c.Documents);
+        }
+        // Other tests may share the program's folder, so only what this
+        // module could have made there is looked for.
+        for (const std::string& name : FolderEntries(programFolder))
+            if (std::find(besideProgram.begin(), besideProgram.end(), name) == besideProgram.end())
+                for (const char* ours : {"Custom Installs", "Cache", "Printing", "Brenmoor, Inc.", "Torvane"})
+                    EXPECT_NE(name, ours) << c.UserDirs;
+    }
 }
 
 TEST_F(ApplicationDataTest, SupportMailBodyIsOneEncodedParameter) {

@@ -74,6 +74,8 @@ TEST_F(LoginTest, WrongPasswordIsReportedAndTheDialogStaysOpen) {
         EXPECT_FALSE(form.OkButtonClick());
         EXPECT_EQ(dialogs_->Contents(), std::vector<std::string>{"Invalid login for user demo"});
         EXPECT_EQ(form.result(), 0);
+        // The wrong password is selected, so typing replaces it.
+        EXPECT_EQ(form.PasswordEdit()->selectedText().toStdString(), "wrong");
         // Same dialog, second try.
         form.PasswordEdit()->setText("demo");
         EXPECT_TRUE(form.OkButtonClick());

@@ -102,6 +102,11 @@ TEST_F(TranslateFrame, TranslatesAndKeepsTheHistory) {
     QTest::keyClick(frame_.TextComboBox()->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(service_->Calls.size(), 3u);
     EXPECT_EQ(Items(frame_.TextComboBox()), (QStringList{"Alternating current", "Ground"}));
+    // Typed with the focus in the box, as a user does.
+    frame_.TextComboBox()->setEditText("Battery");
+    QTest::keyClick(frame_.TextComboBox(), Qt::Key_Enter);
+    EXPECT_EQ(service_->Calls.size(), 4u);
+    EXPECT_EQ(Items(frame_.TextComboBox()).front(), "Battery");
 
     for (int i = 1; i <= 10; ++i)
         frame_.Translate("text " + std::to_string(i));

@@ -1,0 +1,77 @@
+#include "ErrorReport.h"
+
+#include "platform/net/NetError.h"
+#include "platform/remoting/ROException.h"
+#include "platform/remoting/transport/ROChannel.h"
+#include "platform/remoting/transport/ROEncryptionEnvelope.h"
+#include "platform/remoting/transport/ROMessage.h"
+#include "platform/remoting/transport/ROMessageFrame.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr const char* kRetryAdvice =
+    "Try again. If the problem persists, contact support and include the details below.";
+
+TErrorReport NetworkReport(const ENetError& error) {
+    TErrorReport report;
+    report.Details = error.what();
+    switch (error.Kind()) {
+    case TNetErrorKind::HostUnreachable:
+    case TNetErrorKind::NameNotResolved:
+        report.Summary = "The server could not be reached.";
+        report.Advice = "Check that this computer is connected to the network and that the server is running, then "
+                        "try again.";
+        break;
+    case TNetErrorKind::TimedOut:
+        report.Summary = "The server did not answer in time.";
+        report.Advice = "Try again in a moment. If the problem persists, check the network connection.";
+        break;
+    case TNetErrorKind::HttpStatus:
+        report.Summary = "The server reported an error.";
+        report.Advice = kRetryAdvice;
+        break;
+    case TNetErrorKind::Protocol:
+        report.Summary = "The server's answer could not be understood.";
+        report.Advice = "Try again. If the problem persists, check the server location in the connection options.";
+        break;
+    case TNetErrorKind::TooLarge:
+        report.Summary = "The server's answer was larger than allowed.";
+        report.Advice = kRetryAdvice;
+        break;
+    case TNetErrorKind::Cancelled:
+        report.Summary = "The transfer was cancelled.";
+        break;
+    case TNetErrorKind::Other:
+        report.Summary = "The request could not be sent to the server.";
+        report.Advice = kRetryAdvice;
+        break;
+    }
+    report.Details += std::string("\n(") + NetErrorKindName(error.Kind()) + ")";
+    return report;
+}
+
+} // namespace
+
+TErrorReport DescribeError(const std::exception& error) {
+    if (const auto* network = dynamic_cast<const ENetError*>(&error))
+        return NetworkReport(*network);
+    if (IsSessionNotFoundFailure(error))
+        return {"Your session on the server has ended.", "Log in again, then repeat what you were doing.",
+                error.what()};
+    if (const auto* fault = dynamic_cast<const EROException*>(&error)) {
+        std::string details = fault->Message();
+        if (!fault->ClassName().empty())
+            details += "\n(" + fault->ClassName() + ")";
+        return {"The server could not complete the request.", kRetryAdvice, details};
+    }
+    if (dynamic_cast<const EROFrameError*>(&error) || dynamic_cast<const EROEnvelopeError*>(&error) ||
+        dynamic_cast<const EROMessageError*>(&error) || dynamic_cast<const EReadError*>(&error))
+        return {"The server's answer could not be understood.",
+                "Try again. If the problem persists, check the server location in the connection options.",
+                error.what()};
+    return {error.what(), std::string(), std::string()};
+}
+
+} // namespace torvane
