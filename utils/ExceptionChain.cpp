@@ -42,8 +42,7 @@ void Report(const std::exception* error, const std::string& message) {
         return;
     }
     // The message may quote a server's or a file's text.
-    std::cerr << "Error: " << EscapeForLog(message) << '
-';
+    std::cerr << "Error: " << EscapeForLog(message) << '\n';
 }
 
 } // namespace
