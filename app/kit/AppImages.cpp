@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStandardPaths>
 #include <map>
 
 #include "utils/widgets/ImageList.h"
@@ -235,7 +236,25 @@ QIcon ThemeIcon(int index) {
     return QIcon();
 }
 
+// Platforms without a desktop theme plugin (offscreen, minimal) search only
+// the resources; the freedesktop data folders are where themes are installed.
+void AddDesktopIconFolders() {
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList dataFolders = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    bool added = false;
+    for (const QString& folder : dataFolders) {
+        const QString icons = folder + QStringLiteral("/icons");
+        if (!paths.contains(icons) && QDir(icons).exists()) {
+            paths.append(icons);
+            added = true;
+        }
+    }
+    if (added)
+        QIcon::setThemeSearchPaths(paths);
+}
+
 bool ThemeInstalled(const QString& theme) {
+    AddDesktopIconFolders();
     for (const QString& folder : QIcon::themeSearchPaths())
         if (QDir(folder + QLatin1Char('/') + theme).exists(QStringLiteral("index.theme")))
             return true;

@@ -232,10 +232,10 @@ void TVehicleBar::FillLevel(TVehicleBarList level) {
     bool parentFound = false;
     {
         const TLockUpdateScope lock;
-        {
-            const TCountScope quiet(setting_);
-            list->clear();
-        }
+        // Filling a list moves its current index; the lists' own signals stay
+        // quiet, since the choice below is made once, here.
+        const TCountScope quiet(setting_);
+        list->clear();
         switch (level) {
         case TVehicleBarList::Model:
             if (ThvMake* make = ChosenMake()) {

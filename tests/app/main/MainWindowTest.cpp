@@ -152,9 +152,9 @@ TEST_F(MainWindowTest, EveryImageOfACommandOrTileIsAPictureOfItsOwn) {
         indices.insert(link->property("ImageIndex").toInt());
     ASSERT_GT(indices.size(), 40u);
     EXPECT_FALSE(form_->windowIcon().isNull());
-    if (!QIcon::hasThemeIcon("document-print"))
-        GTEST_SKIP() << "the Breeze icon theme is not found here (theme \"" << QIcon::themeName().toStdString()
-                     << "\"); install breeze-icon-theme";
+    // scripts/install-deps installs the theme; without it every themed index
+    // would fall back to its painted pictogram.
+    ASSERT_TRUE(QIcon::hasThemeIcon("document-print")) << "theme \"" << QIcon::themeName().toStdString() << "\"";
     // The tiles and panels of the options dialog and its pages, the folder
     // buttons, the translation panel and the desktop alerts.
     for (int index : {25, 49, 50, 51, 13, 94, 45, 54, 55, 56, 57, 58, 48, 38, 19, 43, 67, 105, 115, 129, 17, 114})

@@ -181,7 +181,7 @@ TEST_F(VehicleBarTest, AServerStoppedMidSelectionLeavesTheBarWholeAndTheSameChoi
     QCoreApplication::processEvents();
     QComboBox* make = List(TVehicleBarList::Make);
     emit make->activated(make->currentIndex());
-    ASSERT_FALSE(announced_.empty());
+    ASSERT_EQ(announced_.size(), 1u);
     EXPECT_EQ(announced_.back(), ApplicationData->GetSelectedVehicle()->VehicleID);
 }
 
