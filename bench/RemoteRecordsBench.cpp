@@ -19,7 +19,9 @@
 #include <new>
 #include <vector>
 
-// Every heap allocation of the process is counted.
+// Every heap allocation of the process is counted. (The compiler cannot see
+// that these replace the global pair, hence its warning about free.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long long> allocations{0};
 } // namespace
