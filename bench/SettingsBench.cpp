@@ -1,7 +1,7 @@
 // The settings store with 100, 1,000 and 10,000 names under one key, timed
 // per setting (a flat cost per setting across the sizes is the goal):
 // - BM_WriteAndSave: writing every setting, then saving them to the registry
-//   store (one registry write each);
+//   store (one registry write each, over values it already holds);
 // - BM_ReadFromRegistry: reading every setting back in a fresh store, each
 //   from the registry store;
 // - BM_WriteCached and BM_ReadCached: writing and reading settings the store
@@ -27,13 +27,18 @@ void BM_WriteAndSave(benchmark::State& state) {
     torvane::test::TestHome home;
     const int count = static_cast<int>(state.range(0));
     const auto names = Names(count);
-    for (auto _ : state) {
+    // Every run then rewrites values the registry store holds, whatever the
+    // number of runs.
+    auto writeAndSave = [&] {
         torvane::TkbxSettings settings;
         settings.SetPath(kPath);
         for (int i = 0; i < count; ++i)
             settings.WriteInteger(names[i], i);
         settings.Save();
-    }
+    };
+    writeAndSave();
+    for (auto _ : state)
+        writeAndSave();
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_WriteAndSave)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
