@@ -1,6 +1,9 @@
 // Encoding and decoding 10,000 hvProduct16 records with filled nested
 // arrays through the binary serializer, next to a plain memcpy of the same
-// bytes. Reports MB/s (bytes of the message per second) for each direction.
+// bytes. Reports MB/s (bytes of the message per second) for each direction,
+// the heap allocations per hvProduct16 record (decoding includes freeing the
+// records again), and the time as a multiple of copying the same bytes,
+// measured in the same run.
 #include "platform/remoting/ROStreamSerializer.h"
 #include "remote/common/hvCommon_Intf.h"
 
@@ -8,7 +11,29 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
+
+// Every heap allocation of the process is counted. (The compiler cannot see
+// that these replace the global pair, hence its warning about free.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace torvane;
 
@@ -91,6 +116,31 @@ const std::string& Encoded() {
     return bytes;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The median time of copying the message's bytes once.
+double MemcpySeconds() {
+    const std::string& bytes = Encoded();
+    std::string copy(bytes.size(), '\0');
+    std::vector<double> runs;
+    for (int i = 0; i < 15; ++i) {
+        const auto start = Clock::now();
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::ClobberMemory();
+        runs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::nth_element(runs.begin(), runs.begin() + 7, runs.end());
+    return runs[7];
+}
+
+// Allocations per record of one run, and the time per run as a multiple of
+// copying the same bytes.
+void ReportRun(benchmark::State& state, long long allocationsOfRuns, double secondsOfRuns, double memcpySeconds) {
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["allocs_per_record"] = static_cast<double>(allocationsOfRuns) / runs / ProductCount;
+    state.counters["x_memcpy"] = secondsOfRuns / runs / memcpySeconds;
+}
+
 void ReportMemory(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -102,12 +152,18 @@ void BM_EncodeProduct16(benchmark::State& state) {
     hvProduct16Array& products = Products();
     TROBinaryMemoryStream stream;
     stream.Bytes().reserve(Encoded().size());
+    const double memcpySeconds = MemcpySeconds();
+    const long long allocationsBefore = allocations.load();
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         stream.Clear();
         TROStreamSerializer s(stream);
         s.WriteArray("Products", &products);
         benchmark::DoNotOptimize(stream.Bytes().data());
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
+    ReportRun(state, allocations.load() - allocationsBefore, seconds, memcpySeconds);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Encoded().size()));
     ReportMemory(state);
 }
@@ -115,13 +171,20 @@ void BM_EncodeProduct16(benchmark::State& state) {
 void BM_DecodeProduct16(benchmark::State& state) {
     const std::string& bytes = Encoded();
     TROBinaryMemoryStream stream(bytes);
+    const double memcpySeconds = MemcpySeconds();
+    const long long allocationsBefore = allocations.load();
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         stream.SetPosition(0);
         TROStreamSerializer s(stream);
         std::unique_ptr<hvProduct16Array> products;
         s.ReadArray("Products", products);
         benchmark::DoNotOptimize(products.get());
+        products.reset();
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
+    ReportRun(state, allocations.load() - allocationsBefore, seconds, memcpySeconds);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
     ReportMemory(state);
 }

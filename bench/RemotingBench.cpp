@@ -1,6 +1,8 @@
 // Remote calls on loopback: the round trip of an empty call (HTTP and
-// in-process), and compress + encrypt + send of a 5 MiB body with the share of
-// each stage.
+// in-process), a real small call with a body (the vehicle makes after login,
+// through the session manager, the location's channel and message and the
+// generated proxy, against the stand-in's sample data), and compress + encrypt
+// + send of a 5 MiB body with the share of each stage.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -9,10 +11,20 @@
 #include <memory>
 #include <string>
 
+#include "platform/TorvaneConfig.h"
 #include "platform/remoting/transport/ROBinMessage.h"
 #include "platform/remoting/transport/RODLLChannel.h"
 #include "platform/remoting/transport/ROHTTPChannel.h"
+#include "remote/users/hvSessionManager.h"
+#include "remote/users/kbxROFuncs.h"
+#include "remote/vehicles/hvVehicleList.h"
+#include "remote/vehicles/hvVehicles_Intf.h"
+#include "server/ServerDatabase.h"
+#include "server/ServerServices.h"
 #include "server/StandInServer.h"
+#include "tests/support/TestHome.h"
+
+#include <filesystem>
 
 using namespace torvane;
 
@@ -108,6 +120,63 @@ void BM_EmptyCallInProcess(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EmptyCallInProcess)->Unit(benchmark::kMicrosecond);
+
+// The stand-in with its services and sample data, and a session logged in to
+// it as the program does after start-up.
+struct ServiceFixture {
+    test::TestHome Home;
+    std::string DataFolder = test::MakeTempFolder("torvane-bench-remoting-");
+    std::shared_ptr<server::TServerDispatcher> Dispatcher;
+    std::unique_ptr<server::TStandInServer> Http;
+    ThvSessionManager Session;
+
+    ServiceFixture() {
+        const std::string password =
+            TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
+        auto database = std::make_shared<server::TServerDatabase>(DataFolder, TORVANE_SERVER_SEED_DIR);
+        Dispatcher = std::make_shared<server::TServerDispatcher>(password, database);
+        server::RegisterServerServices(*Dispatcher);
+        Http = std::make_unique<server::TStandInServer>(Dispatcher);
+        Home.WriteConfig(test::DefaultTestConfig(Http->Start({})));
+        Session.SetLocation(Http->ServiceURL());
+        Session.Login("{6F1C2A7E-3B58-4D9A-A2E4-71C09D5B8E36}", "demo", "demo");
+    }
+    ~ServiceFixture() {
+        FreeROChannelsAndMessages();
+        Http->Stop();
+        std::error_code ec;
+        std::filesystem::remove_all(DataFolder, ec);
+    }
+};
+
+ServiceFixture& Services() {
+    static ServiceFixture fixture;
+    return fixture;
+}
+
+// GetVehicleMakes3 as the make list loads it: a session-checked call whose
+// reply carries the sample data's makes. Counters: the reply's makes and the
+// request and reply frames' sizes.
+void BM_VehicleMakesCallHTTP(benchmark::State& state) {
+    ServiceFixture& f = Services();
+    const std::shared_ptr<IhvVehicleServices> service = CreateVehicleService(f.Session);
+    std::unique_ptr<hvVehicleMakeArray> makes;
+    for (auto _ : state) {
+        makes.reset();
+        service->GetVehicleMakes3(f.Session.GetSessionID(), makes);
+    }
+    if (!makes || makes->Count() == 0) {
+        state.SkipWithError("no makes came back");
+        return;
+    }
+    f.Dispatcher->ClearRequestLog();
+    service->GetVehicleMakes3(f.Session.GetSessionID(), makes);
+    const auto log = f.Dispatcher->RequestLog();
+    state.counters["makes"] = makes->Count();
+    state.counters["request_bytes"] = log.empty() ? 0 : static_cast<double>(log.back().RequestSize);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_VehicleMakesCallHTTP)->Unit(benchmark::kMicrosecond);
 
 // The stages on their own, for the shares below.
 double SecondsOf(const std::function<void()>& work, int runs) {

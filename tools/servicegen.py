@@ -750,7 +750,7 @@ def emit_class_impl(d, w):
           % (cpp_string(d.name), parent, d.name))
     for fld in d.fields:
         w("        %s," % field_entry(d, fld))
-    w("    });")
+    w("    }%s);" % (", sizeof(%s)" % d.name if d.what == "record" else ""))
     w("    return info;")
     w("}")
     w("const TROClassInfo& %s::GetClassInfo() const { return ClassInfo(); }" % d.name)

@@ -6,11 +6,42 @@
 
 namespace torvane {
 
+namespace {
+unsigned char UpperAscii(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+} // namespace
+
+std::size_t TSettingNameHash::operator()(const std::string& name) const {
+    // FNV-1a over the capitals.
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= UpperAscii(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool TSettingNameEqual::operator()(const std::string& a, const std::string& b) const { return SameTextAscii(a, b); }
+
+template <typename TItem> void TSettingList<TItem>::IndexNewItems() const {
+    // The first of equal names keeps its place in the index.
+    for (; indexed_ < items_.size(); ++indexed_)
+        index_.emplace(items_[indexed_]->Name, static_cast<int>(indexed_));
+}
+
 template <typename TItem> int TSettingList<TItem>::IndexOf(const std::string& name) const {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (SameTextAscii(items_[i]->Name, name))
-            return static_cast<int>(i);
-    return -1;
+    IndexNewItems();
+    auto found = index_.find(name);
+    if (found != index_.end() && !SameTextAscii(items_[static_cast<size_t>(found->second)]->Name, name)) {
+        // An item renamed since it was indexed: index every item afresh.
+        index_.clear();
+        indexed_ = 0;
+        IndexNewItems();
+        found = index_.find(name);
+    }
+    return found == index_.end() ? -1 : found->second;
 }
 
 template class TSettingList<TBooleanSetting>;

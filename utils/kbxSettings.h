@@ -1,9 +1,11 @@
 #pragma once
 // The typed settings store over one registry key: settings are cached in
 // memory, read lazily from the registry and written back in one pass on Save.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Registry.h"
@@ -33,21 +35,41 @@ public:
     std::string Value;
 };
 
+// Hashing and comparing setting names without regard to ASCII case.
+struct TSettingNameHash {
+    std::size_t operator()(const std::string& name) const;
+};
+struct TSettingNameEqual {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
 // One family for the four kinds: owned items in insertion order, looked up by
-// name without regard to ASCII case.
+// name without regard to ASCII case through a hash index, so a look-up costs
+// the same with 10 names or 10,000. Items are indexed when the list is next
+// searched: the caller of Add sets the new item's Name right away and keeps it.
 template <typename TItem> class TSettingList {
 public:
     TItem* Add() {
         items_.push_back(std::make_unique<TItem>());
         return items_.back().get();
     }
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        index_.clear();
+        indexed_ = 0;
+    }
     int Count() const { return static_cast<int>(items_.size()); }
     TItem* Items(int index) const { return items_.at(static_cast<size_t>(index)).get(); }
+    // The first item with the name (ASCII case ignored); -1 when none.
     int IndexOf(const std::string& name) const;
 
 private:
+    void IndexNewItems() const;
+
     std::vector<std::unique_ptr<TItem>> items_;
+    // Name as indexed -> the first item with that name.
+    mutable std::unordered_map<std::string, int, TSettingNameHash, TSettingNameEqual> index_;
+    mutable std::size_t indexed_ = 0;
 };
 
 using TBooleanSettingList = TSettingList<TBooleanSetting>;

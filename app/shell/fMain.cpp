@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -144,6 +144,8 @@ const std::vector<TNavigationGroupInfo>& NavigationGroupTable() {
 
 // ---------------------------------------------------------------------------
 // Components
+
+int TMainForm::SplashPauseMilliseconds = 400;
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     MainForm = this;
@@ -1076,10 +1078,13 @@ bool TMainForm::FormCreate() {
 
     SplashStatus("Preparing home page...", 100);
     if (SplashForm) {
-        QElapsedTimer pause;
-        pause.start();
-        while (pause.elapsed() < 400)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // The pause sleeps in an event loop until its timer fires: events are
+        // handled as they come and the processor stays idle.
+        if (SplashPauseMilliseconds > 0) {
+            QEventLoop pause;
+            QTimer::singleShot(SplashPauseMilliseconds, Qt::PreciseTimer, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
         SplashStatus(nullptr, 100);
     }
     ShowPage(PageClassOf<THomePage>());

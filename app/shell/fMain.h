@@ -108,6 +108,10 @@ public:
     using TActionUpdate = std::function<void(QAction& action)>;
     using TMessageHandler = std::function<void(std::intptr_t wParam, std::intptr_t lParam)>;
 
+    // How long the finished splash stays before the home page (400 ms); the
+    // start-up benchmark sets 0 to time the start-up without it.
+    static int SplashPauseMilliseconds;
+
     // Builds the window's components (hidden). Sets the global MainForm.
     explicit TMainForm(QWidget* parent = nullptr);
     // The shut-down sequence, then the application data module is freed.

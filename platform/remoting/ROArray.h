@@ -3,6 +3,7 @@
 // Record arrays own their elements (an element may be null); simple arrays
 // hold texts or numbers.
 #include "platform/remoting/ROComplexType.h"
+#include "platform/remoting/ROObjectPool.h"
 
 #include <memory>
 #include <string>
@@ -90,7 +91,8 @@ public:
 private:
     void CheckElement(const TROComplexType* element) const;
 
-    std::vector<std::unique_ptr<TROComplexType>> items_; // length = capacity
+    // Length = capacity.
+    std::vector<std::unique_ptr<TROComplexType>, TROPoolAllocator<std::unique_ptr<TROComplexType>>> items_;
     int count_ = 0;
 };
 
@@ -154,7 +156,7 @@ private:
             IndexError(index);
     }
 
-    std::vector<V> items_; // length = capacity
+    std::vector<V, TROPoolAllocator<V>> items_; // length = capacity
     int count_ = 0;
 };
 

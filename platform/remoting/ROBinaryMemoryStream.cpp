@@ -4,25 +4,12 @@
 
 namespace torvane {
 
-size_t TROBinaryMemoryStream::Read(void* buffer, size_t count) {
-    const size_t n = count < Remaining() ? count : Remaining();
-    if (n) {
-        std::memcpy(buffer, data_.data() + position_, n);
-        position_ += n;
-    }
-    return n;
-}
-
-void TROBinaryMemoryStream::Write(const void* buffer, size_t count) {
+void TROBinaryMemoryStream::Overwrite(const void* buffer, size_t count) {
     if (!count)
         return;
-    if (position_ == data_.size()) {
-        data_.append(static_cast<const char*>(buffer), count);
-    } else {
-        if (position_ + count > data_.size())
-            data_.resize(position_ + count);
-        std::memcpy(data_.data() + position_, buffer, count);
-    }
+    if (position_ + count > data_.size())
+        data_.resize(position_ + count);
+    std::memcpy(data_.data() + position_, buffer, count);
     position_ += count;
 }
 

@@ -7,10 +7,10 @@ namespace torvane {
 
 TROClassInfo::TROClassInfo(const char* name, TROClassKind kind, const TROClassInfo* parent, RecordFactory createRecord,
                            ExceptionFactory createException, std::vector<TROFieldInfo> fields,
-                           const TROTypeInfo& (*itemType)())
+                           const TROTypeInfo& (*itemType)(), std::size_t instanceSize)
     : TROTypeInfo(name, kind == TROClassKind::Array ? TROValueKind::Array : TROValueKind::Record), ClassKind(kind),
       Parent(parent), CreateRecord(createRecord), CreateException(createException), Fields(std::move(fields)),
-      ItemTypeRef(itemType) {
+      ItemTypeRef(itemType), InstanceSize(instanceSize) {
     if (parent) {
         chain_ = parent->chain_;
         all_ = parent->all_;
@@ -25,8 +25,8 @@ TROClassInfo::TROClassInfo(const char* name, TROClassKind kind, const TROClassIn
 }
 
 TROClassInfo TROClassInfo::MakeRecord(const char* name, const TROClassInfo* parent, RecordFactory create,
-                                      std::vector<TROFieldInfo> fields) {
-    return TROClassInfo(name, TROClassKind::Record, parent, create, nullptr, std::move(fields), nullptr);
+                                      std::vector<TROFieldInfo> fields, std::size_t instanceSize) {
+    return TROClassInfo(name, TROClassKind::Record, parent, create, nullptr, std::move(fields), nullptr, instanceSize);
 }
 
 TROClassInfo TROClassInfo::MakeArray(const char* name, RecordFactory create, const TROTypeInfo& (*itemType)()) {

@@ -37,6 +37,7 @@ struct TROFieldInfo {
     using Owner = TROFieldOwner;
 
     const char* Name = nullptr; // wire name, exactly as declared
+    std::size_t NameLength = 0; // of Name, measured once when the table is built
     TROValueKind Kind = TROValueKind::Integer;
     const char* SortKey = nullptr; // binary-order key; nullptr: Name
     TROClassRef Class = nullptr;   // Record and Array: the declared class
@@ -58,6 +59,8 @@ struct TROFieldInfo {
         } Enum;
     } Access{};
 
+    // The name as a view, without measuring it again.
+    std::string_view NameView() const { return {Name, NameLength}; }
     // The key the binary order sorts by.
     const char* Key() const { return SortKey ? SortKey : Name; }
     const TROClassInfo& DeclaredClass() const { return Class(); }
@@ -134,6 +137,7 @@ private:
     static TROFieldInfo Make(const char* name, TROValueKind kind, const char* key) {
         TROFieldInfo f;
         f.Name = name;
+        f.NameLength = std::char_traits<char>::length(name);
         f.Kind = kind;
         f.SortKey = key;
         return f;
@@ -155,10 +159,12 @@ struct TROClassInfo : TROTypeInfo {
     // Arrays: the element type (a record class, or a simple kind's
     // descriptor for the simple arrays).
     const TROTypeInfo& (*ItemTypeRef)() = nullptr;
+    // The size of an object of a record class (0: not known).
+    std::size_t InstanceSize = 0;
 
     // A record class (parent nullptr: derives from TROComplexType).
     static TROClassInfo MakeRecord(const char* name, const TROClassInfo* parent, RecordFactory create,
-                                   std::vector<TROFieldInfo> fields);
+                                   std::vector<TROFieldInfo> fields, std::size_t instanceSize = 0);
     static TROClassInfo MakeArray(const char* name, RecordFactory create, const TROTypeInfo& (*itemType)());
     static TROClassInfo MakeException(const char* name, const TROClassInfo* parent, ExceptionFactory create,
                                       std::vector<TROFieldInfo> fields = {});
@@ -182,7 +188,8 @@ struct TROClassInfo : TROTypeInfo {
     mutable bool Registered = false;
 
     TROClassInfo(const char* name, TROClassKind kind, const TROClassInfo* parent, RecordFactory createRecord,
-                 ExceptionFactory createException, std::vector<TROFieldInfo> fields, const TROTypeInfo& (*itemType)());
+                 ExceptionFactory createException, std::vector<TROFieldInfo> fields, const TROTypeInfo& (*itemType)(),
+                 std::size_t instanceSize = 0);
 
 private:
     std::vector<const TROFieldInfo*> all_;

@@ -139,43 +139,43 @@ void ReadField(TROFieldOwner& owner, const TROFieldInfo& f, TROSerializer& s) {
     const auto& a = f.Access;
     switch (f.Kind) {
     case TROValueKind::Integer:
-        s.ReadInteger(f.Name, -1, owner.*a.I32);
+        s.ReadInteger(f.NameView(), -1, owner.*a.I32);
         break;
     case TROValueKind::Int64:
-        s.ReadInt64(f.Name, -1, owner.*a.I64);
+        s.ReadInt64(f.NameView(), -1, owner.*a.I64);
         break;
     case TROValueKind::Boolean: {
         int ordinal = owner.*a.Bool ? 1 : 0;
-        s.ReadEnumeration(f.Name, -1, BooleanTypeInfo(), ordinal);
+        s.ReadEnumeration(f.NameView(), -1, BooleanTypeInfo(), ordinal);
         owner.*a.Bool = (ordinal & 0xFF) != 0;
         break;
     }
     case TROValueKind::Enumeration: {
         int ordinal = a.Enum.Get(owner);
-        s.ReadEnumeration(f.Name, -1, f.Enum(), ordinal);
+        s.ReadEnumeration(f.NameView(), -1, f.Enum(), ordinal);
         a.Enum.Set(owner, ordinal);
         break;
     }
     case TROValueKind::String:
-        s.ReadString(f.Name, -1, owner.*a.Str);
+        s.ReadString(f.NameView(), -1, owner.*a.Str);
         break;
     case TROValueKind::DateTime:
-        s.ReadDateTime(f.Name, -1, owner.*a.Dbl);
+        s.ReadDateTime(f.NameView(), -1, owner.*a.Dbl);
         break;
     case TROValueKind::Double:
-        s.ReadFloat(f.Name, -1, owner.*a.Dbl);
+        s.ReadFloat(f.NameView(), -1, owner.*a.Dbl);
         break;
     case TROValueKind::Currency:
-        s.ReadFloat(f.Name, -1, owner.*a.Cur);
+        s.ReadFloat(f.NameView(), -1, owner.*a.Cur);
         break;
     case TROValueKind::Binary:
-        s.ReadBinary(f.Name, -1, owner.*a.Bin);
+        s.ReadBinary(f.NameView(), -1, owner.*a.Bin);
         break;
     case TROValueKind::Record:
-        s.ReadRecord(f.Name, -1, f.DeclaredClass(), owner.*a.Rec);
+        s.ReadRecord(f.NameView(), -1, f.DeclaredClass(), owner.*a.Rec);
         break;
     case TROValueKind::Array:
-        s.ReadArray(f.Name, -1, f.DeclaredClass(), owner.*a.Arr);
+        s.ReadArray(f.NameView(), -1, f.DeclaredClass(), owner.*a.Arr);
         break;
     }
 }
@@ -184,67 +184,46 @@ void WriteField(TROFieldOwner& owner, const TROFieldInfo& f, TROSerializer& s) {
     const auto& a = f.Access;
     switch (f.Kind) {
     case TROValueKind::Integer:
-        s.WriteInteger(f.Name, -1, owner.*a.I32);
+        s.WriteInteger(f.NameView(), -1, owner.*a.I32);
         break;
     case TROValueKind::Int64:
-        s.WriteInt64(f.Name, -1, owner.*a.I64);
+        s.WriteInt64(f.NameView(), -1, owner.*a.I64);
         break;
     case TROValueKind::Boolean:
-        s.WriteEnumeration(f.Name, -1, BooleanTypeInfo(), owner.*a.Bool ? 1 : 0);
+        s.WriteEnumeration(f.NameView(), -1, BooleanTypeInfo(), owner.*a.Bool ? 1 : 0);
         break;
     case TROValueKind::Enumeration:
-        s.WriteEnumeration(f.Name, -1, f.Enum(), a.Enum.Get(owner));
+        s.WriteEnumeration(f.NameView(), -1, f.Enum(), a.Enum.Get(owner));
         break;
     case TROValueKind::String:
-        s.WriteString(f.Name, -1, owner.*a.Str);
+        s.WriteString(f.NameView(), -1, owner.*a.Str);
         break;
     case TROValueKind::DateTime:
-        s.WriteDateTime(f.Name, -1, owner.*a.Dbl);
+        s.WriteDateTime(f.NameView(), -1, owner.*a.Dbl);
         break;
     case TROValueKind::Double:
-        s.WriteFloat(f.Name, -1, owner.*a.Dbl);
+        s.WriteFloat(f.NameView(), -1, owner.*a.Dbl);
         break;
     case TROValueKind::Currency:
-        s.WriteFloat(f.Name, -1, owner.*a.Cur);
+        s.WriteFloat(f.NameView(), -1, owner.*a.Cur);
         break;
     // A nested field goes out through its getter: never as none.
     case TROValueKind::Binary:
-        s.WriteBinary(f.Name, -1, NestedBinary(owner.*a.Bin));
+        s.WriteBinary(f.NameView(), -1, NestedBinary(owner.*a.Bin));
         break;
     case TROValueKind::Record:
-        s.WriteRecord(f.Name, -1, f.DeclaredClass(), NestedRecord(owner.*a.Rec, f.DeclaredClass()));
+        s.WriteRecord(f.NameView(), -1, f.DeclaredClass(), NestedRecord(owner.*a.Rec, f.DeclaredClass()));
         break;
     case TROValueKind::Array:
-        s.WriteArray(f.Name, -1, f.DeclaredClass(), NestedArray(owner.*a.Arr, f.DeclaredClass()));
+        s.WriteArray(f.NameView(), -1, f.DeclaredClass(), NestedArray(owner.*a.Arr, f.DeclaredClass()));
         break;
     }
 }
 
-void ReadAll(TROFieldOwner& owner, const TROClassInfo& cls, TROSerializer& s) {
-    if (s.IsStrictOrder()) {
-        for (const TROClassInfo* c : cls.Chain())
-            for (const TROFieldInfo& f : c->Fields)
-                ReadField(owner, f, s);
-    } else {
-        for (const TROFieldInfo* f : cls.BinaryOrder())
-            ReadField(owner, *f, s);
-    }
-}
+void ReadAll(TROFieldOwner& owner, const TROClassInfo& cls, TROSerializer& s) { s.ReadFields(owner, cls); }
 
 void WriteAll(TROFieldOwner& owner, const TROClassInfo& cls, TROSerializer& s, bool announce) {
-    if (s.IsStrictOrder()) {
-        for (const TROClassInfo* c : cls.Chain()) {
-            // The fault base has no fields of its own and is never announced.
-            const bool skip = c->ClassKind == TROClassKind::Exception && c->Fields.empty();
-            if (announce && !skip)
-                s.AnnounceClass(*c);
-            for (const TROFieldInfo& f : c->Fields)
-                WriteField(owner, f, s);
-        }
-    } else {
-        for (const TROFieldInfo* f : cls.BinaryOrder())
-            WriteField(owner, *f, s);
-    }
+    s.WriteFields(owner, cls, announce);
 }
 
 } // namespace ro_fields

@@ -4,6 +4,7 @@
 // reading and writing walk the table, so generated classes only declare
 // their members, getters and table.
 #include "platform/remoting/ROClassInfo.h"
+#include "platform/remoting/ROObjectPool.h"
 
 #include <memory>
 #include <string>
@@ -19,6 +20,11 @@ public:
     TROComplexType(const TROComplexType&) = delete;
     TROComplexType& operator=(const TROComplexType&) = delete;
     virtual ~TROComplexType() = default;
+
+    // Records and arrays built by a read come from the read's pool
+    // (ROObjectPool.h); each is still owned and freed on its own.
+    static void* operator new(std::size_t size) { return ro_pool::Allocate(size); }
+    static void operator delete(void* block) noexcept { ro_pool::Free(block); }
 
     // The table of the object's own class.
     virtual const TROClassInfo& GetClassInfo() const = 0;
@@ -58,8 +64,9 @@ void CopyOwnFields(TROFieldOwner& target, const TROFieldOwner& source, const TRO
 // Reads or writes one field.
 void ReadField(TROFieldOwner& owner, const TROFieldInfo& field, TROSerializer& serializer);
 void WriteField(TROFieldOwner& owner, const TROFieldInfo& field, TROSerializer& serializer);
-// Reads or writes every field of an object of class cls by the order rules;
-// announce: whether strict-order writing announces each class.
+// Reads or writes every field of an object of class cls by the order rules
+// (through the serializer's ReadFields and WriteFields); announce: whether
+// strict-order writing announces each class.
 void ReadAll(TROFieldOwner& owner, const TROClassInfo& cls, TROSerializer& serializer);
 void WriteAll(TROFieldOwner& owner, const TROClassInfo& cls, TROSerializer& serializer, bool announce);
 } // namespace ro_fields

@@ -29,6 +29,13 @@ public:
     // Strict-order writing: the class whose own fields follow.
     virtual void AnnounceClass(const TROClassInfo& cls) = 0;
 
+    // Every field of owner, an object of class cls, in strict order or binary
+    // order as the serializer asks, one value operation each; announce:
+    // whether strict-order writing announces each class. A serializer may
+    // read and write its own format straight from the class table instead.
+    virtual void ReadFields(TROFieldOwner& owner, const TROClassInfo& cls);
+    virtual void WriteFields(TROFieldOwner& owner, const TROClassInfo& cls, bool announce);
+
     virtual void WriteInteger(std::string_view name, int index, int32_t value) = 0;
     virtual void ReadInteger(std::string_view name, int index, int32_t& value) = 0;
     virtual void WriteInt64(std::string_view name, int index, int64_t value) = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/remoting/ROClassRegistry.h"
 #include "platform/remoting/ROException.h"
+#include "platform/remoting/ROObjectPool.h"
 
 #include <bit>
 #include <cstring>
@@ -55,23 +56,47 @@ size_t MinElementSize(const TROTypeInfo& itemType) {
 
 TROStreamSerializer::TROStreamSerializer(TROBinaryMemoryStream& stream) : stream_(stream) {}
 
-void TROStreamSerializer::ReadBytes(void* buffer, size_t count) {
-    if (stream_.Read(buffer, count) != count)
-        throw EReadError();
+void TROStreamSerializer::ReadPastEnd(void* buffer, size_t count) {
+    stream_.Read(buffer, count);
+    throw EReadError();
 }
 
-void TROStreamSerializer::WriteBytes(const void* buffer, size_t count) { stream_.Write(buffer, count); }
-
-int32_t TROStreamSerializer::ReadInt32() {
-    int32_t v;
-    ReadBytes(&v, 4);
-    return v;
+void TROStreamSerializer::WriteBytesPast(const void* data, size_t count) {
+    if (writeDepth_ == 0) {
+        stream_.Write(data, count);
+        return;
+    }
+    if (count > sizeof buffer_ - buffered_) {
+        Flush();
+        if (count > sizeof buffer_) {
+            stream_.Write(data, count);
+            return;
+        }
+    }
+    std::memcpy(buffer_ + buffered_, data, count);
+    buffered_ += count;
 }
 
-bool TROStreamSerializer::ReadPresence() {
-    uint8_t b;
-    ReadBytes(&b, 1);
-    return b != 0;
+void TROStreamSerializer::Flush() {
+    if (buffered_) {
+        stream_.Write(buffer_, buffered_);
+        buffered_ = 0;
+    }
+}
+
+TROStreamSerializer::NestedWrite::NestedWrite(TROStreamSerializer& serializer) : serializer_(serializer) {
+    ++serializer_.writeDepth_;
+}
+
+TROStreamSerializer::NestedWrite::~NestedWrite() {
+    // After a failed write the outermost level drops what it gathered.
+    if (--serializer_.writeDepth_ == 0)
+        serializer_.buffered_ = 0;
+}
+
+void TROStreamSerializer::NestedWrite::Done() {
+    if (serializer_.writeDepth_ == 1)
+        serializer_.Flush();
 }
 
 void TROStreamSerializer::WriteInteger(std::string_view, int, int32_t value) { WriteBytes(&value, 4); }
@@ -92,13 +117,19 @@ void TROStreamSerializer::ReadEnumeration(std::string_view, int, const TROEnumIn
     ordinal = ReadInt32() & 0xFF;
 }
 
-void TROStreamSerializer::WriteString(std::string_view, int, const std::string& value) {
+void TROStreamSerializer::WriteString(std::string_view, int, const std::string& value) { WriteText(value); }
+
+void TROStreamSerializer::WriteText(const std::string& value) {
     const int32_t n = static_cast<int32_t>(value.size());
     WriteBytes(&n, 4);
     WriteBytes(value.data(), value.size());
 }
 
 void TROStreamSerializer::ReadString(std::string_view, int, std::string& value, int maxLength) {
+    ReadText(value, maxLength);
+}
+
+void TROStreamSerializer::ReadText(std::string& value, int maxLength) {
     const int32_t n = ReadInt32();
     if (n <= 0) {
         value.clear();
@@ -108,9 +139,21 @@ void TROStreamSerializer::ReadString(std::string_view, int, std::string& value, 
         InvalidLength(n);
     if (static_cast<size_t>(n) > stream_.Remaining())
         throw EReadError();
-    std::string text(static_cast<size_t>(n), '\0');
-    ReadBytes(text.data(), text.size());
-    value = std::move(text);
+    value.assign(stream_.Current(), static_cast<size_t>(n));
+    stream_.Skip(static_cast<size_t>(n));
+}
+
+std::string_view TROStreamSerializer::ReadClassName() {
+    const int32_t n = ReadInt32();
+    if (n <= 0)
+        return {};
+    if (n > MaxClassNameLength || static_cast<size_t>(n) > stream_.Size())
+        InvalidLength(n);
+    if (static_cast<size_t>(n) > stream_.Remaining())
+        throw EReadError();
+    const std::string_view name(stream_.Current(), static_cast<size_t>(n));
+    stream_.Skip(static_cast<size_t>(n));
+    return name;
 }
 
 void TROStreamSerializer::WriteDateTime(std::string_view, int, TDateTime value) { WriteBytes(&value, 8); }
@@ -159,9 +202,11 @@ void TROStreamSerializer::WriteRecord(std::string_view, int, const TROClassInfo&
     WriteBytes(&present, 1);
     if (!value)
         return;
+    NestedWrite nested(*this);
     // The object's own class, which may descend from the declared one.
-    WriteString({}, -1, value->ClassName());
+    WriteText(value->ClassName());
     value->WriteToSerializer(*this);
+    nested.Done();
 }
 
 void TROStreamSerializer::ReadRecord(std::string_view, int, const TROClassInfo& declared,
@@ -170,16 +215,17 @@ void TROStreamSerializer::ReadRecord(std::string_view, int, const TROClassInfo& 
         value.reset();
         return;
     }
+    TROReadPoolScope pool;
     DepthGuard guard(depth_);
-    std::string name;
-    ReadString({}, -1, name, MaxClassNameLength);
+    const std::string_view name = ReadClassName();
     // Most records are of the declared class itself: skip the lookup then.
-    const TROClassInfo* cls = declared.Registered && SameName(name, declared.Name) ? &declared : FindROClass(name);
+    const bool isDeclared = declared.Registered && (name == declared.Name || SameName(name, declared.Name));
+    const TROClassInfo* cls = isDeclared ? &declared : FindROClass(name);
     if (!cls || cls->ClassKind != TROClassKind::Record)
-        throw EROException(Format("Unknown class \"%s\" found in stream.", name.c_str()));
+        throw EROException(Format("Unknown class \"%s\" found in stream.", std::string(name).c_str()));
     if (!cls->InheritsFrom(declared))
         throw EROException(Format("Unexpected class found in stream; class \"%s\" does not descend from \"%s\".",
-                                  name.c_str(), declared.Name.c_str()));
+                                  std::string(name).c_str(), declared.Name.c_str()));
     std::unique_ptr<TROComplexType> record = cls->CreateRecord();
     record->ReadFromSerializer(*this);
     value = std::move(record);
@@ -190,9 +236,11 @@ void TROStreamSerializer::WriteArray(std::string_view, int, const TROClassInfo&,
     WriteBytes(&present, 1);
     if (!value)
         return;
+    NestedWrite nested(*this);
     const int32_t count = value->GetCount();
     WriteBytes(&count, 4);
     value->WriteToSerializer(*this);
+    nested.Done();
 }
 
 void TROStreamSerializer::ReadArray(std::string_view, int, const TROClassInfo& declared,
@@ -201,6 +249,7 @@ void TROStreamSerializer::ReadArray(std::string_view, int, const TROClassInfo& d
         value.reset();
         return;
     }
+    TROReadPoolScope pool;
     DepthGuard guard(depth_);
     const int32_t count = ReadInt32();
     // Refuse a count the rest of the message cannot hold before creating anything.
@@ -211,6 +260,93 @@ void TROStreamSerializer::ReadArray(std::string_view, int, const TROClassInfo& d
     array->PrepareForRead(count);
     array->ReadFromSerializer(*this);
     value = std::move(array);
+}
+
+void TROStreamSerializer::ReadFields(TROFieldOwner& owner, const TROClassInfo& cls) {
+    for (const TROFieldInfo* f : cls.BinaryOrder()) {
+        const auto& a = f->Access;
+        switch (f->Kind) {
+        case TROValueKind::Integer:
+            owner.*a.I32 = ReadInt32();
+            break;
+        case TROValueKind::Int64:
+            ReadBytes(&(owner.*a.I64), 8);
+            break;
+        case TROValueKind::Boolean:
+            owner.*a.Bool = (ReadInt32() & 0xFF) != 0;
+            break;
+        case TROValueKind::Enumeration:
+            a.Enum.Set(owner, ReadInt32() & 0xFF);
+            break;
+        case TROValueKind::String:
+            ReadText(owner.*a.Str, -1);
+            break;
+        case TROValueKind::DateTime:
+        case TROValueKind::Double:
+            ReadBytes(&(owner.*a.Dbl), 8);
+            break;
+        case TROValueKind::Currency:
+            ReadBytes(&(owner.*a.Cur).Value, 8);
+            break;
+        case TROValueKind::Binary:
+            TROStreamSerializer::ReadBinary(f->NameView(), -1, owner.*a.Bin);
+            break;
+        case TROValueKind::Record:
+            TROStreamSerializer::ReadRecord(f->NameView(), -1, f->DeclaredClass(), owner.*a.Rec);
+            break;
+        case TROValueKind::Array:
+            TROStreamSerializer::ReadArray(f->NameView(), -1, f->DeclaredClass(), owner.*a.Arr);
+            break;
+        }
+    }
+}
+
+void TROStreamSerializer::WriteFields(TROFieldOwner& owner, const TROClassInfo& cls, bool) {
+    NestedWrite nested(*this);
+    for (const TROFieldInfo* f : cls.BinaryOrder()) {
+        const auto& a = f->Access;
+        switch (f->Kind) {
+        case TROValueKind::Integer:
+            WriteBytes(&(owner.*a.I32), 4);
+            break;
+        case TROValueKind::Int64:
+            WriteBytes(&(owner.*a.I64), 8);
+            break;
+        case TROValueKind::Boolean: {
+            const int32_t v = owner.*a.Bool ? 1 : 0;
+            WriteBytes(&v, 4);
+            break;
+        }
+        case TROValueKind::Enumeration: {
+            const int32_t v = a.Enum.Get(owner);
+            WriteBytes(&v, 4);
+            break;
+        }
+        case TROValueKind::String:
+            WriteText(owner.*a.Str);
+            break;
+        case TROValueKind::DateTime:
+        case TROValueKind::Double:
+            WriteBytes(&(owner.*a.Dbl), 8);
+            break;
+        case TROValueKind::Currency:
+            WriteBytes(&(owner.*a.Cur).Value, 8);
+            break;
+        // A nested field goes out through its getter: never as none.
+        case TROValueKind::Binary:
+            TROStreamSerializer::WriteBinary(f->NameView(), -1, ro_fields::NestedBinary(owner.*a.Bin));
+            break;
+        case TROValueKind::Record:
+            TROStreamSerializer::WriteRecord(f->NameView(), -1, f->DeclaredClass(),
+                                             ro_fields::NestedRecord(owner.*a.Rec, f->DeclaredClass()));
+            break;
+        case TROValueKind::Array:
+            TROStreamSerializer::WriteArray(f->NameView(), -1, f->DeclaredClass(),
+                                            ro_fields::NestedArray(owner.*a.Arr, f->DeclaredClass()));
+            break;
+        }
+    }
+    nested.Done();
 }
 
 std::string TROStreamSerializer::ArrayElementName(const TROTypeInfo&, const TROComplexType*) { return "item"; }

@@ -174,3 +174,29 @@ TEST(kbxSettings, BlankPathSavesNothingOnDestruction) {
     }
     EXPECT_FALSE(TRegistry().KeyExists("\\  "));
 }
+
+TEST(kbxSettings, ListLookUpFindsTheFirstNameWithoutCaseAmongThousands) {
+    TIntegerSettingList list;
+    for (int i = 0; i < 5000; ++i)
+        list.Add()->Name = "Column" + std::to_string(i) + "Width";
+    EXPECT_EQ(list.IndexOf("column4321WIDTH"), 4321);
+    EXPECT_EQ(list.IndexOf("Column5000Width"), -1);
+    EXPECT_EQ(list.IndexOf("Column4321Widt"), -1);
+    // Names given after the last look-up, a second item of an existing name
+    // and non-ASCII bytes, which compare exactly.
+    list.Add()->Name = "COLUMN7WIDTH";
+    list.Add()->Name = "Größe";
+    list.Add()->Name = "Late";
+    EXPECT_EQ(list.IndexOf("column7width"), 7) << "the first of equal names";
+    EXPECT_EQ(list.IndexOf("GRößE"), 5001);
+    EXPECT_EQ(list.IndexOf("GRÖSSE"), -1);
+    EXPECT_EQ(list.IndexOf("late"), 5002);
+    // An item renamed after it was indexed is never found by its old name.
+    list.Items(5002)->Name = "Later";
+    EXPECT_EQ(list.IndexOf("late"), -1);
+    EXPECT_EQ(list.IndexOf("LATER"), 5002);
+    list.Clear();
+    EXPECT_EQ(list.IndexOf("Column1Width"), -1);
+    list.Add()->Name = "Column1Width";
+    EXPECT_EQ(list.IndexOf("COLUMN1WIDTH"), 0);
+}

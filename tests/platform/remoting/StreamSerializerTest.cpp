@@ -109,6 +109,53 @@ TEST(StreamSerializer, WriteThenReadGivesEqualValuesAndConsumesEveryByte) {
     }
 }
 
+// The binary serializer with the layer's one-value-at-a-time field loop in
+// place of its own table-driven one.
+class ValueByValueSerializer : public TROStreamSerializer {
+public:
+    using TROStreamSerializer::TROStreamSerializer;
+    void ReadFields(TROFieldOwner& owner, const TROClassInfo& cls) override { TROSerializer::ReadFields(owner, cls); }
+    void WriteFields(TROFieldOwner& owner, const TROClassInfo& cls, bool announce) override {
+        TROSerializer::WriteFields(owner, cls, announce);
+    }
+};
+
+TEST(StreamSerializer, TheTableDrivenFieldsGiveTheBytesOfTheValueByValueFields) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        roAllKinds r;
+        FillFields(r, r.GetClassInfo(), seed * 2246822519u, 3);
+        TROBinaryMemoryStream direct;
+        TROStreamSerializer(direct).WriteRecord("Value", &r);
+        TROBinaryMemoryStream byValue;
+        ValueByValueSerializer(byValue).WriteRecord("Value", &r);
+        ASSERT_EQ(Hex(direct.Bytes()), Hex(byValue.Bytes())) << "seed " << seed;
+
+        // And each reads the other's bytes back to the same values.
+        direct.SetPosition(0);
+        std::unique_ptr<roAllKinds> back;
+        ValueByValueSerializer reader(direct);
+        reader.ReadRecord("Value", back);
+        EXPECT_EQ(CompareRecords(back.get(), &r), "") << "seed " << seed;
+        EXPECT_EQ(direct.Remaining(), 0u) << "seed " << seed;
+    }
+}
+
+// A value written while the stream already holds bytes lands at the stream's
+// position, overwriting and then appending, also for a record written in
+// pieces.
+TEST(StreamSerializer, WritingAtAPositionInsideTheStreamOverwritesFromThere) {
+    roChild child;
+    child.Id = 3;
+    child.Name = std::string(5000, 'n'); // more than the writer gathers at once
+    const std::string alone = torvane::test::WriteBinary(&child);
+    TROBinaryMemoryStream stream(std::string(20, 'x'));
+    stream.SetPosition(10);
+    TROStreamSerializer s(stream);
+    s.WriteRecord("Value", &child);
+    s.WriteInteger("", -1, 7);
+    EXPECT_EQ(stream.Bytes(), std::string(10, 'x') + alone + std::string("\x07\0\0\0", 4));
+}
+
 TEST(StreamSerializer, ReadingKeepsTheLowByteOfEnumerationsAndEmptiesNonPositiveLengths) {
     // roChild: Id, Name (binary order Id, Name); Name length -5 gives an empty text.
     auto child = ReadFrom<roChild>(Unhex("01") + Unhex(Name("roChild")) + Unhex("07 00 00 00 FB FF FF FF"));

@@ -1,0 +1,234 @@
+// Launch to the shown main window on the program's own path: every run is a
+// fresh process that starts as the program does (application object, the
+// modules, RunApplication: splash, stored-credential key, envelope key, login
+// against the stand-in on loopback, style sheet, settings, the main window)
+// and reports the first paint of the main window; the parent times from
+// before the launch to that paint.
+// - BM_LaunchToShownWindow: with the splash's specified pause;
+// - BM_LaunchToShownWindowWithoutPause: the same with the pause at 0;
+// - BM_LaunchBareQtWindow: a process that shows one empty Qt window, the floor.
+// Counter cpu_ms: the launched process's processor time (user and system) up
+// to the shown window; with and without the pause it differs by what the
+// pause itself costs. Offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/ExceptionHandlers.h"
+#include "app/kit/TaskDialog.h"
+#include "app/shell/Startup.h"
+#include "app/shell/fLogin.h"
+#include "app/shell/fMain.h"
+#include "content/dmDataAbstract.h"
+#include "navigation/NavigationViews.h"
+#include "platform/Registry.h"
+#include "platform/TorvaneConfig.h"
+#include "remote/users/kbxROFuncs.h"
+#include "sales/SalesModule.h"
+#include "scheduling/dmScheduling.h"
+#include "server/HomePages.h"
+#include "server/ServerDatabase.h"
+#include "server/ServerServices.h"
+#include "server/StandInServer.h"
+#include "solvers/SolverViews.h"
+#include "tests/support/TestHome.h"
+#include "utils/kbxStringCipher.h"
+
+extern char** environ;
+
+using namespace torvane;
+
+namespace {
+
+constexpr const char* kChildFlag = "--startup-child";
+
+std::int64_t Nanoseconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// ---- the launched process ------------------------------------------------------
+
+// Writes the moment of the first paint of a window of the watched class and
+// the processor time so far, then ends the message loop.
+class TShownProbe : public QObject {
+public:
+    TShownProbe(const char* className, int fd) : className_(className), fd_(fd) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!reported_ && event->type() == QEvent::Paint && watched->inherits(className_)) {
+            reported_ = true;
+            const std::string line = std::to_string(Nanoseconds(CLOCK_MONOTONIC)) + " " +
+                                     std::to_string(Nanoseconds(CLOCK_PROCESS_CPUTIME_ID)) + "\n";
+            [[maybe_unused]] const ssize_t written = write(fd_, line.data(), line.size());
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return false;
+    }
+
+private:
+    const char* className_;
+    int fd_;
+    bool reported_ = false;
+};
+
+int RunChild(const std::string& mode, int fd, int argc, char** argv) {
+    if (mode == "bare") {
+        QApplication application(argc, argv);
+        TShownProbe probe("QWidget", fd);
+        application.installEventFilter(&probe);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        return application.exec();
+    }
+    // As the program's main(), with the two hooks that keep a dialog from
+    // waiting for a user (neither is reached when the stored login works).
+    TApplication application(argc, argv);
+    RegisterNavigationViews();
+    RegisterSolverViews();
+    RegisterSchedulingModule();
+    RegisterContentModule();
+    RegisterSalesModule();
+    TTaskDialogRecorder dialogs;
+    SetLoginFormHook([](TLoginForm&) { return 0; });
+    if (mode == "app-without-pause")
+        TMainForm::SplashPauseMilliseconds = 0;
+    TShownProbe probe("torvane::TMainForm", fd);
+    application.installEventFilter(&probe);
+    const int result = RunApplication(application);
+    FreeROChannelsAndMessages();
+    return result;
+}
+
+// ---- the benchmark process -----------------------------------------------------
+
+std::string& SelfPath() {
+    static std::string path;
+    return path;
+}
+
+struct TLaunch {
+    double Seconds = 0;
+    double CpuSeconds = 0;
+};
+
+// Launches this program in a child mode and waits for its report.
+bool Launch(const std::string& mode, TLaunch& result) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    const std::string fd = std::to_string(fds[1]);
+    char* args[] = {SelfPath().data(), const_cast<char*>(kChildFlag), const_cast<char*>(mode.c_str()),
+                    const_cast<char*>(fd.c_str()), nullptr};
+    const std::int64_t start = Nanoseconds(CLOCK_MONOTONIC);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, SelfPath().c_str(), nullptr, nullptr, args, environ);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return false;
+    }
+    std::string report;
+    char buffer[128];
+    pollfd wait{fds[0], POLLIN, 0};
+    while (report.find('\n') == std::string::npos && poll(&wait, 1, 60000) > 0) {
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        report.append(buffer, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    long long shown = 0, cpu = 0;
+    if (std::sscanf(report.c_str(), "%lld %lld", &shown, &cpu) != 2)
+        return false;
+    result.Seconds = static_cast<double>(shown - start) / 1e9;
+    result.CpuSeconds = static_cast<double>(cpu) / 1e9;
+    return true;
+}
+
+void RunLaunches(benchmark::State& state, const std::string& mode) {
+    double cpu = 0;
+    for (auto _ : state) {
+        TLaunch launch;
+        if (!Launch(mode, launch)) {
+            state.SkipWithError("the launched program did not show its window");
+            return;
+        }
+        state.SetIterationTime(launch.Seconds);
+        cpu += launch.CpuSeconds;
+    }
+    state.counters["cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());
+}
+
+void BM_LaunchToShownWindow(benchmark::State& state) { RunLaunches(state, "app"); }
+BENCHMARK(BM_LaunchToShownWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_LaunchToShownWindowWithoutPause(benchmark::State& state) { RunLaunches(state, "app-without-pause"); }
+BENCHMARK(BM_LaunchToShownWindowWithoutPause)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_LaunchBareQtWindow(benchmark::State& state) { RunLaunches(state, "bare"); }
+BENCHMARK(BM_LaunchBareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (argc == 4 && std::string(argv[1]) == kChildFlag) {
+        int childArgc = 1;
+        return RunChild(argv[2], std::atoi(argv[3]), childArgc, argv);
+    }
+    SelfPath() = std::filesystem::canonical("/proc/self/exe").string();
+
+    // The launched programs find the home, its configuration and the stored
+    // login through the environment this process sets.
+    test::TestHome home;
+    const std::string dataFolder = test::MakeTempFolder("torvane-bench-startup-");
+    const std::string password =
+        TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
+    auto database = std::make_shared<server::TServerDatabase>(dataFolder, TORVANE_SERVER_SEED_DIR);
+    auto dispatcher = std::make_shared<server::TServerDispatcher>(password, database);
+    server::RegisterServerServices(*dispatcher);
+    server::TStandInServer server(dispatcher);
+    server::RegisterHomePages(server.Http());
+    home.WriteConfig(test::DefaultTestConfig(server.Start({})));
+    {
+        TRegistry registry(HKEY_CURRENT_USER);
+        if (registry.OpenKey(std::string("\\") + kApplicationKey, true)) {
+            registry.WriteString("LastUser", "demo");
+            registry.WriteString("LastPassword", EncryptString("demo"));
+        }
+    }
+    registry_store::CloseDatabase();
+    // The first start writes the settings the later ones read.
+    TLaunch warmUp;
+    Launch("app-without-pause", warmUp);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    server.Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder, ec);
+    return 0;
+}
