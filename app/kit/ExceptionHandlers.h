@@ -12,7 +12,9 @@ namespace torvane {
 // Makes the error dialog the report of unhandled exceptions.
 void InstallExceptionDialog();
 
-// The application object: exceptions escaping an event go to HandleException.
+// The application object. Handlers catch their own exceptions (RunGuarded in
+// utils/ExceptionChain.h); an exception that still escapes an event is logged
+// here, as the last net, and goes to HandleException.
 class TApplication : public QApplication {
     Q_OBJECT
 public:

@@ -19,6 +19,7 @@
 #include "app/shell/fMainCommands.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
+#include "utils/ExceptionChain.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -131,7 +132,7 @@ TExternalSelectServer::TExternalSelectServer(TPost post, QObject* parent)
     : QObject(parent), post_(std::move(post)), server_(new QLocalServer(this)) {
     setObjectName("ExternalSelectServer");
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &TExternalSelectServer::NewConnection);
+    connect(server_, &QLocalServer::newConnection, this, Guarded([this] { NewConnection(); }));
 }
 
 TExternalSelectServer::~TExternalSelectServer() { Close(); }
@@ -195,12 +196,12 @@ void TExternalSelectServer::NewConnection() {
         socket->setProperty(kBufferProperty, QByteArray());
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, socket, [this, socket] {
-            Log("external select: a request took too long and was ignored");
-            Answer(socket, "ERROR timed out");
-        });
+        connect(timer, &QTimer::timeout, socket, Guarded([this, socket] {
+                    Log("external select: a request took too long and was ignored");
+                    Answer(socket, "ERROR timed out");
+                }));
         timer->start(kExternalSelectTimeoutMs);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, Guarded([this, socket] { Read(socket); }));
         if (socket->bytesAvailable() > 0)
             Read(socket);
     }

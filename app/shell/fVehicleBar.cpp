@@ -11,6 +11,7 @@
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
+#include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -77,10 +78,10 @@ TVehicleBar::TVehicleBar(TMainForm& form) : QObject(&form), form_(form) {
         if (!list)
             continue;
         list->setEditable(false);
-        connect(list, &QComboBox::currentIndexChanged, this, [this, level] {
-            if (setting_ == 0)
-                ListChanged(level);
-        });
+        connect(list, &QComboBox::currentIndexChanged, this, Guarded([this, level] {
+                    if (setting_ == 0)
+                        ListChanged(level);
+                }));
     }
     form_.SetActionHandlers(
         "DisplayInfoAction", [this] { DisplayInfoActionExecute(); }, [](QAction& action) { action.setEnabled(true); });
