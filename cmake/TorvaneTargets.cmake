@@ -62,6 +62,13 @@ endfunction()
 # temporary folder by the shared test main. QT tests run offscreen and are
 # discovered when the tests run, never at build time. PREFIX goes before
 # every discovered test name (so `ctest -R <prefix>` selects a suite family).
+# A test's time limit; the sanitizer tree runs some three times slower.
+if(TORVANE_SANITIZE)
+  set(TORVANE_TEST_TIMEOUT 360)
+else()
+  set(TORVANE_TEST_TIMEOUT 120)
+endif()
+
 function(torvane_add_test name)
   cmake_parse_arguments(T "QT" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -78,10 +85,10 @@ function(torvane_add_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${T_PREFIX}"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS "qt;${T_LABELS}" TIMEOUT 120)
+      PROPERTIES ENVIRONMENT "${env}" LABELS "qt;${T_LABELS}" TIMEOUT ${TORVANE_TEST_TIMEOUT})
   else()
     gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}" TIMEOUT 120)
+      PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}" TIMEOUT ${TORVANE_TEST_TIMEOUT})
   endif()
 endfunction()
 

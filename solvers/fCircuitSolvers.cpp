@@ -7,6 +7,7 @@
 #include "app/shell/fMain.h"
 #include "solvers/SolverSections.h"
 #include "solvers/SolverSpinEdit.h"
+#include "utils/ExceptionChain.h"
 #include "utils/widgets/uImageEx.h"
 
 namespace torvane {
@@ -24,7 +25,7 @@ TCircuitSolver::TCircuitSolver(QWidget* owner) : TSolverBase(owner) {
     FUnitSpinEdit->setGeometry(BoxX(1), RowY(1), kBoxWidth, kBoxHeight);
     BindKeyUp(FUnitSpinEdit, [this](QObject* sender) { UnitSpinEditKeyUp(sender); });
     connect(FUnitSpinEdit, &QSpinBox::valueChanged, this,
-            [this] { cxSpinEdit1PropertiesEditValueChanged(FUnitSpinEdit); });
+            Guarded([this] { cxSpinEdit1PropertiesEditValueChanged(FUnitSpinEdit); }));
 
     FInputPanel = AddSection("Input", "Resistance of Individual Units", UnitPanelHeight(kDefaultUnits)).Panel;
 

@@ -5,6 +5,7 @@
 
 #include "solvers/SolverSections.h"
 #include "solvers/SolverSpinEdit.h"
+#include "utils/ExceptionChain.h"
 
 namespace torvane {
 
@@ -64,7 +65,7 @@ TMetricSolver::TMetricSolver(QWidget* owner) : TSolverBase(owner) {
         BindValueChanged(conversion.Amount, changed);
         for (QComboBox* list : {conversion.From, conversion.To}) {
             BindKeyUp(list, keyUp);
-            connect(list, &QComboBox::currentIndexChanged, this, [changed, list] { changed(list); });
+            connect(list, &QComboBox::currentIndexChanged, this, Guarded([changed, list] { changed(list); }));
         }
     }
     Calculate();

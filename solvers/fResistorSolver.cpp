@@ -6,6 +6,7 @@
 #include "solvers/ColorComboBox.h"
 #include "solvers/SolverSections.h"
 #include "solvers/core/ElectricalSolvers.h"
+#include "utils/ExceptionChain.h"
 
 namespace torvane {
 
@@ -73,7 +74,7 @@ TResistorSolver::TResistorSolver(QWidget* owner) : TSolverBase(owner) {
         list->setCurrentIndex(0);
         BindKeyUp(list, [this](QObject* sender) { Band1ColorComboBoxKeyUp(sender); });
         connect(list, &QComboBox::currentIndexChanged, this,
-                [this, list] { Band1ColorComboBoxPropertiesEditValueChanged(list); });
+                Guarded([this, list] { Band1ColorComboBoxPropertiesEditValueChanged(list); }));
     }
     Calculate();
 }

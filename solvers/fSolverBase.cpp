@@ -18,6 +18,7 @@
 #include "solvers/SolverSpinEdit.h"
 #include "solvers/core/SolverFormat.h"
 #include "solvers/core/SolverInput.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/uImageEx.h"
 
@@ -49,7 +50,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyRelease)
-            handler_(watched);
+            RunGuarded(handler_, watched);
         return false;
     }
 
@@ -153,9 +154,9 @@ TSolverSection& TSolverBase::AddSection(const QString& name, const QString& capt
     // Sections are only ever appended, so the index stays valid.
     const std::size_t index = FSections.size() - 1;
     connect(section.Header->ExpandButton(), &QAbstractButton::toggled, this,
-            [this, index] { ExpandButtonCollapse(FSections[index]); });
+            Guarded([this, index] { ExpandButtonCollapse(FSections[index]); }));
     connect(section.Header, &TSectionHeader::DoubleClicked, this,
-            [this, index] { HeaderPanelDblClick(FSections[index]); });
+            Guarded([this, index] { HeaderPanelDblClick(FSections[index]); }));
     return FSections.back();
 }
 
@@ -256,7 +257,8 @@ void TSolverBase::BindKeyUp(QWidget* input, std::function<void(QObject*)> handle
 }
 
 void TSolverBase::BindValueChanged(TSolverSpinEdit* input, std::function<void(QObject*)> handler) {
-    connect(input, &QDoubleSpinBox::valueChanged, this, [input, handler = std::move(handler)] { handler(input); });
+    connect(input, &QDoubleSpinBox::valueChanged, this,
+            Guarded([input, handler = std::move(handler)] { handler(input); }));
 }
 
 QString TSolverBase::FormatValue(long double value, const QWidget* output) {
@@ -271,7 +273,7 @@ void TSolverBase::ShowResult(QLineEdit* output, long double value) { output->set
 
 bool TSolverBase::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FScrollBox && event->type() == QEvent::Resize) {
-        FrameResize(FScrollBox);
+        RunGuarded([this] { FrameResize(FScrollBox); });
     }
     return TBasePage::eventFilter(watched, event);
 }

@@ -14,6 +14,7 @@
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fMain.h"
 #include "solvers/core/SolverTree.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/ImageList.h"
@@ -275,7 +276,7 @@ void TSolversList::SolversGridResize() {
 
 bool TSolversList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == solversGrid_ && event->type() == QEvent::Resize)
-        SolversGridResize();
+        RunGuarded([this] { SolversGridResize(); });
     return TBasePage::eventFilter(watched, event);
 }
 

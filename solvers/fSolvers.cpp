@@ -18,6 +18,7 @@
 #include "solvers/fResistorSolver.h"
 #include "solvers/fSolverBase.h"
 #include "solvers/fSolverList.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -70,8 +71,8 @@ TSolversPage::TSolversPage(QWidget* owner) : TBasePage(owner) {
 
     FSolversList->SetGridResizeHandler([this] { SolversListSolversGridResize(); });
     connect(FSolversList->SolversGrid(), &QAbstractItemView::doubleClicked, this,
-            &TSolversPage::SolversListSolversViewCellDblClick);
-    connect(FPageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+            Guarded([this](const QModelIndex& index) { SolversListSolversViewCellDblClick(index); }));
+    connect(FPageControl, &QTabWidget::currentChanged, this, Guarded([this] { PageControlChange(); }));
 }
 
 TSolversPage::~TSolversPage() = default;

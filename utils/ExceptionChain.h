@@ -5,9 +5,11 @@
 // exception no handler takes is reported: through the reporter a test set,
 // else through the user interface's (an error dialog), else on stderr. The
 // program goes on either way.
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/SysUtils.h"
 
@@ -41,6 +43,35 @@ TExceptionReporter SetExceptionReporter(TExceptionReporter reporter);
 // so it can tell a network failure from a message meant for the user.
 using TExceptionDialog = std::function<void(const std::exception* error, const std::string& message)>;
 void SetDefaultExceptionReporter(TExceptionDialog reporter);
+
+// Qt's libraries are built without exception support, so an exception must
+// never unwind through their frames: every handler of ours that Qt calls (an
+// action's, a slot, a timer's, an event handler) runs through RunGuarded or
+// Guarded, which hand what escapes the handler to HandleException. The
+// application object's notify is only the last net.
+template <class F, class... A> void RunGuarded(F&& handler, A&&... args) noexcept {
+    try {
+        std::invoke(std::forward<F>(handler), std::forward<A>(args)...);
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
+
+// The handler wrapped for connect() and the like: it takes whatever prefix of
+// the signal's arguments the handler takes.
+template <class F> class TGuardedHandler {
+public:
+    explicit TGuardedHandler(F handler) : handler_(std::move(handler)) {}
+
+    template <class... A>
+    requires std::invocable<F&, A...>
+    void operator()(A&&... args) noexcept { RunGuarded(handler_, std::forward<A>(args)...); }
+
+private:
+    F handler_;
+};
+
+template <class F> TGuardedHandler<F> Guarded(F handler) { return TGuardedHandler<F>(std::move(handler)); }
 
 // The handler of the harmless focus error: takes an EInvalidOperation (or a
 // class derived from it) whose message contains "cannot focus a disabled",

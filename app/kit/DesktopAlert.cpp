@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "utils/ExceptionChain.h"
 #include "utils/widgets/ImageList.h"
 #include "utils/widgets/QtText.h"
 
@@ -99,7 +100,7 @@ void TDesktopAlertWindow::Click() {
     close();
     emit owner.Clicked(index);
     if (action)
-        action();
+        RunGuarded(action);
 }
 
 void TDesktopAlertWindow::paintEvent(QPaintEvent*) {

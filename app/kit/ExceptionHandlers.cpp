@@ -1,5 +1,7 @@
 #include "ExceptionHandlers.h"
 
+#include <iostream>
+
 #include "app/kit/TaskDialog.h"
 
 namespace torvane {
@@ -42,6 +44,10 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        // Every handler of ours catches its own exceptions (RunGuarded); one
+        // that comes this far has already unwound through Qt's frames.
+        std::cerr << "torvane: an exception escaped a handler of "
+                  << (receiver ? receiver->metaObject()->className() : "an unknown object") << " into Qt" << std::endl;
         HandleException(std::current_exception());
         return false;
     }

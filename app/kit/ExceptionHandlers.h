@@ -22,7 +22,9 @@ TTaskDialogOptions ErrorDialogOptions(const TErrorReport& report, const std::str
 // Shows that dialog over the parent (the active window when null).
 void ShowErrorReport(const TErrorReport& report, QWidget* parent = nullptr);
 
-// The application object: exceptions escaping an event go to HandleException.
+// The application object. Handlers catch their own exceptions (RunGuarded in
+// utils/ExceptionChain.h); an exception that still escapes an event is logged
+// here, as the last net, and goes to HandleException.
 class TApplication : public QApplication {
     Q_OBJECT
 public:

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "utils/ExceptionChain.h"
+
 namespace torvane {
 
 // --- Proxy -------------------------------------------------------------------
@@ -490,22 +492,22 @@ TGridPopupMenu::TGridPopupMenu(TGridView* grid) : QObject(nullptr), grid_(grid) 
     setObjectName(QStringLiteral("GridPopupMenu"));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->header()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (!grid_)
-            return;
-        QMenu menu(grid_);
-        FillRowMenu(menu, grid_->indexAt(pos));
-        if (!menu.isEmpty())
-            menu.exec(grid_->viewport()->mapToGlobal(pos));
-    });
-    connect(grid->header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (!grid_)
-            return;
-        QMenu menu(grid_);
-        FillHeaderMenu(menu, grid_->header()->logicalIndexAt(pos));
-        if (!menu.isEmpty())
-            menu.exec(grid_->header()->mapToGlobal(pos));
-    });
+    connect(grid, &QWidget::customContextMenuRequested, this, Guarded([this](const QPoint& pos) {
+                if (!grid_)
+                    return;
+                QMenu menu(grid_);
+                FillRowMenu(menu, grid_->indexAt(pos));
+                if (!menu.isEmpty())
+                    menu.exec(grid_->viewport()->mapToGlobal(pos));
+            }));
+    connect(grid->header(), &QWidget::customContextMenuRequested, this, Guarded([this](const QPoint& pos) {
+                if (!grid_)
+                    return;
+                QMenu menu(grid_);
+                FillHeaderMenu(menu, grid_->header()->logicalIndexAt(pos));
+                if (!menu.isEmpty())
+                    menu.exec(grid_->header()->mapToGlobal(pos));
+            }));
 }
 
 void TGridPopupMenu::FillHeaderMenu(QMenu& menu, int column) {

@@ -15,6 +15,7 @@
 
 #include "app/kit/AppConstants.h"
 #include "app/kit/MainWindowBars.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
@@ -580,7 +581,7 @@ QAction* TLookAndFeel::MakeSkinButton(const std::string& name) {
     button->setToolTip(caption);
     button->setCheckable(true);
     button->setChecked(SameTextAscii(name, FSkinName));
-    connect(button, &QAction::triggered, this, [this, button] { SkinButtonClick(button); });
+    connect(button, &QAction::triggered, this, Guarded([this, button] { SkinButtonClick(button); }));
     skinButtons_.push_back(button);
     return button;
 }

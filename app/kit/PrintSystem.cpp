@@ -24,6 +24,7 @@
 #include "app/kit/TaskDialog.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
@@ -618,7 +619,7 @@ bool TPrintSystem::Run(TReportLink& link, bool headerFooter, bool background, bo
         dialog.setProperty("PreviewStyle", Q(engine_.PreviewDialogStyle));
         dialog.setWindowTitle(Q(link.ReportTitle.empty() ? std::string("Print Preview") : link.ReportTitle));
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [this, &link](QPrinter* target) { RenderReport(link, *target); });
+                         Guarded([this, &link](QPrinter* target) { RenderReport(link, *target); }));
         engine_.RestorePreview(dialog);
         if (PreviewHook)
             PreviewHook(dialog);

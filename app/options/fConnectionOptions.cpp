@@ -13,6 +13,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/options/ServerLogin.h"
 #include "platform/SysUtils.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStoredSecrets.h"
@@ -115,17 +116,17 @@ TConnectionOptionsFrame::TConnectionOptionsFrame(QWidget* owner) : TOptionsBaseF
         PasswordEdit_->setText(Q(lastPassword));
 
     // Reactions.
-    connect(BuiltInRadioButton_, &QRadioButton::clicked, this, [this] { RadioButtonClick(); });
-    connect(OtherRadioButton_, &QRadioButton::clicked, this, [this] { RadioButtonClick(); });
-    connect(ServerCombo_, &QComboBox::currentTextChanged, this, [this] {
-        if (!filling_)
-            FillUserList();
-    });
-    connect(UserCombo_, &QComboBox::currentTextChanged, this, [this] {
-        if (!filling_)
-            UserChange();
-    });
-    connect(BrowseButton_, &QToolButton::clicked, this, [this] { BrowseButtonClick(); });
+    connect(BuiltInRadioButton_, &QRadioButton::clicked, this, Guarded([this] { RadioButtonClick(); }));
+    connect(OtherRadioButton_, &QRadioButton::clicked, this, Guarded([this] { RadioButtonClick(); }));
+    connect(ServerCombo_, &QComboBox::currentTextChanged, this, Guarded([this] {
+                if (!filling_)
+                    FillUserList();
+            }));
+    connect(UserCombo_, &QComboBox::currentTextChanged, this, Guarded([this] {
+                if (!filling_)
+                    UserChange();
+            }));
+    connect(BrowseButton_, &QToolButton::clicked, this, Guarded([this] { BrowseButtonClick(); }));
     saved_ = Snapshot();
 }
 

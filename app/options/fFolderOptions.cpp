@@ -13,6 +13,7 @@
 #include "navigation/client/hvDocumentPaths.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane {
@@ -76,8 +77,8 @@ TFolderOptionsFrame::TFolderOptionsFrame(QWidget* owner) : TOptionsBaseFrame(own
     layout->addLayout(grid);
     layout->addStretch(1);
 
-    connect(Browse1Button_, &QToolButton::clicked, this, [this] { Browse1ButtonClick(); });
-    connect(InstallsButton_, &QToolButton::clicked, this, [this] { InstallsButtonClick(); });
+    connect(Browse1Button_, &QToolButton::clicked, this, Guarded([this] { Browse1ButtonClick(); }));
+    connect(InstallsButton_, &QToolButton::clicked, this, Guarded([this] { InstallsButtonClick(); }));
 
     SetupPanel();
     LoadOptions();

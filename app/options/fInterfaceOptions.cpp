@@ -4,6 +4,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane {
@@ -37,10 +38,10 @@ TInterfaceOptionsFrame::TInterfaceOptionsFrame(QWidget* owner) : TOptionsBaseFra
     for (TOptionsFlowPanel* panel : {BarPanel_, GridPanel_, PromptPanel_, RecyclePanel_})
         layout->addWidget(panel);
     layout->addStretch(1);
-    connect(BarPanel_, &TOptionsFlowPanel::clicked, this, [this] { BarPanelClick(); });
-    connect(GridPanel_, &TOptionsFlowPanel::clicked, this, [this] { GridPanelClick(); });
-    connect(PromptPanel_, &TOptionsFlowPanel::clicked, this, [this] { PromptPanelClick(); });
-    connect(RecyclePanel_, &TOptionsFlowPanel::clicked, this, [this] { RecyclePanelClick(); });
+    connect(BarPanel_, &TOptionsFlowPanel::clicked, this, Guarded([this] { BarPanelClick(); }));
+    connect(GridPanel_, &TOptionsFlowPanel::clicked, this, Guarded([this] { GridPanelClick(); }));
+    connect(PromptPanel_, &TOptionsFlowPanel::clicked, this, Guarded([this] { PromptPanelClick(); }));
+    connect(RecyclePanel_, &TOptionsFlowPanel::clicked, this, Guarded([this] { RecyclePanelClick(); }));
     LoadOptions();
 }
 

@@ -126,13 +126,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
         panel->setMinimumSize(233, 71);
         grid->addWidget(panel, info.Row, info.Column);
         const std::string pageClass = info.PageClass;
-        connect(panel, &TOptionsFlowPanel::clicked, this, [this, pageClass] {
-            try {
-                ShowPage(pageClass);
-            } catch (...) {
-                HandleException(std::current_exception());
-            }
-        });
+        connect(panel, &TOptionsFlowPanel::clicked, this, Guarded([this, pageClass] { ShowPage(pageClass); }));
     }
     pageHost_ = new QWidget(body_);
     pageHost_->setObjectName(QStringLiteral("PageHost"));
@@ -144,24 +138,24 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     // Footer.
     okAction_ = new QAction(QStringLiteral("OK"), this);
     okAction_->setObjectName(QStringLiteral("OkAction"));
-    connect(okAction_, &QAction::triggered, this, [this] { OkActionExecute(); });
+    connect(okAction_, &QAction::triggered, this, Guarded([this] { OkActionExecute(); }));
     applyAction_ = new QAction(QStringLiteral("Apply"), this);
     applyAction_->setObjectName(QStringLiteral("ApplyAction"));
-    connect(applyAction_, &QAction::triggered, this, [this] { ApplyActionExecute(); });
+    connect(applyAction_, &QAction::triggered, this, Guarded([this] { ApplyActionExecute(); }));
 
     helpButton_ = new QToolButton(this);
     helpButton_->setObjectName(QStringLiteral("HelpButton"));
     helpButton_->setIcon(QIcon(MainWindowImage(28, 16)));
     helpButton_->setToolTip(QStringLiteral("Display context sensitive help"));
     helpButton_->setAutoRaise(true);
-    connect(helpButton_, &QToolButton::clicked, this, [this] { HelpButtonClick(); });
+    connect(helpButton_, &QToolButton::clicked, this, Guarded([this] { HelpButtonClick(); }));
     okButton_ = new QPushButton(this);
     okButton_->setObjectName(QStringLiteral("OkButton"));
     okButton_->setDefault(true);
     BindButton(okButton_, okAction_);
     cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
-    connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+    connect(cancelButton_, &QPushButton::clicked, this, Guarded([this] { CancelButtonClick(); }));
     applyButton_ = new QPushButton(this);
     applyButton_->setObjectName(QStringLiteral("ApplyButton"));
     BindButton(applyButton_, applyAction_);
@@ -334,7 +328,7 @@ void TOptionsForm::ShowHelp() { ShowHelpContext(CurrentHelpContext()); }
 void TOptionsForm::keyPressEvent(QKeyEvent* event) {
     // Escape presses Cancel: on a page it closes only the page.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        CancelButtonClick();
+        RunGuarded([this] { CancelButtonClick(); });
         return;
     }
     QDialog::keyPressEvent(event);

@@ -23,6 +23,7 @@
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "utils/LogText.h"
+#include "utils/ExceptionChain.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -143,7 +144,7 @@ public:
             Answer("ERROR timed out");
         });
         timer_->start(kExternalSelectTimeoutMs);
-        connect(notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
+        connect(notifier_, &QSocketNotifier::activated, this, Guarded([this] { Read(); }));
     }
 
     ~TExternalSelectConnection() override { Release(); }
@@ -287,7 +288,7 @@ bool TExternalSelectServer::Listen(const std::string& path) {
     path_ = target;
     acceptFailing_ = false;
     listenNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(listenNotifier_, &QSocketNotifier::activated, this, [this] { Accept(); });
+    connect(listenNotifier_, &QSocketNotifier::activated, this, Guarded([this] { Accept(); }));
     return true;
 }
 

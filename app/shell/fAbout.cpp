@@ -19,6 +19,7 @@
 #include "app/kit/GridHelpers.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/shell/fMain.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 
@@ -85,7 +86,7 @@ public:
     TClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease) {
-            onClick_();
+            RunGuarded(onClick_);
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -145,11 +146,11 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     TechSupportButton_ = new QPushButton(QStringLiteral("&Tech Support..."), this);
     TechSupportButton_->setObjectName(QStringLiteral("cxButton3"));
     connect(OkButton_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(SystemInfoButton_, &QPushButton::clicked, this, [this] {
-        cxButton2Click();
-        accept();
-    });
-    connect(TechSupportButton_, &QPushButton::clicked, this, [this] { cxButton3Click(); });
+    connect(SystemInfoButton_, &QPushButton::clicked, this, Guarded([this] {
+                cxButton2Click();
+                accept();
+            }));
+    connect(TechSupportButton_, &QPushButton::clicked, this, Guarded([this] { cxButton3Click(); }));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);

@@ -10,6 +10,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
 #include "app/kit/GridHelpers.h"
+#include "utils/ExceptionChain.h"
 
 namespace torvane {
 
@@ -77,7 +78,7 @@ TAddFavoriteForm::TAddFavoriteForm(QWidget* popupParent) : QDialog(popupParent) 
 
     connect(OkButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton_, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
+    connect(HelpButton_, &QPushButton::clicked, this, Guarded([this] { HelpButtonClick(); }));
     FormCreate();
     NameEdit_->setFocus();
 }

@@ -16,6 +16,7 @@
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
 #include "remote/users/hvSessionManager.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 #include "utils/widgets/uWebBrowserEx.h"
@@ -56,7 +57,7 @@ THomePage::THomePage(QWidget* owner) : TBasePage(owner) {
     webBrowser_->SetShowContextMenu(false);
     webBrowser_->SetShow3DBorder(false);
     holderLayout->addWidget(webBrowser_);
-    connect(webBrowser_, &QTextBrowser::anchorClicked, this, &THomePage::LinkClicked);
+    connect(webBrowser_, &QTextBrowser::anchorClicked, this, Guarded([this](const QUrl& url) { LinkClicked(url); }));
     Navigate(QUrl(Q(HomeAddress())));
 }
 

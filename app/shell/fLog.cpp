@@ -162,6 +162,10 @@ TLogFrame::TLogFrame(QWidget* parent) : QWidget(parent) {
 
 TLogFrame::~TLogFrame() {
     // The grid and the model refer to the log, which goes before the children.
+    // The grid's viewport sends events while the grid is taken apart: by then
+    // they must not reach this frame's filter, which asks the grid about them.
+    grid_->viewport()->removeEventFilter(this);
+    clearLabel_->removeEventFilter(this);
     delete grid_;
     delete model_;
 }

@@ -148,16 +148,16 @@ TLoginForm::TLoginForm(TApplicationData& data, QWidget* popupParent)
     if (!lastPassword.empty())
         passwordEdit_->setText(Q(lastPassword));
 
-    connect(serverCombo_, &QComboBox::currentTextChanged, this, [this] {
-        if (!filling_)
-            FillUserList();
-    });
-    connect(userCombo_, &QComboBox::currentTextChanged, this, [this] {
-        if (!filling_)
-            UserChange();
-    });
-    connect(browseButton_, &QToolButton::clicked, this, [this] { BrowseButtonClick(); });
-    connect(okButton_, &QPushButton::clicked, this, [this] { OkButtonClick(); });
+    connect(serverCombo_, &QComboBox::currentTextChanged, this, Guarded([this] {
+                if (!filling_)
+                    FillUserList();
+            }));
+    connect(userCombo_, &QComboBox::currentTextChanged, this, Guarded([this] {
+                if (!filling_)
+                    UserChange();
+            }));
+    connect(browseButton_, &QToolButton::clicked, this, Guarded([this] { BrowseButtonClick(); }));
+    connect(okButton_, &QPushButton::clicked, this, Guarded([this] { OkButtonClick(); }));
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -48,6 +48,7 @@
 #include "navigation/client/hvDocumentPaths.h"
 #include "platform/SysUtils.h"
 #include "remote/users/hvSessionManager.h"
+#include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -219,10 +220,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     auto* idle = new QTimer(this);
     idle->setObjectName("ActionUpdateTimer");
     idle->setInterval(250);
-    connect(idle, &QTimer::timeout, this, [this] {
-        if (isVisible() && !FDestroying)
-            UpdateActions();
-    });
+    connect(idle, &QTimer::timeout, this, Guarded([this] {
+                if (isVisible() && !FDestroying)
+                    UpdateActions();
+            }));
     idle->start();
 
     FFocusConnection = connect(qApp, &QApplication::focusChanged, this, &TMainForm::FocusChanged);
@@ -286,11 +287,13 @@ void TMainForm::BuildActions() {
         action->setToolTip(hint);
         action->setStatusTip(hint);
         addAction(action);
-        connect(action, &QAction::triggered, this, [this, name] {
-            const auto handlers = FHandlers.find(name);
-            if (handlers != FHandlers.end() && handlers->second.Execute)
-                handlers->second.Execute();
-        });
+        // Where every command gets its handler: what the handler throws
+        // goes to the exception handlers here, never through Qt.
+        connect(action, &QAction::triggered, this, Guarded([this, name] {
+                    const auto handlers = FHandlers.find(name);
+                    if (handlers != FHandlers.end() && handlers->second.Execute)
+                        handlers->second.Execute();
+                }));
         FActions.push_back(action);
         FActionsByName[name] = action;
     }
@@ -372,7 +375,7 @@ void TMainForm::BuildMenus() {
     FAppearanceMenu->setObjectName("AppearanceSubItem");
 
     for (QMenu* menu : findChildren<QMenu*>())
-        connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
+        connect(menu, &QMenu::aboutToShow, this, Guarded([this] { UpdateActions(); }));
 }
 
 void TMainForm::BuildApplicationMenu() {
@@ -457,7 +460,7 @@ void TMainForm::BuildApplicationMenu() {
     auto* holder = new QWidgetAction(FApplicationMenu);
     holder->setDefaultWidget(pane);
     FApplicationMenu->addAction(holder);
-    connect(FApplicationMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
+    connect(FApplicationMenu, &QMenu::aboutToShow, this, Guarded([this] { UpdateActions(); }));
 }
 
 void TMainForm::BuildVehicleLists() {
@@ -717,7 +720,7 @@ void TMainForm::BuildPanels() {
     FLogSplitter->setStretchFactor(0, 1);
     FLogSplitter->setStretchFactor(1, 0);
     FLogPanel->hide();
-    connect(FLogHeader, &TPanelHeader::CloseClicked, this, [this] { SetLogPanelVisible(false); });
+    connect(FLogHeader, &TPanelHeader::CloseClicked, this, Guarded([this] { SetLogPanelVisible(false); }));
 
     FHolderSplitter->addWidget(FRightPanel);
 
@@ -735,7 +738,7 @@ void TMainForm::BuildPanels() {
     translateLayout->addWidget(FTranslateHolderPanel);
     FHolderSplitter->addWidget(FTranslatePanel);
     FTranslatePanel->hide();
-    connect(FTranslateHeader, &TPanelHeader::CloseClicked, this, [this] { SetTranslatePanelVisible(false); });
+    connect(FTranslateHeader, &TPanelHeader::CloseClicked, this, Guarded([this] { SetTranslatePanelVisible(false); }));
 
     FHolderSplitter->setStretchFactor(0, 0);
     FHolderSplitter->setStretchFactor(1, 1);
@@ -773,7 +776,8 @@ void TMainForm::BuildNavigationBar() {
         FGroups.push_back(group);
     }
     BuildTaskLinks();
-    connect(FNavigationBar, &QToolBox::currentChanged, this, &TMainForm::NavigationBarActiveGroupChanged);
+    connect(FNavigationBar, &QToolBox::currentChanged, this,
+            Guarded([this](int index) { NavigationBarActiveGroupChanged(index); }));
 }
 
 void TMainForm::BuildTaskLinks() {
@@ -1313,7 +1317,8 @@ void TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    FormCloseQuery();
+    // Settings that cannot be saved do not keep the window open.
+    RunGuarded([this] { FormCloseQuery(); });
     event->accept();
     hide();
 }
@@ -1359,13 +1364,13 @@ void TMainForm::showEvent(QShowEvent* event) {
 bool TMainForm::event(QEvent* event) {
     if (event->type() == kWindowMessageEvent) {
         auto* message = static_cast<TWindowMessage*>(event);
-        DispatchMessage(message->Msg, message->WParam, message->LParam);
+        RunGuarded([this, message] { DispatchMessage(message->Msg, message->WParam, message->LParam); });
         return true;
     }
     // A changed system theme or font reaches every page and navigator.
     if ((event->type() == QEvent::ThemeChange || event->type() == QEvent::ApplicationFontChange) && FLogFrame &&
         !FDestroying)
-        ApplyLookAndFeelToAll();
+        RunGuarded([this] { ApplyLookAndFeelToAll(); });
     if (event->type() == QEvent::WindowActivate && FFirstActivation && FStartupComplete) {
         FFirstActivation = false;
         PostMessage(WM_POSTSTART);

@@ -47,18 +47,9 @@ namespace torvane {
 
 namespace {
 
-// Runs a command; what escapes it goes to the application's error reporting.
-void Guarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
-}
-
+// The main window runs each action's handler guarded (TMainForm::BuildActions).
 void On(TMainForm& form, const char* name, std::function<void()> execute, TMainForm::TActionUpdate update = {}) {
-    form.SetActionHandlers(
-        name, [execute = std::move(execute)] { Guarded(execute); }, std::move(update));
+    form.SetActionHandlers(name, std::move(execute), std::move(update));
 }
 
 ISchedulingData* Scheduling() { return ApplicationData ? ApplicationData->GetSchedulingData() : nullptr; }
@@ -117,12 +108,12 @@ QAction* HistoryEntry(TMainForm& form, QMenu* menu, std::int32_t index, bool dou
     action->setIcon(form.ImageIcon(kHistoryImage));
     action->setData(index);
     action->setProperty("HistoryEntry", true);
-    QObject::connect(action, &QAction::triggered, menu, [index] { Guarded([index] { SelectHistoryItem(index); }); });
+    QObject::connect(action, &QAction::triggered, menu, Guarded([index] { SelectHistoryItem(index); }));
     return action;
 }
 
 void Popup(QMenu* menu, std::function<void()> build) {
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [build = std::move(build)] { Guarded(build); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu, Guarded(std::move(build)));
 }
 
 // --- printer set-up
@@ -246,7 +237,7 @@ void RegisterCommands(TMainForm& form) {
         },
         [](QAction& action) { action.setEnabled(ApplicationData && ApplicationData->GetHistory()->CanGoForward()); });
     form.SetActionHandlers(
-        "HomePageAction", [window] { Guarded([window] { window->ShowPage(PageClassOf<THomePage>()); }); },
+        "HomePageAction", [window] { window->ShowPage(PageClassOf<THomePage>()); },
         [](QAction& action) {
             action.setVisible(true);
             action.setEnabled(true);
@@ -488,10 +479,10 @@ void RegisterMenus(TMainForm& form) {
     Popup(form.GoToMenu(), [window] { GoToSubItemPopup(*window); });
     Popup(form.FavoritesPopup(), [window] { FavoritesPopupPopup(*window); });
     Popup(form.ApplicationMenu(), [window] { ApplicationMenuPopup(*window); });
-    QObject::connect(form.RecentVehiclesPane(), &QListWidget::itemClicked, &form, [window](QListWidgetItem* item) {
-        const int row = window->RecentVehiclesPane()->row(item);
-        Guarded([window, row] { ApplicationMenuExtraPaneItemClick(*window, row); });
-    });
+    QObject::connect(form.RecentVehiclesPane(), &QListWidget::itemClicked, &form,
+                     Guarded([window](QListWidgetItem* item) {
+                         ApplicationMenuExtraPaneItemClick(*window, window->RecentVehiclesPane()->row(item));
+                     }));
 }
 
 } // namespace
@@ -692,8 +683,7 @@ void FavoritesPopupPopup(TMainForm& form) {
             action->setData(favorite->VehicleId());
             action->setProperty("FavoriteEntry", true);
             const std::int32_t id = favorite->VehicleId();
-            QObject::connect(action, &QAction::triggered, favorites,
-                             [id] { Guarded([id] { SelectVehicleFromCommand(id); }); });
+            QObject::connect(action, &QAction::triggered, favorites, Guarded([id] { SelectVehicleFromCommand(id); }));
             favorites->addAction(action);
         }
     }

@@ -22,14 +22,6 @@ namespace torvane {
 
 namespace {
 
-void Guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
-}
-
 std::set<ITabularInfoFrame*>& LiveTabularFrames() {
     static std::set<ITabularInfoFrame*> frames;
     return frames;
@@ -190,7 +182,7 @@ void HandleSelectVehicle(TMainForm& form, std::intptr_t wParam, std::intptr_t lP
         std::cerr << "torvane: a vehicle request with numbers out of range was ignored" << std::endl;
         return;
     }
-    Guarded([wParam, lParam] {
+    RunGuarded([wParam, lParam] {
         if (lParam > 0)
             SelectVehicleByCorrelatedIdFromCommand(static_cast<std::int32_t>(lParam),
                                                    static_cast<std::int32_t>(wParam));
@@ -206,9 +198,9 @@ void HandleSelectVehicle(TMainForm& form, std::intptr_t wParam, std::intptr_t lP
 
 void RegisterMainMessages(TMainForm& form) {
     TMainForm* window = &form;
+    // The window runs each message's handler guarded (TMainForm::event).
     auto on = [window](int msg, std::function<void(std::intptr_t, std::intptr_t)> handler) {
-        window->SetMessageHandler(
-            msg, [handler = std::move(handler)](std::intptr_t w, std::intptr_t l) { Guarded([&] { handler(w, l); }); });
+        window->SetMessageHandler(msg, std::move(handler));
     };
     on(WM_POSTSTART, [window](std::intptr_t, std::intptr_t) { HandlePostStart(*window); });
     on(WM_APPOINTMENTCHANGED, [window](std::intptr_t w, std::intptr_t) { HandleAppointmentChanged(*window, w); });

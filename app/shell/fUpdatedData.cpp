@@ -16,6 +16,7 @@
 #include "remote/users/hvSessionManager.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 
@@ -168,8 +169,8 @@ TUpdatedDataForm::TUpdatedDataForm(QWidget* parent) : QDialog(parent) {
     CloseButton_->setDefault(true);
     HelpButton_ = new QPushButton(QStringLiteral("Help"), this);
     HelpButton_->setObjectName(QStringLiteral("HelpButton"));
-    connect(CloseButton_, &QPushButton::clicked, this, [this] { PngBitBtn2Click(); });
-    connect(HelpButton_, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
+    connect(CloseButton_, &QPushButton::clicked, this, Guarded([this] { PngBitBtn2Click(); }));
+    connect(HelpButton_, &QPushButton::clicked, this, Guarded([this] { HelpButtonClick(); }));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(CloseButton_);

@@ -15,6 +15,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/AppImages.h"
 #include "app/translation/Translate_Intf.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -160,24 +161,24 @@ TTranslateFrame::TTranslateFrame(QWidget* owner)
         w->installEventFilter(this);
 
     // --- wiring
-    connect(FTranslateAction, &QAction::triggered, this, [this] { TranslateActionExecute(); });
-    connect(FTextComboBox, &QComboBox::editTextChanged, this, [this] { TranslateActionUpdate(); });
+    connect(FTranslateAction, &QAction::triggered, this, Guarded([this] { TranslateActionExecute(); }));
+    connect(FTextComboBox, &QComboBox::editTextChanged, this, Guarded([this] { TranslateActionUpdate(); }));
     // Return in the text box translates (taken before the box's completer).
     // The box itself holds the focus and hands keys to its line edit
     // directly, so both are watched.
     FTextComboBox->installEventFilter(this);
     FTextComboBox->lineEdit()->installEventFilter(this);
-    connect(FFromComboBox, &QComboBox::currentIndexChanged, this, [this] {
-        if (!FFilling)
-            FromComboBoxPropertiesChange();
-    });
-    connect(FToComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!FFilling)
-            FTranslator.SelectTo(index);
-        TranslateActionUpdate();
-    });
-    connect(FLanguageExpandButton, &QToolButton::toggled, this, [this] { LanguageExpandButtonExpand(); });
-    connect(FDisclaimerExpandButton, &QToolButton::toggled, this, [this] { DisclaimerExpandButtonExpand(); });
+    connect(FFromComboBox, &QComboBox::currentIndexChanged, this, Guarded([this] {
+                if (!FFilling)
+                    FromComboBoxPropertiesChange();
+            }));
+    connect(FToComboBox, &QComboBox::currentIndexChanged, this, Guarded([this](int index) {
+                if (!FFilling)
+                    FTranslator.SelectTo(index);
+                TranslateActionUpdate();
+            }));
+    connect(FLanguageExpandButton, &QToolButton::toggled, this, Guarded([this] { LanguageExpandButtonExpand(); }));
+    connect(FDisclaimerExpandButton, &QToolButton::toggled, this, Guarded([this] { DisclaimerExpandButtonExpand(); }));
 
     SetDisclaimerText();
     FillSourceLanguages();
@@ -264,9 +265,11 @@ bool TTranslateFrame::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                TranslateActionUpdate();
-                if (FTranslateAction->isEnabled())
-                    TranslateActionExecute();
+                RunGuarded([this] {
+                    TranslateActionUpdate();
+                    if (FTranslateAction->isEnabled())
+                        TranslateActionExecute();
+                });
                 return true;
             }
         }
@@ -275,7 +278,7 @@ bool TTranslateFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FDisclaimerLabel && event->type() == QEvent::FontChange)
         FDisclaimerLabel->adjustSize(); // the caption keeps its whole text in any font
     if (event->type() == QEvent::MouseButtonDblClick) {
-        DisclaimerExpandPanelDblClick();
+        RunGuarded([this] { DisclaimerExpandPanelDblClick(); });
         return true;
     }
     return QWidget::eventFilter(watched, event);

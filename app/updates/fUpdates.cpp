@@ -229,9 +229,9 @@ TUpdatesForm::TUpdatesForm(QWidget* owner) : QDialog(owner) {
     BackAction_->setObjectName(QStringLiteral("BackAction"));
     CancelAction_ = new QAction(QStringLiteral("Cancel"), this);
     CancelAction_->setObjectName(QStringLiteral("CancelAction"));
-    connect(NextAction_, &QAction::triggered, this, [this] { Guarded([this] { NextActionExecute(); }); });
-    connect(BackAction_, &QAction::triggered, this, [this] { Guarded([this] { BackActionExecute(); }); });
-    connect(CancelAction_, &QAction::triggered, this, [this] { Guarded([this] { CancelActionExecute(); }); });
+    connect(NextAction_, &QAction::triggered, this, Guarded([this] { NextActionExecute(); }));
+    connect(BackAction_, &QAction::triggered, this, Guarded([this] { BackActionExecute(); }));
+    connect(CancelAction_, &QAction::triggered, this, Guarded([this] { CancelActionExecute(); }));
 
     auto bind = [](QPushButton* button, QAction* action) {
         button->setText(action->text());
@@ -261,7 +261,7 @@ TUpdatesForm::TUpdatesForm(QWidget* owner) : QDialog(owner) {
     HelpButton_->setObjectName(QStringLiteral("HelpButton"));
     HelpButton_->setText(QStringLiteral("Help"));
     HelpButton_->setToolTip(QStringLiteral("Display context sensitive help"));
-    connect(HelpButton_, &QToolButton::clicked, this, [this] { HelpButtonClick(); });
+    connect(HelpButton_, &QToolButton::clicked, this, Guarded([this] { HelpButtonClick(); }));
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(12, 8, 12, 12);
@@ -330,14 +330,6 @@ std::int64_t TUpdatesForm::Tick() const {
 void TUpdatesForm::Pause(int milliseconds) {
     if (milliseconds > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-void TUpdatesForm::Guarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
 }
 
 // --- pages --------------------------------------------------------------------------------
@@ -455,7 +447,10 @@ bool TUpdatesForm::FormCloseQuery() {
 }
 
 void TUpdatesForm::closeEvent(QCloseEvent* event) {
-    if (FClosing || FormCloseQuery()) {
+    bool close = FClosing;
+    if (!close)
+        RunGuarded([this, &close] { close = FormCloseQuery(); });
+    if (close) {
         FClosing = true;
         event->accept();
         done(result() == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected);
@@ -470,7 +465,7 @@ void TUpdatesForm::reject() {
     if (FClosing)
         QDialog::reject();
     else if (CancelAction_->isEnabled())
-        Guarded([this] { CancelActionExecute(); });
+        RunGuarded([this] { CancelActionExecute(); });
 }
 
 void TUpdatesForm::HelpButtonClick() { ShowHelp(); }

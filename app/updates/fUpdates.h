@@ -139,8 +139,6 @@ private:
     void Pause(int milliseconds);
     void StartStep(int step);
     void FinishStep(int step);
-    // Runs a command; an exception goes to the application's error reporting.
-    void Guarded(const std::function<void()>& command);
     void FinishWizard();
 
     std::string FWhatsNew;

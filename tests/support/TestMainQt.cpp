@@ -2,9 +2,40 @@
 // TORVANE_HOME for the process.
 #include <QApplication>
 #include <cstdlib>
+#include <exception>
 #include <gtest/gtest.h>
 
+#include "TestApplication.h"
 #include "TestHome.h"
+
+namespace torvane::test {
+namespace {
+
+int exceptionsReachingTheApplication = 0;
+
+class TTestApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            ++exceptionsReachingTheApplication;
+            ADD_FAILURE() << "An exception unwound through Qt to the application object: " << error.what();
+        } catch (...) {
+            ++exceptionsReachingTheApplication;
+            ADD_FAILURE() << "An exception unwound through Qt to the application object";
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int ExceptionsReachingTheApplication() { return exceptionsReachingTheApplication; }
+
+} // namespace torvane::test
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -12,6 +43,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     torvane::test::TestHome home;
     home.WriteConfig(torvane::test::DefaultTestConfig());
-    QApplication app(argc, argv);
+    torvane::test::TTestApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWindowStateChangeEvent>
 
+#include "utils/ExceptionChain.h"
 #include "utils/kbxRegFuncs.h"
 
 namespace torvane {
@@ -215,7 +216,7 @@ bool TFormSaver::eventFilter(QObject* watched, QEvent* event) {
             if (!loaded_) {
                 loaded_ = true;
                 if (automatic_)
-                    Restore();
+                    RunGuarded([this] { Restore(); });
             }
             break;
         case QEvent::Hide:

@@ -19,7 +19,9 @@
 #include "app/shell/fBase.h"
 #include "navigation/client/hvVehicleFavorites.h"
 #include "remote/common/hvCommon_Intf.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxHistory.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -140,6 +142,36 @@ TEST_F(CommandsTest, TheMethodCallLogIsForAdministratorsOnlyByItsShortcutToo) {
     QTest::keyClick(form_.get(), Qt::Key_L, Qt::ControlModifier);
     ProcessEvents();
     EXPECT_TRUE(form_->LogPanelVisible());
+}
+
+TEST_F(CommandsTest, AFailingCommandReportsItsErrorAndTheProgramGoesOn) {
+    ASSERT_TRUE(StartMainWindow());
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    std::vector<std::string> handled;
+    const int handler =
+        AddExceptionHandler([&](const std::exception& error, bool&) { handled.push_back(error.what()); });
+    CommandSeams().ShowOptions = [] { throw Exception("The options could not be read"); };
+    const int escapedBefore = ExceptionsReachingTheApplication();
+
+    // As the user runs it, by its shortcut (through the application object
+    // and Qt's shortcut handling), and by a plain trigger.
+    EXPECT_NO_THROW({
+        QTest::keyClick(form_.get(), Qt::Key_F10);
+        ProcessEvents();
+    });
+    EXPECT_NO_THROW(Action("OptionsAction")->trigger());
+    RemoveExceptionHandler(handler);
+
+    const std::vector<std::string> twice{"The options could not be read", "The options could not be read"};
+    EXPECT_EQ(handled, twice);
+    EXPECT_EQ(errors_, twice); // no handler took it, so it was reported
+    EXPECT_EQ(ExceptionsReachingTheApplication(), escapedBefore);
+    // The window goes on: it is shown, and the command runs again once it can.
+    EXPECT_TRUE(form_->isVisible());
+    CommandSeams().ShowOptions = [this] { ++optionsShown_; };
+    QTest::keyClick(form_.get(), Qt::Key_F10);
+    ProcessEvents();
+    EXPECT_EQ(optionsShown_, 1);
 }
 
 TEST_F(CommandsTest, TheSalesAndSchedulingCommandsCallTheirModules) {

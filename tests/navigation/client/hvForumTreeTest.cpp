@@ -254,11 +254,12 @@ TEST(ForumTree, TheSessionManagerReachesEveryListAlsoThoseAddedLater) {
     EXPECT_EQ(addedTopic->Threads().SessionManager(), &manager);
     hvForumTopicArray records;
     records.Add(TopicRecord(1, "x"));
-    lateForum->Topics().LoadFromArray(records);
-    EXPECT_EQ(lateForum->Topics().GetItem(0)->Threads().SessionManager(), &manager);
+    lateForum->Topics().LoadFromArray(records); // replaces lateTopic
+    ThvTopic* loadedTopic = lateForum->Topics().GetItem(0);
+    EXPECT_EQ(loadedTopic->Threads().SessionManager(), &manager);
 
     structure.SetSessionManager(nullptr);
-    EXPECT_EQ(lateTopic->Threads().SessionManager(), nullptr);
+    EXPECT_EQ(loadedTopic->Threads().SessionManager(), nullptr);
     EXPECT_EQ(earlyTopic->Threads().SessionManager(), nullptr);
 }
 
