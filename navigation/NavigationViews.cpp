@@ -2,6 +2,7 @@
 
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
+#include "navigation/DownloadDialog.h"
 #include "navigation/fBrowse.h"
 #include "navigation/fCommunityCategories.h"
 #include "navigation/fDocumentCategories.h"
@@ -28,6 +29,7 @@ void RegisterNavigationViews() {
     RegisterNavigatorFrameClass(&TCommunityCategoriesFrame::staticMetaObject);
     RegisterNavigatorFrameClass(&TSolverCategoriesFrame::staticMetaObject);
     RegisterNavigatorFrameClass(&TVehicleFavoritesFrame::staticMetaObject);
+    RegisterDocumentPathsWindowHost();
 }
 
 } // namespace torvane

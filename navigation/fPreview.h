@@ -1,22 +1,52 @@
 #pragma once
 // TPreviewPage: the "Document Preview" page: one document, image or web
-// address at a time.
+// address at a time. Images, plain text and HTML are shown in the page (HTML
+// without scripts or other active content); other files and web addresses
+// go to the desktop's viewer.
+#include <QUrl>
+
+#include <functional>
+
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
+
+class QWidget;
 
 namespace torvane {
 
 class TPreviewPage : public TBasePage, public IPreviewPage {
     Q_OBJECT
 public:
+    // How a file or address is shown.
+    enum class TPreviewKind { Image, Text, Html, External };
+
     Q_INVOKABLE explicit TPreviewPage(QWidget* owner = nullptr);
     ~TPreviewPage() override;
 
-    // Shows a file or URL.
+    // Replaces what the page shows with the file or URL.
     void Navigate(const std::string& fileOrUrl) override;
     const std::string& Address() const { return address_; }
+    // The widget showing the current address; null before the first one.
+    QWidget* Browser() const { return browser_; }
+
+    static TPreviewKind KindOf(const std::string& fileOrUrl);
+
+    // Opens a file or address in the desktop's viewer (QDesktopServices by
+    // default; tests replace it).
+    std::function<bool(const QUrl&)> OpenExternally;
+
+    void Print() override;
+    bool CanPrint() override;
+    void RefreshPage() override;
+    bool CanRefreshPage() override;
+    void DoSelectAll() override;
+    bool CanSelectAll() override;
 
 private:
+    QWidget* MakeBrowser(const std::string& fileOrUrl);
+
+    QWidget* holderPanel_ = nullptr;
+    QWidget* browser_ = nullptr;
     std::string address_;
 };
 

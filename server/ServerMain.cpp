@@ -19,6 +19,7 @@
 #include "content/tables/ContentTableRules.h"
 #include "platform/Paths.h"
 #include "platform/TorvaneConfig.h"
+#include "server/DocumentsHost.h"
 #include "server/HomePages.h"
 #include "server/ServerServices.h"
 #include "server/StandInServer.h"
@@ -124,6 +125,9 @@ int main(int argc, char** argv) {
         RegisterHomePages(server.Http());
         RegisterTranslationService(server.Http());
         RegisterSampleUpdateDownloads(server.Http(), seedFolder);
+        if (testHooks)
+            RegisterDocumentsHostTestFiles(server.Http());
+        RegisterSampleDocumentsHost(server.Http(), seedFolder);
         TStandInServer::Options options;
         options.Port = port;
         options.TestHooks = testHooks;

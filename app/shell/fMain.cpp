@@ -1137,7 +1137,7 @@ void TMainForm::DeleteStaleFtpLogs() {
         ThvDocumentPaths* paths = ApplicationData->GetDocumentPaths();
         if (!paths)
             return;
-        for (const std::string& folder : {paths->DocumentsFolder(), paths->ImagesFolder(),
+        for (const std::string& folder : {paths->VehicleDocumentsFolder(), paths->VehicleImagesFolder(),
                                           paths->ProductDocumentsFolder(), paths->ProductImagesFolder()}) {
             if (folder.empty())
                 continue;

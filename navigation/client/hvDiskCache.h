@@ -1,11 +1,16 @@
 #pragma once
 // ThvDiskCache: downloaded files kept under names of its own and found again
-// by a key, at most Capacity entries, with an index file in the cache folder.
+// by a key (usually the address the file came from). It holds at most
+// Capacity entries and drops the least recently used one when a new entry
+// would exceed that. The index, one "key;file" line per entry from least to
+// most recently used, lives in the cache folder and survives Save and Load.
 //
-// For now it only keeps its settings: nothing is cached, so Load and Save
-// leave the index file as it is.
+// File operations are not caught: a file that cannot be written raises
+// torvane's file errors to the caller.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace torvane {
 
@@ -17,19 +22,51 @@ public:
     ThvDiskCache& operator=(const ThvDiskCache&) = delete;
 
     const std::string& Folder() const { return folder_; }
+    // Stored with a trailing "/" added when missing.
     void SetFolder(const std::string& folder);
     const std::string& IndexFileName() const { return indexFileName_; }
     void SetIndexFileName(const std::string& name) { indexFileName_ = name; }
     std::int32_t Capacity() const { return capacity_; }
-    void SetCapacity(std::int32_t value) { capacity_ = value; }
+    // Evicts least recently used entries (and their files) down to the new
+    // capacity.
+    void SetCapacity(std::int32_t value);
 
-    void Load() {}
-    void Save() {}
+    // The full path of Key's file (keys compared without regard to ASCII
+    // case), which becomes the most recently used entry; empty when Key has
+    // no entry. Whether the file still exists is the caller's to check.
+    std::string Get(const std::string& key);
+    // Stores Data as Key's file. A new entry is added only once its file is
+    // written; it then evicts at most one least recently used entry. A key
+    // already cached keeps its file name and has its content replaced.
+    void Put(const std::string& key, std::string_view data);
+
+    // Appends the entries of the index file when it exists (keys and file
+    // names as they stand; the capacity is not applied).
+    void Load();
+    // Writes the index file, creating the folder when missing.
+    void Save() const;
+
+    std::size_t Count() const { return keys_.size(); }
+    // Entries from least to most recently used.
+    const std::vector<std::string>& Keys() const { return keys_; }
+    const std::vector<std::string>& Files() const { return files_; }
+
+    // The extension (with its ".") a key's file is given: the text after the
+    // last "." of the key's last path segment when it is 1 to 8 ASCII
+    // letters or digits, else empty.
+    static std::string KeyExtension(const std::string& key);
 
 private:
+    int IndexOf(const std::string& upperKey) const;
+    void MoveToEnd(std::size_t index);
+    void EvictOldest();
+
     std::string folder_;
     std::string indexFileName_;
     std::int32_t capacity_ = 250;
+    // Parallel lists: entry i is (keys_[i], files_[i]).
+    std::vector<std::string> keys_;
+    std::vector<std::string> files_;
 };
 
 } // namespace torvane

@@ -2,6 +2,7 @@
 // A stand-in server for tests: its own data folder, the echo service, the
 // HTTP side on an ephemeral loopback port and the in-process registration.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,12 +19,17 @@ namespace torvane::test {
 
 class TTestServer {
 public:
-    TTestServer() : dataFolder_(MakeTempFolder("torvane-server-test-")) {
+    TTestServer() : TTestServer(nullptr) {}
+    // addRoutes adds HTTP routes of the test's own before the server starts.
+    explicit TTestServer(const std::function<void(httplib::Server&)>& addRoutes)
+        : dataFolder_(MakeTempFolder("torvane-server-test-")) {
         auto database = std::make_shared<server::TServerDatabase>(dataFolder_, TORVANE_SERVER_SEED_DIR);
         dispatcher_ = std::make_shared<server::TServerDispatcher>(Password(), database);
         dispatcher_->EnableRequestLog();
         RegisterEchoService(*dispatcher_);
         http_ = std::make_unique<server::TStandInServer>(dispatcher_);
+        if (addRoutes)
+            addRoutes(http_->Http());
         http_->Start({});
         RegisterInProcessServer(dispatcher_);
     }

@@ -1,0 +1,133 @@
+#include "DocumentsHost.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace torvane::server {
+
+namespace {
+
+const char* const kDocumentPaths = R"(/(Images|Documents)/(Product|Vehicle)/)";
+
+// The largest made-up file: well above the benchmark's 50 MB.
+constexpr std::uint64_t kMaxMadeUpSize = 256ull * 1024 * 1024;
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+std::string ContentTypeOf(const std::string& name) {
+    std::string extension = fs::path(name).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".pdf")
+        return "application/pdf";
+    if (extension == ".jpg" || extension == ".jpeg")
+        return "image/jpeg";
+    if (extension == ".png")
+        return "image/png";
+    if (extension == ".gif")
+        return "image/gif";
+    if (extension == ".txt")
+        return "text/plain";
+    if (extension == ".htm" || extension == ".html")
+        return "text/html";
+    return "application/octet-stream";
+}
+
+bool PlainName(const std::string& name) {
+    return !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+// The made-up content: a repeating pattern, the same for every size.
+void FillPattern(std::string& piece, std::uint64_t offset) {
+    for (std::size_t i = 0; i < piece.size(); ++i)
+        piece[i] = static_cast<char>('A' + (offset + i) % 26);
+}
+
+bool ParseSize(const std::string& text, std::uint64_t& size) {
+    if (text.empty() || text.size() > 12)
+        return false;
+    size = std::stoull(text);
+    return size <= kMaxMadeUpSize;
+}
+
+void ServeMadeUp(httplib::Response& res, std::uint64_t size, bool slow) {
+    res.set_content_provider(static_cast<std::size_t>(size), "application/octet-stream",
+                             [slow](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 if (slow)
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                 std::string piece(std::min(length, kPieceSize), '\0');
+                                 FillPattern(piece, offset);
+                                 return sink.write(piece.data(), piece.size());
+                             });
+}
+
+std::string PercentEncoded(const std::string& text) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void RegisterDocumentsHost(httplib::Server& http, const std::string& documentsFolder) {
+    const std::string root = documentsFolder;
+    http.Get(std::string(kDocumentPaths) + "([^/]+)", [root](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[3].str();
+        const fs::path path = fs::path(root) / req.matches[1].str() / req.matches[2].str() / name;
+        std::error_code ec;
+        if (!PlainName(name) || !fs::is_regular_file(path, ec)) {
+            res.status = 404;
+            return;
+        }
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        if (!file) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(bytes.str(), ContentTypeOf(name));
+    });
+}
+
+void RegisterSampleDocumentsHost(httplib::Server& http, const std::string& seedFolder) {
+    RegisterDocumentsHost(http, (fs::path(seedFolder) / "documents").string() + "/");
+}
+
+void RegisterDocumentsHostTestFiles(httplib::Server& http) {
+    http.Get(std::string(kDocumentPaths) + R"((sized|slow)-([0-9]+)\.bin)",
+             [](const httplib::Request& req, httplib::Response& res) {
+                 std::uint64_t size = 0;
+                 if (!ParseSize(req.matches[4].str(), size)) {
+                     res.status = 404;
+                     return;
+                 }
+                 ServeMadeUp(res, size, req.matches[3].str() == "slow");
+             });
+    http.Get(std::string(kDocumentPaths) + "redirect-([^/]+)", [](const httplib::Request& req, httplib::Response& res) {
+        // The target in the form a client sends it (spaces as %20).
+        const std::string target =
+            "/" + req.matches[1].str() + "/" + req.matches[2].str() + "/" + PercentEncoded(req.matches[3].str());
+        res.set_redirect(target, 302);
+    });
+}
+
+} // namespace torvane::server
