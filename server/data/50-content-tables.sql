@@ -212,11 +212,11 @@ JOIN body_types b ON b.body_type_id = v.body_type_id;
 ------------------------------------------------------------------------------
 
 INSERT INTO documents (document_id, category_id, name, file_name, publish, universal, vehicle_image, create_date, update_date) VALUES
-  (9001, 1, 'KA-D700 Installation Manual', 'KA-D700_MANUAL.PDF', 1, 0, 0, '3/1/2019', '5/2/2025'),
-  (9002, 1, 'KA-D700 Wiring Diagram', 'KA-D700_WIRING.PDF', 1, 0, 0, '3/1/2019', '5/2/2025'),
-  (9003, 1, 'KA-D700 Front Panel', 'KA-D700_FRONT.JPG', 1, 0, 0, '3/1/2019', '5/2/2025'),
-  (9004, 1, 'KA-S210 Installation Manual', 'KA-S210_MANUAL.PDF', 1, 0, 0, '3/1/2019', '5/2/2025'),
-  (9005, 1, 'KA-C65 Mounting Template', 'KA-C65_TEMPLATE.PDF', 1, 0, 0, '3/1/2019', '5/2/2025');
+  (9001, 4, 'KA-D700 Installation Manual', 'KA-D700_MANUAL.PDF', 1, 0, 0, '3/1/2019', '5/2/2025'),
+  (9002, 4, 'KA-D700 Wiring Diagram', 'KA-D700_WIRING.PDF', 1, 0, 0, '3/1/2019', '5/2/2025'),
+  (9003, 4, 'KA-D700 Front Panel', 'KA-D700_FRONT.JPG', 1, 0, 0, '3/1/2019', '5/2/2025'),
+  (9004, 4, 'KA-S210 Installation Manual', 'KA-S210_MANUAL.PDF', 1, 0, 0, '3/1/2019', '5/2/2025'),
+  (9005, 4, 'KA-C65 Mounting Template', 'KA-C65_TEMPLATE.PDF', 1, 0, 0, '3/1/2019', '5/2/2025');
 
 CREATE TABLE "Documents2" (
   "DocumentId" INTEGER PRIMARY KEY, "DocumentTypeId" INTEGER NOT NULL, "CategoryId" INTEGER, "DocumentName" TEXT,
@@ -226,11 +226,11 @@ CREATE TABLE "Documents2" (
 );
 -- FileChecksum: CRC-32 of "<name>\r\n<file name>\r\n", the stand-in's document file.
 INSERT INTO "Documents2" VALUES
-  (9001, 1, 1, 'KA-D700 Installation Manual', 'KA-D700_MANUAL.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 1047901001, NULL, 0, 0),
-  (9002, 1, 1, 'KA-D700 Wiring Diagram', 'KA-D700_WIRING.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 3465120640, NULL, 0, 0),
-  (9003, 3, 1, 'KA-D700 Front Panel', 'KA-D700_FRONT.JPG', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 3322668289, NULL, 0, 1),
-  (9004, 1, 1, 'KA-S210 Installation Manual', 'KA-S210_MANUAL.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 2503053264, NULL, 0, 0),
-  (9005, 1, 1, 'KA-C65 Mounting Template', 'KA-C65_TEMPLATE.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 2587879294, NULL, 0, 0);
+  (9001, 1, 4, 'KA-D700 Installation Manual', 'KA-D700_MANUAL.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 1047901001, NULL, 0, 0),
+  (9002, 1, 4, 'KA-D700 Wiring Diagram', 'KA-D700_WIRING.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 3465120640, NULL, 0, 0),
+  (9003, 3, 4, 'KA-D700 Front Panel', 'KA-D700_FRONT.JPG', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 3322668289, NULL, 0, 1),
+  (9004, 1, 4, 'KA-S210 Installation Manual', 'KA-S210_MANUAL.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 2503053264, NULL, 0, 0),
+  (9005, 1, 4, 'KA-C65 Mounting Template', 'KA-C65_TEMPLATE.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 2587879294, NULL, 0, 0);
 
 CREATE TABLE "ProductDocuments" (
   "ProductId" INTEGER NOT NULL, "DocumentId" INTEGER NOT NULL, "Order" INTEGER, "CreateDate" REAL, "UpdateDate" REAL,
