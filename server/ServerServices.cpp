@@ -1,6 +1,7 @@
 #include "ServerServices.h"
 
 #include "server/CatalogueService.h"
+#include "server/DataServices.h"
 #include "server/ForumService.h"
 #include "server/SchedulingService.h"
 #include "server/UpdateService.h"
@@ -18,6 +19,7 @@ std::shared_ptr<TServerSessions> RegisterServerServices(TServerDispatcher& dispa
     RegisterSchedulingServices(dispatcher, sessions);
     RegisterForumServices(dispatcher, sessions);
     RegisterCatalogueServices(dispatcher, sessions);
+    RegisterDataServices(dispatcher, sessions);
     return sessions;
 }
 

@@ -9,11 +9,14 @@ For a service S it emits, in namespace torvane::server:
   front: `R(TServerCall& call, <written parameters>, <out-parameters>)`
   (types as in servicegen_proxy.py; the result is the return value); and a
   SessionCheck handler;
-- T<S>_Server::Register(dispatcher): registers every operation of the
-  service table T<S>_Proxy::ServiceInfo() with the dispatcher. Each call
+- T<S>_Server::Register(dispatcher[, serviceName]): registers every
+  operation of the service table T<S>_Proxy::ServiceInfo() with the
+  dispatcher, under serviceName when given (one table serving several
+  services of the same operations). Each call
   reads the session id first when the operation sends one (its first
   parameter is `in SessionId: String`, name without case) and the table has
-  a SessionCheck, and hands it to that check; an operation without a handler
+  a SessionCheck, and hands it to that check (a CallCheck, when set, sees
+  every call before anything of it is read); an operation without a handler
   is then refused with EROOperationNotSupported; otherwise the other written
   parameters are read, the handler runs, and the result and the out- and
   in-out parameters are written, all in table order under their wire names
@@ -29,7 +32,7 @@ import servicegen_proxy as proxy
 
 # Names of the table's own members, and of the locals of each operation's
 # function, which no operation or parameter may take.
-TABLE_MEMBERS = {"SessionCheck", "Register"}
+TABLE_MEMBERS = {"SessionCheck", "CallCheck", "Register"}
 LOCALS = {"call", "server", "service", "operation", "arguments", "result_"}
 
 
@@ -111,13 +114,17 @@ def emit_header(lib, w, err):
         w("    // Called with the session id of each call that sends one first, before")
         w("    // anything else is read (a fault refuses the call); none: no check.")
         w("    TServerHandler<void(TServerCall& call, const std::string& sessionId)> SessionCheck;")
+        w("    // Called first on every call, before anything of it is read (a fault")
+        w("    // refuses the call); none: no check.")
+        w("    TServerHandler<void(TServerCall& call)> CallCheck;")
         w("")
         for s in operations_of(svc, err):
             w("    TServerHandler<%s> %s;" % (s.signature(), s.member))
         w("")
         w("    // Registers every operation of the service with the dispatcher (with a")
-        w("    // copy of the handlers), replacing what was registered under its names.")
-        w("    void Register(TServerDispatcher& dispatcher) const;")
+        w("    // copy of the handlers), replacing what was registered under its names;")
+        w("    // under serviceName in place of the service's own name when not empty.")
+        w("    void Register(TServerDispatcher& dispatcher, const std::string& serviceName = {}) const;")
         w("};")
         w("")
     w("} // namespace torvane::server")
@@ -148,6 +155,8 @@ def emit_source(lib, include_prefix, w, err):
                 w("    %s" % local_declaration(s.op.result, "result_"))
             args = ", ".join(s.var[id(fld)] for _, fld in s.op.params)
             result = ", result_" if s.op.result is not None else ""
+            w("    if (server.CallCheck)")
+            w("        server.CallCheck(call);")
             w("    TServerArguments arguments(call, operation, {%s}%s);" % (args, result))
             if s.sends_session:
                 session = s.var[id(s.op.params[0][1])]
@@ -165,7 +174,7 @@ def emit_source(lib, include_prefix, w, err):
             w("")
         w("} // namespace")
         w("")
-        w("void %s::Register(TServerDispatcher& dispatcher) const {" % table)
+        w("void %s::Register(TServerDispatcher& dispatcher, const std::string& serviceName) const {" % table)
         w("    using Stub = void (*)(const %s&, TServerCall&);" % table)
         w("    static constexpr Stub kStubs[] = {")
         for s in ops:
@@ -174,7 +183,8 @@ def emit_source(lib, include_prefix, w, err):
         w("    const TROServiceInfo& service = %s;" % info)
         w("    const auto server = std::make_shared<const %s>(*this);" % table)
         w("    for (std::size_t i = 0; i < std::size(kStubs); ++i)")
-        w("        dispatcher.RegisterOperation(service.ServiceName, service.Operations.at(i).Name,")
+        w("        dispatcher.RegisterOperation(serviceName.empty() ? std::string(service.ServiceName) : serviceName,")
+        w("                                     service.Operations.at(i).Name,")
         w("                                     [server, stub = kStubs[i]](TServerCall& call) { stub(*server, call); });")
         w("}")
         w("")
