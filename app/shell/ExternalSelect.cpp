@@ -22,8 +22,8 @@
 #include "app/shell/fMainCommands.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
-#include "utils/LogText.h"
 #include "utils/ExceptionChain.h"
+#include "utils/LogText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
