@@ -244,7 +244,14 @@ std::string GzipBomb() {
 // database is about 15 MiB; the largest request it reads is 16 MiB, held a
 // few times over while it is read).
 TEST(ServerProcess, CompressedBodiesStayWithinTheMemoryBound) {
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer's shadow memory and its quarantine of freed blocks
+    // triple what the process holds; a body inflated whole would still pass
+    // a gibibyte.
+    constexpr long kBoundKiB = 3 * 160 * 1024;
+#else
     constexpr long kBoundKiB = 160 * 1024;
+#endif
     TServerProcess server({});
     const int port = server.WaitForPort();
     ASSERT_GT(port, 0) << server.Errors();

@@ -236,6 +236,9 @@ TEST_F(ExternalSelectTest, ConnectionsBeyondTheCapAreAnsweredBusy) {
 }
 
 TEST_F(ExternalSelectTest, TheListenerComesBackAfterRunningOutOfDescriptors) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own while this test holds none";
+#endif
     // A request waits in the queue while the process has no descriptor left.
     const int client = Connect(server_->ServerPath());
     ASSERT_GE(client, 0);
