@@ -294,6 +294,33 @@ TEST(CompressionLimit, InflateStopsAtTheLimit) {
                  EROCompressionError);
 }
 
+// Kept streams hold the same bounds, and a refused body leaves them fit for
+// the next one.
+TEST(CompressionLimit, KeptStreamsRefuseAsFreshOnesAndRecover) {
+    TROZlibStreams streams;
+    const TROBytes good(5000, 9);
+    const TROBytes packed = ROCompression::CompressChunks(good, 1000, -1, &streams);
+    TROBytes damaged = packed;
+    damaged[12] ^= 0xFF;
+    TROBytes lying = ROCompression::CompressChunks(TROBytes(8 << 20, 0), 8 << 20, -1, &streams);
+    lying[0] = 0x00, lying[1] = 0x04, lying[2] = 0x00, lying[3] = 0x00; // claims 1024 bytes
+    const struct {
+        const char* What;
+        std::span<const std::uint8_t> Packed;
+        std::size_t Expected, Limit;
+    } refused[] = {
+        {"over the limit", packed, good.size(), 4999},
+        {"damaged", damaged, good.size(), 1 << 20},
+        {"cut", std::span(packed).first(packed.size() - 3), good.size(), 1 << 20},
+        {"grows past its claim", lying, 1024, 1 << 20},
+    };
+    for (const auto& c : refused) {
+        EXPECT_THROW(ROCompression::InflateChunks(c.Packed, c.Expected, c.Limit, &streams), EROCompressionError)
+            << c.What;
+        EXPECT_EQ(ROCompression::InflateChunks(packed, good.size(), good.size(), &streams), good) << c.What;
+    }
+}
+
 TEST_F(ServerTest, ReplyLargerThanTheMessageLimitFailsTheCall) {
     TEchoClient client = MakeClient(Transport::InProcess, TROMessageFormat::Binary);
     client.Message().MaxMessageSize = 1 << 20;
