@@ -2,7 +2,10 @@
 // in-process), a real small call with a body (the vehicle makes after login,
 // through the session manager, the location's channel and message and the
 // generated proxy, against the stand-in's sample data), and compress + encrypt
-// + send of a 5 MiB body with the share of each stage.
+// + send of a 5 MiB body with the share of each stage. BM_CompressBody packs
+// and unpacks one small body with fresh and with kept zlib streams, for the
+// size below which bodies go plain; the 5 MiB compression runs at zlib's
+// default level (-1) and at the fastest (1).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -192,13 +195,36 @@ double SecondsOf(const std::function<void()>& work, int runs) {
 void BM_Compress5MiB(benchmark::State& state) {
     const std::string& body = Body();
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+    const int level = static_cast<int>(state.range(0));
+    TROZlibStreams streams;
     std::size_t packed = 0;
     for (auto _ : state)
-        packed = ROCompression::CompressChunks(bytes, kChunk).size();
+        packed = ROCompression::CompressChunks(bytes, kChunk, level, &streams).size();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
     state.counters["ratio"] = static_cast<double>(body.size()) / static_cast<double>(packed);
 }
-BENCHMARK(BM_Compress5MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compress5MiB)->ArgName("level")->Arg(-1)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Packing and unpacking one body of range(0) bytes, with fresh streams
+// (range(1) = 0) or kept ones (1). Counter saved_bytes: what packing saves;
+// compare the time with what those bytes take on the wire.
+void BM_CompressBody(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(Body().data()), size);
+    TROZlibStreams kept;
+    TROZlibStreams* streams = state.range(1) ? &kept : nullptr;
+    std::size_t packed = 0;
+    for (auto _ : state) {
+        const TROBytes chunks = ROCompression::CompressChunks(bytes, kChunk, -1, streams);
+        packed = chunks.size();
+        benchmark::DoNotOptimize(ROCompression::InflateChunks(chunks, size, size, streams));
+    }
+    state.counters["saved_bytes"] = static_cast<double>(size) - static_cast<double>(packed);
+}
+BENCHMARK(BM_CompressBody)
+    ->ArgNames({"bytes", "kept"})
+    ->ArgsProduct({{256, 512, 1024, 2048, 4096, 16384}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Encrypt5MiB(benchmark::State& state) {
     TROAESEncryptionEnvelope envelope(kPassword);

@@ -49,32 +49,6 @@ std::string StampDays(TDateTime when) {
     return std::string(buffer, result.ptr);
 }
 
-// A savepoint around the statements of one change: rolled back unless
-// committed.
-class TChange {
-public:
-    explicit TChange(TServerDatabase& db) : db_(db) { db_.ExecuteFixed("SAVEPOINT forum_change"); }
-    ~TChange() {
-        if (!done_) {
-            try {
-                db_.ExecuteFixed("ROLLBACK TO forum_change");
-                db_.ExecuteFixed("RELEASE forum_change");
-            } catch (...) {
-            }
-        }
-    }
-    TChange(const TChange&) = delete;
-    TChange& operator=(const TChange&) = delete;
-    void Commit() {
-        db_.ExecuteFixed("RELEASE forum_change");
-        done_ = true;
-    }
-
-private:
-    TServerDatabase& db_;
-    bool done_ = false;
-};
-
 int64_t LastInsertId(TServerDatabase& db) {
     auto q = db.Prepare("SELECT last_insert_rowid()");
     q.Step();
@@ -252,7 +226,7 @@ std::unique_ptr<hvForumThread> AddTopic(TServerDatabase& db, const TForumSession
         throw Exception("A new topic needs a subject.");
 
     const std::string now = DateText(ServerNow());
-    TChange transaction(db);
+    TSqlTransaction transaction(db);
     auto topic = db.Prepare("INSERT INTO forum_topics (forum_id, vehicle_id, subject, author, create_date, "
                             "last_post_date) VALUES (?1, NULL, ?2, ?3, ?4, ?4)");
     topic.Bind(1, forumId).Bind(2, change.Subject).Bind(3, author.Name).Bind(4, now);
@@ -276,7 +250,7 @@ std::unique_ptr<hvForumThread> ReplyTopic(TServerDatabase& db, const TForumSessi
         throw hvInsufficientPrivileges("The topic is locked.");
 
     const std::string now = DateText(ServerNow());
-    TChange transaction(db);
+    TSqlTransaction transaction(db);
     const int64_t threadId = InsertPost(db, topicId, author, change, now);
     auto count = db.Prepare("UPDATE forum_topics SET num_replies = num_replies + 1, last_post_date = ?2 "
                             "WHERE topic_id = ?1");

@@ -1,6 +1,7 @@
 #include "ServerDatabase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,13 +17,27 @@ TSqlStatement::TSqlStatement(sqlite3* db, const std::string& sql) : db_(db) {
     Check(sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr), "prepare");
 }
 
-TSqlStatement::~TSqlStatement() {
-    if (stmt_)
-        sqlite3_finalize(stmt_);
+TSqlStatement::TSqlStatement(sqlite3* db, sqlite3_stmt* cached, bool& inUse)
+    : db_(db), stmt_(cached), lentFlag_(&inUse) {
+    inUse = true;
 }
 
-TSqlStatement::TSqlStatement(TSqlStatement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
+TSqlStatement::~TSqlStatement() {
+    if (!stmt_)
+        return;
+    if (lentFlag_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        *lentFlag_ = false;
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+}
+
+TSqlStatement::TSqlStatement(TSqlStatement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), lentFlag_(other.lentFlag_) {
     other.stmt_ = nullptr;
+    other.lentFlag_ = nullptr;
 }
 
 void TSqlStatement::Check(int rc, const char* what) const {
@@ -185,9 +200,37 @@ std::string MissingSchema(sqlite3* db, const std::string& seedFolder) {
     return {};
 }
 
+std::uint64_t NextDatabaseSerial() {
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+
 } // namespace
 
-TServerDatabase::TServerDatabase(const std::string& dataFolder, const std::string& seedFolder) {
+struct TServerDatabase::TConnection {
+    // The cache holds at most this many statements; SQL beyond them is
+    // prepared for its one use.
+    static constexpr std::size_t kMaxCachedStatements = 256;
+    struct TCached {
+        sqlite3_stmt* Statement = nullptr;
+        bool InUse = false;
+    };
+
+    explicit TConnection(sqlite3* db) : Db(db) {}
+    ~TConnection() {
+        for (auto& [sql, cached] : Statements)
+            sqlite3_finalize(cached.Statement);
+        sqlite3_close_v2(Db);
+    }
+    TConnection(const TConnection&) = delete;
+    TConnection& operator=(const TConnection&) = delete;
+
+    sqlite3* Db;
+    std::unordered_map<std::string, TCached> Statements;
+};
+
+TServerDatabase::TServerDatabase(const std::string& dataFolder, const std::string& seedFolder)
+    : serial_(NextDatabaseSerial()) {
     std::error_code ec;
     fs::create_directories(dataFolder, ec);
     if (ec)
@@ -208,14 +251,51 @@ TServerDatabase::TServerDatabase(const std::string& dataFolder, const std::strin
             throw EServerDatabaseError(Format("Cannot put the database in place: %s", ec.message().c_str()));
         seeded_ = true;
     }
-    db_ = OpenFile(fileName_);
-    try {
-        Verify(seedFolder);
-    } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw;
+    sqlite3* db = OpenFile(fileName_);
+    connections_.emplace(std::this_thread::get_id(), std::make_unique<TConnection>(db));
+    Verify(seedFolder);
+    // Kept in the file: every connection, also of a later start, reads while
+    // another writes.
+    Exec(db, "PRAGMA journal_mode = WAL", "Cannot switch the database to WAL mode");
+}
+
+TServerDatabase::TConnection& TServerDatabase::Connection() const {
+    struct TLastUsed {
+        std::uint64_t Serial = 0;
+        TConnection* Connection = nullptr;
+    };
+    thread_local TLastUsed last;
+    if (last.Serial == serial_)
+        return *last.Connection;
+    std::lock_guard lock(connectionsMutex_);
+    std::unique_ptr<TConnection>& connection = connections_[std::this_thread::get_id()];
+    // A thread whose id was another's before takes that (finished) thread's
+    // connection over.
+    if (!connection)
+        connection = std::make_unique<TConnection>(OpenFile(fileName_));
+    last = {serial_, connection.get()};
+    return *connection;
+}
+
+sqlite3* TServerDatabase::Handle() const { return Connection().Db; }
+
+TSqlStatement TServerDatabase::Prepare(const std::string& sql) {
+    TConnection& connection = Connection();
+    const auto it = connection.Statements.find(sql);
+    if (it != connection.Statements.end()) {
+        if (!it->second.InUse)
+            return TSqlStatement(connection.Db, it->second.Statement, it->second.InUse);
+        return TSqlStatement(connection.Db, sql); // the same SQL nested in itself
     }
+    if (connection.Statements.size() >= TConnection::kMaxCachedStatements)
+        return TSqlStatement(connection.Db, sql);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(connection.Db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr) != SQLITE_OK)
+        throw EServerDatabaseError(Format("SQL prepare failed: %s", sqlite3_errmsg(connection.Db)));
+    TConnection::TCached& cached = connection.Statements[sql];
+    cached.Statement = statement;
+    return TSqlStatement(connection.Db, statement, cached.InUse);
 }
 
 void TServerDatabase::Verify(const std::string& seedFolder) {
@@ -223,7 +303,7 @@ void TServerDatabase::Verify(const std::string& seedFolder) {
                                "the seed files.";
     std::string problem;
     try {
-        TSqlStatement check(db_, "PRAGMA integrity_check");
+        TSqlStatement check(Handle(), "PRAGMA integrity_check");
         while (check.Step())
             if (const std::string line = check.Text(0); line != "ok")
                 problem += (problem.empty() ? "" : "; ") + line;
@@ -239,17 +319,14 @@ void TServerDatabase::Verify(const std::string& seedFolder) {
     // A file this start built has the seeds' schema by construction.
     if (seeded_)
         return;
-    if (const std::string missing = MissingSchema(db_, seedFolder); !missing.empty())
+    if (const std::string missing = MissingSchema(Handle(), seedFolder); !missing.empty())
         throw EServerDatabaseError(Format("The server database \"%s\" does not match the seed files: %s. %s",
                                           fileName_.c_str(), missing.c_str(), advice.c_str()));
 }
 
-TServerDatabase::~TServerDatabase() {
-    if (db_)
-        sqlite3_close(db_);
-}
+TServerDatabase::~TServerDatabase() = default;
 
-void TServerDatabase::ExecuteFixed(const std::string& sql) { Exec(db_, sql, "SQL failed"); }
+void TServerDatabase::ExecuteFixed(const std::string& sql) { Exec(Handle(), sql, "SQL failed"); }
 
 TSqlTransaction::TSqlTransaction(TServerDatabase& database) : database_(database) {
     database_.ExecuteFixed("BEGIN IMMEDIATE");

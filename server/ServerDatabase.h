@@ -2,11 +2,19 @@
 // The stand-in server's SQLite database: created from the SQL seed files on
 // first start, then opened as it is. Statements bind every outside value as a
 // parameter.
+//
+// Calls run side by side: every thread works on a connection of its own
+// (opened on its first use, kept until the database object goes), the file is
+// in WAL mode so readers never wait for a writer, and each connection keeps
+// its prepared statements for the next call that runs the same SQL.
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <unordered_map>
 
 #include "platform/SysUtils.h"
 
@@ -21,6 +29,9 @@ public:
 class TSqlStatement {
 public:
     TSqlStatement(sqlite3* db, const std::string& sql);
+    // A statement lent from a connection's cache: handed back reset, with its
+    // bindings cleared, when this object goes.
+    TSqlStatement(sqlite3* db, sqlite3_stmt* cached, bool& inUse);
     ~TSqlStatement();
     TSqlStatement(const TSqlStatement&) = delete;
     TSqlStatement& operator=(const TSqlStatement&) = delete;
@@ -51,6 +62,7 @@ private:
     void Check(int rc, const char* what) const;
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    bool* lentFlag_ = nullptr; // set while lent from a cache
 };
 
 class TServerDatabase {
@@ -69,21 +81,30 @@ public:
     TServerDatabase(const TServerDatabase&) = delete;
     TServerDatabase& operator=(const TServerDatabase&) = delete;
 
-    sqlite3* Handle() const { return db_; }
+    // The calling thread's connection.
+    sqlite3* Handle() const;
     const std::string& FileName() const { return fileName_; }
     // Whether this start created the file from the seeds.
     bool WasSeeded() const { return seeded_; }
 
-    TSqlStatement Prepare(const std::string& sql) { return TSqlStatement(db_, sql); }
+    // A statement of sql on the calling thread's connection, from its cache
+    // when the same SQL ran there before and is not in use.
+    TSqlStatement Prepare(const std::string& sql);
     // Runs fixed SQL without parameters (never outside text).
     void ExecuteFixed(const std::string& sql);
 
 private:
+    struct TConnection;
     void Verify(const std::string& seedFolder);
+    TConnection& Connection() const;
 
     std::string fileName_;
-    sqlite3* db_ = nullptr;
     bool seeded_ = false;
+    // Tells this database's connections apart from those of an earlier one at
+    // the same address in a thread's look-up cache.
+    const std::uint64_t serial_;
+    mutable std::mutex connectionsMutex_;
+    mutable std::unordered_map<std::thread::id, std::unique_ptr<TConnection>> connections_;
 };
 
 // One write transaction: begun on creation and rolled back on destruction

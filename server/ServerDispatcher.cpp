@@ -42,6 +42,13 @@ std::string HeaderText(const std::string& text) {
     return text.substr(0, end);
 }
 
+// The zlib streams of the calling thread: a connection's worker keeps them
+// from request to request.
+TROZlibStreams& ThreadStreams() {
+    thread_local TROZlibStreams streams;
+    return streams;
+}
+
 // What an entry of the request log holds, roughly.
 std::size_t LogEntryBytes(const TServerLogEntry& e) {
     return sizeof(e) + e.RequestBytes.size() + e.LibraryName.size() + e.InterfaceName.size() + e.MessageName.size() +
@@ -107,11 +114,13 @@ void TServerDispatcher::InjectDelay(std::chrono::milliseconds delay) {
 }
 
 void TServerDispatcher::Log(TServerLogEntry entry) {
-    if (entry.Failed && OnLog)
+    if (entry.Failed && OnLog) {
+        std::lock_guard lock(onLogMutex_);
         OnLog(Format("request %llu %s.%s failed: %s: %s", static_cast<unsigned long long>(entry.Sequence),
                      entry.InterfaceName.empty() ? "?" : EscapeForLog(entry.InterfaceName).c_str(),
                      entry.MessageName.empty() ? "?" : EscapeForLog(entry.MessageName).c_str(),
                      EscapeForLog(entry.FaultName).c_str(), EscapeForLog(entry.FaultMessage).c_str()));
+    }
     std::lock_guard lock(logMutex_);
     if (!keepLog_)
         return;
@@ -192,7 +201,7 @@ TROBytes TServerDispatcher::DispatchRequest(std::span<const std::uint8_t> reques
     };
 
     try {
-        decoded = ROFrame::Decode(request, envelopes_, kMaxRequestSize);
+        decoded = ROFrame::Decode(request, envelopes_, kMaxRequestSize, &ThreadStreams());
     } catch (const std::exception& error) {
         return fail("EROMessageError", error.what());
     }
@@ -248,12 +257,11 @@ TROBytes TServerDispatcher::DispatchRequest(std::span<const std::uint8_t> reques
     std::string faultName;
     std::string faultText;
     try {
-        std::lock_guard lock(callMutex_);
         response->InitializeResponseMessage(requestMessage.get());
         TServerCall call{*requestMessage, *response, database_.get(), clientID, interfaceName, messageName};
         operation(call);
         response->Finalize();
-        reply = response->WriteToStream();
+        reply = response->WriteToStream(&ThreadStreams());
         finish(false, {}, {});
         return reply;
     } catch (EROException& fault) {
@@ -263,7 +271,7 @@ TROBytes TServerDispatcher::DispatchRequest(std::span<const std::uint8_t> reques
             response->InitializeExceptionMessage(HeaderText(faultName), HeaderText(faultText), &fault,
                                                  requestMessage.get());
             response->Finalize();
-            reply = response->WriteToStream();
+            reply = response->WriteToStream(&ThreadStreams());
             finish(true, faultName, faultText);
             return reply;
         } catch (const std::exception&) {

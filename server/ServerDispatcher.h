@@ -5,6 +5,11 @@
 // fault reply; nothing a request holds can make it raise. It serves the HTTP
 // server and, registered as the in-process server, the in-process channel.
 //
+// Calls run side by side, each on its caller's thread (a connection's worker):
+// the operation table, the replay guard, the sessions and the request log lock
+// their own state briefly, the database gives every thread a connection of its
+// own, and every thread keeps its own zlib streams.
+//
 // Every request must be fresh (TServerReplayGuard): a repeated request id or
 // a time outside the replay window is answered with EROStaleRequest before
 // any operation runs.
@@ -128,11 +133,10 @@ private:
     mutable std::shared_mutex operationsMutex_;
     std::map<std::string, TServerOperation> operations_; // "interface.operation", lower case
 
-    std::mutex callMutex_; // one operation at a time
-
     TServerReplayGuard replayGuard_;
 
     mutable std::mutex logMutex_;
+    std::mutex onLogMutex_; // one OnLog line at a time
     bool keepLog_ = false;
     std::deque<TServerLogEntry> log_;
     std::size_t logBytes_ = 0;

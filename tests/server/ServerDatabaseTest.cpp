@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "server/ServerDatabase.h"
 #include "tests/support/TestHome.h"
@@ -75,6 +76,50 @@ TEST_F(ServerDatabaseTest, BoundTextStaysText) {
     auto count = db.Prepare("SELECT COUNT(*) FROM makes");
     ASSERT_TRUE(count.Step());
     EXPECT_EQ(count.Int(0), 3);
+}
+
+// Every thread works on a connection of its own to the file in WAL mode: a
+// reader holding a statement open does not keep another thread from writing,
+// each sees what the other committed, and a statement may run nested in
+// itself while its cached twin is in use.
+TEST_F(ServerDatabaseTest, ThreadsHaveConnectionsOfTheirOwnOverTheWALFile) {
+    TServerDatabase db(data_, seeds_);
+    {
+        auto mode = db.Prepare("PRAGMA journal_mode");
+        ASSERT_TRUE(mode.Step());
+        EXPECT_EQ(mode.Text(0), "wal");
+    }
+
+    auto count = [&db] {
+        auto q = db.Prepare("SELECT COUNT(*) FROM makes");
+        return q.Step() ? q.Int(0) : -1;
+    };
+    auto reading = db.Prepare("SELECT name FROM makes ORDER BY make_id");
+    ASSERT_TRUE(reading.Step());
+    sqlite3* otherHandle = nullptr;
+    std::thread writer([&] {
+        otherHandle = db.Handle();
+        db.Prepare("INSERT INTO makes VALUES (3, ?)").Bind(1, "Cedar").Execute();
+        EXPECT_EQ(count(), 3);
+    });
+    writer.join();
+    EXPECT_NE(otherHandle, db.Handle());
+    EXPECT_EQ(reading.Text(0), "Alder");
+    reading.Reset(); // ends this connection's read, which saw the file as it was
+    EXPECT_EQ(count(), 3);
+
+    auto outer = db.Prepare("SELECT make_id FROM makes WHERE make_id >= ?1 ORDER BY make_id");
+    outer.Bind(1, 2);
+    ASSERT_TRUE(outer.Step());
+    {
+        auto inner = db.Prepare("SELECT make_id FROM makes WHERE make_id >= ?1 ORDER BY make_id");
+        inner.Bind(1, 3);
+        ASSERT_TRUE(inner.Step());
+        EXPECT_EQ(inner.Int(0), 3);
+    }
+    EXPECT_EQ(outer.Int(0), 2);
+    ASSERT_TRUE(outer.Step());
+    EXPECT_EQ(outer.Int(0), 3);
 }
 
 // A database file that cannot serve stops the start with a message naming the

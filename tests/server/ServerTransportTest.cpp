@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "platform/remoting/ROClassRegistry.h"
 #include "server/ServerReplayGuard.h"
@@ -294,6 +300,33 @@ TEST(CompressionLimit, InflateStopsAtTheLimit) {
                  EROCompressionError);
 }
 
+// Kept streams hold the same bounds, and a refused body leaves them fit for
+// the next one.
+TEST(CompressionLimit, KeptStreamsRefuseAsFreshOnesAndRecover) {
+    TROZlibStreams streams;
+    const TROBytes good(5000, 9);
+    const TROBytes packed = ROCompression::CompressChunks(good, 1000, -1, &streams);
+    TROBytes damaged = packed;
+    damaged[12] ^= 0xFF;
+    TROBytes lying = ROCompression::CompressChunks(TROBytes(8 << 20, 0), 8 << 20, -1, &streams);
+    lying[0] = 0x00, lying[1] = 0x04, lying[2] = 0x00, lying[3] = 0x00; // claims 1024 bytes
+    const struct {
+        const char* What;
+        std::span<const std::uint8_t> Packed;
+        std::size_t Expected, Limit;
+    } refused[] = {
+        {"over the limit", packed, good.size(), 4999},
+        {"damaged", damaged, good.size(), 1 << 20},
+        {"cut", std::span(packed).first(packed.size() - 3), good.size(), 1 << 20},
+        {"grows past its claim", lying, 1024, 1 << 20},
+    };
+    for (const auto& c : refused) {
+        EXPECT_THROW(ROCompression::InflateChunks(c.Packed, c.Expected, c.Limit, &streams), EROCompressionError)
+            << c.What;
+        EXPECT_EQ(ROCompression::InflateChunks(packed, good.size(), good.size(), &streams), good) << c.What;
+    }
+}
+
 TEST_F(ServerTest, ReplyLargerThanTheMessageLimitFailsTheCall) {
     TEchoClient client = MakeClient(Transport::InProcess, TROMessageFormat::Binary);
     client.Message().MaxMessageSize = 1 << 20;
@@ -457,6 +490,68 @@ private:
     IROTransportChannel inner_;
     std::optional<TROBytes> first_;
 };
+
+// Calls run side by side: a call waits inside its operation until every
+// other client's call is inside too, which one call at a time could never
+// reach. The request log keeps every call under a sequence of its own, and a
+// frame sent from many threads at once is still admitted only once.
+TEST_F(ServerTest, CallsRunSideBySideAndTheReplayGuardAndLogHoldUnderThem) {
+    constexpr int kClients = 6;
+    std::mutex mutex;
+    std::condition_variable allInside;
+    int inside = 0;
+    server_->Dispatcher().RegisterOperation(kEchoInterface, "Rendezvous", [&](server::TServerCall&) {
+        std::unique_lock lock(mutex);
+        ++inside;
+        allInside.notify_all();
+        if (!allInside.wait_for(lock, std::chrono::seconds(30), [&] { return inside >= kClients; }))
+            throw Exception("the other calls never arrived");
+    });
+    std::vector<std::thread> clients;
+    std::atomic<int> answered{0};
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&] {
+            auto message = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+            const IROTransportChannel channel = MakeChannel(Transport::HTTP, TROMessageFormat::Binary);
+            message->InitializeRequestMessage(channel.get(), kEchoLibrary, kEchoInterface, "Rendezvous");
+            message->Finalize();
+            try {
+                channel->Dispatch(*message);
+                ++answered;
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+            }
+        });
+    for (std::thread& client : clients)
+        client.join();
+    EXPECT_EQ(answered, kClients);
+
+    std::atomic<int> reached{0};
+    server_->Dispatcher().RegisterOperation(kEchoInterface, "Counted", [&](server::TServerCall&) { ++reached; });
+    const TROBytes frame = CountedRequest();
+    std::atomic<int> refused{0};
+    std::vector<std::thread> replayers;
+    for (int i = 0; i < kClients; ++i)
+        replayers.emplace_back([&] {
+            auto reader = MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password());
+            try {
+                reader->ReadFromStream(server_->Dispatcher().DispatchRequest(frame));
+            } catch (const EROStaleRequest&) {
+                ++refused;
+            }
+        });
+    for (std::thread& replayer : replayers)
+        replayer.join();
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(refused, kClients - 1);
+
+    const auto log = server_->Dispatcher().RequestLog();
+    ASSERT_EQ(log.size(), 2u * kClients);
+    std::set<std::uint64_t> sequences;
+    for (const auto& entry : log)
+        sequences.insert(entry.Sequence);
+    EXPECT_EQ(sequences.size(), log.size());
+}
 
 TEST_F(ServerTest, AReplyThatAnswersAnotherRequestIsRefused) {
     for (TROMessageFormat format : {TROMessageFormat::Binary, TROMessageFormat::SOAP}) {

@@ -34,8 +34,16 @@ void TROTransportChannel::Dispatch(TROMessage& message) {
     for (;;) {
         bool retry = false;
         try {
-            const TROBytes reply = SendRequest(message.WriteToStream(request));
-            message.ReadFromStream(reply);
+            TROBytes frame;
+            {
+                std::unique_lock kept(compressionMutex_, std::try_to_lock);
+                frame = message.WriteToStream(request, kept ? &compression_ : nullptr);
+            }
+            const TROBytes reply = SendRequest(frame);
+            {
+                std::unique_lock kept(compressionMutex_, std::try_to_lock);
+                message.ReadFromStream(reply, kept ? &compression_ : nullptr);
+            }
             if (message.MessageKind() != TROMessageKind::Response)
                 throw EROMessageError("The reply from the server is not a response.");
             return;

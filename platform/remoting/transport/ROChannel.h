@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -66,6 +67,13 @@ public:
 
     // Text naming the target (URL or library path) for messages and logs.
     virtual std::string TargetText() const = 0;
+
+private:
+    // The channel's zlib streams, kept from call to call; an exchange that
+    // finds them busy (another thread on the same channel) packs with fresh
+    // ones instead of waiting.
+    TROZlibStreams compression_;
+    std::mutex compressionMutex_;
 };
 
 using IROTransportChannel = std::shared_ptr<TROTransportChannel>;

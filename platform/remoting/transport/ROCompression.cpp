@@ -5,13 +5,94 @@
 #include <algorithm>
 #include <cstring>
 
-namespace torvane::ROCompression {
+namespace torvane {
+
+struct TROZlibStreams::TState {
+    z_stream Deflater{};
+    bool DeflaterReady = false;
+    int DeflaterLevel = Z_DEFAULT_COMPRESSION;
+    z_stream Inflater{};
+    bool InflaterReady = false;
+};
+
+TROZlibStreams::TROZlibStreams() : state_(std::make_unique<TState>()) {}
+
+TROZlibStreams::~TROZlibStreams() {
+    if (state_->DeflaterReady)
+        deflateEnd(&state_->Deflater);
+    if (state_->InflaterReady)
+        inflateEnd(&state_->Inflater);
+}
+
+void TROZlibStreams::Deflate(std::span<const std::uint8_t> data, int level, TROBytes& out) {
+    TState& s = *state_;
+    z_stream& zs = s.Deflater;
+    if (!s.DeflaterReady) {
+        if (const int rc = deflateInit(&zs, level); rc != Z_OK)
+            throw EROCompressionError(Format("Compression failed (zlib error %d).", rc));
+        s.DeflaterReady = true;
+        s.DeflaterLevel = level;
+    } else {
+        deflateReset(&zs);
+        if (level != s.DeflaterLevel) {
+            // Nothing is pending after a reset, so the new level holds from
+            // the first byte.
+            if (const int rc = deflateParams(&zs, level, Z_DEFAULT_STRATEGY); rc != Z_OK)
+                throw EROCompressionError(Format("Compression failed (zlib error %d).", rc));
+            s.DeflaterLevel = level;
+        }
+    }
+    const std::size_t at = out.size();
+    const uLong bound = deflateBound(&zs, static_cast<uLong>(data.size()));
+    out.resize(at + bound);
+    zs.next_in = const_cast<Bytef*>(data.data());
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = out.data() + at;
+    zs.avail_out = static_cast<uInt>(bound);
+    const int rc = deflate(&zs, Z_FINISH);
+    if (rc != Z_STREAM_END) {
+        // The stream is left mid-way: start the next chunk on a fresh one.
+        deflateEnd(&zs);
+        s.DeflaterReady = false;
+        out.resize(at);
+        throw EROCompressionError(Format("Compression failed (zlib error %d).", rc));
+    }
+    out.resize(at + zs.total_out);
+}
+
+void TROZlibStreams::InflateExactly(std::span<const std::uint8_t> packed, std::span<std::uint8_t> out) {
+    TState& s = *state_;
+    z_stream& zs = s.Inflater;
+    if (!s.InflaterReady) {
+        if (inflateInit(&zs) != Z_OK)
+            throw EROCompressionError("The decompressor could not be started.");
+        s.InflaterReady = true;
+    } else {
+        inflateReset(&zs);
+    }
+    zs.next_in = const_cast<Bytef*>(packed.data());
+    zs.avail_in = static_cast<uInt>(packed.size());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    // The output window is exactly the claimed size: a block that would
+    // inflate further stops here with no room left instead of growing.
+    const int rc = inflate(&zs, Z_FINISH);
+    const bool ended = rc == Z_STREAM_END;
+    const uLong got = zs.total_out;
+    const uInt leftIn = zs.avail_in;
+    if (!ended || got != out.size() || leftIn != 0)
+        throw EROCompressionError(got == out.size() && !ended
+                                      ? "A compressed block inflates past its declared size; decompression stopped."
+                                      : "The compressed message is damaged.");
+}
+
+namespace ROCompression {
 
 namespace {
 
-void PutU32(TROBytes& out, std::uint32_t v) {
+void PutU32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 std::uint32_t GetU32(const std::uint8_t* p) {
@@ -20,34 +101,38 @@ std::uint32_t GetU32(const std::uint8_t* p) {
 
 } // namespace
 
-TROBytes CompressChunks(std::span<const std::uint8_t> data, std::size_t chunkSize, int level) {
+TROBytes CompressChunks(std::span<const std::uint8_t> data, std::size_t chunkSize, int level, TROZlibStreams* streams) {
     if (chunkSize == 0)
         throw EROCompressionError("The compression buffer size must be at least 1 byte.");
     chunkSize = std::min<std::size_t>(chunkSize, 0x7FFFFFFF);
+    std::unique_ptr<TROZlibStreams> fresh;
+    if (!streams) {
+        fresh = std::make_unique<TROZlibStreams>();
+        streams = fresh.get();
+    }
     TROBytes out;
     out.reserve(data.size() / 2 + 64);
     for (std::size_t offset = 0; offset < data.size(); offset += chunkSize) {
         const std::size_t rawLen = std::min(chunkSize, data.size() - offset);
-        uLongf packedLen = compressBound(static_cast<uLong>(rawLen));
         const std::size_t headerAt = out.size();
-        out.resize(headerAt + 8 + packedLen);
-        const int rc =
-            compress2(out.data() + headerAt + 8, &packedLen, data.data() + offset, static_cast<uLong>(rawLen), level);
-        if (rc != Z_OK)
-            throw EROCompressionError(Format("Compression failed (zlib error %d).", rc));
-        out.resize(headerAt + 8 + packedLen);
-        TROBytes header;
-        PutU32(header, static_cast<std::uint32_t>(rawLen));
-        PutU32(header, static_cast<std::uint32_t>(packedLen));
-        std::memcpy(out.data() + headerAt, header.data(), 8);
+        out.resize(headerAt + 8);
+        streams->Deflate(data.subspan(offset, rawLen), level, out);
+        PutU32(out.data() + headerAt, static_cast<std::uint32_t>(rawLen));
+        PutU32(out.data() + headerAt + 4, static_cast<std::uint32_t>(out.size() - headerAt - 8));
     }
     return out;
 }
 
-TROBytes InflateChunks(std::span<const std::uint8_t> packed, std::size_t expectedSize, std::size_t limit) {
+TROBytes InflateChunks(std::span<const std::uint8_t> packed, std::size_t expectedSize, std::size_t limit,
+                       TROZlibStreams* streams) {
     if (expectedSize > limit)
         throw EROCompressionError(Format(
             "The compressed message would grow to %zu bytes, more than the limit of %zu bytes.", expectedSize, limit));
+    std::unique_ptr<TROZlibStreams> fresh;
+    if (!streams) {
+        fresh = std::make_unique<TROZlibStreams>();
+        streams = fresh.get();
+    }
     TROBytes out;
     std::size_t produced = 0;
     std::size_t pos = 0;
@@ -68,25 +153,7 @@ TROBytes InflateChunks(std::span<const std::uint8_t> packed, std::size_t expecte
         if (rawLen > std::uint64_t(packedLen) * 1032 + 64)
             throw EROCompressionError("The compressed message is damaged.");
         out.resize(produced + rawLen);
-
-        z_stream zs{};
-        if (inflateInit(&zs) != Z_OK)
-            throw EROCompressionError("The decompressor could not be started.");
-        zs.next_in = const_cast<Bytef*>(packed.data() + pos);
-        zs.avail_in = packedLen;
-        zs.next_out = out.data() + produced;
-        zs.avail_out = rawLen;
-        // The output window is exactly the claimed size: a block that would
-        // inflate further stops here with no room left instead of growing.
-        const int rc = inflate(&zs, Z_FINISH);
-        const bool ended = rc == Z_STREAM_END;
-        const uLong got = zs.total_out;
-        const uInt leftIn = zs.avail_in;
-        inflateEnd(&zs);
-        if (!ended || got != rawLen || leftIn != 0)
-            throw EROCompressionError(got == rawLen && !ended
-                                          ? "A compressed block inflates past its declared size; decompression stopped."
-                                          : "The compressed message is damaged.");
+        streams->InflateExactly(packed.subspan(pos, packedLen), std::span(out).subspan(produced, rawLen));
         produced += rawLen;
         pos += packedLen;
     }
@@ -95,4 +162,5 @@ TROBytes InflateChunks(std::span<const std::uint8_t> packed, std::size_t expecte
     return out;
 }
 
-} // namespace torvane::ROCompression
+} // namespace ROCompression
+} // namespace torvane

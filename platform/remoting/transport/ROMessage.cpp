@@ -228,12 +228,12 @@ void TROMessage::Finalize() {
     state_ = State::Finalised;
 }
 
-TROBytes TROMessage::WriteToStream() {
+TROBytes TROMessage::WriteToStream(TROZlibStreams* streams) {
     if (state_ == State::Writing)
         Finalize();
     if (state_ != State::Finalised)
         throw EROMessageError("The message has not been written: initialise and finalise it first.");
-    return EncodeFrame(header_, body_);
+    return EncodeFrame(header_, body_, streams);
 }
 
 TROMessage::TSavedRequest TROMessage::SaveRequest() {
@@ -244,15 +244,18 @@ TROMessage::TSavedRequest TROMessage::SaveRequest() {
     return TSavedRequest{header_, body_};
 }
 
-TROBytes TROMessage::WriteToStream(TSavedRequest& request) { return EncodeFrame(request.Header, request.Body); }
+TROBytes TROMessage::WriteToStream(TSavedRequest& request, TROZlibStreams* streams) {
+    return EncodeFrame(request.Header, request.Body, streams);
+}
 
-TROBytes TROMessage::EncodeFrame(TROFrameHeader& header, std::span<const std::uint8_t> body) {
+TROBytes TROMessage::EncodeFrame(TROFrameHeader& header, std::span<const std::uint8_t> body, TROZlibStreams* streams) {
     if (header.Kind == TROMessageKind::Request)
         header.RequestID = TGUID::Create();
     header.Time = ROFrame::NowMilliseconds();
     TROFrameOptions options;
     options.Compress = CompressBody();
     options.CompressionBufferSize = CompressionChunkSize();
+    options.Streams = streams;
     TROBytes frame = ROFrame::Encode(header, body, options, envelopes_.List());
     awaitedRequestID_.reset();
     if (header.Kind == TROMessageKind::Request)
@@ -264,7 +267,7 @@ TROBytes TROMessage::EncodeFrame(TROFrameHeader& header, std::span<const std::ui
     return frame;
 }
 
-void TROMessage::ReadFromStream(std::span<const std::uint8_t> frame) {
+void TROMessage::ReadFromStream(std::span<const std::uint8_t> frame, TROZlibStreams* streams) {
     if (OnReadFromStream) {
         const TROStreamEvent handler = OnReadFromStream;
         handler(*this, frame);
@@ -272,7 +275,7 @@ void TROMessage::ReadFromStream(std::span<const std::uint8_t> frame) {
     ClearBody();
     body_.clear();
     state_ = State::Idle;
-    TRODecodedFrame decoded = ROFrame::Decode(frame, envelopes_.List(), MaxMessageSize);
+    TRODecodedFrame decoded = ROFrame::Decode(frame, envelopes_.List(), MaxMessageSize, streams);
     if (const std::optional<TGUID> awaited = std::exchange(awaitedRequestID_, std::nullopt)) {
         // A fault for a request the server could not read names none.
         const bool unreadRequestFault =

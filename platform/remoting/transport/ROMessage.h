@@ -184,7 +184,7 @@ public:
     // The frame of the finalised message (fires OnWriteToStream). A request
     // gets a fresh request id and the current time; a reply names the
     // request it answers.
-    TROBytes WriteToStream();
+    TROBytes WriteToStream(TROZlibStreams* streams = nullptr);
 
     // A finalised request kept apart from the message, so that a call made
     // on the same message in between (a re-login) cannot change it.
@@ -196,14 +196,14 @@ public:
     TSavedRequest SaveRequest();
     // The frame of a saved request under a fresh request id and the current
     // time (fires OnWriteToStream); the reply read next must answer it.
-    TROBytes WriteToStream(TSavedRequest& request);
+    TROBytes WriteToStream(TSavedRequest& request, TROZlibStreams* streams = nullptr);
 
     // Reads a received frame (fires OnReadFromStream). A response or request
     // is then ready for reading; a fault reply raises the fault's registered
     // class with "An exception was raised on the server: %s". After this
     // message wrote a request, a reply that names another request is refused
     // with EROMessageError before anything of it is read.
-    void ReadFromStream(std::span<const std::uint8_t> frame);
+    void ReadFromStream(std::span<const std::uint8_t> frame, TROZlibStreams* streams = nullptr);
     // The same for a frame that ROFrame::Decode has opened already (the
     // server decodes first to learn the format).
     void ReadFromFrame(TRODecodedFrame frame);
@@ -248,7 +248,7 @@ protected:
 private:
     enum class State { Idle, Writing, Finalised, Reading };
     void BeginWrite(TROMessageKind kind);
-    TROBytes EncodeFrame(TROFrameHeader& header, std::span<const std::uint8_t> body);
+    TROBytes EncodeFrame(TROFrameHeader& header, std::span<const std::uint8_t> body, TROZlibStreams* streams);
     TROSerializer& WritingSerializer();
     TROSerializer& ReadingSerializer();
 

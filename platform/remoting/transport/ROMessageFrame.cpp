@@ -126,8 +126,10 @@ TROBytes Encode(const TROFrameHeader& header, std::span<const std::uint8_t> body
     }
     TROBytes packed;
     bool compressed = false;
-    if (options.Compress && !body.empty()) {
-        packed = ROCompression::CompressChunks(body, options.CompressionBufferSize);
+    if (options.Compress && body.size() >= ROCompression::kMinCompressedBodySize) {
+        const int level =
+            body.size() >= ROCompression::kFastLevelBodySize ? ROCompression::kFastLevel : ROCompression::kDefaultLevel;
+        packed = ROCompression::CompressChunks(body, options.CompressionBufferSize, level, options.Streams);
         compressed = packed.size() < body.size();
     }
     w.U8(compressed ? 1 : 0);
@@ -159,7 +161,8 @@ bool LooksLikeFrame(std::span<const std::uint8_t> wire) {
     return wire.size() >= 6 && std::memcmp(wire.data(), kMagic, 4) == 0;
 }
 
-TRODecodedFrame Decode(std::span<const std::uint8_t> wire, const TROEnvelopeList& envelopes, std::size_t maxBodySize) {
+TRODecodedFrame Decode(std::span<const std::uint8_t> wire, const TROEnvelopeList& envelopes, std::size_t maxBodySize,
+                       TROZlibStreams* streams) {
     Reader outer(wire);
     if (!LooksLikeFrame(wire))
         throw EROFrameError("The data is not a remote-call message.");
@@ -230,7 +233,7 @@ TRODecodedFrame Decode(std::span<const std::uint8_t> wire, const TROEnvelopeList
     auto rest = r.Rest();
     frame.WasCompressed = flags == 1;
     if (frame.WasCompressed) {
-        frame.Body = ROCompression::InflateChunks(rest, bodySize, maxBodySize);
+        frame.Body = ROCompression::InflateChunks(rest, bodySize, maxBodySize, streams);
     } else {
         if (rest.size() != bodySize)
             throw EROFrameError("The message body is not as long as it declares.");

@@ -58,6 +58,9 @@ struct TROFrameHeader {
 struct TROFrameOptions {
     bool Compress = false;
     std::size_t CompressionBufferSize = 262144;
+    // Kept zlib streams of the sender (a channel, a server connection); null
+    // for fresh ones.
+    TROZlibStreams* Streams = nullptr;
 };
 
 struct TRODecodedFrame {
@@ -79,7 +82,9 @@ constexpr std::size_t kDefaultMaxMessageSize = std::size_t(128) << 20;
 // The current time as a frame carries it.
 std::int64_t NowMilliseconds();
 
-// Builds the wire bytes. Envelopes are applied in list order.
+// Builds the wire bytes. Envelopes are applied in list order. A body is
+// compressed when options ask for it, it has at least
+// ROCompression::kMinCompressedBodySize bytes and packing makes it shorter.
 TROBytes Encode(const TROFrameHeader& header, std::span<const std::uint8_t> body, const TROFrameOptions& options,
                 const TROEnvelopeList& envelopes);
 
@@ -88,8 +93,9 @@ TROBytes Encode(const TROFrameHeader& header, std::span<const std::uint8_t> body
 // a receiver that expects an envelope refuses a message without it. Fails
 // with EROEnvelopeError, EROCompressionError or EROFrameError; nothing of a
 // failed frame is returned.
+// streams: the receiver's kept zlib streams, or null for fresh ones.
 TRODecodedFrame Decode(std::span<const std::uint8_t> wire, const TROEnvelopeList& envelopes,
-                       std::size_t maxBodySize = kDefaultMaxMessageSize);
+                       std::size_t maxBodySize = kDefaultMaxMessageSize, TROZlibStreams* streams = nullptr);
 
 // Reads only the readable parts of a frame that could not be decoded, for a
 // fault reply: the format and client id when no envelope hides them.

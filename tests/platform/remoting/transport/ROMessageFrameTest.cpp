@@ -86,6 +86,33 @@ TEST(ROMessageFrame, FaultAndCompressedBodiesRoundTrip) {
     EXPECT_FALSE(ROFrame::Decode(ROFrame::Encode(h, noise, {true, 1024}, {}), {}).WasCompressed);
 }
 
+// Bodies below the threshold go plain; kept streams give the same bytes as
+// fresh ones, across bodies, sizes and levels, and both sides read them.
+TEST(ROMessageFrame, SmallBodiesGoPlainAndKeptStreamsPackAsFreshOnes) {
+    auto text = [](std::size_t size) {
+        TROBytes body(size);
+        for (std::size_t i = 0; i < size; ++i)
+            body[i] = static_cast<std::uint8_t>("make model year trim "[i % 21]);
+        return body;
+    };
+    const std::size_t threshold = ROCompression::kMinCompressedBodySize;
+    TROZlibStreams sender, receiver;
+    for (const std::size_t size :
+         {threshold - 1, threshold, std::size_t(5000), threshold + 1, ROCompression::kFastLevelBodySize,
+          ROCompression::kFastLevelBodySize * 3, threshold}) {
+        SCOPED_TRACE(size);
+        const TROBytes body = text(size);
+        const TROBytes frame = ROFrame::Encode(TROFrameHeader{}, body, {true, 65536, &sender}, {});
+        const TRODecodedFrame back = ROFrame::Decode(frame, {}, ROFrame::kDefaultMaxMessageSize, &receiver);
+        EXPECT_EQ(back.WasCompressed, size >= threshold);
+        EXPECT_EQ(back.Body, body);
+        EXPECT_EQ(ROFrame::Decode(frame, {}).Body, body);
+        for (const int level : {ROCompression::kDefaultLevel, ROCompression::kFastLevel})
+            EXPECT_EQ(ROCompression::CompressChunks(body, 4096, level, &sender),
+                      ROCompression::CompressChunks(body, 4096, level));
+    }
+}
+
 TEST(ROMessageFrame, BadFramesAreRefused) {
     TROFrameHeader h;
     const TROBytes good = ROFrame::Encode(h, Bytes("body"), {}, {});

@@ -1,0 +1,106 @@
+// The stand-in server under load on loopback: 1, 8 and 32 clients, each on a
+// connection of its own and signed in, call a cheap session-checked operation
+// (GetCompanyVehicleId: the session check and one indexed look-up) as fast as
+// they can. Counters: calls per second of all clients together, that as a
+// multiple of the one-client figure of the same run, and the median, 99th
+// percentile and worst wait of one call in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "StandInBenchServer.h"
+
+using namespace torvane;
+
+namespace {
+
+constexpr int kCallsPerRound = 3200;
+
+bench::TStandInBenchServer& Server() {
+    static bench::TStandInBenchServer server;
+    return server;
+}
+
+double& OneClientCallsPerSecond() {
+    static double figure = 0;
+    return figure;
+}
+
+void BM_ServerLoad(benchmark::State& state) {
+    const int clients = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<bench::TBenchClient>> pool;
+    for (int i = 0; i < clients; ++i) {
+        pool.push_back(std::make_unique<bench::TBenchClient>(Server()));
+        if (pool.back()->SessionId.empty()) {
+            state.SkipWithError("the demo account did not sign in");
+            return;
+        }
+    }
+    std::vector<double> waits; // milliseconds, every call of every round
+    std::atomic<int> failures{0};
+    double seconds = 0;
+    int calls = 0;
+    for (auto _ : state) {
+        std::vector<std::vector<double>> own(static_cast<std::size_t>(clients));
+        std::vector<std::thread> threads;
+        const int perClient = kCallsPerRound / clients;
+        const auto start = std::chrono::steady_clock::now();
+        for (int c = 0; c < clients; ++c)
+            threads.emplace_back([&, c] {
+                bench::TBenchClient& client = *pool[static_cast<std::size_t>(c)];
+                std::vector<double>& mine = own[static_cast<std::size_t>(c)];
+                mine.reserve(static_cast<std::size_t>(perClient));
+                for (int i = 0; i < perClient; ++i) {
+                    const auto sent = std::chrono::steady_clock::now();
+                    try {
+                        int32_t vehicleId = 0;
+                        client.Vehicles->GetCompanyVehicleId(client.SessionId, client.CompanyId, "bench", vehicleId);
+                    } catch (const std::exception&) {
+                        ++failures;
+                    }
+                    mine.push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+                }
+            });
+        for (std::thread& t : threads)
+            t.join();
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        calls += perClient * clients;
+        for (const auto& mine : own)
+            waits.insert(waits.end(), mine.begin(), mine.end());
+    }
+    if (failures > 0) {
+        state.SkipWithError("calls failed");
+        return;
+    }
+    std::sort(waits.begin(), waits.end());
+    const double callsPerSecond = calls / seconds;
+    if (clients == 1)
+        OneClientCallsPerSecond() = callsPerSecond;
+    state.counters["calls_per_s"] = callsPerSecond;
+    if (OneClientCallsPerSecond() > 0)
+        state.counters["x_one_client"] = callsPerSecond / OneClientCallsPerSecond();
+    state.counters["median_wait_ms"] = waits[waits.size() / 2];
+    state.counters["p99_wait_ms"] = waits[waits.size() * 99 / 100];
+    state.counters["worst_wait_ms"] = waits.back();
+    state.SetItemsProcessed(calls);
+}
+BENCHMARK(BM_ServerLoad)
+    ->ArgName("clients")
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(32)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
