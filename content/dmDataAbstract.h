@@ -153,9 +153,9 @@ private:
 // The one content data module (null outside its lifetime).
 extern TDataAbstractData* DataAbstractData;
 
-// Registers the content data module's and the forum structure's factories
-// with the application core; the program calls it once before the main
-// window is created.
+// Registers the content tables' rules classes, the content data module's
+// factory and the content views with the application core; the program calls
+// it once before the main window is created.
 void RegisterContentModule();
 
 } // namespace torvane
