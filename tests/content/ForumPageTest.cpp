@@ -170,7 +170,7 @@ TEST_F(ForumPage, LinksInPostsOpenOnlyWebAndMailAddresses) {
                             "file:///etc/passwd", "javascript:alert(1)", "smb://host/share", "relative/page.html"})
         post->ThreadViewerHotSpotClick(QUrl(url));
     EXPECT_EQ(opened, (std::vector<std::string>{"http://example.com/a", "https://example.com/b",
-                                                 "mailto:someone@example.com"}));
+                                                "mailto:someone@example.com"}));
 }
 
 TEST_F(ForumPage, ClosedPostPanelReopensAtTheRememberedShare) {
@@ -187,18 +187,20 @@ TEST_F(ForumPage, ClosedPostPanelReopensAtTheRememberedShare) {
 }
 
 TEST_F(ForumPage, Screenshots) {
+    form_->resize(1200, 800);
+    ShowAndActivate(*form_);
     page_->ShowForumCategory(ApplicationData->GetForumStructure()->Categories().GetCount() == 0
                                  ? (Forum(1), ApplicationData->GetForumStructure()->Categories().GetItem(0))
                                  : ApplicationData->GetForumStructure()->Categories().GetItem(0));
-    page_->resize(1000, 700);
+    QTest::qWait(50);
     SaveWidgetShot(*page_, "forum-category");
     page_->ShowForum(Forum(1));
     FocusTopic(5001);
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
+    QTest::qWait(100);
     SaveWidgetShot(*page_, "forum-topic");
     TForumTopicsFrame* frame = page_->ForumTopicsFrame();
     frame->Quote(frame->CurrentTopic(), frame->CurrentTopic()->Threads().GetItem(1));
+    QTest::qWait(50);
     SaveWidgetShot(*page_, "forum-editor");
 }
 

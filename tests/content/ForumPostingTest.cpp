@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/core/dmApplication.h"
@@ -269,6 +270,8 @@ TEST_F(ForumPosting, LoadingAnotherVehicleNeverLeavesTheCommunityFrameOnFreedTop
 
     community.ShowTopics(ApplicationData->GetTopicSearchResults(), "");
     community.resize(900, 600);
+    ShowAndActivate(community);
+    QTest::qWait(100);
     SaveWidgetShot(community, "forum-community");
 }
 

@@ -26,10 +26,11 @@ TEST_F(PostImages, APictureShownTwiceIsFetchedOnce) {
     second.ShowThread(&post);
     EXPECT_EQ(SiteRequests("/forum/smileys/wink.gif"), 1);
     EXPECT_EQ(SiteRequests("/forum/uploads/f150-bezel.jpg"), 1);
-    const QImage picture =
-        first.Viewer()->document()->resource(QTextDocument::ImageResource, QUrl(QString::fromStdString(
-                                                                                   SiteAddress("/uploads/f150-bezel.jpg"))))
-            .value<QImage>();
+    const QImage picture = first.Viewer()
+                               ->document()
+                               ->resource(QTextDocument::ImageResource,
+                                          QUrl(QString::fromStdString(SiteAddress("/uploads/f150-bezel.jpg"))))
+                               .value<QImage>();
     EXPECT_EQ(picture.width(), 320);
     EXPECT_FALSE(ApplicationData->GetDiskCache()->Get(SiteAddress("/uploads/f150-bezel.jpg")).empty());
 }
@@ -42,11 +43,11 @@ TEST_F(PostImages, WhatCannotBeFetchedGivesNoPicture) {
         std::string address;
         const char* path; // what the site sees; null: nothing is asked
     };
-    for (const TCase& c : {TCase{SiteAddress("/uploads/missing.jpg"), "/forum/uploads/missing.jpg"},
-                           TCase{SiteAddress("/uploads/oversized.jpg"), "/forum/uploads/oversized.jpg"},
-                           TCase{SiteAddress("/uploads/slow.jpg"), "/forum/uploads/slow.jpg"},
-                           TCase{"file:///etc/hostname", nullptr}, TCase{"ftp://127.0.0.1/a.gif", nullptr},
-                           TCase{"/uploads/sig-ahughes.png", nullptr}}) {
+    for (const TCase& c :
+         {TCase{SiteAddress("/uploads/missing.jpg"), "/forum/uploads/missing.jpg"},
+          TCase{SiteAddress("/uploads/oversized.jpg"), "/forum/uploads/oversized.jpg"},
+          TCase{SiteAddress("/uploads/slow.jpg"), "/forum/uploads/slow.jpg"}, TCase{"file:///etc/hostname", nullptr},
+          TCase{"ftp://127.0.0.1/a.gif", nullptr}, TCase{"/uploads/sig-ahughes.png", nullptr}}) {
         EXPECT_FALSE(loader.Load(c.address, stream)) << c.address;
         EXPECT_TRUE(stream.empty()) << c.address;
         if (c.path)
