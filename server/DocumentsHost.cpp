@@ -59,12 +59,13 @@ bool ParseSize(const std::string& text, std::uint64_t& size) {
     return size <= kMaxMadeUpSize;
 }
 
-void ServeMadeUp(httplib::Response& res, std::uint64_t size, bool slow) {
+void ServeMadeUp(httplib::Response& res, std::uint64_t size, bool slow, std::size_t pieceSize = kPieceSize,
+                 std::chrono::milliseconds pause = std::chrono::milliseconds(50)) {
     res.set_content_provider(static_cast<std::size_t>(size), "application/octet-stream",
-                             [slow](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             [slow, pieceSize, pause](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                  if (slow)
-                                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                                 std::string piece(std::min(length, kPieceSize), '\0');
+                                     std::this_thread::sleep_for(pause);
+                                 std::string piece(std::min(length, pieceSize), '\0');
                                  FillPattern(piece, offset);
                                  return sink.write(piece.data(), piece.size());
                              });
@@ -85,26 +86,65 @@ std::string PercentEncoded(const std::string& text) {
     return out;
 }
 
+// The file's content as the answer; 404 when the name is no plain name or
+// the file is missing.
+void ServeFile(httplib::Response& res, const fs::path& folder, const std::string& name) {
+    const fs::path path = folder / name;
+    std::error_code ec;
+    if (!PlainName(name) || !fs::is_regular_file(path, ec)) {
+        res.status = 404;
+        return;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (!file) {
+        res.status = 404;
+        return;
+    }
+    res.set_content(bytes.str(), ContentTypeOf(name));
+}
+
+const char* const kForumHomePage = R"(<html><head><title>12 Radi Dazuro</title></head>
+<body><h1>12 Radi Dazuro</h1>
+<p>The installers' community whose forums the program's Community section shows.</p>
+<p><img src="/forum/smileys/smile.gif"> Welcome!</p></body></html>
+)";
+
 } // namespace
 
 void RegisterDocumentsHost(httplib::Server& http, const std::string& documentsFolder) {
     const std::string root = documentsFolder;
     http.Get(std::string(kDocumentPaths) + "([^/]+)", [root](const httplib::Request& req, httplib::Response& res) {
-        const std::string name = req.matches[3].str();
-        const fs::path path = fs::path(root) / req.matches[1].str() / req.matches[2].str() / name;
-        std::error_code ec;
-        if (!PlainName(name) || !fs::is_regular_file(path, ec)) {
-            res.status = 404;
-            return;
-        }
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        if (!file) {
-            res.status = 404;
-            return;
-        }
-        res.set_content(bytes.str(), ContentTypeOf(name));
+        ServeFile(res, fs::path(root) / req.matches[1].str() / req.matches[2].str(), req.matches[3].str());
+    });
+}
+
+void RegisterForumSite(httplib::Server& http, const std::string& seedFolder, TForumSiteRequestHook onRequest) {
+    const fs::path root = fs::path(seedFolder) / "forum";
+    http.Get(R"(/forum/?)", [onRequest](const httplib::Request& req, httplib::Response& res) {
+        if (onRequest)
+            onRequest(req.path);
+        res.set_content(kForumHomePage, "text/html");
+    });
+    http.Get(R"(/forum/(smileys|uploads)/([^/]+))",
+             [root, onRequest](const httplib::Request& req, httplib::Response& res) {
+                 if (onRequest)
+                     onRequest(req.path);
+                 ServeFile(res, root / req.matches[1].str(), req.matches[2].str());
+             });
+}
+
+void RegisterForumSiteTestFiles(httplib::Server& http, TForumSiteRequestHook onRequest) {
+    http.Get("/forum/uploads/oversized.jpg", [onRequest](const httplib::Request& req, httplib::Response& res) {
+        if (onRequest)
+            onRequest(req.path);
+        ServeMadeUp(res, 4ull * 1024 * 1024 + 1, false);
+    });
+    http.Get("/forum/uploads/slow.jpg", [onRequest](const httplib::Request& req, httplib::Response& res) {
+        if (onRequest)
+            onRequest(req.path);
+        ServeMadeUp(res, 64 * 1024, true, 1024, std::chrono::milliseconds(200));
     });
 }
 

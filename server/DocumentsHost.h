@@ -6,6 +6,7 @@
 // "."), so nothing outside those folders is reached; anything else is 404.
 #include <httplib.h>
 
+#include <functional>
 #include <string>
 
 namespace torvane::server {
@@ -21,5 +22,19 @@ void RegisterSampleDocumentsHost(httplib::Server& http, const std::string& seedF
 //   "slow-<n>.bin"      n bytes in 64 KiB pieces, 50 ms apart;
 //   "redirect-<file>"   a 302 to <file> in the same folder.
 void RegisterDocumentsHostTestFiles(httplib::Server& http);
+
+// The outside forum site as the stand-in plays it: "/forum/" (a small home
+// page), the smileys of posts under "/forum/smileys/<file>" and the pictures
+// posts name site-relatively ("/uploads/<file>", completed to
+// "/forum/uploads/<file>"), served from "<seed folder>forum/". OnRequest,
+// when given, hears the path of every request (tests count them).
+using TForumSiteRequestHook = std::function<void(const std::string& path)>;
+void RegisterForumSite(httplib::Server& http, const std::string& seedFolder, TForumSiteRequestHook onRequest = {});
+
+// Made-up pictures of the forum site for tests, added before the real ones:
+//   "/forum/uploads/oversized.jpg"  4 MiB + 1 byte (announced);
+//   "/forum/uploads/slow.jpg"       64 KiB in 1 KiB pieces, 200 ms apart.
+// Any other name the seed folder lacks is missing (404).
+void RegisterForumSiteTestFiles(httplib::Server& http, TForumSiteRequestHook onRequest = {});
 
 } // namespace torvane::server

@@ -125,9 +125,12 @@ int main(int argc, char** argv) {
         RegisterHomePages(server.Http());
         RegisterTranslationService(server.Http());
         RegisterSampleUpdateDownloads(server.Http(), seedFolder);
-        if (testHooks)
+        if (testHooks) {
             RegisterDocumentsHostTestFiles(server.Http());
+            RegisterForumSiteTestFiles(server.Http());
+        }
         RegisterSampleDocumentsHost(server.Http(), seedFolder);
+        RegisterForumSite(server.Http(), seedFolder);
         TStandInServer::Options options;
         options.Port = port;
         options.TestHooks = testHooks;

@@ -131,6 +131,33 @@ struct TMainWindowServices {
 // The date (midnight) of the last day of the previous week (weeks run
 // Monday to Sunday): the weekly report counts as submitted on or after it.
 TDateTime LastWeekEndDate(TDateTime now);
+// The forum messages of the application's dispatcher, broadcast by the post
+// editor with no sender: a post was edited (data: the ThvThread of the forum
+// tree), a reply was posted (data: the new ThvThread, already in its topic),
+// a topic was created (data: a TForumTopicChange).
+inline constexpr std::int32_t kMsgForumPostEdited = 12;
+inline constexpr std::int32_t kMsgForumReplyPosted = 13;
+inline constexpr std::int32_t kMsgForumTopicCreated = 14;
+
+// The data of kMsgForumTopicCreated: the new topic and its first post. The
+// sender owns it and frees it right after the broadcast; receivers copy what
+// they keep.
+struct TForumTopicChange {
+    ThvThread* Thread = nullptr;
+    ThvTopic* Topic = nullptr;
+};
+
+// A view that may show the current vehicle's forum topics
+// (GetTopicSearchResults). Loading a vehicle refills that list, which frees
+// its topics: the view lets go of them first and may show the list again
+// once it is refilled (also when the refill failed).
+class IVehicleTopicsView {
+public:
+    virtual ~IVehicleTopicsView() = default;
+    virtual void ReleaseVehicleTopics() = 0;
+    virtual void VehicleTopicsRefilled() = 0;
+};
+
 // Whether the weekly report of the previous week was submitted (a
 // submission date of 0 means never).
 bool WeeklyReportSubmitted(TDateTime lastSubmission, TDateTime now);
@@ -300,6 +327,10 @@ public:
     // Whether the text, without regard to case, occurs in the topic's subject
     // or, when a post is given, in the post's subject or body.
     bool TopicMatchesText(const ThvTopic& Topic, const ThvThread* Thread, const std::string& Text);
+    // The views told before and after the vehicle's topic list is refilled
+    // (not owned; a view removes itself before it is freed).
+    void AddVehicleTopicsView(IVehicleTopicsView* View);
+    void RemoveVehicleTopicsView(IVehicleTopicsView* View);
     // Copies of the loaded vehicle's products, in the order received.
     const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
 
@@ -414,6 +445,7 @@ private:
     std::unique_ptr<ThvVehicleFavoriteList> FFavorites;
     std::unique_ptr<ThvDiskCache> FDiskCache;
     std::vector<std::unique_ptr<ThvProduct>> FVehicleProducts;
+    std::vector<IVehicleTopicsView*> FVehicleTopicsViews;
 
     std::unique_ptr<ISchedulingData> FSchedulingData;
     std::unique_ptr<IDataAbstractData> FDataAbstractData;

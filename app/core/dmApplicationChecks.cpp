@@ -47,7 +47,7 @@ void TApplicationData::SetUpDesktopAlert() {
     FUi->SetUpDesktopAlert(
         *this,
         {
-            {2, 48, "12 Radi Dazuro", ""},
+            {2, 48, kForumWebSiteName, ""},
             {3, 67, "Updates Available",
              Format("New updates are available for %s. Click here to see what's new and download updates.",
                     title.c_str())},

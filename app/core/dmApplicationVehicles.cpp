@@ -3,6 +3,7 @@
 // recent vehicles and the favourites.
 #include "dmApplication.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <unordered_set>
@@ -231,6 +232,18 @@ void TApplicationData::MergeVehicleValues(hvVehicleResult12& Values) {
         for (int i = 0; i < topics.Count(); ++i)
             if (hvForumTopic* topic = topics.GetItems(i))
                 topic->Subject = StripSubjectPrefix(StripSubjectPrefix(topic->Subject, first), second);
+        // The views showing the old topics let go of them before they are
+        // freed, and show the list again however the refill ends.
+        const std::vector<IVehicleTopicsView*> views = FVehicleTopicsViews;
+        for (IVehicleTopicsView* view : views)
+            view->ReleaseVehicleTopics();
+        struct TReshow {
+            const std::vector<IVehicleTopicsView*>& Views;
+            ~TReshow() {
+                for (IVehicleTopicsView* view : Views)
+                    view->VehicleTopicsRefilled();
+            }
+        } reshow{views};
         GetTopicSearchResults()->LoadFromArray(topics);
     }
 
@@ -353,6 +366,16 @@ void TApplicationData::GetAttributeDisplayText(const ThvAttribute& Attribute, st
     else if ((SameTextAscii(type->AttributeType(), "Boolean") || SameTextAscii(type->AttributeType(), "Locale")) &&
              SameTextAscii(Text, "No"))
         Text.clear();
+}
+
+void TApplicationData::AddVehicleTopicsView(IVehicleTopicsView* View) {
+    if (View && std::find(FVehicleTopicsViews.begin(), FVehicleTopicsViews.end(), View) == FVehicleTopicsViews.end())
+        FVehicleTopicsViews.push_back(View);
+}
+
+void TApplicationData::RemoveVehicleTopicsView(IVehicleTopicsView* View) {
+    FVehicleTopicsViews.erase(std::remove(FVehicleTopicsViews.begin(), FVehicleTopicsViews.end(), View),
+                              FVehicleTopicsViews.end());
 }
 
 bool TApplicationData::TopicMatchesText(const ThvTopic& Topic, const ThvThread* Thread, const std::string& Text) {

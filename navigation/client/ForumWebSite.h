@@ -8,6 +8,9 @@
 
 namespace torvane {
 
+// The outside forum site's name, as the forum alert shows it.
+inline constexpr const char* kForumWebSiteName = "12 Radi Dazuro";
+
 // The configured address without a trailing "/". Raises EConfigError when
 // the key is missing, or when the value is not an http or https address that
 // can stand inside an HTML attribute (no blanks, quotes, "<", ">" or "\").

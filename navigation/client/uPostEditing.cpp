@@ -96,13 +96,15 @@ void AppendUtf8(std::string& out, unsigned long code) {
     throw EConvertError(Format("Invalid HTML encoded character (%s) at position %zu", shown.c_str(), at + 1));
 }
 
+// The named references the forum writes.
+constexpr struct {
+    std::string_view Name;
+    char Character;
+} kNamed[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+
 // "&amp;", "&lt;", "&gt;", "&quot;" and "&#<decimal code>;" as their
 // characters (codes above 127 in UTF-8).
 std::string DecodeReferences(const std::string& text) {
-    static constexpr struct {
-        std::string_view Name;
-        char Character;
-    } kNamed[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -165,27 +167,54 @@ std::string AppendAppSignature(const std::string& Text) {
     return Text + kAppSignature;
 }
 
-std::string EditTextToPostBody(const std::string& Text) {
-    std::string body;
-    body.reserve(Text.size() + Text.size() / 8);
+std::string EncodePostText(const std::string& Text) {
+    std::string encoded;
+    encoded.reserve(Text.size() + Text.size() / 8);
     for (const char c : Text) {
         switch (c) {
         case '"':
-            body += "&quot;";
+            encoded += "&quot;";
             break;
         case '&':
-            body += "&amp;";
+            encoded += "&amp;";
             break;
         case '<':
-            body += "&lt;";
+            encoded += "&lt;";
             break;
         case '>':
-            body += "&gt;";
+            encoded += "&gt;";
             break;
         default:
-            body += c;
+            encoded += c;
         }
     }
+    return encoded;
+}
+
+std::string SubjectToEditText(const std::string& Subject) {
+    std::string text;
+    text.reserve(Subject.size());
+    for (std::size_t i = 0; i < Subject.size();) {
+        bool named = false;
+        if (Subject[i] == '&') {
+            const std::string_view rest = std::string_view(Subject).substr(i);
+            for (const auto& entity : kNamed) {
+                if (rest.substr(0, entity.Name.size()) == entity.Name) {
+                    text += entity.Character;
+                    i += entity.Name.size();
+                    named = true;
+                    break;
+                }
+            }
+        }
+        if (!named)
+            text += Subject[i++];
+    }
+    return text;
+}
+
+std::string EditTextToPostBody(const std::string& Text) {
+    std::string body = EncodePostText(Text);
     body = AppendAppSignature(body);
     for (const char* lineBreak : {"\r\n", "\n\r", "\n", "\r"})
         body = ReplaceAll(body, lineBreak, "<br>");

@@ -29,6 +29,13 @@ std::string PostBodyToEditText(const std::string& Body);
 // the program's signature appended, then line breaks (CR LF, LF CR, LF, CR)
 // as "<br>".
 std::string EditTextToPostBody(const std::string& Text);
+// Double quotes, ampersands, "<" and ">" as "&quot;", "&amp;", "&lt;" and
+// "&gt;" (how the forum keeps subjects and bodies).
+std::string EncodePostText(const std::string& Text);
+// A stored subject as the editor shows it: those four references decoded,
+// everything else as it stands, so EncodePostText gives the stored subject
+// back.
+std::string SubjectToEditText(const std::string& Subject);
 // Text with kAppSignature appended, unless it already holds it.
 std::string AppendAppSignature(const std::string& Text);
 

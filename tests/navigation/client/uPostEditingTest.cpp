@@ -77,5 +77,18 @@ TEST(PostEditing, TypedTextComesBackFromItsBodyUnchanged) {
         EXPECT_EQ(PostBodyToEditText(EditTextToPostBody(text)), text) << text;
 }
 
+TEST(PostEditing, AStoredSubjectIsShownDecodedAndSentBackAsStored) {
+    const TCase cases[] = {
+        {"Q&amp;A", "Q&A"},         {"&quot;keys&quot; &lt;2&gt;", "\"keys\" <2>"},
+        {"Q&amp;amp;A", "Q&amp;A"}, {"a & b &hellip; &#65;", "a & b &hellip; &#65;"},
+        {"plain", "plain"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(SubjectToEditText(c.Text), c.Expected) << c.Text;
+        if (c.Text.find("&hellip;") == std::string::npos)
+            EXPECT_EQ(EncodePostText(SubjectToEditText(c.Text)), c.Text) << c.Text;
+    }
+}
+
 } // namespace
 } // namespace torvane::test

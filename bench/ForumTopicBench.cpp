@@ -1,0 +1,74 @@
+// Shows topics of 10 to 200 posts in a topic frame offscreen, as the forum
+// page does when a topic is focused: one post frame per post, each page
+// formatted and laid out, then the queued height passes run. The fitted
+// complexity over the post counts shows whether showing a topic stays linear
+// in its posts. Pictures are not fetched (no application data module).
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+
+#include "content/fForumTopics.h"
+#include "navigation/client/hvCustomTopicList.h"
+#include "tests/support/TestHome.h"
+
+namespace torvane {
+namespace {
+
+std::unique_ptr<ThvTopic> MakeTopic(int posts) {
+    auto topic = std::make_unique<ThvTopic>();
+    topic->SetTopicId(1);
+    topic->SetSubject("[Ford F150 2004] Remote start cranks but will not stay running");
+    topic->SetAuthor("dmarsh");
+    topic->SetCreateDate("3/14/2015 9:12:00 AM");
+    topic->SetForum("Remote Start & Security");
+    for (int i = 0; i < posts; ++i) {
+        ThvThread* post = topic->Threads().AddNew();
+        post->SetThreadId(i + 1);
+        post->SetTopicId(1);
+        post->SetAuthor(i % 2 ? "kwells" : "dmarsh");
+        post->SetCreateDate("3/14/2015 11:40:00 AM");
+        post->SetBody("[QUOTE=dmarsh]It cranks, runs for two seconds and dies.[/QUOTE]<br>Sounds like the bypass "
+                      "did not learn the key. Redo the learn with the key in the ignition <IMG "
+                      "src=\"smileys/wink.gif\"><br>Tach is set to &quot;virtual&quot;.<edited><editID>kwells"
+                      "</editID><editDate>42077.3958333333</editDate></edited>");
+        post->SetShowSignature(true);
+        post->SetSignature("Kim Wells | Wells Audio &amp; Security");
+    }
+    return topic;
+}
+
+void BM_ShowTopic(benchmark::State& state) {
+    const int posts = static_cast<int>(state.range(0));
+    const auto topic = MakeTopic(posts);
+    TForumTopicsFrame frame;
+    frame.resize(900, 700);
+    for (auto _ : state) {
+        frame.ShowSingleTopic(topic.get());
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(frame.ThreadFrames().size());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["posts_per_s"] =
+        benchmark::Counter(static_cast<double>(posts), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetComplexityN(posts);
+}
+BENCHMARK(BM_ShowTopic)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace
+} // namespace torvane
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    torvane::test::TestHome home;
+    home.WriteConfig(torvane::test::DefaultTestConfig());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

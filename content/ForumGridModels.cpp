@@ -1,0 +1,240 @@
+#include "ForumGridModels.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QPainter>
+#include <cmath>
+
+#include "app/kit/AppHelp.h"
+#include "app/kit/GridServices.h"
+#include "app/kit/GridView.h"
+#include "navigation/client/hvForumStructure.h"
+#include "utils/kbxStringFuncs.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr int kIconLeft = 2;
+constexpr int kIconTop = 1;
+constexpr int kIconGap = 4;
+constexpr int kIconSize = 16;
+
+QDateTime ToQDateTime(TDateTime value) {
+    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    return epoch.addMSecs(static_cast<qint64>(std::llround(value * 86400000.0)));
+}
+
+QVariant CheckState(bool value) { return value ? Qt::Checked : Qt::Unchecked; }
+
+} // namespace
+
+// --- forums -------------------------------------------------------------------------
+
+void TForumsModel::SetRows(std::vector<TRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+TForumsModel::TRow TForumsModel::RowOf(const ThvForum& forum) {
+    return {forum.Name(), forum.Description(), forum.NumTopics(), forum.NumPosts(), forum.Locked()};
+}
+
+int TForumsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TForumsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TForumsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size()))
+        return {};
+    const TRow& row = rows_[static_cast<std::size_t>(index.row())];
+    if (role == kPreviewRole)
+        return Q(row.Description);
+    if (role == kImageRole && index.column() == ForumColumn)
+        return row.Locked ? 69 : 37;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
+    if (role == Qt::CheckStateRole && index.column() == ForumLockedColumn)
+        return CheckState(row.Locked);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    switch (index.column()) {
+    case ForumColumn:
+        return Q(row.Name);
+    case DescriptionColumn:
+        return Q(row.Description);
+    case TopicCountColumn:
+        return row.NumTopics;
+    case PostCountColumn:
+        return row.NumPosts;
+    default:
+        return {};
+    }
+}
+
+QVariant TForumsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* const kCaptions[] = {"Forum", "Description", "Number of Topics", "Number of Posts", "Locked"};
+    return section >= 0 && section < ColumnCount ? QVariant(kCaptions[section]) : QVariant();
+}
+
+// --- topics -------------------------------------------------------------------------
+
+void TTopicsModel::SetRows(std::vector<TRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void TTopicsModel::AppendRow(TRow row) {
+    const int at = static_cast<int>(rows_.size());
+    beginInsertRows({}, at, at);
+    rows_.push_back(std::move(row));
+    endInsertRows();
+}
+
+TTopicsModel::TRow TTopicsModel::RowOf(const ThvTopic& topic) {
+    TRow row;
+    row.Subject = topic.Subject();
+    row.Author = topic.Author();
+    row.Sticky = topic.Sticky();
+    row.Priority = topic.Priority();
+    row.NumViews = topic.NumViews();
+    row.NumReplies = topic.NumReplies();
+    row.Created = USDateToDateTime(topic.CreateDate());
+    row.HasLastReply = !topic.LastPostDate().empty();
+    if (row.HasLastReply)
+        row.LastReply = USDateToDateTime(topic.LastPostDate());
+    row.Locked = topic.Locked();
+    row.Moved = topic.Moved();
+    return row;
+}
+
+int TTopicsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TTopicsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TTopicsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size()))
+        return {};
+    const TRow& row = rows_[static_cast<std::size_t>(index.row())];
+    if (role == kPreviewRole)
+        return Q(row.Author);
+    if (role == kImageRole && index.column() == SubjectColumn)
+        return row.Sticky ? 70 : row.Priority == 2 ? 71 : 68;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    switch (index.column()) {
+    case SubjectColumn:
+        return Q(row.Subject);
+    case AuthorColumn:
+        return Q(row.Author);
+    case StickyColumn:
+        return row.Sticky;
+    case ViewCountColumn:
+        return row.NumViews;
+    case ReplyCountColumn:
+        return row.NumReplies;
+    case CreatedColumn:
+        return ToQDateTime(row.Created);
+    case UpdatedColumn:
+        return row.HasLastReply ? QVariant(ToQDateTime(row.LastReply)) : QVariant();
+    case TopicLockedColumn:
+        return row.Locked;
+    case MovedColumn:
+        return row.Moved;
+    default:
+        return {};
+    }
+}
+
+QVariant TTopicsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* const kCaptions[] = {"Subject",     "Author",     "Sticky", "Views", "Replies",
+                                            "Create Date", "Last Reply", "Locked", "Moved"};
+    return section >= 0 && section < ColumnCount ? QVariant(kCaptions[section]) : QVariant();
+}
+
+// --- drawing ------------------------------------------------------------------------
+
+TForumCellDelegate::TForumCellDelegate(TGridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QSize TForumCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    // One line for the row, one for its preview.
+    const int line = std::max(option.fontMetrics.height(), kIconSize) + 2 * kIconTop;
+    size.setHeight(std::max(size.height(), line + option.fontMetrics.height() + 2));
+    return size;
+}
+
+void TForumCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (index.column() == 0)
+        PaintFirstCell(painter, option, index);
+    else
+        QStyledItemDelegate::paint(painter, option, index);
+
+    // The last visible column closes the row with a line at its right edge.
+    QHeaderView* header = grid_->header();
+    int lastVisual = header->count() - 1;
+    while (lastVisual >= 0 && header->isSectionHidden(header->logicalIndex(lastVisual)))
+        --lastVisual;
+    if (lastVisual >= 0 && header->logicalIndex(lastVisual) == index.column()) {
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Dark));
+        painter->drawLine(option.rect.right(), option.rect.top(), option.rect.right(), option.rect.bottom());
+        painter->restore();
+    }
+}
+
+void TForumCellDelegate::PaintFirstCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    background.icon = QIcon();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : nullptr;
+    if (style)
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+
+    const bool selected = option.state & QStyle::State_Selected;
+    int image = index.data(kImageRole).toInt();
+    // A forum's open-folder picture marks the selected row.
+    if (image == 37 && selected)
+        image = 38;
+    painter->drawPixmap(option.rect.left() + kIconLeft, option.rect.top() + kIconTop,
+                        MainWindowImage(image, kIconSize));
+
+    const int lineHeight = std::max(option.fontMetrics.height(), kIconSize) + 2 * kIconTop;
+    QRect textRect(option.rect.left() + kIconLeft + kIconSize + kIconGap, option.rect.top(),
+                   option.rect.width() - kIconLeft - kIconSize - kIconGap, lineHeight);
+    const std::string text = S(index.data(Qt::DisplayRole).toString());
+    painter->save();
+    if (!searchText_.empty()) {
+        DrawHighlightedText(grid_, *painter, selected, textRect, searchText_, text);
+    } else {
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(Q(text), Qt::ElideRight, textRect.width()));
+    }
+    // The preview line, across the cell, in the dark shadow colour.
+    const QRect previewRect(option.rect.left() + kIconLeft, option.rect.top() + lineHeight,
+                            option.rect.width() - 2 * kIconLeft, option.rect.height() - lineHeight);
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Dark));
+    painter->drawText(
+        previewRect, Qt::AlignLeft | Qt::AlignTop,
+        option.fontMetrics.elidedText(index.data(kPreviewRole).toString(), Qt::ElideRight, previewRect.width()));
+    painter->restore();
+}
+
+} // namespace torvane

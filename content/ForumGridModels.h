@@ -1,0 +1,117 @@
+#pragma once
+// The grid models of the forum page and the topic frames: one row per forum
+// or topic, filled in list order, so a row's number is the position of its
+// forum or topic in the shown list whatever the grid's sorting. Each row
+// keeps the values it was filled with; the preview text (a forum's
+// description, a topic's author) is drawn under the row by the cell delegate.
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <string>
+#include <vector>
+
+#include "platform/SysUtils.h"
+
+namespace torvane {
+
+class TGridView;
+class ThvForum;
+class ThvTopic;
+
+// The role of the text drawn as a row's preview line.
+inline constexpr int kPreviewRole = Qt::UserRole + 1;
+// The role of the image index drawn before the first column's text.
+inline constexpr int kImageRole = Qt::UserRole + 2;
+
+class TForumsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum TColumn { ForumColumn, DescriptionColumn, TopicCountColumn, PostCountColumn, ForumLockedColumn, ColumnCount };
+    struct TRow {
+        std::string Name;
+        std::string Description;
+        int NumTopics = 0;
+        int NumPosts = 0;
+        bool Locked = false;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+    void SetRows(std::vector<TRow> rows);
+    const std::vector<TRow>& Rows() const { return rows_; }
+    static TRow RowOf(const ThvForum& forum);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<TRow> rows_;
+};
+
+class TTopicsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum TColumn {
+        SubjectColumn,
+        AuthorColumn,
+        StickyColumn,
+        ViewCountColumn,
+        ReplyCountColumn,
+        CreatedColumn,
+        UpdatedColumn,
+        TopicLockedColumn,
+        MovedColumn,
+        ColumnCount
+    };
+    struct TRow {
+        std::string Subject;
+        std::string Author;
+        bool Sticky = false;
+        int Priority = 0;
+        int NumViews = 0;
+        int NumReplies = 0;
+        TDateTime Created = 0;
+        bool HasLastReply = false;
+        TDateTime LastReply = 0;
+        bool Locked = false;
+        bool Moved = false;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+    void SetRows(std::vector<TRow> rows);
+    void AppendRow(TRow row);
+    const std::vector<TRow>& Rows() const { return rows_; }
+    // The row of a topic; its dates read as "m/d/yyyy" with an optional
+    // time (EConvertError when a date that is not empty cannot be read).
+    static TRow RowOf(const ThvTopic& topic);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<TRow> rows_;
+};
+
+// Draws the first column as the image of kImageRole, then the text (with the
+// search text highlighted when one is set), and a row's preview line under
+// it; every cell of the last visible column gets a line at its right edge.
+class TForumCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit TForumCellDelegate(TGridView* grid);
+    void SetSearchText(const std::string& text) { searchText_ = text; }
+    const std::string& SearchText() const { return searchText_; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void PaintFirstCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+    TGridView* grid_;
+    std::string searchText_;
+};
+
+} // namespace torvane

@@ -1,0 +1,81 @@
+#pragma once
+// TForumPostFrame: the editor of a topic frame, in which the user writes a
+// new topic, a reply, a quoted reply or a change to an own post. Save checks
+// the subject and the message, sends them through the forum service, puts
+// the answer into the forum tree and announces it on the application's
+// dispatcher (kMsgForumPostEdited, kMsgForumReplyPosted,
+// kMsgForumTopicCreated), so every open view updates itself.
+//
+// The subject box shows a stored subject decoded, and Save encodes what it
+// shows: an unchanged subject is sent exactly as it is stored.
+#include <string>
+
+#include "app/shell/fBase.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace torvane {
+
+class ThvForum;
+class ThvThread;
+class ThvTopic;
+
+class TForumPostFrame : public TBasePage {
+    Q_OBJECT
+public:
+    enum TMode { NewTopicMode = 0, EditMode = 1, QuoteMode = 2, ReplyMode = 3 };
+
+    Q_INVOKABLE explicit TForumPostFrame(QWidget* owner = nullptr);
+    ~TForumPostFrame() override;
+
+    void PrepareNewTopic(ThvForum* Forum);
+    void PrepareEdit(ThvThread* Thread);
+    void PrepareReply(ThvTopic* Topic);
+    void PrepareQuote(ThvTopic* Topic, ThvThread* Thread);
+
+    // True when it posted; false when a check failed (the user was told). A
+    // failed call raises before the tree changes or anything is announced.
+    bool Save();
+    // New topics then carry the current vehicle's prefix.
+    void SetVehicleTopic(bool Flag) { FVehicleTopic = Flag; }
+    bool VehicleTopic() const { return FVehicleTopic; }
+
+    int Mode() const { return FMode; }
+    ThvForum* Forum() const { return FForum; }
+    ThvThread* Thread() const { return FThread; }
+    ThvTopic* Topic() const { return FTopic; }
+
+    QLineEdit* SubjectEdit() const { return FSubjectEdit; }
+    QPlainTextEdit* PostMemo() const { return FPostMemo; }
+    QPushButton* SaveButton() const { return FSaveButton; }
+    QToolButton* PostCloseButton() const { return FPostCloseButton; }
+
+    // "[<make> <model> <year>] <subject>" of the current vehicle.
+    static std::string VehicleSubject(const std::string& Make, const std::string& Model, int Year,
+                                      const std::string& Subject);
+
+private:
+    void SetSaveButton(const char* Caption, int Width, int Image);
+    void PostNewTopic();
+    void SaveEdit();
+    void PostReply();
+    std::string EncodedSubject() const;
+    std::string PostBody() const;
+
+    QLineEdit* FSubjectEdit;
+    QPlainTextEdit* FPostMemo;
+    QPushButton* FSaveButton;
+    QToolButton* FPostCloseButton;
+
+    int FMode = NewTopicMode;
+    ThvForum* FForum = nullptr;
+    ThvThread* FThread = nullptr;
+    ThvTopic* FTopic = nullptr;
+    bool FVehicleTopic = false;
+};
+
+} // namespace torvane

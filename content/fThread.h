@@ -1,0 +1,103 @@
+#pragma once
+// TThreadFrame: one forum post in a topic frame's stack of posts: a header
+// with the expand button, the author and the posting date, the post as HTML
+// (FormatThreadHtml) and Edit, Quote and Reply buttons (Edit only on the
+// user's own posts). The frame sizes itself to its content: expanded, the
+// laid-out page plus header, footer and 20 pixels; collapsed, the header plus
+// 9. A change of width lays the page out again through a queued call.
+//
+// The page runs no scripts and loads nothing by itself: its pictures come
+// from the disk cache or are downloaded into it (ThvPostImageLoader), and a
+// link clicked in it opens only http, https and mailto addresses.
+#include <QFrame>
+#include <QPointer>
+#include <memory>
+#include <string>
+
+#include "utils/widgets/uWebBrowserEx.h"
+
+class QLabel;
+class QToolButton;
+class QPushButton;
+
+namespace torvane {
+
+class ThvMessageReceiver;
+class ThvPostImageLoader;
+class ThvThread;
+class ThvTopic;
+class TForumTopicsFrame;
+class TThreadFrame;
+
+// The post's page: pictures are asked of the frame, nothing else is loaded.
+class TThreadViewer : public TWebBrowserEx {
+    Q_OBJECT
+public:
+    TThreadViewer(TThreadFrame& frame, QWidget* parent);
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    TThreadFrame& frame_;
+};
+
+class TThreadFrame : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int kHeaderHeight = 24;
+    static constexpr int kFooterHeight = 24;
+
+    explicit TThreadFrame(QWidget* owner = nullptr);
+    ~TThreadFrame() override;
+
+    void SetSearchText(const std::string& Text) { FSearchText = Text; }
+    void SetTopic(ThvTopic* Topic) { FTopic = Topic; }
+    void ShowThread(ThvThread* Thread);
+    void SetTopicsFrame(TForumTopicsFrame* Frame);
+
+    ThvThread* Thread() const { return FThread; }
+    ThvTopic* Topic() const { return FTopic; }
+
+    bool Expanded() const;
+    void SetExpanded(bool Expanded);
+    // The height rule of the current state.
+    void ApplyHeight();
+
+    // The picture at Src for the page (an empty stream: no picture).
+    const std::string& ThreadViewerImageRequest(const std::string& Src);
+    // A link clicked in the page.
+    void ThreadViewerHotSpotClick(const QUrl& Src);
+
+    void EditButtonClick();
+    void QuoteButtonClick();
+    void ReplyButtonClick();
+
+    TThreadViewer* Viewer() const { return ThreadViewer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ReceiveMessage(std::int32_t Msg, void* Data);
+    void ReapplyExpandedHeight();
+
+    QFrame* HeaderPanel;
+    QToolButton* ExpandButton;
+    QLabel* AuthorLabel;
+    QLabel* PostedLabel;
+    TThreadViewer* ThreadViewer;
+    QFrame* FooterPanel;
+    QPushButton* EditButton;
+    QPushButton* QuoteButton;
+    QPushButton* ReplyButton;
+
+    ThvThread* FThread = nullptr;
+    ThvTopic* FTopic = nullptr;
+    QPointer<TForumTopicsFrame> FTopicsFrame;
+    std::string FSearchText;
+    std::string ImageStream;
+    std::unique_ptr<ThvPostImageLoader> FImageLoader;
+    std::unique_ptr<ThvMessageReceiver> FReceiver;
+    bool FReapplyQueued = false;
+};
+
+} // namespace torvane
