@@ -1,0 +1,29 @@
+#include "content/ProductDetailsContext.h"
+
+#include <QDesktopServices>
+
+#include "app/core/dmApplication.h"
+#include "platform/data/DAMemDataTable.h"
+
+namespace torvane {
+
+TProductDetailsContext ApplicationProductDetailsContext() {
+    TProductDetailsContext context;
+    TApplicationData* data = ApplicationData;
+    if (!data)
+        return context;
+    context.SessionManager = data->GetSessionManager();
+    context.Manufacturers = data->GetManufacturers();
+    context.DocumentPaths = data->GetDocumentPaths();
+    context.AppDataFolder = data->GetAppDataFolder();
+    context.ShowInPreview = [data](const std::string& fileOrUrl) { data->ShowInPreview(fileOrUrl); };
+    return context;
+}
+
+bool TableIsEmpty(const TDAMemDataTable* table) { return !table || !table->Active() || table->IsEmpty(); }
+
+bool OpenDesktopUrl(const TProductDetailsContext& context, const QUrl& url) {
+    return context.OpenUrl ? context.OpenUrl(url) : QDesktopServices::openUrl(url);
+}
+
+} // namespace torvane
