@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/AppHelp.h"
+#include "app/kit/GridGroupModel.h"
 #include "app/kit/GridView.h"
 #include "content/ProductGrid.h"
 #include "platform/ui/DAFieldMemoLink.h"
@@ -72,7 +73,6 @@ void TProductNotesFrame::ShowNotes() {
     grid_->Bind(table);
     TGridView* view = grid_->View();
     view->SetIncSearch(true);
-    const int make = grid_->ColumnOf("Make");
     const int model = grid_->ColumnOf("Model");
     const int year = grid_->ColumnOf("Year");
     const int bodyType = grid_->ColumnOf("BodyType");
@@ -81,11 +81,14 @@ void TProductNotesFrame::ShowNotes() {
         VehicleViewFocusedRecordChanged(grid_->SourceRow(view->currentIndex()));
         return;
     }
-    for (const char* hidden : {"RightHandDrive", "ApplicationNotes"})
-        if (grid_->ColumnOf(hidden) >= 0)
-            view->setColumnHidden(grid_->ColumnOf(hidden), true);
-    if (make >= 0)
-        view->setColumnHidden(make, true);
+    for (const char* hidden : {"ApplicationNotes", "RightHandDrive", "TrimLevel", "Make"}) {
+        const int column = grid_->ColumnOf(hidden);
+        if (column < 0)
+            continue;
+        view->header()->moveSection(view->header()->visualIndex(column), 0);
+        view->setColumnHidden(column, true);
+    }
+    grid_->Groups()->SetCaptionColumn(model);
     grid_->SetCaption("BodyType", QStringLiteral("Body Type"));
     grid_->SetCaption("TrimLevel", QStringLiteral("Trim Level"));
     view->SetPreviewColumn(trimLevel);
@@ -94,6 +97,7 @@ void TProductNotesFrame::ShowNotes() {
                        {bodyType, Qt::AscendingOrder},
                        {trimLevel, Qt::AscendingOrder}});
     view->expandAll();
+    view->resizeColumnToContents(model);
     grid_->FocusFirstDataRow();
     VehicleViewFocusedRecordChanged(grid_->SourceRow(view->currentIndex()));
 }

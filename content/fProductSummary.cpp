@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/kit/AppHelp.h"
@@ -181,11 +182,8 @@ void TProductSummaryFrame::UpdateFonts() {
         manufacturerLabel_->setFont(font);
     }
     const QColor link = RootLookAndFeel().LinkColor();
-    for (QLabel* label : {instructionsLabel_, detailsLabel_, websiteLabel_, emailLabel_, notesLabel_}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, link);
-        label->setPalette(palette);
-    }
+    for (QLabel* label : {instructionsLabel_, detailsLabel_, websiteLabel_, emailLabel_, notesLabel_})
+        label->setStyleSheet(QStringLiteral("color: %1").arg(link.name()));
 }
 
 void TProductSummaryFrame::ShowProduct() {
@@ -257,6 +255,11 @@ void TProductSummaryFrame::FillManufacturer(const ThvManufacturer& manufacturer)
     place(regionLabel_, layout.RegionTop, layout.RegionVisible);
     place(phoneLabel_, layout.PhoneTop, layout.PhoneVisible);
     place(faxLabel_, layout.PhoneTop, layout.FaxVisible);
+    // The fax stands at 160 unless the phone number reaches further.
+    const int phoneRight = kLabelLeft + phoneLabel_->fontMetrics().horizontalAdvance(phoneLabel_->text()) + 8;
+    const int faxLeft = layout.PhoneVisible ? std::max(kFaxLeft, phoneRight) : kFaxLeft;
+    phoneLabel_->resize(faxLeft - kLabelLeft - 2, phoneLabel_->height());
+    faxLabel_->setGeometry(faxLeft, faxLabel_->y(), kCardWidth - faxLeft - 4, faxLabel_->height());
     place(websiteLabel_, layout.WebsiteTop, layout.WebsiteVisible);
     place(emailLabel_, layout.EmailTop, layout.EmailVisible);
     manuBorderPanel_->setGeometry(kCardLeft, kCardTop, kCardWidth, layout.Height);

@@ -137,8 +137,8 @@ QVariant TGridGroupModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !source_)
         return {};
     if (IsGroupRow(index)) {
-        // Every column answers the caption: the view spans group rows from
-        // whichever column comes first.
+        if (index.column() != captionColumn_)
+            return {};
         const TGroup& group = groups_[static_cast<std::size_t>(index.row())];
         if (role == Qt::DisplayRole)
             return headerData(groupColumn_, Qt::Horizontal).toString() + ": " + group.Value.toString();
@@ -147,6 +147,12 @@ QVariant TGridGroupModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     return MapToSource(index).data(role);
+}
+
+void TGridGroupModel::SetCaptionColumn(int column) {
+    captionColumn_ = column;
+    if (Grouped() && !groups_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void TGridGroupModel::SetHeaderCaption(int column, const QString& caption) {

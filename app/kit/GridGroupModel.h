@@ -2,7 +2,8 @@
 // TGridGroupModel: groups the rows of a flat model by one column's values
 // for a TGridView: one group row per value (in ascending order, without
 // regard to case), the source rows with that value under it. Group rows show
-// "<column caption>: <value>" in the first column. The model follows its
+// "<column caption>: <value>" in their caption column (the first one unless
+// set: the first column the view shows). The model follows its
 // source (resets, inserted and removed rows, changed values).
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -27,6 +28,8 @@ public:
     QModelIndex MapToSource(const QModelIndex& index) const;
     QModelIndex MapFromSource(const QModelIndex& sourceIndex) const;
     bool IsGroupRow(const QModelIndex& index) const;
+    int CaptionColumn() const { return captionColumn_; }
+    void SetCaptionColumn(int column);
     // A caption of the grid's own for a column (empty: the source's).
     void SetHeaderCaption(int column, const QString& caption);
 
@@ -50,6 +53,7 @@ private:
 
     QPointer<QAbstractItemModel> source_;
     int groupColumn_ = -1;
+    int captionColumn_ = 0;
     std::vector<TGroup> groups_;
     std::vector<std::pair<int, int>> placeOfRow_; // source row: group, position
     std::map<int, QString> captions_;

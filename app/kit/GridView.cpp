@@ -483,7 +483,7 @@ void TGridView::SetPreviewColumn(int column) {
 }
 
 bool TGridView::HasPreviewLine(const QModelIndex& index) const {
-    return previewColumn_ >= 0 && index.isValid() && !proxy_->hasChildren(index);
+    return previewColumn_ >= 0 && index.isValid() && !proxy_->hasChildren(index.siblingAtColumn(0));
 }
 
 int TGridView::PreviewLineHeight() const { return fontMetrics().height() + 2; }
@@ -494,19 +494,7 @@ QString TGridView::PreviewText(const QModelIndex& index) const {
     return index.siblingAtColumn(previewColumn_).data(Qt::DisplayRole).toString();
 }
 
-void TGridView::SpanGroupRows(const QModelIndex& parent) {
-    for (int row = 0; row < proxy_->rowCount(parent); ++row) {
-        const QModelIndex index = proxy_->index(row, 0, parent);
-        const bool group = proxy_->hasChildren(index);
-        if (isFirstColumnSpanned(row, parent) != group)
-            setFirstColumnSpanned(row, parent, group);
-        if (group)
-            SpanGroupRows(index);
-    }
-}
-
 void TGridView::ModelChanged() {
-    SpanGroupRows(QModelIndex());
     footer_->update();
     viewport()->update();
 }
@@ -553,7 +541,7 @@ void TGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, c
     } else {
         QTreeView::drawRow(painter, option, index);
     }
-    const bool groupRow = proxy_->hasChildren(index);
+    const bool groupRow = proxy_->hasChildren(index.siblingAtColumn(0));
     if (!gridLines_ && !groupRow && rowSeparatorWidth_ == 0)
         return;
     painter->save();

@@ -178,8 +178,6 @@ private:
     void ApplyEditTriggers();
     void PlaceFooter();
     void ModelChanged();
-    // Group rows show their caption across the row.
-    void SpanGroupRows(const QModelIndex& parent);
 
     TGridProxyModel* proxy_;
     QPointer<QAbstractItemModel> source_;

@@ -289,6 +289,8 @@ TEST_F(ProductDetailsFrameTest, AFailedFetchLeavesNoStaleRecordAndReachesTheCall
 }
 
 TEST_F(ProductDetailsFrameTest, Screenshots) {
+    host_->resize(900, 600);
+    frame_->setGeometry(0, 0, 900, 600);
     frame_->SetProduct(Product(kFullProduct));
     const char* names[] = {"summary", "details", "specifications", "features", "accessories", "images", "notes"};
     for (int tab = 0; tab < Tabs()->count(); ++tab) {
