@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 
 #include "app/core/dmApplication.h"
+#include "content/dmDataAbstract.h"
 #include "platform/data/DAMemDataTable.h"
 
 namespace torvane {
@@ -17,6 +18,16 @@ TProductDetailsContext ApplicationProductDetailsContext() {
     context.DocumentPaths = data->GetDocumentPaths();
     context.AppDataFolder = data->GetAppDataFolder();
     context.ShowInPreview = [data](const std::string& fileOrUrl) { data->ShowInPreview(fileOrUrl); };
+    if (TDataAbstractData* module = DataAbstractData) {
+        TProductDataSources& tables = context.Tables;
+        tables.ProductAccessories = module->ProductAccessoriesSource.DataSet();
+        tables.AccessoryProducts = module->AccessoryProductsSource.DataSet();
+        tables.ProductVehicleNotes = module->ProductVehicleNotesSource.DataSet();
+        tables.ProductFeatureValues = module->ProductFeatureValuesSource.DataSet();
+        tables.ProductDocuments = &module->ProductDocumentsTable;
+        tables.Documents2 = &module->ProductDocumentDetailsTable;
+        tables.LoadProduct = [module](std::int32_t productId) { module->LoadProduct(productId); };
+    }
     return context;
 }
 

@@ -17,6 +17,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "content/PictureView.h"
+#include "content/dmDataAbstract.h"
 #include "content/fNotes.h"
 #include "content/fProductAccessories.h"
 #include "content/fProductDetails.h"
@@ -29,7 +30,6 @@
 #include "remote/users/hvSessionManager.h"
 #include "server/DocumentsHost.h"
 #include "tests/app/core/CoreSelectionFixture.h"
-#include "tests/content/views/StandInProductTables.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/CRC32.h"
 #include "utils/kbxMiscFuncs.h"
@@ -44,12 +44,12 @@ constexpr std::int32_t kOnlyAnAccessory = 2201; // an accessory of 2102, nothing
 class ProductDetailsFrameTest : public CoreSelectionFixture {
 protected:
     void SetUp() override {
+        RegisterContentModule();
         CoreSelectionFixture::SetUp();
         ASSERT_FALSE(Data().GetSessionManager()->GetSessionID().empty());
         Data().GetManufacturers()->LoadAll();
-        tables_ = std::make_unique<TStandInProductTables>(*Data().GetSessionManager());
         TProductDetailsContext context = ApplicationProductDetailsContext();
-        context.Tables = tables_->Sources();
+        ASSERT_TRUE(context.Tables.LoadProduct); // the content data module's
         context.OpenUrl = [this](const QUrl& url) {
             opened_.push_back(url.toString().toStdString());
             return true;
@@ -68,7 +68,6 @@ protected:
     }
     void TearDown() override {
         host_.reset();
-        tables_.reset();
         CoreSelectionFixture::TearDown();
     }
 
@@ -101,7 +100,6 @@ protected:
         return Data().GetAppDataFolder() + "Product Images/" + std::to_string(documentId) + extension;
     }
 
-    std::unique_ptr<TStandInProductTables> tables_;
     std::unique_ptr<QWidget> host_;
     TProductDetailsFrame* frame_ = nullptr;
     std::vector<std::unique_ptr<ThvProduct>> products_;
