@@ -144,8 +144,8 @@ std::unique_ptr<hvProduct10> LoadProduct(TServerDatabase& db, int32_t productId)
     }
     if (p->LargeDescription.empty())
         p->LargeDescription = p->Description;
-    auto specs =
-        db.Prepare("SELECT spec_id, spec, sort_order FROM product_specs WHERE product_id = ?1 ORDER BY sort_order, spec_id");
+    auto specs = db.Prepare(
+        "SELECT spec_id, spec, sort_order FROM product_specs WHERE product_id = ?1 ORDER BY sort_order, spec_id");
     specs.Bind(1, productId);
     while (specs.Step()) {
         auto spec = std::make_unique<hvProductSpec>();

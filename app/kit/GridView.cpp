@@ -526,8 +526,8 @@ void TGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, c
         const bool selected = selectionModel() && selectionModel()->isSelected(index);
         painter->save();
         if (selected)
-            painter->fillRect(previewRect, palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
-                                                           QPalette::Highlight));
+            painter->fillRect(previewRect,
+                              palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
         painter->setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::gray));
         // Indented like the row's first cell, plus the preview indent of 2.
         int depth = rootIsDecorated() ? 1 : 0;

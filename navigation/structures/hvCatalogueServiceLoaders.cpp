@@ -74,7 +74,7 @@ ThvProductServiceLoader::PopulateManufacturers(ThvSessionManager* SessionManager
 }
 
 std::unique_ptr<hvProduct10> ThvProductServiceLoader::GetProduct2(ThvSessionManager* SessionManager,
-                                                                 std::int32_t ProductId) {
+                                                                  std::int32_t ProductId) {
     auto call = BeginCall<CohvProductServices>(SessionManager);
     std::unique_ptr<hvProduct10> product;
     call.Service->GetProduct2(call.SessionId, ProductId, product);
