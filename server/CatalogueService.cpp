@@ -135,7 +135,25 @@ std::unique_ptr<hvProduct10> LoadProduct(TServerDatabase& db, int32_t productId)
     p->Quorvexs = q.Int(14) != 0;
     p->Active = q.Int(15) != 0;
     p->MSRPPrice = Currency::FromRaw(q.Int64(16));
-    p->LargeDescription = p->Description;
+    auto details = db.Prepare("SELECT start_year, end_year, large_description FROM products WHERE product_id = ?1");
+    details.Bind(1, productId);
+    if (details.Step()) {
+        p->StartYear = details.Text(0);
+        p->EndYear = details.Text(1);
+        p->LargeDescription = details.Text(2);
+    }
+    if (p->LargeDescription.empty())
+        p->LargeDescription = p->Description;
+    auto specs = db.Prepare(
+        "SELECT spec_id, spec, sort_order FROM product_specs WHERE product_id = ?1 ORDER BY sort_order, spec_id");
+    specs.Bind(1, productId);
+    while (specs.Step()) {
+        auto spec = std::make_unique<hvProductSpec>();
+        spec->ProductSpecId = specs.Int(0);
+        spec->ProductSpec = specs.Text(1);
+        spec->Order = specs.Int(2);
+        p->GetSpecs()->Add(std::move(spec));
+    }
     p->GetCategoryIds()->Add(p->CategoryID);
     auto sizes = db.Prepare("SELECT size_type, size, depth FROM product_sizes WHERE product_id = ?1 ORDER BY rowid");
     sizes.Bind(1, productId);

@@ -8,7 +8,8 @@
 // product search (SearchAllProducts), every manufacturer
 // (GetAllProductManufacturers), the manufacturers to show
 // (GetVisibleProductManufacturers), the manufacturers of given ids
-// (PopulateManufacturers) and one full product (GetProduct2). The document
+// (PopulateManufacturers) and one full product with its years and specifications
+// (GetProduct2). The document
 // service answers a category's documents (GetDocuments5), the document search
 // (SearchAllDocuments5) and one document's file (GetDocumentById). Every other
 // operation answers with the fault EROOperationNotSupported.

@@ -120,6 +120,23 @@ private:
     TGridView* grid_;
 };
 
+// --- Preview lines -----------------------------------------------------------
+
+// Data rows of a grid with a preview column are a line taller.
+class TPreviewRowDelegate : public QStyledItemDelegate {
+public:
+    explicit TPreviewRowDelegate(TGridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (grid_->HasPreviewLine(index))
+            size.setHeight(size.height() + grid_->PreviewLineHeight());
+        return size;
+    }
+
+private:
+    TGridView* grid_;
+};
+
 // --- View --------------------------------------------------------------------
 
 TGridView::TGridView(QWidget* parent) : QTreeView(parent), proxy_(new TGridProxyModel(this)) {
@@ -415,6 +432,68 @@ void TGridView::FocusFirstDataRow() {
     selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void TGridView::SetSortKeys(std::vector<TGridSortKey> keys) {
+    sortKeys_ = std::move(keys);
+    if (sortKeys_.empty()) {
+        proxy_->SetCompareFunction({});
+        sortByColumn(-1, Qt::AscendingOrder);
+        return;
+    }
+    const int first = sortKeys_.front().Column;
+    proxy_->SetCompareFunction([this, first](const QModelIndex& left, const QModelIndex& right, int result) {
+        if (left.column() != first)
+            return result;
+        // The indicator's order is the first key's; the rest keep their own.
+        const bool firstDescending = sortKeys_.front().Order == Qt::DescendingOrder;
+        for (const TGridSortKey& key : sortKeys_) {
+            const QVariant a = left.siblingAtColumn(key.Column).data(Qt::EditRole);
+            const QVariant b = right.siblingAtColumn(key.Column).data(Qt::EditRole);
+            int order = 0;
+            if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+                order = a.toString().compare(b.toString(), Qt::CaseInsensitive);
+                if (order == 0)
+                    order = QString::localeAwareCompare(a.toString(), b.toString());
+            } else {
+                const QPartialOrdering c = QVariant::compare(a, b);
+                order = c == QPartialOrdering::Less ? -1 : c == QPartialOrdering::Greater ? 1 : 0;
+            }
+            if (order == 0)
+                continue;
+            order = order < 0 ? -1 : 1;
+            // The proxy reverses the whole answer for a descending indicator.
+            const bool descending = key.Order == Qt::DescendingOrder;
+            return descending != firstDescending ? -order : order;
+        }
+        return 0;
+    });
+    sortByColumn(first, sortKeys_.front().Order);
+}
+
+void TGridView::SetPreviewColumn(int column) {
+    if (previewColumn_ >= 0)
+        setColumnHidden(previewColumn_, false);
+    previewColumn_ = column;
+    if (column >= 0)
+        setColumnHidden(column, true);
+    // Data rows carry the extra line; group rows keep one line.
+    setUniformRowHeights(column < 0);
+    if (column >= 0 && !previewDelegate_)
+        setItemDelegate(previewDelegate_ = new TPreviewRowDelegate(this));
+    doItemsLayout();
+}
+
+bool TGridView::HasPreviewLine(const QModelIndex& index) const {
+    return previewColumn_ >= 0 && index.isValid() && !proxy_->hasChildren(index.siblingAtColumn(0));
+}
+
+int TGridView::PreviewLineHeight() const { return fontMetrics().height() + 2; }
+
+QString TGridView::PreviewText(const QModelIndex& index) const {
+    if (!HasPreviewLine(index))
+        return {};
+    return index.siblingAtColumn(previewColumn_).data(Qt::DisplayRole).toString();
+}
+
 void TGridView::ModelChanged() {
     footer_->update();
     viewport()->update();
@@ -437,8 +516,32 @@ void TGridView::paintEvent(QPaintEvent* event) {
 }
 
 void TGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QTreeView::drawRow(painter, option, index);
-    const bool groupRow = proxy_->hasChildren(index);
+    if (HasPreviewLine(index)) {
+        // The cells above, the preview line across the row below them.
+        QStyleOptionViewItem cells = option;
+        const int line = PreviewLineHeight();
+        cells.rect.setHeight(option.rect.height() - line);
+        QTreeView::drawRow(painter, cells, index);
+        const QRect previewRect(option.rect.left(), cells.rect.bottom() + 1, option.rect.width(), line);
+        const bool selected = selectionModel() && selectionModel()->isSelected(index);
+        painter->save();
+        if (selected)
+            painter->fillRect(previewRect,
+                              palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
+        painter->setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::gray));
+        // Indented like the row's first cell, plus the preview indent of 2.
+        int depth = rootIsDecorated() ? 1 : 0;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            ++depth;
+        const int indent = depth * indentation();
+        const QRect textRect = previewRect.adjusted(indent + 2, 0, -2, 0);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          fontMetrics().elidedText(PreviewText(index), Qt::ElideRight, textRect.width()));
+        painter->restore();
+    } else {
+        QTreeView::drawRow(painter, option, index);
+    }
+    const bool groupRow = proxy_->hasChildren(index.siblingAtColumn(0));
     if (!gridLines_ && !groupRow && rowSeparatorWidth_ == 0)
         return;
     painter->save();

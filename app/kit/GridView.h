@@ -16,16 +16,24 @@
 #include <QTreeView>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace torvane {
 
 class TGridPopupMenu;
 class TGridFooter;
+class TPreviewRowDelegate;
 
 // The text an empty grid shows.
 inline constexpr const char* kEmptyGridText = "There are no items to show in this view.";
 
 enum class TSummaryKind { None, Sum, Min, Max, Count, Average };
+
+// One key of a grid's fixed sort order.
+struct TGridSortKey {
+    int Column = 0;
+    Qt::SortOrder Order = Qt::AscendingOrder;
+};
 
 // Sorting and column-value filtering behind a TGridView.
 class TGridProxyModel : public QSortFilterProxyModel {
@@ -133,6 +141,23 @@ public:
     // reached, then makes it the only selected and the focused row.
     void FocusFirstDataRow();
 
+    // Sorts by the keys in turn (texts without regard to case first), the
+    // first key's column showing the indicator. A sort the user picks on
+    // another column uses that column alone. Empty: unsorted.
+    void SetSortKeys(std::vector<TGridSortKey> keys);
+    const std::vector<TGridSortKey>& SortKeys() const { return sortKeys_; }
+
+    // The preview line: the column's text drawn in grey on a line of its own
+    // under each data row, across the row; the column itself is hidden.
+    // -1: none.
+    int PreviewColumn() const { return previewColumn_; }
+    void SetPreviewColumn(int column);
+    // The preview text of a data row (proxy index of any column); empty for
+    // a group row or without a preview column.
+    QString PreviewText(const QModelIndex& index) const;
+    int PreviewLineHeight() const;
+    bool HasPreviewLine(const QModelIndex& index) const;
+
     void keyboardSearch(const QString& search) override;
 
 signals:
@@ -170,6 +195,9 @@ private:
     TGridFooter* footer_;
     QPixmap watermark_;
     QPointer<TGridPopupMenu> popupMenu_;
+    std::vector<TGridSortKey> sortKeys_;
+    int previewColumn_ = -1;
+    TPreviewRowDelegate* previewDelegate_ = nullptr;
 };
 
 // The shared pop-up menu of one grid: sorting, best fit and (with

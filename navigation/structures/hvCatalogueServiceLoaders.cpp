@@ -73,6 +73,24 @@ ThvProductServiceLoader::PopulateManufacturers(ThvSessionManager* SessionManager
     return manufacturers;
 }
 
+std::unique_ptr<hvProduct10> ThvProductServiceLoader::GetProduct2(ThvSessionManager* SessionManager,
+                                                                  std::int32_t ProductId) {
+    auto call = BeginCall<CohvProductServices>(SessionManager);
+    std::unique_ptr<hvProduct10> product;
+    call.Service->GetProduct2(call.SessionId, ProductId, product);
+    return product;
+}
+
+bool ThvDocumentServiceLoader::GetDocumentById(ThvSessionManager* SessionManager, std::int32_t DocumentId,
+                                               bool& HasDocument, std::string& Document) {
+    auto call = BeginCall<CohvDocumentServices>(SessionManager);
+    std::unique_ptr<TROBinaryMemoryStream> file;
+    const bool result = call.Service->GetDocumentById(call.SessionId, DocumentId, file);
+    HasDocument = file != nullptr;
+    Document = file ? file->Bytes() : std::string();
+    return result;
+}
+
 std::unique_ptr<hvDocument6Array> ThvDocumentServiceLoader::GetDocuments5(ThvSessionManager* SessionManager,
                                                                           std::int32_t CategoryId,
                                                                           const hvDocumentRequest& Request) {

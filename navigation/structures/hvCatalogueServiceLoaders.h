@@ -22,6 +22,9 @@ public:
     GetVisibleProductManufacturers(ThvSessionManager* SessionManager) override;
     std::unique_ptr<hvProductManufacturerArray>
     PopulateManufacturers(ThvSessionManager* SessionManager, const hvProductManufacturerArray& Manufacturers) override;
+
+    // One product's full record (the product details); server faults raise.
+    static std::unique_ptr<hvProduct10> GetProduct2(ThvSessionManager* SessionManager, std::int32_t ProductId);
 };
 
 class ThvDocumentServiceLoader : public IhvDocumentLoader {
@@ -30,6 +33,11 @@ public:
                                                     const hvDocumentRequest& Request) override;
     std::unique_ptr<hvDocument6Array> SearchAllDocuments5(ThvSessionManager* SessionManager, const hvStringArray& Terms,
                                                           const hvDocumentRequest& Request) override;
+
+    // One document's file by its id: the service's answer, and the bytes
+    // when it sent any (Document is emptied otherwise). Server faults raise.
+    static bool GetDocumentById(ThvSessionManager* SessionManager, std::int32_t DocumentId, bool& HasDocument,
+                                std::string& Document);
 };
 
 // The loaders keep no state: one of each serves every list of the program.

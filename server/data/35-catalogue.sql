@@ -160,3 +160,39 @@ INSERT INTO documents (document_id, category_id, name, file_name, publish, unive
 SELECT 20000 + p.product_id, 62, p.part_number || ' Owner Manual', p.part_number || '_OWNER.PDF', 1, 0, 0,
        p.create_date, p.update_date
 FROM products p WHERE p.product_id >= 10000 AND p.product_id % 4 = 0;
+
+------------------------------------------------------------------------------
+-- Product details: the years a product was made for and its specification
+-- texts (GetProduct2). The data-interface harness fills every detail tab.
+------------------------------------------------------------------------------
+
+ALTER TABLE products ADD COLUMN start_year TEXT NOT NULL DEFAULT '';
+ALTER TABLE products ADD COLUMN end_year TEXT NOT NULL DEFAULT '';
+ALTER TABLE products ADD COLUMN large_description TEXT NOT NULL DEFAULT '';
+
+UPDATE products SET link = 'http://www.corvane.example/products/cw-2105', start_year = '2014', end_year = '2026',
+  large_description = 'Replaces the factory radio in GM trucks and SUVs with a data bus: keeps the chimes, the '
+    || 'steering wheel controls and the factory amplifier, and powers an aftermarket radio from the data bus.'
+  WHERE product_id = 2102;
+
+CREATE TABLE product_specs (
+  product_id INTEGER NOT NULL REFERENCES products(product_id),
+  spec_id    INTEGER NOT NULL,
+  spec       TEXT NOT NULL,
+  sort_order INTEGER NOT NULL,
+  PRIMARY KEY (product_id, spec_id)
+);
+
+INSERT INTO product_specs (product_id, spec_id, spec, sort_order) VALUES
+  (2102, 1, 'Data bus interface with 16-pin and 10-pin radio plugs', 1),
+  (2102, 2, 'Retains factory chimes and steering wheel controls', 2),
+  (2102, 3, 'Amplifier turn-on output, 500 mA', 3),
+  (2102, 4, 'Firmware updates by USB', 4),
+  (1001, 1, '6.8 inch capacitive touch screen', 1),
+  (1001, 2, 'Four volt preamp outputs', 2);
+
+-- Manufacturer cards of every shape: a second address line and a fax; no
+-- phone or fax; no web site or e-mail.
+UPDATE manufacturers SET address2 = 'Suite 200', fax = '775-555-0134' WHERE manufacturer_id = 4;
+UPDATE manufacturers SET phone = '', fax = '' WHERE manufacturer_id = 6;
+UPDATE manufacturers SET website = '', email = '' WHERE manufacturer_id = 7;

@@ -242,3 +242,35 @@ INSERT INTO "ProductDocuments" VALUES
   (1001, 9003, 3, 43525.333333, 45779.395833),
   (1002, 9004, 1, 43525.333333, 45779.395833),
   (1003, 9005, 1, 43525.333333, 45779.395833);
+
+------------------------------------------------------------------------------
+-- A product that fills every detail tab (2102, the GM data harness), the
+-- products it is an accessory to and its own accessories (2201 is nothing
+-- but an accessory), its vehicle notes and its documents, one file name
+-- without an extension and one document whose server checksum is 0.
+------------------------------------------------------------------------------
+
+INSERT INTO "ProductFeatureValues" VALUES
+  (2102, 6, 'Retains Chimes', 1), (2102, 7, 'Retains Steering Wheel Controls', 1), (2102, 8, 'Retains Factory Amplifier', 1),
+  (2102, 9, 'Requires Programming', 0);
+
+INSERT INTO seed_product_accessories VALUES (2003, 2102, 1), (2102, 2201, 0), (2102, 2301, 1);
+
+INSERT INTO seed_product_vehicle_notes
+SELECT vehicle_id, 2102, 'Plug and play; the 10-pin plug stays unused on the ' || trim || '.' FROM vehicles
+WHERE vehicle_id IN (2319, 2320, 2321, 2419, 2420, 2819, 2820);
+
+INSERT INTO documents (document_id, category_id, name, file_name, publish, universal, vehicle_image, create_date, update_date) VALUES
+  (9006, 4, 'CW-2105 Installation Sheet', 'CW-2105_SHEET.PDF', 1, 0, 0, '9/9/2014', '5/2/2025'),
+  (9007, 4, 'CW-2105 Wiring Chart', 'CW-2105_CHART', 1, 0, 0, '9/9/2014', '5/2/2025'),
+  (9008, 4, 'CW-2105 Connector Photo', 'CW-2105_PLUG.JPG', 1, 0, 0, '9/9/2014', '5/2/2025');
+
+INSERT INTO "Documents2" VALUES
+  (9006, 1, 4, 'CW-2105 Installation Sheet', 'CW-2105_SHEET.PDF', 1, 0, 'content', 'content', 41891.375, 45779.395833, 45779.395833, 1560777033, NULL, 0, 0),
+  (9007, 1, 4, 'CW-2105 Wiring Chart', 'CW-2105_CHART', 1, 0, 'content', 'content', 41891.375, 45779.395833, 45779.395833, 451538018, NULL, 0, 0),
+  (9008, 3, 4, 'CW-2105 Connector Photo', 'CW-2105_PLUG.JPG', 1, 0, 'content', 'content', 41891.375, 45779.395833, 45779.395833, 0, NULL, 0, 1);
+
+INSERT INTO "ProductDocuments" VALUES
+  (2102, 9006, 2, 41891.375, 45779.395833),
+  (2102, 9007, 1, 41891.375, 45779.395833),
+  (2102, 9008, 3, 41891.375, 45779.395833);

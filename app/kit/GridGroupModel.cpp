@@ -1,0 +1,182 @@
+#include "GridGroupModel.h"
+
+#include <algorithm>
+
+namespace torvane {
+
+// Internal ids: 0 for a group row (or any row of an ungrouped model), group
+// number + 1 for a data row under a group.
+
+TGridGroupModel::TGridGroupModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+void TGridGroupModel::SetSourceModel(QAbstractItemModel* source) {
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source_) {
+        connect(source_, &QAbstractItemModel::modelReset, this, &TGridGroupModel::Rebuild);
+        connect(source_, &QAbstractItemModel::rowsInserted, this, &TGridGroupModel::Rebuild);
+        connect(source_, &QAbstractItemModel::rowsRemoved, this, &TGridGroupModel::Rebuild);
+        connect(source_, &QAbstractItemModel::rowsMoved, this, &TGridGroupModel::Rebuild);
+        connect(source_, &QAbstractItemModel::columnsInserted, this, &TGridGroupModel::Rebuild);
+        connect(source_, &QAbstractItemModel::columnsRemoved, this, &TGridGroupModel::Rebuild);
+        connect(source_, &QAbstractItemModel::layoutChanged, this, &TGridGroupModel::Rebuild);
+        connect(source_, &QAbstractItemModel::dataChanged, this, &TGridGroupModel::SourceDataChanged);
+        connect(source_, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    }
+    Rebuild();
+}
+
+void TGridGroupModel::SetGroupColumn(int column) {
+    groupColumn_ = column;
+    Rebuild();
+}
+
+void TGridGroupModel::Rebuild() {
+    beginResetModel();
+    groups_.clear();
+    placeOfRow_.clear();
+    const int rows = source_ ? source_->rowCount() : 0;
+    placeOfRow_.assign(static_cast<std::size_t>(rows), {-1, -1});
+    if (Grouped() && source_ && groupColumn_ < source_->columnCount()) {
+        std::vector<int> order(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            order[static_cast<std::size_t>(row)] = row;
+        const auto text = [this](int row) {
+            return source_->index(row, groupColumn_).data(Qt::DisplayRole).toString();
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return text(a).compare(text(b), Qt::CaseInsensitive) < 0; });
+        for (int row : order) {
+            const QString value = text(row);
+            if (groups_.empty() || groups_.back().Value.toString().compare(value, Qt::CaseInsensitive) != 0)
+                groups_.push_back({value, {}});
+            placeOfRow_[static_cast<std::size_t>(row)] = {static_cast<int>(groups_.size()) - 1,
+                                                          static_cast<int>(groups_.back().Rows.size())};
+            groups_.back().Rows.push_back(row);
+        }
+        // Within a group the source order stands.
+        for (std::size_t g = 0; g < groups_.size(); ++g) {
+            std::sort(groups_[g].Rows.begin(), groups_[g].Rows.end());
+            for (std::size_t i = 0; i < groups_[g].Rows.size(); ++i)
+                placeOfRow_[static_cast<std::size_t>(groups_[g].Rows[i])] = {static_cast<int>(g), static_cast<int>(i)};
+        }
+    }
+    endResetModel();
+}
+
+void TGridGroupModel::SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    if (Grouped() && topLeft.column() <= groupColumn_ && groupColumn_ <= bottomRight.column()) {
+        Rebuild();
+        return;
+    }
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const QModelIndex first = MapFromSource(source_->index(row, topLeft.column()));
+        const QModelIndex last = MapFromSource(source_->index(row, bottomRight.column()));
+        if (first.isValid())
+            emit dataChanged(first, last);
+    }
+}
+
+bool TGridGroupModel::IsGroupRow(const QModelIndex& index) const {
+    return Grouped() && index.isValid() && index.internalId() == 0;
+}
+
+QModelIndex TGridGroupModel::MapToSource(const QModelIndex& index) const {
+    if (!index.isValid() || !source_)
+        return {};
+    if (!Grouped())
+        return source_->index(index.row(), index.column());
+    if (index.internalId() == 0)
+        return {};
+    const TGroup& group = groups_[index.internalId() - 1];
+    return source_->index(group.Rows[static_cast<std::size_t>(index.row())], index.column());
+}
+
+QModelIndex TGridGroupModel::MapFromSource(const QModelIndex& sourceIndex) const {
+    if (!sourceIndex.isValid() || sourceIndex.model() != source_)
+        return {};
+    if (!Grouped())
+        return createIndex(sourceIndex.row(), sourceIndex.column(), quintptr(0));
+    const auto row = static_cast<std::size_t>(sourceIndex.row());
+    if (row >= placeOfRow_.size() || placeOfRow_[row].first < 0)
+        return {};
+    const auto [group, position] = placeOfRow_[row];
+    return createIndex(position, sourceIndex.column(), quintptr(group + 1));
+}
+
+QModelIndex TGridGroupModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column < 0 || column >= columnCount() || row >= rowCount(parent))
+        return {};
+    if (!parent.isValid())
+        return createIndex(row, column, quintptr(0));
+    return createIndex(row, column, quintptr(parent.row() + 1));
+}
+
+QModelIndex TGridGroupModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || !Grouped() || child.internalId() == 0)
+        return {};
+    return createIndex(static_cast<int>(child.internalId() - 1), 0, quintptr(0));
+}
+
+int TGridGroupModel::rowCount(const QModelIndex& parent) const {
+    if (!source_)
+        return 0;
+    if (!parent.isValid())
+        return Grouped() ? static_cast<int>(groups_.size()) : source_->rowCount();
+    if (IsGroupRow(parent) && parent.column() == 0)
+        return static_cast<int>(groups_[static_cast<std::size_t>(parent.row())].Rows.size());
+    return 0;
+}
+
+int TGridGroupModel::columnCount(const QModelIndex&) const { return source_ ? source_->columnCount() : 0; }
+
+bool TGridGroupModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
+
+QVariant TGridGroupModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !source_)
+        return {};
+    if (IsGroupRow(index)) {
+        if (index.column() != captionColumn_)
+            return {};
+        const TGroup& group = groups_[static_cast<std::size_t>(index.row())];
+        if (role == Qt::DisplayRole)
+            return headerData(groupColumn_, Qt::Horizontal).toString() + ": " + group.Value.toString();
+        if (role == Qt::EditRole)
+            return group.Value;
+        return {};
+    }
+    return MapToSource(index).data(role);
+}
+
+void TGridGroupModel::SetCaptionColumn(int column) {
+    captionColumn_ = column;
+    if (Grouped() && !groups_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void TGridGroupModel::SetHeaderCaption(int column, const QString& caption) {
+    if (caption.isEmpty())
+        captions_.erase(column);
+    else
+        captions_[column] = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QVariant TGridGroupModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        const auto caption = captions_.find(section);
+        if (caption != captions_.end())
+            return caption->second;
+    }
+    return source_ ? source_->headerData(section, orientation, role) : QVariant();
+}
+
+Qt::ItemFlags TGridGroupModel::flags(const QModelIndex& index) const {
+    if (IsGroupRow(index))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const QModelIndex source = MapToSource(index);
+    return source.isValid() ? source_->flags(source) & ~Qt::ItemIsEditable : Qt::NoItemFlags;
+}
+
+} // namespace torvane

@@ -1,0 +1,62 @@
+#pragma once
+// TGridGroupModel: groups the rows of a flat model by one column's values
+// for a TGridView: one group row per value (in ascending order, without
+// regard to case), the source rows with that value under it. Group rows show
+// "<column caption>: <value>" in their caption column (the first one unless
+// set: the first column the view shows). The model follows its
+// source (resets, inserted and removed rows, changed values).
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <map>
+#include <vector>
+
+namespace torvane {
+
+class TGridGroupModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit TGridGroupModel(QObject* parent = nullptr);
+
+    QAbstractItemModel* SourceModel() const { return source_; }
+    void SetSourceModel(QAbstractItemModel* source);
+    // The source column whose values group the rows; -1: one level, no
+    // group rows.
+    int GroupColumn() const { return groupColumn_; }
+    void SetGroupColumn(int column);
+
+    // The source index of a data row; invalid for a group row.
+    QModelIndex MapToSource(const QModelIndex& index) const;
+    QModelIndex MapFromSource(const QModelIndex& sourceIndex) const;
+    bool IsGroupRow(const QModelIndex& index) const;
+    int CaptionColumn() const { return captionColumn_; }
+    void SetCaptionColumn(int column);
+    // A caption of the grid's own for a column (empty: the source's).
+    void SetHeaderCaption(int column, const QString& caption);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct TGroup {
+        QVariant Value;
+        std::vector<int> Rows; // source rows
+    };
+    void Rebuild();
+    void SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    bool Grouped() const { return groupColumn_ >= 0; }
+
+    QPointer<QAbstractItemModel> source_;
+    int groupColumn_ = -1;
+    int captionColumn_ = 0;
+    std::vector<TGroup> groups_;
+    std::vector<std::pair<int, int>> placeOfRow_; // source row: group, position
+    std::map<int, QString> captions_;
+};
+
+} // namespace torvane

@@ -1,0 +1,40 @@
+#include "content/ProductDetailsContext.h"
+
+#include <QDesktopServices>
+
+#include "app/core/dmApplication.h"
+#include "content/dmDataAbstract.h"
+#include "platform/data/DAMemDataTable.h"
+
+namespace torvane {
+
+TProductDetailsContext ApplicationProductDetailsContext() {
+    TProductDetailsContext context;
+    TApplicationData* data = ApplicationData;
+    if (!data)
+        return context;
+    context.SessionManager = data->GetSessionManager();
+    context.Manufacturers = data->GetManufacturers();
+    context.DocumentPaths = data->GetDocumentPaths();
+    context.AppDataFolder = data->GetAppDataFolder();
+    context.ShowInPreview = [data](const std::string& fileOrUrl) { data->ShowInPreview(fileOrUrl); };
+    if (TDataAbstractData* module = DataAbstractData) {
+        TProductDataSources& tables = context.Tables;
+        tables.ProductAccessories = module->ProductAccessoriesSource.DataSet();
+        tables.AccessoryProducts = module->AccessoryProductsSource.DataSet();
+        tables.ProductVehicleNotes = module->ProductVehicleNotesSource.DataSet();
+        tables.ProductFeatureValues = module->ProductFeatureValuesSource.DataSet();
+        tables.ProductDocuments = &module->ProductDocumentsTable;
+        tables.Documents2 = &module->ProductDocumentDetailsTable;
+        tables.LoadProduct = [module](std::int32_t productId) { module->LoadProduct(productId); };
+    }
+    return context;
+}
+
+bool TableIsEmpty(const TDAMemDataTable* table) { return !table || !table->Active() || table->IsEmpty(); }
+
+bool OpenDesktopUrl(const TProductDetailsContext& context, const QUrl& url) {
+    return context.OpenUrl ? context.OpenUrl(url) : QDesktopServices::openUrl(url);
+}
+
+} // namespace torvane

@@ -1,0 +1,152 @@
+#include "content/fProductInformation.h"
+
+#include <QDate>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "remote/common/hvCommon_Intf.h"
+#include "utils/kbxStringFuncs.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr int kRowHeight = 22;
+constexpr int kRowHeaderWidth = 136;
+constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kLargeDescriptionLimit = 2000;
+
+// "m/d/yyyy" from the record, shown as a date; empty when it is no date.
+QString DateText(const std::string& usDate) {
+    try {
+        const TDateTime value = USDateToDateTime(usDate);
+        if (value == 0)
+            return {};
+        const double days = std::floor(value);
+        const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
+        QString text = date.toString(QStringLiteral("M/d/yyyy"));
+        const int seconds = static_cast<int>(std::lround((value - days) * 86400.0));
+        if (seconds > 0 && seconds < 86400)
+            text += QLatin1Char(' ') + QTime(0, 0).addSecs(seconds).toString(QStringLiteral("h:mm AP"));
+        return text;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString CurrencyText(const Currency& value) {
+    return QLocale(QLocale::English, QLocale::UnitedStates).toCurrencyString(value.ToDouble());
+}
+
+} // namespace
+
+TProductInformationFrame::TProductInformationFrame(QWidget* owner) : QFrame(owner) {
+    setObjectName(QStringLiteral("ProductInformationFrame"));
+    detailGrid_ = new QTreeWidget(this);
+    detailGrid_->setObjectName(QStringLiteral("DetailGrid"));
+    detailGrid_->setColumnCount(2);
+    detailGrid_->setHeaderHidden(true);
+    detailGrid_->setRootIsDecorated(true);
+    detailGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    detailGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    detailGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    detailGrid_->setWordWrap(true);
+    detailGrid_->header()->setStretchLastSection(true);
+    detailGrid_->header()->setMinimumSectionSize(kRowHeaderWidth);
+    detailGrid_->setColumnWidth(0, kRowHeaderWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(detailGrid_);
+
+    QTreeWidgetItem* standard = AddCategory(QStringLiteral("Standard"));
+    AddRow(standard, "PartNumberRow", QStringLiteral("Part Number"));
+    AddRow(standard, "DescriptionRow", QStringLiteral("Description"), 2);
+    AddRow(standard, "StartYearRow", QStringLiteral("Start Year"));
+    AddRow(standard, "EndYearRow", QStringLiteral("End Year"));
+    AddRow(standard, "ProductUrlRow", QStringLiteral("Website"));
+    AddRow(standard, "LargeDescriptionRow", QStringLiteral("Large Description"), 3);
+    QTreeWidgetItem* advanced = AddCategory(QStringLiteral("Advanced"));
+    AddRow(advanced, "UniversalRow", QStringLiteral("Universal"));
+    AddRow(advanced, "NotesRow", QStringLiteral("Application Notes"), 3);
+    QTreeWidgetItem* history = AddCategory(QStringLiteral("History"));
+    AddRow(history, "CreateDateRow", QStringLiteral("Created"));
+    AddRow(history, "UpdateDateRow", QStringLiteral("Updated"));
+    AddCategory(QStringLiteral("Visibility"))->setHidden(true);
+    QTreeWidgetItem* pricing = AddCategory(QStringLiteral("Pricing"));
+    AddRow(pricing, "MSRPPriceRow", QStringLiteral("MSRP"));
+    detailGrid_->expandAll();
+    ShowProduct(nullptr);
+}
+
+QTreeWidgetItem* TProductInformationFrame::AddCategory(const QString& caption) {
+    auto* item = new QTreeWidgetItem(detailGrid_, QStringList{caption});
+    QFont bold = detailGrid_->font();
+    bold.setBold(true);
+    item->setFont(0, bold);
+    item->setFirstColumnSpanned(true);
+    item->setBackground(0, detailGrid_->palette().button());
+    item->setSizeHint(0, QSize(-1, kRowHeight));
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+QTreeWidgetItem* TProductInformationFrame::AddRow(QTreeWidgetItem* category, const char* name, const QString& caption,
+                                                  int lines) {
+    auto* item = new QTreeWidgetItem(category, QStringList{caption});
+    item->setData(0, kNameRole, QString::fromLatin1(name));
+    item->setSizeHint(0, QSize(-1, lines == 1 ? kRowHeight : kRowHeight + (lines - 1) * 16));
+    item->setTextAlignment(1, Qt::AlignLeft | Qt::AlignTop);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QTreeWidgetItem* TProductInformationFrame::Row(const QString& rowName) const {
+    for (int c = 0; c < detailGrid_->topLevelItemCount(); ++c) {
+        QTreeWidgetItem* category = detailGrid_->topLevelItem(c);
+        for (int r = 0; r < category->childCount(); ++r)
+            if (category->child(r)->data(0, kNameRole).toString() == rowName)
+                return category->child(r);
+    }
+    return nullptr;
+}
+
+QString TProductInformationFrame::RowText(const QString& rowName) const {
+    QTreeWidgetItem* row = Row(rowName);
+    if (!row)
+        return {};
+    if (row->data(1, Qt::CheckStateRole).isValid())
+        return row->checkState(1) == Qt::Checked ? QStringLiteral("True") : QStringLiteral("False");
+    return row->text(1);
+}
+
+void TProductInformationFrame::ShowProduct(const hvProduct10* record) {
+    detailGrid_->setUpdatesEnabled(false);
+    const auto set = [this](const char* name, const QString& text) {
+        Row(QString::fromLatin1(name))->setText(1, text);
+    };
+    if (!record) {
+        for (const char* name : {"PartNumberRow", "DescriptionRow", "StartYearRow", "EndYearRow", "ProductUrlRow",
+                                 "LargeDescriptionRow", "NotesRow", "CreateDateRow", "UpdateDateRow", "MSRPPriceRow"})
+            set(name, QString());
+        Row(QStringLiteral("UniversalRow"))->setData(1, Qt::CheckStateRole, QVariant());
+    } else {
+        set("PartNumberRow", Q(record->PartNumber).toUpper());
+        set("DescriptionRow", Q(record->Description));
+        set("NotesRow", Q(record->ApplicationNotes));
+        Row(QStringLiteral("UniversalRow"))->setCheckState(1, record->Universal ? Qt::Checked : Qt::Unchecked);
+        set("ProductUrlRow", Q(record->Link));
+        set("CreateDateRow", DateText(record->CreateDate));
+        set("UpdateDateRow", DateText(record->Updatedate));
+        set("LargeDescriptionRow", Q(record->LargeDescription).left(kLargeDescriptionLimit));
+        set("StartYearRow", Q(record->StartYear));
+        set("EndYearRow", Q(record->EndYear));
+        set("MSRPPriceRow", CurrencyText(record->MSRPPrice));
+    }
+    detailGrid_->setUpdatesEnabled(true);
+}
+
+} // namespace torvane

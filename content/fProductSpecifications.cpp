@@ -1,0 +1,30 @@
+#include "content/fProductSpecifications.h"
+
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "remote/common/hvCommon_Intf.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+TProductSpecificationsFrame::TProductSpecificationsFrame(QWidget* owner) : QFrame(owner) {
+    setObjectName(QStringLiteral("ProductSpecificationsFrame"));
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("SpecificationsListBox"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+}
+
+void TProductSpecificationsFrame::ShowSpecifications(hvProduct10* record) {
+    list_->setUpdatesEnabled(false);
+    list_->clear();
+    hvProductSpecArray* specs = record ? record->GetSpecs() : nullptr;
+    for (int i = 0; specs && i < specs->Count(); ++i)
+        if (const hvProductSpec* spec = specs->GetItems(i))
+            list_->addItem(Q(spec->ProductSpec));
+    list_->setUpdatesEnabled(true);
+}
+
+} // namespace torvane

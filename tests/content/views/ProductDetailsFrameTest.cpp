@@ -1,0 +1,306 @@
+// The product details frame against the stand-in server: when the frame
+// shows and which tab it opens on, which tabs a product shows, the
+// manufacturer card, the links, the images tab's downloads (the server's
+// request log proves which calls were made) and a failed product fetch.
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/GridView.h"
+#include "content/PictureView.h"
+#include "content/dmDataAbstract.h"
+#include "content/fNotes.h"
+#include "content/fProductAccessories.h"
+#include "content/fProductDetails.h"
+#include "content/fProductImages.h"
+#include "content/fProductInformation.h"
+#include "content/fProductSpecifications.h"
+#include "content/fProductSummary.h"
+#include "navigation/structures/hvProductStructure.h"
+#include "remote/common/hvCommon_Intf.h"
+#include "remote/users/hvSessionManager.h"
+#include "server/DocumentsHost.h"
+#include "tests/app/core/CoreSelectionFixture.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/CRC32.h"
+#include "utils/kbxMiscFuncs.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr std::int32_t kFullProduct = 2102;     // every tab
+constexpr std::int32_t kSummaryOnly = 4003;     // nothing beyond summary and details
+constexpr std::int32_t kOnlyAnAccessory = 2201; // an accessory of 2102, nothing else
+
+class ProductDetailsFrameTest : public CoreSelectionFixture {
+protected:
+    void SetUp() override {
+        RegisterContentModule();
+        CoreSelectionFixture::SetUp();
+        ASSERT_FALSE(Data().GetSessionManager()->GetSessionID().empty());
+        Data().GetManufacturers()->LoadAll();
+        TProductDetailsContext context = ApplicationProductDetailsContext();
+        ASSERT_TRUE(context.Tables.LoadProduct); // the content data module's
+        context.OpenUrl = [this](const QUrl& url) {
+            opened_.push_back(url.toString().toStdString());
+            return true;
+        };
+        context.ShowInPreview = [this](const std::string& path) { previewed_.push_back(path); };
+        host_ = std::make_unique<QWidget>();
+        host_->resize(900, 420);
+        frame_ = new TProductDetailsFrame(std::move(context), host_.get());
+        frame_->setGeometry(0, 0, 900, 420);
+        host_->show();
+        ClearCalls();
+    }
+    void AddRoutes(httplib::Server& http) override {
+        CoreSelectionFixture::AddRoutes(http);
+        server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR);
+    }
+    void TearDown() override {
+        host_.reset();
+        CoreSelectionFixture::TearDown();
+    }
+
+    ThvProduct* Product(std::int32_t id) {
+        auto product = std::make_unique<ThvProduct>();
+        product->SetProductID(id);
+        products_.push_back(std::move(product));
+        return products_.back().get();
+    }
+    QTabWidget* Tabs() { return frame_->ProductPageControl(); }
+    std::vector<bool> ShownTabs() {
+        std::vector<bool> shown;
+        for (int tab = 0; tab < Tabs()->count(); ++tab)
+            shown.push_back(Tabs()->isTabVisible(tab));
+        return shown;
+    }
+    TProductImagesFrame* Images() { return frame_->ImagesFrame(); }
+    int ImageRow(std::int32_t documentId) {
+        for (int row = 0; row < Images()->Rows()->rowCount(); ++row)
+            if (Images()->Cell(row, TProductImagesFrame::DocumentIdColumn).toInt() == documentId)
+                return row;
+        return -1;
+    }
+    void FocusImageRow(std::int32_t documentId) {
+        TGridView* view = Images()->DocumentsView();
+        const QModelIndex index = view->MapFromSource(Images()->Rows()->index(ImageRow(documentId), 1));
+        view->setCurrentIndex(index);
+    }
+    std::string LocalCopy(std::int32_t documentId, const char* extension) {
+        return Data().GetAppDataFolder() + "Product Images/" + std::to_string(documentId) + extension;
+    }
+
+    std::unique_ptr<QWidget> host_;
+    TProductDetailsFrame* frame_ = nullptr;
+    std::vector<std::unique_ptr<ThvProduct>> products_;
+    std::vector<std::string> opened_;
+    std::vector<std::string> previewed_;
+};
+
+TEST_F(ProductDetailsFrameTest, TheFrameShowsWhileItHasAProductAndOpensOnSummary) {
+    EXPECT_TRUE(frame_->isHidden());
+    frame_->SetProduct(Product(kFullProduct));
+    EXPECT_FALSE(frame_->isHidden());
+    EXPECT_EQ(Tabs()->currentIndex(), TProductDetailsFrame::SummarySheet);
+    EXPECT_EQ(Calls("GetProduct2"), 1);
+
+    // A visible frame keeps its tab from product to product.
+    Tabs()->setCurrentIndex(TProductDetailsFrame::DetailsSheet);
+    frame_->SetProduct(Product(kSummaryOnly));
+    EXPECT_EQ(Tabs()->currentIndex(), TProductDetailsFrame::DetailsSheet);
+    EXPECT_EQ(frame_->InformationFrame()->RowText("PartNumberRow"), "BL-LB20");
+
+    // Close hides it; the next product shows it again on "Summary".
+    frame_->findChild<QToolButton*>("CloseButton")->click();
+    EXPECT_TRUE(frame_->isHidden());
+    EXPECT_EQ(frame_->Product()->ProductID(), kSummaryOnly);
+    frame_->SetProduct(Product(kFullProduct));
+    EXPECT_FALSE(frame_->isHidden());
+    EXPECT_EQ(Tabs()->currentIndex(), TProductDetailsFrame::SummarySheet);
+
+    // While hidden a product opens on "Summary" too; nil hides.
+    Tabs()->setCurrentIndex(TProductDetailsFrame::FeaturesSheet);
+    frame_->SetProduct(nullptr);
+    EXPECT_TRUE(frame_->isHidden());
+    frame_->SetProduct(Product(kFullProduct));
+    EXPECT_EQ(Tabs()->currentIndex(), TProductDetailsFrame::SummarySheet);
+}
+
+TEST_F(ProductDetailsFrameTest, EachTabShowsExactlyWhenItHasData) {
+    // Summary, Details, Specifications, Features, Accessories, Images, Notes.
+    const struct {
+        std::int32_t Product;
+        std::vector<bool> Tabs;
+        bool AccessoriesSheet, AccessoryToSheet;
+    } cases[] = {
+        {kFullProduct, {true, true, true, true, true, true, true}, true, true},
+        {kSummaryOnly, {true, true, false, false, false, false, false}, false, false},
+        {kOnlyAnAccessory, {true, true, false, false, true, false, false}, false, true},
+        {1001, {true, true, true, true, true, true, true}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Product);
+        frame_->SetProduct(Product(c.Product));
+        EXPECT_EQ(ShownTabs(), c.Tabs);
+        QTabWidget* inner = frame_->AccessoriesFrame()->PageControl();
+        EXPECT_EQ(inner->isTabVisible(0), c.AccessoriesSheet);
+        EXPECT_EQ(inner->isTabVisible(1), c.AccessoryToSheet);
+    }
+    frame_->SetProduct(Product(kFullProduct));
+    EXPECT_EQ(frame_->SpecificationsFrame()->SpecificationsListBox()->count(), 4);
+    EXPECT_EQ(frame_->SpecificationsFrame()->SpecificationsListBox()->item(0)->text(),
+              "Data bus interface with 16-pin and 10-pin radio plugs");
+    EXPECT_EQ(frame_->InformationFrame()->RowText("StartYearRow"), "2014");
+    EXPECT_EQ(frame_->InformationFrame()->RowText("MSRPPriceRow"), "$89.99");
+    EXPECT_EQ(frame_->InformationFrame()->RowText("CreateDateRow"), "9/9/2014");
+}
+
+TEST_F(ProductDetailsFrameTest, TheCardFollowsTheManufacturerAndAMissingOneMovesThePicture) {
+    frame_->SetProduct(Product(kFullProduct)); // Corvane Wiring: every row
+    auto* card = frame_->findChild<QFrame*>("ManuBorderPanel");
+    auto* picture = frame_->findChild<QFrame*>("BorderPanel");
+    ASSERT_TRUE(card && picture);
+    EXPECT_FALSE(card->isHidden());
+    EXPECT_EQ(card->height(), 145);
+    EXPECT_EQ(frame_->findChild<QLabel*>("FaxLabel")->text(), "f: 775-555-0134");
+    EXPECT_FALSE(picture->isHidden()); // CW-2105.JPG from the documents host
+    EXPECT_EQ(picture->x(), 8 + 272 + 8);
+    EXPECT_EQ(frame_->findChild<QLabel*>("InstructionsLabel")->y(), 8 + 145 + 8);
+
+    // Brightline: no Address2, phone or fax: 113, raised to the minimum.
+    frame_->SetProduct(Product(kSummaryOnly));
+    EXPECT_EQ(card->height(), 25 + 48 + 48);
+    EXPECT_TRUE(frame_->findChild<QLabel*>("PhoneLabel")->isHidden());
+
+    Data().GetManufacturers()->Clear();
+    frame_->SetProduct(Product(kFullProduct));
+    EXPECT_TRUE(card->isHidden());
+    EXPECT_EQ(picture->geometry(), QRect(8, 8, picture->width(), 129));
+    EXPECT_EQ(frame_->findChild<QLabel*>("InstructionsLabel")->y(), 8 + 129 + 8);
+}
+
+TEST_F(ProductDetailsFrameTest, LinksOpenOnlySafeAddressesAndTheNotesDialog) {
+    frame_->SetProduct(Product(kFullProduct));
+    TProductSummaryFrame* summary = frame_->SummaryFrame();
+    summary->DetailsLabelClick();
+    summary->WebsiteLabelClick();
+    summary->EmailLabelClick();
+    EXPECT_EQ(opened_, (std::vector<std::string>{"http://www.corvane.example/products/cw-2105",
+                                                 "http://www.corvane.example", "mailto:orders@corvane.example"}));
+    summary->InstructionsLabelClick();
+    ASSERT_EQ(previewed_.size(), 1u);
+    EXPECT_TRUE(previewed_[0].ends_with("CW-2105.PDF"));
+
+    // Addresses that are not plain web or mail addresses are not opened.
+    ExecuteSql("UPDATE products SET link = 'file:///etc/passwd' WHERE product_id = 2102");
+    frame_->SetProduct(Product(kFullProduct));
+    opened_.clear();
+    summary->DetailsLabelClick();
+    EXPECT_TRUE(opened_.empty());
+
+    QString shownNotes;
+    summary->ExecDialog = [&](QDialog& dialog) {
+        auto& notes = static_cast<TNotesForm&>(dialog);
+        shownNotes = notes.NotesMemo()->toPlainText();
+        EXPECT_EQ(notes.windowTitle(), "Notes");
+        EXPECT_EQ(notes.size(), QSize(346, 244));
+        notes.show();
+        SaveWidgetShot(notes, "product-notes-form");
+        notes.PngBitBtn1Click();
+        EXPECT_EQ(notes.result(), QDialog::Rejected);
+    };
+    summary->NotesLabelClick();
+    EXPECT_EQ(shownNotes, "Keeps the chimes.");
+}
+
+TEST_F(ProductDetailsFrameTest, ImagesDownloadOnlyForAKnownChangedChecksum) {
+    // 9007 (first by order): no extension; 9006: a PDF; 9008: checksum 0.
+    frame_->SetProduct(Product(kFullProduct));
+    ASSERT_EQ(Images()->Rows()->rowCount(), 3);
+    EXPECT_EQ(Images()->DocumentsView()->MapToSource(Images()->DocumentsView()->currentIndex()).row(), ImageRow(9007));
+    EXPECT_EQ(Images()->Cell(ImageRow(9007), TProductImagesFrame::LocalFilePathColumn).toString().toStdString(),
+              LocalCopy(9007, ""));
+    EXPECT_EQ(Calls("GetDocumentById"), 1); // the focused first row had no copy
+    EXPECT_EQ(Images()->Cell(ImageRow(9007), TProductImagesFrame::LocalChecksumColumn).toLongLong(), 451538018);
+    EXPECT_TRUE(std::filesystem::exists(LocalCopy(9007, "")));
+
+    // A checksum of 0 fetches nothing.
+    FocusImageRow(9008);
+    EXPECT_EQ(Calls("GetDocumentById"), 1);
+    EXPECT_FALSE(std::filesystem::exists(LocalCopy(9008, ".JPG")));
+
+    // A different checksum fetches once and updates the row.
+    FocusImageRow(9006);
+    EXPECT_EQ(Calls("GetDocumentById"), 2);
+    EXPECT_EQ(Images()->Cell(ImageRow(9006), TProductImagesFrame::LocalChecksumColumn).toLongLong(), 1560777033);
+    FocusImageRow(9007);
+    FocusImageRow(9006);
+    EXPECT_EQ(Calls("GetDocumentById"), 2);
+
+    // Copies with the server's checksum are shown again without a call.
+    frame_->SetProduct(Product(kFullProduct));
+    FocusImageRow(9006);
+    EXPECT_EQ(Calls("GetDocumentById"), 2);
+}
+
+TEST_F(ProductDetailsFrameTest, AFalseAnswerKeepsTheOldCopyAndItsChecksum) {
+    std::filesystem::create_directories(Data().GetAppDataFolder() + "Product Images");
+    StringToFile(LocalCopy(9006, ".PDF"), "an older copy");
+    const std::int64_t oldChecksum = GetFileCRC32(LocalCopy(9006, ".PDF"));
+    // The stand-in answers False for a document it does not list.
+    ExecuteSql("UPDATE documents SET publish = 0 WHERE document_id = 9006");
+    frame_->SetProduct(Product(kFullProduct));
+    FocusImageRow(9006);
+    EXPECT_EQ(Calls("GetDocumentById"), 2); // 9007 on the first focus, then 9006
+    EXPECT_EQ(FileToString(LocalCopy(9006, ".PDF")), "an older copy");
+    EXPECT_EQ(Images()->Cell(ImageRow(9006), TProductImagesFrame::LocalChecksumColumn).toLongLong(), oldChecksum);
+    EXPECT_FALSE(std::filesystem::exists(LocalCopy(9006, ".PDF.download")));
+}
+
+TEST_F(ProductDetailsFrameTest, AFailedFetchLeavesNoStaleRecordAndReachesTheCaller) {
+    frame_->SetProduct(Product(kFullProduct));
+    ASSERT_NE(frame_->ProductRecord(), nullptr);
+    Dispatcher().InjectFault("EROServerException", "The product could not be read.");
+    EXPECT_ANY_THROW(frame_->SetProduct(Product(kSummaryOnly)));
+    EXPECT_EQ(frame_->ProductRecord(), nullptr);
+    EXPECT_EQ(frame_->SummaryFrame()->Product(), nullptr);
+    EXPECT_TRUE(frame_->findChild<QFrame*>("ManuBorderPanel")->isHidden());
+    EXPECT_EQ(frame_->InformationFrame()->RowText("PartNumberRow"), "");
+    // Everything the frame draws or clicks now reads no freed record.
+    frame_->SummaryFrame()->DetailsLabelClick();
+    frame_->SummaryFrame()->NotesLabelClick();
+    frame_->grab();
+    EXPECT_EQ(WaitCount(), 0);
+
+    frame_->SetProduct(Product(kSummaryOnly));
+    EXPECT_EQ(frame_->InformationFrame()->RowText("PartNumberRow"), "BL-LB20");
+}
+
+TEST_F(ProductDetailsFrameTest, Screenshots) {
+    host_->resize(900, 600);
+    frame_->setGeometry(0, 0, 900, 600);
+    frame_->SetProduct(Product(kFullProduct));
+    const char* names[] = {"summary", "details", "specifications", "features", "accessories", "images", "notes"};
+    for (int tab = 0; tab < Tabs()->count(); ++tab) {
+        Tabs()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(SaveWidgetShot(*frame_, std::string("product-") + names[tab]).empty());
+    }
+    frame_->AccessoriesFrame()->PageControl()->setCurrentIndex(1);
+    Tabs()->setCurrentIndex(TProductDetailsFrame::AccessoriesSheet);
+    QApplication::processEvents();
+    SaveWidgetShot(*frame_, "product-accessory-to");
+}
+
+} // namespace
+} // namespace torvane::test
