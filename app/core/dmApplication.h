@@ -135,6 +135,15 @@ TDateTime LastWeekEndDate(TDateTime now);
 // submission date of 0 means never).
 bool WeeklyReportSubmitted(TDateTime lastSubmission, TDateTime now);
 
+// The subject of dispatcher message 14: a forum topic was posted.
+class TForumTopicChange {
+public:
+    // The topic's first post.
+    ThvThread* Thread = nullptr;
+    // The new topic.
+    ThvTopic* Topic = nullptr;
+};
+
 // A recent vehicle: its title and id.
 struct TRecentVehicle {
     std::string Title;
