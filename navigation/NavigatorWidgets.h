@@ -56,6 +56,9 @@ public:
     // Defers the layout of the items, so that expanding and collapsing many
     // of them costs no layout each.
     void DeferLayout() { scheduleDelayedItemsLayout(); }
+    // A navigator tree takes the room its frame leaves it and asks for
+    // little, so that a short navigation group needs no scrolling.
+    QSize sizeHint() const override { return {QTreeWidget::sizeHint().width(), 64}; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -140,10 +143,11 @@ private:
 };
 
 // A tree's painting off for a rebuild; it comes back on also when an
-// exception passes.
+// exception passes. Only the tree's own switch counts: a window whose
+// painting is locked around it must not leave the tree locked for good.
 class TTreeUpdate {
 public:
-    explicit TTreeUpdate(QTreeWidget* tree) : tree_(tree), enabled_(tree->updatesEnabled()) {
+    explicit TTreeUpdate(QTreeWidget* tree) : tree_(tree), enabled_(!tree->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
         tree_->setUpdatesEnabled(false);
     }
     ~TTreeUpdate() { tree_->setUpdatesEnabled(enabled_); }

@@ -463,12 +463,16 @@ void TVehicleCategoriesFrame::RebuildVehicleBranches() {
 }
 
 void TVehicleCategoriesFrame::SelectDefaultNode() {
-    if (SelectedNode(CategoryTree_) || SelectedNode(CommonInstallsTree_))
+    // A vehicle action chosen in the common installs does not count: without
+    // categories there, the default comes from the category tree instead of
+    // opening the action again.
+    if (SelectedNode(CategoryTree_) || NodeKind(SelectedNode(CommonInstallsTree_)) == TNodeKind::CommonInstallRow)
         return;
     if (!FCommonInstallNodes.empty()) {
         CommonInstallsTree_->setCurrentItem(FCommonInstallNodes.front());
         return;
     }
+    CommonInstallsTree_->clearSelection();
     for (QTreeWidgetItem* root : {VehicleInfoNode, DocumentsNode, ProductsNode})
         if (root && root->childCount() > 0) {
             CategoryTree_->setCurrentItem(root->child(0));

@@ -54,6 +54,8 @@ void TVehicleCategoriesFrame::BuildCommonInstallsSection() {
     InstallsHeaderPanel_->hide();
     CommonInstallsTree_ = new TNavigatorTree("CommonInstallsTree", this);
     CommonInstallsTree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // It gives way to the bottom panel when the group is short.
+    CommonInstallsTree_->setMinimumHeight(1);
     CommonInstallsTree_->hide();
     if (MainForm)
         CommonInstallsTree_->setFont(MainForm->font());
@@ -145,7 +147,8 @@ void TVehicleCategoriesFrame::ShowCommonInstalls() {
     const int stored = ApplicationData
                            ? ApplicationData->GetSettings()->ReadInteger("BottomPanelHeight", HeaderHeight())
                            : HeaderHeight();
-    SetBottomPanelHeight(stored);
+    // Never lower than its header, which stays whole and clickable.
+    SetBottomPanelHeight(std::max(stored, HeaderHeight()));
     if (stored > HeaderHeight())
         FBottomPanelRestoreHeight = stored;
 }

@@ -235,3 +235,24 @@ void RemoveImage(const std::string& path) {
 }
 
 } // namespace torvane
+
+namespace torvane {
+
+std::string CheckDescriptionName(const std::string& baseFolder, const std::string& currentName,
+                                 const std::string& name) {
+    const std::string trimmed = Trim(name);
+    if (trimmed.empty())
+        return "Please specify a valid name.";
+    if (!IsValidFileName(trimmed))
+        return "A name cannot contain any of the following characters: \\/:*?\"<>|";
+    if (!PathExists(paths::IncludeTrailingSlash(baseFolder) + trimmed))
+        return std::string();
+    if (SameTextAscii(trimmed, currentName))
+        return std::string();
+    std::string quoted;
+    for (char c : trimmed)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return "'" + quoted + "' already exists. Please specify another name.";
+}
+
+} // namespace torvane

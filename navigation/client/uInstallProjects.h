@@ -107,3 +107,14 @@ std::string RenameImage(const std::string& folder, const std::string& fileName, 
 void RemoveImage(const std::string& path);
 
 } // namespace torvane
+
+namespace torvane {
+
+// The check of a name entered in a project's or an image's dialog: empty
+// when the name (trimmed) may be used in BaseFolder, else the warning to
+// show. CurrentName is the name being edited: it may stay or change its
+// letter case.
+std::string CheckDescriptionName(const std::string& baseFolder, const std::string& currentName,
+                                 const std::string& name);
+
+} // namespace torvane
