@@ -21,7 +21,7 @@ void CoreTestFixture::StartServer(const std::string& folderPrefix, TServerOption
     database_ = std::make_shared<server::TServerDatabase>(dataFolder_, TORVANE_SERVER_SEED_DIR);
     dispatcher_ = std::make_shared<server::TServerDispatcher>(password, database_);
     dispatcher_->EnableRequestLog();
-    server::RegisterServerServices(*dispatcher_);
+    sessions_ = server::RegisterServerServices(*dispatcher_);
     server_ = std::make_unique<server::TStandInServer>(dispatcher_);
     AddRoutes(server_->Http());
     port_ = server_->Start({});
@@ -58,6 +58,7 @@ void CoreTestFixture::ShutDownServer() {
     inProcess_ = false;
     StopServer();
     dispatcher_.reset();
+    sessions_.reset();
     database_.reset();
     home_.reset();
     if (!dataFolder_.empty()) {

@@ -12,6 +12,7 @@
 
 #include "server/ServerDatabase.h"
 #include "server/ServerDispatcher.h"
+#include "server/ServerSessions.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestHome.h"
 
@@ -52,6 +53,8 @@ protected:
     int Port() const { return port_; }
     server::TServerDispatcher& Dispatcher() { return *dispatcher_; }
     server::TServerDatabase& Database() { return *database_; }
+    // The sessions the user service opens and every service checks.
+    server::TServerSessions& Sessions() { return *sessions_; }
     // Names of the operations the server received ("Login25", ...).
     std::vector<std::string> ReceivedOperations() const;
     // How many requests of that operation reached the server.
@@ -77,6 +80,7 @@ private:
     std::string dataFolder_;
     std::shared_ptr<server::TServerDatabase> database_;
     std::shared_ptr<server::TServerDispatcher> dispatcher_;
+    std::shared_ptr<server::TServerSessions> sessions_;
     std::unique_ptr<server::TStandInServer> server_;
     int port_ = 0;
     bool inProcess_ = false;
