@@ -72,8 +72,9 @@ public:
     int GetActionImageIndex(const std::string& name);
 
     // --- common installs (fVehicleCommonInstalls.cpp)
-    // The content data module's common-install categories and their
-    // attributes (a detail table over CategoryId); without them the section
+    // The common-install categories and their attributes (a detail table
+    // over CategoryId). Without tables given here the frame takes the
+    // content data module's at its first build; without any the section
     // lists the vehicle actions and shortcuts only.
     void SetCommonInstallTables(TDAMemDataTable* categories, TDAMemDataTable* attributes);
     void UpdateLayout();

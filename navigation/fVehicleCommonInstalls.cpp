@@ -13,6 +13,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/shell/fMain.h"
+#include "content/dmDataAbstract.h"
 #include "navigation/NavigatorNodes.h"
 #include "navigation/NavigatorWidgets.h"
 #include "navigation/fInfo.h"
@@ -229,6 +230,10 @@ void TVehicleCategoriesFrame::RebuildCommonInstallsTree() {
     if (CommonInstallsTree_->topLevelItemCount() <= 2 && ApplicationData && ApplicationData->CurrentVehicleId() >= 0) {
         CommonInstallsTree_->clearSelection();
         ApplicationData->LoadStructure();
+        // The content data module's tables, unless others were given.
+        if (!FCategoryTable && DataAbstractData)
+            SetCommonInstallTables(&DataAbstractData->CommonInstallCategoryTable,
+                                   &DataAbstractData->CommonInstallAttributeTable);
         AddCommonInstallCategories(nullptr, false);
         struct TShortcut {
             const char* Text;
@@ -267,7 +272,7 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
 
     struct TRow {
         std::int32_t Id = 0;
-        std::int32_t ParentId = -1; // -1 also for a null parent
+        std::int32_t ParentId = -1; // -1 for every root
         std::string Caption;
         TDABookmark Bookmark;
         bool Listed = true;
@@ -276,7 +281,11 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
     for (table.First(); !table.Eof() && !table.IsEmpty(); table.Next()) {
         TRow row;
         row.Id = table.GetInteger(kCategoryIdField);
+        // Roots have no parent: null or -1, and 0 as the content server
+        // writes it (generated ids start at 1, so no category is 0).
         row.ParentId = table.GetIsNull(kParentCategoryIdField) ? -1 : table.GetInteger(kParentCategoryIdField);
+        if (row.ParentId == 0)
+            row.ParentId = -1;
         row.Caption = table.GetString(kCaptionField);
         row.Bookmark = table.GetBookmark();
         row.Listed = !suppressBlanks || CommonInstallHasValue(row.Id);
@@ -285,6 +294,23 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
     std::unordered_map<std::int32_t, std::vector<size_t>> children;
     for (size_t i = 0; i < rows.size(); ++i)
         children[rows[i].ParentId].push_back(i);
+    if (suppressBlanks) {
+        // A category that only groups others has no attributes of its own:
+        // it is listed when one below it has a value.
+        std::unordered_set<std::int32_t> visiting;
+        std::function<bool(size_t)> listed = [&](size_t index) {
+            TRow& row = rows[index];
+            if (row.Listed || !visiting.insert(row.Id).second)
+                return row.Listed;
+            if (const auto below = children.find(row.Id); below != children.end())
+                for (const size_t child : below->second)
+                    if (listed(child))
+                        row.Listed = true;
+            return row.Listed;
+        };
+        for (size_t i = 0; i < rows.size(); ++i)
+            listed(i);
+    }
 
     // Categories in table order, each followed by its own; a category that
     // would stand below itself is cut off there.
@@ -338,10 +364,15 @@ bool TVehicleCategoriesFrame::CommonInstallHasValue(std::int32_t categoryId) {
 }
 
 void TVehicleCategoriesFrame::ClearCommonInstallNodes() {
+    // Only the roots are freed (their children go with them), and all of
+    // them are found before the first is freed.
+    std::vector<QTreeWidgetItem*> roots;
     for (QTreeWidgetItem* node : FCommonInstallNodes)
         if (!node->parent())
-            delete node; // its children go with it
+            roots.push_back(node);
     FCommonInstallNodes.clear();
+    for (QTreeWidgetItem* root : roots)
+        delete root;
 }
 
 void TVehicleCategoriesFrame::RefreshCommonInstalls() {

@@ -323,10 +323,15 @@ TEST_F(VehicleNavigatorTest, Screenshots) {
     ASSERT_TRUE(ShowAndActivate(*form_));
     SaveWidgetShot(*form_, "nav-no-vehicle");
     SelectF150();
-    // Without common-install categories the selection comes from the
-    // category tree, shown on the information page.
+    // The first common install is shown on the information page; the
+    // stand-in's categories stand between the vehicle actions and the
+    // shortcuts.
     EXPECT_NE(qobject_cast<TInfoPage*>(form_->GetActivePage()), nullptr);
-    EXPECT_EQ(frame->CommonInstallsTree()->selectedItems().size(), 0);
+    ASSERT_FALSE(frame->CommonInstallNodes().empty());
+    EXPECT_EQ(frame->CommonInstallsTree()->currentItem(), frame->CommonInstallNodes().front());
+    EXPECT_EQ(frame->CommonInstallsTree()->topLevelItem(2)->text(0), "Radio Replacement");
+    EXPECT_EQ(frame->GetNodeCode(frame->CommonInstallNodes().front()), "CIC;1");
+    EXPECT_EQ(frame->LastCommonInstallCategoryId(), 1);
     CreateProject(VehicleFolder(), "Amp Rack", "Amplifier rack under the rear seat.");
     ApplicationData->SelectVehicle(kF150);
     QApplication::processEvents();
