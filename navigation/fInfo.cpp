@@ -19,4 +19,6 @@ TInfoPage::TInfoPage(QWidget* owner) : TBasePage(owner) {
 
 TInfoPage::~TInfoPage() = default;
 
+void TInfoPage::ShowSelection() {}
+
 } // namespace torvane

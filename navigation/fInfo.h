@@ -9,6 +9,9 @@ class TInfoPage : public TBasePage {
 public:
     Q_INVOKABLE explicit TInfoPage(QWidget* owner = nullptr);
     ~TInfoPage() override;
+
+    // Shows what is selected in the vehicle navigator's trees.
+    void ShowSelection();
 };
 
 } // namespace torvane

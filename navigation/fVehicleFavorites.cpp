@@ -4,16 +4,21 @@
 
 #include "app/core/dmApplication.h"
 #include "app/shell/fMain.h"
+#include "navigation/NavigatorWidgets.h"
 #include "navigation/client/hvVehicleFavorites.h"
 
 namespace torvane {
 
-TVehicleFavoritesFrame::TVehicleFavoritesFrame(QWidget* owner) : TCategoriesBaseFrame(owner) {}
+TVehicleFavoritesFrame::TVehicleFavoritesFrame(QWidget* owner) : TCategoriesBaseFrame(owner) {
+    // It keeps no favourite folders of its own.
+    Initialize();
+    SetFavoritesVisible(false);
+}
 
 TVehicleFavoritesFrame::~TVehicleFavoritesFrame() = default;
 
 void TVehicleFavoritesFrame::RebuildTree() {
-    TCategoriesBaseFrame::RebuildTree();
+    CategoryTree()->clear();
     if (!ApplicationData)
         return;
     ThvVehicleFavoriteList* favorites = ApplicationData->GetFavorites();

@@ -1,0 +1,43 @@
+#pragma once
+// What a node of a navigator tree stands for: its object under
+// kCategoryNodeDataRole (a pointer kept as void*) and the object's kind under
+// kNodeKindRole. A node without data has the kind None.
+#include <QTreeWidgetItem>
+#include <QVariant>
+
+#include "app/shell/NavigatorFrames.h"
+
+namespace torvane {
+
+enum class TNodeKind { None, AttributeCategory, DocumentCategory, ProductCategory, Topic, Action, CommonInstallRow };
+
+inline constexpr int kNodeKindRole = Qt::UserRole + 1;
+
+// The data of a node that stands for Object.
+inline QVariant NodeData(const void* object) { return QVariant::fromValue(const_cast<void*>(object)); }
+
+inline void SetNodeObject(QTreeWidgetItem* node, TNodeKind kind, const void* object) {
+    node->setData(0, kCategoryNodeDataRole, NodeData(object));
+    node->setData(0, kNodeKindRole, static_cast<int>(kind));
+}
+
+inline TNodeKind NodeKind(const QTreeWidgetItem* node) {
+    return node ? static_cast<TNodeKind>(node->data(0, kNodeKindRole).toInt()) : TNodeKind::None;
+}
+
+// The node's object as a pointer; null for a node without one.
+inline const void* NodeObject(const QTreeWidgetItem* node) {
+    if (!node)
+        return nullptr;
+    const QVariant data = node->data(0, kCategoryNodeDataRole);
+    return data.metaType() == QMetaType::fromType<void*>() ? data.value<void*>() : nullptr;
+}
+
+// The node's object when it is of that kind, else null.
+template <class T> T* NodeObjectAs(const QTreeWidgetItem* node, TNodeKind kind) {
+    return NodeKind(node) == kind ? static_cast<T*>(const_cast<void*>(NodeObject(node))) : nullptr;
+}
+
+inline bool NodeHasData(const QTreeWidgetItem* node) { return node && node->data(0, kCategoryNodeDataRole).isValid(); }
+
+} // namespace torvane

@@ -1,0 +1,86 @@
+#include "hvCategoryFavorites.h"
+
+#include <algorithm>
+
+#include "platform/SysUtils.h"
+#include "utils/kbxRegFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+// The key as the registry opens it from the root.
+std::string RootedKey(const std::string& path) {
+    std::size_t start = 0;
+    while (start < path.size() && path[start] == '\\')
+        ++start;
+    return "\\" + path.substr(start);
+}
+
+} // namespace
+
+ThvCategoryFavoriteList::ThvCategoryFavoriteList() = default;
+
+ThvCategoryFavoriteList::~ThvCategoryFavoriteList() = default;
+
+ThvCategoryFavorite* ThvCategoryFavoriteList::Add() {
+    items_.push_back(std::make_unique<ThvCategoryFavorite>());
+    return items_.back().get();
+}
+
+int ThvCategoryFavoriteList::AddItem(std::unique_ptr<ThvCategoryFavorite> favorite) {
+    items_.push_back(std::move(favorite));
+    return Count() - 1;
+}
+
+void ThvCategoryFavoriteList::Clear() { items_.clear(); }
+
+ThvCategoryFavorite* ThvCategoryFavoriteList::Items(int index) const {
+    if (index < 0 || index >= Count())
+        throw Exception(Format("List index out of bounds (%d)", index));
+    return items_[static_cast<size_t>(index)].get();
+}
+
+int ThvCategoryFavoriteList::Remove(ThvCategoryFavorite* favorite) {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == favorite) {
+            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+            return static_cast<int>(i);
+        }
+    return -1;
+}
+
+ThvCategoryFavorite* ThvCategoryFavoriteList::FindName(const std::string& name) const {
+    for (const auto& item : items_)
+        if (SameTextAscii(item->Name, name))
+            return item.get();
+    return nullptr;
+}
+
+void ThvCategoryFavoriteList::Load() {
+    Clear();
+    TRegistry registry(rootKey_);
+    if (!registry.OpenKey(RootedKey(key_), false))
+        return;
+    for (const std::string& name : registry.GetValueNames()) {
+        const std::string code = ReadStringDef(registry, name, std::string());
+        if (code.empty())
+            continue;
+        ThvCategoryFavorite* favorite = Add();
+        favorite->Name = name;
+        favorite->Code = code;
+    }
+    registry.CloseKey();
+}
+
+void ThvCategoryFavoriteList::Save() {
+    TRegistry registry(rootKey_);
+    if (!registry.OpenKey(RootedKey(key_), true))
+        return;
+    DeleteAllValues(registry);
+    for (const auto& favorite : items_)
+        registry.WriteString(favorite->Name, favorite->Code);
+    registry.CloseKey();
+}
+
+} // namespace torvane
