@@ -65,12 +65,20 @@ endfunction()
 # A test's time limit; the sanitizer tree runs some three times slower.
 if(TORVANE_SANITIZE)
   set(TORVANE_TEST_TIMEOUT 360)
+  set(TORVANE_WHOLE_BINARY_TIMEOUT 1200)
 else()
   set(TORVANE_TEST_TIMEOUT 120)
+  set(TORVANE_WHOLE_BINARY_TIMEOUT 600)
 endif()
 
+# TORVANE_TEST_WHOLE_BINARIES runs each test program as one CTest test instead
+# of one process per test: the sanitizer tree uses it, where starting an
+# instrumented process costs far more than most tests. A program whose tests
+# need a process each (ISOLATED) keeps them apart in every tree.
+option(TORVANE_TEST_WHOLE_BINARIES "One CTest test per test program" OFF)
+
 function(torvane_add_test name)
-  cmake_parse_arguments(T "QT" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "QT;ISOLATED" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} torvane_test_support GTest::gtest GTest::gmock)
   if(T_QT)
@@ -80,15 +88,23 @@ function(torvane_add_test name)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(env "TORVANE_STAGE_DIR=${TORVANE_STAGE_DIR};TORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(labels "${T_LABELS}")
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    list(PREPEND labels qt)
+  endif()
+  if(TORVANE_TEST_WHOLE_BINARIES AND NOT T_ISOLATED)
+    add_test(NAME ${T_PREFIX}${name} COMMAND ${name})
+    set_tests_properties(${T_PREFIX}${name} PROPERTIES
+      ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_WHOLE_BINARY_TIMEOUT})
+  elseif(T_QT)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${T_PREFIX}"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS "qt;${T_LABELS}" TIMEOUT ${TORVANE_TEST_TIMEOUT})
+      PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_TEST_TIMEOUT})
   else()
     gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}" TIMEOUT ${TORVANE_TEST_TIMEOUT})
+      PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_TEST_TIMEOUT})
   endif()
 endfunction()
 
