@@ -10,8 +10,9 @@
 // wait somewhere, with a growing cost per call contention, and with neither
 // a machine whose cores are taken by other work. For that last case
 // machine_x_one gives, measured right after the rounds, how much more a
-// plain computation gets done on as many threads as there are clients than
-// on one: the most the calls could gain on this machine at this moment.
+// plain computation gets done on as many threads as there are clients (at
+// most the cores) than on one: about the most the calls could gain on this
+// machine at this moment.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -46,31 +47,46 @@ double ProcessCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Steps of a plain computation done by threads threads in a tenth of a second.
+// Steps of a plain computation that threads threads get done together in a
+// fifth of a second, counted from when all of them are running; the better
+// of two tries, so one thread kept waiting by the machine at the start does
+// not count as the machine's speed.
 double ComputationSteps(int threads) {
-    std::atomic<bool> stop{false};
-    std::vector<long long> steps(static_cast<std::size_t>(threads) * 8); // a cache line apart
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t)
-        workers.emplace_back([&, t] {
-            long long done = 0;
-            unsigned value = 1;
-            while (!stop.load(std::memory_order_relaxed)) {
-                for (int k = 0; k < 1000; ++k)
-                    value = value * 1664525u + 1013904223u;
-                benchmark::DoNotOptimize(value);
-                ++done;
-            }
-            steps[static_cast<std::size_t>(t) * 8] = done;
-        });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    stop = true;
-    for (std::thread& worker : workers)
-        worker.join();
-    double total = 0;
-    for (int t = 0; t < threads; ++t)
-        total += static_cast<double>(steps[static_cast<std::size_t>(t) * 8]);
-    return total;
+    double best = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::atomic<int> ready{0};
+        std::atomic<bool> go{false};
+        std::atomic<bool> stop{false};
+        std::vector<long long> steps(static_cast<std::size_t>(threads) * 8); // a cache line apart
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                ++ready;
+                while (!go.load())
+                    std::this_thread::yield();
+                long long done = 0;
+                unsigned value = 1;
+                while (!stop.load(std::memory_order_relaxed)) {
+                    for (int k = 0; k < 1000; ++k)
+                        value = value * 1664525u + 1013904223u;
+                    benchmark::DoNotOptimize(value);
+                    ++done;
+                }
+                steps[static_cast<std::size_t>(t) * 8] = done;
+            });
+        while (ready.load() < threads)
+            std::this_thread::yield();
+        go = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop = true;
+        for (std::thread& worker : workers)
+            worker.join();
+        double total = 0;
+        for (int t = 0; t < threads; ++t)
+            total += static_cast<double>(steps[static_cast<std::size_t>(t) * 8]);
+        best = std::max(best, total);
+    }
+    return best;
 }
 
 double& OneClientCallsPerSecond() {
@@ -143,7 +159,9 @@ void BM_ServerLoad(benchmark::State& state) {
     state.counters["cpu_us_per_call"] = cpuSeconds * 1e6 / calls;
     state.counters["cores_busy"] = cpuSeconds / seconds;
     if (clients > 1)
-        state.counters["machine_x_one"] = ComputationSteps(clients) / ComputationSteps(1);
+        state.counters["machine_x_one"] =
+            ComputationSteps(std::min<int>(clients, static_cast<int>(std::thread::hardware_concurrency()))) /
+            ComputationSteps(1);
     state.SetItemsProcessed(calls);
 }
 BENCHMARK(BM_ServerLoad)
