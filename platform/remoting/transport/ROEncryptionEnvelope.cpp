@@ -41,9 +41,9 @@ TKey PasswordId(const std::string& password) {
     return TKey(digest.begin(), digest.end());
 }
 
-TKey DeriveKey(const std::string& password) {
+TKey DeriveKey(const std::string& password, std::size_t iterations = kIterations) {
     auto family = Botan::PasswordHashFamily::create_or_throw("PBKDF2(SHA-256)");
-    auto pbkdf = family->from_params(kIterations);
+    auto pbkdf = family->from_params(iterations);
     TKey key(kKeySize);
     pbkdf->derive_key(key.data(), key.size(), password.data(), password.size(),
                       reinterpret_cast<const std::uint8_t*>(kSalt), std::strlen(kSalt));
@@ -105,13 +105,19 @@ Botan::AEAD_Mode& ThreadCipher(const TKey& key, Botan::Cipher_Dir direction) {
 void TROAESEncryptionEnvelope::PrepareKey(const std::string& password) {
     if (password.empty())
         return;
+    // A short derivation here first sets up whatever the crypto library keeps
+    // for the whole run (its locked memory among it), so all of that is made
+    // before the cache and outlives it: the cache's end waits for the
+    // derivation, which must never find it gone when the program ends early.
+    const TKey id = PasswordId(password);
+    DeriveKey(password, 1);
     TKeyCache& cache = KeyCache();
     std::lock_guard<std::mutex> lock(cache.Mutex);
+    if (cache.Keys.contains(id))
+        return; // derived or under way already
     std::erase_if(cache.Preparing, [](const std::future<void>& done) {
         return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
-    // Everything on the other thread: even the first hash readies the
-    // crypto library's locked memory, which takes a while.
     cache.Preparing.push_back(std::async(std::launch::async, [password] {
         try {
             DeriveKeyCached(password);
