@@ -446,8 +446,11 @@ QPixmap PaintAppImage(int index, int size) {
 
 void FillAppImageList(TImageList& list) {
     list.Clear();
+    // Each picture is painted when it is first shown: start-up paints only
+    // the few the first window needs.
+    const int size = list.Width();
     for (int index = 0; index < kAppImageCount; ++index)
-        list.Add(PaintAppImage(index, list.Width()));
+        list.AddPainted([index, size] { return PaintAppImage(index, size); });
 }
 
 } // namespace torvane

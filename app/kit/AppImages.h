@@ -1,5 +1,5 @@
 #pragma once
-// The program's glyphs: one picture per image index, made at start-up in
+// The program's glyphs: one picture per image index, painted on first use in
 // the four sizes of the main window's image lists (16, 24, 32 and 48
 // pixels). An index is looked up first in one table of freedesktop icon
 // names, taken from the Breeze icon theme (Breeze Dark on a dark skin);
@@ -36,7 +36,8 @@ QIcon AppWindowIcon();
 // are filled again.
 bool UseAppIconTheme(bool darkWindow);
 
-// Clears the list and fills it with every index, in order, at its size.
+// Clears the list and fills it with every index, in order, at its size; each
+// picture is painted when the list is first asked for it.
 void FillAppImageList(TImageList& list);
 
 } // namespace torvane

@@ -8,6 +8,7 @@
 #include "app/shell/fMain.h"
 #include "app/shell/fSplash.h"
 #include "platform/TorvaneConfig.h"
+#include "remote/users/kbxROFuncs.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringCipher.h"
 
@@ -41,6 +42,8 @@ std::unique_ptr<TMainForm> StartApplication() {
     // The graphics and XML parser checks have nothing to check here; the
     // stored-credential key must be configured before anything reads one.
     BuildDefaultCipherKey();
+    // The envelope key's derivation runs while the windows are built.
+    PrepareROMessageKey();
     DisableWindowsGhosting();
     QApplication::setApplicationName(QStringLiteral("Torvane"));
     FreeSplash();

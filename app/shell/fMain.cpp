@@ -55,6 +55,7 @@
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/FormSaver.h"
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/ImageListIcon.h"
 #include "utils/widgets/QtText.h"
 #include "utils/widgets/kbxEditFuncs.h"
 
@@ -262,13 +263,8 @@ TMainForm::~TMainForm() {
 }
 
 QIcon TMainForm::ImageIcon(int index) const {
-    QIcon icon;
-    if (index < 0)
-        return icon;
-    for (TImageList* list : {cxImages16, cxImages24, cxImages32})
-        if (index < list->Count())
-            icon.addPixmap(list->Image(index));
-    return icon;
+    // Drawn from the lists when shown: only the sizes on screen get painted.
+    return ImageListIcon({cxImages16, cxImages24, cxImages32}, index);
 }
 
 void TMainForm::BuildActions() {

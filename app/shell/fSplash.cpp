@@ -100,7 +100,7 @@ TSplashForm::TSplashForm(QWidget* parent) : QWidget(parent) {
     images_ = new TImageList(128, 128, this);
     for (const QColor& tint :
          {QColor(0x3A, 0x6E, 0xA5), QColor(0x2F, 0x55, 0x8C), QColor(0x8C, 0x2F, 0x2F), QColor(0x3C, 0x3C, 0x3C)})
-        images_->Add(SpeakerPicture(tint));
+        images_->AddPainted([tint] { return SpeakerPicture(tint); }); // when shown
 
     splashImage_ = new TImageEx(this);
     splashImage_->setObjectName(QStringLiteral("SplashImage"));

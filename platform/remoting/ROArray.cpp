@@ -264,15 +264,22 @@ void TRORecordArray::ReadFromSerializer(TROSerializer& serializer) {
 void TRORecordArray::WriteToSerializer(TROSerializer& serializer) {
     const TROClassInfo& itemClass = *GetItemClass();
     const TROTypeInfo& itemType = GetItemType();
-    // Elements built one by one lie anywhere on the heap: asking for the next
-    // one's memory while this one is written hides most of the wait for it.
+    // Elements built one by one lie anywhere on the heap: asking for the
+    // memory of the elements a few places ahead while this one is written
+    // hides most of the wait for them (and all of it in short arrays).
     const size_t prefetchSize = itemClass.InstanceSize ? itemClass.InstanceSize : 64;
+    constexpr int kAhead = 3;
+    auto prefetch = [&](int i) {
+        if (i < count_)
+            if (const char* element = reinterpret_cast<const char*>(items_[static_cast<size_t>(i)].get()))
+                for (size_t offset = 0; offset < prefetchSize; offset += 64)
+                    __builtin_prefetch(element + offset);
+    };
+    for (int i = 0; i < kAhead; ++i)
+        prefetch(i);
     for (int i = 0; i < count_; ++i) {
         TROComplexType* element = items_[static_cast<size_t>(i)].get();
-        if (i + 1 < count_)
-            if (const char* next = reinterpret_cast<const char*>(items_[static_cast<size_t>(i) + 1].get()))
-                for (size_t offset = 0; offset < prefetchSize; offset += 64)
-                    __builtin_prefetch(next + offset);
+        prefetch(i + kAhead);
         serializer.WriteRecord(serializer.ArrayElementName(itemType, element), i, itemClass, element);
     }
 }

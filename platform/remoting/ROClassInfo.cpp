@@ -22,6 +22,9 @@ TROClassInfo::TROClassInfo(const char* name, TROClassKind kind, const TROClassIn
     // Stable, so fields with equal keys keep their declared order.
     std::stable_sort(binary_.begin(), binary_.end(),
                      [](const TROFieldInfo* a, const TROFieldInfo* b) { return CompareNames(a->Key(), b->Key()) < 0; });
+    for (const TROFieldInfo* f : binary_)
+        if (f->Kind == TROValueKind::String || f->Kind == TROValueKind::Record || f->Kind == TROValueKind::Array)
+            held_.push_back(f);
 }
 
 TROClassInfo TROClassInfo::MakeRecord(const char* name, const TROClassInfo* parent, RecordFactory create,

@@ -175,6 +175,9 @@ struct TROClassInfo : TROTypeInfo {
     const std::vector<const TROFieldInfo*>& AllFields() const { return all_; }
     // Every field sorted by key without case (computed once).
     const std::vector<const TROFieldInfo*>& BinaryOrder() const { return binary_; }
+    // The strings, records and arrays among BinaryOrder: fields whose values
+    // lie elsewhere on the heap.
+    const std::vector<const TROFieldInfo*>& HeldFields() const { return held_; }
     // The classes from the root down to this one.
     const std::vector<const TROClassInfo*>& Chain() const { return chain_; }
     // A field of this class or an ancestor, by name without case; nullptr if none.
@@ -194,6 +197,7 @@ struct TROClassInfo : TROTypeInfo {
 private:
     std::vector<const TROFieldInfo*> all_;
     std::vector<const TROFieldInfo*> binary_;
+    std::vector<const TROFieldInfo*> held_;
     std::vector<const TROClassInfo*> chain_;
 };
 

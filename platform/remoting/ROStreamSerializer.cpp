@@ -303,6 +303,25 @@ void TROStreamSerializer::ReadFields(TROFieldOwner& owner, const TROClassInfo& c
 
 void TROStreamSerializer::WriteFields(TROFieldOwner& owner, const TROClassInfo& cls, bool) {
     NestedWrite nested(*this);
+    // Writing a record mostly waits for memory: the values it holds lie all
+    // over the heap. Asking for all of them first lets those loads overlap
+    // instead of following one another.
+    for (const TROFieldInfo* f : cls.HeldFields()) {
+        const auto& a = f->Access;
+        switch (f->Kind) {
+        case TROValueKind::String:
+            __builtin_prefetch((owner.*a.Str).data());
+            break;
+        case TROValueKind::Record:
+            __builtin_prefetch((owner.*a.Rec).get());
+            break;
+        case TROValueKind::Array:
+            __builtin_prefetch((owner.*a.Arr).get());
+            break;
+        default:
+            break;
+        }
+    }
     for (const TROFieldInfo* f : cls.BinaryOrder()) {
         const auto& a = f->Access;
         switch (f->Kind) {

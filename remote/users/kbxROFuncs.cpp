@@ -83,6 +83,14 @@ IROMessage GetROMessage(const std::string& location) {
     return gSOAPMessage;
 }
 
+void PrepareROMessageKey() {
+    try {
+        TROAESEncryptionEnvelope::PrepareKey(GetServerWidePassword());
+    } catch (const std::exception&) {
+        // Only a head start: a configuration fault shows at the first call.
+    }
+}
+
 void FreeROChannelsAndMessages() {
     std::lock_guard lock(gMutex);
     gHTTPChannel.reset();

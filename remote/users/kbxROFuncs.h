@@ -20,6 +20,9 @@ namespace torvane {
 
 IROTransportChannel GetROChannel(const std::string& location);
 IROMessage GetROMessage(const std::string& location);
+// Starts deriving the message envelope's key in the background (start-up),
+// so the first call finds it ready or under way.
+void PrepareROMessageKey();
 // Drops the cached channels, messages and envelope (program end; tests).
 void FreeROChannelsAndMessages();
 

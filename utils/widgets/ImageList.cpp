@@ -17,7 +17,13 @@ QPixmap TImageList::Fit(const QPixmap& image) const {
 }
 
 int TImageList::Add(const QPixmap& image) {
-    images_.push_back(Fit(image));
+    images_.push_back({Fit(image), nullptr});
+    emit Changed();
+    return Count() - 1;
+}
+
+int TImageList::AddPainted(std::function<QPixmap()> paint) {
+    images_.push_back({QPixmap(), std::move(paint)});
     emit Changed();
     return Count() - 1;
 }
@@ -25,7 +31,7 @@ int TImageList::Add(const QPixmap& image) {
 void TImageList::Replace(int index, const QPixmap& image) {
     if (index < 0 || index >= Count())
         return;
-    images_[static_cast<std::size_t>(index)] = Fit(image);
+    images_[static_cast<std::size_t>(index)] = {Fit(image), nullptr};
     emit Changed();
 }
 
@@ -46,7 +52,15 @@ void TImageList::Clear() {
 QPixmap TImageList::Image(int index) const {
     if (index < 0 || index >= Count())
         return {};
-    return images_[static_cast<std::size_t>(index)];
+    TEntry& entry = images_[static_cast<std::size_t>(index)];
+    if (entry.Paint) {
+        // Taken out first: painting may read the list again.
+        const std::function<QPixmap()> paint = std::move(entry.Paint);
+        entry.Paint = nullptr;
+        const QPixmap painted = Fit(paint());
+        images_[static_cast<std::size_t>(index)].Image = painted;
+    }
+    return images_[static_cast<std::size_t>(index)].Image;
 }
 
 QPixmap TImageList::DisabledImage(int index) const {

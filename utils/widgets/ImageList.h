@@ -1,10 +1,13 @@
 #pragma once
 // TImageList: a list of images of one size, drawn by index, that tells its
 // users when it changes (Changed) and, as every QObject, when it is destroyed.
-// Images of another size are scaled to the list's size when added.
+// Images of another size are scaled to the list's size when added. An image
+// may also be added as the function that paints it: it is painted on its
+// first use, so a large list costs little until its images are shown.
 #include <QObject>
 #include <QPixmap>
 #include <QSize>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -23,6 +26,8 @@ public:
 
     // Adds an image and answers its index.
     int Add(const QPixmap& image);
+    // Adds the image paint draws, painted when the index is first used.
+    int AddPainted(std::function<QPixmap()> paint);
     // Replaces or deletes the image at the index; an index outside the list
     // changes nothing.
     void Replace(int index, const QPixmap& image);
@@ -42,11 +47,16 @@ signals:
     void Changed();
 
 private:
+    // An image, or the function that paints it until it is first used.
+    struct TEntry {
+        QPixmap Image;
+        std::function<QPixmap()> Paint;
+    };
     QPixmap Fit(const QPixmap& image) const;
 
     int width_;
     int height_;
-    std::vector<QPixmap> images_;
+    mutable std::vector<TEntry> images_;
 };
 
 } // namespace torvane

@@ -48,6 +48,10 @@ public:
     TROAESEncryptionEnvelope() = default;
     explicit TROAESEncryptionEnvelope(const std::string& password) { SetPassword(password); }
 
+    // Starts deriving the key of password on a thread of its own, so the
+    // first message with it need not wait the whole derivation.
+    static void PrepareKey(const std::string& password);
+
     std::string Password() const;
     void SetPassword(const std::string& password);
 

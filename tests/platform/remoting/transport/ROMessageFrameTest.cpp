@@ -2,7 +2,10 @@
 // GUID of the client id.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "platform/remoting/ROGuid.h"
 #include "platform/remoting/transport/ROEncryptionEnvelope.h"
@@ -176,6 +179,38 @@ TEST(ROAESEncryptionEnvelope, AuthenticatesDataAndHeader) {
     envelope.SetPassword("password");
     EXPECT_EQ(envelope.Unwrap(b, aad), data);
     EXPECT_THROW(TROAESEncryptionEnvelope().Wrap(data, aad), EROEnvelopeError); // no password
+}
+
+// Each thread keeps its keyed ciphers between messages: messages under two
+// passwords interleaved on several threads, and a refused message between
+// them, must not disturb one another.
+TEST(ROAESEncryptionEnvelope, KeptCiphersServeManyKeysAndThreads) {
+    TROAESEncryptionEnvelope::PrepareKey("prepared password");
+    TROAESEncryptionEnvelope::PrepareKey(""); // nothing to prepare
+    const TROAESEncryptionEnvelope first("prepared password");
+    const TROAESEncryptionEnvelope second("another password");
+    const TROBytes aad = Bytes("header");
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) {
+                const TROBytes data = Bytes("call " + std::to_string(t) + "/" + std::to_string(i));
+                const TROAESEncryptionEnvelope& sender = (i + t) % 2 ? first : second;
+                const TROAESEncryptionEnvelope& other = (i + t) % 2 ? second : first;
+                const TROBytes sealed = sender.Wrap(data, aad);
+                try {
+                    other.Unwrap(sealed, aad);
+                    ++failures; // the other key must refuse it
+                } catch (const EROEnvelopeError&) {
+                }
+                if (TROAESEncryptionEnvelope(sender.Password()).Unwrap(sealed, aad) != data)
+                    ++failures;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 TEST(ROGuid, TextAndWireForms) {
