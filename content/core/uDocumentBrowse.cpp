@@ -41,6 +41,8 @@ bool HasDocuments(const ThvDocumentCategory& category, std::int32_t vehicleFilte
 TDocumentRows DocumentCategoryRows(const ThvDocumentCategory& category, std::int32_t vehicleFilter) {
     TDocumentRows result;
     const ThvDocumentCategoryList& children = category.Categories();
+    const ThvDocumentList& documents = category.Documents();
+    result.Rows.reserve(static_cast<std::size_t>(children.GetCount() + documents.Count()));
     for (int i = 0; i < children.GetCount(); ++i) {
         ThvDocumentCategory* child = children.GetItem(i);
         if (!HasDocuments(*child, vehicleFilter))
@@ -54,7 +56,6 @@ TDocumentRows DocumentCategoryRows(const ThvDocumentCategory& category, std::int
         result.Rows.push_back(std::move(row));
     }
     result.SubcategoryCount = static_cast<int>(result.Rows.size());
-    const ThvDocumentList& documents = category.Documents();
     for (int i = 0; i < documents.Count(); ++i)
         if (IsListed(*documents.GetItem(i), vehicleFilter))
             result.Rows.push_back(DocumentRow(*documents.GetItem(i)));

@@ -103,6 +103,9 @@ TProductRows ProductCategoryRows(const ThvProductCategory& category, std::int32_
                                  const TProductVisibility& visibility) {
     TProductRows result;
     const ThvProductCategoryList& children = category.Categories();
+    const ThvProductList& products = category.Products();
+    // The records are counted once: no copying of rows as they grow.
+    result.Rows.reserve(static_cast<std::size_t>(children.GetCount() + products.Count()));
     for (int i = 0; i < children.GetCount(); ++i) {
         ThvProductCategory* child = children.GetItem(i);
         if (!visibility.IsCategoryVisible(*child, vehicleFilter))
@@ -117,7 +120,6 @@ TProductRows ProductCategoryRows(const ThvProductCategory& category, std::int32_
         result.Rows.push_back(std::move(row));
     }
     result.SubcategoryCount = static_cast<int>(result.Rows.size());
-    const ThvProductList& products = category.Products();
     for (int i = 0; i < products.Count(); ++i) {
         ThvProduct* product = products.GetItem(i);
         if (visibility.IsProductListed(*product, vehicleFilter))
@@ -128,6 +130,7 @@ TProductRows ProductCategoryRows(const ThvProductCategory& category, std::int32_
 
 TProductRows ProductSearchRows(const ThvCustomProductList& results, const TProductVisibility& visibility) {
     TProductRows result;
+    result.Rows.reserve(static_cast<std::size_t>(results.Count()));
     for (int i = 0; i < results.Count(); ++i) {
         ThvProduct* product = results.GetItem(i);
         if (visibility.IsProductVisible(*product))
