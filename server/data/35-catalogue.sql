@@ -230,11 +230,11 @@ INSERT INTO products (product_id, category_id, manufacturer_id, part_number, des
   (5102, 12211, 8, 'IS-XO3', 'Three-way universal crossover', '', '', 1, '', 0, 2199900, '4/5/2014', '2/1/2024');
 
 INSERT INTO document_categories (category_id, parent_category_id, name, create_date, update_date) VALUES
-  (13, 1, 'Amplifier Integration', '3/3/2018', '4/4/2024');
+  (41, 4, 'Amplifier Integration', '3/3/2018', '4/4/2024');
 
 INSERT INTO documents (document_id, category_id, name, file_name, publish, universal, vehicle_image, create_date, update_date) VALUES
-  (305, 13, 'Camry 2018-2024 Amplifier Integration', 'CAMRY_1824_AMP.PDF', 1, 0, 0, '3/3/2018', '4/4/2024'),
-  (306, 13, 'Camry Amplifier Location Notes', '', 1, 0, 0, '3/3/2018', '4/4/2024');
+  (305, 41, 'Camry 2018-2024 Amplifier Integration', 'CAMRY_1824_AMP.PDF', 1, 0, 0, '3/3/2018', '4/4/2024'),
+  (306, 41, 'Camry Amplifier Location Notes', '', 1, 0, 0, '3/3/2018', '4/4/2024');
 
 INSERT INTO document_fitments (document_id, model_id, first_year, last_year, right_hand_drive) VALUES
   (305, 301, 2018, 2024, NULL), (306, 301, 2018, 2024, NULL);

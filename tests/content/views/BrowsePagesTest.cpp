@@ -43,6 +43,8 @@ constexpr std::int32_t kComponentSpeakers = 122;
 constexpr std::int32_t kBiAmpCrossovers = 12211; // maker 8 only; one universal product
 constexpr std::int32_t kInstallationParts = 2;
 constexpr std::int32_t kISonic = 8;
+constexpr std::int32_t kTechnicalBulletins = 4;    // documents of its own
+constexpr std::int32_t kAmplifierIntegration = 41; // below it: the Camry's documents only
 
 template <class TCategory, class TList> TCategory* FindCategory(TList& list, std::int32_t id) {
     for (int i = 0; i < list.GetCount(); ++i) {
@@ -357,26 +359,32 @@ TEST_F(BrowsePagesTest, DocumentsOfAVehicleSubcategoriesFirstAndNoFileNoPreview)
     ThvDocumentCategory* guides = DocumentCategory(1);
     ASSERT_NE(guides, nullptr);
 
-    // Without a filter every subcategory; with the Camry's only those with
-    // its documents (radio, remote start, amplifiers).
+    // Without a filter every subcategory; with a vehicle only those holding
+    // its documents.
     page->ShowCategory(guides, -1);
     EXPECT_EQ(page->Rows().SubcategoryCount, guides->Categories().GetCount());
-    page->ShowCategory(DocumentCategory(13), camry);
+    page->ShowCategory(DocumentCategory(kAmplifierIntegration), camry);
     EXPECT_EQ(Column(grid, TDocumentsModel::NameColumn),
               (std::vector<std::string>{"CAMRY AMPLIFIER LOCATION NOTES", "CAMRY 2018-2024 AMPLIFIER INTEGRATION"}));
+    ThvDocumentCategory* bulletins = DocumentCategory(kTechnicalBulletins);
     const std::int32_t f150 = VehicleOf(101, 2004);
-    page->ShowCategory(guides, f150);
+    page->ShowCategory(bulletins, f150);
     EXPECT_FALSE(Contains(Column(grid, TDocumentsModel::NameColumn), "Amplifier Integration"));
-    page->ShowCategory(guides, camry);
+    page->ShowCategory(bulletins, camry);
     EXPECT_TRUE(Contains(Column(grid, TDocumentsModel::NameColumn), "Amplifier Integration"));
 
     // Subcategories above documents whatever the column.
-    page->ShowCategory(DocumentCategory(1), -1);
+    bulletins->Documents().LoadDocuments(false, false);
+    page->ShowCategory(bulletins, -1);
+    ASSERT_GT(page->Rows().Rows.size(), 1u);
     grid->sortByColumn(TDocumentsModel::UpdatedColumn, Qt::AscendingOrder);
     EXPECT_EQ(Column(grid, TDocumentsModel::TypeColumn).front(), "Document Category");
+    grid->sortByColumn(TDocumentsModel::NameColumn, Qt::AscendingOrder);
+    EXPECT_EQ(Column(grid, TDocumentsModel::NameColumn).front(), "Amplifier Integration");
 
     // The local search never matches a file name; results are documents only.
-    page->ShowCategory(DocumentCategory(13), camry);
+    page->ShowCategory(DocumentCategory(kAmplifierIntegration), camry);
+    grid->sortByColumn(TDocumentsModel::UpdatedColumn, Qt::AscendingOrder);
     ClearCalls();
     Search(page, "1824");
     EXPECT_EQ(grid->Proxy()->rowCount(), 0);
@@ -387,7 +395,6 @@ TEST_F(BrowsePagesTest, DocumentsOfAVehicleSubcategoriesFirstAndNoFileNoPreview)
 
     // A document without a file does nothing on double click.
     QTest::keyClick(page->SearchEdit(), Qt::Key_Escape);
-    grid->sortByColumn(TDocumentsModel::NameColumn, Qt::AscendingOrder);
     const QModelIndex notes = grid->Proxy()->index(1, TDocumentsModel::NameColumn);
     ASSERT_EQ(S(notes.data().toString()), "CAMRY AMPLIFIER LOCATION NOTES");
     emit grid->doubleClicked(notes);
