@@ -16,6 +16,7 @@
 
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
+#include "utils/SafeExtension.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -33,18 +34,7 @@ std::string UpdateSetupExtension(const std::string& downloadUrl) {
         const std::size_t slash = path.find('/', scheme + 3);
         path = slash == std::string::npos ? std::string() : path.substr(slash);
     }
-    const std::size_t slash = path.rfind('/');
-    const std::string segment = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = segment.rfind('.');
-    if (dot == std::string::npos)
-        return std::string();
-    const std::string extension = segment.substr(dot + 1);
-    if (extension.empty() || extension.size() > 8)
-        return std::string();
-    for (char c : extension)
-        if (!std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) > 127)
-            return std::string();
-    return "." + extension;
+    return SafeExtension(path);
 }
 
 std::string UpdateSetupFileName(const std::string& updatesFolder, const std::string& downloadUrl) {
