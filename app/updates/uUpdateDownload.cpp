@@ -1,6 +1,5 @@
 #include "uUpdateDownload.h"
 
-#include <botan/base64.h>
 #include <botan/data_src.h>
 #include <botan/ed25519.h>
 #include <botan/pubkey.h>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Base64.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
 #include "utils/SafeExtension.h"
@@ -68,7 +68,13 @@ TUpdateSignatureCheck VerifyUpdateSignature(const std::string& fileName, const s
         return TUpdateSignatureCheck::NoPublicKey;
     std::unique_ptr<Botan::Public_Key> key;
     try {
-        const Botan::secure_vector<std::uint8_t> der = Botan::base64_decode(keyText);
+        // The key may be wrapped over lines.
+        std::string packed, der;
+        for (char c : keyText)
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                packed += c;
+        if (!Base64Decode(packed, der))
+            return TUpdateSignatureCheck::BadPublicKey;
         Botan::DataSource_Memory source(der);
         key.reset(Botan::X509::load_key(source));
     } catch (...) {
