@@ -43,7 +43,7 @@ function(_torvane_servicegen target def rel suffix mode)
     list(APPEND import_args --import-dir "${d}")
   endforeach()
   # Every definition in the import folders may be imported: depend on all.
-  set(deps ${def} ${generator} ${CMAKE_SOURCE_DIR}/tools/servicegen_proxy.py
+  set(deps ${def} ${generator} ${CMAKE_SOURCE_DIR}/tools/cppgen.py ${CMAKE_SOURCE_DIR}/tools/servicegen_proxy.py
       ${CMAKE_SOURCE_DIR}/tools/servicegen_server.py ${G_DEPENDS})
   foreach(d IN LISTS G_IMPORT_DIRS)
     file(GLOB more CONFIGURE_DEPENDS "${d}/*.svcdef")

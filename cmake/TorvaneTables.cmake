@@ -30,7 +30,7 @@ function(torvane_generate_tables target definition)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND ${Python3_EXECUTABLE} ${generator} --include-prefix "${rel}" --out-dir "${outdir}" "${def}"
-    DEPENDS ${def} ${generator} ${CMAKE_SOURCE_DIR}/tools/servicegen.py
+    DEPENDS ${def} ${generator} ${CMAKE_SOURCE_DIR}/tools/cppgen.py
     COMMENT "Generating the typed table units from ${def_rel}"
     VERBATIM)
   target_sources(${target} PRIVATE ${outputs})

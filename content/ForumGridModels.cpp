@@ -183,17 +183,7 @@ void TForumCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     else
         QStyledItemDelegate::paint(painter, option, index);
 
-    // The last visible column closes the row with a line at its right edge.
-    QHeaderView* header = grid_->header();
-    int lastVisual = header->count() - 1;
-    while (lastVisual >= 0 && header->isSectionHidden(header->logicalIndex(lastVisual)))
-        --lastVisual;
-    if (lastVisual >= 0 && header->logicalIndex(lastVisual) == index.column()) {
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Dark));
-        painter->drawLine(option.rect.right(), option.rect.top(), option.rect.right(), option.rect.bottom());
-        painter->restore();
-    }
+    PaintRowEnd(grid_, painter, option, index);
 }
 
 void TForumCellDelegate::PaintFirstCell(QPainter* painter, const QStyleOptionViewItem& option,

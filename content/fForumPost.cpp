@@ -175,6 +175,20 @@ std::string TForumPostFrame::EncodedSubject() const { return EncodePostText(S(FS
 
 std::string TForumPostFrame::PostBody() const { return EditTextToPostBody(S(FPostMemo->toPlainText())); }
 
+std::unique_ptr<hvForumThread> TForumPostFrame::SendPost(hvForumThreadChange& change, const std::string& what,
+                                                         const TPostOperation& send) {
+    change.Body = PostBody();
+    change.ShowSignature = true;
+    std::unique_ptr<hvForumThread> answer;
+    {
+        ThvForumCall call = BeginForumCall(SessionManager());
+        send(call, &change, answer);
+    }
+    if (!answer)
+        throw Exception("The forum service sent no post for " + what + ".");
+    return answer;
+}
+
 void TForumPostFrame::PostNewTopic() {
     if (!FForum)
         throw Exception("No forum was chosen for the new topic.");
@@ -185,15 +199,10 @@ void TForumPostFrame::PostNewTopic() {
         change.Subject =
             VehicleSubject(vehicle->GetMake()->Make, vehicle->GetModel()->Model, vehicle->Year, change.Subject);
     }
-    change.Body = PostBody();
-    change.ShowSignature = true;
-    std::unique_ptr<hvForumThread> answer;
-    {
-        ThvForumCall call = BeginForumCall(SessionManager());
-        call.Service->AddTopic(call.SessionId, FForum->ForumId(), &change, answer);
-    }
-    if (!answer)
-        throw Exception("The forum service sent no post for the new topic.");
+    const std::unique_ptr<hvForumThread> answer =
+        SendPost(change, "the new topic", [this](auto& call, auto* c, auto& a) {
+            call.Service->AddTopic(call.SessionId, FForum->ForumId(), c, a);
+        });
 
     ThvTopic* topic = FForum->Topics().AddNew();
     topic->SetTopicId(answer->TopicId);
@@ -222,15 +231,9 @@ void TForumPostFrame::SaveEdit() {
         throw Exception("No post was chosen to edit.");
     hvForumThreadChange change;
     change.Subject = EncodedSubject();
-    change.Body = PostBody();
-    change.ShowSignature = true;
-    std::unique_ptr<hvForumThread> answer;
-    {
-        ThvForumCall call = BeginForumCall(SessionManager());
-        call.Service->EditThread(call.SessionId, FThread->ThreadId(), &change, answer);
-    }
-    if (!answer)
-        throw Exception("The forum service sent no post for the edit.");
+    const std::unique_ptr<hvForumThread> answer = SendPost(change, "the edit", [this](auto& call, auto* c, auto& a) {
+        call.Service->EditThread(call.SessionId, FThread->ThreadId(), c, a);
+    });
     FThread->CopyFrom(*answer);
     Broadcast(kMsgForumPostEdited, FThread);
 }
@@ -240,15 +243,9 @@ void TForumPostFrame::PostReply() {
         throw Exception("No topic was chosen for the reply.");
     hvForumThreadChange change;
     change.Subject = EncodedSubject();
-    change.Body = PostBody();
-    change.ShowSignature = true;
-    std::unique_ptr<hvForumThread> answer;
-    {
-        ThvForumCall call = BeginForumCall(SessionManager());
-        call.Service->ReplyTopic(call.SessionId, FTopic->TopicId(), &change, answer);
-    }
-    if (!answer)
-        throw Exception("The forum service sent no post for the reply.");
+    const std::unique_ptr<hvForumThread> answer = SendPost(change, "the reply", [this](auto& call, auto* c, auto& a) {
+        call.Service->ReplyTopic(call.SessionId, FTopic->TopicId(), c, a);
+    });
     ThvThread* post = FTopic->Threads().AddNew();
     post->CopyFrom(*answer);
     Broadcast(kMsgForumReplyPosted, post);

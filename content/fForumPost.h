@@ -8,6 +8,8 @@
 //
 // The subject box shows a stored subject decoded, and Save encodes what it
 // shows: an unchanged subject is sent exactly as it is stored.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/shell/fBase.h"
@@ -23,6 +25,9 @@ namespace torvane {
 class ThvForum;
 class ThvThread;
 class ThvTopic;
+class hvForumThread;
+class hvForumThreadChange;
+struct ThvForumCall;
 
 class TForumPostFrame : public TBasePage {
     Q_OBJECT
@@ -65,6 +70,13 @@ private:
     void PostReply();
     std::string EncodedSubject() const;
     std::string PostBody() const;
+    // Sends the editor's body with the change through one forum operation
+    // (Send) and answers the post the service returns; raises Exception
+    // naming What when it returns none.
+    using TPostOperation =
+        std::function<void(ThvForumCall& call, hvForumThreadChange* change, std::unique_ptr<hvForumThread>& answer)>;
+    std::unique_ptr<hvForumThread> SendPost(hvForumThreadChange& change, const std::string& what,
+                                            const TPostOperation& send);
 
     QLineEdit* FSubjectEdit;
     QPlainTextEdit* FPostMemo;

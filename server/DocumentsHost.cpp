@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "utils/PercentEncoding.h"
+
 namespace fs = std::filesystem;
 
 namespace torvane::server {
@@ -69,21 +71,6 @@ void ServeMadeUp(httplib::Response& res, std::uint64_t size, bool slow, std::siz
                                  FillPattern(piece, offset);
                                  return sink.write(piece.data(), piece.size());
                              });
-}
-
-std::string PercentEncoded(const std::string& text) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 // The file's content as the answer; 404 when the name is no plain name or
@@ -165,7 +152,7 @@ void RegisterDocumentsHostTestFiles(httplib::Server& http) {
     http.Get(std::string(kDocumentPaths) + "redirect-([^/]+)", [](const httplib::Request& req, httplib::Response& res) {
         // The target in the form a client sends it (spaces as %20).
         const std::string target =
-            "/" + req.matches[1].str() + "/" + req.matches[2].str() + "/" + PercentEncoded(req.matches[3].str());
+            "/" + req.matches[1].str() + "/" + req.matches[2].str() + "/" + PercentEncode(req.matches[3].str());
         res.set_redirect(target, 302);
     });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/SysUtils.h"
+#include "utils/XmlNames.h"
 
 namespace torvane::server {
 
@@ -95,38 +96,6 @@ const char* Lookup(const std::string& key, int from, int to) {
 
 // --- SOAP
 
-std::string_view LocalName(const pugi::xml_node& node) {
-    std::string_view name = node.name();
-    const auto colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-std::string NamespaceOf(const pugi::xml_node& node) {
-    std::string_view name = node.name();
-    const auto colon = name.find(':');
-    const std::string attribute =
-        colon == std::string_view::npos ? std::string("xmlns") : "xmlns:" + std::string(name.substr(0, colon));
-    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
-        if (pugi::xml_attribute a = n.attribute(attribute.c_str()))
-            return a.value();
-    return std::string();
-}
-
-pugi::xml_node Child(const pugi::xml_node& parent, std::string_view name) {
-    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && LocalName(child) == name)
-            return child;
-    return pugi::xml_node();
-}
-
-std::string TextOf(const pugi::xml_node& node) {
-    std::string text;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += child.value();
-    return text;
-}
-
 bool EndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
@@ -174,14 +143,15 @@ void HandleBabelFish(const httplib::Request& req, httplib::Response& res) {
         request.load_buffer(req.body.data(), req.body.size()) ? request.document_element() : pugi::xml_node();
     if (!envelope || LocalName(envelope) != "Envelope" || NamespaceOf(envelope) != kEnvelopeNamespace)
         return SendFault(res, "soap:Client", "The request is not a SOAP 1.1 message.");
-    const pugi::xml_node call = Child(Child(envelope, "Body"), "BabelFish");
+    const pugi::xml_node call = ChildByLocalName(ChildByLocalName(envelope, "Body"), "BabelFish");
     const std::string ns = call ? NamespaceOf(call) : std::string();
     if (!call || !EndsWith(ns, "/Translation/"))
         return SendFault(res, "soap:Client", "The request holds no BabelFish call.");
 
     std::string answer;
     try {
-        answer = BabelFishAnswer(TextOf(Child(call, "translationmode")), TextOf(Child(call, "sourcedata")));
+        answer = BabelFishAnswer(TextOf(ChildByLocalName(call, "translationmode")),
+                                 TextOf(ChildByLocalName(call, "sourcedata")));
     } catch (const std::exception& error) {
         return SendFault(res, "soap:Server", error.what());
     }

@@ -1,7 +1,6 @@
 #include "UpdateDownloads.h"
 
 #include <botan/auto_rng.h>
-#include <botan/base64.h>
 #include <botan/data_src.h>
 #include <botan/ed25519.h>
 #include <botan/pkcs8.h>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/Base64.h"
 #include "platform/SysUtils.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +43,12 @@ bool ReadFile(const fs::path& path, std::string& data) {
     return true;
 }
 
+// The public key as torvane.conf holds it: its DER form in Base64.
+std::string PublicKeyText(const Botan::Public_Key& key) {
+    const std::vector<std::uint8_t> der = Botan::X509::BER_encode(key);
+    return Base64Encode(std::string_view(reinterpret_cast<const char*>(der.data()), der.size()));
+}
+
 } // namespace
 
 TUpdateSigningKey GenerateUpdateSigningKey() {
@@ -50,13 +56,13 @@ TUpdateSigningKey GenerateUpdateSigningKey() {
     Botan::Ed25519_PrivateKey key(rng);
     TUpdateSigningKey pair;
     pair.PrivateKeyPem = Botan::PKCS8::PEM_encode(key);
-    pair.PublicKey = Botan::base64_encode(Botan::X509::BER_encode(key));
+    pair.PublicKey = PublicKeyText(key);
     return pair;
 }
 
 std::string UpdatePublicKeyOf(const std::string& privateKeyPem) {
     const std::unique_ptr<Botan::Private_Key> key = LoadPrivateKey(privateKeyPem);
-    return Botan::base64_encode(Botan::X509::BER_encode(*key));
+    return PublicKeyText(*key);
 }
 
 std::string SignUpdateData(const std::string& privateKeyPem, const std::string& data) {

@@ -99,13 +99,6 @@ void TCircuitSolver::UnitSpinEditKeyUp(QObject*) { BuildUnitRows(); }
 
 void TCircuitSolver::cxSpinEdit1PropertiesEditValueChanged(QObject*) { BuildUnitRows(); }
 
-void TCircuitSolver::UnitValueKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TCircuitSolver::UnitValueChanged(QObject*) { Calculate(); }
-
 void TCircuitSolver::ShowTotal(long double total) { ShowResult(FTotalEdit, total); }
 
 TParallelSolver::TParallelSolver(QWidget* owner) : TCircuitSolver(owner) { BuildUnitRows(); }

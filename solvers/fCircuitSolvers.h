@@ -30,8 +30,8 @@ public:
     void UnitSpinEditKeyUp(QObject* sender);
     void cxSpinEdit1PropertiesEditValueChanged(QObject* sender);
     // A unit value's key release and value change.
-    void UnitValueKeyUp(QObject* sender);
-    void UnitValueChanged(QObject* sender);
+    void UnitValueKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void UnitValueChanged(QObject* sender) { InputValueChanged(sender); }
 
     QSpinBox* UnitSpinEdit() const { return FUnitSpinEdit; }
     QWidget* InputPanel() const { return FInputPanel; }
@@ -42,7 +42,7 @@ public:
 protected:
     explicit TCircuitSolver(QWidget* owner);
     // The recompute each frame defines.
-    virtual void Calculate() = 0;
+    void Calculate() override = 0;
     // The values the unit rows show.
     std::vector<double> UnitValues() const;
     void ShowTotal(long double total);

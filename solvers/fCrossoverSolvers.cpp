@@ -68,13 +68,6 @@ void TTwoWayFirstOrderSolver::Calculate() {
     ShowResult(FParts.L[0], parts.L1);
 }
 
-void TTwoWayFirstOrderSolver::TweeterSpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TTwoWayFirstOrderSolver::ImpedanceSpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
-
 // --- Second order --------------------------------------------------------------------
 
 TTwoWaySecondOrderSolver::TTwoWaySecondOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
@@ -105,13 +98,6 @@ void TTwoWaySecondOrderSolver::Calculate() {
     }
 }
 
-void TTwoWaySecondOrderSolver::ImpedanceSpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TTwoWaySecondOrderSolver::ImpedanceSpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
-
 // --- Third order ---------------------------------------------------------------------
 
 TTwoWayThirdOrderSolver::TTwoWayThirdOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
@@ -131,13 +117,6 @@ void TTwoWayThirdOrderSolver::Calculate() {
         ShowResult(FParts.L[row], parts.L[row]);
     }
 }
-
-void TTwoWayThirdOrderSolver::ImpedanceSpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TTwoWayThirdOrderSolver::ImpedanceSpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
 
 // --- Fourth order --------------------------------------------------------------------
 
@@ -171,12 +150,5 @@ void TTwoWayFourthOrderSolver::Calculate() {
             ShowResult(FSections[s].L[row], parts.L[row]);
     }
 }
-
-void TTwoWayFourthOrderSolver::ImpedanceSpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TTwoWayFourthOrderSolver::ImpedanceSpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
 
 } // namespace torvane

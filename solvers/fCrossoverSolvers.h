@@ -48,9 +48,9 @@ class TTwoWayFirstOrderSolver : public TTwoWayCrossoverSolver {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TTwoWayFirstOrderSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void TweeterSpinEditKeyUp(QObject* sender);
-    void ImpedanceSpinEditPropertiesEditValueChanged(QObject* sender);
+    void Calculate() override;
+    void TweeterSpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void ImpedanceSpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 
 private:
     TPartBoxes FParts;
@@ -60,9 +60,9 @@ class TTwoWaySecondOrderSolver : public TTwoWayCrossoverSolver {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TTwoWaySecondOrderSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void ImpedanceSpinEditKeyUp(QObject* sender);
-    void ImpedanceSpinEditPropertiesEditValueChanged(QObject* sender);
+    void Calculate() override;
+    void ImpedanceSpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void ImpedanceSpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 
 private:
     std::vector<TPartBoxes> FSections;
@@ -72,9 +72,9 @@ class TTwoWayThirdOrderSolver : public TTwoWayCrossoverSolver {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TTwoWayThirdOrderSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void ImpedanceSpinEditKeyUp(QObject* sender);
-    void ImpedanceSpinEditPropertiesEditValueChanged(QObject* sender);
+    void Calculate() override;
+    void ImpedanceSpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void ImpedanceSpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 
 private:
     TPartBoxes FParts;
@@ -84,9 +84,9 @@ class TTwoWayFourthOrderSolver : public TTwoWayCrossoverSolver {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TTwoWayFourthOrderSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void ImpedanceSpinEditKeyUp(QObject* sender);
-    void ImpedanceSpinEditPropertiesEditValueChanged(QObject* sender);
+    void Calculate() override;
+    void ImpedanceSpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void ImpedanceSpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 
 private:
     std::vector<TPartBoxes> FSections;

@@ -40,16 +40,10 @@ void TEnclosureSolverBase::FinishFrame(const std::vector<TSolverSpinEdit*>& inpu
     AddSolverLabel(solution, caption, 80, 8);
     FTotalEdit = AddSolverOutput(solution, "TotalEdit", 80, 32);
     FUnitsLabel = AddSolverLabel(solution, unit, 192, 32, "UnitsLabel");
-    for (TSolverSpinEdit* edit : inputs) {
-        BindKeyUp(edit, [this](QObject* sender) { InputKeyUp(sender); });
-        BindValueChanged(edit, [this](QObject* sender) { InputValueChanged(sender); });
-    }
+    BindInputHandlers(
+        inputs, [this](QObject* sender) { InputKeyUp(sender); },
+        [this](QObject* sender) { InputValueChanged(sender); });
     Calculate();
-}
-
-void TEnclosureSolverBase::InputKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
 }
 
 void TEnclosureSolverBase::ShowTotal(long double value) { ShowResult(FTotalEdit, value); }

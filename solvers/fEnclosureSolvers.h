@@ -19,7 +19,7 @@ public:
     QLineEdit* TotalEdit() const { return FTotalEdit; }
     QLabel* UnitsLabel() const { return FUnitsLabel; }
     // Shows the frame's result in TotalEdit.
-    virtual void Calculate() = 0;
+    void Calculate() override = 0;
 
 protected:
     // The dimensions section with room for Rows rows of inputs.
@@ -30,13 +30,9 @@ protected:
     void AddBoxInputs(TSolverSpinEdit*& width, TSolverSpinEdit*& height, TSolverSpinEdit*& depth,
                       TSolverSpinEdit*& thickness);
     // The solution section below the dimensions (its picture is Image), every
-    // input bound to the two handlers below, and the first result.
+    // input bound to InputKeyUp and InputValueChanged, and the first result.
     void FinishFrame(const std::vector<TSolverSpinEdit*>& inputs, int image, const QString& caption,
                      const QString& unit);
-    // What each frame's key-release and value-changed handlers do: a key
-    // released over a positive number, or a changed value, recalculates.
-    void InputKeyUp(QObject* sender);
-    void InputValueChanged(QObject*) { Calculate(); }
     void ShowTotal(long double value);
 
 private:

@@ -15,9 +15,15 @@ const QString kFarads = QStringLiteral("µfd");
 
 } // namespace
 
+void TFilterSolverBase::BindImpedanceHandlers(const std::vector<TSolverSpinEdit*>& inputs) {
+    BindInputHandlers(
+        inputs, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
+        [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
+}
+
 // --- Low, high and band pass -------------------------------------------------------
 
-TCapacitySolver::TCapacitySolver(QWidget* owner) : TSolverBase(owner) {
+TCapacitySolver::TCapacitySolver(QWidget* owner) : TFilterSolverBase(owner) {
     using namespace solver_grid;
     QWidget* input = AddSection("Input", "Input Values", PanelHeight(1)).Panel;
     FImpedance = AddGridInput(input, 1, 1, "Impedance:", "ImpedanceSpinEdit", "Ohms", 4);
@@ -35,10 +41,7 @@ TCapacitySolver::TCapacitySolver(QWidget* owner) : TSolverBase(owner) {
                                      QStringLiteral("C%1Edit").arg(part), kFarads);
     }
 
-    for (TSolverSpinEdit* edit : {FImpedance, FFrequency}) {
-        BindKeyUp(edit, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); });
-        BindValueChanged(edit, [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
-    }
+    BindImpedanceHandlers({FImpedance, FFrequency});
     Calculate();
 }
 
@@ -50,16 +53,9 @@ void TCapacitySolver::Calculate() {
     }
 }
 
-void TCapacitySolver::ImpedanceSpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TCapacitySolver::ImpedanceSpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
-
 // --- Narrow band pass ----------------------------------------------------------------
 
-TNarrowBandPassSolver::TNarrowBandPassSolver(QWidget* owner) : TSolverBase(owner) {
+TNarrowBandPassSolver::TNarrowBandPassSolver(QWidget* owner) : TFilterSolverBase(owner) {
     using namespace solver_grid;
     QWidget* input = AddSection("Input", "Input Values", PanelHeight(2)).Panel;
     FImpedance = AddGridInput(input, 1, 1, "Impedance:", "ImpedanceSpinEdit", "Ohms", 8);
@@ -84,10 +80,7 @@ TNarrowBandPassSolver::TNarrowBandPassSolver(QWidget* owner) : TSolverBase(owner
     FL3 = AddGridOutput(third, 3, 1, "L3:", "L3Edit", kHenries);
     FC3 = AddGridOutput(third, 3, 2, "C3:", "C3Edit", kFarads);
 
-    for (TSolverSpinEdit* edit : {FImpedance, FHigh, FLow}) {
-        BindKeyUp(edit, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); });
-        BindValueChanged(edit, [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
-    }
+    BindImpedanceHandlers({FImpedance, FHigh, FLow});
     Calculate();
 }
 
@@ -107,16 +100,9 @@ void TNarrowBandPassSolver::Calculate() {
     ShowResult(FC3, parts.C3);
 }
 
-void TNarrowBandPassSolver::ImpedanceSpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TNarrowBandPassSolver::ImpedanceSpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
-
 // --- Zobel ---------------------------------------------------------------------------
 
-TZobelSolver::TZobelSolver(QWidget* owner) : TSolverBase(owner) {
+TZobelSolver::TZobelSolver(QWidget* owner) : TFilterSolverBase(owner) {
     using namespace solver_grid;
     QWidget* input = AddSection("First", "Input Values", PanelHeight(2)).Panel;
     FImpedance = AddGridInput(input, 1, 1, "Impedance:", "ImpedanceSpinEdit", "Ohms", 8);
@@ -131,10 +117,7 @@ TZobelSolver::TZobelSolver(QWidget* owner) : TSolverBase(owner) {
     FResistor = AddSolverOutput(solution, "ResistorEdit", 328, 32);
     AddSolverLabel(solution, "Ohms", 440, 32);
 
-    for (TSolverSpinEdit* edit : {FImpedance, FFrequency}) {
-        BindKeyUp(edit, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); });
-        BindValueChanged(edit, [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
-    }
+    BindImpedanceHandlers({FImpedance, FFrequency});
     Calculate();
 }
 
@@ -143,12 +126,5 @@ void TZobelSolver::Calculate() {
     ShowResult(FCapacitor, parts.Capacitor);
     ShowResult(FResistor, parts.Resistor);
 }
-
-void TZobelSolver::ImpedanceSpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TZobelSolver::ImpedanceSpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
 
 } // namespace torvane

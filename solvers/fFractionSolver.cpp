@@ -21,22 +21,14 @@ TFractionSolver::TFractionSolver(QWidget* owner) : TSolverBase(owner) {
     QWidget* solution = AddSection("Second", "Solution", PanelHeight(1)).Panel;
     FSolution = AddGridOutput(solution, 1, 1, "Decimal:", "SolutionEdit", QString());
 
-    for (TSolverSpinEdit* edit : {FNumerator, FDenominator}) {
-        BindKeyUp(edit, [this](QObject* sender) { NumeratorSpinEditKeyUp(sender); });
-        BindValueChanged(edit, [this](QObject* sender) { Power1SpinEditPropertiesEditValueChanged(sender); });
-    }
+    BindInputHandlers(
+        {FNumerator, FDenominator}, [this](QObject* sender) { NumeratorSpinEditKeyUp(sender); },
+        [this](QObject* sender) { Power1SpinEditPropertiesEditValueChanged(sender); });
     Calculate();
 }
 
 void TFractionSolver::Calculate() {
     ShowResult(FSolution, FractionToDecimal(FNumerator->Value(), FDenominator->Value()));
 }
-
-void TFractionSolver::NumeratorSpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TFractionSolver::Power1SpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
 
 } // namespace torvane

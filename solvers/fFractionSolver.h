@@ -11,9 +11,9 @@ class TFractionSolver : public TSolverBase {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TFractionSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void NumeratorSpinEditKeyUp(QObject* sender);
-    void Power1SpinEditPropertiesEditValueChanged(QObject* sender);
+    void Calculate() override;
+    void NumeratorSpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void Power1SpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 
 private:
     TSolverSpinEdit* FNumerator = nullptr;

@@ -78,11 +78,4 @@ void TMetricSolver::Calculate() {
                                         conversion.To->currentIndex()));
 }
 
-void TMetricSolver::LEFromSpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TMetricSolver::LEFromSpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
-
 } // namespace torvane

@@ -16,9 +16,9 @@ class TMetricSolver : public TSolverBase {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TMetricSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void LEFromSpinEditKeyUp(QObject* sender);
-    void LEFromSpinEditPropertiesEditValueChanged(QObject* sender);
+    void Calculate() override;
+    void LEFromSpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void LEFromSpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 
 private:
     struct TConversion {

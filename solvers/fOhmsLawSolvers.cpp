@@ -95,18 +95,14 @@ TOhmsLawSolver::TOhmsLawSolver(QWidget* owner, const std::array<TOhmsLawSection,
     }
 }
 
-void TOhmsLawSolver::CalculateSections() {
+void TOhmsLawSolver::Calculate() {
     for (const TSectionControls& controls : FControls)
         ShowResult(controls.Output, controls.Formula(controls.First->Value(), controls.Second->Value()));
 }
 
 void TOhmsLawSolver::BindInputs(std::function<void(QObject*)> keyUp, std::function<void(QObject*)> valueChanged) {
-    for (const TSectionControls& controls : FControls) {
-        for (TSolverSpinEdit* input : {controls.First, controls.Second}) {
-            BindKeyUp(input, keyUp);
-            BindValueChanged(input, valueChanged);
-        }
-    }
+    for (const TSectionControls& controls : FControls)
+        BindInputHandlers({controls.First, controls.Second}, keyUp, valueChanged);
 }
 
 // --- Current ----------------------------------------------------------------------
@@ -117,15 +113,6 @@ TCurrentSolver::TCurrentSolver(QWidget* owner) : TOhmsLawSolver(owner, kCurrentD
     Calculate();
 }
 
-void TCurrentSolver::Calculate() { CalculateSections(); }
-
-void TCurrentSolver::Power1SpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TCurrentSolver::Power1SpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
-
 // --- Power ------------------------------------------------------------------------
 
 TPowerSolver::TPowerSolver(QWidget* owner) : TOhmsLawSolver(owner, kPowerDesign) {
@@ -133,15 +120,6 @@ TPowerSolver::TPowerSolver(QWidget* owner) : TOhmsLawSolver(owner, kPowerDesign)
                [this](QObject* sender) { Power1SpinEditPropertiesEditValueChanged(sender); });
     Calculate();
 }
-
-void TPowerSolver::Calculate() { CalculateSections(); }
-
-void TPowerSolver::Current1SpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TPowerSolver::Power1SpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
 
 // --- Resistance -------------------------------------------------------------------
 
@@ -151,15 +129,6 @@ TResistanceSolver::TResistanceSolver(QWidget* owner) : TOhmsLawSolver(owner, kRe
     Calculate();
 }
 
-void TResistanceSolver::Calculate() { CalculateSections(); }
-
-void TResistanceSolver::Power1SpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TResistanceSolver::Power1SpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
-
 // --- Voltage ----------------------------------------------------------------------
 
 TVoltageSolver::TVoltageSolver(QWidget* owner) : TOhmsLawSolver(owner, kVoltageDesign) {
@@ -167,14 +136,5 @@ TVoltageSolver::TVoltageSolver(QWidget* owner) : TOhmsLawSolver(owner, kVoltageD
                [this](QObject* sender) { Power1SpinEditPropertiesEditValueChanged(sender); });
     Calculate();
 }
-
-void TVoltageSolver::Calculate() { CalculateSections(); }
-
-void TVoltageSolver::Current1SpinEditKeyUp(QObject* sender) {
-    if (IsPositiveInput(sender))
-        Calculate();
-}
-
-void TVoltageSolver::Power1SpinEditPropertiesEditValueChanged(QObject*) { Calculate(); }
 
 } // namespace torvane

@@ -32,10 +32,10 @@ class TOhmsLawSolver : public TSolverBase {
     Q_OBJECT
 public:
     TOhmsLawSolver(QWidget* owner, const std::array<TOhmsLawSection, 3>& design);
+    // Every section's output from its two inputs.
+    void Calculate() override;
 
 protected:
-    // Every section's output from its two inputs.
-    void CalculateSections();
     // Binds the key release and value change of all six inputs.
     void BindInputs(std::function<void(QObject*)> keyUp, std::function<void(QObject*)> valueChanged);
 
@@ -53,36 +53,32 @@ class TCurrentSolver : public TOhmsLawSolver {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TCurrentSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void Power1SpinEditKeyUp(QObject* sender);
-    void Power1SpinEditPropertiesEditValueChanged(QObject* sender);
+    void Power1SpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void Power1SpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 };
 
 class TPowerSolver : public TOhmsLawSolver {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TPowerSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void Current1SpinEditKeyUp(QObject* sender);
-    void Power1SpinEditPropertiesEditValueChanged(QObject* sender);
+    void Current1SpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void Power1SpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 };
 
 class TResistanceSolver : public TOhmsLawSolver {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TResistanceSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void Power1SpinEditKeyUp(QObject* sender);
-    void Power1SpinEditPropertiesEditValueChanged(QObject* sender);
+    void Power1SpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void Power1SpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 };
 
 class TVoltageSolver : public TOhmsLawSolver {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TVoltageSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void Current1SpinEditKeyUp(QObject* sender);
-    void Power1SpinEditPropertiesEditValueChanged(QObject* sender);
+    void Current1SpinEditKeyUp(QObject* sender) { InputKeyUp(sender); }
+    void Power1SpinEditPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 };
 
 } // namespace torvane

@@ -87,8 +87,4 @@ void TResistorSolver::Calculate() {
     FUnitsLabel->resize(FUnitsLabel->sizeHint().width(), FUnitsLabel->height());
 }
 
-void TResistorSolver::Band1ColorComboBoxKeyUp(QObject*) { Calculate(); }
-
-void TResistorSolver::Band1ColorComboBoxPropertiesEditValueChanged(QObject*) { Calculate(); }
-
 } // namespace torvane

@@ -17,9 +17,9 @@ public:
     static constexpr int kSolutionImageIndex = 84;
 
     Q_INVOKABLE explicit TResistorSolver(QWidget* owner = nullptr);
-    void Calculate();
-    void Band1ColorComboBoxKeyUp(QObject* sender);
-    void Band1ColorComboBoxPropertiesEditValueChanged(QObject* sender);
+    void Calculate() override;
+    void Band1ColorComboBoxKeyUp(QObject* sender) { InputValueChanged(sender); }
+    void Band1ColorComboBoxPropertiesEditValueChanged(QObject* sender) { InputValueChanged(sender); }
 
     TColorComboBox* Band(int number) const { return FBands[number - 1]; }
     QLineEdit* TotalEdit() const { return FTotalEdit; }

@@ -236,6 +236,11 @@ void TSolverBase::FrameResize(QObject*) {
     FFillPanel->resize(std::max(clientWidth, minWidth), std::max(clientHeight, heightSum));
 }
 
+void TSolverBase::InputKeyUp(QObject* sender) {
+    if (IsPositiveInput(sender))
+        Calculate();
+}
+
 bool TSolverBase::IsPositiveInput(QObject* sender) const {
     QString text;
     if (auto* spin = qobject_cast<TSolverSpinEdit*>(sender))
@@ -259,6 +264,15 @@ void TSolverBase::BindKeyUp(QWidget* input, std::function<void(QObject*)> handle
 void TSolverBase::BindValueChanged(TSolverSpinEdit* input, std::function<void(QObject*)> handler) {
     connect(input, &QDoubleSpinBox::valueChanged, this,
             Guarded([input, handler = std::move(handler)] { handler(input); }));
+}
+
+void TSolverBase::BindInputHandlers(const std::vector<TSolverSpinEdit*>& inputs,
+                                    const std::function<void(QObject*)>& keyUp,
+                                    const std::function<void(QObject*)>& valueChanged) {
+    for (TSolverSpinEdit* input : inputs) {
+        BindKeyUp(input, keyUp);
+        BindValueChanged(input, valueChanged);
+    }
 }
 
 QString TSolverBase::FormatValue(long double value, const QWidget* output) {

@@ -64,6 +64,9 @@ public:
     // The section of that name (null when none).
     const TSolverSection* FindSection(const QString& name) const;
 
+    // Shows the frame's results from its inputs; each calculator defines it.
+    virtual void Calculate() {}
+
     // True when the sender's displayed text is a positive number.
     bool IsPositiveInput(QObject* sender) const;
     // Sizes the fill panel and switches the scroll bars (the frame's resize
@@ -92,10 +95,18 @@ protected:
     // window's 48-pixel list.
     TImageEx* AddSolutionPicture(QWidget* panel, int imageIndex);
 
+    // The recompute rule behind every calculator's input handlers: a key
+    // released over a positive number, or a posted value, recalculates.
+    void InputKeyUp(QObject* sender);
+    void InputValueChanged(QObject*) { Calculate(); }
+
     // Runs Handler with the input as sender when a key is released in it.
     void BindKeyUp(QWidget* input, std::function<void(QObject* sender)> handler);
     // Runs Handler with the input as sender when it posts a value.
     void BindValueChanged(TSolverSpinEdit* input, std::function<void(QObject* sender)> handler);
+    // Binds the key release and the value change of every input.
+    void BindInputHandlers(const std::vector<TSolverSpinEdit*>& inputs, const std::function<void(QObject*)>& keyUp,
+                           const std::function<void(QObject*)>& valueChanged);
     // The value in the result format with the output's locale; empty when
     // it is not finite.
     static QString FormatValue(long double value, const QWidget* output);

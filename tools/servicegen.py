@@ -20,6 +20,7 @@ import sys
 
 import servicegen_proxy
 import servicegen_server
+from cppgen import CPP_KEYWORDS, IDENT, cpp_string, write_if_changed
 
 SCALAR_KINDS = {
     # definition name: (kind, C++ type, initial value)
@@ -46,25 +47,11 @@ SIMPLE_ARRAY_KINDS = {
     "Currency": "Currency",
 }
 
-CPP_KEYWORDS = set("""
-alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
-char32_t class compl concept const consteval constexpr constinit const_cast continue co_await
-co_return co_yield decltype default delete do double dynamic_cast else enum explicit export
-extern false float for friend goto if inline int long mutable namespace new noexcept not not_eq
-nullptr operator or or_eq private protected public register reinterpret_cast requires return
-short signed sizeof static static_assert static_cast struct switch template this thread_local
-throw true try typedef typeid typename union unsigned using virtual void volatile wchar_t while
-xor xor_eq final override
-""".split())
-
 # Members every generated class inherits or declares.
 RESERVED_MEMBERS = {
     "ClassInfo", "GetClassInfo", "ClassName", "InheritsFrom", "Assign", "ReadFromSerializer",
     "WriteToSerializer", "Clone", "IsFieldAssigned", "Message", "SetMessage", "Raise", "what",
 }
-
-IDENT = r"[A-Za-z_][A-Za-z0-9_]*"
-
 
 class DefinitionError(Exception):
     pass
@@ -487,18 +474,6 @@ def anc_member_names(fld):
 
 # ---- code generation ---------------------------------------------------------
 
-def cpp_string(s):
-    out = []
-    for ch in s:
-        if ch in '\\"':
-            out.append("\\" + ch)
-        elif 32 <= ord(ch) < 127:
-            out.append(ch)
-        else:
-            out.append("\\x%02x" % ord(ch))
-    return '"' + "".join(out) + '"'
-
-
 def nested_type(fld):
     if fld.kind == "Binary":
         return "TROBinaryMemoryStream"
@@ -601,38 +576,8 @@ def generate(lib, out_dir, include_prefix):
     servicegen_proxy.emit_sink_implementations(lib, w, proxy_error(lib))
     w("namespace %s {" % unit)
     w("")
-    w("void Register() {")
-    for d in records + arrays:
-        w("    RegisterROClass(%s::ClassInfo());" % d.name)
-    for d in faults:
-        w("    RegisterExceptionClass(%s::ClassInfo());" % d.name)
-    # Enumerations and proxy classes follow in the order the file declares them.
-    for d in enums_and_services(lib):
-        if d.what == "enum":
-            w("    RegisterEnumeration(%s_TypeInfo());" % d.name)
-            for v, wire in d.values:
-                w("    RegisterEnumerationValueName(%s, %s, %s);" % (cpp_string(d.name), cpp_string(v), cpp_string(wire)))
-        elif d.what == "eventsink":
-            servicegen_proxy.emit_sink_register(d, w)
-        else:
-            servicegen_proxy.emit_register(d, w)
-    w("}")
-    w("")
-    w("void Unregister() {")
-    for d in records + arrays:
-        w("    UnregisterROClass(%s::ClassInfo());" % d.name)
-    for d in faults:
-        w("    UnregisterExceptionClass(%s::ClassInfo());" % d.name)
-    for d in enums_and_services(lib):
-        if d.what == "enum":
-            w("    UnregisterEnumerationValueNames(%s);" % cpp_string(d.name))
-            w("    UnregisterEnumeration(%s_TypeInfo());" % d.name)
-        elif d.what == "eventsink":
-            servicegen_proxy.emit_sink_unregister(d, w)
-        else:
-            servicegen_proxy.emit_unregister(d, w)
-    w("}")
-    w("")
+    emit_registration(lib, records, arrays, faults, "Register", w)
+    emit_registration(lib, records, arrays, faults, "Unregister", w)
     w("} // namespace %s" % unit)
     w("")
     w("namespace {")
@@ -651,6 +596,31 @@ def generate(lib, out_dir, include_prefix):
     write_if_changed(os.path.join(out_dir, unit + ".cpp"), "\n".join(c) + "\n")
 
 
+def emit_registration(lib, records, arrays, faults, verb, w):
+    """The unit's Register or Unregister function (verb): classes, faults,
+    then enumerations and proxy classes in the order the file declares them;
+    an enumeration's value names go after it and leave before it."""
+    w("void %s() {" % verb)
+    for d in records + arrays:
+        w("    %sROClass(%s::ClassInfo());" % (verb, d.name))
+    for d in faults:
+        w("    %sExceptionClass(%s::ClassInfo());" % (verb, d.name))
+    for d in enums_and_services(lib):
+        if d.what == "enum" and verb == "Register":
+            w("    RegisterEnumeration(%s_TypeInfo());" % d.name)
+            for v, wire in d.values:
+                w("    RegisterEnumerationValueName(%s, %s, %s);" % (cpp_string(d.name), cpp_string(v), cpp_string(wire)))
+        elif d.what == "enum":
+            w("    UnregisterEnumerationValueNames(%s);" % cpp_string(d.name))
+            w("    UnregisterEnumeration(%s_TypeInfo());" % d.name)
+        elif d.what == "eventsink":
+            servicegen_proxy.emit_sink_registration(d, verb, w)
+        else:
+            servicegen_proxy.emit_registration(d, verb, w)
+    w("}")
+    w("")
+
+
 def enums_and_services(lib):
     """The enumerations, services and event sinks of the library in file
     order: the order their registrations run in, after the classes and
@@ -662,21 +632,6 @@ def proxy_error(lib):
     def err(line, msg):
         raise DefinitionError("%s:%d: %s" % (lib.path, line, msg))
     return err
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                # Touch so the build sees the output as newer than its inputs.
-                os.utime(path, None)
-                return
-    except OSError:
-        pass
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(tmp, path)
 
 
 def base_of(d):

@@ -32,6 +32,8 @@ and binaries as std::unique_ptr<T>); void when the operation has none.
 Standard library only.
 """
 
+import cppgen
+
 KIND_ENUM = {
     "Integer": "Integer", "Int64": "Int64", "Boolean": "Boolean", "String": "String",
     "DateTime": "DateTime", "Double": "Double", "Currency": "Currency", "Binary": "Binary",
@@ -43,16 +45,8 @@ SCALAR_CPP = {
     "DateTime": "TDateTime", "Double": "double", "Currency": "Currency",
 }
 
-CPP_KEYWORDS = set("""
-alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
-char32_t class compl concept const consteval constexpr constinit const_cast continue co_await
-co_return co_yield decltype default delete do double dynamic_cast else enum explicit export
-extern false float for friend goto if inline int long mutable namespace new noexcept not not_eq
-nullptr operator or or_eq private protected public register reinterpret_cast requires return
-short signed sizeof static static_assert static_cast struct switch template this thread_local
-throw true try typedef typeid typename union unsigned using virtual void volatile wchar_t while
-xor xor_eq final override result_
-""".split())
+# The proxy writes its result into a local of this name.
+CPP_KEYWORDS = cppgen.CPP_KEYWORDS | {"result_"}
 
 # Names a proxy method or parameter must not take (members of the proxy base).
 RESERVED = {"Invoke", "Message", "Channel", "GetInterfaceName", "ServiceInfo", "ProxyClassInfo", "kGUID"}
@@ -284,12 +278,8 @@ def emit_implementations(lib, w, err):
         w("")
 
 
-def emit_register(svc, w):
-    w("    RegisterProxyClass(%s::ProxyClassInfo());" % proxy_name(svc))
-
-
-def emit_unregister(svc, w):
-    w("    UnregisterProxyClass(%s::ProxyClassInfo());" % proxy_name(svc))
+def emit_registration(svc, verb, w):
+    w("    %sProxyClass(%s::ProxyClassInfo());" % (verb, proxy_name(svc)))
 
 
 # ---- event sinks -------------------------------------------------------------
@@ -441,11 +431,7 @@ def emit_sink_implementations(lib, w, err):
             w("")
 
 
-def emit_sink_register(sink, w):
-    w("    RegisterEventWriterClass(T%s_Writer::ClassInfo());" % sink.name)
-    w("    RegisterEventInvokerClass(T%s_Invoker::ClassInfo());" % sink.name)
-
-
-def emit_sink_unregister(sink, w):
-    w("    UnregisterEventWriterClass(T%s_Writer::ClassInfo());" % sink.name)
-    w("    UnregisterEventInvokerClass(T%s_Invoker::ClassInfo());" % sink.name)
+def emit_sink_registration(sink, verb, w):
+    """verb: Register or Unregister."""
+    w("    %sEventWriterClass(T%s_Writer::ClassInfo());" % (verb, sink.name))
+    w("    %sEventInvokerClass(T%s_Invoker::ClassInfo());" % (verb, sink.name))

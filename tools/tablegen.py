@@ -22,9 +22,8 @@ import shlex
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from servicegen import write_if_changed  # noqa: E402
+from cppgen import IDENT, cpp_string, write_if_changed  # noqa: E402
 
-IDENT = r"[A-Za-z_][A-Za-z0-9_]*"
 GUID = r"\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}"
 
 
@@ -257,10 +256,6 @@ def check_unique_ids(tables, err):
 
 # ---- Writing C++
 
-def cpp_string(text):
-    return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
-
-
 def field_def(f):
     parts = [".Name = %s" % cpp_string(f.name), ".DataType = %s" % f.kind.data_type]
     if f.size:
@@ -291,9 +286,96 @@ def string_list(names, indent):
     return out
 
 
+def emit_name_list(member, names, w):
+    """A schema's list member of C++ names, wrapped to the line width."""
+    w("        s.%s = {" % member)
+    for line in string_list(names, " " * 12):
+        w(line)
+    w("        };")
+
+
+def emit_value_setter(f, cast, w):
+    """The schema's setter of field f through cast(o); a blob has none."""
+    if f.kind.is_blob:
+        w("            nullptr,")
+    else:
+        w("            [](IDAUnknown& o, const TDAValue& v) { %s(o).Set%sValue(std::get<%s>(v)); },"
+          % (cast, f.name, f.kind.alternative))
+
+
 def header_start(w):
     w("// Generated from ContentTables.tabledef by tools/tablegen.py. Do not edit.")
     w("#pragma once")
+
+
+def source_start(w, prefix, unit, includes):
+    w("// Generated from ContentTables.tabledef by tools/tablegen.py. Do not edit.")
+    w('#include "%s/%s.h"' % (prefix, unit))
+    w("")
+    for include in includes:
+        w('#include "%s"' % include)
+    w("")
+    w("namespace torvane {")
+    w("")
+
+
+def emit_rules_declaration_start(cls, base, interface, owner, w):
+    w("class %s : public %s, public virtual %s {" % (cls, base, interface))
+    w("public:")
+    w("    explicit %s(%s);" % (cls, owner))
+    w("    IDAUnknown* QueryInterface(const TGUID& iid) override;")
+    w("")
+
+
+def emit_blob_members(t, w):
+    if t.blobs:
+        w("")
+        w("private:")
+        for f in t.blobs:
+            w("    TBlobFieldStream %s;" % f.member)
+    w("};")
+    w("")
+
+
+def emit_unit_declarations(unit, schema_type, registered, w):
+    w("namespace %s {" % unit)
+    w("const %s& Schema();" % schema_type)
+    w("// Registers %s." % registered)
+    w("void Register();")
+    w("} // namespace %s" % unit)
+    w("")
+    w("} // namespace torvane")
+
+
+def emit_unit_end(unit, registration, w):
+    """Closes the Schema() function and the unit's namespaces."""
+    w("        return s;")
+    w("    }();")
+    w("    return schema;")
+    w("}")
+    w("")
+    w("void Register() { %s; }" % registration)
+    w("")
+    w("} // namespace %s" % unit)
+    w("")
+    w("} // namespace torvane")
+
+
+def emit_rules_start(cls, base, owner, blob_store, interfaces, w):
+    """The rules class's constructor (each blob stream stores its bytes with
+    blob_store(field)) and its QueryInterface."""
+    inits = ["%s(%s)" % (base, owner.split()[-1])]
+    for f in blob_store:
+        inits.append("%s([this](const std::string& bytes) { %s; })" % (f.member, blob_store[f]))
+    w("%s::%s(%s)" % (cls, cls, owner))
+    w("    : %s {}" % ",\n      ".join(inits))
+    w("")
+    w("IDAUnknown* %s::QueryInterface(const TGUID& iid) {" % cls)
+    w("    if (IDAUnknown* answer = AnswerInterface<%s>(this, iid))" % ", ".join(interfaces))
+    w("        return answer;")
+    w("    return %s::QueryInterface(iid);" % base)
+    w("}")
+    w("")
 
 
 def emit_client(t, prefix):
@@ -326,55 +408,22 @@ def emit_client(t, prefix):
     w("")
     w("// Each accessor reaches its field by its position in the table's field list;")
     w("// Set<Field>IsNull(false) leaves the field as it is.")
-    w("class %s : public TDADataTableRules, public virtual %s {" % (t.rules_class, t.interface))
-    w("public:")
-    w("    explicit %s(TDAMemDataTable& table);" % t.rules_class)
-    w("    IDAUnknown* QueryInterface(const TGUID& iid) override;")
-    w("")
+    emit_rules_declaration_start(t.rules_class, "TDADataTableRules", t.interface, "TDAMemDataTable& table", w)
     for f in t.fields:
         w("    %s Get%sValue() override;" % (f.kind.value, f.name))
         if not f.kind.is_blob:
             w("    void Set%sValue(%s value) override;" % (f.name, f.kind.param))
         w("    bool Get%sIsNull() override;" % f.name)
         w("    void Set%sIsNull(bool isNull) override;" % f.name)
-    if t.blobs:
-        w("")
-        w("private:")
-        for f in t.blobs:
-            w("    TBlobFieldStream %s;" % f.member)
-    w("};")
-    w("")
-    w("namespace %s {" % t.client_unit)
-    w("const TContentTableSchema& Schema();")
-    w("// Registers %s under its typed rules id." % t.rules_class)
-    w("void Register();")
-    w("} // namespace %s" % t.client_unit)
-    w("")
-    w("} // namespace torvane")
+    emit_blob_members(t, w)
+    emit_unit_declarations(t.client_unit, "TContentTableSchema", "%s under its typed rules id" % t.rules_class, w)
 
     c = []
     w = c.append
-    w("// Generated from ContentTables.tabledef by tools/tablegen.py. Do not edit.")
-    w('#include "%s/%s.h"' % (prefix, t.client_unit))
-    w("")
-    w('#include "platform/data/DAMemDataTable.h"')
-    w('#include "platform/data/DARulesRegistry.h"')
-    w("")
-    w("namespace torvane {")
-    w("")
-    inits = ["TDADataTableRules(table)"]
-    for f in t.blobs:
-        inits.append("%s([this](const std::string& bytes) { StoreBlobInEditedRow(Table(), %d, bytes); })"
-                     % (f.member, t.fields.index(f)))
-    w("%s::%s(TDAMemDataTable& table)" % (t.rules_class, t.rules_class))
-    w("    : %s {}" % ",\n      ".join(inits))
-    w("")
-    w("IDAUnknown* %s::QueryInterface(const TGUID& iid) {" % t.rules_class)
-    w("    if (IDAUnknown* answer = AnswerInterface<%s>(this, iid))" % t.interface)
-    w("        return answer;")
-    w("    return TDADataTableRules::QueryInterface(iid);")
-    w("}")
-    w("")
+    source_start(w, prefix, t.client_unit, ["platform/data/DAMemDataTable.h", "platform/data/DARulesRegistry.h"])
+    emit_rules_start(t.rules_class, "TDADataTableRules", "TDAMemDataTable& table",
+                     {f: "StoreBlobInEditedRow(Table(), %d, bytes)" % t.fields.index(f) for f in t.blobs},
+                     [t.interface], w)
     for i, f in enumerate(t.fields):
         k, n, r = f.kind, f.name, t.rules_class
         if k.is_blob:
@@ -407,31 +456,15 @@ def emit_client(t, prefix):
         w("        s.Fields.push_back({%s, %s, {" % (field_def(f), cpp_string(f.generator)))
         w("            [](IDAUnknown& o) -> TDAValue { return %s; }," % (
             "Typed(o).Get%sValue()->Bytes()" % f.name if f.kind.is_blob else "Typed(o).Get%sValue()" % f.name))
-        if f.kind.is_blob:
-            w("            nullptr,")
-        else:
-            w("            [](IDAUnknown& o, const TDAValue& v) { Typed(o).Set%sValue(std::get<%s>(v)); },"
-              % (f.name, f.kind.alternative))
+        emit_value_setter(f, "Typed", w)
         w("            [](IDAUnknown& o) { return Typed(o).Get%sIsNull(); }," % f.name)
         w("            [](IDAUnknown& o, bool isNull) { Typed(o).Set%sIsNull(isNull); }}});" % f.name)
     for index in t.indexes:
         w("        s.Indexes.Add(TDAIndexDef{%s, %s, %s, %s});" % (
             cpp_string(index.name), cpp_string(index.fields), str(index.primary).lower(),
             str(index.unique).lower()))
-    w("        s.FieldOperations = {")
-    for line in string_list([op for f in t.fields for op in f.typed_operations()], " " * 12):
-        w(line)
-    w("        };")
-    w("        return s;")
-    w("    }();")
-    w("    return schema;")
-    w("}")
-    w("")
-    w("void Register() { RegisterDataTableRules<%s>(%s); }" % (t.rules_class, cpp_string(t.rules_id)))
-    w("")
-    w("} // namespace %s" % t.client_unit)
-    w("")
-    w("} // namespace torvane")
+    emit_name_list("FieldOperations", [op for f in t.fields for op in f.typed_operations()], w)
+    emit_unit_end(t.client_unit, "RegisterDataTableRules<%s>(%s)" % (t.rules_class, cpp_string(t.rules_id)), w)
     return h, c
 
 
@@ -456,11 +489,8 @@ def emit_server(t, prefix):
     w("")
     w("// Every operation addresses its field by name in the processor's current")
     w("// change; Set<Field>IsNull(false) leaves the new value as it is.")
-    w("class %s : public TDABusinessProcessorRules, public virtual %s {" % (t.processor_class, t.delta))
-    w("public:")
-    w("    explicit %s(TDABusinessProcessor& processor);" % t.processor_class)
-    w("    IDAUnknown* QueryInterface(const TGUID& iid) override;")
-    w("")
+    emit_rules_declaration_start(t.processor_class, "TDABusinessProcessorRules", t.delta,
+                                 "TDABusinessProcessor& processor", w)
     for f in t.fields:
         k, n = f.kind, f.name
         w("    %s Get%sValue() override;" % (k.value, n))
@@ -470,45 +500,17 @@ def emit_server(t, prefix):
         if not k.is_blob:
             w("    void Set%sValue(%s value) override;" % (n, k.param))
         w("    void Set%sIsNull(bool isNull) override;" % n)
-    if t.blobs:
-        w("")
-        w("private:")
-        for f in t.blobs:
-            w("    TBlobFieldStream %s;" % f.member)
-    w("};")
-    w("")
-    w("namespace %s {" % t.server_unit)
-    w("const TBusinessProcessorSchema& Schema();")
-    w("// Registers %s under the delta interface's GUID." % t.processor_class)
-    w("void Register();")
-    w("} // namespace %s" % t.server_unit)
-    w("")
-    w("} // namespace torvane")
+    emit_blob_members(t, w)
+    emit_unit_declarations(t.server_unit, "TBusinessProcessorSchema",
+                           "%s under the delta interface's GUID" % t.processor_class, w)
 
     c = []
     w = c.append
-    w("// Generated from ContentTables.tabledef by tools/tablegen.py. Do not edit.")
-    w('#include "%s/%s.h"' % (prefix, t.server_unit))
-    w("")
-    w('#include "content/tables/DeltaValues.h"')
-    w('#include "platform/data/DARulesRegistry.h"')
-    w("")
-    w("namespace torvane {")
-    w("")
-    inits = ["TDABusinessProcessorRules(processor)"]
-    for f in t.blobs:
-        inits.append("%s([this](const std::string& bytes) { CurrentChange().SetNewValue(%s, bytes); })"
-                     % (f.member, cpp_string(f.name)))
+    source_start(w, prefix, t.server_unit, ["content/tables/DeltaValues.h", "platform/data/DARulesRegistry.h"])
     p = t.processor_class
-    w("%s::%s(TDABusinessProcessor& processor)" % (p, p))
-    w("    : %s {}" % ",\n      ".join(inits))
-    w("")
-    w("IDAUnknown* %s::QueryInterface(const TGUID& iid) {" % p)
-    w("    if (IDAUnknown* answer = AnswerInterface<%s, %s>(this, iid))" % (t.delta, t.interface))
-    w("        return answer;")
-    w("    return TDABusinessProcessorRules::QueryInterface(iid);")
-    w("}")
-    w("")
+    emit_rules_start(p, "TDABusinessProcessorRules", "TDABusinessProcessor& processor",
+                     {f: "CurrentChange().SetNewValue(%s, bytes)" % cpp_string(f.name) for f in t.blobs},
+                     [t.delta, t.interface], w)
     for f in t.fields:
         k, n, q = f.kind, f.name, cpp_string(f.name)
         if k.is_blob:
@@ -555,30 +557,11 @@ def emit_server(t, prefix):
         w("            [](IDAUnknown& o) { return Rules(o).Get%sIsNull(); }," % n)
         w("            [](IDAUnknown& o) -> TDAValue { return Rules(o).GetOld%sValue()%s; }," % (n, bytes_of))
         w("            [](IDAUnknown& o) { return Rules(o).GetOld%sIsNull(); }," % n)
-        if f.kind.is_blob:
-            w("            nullptr,")
-        else:
-            w("            [](IDAUnknown& o, const TDAValue& v) { Rules(o).Set%sValue(std::get<%s>(v)); },"
-              % (n, f.kind.alternative))
+        emit_value_setter(f, "Rules", w)
         w("            [](IDAUnknown& o, bool isNull) { Rules(o).Set%sIsNull(isNull); }});" % n)
-    w("        s.Operations = {")
-    for line in string_list([op for f in t.fields for op in f.processor_operations()], " " * 12):
-        w(line)
-    w("        };")
-    w("        s.DeltaOperations = {")
-    for line in string_list(["GetOld%sValue" % f.name for f in t.fields], " " * 12):
-        w(line)
-    w("        };")
-    w("        return s;")
-    w("    }();")
-    w("    return schema;")
-    w("}")
-    w("")
-    w("void Register() { RegisterBusinessProcessorRules<%s>(%s); }" % (p, cpp_string(t.processor_id)))
-    w("")
-    w("} // namespace %s" % t.server_unit)
-    w("")
-    w("} // namespace torvane")
+    emit_name_list("Operations", [op for f in t.fields for op in f.processor_operations()], w)
+    emit_name_list("DeltaOperations", ["GetOld%sValue" % f.name for f in t.fields], w)
+    emit_unit_end(t.server_unit, "RegisterBusinessProcessorRules<%s>(%s)" % (p, cpp_string(t.processor_id)), w)
     return h, c
 
 

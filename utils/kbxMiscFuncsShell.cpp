@@ -19,6 +19,7 @@
 #include "SystemErrors.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
+#include "utils/PercentEncoding.h"
 
 extern char** environ;
 
@@ -102,23 +103,6 @@ bool Exists(const std::string& name) {
 
 // --- Trash (freedesktop.org trash specification, home trash) ----------------
 
-std::string PercentEncodePath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
-                           c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string LocalTimestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -169,7 +153,7 @@ bool MoveToTrash(const std::string& path) {
     }
     if (infoFd >= 0) {
         const std::string info =
-            "[Trash Info]\nPath=" + PercentEncodePath(absolute.string()) + "\nDeletionDate=" + LocalTimestamp() + "\n";
+            "[Trash Info]\nPath=" + PercentEncode(absolute.string(), "/") + "\nDeletionDate=" + LocalTimestamp() + "\n";
         const bool written = WriteAll(infoFd, info);
         ::close(infoFd);
         const std::string infoFile = trash + "info/" + trashName + ".trashinfo";

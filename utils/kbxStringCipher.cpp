@@ -1,10 +1,10 @@
 #include "kbxStringCipher.h"
 
 #include <botan/aead.h>
-#include <botan/base64.h>
 #include <botan/kdf.h>
 #include <botan/system_rng.h>
 
+#include "platform/Base64.h"
 #include "platform/TorvaneConfig.h"
 #include "utils/kbxUserSecretKey.h"
 
@@ -39,6 +39,19 @@ std::unique_ptr<Botan::AEAD_Mode> NewCipher(const std::string& key, Botan::Ciphe
     return cipher;
 }
 
+std::string_view AsText(const Botan::secure_vector<std::uint8_t>& bytes) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// False when the text is no Base64.
+bool DecodeBase64(std::string_view text, Botan::secure_vector<std::uint8_t>& bytes) {
+    std::string decoded;
+    if (!Base64Decode(text, decoded))
+        return false;
+    bytes.assign(decoded.begin(), decoded.end());
+    return true;
+}
+
 std::unique_ptr<Botan::AEAD_Mode> NewSealCipher(const Botan::secure_vector<std::uint8_t>& key,
                                                 Botan::Cipher_Dir direction) {
     std::unique_ptr<Botan::AEAD_Mode> cipher = Botan::AEAD_Mode::create_or_throw(kSealMode, direction);
@@ -54,7 +67,7 @@ std::string Seal(const std::string& text) {
     cipher->start(nonce);
     cipher->finish(buffer);
     buffer.insert(buffer.begin(), nonce.begin(), nonce.end());
-    return std::string(kSealedPrefix) + Botan::base64_encode(buffer);
+    return std::string(kSealedPrefix) + Base64Encode(AsText(buffer));
 }
 
 // The plaintext of a sealed text; false when it does not open.
@@ -63,8 +76,8 @@ bool Open(const std::string& text, std::string& plain) {
     if (!ExistingUserSecretKey(key))
         return false;
     const auto cipher = NewSealCipher(key, Botan::DECRYPTION);
-    Botan::secure_vector<std::uint8_t> buffer = Botan::base64_decode(text.substr(kSealedPrefix.size()), false);
-    if (buffer.size() < kNonceSize + cipher->tag_size())
+    Botan::secure_vector<std::uint8_t> buffer;
+    if (!DecodeBase64(text.substr(kSealedPrefix.size()), buffer) || buffer.size() < kNonceSize + cipher->tag_size())
         return false;
     cipher->start(buffer.data(), kNonceSize);
     cipher->finish(buffer, kNonceSize);
@@ -85,7 +98,7 @@ std::string EncryptString(const std::string& text, const std::string& key) {
     Botan::secure_vector<std::uint8_t> buffer(text.begin(), text.end());
     cipher->start();
     cipher->finish(buffer);
-    return Botan::base64_encode(buffer);
+    return Base64Encode(AsText(buffer));
 }
 
 std::string DecryptString(const std::string& text, const std::string& key) {
@@ -97,7 +110,9 @@ std::string DecryptString(const std::string& text, const std::string& key) {
             return Open(text, plain) ? plain : text;
         }
         const auto cipher = NewCipher(EffectiveKey(key), Botan::DECRYPTION);
-        Botan::secure_vector<std::uint8_t> buffer = Botan::base64_decode(text, false);
+        Botan::secure_vector<std::uint8_t> buffer;
+        if (!DecodeBase64(text, buffer))
+            return text;
         cipher->start();
         cipher->finish(buffer);
         return std::string(buffer.begin(), buffer.end());

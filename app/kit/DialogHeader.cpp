@@ -10,13 +10,18 @@
 
 namespace torvane {
 
+QWidget* CreateBasePanel(QWidget* owner, const QString& objectName) {
+    auto* panel = new QWidget(owner);
+    panel->setObjectName(objectName);
+    panel->setAutoFillBackground(true);
+    panel->setBackgroundRole(QPalette::Base);
+    return panel;
+}
+
 TDialogHeader CreateDialogHeader(QWidget* owner, const QString& objectName, int imageIndex, int imageSize,
                                  const QString& title) {
     TDialogHeader result;
-    auto* header = new QWidget(owner);
-    header->setObjectName(objectName);
-    header->setAutoFillBackground(true);
-    header->setBackgroundRole(QPalette::Base);
+    QWidget* header = CreateBasePanel(owner, objectName);
     auto* headerImage = new QLabel(header);
     headerImage->setObjectName(QStringLiteral("HeaderImage"));
     headerImage->setPixmap(MainWindowImage(imageIndex, imageSize));

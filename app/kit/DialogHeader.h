@@ -15,6 +15,9 @@ struct TDialogHeader {
     QFrame* Line = nullptr;   // the line under the panel
 };
 
+// A panel on the base colour, as the dialogs' headers and title bands are.
+QWidget* CreateBasePanel(QWidget* owner, const QString& objectName);
+
 // Creates the header widgets as children of owner; the caller lays them out.
 TDialogHeader CreateDialogHeader(QWidget* owner, const QString& objectName, int imageIndex, int imageSize,
                                  const QString& title);

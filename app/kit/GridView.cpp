@@ -681,4 +681,18 @@ void TGridPopupMenu::FillRowMenu(QMenu& menu, const QModelIndex& index) {
     }
 }
 
+void PaintRowEnd(const QTreeView* grid, QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) {
+    const QHeaderView* header = grid->header();
+    int lastVisual = header->count() - 1;
+    while (lastVisual >= 0 && header->isSectionHidden(header->logicalIndex(lastVisual)))
+        --lastVisual;
+    if (lastVisual >= 0 && header->logicalIndex(lastVisual) == index.column()) {
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Dark));
+        painter->drawLine(option.rect.right(), option.rect.top(), option.rect.right(), option.rect.bottom());
+        painter->restore();
+    }
+}
+
 } // namespace torvane

@@ -233,4 +233,9 @@ private:
     QPointer<TGridView> grid_;
 };
 
+// Closes a row with a line at the right edge of its last visible column; a
+// cell delegate of the grid calls it after painting each cell.
+void PaintRowEnd(const QTreeView* grid, QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index);
+
 } // namespace torvane

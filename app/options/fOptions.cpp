@@ -15,6 +15,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
+#include "app/kit/DialogHeader.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridHelpers.h"
 #include "app/options/fConnectionOptions.h"
@@ -92,10 +93,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     // Title panel.
-    auto* title = new QWidget(this);
-    title->setObjectName(QStringLiteral("TitlePanel"));
-    title->setAutoFillBackground(true);
-    title->setBackgroundRole(QPalette::Base);
+    QWidget* title = CreateBasePanel(this, QStringLiteral("TitlePanel"));
     title->setFixedHeight(56);
     auto* titleImage = new QLabel(title);
     titleImage->setObjectName(QStringLiteral("TitleImage"));
@@ -272,37 +270,34 @@ void TOptionsForm::OkActionExecute() {
         accept();
         return;
     }
-    BeginWait();
-    try {
+    RunStore([this] {
         if (FPage->SaveOptions()) {
             ApplySettings();
             FreePage();
         }
-    } catch (...) {
-        // The page stays open; the error is reported.
-        EndWait();
-        HandleException(std::current_exception());
-        ApplyActionUpdate();
-        return;
-    }
-    EndWait();
-    ApplyActionUpdate();
+    });
 }
 
 void TOptionsForm::ApplyActionExecute() {
     if (FPage == nullptr)
         return;
-    BeginWait();
-    try {
+    RunStore([this] {
         FPage->SaveOptions();
         ApplySettings();
+    });
+}
+
+void TOptionsForm::RunStore(const std::function<void()>& store) {
+    BeginWait();
+    std::exception_ptr error;
+    try {
+        store();
     } catch (...) {
-        EndWait();
-        HandleException(std::current_exception());
-        ApplyActionUpdate();
-        return;
+        error = std::current_exception();
     }
     EndWait();
+    if (error)
+        HandleException(error);
     ApplyActionUpdate();
 }
 

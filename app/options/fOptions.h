@@ -77,6 +77,9 @@ private:
     void FormCreate();
     void FreePage();
     void ApplySettings();
+    // Runs a store of the open page under the wait cursor; an error is
+    // reported and leaves the page open. Apply's state follows either way.
+    void RunStore(const std::function<void()>& store);
 
     TOptionsBaseFrame* FPage = nullptr;
     QStackedWidget* body_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
+#include "utils/XmlNames.h"
 
 namespace torvane {
 
@@ -24,50 +25,11 @@ std::string ConfiguredContentHost() { return TorvaneConfig::Current().Get(Torvan
 
 // --- reading XML by local names and namespaces
 
-std::string_view LocalName(const pugi::xml_node& node) {
-    std::string_view name = node.name();
-    const auto colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-std::string Prefix(const pugi::xml_node& node) {
-    std::string_view name = node.name();
-    const auto colon = name.find(':');
-    return colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon));
-}
-
-// The namespace URI a node's name is in (its prefix resolved on the node and
-// its ancestors).
-std::string NamespaceOf(const pugi::xml_node& node) {
-    const std::string prefix = Prefix(node);
-    const std::string attribute = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
-    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
-        if (pugi::xml_attribute a = n.attribute(attribute.c_str()))
-            return a.value();
-    return std::string();
-}
-
-pugi::xml_node ChildByLocalName(const pugi::xml_node& parent, std::string_view name) {
-    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && LocalName(child) == name)
-            return child;
-    return pugi::xml_node();
-}
-
 pugi::xml_node FirstElement(const pugi::xml_node& parent) {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element)
             return child;
     return pugi::xml_node();
-}
-
-// The element's own text: its text and CDATA children, in order.
-std::string TextOf(const pugi::xml_node& node) {
-    std::string text;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += child.value();
-    return text;
 }
 
 bool IsNil(const pugi::xml_node& node) {

@@ -25,6 +25,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
+#include "app/kit/DialogHeader.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/TaskDialog.h"
@@ -111,10 +112,7 @@ TUpdatesForm::TUpdatesForm(QWidget* owner) : QDialog(owner) {
     Images_->Add(StyleImage(QStyle::SP_DialogOkButton));    // 3 Finish
 
     // Title panel.
-    auto* title = new QWidget(this);
-    title->setObjectName(QStringLiteral("TitlePanel"));
-    title->setAutoFillBackground(true);
-    title->setBackgroundRole(QPalette::Base);
+    QWidget* title = CreateBasePanel(this, QStringLiteral("TitlePanel"));
     title->setFixedHeight(56);
     auto* titleImage = new QLabel(title);
     titleImage->setPixmap(MainWindowImage(25, 48));

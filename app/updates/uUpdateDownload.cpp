@@ -1,6 +1,5 @@
 #include "uUpdateDownload.h"
 
-#include <botan/base64.h>
 #include <botan/data_src.h>
 #include <botan/ed25519.h>
 #include <botan/pubkey.h>
@@ -14,8 +13,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Base64.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
+#include "utils/SafeExtension.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -33,18 +34,7 @@ std::string UpdateSetupExtension(const std::string& downloadUrl) {
         const std::size_t slash = path.find('/', scheme + 3);
         path = slash == std::string::npos ? std::string() : path.substr(slash);
     }
-    const std::size_t slash = path.rfind('/');
-    const std::string segment = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = segment.rfind('.');
-    if (dot == std::string::npos)
-        return std::string();
-    const std::string extension = segment.substr(dot + 1);
-    if (extension.empty() || extension.size() > 8)
-        return std::string();
-    for (char c : extension)
-        if (!std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) > 127)
-            return std::string();
-    return "." + extension;
+    return SafeExtension(path);
 }
 
 std::string UpdateSetupFileName(const std::string& updatesFolder, const std::string& downloadUrl) {
@@ -78,7 +68,13 @@ TUpdateSignatureCheck VerifyUpdateSignature(const std::string& fileName, const s
         return TUpdateSignatureCheck::NoPublicKey;
     std::unique_ptr<Botan::Public_Key> key;
     try {
-        const Botan::secure_vector<std::uint8_t> der = Botan::base64_decode(keyText);
+        // The key may be wrapped over lines.
+        std::string packed, der;
+        for (char c : keyText)
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                packed += c;
+        if (!Base64Decode(packed, der))
+            return TUpdateSignatureCheck::BadPublicKey;
         Botan::DataSource_Memory source(der);
         key.reset(Botan::X509::load_key(source));
     } catch (...) {

@@ -4,6 +4,7 @@
 
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
+#include "utils/SafeExtension.h"
 #include "utils/SystemErrors.h"
 #include "utils/Tokenizer.h"
 #include "utils/kbxMiscFuncs.h"
@@ -14,8 +15,6 @@ namespace fs = std::filesystem;
 namespace torvane {
 
 namespace {
-
-bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 void MakeFolder(const std::string& folder) {
     std::error_code ec;
@@ -50,20 +49,7 @@ void ThvDiskCache::SetCapacity(std::int32_t value) {
         EvictOldest();
 }
 
-std::string ThvDiskCache::KeyExtension(const std::string& key) {
-    const std::size_t segmentStart = key.find_last_of("/\\:");
-    const std::string segment = segmentStart == std::string::npos ? key : key.substr(segmentStart + 1);
-    const std::size_t dot = segment.rfind('.');
-    if (dot == std::string::npos)
-        return std::string();
-    const std::string extension = segment.substr(dot + 1);
-    if (extension.empty() || extension.size() > 8)
-        return std::string();
-    for (char c : extension)
-        if (!IsAsciiAlnum(c))
-            return std::string();
-    return "." + extension;
-}
+std::string ThvDiskCache::KeyExtension(const std::string& key) { return SafeExtension(key); }
 
 int ThvDiskCache::IndexOf(const std::string& upperKey) const {
     for (std::size_t i = 0; i < keys_.size(); ++i)

@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
+#include "utils/PercentEncoding.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -38,23 +39,6 @@ TDocumentPathsHost& RegisteredHost() {
 bool IsFolder(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
-}
-
-std::string PercentEncoded(const std::string& text) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '_' || c == '.' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 TDateTime LocalToday() { return std::floor(FileTimeToLocalDateTime(std::time(nullptr))); }
@@ -221,7 +205,7 @@ std::string ThvDocumentPaths::DocumentsHostAddress() {
 }
 
 std::string ThvDocumentPaths::DownloadAddress(int kind, const std::string& fileName) {
-    return DocumentsHostAddress() + kHostPaths[kind] + PercentEncoded(fileName);
+    return DocumentsHostAddress() + kHostPaths[kind] + PercentEncode(fileName);
 }
 
 std::string ThvDocumentPaths::TimeRemainingText(const std::string& duration) {
