@@ -196,3 +196,14 @@ INSERT INTO product_specs (product_id, spec_id, spec, sort_order) VALUES
 UPDATE manufacturers SET address2 = 'Suite 200', fax = '775-555-0134' WHERE manufacturer_id = 4;
 UPDATE manufacturers SET phone = '', fax = '' WHERE manufacturer_id = 6;
 UPDATE manufacturers SET website = '', email = '' WHERE manufacturer_id = 7;
+
+-- Makers without a complete postal address, for the manufacturers page
+-- (which lists only makers with an address) and its contact card: no
+-- address at all, an address of spaces only, and an address with nothing
+-- else (no second line, city, region, postal code, phone, fax, web site or
+-- e-mail). None of them has products.
+INSERT INTO manufacturers (manufacturer_id, name, address1, city, region, country, postal_code, phone, email) VALUES
+  (201, 'Harrowgate Marine Audio', '', 'Duluth', 'MN', 'USA', '55802', '218-555-0166', 'info@harrowgate.example'),
+  (202, 'Pellwood Remote Systems', '    ', 'Fargo', 'ND', 'USA', '58102', '701-555-0119', 'sales@pellwood.example');
+INSERT INTO manufacturers (manufacturer_id, name, address1) VALUES
+  (203, 'Quenby Harness Works', 'PO Box 418');
