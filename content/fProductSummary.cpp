@@ -12,8 +12,8 @@
 
 #include "app/kit/AppHelp.h"
 #include "app/kit/LookAndFeel.h"
-#include "content/PictureView.h"
 #include "content/ManufacturerCardPanel.h"
+#include "content/PictureView.h"
 #include "content/core/uProductLinks.h"
 #include "content/fNotes.h"
 #include "navigation/client/hvDocumentPaths.h"

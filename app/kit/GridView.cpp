@@ -245,9 +245,8 @@ QString TGridView::DisplayText(const QModelIndex& index) const {
 
 QString TGridView::SelectedRecordsText() const {
     QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-    std::sort(rows.begin(), rows.end(), [this](const QModelIndex& a, const QModelIndex& b) {
-        return visualRect(a).top() < visualRect(b).top();
-    });
+    std::sort(rows.begin(), rows.end(),
+              [this](const QModelIndex& a, const QModelIndex& b) { return visualRect(a).top() < visualRect(b).top(); });
     QStringList lines;
     for (const QModelIndex& row : rows) {
         QStringList cells;
