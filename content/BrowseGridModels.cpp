@@ -137,25 +137,12 @@ QSize TBrowseCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     return size;
 }
 
-bool TBrowseCellDelegate::IsLastVisibleColumn(int column) const {
-    QHeaderView* header = grid_->header();
-    int lastVisual = header->count() - 1;
-    while (lastVisual >= 0 && header->isSectionHidden(header->logicalIndex(lastVisual)))
-        --lastVisual;
-    return lastVisual >= 0 && header->logicalIndex(lastVisual) == column;
-}
-
 void TBrowseCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     if (index.column() == nameColumn_)
         PaintNameCell(painter, option, index);
     else
         QStyledItemDelegate::paint(painter, option, index);
-    if (IsLastVisibleColumn(index.column())) {
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Dark));
-        painter->drawLine(option.rect.right(), option.rect.top(), option.rect.right(), option.rect.bottom());
-        painter->restore();
-    }
+    PaintRowEnd(grid_, painter, option, index);
 }
 
 void TBrowseCellDelegate::PaintNameCell(QPainter* painter, const QStyleOptionViewItem& option,

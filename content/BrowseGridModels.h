@@ -87,7 +87,6 @@ public:
 
 private:
     void PaintNameCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    bool IsLastVisibleColumn(int column) const;
 
     TGridView* grid_;
     int nameColumn_;

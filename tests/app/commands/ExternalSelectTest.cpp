@@ -240,25 +240,44 @@ TEST_F(ExternalSelectTest, TheListenerComesBackAfterRunningOutOfDescriptors) {
     GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own while this test holds none";
 #endif
     // A request waits in the queue while the process has no descriptor left.
-    const int client = Connect(server_->ServerPath());
-    ASSERT_GE(client, 0);
-    const std::string request = "SELECT 409\n";
-    ASSERT_EQ(::send(client, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    // Other threads of the process (the stand-in's workers closing idle
+    // connections) may free a descriptor meanwhile, and the listener may take
+    // it and serve the request normally: then the attempt is repeated.
     rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     const rlimit saved = limit;
-    const int next = ::dup(0);
-    ASSERT_GE(next, 0);
-    ::close(next);
-    limit.rlim_cur = static_cast<rlim_t>(next) + 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-    std::vector<int> filler;
-    for (int fd; (fd = ::dup(0)) >= 0;)
-        filler.push_back(fd);
-    const bool failed = WaitFor([&] { return !log_.empty(); });
-    for (const int fd : filler)
-        ::close(fd);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    int client = -1;
+    bool failed = false;
+    for (int attempt = 0; attempt < 5 && !failed; ++attempt) {
+        if (client >= 0)
+            ::close(client);
+        client = Connect(server_->ServerPath());
+        ASSERT_GE(client, 0);
+        const std::string request = "SELECT 409\n";
+        ASSERT_EQ(::send(client, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+        const int next = ::dup(0);
+        ASSERT_GE(next, 0);
+        ::close(next);
+        limit.rlim_cur = static_cast<rlim_t>(next) + 64;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+        std::vector<int> filler;
+        const auto takeEveryDescriptor = [&] {
+            for (int fd; (fd = ::dup(0)) >= 0;)
+                filler.push_back(fd);
+        };
+        takeEveryDescriptor();
+        failed = WaitFor(
+            [&] {
+                takeEveryDescriptor();
+                return !log_.empty();
+            },
+            2000);
+        for (const int fd : filler)
+            ::close(fd);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+        if (!failed)
+            ProcessEvents();
+    }
     ASSERT_TRUE(failed);
     EXPECT_EQ(log_[0], "external select: cannot accept a connection (Too many open files), trying again in 1 s");
     EXPECT_TRUE(server_->IsListening());
