@@ -1,22 +1,170 @@
 #include "fDocuments.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QHeaderView>
+#include <filesystem>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/GridView.h"
+#include "app/kit/SearchBox.h"
+#include "app/shell/NavigatorFrames.h"
+#include "app/shell/fMain.h"
+#include "content/BrowseGridModels.h"
+#include "navigation/client/hvDocumentPaths.h"
+#include "navigation/structures/hvDocumentStructure.h"
+#include "utils/ExceptionChain.h"
+#include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
 
-TDocumentsPage::TDocumentsPage(QWidget* owner) : TBasePage(owner) {
-    auto* layout = new QVBoxLayout(this);
-    auto* caption = new QLabel("Document Browse", this);
-    caption->setObjectName("CaptionLabel");
-    QFont font = caption->font();
-    font.setPointSize(font.pointSize() + 4);
-    font.setBold(true);
-    caption->setFont(font);
-    layout->addWidget(caption);
-    layout->addStretch(1);
+namespace {
+constexpr int kNameWidth = 320;
+constexpr int kTypeWidth = 140;
+} // namespace
+
+TDocumentsBase::TDocumentsBase(QWidget* owner)
+    : TBrowsePageBase(owner, "DocumentsGrid", "DocumentBrowseLink", kReportTitle, kWatermark) {
+    setObjectName("DocumentsBase");
+    TGridView* grid = Grid();
+    FDocumentsView = new TDocumentsModel(this);
+    FDocumentsView->setObjectName("DocumentsView");
+    grid->SetSourceModel(FDocumentsView);
+    FDelegate = new TBrowseCellDelegate(grid, TDocumentsModel::NameColumn);
+    grid->setItemDelegate(FDelegate);
+    grid->setColumnHidden(TDocumentsModel::CreatedColumn, true);
+    grid->setColumnWidth(TDocumentsModel::NameColumn, kNameWidth);
+    grid->setColumnWidth(TDocumentsModel::TypeColumn, kTypeWidth);
+    grid->SetSortKeys(
+        {{TDocumentsModel::TypeColumn, Qt::AscendingOrder}, {TDocumentsModel::NameColumn, Qt::AscendingOrder}});
+    grid->SetColumnCompareFunction([this](const QModelIndex& left, const QModelIndex& right, int, int result) {
+        return CompareDocumentRows(left.row(), right.row(), result, FRows.SubcategoryCount, IsSearchMode());
+    });
+    connect(grid, &QAbstractItemView::doubleClicked, this,
+            Guarded([this](const QModelIndex& index) { DocumentsViewCellDblClick(index); }));
 }
 
+TDocumentsBase::~TDocumentsBase() {
+    // The rows point into the lists; the grid lets go of them first.
+    FDocumentsView->SetRows(nullptr);
+}
+
+bool TDocumentsBase::IsSearchMode() const { return FShownList && FShownList == FSearchResults.get(); }
+
+const TDocumentRow* TDocumentsBase::GetRecordItem(int RecordIndex) const {
+    if (RecordIndex < 0 || RecordIndex >= static_cast<int>(FRows.Rows.size()))
+        return nullptr;
+    return &FRows.Rows[static_cast<std::size_t>(RecordIndex)];
+}
+
+void TDocumentsBase::FillGrid(TDocumentRows Rows, ThvCustomDocumentList* List) {
+    FDocumentsView->SetRows(nullptr);
+    FRows = std::move(Rows);
+    FShownList = List;
+    FDelegate->SetSearchText(CurrentSearchText());
+    FDocumentsView->SetRows(&FRows);
+}
+
+void TDocumentsBase::ShowCategory(ThvDocumentCategory* Category, std::int32_t VehicleId) {
+    {
+        const TGridUpdateBracket bracket(Grid());
+        const TWaitScope wait;
+        ResetSearchBox();
+        FVehicleFilter = VehicleId;
+        FShownCategory = Category;
+        TDocumentRows rows;
+        if (Category)
+            rows = DocumentCategoryRows(*Category, VehicleId);
+        FillGrid(std::move(rows), Category ? &Category->Documents() : nullptr);
+    }
+    Grid()->FocusFirstDataRow();
+    UpdateGridBackground();
+}
+
+void TDocumentsBase::ShowSearchResults(ThvCustomDocumentList* Results) {
+    {
+        const TGridUpdateBracket bracket(Grid());
+        const TWaitScope wait;
+        TDocumentRows rows;
+        if (Results)
+            rows = DocumentSearchRows(*Results);
+        FillGrid(std::move(rows), Results);
+    }
+    Grid()->FocusFirstDataRow();
+    UpdateGridBackground();
+}
+
+void TDocumentsBase::RefreshPage() { ShowCategory(FShownCategory, FVehicleFilter); }
+
+std::unique_ptr<ThvDocumentSearchResults> TDocumentsBase::SearchLoadedDocuments(const std::string& Term) const {
+    return torvane::SearchLoadedDocuments(*ApplicationData->GetDocumentCategories(), FVehicleFilter, Term);
+}
+
+void TDocumentsBase::DoSearch() {
+    const std::string text = SearchBox()->BeginSearch();
+    std::unique_ptr<ThvDocumentSearchResults> results;
+    {
+        const TWaitScope wait;
+        results = FVehicleFilter == kNoVehicleFilter
+                      ? ApplicationData->GetDocumentCategories()->Search(text, false, false)
+                      : SearchLoadedDocuments(text);
+    }
+    // The last results are freed once the grid no longer shows them; when
+    // showing the new ones fails, the grid may still show the last ones.
+    std::unique_ptr<ThvDocumentSearchResults> previous = std::move(FSearchResults);
+    FSearchResults = std::move(results);
+    try {
+        ShowSearchResults(FSearchResults.get());
+    } catch (...) {
+        if (previous && FShownList == previous.get())
+            FSearchResults = std::move(previous);
+        throw;
+    }
+    SearchBox()->EndSearch(Grid()->Proxy()->rowCount() > 0);
+}
+
+void TDocumentsBase::DocumentsViewCellDblClick(const QModelIndex& Index) {
+    const TDocumentRow* row = GetRecordItem(Grid()->MapToSource(Index).row());
+    if (!row)
+        return;
+    if (row->Category) {
+        // The document navigator shows the subcategory here when it opens it.
+        if (auto* navigator =
+                MainForm ? dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame("DocumentsGroup")) : nullptr)
+            navigator->SelectNodeByData(QVariant::fromValue(static_cast<void*>(row->Category)), true);
+        return;
+    }
+    if (!row->Document || Trim(row->Document->FileName()).empty() || !ApplicationData)
+        return;
+    std::string path;
+    {
+        const TWaitScope wait;
+        path = ApplicationData->GetDocumentPaths()->FindVehicleDocument(row->Document->FileName());
+    }
+    std::error_code error;
+    if (!path.empty() && std::filesystem::is_regular_file(path, error))
+        ApplicationData->ShowInPreview(path);
+}
+
+// --- the page ----------------------------------------------------------------------
+
+TDocumentsPage::TDocumentsPage(QWidget* owner) : TDocumentsBase(owner) { setObjectName("DocumentsPage"); }
+
 TDocumentsPage::~TDocumentsPage() = default;
+
+void TDocumentsPage::PageActivated() {
+    TDocumentsBase::PageActivated();
+    if (ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
+        ApplicationData->MainWindow().ActivateNavigationGroup("DocumentsGroup");
+    UpdateGridBackground();
+}
+
+void TDocumentsPage::LoadLayout() {
+    TDocumentsBase::LoadLayout();
+    LoadGridLayout("Documents", "document", kLayoutRevision, "DocumentsViewRevision");
+}
+
+void TDocumentsPage::SaveLayout() {
+    TDocumentsBase::SaveLayout();
+    SaveGridLayout("Documents", kLayoutRevision, "DocumentsViewRevision");
+}
 
 } // namespace torvane

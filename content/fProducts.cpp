@@ -1,22 +1,275 @@
 #include "fProducts.h"
 
-#include <QLabel>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QVBoxLayout>
+#include <filesystem>
+
+#include "app/core/dmApplication.h"
+#include "app/core/uManufacturerRanks.h"
+#include "app/kit/GridView.h"
+#include "app/kit/SearchBox.h"
+#include "app/shell/NavigatorFrames.h"
+#include "app/shell/fMain.h"
+#include "content/BrowseGridModels.h"
+#include "content/fProductDetails.h"
+#include "navigation/client/hvDocumentPaths.h"
+#include "navigation/structures/hvProductStructure.h"
+#include "remote/common/hvCommon_Intf.h"
+#include "utils/ExceptionChain.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
 
 namespace torvane {
 
-TProductsPage::TProductsPage(QWidget* owner) : TBasePage(owner) {
-    auto* layout = new QVBoxLayout(this);
-    auto* caption = new QLabel("Product Browse", this);
-    caption->setObjectName("CaptionLabel");
-    QFont font = caption->font();
-    font.setPointSize(font.pointSize() + 4);
-    font.setBold(true);
-    caption->setFont(font);
-    layout->addWidget(caption);
-    layout->addStretch(1);
+namespace {
+constexpr int kNameWidth = 180;
+constexpr int kTypeWidth = 140;
+constexpr int kManufacturerWidth = 170;
+} // namespace
+
+TProductsBase::TProductsBase(QWidget* owner)
+    : TBrowsePageBase(owner, "ProductsGrid", "ProductBrowseLink", kReportTitle, kWatermark) {
+    setObjectName("ProductsBase");
+    TGridView* grid = Grid();
+    FProductsView = new TProductsModel(this);
+    FProductsView->setObjectName("ProductsView");
+    grid->SetSourceModel(FProductsView);
+    grid->SetPreviewColumn(TProductsModel::DescriptionColumn);
+    FDelegate = new TBrowseCellDelegate(grid, TProductsModel::NameColumn);
+    grid->setItemDelegate(FDelegate);
+    grid->SetPreviewPainter([this](QPainter& painter, const QRect& rect, const QModelIndex& index, bool selected) {
+        FDelegate->PaintPreview(painter, rect, index, selected);
+    });
+    grid->setColumnHidden(TProductsModel::CreatedColumn, true);
+    grid->setColumnWidth(TProductsModel::NameColumn, kNameWidth);
+    grid->setColumnWidth(TProductsModel::TypeColumn, kTypeWidth);
+    grid->setColumnWidth(TProductsModel::ManufacturerColumn, kManufacturerWidth);
+    grid->SetSortKeys({{TProductsModel::TypeColumn, Qt::AscendingOrder},
+                       {TProductsModel::ManufacturerColumn, Qt::AscendingOrder},
+                       {TProductsModel::NameColumn, Qt::AscendingOrder}});
+    grid->SetColumnCompareFunction([this](const QModelIndex& left, const QModelIndex& right, int column, int result) {
+        return CompareRecords(left, right, column, result);
+    });
+    // A sort reads the ranks as it starts.
+    connect(grid->Proxy(), &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { ReadRanks(); });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            Guarded([this] { ProductsViewFocusedRecordChanged(); }));
+    connect(grid, &QAbstractItemView::doubleClicked, this,
+            Guarded([this](const QModelIndex& index) { ProductsViewCellDblClick(index); }));
+
+    FProductDetailsFrame = new TProductDetailsFrame(this);
+    FProductDetailsFrame->setObjectName("ProductDetailsFrame");
+    FProductDetailsFrame->setFixedHeight(kDetailsHeight);
+    FProductDetailsFrame->hide();
+    FrameLayout()->addWidget(FProductDetailsFrame);
 }
 
+TProductsBase::~TProductsBase() {
+    // The rows point into the lists; the grid lets go of them first.
+    FProductsView->SetRows(nullptr);
+}
+
+// --- visibility --------------------------------------------------------------------
+
+TProductVisibility TProductsBase::Visibility(std::int32_t VehicleId) const {
+    TProductBrowseSettings settings;
+    if (!ApplicationData)
+        return TProductVisibility(std::move(settings));
+    settings.ShowUniversalProducts = ApplicationData->GetShowUniversalProducts();
+    TkbxSettings* ranks = ApplicationData->GetRankSettings();
+    settings.ManufacturerChecked = [ranks](std::int32_t id) { return ranks->ReadBool(RankCheckValueName(id), true); };
+    if (VehicleId == kNoVehicleFilter) {
+        settings.NonUniversalMap = ApplicationData->GetProductCategoryNonUniversalManufacturers();
+        settings.AllProductsMap = ApplicationData->GetProductCategoryManufacturers();
+    } else {
+        settings.NonUniversalMap = ApplicationData->GetVehicleCategoryNonUniversalManufacturers();
+        settings.AllProductsMap = ApplicationData->GetVehicleCategoryManufacturers();
+    }
+    return TProductVisibility(std::move(settings));
+}
+
+bool TProductsBase::IsManufacturerChecked(std::int32_t ManufacturerId) const {
+    return Visibility(FVehicleFilter).IsManufacturerChecked(ManufacturerId);
+}
+
+bool TProductsBase::IsProductVisible(const ThvProduct& Product) const {
+    return Visibility(FVehicleFilter).IsProductVisible(Product);
+}
+
+bool TProductsBase::IsCategoryVisible(const ThvProductCategory& Category, std::int32_t VehicleId) const {
+    return Visibility(VehicleId).IsCategoryVisible(Category, VehicleId);
+}
+
+// --- showing -----------------------------------------------------------------------
+
+bool TProductsBase::IsSearchMode() const { return FShownList && FShownList == FSearchResults.get(); }
+
+const TProductRow* TProductsBase::GetRecordItem(int RecordIndex) const {
+    if (RecordIndex < 0 || RecordIndex >= static_cast<int>(FRows.Rows.size()))
+        return nullptr;
+    return &FRows.Rows[static_cast<std::size_t>(RecordIndex)];
+}
+
+void TProductsBase::FillGrid(TProductRows Rows, ThvCustomProductList* List) {
+    FProductsView->SetRows(nullptr);
+    FRows = std::move(Rows);
+    FShownList = List;
+    FComparer = TProductRowComparer(&FRows, IsSearchMode(), CompareManufacturerRanks);
+    ReadRanks();
+    FDelegate->SetSearchText(CurrentSearchText());
+    FProductsView->SetRows(&FRows);
+}
+
+void TProductsBase::ShowCategory(ThvProductCategory* Category, std::int32_t VehicleId) {
+    {
+        const TLockUpdateScope lock;
+        const TGridUpdateBracket bracket(Grid());
+        const TWaitScope wait;
+        ResetSearchBox();
+        FProductDetailsFrame->SetProduct(nullptr);
+        FShownCategory = Category;
+        FVehicleFilter = VehicleId;
+        TProductRows rows;
+        if (Category)
+            rows = ProductCategoryRows(*Category, VehicleId, Visibility(VehicleId));
+        FillGrid(std::move(rows), Category ? &Category->Products() : nullptr);
+        if (Category)
+            AddMissingManufacturers(Category->Products());
+    }
+    Grid()->expandAll();
+    Grid()->FocusFirstDataRow();
+    UpdateGridBackground();
+}
+
+void TProductsBase::ShowSearchResults(ThvCustomProductList* Results) {
+    {
+        const TLockUpdateScope lock;
+        const TGridUpdateBracket bracket(Grid());
+        const TWaitScope wait;
+        FProductDetailsFrame->SetProduct(nullptr);
+        TProductRows rows;
+        if (Results)
+            rows = ProductSearchRows(*Results, Visibility(FVehicleFilter));
+        FillGrid(std::move(rows), Results);
+        if (Results)
+            AddMissingManufacturers(*Results);
+    }
+    Grid()->expandAll();
+    Grid()->FocusFirstDataRow();
+    UpdateGridBackground();
+}
+
+void TProductsBase::RefreshPage() { ShowCategory(FShownCategory, FVehicleFilter); }
+
+// --- search ------------------------------------------------------------------------
+
+std::unique_ptr<ThvProductSearchResults> TProductsBase::SearchLoadedProducts(const std::string& Term) const {
+    return torvane::SearchLoadedProducts(*ApplicationData->GetProductCategories(), FVehicleFilter, Term);
+}
+
+void TProductsBase::DoSearch() {
+    const std::string text = SearchBox()->BeginSearch();
+    std::unique_ptr<ThvProductSearchResults> results;
+    {
+        const TWaitScope wait;
+        results = FVehicleFilter == kNoVehicleFilter ? ApplicationData->GetProductCategories()->Search(text)
+                                                     : SearchLoadedProducts(text);
+    }
+    // The last results are freed once the grid no longer shows them; when
+    // showing the new ones fails, the grid may still show the last ones.
+    std::unique_ptr<ThvProductSearchResults> previous = std::move(FSearchResults);
+    FSearchResults = std::move(results);
+    try {
+        ShowSearchResults(FSearchResults.get());
+    } catch (...) {
+        if (previous && FShownList == previous.get())
+            FSearchResults = std::move(previous);
+        throw;
+    }
+    SearchBox()->EndSearch(Grid()->Proxy()->rowCount() > 0);
+}
+
+void TProductsBase::AddMissingManufacturers(const ThvCustomProductList& List) {
+    const std::vector<std::int32_t> ids = DistinctManufacturerIds(List);
+    if (ids.empty() || !ApplicationData)
+        return;
+    hvIntegerArray missing;
+    for (std::int32_t id : ids)
+        missing.Add(id);
+    const TWaitScope wait;
+    ApplicationData->GetManufacturers()->AddMissing(missing);
+}
+
+// --- sorting -----------------------------------------------------------------------
+
+void TProductsBase::ReadRanks() {
+    TkbxSettings* ranks = ApplicationData ? ApplicationData->GetRankSettings() : nullptr;
+    FComparer.ReadRanks([ranks](std::int32_t id) { return ranks ? ranks->ReadInteger(RankValueName(id), -1) : -1; });
+}
+
+int TProductsBase::CompareRecords(const QModelIndex& Left, const QModelIndex& Right, int Column, int Result) const {
+    return FComparer.Compare(Left.row(), Right.row(), Result, Column == TProductsModel::ManufacturerColumn);
+}
+
+// --- focus and double click --------------------------------------------------------
+
+void TProductsBase::ProductsViewFocusedRecordChanged() {
+    const QModelIndex current = Grid()->currentIndex();
+    if (!current.isValid()) {
+        FProductDetailsFrame->SetProduct(nullptr);
+        return;
+    }
+    const TProductRow* row = GetRecordItem(Grid()->MapToSource(current).row());
+    FProductDetailsFrame->SetProduct(row ? row->Product : nullptr);
+    Grid()->scrollTo(current);
+}
+
+void TProductsBase::ProductsViewCellDblClick(const QModelIndex& Index) {
+    const TProductRow* row = GetRecordItem(Grid()->MapToSource(Index).row());
+    if (!row)
+        return;
+    if (row->Category) {
+        // The product navigator shows the subcategory here when it opens it.
+        if (auto* navigator =
+                MainForm ? dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame("ProductsGroup")) : nullptr)
+            navigator->SelectNodeByData(QVariant::fromValue(static_cast<void*>(row->Category)), true);
+        return;
+    }
+    if (!row->Product || Trim(row->Product->Instructions()).empty() || !ApplicationData)
+        return;
+    const std::string path = ApplicationData->GetDocumentPaths()->FindProductDocument(row->Product->Instructions());
+    std::error_code error;
+    if (!path.empty() && std::filesystem::is_regular_file(path, error))
+        ApplicationData->ShowInPreview(path);
+}
+
+void TProductsBase::ApplyLookAndFeel() {
+    TBrowsePageBase::ApplyLookAndFeel();
+    FProductDetailsFrame->UpdateFonts();
+}
+
+// --- the page ----------------------------------------------------------------------
+
+TProductsPage::TProductsPage(QWidget* owner) : TProductsBase(owner) { setObjectName("ProductsPage"); }
+
 TProductsPage::~TProductsPage() = default;
+
+void TProductsPage::PageActivated() {
+    TProductsBase::PageActivated();
+    if (ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
+        ApplicationData->MainWindow().ActivateNavigationGroup("ProductsGroup");
+    UpdateGridBackground();
+}
+
+void TProductsPage::LoadLayout() {
+    TProductsBase::LoadLayout();
+    LoadGridLayout("Products", "product", kLayoutRevision, "ProductsViewRevision");
+}
+
+void TProductsPage::SaveLayout() {
+    TProductsBase::SaveLayout();
+    SaveGridLayout("Products", kLayoutRevision, "ProductsViewRevision");
+}
 
 } // namespace torvane

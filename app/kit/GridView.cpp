@@ -434,15 +434,31 @@ void TGridView::FocusFirstDataRow() {
 
 void TGridView::SetSortKeys(std::vector<TGridSortKey> keys) {
     sortKeys_ = std::move(keys);
-    if (sortKeys_.empty()) {
-        proxy_->SetCompareFunction({});
+    InstallCompareFunction();
+    if (sortKeys_.empty())
         sortByColumn(-1, Qt::AscendingOrder);
+    else
+        sortByColumn(sortKeys_.front().Column, sortKeys_.front().Order);
+}
+
+void TGridView::SetColumnCompareFunction(TColumnCompareFunction compare) {
+    columnCompare_ = std::move(compare);
+    InstallCompareFunction();
+}
+
+void TGridView::InstallCompareFunction() {
+    if (sortKeys_.empty() && !columnCompare_) {
+        proxy_->SetCompareFunction({});
         return;
     }
-    const int first = sortKeys_.front().Column;
-    proxy_->SetCompareFunction([this, first](const QModelIndex& left, const QModelIndex& right, int result) {
-        if (left.column() != first)
-            return result;
+    proxy_->SetCompareFunction([this](const QModelIndex& left, const QModelIndex& right, int result) {
+        auto byColumn = [this, &left, &right](int column, int order) {
+            return columnCompare_
+                       ? columnCompare_(left.siblingAtColumn(column), right.siblingAtColumn(column), column, order)
+                       : order;
+        };
+        if (sortKeys_.empty() || left.column() != sortKeys_.front().Column)
+            return byColumn(left.column(), result);
         // The indicator's order is the first key's; the rest keep their own.
         const bool firstDescending = sortKeys_.front().Order == Qt::DescendingOrder;
         for (const TGridSortKey& key : sortKeys_) {
@@ -457,6 +473,7 @@ void TGridView::SetSortKeys(std::vector<TGridSortKey> keys) {
                 const QPartialOrdering c = QVariant::compare(a, b);
                 order = c == QPartialOrdering::Less ? -1 : c == QPartialOrdering::Greater ? 1 : 0;
             }
+            order = byColumn(key.Column, order < 0 ? -1 : order > 0 ? 1 : 0);
             if (order == 0)
                 continue;
             order = order < 0 ? -1 : 1;
@@ -466,7 +483,6 @@ void TGridView::SetSortKeys(std::vector<TGridSortKey> keys) {
         }
         return 0;
     });
-    sortByColumn(first, sortKeys_.front().Order);
 }
 
 void TGridView::SetPreviewColumn(int column) {
@@ -484,6 +500,11 @@ void TGridView::SetPreviewColumn(int column) {
 
 bool TGridView::HasPreviewLine(const QModelIndex& index) const {
     return previewColumn_ >= 0 && index.isValid() && !proxy_->hasChildren(index.siblingAtColumn(0));
+}
+
+void TGridView::SetPreviewPainter(TPreviewPainter painter) {
+    previewPainter_ = std::move(painter);
+    viewport()->update();
 }
 
 int TGridView::PreviewLineHeight() const { return fontMetrics().height() + 2; }
@@ -535,8 +556,11 @@ void TGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, c
             ++depth;
         const int indent = depth * indentation();
         const QRect textRect = previewRect.adjusted(indent + 2, 0, -2, 0);
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          fontMetrics().elidedText(PreviewText(index), Qt::ElideRight, textRect.width()));
+        if (previewPainter_)
+            previewPainter_(*painter, textRect, index, selected);
+        else
+            painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                              fontMetrics().elidedText(PreviewText(index), Qt::ElideRight, textRect.width()));
         painter->restore();
     } else {
         QTreeView::drawRow(painter, option, index);

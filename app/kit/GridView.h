@@ -147,6 +147,14 @@ public:
     void SetSortKeys(std::vector<TGridSortKey> keys);
     const std::vector<TGridSortKey>& SortKeys() const { return sortKeys_; }
 
+    // The grid's compare event, per sorted column: called with the two rows
+    // (indexes of that column), the column and its own result (-1, 0 or 1),
+    // for the column the user sorts by or for each sort key in turn; its
+    // answer is used for that column (a descending sort reverses it).
+    using TColumnCompareFunction =
+        std::function<int(const QModelIndex& left, const QModelIndex& right, int column, int result)>;
+    void SetColumnCompareFunction(TColumnCompareFunction compare);
+
     // The preview line: the column's text drawn in grey on a line of its own
     // under each data row, across the row; the column itself is hidden.
     // -1: none.
@@ -156,6 +164,11 @@ public:
     // a group row or without a preview column.
     QString PreviewText(const QModelIndex& index) const;
     int PreviewLineHeight() const;
+    // Draws a preview line's text in place of the grid (the painter's pen
+    // already in the preview colour); empty: the grid draws it elided.
+    using TPreviewPainter =
+        std::function<void(QPainter& painter, const QRect& rect, const QModelIndex& index, bool selected)>;
+    void SetPreviewPainter(TPreviewPainter painter);
     bool HasPreviewLine(const QModelIndex& index) const;
 
     void keyboardSearch(const QString& search) override;
@@ -178,6 +191,7 @@ private:
     void ApplyEditTriggers();
     void PlaceFooter();
     void ModelChanged();
+    void InstallCompareFunction();
 
     TGridProxyModel* proxy_;
     QPointer<QAbstractItemModel> source_;
@@ -196,8 +210,10 @@ private:
     QPixmap watermark_;
     QPointer<TGridPopupMenu> popupMenu_;
     std::vector<TGridSortKey> sortKeys_;
+    TColumnCompareFunction columnCompare_;
     int previewColumn_ = -1;
     TPreviewRowDelegate* previewDelegate_ = nullptr;
+    TPreviewPainter previewPainter_;
 };
 
 // The shared pop-up menu of one grid: sorting, best fit and (with

@@ -196,3 +196,45 @@ INSERT INTO product_specs (product_id, spec_id, spec, sort_order) VALUES
 UPDATE manufacturers SET address2 = 'Suite 200', fax = '775-555-0134' WHERE manufacturer_id = 4;
 UPDATE manufacturers SET phone = '', fax = '' WHERE manufacturer_id = 6;
 UPDATE manufacturers SET website = '', email = '' WHERE manufacturer_id = 7;
+
+------------------------------------------------------------------------------
+-- Browsing the catalogue: a branch five levels deep whose products all come
+-- from one maker (one of them universal), a category of several makers for
+-- ranking (one maker's name starts with a small letter, one product has no
+-- description) with a subcategory, and a document branch that holds one
+-- vehicle's documents only (one without a file).
+------------------------------------------------------------------------------
+
+INSERT INTO manufacturers (manufacturer_id, name, website, address1, city, region, country, postal_code, phone, email) VALUES
+  (8, 'iSonic Labs', 'http://www.isonic.example', '14 Canal Street', 'Lowell', 'MA', 'USA', '01852', '978-555-0166',
+   'hello@isonic.example');
+
+INSERT INTO product_categories (category_id, parent_category_id, name, flattened_name, create_date, update_date) VALUES
+  (1221, 122, 'Crossovers', 'Audio - Speakers - Component Speakers - Crossovers', '2013-04-01 09:00:00',
+   '2024-02-01 09:00:00'),
+  (12211, 1221, 'Bi-Amp Crossovers', 'Audio - Speakers - Component Speakers - Crossovers - Bi-Amp Crossovers',
+   '2013-04-01 09:00:00', '2024-02-01 09:00:00'),
+  (16, 1, 'Sound Deadening', 'Audio - Sound Deadening', '2015-09-01 09:00:00', '2024-11-12 09:00:00'),
+  (161, 16, 'Door Kits', 'Audio - Sound Deadening - Door Kits', '2015-09-01 09:00:00', '2024-11-12 09:00:00');
+
+INSERT INTO products (product_id, category_id, manufacturer_id, part_number, description, image, instructions, universal,
+                      application_notes, quorvexs, msrp_price, create_date, update_date) VALUES
+  (5001, 16, 5, 'SW-DM10', 'Butyl damping mat, ten sheets', '', '', 0, '', 0, 899900, '3/4/2016', '11/12/2024'),
+  (5002, 16, 1, 'KA-DM20', 'Deadening mat with foil face', '', '', 0, '', 0, 1299900, '5/6/2017', '11/12/2024'),
+  (5003, 16, 8, 'IS-FOAM', 'Closed cell foam liner', '', '', 0, '', 0, 499900, '7/8/2018', '11/12/2024'),
+  (5004, 16, 6, 'BL-SEAL', 'Door seal strip, 30 ft', '', '', 0, '', 0, 299900, '9/10/2019', '11/12/2024'),
+  (5005, 16, 7, 'NG-GRIP', 'Trim panel clips and grips', '', '', 0, '', 0, 199900, '11/12/2020', '11/12/2024'),
+  (5006, 16, 7, 'NG-PLUG', '', '', '', 0, '', 0, 99900, '1/2/2021', '11/12/2024'),
+  (5007, 161, 5, 'SW-DK2', 'Door damping kit for two doors', '', '', 0, '', 0, 1999900, '2/3/2022', '11/12/2024'),
+  (5101, 12211, 8, 'IS-XO2', 'Two-way bi-amp crossover', '', '', 0, '', 0, 1599900, '4/5/2014', '2/1/2024'),
+  (5102, 12211, 8, 'IS-XO3', 'Three-way universal crossover', '', '', 1, '', 0, 2199900, '4/5/2014', '2/1/2024');
+
+INSERT INTO document_categories (category_id, parent_category_id, name, create_date, update_date) VALUES
+  (41, 4, 'Amplifier Integration', '3/3/2018', '4/4/2024');
+
+INSERT INTO documents (document_id, category_id, name, file_name, publish, universal, vehicle_image, create_date, update_date) VALUES
+  (305, 41, 'Camry 2018-2024 Amplifier Integration', 'CAMRY_1824_AMP.PDF', 1, 0, 0, '3/3/2018', '4/4/2024'),
+  (306, 41, 'Camry Amplifier Location Notes', '', 1, 0, 0, '3/3/2018', '4/4/2024');
+
+INSERT INTO document_fitments (document_id, model_id, first_year, last_year, right_hand_drive) VALUES
+  (305, 301, 2018, 2024, NULL), (306, 301, 2018, 2024, NULL);

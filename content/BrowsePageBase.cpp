@@ -1,0 +1,206 @@
+#include "BrowsePageBase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/GridHelpers.h"
+#include "app/kit/GridServices.h"
+#include "app/kit/GridView.h"
+#include "app/kit/PrintSystem.h"
+#include "app/kit/ReportLink.h"
+#include "app/kit/SearchBox.h"
+#include "app/shell/fMain.h"
+#include "remote/users/hvSessionManager.h"
+#include "remote/users/hvUsers_Intf.h"
+#include "utils/ExceptionChain.h"
+#include "utils/kbxSettings.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+constexpr int kPanelGap = 4;
+constexpr int kPanelPadding = 8;
+
+TGridServices* GridServices() { return ApplicationData ? ApplicationData->GetGridServices() : nullptr; }
+} // namespace
+
+TBrowsePageBase::TBrowsePageBase(QWidget* owner, const QString& gridName, const std::string& linkName,
+                                 std::string reportTitle, int watermark)
+    : TBasePage(owner), FReportTitle(std::move(reportTitle)), FWatermark(watermark) {
+    FLayout = new QVBoxLayout(this);
+    FLayout->setContentsMargins(0, 0, 0, 0);
+    FLayout->setSpacing(0);
+
+    FSearchPanel = new QWidget(this);
+    FSearchPanel->setObjectName("SearchPanel");
+    FSearchEdit = new QLineEdit(FSearchPanel);
+    FSearchEdit->setObjectName("SearchEdit");
+    FSearchEdit->setFixedWidth(kSearchEditWidth);
+    FSearchAction = new QAction("Search", this);
+    FSearchAction->setObjectName("SearchAction");
+    FSearchButton = new QToolButton(FSearchPanel);
+    FSearchButton->setObjectName("SearchButton");
+    FSearchButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    FSearchButton->setIconSize(QSize(16, 16));
+    FSearchButton->setDefaultAction(FSearchAction);
+    FSearchPanel->setFixedHeight(FSearchEdit->sizeHint().height() + kPanelPadding);
+    FSearchPanel->installEventFilter(this);
+
+    FSearchBox = new TSearchBox(FSearchEdit, FSearchAction, this);
+    FSearchBox->OnSearch = [this] { RunGuarded([this] { DoSearch(); }); };
+    FSearchBox->OnCancel = [this] { RunGuarded([this] { RefreshPage(); }); };
+    FSearchBox->IsShowingSearchResults = [this] { return IsSearchMode(); };
+
+    FGrid = new TGridView(this);
+    FGrid->setObjectName(gridName);
+    SetupGridView(FGrid, false);
+    FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FGrid->header()->setStretchLastSection(true);
+    FGrid->installEventFilter(this);
+    FReportLink = std::make_unique<TGridReportLink>(linkName, FGrid);
+
+    FLayout->addWidget(FSearchPanel);
+    FLayout->addWidget(FGrid, 1);
+}
+
+TBrowsePageBase::~TBrowsePageBase() = default;
+
+const std::string& TBrowsePageBase::CurrentSearchText() const { return FSearchBox->SearchText(); }
+
+void TBrowsePageBase::SearchPanelResize() {
+    const int width = FSearchPanel->width();
+    const QSize button = FSearchButton->sizeHint();
+    const int top = (FSearchPanel->height() - FSearchEdit->sizeHint().height()) / 2;
+    FSearchButton->setGeometry(width - button.width() - kPanelGap, (FSearchPanel->height() - button.height()) / 2,
+                               button.width(), button.height());
+    FSearchEdit->setGeometry(width - button.width() - FSearchEdit->width() - 2 * kPanelGap, top, FSearchEdit->width(),
+                             FSearchEdit->sizeHint().height());
+}
+
+bool TBrowsePageBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == FSearchPanel)
+            SearchPanelResize();
+        else if (watched == FGrid && IsActivePage())
+            UpdateGridBackground();
+    }
+    return TBasePage::eventFilter(watched, event);
+}
+
+bool TBrowsePageBase::IsActivePage() const { return !MainForm || MainForm->GetActivePage() == this; }
+
+void TBrowsePageBase::UpdateGridBackground() {
+    if (TGridServices* grids = GridServices())
+        grids->PaintGridWatermark(FGrid, FWatermark);
+}
+
+void TBrowsePageBase::ResetSearchBox() { FSearchBox->ResetSearch(); }
+
+void TBrowsePageBase::CancelSearch() { FSearchBox->CancelSearch(); }
+
+void TBrowsePageBase::PageActivated() {
+    TBasePage::PageActivated();
+    UpdateGridBackground();
+}
+
+void TBrowsePageBase::ApplySettings() {
+    TBasePage::ApplySettings();
+    if (!ApplicationData)
+        return;
+    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
+    TGridServices::SetGridCustomizing(FGrid, advanced);
+    // The built-in grid menus come with the customisation.
+    FGrid->setContextMenuPolicy(advanced ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    FGrid->header()->setContextMenuPolicy(advanced ? Qt::CustomContextMenu : Qt::NoContextMenu);
+}
+
+void TBrowsePageBase::ApplyLookAndFeel() {
+    TBasePage::ApplyLookAndFeel();
+    FSearchPanel->setFixedHeight(FSearchEdit->sizeHint().height() + kPanelPadding);
+}
+
+void TBrowsePageBase::SetReportTitle(TGridReportLink& link) {
+    link.ReportTitle = FReportTitle;
+    if (TPrintSystem* print = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+        print->ComponentPrinter().Printer().setCreator(kReportCreator);
+}
+
+void TBrowsePageBase::Print() {
+    TBasePage::Print();
+    SetReportTitle(*FReportLink);
+    if (TPrintSystem* print = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+        print->PreviewReport(*FReportLink, true, true);
+}
+
+bool TBrowsePageBase::CanPrint() {
+    if (!ApplicationData)
+        return false;
+    const hvLoginResult17* rights = ApplicationData->GetSessionManager()->LoginResult();
+    return rights && rights->CanEdit;
+}
+
+namespace {
+bool HasFocus(const TGridView* grid) { return grid->hasFocus() || grid->viewport()->hasFocus(); }
+} // namespace
+
+void TBrowsePageBase::DoCopy() {
+    if (!HasFocus(FGrid)) {
+        TBasePage::DoCopy();
+        return;
+    }
+    // The selected records, one line each, their shown columns between tabs.
+    QStringList lines;
+    const QHeaderView* header = FGrid->header();
+    const QModelIndexList rows = FGrid->selectionModel()->selectedRows();
+    for (const QModelIndex& row : rows) {
+        QStringList cells;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int column = header->logicalIndex(visual);
+            if (!header->isSectionHidden(column))
+                cells << FGrid->DisplayText(row.siblingAtColumn(column));
+        }
+        lines << cells.join('\t');
+    }
+    QApplication::clipboard()->setText(lines.join('\n'));
+}
+
+bool TBrowsePageBase::CanCopy() { return HasFocus(FGrid) ? true : TBasePage::CanCopy(); }
+
+void TBrowsePageBase::Search() {
+    TBasePage::Search();
+    FSearchEdit->setFocus();
+}
+
+void TBrowsePageBase::LoadGridLayout(const std::string& name, const std::string& displayName,
+                                     const std::string& revision, const std::string& revisionKey) {
+    if (TGridServices* grids = GridServices())
+        grids->LoadGridLayout(FGrid, name, displayName, revision, revisionKey);
+}
+
+void TBrowsePageBase::SaveGridLayout(const std::string& name, const std::string& revision,
+                                     const std::string& revisionKey) {
+    if (TGridServices* grids = GridServices())
+        grids->SaveGridLayout(FGrid, name, revision, revisionKey);
+}
+
+// --- update bracket ----------------------------------------------------------------
+
+// The grid's own switch, not updatesEnabled(): that one is also off while the
+// main window's updates are locked, and restoring it would keep the grid off.
+TGridUpdateBracket::TGridUpdateBracket(TGridView* grid)
+    : grid_(grid), wasEnabled_(!grid->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
+    grid_->setUpdatesEnabled(false);
+}
+
+TGridUpdateBracket::~TGridUpdateBracket() { grid_->setUpdatesEnabled(wasEnabled_); }
+
+} // namespace torvane

@@ -1,0 +1,117 @@
+#pragma once
+// TBrowsePageBase: what the product and document browse frames share: the
+// search panel (search box right-aligned with its Search/Cancel button, one
+// TSearchBox), the grid with its watermark picture, its report link and the
+// page operations that only depend on them (print for accounts with the edit
+// right, copy of the selected rows, search, advanced grids, layouts).
+//
+// A descendant builds its model and rows, and implements the search and the
+// category view; RefreshPage shows the category again, which also cancels a
+// search.
+#include <memory>
+#include <string>
+
+#include "app/shell/fBase.h"
+
+class QAction;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+
+namespace torvane {
+
+class TGridReportLink;
+class TGridView;
+class TSearchBox;
+
+class TBrowsePageBase : public TBasePage {
+    Q_OBJECT
+public:
+    static constexpr int kSearchEditWidth = 193;
+    static constexpr const char* kReportCreator = "Quillmark, Inc.";
+
+    ~TBrowsePageBase() override;
+
+    void PageActivated() override;
+    void ApplySettings() override;
+    void ApplyLookAndFeel() override;
+    void Print() override;
+    bool CanPrint() override;
+    bool CanRefreshPage() override { return true; }
+    void DoCopy() override;
+    bool CanCopy() override;
+    void Search() override;
+    bool CanSearch() override { return true; }
+
+    // The watermark picture in the grid's corner.
+    void UpdateGridBackground();
+    // The report's title; the printed document's caption and description
+    // are the title, its creator kReportCreator.
+    void SetReportTitle(TGridReportLink& link);
+
+    // Whether the grid shows the results of the last search (never while
+    // the frame is being built).
+    virtual bool IsSearchMode() const { return false; }
+    virtual void DoSearch() = 0;
+    // The search ends and the category view comes back.
+    void CancelSearch();
+    // No search text; the box shows the prompt; tag 0.
+    void ResetSearchBox();
+
+    QWidget* SearchPanel() const { return FSearchPanel; }
+    QLineEdit* SearchEdit() const { return FSearchEdit; }
+    QToolButton* SearchButton() const { return FSearchButton; }
+    QAction* SearchAction() const { return FSearchAction; }
+    TSearchBox* SearchBox() const { return FSearchBox; }
+    TGridView* Grid() const { return FGrid; }
+    TGridReportLink& ReportLink() const { return *FReportLink; }
+    // The trimmed text of the search shown; empty when none.
+    const std::string& CurrentSearchText() const;
+
+protected:
+    // gridName: the grid's object name; linkName: the report link's;
+    // watermark: the picture of the grid's corner.
+    TBrowsePageBase(QWidget* owner, const QString& gridName, const std::string& linkName, std::string reportTitle,
+                    int watermark);
+
+    // The frame's column: search panel on top, grid below; descendants add
+    // below it.
+    QVBoxLayout* FrameLayout() const { return FLayout; }
+    // The grid layout kept under the name (page classes).
+    void LoadGridLayout(const std::string& name, const std::string& displayName, const std::string& revision,
+                        const std::string& revisionKey);
+    void SaveGridLayout(const std::string& name, const std::string& revision, const std::string& revisionKey);
+    // Whether this page is the main window's active page.
+    bool IsActivePage() const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SearchPanelResize();
+
+    QVBoxLayout* FLayout;
+    QWidget* FSearchPanel;
+    QLineEdit* FSearchEdit;
+    QToolButton* FSearchButton;
+    QAction* FSearchAction;
+    TSearchBox* FSearchBox;
+    TGridView* FGrid;
+    std::unique_ptr<TGridReportLink> FReportLink;
+    std::string FReportTitle;
+    int FWatermark;
+};
+
+// The grid without repaints for a scope, also when it ends by an exception.
+class TGridUpdateBracket {
+public:
+    explicit TGridUpdateBracket(TGridView* grid);
+    ~TGridUpdateBracket();
+    TGridUpdateBracket(const TGridUpdateBracket&) = delete;
+    TGridUpdateBracket& operator=(const TGridUpdateBracket&) = delete;
+
+private:
+    TGridView* grid_;
+    bool wasEnabled_;
+};
+
+} // namespace torvane
