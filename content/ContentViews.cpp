@@ -4,7 +4,6 @@
 #include "app/shell/fBase.h"
 #include "content/fDocuments.h"
 #include "content/fForums.h"
-#include "content/fInstalls.h"
 #include "content/fManufacturers.h"
 #include "content/fProducts.h"
 
@@ -13,7 +12,6 @@ namespace torvane {
 void RegisterContentViews() {
     RegisterPageClass(PageClassOf<TDocumentsPage>());
     RegisterPageClass(PageClassOf<TProductsPage>());
-    RegisterPageClass(PageClassOf<TInstallsPage>());
     RegisterPageClass(PageClassOf<TForumsPage>());
     RegisterPageClass(PageClassOf<TManufacturersPage>());
 }

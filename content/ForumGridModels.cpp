@@ -16,11 +16,6 @@ namespace torvane {
 
 namespace {
 
-constexpr int kIconLeft = 2;
-constexpr int kIconTop = 1;
-constexpr int kIconGap = 4;
-constexpr int kIconSize = 16;
-
 QDateTime ToQDateTime(TDateTime value) {
     const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
     return epoch.addMSecs(static_cast<qint64>(std::llround(value * 86400000.0)));
@@ -167,69 +162,29 @@ QVariant TTopicsModel::headerData(int section, Qt::Orientation orientation, int 
 
 // --- drawing ------------------------------------------------------------------------
 
-TForumCellDelegate::TForumCellDelegate(TGridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+TForumCellDelegate::TForumCellDelegate(TGridView* grid) : TImageCellDelegate(grid, 0) {}
 
 QSize TForumCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QSize size = TImageCellDelegate::sizeHint(option, index);
     // One line for the row, one for its preview.
-    const int line = std::max(option.fontMetrics.height(), kIconSize) + 2 * kIconTop;
-    size.setHeight(std::max(size.height(), line + option.fontMetrics.height() + 2));
+    size.setHeight(std::max(size.height(), LineHeight(option) + option.fontMetrics.height() + 2));
     return size;
 }
 
-void TForumCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    if (index.column() == 0)
-        PaintFirstCell(painter, option, index);
-    else
-        QStyledItemDelegate::paint(painter, option, index);
-
-    // The last visible column closes the row with a line at its right edge.
-    QHeaderView* header = grid_->header();
-    int lastVisual = header->count() - 1;
-    while (lastVisual >= 0 && header->isSectionHidden(header->logicalIndex(lastVisual)))
-        --lastVisual;
-    if (lastVisual >= 0 && header->logicalIndex(lastVisual) == index.column()) {
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Dark));
-        painter->drawLine(option.rect.right(), option.rect.top(), option.rect.right(), option.rect.bottom());
-        painter->restore();
-    }
-}
-
-void TForumCellDelegate::PaintFirstCell(QPainter* painter, const QStyleOptionViewItem& option,
-                                        const QModelIndex& index) const {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : nullptr;
-    if (style)
-        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
-
+void TForumCellDelegate::PaintImageColumn(QPainter* painter, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
     int image = index.data(kImageRole).toInt();
     // A forum's open-folder picture marks the selected row.
     if (image == 37 && selected)
         image = 38;
-    painter->drawPixmap(option.rect.left() + kIconLeft, option.rect.top() + kIconTop,
-                        MainWindowImage(image, kIconSize));
+    PaintImageCell(painter, option, index, image);
 
-    const int lineHeight = std::max(option.fontMetrics.height(), kIconSize) + 2 * kIconTop;
-    QRect textRect(option.rect.left() + kIconLeft + kIconSize + kIconGap, option.rect.top(),
-                   option.rect.width() - kIconLeft - kIconSize - kIconGap, lineHeight);
-    const std::string text = S(index.data(Qt::DisplayRole).toString());
-    painter->save();
-    if (!searchText_.empty()) {
-        DrawHighlightedText(grid_, *painter, selected, textRect, searchText_, text);
-    } else {
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          option.fontMetrics.elidedText(Q(text), Qt::ElideRight, textRect.width()));
-    }
     // The preview line, across the cell, in the dark shadow colour.
+    const int lineHeight = LineHeight(option);
     const QRect previewRect(option.rect.left() + kIconLeft, option.rect.top() + lineHeight,
                             option.rect.width() - 2 * kIconLeft, option.rect.height() - lineHeight);
+    painter->save();
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Dark));
     painter->drawText(
         previewRect, Qt::AlignLeft | Qt::AlignTop,

@@ -5,10 +5,10 @@
 // keeps the values it was filled with; the preview text (a forum's
 // description, a topic's author) is drawn under the row by the cell delegate.
 #include <QAbstractTableModel>
-#include <QStyledItemDelegate>
 #include <string>
 #include <vector>
 
+#include "app/kit/ImageCellDelegate.h"
 #include "platform/SysUtils.h"
 
 namespace torvane {
@@ -19,8 +19,6 @@ class ThvTopic;
 
 // The role of the text drawn as a row's preview line.
 inline constexpr int kPreviewRole = Qt::UserRole + 1;
-// The role of the image index drawn before the first column's text.
-inline constexpr int kImageRole = Qt::UserRole + 2;
 
 class TForumsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -94,24 +92,17 @@ private:
     std::vector<TRow> rows_;
 };
 
-// Draws the first column as the image of kImageRole, then the text (with the
-// search text highlighted when one is set), and a row's preview line under
-// it; every cell of the last visible column gets a line at its right edge.
-class TForumCellDelegate : public QStyledItemDelegate {
+// The image cell of the forum grids (TImageCellDelegate on the first
+// column) with a row's preview line under it.
+class TForumCellDelegate : public TImageCellDelegate {
     Q_OBJECT
 public:
     explicit TForumCellDelegate(TGridView* grid);
-    void SetSearchText(const std::string& text) { searchText_ = text; }
-    const std::string& SearchText() const { return searchText_; }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-private:
-    void PaintFirstCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
-
-    TGridView* grid_;
-    std::string searchText_;
+protected:
+    void PaintImageColumn(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
 };
 
 } // namespace torvane

@@ -12,8 +12,8 @@
 
 #include "app/kit/AppHelp.h"
 #include "app/kit/LookAndFeel.h"
+#include "content/ManufacturerCardPanel.h"
 #include "content/PictureView.h"
-#include "content/core/uManufacturerCard.h"
 #include "content/core/uProductLinks.h"
 #include "content/fNotes.h"
 #include "navigation/client/hvDocumentPaths.h"
@@ -29,31 +29,14 @@ namespace {
 
 constexpr int kCardLeft = 8;
 constexpr int kCardTop = 8;
-constexpr int kCardWidth = 272;
+constexpr int kCardWidth = TManufacturerCardPanel::kWidth;
 constexpr int kPictureWidth = 200;
 constexpr int kCardWithoutManufacturer = 129;
-constexpr int kLabelLeft = 64;
-constexpr int kFaxLeft = 160;
 
 // Addresses that are not handed to the desktop are noted on the error
 // stream, escaped: they come from the server.
 void LogIgnored(const char* what, const std::string& text) {
     std::fprintf(stderr, "Product summary: %s not opened: \"%s\"\n", what, EscapeForLog(text).c_str());
-}
-
-TManufacturerCardTexts CardTexts(const ThvManufacturer& m) {
-    TManufacturerCardTexts t;
-    t.Manufacturer = m.Manufacturer;
-    t.Address1 = m.Address1;
-    t.Address2 = m.Address2;
-    t.City = m.City;
-    t.Region = m.Region;
-    t.PostalCode = m.PostalCode;
-    t.Phone = m.Phone;
-    t.Fax = m.Fax;
-    t.Website = m.Website;
-    t.Email = m.Email;
-    return t;
 }
 
 } // namespace
@@ -64,46 +47,10 @@ TProductSummaryFrame::TProductSummaryFrame(TProductDetailsContext* context, QWid
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 
-    manuBorderPanel_ = new QFrame(this);
-    manuBorderPanel_->setObjectName(QStringLiteral("ManuBorderPanel"));
-    manuBorderPanel_->setFrameShape(QFrame::Box);
-    manuBorderPanel_->setGeometry(kCardLeft, kCardTop, kCardWidth, 145);
-    auto* cardLayout = new QVBoxLayout(manuBorderPanel_);
-    cardLayout->setContentsMargins(1, 1, 1, 1);
-    manuInnerPanel_ = new QWidget(manuBorderPanel_);
-    manuInnerPanel_->setObjectName(QStringLiteral("ManuInnerPanel"));
-    manuInnerPanel_->setBackgroundRole(QPalette::Base);
-    manuInnerPanel_->setAutoFillBackground(true);
-    cardLayout->addWidget(manuInnerPanel_);
-
-    manufacturerPanel_ = new QWidget(manuInnerPanel_);
-    manufacturerPanel_->setObjectName(QStringLiteral("ManufacturerPanel"));
-    manufacturerPanel_->setBackgroundRole(QPalette::Button);
-    manufacturerPanel_->setAutoFillBackground(true);
-    manufacturerPanel_->setGeometry(0, 0, kCardWidth - 2, 25);
-    manufacturerLabel_ = new QLabel(manufacturerPanel_);
-    manufacturerLabel_->setObjectName(QStringLiteral("ManufacturerLabel"));
-    manufacturerLabel_->setGeometry(8, 0, kCardWidth - 18, 25);
-    QFont bold = manufacturerLabel_->font();
-    bold.setBold(true);
-    manufacturerLabel_->setFont(bold);
-
-    manuImage_ = new QLabel(manuInnerPanel_);
-    manuImage_->setObjectName(QStringLiteral("ManuImage"));
-    manuImage_->setGeometry(8, 40 - 1, 48, 48);
-    manuImage_->setPixmap(MainWindowImage(45, 48));
-
-    address1Label_ = AddLabel(manuInnerPanel_, "Address1Label", kLabelLeft, 39, kCardWidth - kLabelLeft - 4);
-    address2Label_ = AddLabel(manuInnerPanel_, "Address2Label", kLabelLeft, 55, kCardWidth - kLabelLeft - 4);
-    regionLabel_ = AddLabel(manuInnerPanel_, "RegionLabel", kLabelLeft, 71, kCardWidth - kLabelLeft - 4);
-    phoneLabel_ = AddLabel(manuInnerPanel_, "PhoneLabel", kLabelLeft, 87, kFaxLeft - kLabelLeft - 2);
-    faxLabel_ = AddLabel(manuInnerPanel_, "FaxLabel", kFaxLeft, 87, kCardWidth - kFaxLeft - 4);
-    websiteLabel_ = AddLabel(manuInnerPanel_, "WebsiteLabel", kLabelLeft, 103, kCardWidth - kLabelLeft - 4);
-    emailLabel_ = AddLabel(manuInnerPanel_, "EmailLabel", kLabelLeft, 119, kCardWidth - kLabelLeft - 4);
-    for (QLabel* link : {websiteLabel_, emailLabel_}) {
-        link->setCursor(Qt::PointingHandCursor);
-        link->installEventFilter(this);
-    }
+    manuBorderPanel_ = new TManufacturerCardPanel(this);
+    manuBorderPanel_->move(kCardLeft, kCardTop);
+    connect(manuBorderPanel_, &TManufacturerCardPanel::WebsiteClicked, this, [this] { WebsiteLabelClick(); });
+    connect(manuBorderPanel_, &TManufacturerCardPanel::EmailClicked, this, [this] { EmailLabelClick(); });
 
     borderPanel_ = new QFrame(this);
     borderPanel_->setObjectName(QStringLiteral("BorderPanel"));
@@ -130,8 +77,8 @@ TProductSummaryFrame::TProductSummaryFrame(TProductDetailsContext* context, QWid
     UpdateFonts();
 }
 
-QLabel* TProductSummaryFrame::AddLabel(QWidget* parent, const char* name, int left, int top, int width) {
-    auto* label = new QLabel(parent);
+QLabel* TProductSummaryFrame::AddLabel(const char* name, int left, int top, int width) {
+    auto* label = new QLabel(this);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(left, top, width, 16);
     label->setTextFormat(Qt::PlainText);
@@ -139,7 +86,7 @@ QLabel* TProductSummaryFrame::AddLabel(QWidget* parent, const char* name, int le
 }
 
 QLabel* TProductSummaryFrame::AddLink(const char* name, const char* imageName, int imageIndex, const char* text) {
-    auto* label = AddLabel(this, name, kCardLeft, 0, 460);
+    auto* label = AddLabel(name, kCardLeft, 0, 460);
     label->setText(QString::fromLatin1(text));
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
@@ -159,10 +106,6 @@ bool TProductSummaryFrame::eventFilter(QObject* watched, QEvent* event) {
             DetailsLabelClick();
         else if (watched == notesLabel_)
             NotesLabelClick();
-        else if (watched == websiteLabel_)
-            WebsiteLabelClick();
-        else if (watched == emailLabel_)
-            EmailLabelClick();
         else
             return QFrame::eventFilter(watched, event);
         return true;
@@ -176,13 +119,9 @@ void TProductSummaryFrame::SetProduct(hvProduct10* record) {
 }
 
 void TProductSummaryFrame::UpdateFonts() {
-    if (QWidget* main = MainWindowWidget()) {
-        QFont font = manufacturerLabel_->font();
-        font.setFamily(main->font().family());
-        manufacturerLabel_->setFont(font);
-    }
     const QColor link = RootLookAndFeel().LinkColor();
-    for (QLabel* label : {instructionsLabel_, detailsLabel_, websiteLabel_, emailLabel_, notesLabel_})
+    manuBorderPanel_->UpdateFonts(link);
+    for (QLabel* label : {instructionsLabel_, detailsLabel_, notesLabel_})
         label->setStyleSheet(QStringLiteral("color: %1").arg(link.name()));
 }
 
@@ -233,36 +172,8 @@ void TProductSummaryFrame::ShowManufacturer() {
 }
 
 void TProductSummaryFrame::FillManufacturer(const ThvManufacturer& manufacturer) {
-    const TManufacturerCardTexts texts = CardTexts(manufacturer);
-    const TManufacturerCardCaptions captions = ManufacturerCardCaptions(texts);
-    manufacturerLabel_->setText(Q(captions.Manufacturer));
-    address1Label_->setText(Q(captions.Address1));
-    address2Label_->setText(Q(captions.Address2));
-    regionLabel_->setText(Q(captions.Region));
-    phoneLabel_->setText(Q(captions.Phone));
-    faxLabel_->setText(Q(captions.Fax));
-    websiteLabel_->setText(Q(captions.Website));
-    emailLabel_->setText(Q(captions.Email));
-
-    // The inner panel starts one pixel in from the border.
-    const TManufacturerCardLayout layout = LayoutManufacturerCard(texts);
-    const auto place = [](QLabel* label, int top, bool visible) {
-        label->move(label->x(), top - 1);
-        label->setVisible(visible);
-    };
-    place(address1Label_, layout.Address1Top, true);
-    place(address2Label_, layout.Address2Top, layout.Address2Visible);
-    place(regionLabel_, layout.RegionTop, layout.RegionVisible);
-    place(phoneLabel_, layout.PhoneTop, layout.PhoneVisible);
-    place(faxLabel_, layout.PhoneTop, layout.FaxVisible);
-    // The fax stands at 160 unless the phone number reaches further.
-    const int phoneRight = kLabelLeft + phoneLabel_->fontMetrics().horizontalAdvance(phoneLabel_->text()) + 8;
-    const int faxLeft = layout.PhoneVisible ? std::max(kFaxLeft, phoneRight) : kFaxLeft;
-    phoneLabel_->resize(faxLeft - kLabelLeft - 2, phoneLabel_->height());
-    faxLabel_->setGeometry(faxLeft, faxLabel_->y(), kCardWidth - faxLeft - 4, faxLabel_->height());
-    place(websiteLabel_, layout.WebsiteTop, layout.WebsiteVisible);
-    place(emailLabel_, layout.EmailTop, layout.EmailVisible);
-    manuBorderPanel_->setGeometry(kCardLeft, kCardTop, kCardWidth, layout.Height);
+    const TManufacturerCardLayout layout = manuBorderPanel_->Fill(TManufacturerCardPanel::TextsOf(manufacturer));
+    manuBorderPanel_->move(kCardLeft, kCardTop);
     manuBorderPanel_->show();
     borderPanel_->setGeometry(kCardLeft + kCardWidth + 8, kCardTop, kPictureWidth, layout.Height);
 }
@@ -346,8 +257,8 @@ void TProductSummaryFrame::NotesLabelClick() {
     ExecDialog(form);
 }
 
-void TProductSummaryFrame::WebsiteLabelClick() { OpenLink(S(websiteLabel_->text())); }
+void TProductSummaryFrame::WebsiteLabelClick() { OpenLink(manuBorderPanel_->WebsiteText()); }
 
-void TProductSummaryFrame::EmailLabelClick() { OpenMail(S(emailLabel_->text())); }
+void TProductSummaryFrame::EmailLabelClick() { OpenMail(manuBorderPanel_->EmailText()); }
 
 } // namespace torvane

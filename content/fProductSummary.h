@@ -15,6 +15,7 @@ namespace torvane {
 
 class hvProduct10;
 class ThvManufacturer;
+class TManufacturerCardPanel;
 class TPictureView;
 
 class TProductSummaryFrame : public QFrame {
@@ -47,7 +48,7 @@ public:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, int width);
+    QLabel* AddLabel(const char* name, int left, int top, int width);
     QLabel* AddLink(const char* name, const char* imageName, int imageIndex, const char* text);
     void OpenLink(const std::string& text);
     void OpenMail(const std::string& text);
@@ -55,12 +56,7 @@ private:
     TProductDetailsContext* context_;
     hvProduct10* product_ = nullptr;
 
-    QFrame* manuBorderPanel_;
-    QWidget* manuInnerPanel_;
-    QWidget* manufacturerPanel_;
-    QLabel* manufacturerLabel_;
-    QLabel* manuImage_;
-    QLabel *address1Label_, *address2Label_, *regionLabel_, *phoneLabel_, *faxLabel_, *websiteLabel_, *emailLabel_;
+    TManufacturerCardPanel* manuBorderPanel_;
     QFrame* borderPanel_;
     TPictureView* image_;
     QLabel *instructionsLabel_, *instructionsImage_;

@@ -8,6 +8,7 @@
 #include "navigation/fDocumentCategories.h"
 #include "navigation/fInfo.h"
 #include "navigation/fInstallCategories.h"
+#include "navigation/fInstalls.h"
 #include "navigation/fPreview.h"
 #include "navigation/fProductCategories.h"
 #include "navigation/fSelect.h"
@@ -22,6 +23,7 @@ void RegisterNavigationViews() {
     RegisterPageClass(PageClassOf<TBrowsePage>());
     RegisterPageClass(PageClassOf<TInfoPage>());
     RegisterPageClass(PageClassOf<TPreviewPage>());
+    RegisterPageClass(PageClassOf<TInstallsPage>());
     RegisterNavigatorFrameClass(&TVehicleCategoriesFrame::staticMetaObject);
     RegisterNavigatorFrameClass(&TDocumentCategoriesFrame::staticMetaObject);
     RegisterNavigatorFrameClass(&TProductCategoriesFrame::staticMetaObject);

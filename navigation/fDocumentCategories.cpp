@@ -14,18 +14,6 @@
 
 namespace torvane {
 
-namespace {
-
-// The page lists the category's sub-categories and its items for every
-// vehicle.
-void ShowCategoryOnPage(TDocumentsPage& page, ThvDocumentCategory& category) {
-    // PENDING-BROWSE: page.ShowCategory(&category, -1);
-    (void)page;
-    (void)category;
-}
-
-} // namespace
-
 TDocumentCategoriesFrame::TDocumentCategoriesFrame(QWidget* owner) : TCategoriesBaseFrame(owner) {
     setObjectName("DocumentCategoriesFrame");
     Initialize();
@@ -125,7 +113,7 @@ void TDocumentCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
     if (!MainForm)
         return;
     if (auto* page = MainForm->OpenPage<TDocumentsPage>())
-        ShowCategoryOnPage(*page, *category);
+        page->ShowCategory(category, -1);
 }
 
 } // namespace torvane

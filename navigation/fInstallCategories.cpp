@@ -8,8 +8,9 @@
 #include "navigation/NavigatorNodes.h"
 #include "navigation/NavigatorWidgets.h"
 #include "navigation/client/hvCategoryFavorites.h"
+#include "navigation/client/uInstallFolders.h"
 #include "navigation/client/uInstallProjects.h"
-#include "navigation/client/uInstallTree.h"
+#include "navigation/fInstalls.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -18,8 +19,15 @@ namespace torvane {
 
 namespace {
 
+constexpr const char* kOtherInstallsGroup = "Other";
 constexpr int kFolderImage = 37;
 constexpr int kFolderSelectedImage = 38;
+
+// The group of a vehicle folder: its leading number, or "Other".
+std::string InstallGroupText(const std::string& vehicleFolderName) {
+    const int number = FirstWordNumber(vehicleFolderName);
+    return number == kUncategorizedYear ? std::string(kOtherInstallsGroup) : std::to_string(number);
+}
 
 bool IsOtherGroup(const QTreeWidgetItem* node) {
     return node->text(0).compare(QLatin1String(kOtherInstallsGroup), Qt::CaseInsensitive) == 0;
@@ -87,14 +95,14 @@ void TInstallCategoriesFrame::RebuildTree() {
         VehicleFolders.clear();
         if (!ApplicationData)
             return;
-        for (const TInstallVehicleFolder& folder : ListInstallVehicleFolders(ApplicationData->GetInstallsPath())) {
+        for (const TVehicleFolder& folder : ReadVehicleFolders(ApplicationData->GetInstallsPath())) {
             QTreeWidgetItem* group = FindOrAddGroup(InstallGroupText(folder.Name));
             QTreeWidgetItem* vehicleNode = group;
-            if (LeadingNumber(folder.Name)) {
-                vehicleNode = NewCategoryNode(Q(StripLeadingNumber(folder.Name)), kFolderImage, kFolderSelectedImage);
+            if (FirstWordNumber(folder.Name) != kUncategorizedYear) {
+                vehicleNode = NewCategoryNode(Q(StripFirstWord(folder.Name)), kFolderImage, kFolderSelectedImage);
                 group->addChild(vehicleNode);
             }
-            AddProjectNodes(vehicleNode, folder.Path, folder.Projects);
+            AddProjectNodes(vehicleNode, folder.Path, ListSubfolders(folder.Path));
         }
         SortTree();
     });
@@ -209,7 +217,7 @@ void TInstallCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
     TCategoriesBaseFrame::OpenNode(node);
     if (!node)
         return;
-    auto* page = dynamic_cast<IInstallsPage*>(MainForm->OpenPage(std::string(kInstallsPageClass)));
+    auto* page = MainForm->OpenPage<TInstallsPage>();
     if (!page)
         return;
     // A group ("Other" included) lists its vehicles; "Other" would otherwise
@@ -234,10 +242,7 @@ void TInstallCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
 void TInstallCategoriesFrame::CloseInstallsPage() {
     if (!MainForm)
         return;
-    const TPageClass pageClass = FindPageClass(kInstallsPageClass);
-    if (!pageClass)
-        return;
-    if (TBasePage* page = MainForm->FindPage(pageClass)) {
+    if (TBasePage* page = MainForm->FindPage(PageClassOf<TInstallsPage>())) {
         QWidget* sheet = page->TabSheet();
         FreePage(page);
         delete sheet;
@@ -278,8 +283,8 @@ void TInstallCategoriesFrame::AddProjectNode(const std::string& projectFolder) {
     const std::string vehicleName = LastPathComponent(vehicleFolder);
     QTreeWidgetItem* group = FindOrAddGroup(InstallGroupText(vehicleName));
     QTreeWidgetItem* vehicleNode = group;
-    if (LeadingNumber(vehicleName)) {
-        const QString text = Q(StripLeadingNumber(vehicleName));
+    if (FirstWordNumber(vehicleName) != kUncategorizedYear) {
+        const QString text = Q(StripFirstWord(vehicleName));
         vehicleNode = nullptr;
         for (int i = 0; i < group->childCount() && !vehicleNode; ++i)
             if (group->child(i)->text(0) == text)

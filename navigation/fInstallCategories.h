@@ -39,7 +39,7 @@ public:
     void RebuildTree() override;
 
     TProjectFolderNodes& GetProjectFolderNodes() override { return ProjectFolders; }
-    TProjectFolderNodes& GetVehicleFolderNodes() { return VehicleFolders; }
+    TProjectFolderNodes* GetVehicleFolderNodes() override { return &VehicleFolders; }
 
     void UpdateHelpText();
     // The folder registered for the node; empty when none.

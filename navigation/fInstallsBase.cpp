@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -268,11 +267,7 @@ void TInstallsBase::ShowProject(const std::string& projectFolder) {
     UpdateDetails();
     FPages->setCurrentWidget(FViewSheet);
     if (InstallCategories)
-        for (const TProjectFolderNode& entry : InstallCategories->GetProjectFolderNodes())
-            if (SamePath(entry.Path, FFolder) && entry.Node && entry.Node->treeWidget()) {
-                entry.Node->treeWidget()->setCurrentItem(entry.Node);
-                break;
-            }
+        SelectFolderNode(InstallCategories->GetProjectFolderNodes(), FFolder);
 }
 
 void TInstallsBase::UpdateDetails() {

@@ -34,6 +34,7 @@ public:
     ~TInstallsBase() override;
 
     void SetInstallCategories(IInstallCategories* categories) { InstallCategories = categories; }
+    IInstallCategories* GetInstallCategories() const { return InstallCategories; }
     void ShowProjects(const std::string& vehicleFolder);
     void ShowProject(const std::string& projectFolder);
     void UpdateDetails();

@@ -16,18 +16,6 @@
 
 namespace torvane {
 
-namespace {
-
-// The page lists the category's sub-categories and its items for every
-// vehicle.
-void ShowCategoryOnPage(TProductsPage& page, ThvProductCategory& category) {
-    // PENDING-BROWSE: page.ShowCategory(&category, -1);
-    (void)page;
-    (void)category;
-}
-
-} // namespace
-
 TProductCategoriesFrame::TProductCategoriesFrame(QWidget* owner) : TCategoriesBaseFrame(owner) {
     setObjectName("ProductCategoriesFrame");
     Initialize();
@@ -182,7 +170,7 @@ void TProductCategoriesFrame::OpenProductCategory(QTreeWidgetItem* node, bool op
     auto* page = openPage ? MainForm->OpenPage<TProductsPage>()
                           : qobject_cast<TProductsPage*>(MainForm->FindPage(PageClassOf<TProductsPage>()));
     if (page)
-        ShowCategoryOnPage(*page, *category);
+        page->ShowCategory(category, -1);
 }
 
 } // namespace torvane

@@ -1,9 +1,9 @@
 #pragma once
 // IInstallCategories: a navigator that lists custom-install project folders.
 // The project views look a folder up in GetProjectFolderNodes (paths end in
-// "/", compared without case) and select its node. The list stays the
-// navigator's.
-#include <cstdint>
+// "/", compared without case) and select its node; the installs page does
+// the same with a vehicle folder in GetVehicleFolderNodes. The lists stay
+// the navigator's.
 #include <string>
 #include <vector>
 
@@ -21,23 +21,13 @@ class IInstallCategories {
 public:
     virtual ~IInstallCategories() = default;
     virtual TProjectFolderNodes& GetProjectFolderNodes() = 0;
+    // The vehicle folders the navigator shows with their nodes; null when it
+    // keeps no such list.
+    virtual TProjectFolderNodes* GetVehicleFolderNodes() { return nullptr; }
 };
 
-// The custom installs page as the install navigator opens it (the page of
-// the page table named kInstallsPageClass).
-class IInstallsPage {
-public:
-    virtual ~IInstallsPage() = default;
-    // The vehicle folder's projects, its navigator node selected.
-    virtual void ManageInstall(const std::string& vehicleFolder) = 0;
-    // The project's pictures.
-    virtual void ViewInstall(const std::string& projectFolder) = 0;
-    // The vehicle folders whose first word is Number.
-    virtual void ShowCategoryInstalls(std::int32_t number) = 0;
-    // The vehicle folders whose first word is no number.
-    virtual void ShowUncategorizedInstalls() = 0;
-};
-
-inline constexpr const char* kInstallsPageClass = "TInstallsPage";
+// Selects the node listed for Folder (compared without case) in its tree;
+// false when the list holds no such folder or its node is in no tree.
+bool SelectFolderNode(const TProjectFolderNodes& nodes, const std::string& folder);
 
 } // namespace torvane

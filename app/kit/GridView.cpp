@@ -243,6 +243,25 @@ QString TGridView::DisplayText(const QModelIndex& index) const {
     return value.toString();
 }
 
+QString TGridView::SelectedRecordsText() const {
+    QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    std::sort(rows.begin(), rows.end(),
+              [this](const QModelIndex& a, const QModelIndex& b) { return visualRect(a).top() < visualRect(b).top(); });
+    QStringList lines;
+    for (const QModelIndex& row : rows) {
+        QStringList cells;
+        for (int visual = 0; visual < header()->count(); ++visual) {
+            const int column = header()->logicalIndex(visual);
+            if (!header()->isSectionHidden(column))
+                cells << DisplayText(row.siblingAtColumn(column));
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TGridView::CopySelectedRecords() const { QApplication::clipboard()->setText(SelectedRecordsText()); }
+
 QString TGridView::FocusedCellText() const {
     const QModelIndex current = currentIndex();
     if (!current.isValid())

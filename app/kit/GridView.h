@@ -113,6 +113,11 @@ public:
     QString FocusedCellText() const;
     // The display text of a proxy index as the delegate shows it.
     QString DisplayText(const QModelIndex& index) const;
+    // The selected rows in view order, one line each, the visible columns'
+    // display texts in their order separated by tabs; and that text put on
+    // the clipboard.
+    QString SelectedRecordsText() const;
+    void CopySelectedRecords() const;
 
     // Footer with one summary per column.
     bool FooterVisible() const { return footerVisible_; }

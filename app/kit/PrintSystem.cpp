@@ -452,6 +452,8 @@ void TPrintSystem::ApplyPageLayout(TReportLink& link, QPrinter& printer) {
                                       portrait ? QPageLayout::Portrait : QPageLayout::Landscape, QMarginsF()));
     if (!link.ReportTitle.empty())
         printer.setDocName(Q(link.ReportTitle));
+    if (!link.Creator.empty())
+        printer.setCreator(Q(link.Creator));
 }
 
 int TPrintSystem::RenderReport(TReportLink& link, QPrinter& printer) {

@@ -39,8 +39,11 @@ public:
     QObject* Component() const { return component_; }
     void SetComponent(QObject* component) { component_ = component; }
 
-    // Set by the print system before each print-out.
+    // Set by the page: the report title (also the document's name) and the
+    // creator the document names.
     std::string ReportTitle;
+    std::string Creator;
+    // Set by the print system before each print-out.
     std::string TitleFontName = "Arial";
     int TitleFontSize = 14;
     bool TitleBold = true;

@@ -88,6 +88,14 @@ std::string VehicleInstallsFolder(const std::string& installsFolder, const std::
     return paths::IncludeTrailingSlash(installsFolder) + name + "/";
 }
 
+std::string ProjectInstallsFolder(const std::string& vehicleFolder, const std::string& projectName) {
+    if (vehicleFolder.empty() || projectName.empty() || projectName == "." || projectName == ".." ||
+        projectName.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return std::string();
+    const std::string folder = paths::IncludeTrailingSlash(vehicleFolder) + projectName + "/";
+    return IsPathInsideFolder(folder, vehicleFolder) ? folder : std::string();
+}
+
 std::string DescriptionToShow(const std::string& fileName) {
     const std::string text = FileToString(fileName);
     return IsBlank(text) ? std::string(kNoDescriptionText) : text;

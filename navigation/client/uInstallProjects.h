@@ -54,6 +54,12 @@ std::string VehicleFolderName(const std::string& vehicleTitle);
 // The installs folder + that name + "/"; empty when the name is refused.
 std::string VehicleInstallsFolder(const std::string& installsFolder, const std::string& vehicleTitle);
 
+// The project folder of a project name taken from outside (a tree node's
+// text): the vehicle folder + the name + "/". Empty when the name is not
+// exactly one path component (empty, "." or "..", or holding a separator)
+// or the result would not lie inside the vehicle folder.
+std::string ProjectInstallsFolder(const std::string& vehicleFolder, const std::string& projectName);
+
 // The description as shown: the file's content when the file exists and is
 // not blank (spaces and control characters), else kNoDescriptionText.
 // Raises EFOpenError when the file exists but cannot be read.

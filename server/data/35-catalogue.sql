@@ -238,3 +238,14 @@ INSERT INTO documents (document_id, category_id, name, file_name, publish, unive
 
 INSERT INTO document_fitments (document_id, model_id, first_year, last_year, right_hand_drive) VALUES
   (305, 301, 2018, 2024, NULL), (306, 301, 2018, 2024, NULL);
+
+-- Makers without a complete postal address, for the manufacturers page
+-- (which lists only makers with an address) and its contact card: no
+-- address at all, an address of spaces only, and an address with nothing
+-- else (no second line, city, region, postal code, phone, fax, web site or
+-- e-mail). None of them has products.
+INSERT INTO manufacturers (manufacturer_id, name, address1, city, region, country, postal_code, phone, email) VALUES
+  (201, 'Harrowgate Marine Audio', '', 'Duluth', 'MN', 'USA', '55802', '218-555-0166', 'info@harrowgate.example'),
+  (202, 'Pellwood Remote Systems', '    ', 'Fargo', 'ND', 'USA', '58102', '701-555-0119', 'sales@pellwood.example');
+INSERT INTO manufacturers (manufacturer_id, name, address1) VALUES
+  (203, 'Quenby Harness Works', 'PO Box 418');

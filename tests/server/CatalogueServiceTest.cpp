@@ -72,7 +72,8 @@ TEST_F(CatalogueService, CategoriesSearchesAndManufacturersAnswerFromTheSample) 
     ASSERT_NE(all, nullptr);
     ASSERT_NE(visible, nullptr);
     EXPECT_GE(all->Count(), 30);
-    EXPECT_EQ(visible->Count(), all->Count() - 1); // the closed maker is not shown
+    // The closed maker and the three makers without products are not shown.
+    EXPECT_EQ(visible->Count(), all->Count() - 4);
 
     auto request = std::make_unique<hvProductManufacturerArray>();
     request->AddNew()->ManufacturerID = 3;

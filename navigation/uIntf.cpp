@@ -1,0 +1,19 @@
+#include "navigation/uIntf.h"
+
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include "navigation/client/uInstallProjects.h"
+
+namespace torvane {
+
+bool SelectFolderNode(const TProjectFolderNodes& nodes, const std::string& folder) {
+    for (const TProjectFolderNode& entry : nodes)
+        if (SamePath(entry.Path, folder) && entry.Node && entry.Node->treeWidget()) {
+            entry.Node->treeWidget()->setCurrentItem(entry.Node);
+            return true;
+        }
+    return false;
+}
+
+} // namespace torvane
