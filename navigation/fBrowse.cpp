@@ -76,6 +76,8 @@ TBrowsePage::TBrowsePage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
     FGroups = new TGridGroupModel(this);
     FGroups->SetSourceModel(FModel);
     FGroups->SetGroupColumn(TVehicleBrowseModel::ModelColumn);
+    // The first column shown carries the group captions.
+    FGroups->SetCaptionColumn(TVehicleBrowseModel::YearColumn);
     BrowseView_ = new TGridView(this);
     BrowseView_->setObjectName("BrowseView");
     BrowseView_->SetSourceModel(FGroups);
@@ -175,6 +177,7 @@ void TBrowsePage::FillGrid(ThvMake* make) {
         BrowseView_->expandAll();
     }
     TGridServices::FocusFirstDataRow(BrowseView_);
+    BrowseView_->scrollToTop();
     PaintWatermark();
 }
 
