@@ -4,12 +4,25 @@
 // kNodeKindRole. A node without data has the kind None.
 #include <QTreeWidgetItem>
 #include <QVariant>
+#include <charconv>
+#include <cstdint>
+#include <string>
 
 #include "app/shell/NavigatorFrames.h"
 
 namespace torvane {
 
-enum class TNodeKind { None, AttributeCategory, DocumentCategory, ProductCategory, Topic, Action, CommonInstallRow };
+enum class TNodeKind {
+    None,
+    AttributeCategory,
+    DocumentCategory,
+    ProductCategory,
+    Topic,
+    Action,
+    CommonInstallRow,
+    ForumCategory,
+    Forum
+};
 
 inline constexpr int kNodeKindRole = Qt::UserRole + 1;
 
@@ -36,6 +49,15 @@ inline const void* NodeObject(const QTreeWidgetItem* node) {
 // The node's object when it is of that kind, else null.
 template <class T> T* NodeObjectAs(const QTreeWidgetItem* node, TNodeKind kind) {
     return NodeKind(node) == kind ? static_cast<T*>(const_cast<void*>(NodeObject(node))) : nullptr;
+}
+
+// The id of a node code ("12" of "P;12"), a decimal integer written
+// exactly; false for anything else, so that a code whose id is no number
+// matches no node.
+inline bool ParseNodeId(const std::string& text, std::int32_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && stop == end;
 }
 
 inline bool NodeHasData(const QTreeWidgetItem* node) { return node && node->data(0, kCategoryNodeDataRole).isValid(); }

@@ -423,6 +423,31 @@ void TCategoriesBaseFrame::OpenCategoryNode(QTreeWidgetItem* node) {
     FavoritesTree_->clearSelection();
 }
 
+void TCategoriesBaseFrame::RefillCategoryTree(const std::function<void()>& addNodes) {
+    const TWaitScope wait;
+    const TTreeUpdate update(CategoryTree_);
+    CategoryTree_->clear();
+    addNodes();
+    CategoryTree_->expandAll();
+    if (QTreeWidgetItem* first = CategoryTree_->topLevelItem(0)) {
+        CategoryTree_->setCurrentItem(first);
+        first->setSelected(true);
+        CategoryTree_->scrollToItem(first);
+    }
+}
+
+QTreeWidgetItem* TCategoriesBaseFrame::NewCategoryNode(const QString& text, int imageIndex, int selectedIndex) {
+    auto* node = new QTreeWidgetItem;
+    node->setText(0, text);
+    node->setIcon(0, NodeIcon(imageIndex, selectedIndex));
+    return node;
+}
+
+QTreeWidgetItem* TCategoriesBaseFrame::SelectedCategoryNode() const {
+    QTreeWidgetItem* node = CategoryTree_->currentItem();
+    return node && node->isSelected() ? node : nullptr;
+}
+
 void TCategoriesBaseFrame::SplitCode(const std::string& code, std::string& kind, std::string& id) {
     TTokenizer tokens(code, ";");
     kind = tokens.NextToken();

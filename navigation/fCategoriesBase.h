@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -113,6 +114,14 @@ public:
     TFlowPanel* HelpPanel() const { return HelpPanel_; }
 
 protected:
+    // Refills the category tree under the wait cursor and one update of the
+    // tree: every node cleared, AddNodes run, the whole tree expanded and
+    // its first node selected and scrolled into view.
+    void RefillCategoryTree(const std::function<void()>& addNodes);
+    // A new node with its text and images (not yet in a tree).
+    static QTreeWidgetItem* NewCategoryNode(const QString& text, int imageIndex, int selectedIndex);
+    // The selected node of the category tree; null when none.
+    QTreeWidgetItem* SelectedCategoryNode() const;
     // Puts the panels into the frame's column in their order; a concrete
     // frame with panels of its own replaces it.
     virtual void ArrangePanels();

@@ -28,13 +28,6 @@ namespace torvane {
 
 namespace {
 
-// A decimal integer written exactly; false for anything else.
-bool ParseDecimal(const std::string& text, std::int32_t& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return !text.empty() && error == std::errc() && stop == end;
-}
-
 QAction* MainAction(const char* name) { return MainForm ? MainForm->FindAction(name) : nullptr; }
 
 ThvAttributeCategory* AttributeRoot() {
@@ -617,7 +610,7 @@ QTreeWidgetItem* TVehicleCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* 
     QTreeWidgetItem* found = nullptr;
     if (same("AC") || same("DC") || same("PC")) {
         std::int32_t categoryId = 0;
-        if (!ParseDecimal(id, categoryId))
+        if (!ParseNodeId(id, categoryId))
             return nullptr;
         const TNodeKind wanted = same("AC")   ? TNodeKind::AttributeCategory
                                  : same("DC") ? TNodeKind::DocumentCategory

@@ -604,6 +604,11 @@ void TApplicationData::AddFavorite(std::int32_t VehicleId, const std::string& Na
     std::string favoriteName = Name;
     if (!FUi->AskFavoriteName(favoriteName))
         return;
+    // The registry keeps one value of two names that differ only in case.
+    if (favorites->IndexOfName(favoriteName) >= 0) {
+        FUi->ShowMessage(Format(kDuplicateFavoriteNameText, favoriteName.c_str()), TUiMessageKind::Warning);
+        return;
+    }
     ThvVehicleFavorite* favorite = favorites->Add();
     favorite->SetVehicleId(VehicleId);
     favorite->SetName(favoriteName);

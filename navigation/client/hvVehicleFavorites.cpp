@@ -79,4 +79,11 @@ std::int32_t ThvVehicleFavoriteList::IndexOfVehicleId(std::int32_t vehicleId) co
     return -1;
 }
 
+std::int32_t ThvVehicleFavoriteList::IndexOfName(const std::string& name) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (SameTextAscii(items_[i]->Name(), name))
+            return static_cast<std::int32_t>(i);
+    return -1;
+}
+
 } // namespace torvane

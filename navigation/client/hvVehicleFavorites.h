@@ -4,7 +4,8 @@
 // reads every value of the key (those that are no number above 0 are
 // skipped); Save replaces every value of the key by the list, in order. The
 // registry compares value names without case, so two favourites whose names
-// differ only in case leave one value, the later one's id.
+// differ only in case would leave one value: such a name is refused
+// (IndexOfName finds the favourite that has it).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@
 #include "platform/Registry.h"
 
 namespace torvane {
+
+// The message that refuses a favourite's name another favourite has.
+inline constexpr const char* kDuplicateFavoriteNameText =
+    "There is already a vehicle favorite named \"%s\". Please enter another name.";
 
 class ThvVehicleFavorite {
 public:
@@ -47,6 +52,9 @@ public:
     ThvVehicleFavorite* GetItem(std::int32_t index) const;
     // The first favourite with that id; -1 when none.
     std::int32_t IndexOfVehicleId(std::int32_t vehicleId) const;
+    // The first favourite whose name equals Name without regard to case;
+    // -1 when none.
+    std::int32_t IndexOfName(const std::string& name) const;
     // Takes the favourite out of the list and frees it (nothing when it is
     // not in the list).
     void Remove(ThvVehicleFavorite* favorite);
