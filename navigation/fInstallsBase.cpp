@@ -439,11 +439,15 @@ void TInstallsBase::RemoveImagePath(const std::string& path) {
 }
 
 bool TInstallsBase::DeleteProjectFolder(const std::string& folder) {
-    const QString path = Q(folder.substr(0, folder.size() - (folder.back() == '/' ? 1 : 0)));
-    if (QFile::moveToTrash(path))
+    const std::string plain = folder.substr(0, folder.size() - (folder.back() == '/' ? 1 : 0));
+    const TTrashResult trashed = TryMoveToTrash(plain);
+    if (trashed == TTrashResult::Moved)
         return true;
-    if (!QFileInfo::exists(path))
+    const QString path = Q(plain);
+    if (trashed == TTrashResult::Failed || !QFileInfo::exists(path)) {
+        ShowError("The custom installation project \"" + folder + "\" could not be moved to the trash.", this);
         return false;
+    }
     if (MessageDlg("The custom installation project cannot be moved to the trash. Do you want to delete it "
                    "permanently?",
                    TMsgDlgType::mtConfirmation, tcbYes | tcbNo, this) != mrYes)

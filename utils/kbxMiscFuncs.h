@@ -179,6 +179,12 @@ void DeleteFolder(const std::string& folder, const std::string& baseFolder = std
 std::int32_t CountFolderEntries(const std::string& folder);
 bool IsFolderEmpty(const std::string& folder);
 
+// Moving a path to the freedesktop trash under $XDG_DATA_HOME/Trash: Moved;
+// NoTrash when the trash cannot take it (another file system), the path left
+// in place; Failed otherwise.
+enum class TTrashResult { Moved, NoTrash, Failed };
+TTrashResult TryMoveToTrash(const std::string& path);
+
 // Kind of ShellFileOperation.
 inline constexpr std::uint8_t kShellCopy = 0;
 inline constexpr std::uint8_t kShellDelete = 1;

@@ -126,13 +126,13 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// Moves Path into the home trash; on another file system it is deleted
-// outright, as a drive without a recycle bin does.
-bool MoveToTrash(const std::string& path) {
+} // namespace
+
+TTrashResult TryMoveToTrash(const std::string& path) {
     const fs::path absolute = fs::absolute(path).lexically_normal();
     const std::string name = absolute.filename().string();
     if (name.empty() || absolute == absolute.root_path())
-        return false;
+        return TTrashResult::Failed;
     const std::string trash = paths::DataHome() + "Trash/";
     std::error_code ec;
     fs::create_directories(trash + "files", ec);
@@ -158,16 +158,32 @@ bool MoveToTrash(const std::string& path) {
         ::close(infoFd);
         const std::string infoFile = trash + "info/" + trashName + ".trashinfo";
         if (written && ::rename(absolute.c_str(), (trash + "files/" + trashName).c_str()) == 0)
-            return true;
+            return TTrashResult::Moved;
         const int renameError = errno;
         ::unlink(infoFile.c_str());
         if (!written || renameError != EXDEV)
-            return false;
+            return TTrashResult::Failed;
     } else if (fs::exists(trash + "info", ec)) {
-        return false;
+        return TTrashResult::Failed;
     }
-    // The trash is not available for this path: delete it.
-    fs::remove_all(absolute, ec);
+    return TTrashResult::NoTrash;
+}
+
+namespace {
+
+// Moves Path into the home trash; on another file system it is deleted
+// outright, as a drive without a recycle bin does.
+bool MoveToTrash(const std::string& path) {
+    switch (TryMoveToTrash(path)) {
+    case TTrashResult::Moved:
+        return true;
+    case TTrashResult::Failed:
+        return false;
+    case TTrashResult::NoTrash:
+        break;
+    }
+    std::error_code ec;
+    fs::remove_all(fs::absolute(path).lexically_normal(), ec);
     return !ec;
 }
 

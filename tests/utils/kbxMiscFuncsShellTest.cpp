@@ -280,6 +280,28 @@ TEST(kbxShell, DeleteFolderMovesItToTheTrashLiterally) {
     DeleteFolder(home.Path() + "does not exist"); // nothing happens
 }
 
+TEST(kbxShell, TryingTheTrashLeavesAPathTheTrashCannotTakeInPlace) {
+    test::TestHome home;
+    Write(home.Path() + "drawing.txt", "d");
+    EXPECT_EQ(TryMoveToTrash(home.Path() + "drawing.txt"), TTrashResult::Moved);
+    EXPECT_EQ(Read(home.Path() + ".local/share/Trash/files/drawing.txt"), "d");
+    EXPECT_EQ(TryMoveToTrash(home.Path() + "missing.txt"), TTrashResult::Failed);
+    EXPECT_EQ(TryMoveToTrash("/"), TTrashResult::Failed);
+
+    // Another file system (a memory file system beside the home): the path
+    // stays where it is for the caller to decide.
+    struct stat homeStat {
+    }, shmStat{};
+    if (::stat(home.Path().c_str(), &homeStat) != 0 || ::stat("/dev/shm", &shmStat) != 0 ||
+        homeStat.st_dev == shmStat.st_dev)
+        GTEST_SKIP() << "no second file system to try";
+    const std::string elsewhere = test::MakeTempFolder("/dev/shm/torvane-trash-");
+    Write(elsewhere + "note.txt", "n");
+    EXPECT_EQ(TryMoveToTrash(elsewhere + "note.txt"), TTrashResult::NoTrash);
+    EXPECT_EQ(Read(elsewhere + "note.txt"), "n");
+    fs::remove_all(elsewhere);
+}
+
 TEST(kbxShell, ShellFileOperations) {
     test::TestHome home;
     const std::string h = home.Path();
