@@ -117,7 +117,13 @@ TCategoriesBaseFrame::TCategoriesBaseFrame(QWidget* owner)
     ArrangePanels();
 }
 
-TCategoriesBaseFrame::~TCategoriesBaseFrame() { Finalize(); }
+TCategoriesBaseFrame::~TCategoriesBaseFrame() {
+    // The trees outlive this part of the frame (QWidget deletes its children
+    // later) and report their rows removed while they go: nothing may reach
+    // this frame by then.
+    CategoryTree_->model()->disconnect(this);
+    Finalize();
+}
 
 void TCategoriesBaseFrame::Initialize() {
     if (FInitialized)
