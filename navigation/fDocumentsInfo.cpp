@@ -1,0 +1,7 @@
+#include "fDocumentsInfo.h"
+
+namespace torvane {
+
+TDocumentsInfoFrame::TDocumentsInfoFrame(QWidget* owner) : TDocumentsBase(owner) {}
+
+} // namespace torvane

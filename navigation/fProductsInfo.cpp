@@ -1,0 +1,7 @@
+#include "fProductsInfo.h"
+
+namespace torvane {
+
+TProductsInfoFrame::TProductsInfoFrame(QWidget* owner) : TProductsBase(owner) {}
+
+} // namespace torvane
