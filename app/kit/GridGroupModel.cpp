@@ -82,6 +82,12 @@ bool TGridGroupModel::IsGroupRow(const QModelIndex& index) const {
     return Grouped() && index.isValid() && index.internalId() == 0;
 }
 
+QVariant TGridGroupModel::GroupValue(const QModelIndex& index) const {
+    if (!IsGroupRow(index) || index.row() >= static_cast<int>(groups_.size()))
+        return {};
+    return groups_[static_cast<std::size_t>(index.row())].Value;
+}
+
 QModelIndex TGridGroupModel::MapToSource(const QModelIndex& index) const {
     if (!index.isValid() || !source_)
         return {};

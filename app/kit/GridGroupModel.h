@@ -28,6 +28,8 @@ public:
     QModelIndex MapToSource(const QModelIndex& index) const;
     QModelIndex MapFromSource(const QModelIndex& sourceIndex) const;
     bool IsGroupRow(const QModelIndex& index) const;
+    // The value a group row stands for (any column); null for a data row.
+    QVariant GroupValue(const QModelIndex& index) const;
     int CaptionColumn() const { return captionColumn_; }
     void SetCaptionColumn(int column);
     // A caption of the grid's own for a column (empty: the source's).

@@ -50,7 +50,21 @@ void TGridProxyModel::SetCompareFunction(TCompareFunction compare) {
     invalidate();
 }
 
+void TGridProxyModel::SetGroupCompareFunction(TGroupCompareFunction compare) {
+    groupCompare_ = std::move(compare);
+    invalidate();
+}
+
+bool TGridProxyModel::IsGroupRow(const QModelIndex& sourceIndex) const {
+    return sourceModel() && sourceModel()->hasChildren(sourceIndex.siblingAtColumn(0));
+}
+
 bool TGridProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (groupCompare_ && IsGroupRow(left) && IsGroupRow(right)) {
+        if (const int order = groupCompare_(left, right); order != 0)
+            // A descending sort asks with the rows swapped.
+            return sortOrder() == Qt::DescendingOrder ? order > 0 : order < 0;
+    }
     if (!compare_)
         return ColumnLessThan(left, right);
     const int result = ColumnLessThan(left, right) ? -1 : ColumnLessThan(right, left) ? 1 : 0;
@@ -481,18 +495,9 @@ void TGridView::InstallCompareFunction() {
         // The indicator's order is the first key's; the rest keep their own.
         const bool firstDescending = sortKeys_.front().Order == Qt::DescendingOrder;
         for (const TGridSortKey& key : sortKeys_) {
-            const QVariant a = left.siblingAtColumn(key.Column).data(Qt::EditRole);
-            const QVariant b = right.siblingAtColumn(key.Column).data(Qt::EditRole);
-            int order = 0;
-            if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
-                order = a.toString().compare(b.toString(), Qt::CaseInsensitive);
-                if (order == 0)
-                    order = QString::localeAwareCompare(a.toString(), b.toString());
-            } else {
-                const QPartialOrdering c = QVariant::compare(a, b);
-                order = c == QPartialOrdering::Less ? -1 : c == QPartialOrdering::Greater ? 1 : 0;
-            }
-            order = byColumn(key.Column, order < 0 ? -1 : order > 0 ? 1 : 0);
+            int order = CompareGridValues(left.siblingAtColumn(key.Column).data(Qt::EditRole),
+                                          right.siblingAtColumn(key.Column).data(Qt::EditRole));
+            order = byColumn(key.Column, order);
             if (order == 0)
                 continue;
             order = order < 0 ? -1 : 1;
@@ -502,6 +507,47 @@ void TGridView::InstallCompareFunction() {
         }
         return 0;
     });
+}
+
+int CompareGridValues(const QVariant& left, const QVariant& right) {
+    int order = 0;
+    if (left.typeId() == QMetaType::QString || right.typeId() == QMetaType::QString) {
+        order = left.toString().compare(right.toString(), Qt::CaseInsensitive);
+        if (order == 0)
+            order = QString::localeAwareCompare(left.toString(), right.toString());
+    } else {
+        const QPartialOrdering c = QVariant::compare(left, right);
+        order = c == QPartialOrdering::Less ? -1 : c == QPartialOrdering::Greater ? 1 : 0;
+    }
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+QStringList TGridView::ColumnFilterValues(int column) const {
+    QStringList values;
+    const QAbstractItemModel* model = source_;
+    if (!model || column < 0 || column >= model->columnCount())
+        return values;
+    // The texts the column filter matches, ordered by their values.
+    std::vector<std::pair<QVariant, QString>> cells;
+    ForEachDataRow(model, QModelIndex(), [&](int row, const QModelIndex& parent) {
+        const QModelIndex cell = model->index(row, column, parent);
+        cells.emplace_back(cell.data(Qt::EditRole), cell.data(Qt::DisplayRole).toString());
+    });
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const auto& a, const auto& b) { return CompareGridValues(a.first, b.first) < 0; });
+    for (const auto& [value, text] : cells)
+        values << text;
+    values.removeDuplicates();
+    if (filterValues_)
+        filterValues_(column, values);
+    return values;
+}
+
+void TGridView::SetFilterValuesFunction(TFilterValuesFunction function) { filterValues_ = std::move(function); }
+
+void TGridView::SetRowEndLines(bool on) {
+    rowEndLines_ = on;
+    viewport()->update();
 }
 
 void TGridView::SetPreviewColumn(int column) {
@@ -585,6 +631,8 @@ void TGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, c
         QTreeView::drawRow(painter, option, index);
     }
     const bool groupRow = proxy_->hasChildren(index.siblingAtColumn(0));
+    if (rowEndLines_ && !groupRow)
+        PaintRowEnds(painter, option, index);
     if (!gridLines_ && !groupRow && rowSeparatorWidth_ == 0)
         return;
     painter->save();
@@ -600,6 +648,22 @@ void TGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, c
         painter->fillRect(QRect(rect.left(), rect.bottom() - rowSeparatorWidth_ + 1, rect.width(), rowSeparatorWidth_),
                           palette().color(QPalette::Button));
     painter->restore();
+}
+
+void TGridView::PaintRowEnds(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int last = LastVisibleColumn(*header());
+    if (last < 0)
+        return;
+    const int preview = HasPreviewLine(index) ? PreviewLineHeight() : 0;
+    QStyleOptionViewItem cell = option;
+    cell.rect =
+        QRect(columnViewportPosition(last), option.rect.top(), columnWidth(last), option.rect.height() - preview);
+    PaintRowEnd(this, painter, cell, index.siblingAtColumn(last));
+    if (preview > 0) {
+        QStyleOptionViewItem line = option;
+        line.rect = QRect(option.rect.left(), option.rect.bottom() - preview + 1, option.rect.width(), preview);
+        PaintRowEnd(this, painter, line, index.siblingAtColumn(last));
+    }
 }
 
 void TGridView::updateGeometries() {
@@ -675,11 +739,27 @@ void TGridPopupMenu::FillHeaderMenu(QMenu& menu, int column) {
         for (int i = 0; i < grid->header()->count(); ++i)
             grid->resizeColumnToContents(i);
     });
-    if (grid->Customizing() && grid->Proxy()->ColumnFilters().count(column)) {
+    if (!grid->Customizing())
+        return;
+    const QStringList values = grid->ColumnFilterValues(column);
+    const auto filter = grid->Proxy()->ColumnFilters().find(column);
+    const bool filtered = filter != grid->Proxy()->ColumnFilters().end();
+    if (!values.isEmpty() || filtered)
         menu.addSeparator();
+    if (!values.isEmpty()) {
+        QMenu* valuesMenu = menu.addMenu(QStringLiteral("Filter"));
+        valuesMenu->setObjectName(QStringLiteral("FilterValuesMenu"));
+        for (const QString& value : values) {
+            QAction* action =
+                valuesMenu->addAction(value.trimmed().isEmpty() ? QStringLiteral("(Blanks)") : value, grid,
+                                      [grid, column, value] { grid->Proxy()->SetColumnFilter(column, {value}); });
+            action->setCheckable(true);
+            action->setChecked(filtered && filter->second.contains(value));
+        }
+    }
+    if (filtered)
         menu.addAction(QStringLiteral("Clear Filter"), grid,
                        [grid, column] { grid->Proxy()->ClearColumnFilter(column); });
-    }
 }
 
 void TGridPopupMenu::FillRowMenu(QMenu& menu, const QModelIndex& index) {
@@ -700,13 +780,17 @@ void TGridPopupMenu::FillRowMenu(QMenu& menu, const QModelIndex& index) {
     }
 }
 
+int LastVisibleColumn(const QHeaderView& header) {
+    for (int visual = header.count() - 1; visual >= 0; --visual)
+        if (!header.isSectionHidden(header.logicalIndex(visual)))
+            return header.logicalIndex(visual);
+    return -1;
+}
+
 void PaintRowEnd(const QTreeView* grid, QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) {
-    const QHeaderView* header = grid->header();
-    int lastVisual = header->count() - 1;
-    while (lastVisual >= 0 && header->isSectionHidden(header->logicalIndex(lastVisual)))
-        --lastVisual;
-    if (lastVisual >= 0 && header->logicalIndex(lastVisual) == index.column()) {
+    const int last = LastVisibleColumn(*grid->header());
+    if (last >= 0 && last == index.column()) {
         painter->save();
         painter->setPen(option.palette.color(QPalette::Dark));
         painter->drawLine(option.rect.right(), option.rect.top(), option.rect.right(), option.rect.bottom());

@@ -18,6 +18,8 @@
 #include <map>
 #include <vector>
 
+class QHeaderView;
+
 namespace torvane {
 
 class TGridPopupMenu;
@@ -59,17 +61,31 @@ public:
     using TCompareFunction = std::function<int(const QModelIndex& left, const QModelIndex& right, int result)>;
     void SetCompareFunction(TCompareFunction compare);
 
+    // The order of group rows (rows with children), whatever column and
+    // direction the grid sorts by: called with the two group rows (source
+    // indexes of the sorted column); a negative answer shows left first, a
+    // positive one right first, 0 leaves them to the sort.
+    using TGroupCompareFunction = std::function<int(const QModelIndex& left, const QModelIndex& right)>;
+    void SetGroupCompareFunction(TGroupCompareFunction compare);
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     bool ColumnLessThan(const QModelIndex& left, const QModelIndex& right) const;
+    bool IsGroupRow(const QModelIndex& sourceIndex) const;
 
     std::map<int, QStringList> filters_;
     bool ansiSort_ = false;
     TCompareFunction compare_;
+    TGroupCompareFunction groupCompare_;
 };
+
+// How the grid orders two cell values: texts without regard to case first
+// and by the user's locale next, other values as QVariant compares them.
+// Answers -1, 0 or 1.
+int CompareGridValues(const QVariant& left, const QVariant& right);
 
 class TGridView : public QTreeView {
     Q_OBJECT
@@ -160,6 +176,18 @@ public:
         std::function<int(const QModelIndex& left, const QModelIndex& right, int column, int result)>;
     void SetColumnCompareFunction(TColumnCompareFunction compare);
 
+    // The values a column can be filtered by: the distinct display texts of
+    // its data rows (all of them, filtered or not), in the column's
+    // ascending order, as the filter values function leaves them.
+    QStringList ColumnFilterValues(int column) const;
+    using TFilterValuesFunction = std::function<void(int column, QStringList& values)>;
+    void SetFilterValuesFunction(TFilterValuesFunction function);
+
+    // A one-pixel line in the button-shadow colour along the right edge of
+    // each data row's last visible cell and of its preview line.
+    bool RowEndLines() const { return rowEndLines_; }
+    void SetRowEndLines(bool on);
+
     // The preview line: the column's text drawn in grey on a line of its own
     // under each data row, across the row; the column itself is hidden.
     // -1: none.
@@ -197,6 +225,7 @@ private:
     void PlaceFooter();
     void ModelChanged();
     void InstallCompareFunction();
+    void PaintRowEnds(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     TGridProxyModel* proxy_;
     QPointer<QAbstractItemModel> source_;
@@ -216,6 +245,8 @@ private:
     QPointer<TGridPopupMenu> popupMenu_;
     std::vector<TGridSortKey> sortKeys_;
     TColumnCompareFunction columnCompare_;
+    TFilterValuesFunction filterValues_;
+    bool rowEndLines_ = false;
     int previewColumn_ = -1;
     TPreviewRowDelegate* previewDelegate_ = nullptr;
     TPreviewPainter previewPainter_;
@@ -237,6 +268,9 @@ public:
 private:
     QPointer<TGridView> grid_;
 };
+
+// The logical index of the last column a header shows; -1 when none.
+int LastVisibleColumn(const QHeaderView& header);
 
 // Closes a row with a line at the right edge of its last visible column; a
 // cell delegate of the grid calls it after painting each cell.

@@ -37,10 +37,15 @@ void AppendRows(const TGridView& grid, const QModelIndex& parent, const std::vec
     for (int row = 0; row < model->rowCount(parent); ++row) {
         const QModelIndex first = model->index(row, 0, parent);
         if (model->hasChildren(first)) {
+            // A group row's caption may sit in any column (the first shown
+            // when the first is hidden).
+            QString caption = grid.DisplayText(first);
+            for (auto column = columns.begin(); caption.isEmpty() && column != columns.end(); ++column)
+                caption = grid.DisplayText(first.siblingAtColumn(*column));
             html += QStringLiteral("<tr><td colspan=\"%1\" style=\"padding-left:%2px\"><b>%3</b></td></tr>")
                         .arg(columns.size())
                         .arg(4 + depth * 16)
-                        .arg(grid.DisplayText(first).toHtmlEscaped());
+                        .arg(caption.toHtmlEscaped());
             AppendRows(grid, first, columns, depth + 1, html);
             continue;
         }
@@ -58,6 +63,12 @@ void AppendRows(const TGridView& grid, const QModelIndex& parent, const std::vec
             firstColumn = false;
         }
         html += QStringLiteral("</tr>");
+        // The preview line under its row, as the grid shows it.
+        if (const QString preview = grid.PreviewText(first); !preview.trimmed().isEmpty())
+            html += QStringLiteral("<tr><td colspan=\"%1\" style=\"padding-left:%2px; color:#808080\">%3</td></tr>")
+                        .arg(columns.size())
+                        .arg(4 + depth * 16)
+                        .arg(preview.toHtmlEscaped());
     }
 }
 

@@ -69,7 +69,8 @@ private:
 };
 
 // A grid as a table: the rows that pass the grid's filter, in its sort
-// order, with group rows indented; the footer summaries below.
+// order, with group rows indented and each data row's preview line under
+// it; the footer summaries below.
 class TGridReportLink : public TReportLink {
 public:
     TGridReportLink(std::string name, TGridView* grid);
