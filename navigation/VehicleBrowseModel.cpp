@@ -44,7 +44,8 @@ QVariant TVehicleBrowseModel::data(const QModelIndex& index, int role) const {
     case ModelColumn:
         return Q(row.Model);
     case YearColumn:
-        return row.Year;
+        // Shown as the number it is, without a thousands separator.
+        return role == Qt::DisplayRole ? QVariant(QString::number(row.Year)) : QVariant(row.Year);
     case BodyTypeColumn:
         return Q(row.BodyType);
     case TrimLevelColumn:

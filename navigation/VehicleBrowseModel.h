@@ -2,6 +2,7 @@
 // TVehicleBrowseModel: the browse grid's table: one row per vehicle of a
 // make (TVehicleBrowseRow), its columns in the grid's order. Dates show as
 // "m/d/yyyy" and sort as dates; a date that could not be read is blank.
+// Years show as plain numbers and sort as numbers.
 #include <QAbstractTableModel>
 #include <vector>
 

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
@@ -17,6 +18,8 @@
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
 #include "app/kit/GridView.h"
+#include "app/kit/PrintSystem.h"
+#include "app/kit/ReportLink.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fVehicleBar.h"
 #include "navigation/VehicleBrowseModel.h"
@@ -35,6 +38,7 @@ namespace {
 constexpr const char* kLayoutName = "Vehicle";
 constexpr const char* kLayoutRevision = "{FF89AD46-4C40-4BCE-ACA1-12E9A1006EEE}";
 constexpr const char* kLayoutRevisionKey = "BrowseViewRevision";
+constexpr const char* kReportLinkName = "VehicleBrowseLink";
 
 struct TFillingScope {
     explicit TFillingScope(int& counter) : counter_(counter) { ++counter_; }
@@ -90,6 +94,13 @@ TBrowsePage::TBrowsePage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
                               {TVehicleBrowseModel::BodyTypeColumn, Qt::AscendingOrder},
                               {TVehicleBrowseModel::TrimLevelColumn, Qt::AscendingOrder}});
     BrowseView_->SetPreviewColumn(TVehicleBrowseModel::TrimLevelColumn);
+    BrowseView_->Proxy()->SetGroupCompareFunction(
+        [this](const QModelIndex& left, const QModelIndex& right) { return CompareModelGroups(left, right); });
+    BrowseView_->SetFilterValuesFunction([](int column, QStringList& values) {
+        if (column == TVehicleBrowseModel::YearColumn)
+            YearColumnGetFilterValues(values);
+    });
+    BrowseView_->SetRowEndLines(true);
     for (int column :
          {TVehicleBrowseModel::VehicleIdColumn, TVehicleBrowseModel::ModelColumn, TVehicleBrowseModel::ChassisColumn,
           TVehicleBrowseModel::ModelIdColumn, TVehicleBrowseModel::BodyTypeIdColumn})
@@ -97,6 +108,7 @@ TBrowsePage::TBrowsePage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
     BrowseView_->header()->setSectionResizeMode(QHeaderView::Stretch);
     BrowseView_->installEventFilter(this);
     layout->addWidget(BrowseView_, 1);
+    FReportLink = std::make_unique<TGridReportLink>(kReportLinkName, BrowseView_);
 
     if (MainForm) {
         HelpButton_->setIcon(MainForm->ImageIcon(28));
@@ -180,6 +192,12 @@ void TBrowsePage::FillGrid(ThvMake* make) {
     BrowseView_->scrollToTop();
     PaintWatermark();
 }
+
+int TBrowsePage::CompareModelGroups(const QModelIndex& left, const QModelIndex& right) const {
+    return CompareGridValues(FGroups->GroupValue(left), FGroups->GroupValue(right));
+}
+
+void TBrowsePage::YearColumnGetFilterValues(QStringList& values) { std::reverse(values.begin(), values.end()); }
 
 bool TBrowsePage::ChassisColumnShown() const {
     return !BrowseView_->isColumnHidden(TVehicleBrowseModel::ChassisColumn);
@@ -282,6 +300,14 @@ void TBrowsePage::ApplyLookAndFeel() {
     TBasePage::ApplyLookAndFeel();
     if (MakeComboBox_)
         HeaderPanel_->setFixedHeight(MakeComboBox_->sizeHint().height() + 9);
+}
+
+void TBrowsePage::Print() {
+    TBasePage::Print();
+    FReportLink->ReportTitle = kReportTitle;
+    FReportLink->Creator = kReportCreator;
+    if (TPrintSystem* print = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+        print->PreviewReport(*FReportLink, true, true);
 }
 
 bool TBrowsePage::CanPrint() {

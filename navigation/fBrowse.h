@@ -4,7 +4,9 @@
 // service in one call the first time a make is chosen in a run (the make's
 // Tag then says so). The focused row is announced as the selected vehicle
 // (message 10); double-click or Enter displays it. A vehicle chosen
-// elsewhere is followed while the page is active.
+// elsewhere is followed while the page is active. The grid prints as the
+// "Vehicle Browse" report.
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -12,11 +14,13 @@
 
 class QComboBox;
 class QLabel;
+class QModelIndex;
 class QToolButton;
 
 namespace torvane {
 
 class TGridGroupModel;
+class TGridReportLink;
 class TGridView;
 class TVehicleBrowseModel;
 class ThvMake;
@@ -28,6 +32,8 @@ class TBrowsePage : public TBasePage {
 public:
     static constexpr int kHelpContext = 12;
     static constexpr int kWatermark = 10;
+    static constexpr const char* kReportTitle = "Vehicle Browse";
+    static constexpr const char* kReportCreator = "Quillmark, Inc.";
 
     Q_INVOKABLE explicit TBrowsePage(QWidget* owner = nullptr);
     ~TBrowsePage() override;
@@ -37,6 +43,7 @@ public:
     void LoadLayout() override;
     void SaveLayout() override;
     void ApplyLookAndFeel() override;
+    void Print() override;
     bool CanPrint() override;
     void RefreshPage() override;
     bool CanRefreshPage() override { return true; }
@@ -57,6 +64,7 @@ public:
     TVehicleBrowseModel* BrowseModel() const { return FModel; }
     ThvMessageReceiver* Receiver() const { return FReceiver.get(); }
     bool ChassisColumnShown() const;
+    TGridReportLink& ReportLink() const { return *FReportLink; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +73,10 @@ private:
     void MessageReceived(std::int32_t code, void* data, ThvMessageReceiver* sender);
     void PaintWatermark();
     bool IsActivePage() const;
+    // Model groups in the order of their names, whichever column is sorted.
+    int CompareModelGroups(const QModelIndex& left, const QModelIndex& right) const;
+    // Years newest first, the reverse of the column's own order.
+    static void YearColumnGetFilterValues(QStringList& values);
 
     QWidget* HeaderPanel_ = nullptr;
     QLabel* MakeLabel_ = nullptr;
@@ -74,6 +86,7 @@ private:
     TVehicleBrowseModel* FModel = nullptr;
     TGridGroupModel* FGroups = nullptr;
     std::unique_ptr<ThvMessageReceiver> FReceiver;
+    std::unique_ptr<TGridReportLink> FReportLink;
     int FFilling = 0;
 };
 

@@ -1,15 +1,25 @@
 // The select and browse pages in the main window against the stand-in
 // server: the optional Trim Level and Chassis rows and where the link goes,
 // the vehicle each page announces, the browse grid's rows and Chassis
-// column, and a make browsed once per run.
+// column, a make browsed once per run, the grid's group order, Year filter
+// list and row-end lines, and its print-out.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <algorithm>
+#include <filesystem>
+#include <set>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/GridGroupModel.h"
 #include "app/kit/GridView.h"
+#include "app/kit/PrintSystem.h"
 #include "app/shell/fMain.h"
 #include "navigation/VehicleBrowseModel.h"
 #include "navigation/fBrowse.h"
@@ -18,6 +28,7 @@
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/hvMessageDispatcher.h"
+#include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane::test {
@@ -32,7 +43,37 @@ protected:
         ASSERT_GE(index, 0) << text;
         picker->setCurrentIndex(index);
     }
+
+    // The browse page with a make chosen.
+    TBrowsePage* BrowseMake(const char* make) {
+        auto* page = form_->OpenPage<TBrowsePage>();
+        if (page)
+            Choose(page->MakeComboBox(), make);
+        return page;
+    }
+
+    // The models of the grid's group rows, top to bottom.
+    static QStringList GroupModels(const TGridView& grid) {
+        const auto* groups = qobject_cast<const TGridGroupModel*>(grid.SourceModel());
+        QStringList models;
+        for (int row = 0; groups && row < grid.Proxy()->rowCount(); ++row)
+            models << groups->GroupValue(grid.MapToSource(grid.Proxy()->index(row, 0))).toString();
+        return models;
+    }
+
+    // What a poppler tool prints of the file on its standard output.
+    static QString PdfOutput(const char* tool, const QStringList& arguments) {
+        QProcess process;
+        process.start(tool, arguments);
+        process.waitForFinished(20000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    static const QStringList kToyotaModels;
 };
+
+const QStringList SelectBrowsePagesTest::kToyotaModels = {"CAMRY",        "COROLLA", "HILUX",
+                                                          "LAND CRUISER", "RAV4",    "TACOMA"};
 
 TEST_F(SelectBrowsePagesTest, OptionalRowsAndTheLinkFollowTheCountOfTrimsAndChassis) {
     ASSERT_TRUE(StartMainWindow());
@@ -127,6 +168,172 @@ TEST_F(SelectBrowsePagesTest, TheBrowsePageFollowsAVehicleChosenElsewhere) {
     EXPECT_EQ(page->MakeComboBox()->currentText(), "JEEP");
     const QModelIndex current = page->BrowseView()->currentIndex();
     EXPECT_EQ(current.siblingAtColumn(TVehicleBrowseModel::VehicleIdColumn).data().toInt(), 6666);
+}
+
+TEST_F(SelectBrowsePagesTest, ModelGroupsStayInNameOrderWhicheverColumnIsSorted) {
+    ASSERT_TRUE(StartMainWindow());
+    TBrowsePage* page = BrowseMake("TOYOTA");
+    ASSERT_NE(page, nullptr);
+    TGridView& grid = *page->BrowseView();
+    EXPECT_EQ(GroupModels(grid), kToyotaModels);
+
+    using M = TVehicleBrowseModel;
+    struct TSort {
+        int Column;
+        Qt::SortOrder Order;
+    };
+    // The grid's own order first (Year newest first under each model), then
+    // sorts a user may pick; the caption column (Year) is the one that used
+    // to reorder the groups.
+    const TSort sorts[] = {{M::ModelColumn, Qt::AscendingOrder},
+                           {M::YearColumn, Qt::AscendingOrder},
+                           {M::YearColumn, Qt::DescendingOrder},
+                           {M::BodyTypeColumn, Qt::DescendingOrder},
+                           {M::UpdatedColumn, Qt::AscendingOrder}};
+    for (const TSort& sort : sorts) {
+        SCOPED_TRACE(testing::Message() << "column " << sort.Column << " order " << sort.Order);
+        if (sort.Column != M::ModelColumn)
+            grid.sortByColumn(sort.Column, sort.Order);
+        EXPECT_EQ(GroupModels(grid), kToyotaModels);
+        // The rows of each group follow the sorted column.
+        const int column = sort.Column == M::ModelColumn ? int(M::YearColumn) : sort.Column;
+        const int expectedSign = sort.Column == M::ModelColumn || sort.Order == Qt::DescendingOrder ? -1 : 1;
+        for (int group = 0; group < grid.Proxy()->rowCount(); ++group) {
+            const QModelIndex parent = grid.Proxy()->index(group, 0);
+            ASSERT_GT(grid.Proxy()->rowCount(parent), 0);
+            for (int row = 1; row < grid.Proxy()->rowCount(parent); ++row) {
+                const int order = CompareGridValues(grid.Proxy()->index(row, column, parent).data(Qt::EditRole),
+                                                    grid.Proxy()->index(row - 1, column, parent).data(Qt::EditRole));
+                EXPECT_NE(order, -expectedSign) << "group " << group << " row " << row;
+            }
+        }
+    }
+}
+
+TEST_F(SelectBrowsePagesTest, TheYearFilterListsTheNewestYearFirstAndFiltersByTheChosenYear) {
+    ASSERT_TRUE(StartMainWindow());
+    ApplicationData->GetSettings()->WriteBool("AdvancedGrids", true);
+    TBrowsePage* page = BrowseMake("TOYOTA");
+    ASSERT_NE(page, nullptr);
+    page->ApplySettings();
+    TGridView& grid = *page->BrowseView();
+    ASSERT_TRUE(grid.Customizing());
+
+    std::set<int, std::greater<>> years;
+    std::set<std::string> bodyTypes;
+    for (const TVehicleBrowseRow& row : page->BrowseModel()->Rows()) {
+        years.insert(row.Year);
+        bodyTypes.insert(row.BodyType);
+    }
+    QStringList newestFirst;
+    for (int year : years)
+        newestFirst << QString::number(year);
+    ASSERT_GT(newestFirst.size(), 2);
+    EXPECT_EQ(grid.ColumnFilterValues(TVehicleBrowseModel::YearColumn), newestFirst);
+    // Other columns keep their own ascending order.
+    QStringList ascending;
+    for (const std::string& bodyType : bodyTypes)
+        ascending << Q(bodyType);
+    EXPECT_EQ(grid.ColumnFilterValues(TVehicleBrowseModel::BodyTypeColumn), ascending);
+
+    // The column's filter list in the header menu: the same years; one
+    // chosen leaves that year's rows only.
+    QMenu menu;
+    grid.PopupMenu()->FillHeaderMenu(menu, TVehicleBrowseModel::YearColumn);
+    auto* filter = menu.findChild<QMenu*>("FilterValuesMenu");
+    ASSERT_NE(filter, nullptr);
+    QStringList offered;
+    for (QAction* action : filter->actions())
+        offered << action->text();
+    EXPECT_EQ(offered, newestFirst);
+    filter->actions().at(1)->trigger();
+    const int chosen = newestFirst.at(1).toInt();
+    const auto& rows = page->BrowseModel()->Rows();
+    const auto expected = std::count_if(rows.begin(), rows.end(), [&](const auto& row) { return row.Year == chosen; });
+    long shown = 0;
+    for (int group = 0; group < grid.Proxy()->rowCount(); ++group) {
+        const QModelIndex parent = grid.Proxy()->index(group, 0);
+        for (int row = 0; row < grid.Proxy()->rowCount(parent); ++row, ++shown)
+            EXPECT_EQ(grid.Proxy()->index(row, TVehicleBrowseModel::YearColumn, parent).data().toInt(), chosen);
+    }
+    EXPECT_EQ(shown, expected);
+    // The list still offers every year, the chosen one checked.
+    QMenu again;
+    grid.PopupMenu()->FillHeaderMenu(again, TVehicleBrowseModel::YearColumn);
+    auto* filterAgain = again.findChild<QMenu*>("FilterValuesMenu");
+    ASSERT_NE(filterAgain, nullptr);
+    ASSERT_EQ(filterAgain->actions().size(), newestFirst.size());
+    EXPECT_TRUE(filterAgain->actions().at(1)->isChecked());
+    EXPECT_FALSE(filterAgain->actions().at(0)->isChecked());
+}
+
+TEST_F(SelectBrowsePagesTest, DataRowsEndWithALineAtTheirLastCellAndPreviewLine) {
+    ASSERT_TRUE(StartMainWindow());
+    form_->resize(1000, 650);
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    TBrowsePage* page = BrowseMake("TOYOTA");
+    ASSERT_NE(page, nullptr);
+    TGridView& grid = *page->BrowseView();
+    const QImage image = GrabWidget(*grid.viewport());
+    const QRgb line = grid.palette().color(QPalette::Dark).rgb();
+    const int last = LastVisibleColumn(*grid.header());
+    ASSERT_EQ(last, TVehicleBrowseModel::UpdatedColumn);
+    const int right = grid.header()->sectionViewportPosition(last) + grid.header()->sectionSize(last) - 1;
+
+    const QModelIndex group = grid.Proxy()->index(0, TVehicleBrowseModel::YearColumn);
+    // The second vehicle: neither focused nor selected.
+    const QModelIndex vehicle = grid.Proxy()->index(1, TVehicleBrowseModel::YearColumn, group.siblingAtColumn(0));
+    ASSERT_TRUE(vehicle.isValid());
+    const QRect row = grid.visualRect(vehicle);
+    const int cellMiddle = row.top() + (row.height() - grid.PreviewLineHeight()) / 2;
+    const int previewMiddle = row.bottom() - grid.PreviewLineHeight() / 2;
+    EXPECT_EQ(image.pixel(right, cellMiddle), line);
+    EXPECT_EQ(image.pixel(right, previewMiddle), line);
+    EXPECT_NE(image.pixel(right - 2, cellMiddle), line);
+    // Group rows have no such line.
+    const QRect groupRow = grid.visualRect(group);
+    EXPECT_NE(image.pixel(right, groupRow.center().y()), line);
+}
+
+TEST_F(SelectBrowsePagesTest, TheBrowseGridPrintsForEditorsAsTheVehicleBrowseReport) {
+    ASSERT_TRUE(StartMainWindow());
+    TBrowsePage* page = BrowseMake("TOYOTA");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->CanPrint());
+
+    const QString pdf = Q(Home().Path() + "/vehicle-browse.pdf");
+    TPrintSystem* print = ApplicationData->GetPrintSystem();
+    print->PreviewHook = [&](QPrintPreviewDialog& dialog) {
+        QPrinter* printer = dialog.printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        emit dialog.paintRequested(printer);
+    };
+    page->Print();
+    print->PreviewHook = nullptr;
+    ASSERT_TRUE(std::filesystem::exists(S(pdf)));
+
+    // Words as printed, narrow cells' line breaks aside.
+    const QString text = PdfOutput("pdftotext", {pdf, "-"}).simplified();
+    EXPECT_TRUE(text.contains("Vehicle Browse")) << text.toStdString();
+    // Every model group in the grid's order, with its vehicles' cells and
+    // trim levels (the preview line).
+    qsizetype previous = -1;
+    for (const QString& model : kToyotaModels) {
+        const qsizetype at = text.indexOf("Model: " + model);
+        EXPECT_GT(at, previous) << model.toStdString();
+        previous = at;
+    }
+    for (const char* cell : {"Body Type", "Date Modified", "TRD OFF-ROAD", "LIMITED", "RIGHT HAND DRIVE", "2026"})
+        EXPECT_TRUE(text.contains(cell)) << cell << "\n" << text.toStdString();
+    const QString info = PdfOutput("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains("Quillmark, Inc.")) << info.toStdString();
+    EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString(); // letter paper
+
+    CloseMainWindow();
+    StoreLogin("viewer", "viewer");
+    ASSERT_TRUE(StartMainWindow());
+    EXPECT_FALSE(form_->OpenPage<TBrowsePage>()->CanPrint());
 }
 
 } // namespace
