@@ -82,6 +82,10 @@ TBrowsePage::TBrowsePage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
     FGroups->SetGroupColumn(TVehicleBrowseModel::ModelColumn);
     // The first column shown carries the group captions.
     FGroups->SetCaptionColumn(TVehicleBrowseModel::YearColumn);
+    QFont groupFont(QStringLiteral("Tahoma"));
+    groupFont.setPixelSize(11);
+    groupFont.setBold(true);
+    FGroups->SetGroupRowFont(groupFont);
     BrowseView_ = new TGridView(this);
     BrowseView_->setObjectName("BrowseView");
     BrowseView_->SetSourceModel(FGroups);

@@ -143,6 +143,8 @@ QVariant TGridGroupModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !source_)
         return {};
     if (IsGroupRow(index)) {
+        if (role == Qt::FontRole && groupRowFont_)
+            return *groupRowFont_;
         if (index.column() != captionColumn_)
             return {};
         const TGroup& group = groups_[static_cast<std::size_t>(index.row())];
@@ -159,6 +161,12 @@ void TGridGroupModel::SetCaptionColumn(int column) {
     captionColumn_ = column;
     if (Grouped() && !groups_.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void TGridGroupModel::SetGroupRowFont(const QFont& font) {
+    groupRowFont_ = font;
+    if (Grouped() && !groups_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::FontRole});
 }
 
 void TGridGroupModel::SetHeaderCaption(int column, const QString& caption) {

@@ -6,8 +6,10 @@
 // set: the first column the view shows). The model follows its
 // source (resets, inserted and removed rows, changed values).
 #include <QAbstractItemModel>
+#include <QFont>
 #include <QPointer>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace torvane {
@@ -34,6 +36,8 @@ public:
     void SetCaptionColumn(int column);
     // A caption of the grid's own for a column (empty: the source's).
     void SetHeaderCaption(int column, const QString& caption);
+    // The font of group rows (unset: the view's).
+    void SetGroupRowFont(const QFont& font);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -56,6 +60,7 @@ private:
     QPointer<QAbstractItemModel> source_;
     int groupColumn_ = -1;
     int captionColumn_ = 0;
+    std::optional<QFont> groupRowFont_;
     std::vector<TGroup> groups_;
     std::vector<std::pair<int, int>> placeOfRow_; // source row: group, position
     std::map<int, QString> captions_;

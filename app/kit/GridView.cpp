@@ -23,20 +23,45 @@ TGridProxyModel::TGridProxyModel(QObject* parent) : QSortFilterProxyModel(parent
 }
 
 void TGridProxyModel::SetColumnFilter(int column, const QStringList& values) {
+    dateFilters_.erase(column);
     filters_[column] = values;
     invalidateRowsFilter();
 }
 
 void TGridProxyModel::ClearColumnFilter(int column) {
-    if (filters_.erase(column))
+    const bool values = filters_.erase(column) > 0;
+    const bool dates = dateFilters_.erase(column) > 0;
+    if (values || dates)
         invalidateRowsFilter();
 }
 
 void TGridProxyModel::ClearFilters() {
-    if (filters_.empty())
+    if (filters_.empty() && dateFilters_.empty())
         return;
     filters_.clear();
+    dateFilters_.clear();
     invalidateRowsFilter();
+}
+
+void TGridProxyModel::SetRelativeDateFilter(int column, TRelativeDateFilter filter) {
+    filters_.erase(column);
+    dateFilters_[column] = filter;
+    invalidateRowsFilter();
+}
+
+std::optional<TRelativeDateFilter> TGridProxyModel::RelativeDateFilter(int column) const {
+    const auto found = dateFilters_.find(column);
+    return found == dateFilters_.end() ? std::nullopt : std::optional(found->second);
+}
+
+bool TGridProxyModel::IsColumnFiltered(int column) const {
+    return filters_.count(column) > 0 || dateFilters_.count(column) > 0;
+}
+
+void TGridProxyModel::SetToday(QDate today) {
+    today_ = today;
+    if (!dateFilters_.empty())
+        invalidateRowsFilter();
 }
 
 void TGridProxyModel::SetAnsiSort(bool on) {
@@ -95,6 +120,17 @@ bool TGridProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
         const QString text = model->index(sourceRow, column, sourceParent).data(Qt::DisplayRole).toString();
         if (!values.contains(text))
             return false;
+    }
+    if (!dateFilters_.empty()) {
+        const QDate today = Today();
+        const Qt::DayOfWeek firstDay = QLocale().firstDayOfWeek();
+        for (const auto& [column, filter] : dateFilters_) {
+            if (column < 0 || column >= model->columnCount(sourceParent))
+                continue;
+            const QVariant value = model->index(sourceRow, column, sourceParent).data(Qt::EditRole);
+            if (!MatchesRelativeDate(filter, value, today, firstDay))
+                return false;
+        }
     }
     return true;
 }
@@ -383,6 +419,25 @@ template <class F> void ForEachDataRow(const QAbstractItemModel* model, const QM
         else
             visit(row, parent);
     }
+}
+
+// The first data row's non-null value of the column, searched from parent.
+QVariant FirstColumnValue(const QAbstractItemModel* model, const QModelIndex& parent, int column) {
+    const int rows = model->rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        const QVariant value = model->hasChildren(index) ? FirstColumnValue(model, index, column)
+                                                         : model->index(row, column, parent).data(Qt::EditRole);
+        if (value.isValid() && !value.isNull())
+            return value;
+    }
+    return {};
+}
+
+// A date column offers the relative date filters.
+bool ColumnHoldsDates(const QAbstractItemModel* model, int column) {
+    return model && column >= 0 && column < model->columnCount() &&
+           IsDateValue(FirstColumnValue(model, QModelIndex(), column));
 }
 
 } // namespace
@@ -742,19 +797,32 @@ void TGridPopupMenu::FillHeaderMenu(QMenu& menu, int column) {
     if (!grid->Customizing())
         return;
     const QStringList values = grid->ColumnFilterValues(column);
-    const auto filter = grid->Proxy()->ColumnFilters().find(column);
-    const bool filtered = filter != grid->Proxy()->ColumnFilters().end();
+    TGridProxyModel* proxy = grid->Proxy();
+    const auto filter = proxy->ColumnFilters().find(column);
+    const bool filtered = proxy->IsColumnFiltered(column);
+    const bool dates = ColumnHoldsDates(grid->SourceModel(), column);
     if (!values.isEmpty() || filtered)
         menu.addSeparator();
     if (!values.isEmpty()) {
         QMenu* valuesMenu = menu.addMenu(QStringLiteral("Filter"));
         valuesMenu->setObjectName(QStringLiteral("FilterValuesMenu"));
+        if (dates) {
+            const std::optional<TRelativeDateFilter> current = proxy->RelativeDateFilter(column);
+            for (const TRelativeDateFilter range : kRelativeDateFilters) {
+                QAction* action = valuesMenu->addAction(RelativeDateFilterCaption(range), grid, [proxy, column, range] {
+                    proxy->SetRelativeDateFilter(column, range);
+                });
+                action->setCheckable(true);
+                action->setChecked(current == range);
+            }
+            valuesMenu->addSeparator();
+        }
         for (const QString& value : values) {
             QAction* action =
                 valuesMenu->addAction(value.trimmed().isEmpty() ? QStringLiteral("(Blanks)") : value, grid,
                                       [grid, column, value] { grid->Proxy()->SetColumnFilter(column, {value}); });
             action->setCheckable(true);
-            action->setChecked(filtered && filter->second.contains(value));
+            action->setChecked(filter != proxy->ColumnFilters().end() && filter->second.contains(value));
         }
     }
     if (filtered)

@@ -16,7 +16,10 @@
 #include <QTreeView>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
+
+#include "app/kit/GridDateFilter.h"
 
 class QHeaderView;
 
@@ -49,6 +52,14 @@ public:
     void ClearColumnFilter(int column);
     void ClearFilters();
     const std::map<int, QStringList>& ColumnFilters() const { return filters_; }
+    // Date columns: rows pass when the column's date lies in the relative
+    // range (counted from Today()); replaces the column's value filter.
+    void SetRelativeDateFilter(int column, TRelativeDateFilter filter);
+    std::optional<TRelativeDateFilter> RelativeDateFilter(int column) const;
+    bool IsColumnFiltered(int column) const;
+    // The day relative filters count from (the current date unless set).
+    QDate Today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
+    void SetToday(QDate today);
 
     // Texts sort without regard to case first and by the user's locale
     // next; other values as the proxy compares them.
@@ -77,6 +88,8 @@ private:
     bool IsGroupRow(const QModelIndex& sourceIndex) const;
 
     std::map<int, QStringList> filters_;
+    std::map<int, TRelativeDateFilter> dateFilters_;
+    QDate today_;
     bool ansiSort_ = false;
     TCompareFunction compare_;
     TGroupCompareFunction groupCompare_;

@@ -288,3 +288,92 @@ TEST(GridHelpers, SetVistaFont) {
     SetVistaFont(&other);
     EXPECT_EQ(other.font().family() == "Segoe UI", IsFontInstalled("Segoe UI"));
 }
+
+TEST(GridDateFilter, RangesCountFromTodayAndTheLocalesFirstWeekday) {
+    const QDate today(2026, 12, 16); // a Wednesday
+    struct TCase {
+        TRelativeDateFilter Filter;
+        Qt::DayOfWeek FirstDay;
+        QDate Day;
+        bool Matches;
+    };
+    const TCase cases[] = {
+        {TRelativeDateFilter::Today, Qt::Monday, today, true},
+        {TRelativeDateFilter::Today, Qt::Monday, today.addDays(-1), false},
+        {TRelativeDateFilter::Yesterday, Qt::Monday, QDate(2026, 12, 15), true},
+        {TRelativeDateFilter::ThisWeek, Qt::Monday, QDate(2026, 12, 14), true},  // Monday
+        {TRelativeDateFilter::ThisWeek, Qt::Monday, QDate(2026, 12, 20), true},  // Sunday
+        {TRelativeDateFilter::ThisWeek, Qt::Monday, QDate(2026, 12, 13), false}, // the Sunday before
+        {TRelativeDateFilter::ThisWeek, Qt::Sunday, QDate(2026, 12, 13), true},  // weeks from Sunday
+        {TRelativeDateFilter::ThisWeek, Qt::Sunday, QDate(2026, 12, 20), false}, // the next week's Sunday
+        {TRelativeDateFilter::LastWeek, Qt::Monday, QDate(2026, 12, 7), true},   // its Monday
+        {TRelativeDateFilter::LastWeek, Qt::Monday, QDate(2026, 12, 13), true},  // its Sunday
+        {TRelativeDateFilter::LastWeek, Qt::Monday, QDate(2026, 12, 14), false},
+        {TRelativeDateFilter::ThisMonth, Qt::Monday, QDate(2026, 12, 31), true},
+        {TRelativeDateFilter::ThisMonth, Qt::Monday, QDate(2026, 11, 30), false},
+        {TRelativeDateFilter::LastMonth, Qt::Monday, QDate(2026, 11, 1), true},
+        {TRelativeDateFilter::LastMonth, Qt::Monday, QDate(2026, 11, 30), true},
+        {TRelativeDateFilter::LastMonth, Qt::Monday, QDate(2025, 11, 15), false}, // a year earlier
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(MatchesRelativeDate(c.Filter, c.Day, today, c.FirstDay), c.Matches)
+            << RelativeDateFilterCaption(c.Filter).toStdString() << " " << c.Day.toString(Qt::ISODate).toStdString();
+    // Last month across the turn of the year, date-times, and what is no date.
+    EXPECT_TRUE(MatchesRelativeDate(TRelativeDateFilter::LastMonth, QDate(2026, 12, 5), QDate(2027, 1, 3), Qt::Monday));
+    EXPECT_TRUE(MatchesRelativeDate(TRelativeDateFilter::Today, QDateTime(today, QTime(23, 59)), today, Qt::Monday));
+    EXPECT_FALSE(MatchesRelativeDate(TRelativeDateFilter::Today, QDate(), today, Qt::Monday));
+    EXPECT_FALSE(MatchesRelativeDate(TRelativeDateFilter::Today, QString("12/16/2026"), today, Qt::Monday));
+}
+
+TEST(GridView, DateColumnsOfferRelativeFiltersInTheHeaderMenu) {
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({"Name", "Updated"});
+    const QDate today(2026, 12, 16);
+    for (const auto& [name, days] : std::vector<std::pair<QString, int>>{
+             {"today", 0}, {"yesterday", -1}, {"last month", -30}, {"long ago", -400}, {"undated", 1000000}}) {
+        auto* date = new QStandardItem;
+        if (days != 1000000)
+            date->setData(today.addDays(days), Qt::EditRole);
+        model.appendRow({new QStandardItem(name), date});
+    }
+    TGridView grid;
+    grid.SetSourceModel(&model);
+    SetupGridView(&grid, false);
+    grid.SetCustomizing(true);
+    grid.Proxy()->SetToday(today);
+    grid.sortByColumn(0, Qt::AscendingOrder);
+
+    const auto offered = [&](int column) {
+        QMenu menu;
+        grid.PopupMenu()->FillHeaderMenu(menu, column);
+        QStringList texts;
+        if (auto* filter = menu.findChild<QMenu*>("FilterValuesMenu"))
+            for (QAction* action : filter->actions())
+                texts << (action->isSeparator() ? QString("-") : action->text() + (action->isChecked() ? "*" : ""));
+        return texts;
+    };
+    EXPECT_EQ(offered(1).mid(0, 7),
+              QStringList({"Today", "Yesterday", "This Week", "Last Week", "This Month", "Last Month", "-"}));
+    EXPECT_FALSE(offered(0).contains("Today")); // a text column: its values only
+
+    QMenu menu;
+    grid.PopupMenu()->FillHeaderMenu(menu, 1);
+    auto* filter = menu.findChild<QMenu*>("FilterValuesMenu");
+    ASSERT_NE(filter, nullptr);
+    filter->actions().at(1)->trigger(); // Yesterday
+    EXPECT_EQ(Column(grid, 0), QStringList({"yesterday"}));
+    EXPECT_EQ(offered(1).at(1), "Yesterday*");
+    grid.Proxy()->SetRelativeDateFilter(1, TRelativeDateFilter::LastMonth);
+    EXPECT_EQ(Column(grid, 0), QStringList({"last month"}));
+    // A value filter on the column takes the relative one's place; Clear
+    // Filter removes either.
+    grid.Proxy()->SetColumnFilter(0, {"long ago", "today"});
+    EXPECT_EQ(Column(grid, 0), QStringList());
+    grid.Proxy()->ClearColumnFilter(1);
+    EXPECT_FALSE(grid.Proxy()->IsColumnFiltered(1));
+    EXPECT_EQ(Column(grid, 0), QStringList({"long ago", "today"}));
+    grid.Proxy()->SetRelativeDateFilter(1, TRelativeDateFilter::ThisMonth);
+    EXPECT_EQ(Column(grid, 0), QStringList({"today"}));
+    grid.Proxy()->ClearFilters();
+    EXPECT_EQ(grid.Proxy()->rowCount(), 5);
+}
