@@ -110,7 +110,17 @@ void TDownloadDialog::ProcessEvents() { QApplication::processEvents(); }
 
 void RegisterDocumentPathsWindowHost() {
     TDocumentPathsHost host;
-    host.MakeDownloadDialog = [] { return std::make_unique<TDownloadDialog>(QApplication::activeWindow()); };
+    host.MakeDownloadDialog = [] {
+        // The document paths own the dialog; a Qt parent would delete it a
+        // second time when that window went first. It is placed over the
+        // active window instead.
+        auto dialog = std::make_unique<TDownloadDialog>(nullptr);
+        if (const QWidget* over = QApplication::activeWindow()) {
+            dialog->adjustSize();
+            dialog->move(over->frameGeometry().center() - dialog->rect().center());
+        }
+        return dialog;
+    };
     host.RemovableVolumes = [] { return MountedContentVolumes(); };
     RegisterDocumentPathsHost(std::move(host));
 }

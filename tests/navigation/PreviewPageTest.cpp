@@ -3,6 +3,7 @@
 // progress dialog's texts and Cancel.
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -116,6 +117,23 @@ TEST(DownloadDialog, ShowsTheTimeRemainingAndTakesCancel) {
     EXPECT_EQ(dialog.findChild<QLabel*>("DetailsLabel")->text(), "Time remaining: 5 seconds");
     dialog.SetProgress(100);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(DownloadDialog, OutlivesTheWindowThatWasActiveWhenItWasMade) {
+    // The document paths own the dialog; the window active at the time can
+    // close first without deleting it under them.
+    RegisterDocumentPathsWindowHost();
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    std::unique_ptr<IDocumentDownloadDialog> dialog = RegisteredDocumentPathsHost().MakeDownloadDialog();
+    ASSERT_NE(dialog, nullptr);
+    QPointer<QDialog> widget = dynamic_cast<QDialog*>(dialog.get());
+    ASSERT_NE(widget, nullptr);
+    window.reset();
+    EXPECT_FALSE(widget.isNull());
+    dialog.reset();
+    EXPECT_TRUE(widget.isNull());
 }
 
 } // namespace
