@@ -4,8 +4,9 @@
 // attribute values. Every cell's attribute is found through the attribute
 // structure's index by id and its text looked up once per id, so the build
 // grows at most linearly with the vehicle; the fitted complexity is
-// reported (the widgets dominate: about flat). Runs against the stand-in server on loopback (the vehicle
-// selection), offscreen.
+// reported (building the widgets dominates, so it is about flat). Runs
+// against the stand-in server on loopback (the vehicle selection),
+// offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
