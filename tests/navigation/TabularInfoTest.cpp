@@ -386,6 +386,11 @@ TEST_F(TabularInfoTest, Screenshot) {
     std::error_code error;
     std::filesystem::copy_file(shot, "/work/shots/info-tabular.png", std::filesystem::copy_options::overwrite_existing,
                                error);
+    // The speakers: the help panel describes the focused size.
+    ShowCategory(kSpeakers);
+    frame->RefitGroups();
+    EXPECT_FALSE(frame->HelpPanel()->isHidden());
+    EXPECT_FALSE(SaveWidgetShot(*host_, "info-tabular-speakers").empty());
 }
 
 } // namespace
