@@ -375,8 +375,9 @@ void TAttributeInfoFrame::StyleItem(QTreeWidgetItem* item, const TAttributeRow& 
     const std::string hint = row.Attribute ? CompanyValueHint(row, IsImageAttribute(*row.Attribute)) : std::string();
     const bool blueHeader = !hint.empty() || row.CaptionMatch;
     const bool blueValue = !hint.empty() || row.ValueMatch;
-    item->setForeground(0, blueHeader ? QBrush(kLocalDataColor) : QApplication::palette().text());
-    item->setForeground(1, blueValue ? QBrush(kLocalDataColor) : QApplication::palette().text());
+    // Other rows keep the view's own colours (also when selected).
+    item->setData(0, Qt::ForegroundRole, blueHeader ? QVariant(QBrush(kLocalDataColor)) : QVariant());
+    item->setData(1, Qt::ForegroundRole, blueValue ? QVariant(QBrush(kLocalDataColor)) : QVariant());
     item->setToolTip(0, Q(hint));
     item->setToolTip(1, Q(hint));
 }

@@ -5,6 +5,8 @@
 // rows kept across frames, the search, and a printed page read back as text.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -14,16 +16,19 @@
 #include <memory>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/GridServices.h"
 #include "app/kit/PrintSystem.h"
 #include "app/kit/ReportLink.h"
 #include "app/kit/SearchBox.h"
 #include "app/shell/fMain.h"
+#include "content/fProductDetails.h"
 #include "navigation/AttributeEditors.h"
 #include "navigation/NavigatorWidgets.h"
 #include "navigation/fAttributeInfo.h"
 #include "navigation/fVehicleCategories.h"
 #include "navigation/structures/hvAttributeStructure.h"
 #include "platform/Registry.h"
+#include "server/DocumentsHost.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -38,6 +43,12 @@ constexpr std::int32_t kOtherVehicle = 917;
 class AttributeInfoFrameTest : public AppWindowFixture {
 protected:
     AttributeInfoFrameTest() : AppWindowFixture("torvane-attribute-info-server-") {}
+
+    // The sample pictures and documents of the documents host.
+    void AddRoutes(httplib::Server& http) override {
+        AppWindowFixture::AddRoutes(http);
+        server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR);
+    }
 
     void Start() {
         ASSERT_TRUE(StartMainWindow());
@@ -190,6 +201,17 @@ TEST_F(AttributeInfoFrameTest, ACompanyValueShowsBlueWithTheVehicleValueAsHint) 
     EXPECT_EQ(frame->HelpText()->text(), "Order in which the trim comes off.");
     frame->VehicleGrid()->setCurrentItem(Row("Radio Information"));
     EXPECT_TRUE(frame->HelpPanel()->isHidden());
+
+    // A product row shows the product's details instead.
+    QTreeWidgetItem* kit = Row("HI-DK5136");
+    ASSERT_NE(kit, nullptr);
+    frame->VehicleGrid()->setCurrentItem(kit);
+    EXPECT_TRUE(frame->HelpPanel()->isHidden());
+    EXPECT_FALSE(frame->ProductDetailsFrame()->isHidden());
+    ASSERT_NE(frame->ProductDetailsFrame()->Product(), nullptr);
+    EXPECT_EQ(frame->ProductDetailsFrame()->Product(), frame->RowOf(kit)->Product);
+    frame->VehicleGrid()->setCurrentItem(Row("Radio Opening"));
+    EXPECT_TRUE(frame->ProductDetailsFrame()->isHidden());
 }
 
 TEST_F(AttributeInfoFrameTest, TheOpenEditorIsDroppedBeforeAnotherVehicleLoads) {
@@ -217,8 +239,13 @@ TEST_F(AttributeInfoFrameTest, TheOpenEditorIsDroppedBeforeAnotherVehicleLoads) 
     auto* editor = qobject_cast<QLineEdit*>(embedded->VehicleGrid()->findChild<QLineEdit*>());
     ASSERT_NE(editor, nullptr);
     editor->setText("TYPED BUT NOT POSTED");
+    auto* delegate = qobject_cast<TAttributeValueDelegate*>(embedded->VehicleGrid()->itemDelegateForColumn(1));
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(delegate->ActiveEditor(), editor);
     ClearCalls();
     ApplicationData->SelectVehicle(kOtherVehicle);
+    EXPECT_EQ(delegate->ActiveEditor(), nullptr);
+    EXPECT_EQ(engine->text(1), "5.4L V8");
     QCoreApplication::processEvents();
     ApplicationData->SelectVehicle(kF150);
     EXPECT_EQ(Calls("SetAttributeValue"), 0);
@@ -292,6 +319,40 @@ TEST_F(AttributeInfoFrameTest, APrintedPageHoldsTheVehiclesValues) {
     for (const char* value : {"Engine", "5.4L V8", "Transmission", "AUTOMATIC", "Key Type", "TRANSPONDER"})
         EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
     EXPECT_EQ(frame->VehicleInfoLink().Creator, "Quillmark, Inc.");
+}
+
+TEST_F(AttributeInfoFrameTest, AnImageValueOpensInThePreviewAndTheWatermarkIsDrawn) {
+    Start();
+    std::vector<std::string> previewed;
+    ApplicationData->MainWindow().ShowInPreview = [&](const std::string& file) { previewed.push_back(file); };
+    ShowCategory("Dash Disassembly");
+    QTreeWidgetItem* photo = Row("Dash Overview");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->text(1), "Click to view image");
+    EXPECT_FALSE(photo->flags() & Qt::ItemIsEditable);
+    emit frame->VehicleGrid()->itemClicked(photo, 1);
+    ASSERT_EQ(previewed.size(), 1u);
+    EXPECT_NE(previewed[0].find("F150_2004_DASH.JPG"), std::string::npos) << previewed[0];
+    // A picture the documents host does not have, and a row of text.
+    emit frame->VehicleGrid()->itemClicked(Row("Under Dash"), 1);
+    emit frame->VehicleGrid()->itemClicked(Row("Torx Size"), 1);
+    EXPECT_EQ(previewed.size(), 1u);
+
+    // Picture 15 of the collection, in the viewport's bottom-right corner.
+    TImageCollection& pictures = ApplicationData->GetGridServices()->ImageCollection();
+    while (pictures.Count() < 15)
+        pictures.Add(QPixmap());
+    QPixmap mark(20, 20);
+    mark.fill(Qt::red);
+    pictures.Add(mark);
+    frame->show();
+    ShowCategory("General");
+    QCoreApplication::processEvents();
+    const QImage background = frame->VehicleGrid()->palette().brush(QPalette::Base).textureImage();
+    ASSERT_FALSE(background.isNull());
+    EXPECT_EQ(background.size(), frame->VehicleGrid()->viewport()->size());
+    EXPECT_EQ(QColor(background.pixel(background.width() - 5, background.height() - 5)), QColor(Qt::red));
+    EXPECT_NE(QColor(background.pixel(background.width() - 2, background.height() - 2)), QColor(Qt::red));
 }
 
 TEST_F(AttributeInfoFrameTest, ScreenshotOfTheSheet) {
