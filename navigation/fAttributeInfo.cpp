@@ -159,6 +159,8 @@ TAttributeInfoFrame::TAttributeInfoFrame(QWidget* owner) : TBasePage(owner) {
     FVehicleGrid->setHeaderHidden(true);
     FVehicleGrid->setFrameShape(QFrame::NoFrame);
     FVehicleGrid->setUniformRowHeights(false);
+    // Long values (notes) wrap and the row grows with them.
+    FVehicleGrid->setWordWrap(true);
     FVehicleGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FVehicleGrid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                                   QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -531,7 +533,10 @@ void TAttributeInfoFrame::ReloadFromNavigator() {
     if (!frame)
         return;
     QTreeWidget* commonInstalls = frame->CommonInstallsTree();
-    if (!commonInstalls->selectedItems().isEmpty()) {
+    // The common-installs tree keeps a selection on its action rows too;
+    // only a selected common-install category is shown from it.
+    const QList<QTreeWidgetItem*> installs = commonInstalls->selectedItems();
+    if (!installs.isEmpty() && NodeKind(installs.front()) == TNodeKind::CommonInstallRow) {
         ShowCommonInstallCategory();
     } else if (const QList<QTreeWidgetItem*> selected = frame->CategoryTree()->selectedItems(); !selected.isEmpty()) {
         ShowCategories(selected.front());
@@ -661,6 +666,8 @@ bool TAttributeInfoFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void TAttributeInfoFrame::VehicleGridResize() {
     FVehicleGrid->setColumnWidth(0, qRound(FVehicleGrid->width() * FHeaderRatio));
+    // Wrapped values take their heights from the new column width.
+    FVehicleGrid->doItemsLayout();
     if (isVisible())
         PostWatermarkUpdate();
 }
