@@ -35,6 +35,7 @@
 #include "server/DocumentsHost.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
@@ -198,6 +199,22 @@ TEST_F(AttributeInfoFrameTest, TypingTurnsUpperCaseAndEnterStoresTheValueAndMove
     EXPECT_EQ(Row("Transmission")->text(1), "6-SPEED MANUAL");
     ASSERT_NE(frame->VehicleGrid()->currentItem(), nullptr);
     EXPECT_EQ(frame->VehicleGrid()->currentItem()->text(0), "CAN Bus");
+}
+
+TEST_F(AttributeInfoFrameTest, AFailedSaveIsReportedAndTheCellShowsTheStoredValueAgain) {
+    Start();
+    frame->SetHideBlanks(false);
+    ShowCategory("General");
+    std::vector<std::string> reported;
+    const TExceptionReporter previous =
+        SetExceptionReporter([&](const std::string& message) { reported.push_back(message); });
+    Dispatcher().InjectFault("EROServerError", "The content database is busy.");
+    Row("Factory Amplifier")->setCheckState(1, Qt::Checked);
+    SetExceptionReporter(previous);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("The content database is busy."), std::string::npos) << reported[0];
+    EXPECT_EQ(Row("Factory Amplifier")->checkState(1), Qt::Unchecked);
+    EXPECT_EQ(ApplicationData->GetAttributeStructure()->Categories().FindAttribute(105)->Value(), "NO");
 }
 
 TEST_F(AttributeInfoFrameTest, ACompanyValueShowsBlueWithTheVehicleValueAsHint) {
