@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -445,6 +446,26 @@ TEST_F(AttributeInfoFrameTest, AnImageValueOpensInThePreviewAndTheWatermarkIsDra
     EXPECT_EQ(background.size(), frame->VehicleGrid()->viewport()->size());
     EXPECT_EQ(QColor(background.pixel(background.width() - 5, background.height() - 5)), QColor(Qt::red));
     EXPECT_NE(QColor(background.pixel(background.width() - 2, background.height() - 2)), QColor(Qt::red));
+}
+
+TEST_F(AttributeInfoFrameTest, TheCaptionWidthIsDraggedAndKeptAsAShareOfTheWidth) {
+    Start();
+    ShowCategory("General");
+    ASSERT_TRUE(ShowAndActivate(*frame));
+    QTreeWidget* grid = frame->VehicleGrid();
+    EXPECT_EQ(grid->columnWidth(0), qRound(grid->width() * 0.5));
+    const int y = grid->visualItemRect(Row("Engine")).center().y();
+    QWidget* rows = grid->viewport();
+    QTest::mousePress(rows, Qt::LeftButton, Qt::NoModifier, QPoint(grid->columnWidth(0) + 1, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(190, y), rows->mapToGlobal(QPointF(190, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &move);
+    QTest::mouseRelease(rows, Qt::LeftButton, Qt::NoModifier, QPoint(190, y));
+    EXPECT_EQ(grid->columnWidth(0), 190);
+    EXPECT_DOUBLE_EQ(frame->HeaderRatio(), 190.0 / grid->width());
+    frame->resize(frame->width() * 2, frame->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0), qRound(grid->width() * 190.0 / 760));
 }
 
 TEST_F(AttributeInfoFrameTest, ScreenshotOfTheSheet) {
