@@ -59,6 +59,15 @@ public:
     virtual void Navigate(const std::string& fileOrUrl) = 0;
 };
 
+// A view with an in-place value editor (the vehicle information page's
+// attribute sheet): the main window closes the editor, dropping what is being
+// typed, before another vehicle is loaded.
+class IPendingEditsView {
+public:
+    virtual ~IPendingEditsView() = default;
+    virtual void HideEdit() = 0;
+};
+
 // Frame classes known by name ("TVehicleCategoriesFrame"). Registering a
 // class twice changes nothing.
 void RegisterNavigatorFrameClass(const QMetaObject* frameClass);

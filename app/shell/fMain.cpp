@@ -1011,6 +1011,15 @@ bool TMainForm::FormCreate() {
             if (TBasePage* page = FindPage(pageClass))
                 page->RefreshPage();
     };
+    // The information page exists only once opened; its value editor is
+    // closed (what is being typed is dropped) before another vehicle loads.
+    services.PostPendingEdits = [this] {
+        if (TPageClass pageClass = FindPageClass("TInfoPage"))
+            if (TBasePage* page = FindPage(pageClass))
+                for (QWidget* child : page->findChildren<QWidget*>())
+                    if (auto* view = dynamic_cast<IPendingEditsView*>(child))
+                        view->HideEdit();
+    };
     services.FillEmptyMakeList = [this] {
         if (QComboBox* makes = VehicleBarList(TVehicleBarList::Make); makes && makes->count() == 0)
             FillMakeCombo();
