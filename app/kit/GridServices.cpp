@@ -221,6 +221,14 @@ int TImageCollection::Add(const QPixmap& picture) {
     return Count() - 1;
 }
 
+void TImageCollection::Set(int index, const QPixmap& picture) {
+    if (index < 0)
+        return;
+    if (index >= Count())
+        pictures_.resize(static_cast<std::size_t>(index) + 1);
+    pictures_[static_cast<std::size_t>(index)] = picture;
+}
+
 QPixmap TImageCollection::Image(int index) const {
     return index >= 0 && index < Count() ? pictures_[static_cast<std::size_t>(index)] : QPixmap();
 }

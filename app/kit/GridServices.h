@@ -75,6 +75,9 @@ private:
 class TImageCollection {
 public:
     int Add(const QPixmap& picture);
+    // Puts the picture at index, the collection growing with null pictures
+    // up to it.
+    void Set(int index, const QPixmap& picture);
     int Count() const { return static_cast<int>(pictures_.size()); }
     // A null picture outside the collection.
     QPixmap Image(int index) const;

@@ -6,6 +6,7 @@
 #include "app/kit/DesktopAlert.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridServices.h"
+#include "app/kit/WatermarkPictures.h"
 #include "app/kit/PrintSystem.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fAddFavorite.h"
@@ -166,6 +167,7 @@ TGridServices* TShellApplicationUi::GetGridServices() {
         gridServices_ =
             std::make_unique<TGridServices>(*ApplicationData->GetSettings(), ApplicationData->GetAppDataFolder());
         gridServices_->SetDefaultsRestored(ApplicationData->DefaultsRestored());
+        FillWatermarkPictures(gridServices_->ImageCollection());
     }
     return gridServices_.get();
 }

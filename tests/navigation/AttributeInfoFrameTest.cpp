@@ -433,11 +433,10 @@ TEST_F(AttributeInfoFrameTest, AnImageValueOpensInThePreviewAndTheWatermarkIsDra
 
     // Picture 15 of the collection, in the viewport's bottom-right corner.
     TImageCollection& pictures = ApplicationData->GetGridServices()->ImageCollection();
-    while (pictures.Count() < 15)
-        pictures.Add(QPixmap());
+    EXPECT_FALSE(pictures.Image(15).isNull()); // the program's own
     QPixmap mark(20, 20);
     mark.fill(Qt::red);
-    pictures.Add(mark);
+    pictures.Set(15, mark);
     frame->show();
     ShowCategory("General");
     QCoreApplication::processEvents();
