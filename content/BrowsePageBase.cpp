@@ -42,16 +42,11 @@ TBrowsePageBase::TBrowsePageBase(QWidget* owner, const QString& gridName, const 
 
     FSearchPanel = new QWidget(this);
     FSearchPanel->setObjectName("SearchPanel");
-    FSearchEdit = new QLineEdit(FSearchPanel);
-    FSearchEdit->setObjectName("SearchEdit");
-    FSearchEdit->setFixedWidth(kSearchEditWidth);
-    FSearchAction = new QAction("Search", this);
-    FSearchAction->setObjectName("SearchAction");
-    FSearchButton = new QToolButton(FSearchPanel);
-    FSearchButton->setObjectName("SearchButton");
-    FSearchButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const TSearchControls search = MakeSearchControls(FSearchPanel, this, kSearchEditWidth);
+    FSearchEdit = search.Edit;
+    FSearchAction = search.Action;
+    FSearchButton = search.Button;
     FSearchButton->setIconSize(QSize(16, 16));
-    FSearchButton->setDefaultAction(FSearchAction);
     FSearchPanel->setFixedHeight(FSearchEdit->sizeHint().height() + kPanelPadding);
     FSearchPanel->installEventFilter(this);
 
@@ -114,13 +109,9 @@ void TBrowsePageBase::PageActivated() {
 
 void TBrowsePageBase::ApplySettings() {
     TBasePage::ApplySettings();
-    if (!ApplicationData)
-        return;
-    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
-    TGridServices::SetGridCustomizing(FGrid, advanced);
     // The built-in grid menus come with the customisation.
-    FGrid->setContextMenuPolicy(advanced ? Qt::CustomContextMenu : Qt::NoContextMenu);
-    FGrid->header()->setContextMenuPolicy(advanced ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    if (ApplyAdvancedGridsSetting(FGrid, Qt::CustomContextMenu))
+        FGrid->header()->setContextMenuPolicy(FGrid->contextMenuPolicy());
 }
 
 void TBrowsePageBase::ApplyLookAndFeel() {

@@ -129,15 +129,10 @@ TManufacturersPage::TManufacturersPage(QWidget* owner) : TBasePage(owner) {
     auto* panel = new QHBoxLayout(FSearchPanel);
     panel->setContentsMargins(4, 4, 4, 4);
     panel->setSpacing(4);
-    FSearchEdit = new QLineEdit(FSearchPanel);
-    FSearchEdit->setObjectName("SearchEdit");
-    FSearchEdit->setFixedWidth(kSearchEditWidth);
-    FSearchAction = new QAction("Search", this);
-    FSearchAction->setObjectName("SearchAction");
-    FSearchButton = new QToolButton(FSearchPanel);
-    FSearchButton->setObjectName("SearchButton");
-    FSearchButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    FSearchButton->setDefaultAction(FSearchAction);
+    const TSearchControls search = MakeSearchControls(FSearchPanel, this, kSearchEditWidth);
+    FSearchEdit = search.Edit;
+    FSearchAction = search.Action;
+    FSearchButton = search.Button;
     panel->addStretch(1);
     panel->addWidget(FSearchEdit);
     panel->addWidget(FSearchButton);
@@ -350,11 +345,7 @@ void TManufacturersPage::PageActivated() {
 
 void TManufacturersPage::ApplySettings() {
     TBasePage::ApplySettings();
-    if (!ApplicationData)
-        return;
-    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
-    TGridServices::SetGridCustomizing(FManufacturersGrid, advanced);
-    FManufacturersGrid->setContextMenuPolicy(advanced ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    ApplyAdvancedGridsSetting(FManufacturersGrid, Qt::DefaultContextMenu);
 }
 
 void TManufacturersPage::LoadLayout() {
