@@ -15,7 +15,6 @@
 
 namespace torvane {
 
-class TBrowseCellDelegate;
 class TDocumentsModel;
 class ThvCustomDocumentList;
 class ThvDocumentSearchResults;
@@ -56,7 +55,6 @@ private:
     void DocumentsViewCellDblClick(const QModelIndex& Index);
 
     TDocumentsModel* FDocumentsView;
-    TBrowseCellDelegate* FDelegate;
     std::int32_t FVehicleFilter = kNoVehicleFilter;
     ThvDocumentCategory* FShownCategory = nullptr;
     ThvCustomDocumentList* FShownList = nullptr;
@@ -72,10 +70,6 @@ public:
 
     Q_INVOKABLE explicit TDocumentsPage(QWidget* owner = nullptr);
     ~TDocumentsPage() override;
-
-    void PageActivated() override;
-    void LoadLayout() override;
-    void SaveLayout() override;
 };
 
 } // namespace torvane
