@@ -33,6 +33,7 @@
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "server/ServerDatabase.h"
 #include "server/ServerServices.h"
+#include "support/BenchApplication.h"
 #include "support/BenchSupport.h"
 #include "support/StandInBenchServer.h"
 #include "support/StoredDemoLogin.h"
@@ -88,16 +89,7 @@ void SeedBenchmarkVehicles(server::TServerDatabase& db) {
                     "SELECT document_id, 9001, 2020, 2020, NULL FROM documents WHERE document_id >= 300000");
 }
 
-struct TWorld {
-    std::unique_ptr<bench::TStandInBenchServer> Server;
-    std::unique_ptr<TTaskDialogRecorder> Dialogs;
-    std::unique_ptr<TApplicationData> Data;
-};
-
-TWorld& World() {
-    static TWorld world;
-    return world;
-}
+bench::TBenchApplication& World() { return bench::BenchApplication(); }
 
 TApplicationData& Data() { return *World().Data; }
 
@@ -238,7 +230,7 @@ BENCHMARK(BM_SelectVehicleMerge)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark
 int main(int argc, char** argv) {
     bench::UseOffscreenPlatform();
     QApplication application(argc, argv);
-    TWorld& world = World();
+    bench::TBenchApplication& world = World();
     world.Server = std::make_unique<bench::TStandInBenchServer>(
         bench::TStandInBenchOptions{.FolderPrefix = "torvane-bench-select-", .Seed = SeedBenchmarkVehicles});
     bench::StoreDemoLogin();
@@ -248,8 +240,6 @@ int main(int argc, char** argv) {
 
     bench::RunBenchmarks(argc, argv);
 
-    world.Data.reset();
-    FreeROChannelsAndMessages();
-    world.Server.reset();
+    world.Close();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "navigation/fVehicleCategories.h"
 #include "navigation/structures/hvAttributeStructure.h"
 #include "remote/users/kbxROFuncs.h"
+#include "support/BenchApplication.h"
 #include "support/BenchSupport.h"
 #include "support/StandInBenchServer.h"
 #include "support/StoredDemoLogin.h"
@@ -25,16 +26,7 @@ using namespace torvane;
 
 namespace {
 
-struct TWorld {
-    std::unique_ptr<bench::TStandInBenchServer> Server;
-    std::unique_ptr<TTaskDialogRecorder> Dialogs;
-    std::unique_ptr<TApplicationData> Data;
-};
-
-TWorld& World() {
-    static TWorld world;
-    return world;
-}
+bench::TBenchApplication& World() { return bench::BenchApplication(); }
 
 // Replaces the vehicle's attribute categories by Count generated ones, ten
 // below each, each with content.
@@ -94,7 +86,7 @@ BENCHMARK(BM_RebuildVehicleBranches)
 int main(int argc, char** argv) {
     bench::UseOffscreenPlatform();
     QApplication application(argc, argv);
-    TWorld& world = World();
+    bench::TBenchApplication& world = World();
     world.Server = std::make_unique<bench::TStandInBenchServer>(
         bench::TStandInBenchOptions{.FolderPrefix = "torvane-bench-navigator-"});
     bench::StoreDemoLogin();
@@ -105,8 +97,6 @@ int main(int argc, char** argv) {
 
     bench::RunBenchmarks(argc, argv);
 
-    world.Data.reset();
-    FreeROChannelsAndMessages();
-    world.Server.reset();
+    world.Close();
     return 0;
 }
