@@ -36,7 +36,6 @@
 #include "support/BenchApplication.h"
 #include "support/BenchSupport.h"
 #include "support/StandInBenchServer.h"
-#include "support/StoredDemoLogin.h"
 
 using namespace torvane;
 
@@ -231,11 +230,7 @@ int main(int argc, char** argv) {
     bench::UseOffscreenPlatform();
     QApplication application(argc, argv);
     bench::TBenchApplication& world = World();
-    world.Server = std::make_unique<bench::TStandInBenchServer>(
-        bench::TStandInBenchOptions{.FolderPrefix = "torvane-bench-select-", .Seed = SeedBenchmarkVehicles});
-    bench::StoreDemoLogin();
-    world.Dialogs = std::make_unique<TTaskDialogRecorder>();
-    world.Data = std::make_unique<TApplicationData>(nullptr);
+    world.Open({.FolderPrefix = "torvane-bench-select-", .Seed = SeedBenchmarkVehicles});
     world.Data->LoadStructure();
 
     bench::RunBenchmarks(argc, argv);

@@ -8,6 +8,7 @@
 #include "app/kit/TaskDialog.h"
 #include "remote/users/kbxROFuncs.h"
 #include "support/StandInBenchServer.h"
+#include "support/StoredDemoLogin.h"
 
 namespace torvane::bench {
 
@@ -16,6 +17,14 @@ struct TBenchApplication {
     std::unique_ptr<TTaskDialogRecorder> Dialogs;
     std::unique_ptr<TApplicationData> Data;
 
+    // Starts the stand-in, stores the demo login for the data module to
+    // sign in with and makes the data module.
+    void Open(const TStandInBenchOptions& options) {
+        Server = std::make_unique<TStandInBenchServer>(options);
+        StoreDemoLogin();
+        Dialogs = std::make_unique<TTaskDialogRecorder>();
+        Data = std::make_unique<TApplicationData>(nullptr);
+    }
     // The data module goes before the channels it used, the server last.
     void Close() {
         Data.reset();
