@@ -23,30 +23,23 @@
 #include "content/dmDataAbstract.h"
 #include "content/tables/ContentTableRules.h"
 #include "content/tables/ContentTableSchemas.h"
-#include "platform/Registry.h"
-#include "platform/TorvaneConfig.h"
 #include "platform/data/DARowCodec.h"
 #include "platform/data/DataAbstract_Intf.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
 #include "server/ServerDatabase.h"
-#include "server/ServerServices.h"
-#include "server/StandInServer.h"
-#include "tests/support/TestHome.h"
+#include "support/BenchSupport.h"
+#include "support/StandInBenchServer.h"
+#include "support/StoredDemoLogin.h"
 #include "utils/CRC32.h"
 #include "utils/kbxSettings.h"
-#include "utils/kbxStringCipher.h"
 
 using namespace torvane;
 
 namespace {
 
 struct TWorld {
-    std::unique_ptr<test::TestHome> Home;
-    std::string DataFolder;
-    std::shared_ptr<server::TServerDatabase> Database;
-    std::shared_ptr<server::TServerDispatcher> Dispatcher;
-    std::unique_ptr<server::TStandInServer> Server;
+    std::unique_ptr<bench::TStandInBenchServer> Server;
     std::unique_ptr<TApplicationData> Data;
     int AttributeRows = -1;
 };
@@ -64,8 +57,8 @@ void SeedAttributeRows(int rows) {
     TWorld& world = World();
     if (world.AttributeRows == rows)
         return;
-    world.Database->ExecuteFixed("DELETE FROM \"CommonInstallAttributes\"");
-    world.Database->ExecuteFixed(
+    world.Server->Database().ExecuteFixed("DELETE FROM \"CommonInstallAttributes\"");
+    world.Server->Database().ExecuteFixed(
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows - 1) +
         "), c AS (SELECT \"CategoryId\" AS id, row_number() OVER (ORDER BY \"CategoryId\") - 1 AS k "
         "FROM \"CommonInstallCategories\") INSERT INTO \"CommonInstallAttributes\" SELECT c.id, 500000 + i, "
@@ -217,38 +210,17 @@ BENCHMARK(BM_LoadProduct)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     TWorld& world = World();
-    world.Home = std::make_unique<test::TestHome>();
-    world.DataFolder = test::MakeTempFolder("torvane-bench-content-data-");
-    const std::string password =
-        TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
-    world.Database = std::make_shared<server::TServerDatabase>(world.DataFolder, TORVANE_SERVER_SEED_DIR);
-    world.Dispatcher = std::make_shared<server::TServerDispatcher>(password, world.Database);
-    server::RegisterServerServices(*world.Dispatcher);
-    world.Server = std::make_unique<server::TStandInServer>(world.Dispatcher);
-    world.Home->WriteConfig(test::DefaultTestConfig(world.Server->Start({})));
-    {
-        TRegistry registry(HKEY_CURRENT_USER);
-        if (registry.OpenKey(std::string("\\") + kApplicationKey, true)) {
-            registry.WriteString("LastUser", "demo");
-            registry.WriteString("LastPassword", EncryptString("demo"));
-        }
-    }
+    world.Server = std::make_unique<bench::TStandInBenchServer>(
+        bench::TStandInBenchOptions{.FolderPrefix = "torvane-bench-content-data-"});
+    bench::StoreDemoLogin();
     RegisterContentTableRules();
     world.Data = std::make_unique<TApplicationData>(nullptr);
     world.Data->GetSessionManager()->GetSessionID(); // signs in
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::RunBenchmarks(argc, argv);
 
     world.Data.reset();
     FreeROChannelsAndMessages();
-    world.Server->Stop();
     world.Server.reset();
-    world.Dispatcher.reset();
-    world.Database.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(world.DataFolder, ec);
-    world.Home.reset();
     return 0;
 }

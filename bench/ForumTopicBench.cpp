@@ -12,7 +12,6 @@
 
 #include "content/fForumTopics.h"
 #include "navigation/client/hvCustomTopicList.h"
-#include "tests/support/TestHome.h"
 
 namespace torvane {
 namespace {
@@ -61,14 +60,3 @@ BENCHMARK(BM_ShowTopic)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(ben
 
 } // namespace
 } // namespace torvane
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    torvane::test::TestHome home;
-    home.WriteConfig(torvane::test::DefaultTestConfig());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,8 +6,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <sys/resource.h>
 
@@ -18,18 +16,13 @@
 #include "app/shell/fMain.h"
 #include "content/dmDataAbstract.h"
 #include "navigation/NavigationViews.h"
-#include "platform/Registry.h"
-#include "platform/TorvaneConfig.h"
 #include "remote/users/kbxROFuncs.h"
 #include "sales/SalesModule.h"
 #include "scheduling/dmScheduling.h"
-#include "server/HomePages.h"
-#include "server/ServerDatabase.h"
-#include "server/ServerServices.h"
-#include "server/StandInServer.h"
 #include "solvers/SolverViews.h"
-#include "tests/support/TestHome.h"
-#include "utils/kbxStringCipher.h"
+#include "support/BenchSupport.h"
+#include "support/StandInBenchServer.h"
+#include "support/StoredDemoLogin.h"
 #include "utils/widgets/uWebBrowserEx.h"
 
 using namespace torvane;
@@ -92,29 +85,10 @@ BENCHMARK(BM_ShutDown)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::UseOffscreenPlatform();
     QApplication application(argc, argv);
-    test::TestHome home;
-
-    const std::string dataFolder = test::MakeTempFolder("torvane-bench-server-");
-    const std::string password =
-        TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
-    auto database = std::make_shared<server::TServerDatabase>(dataFolder, TORVANE_SERVER_SEED_DIR);
-    auto dispatcher = std::make_shared<server::TServerDispatcher>(password, database);
-    server::RegisterServerServices(*dispatcher);
-    server::TStandInServer server(dispatcher);
-    server::RegisterHomePages(server.Http());
-    const int port = server.Start({});
-    home.WriteConfig(test::DefaultTestConfig(port));
-
-    {
-        TRegistry registry(HKEY_CURRENT_USER);
-        if (registry.OpenKey(std::string("\\") + kApplicationKey, true)) {
-            registry.WriteString("LastUser", "demo");
-            registry.WriteString("LastPassword", EncryptString("demo"));
-        }
-    }
+    const bench::TStandInBenchServer server({.HomePages = true});
+    bench::StoreDemoLogin();
     TTaskDialogRecorder dialogs;
     SetLoginFormHook([](TLoginForm&) { return 0; });
     RegisterNavigationViews();
@@ -123,13 +97,8 @@ int main(int argc, char** argv) {
     RegisterContentModule();
     RegisterSalesModule();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::RunBenchmarks(argc, argv);
 
     FreeROChannelsAndMessages();
-    server.Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dataFolder, ec);
     return 0;
 }

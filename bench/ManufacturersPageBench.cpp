@@ -3,7 +3,6 @@
 // makers have no address. The fitted complexity over the list sizes shows
 // whether filling the grid stays linear in the list.
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
@@ -13,7 +12,6 @@
 #include "app/kit/GridView.h"
 #include "content/fManufacturers.h"
 #include "navigation/structures/hvProductStructure.h"
-#include "tests/support/TestHome.h"
 
 namespace torvane {
 namespace {
@@ -65,14 +63,3 @@ BENCHMARK(BM_SearchManufacturers)->RangeMultiplier(10)->Range(100, 10000)->Unit(
 
 } // namespace
 } // namespace torvane
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    torvane::test::TestHome home;
-    home.WriteConfig(torvane::test::DefaultTestConfig());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

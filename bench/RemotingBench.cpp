@@ -25,9 +25,7 @@
 #include "server/ServerDatabase.h"
 #include "server/ServerServices.h"
 #include "server/StandInServer.h"
-#include "tests/support/TestHome.h"
-
-#include <filesystem>
+#include "support/StandInBenchServer.h"
 
 using namespace torvane;
 
@@ -127,29 +125,14 @@ BENCHMARK(BM_EmptyCallInProcess)->Unit(benchmark::kMicrosecond);
 // The stand-in with its services and sample data, and a session logged in to
 // it as the program does after start-up.
 struct ServiceFixture {
-    test::TestHome Home;
-    std::string DataFolder = test::MakeTempFolder("torvane-bench-remoting-");
-    std::shared_ptr<server::TServerDispatcher> Dispatcher;
-    std::unique_ptr<server::TStandInServer> Http;
+    bench::TStandInBenchServer Server{{.FolderPrefix = "torvane-bench-remoting-"}};
     ThvSessionManager Session;
 
     ServiceFixture() {
-        const std::string password =
-            TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
-        auto database = std::make_shared<server::TServerDatabase>(DataFolder, TORVANE_SERVER_SEED_DIR);
-        Dispatcher = std::make_shared<server::TServerDispatcher>(password, database);
-        server::RegisterServerServices(*Dispatcher);
-        Http = std::make_unique<server::TStandInServer>(Dispatcher);
-        Home.WriteConfig(test::DefaultTestConfig(Http->Start({})));
-        Session.SetLocation(Http->ServiceURL());
+        Session.SetLocation(Server.ServiceURL());
         Session.Login("{6F1C2A7E-3B58-4D9A-A2E4-71C09D5B8E36}", "demo", "demo");
     }
-    ~ServiceFixture() {
-        FreeROChannelsAndMessages();
-        Http->Stop();
-        std::error_code ec;
-        std::filesystem::remove_all(DataFolder, ec);
-    }
+    ~ServiceFixture() { FreeROChannelsAndMessages(); }
 };
 
 ServiceFixture& Services() {
@@ -172,9 +155,9 @@ void BM_VehicleMakesCallHTTP(benchmark::State& state) {
         state.SkipWithError("no makes came back");
         return;
     }
-    f.Dispatcher->ClearRequestLog();
+    f.Server.Dispatcher().ClearRequestLog();
     service->GetVehicleMakes3(f.Session.GetSessionID(), makes);
-    const auto log = f.Dispatcher->RequestLog();
+    const auto log = f.Server.Dispatcher().RequestLog();
     state.counters["makes"] = makes->Count();
     state.counters["request_bytes"] = log.empty() ? 0 : static_cast<double>(log.back().RequestSize);
     state.SetItemsProcessed(state.iterations());

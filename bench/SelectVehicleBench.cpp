@@ -17,8 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <sys/resource.h>
 
@@ -26,8 +24,6 @@
 #include "app/kit/TaskDialog.h"
 #include "navigation/structures/hvAttributeStructure.h"
 #include "navigation/structures/hvProductStructure.h"
-#include "platform/Registry.h"
-#include "platform/TorvaneConfig.h"
 #include "platform/remoting/transport/ROBinMessage.h"
 #include "platform/remoting/transport/ROEncryptionEnvelope.h"
 #include "remote/common/hvCommon_Intf.h"
@@ -37,9 +33,9 @@
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "server/ServerDatabase.h"
 #include "server/ServerServices.h"
-#include "server/StandInServer.h"
-#include "tests/support/TestHome.h"
-#include "utils/kbxStringCipher.h"
+#include "support/BenchApplication.h"
+#include "support/BenchSupport.h"
+#include "support/StandInBenchServer.h"
 
 using namespace torvane;
 
@@ -50,10 +46,6 @@ constexpr std::int32_t kVehicleB = 95002;
 constexpr int kValues = 2000, kProducts = 500, kDocuments = 300;
 // Attributes in the structure: enough for the largest merge.
 constexpr int kAttributes = 8 * kValues;
-
-std::string PasswordOfConfig() {
-    return TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
-}
 
 // Two vehicles of a make of their own, each with its values, products and
 // documents.
@@ -96,19 +88,7 @@ void SeedBenchmarkVehicles(server::TServerDatabase& db) {
                     "SELECT document_id, 9001, 2020, 2020, NULL FROM documents WHERE document_id >= 300000");
 }
 
-struct TWorld {
-    std::unique_ptr<test::TestHome> Home;
-    std::string DataFolder;
-    std::shared_ptr<server::TServerDispatcher> Dispatcher;
-    std::unique_ptr<server::TStandInServer> Server;
-    std::unique_ptr<TTaskDialogRecorder> Dialogs;
-    std::unique_ptr<TApplicationData> Data;
-};
-
-TWorld& World() {
-    static TWorld world;
-    return world;
-}
+bench::TBenchApplication& World() { return bench::BenchApplication(); }
 
 TApplicationData& Data() { return *World().Data; }
 
@@ -176,7 +156,7 @@ TROBytes ReplyFrame(hvVehicleResult12& values, const std::string& password) {
 
 void BM_SelectVehicleDecode(benchmark::State& state) {
     auto answer = CallVehicleValues(kVehicleA);
-    const std::string password = PasswordOfConfig();
+    const std::string& password = World().Server->Password();
     const TROBytes frame = ReplyFrame(*answer, password);
     auto message = std::make_shared<TROBinMessage>();
     message->CompressionBufferSize = server::TServerDispatcher::kCompressionBufferSize;
@@ -247,41 +227,14 @@ BENCHMARK(BM_SelectVehicleMerge)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::UseOffscreenPlatform();
     QApplication application(argc, argv);
-    TWorld& world = World();
-    world.Home = std::make_unique<test::TestHome>();
-    world.DataFolder = test::MakeTempFolder("torvane-bench-select-");
-    auto database = std::make_shared<server::TServerDatabase>(world.DataFolder, TORVANE_SERVER_SEED_DIR);
-    SeedBenchmarkVehicles(*database);
-    world.Dispatcher = std::make_shared<server::TServerDispatcher>(PasswordOfConfig(), database);
-    server::RegisterServerServices(*world.Dispatcher);
-    world.Server = std::make_unique<server::TStandInServer>(world.Dispatcher);
-    const int port = world.Server->Start({});
-    world.Home->WriteConfig(test::DefaultTestConfig(port));
-    {
-        TRegistry registry(HKEY_CURRENT_USER);
-        if (registry.OpenKey(std::string("\\") + kApplicationKey, true)) {
-            registry.WriteString("LastUser", "demo");
-            registry.WriteString("LastPassword", EncryptString("demo"));
-        }
-    }
-    world.Dialogs = std::make_unique<TTaskDialogRecorder>();
-    world.Data = std::make_unique<TApplicationData>(nullptr);
+    bench::TBenchApplication& world = World();
+    world.Open({.FolderPrefix = "torvane-bench-select-", .Seed = SeedBenchmarkVehicles});
     world.Data->LoadStructure();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::RunBenchmarks(argc, argv);
 
-    world.Data.reset();
-    FreeROChannelsAndMessages();
-    world.Server->Stop();
-    world.Server.reset();
-    world.Dispatcher.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(world.DataFolder, ec);
-    world.Home.reset();
+    world.Close();
     return 0;
 }

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "StandInBenchServer.h"
+#include "support/StandInBenchServer.h"
 
 using namespace torvane;
 

@@ -35,20 +35,15 @@
 #include "app/shell/fMain.h"
 #include "content/dmDataAbstract.h"
 #include "navigation/NavigationViews.h"
-#include "platform/Registry.h"
-#include "platform/TorvaneConfig.h"
 #include "remote/users/kbxROFuncs.h"
 #include "sales/SalesModule.h"
 #include "scheduling/dmScheduling.h"
-#include "server/HomePages.h"
-#include "server/ServerDatabase.h"
-#include "server/ServerServices.h"
-#include "server/StandInServer.h"
 #include "solvers/SolverViews.h"
-#include "tests/support/TestHome.h"
-#include "utils/kbxStringCipher.h"
 
 extern char** environ;
+#include "support/BenchSupport.h"
+#include "support/StandInBenchServer.h"
+#include "support/StoredDemoLogin.h"
 
 using namespace torvane;
 
@@ -191,8 +186,7 @@ BENCHMARK(BM_LaunchBareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::UseOffscreenPlatform();
     if (argc == 4 && std::string(argv[1]) == kChildFlag) {
         int childArgc = 1;
         return RunChild(argv[2], std::atoi(argv[3]), childArgc, argv);
@@ -201,34 +195,13 @@ int main(int argc, char** argv) {
 
     // The launched programs find the home, its configuration and the stored
     // login through the environment this process sets.
-    test::TestHome home;
-    const std::string dataFolder = test::MakeTempFolder("torvane-bench-startup-");
-    const std::string password =
-        TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
-    auto database = std::make_shared<server::TServerDatabase>(dataFolder, TORVANE_SERVER_SEED_DIR);
-    auto dispatcher = std::make_shared<server::TServerDispatcher>(password, database);
-    server::RegisterServerServices(*dispatcher);
-    server::TStandInServer server(dispatcher);
-    server::RegisterHomePages(server.Http());
-    home.WriteConfig(test::DefaultTestConfig(server.Start({})));
-    {
-        TRegistry registry(HKEY_CURRENT_USER);
-        if (registry.OpenKey(std::string("\\") + kApplicationKey, true)) {
-            registry.WriteString("LastUser", "demo");
-            registry.WriteString("LastPassword", EncryptString("demo"));
-        }
-    }
+    const bench::TStandInBenchServer server({.FolderPrefix = "torvane-bench-startup-", .HomePages = true});
+    bench::StoreDemoLogin();
     registry_store::CloseDatabase();
     // The first start writes the settings the later ones read.
     TLaunch warmUp;
     Launch("app-without-pause", warmUp);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    server.Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dataFolder, ec);
+    bench::RunBenchmarks(argc, argv);
     return 0;
 }

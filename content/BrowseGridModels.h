@@ -5,10 +5,8 @@
 // the grid's sorting. The cell delegate draws the Name column with its
 // picture and the search hits, and closes the last visible column with a
 // line at its right edge.
-#include <QAbstractTableModel>
-#include <QStyledItemDelegate>
-#include <string>
-
+#include "app/kit/GridTableModel.h"
+#include "app/kit/ImageCellDelegate.h"
 #include "content/core/uDocumentBrowse.h"
 #include "content/core/uProductBrowse.h"
 
@@ -16,10 +14,44 @@ namespace torvane {
 
 class TGridView;
 
-// The role of the picture drawn before the Name column's text.
-inline constexpr int kBrowseImageRole = Qt::UserRole + 1;
+// The rows of a browse page (TBrowseRows of the page, kept by the page; the
+// model holds a pointer to them), the Name column (0) with the picture of
+// a subcategory or of an item.
+template <class TRow> class TBrowseRowsModel : public TGridTableModel {
+public:
+    static constexpr int kCategoryImage = 37;
 
-class TProductsModel : public QAbstractTableModel {
+    void SetRows(const TBrowseRows<TRow>* rows) {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+    const TBrowseRows<TRow>* Rows() const { return rows_; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!HasRow(index))
+            return {};
+        const TRow& row = rows_->Rows[static_cast<std::size_t>(index.row())];
+        if (role == kImageRole && index.column() == 0)
+            return row.Category ? kCategoryImage : itemImage_;
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        return Cell(row, index.column());
+    }
+
+protected:
+    TBrowseRowsModel(std::vector<const char*> captions, int itemImage, QObject* parent)
+        : TGridTableModel(std::move(captions), parent), itemImage_(itemImage) {}
+    int RowCount() const override { return rows_ ? static_cast<int>(rows_->Rows.size()) : 0; }
+    // The shown value of a column of the row.
+    virtual QVariant Cell(const TRow& row, int column) const = 0;
+
+private:
+    const TBrowseRows<TRow>* rows_ = nullptr;
+    int itemImage_;
+};
+
+class TProductsModel : public TBrowseRowsModel<TProductRow> {
     Q_OBJECT
 public:
     enum TColumn {
@@ -31,66 +63,42 @@ public:
         DescriptionColumn,
         ColumnCount
     };
-    static constexpr int kCategoryImage = 37;
     static constexpr int kProductImage = 45;
 
-    using QAbstractTableModel::QAbstractTableModel;
-    // The rows live in the page; the model keeps a pointer to them.
-    void SetRows(const TProductRows* rows);
-    const TProductRows* Rows() const { return rows_; }
+    explicit TProductsModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    const TProductRows* rows_ = nullptr;
+protected:
+    QVariant Cell(const TProductRow& row, int column) const override;
 };
 
-class TDocumentsModel : public QAbstractTableModel {
+class TDocumentsModel : public TBrowseRowsModel<TDocumentRow> {
     Q_OBJECT
 public:
     enum TColumn { NameColumn, TypeColumn, CreatedColumn, UpdatedColumn, ColumnCount };
-    static constexpr int kCategoryImage = 37;
     static constexpr int kDocumentImage = 35;
 
-    using QAbstractTableModel::QAbstractTableModel;
-    void SetRows(const TDocumentRows* rows);
-    const TDocumentRows* Rows() const { return rows_; }
+    explicit TDocumentsModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    const TDocumentRows* rows_ = nullptr;
+protected:
+    QVariant Cell(const TDocumentRow& row, int column) const override;
 };
 
-// Name column: a 16-pixel picture (the open folder 38 in place of 37 on
-// the focused row) 2 pixels from the left and 1 below the top, the text 4
-// pixels after it with an end ellipsis, search hits highlighted.
-class TBrowseCellDelegate : public QStyledItemDelegate {
+// The image cell on the Name column, its folder picture open (38) on the
+// focused row, and the products' preview line under a row.
+class TBrowseCellDelegate : public TImageCellDelegate {
     Q_OBJECT
 public:
     TBrowseCellDelegate(TGridView* grid, int nameColumn);
-    void SetSearchText(const std::string& text) { searchText_ = text; }
-    const std::string& SearchText() const { return searchText_; }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The preview line of a row: its text, search hits highlighted, and the
     // line at its right edge.
     void PaintPreview(QPainter& painter, const QRect& rect, const QModelIndex& index, bool selected) const;
 
-private:
-    void PaintNameCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
-
-    TGridView* grid_;
-    int nameColumn_;
-    std::string searchText_;
+protected:
+    void PaintImageColumn(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
 };
 
 } // namespace torvane

@@ -18,6 +18,7 @@
 #include "app/kit/ReportLink.h"
 #include "app/kit/SearchBox.h"
 #include "app/shell/fMain.h"
+#include "content/BrowseGridModels.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "utils/ExceptionChain.h"
@@ -42,16 +43,11 @@ TBrowsePageBase::TBrowsePageBase(QWidget* owner, const QString& gridName, const 
 
     FSearchPanel = new QWidget(this);
     FSearchPanel->setObjectName("SearchPanel");
-    FSearchEdit = new QLineEdit(FSearchPanel);
-    FSearchEdit->setObjectName("SearchEdit");
-    FSearchEdit->setFixedWidth(kSearchEditWidth);
-    FSearchAction = new QAction("Search", this);
-    FSearchAction->setObjectName("SearchAction");
-    FSearchButton = new QToolButton(FSearchPanel);
-    FSearchButton->setObjectName("SearchButton");
-    FSearchButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const TSearchControls search = MakeSearchControls(FSearchPanel, this, kSearchEditWidth);
+    FSearchEdit = search.Edit;
+    FSearchAction = search.Action;
+    FSearchButton = search.Button;
     FSearchButton->setIconSize(QSize(16, 16));
-    FSearchButton->setDefaultAction(FSearchAction);
     FSearchPanel->setFixedHeight(FSearchEdit->sizeHint().height() + kPanelPadding);
     FSearchPanel->installEventFilter(this);
 
@@ -66,6 +62,8 @@ TBrowsePageBase::TBrowsePageBase(QWidget* owner, const QString& gridName, const 
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FGrid->header()->setStretchLastSection(true);
     FGrid->installEventFilter(this);
+    FDelegate = new TBrowseCellDelegate(FGrid, 0);
+    FGrid->setItemDelegate(FDelegate);
     FReportLink = std::make_unique<TGridReportLink>(linkName, FGrid);
 
     FLayout->addWidget(FSearchPanel);
@@ -107,20 +105,40 @@ void TBrowsePageBase::ResetSearchBox() { FSearchBox->ResetSearch(); }
 
 void TBrowsePageBase::CancelSearch() { FSearchBox->CancelSearch(); }
 
+void TBrowsePageBase::SetPageNames(TPageNames names) { FPageNames = std::move(names); }
+
 void TBrowsePageBase::PageActivated() {
     TBasePage::PageActivated();
     UpdateGridBackground();
+    if (!FPageNames)
+        return;
+    if (ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
+        ApplicationData->MainWindow().ActivateNavigationGroup(FPageNames->Group);
+    UpdateGridBackground();
 }
+
+void TBrowsePageBase::LoadLayout() {
+    TBasePage::LoadLayout();
+    if (TGridServices* grids = FPageNames ? GridServices() : nullptr)
+        grids->LoadGridLayout(FGrid, FPageNames->Layout, FPageNames->DisplayName, FPageNames->Revision,
+                              FPageNames->RevisionKey);
+}
+
+void TBrowsePageBase::SaveLayout() {
+    TBasePage::SaveLayout();
+    if (TGridServices* grids = FPageNames ? GridServices() : nullptr)
+        grids->SaveGridLayout(FGrid, FPageNames->Layout, FPageNames->Revision, FPageNames->RevisionKey);
+}
+
+std::string TBrowsePageBase::BeginBoxSearch() { return FSearchBox->BeginSearch(); }
+
+void TBrowsePageBase::EndBoxSearch() { FSearchBox->EndSearch(FGrid->Proxy()->rowCount() > 0); }
 
 void TBrowsePageBase::ApplySettings() {
     TBasePage::ApplySettings();
-    if (!ApplicationData)
-        return;
-    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
-    TGridServices::SetGridCustomizing(FGrid, advanced);
     // The built-in grid menus come with the customisation.
-    FGrid->setContextMenuPolicy(advanced ? Qt::CustomContextMenu : Qt::NoContextMenu);
-    FGrid->header()->setContextMenuPolicy(advanced ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    if (ApplyAdvancedGridsSetting(FGrid, Qt::CustomContextMenu))
+        FGrid->header()->setContextMenuPolicy(FGrid->contextMenuPolicy());
 }
 
 void TBrowsePageBase::ApplyLookAndFeel() {
@@ -178,18 +196,6 @@ bool TBrowsePageBase::CanCopy() { return HasFocus(FGrid) ? true : TBasePage::Can
 void TBrowsePageBase::Search() {
     TBasePage::Search();
     FSearchEdit->setFocus();
-}
-
-void TBrowsePageBase::LoadGridLayout(const std::string& name, const std::string& displayName,
-                                     const std::string& revision, const std::string& revisionKey) {
-    if (TGridServices* grids = GridServices())
-        grids->LoadGridLayout(FGrid, name, displayName, revision, revisionKey);
-}
-
-void TBrowsePageBase::SaveGridLayout(const std::string& name, const std::string& revision,
-                                     const std::string& revisionKey) {
-    if (TGridServices* grids = GridServices())
-        grids->SaveGridLayout(FGrid, name, revision, revisionKey);
 }
 
 // --- update bracket ----------------------------------------------------------------

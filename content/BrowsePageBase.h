@@ -7,11 +7,14 @@
 //
 // A descendant builds its model and rows, and implements the search and the
 // category view; RefreshPage shows the category again, which also cancels a
-// search.
+// search. The main window's page classes name their navigator group and
+// grid layout (SetPageNames).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/shell/fBase.h"
+#include "utils/kbxMiscFuncs.h"
 
 class QAction;
 class QLineEdit;
@@ -20,6 +23,7 @@ class QVBoxLayout;
 
 namespace torvane {
 
+class TBrowseCellDelegate;
 class TGridReportLink;
 class TGridView;
 class TSearchBox;
@@ -32,7 +36,11 @@ public:
 
     ~TBrowsePageBase() override;
 
+    // With page names: also activates the page's navigator group and keeps
+    // the grid's layout.
     void PageActivated() override;
+    void LoadLayout() override;
+    void SaveLayout() override;
     void ApplySettings() override;
     void ApplyLookAndFeel() override;
     void Print() override;
@@ -64,6 +72,8 @@ public:
     QAction* SearchAction() const { return FSearchAction; }
     TSearchBox* SearchBox() const { return FSearchBox; }
     TGridView* Grid() const { return FGrid; }
+    // Draws the Name column (the first) and the preview line.
+    TBrowseCellDelegate* CellDelegate() const { return FDelegate; }
     TGridReportLink& ReportLink() const { return *FReportLink; }
     // The trimmed text of the search shown; empty when none.
     const std::string& CurrentSearchText() const;
@@ -77,10 +87,42 @@ protected:
     // The frame's column: search panel on top, grid below; descendants add
     // below it.
     QVBoxLayout* FrameLayout() const { return FLayout; }
-    // The grid layout kept under the name (page classes).
-    void LoadGridLayout(const std::string& name, const std::string& displayName, const std::string& revision,
-                        const std::string& revisionKey);
-    void SaveGridLayout(const std::string& name, const std::string& revision, const std::string& revisionKey);
+
+    // What a page class of the main window names: the navigator group shown
+    // with the page and where the grid's layout is kept.
+    struct TPageNames {
+        std::string Group;
+        std::string Layout;
+        std::string DisplayName; // of the layout, in the message of a reset
+        std::string Revision;
+        std::string RevisionKey;
+    };
+    void SetPageNames(TPageNames names);
+
+    // A descendant's DoSearch: find(text) returns the results (under the wait
+    // cursor), show(results) shows them; kept owns the results shown and
+    // shown is the list the grid shows. The last results are freed once the
+    // grid no longer shows them; when showing the new ones fails, the grid
+    // may still show the last ones, and they stay.
+    template <class TResults, class TList, class TFind, class TShow>
+    void RunSearch(std::unique_ptr<TResults>& kept, TList* const& shown, const TFind& find, const TShow& show) {
+        const std::string text = BeginBoxSearch();
+        std::unique_ptr<TResults> results;
+        {
+            const TWaitScope wait;
+            results = find(text);
+        }
+        std::unique_ptr<TResults> previous = std::move(kept);
+        kept = std::move(results);
+        try {
+            show(kept.get());
+        } catch (...) {
+            if (previous && shown == previous.get())
+                kept = std::move(previous);
+            throw;
+        }
+        EndBoxSearch();
+    }
     // Whether this page is the main window's active page.
     bool IsActivePage() const;
 
@@ -88,6 +130,9 @@ protected:
 
 private:
     void SearchPanelResize();
+    std::string BeginBoxSearch();
+    // The box shows whether the grid has rows.
+    void EndBoxSearch();
 
     QVBoxLayout* FLayout;
     QWidget* FSearchPanel;
@@ -96,6 +141,8 @@ private:
     QAction* FSearchAction;
     TSearchBox* FSearchBox;
     TGridView* FGrid;
+    TBrowseCellDelegate* FDelegate;
+    std::optional<TPageNames> FPageNames;
     std::unique_ptr<TGridReportLink> FReportLink;
     std::string FReportTitle;
     int FWatermark;

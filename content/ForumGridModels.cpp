@@ -1,9 +1,8 @@
 #include "ForumGridModels.h"
 
-#include <QDateTime>
 #include <QHeaderView>
 #include <QPainter>
-#include <cmath>
+#include <algorithm>
 
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridServices.h"
@@ -16,37 +15,23 @@ namespace torvane {
 
 namespace {
 
-QDateTime ToQDateTime(TDateTime value) {
-    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-    return epoch.addMSecs(static_cast<qint64>(std::llround(value * 86400000.0)));
-}
-
 QVariant CheckState(bool value) { return value ? Qt::Checked : Qt::Unchecked; }
 
 } // namespace
 
 // --- forums -------------------------------------------------------------------------
 
-void TForumsModel::SetRows(std::vector<TRow> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
+TForumsModel::TForumsModel(QObject* parent)
+    : TRowListModel({"Forum", "Description", "Number of Topics", "Number of Posts", "Locked"}, parent) {}
 
 TForumsModel::TRow TForumsModel::RowOf(const ThvForum& forum) {
     return {forum.Name(), forum.Description(), forum.NumTopics(), forum.NumPosts(), forum.Locked()};
 }
 
-int TForumsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int TForumsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant TForumsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size()))
+    if (!HasRow(index))
         return {};
-    const TRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const TRow& row = RowAt(index);
     if (role == kPreviewRole)
         return Q(row.Description);
     if (role == kImageRole && index.column() == ForumColumn)
@@ -71,27 +56,11 @@ QVariant TForumsModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant TForumsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const char* const kCaptions[] = {"Forum", "Description", "Number of Topics", "Number of Posts", "Locked"};
-    return section >= 0 && section < ColumnCount ? QVariant(kCaptions[section]) : QVariant();
-}
-
 // --- topics -------------------------------------------------------------------------
 
-void TTopicsModel::SetRows(std::vector<TRow> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-void TTopicsModel::AppendRow(TRow row) {
-    const int at = static_cast<int>(rows_.size());
-    beginInsertRows({}, at, at);
-    rows_.push_back(std::move(row));
-    endInsertRows();
-}
+TTopicsModel::TTopicsModel(QObject* parent)
+    : TRowListModel({"Subject", "Author", "Sticky", "Views", "Replies", "Create Date", "Last Reply", "Locked", "Moved"},
+                    parent) {}
 
 TTopicsModel::TRow TTopicsModel::RowOf(const ThvTopic& topic) {
     TRow row;
@@ -110,16 +79,10 @@ TTopicsModel::TRow TTopicsModel::RowOf(const ThvTopic& topic) {
     return row;
 }
 
-int TTopicsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int TTopicsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant TTopicsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size()))
+    if (!HasRow(index))
         return {};
-    const TRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const TRow& row = RowAt(index);
     if (role == kPreviewRole)
         return Q(row.Author);
     if (role == kImageRole && index.column() == SubjectColumn)
@@ -140,9 +103,9 @@ QVariant TTopicsModel::data(const QModelIndex& index, int role) const {
     case ReplyCountColumn:
         return row.NumReplies;
     case CreatedColumn:
-        return ToQDateTime(row.Created);
+        return DateTimeOf(row.Created);
     case UpdatedColumn:
-        return row.HasLastReply ? QVariant(ToQDateTime(row.LastReply)) : QVariant();
+        return row.HasLastReply ? QVariant(DateTimeOf(row.LastReply)) : QVariant();
     case TopicLockedColumn:
         return row.Locked;
     case MovedColumn:
@@ -150,14 +113,6 @@ QVariant TTopicsModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
-}
-
-QVariant TTopicsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const char* const kCaptions[] = {"Subject",     "Author",     "Sticky", "Views", "Replies",
-                                            "Create Date", "Last Reply", "Locked", "Moved"};
-    return section >= 0 && section < ColumnCount ? QVariant(kCaptions[section]) : QVariant();
 }
 
 // --- drawing ------------------------------------------------------------------------

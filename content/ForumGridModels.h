@@ -4,10 +4,10 @@
 // forum or topic in the shown list whatever the grid's sorting. Each row
 // keeps the values it was filled with; the preview text (a forum's
 // description, a topic's author) is drawn under the row by the cell delegate.
-#include <QAbstractTableModel>
 #include <string>
 #include <vector>
 
+#include "app/kit/GridTableModel.h"
 #include "app/kit/ImageCellDelegate.h"
 #include "platform/SysUtils.h"
 
@@ -20,33 +20,41 @@ class ThvTopic;
 // The role of the text drawn as a row's preview line.
 inline constexpr int kPreviewRole = Qt::UserRole + 1;
 
-class TForumsModel : public QAbstractTableModel {
+struct TForumRow {
+    std::string Name;
+    std::string Description;
+    int NumTopics = 0;
+    int NumPosts = 0;
+    bool Locked = false;
+};
+
+class TForumsModel : public TRowListModel<TForumRow> {
     Q_OBJECT
 public:
     enum TColumn { ForumColumn, DescriptionColumn, TopicCountColumn, PostCountColumn, ForumLockedColumn, ColumnCount };
-    struct TRow {
-        std::string Name;
-        std::string Description;
-        int NumTopics = 0;
-        int NumPosts = 0;
-        bool Locked = false;
-    };
+    using TRow = TForumRow;
 
-    using QAbstractTableModel::QAbstractTableModel;
-    void SetRows(std::vector<TRow> rows);
-    const std::vector<TRow>& Rows() const { return rows_; }
+    explicit TForumsModel(QObject* parent = nullptr);
     static TRow RowOf(const ThvForum& forum);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    std::vector<TRow> rows_;
 };
 
-class TTopicsModel : public QAbstractTableModel {
+struct TTopicRow {
+    std::string Subject;
+    std::string Author;
+    bool Sticky = false;
+    int Priority = 0;
+    int NumViews = 0;
+    int NumReplies = 0;
+    TDateTime Created = 0;
+    bool HasLastReply = false;
+    TDateTime LastReply = 0;
+    bool Locked = false;
+    bool Moved = false;
+};
+
+class TTopicsModel : public TRowListModel<TTopicRow> {
     Q_OBJECT
 public:
     enum TColumn {
@@ -61,35 +69,14 @@ public:
         MovedColumn,
         ColumnCount
     };
-    struct TRow {
-        std::string Subject;
-        std::string Author;
-        bool Sticky = false;
-        int Priority = 0;
-        int NumViews = 0;
-        int NumReplies = 0;
-        TDateTime Created = 0;
-        bool HasLastReply = false;
-        TDateTime LastReply = 0;
-        bool Locked = false;
-        bool Moved = false;
-    };
+    using TRow = TTopicRow;
 
-    using QAbstractTableModel::QAbstractTableModel;
-    void SetRows(std::vector<TRow> rows);
-    void AppendRow(TRow row);
-    const std::vector<TRow>& Rows() const { return rows_; }
+    explicit TTopicsModel(QObject* parent = nullptr);
     // The row of a topic; its dates read as "m/d/yyyy" with an optional
     // time (EConvertError when a date that is not empty cannot be read).
     static TRow RowOf(const ThvTopic& topic);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    std::vector<TRow> rows_;
 };
 
 // The image cell of the forum grids (TImageCellDelegate on the first

@@ -28,8 +28,6 @@ TDocumentsBase::TDocumentsBase(QWidget* owner)
     FDocumentsView = new TDocumentsModel(this);
     FDocumentsView->setObjectName("DocumentsView");
     grid->SetSourceModel(FDocumentsView);
-    FDelegate = new TBrowseCellDelegate(grid, TDocumentsModel::NameColumn);
-    grid->setItemDelegate(FDelegate);
     grid->setColumnHidden(TDocumentsModel::CreatedColumn, true);
     grid->setColumnWidth(TDocumentsModel::NameColumn, kNameWidth);
     grid->setColumnWidth(TDocumentsModel::TypeColumn, kTypeWidth);
@@ -49,17 +47,13 @@ TDocumentsBase::~TDocumentsBase() {
 
 bool TDocumentsBase::IsSearchMode() const { return FShownList && FShownList == FSearchResults.get(); }
 
-const TDocumentRow* TDocumentsBase::GetRecordItem(int RecordIndex) const {
-    if (RecordIndex < 0 || RecordIndex >= static_cast<int>(FRows.Rows.size()))
-        return nullptr;
-    return &FRows.Rows[static_cast<std::size_t>(RecordIndex)];
-}
+const TDocumentRow* TDocumentsBase::GetRecordItem(int RecordIndex) const { return FRows.At(RecordIndex); }
 
 void TDocumentsBase::FillGrid(TDocumentRows Rows, ThvCustomDocumentList* List) {
     FDocumentsView->SetRows(nullptr);
     FRows = std::move(Rows);
     FShownList = List;
-    FDelegate->SetSearchText(CurrentSearchText());
+    CellDelegate()->SetSearchText(CurrentSearchText());
     FDocumentsView->SetRows(&FRows);
 }
 
@@ -99,26 +93,14 @@ std::unique_ptr<ThvDocumentSearchResults> TDocumentsBase::SearchLoadedDocuments(
 }
 
 void TDocumentsBase::DoSearch() {
-    const std::string text = SearchBox()->BeginSearch();
-    std::unique_ptr<ThvDocumentSearchResults> results;
-    {
-        const TWaitScope wait;
-        results = FVehicleFilter == kNoVehicleFilter
-                      ? ApplicationData->GetDocumentCategories()->Search(text, false, false)
-                      : SearchLoadedDocuments(text);
-    }
-    // The last results are freed once the grid no longer shows them; when
-    // showing the new ones fails, the grid may still show the last ones.
-    std::unique_ptr<ThvDocumentSearchResults> previous = std::move(FSearchResults);
-    FSearchResults = std::move(results);
-    try {
-        ShowSearchResults(FSearchResults.get());
-    } catch (...) {
-        if (previous && FShownList == previous.get())
-            FSearchResults = std::move(previous);
-        throw;
-    }
-    SearchBox()->EndSearch(Grid()->Proxy()->rowCount() > 0);
+    RunSearch(
+        FSearchResults, FShownList,
+        [this](const std::string& text) {
+            return FVehicleFilter == kNoVehicleFilter
+                       ? ApplicationData->GetDocumentCategories()->Search(text, false, false)
+                       : SearchLoadedDocuments(text);
+        },
+        [this](ThvDocumentSearchResults* results) { ShowSearchResults(results); });
 }
 
 void TDocumentsBase::DocumentsViewCellDblClick(const QModelIndex& Index) {
@@ -146,25 +128,11 @@ void TDocumentsBase::DocumentsViewCellDblClick(const QModelIndex& Index) {
 
 // --- the page ----------------------------------------------------------------------
 
-TDocumentsPage::TDocumentsPage(QWidget* owner) : TDocumentsBase(owner) { setObjectName("DocumentsPage"); }
+TDocumentsPage::TDocumentsPage(QWidget* owner) : TDocumentsBase(owner) {
+    setObjectName("DocumentsPage");
+    SetPageNames({"DocumentsGroup", "Documents", "document", kLayoutRevision, "DocumentsViewRevision"});
+}
 
 TDocumentsPage::~TDocumentsPage() = default;
-
-void TDocumentsPage::PageActivated() {
-    TDocumentsBase::PageActivated();
-    if (ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
-        ApplicationData->MainWindow().ActivateNavigationGroup("DocumentsGroup");
-    UpdateGridBackground();
-}
-
-void TDocumentsPage::LoadLayout() {
-    TDocumentsBase::LoadLayout();
-    LoadGridLayout("Documents", "document", kLayoutRevision, "DocumentsViewRevision");
-}
-
-void TDocumentsPage::SaveLayout() {
-    TDocumentsBase::SaveLayout();
-    SaveGridLayout("Documents", kLayoutRevision, "DocumentsViewRevision");
-}
 
 } // namespace torvane

@@ -15,7 +15,6 @@
 
 namespace torvane {
 
-class TBrowseCellDelegate;
 class TDocumentsModel;
 class ThvCustomDocumentList;
 class ThvDocumentSearchResults;
@@ -60,7 +59,6 @@ private:
     void FillGrid(TDocumentRows Rows, ThvCustomDocumentList* List);
 
     TDocumentsModel* FDocumentsView;
-    TBrowseCellDelegate* FDelegate;
     std::int32_t FVehicleFilter = kNoVehicleFilter;
     ThvDocumentCategory* FShownCategory = nullptr;
     ThvCustomDocumentList* FShownList = nullptr;
@@ -76,10 +74,6 @@ public:
 
     Q_INVOKABLE explicit TDocumentsPage(QWidget* owner = nullptr);
     ~TDocumentsPage() override;
-
-    void PageActivated() override;
-    void LoadLayout() override;
-    void SaveLayout() override;
 };
 
 } // namespace torvane

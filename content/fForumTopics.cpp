@@ -432,13 +432,7 @@ void TForumTopicsFrame::SaveTopicsLayout(const std::string& Name, const std::str
         grids->SaveGridLayout(FTopicsGrid, Name, Revision, RevisionKey);
 }
 
-void TForumTopicsFrame::ApplyAdvancedGrids() {
-    if (!ApplicationData)
-        return;
-    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
-    TGridServices::SetGridCustomizing(FTopicsGrid, advanced);
-    FTopicsGrid->setContextMenuPolicy(advanced ? Qt::DefaultContextMenu : Qt::NoContextMenu);
-}
+void TForumTopicsFrame::ApplyAdvancedGrids() { ApplyAdvancedGridsSetting(FTopicsGrid, Qt::DefaultContextMenu); }
 
 // --- messages -----------------------------------------------------------------------
 

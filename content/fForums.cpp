@@ -28,6 +28,7 @@ namespace torvane {
 
 namespace {
 constexpr int kSearchPanelHeight = 29;
+constexpr int kSearchEditWidth = 220;
 constexpr int kNewTopicImage = 73;
 constexpr int kForumWidth = 297;
 constexpr int kTopicCountWidth = 109;
@@ -52,15 +53,10 @@ TForumsPage::TForumsPage(QWidget* owner) : TBasePage(owner) {
     FNewTopicButton->setObjectName("NewTopicButton");
     FNewTopicButton->setIcon(QIcon(MainWindowImage(kNewTopicImage, 16)));
     FNewTopicButton->hide();
-    FSearchEdit = new QLineEdit(FSearchPanel);
-    FSearchEdit->setObjectName("SearchEdit");
-    FSearchEdit->setFixedWidth(220);
-    FSearchAction = new QAction("Search", this);
-    FSearchAction->setObjectName("SearchAction");
-    FSearchButton = new QToolButton(FSearchPanel);
-    FSearchButton->setObjectName("SearchButton");
-    FSearchButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    FSearchButton->setDefaultAction(FSearchAction);
+    const TSearchControls search = MakeSearchControls(FSearchPanel, this, kSearchEditWidth);
+    FSearchEdit = search.Edit;
+    FSearchAction = search.Action;
+    FSearchButton = search.Button;
     panel->addWidget(FNewTopicButton);
     panel->addStretch(1);
     panel->addWidget(FSearchEdit);
@@ -246,12 +242,8 @@ void TForumsPage::ApplyLookAndFeel() {
 
 void TForumsPage::ApplySettings() {
     TBasePage::ApplySettings();
-    if (!ApplicationData)
-        return;
-    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
-    TGridServices::SetGridCustomizing(FForumsGrid, advanced);
-    FForumsGrid->setContextMenuPolicy(advanced ? Qt::DefaultContextMenu : Qt::NoContextMenu);
-    FForumTopicsFrame->ApplyAdvancedGrids();
+    if (ApplyAdvancedGridsSetting(FForumsGrid, Qt::DefaultContextMenu))
+        FForumTopicsFrame->ApplyAdvancedGrids();
 }
 
 void TForumsPage::LoadLayout() {

@@ -1,6 +1,5 @@
 #include "content/fManufacturers.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
+#include "app/kit/GridTableModel.h"
 #include "app/kit/GridView.h"
 #include "app/kit/ImageCellDelegate.h"
 #include "app/kit/LookAndFeel.h"
@@ -57,32 +57,29 @@ void LogIgnored(const char* what, const std::string& text) {
 } // namespace
 
 // One row per listed manufacturer, its twelve values as filled.
-class TManufacturersModel : public QAbstractTableModel {
+class TManufacturersModel : public TRowListModel<ThvManufacturer> {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit TManufacturersModel(QObject* parent)
+        : TRowListModel({"Manufacturer Id", "Manufacturer", "Address", "Address", "City", "Region", "Postal Code",
+                         "Country", "Phone Number", "Fax Number", "Website", "Email"},
+                        parent) {}
 
     // The rows are filled between BeginFill and EndFill.
     void BeginFill() {
         beginResetModel();
-        rows_.clear();
+        RowList().clear();
     }
     ThvManufacturer& Row(int index) {
-        if (index >= static_cast<int>(rows_.size()))
-            rows_.resize(static_cast<std::size_t>(index) + 1);
-        return rows_[static_cast<std::size_t>(index)];
+        std::vector<ThvManufacturer>& rows = RowList();
+        if (index >= static_cast<int>(rows.size()))
+            rows.resize(static_cast<std::size_t>(index) + 1);
+        return rows[static_cast<std::size_t>(index)];
     }
     void EndFill() { endResetModel(); }
-    const std::vector<ThvManufacturer>& Rows() const { return rows_; }
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : TManufacturersPage::ColumnCount;
-    }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= static_cast<int>(rows_.size()))
+        if (!HasRow(index))
             return {};
-        const ThvManufacturer& m = rows_[static_cast<std::size_t>(index.row())];
+        const ThvManufacturer& m = RowAt(index);
         if (role == kImageRole && index.column() == TManufacturersPage::ManufacturerColumn)
             return TManufacturersPage::kManufacturerImage;
         if (role != Qt::DisplayRole && role != Qt::EditRole)
@@ -116,20 +113,9 @@ public:
             return {};
         }
     }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        static const char* const kCaptions[] = {
-            "Manufacturer Id", "Manufacturer", "Address",      "Address",    "City",    "Region",
-            "Postal Code",     "Country",      "Phone Number", "Fax Number", "Website", "Email"};
-        return section >= 0 && section < TManufacturersPage::ColumnCount ? QVariant(kCaptions[section]) : QVariant();
-    }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
-
-private:
-    std::vector<ThvManufacturer> rows_;
 };
 
 TManufacturersPage::TManufacturersPage(QWidget* owner) : TBasePage(owner) {
@@ -143,15 +129,10 @@ TManufacturersPage::TManufacturersPage(QWidget* owner) : TBasePage(owner) {
     auto* panel = new QHBoxLayout(FSearchPanel);
     panel->setContentsMargins(4, 4, 4, 4);
     panel->setSpacing(4);
-    FSearchEdit = new QLineEdit(FSearchPanel);
-    FSearchEdit->setObjectName("SearchEdit");
-    FSearchEdit->setFixedWidth(kSearchEditWidth);
-    FSearchAction = new QAction("Search", this);
-    FSearchAction->setObjectName("SearchAction");
-    FSearchButton = new QToolButton(FSearchPanel);
-    FSearchButton->setObjectName("SearchButton");
-    FSearchButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    FSearchButton->setDefaultAction(FSearchAction);
+    const TSearchControls search = MakeSearchControls(FSearchPanel, this, kSearchEditWidth);
+    FSearchEdit = search.Edit;
+    FSearchAction = search.Action;
+    FSearchButton = search.Button;
     panel->addStretch(1);
     panel->addWidget(FSearchEdit);
     panel->addWidget(FSearchButton);
@@ -364,11 +345,7 @@ void TManufacturersPage::PageActivated() {
 
 void TManufacturersPage::ApplySettings() {
     TBasePage::ApplySettings();
-    if (!ApplicationData)
-        return;
-    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
-    TGridServices::SetGridCustomizing(FManufacturersGrid, advanced);
-    FManufacturersGrid->setContextMenuPolicy(advanced ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    ApplyAdvancedGridsSetting(FManufacturersGrid, Qt::DefaultContextMenu);
 }
 
 void TManufacturersPage::LoadLayout() {

@@ -36,10 +36,8 @@ TProductsBase::TProductsBase(QWidget* owner)
     FProductsView->setObjectName("ProductsView");
     grid->SetSourceModel(FProductsView);
     grid->SetPreviewColumn(TProductsModel::DescriptionColumn);
-    FDelegate = new TBrowseCellDelegate(grid, TProductsModel::NameColumn);
-    grid->setItemDelegate(FDelegate);
     grid->SetPreviewPainter([this](QPainter& painter, const QRect& rect, const QModelIndex& index, bool selected) {
-        FDelegate->PaintPreview(painter, rect, index, selected);
+        CellDelegate()->PaintPreview(painter, rect, index, selected);
     });
     grid->setColumnHidden(TProductsModel::CreatedColumn, true);
     grid->setColumnWidth(TProductsModel::NameColumn, kNameWidth);
@@ -105,11 +103,7 @@ bool TProductsBase::IsCategoryVisible(const ThvProductCategory& Category, std::i
 
 bool TProductsBase::IsSearchMode() const { return FShownList && FShownList == FSearchResults.get(); }
 
-const TProductRow* TProductsBase::GetRecordItem(int RecordIndex) const {
-    if (RecordIndex < 0 || RecordIndex >= static_cast<int>(FRows.Rows.size()))
-        return nullptr;
-    return &FRows.Rows[static_cast<std::size_t>(RecordIndex)];
-}
+const TProductRow* TProductsBase::GetRecordItem(int RecordIndex) const { return FRows.At(RecordIndex); }
 
 void TProductsBase::FillGrid(TProductRows Rows, ThvCustomProductList* List) {
     FProductsView->SetRows(nullptr);
@@ -117,7 +111,7 @@ void TProductsBase::FillGrid(TProductRows Rows, ThvCustomProductList* List) {
     FShownList = List;
     FComparer = TProductRowComparer(&FRows, IsSearchMode(), CompareManufacturerRanks);
     ReadRanks();
-    FDelegate->SetSearchText(CurrentSearchText());
+    CellDelegate()->SetSearchText(CurrentSearchText());
     FProductsView->SetRows(&FRows);
 }
 
@@ -169,25 +163,13 @@ std::unique_ptr<ThvProductSearchResults> TProductsBase::SearchLoadedProducts(con
 }
 
 void TProductsBase::DoSearch() {
-    const std::string text = SearchBox()->BeginSearch();
-    std::unique_ptr<ThvProductSearchResults> results;
-    {
-        const TWaitScope wait;
-        results = FVehicleFilter == kNoVehicleFilter ? ApplicationData->GetProductCategories()->Search(text)
-                                                     : SearchLoadedProducts(text);
-    }
-    // The last results are freed once the grid no longer shows them; when
-    // showing the new ones fails, the grid may still show the last ones.
-    std::unique_ptr<ThvProductSearchResults> previous = std::move(FSearchResults);
-    FSearchResults = std::move(results);
-    try {
-        ShowSearchResults(FSearchResults.get());
-    } catch (...) {
-        if (previous && FShownList == previous.get())
-            FSearchResults = std::move(previous);
-        throw;
-    }
-    SearchBox()->EndSearch(Grid()->Proxy()->rowCount() > 0);
+    RunSearch(
+        FSearchResults, FShownList,
+        [this](const std::string& text) {
+            return FVehicleFilter == kNoVehicleFilter ? ApplicationData->GetProductCategories()->Search(text)
+                                                      : SearchLoadedProducts(text);
+        },
+        [this](ThvProductSearchResults* results) { ShowSearchResults(results); });
 }
 
 void TProductsBase::AddMissingManufacturers(const ThvCustomProductList& List) {
@@ -251,25 +233,11 @@ void TProductsBase::ApplyLookAndFeel() {
 
 // --- the page ----------------------------------------------------------------------
 
-TProductsPage::TProductsPage(QWidget* owner) : TProductsBase(owner) { setObjectName("ProductsPage"); }
+TProductsPage::TProductsPage(QWidget* owner) : TProductsBase(owner) {
+    setObjectName("ProductsPage");
+    SetPageNames({"ProductsGroup", "Products", "product", kLayoutRevision, "ProductsViewRevision"});
+}
 
 TProductsPage::~TProductsPage() = default;
-
-void TProductsPage::PageActivated() {
-    TProductsBase::PageActivated();
-    if (ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
-        ApplicationData->MainWindow().ActivateNavigationGroup("ProductsGroup");
-    UpdateGridBackground();
-}
-
-void TProductsPage::LoadLayout() {
-    TProductsBase::LoadLayout();
-    LoadGridLayout("Products", "product", kLayoutRevision, "ProductsViewRevision");
-}
-
-void TProductsPage::SaveLayout() {
-    TProductsBase::SaveLayout();
-    SaveGridLayout("Products", kLayoutRevision, "ProductsViewRevision");
-}
 
 } // namespace torvane

@@ -16,7 +16,6 @@
 
 namespace torvane {
 
-class TBrowseCellDelegate;
 class TProductDetailsFrame;
 class TProductsModel;
 class ThvCustomProductList;
@@ -78,7 +77,6 @@ private:
     void ProductsViewFocusedRecordChanged();
 
     TProductsModel* FProductsView;
-    TBrowseCellDelegate* FDelegate;
     TProductDetailsFrame* FProductDetailsFrame;
     std::int32_t FVehicleFilter = kNoVehicleFilter;
     ThvProductCategory* FShownCategory = nullptr;
@@ -96,10 +94,6 @@ public:
 
     Q_INVOKABLE explicit TProductsPage(QWidget* owner = nullptr);
     ~TProductsPage() override;
-
-    void PageActivated() override;
-    void LoadLayout() override;
-    void SaveLayout() override;
 };
 
 } // namespace torvane

@@ -1,20 +1,11 @@
 #include "fTransactions.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "app/shell/CaptionPage.h"
 
 namespace torvane {
 
 TTransactionsPage::TTransactionsPage(QWidget* owner) : TBasePage(owner) {
-    auto* layout = new QVBoxLayout(this);
-    auto* caption = new QLabel("Browse Transactions", this);
-    caption->setObjectName("CaptionLabel");
-    QFont font = caption->font();
-    font.setPointSize(font.pointSize() + 4);
-    font.setBold(true);
-    caption->setFont(font);
-    layout->addWidget(caption);
-    layout->addStretch(1);
+    LayOutCaptionOnly(this, "Browse Transactions");
 }
 
 TTransactionsPage::~TTransactionsPage() = default;

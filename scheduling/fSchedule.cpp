@@ -1,21 +1,10 @@
 #include "fSchedule.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "app/shell/CaptionPage.h"
 
 namespace torvane {
 
-TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) {
-    auto* layout = new QVBoxLayout(this);
-    auto* caption = new QLabel("Install Schedule", this);
-    caption->setObjectName("CaptionLabel");
-    QFont font = caption->font();
-    font.setPointSize(font.pointSize() + 4);
-    font.setBold(true);
-    caption->setFont(font);
-    layout->addWidget(caption);
-    layout->addStretch(1);
-}
+TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) { LayOutCaptionOnly(this, "Install Schedule"); }
 
 TSchedulePage::~TSchedulePage() = default;
 

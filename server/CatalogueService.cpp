@@ -230,53 +230,16 @@ void PopulateManufacturers(TServerDatabase& db, hvProductManufacturerArray& list
 
 // ---- documents
 
-const char* const kDocumentColumns = "d.document_id, d.category_id, d.publish, d.name, d.file_name, d.create_date, "
-                                     "d.update_date, d.universal, d.company_id, d.vehicle_image";
 const char* const kListedDocuments = " FROM documents d JOIN document_categories c ON c.category_id = d.category_id "
                                      "WHERE d.publish = 1 AND c.deleted = 0 AND d.company_id = 0";
 const char* const kDocumentOrder = " ORDER BY d.name, d.document_id";
-
-std::unique_ptr<hvDocument6Array> DocumentsOf(TServerDatabase& db, TSqlStatement& q, const std::set<int32_t>* only,
-                                              const hvDocumentRequest* request) {
-    auto docs = std::make_unique<hvDocument6Array>();
-    auto vehicles = db.Prepare(std::string("SELECT ") + kVehicleColumns +
-                               " FROM vehicle_details WHERE deleted = 0 AND vehicle_id IN "
-                               "(SELECT vehicle_id FROM document_vehicles WHERE document_id = ?1) "
-                               "ORDER BY make, model, year, body_type, trim, right_hand_drive, vehicle_id");
-    while (q.Step()) {
-        if (only && !only->count(q.Int(0)))
-            continue;
-        auto d = std::make_unique<hvDocument6>();
-        d->DocumentID = q.Int(0);
-        d->CategoryID = q.Int(1);
-        d->Publish = q.Int(2) != 0;
-        d->DocumentName = q.Text(3);
-        d->FileName = q.Text(4);
-        d->CreateDate = q.Text(5);
-        d->UpdateDate = q.Text(6);
-        d->Universal = q.Int(7) != 0;
-        d->CompanyId = q.Int(8);
-        d->VehicleImage = q.Int(9) != 0;
-        if (request && request->Vehicles && !d->Universal) {
-            vehicles.Reset();
-            vehicles.Bind(1, d->DocumentID);
-            while (vehicles.Step()) {
-                auto v = std::make_unique<hvVehicle2>();
-                FillVehicle(vehicles, *v);
-                d->GetVehicles()->Add(std::move(v));
-            }
-        }
-        docs->Add(std::move(d));
-    }
-    return docs;
-}
 
 std::unique_ptr<hvDocument6Array> CategoryDocuments(TServerDatabase& db, int32_t categoryId,
                                                     const hvDocumentRequest* request) {
     auto q = db.Prepare(std::string("SELECT ") + kDocumentColumns + kListedDocuments + " AND d.category_id = ?1" +
                         kDocumentOrder);
     q.Bind(1, categoryId);
-    return DocumentsOf(db, q, nullptr, request);
+    return ReadDocuments(db, q, request && request->Vehicles);
 }
 
 std::unique_ptr<hvDocument6Array> SearchDocuments(TServerDatabase& db, const hvStringArray* terms,
@@ -287,7 +250,7 @@ std::unique_ptr<hvDocument6Array> SearchDocuments(TServerDatabase& db, const hvS
     if (found.empty())
         return std::make_unique<hvDocument6Array>();
     auto q = db.Prepare(std::string("SELECT ") + kDocumentColumns + kListedDocuments + kDocumentOrder);
-    return DocumentsOf(db, q, &found, request);
+    return ReadDocuments(db, q, request && request->Vehicles, &found);
 }
 
 // The stand-in keeps no document files: a listed document's file is a short

@@ -12,6 +12,44 @@ const char* const kVehicleColumns =
     "vehicle_id, make_id, make, model_id, model, year, body_type_id, body_type, trim, right_hand_drive, "
     "default_trim_level, publish, deleted, video_body_type_id, video_body_type, create_date, update_date";
 
+const char* const kDocumentColumns = "d.document_id, d.category_id, d.publish, d.name, d.file_name, d.create_date, "
+                                     "d.update_date, d.universal, d.company_id, d.vehicle_image";
+
+std::unique_ptr<hvDocument6Array> ReadDocuments(TServerDatabase& db, TSqlStatement& q, bool withVehicles,
+                                                const std::set<int32_t>* only) {
+    auto docs = std::make_unique<hvDocument6Array>();
+    auto vehicles = db.Prepare(std::string("SELECT ") + kVehicleColumns +
+                               " FROM vehicle_details WHERE deleted = 0 AND vehicle_id IN "
+                               "(SELECT vehicle_id FROM document_vehicles WHERE document_id = ?1) "
+                               "ORDER BY make, model, year, body_type, trim, right_hand_drive, vehicle_id");
+    while (q.Step()) {
+        if (only && !only->count(q.Int(0)))
+            continue;
+        auto d = std::make_unique<hvDocument6>();
+        d->DocumentID = q.Int(0);
+        d->CategoryID = q.Int(1);
+        d->Publish = q.Int(2) != 0;
+        d->DocumentName = q.Text(3);
+        d->FileName = q.Text(4);
+        d->CreateDate = q.Text(5);
+        d->UpdateDate = q.Text(6);
+        d->Universal = q.Int(7) != 0;
+        d->CompanyId = q.Int(8);
+        d->VehicleImage = q.Int(9) != 0;
+        if (withVehicles && !d->Universal) {
+            vehicles.Reset();
+            vehicles.Bind(1, d->DocumentID);
+            while (vehicles.Step()) {
+                auto v = std::make_unique<hvVehicle2>();
+                FillVehicle(vehicles, *v);
+                d->GetVehicles()->Add(std::move(v));
+            }
+        }
+        docs->Add(std::move(d));
+    }
+    return docs;
+}
+
 void FillVehicle(TSqlStatement& q, hvVehicle& v) {
     v.VehicleID = q.Int(0);
     v.GetMake()->MakeID = q.Int(1);
@@ -378,43 +416,13 @@ TVehicleProducts LoadProducts(TServerDatabase& db, int32_t vehicleId, bool unive
 // from the content maker or the caller's own company.
 std::unique_ptr<hvDocument6Array> LoadDocuments(TServerDatabase& db, int32_t vehicleId, int32_t companyId,
                                                 bool withVehicles) {
-    auto docs = std::make_unique<hvDocument6Array>();
-    auto q =
-        db.Prepare("SELECT d.document_id, d.category_id, d.publish, d.name, d.file_name, d.create_date, d.update_date, "
-                   "d.universal, d.company_id, d.vehicle_image FROM documents d "
-                   "JOIN document_categories c ON c.category_id = d.category_id "
-                   "WHERE d.publish = 1 AND c.deleted = 0 AND d.company_id IN (0, ?2) AND (d.universal = 1 OR "
-                   "d.document_id IN (SELECT document_id FROM document_vehicles WHERE vehicle_id = ?1)) "
-                   "ORDER BY d.category_id, d.name, d.document_id");
+    auto q = db.Prepare(std::string("SELECT ") + kDocumentColumns +
+                        " FROM documents d JOIN document_categories c ON c.category_id = d.category_id "
+                        "WHERE d.publish = 1 AND c.deleted = 0 AND d.company_id IN (0, ?2) AND (d.universal = 1 OR "
+                        "d.document_id IN (SELECT document_id FROM document_vehicles WHERE vehicle_id = ?1)) "
+                        "ORDER BY d.category_id, d.name, d.document_id");
     q.Bind(1, vehicleId).Bind(2, companyId);
-    auto vehicles = db.Prepare(std::string("SELECT ") + kVehicleColumns +
-                               " FROM vehicle_details WHERE deleted = 0 AND vehicle_id IN "
-                               "(SELECT vehicle_id FROM document_vehicles WHERE document_id = ?1) "
-                               "ORDER BY make, model, year, body_type, trim, right_hand_drive, vehicle_id");
-    while (q.Step()) {
-        auto d = std::make_unique<hvDocument6>();
-        d->DocumentID = q.Int(0);
-        d->CategoryID = q.Int(1);
-        d->Publish = q.Int(2) != 0;
-        d->DocumentName = q.Text(3);
-        d->FileName = q.Text(4);
-        d->CreateDate = q.Text(5);
-        d->UpdateDate = q.Text(6);
-        d->Universal = q.Int(7) != 0;
-        d->CompanyId = q.Int(8);
-        d->VehicleImage = q.Int(9) != 0;
-        if (withVehicles && !d->Universal) {
-            vehicles.Reset();
-            vehicles.Bind(1, d->DocumentID);
-            while (vehicles.Step()) {
-                auto v = std::make_unique<hvVehicle2>();
-                FillVehicle(vehicles, *v);
-                d->GetVehicles()->Add(std::move(v));
-            }
-        }
-        docs->Add(std::move(d));
-    }
-    return docs;
+    return ReadDocuments(db, q, withVehicles);
 }
 
 std::unique_ptr<hvForumTopicArray> LoadForumTopics(TServerDatabase& db, int32_t vehicleId) {

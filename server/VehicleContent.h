@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ namespace torvane::server {
 void FillVehicle(TSqlStatement& row, hvVehicle& vehicle);
 // The SELECT list FillVehicle reads, from vehicle_details.
 extern const char* const kVehicleColumns;
+
+// The SELECT list ReadDocuments reads, from documents as d.
+extern const char* const kDocumentColumns;
+// The documents of the statement's rows (kDocumentColumns first), each with
+// the vehicles it is fitted to when withVehicles (a universal one has none
+// listed); only: when given, the ids of the documents to keep.
+std::unique_ptr<hvDocument6Array> ReadDocuments(TServerDatabase& db, TSqlStatement& q, bool withVehicles,
+                                                const std::set<int32_t>* only = nullptr);
 
 // One vehicle that is not withdrawn, or nullptr.
 template <class T> std::unique_ptr<T> LoadVehicleRecord(TServerDatabase& db, int32_t vehicleId) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "app/kit/AppHelp.h"
 #include "platform/SysUtils.h"
@@ -124,6 +125,20 @@ bool TSearchBox::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+TSearchControls MakeSearchControls(QWidget* panel, QObject* owner, int editWidth) {
+    TSearchControls controls{};
+    controls.Edit = new QLineEdit(panel);
+    controls.Edit->setObjectName("SearchEdit");
+    controls.Edit->setFixedWidth(editWidth);
+    controls.Action = new QAction("Search", owner);
+    controls.Action->setObjectName("SearchAction");
+    controls.Button = new QToolButton(panel);
+    controls.Button->setObjectName("SearchButton");
+    controls.Button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    controls.Button->setDefaultAction(controls.Action);
+    return controls;
 }
 
 } // namespace torvane

@@ -20,6 +20,8 @@
 
 class QAction;
 class QLineEdit;
+class QToolButton;
+class QWidget;
 
 namespace torvane {
 
@@ -72,5 +74,16 @@ private:
     std::string searchText_;
     int tag_ = 0;
 };
+
+// The controls of a page's search panel: the box ("SearchEdit", editWidth
+// pixels wide) and the button ("SearchButton", its caption beside its image)
+// of the Search/Cancel action ("SearchAction", a child of owner); the page
+// lays them out and makes their TSearchBox.
+struct TSearchControls {
+    QLineEdit* Edit;
+    QAction* Action;
+    QToolButton* Button;
+};
+TSearchControls MakeSearchControls(QWidget* panel, QObject* owner, int editWidth);
 
 } // namespace torvane

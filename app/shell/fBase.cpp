@@ -7,9 +7,12 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "app/core/dmApplication.h"
+#include "app/kit/GridServices.h"
 #include "app/kit/GridView.h"
 #include "app/shell/fMain.h"
 #include "platform/SysUtils.h"
+#include "utils/kbxSettings.h"
 #include "utils/widgets/kbxEditFuncs.h"
 
 namespace torvane {
@@ -161,6 +164,15 @@ void TBasePage::SetGridLineColor(TGridView* grid) {
                              : QApplication::palette(grid).color(QPalette::Midlight);
     palette.setColor(QPalette::Midlight, color);
     grid->setPalette(palette);
+}
+
+bool TBasePage::ApplyAdvancedGridsSetting(TGridView* grid, Qt::ContextMenuPolicy menus) {
+    if (!ApplicationData)
+        return false;
+    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
+    TGridServices::SetGridCustomizing(grid, advanced);
+    grid->setContextMenuPolicy(advanced ? menus : Qt::NoContextMenu);
+    return true;
 }
 
 } // namespace torvane

@@ -106,6 +106,11 @@ public:
     // The program-wide grid-line colour in the Office 2003 look without a
     // skin; the grid's default colour otherwise.
     static void SetGridLineColor(TGridView* grid);
+    // The user's "AdvancedGrids" setting on a grid of the page: the grid's
+    // column customisation and, with it, its context menus of the given
+    // policy (none while off). False, and nothing changed, without
+    // application data.
+    static bool ApplyAdvancedGridsSetting(TGridView* grid, Qt::ContextMenuPolicy menus);
 
     // The tab sheet that shows the page (null when none).
     QWidget* TabSheet() const { return tabSheet_; }

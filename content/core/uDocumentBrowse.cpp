@@ -70,47 +70,26 @@ TDocumentRows DocumentSearchRows(const ThvCustomDocumentList& results) {
     return result;
 }
 
-namespace {
-
-void CollectMatches(const ThvDocumentCategoryList& categories, std::int32_t vehicleFilter, const std::string& term,
-                    ThvDocumentSearchResults& results) {
-    for (int c = 0; c < categories.GetCount(); ++c) {
-        const ThvDocumentCategory& category = *categories.GetItem(c);
-        const ThvDocumentList& documents = category.Documents();
-        for (int i = 0; i < documents.Count(); ++i) {
-            const ThvDocument& document = *documents.GetItem(i);
-            if (document.VehicleId() == vehicleFilter &&
-                UpperCaseAscii(document.DocumentName()).find(term) != std::string::npos)
-                results.Add()->Assign(document);
-        }
-        CollectMatches(category.Categories(), vehicleFilter, term, results);
-    }
-}
-
-} // namespace
-
 std::unique_ptr<ThvDocumentSearchResults> SearchLoadedDocuments(const ThvDocumentCategoryList& root,
                                                                 std::int32_t vehicleFilter, const std::string& term) {
     auto results = std::make_unique<ThvDocumentSearchResults>();
     results->SetSessionManager(root.SessionManager());
     results->SetDocumentLoader(root.DocumentLoader());
-    // The empty text is no match: nothing is contained in every text.
-    if (term.empty())
-        return results;
-    const std::string upper = UpperCaseAscii(term);
-    for (int r = 0; r < root.GetCount(); ++r)
-        CollectMatches(root.GetItem(r)->Categories(), vehicleFilter, upper, *results);
+    AddLoadedMatches(
+        root, term, [](const ThvDocumentCategory& category) -> const ThvDocumentList& { return category.Documents(); },
+        [vehicleFilter](const ThvDocument& document, const std::string& upperTerm) {
+            return document.VehicleId() == vehicleFilter &&
+                   UpperCaseAscii(document.DocumentName()).find(upperTerm) != std::string::npos;
+        },
+        *results);
     return results;
 }
 
 int CompareDocumentRows(int a, int b, int result, int subcategoryCount, bool searchMode) {
     if (searchMode)
         return result;
-    const bool aIsCategory = a < subcategoryCount;
-    const bool bIsCategory = b < subcategoryCount;
-    if (aIsCategory != bIsCategory)
-        return aIsCategory ? -1 : 1;
-    return result;
+    const int order = CompareSubcategoriesFirst(a, b, subcategoryCount);
+    return order != 0 ? order : result;
 }
 
 } // namespace torvane

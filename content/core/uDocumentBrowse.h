@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/core/uBrowseRows.h"
 #include "platform/SysUtils.h"
 
 namespace torvane {
@@ -34,11 +35,7 @@ struct TDocumentRow {
     TDateTime Modified = 0;
 };
 
-struct TDocumentRows {
-    std::vector<TDocumentRow> Rows;
-    // The leading rows that are subcategories.
-    int SubcategoryCount = 0;
-};
+using TDocumentRows = TBrowseRows<TDocumentRow>;
 
 // The subcategories with documents for the filter (all without one), then
 // the documents of the category's own list for the filter, in list order.

@@ -141,38 +141,19 @@ TProductRows ProductSearchRows(const ThvCustomProductList& results, const TProdu
 
 // --- local search ------------------------------------------------------------------
 
-namespace {
-
-void CollectMatches(const ThvProductCategoryList& categories, std::int32_t vehicleFilter, const std::string& term,
-                    ThvProductSearchResults& results) {
-    for (int c = 0; c < categories.GetCount(); ++c) {
-        const ThvProductCategory& category = *categories.GetItem(c);
-        const ThvProductList& products = category.Products();
-        for (int i = 0; i < products.Count(); ++i) {
-            const ThvProduct& product = *products.GetItem(i);
-            if (product.VehicleId() != vehicleFilter)
-                continue;
-            if (UpperCaseAscii(product.PartNumber()).find(term) != std::string::npos ||
-                UpperCaseAscii(product.Description()).find(term) != std::string::npos)
-                results.Add()->Assign(product);
-        }
-        CollectMatches(category.Categories(), vehicleFilter, term, results);
-    }
-}
-
-} // namespace
-
 std::unique_ptr<ThvProductSearchResults> SearchLoadedProducts(const ThvProductCategoryList& root,
                                                               std::int32_t vehicleFilter, const std::string& term) {
     auto results = std::make_unique<ThvProductSearchResults>();
     results->SetSessionManager(root.SessionManager());
     results->SetProductLoader(root.ProductLoader());
-    // The empty text is no match: nothing is contained in every text.
-    if (term.empty())
-        return results;
-    const std::string upper = UpperCaseAscii(term);
-    for (int r = 0; r < root.GetCount(); ++r)
-        CollectMatches(root.GetItem(r)->Categories(), vehicleFilter, upper, *results);
+    AddLoadedMatches(
+        root, term, [](const ThvProductCategory& category) -> const ThvProductList& { return category.Products(); },
+        [vehicleFilter](const ThvProduct& product, const std::string& upperTerm) {
+            return product.VehicleId() == vehicleFilter &&
+                   (UpperCaseAscii(product.PartNumber()).find(upperTerm) != std::string::npos ||
+                    UpperCaseAscii(product.Description()).find(upperTerm) != std::string::npos);
+        },
+        *results);
     return results;
 }
 
@@ -213,11 +194,9 @@ int TProductRowComparer::Compare(int a, int b, int result, bool manufacturerColu
     if (!rows_)
         return result;
     const int subcategories = searchMode_ ? 0 : rows_->SubcategoryCount;
-    const bool aIsCategory = a < subcategories;
-    const bool bIsCategory = b < subcategories;
-    if (aIsCategory != bIsCategory)
-        return aIsCategory ? -1 : 1;
-    if (!manufacturerColumn || aIsCategory || !rankOrder_)
+    if (const int order = CompareSubcategoriesFirst(a, b, subcategories))
+        return order;
+    if (!manufacturerColumn || a < subcategories || !rankOrder_)
         return result;
     const auto count = rows_->Rows.size();
     if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= count || static_cast<std::size_t>(b) >= count)

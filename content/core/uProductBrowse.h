@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "content/core/uBrowseRows.h"
 #include "platform/SysUtils.h"
 
 namespace torvane {
@@ -95,11 +96,7 @@ struct TProductRow {
     TDateTime Updated = 0;
 };
 
-struct TProductRows {
-    std::vector<TProductRow> Rows;
-    // The leading rows that are subcategories.
-    int SubcategoryCount = 0;
-};
+using TProductRows = TBrowseRows<TProductRow>;
 
 // "Category for distinguishing <singular, lower case> products".
 std::string ProductCategoryDescription(const std::string& category);

@@ -8,6 +8,18 @@
 
 namespace torvane {
 
+namespace {
+
+// Delete of both array kinds: the element goes and its room is given back.
+template <class Items> void EraseAt(Items& items, int& count, int index) {
+    items.erase(items.begin() + index);
+    items.resize(static_cast<size_t>(count - 1));
+    items.shrink_to_fit();
+    --count;
+}
+
+} // namespace
+
 // ---- TROArray ----------------------------------------------------------------
 
 int TROArray::GrowCapacity(int capacity) {
@@ -103,10 +115,7 @@ void TRORecordArray::PrepareForRead(int n) {
 void TRORecordArray::Delete(int index) {
     if (index < 0 || index >= count_)
         DeleteError(index);
-    items_.erase(items_.begin() + index);
-    items_.resize(static_cast<size_t>(count_ - 1));
-    items_.shrink_to_fit();
-    --count_;
+    EraseAt(items_, count_, index);
 }
 
 void TRORecordArray::Clear() {
@@ -306,10 +315,7 @@ template <class V> void TROSimpleArray<V>::Resize(int n) {
 template <class V> void TROSimpleArray<V>::Delete(int index) {
     if (index < 0 || index >= count_)
         DeleteError(index);
-    items_.erase(items_.begin() + index);
-    items_.resize(static_cast<size_t>(count_ - 1));
-    items_.shrink_to_fit();
-    --count_;
+    EraseAt(items_, count_, index);
 }
 
 template <class V> void TROSimpleArray<V>::Assign(const TROComplexType* source) {

@@ -66,60 +66,42 @@ struct TROFieldInfo {
     const TROClassInfo& DeclaredClass() const { return Class(); }
 
     template <class C> static TROFieldInfo Integer(const char* name, int32_t C::*m, const char* key = nullptr) {
-        TROFieldInfo f = Make(name, TROValueKind::Integer, key);
-        f.Access.I32 = static_cast<int32_t Owner::*>(m);
-        return f;
+        return MemberField(name, TROValueKind::Integer, m, key);
     }
     template <class C> static TROFieldInfo Int64(const char* name, int64_t C::*m, const char* key = nullptr) {
-        TROFieldInfo f = Make(name, TROValueKind::Int64, key);
-        f.Access.I64 = static_cast<int64_t Owner::*>(m);
-        return f;
+        return MemberField(name, TROValueKind::Int64, m, key);
     }
     template <class C> static TROFieldInfo Boolean(const char* name, bool C::*m, const char* key = nullptr) {
-        TROFieldInfo f = Make(name, TROValueKind::Boolean, key);
-        f.Access.Bool = static_cast<bool Owner::*>(m);
-        return f;
+        return MemberField(name, TROValueKind::Boolean, m, key);
     }
     template <class C> static TROFieldInfo String(const char* name, std::string C::*m, const char* key = nullptr) {
-        TROFieldInfo f = Make(name, TROValueKind::String, key);
-        f.Access.Str = static_cast<std::string Owner::*>(m);
-        return f;
+        return MemberField(name, TROValueKind::String, m, key);
     }
     template <class C> static TROFieldInfo DateTime(const char* name, double C::*m, const char* key = nullptr) {
-        TROFieldInfo f = Make(name, TROValueKind::DateTime, key);
-        f.Access.Dbl = static_cast<double Owner::*>(m);
-        return f;
+        return MemberField(name, TROValueKind::DateTime, m, key);
     }
     template <class C> static TROFieldInfo Double(const char* name, double C::*m, const char* key = nullptr) {
-        TROFieldInfo f = Make(name, TROValueKind::Double, key);
-        f.Access.Dbl = static_cast<double Owner::*>(m);
-        return f;
+        return MemberField(name, TROValueKind::Double, m, key);
     }
     template <class C> static TROFieldInfo Money(const char* name, torvane::Currency C::*m, const char* key = nullptr) {
-        TROFieldInfo f = Make(name, TROValueKind::Currency, key);
-        f.Access.Cur = static_cast<torvane::Currency Owner::*>(m);
-        return f;
+        return MemberField(name, TROValueKind::Currency, m, key);
     }
     template <class C>
     static TROFieldInfo Binary(const char* name, std::unique_ptr<TROBinaryMemoryStream> C::*m,
                                const char* key = nullptr) {
-        TROFieldInfo f = Make(name, TROValueKind::Binary, key);
-        f.Access.Bin = static_cast<std::unique_ptr<TROBinaryMemoryStream> Owner::*>(m);
-        return f;
+        return MemberField(name, TROValueKind::Binary, m, key);
     }
     template <class C>
     static TROFieldInfo Record(const char* name, std::unique_ptr<TROComplexType> C::*m, TROClassRef cls,
                                const char* key = nullptr) {
-        TROFieldInfo f = Make(name, TROValueKind::Record, key);
-        f.Access.Rec = static_cast<std::unique_ptr<TROComplexType> Owner::*>(m);
+        TROFieldInfo f = MemberField(name, TROValueKind::Record, m, key);
         f.Class = cls;
         return f;
     }
     template <class C>
     static TROFieldInfo Array(const char* name, std::unique_ptr<TROArray> C::*m, TROClassRef cls,
                               const char* key = nullptr) {
-        TROFieldInfo f = Make(name, TROValueKind::Array, key);
-        f.Access.Arr = static_cast<std::unique_ptr<TROArray> Owner::*>(m);
+        TROFieldInfo f = MemberField(name, TROValueKind::Array, m, key);
         f.Class = cls;
         return f;
     }
@@ -134,6 +116,24 @@ struct TROFieldInfo {
     }
 
 private:
+    // A field whose value is a member of type V, reached through the
+    // Access member of that type.
+    template <class V, class C>
+    static TROFieldInfo MemberField(const char* name, TROValueKind kind, V C::*m, const char* key) {
+        TROFieldInfo f = Make(name, kind, key);
+        Store(f.Access, static_cast<V Owner::*>(m));
+        return f;
+    }
+    static void Store(Member& a, int32_t Owner::*m) { a.I32 = m; }
+    static void Store(Member& a, int64_t Owner::*m) { a.I64 = m; }
+    static void Store(Member& a, bool Owner::*m) { a.Bool = m; }
+    static void Store(Member& a, std::string Owner::*m) { a.Str = m; }
+    static void Store(Member& a, double Owner::*m) { a.Dbl = m; }
+    static void Store(Member& a, torvane::Currency Owner::*m) { a.Cur = m; }
+    static void Store(Member& a, std::unique_ptr<TROBinaryMemoryStream> Owner::*m) { a.Bin = m; }
+    static void Store(Member& a, std::unique_ptr<TROComplexType> Owner::*m) { a.Rec = m; }
+    static void Store(Member& a, std::unique_ptr<TROArray> Owner::*m) { a.Arr = m; }
+
     static TROFieldInfo Make(const char* name, TROValueKind kind, const char* key) {
         TROFieldInfo f;
         f.Name = name;

@@ -1,5 +1,7 @@
 #include "platform/remoting/ROSerializer.h"
 
+#include "platform/remoting/ROException.h"
+
 namespace torvane {
 
 void TROSerializer::ReadFields(TROFieldOwner& owner, const TROClassInfo& cls) {
@@ -27,6 +29,23 @@ void TROSerializer::WriteFields(TROFieldOwner& owner, const TROClassInfo& cls, b
         for (const TROFieldInfo* f : cls.BinaryOrder())
             ro_fields::WriteField(owner, *f, *this);
     }
+}
+
+void TROSerializer::UnknownClassError(std::string_view name) {
+    throw EROException(Format("Unknown class \"%s\" found in stream.", std::string(name).c_str()));
+}
+
+void TROSerializer::CheckDescends(const TROClassInfo& cls, std::string_view shownName, const TROClassInfo& declared) {
+    if (!cls.InheritsFrom(declared))
+        throw EROException(Format("Unexpected class found in stream; class \"%s\" does not descend from \"%s\".",
+                                  std::string(shownName).c_str(), declared.Name.c_str()));
+}
+
+std::unique_ptr<TROArray> TROSerializer::NewArrayForRead(const TROClassInfo& declared, int count) {
+    std::unique_ptr<TROComplexType> created = declared.CreateRecord();
+    std::unique_ptr<TROArray> array(static_cast<TROArray*>(created.release()));
+    array->PrepareForRead(count);
+    return array;
 }
 
 } // namespace torvane

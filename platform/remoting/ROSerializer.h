@@ -84,6 +84,46 @@ public:
         ReadArray(name, -1, T::ClassInfo(), read);
         value.reset(static_cast<T*>(read.release()));
     }
+
+protected:
+    // Reading a record whose class the message names (both formats fail the
+    // same way): a name that is no registered record class, and a class that
+    // does not descend from the declared one, shown by shownName.
+    [[noreturn]] static void UnknownClassError(std::string_view name);
+    static void CheckDescends(const TROClassInfo& cls, std::string_view shownName, const TROClassInfo& declared);
+    // A new array of the declared class, ready for count elements to be read.
+    static std::unique_ptr<TROArray> NewArrayForRead(const TROClassInfo& declared, int count);
 };
 
 } // namespace torvane
+
+// The value operations as a serializer declares its overrides of them (the
+// binary and the XML serializer implement every one).
+#define TORVANE_RO_SERIALIZER_VALUE_OPERATIONS                                                                         \
+    void WriteInteger(std::string_view name, int index, int32_t value) override;                                       \
+    void ReadInteger(std::string_view name, int index, int32_t& value) override;                                       \
+    void WriteInt64(std::string_view name, int index, int64_t value) override;                                         \
+    void ReadInt64(std::string_view name, int index, int64_t& value) override;                                         \
+    void WriteEnumeration(std::string_view name, int index, const TROEnumInfo& type, int ordinal) override;            \
+    void ReadEnumeration(std::string_view name, int index, const TROEnumInfo& type, int& ordinal) override;            \
+    void WriteString(std::string_view name, int index, const std::string& value) override;                             \
+    void ReadString(std::string_view name, int index, std::string& value, int maxLength = -1) override;                \
+    void WriteDateTime(std::string_view name, int index, TDateTime value) override;                                    \
+    void ReadDateTime(std::string_view name, int index, TDateTime& value) override;                                    \
+    void WriteFloat(std::string_view name, int index, double value) override;                                          \
+    void ReadFloat(std::string_view name, int index, double& value) override;                                          \
+    void WriteFloat(std::string_view name, int index, Currency value) override;                                        \
+    void ReadFloat(std::string_view name, int index, Currency& value) override;                                        \
+    void WriteBinary(std::string_view name, int index, const TROBinaryMemoryStream* value) override;                   \
+    void ReadBinary(std::string_view name, int index, std::unique_ptr<TROBinaryMemoryStream>& value) override;         \
+    void WriteRecord(std::string_view name, int index, const TROClassInfo& declared, TROComplexType* value) override;  \
+    void ReadRecord(std::string_view name, int index, const TROClassInfo& declared,                                    \
+                    std::unique_ptr<TROComplexType>& value) override;                                                  \
+    void WriteArray(std::string_view name, int index, const TROClassInfo& declared, TROArray* value) override;         \
+    void ReadArray(std::string_view name, int index, const TROClassInfo& declared, std::unique_ptr<TROArray>& value)   \
+        override;                                                                                                      \
+    std::string ArrayElementName(const TROTypeInfo& itemType, const TROComplexType* element) override;                 \
+    using TROSerializer::ReadArray;                                                                                    \
+    using TROSerializer::ReadRecord;                                                                                   \
+    using TROSerializer::WriteArray;                                                                                   \
+    using TROSerializer::WriteRecord;

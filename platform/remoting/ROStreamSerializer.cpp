@@ -222,10 +222,8 @@ void TROStreamSerializer::ReadRecord(std::string_view, int, const TROClassInfo& 
     const bool isDeclared = declared.Registered && (name == declared.Name || SameName(name, declared.Name));
     const TROClassInfo* cls = isDeclared ? &declared : FindROClass(name);
     if (!cls || cls->ClassKind != TROClassKind::Record)
-        throw EROException(Format("Unknown class \"%s\" found in stream.", std::string(name).c_str()));
-    if (!cls->InheritsFrom(declared))
-        throw EROException(Format("Unexpected class found in stream; class \"%s\" does not descend from \"%s\".",
-                                  std::string(name).c_str(), declared.Name.c_str()));
+        UnknownClassError(name);
+    CheckDescends(*cls, name, declared);
     std::unique_ptr<TROComplexType> record = cls->CreateRecord();
     record->ReadFromSerializer(*this);
     value = std::move(record);
@@ -255,9 +253,7 @@ void TROStreamSerializer::ReadArray(std::string_view, int, const TROClassInfo& d
     // Refuse a count the rest of the message cannot hold before creating anything.
     if (count < 0 || static_cast<size_t>(count) > stream_.Remaining() / MinElementSize(declared.ItemType()))
         throw EReadError(Format("Stream read error: Invalid array count \"%d\"", count));
-    std::unique_ptr<TROComplexType> created = declared.CreateRecord();
-    std::unique_ptr<TROArray> array(static_cast<TROArray*>(created.release()));
-    array->PrepareForRead(count);
+    std::unique_ptr<TROArray> array = NewArrayForRead(declared, count);
     array->ReadFromSerializer(*this);
     value = std::move(array);
 }

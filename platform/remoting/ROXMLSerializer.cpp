@@ -359,6 +359,17 @@ void TROXMLSerializer::WriteRecord(std::string_view name, int, const TROClassInf
     Pop();
 }
 
+void TROXMLSerializer::ReadWithin(pugi::xml_node node, TROComplexType& value) {
+    Push(node);
+    try {
+        value.ReadFromSerializer(*this);
+    } catch (...) {
+        Pop();
+        throw;
+    }
+    Pop();
+}
+
 void TROXMLSerializer::ReadRecord(std::string_view name, int index, const TROClassInfo& declared,
                                   std::unique_ptr<TROComplexType>& value) {
     pugi::xml_node node = index >= 0 ? NextElement() : FindValue(name);
@@ -376,21 +387,12 @@ void TROXMLSerializer::ReadRecord(std::string_view name, int index, const TROCla
             if (index >= 0 && node.attribute(XsiType).empty())
                 cls = &declared; // an element name that is no class: the declared one
             else
-                throw EROException(Format("Unknown class \"%s\" found in stream.", std::string(typeName).c_str()));
+                UnknownClassError(typeName);
         }
-        if (!cls->InheritsFrom(declared))
-            throw EROException(Format("Unexpected class found in stream; class \"%s\" does not descend from \"%s\".",
-                                      cls->Name.c_str(), declared.Name.c_str()));
+        CheckDescends(*cls, cls->Name, declared);
     }
     std::unique_ptr<TROComplexType> record = cls->CreateRecord();
-    Push(node);
-    try {
-        record->ReadFromSerializer(*this);
-    } catch (...) {
-        Pop();
-        throw;
-    }
-    Pop();
+    ReadWithin(node, *record);
     value = std::move(record);
 }
 
@@ -416,17 +418,8 @@ void TROXMLSerializer::ReadArray(std::string_view name, int index, const TROClas
     for (pugi::xml_node child : node.children())
         if (child.type() == pugi::node_element)
             ++count;
-    std::unique_ptr<TROComplexType> created = declared.CreateRecord();
-    std::unique_ptr<TROArray> array(static_cast<TROArray*>(created.release()));
-    array->PrepareForRead(count);
-    Push(node);
-    try {
-        array->ReadFromSerializer(*this);
-    } catch (...) {
-        Pop();
-        throw;
-    }
-    Pop();
+    std::unique_ptr<TROArray> array = NewArrayForRead(declared, count);
+    ReadWithin(node, *array);
     value = std::move(array);
 }
 

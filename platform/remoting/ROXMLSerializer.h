@@ -36,34 +36,8 @@ public:
     bool IsStrictOrder() const override { return strict_; }
     void AnnounceClass(const TROClassInfo& cls) override;
 
-    void WriteInteger(std::string_view name, int index, int32_t value) override;
-    void ReadInteger(std::string_view name, int index, int32_t& value) override;
-    void WriteInt64(std::string_view name, int index, int64_t value) override;
-    void ReadInt64(std::string_view name, int index, int64_t& value) override;
-    void WriteEnumeration(std::string_view name, int index, const TROEnumInfo& type, int ordinal) override;
-    void ReadEnumeration(std::string_view name, int index, const TROEnumInfo& type, int& ordinal) override;
-    void WriteString(std::string_view name, int index, const std::string& value) override;
-    void ReadString(std::string_view name, int index, std::string& value, int maxLength = -1) override;
-    void WriteDateTime(std::string_view name, int index, TDateTime value) override;
-    void ReadDateTime(std::string_view name, int index, TDateTime& value) override;
-    void WriteFloat(std::string_view name, int index, double value) override;
-    void ReadFloat(std::string_view name, int index, double& value) override;
-    void WriteFloat(std::string_view name, int index, Currency value) override;
-    void ReadFloat(std::string_view name, int index, Currency& value) override;
-    void WriteBinary(std::string_view name, int index, const TROBinaryMemoryStream* value) override;
-    void ReadBinary(std::string_view name, int index, std::unique_ptr<TROBinaryMemoryStream>& value) override;
-    void WriteRecord(std::string_view name, int index, const TROClassInfo& declared, TROComplexType* value) override;
-    void ReadRecord(std::string_view name, int index, const TROClassInfo& declared,
-                    std::unique_ptr<TROComplexType>& value) override;
-    void WriteArray(std::string_view name, int index, const TROClassInfo& declared, TROArray* value) override;
-    void ReadArray(std::string_view name, int index, const TROClassInfo& declared,
-                   std::unique_ptr<TROArray>& value) override;
-    std::string ArrayElementName(const TROTypeInfo& itemType, const TROComplexType* element) override;
-
-    using TROSerializer::ReadArray;
-    using TROSerializer::ReadRecord;
-    using TROSerializer::WriteArray;
-    using TROSerializer::WriteRecord;
+    // Every value operation of TROSerializer.
+    TORVANE_RO_SERIALIZER_VALUE_OPERATIONS
 
     // Text forms of the scalar kinds.
     static std::string DateTimeToXml(TDateTime value); // "2000-01-01T00:00:00.000"
@@ -84,6 +58,8 @@ private:
     std::string TextOf(pugi::xml_node node) const;
     void Push(pugi::xml_node node);
     void Pop();
+    // Reads value from the children of node.
+    void ReadWithin(pugi::xml_node node, TROComplexType& value);
 
     std::vector<Frame> frames_;
     bool strict_ = true;

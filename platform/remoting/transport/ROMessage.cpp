@@ -7,6 +7,21 @@
 
 namespace torvane {
 
+namespace {
+
+// A response or fault answers the request it names: same client, request id,
+// interface and operation.
+TROFrameHeader ReplyHeader(const TGUID& clientID, const TROFrameHeader& request) {
+    TROFrameHeader h;
+    h.ClientID = clientID;
+    h.RequestID = request.RequestID;
+    h.InterfaceName = request.InterfaceName;
+    h.MessageName = request.MessageName;
+    return h;
+}
+
+} // namespace
+
 const TROClassInfo& EROSessionNotFound::ClassInfo() {
     static const TROClassInfo info = TROClassInfo::MakeException("EROSessionNotFound", &EROException::ClassInfo(),
                                                                  &TROCreateException<EROSessionNotFound>);
@@ -96,12 +111,7 @@ void TROMessage::InitializeRequestMessage(const TROTransportChannel* channel, co
 void TROMessage::InitializeResponseMessage(const TROMessage* request) {
     if (!request)
         request = this;
-    TROFrameHeader h;
-    h.ClientID = request->receivedClientID_;
-    h.RequestID = request->header_.RequestID;
-    h.InterfaceName = request->header_.InterfaceName;
-    h.MessageName = request->header_.MessageName;
-    header_ = std::move(h);
+    header_ = ReplyHeader(request->receivedClientID_, request->header_);
     BeginWrite(TROMessageKind::Response);
 }
 
@@ -109,11 +119,7 @@ void TROMessage::InitializeExceptionMessage(const std::string& faultClassName, c
                                             EROException* fault, const TROMessage* request) {
     if (!request)
         request = this;
-    TROFrameHeader h;
-    h.ClientID = request->receivedClientID_;
-    h.RequestID = request->header_.RequestID;
-    h.InterfaceName = request->header_.InterfaceName;
-    h.MessageName = request->header_.MessageName;
+    TROFrameHeader h = ReplyHeader(request->receivedClientID_, request->header_);
     h.FaultName = faultClassName;
     h.FaultMessage = faultText;
     header_ = std::move(h);
@@ -124,11 +130,7 @@ void TROMessage::InitializeExceptionMessage(const std::string& faultClassName, c
 
 void TROMessage::InitializeExceptionMessage(const TROFrameHeader& request, const std::string& faultClassName,
                                             const std::string& faultText) {
-    TROFrameHeader h;
-    h.ClientID = request.ClientID;
-    h.RequestID = request.RequestID;
-    h.InterfaceName = request.InterfaceName;
-    h.MessageName = request.MessageName;
+    TROFrameHeader h = ReplyHeader(request.ClientID, request);
     h.FaultName = faultClassName;
     h.FaultMessage = faultText;
     header_ = std::move(h);

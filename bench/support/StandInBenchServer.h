@@ -1,8 +1,10 @@
 #pragma once
 // The stand-in server with every service, its seeded database in a fresh
-// folder and the HTTP side on an ephemeral loopback port, for benchmarks of
-// real calls; and a client of it signed in as the demo account.
+// folder and the HTTP side on an ephemeral loopback port, the test home's
+// configuration pointing at it, for benchmarks of real calls; and a client of
+// it signed in as the demo account.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/remoting/transport/ROHTTPChannel.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
+#include "server/HomePages.h"
 #include "server/ServerDatabase.h"
 #include "server/ServerServices.h"
 #include "server/StandInServer.h"
@@ -19,31 +22,51 @@
 
 namespace torvane::bench {
 
+struct TStandInBenchOptions {
+    // Names the database's fresh folder.
+    std::string FolderPrefix = "torvane-bench-server-";
+    // The benchmark's own rows, written before the services start.
+    std::function<void(server::TServerDatabase&)> Seed;
+    // Whether the HTTP side also serves the content host's home pages.
+    bool HomePages = false;
+};
+
 class TStandInBenchServer {
 public:
-    TStandInBenchServer()
-        : home_(std::make_unique<test::TestHome>()), dataFolder_(test::MakeTempFolder("torvane-bench-server-")) {
-        home_->WriteConfig(test::DefaultTestConfig(1));
+    explicit TStandInBenchServer(const TStandInBenchOptions& options = {})
+        : home_(std::make_unique<test::TestHome>()), dataFolder_(test::MakeTempFolder(options.FolderPrefix)) {
         password_ = TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
-        auto database = std::make_shared<server::TServerDatabase>(dataFolder_, TORVANE_SERVER_SEED_DIR);
-        dispatcher_ = std::make_shared<server::TServerDispatcher>(password_, database);
+        database_ = std::make_shared<server::TServerDatabase>(dataFolder_, TORVANE_SERVER_SEED_DIR);
+        if (options.Seed)
+            options.Seed(*database_);
+        dispatcher_ = std::make_shared<server::TServerDispatcher>(password_, database_);
         server::RegisterServerServices(*dispatcher_);
         http_ = std::make_unique<server::TStandInServer>(dispatcher_);
-        http_->Start({});
+        if (options.HomePages)
+            server::RegisterHomePages(http_->Http());
+        home_->WriteConfig(test::DefaultTestConfig(http_->Start({})));
     }
     ~TStandInBenchServer() {
         http_->Stop();
+        http_.reset();
+        dispatcher_.reset();
+        database_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dataFolder_, ec);
     }
+    TStandInBenchServer(const TStandInBenchServer&) = delete;
+    TStandInBenchServer& operator=(const TStandInBenchServer&) = delete;
 
     const std::string& Password() const { return password_; }
     std::string ServiceURL() const { return http_->ServiceURL(); }
+    server::TServerDatabase& Database() { return *database_; }
+    server::TServerDispatcher& Dispatcher() { return *dispatcher_; }
 
 private:
     std::unique_ptr<test::TestHome> home_;
     std::string dataFolder_;
     std::string password_;
+    std::shared_ptr<server::TServerDatabase> database_;
     std::shared_ptr<server::TServerDispatcher> dispatcher_;
     std::unique_ptr<server::TStandInServer> http_;
 };

@@ -1,0 +1,62 @@
+#pragma once
+// TGridTableModel: the flat table model of a grid: a fixed list of columns
+// with their captions (the horizontal header) and rows counted by the
+// descendant, with no children. TRowListModel keeps its rows itself.
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <vector>
+
+#include "platform/SysUtils.h"
+
+namespace torvane {
+
+class TGridTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // A TDateTime (days since 30 December 1899, the time as their fraction).
+    static QDateTime DateTimeOf(TDateTime value);
+
+protected:
+    // captions: one a column, in column order (string literals).
+    TGridTableModel(std::vector<const char*> captions, QObject* parent);
+
+    virtual int RowCount() const = 0;
+    // Whether index is a cell of a shown row.
+    bool HasRow(const QModelIndex& index) const { return index.isValid() && index.row() < RowCount(); }
+
+private:
+    std::vector<const char*> captions_;
+};
+
+template <class TRow> class TRowListModel : public TGridTableModel {
+public:
+    void SetRows(std::vector<TRow> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    void AppendRow(TRow row) {
+        const int at = static_cast<int>(rows_.size());
+        beginInsertRows({}, at, at);
+        rows_.push_back(std::move(row));
+        endInsertRows();
+    }
+    const std::vector<TRow>& Rows() const { return rows_; }
+
+protected:
+    using TGridTableModel::TGridTableModel;
+    int RowCount() const override { return static_cast<int>(rows_.size()); }
+    // The row of a cell that HasRow accepts.
+    const TRow& RowAt(const QModelIndex& index) const { return rows_[static_cast<std::size_t>(index.row())]; }
+    // For descendants that fill the rows between a model reset of their own.
+    std::vector<TRow>& RowList() { return rows_; }
+
+private:
+    std::vector<TRow> rows_;
+};
+
+} // namespace torvane

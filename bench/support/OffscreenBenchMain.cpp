@@ -1,0 +1,15 @@
+// The main of the benchmarks of one page or frame: an application offscreen
+// with a test home of the default configuration (no server).
+#include <QApplication>
+
+#include "support/BenchSupport.h"
+#include "tests/support/TestHome.h"
+
+int main(int argc, char** argv) {
+    torvane::bench::UseOffscreenPlatform();
+    QApplication application(argc, argv);
+    torvane::test::TestHome home;
+    home.WriteConfig(torvane::test::DefaultTestConfig());
+    torvane::bench::RunBenchmarks(argc, argv);
+    return 0;
+}
