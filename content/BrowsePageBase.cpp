@@ -112,7 +112,7 @@ void TBrowsePageBase::PageActivated() {
     UpdateGridBackground();
     if (!FPageNames)
         return;
-    if (ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
+    if (!FPageNames->Group.empty() && ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
         ApplicationData->MainWindow().ActivateNavigationGroup(FPageNames->Group);
     UpdateGridBackground();
 }

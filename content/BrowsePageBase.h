@@ -89,7 +89,8 @@ protected:
     QVBoxLayout* FrameLayout() const { return FLayout; }
 
     // What a page class of the main window names: the navigator group shown
-    // with the page and where the grid's layout is kept.
+    // with the page (none for a frame inside another page) and where the
+    // grid's layout is kept.
     struct TPageNames {
         std::string Group;
         std::string Layout;

@@ -9,17 +9,11 @@ namespace torvane {
 
 TDocumentsInfoFrame::TDocumentsInfoFrame(QWidget* owner) : TDocumentsBase(owner) {
     setObjectName("DocumentsInfoFrame");
+    // Its own column layout, apart from the catalogue page's; no navigator
+    // group of its own.
+    SetPageNames({"", kLayoutName, kLayoutDisplayName, kLayoutRevision, kLayoutRevisionKey});
 }
 
-void TDocumentsInfoFrame::LoadLayout() {
-    TDocumentsBase::LoadLayout();
-    LoadGridLayout(kLayoutName, kLayoutDisplayName, kLayoutRevision, kLayoutRevisionKey);
-}
-
-void TDocumentsInfoFrame::SaveLayout() {
-    TDocumentsBase::SaveLayout();
-    SaveGridLayout(kLayoutName, kLayoutRevision, kLayoutRevisionKey);
-}
 
 void TDocumentsInfoFrame::DocumentsViewCellDblClick(const QModelIndex& Index) {
     const TDocumentRow* row = GetRecordItem(Grid()->MapToSource(Index).row());

@@ -18,8 +18,6 @@ public:
 
     Q_INVOKABLE explicit TDocumentsInfoFrame(QWidget* owner = nullptr);
 
-    void LoadLayout() override;
-    void SaveLayout() override;
 
 protected:
     void DocumentsViewCellDblClick(const QModelIndex& Index) override;

@@ -9,18 +9,12 @@ namespace torvane {
 
 TProductsInfoFrame::TProductsInfoFrame(QWidget* owner) : TProductsBase(owner) {
     setObjectName("ProductsInfoFrame");
+    // Its own column layout, apart from the catalogue page's; no navigator
+    // group of its own.
+    SetPageNames({"", kLayoutName, kLayoutDisplayName, kLayoutRevision, kLayoutRevisionKey});
     resize(kDesignWidth, height());
 }
 
-void TProductsInfoFrame::LoadLayout() {
-    TProductsBase::LoadLayout();
-    LoadGridLayout(kLayoutName, kLayoutDisplayName, kLayoutRevision, kLayoutRevisionKey);
-}
-
-void TProductsInfoFrame::SaveLayout() {
-    TProductsBase::SaveLayout();
-    SaveGridLayout(kLayoutName, kLayoutRevision, kLayoutRevisionKey);
-}
 
 void TProductsInfoFrame::ProductsViewCellDblClick(const QModelIndex& Index) {
     const TProductRow* row = GetRecordItem(Grid()->MapToSource(Index).row());

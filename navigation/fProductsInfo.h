@@ -19,8 +19,6 @@ public:
 
     Q_INVOKABLE explicit TProductsInfoFrame(QWidget* owner = nullptr);
 
-    void LoadLayout() override;
-    void SaveLayout() override;
 
 protected:
     void ProductsViewCellDblClick(const QModelIndex& Index) override;
