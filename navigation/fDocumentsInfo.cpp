@@ -14,7 +14,6 @@ TDocumentsInfoFrame::TDocumentsInfoFrame(QWidget* owner) : TDocumentsBase(owner)
     SetPageNames({"", kLayoutName, kLayoutDisplayName, kLayoutRevision, kLayoutRevisionKey});
 }
 
-
 void TDocumentsInfoFrame::DocumentsViewCellDblClick(const QModelIndex& Index) {
     const TDocumentRow* row = GetRecordItem(Grid()->MapToSource(Index).row());
     if (row && row->Category) {

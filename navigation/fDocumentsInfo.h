@@ -18,7 +18,6 @@ public:
 
     Q_INVOKABLE explicit TDocumentsInfoFrame(QWidget* owner = nullptr);
 
-
 protected:
     void DocumentsViewCellDblClick(const QModelIndex& Index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

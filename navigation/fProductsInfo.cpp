@@ -15,7 +15,6 @@ TProductsInfoFrame::TProductsInfoFrame(QWidget* owner) : TProductsBase(owner) {
     resize(kDesignWidth, height());
 }
 
-
 void TProductsInfoFrame::ProductsViewCellDblClick(const QModelIndex& Index) {
     const TProductRow* row = GetRecordItem(Grid()->MapToSource(Index).row());
     if (row && row->Category) {

@@ -19,7 +19,6 @@ public:
 
     Q_INVOKABLE explicit TProductsInfoFrame(QWidget* owner = nullptr);
 
-
 protected:
     void ProductsViewCellDblClick(const QModelIndex& Index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
