@@ -59,6 +59,14 @@ public:
     virtual void Navigate(const std::string& fileOrUrl) = 0;
 };
 
+// The vehicle information page (a page of the page table).
+class IInfoPage {
+public:
+    virtual ~IInfoPage() = default;
+    // Closes the value editor of its attribute sheet.
+    virtual void HideEdit() = 0;
+};
+
 // Frame classes known by name ("TVehicleCategoriesFrame"). Registering a
 // class twice changes nothing.
 void RegisterNavigatorFrameClass(const QMetaObject* frameClass);

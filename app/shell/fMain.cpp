@@ -1000,6 +1000,11 @@ bool TMainForm::FormCreate() {
             preview->Navigate(fileOrUrl);
     };
     services.IsVisible = [this] { return isVisible(); };
+    services.PostPendingEdits = [this] {
+        if (TPageClass pageClass = FindPageClass("TInfoPage"))
+            if (auto* page = dynamic_cast<IInfoPage*>(FindPage(pageClass)))
+                page->HideEdit();
+    };
     services.RebuildVehicleTree = [this] {
         if (auto* frame = dynamic_cast<ICategoriesFrame*>(GroupFrame("VehiclesGroup")))
             frame->RebuildTree();
