@@ -389,8 +389,6 @@ void TInfoPage::UpdateWarningsPanel() {
     WarningsPanel_->setVisible(!FWarnings.empty() && ActivePageIndex() != InstallsSheet);
 }
 
-void TInfoPage::HideEdit() { AttributeInfoFrame_->HideEdit(); }
-
 // ---------------------------------------------------------------------------
 // Header
 

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
 
 class QFrame;
@@ -40,7 +39,7 @@ class TProductsInfoFrame;
 class TTabularInfoFrame;
 class TVehicleCategoriesFrame;
 
-class TInfoPage : public TBasePage, public IInfoPage {
+class TInfoPage : public TBasePage {
     Q_OBJECT
 public:
     // The sheets by page index.
@@ -59,9 +58,6 @@ public:
     // Shows what is selected in the vehicle navigator's trees; the title and
     // warnings follow the loaded vehicle.
     void ShowSelection();
-    // Closes the attribute sheet's value editor (before another vehicle is
-    // loaded).
-    void HideEdit() override;
 
     void PageActivated() override;
     void ApplySettings() override;

@@ -59,11 +59,12 @@ public:
     virtual void Navigate(const std::string& fileOrUrl) = 0;
 };
 
-// The vehicle information page (a page of the page table).
-class IInfoPage {
+// A view with an in-place value editor (the vehicle information page's
+// attribute sheet): the main window closes the editor, dropping what is being
+// typed, before another vehicle is loaded.
+class IPendingEditsView {
 public:
-    virtual ~IInfoPage() = default;
-    // Closes the value editor of its attribute sheet.
+    virtual ~IPendingEditsView() = default;
     virtual void HideEdit() = 0;
 };
 

@@ -1000,11 +1000,6 @@ bool TMainForm::FormCreate() {
             preview->Navigate(fileOrUrl);
     };
     services.IsVisible = [this] { return isVisible(); };
-    services.PostPendingEdits = [this] {
-        if (TPageClass pageClass = FindPageClass("TInfoPage"))
-            if (auto* page = dynamic_cast<IInfoPage*>(FindPage(pageClass)))
-                page->HideEdit();
-    };
     services.RebuildVehicleTree = [this] {
         if (auto* frame = dynamic_cast<ICategoriesFrame*>(GroupFrame("VehiclesGroup")))
             frame->RebuildTree();
@@ -1015,6 +1010,15 @@ bool TMainForm::FormCreate() {
         if (TPageClass pageClass = FindPageClass(pageClassName))
             if (TBasePage* page = FindPage(pageClass))
                 page->RefreshPage();
+    };
+    // The information page exists only once opened; its value editor is
+    // closed (what is being typed is dropped) before another vehicle loads.
+    services.PostPendingEdits = [this] {
+        if (TPageClass pageClass = FindPageClass("TInfoPage"))
+            if (TBasePage* page = FindPage(pageClass))
+                for (QWidget* child : page->findChildren<QWidget*>())
+                    if (auto* view = dynamic_cast<IPendingEditsView*>(child))
+                        view->HideEdit();
     };
     services.FillEmptyMakeList = [this] {
         if (QComboBox* makes = VehicleBarList(TVehicleBarList::Make); makes && makes->count() == 0)

@@ -1,0 +1,369 @@
+// The "Vehicle" sheet of the information page against the stand-in server on
+// an ephemeral loopback port: a sample vehicle's rows, ranked and checked
+// manufacturers, a Boolean ticked and stored on the server, the hint of a
+// company value, the editor dropped before another vehicle loads, collapsed
+// rows kept across frames, the search, and a printed page read back as text.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <memory>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/GridServices.h"
+#include "app/kit/PrintSystem.h"
+#include "app/kit/ReportLink.h"
+#include "app/kit/SearchBox.h"
+#include "app/shell/fMain.h"
+#include "content/fProductDetails.h"
+#include "navigation/AttributeEditors.h"
+#include "navigation/NavigatorWidgets.h"
+#include "navigation/fAttributeInfo.h"
+#include "navigation/fVehicleCategories.h"
+#include "navigation/structures/hvAttributeStructure.h"
+#include "platform/Registry.h"
+#include "server/DocumentsHost.h"
+#include "tests/app/support/AppWindowFixture.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/kbxSettings.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr std::int32_t kF150 = 409;
+constexpr std::int32_t kOtherVehicle = 917;
+
+class AttributeInfoFrameTest : public AppWindowFixture {
+protected:
+    AttributeInfoFrameTest() : AppWindowFixture("torvane-attribute-info-server-") {}
+
+    // The sample pictures and documents of the documents host.
+    void AddRoutes(httplib::Server& http) override {
+        AppWindowFixture::AddRoutes(http);
+        server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR);
+    }
+
+    void Start() {
+        ASSERT_TRUE(StartMainWindow());
+        navigator = qobject_cast<TVehicleCategoriesFrame*>(form_->GroupFrame("VehiclesGroup"));
+        ASSERT_NE(navigator, nullptr);
+        form_->SetActiveNavigationGroup("VehiclesGroup");
+        ApplicationData->SelectVehicle(kF150);
+        frame = std::make_unique<TAttributeInfoFrame>();
+        frame->resize(760, 640);
+    }
+
+    // Shows the navigator's category of that caption, alone.
+    void ShowCategory(const QString& caption) {
+        QTreeWidgetItem* node = nullptr;
+        navigator->CategoryTree()->ForEachItem([&](QTreeWidgetItem* item) {
+            if (!node && item->text(0) == caption)
+                node = item;
+        });
+        ASSERT_NE(node, nullptr) << S(caption);
+        navigator->CategoryTree()->clearSelection();
+        node->setSelected(true);
+        frame->ShowCategories(node);
+    }
+
+    QTreeWidgetItem* Row(const QString& caption, QTreeWidgetItem* below = nullptr) {
+        QTreeWidget* grid = frame->VehicleGrid();
+        for (QTreeWidgetItemIterator it(grid); *it; ++it) {
+            if ((*it)->text(0) != caption)
+                continue;
+            for (QTreeWidgetItem* parent = (*it)->parent(); below && parent; parent = parent->parent())
+                if (parent == below)
+                    return *it;
+            if (!below)
+                return *it;
+        }
+        return nullptr;
+    }
+
+    static QStringList ChildCaptions(QTreeWidgetItem* item) {
+        QStringList captions;
+        for (int i = 0; item && i < item->childCount(); ++i)
+            captions << item->child(i)->text(0);
+        return captions;
+    }
+
+    TVehicleCategoriesFrame* navigator = nullptr;
+    std::unique_ptr<TAttributeInfoFrame> frame;
+};
+
+TEST_F(AttributeInfoFrameTest, ManufacturersFollowRanksAndChecks) {
+    Start();
+    ApplicationData->GetSettings()->WriteBool("UniversalProducts", true);
+    frame->SetHideBlanks(false);
+    TkbxSettings& ranks = *ApplicationData->GetRankSettings();
+    struct Case {
+        const char* Name;
+        std::function<void()> Setup;
+        QStringList Expected;
+    };
+    const std::vector<Case> cases = {
+        {"by name", [] {}, {"Kestrel Audio", "Stillwater Acoustics"}},
+        {"ranked first, unranked after",
+         [&] { ranks.WriteInteger("5", 1); },
+         {"Stillwater Acoustics", "Kestrel Audio"}},
+        {"both ranked", [&] { ranks.WriteInteger("1", 0); }, {"Kestrel Audio", "Stillwater Acoustics"}},
+        {"ranked on, check off",
+         [&] {
+             ranks.WriteBool("Ranked", true);
+             ranks.WriteBool("1chk", false);
+         },
+         {"Stillwater Acoustics"}},
+    };
+    for (const Case& c : cases) {
+        c.Setup();
+        ShowCategory("Speakers");
+        QTreeWidgetItem* doors = Row("Front Doors");
+        ASSERT_NE(doors, nullptr) << c.Name;
+        QTreeWidgetItem* products = Row("Products", doors);
+        ASSERT_NE(products, nullptr) << c.Name;
+        EXPECT_EQ(ChildCaptions(products), c.Expected) << c.Name;
+        // Product rows: part number, upper-cased description, not editable.
+        QTreeWidgetItem* part = products->child(0)->child(0);
+        EXPECT_EQ(part->text(1), part->text(1).toUpper()) << c.Name;
+        EXPECT_FALSE(part->flags() & Qt::ItemIsEditable);
+    }
+}
+
+TEST_F(AttributeInfoFrameTest, ABooleanNoShowsAnEmptyBoxAndTickingStoresYesOnTheServer) {
+    Start();
+    frame->SetHideBlanks(false);
+    ShowCategory("General");
+    QTreeWidgetItem* amplifier = Row("Factory Amplifier");
+    ASSERT_NE(amplifier, nullptr);
+    EXPECT_EQ(amplifier->text(1), "");
+    EXPECT_EQ(amplifier->checkState(1), Qt::Unchecked);
+    EXPECT_TRUE(amplifier->flags() & Qt::ItemIsUserCheckable);
+    QTreeWidgetItem* bus = Row("CAN Bus");
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->checkState(1), Qt::Checked);
+
+    // The same text in other letters saves nothing.
+    ClearCalls();
+    QTreeWidgetItem* engine = Row("Engine");
+    ASSERT_NE(engine, nullptr);
+    engine->setText(1, "5.4l v8");
+    EXPECT_EQ(Calls("SetAttributeValue"), 0);
+    EXPECT_EQ(Row("Engine")->text(1), "5.4L V8");
+
+    amplifier->setCheckState(1, Qt::Checked);
+    EXPECT_EQ(Calls("SetAttributeValue"), 1);
+    ThvAttribute* attribute = ApplicationData->GetAttributeStructure()->Categories().FindAttribute(105);
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(attribute->Value(), "YES");
+    EXPECT_EQ(Row("Factory Amplifier")->checkState(1), Qt::Checked);
+
+    // Loaded again from the server.
+    ApplicationData->SelectVehicle(kOtherVehicle);
+    ApplicationData->SelectVehicle(kF150);
+    EXPECT_EQ(ApplicationData->GetAttributeStructure()->Categories().FindAttribute(105)->Value(), "YES");
+    ShowCategory("General");
+    EXPECT_EQ(Row("Factory Amplifier")->checkState(1), Qt::Checked);
+}
+
+TEST_F(AttributeInfoFrameTest, ACompanyValueShowsBlueWithTheVehicleValueAsHint) {
+    Start();
+    ShowCategory("Factory Radio");
+    QTreeWidgetItem* tools = Row("Removal Tools");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->text(1), "PANEL TOOL AND RADIO KEYS");
+    EXPECT_EQ(tools->toolTip(0), "Quillmark Value: 'RADIO REMOVAL KEYS'");
+    EXPECT_EQ(tools->toolTip(1), "Quillmark Value: 'RADIO REMOVAL KEYS'");
+    EXPECT_EQ(tools->foreground(0).color(), QColor(Qt::blue));
+    QTreeWidgetItem* opening = Row("Radio Opening");
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->toolTip(0), "");
+    EXPECT_NE(opening->foreground(0).color(), QColor(Qt::blue));
+
+    TAttributeRow row;
+    ThvAttribute quoted;
+    quoted.SetValue("it's");
+    quoted.SetLocalValue("local");
+    row.Attribute = &quoted;
+    EXPECT_EQ(TAttributeInfoFrame::CompanyValueHint(row, false), "Quillmark Value: 'IT''S'");
+    EXPECT_EQ(TAttributeInfoFrame::CompanyValueHint(row, true), "");
+
+    // The help panel follows the focused attribute.
+    frame->VehicleGrid()->setCurrentItem(Row("Removal Steps"));
+    EXPECT_FALSE(frame->HelpPanel()->isHidden());
+    EXPECT_EQ(frame->HelpTitle()->text(), "Removal Steps");
+    EXPECT_EQ(frame->HelpText()->text(), "Order in which the trim comes off.");
+    frame->VehicleGrid()->setCurrentItem(Row("Radio Information"));
+    EXPECT_TRUE(frame->HelpPanel()->isHidden());
+
+    // A product row shows the product's details instead.
+    QTreeWidgetItem* kit = Row("HI-DK5136");
+    ASSERT_NE(kit, nullptr);
+    frame->VehicleGrid()->setCurrentItem(kit);
+    EXPECT_TRUE(frame->HelpPanel()->isHidden());
+    EXPECT_FALSE(frame->ProductDetailsFrame()->isHidden());
+    ASSERT_NE(frame->ProductDetailsFrame()->Product(), nullptr);
+    EXPECT_EQ(frame->ProductDetailsFrame()->Product(), frame->RowOf(kit)->Product);
+    frame->VehicleGrid()->setCurrentItem(Row("Radio Opening"));
+    EXPECT_TRUE(frame->ProductDetailsFrame()->isHidden());
+}
+
+TEST_F(AttributeInfoFrameTest, TheOpenEditorIsDroppedBeforeAnotherVehicleLoads) {
+    Start();
+    // The main window reaches the frame inside its information page.
+    TBasePage* page = form_->OpenPage(std::string("TInfoPage"));
+    ASSERT_NE(page, nullptr);
+    auto* embedded = new TAttributeInfoFrame(page);
+    frame.reset();
+    QTreeWidgetItem* node = nullptr;
+    navigator->CategoryTree()->ForEachItem([&](QTreeWidgetItem* item) {
+        if (!node && item->text(0) == "General")
+            node = item;
+    });
+    ASSERT_NE(node, nullptr);
+    navigator->CategoryTree()->clearSelection();
+    node->setSelected(true);
+    embedded->ShowCategories(node);
+    QTreeWidgetItem* engine = nullptr;
+    for (QTreeWidgetItemIterator it(embedded->VehicleGrid()); *it; ++it)
+        if ((*it)->text(0) == "Engine")
+            engine = *it;
+    ASSERT_NE(engine, nullptr);
+    embedded->VehicleGrid()->editItem(engine, 1);
+    auto* editor = qobject_cast<QLineEdit*>(embedded->VehicleGrid()->findChild<QLineEdit*>());
+    ASSERT_NE(editor, nullptr);
+    editor->setText("TYPED BUT NOT POSTED");
+    auto* delegate = qobject_cast<TAttributeValueDelegate*>(embedded->VehicleGrid()->itemDelegateForColumn(1));
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(delegate->ActiveEditor(), editor);
+    ClearCalls();
+    ApplicationData->SelectVehicle(kOtherVehicle);
+    EXPECT_EQ(delegate->ActiveEditor(), nullptr);
+    EXPECT_EQ(engine->text(1), "5.4L V8");
+    QCoreApplication::processEvents();
+    ApplicationData->SelectVehicle(kF150);
+    EXPECT_EQ(Calls("SetAttributeValue"), 0);
+    EXPECT_EQ(ApplicationData->GetAttributeStructure()->Categories().FindAttribute(101)->Value(), "5.4L V8");
+}
+
+TEST_F(AttributeInfoFrameTest, CollapsedRowsAreRememberedAcrossFrames) {
+    Start();
+    ShowCategory("Factory Radio");
+    Row("Radio Removal")->setExpanded(false);
+    frame.reset();
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKeyReadOnly(kCollapsedGroupsKey));
+    EXPECT_EQ(registry.GetValueNames(), std::vector<std::string>{"AG;2102"});
+    registry.CloseKey();
+
+    frame = std::make_unique<TAttributeInfoFrame>();
+    ShowCategory("Factory Radio");
+    EXPECT_FALSE(Row("Radio Removal")->isExpanded());
+    EXPECT_TRUE(Row("Radio Information")->isExpanded());
+    // Expanded again, the key goes at the next rebuild.
+    Row("Radio Removal")->setExpanded(true);
+    ShowCategory("Factory Radio");
+    EXPECT_TRUE(frame->CollapsedKeys().empty());
+}
+
+TEST_F(AttributeInfoFrameTest, SearchFindsAcrossCategoriesAndEscapeRestoresTheNavigatorsView) {
+    Start();
+    ShowCategory("Factory Radio");
+    frame->SearchEdit()->setText("removal");
+    frame->SearchAction()->trigger();
+    EXPECT_EQ(frame->SearchTerm(), "removal");
+    ASSERT_NE(Row("Radio Removal"), nullptr);
+    // The match keeps its children and its ancestors.
+    EXPECT_NE(Row("Radio Opening"), nullptr);
+    EXPECT_NE(Row("Factory Radio"), nullptr);
+    EXPECT_EQ(Row("Radio Information"), nullptr);
+    EXPECT_EQ(Row("Engine"), nullptr);
+    EXPECT_EQ(frame->SearchEdit()->palette().color(QPalette::Text), QColor(Qt::blue));
+
+    frame->SearchEdit()->setText("no such text anywhere");
+    frame->SearchAction()->trigger();
+    EXPECT_EQ(frame->VehicleGrid()->topLevelItemCount(), 0);
+    EXPECT_EQ(frame->SearchEdit()->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_FALSE(frame->CanPrint());
+}
+
+TEST_F(AttributeInfoFrameTest, APrintedPageHoldsTheVehiclesValues) {
+    Start();
+    ShowCategory("General");
+    TPrintSystem* printing = ApplicationData->GetPrintSystem();
+    ASSERT_NE(printing, nullptr);
+    const std::string pdf = Home().Path() + "vehicle.pdf";
+    printing->PreviewHook = [&](QPrintPreviewDialog&) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Q(pdf));
+        printing->RenderReport(frame->VehicleInfoLink(), printer);
+    };
+    ASSERT_TRUE(frame->CanPrint());
+    frame->Print();
+    printing->PreviewHook = {};
+    QProcess process;
+    process.start("pdftotext", {"-layout", Q(pdf), "-"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const std::string text = process.readAllStandardOutput().toStdString();
+    std::string title;
+    ApplicationData->GetVehicleTitle(title);
+    EXPECT_NE(text.find(title), std::string::npos) << text;
+    for (const char* value : {"Engine", "5.4L V8", "Transmission", "AUTOMATIC", "Key Type", "TRANSPONDER"})
+        EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
+    EXPECT_EQ(frame->VehicleInfoLink().Creator, "Quillmark, Inc.");
+}
+
+TEST_F(AttributeInfoFrameTest, AnImageValueOpensInThePreviewAndTheWatermarkIsDrawn) {
+    Start();
+    std::vector<std::string> previewed;
+    ApplicationData->MainWindow().ShowInPreview = [&](const std::string& file) { previewed.push_back(file); };
+    ShowCategory("Dash Disassembly");
+    QTreeWidgetItem* photo = Row("Dash Overview");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->text(1), "Click to view image");
+    EXPECT_FALSE(photo->flags() & Qt::ItemIsEditable);
+    emit frame->VehicleGrid()->itemClicked(photo, 1);
+    ASSERT_EQ(previewed.size(), 1u);
+    EXPECT_NE(previewed[0].find("F150_2004_DASH.JPG"), std::string::npos) << previewed[0];
+    // A picture the documents host does not have, and a row of text.
+    emit frame->VehicleGrid()->itemClicked(Row("Under Dash"), 1);
+    emit frame->VehicleGrid()->itemClicked(Row("Torx Size"), 1);
+    EXPECT_EQ(previewed.size(), 1u);
+
+    // Picture 15 of the collection, in the viewport's bottom-right corner.
+    TImageCollection& pictures = ApplicationData->GetGridServices()->ImageCollection();
+    while (pictures.Count() < 15)
+        pictures.Add(QPixmap());
+    QPixmap mark(20, 20);
+    mark.fill(Qt::red);
+    pictures.Add(mark);
+    frame->show();
+    ShowCategory("General");
+    QCoreApplication::processEvents();
+    const QImage background = frame->VehicleGrid()->palette().brush(QPalette::Base).textureImage();
+    ASSERT_FALSE(background.isNull());
+    EXPECT_EQ(background.size(), frame->VehicleGrid()->viewport()->size());
+    EXPECT_EQ(QColor(background.pixel(background.width() - 5, background.height() - 5)), QColor(Qt::red));
+    EXPECT_NE(QColor(background.pixel(background.width() - 2, background.height() - 2)), QColor(Qt::red));
+}
+
+TEST_F(AttributeInfoFrameTest, ScreenshotOfTheSheet) {
+    Start();
+    ApplicationData->GetSettings()->WriteBool("UniversalProducts", true);
+    ShowCategory("Factory Radio");
+    frame->VehicleGrid()->setCurrentItem(Row("Removal Steps"));
+    ASSERT_TRUE(ShowAndActivate(*frame));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(SaveWidgetShot(*frame, "info-vehicle").empty());
+}
+
+} // namespace
+} // namespace torvane::test
