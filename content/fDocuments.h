@@ -51,9 +51,13 @@ public:
     TGridView* DocumentsGrid() const { return Grid(); }
     TDocumentsModel* DocumentsView() const { return FDocumentsView; }
 
+protected:
+    // A subcategory opens in the document navigator, a document in the
+    // preview page.
+    virtual void DocumentsViewCellDblClick(const QModelIndex& Index);
+
 private:
     void FillGrid(TDocumentRows Rows, ThvCustomDocumentList* List);
-    void DocumentsViewCellDblClick(const QModelIndex& Index);
 
     TDocumentsModel* FDocumentsView;
     TBrowseCellDelegate* FDelegate;

@@ -63,6 +63,11 @@ public:
     TProductsModel* ProductsView() const { return FProductsView; }
     TProductDetailsFrame* ProductDetailsFrame() const { return FProductDetailsFrame; }
 
+protected:
+    // A subcategory opens in the product navigator, a product's
+    // instructions in the preview page.
+    virtual void ProductsViewCellDblClick(const QModelIndex& Index);
+
 private:
     TProductVisibility Visibility(std::int32_t VehicleId) const;
     // Puts the rows in the grid inside the brackets, then focuses the first
@@ -71,7 +76,6 @@ private:
     void ReadRanks();
     int CompareRecords(const QModelIndex& Left, const QModelIndex& Right, int Column, int Result) const;
     void ProductsViewFocusedRecordChanged();
-    void ProductsViewCellDblClick(const QModelIndex& Index);
 
     TProductsModel* FProductsView;
     TBrowseCellDelegate* FDelegate;

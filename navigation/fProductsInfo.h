@@ -1,6 +1,8 @@
 #pragma once
 // TProductsInfoFrame: the "Products" sheet of the vehicle information page,
-// the catalogue's product browse frame for one vehicle.
+// the catalogue's product browse frame for one vehicle. It keeps a column
+// layout of its own, repaints its watermark only while the page shows this
+// sheet, and opens subcategories in the Vehicles navigator.
 #include "content/fProducts.h"
 
 namespace torvane {
@@ -8,7 +10,21 @@ namespace torvane {
 class TProductsInfoFrame : public TProductsBase {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 26;
+    static constexpr int kDesignWidth = 657;
+    static constexpr const char* kLayoutName = "VehicleProducts";
+    static constexpr const char* kLayoutDisplayName = "product";
+    static constexpr const char* kLayoutRevision = "{29BA7C7A-4935-44F7-BB1A-D1B7055D9656}";
+    static constexpr const char* kLayoutRevisionKey = "VehicleProductsViewRevision";
+
     Q_INVOKABLE explicit TProductsInfoFrame(QWidget* owner = nullptr);
+
+    void LoadLayout() override;
+    void SaveLayout() override;
+
+protected:
+    void ProductsViewCellDblClick(const QModelIndex& Index) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace torvane

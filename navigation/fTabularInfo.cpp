@@ -1,13 +1,225 @@
 #include "fTabularInfo.h"
 
+#include <QApplication>
+#include <QFrame>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/GridView.h"
+#include "app/kit/PrintSystem.h"
+#include "app/shell/fMain.h"
+#include "content/dmDataAbstract.h"
+#include "navigation/NavigatorWidgets.h"
+#include "navigation/TabularReportLink.h"
+#include "navigation/fTabularGroup.h"
+#include "navigation/structures/hvAttributeStructure.h"
+#include "utils/ExceptionChain.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/QtText.h"
+#include "utils/widgets/ScrollBoxEx.h"
+
 namespace torvane {
 
-TTabularInfoFrame::TTabularInfoFrame(QWidget* owner) : TBasePage(owner) {}
+namespace {
 
-TTabularInfoFrame::~TTabularInfoFrame() = default;
+// The attribute descriptions name the maker by its old name.
+std::string HelpText(std::string description) {
+    static const std::string oldName = "BMR";
+    static const std::string newName = "Quillmark";
+    for (std::size_t at = description.find(oldName); at != std::string::npos;
+         at = description.find(oldName, at + newName.size()))
+        description.replace(at, oldName.size(), newName);
+    return Trim(description);
+}
 
-void TTabularInfoFrame::LoadGroups() {}
+} // namespace
 
-void TTabularInfoFrame::RefitGroups() {}
+TTabularInfoFrame::TTabularInfoFrame(QWidget* owner) : TBasePage(owner) {
+    setObjectName("TabularInfoFrame");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    FScrollBox = new TScrollBoxEx(this);
+    FScrollBox->setObjectName("ScrollBox");
+    FScrollBox->setFrameShape(QFrame::NoFrame);
+    FScrollBox->setWidgetResizable(true);
+    FGroupHolder = new QWidget(FScrollBox);
+    FGroupHolder->setObjectName("GroupHolder");
+    auto* groups = new QVBoxLayout(FGroupHolder);
+    groups->setContentsMargins(0, 0, 0, 0);
+    groups->setSpacing(0);
+    groups->addStretch(1);
+    FScrollBox->setWidget(FGroupHolder);
+
+    FHelpPanel = new TFlowPanel("HelpPanel", this);
+    FHelpPanel->setFixedHeight(kHelpPanelHeight);
+    FHelpPanel->setFrameShape(QFrame::NoFrame);
+    FHelpPanel->setStyleSheet(QStringLiteral("#HelpPanel { border-top: 1px solid palette(mid); }"));
+    if (MainForm)
+        FHelpPanel->SetImage(MainForm->GetImages32(), kHelpImage);
+    FHelpPanel->hide();
+
+    layout->addWidget(FScrollBox, 1);
+    layout->addWidget(FHelpPanel);
+
+    FReportLink = std::make_unique<TTabularReportLink>("TabularReportLink");
+    FReportLink->SetComponent(this);
+    ApplyLookAndFeel();
+}
+
+TTabularInfoFrame::~TTabularInfoFrame() { FreeGroupFrames(); }
+
+void TTabularInfoFrame::FreeGroupFrames() {
+    for (TTabularGroupFrame* group : FGroupFrames)
+        delete group;
+    FGroupFrames.clear();
+}
+
+void TTabularInfoFrame::LoadGroups() {
+    std::vector<TTabularGroupDef> groups;
+    if (DataAbstractData) {
+        const TWaitScope wait;
+        groups = ReadTabularGroups(*DataAbstractData);
+    }
+    LoadGroups(groups);
+}
+
+void TTabularInfoFrame::LoadGroups(const std::vector<TTabularGroupDef>& groups) {
+    const TWaitScope wait;
+    const TLockUpdateScope lock;
+    FreeGroupFrames();
+    FGroups = groups;
+    if (!ApplicationData)
+        return;
+    TTabularAttributeTexts texts(ApplicationData->GetAttributeStructure()->Categories(),
+                                 [](const ThvAttribute& attribute) {
+                                     std::string text;
+                                     ApplicationData->GetAttributeDisplayText(attribute, text);
+                                     return text;
+                                 });
+    const bool suppressBlanks = ApplicationData->GetSuppressBlankValues();
+    auto* stack = static_cast<QVBoxLayout*>(FGroupHolder->layout());
+    for (const TTabularGroupDef& group : FGroups) {
+        auto* frame = new TTabularGroupFrame(FGroupHolder);
+        frame->SetInfoFrame(this);
+        FGroupFrames.push_back(frame);
+        // In table order, above the closing stretch.
+        stack->insertWidget(stack->count() - 1, frame);
+        frame->LoadGroup(LayOutTabularGroup(group, texts, suppressBlanks));
+        if (FPrintMode)
+            frame->SetPrintMode();
+        connect(frame, &TTabularGroupFrame::FocusedCellChanged, this,
+                Guarded([this](TTabularGroupFrame* sender) { UpdateHelpPanel(sender); }));
+        connect(frame, &TTabularGroupFrame::GridEntered, this,
+                Guarded([this](TTabularGroupFrame* sender) { GridEnter(sender); }));
+    }
+    for (TTabularGroupFrame* frame : FGroupFrames)
+        if (!frame->isHidden()) {
+            GridEnter(frame);
+            UpdateHelpPanel(frame);
+            return;
+        }
+    FHelpPanel->hide();
+}
+
+void TTabularInfoFrame::RefitGroups() {
+    const TLockUpdateScope lock;
+    const TWaitScope wait;
+    for (TTabularGroupFrame* frame : FGroupFrames)
+        frame->FitToContent();
+}
+
+void TTabularInfoFrame::SetPrintMode() {
+    FPrintMode = true;
+    for (TTabularGroupFrame* frame : FGroupFrames)
+        frame->SetPrintMode();
+    FScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+}
+
+void TTabularInfoFrame::ApplyLookAndFeel() {
+    TBasePage::ApplyLookAndFeel();
+    // The content colour of the look, as the help panel shows it.
+    QPalette content = palette();
+    content.setColor(QPalette::Window, FHelpPanel->palette().color(QPalette::Base));
+    setPalette(content);
+    setAutoFillBackground(true);
+}
+
+void TTabularInfoFrame::GridEnter(TTabularGroupFrame* group) {
+    for (TTabularGroupFrame* frame : FGroupFrames)
+        if (frame != group)
+            frame->ClearFocusedCell();
+}
+
+void TTabularInfoFrame::UpdateHelpPanel(TTabularGroupFrame* group) {
+    const TLockUpdateScope lock;
+    const TWaitScope wait;
+    const QModelIndex focused = group ? group->TabularGrid()->currentIndex() : QModelIndex();
+    const ThvAttribute* attribute = nullptr;
+    if (focused.isValid() && ApplicationData) {
+        const std::int32_t id = group->AttributeIdAt(focused);
+        if (id != -1)
+            attribute = ApplicationData->GetAttributeStructure()->Categories().FindAttribute(id);
+    }
+    if (attribute) {
+        FHelpPanel->SetTitle(Q(Trim(attribute->Caption())));
+        FHelpPanel->SetCaption(Q(HelpText(attribute->Description())));
+        FHelpPanel->setVisible(!Trim(attribute->Description()).empty());
+    } else {
+        FHelpPanel->hide();
+    }
+    if (focused.isValid())
+        group->TabularGrid()->scrollTo(focused);
+}
+
+bool TTabularInfoFrame::CanPrint() {
+    for (TTabularGroupFrame* frame : FGroupFrames)
+        if (!frame->isHidden())
+            return true;
+    return false;
+}
+
+void TTabularInfoFrame::Print() {
+    TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr;
+    if (!printing)
+        return;
+    const TWaitScope wait;
+    // A copy of the sheet out of sight, fitted at the printed width.
+    auto copy = std::make_unique<TTabularInfoFrame>(this);
+    copy->lower();
+    copy->move(-1000, 0);
+    copy->show();
+    copy->SetPrintMode();
+    copy->LoadGroups(FGroups);
+    copy->resize(kPrintWidth, height());
+    // The copy lays its groups out, then they are fitted at that width.
+    QApplication::processEvents();
+    copy->RefitGroups();
+    int total = 0;
+    for (TTabularGroupFrame* frame : copy->GroupFrames())
+        if (!frame->isHidden())
+            total += frame->height();
+    copy->resize(kPrintWidth, total);
+
+    std::string title;
+    ApplicationData->GetVehicleTitle(title);
+    FReportLink->SetComponent(copy.get());
+    FReportLink->ReportTitle = title;
+    FReportLink->Creator = kReportCreator;
+    const struct TRestore {
+        TTabularReportLink& Link;
+        TTabularInfoFrame* Frame;
+        ~TRestore() { Link.SetComponent(Frame); }
+    } restore{*FReportLink, this};
+    printing->PreviewReport(*FReportLink, true, true);
+}
 
 } // namespace torvane

@@ -1,21 +1,68 @@
 #pragma once
 // TTabularInfoFrame: the "Tabular" sheet of the vehicle information page:
-// one small grid per group of the current horizontal category.
+// one small grid per group of the current horizontal category, stacked in a
+// scroll box in table order, the description of the attribute in the focused
+// cell below them, and all groups printed as one report.
+#include <memory>
+#include <vector>
+
 #include "app/shell/fBase.h"
 #include "app/shell/fMainCommands.h"
+#include "navigation/TabularGroupContent.h"
 
 namespace torvane {
+
+class TFlowPanel;
+class TScrollBoxEx;
+class TTabularGroupFrame;
+class TTabularReportLink;
 
 class TTabularInfoFrame : public TBasePage, public ITabularInfoFrame {
     Q_OBJECT
 public:
+    // The width the groups are fitted at for printing (letter paper less its
+    // margins).
+    static constexpr int kPrintWidth = 712;
+    static constexpr int kHelpPanelHeight = 48;
+    static constexpr int kHelpImage = 59;
+    static constexpr const char* kReportCreator = "Quillmark, Inc.";
+
     Q_INVOKABLE explicit TTabularInfoFrame(QWidget* owner = nullptr);
     ~TTabularInfoFrame() override;
 
     // Builds the group frames of the content data module's current
     // horizontal category.
     void LoadGroups();
+    // The same for groups already read.
+    void LoadGroups(const std::vector<TTabularGroupDef>& groups);
     void RefitGroups() override;
+    // Every group in print mode, no scroll bars, a white background.
+    void SetPrintMode();
+
+    void ApplyLookAndFeel() override;
+    void Print() override;
+    bool CanPrint() override;
+
+    const std::vector<TTabularGroupFrame*>& GroupFrames() const { return FGroupFrames; }
+    TScrollBoxEx* ScrollBox() const { return FScrollBox; }
+    TFlowPanel* HelpPanel() const { return FHelpPanel; }
+    TTabularReportLink& TabularReportLink() const { return *FReportLink; }
+
+    // The help panel follows the focused cell of the group.
+    void UpdateHelpPanel(TTabularGroupFrame* group);
+    // The group whose grid got the focus keeps the only focused cell.
+    void GridEnter(TTabularGroupFrame* group);
+
+private:
+    void FreeGroupFrames();
+
+    TScrollBoxEx* FScrollBox;
+    QWidget* FGroupHolder;
+    TFlowPanel* FHelpPanel;
+    std::unique_ptr<TTabularReportLink> FReportLink;
+    std::vector<TTabularGroupFrame*> FGroupFrames;
+    std::vector<TTabularGroupDef> FGroups;
+    bool FPrintMode = false;
 };
 
 } // namespace torvane

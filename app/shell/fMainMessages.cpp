@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/ExceptionHandlers.h"
@@ -60,6 +63,71 @@ void ShowWinInet2Dialog(TMainForm& form) {
     TTaskDialog dialog(options, &form);
     dialog.Execute();
 }
+
+// The refits of the tabular frames: at most one per kRefitIntervalMs. A
+// request inside the interval is kept and runs once when the interval ends,
+// so the last change is always fitted; a frame gone by then is skipped.
+class TRefitSchedule : public QObject {
+public:
+    static constexpr const char* kName = "RefitSchedule";
+
+    explicit TRefitSchedule(QObject& owner) : QObject(&owner) {
+        setObjectName(kName);
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { RunGuarded([this] { RunPending(); }); });
+    }
+
+    void Request(std::intptr_t frame) {
+        const std::uint64_t now = CommandTickCount();
+        if (IntervalOver(now)) {
+            Refit(frame, now);
+            return;
+        }
+        if (std::find(pending_.begin(), pending_.end(), frame) == pending_.end())
+            pending_.push_back(frame);
+        Arm(now);
+    }
+
+private:
+    bool IntervalOver(std::uint64_t now) const { return !refitted_ || now - lastRefit_ > kRefitIntervalMs; }
+
+    void Refit(std::intptr_t frameParam, std::uint64_t now) {
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), frameParam), pending_.end());
+        ITabularInfoFrame* frame = ITabularInfoFrame::FromMessageParam(frameParam);
+        if (!frame)
+            return; // the frame went away since it asked
+        refitted_ = true;
+        lastRefit_ = now;
+        frame->RefitGroups();
+    }
+
+    // The tick source decides when the interval is over; the timer only
+    // wakes the schedule up to look again.
+    void Arm(std::uint64_t now) {
+        const std::uint64_t elapsed = now - lastRefit_;
+        const std::uint64_t remaining = elapsed > kRefitIntervalMs ? 1 : kRefitIntervalMs + 1 - elapsed;
+        timer_.start(static_cast<int>(remaining));
+    }
+
+    void RunPending() {
+        if (pending_.empty())
+            return;
+        const std::uint64_t now = CommandTickCount();
+        if (!IntervalOver(now)) {
+            Arm(now);
+            return;
+        }
+        const std::vector<std::intptr_t> due = std::move(pending_);
+        pending_.clear();
+        for (std::intptr_t frame : due)
+            Refit(frame, now);
+    }
+
+    QTimer timer_;
+    std::vector<std::intptr_t> pending_;
+    std::uint64_t lastRefit_ = 0;
+    bool refitted_ = false;
+};
 
 bool FitsInt32(std::intptr_t value) {
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
@@ -166,15 +234,10 @@ void HandleShowVehicleBar(TMainForm& form) {
 }
 
 void HandleRefitGroups(TMainForm& form, std::intptr_t frameParam) {
-    const std::uint64_t now = CommandTickCount();
-    const QVariant last = form.property("LastRefitTick");
-    if (last.isValid() && now - last.toULongLong() <= kRefitIntervalMs)
-        return; // dropped, not delayed
-    ITabularInfoFrame* frame = ITabularInfoFrame::FromMessageParam(frameParam);
-    if (!frame)
-        return; // the frame went away since it asked
-    form.setProperty("LastRefitTick", static_cast<qulonglong>(now));
-    frame->RefitGroups();
+    auto* schedule = dynamic_cast<TRefitSchedule*>(form.findChild<QObject*>(TRefitSchedule::kName));
+    if (!schedule)
+        schedule = new TRefitSchedule(form);
+    schedule->Request(frameParam);
 }
 
 void HandleSelectVehicle(TMainForm& form, std::intptr_t wParam, std::intptr_t lParam) {

@@ -127,31 +127,33 @@ INSERT INTO "HorizontalRows" VALUES
   (2101, 21, 'Front Doors', 1, 43525.333333, 45779.395833),
   (2102, 21, 'Rear Doors', 2, 43525.333333, 45779.395833),
   (2103, 21, 'Dash', 3, 43525.333333, 45779.395833);
+-- Each data column holds one kind of value: the wire colour, location or
+-- polarity of the row's circuit, the size or depth of the row's speaker.
 INSERT INTO "HorizontalCells" VALUES
   (111, 1101, NULL, 'Constant 12V', 43525.333333, 45779.395833, 11),
-  (112, 1101, (SELECT attribute_id FROM attributes WHERE category_id = 31 ORDER BY attribute_id LIMIT 1 OFFSET 1), NULL, 43525.333333, 45779.395833, 11),
-  (113, 1101, (SELECT attribute_id FROM attributes WHERE category_id = 31 ORDER BY attribute_id LIMIT 1 OFFSET 2), NULL, 43525.333333, 45779.395833, 11),
+  (112, 1101, 3011, NULL, 43525.333333, 45779.395833, 11),
+  (113, 1101, 3012, NULL, 43525.333333, 45779.395833, 11),
   (111, 1102, NULL, 'Ignition 1', 43525.333333, 45779.395833, 11),
-  (112, 1102, (SELECT attribute_id FROM attributes WHERE category_id = 31 ORDER BY attribute_id LIMIT 1 OFFSET 3), NULL, 43525.333333, 45779.395833, 11),
-  (113, 1102, (SELECT attribute_id FROM attributes WHERE category_id = 31 ORDER BY attribute_id LIMIT 1 OFFSET 0), NULL, 43525.333333, 45779.395833, 11),
+  (112, 1102, 3021, NULL, 43525.333333, 45779.395833, 11),
+  (113, 1102, 3022, NULL, 43525.333333, 45779.395833, 11),
   (111, 1103, NULL, 'Starter', 43525.333333, 45779.395833, 11),
-  (112, 1103, (SELECT attribute_id FROM attributes WHERE category_id = 31 ORDER BY attribute_id LIMIT 1 OFFSET 1), NULL, 43525.333333, 45779.395833, 11),
-  (113, 1103, (SELECT attribute_id FROM attributes WHERE category_id = 31 ORDER BY attribute_id LIMIT 1 OFFSET 2), NULL, 43525.333333, 45779.395833, 11),
+  (112, 1103, 3031, NULL, 43525.333333, 45779.395833, 11),
+  (113, 1103, 3032, NULL, 43525.333333, 45779.395833, 11),
   (121, 1201, NULL, 'Lock', 43525.333333, 45779.395833, 12),
-  (122, 1201, (SELECT attribute_id FROM attributes WHERE category_id = 32 ORDER BY attribute_id LIMIT 1 OFFSET 1), NULL, 43525.333333, 45779.395833, 12),
-  (123, 1201, (SELECT attribute_id FROM attributes WHERE category_id = 32 ORDER BY attribute_id LIMIT 1 OFFSET 2), NULL, 43525.333333, 45779.395833, 12),
+  (122, 1201, 3211, NULL, 43525.333333, 45779.395833, 12),
+  (123, 1201, 3213, NULL, 43525.333333, 45779.395833, 12),
   (121, 1202, NULL, 'Unlock', 43525.333333, 45779.395833, 12),
-  (122, 1202, (SELECT attribute_id FROM attributes WHERE category_id = 32 ORDER BY attribute_id LIMIT 1 OFFSET 3), NULL, 43525.333333, 45779.395833, 12),
-  (123, 1202, (SELECT attribute_id FROM attributes WHERE category_id = 32 ORDER BY attribute_id LIMIT 1 OFFSET 0), NULL, 43525.333333, 45779.395833, 12),
+  (122, 1202, 3221, NULL, 43525.333333, 45779.395833, 12),
+  (123, 1202, 3223, NULL, 43525.333333, 45779.395833, 12),
   (211, 2101, NULL, 'Front Doors', 43525.333333, 45779.395833, 21),
-  (212, 2101, (SELECT attribute_id FROM attributes WHERE category_id = 22 ORDER BY attribute_id LIMIT 1 OFFSET 1), NULL, 43525.333333, 45779.395833, 21),
-  (213, 2101, (SELECT attribute_id FROM attributes WHERE category_id = 22 ORDER BY attribute_id LIMIT 1 OFFSET 2), NULL, 43525.333333, 45779.395833, 21),
+  (212, 2101, 2011, NULL, 43525.333333, 45779.395833, 21),
+  (213, 2101, 2012, NULL, 43525.333333, 45779.395833, 21),
   (211, 2102, NULL, 'Rear Doors', 43525.333333, 45779.395833, 21),
-  (212, 2102, (SELECT attribute_id FROM attributes WHERE category_id = 22 ORDER BY attribute_id LIMIT 1 OFFSET 3), NULL, 43525.333333, 45779.395833, 21),
-  (213, 2102, (SELECT attribute_id FROM attributes WHERE category_id = 22 ORDER BY attribute_id LIMIT 1 OFFSET 0), NULL, 43525.333333, 45779.395833, 21),
+  (212, 2102, 2021, NULL, 43525.333333, 45779.395833, 21),
+  (213, 2102, 2022, NULL, 43525.333333, 45779.395833, 21),
   (211, 2103, NULL, 'Dash', 43525.333333, 45779.395833, 21),
-  (212, 2103, (SELECT attribute_id FROM attributes WHERE category_id = 22 ORDER BY attribute_id LIMIT 1 OFFSET 1), NULL, 43525.333333, 45779.395833, 21),
-  (213, 2103, (SELECT attribute_id FROM attributes WHERE category_id = 22 ORDER BY attribute_id LIMIT 1 OFFSET 2), NULL, 43525.333333, 45779.395833, 21);
+  (212, 2103, 2031, NULL, 43525.333333, 45779.395833, 21),
+  (213, 2103, 2032, NULL, 43525.333333, 45779.395833, 21);
 
 ------------------------------------------------------------------------------
 -- Product content: feature values, accessories both ways, vehicle notes

@@ -25,7 +25,7 @@ public:
     int Refits = 0;
 };
 
-TEST_F(MessagesTest, RefitRequestsWithinASecondOfTheLastRefitAreDropped) {
+TEST_F(MessagesTest, RefitRequestsWithinASecondOfTheLastRefitWait) {
     ASSERT_TRUE(StartMainWindow());
     TFakeTabularFrame frame;
     for (int i = 0; i < 3; ++i)
@@ -34,7 +34,7 @@ TEST_F(MessagesTest, RefitRequestsWithinASecondOfTheLastRefitAreDropped) {
     ProcessEvents();
     EXPECT_EQ(frame.Refits, 1);
 
-    tick_ += 1000; // exactly a second later: still dropped
+    tick_ += 1000; // exactly a second later: still waiting
     form_->PostMessage(WM_REFITGROUPS, frame.MessageParam());
     ProcessEvents();
     EXPECT_EQ(frame.Refits, 1);

@@ -1,0 +1,98 @@
+#pragma once
+// TTabularGroupFrame: one group of a tabular category: a header with the
+// group's caption and an expand button over a small grid whose rows and
+// columns come from the group's layout (TabularGroupContent.h). The frame is
+// as high as its content; it asks its information frame for a refit
+// (message 0x809 to the main window) after it was filled and whenever it is
+// collapsed, expanded, resized or a column changes width.
+#include <QModelIndex>
+#include <QString>
+
+#include "app/shell/fBase.h"
+#include "navigation/TabularGroupContent.h"
+
+class QStandardItemModel;
+class QToolButton;
+
+namespace torvane {
+
+class ITabularInfoFrame;
+class TGridView;
+class THeaderPanel;
+
+class TTabularGroupFrame : public TBasePage {
+    Q_OBJECT
+public:
+    // The grid's columns: the hidden order, the row captions, then one per
+    // shown column of the layout.
+    static constexpr int kOrderColumn = 0;
+    static constexpr int kCaptionColumn = 1;
+    static constexpr int kFirstDataColumn = 2;
+    static constexpr int kHeaderHeight = 25;
+    static constexpr int kBestFitMaxWidth = 200;
+    // The raw text (an attribute id or a static text) of a data cell.
+    static constexpr int kRawTextRole = Qt::UserRole + 1;
+
+    Q_INVOKABLE explicit TTabularGroupFrame(QWidget* owner = nullptr);
+    ~TTabularGroupFrame() override;
+
+    // The information frame whose groups the main window refits.
+    void SetInfoFrame(ITabularInfoFrame* frame) { FInfoFrame = frame; }
+
+    // Fills the frame with the group; a group without columns or rows shows
+    // only its header. Hidden when blank removal left nothing to show.
+    void LoadGroup(const TTabularGroupLayout& layout);
+    // The frame's height becomes its header's plus, when expanded, the
+    // grid's content.
+    void FitToContent();
+    // White header, black grid lines, no expand button.
+    void SetPrintMode();
+    bool PrintMode() const { return FPrintMode; }
+    // Posts message 0x809 for the information frame.
+    void RequestRefit();
+    bool Expanded() const;
+    void SetExpanded(bool expanded);
+
+    // Best fit of every column, the row captions last, within the grid.
+    void ApplyBestFit();
+    // Forgets the focused cell and the selection.
+    void ClearFocusedCell();
+    // The raw text of a cell of the grid (an index of the grid's view).
+    QString RawText(const QModelIndex& index) const;
+    // The attribute id a cell's raw text names; -1 when none.
+    std::int32_t AttributeIdAt(const QModelIndex& index) const;
+
+    const TTabularGroupLayout& Layout() const { return FLayout; }
+    THeaderPanel* HeaderPanel() const { return FHeaderPanel; }
+    QToolButton* ExpandButton() const { return FExpandButton; }
+    TGridView* TabularGrid() const { return FTabularGrid; }
+    QStandardItemModel* TabularView() const { return FTabularView; }
+
+signals:
+    // The grid's focused cell changed.
+    void FocusedCellChanged(TTabularGroupFrame* frame);
+    // The grid received the focus.
+    void GridEntered(TTabularGroupFrame* frame);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FillGrid();
+    int ContentWidth(int column) const;
+    bool IsImageCell(const QModelIndex& index) const;
+    void TabularViewCellClick(const QModelIndex& index);
+    void TabularViewMouseUp(const QPoint& position);
+
+    THeaderPanel* FHeaderPanel = nullptr;
+    QToolButton* FExpandButton = nullptr;
+    TGridView* FTabularGrid = nullptr;
+    QStandardItemModel* FTabularView = nullptr;
+    ITabularInfoFrame* FInfoFrame = nullptr;
+    TTabularGroupLayout FLayout;
+    bool FFitting = false;
+    bool FPrintMode = false;
+};
+
+} // namespace torvane

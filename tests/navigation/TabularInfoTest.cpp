@@ -1,0 +1,348 @@
+// The tabular sheet against the stand-in server on an ephemeral loopback
+// port, offscreen: the groups of a horizontal category for a selected
+// vehicle, what blank removal leaves, the column widths, the help panel, the
+// focused cell across groups, the refit through message 0x809 and the
+// printed report.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/GridView.h"
+#include "app/kit/PrintSystem.h"
+#include "app/shell/fMain.h"
+#include "app/shell/fMainCommands.h"
+#include "content/dmDataAbstract.h"
+#include "navigation/NavigatorWidgets.h"
+#include "navigation/TabularGroupContent.h"
+#include "navigation/TabularReportLink.h"
+#include "navigation/fTabularGroup.h"
+#include "navigation/fTabularInfo.h"
+#include "navigation/structures/hvAttributeStructure.h"
+#include "tests/app/support/AppWindowFixture.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr std::int32_t kF150 = 409;
+constexpr std::int32_t kWiring = 1;
+constexpr std::int32_t kSpeakers = 2;
+// An attribute of the vehicle with no value and no default.
+constexpr std::int32_t kBlankAttribute = 3099;
+
+// What the tests add to the seed's tabular views: width hints of 0 and 200,
+// a row of static texts only, a row whose only attribute is blank, a row of
+// negative order, and a group with nothing but blanks and static texts.
+const char* const kExtraContent = R"sql(
+INSERT INTO attributes VALUES (3099, 31, 0, 8, 'Spare Wire', '', '', 99);
+UPDATE "HorizontalColumns" SET "WidthHint" = 0 WHERE "ColumnId" = 112;
+UPDATE "HorizontalColumns" SET "WidthHint" = 200 WHERE "ColumnId" = 113;
+INSERT INTO "HorizontalRows" VALUES (1104, 11, 'Notes', 4, 43525.3, 45779.3),
+  (1105, 11, 'Spare', 5, 43525.3, 45779.3), (1106, 11, 'Accessory', -2, 43525.3, 45779.3),
+  (1301, 13, 'Remote Start', 1, 43525.3, 45779.3);
+INSERT INTO "HorizontalCells" VALUES (111, 1104, NULL, 'Notes', 43525.3, 45779.3, 11),
+  (112, 1104, NULL, 'SEE MANUAL', 43525.3, 45779.3, 11), (113, 1104, NULL, '3021', 43525.3, 45779.3, 11),
+  (112, 1105, 3099, NULL, 43525.3, 45779.3, 11), (113, 1105, NULL, 'N/A', 43525.3, 45779.3, 11),
+  (111, 1106, NULL, 'Accessory', 43525.3, 45779.3, 11), (112, 1106, 3021, NULL, 43525.3, 45779.3, 11),
+  (131, 1301, 3099, NULL, 43525.3, 45779.3, 13), (132, 1301, NULL, 'Optional', 43525.3, 45779.3, 13);
+INSERT INTO "HorizontalGroups" VALUES (13, 1, 'Remote Start', 3, 43525.3, 45779.3);
+INSERT INTO "HorizontalColumns" VALUES (131, 13, 'Wire', 1, 100, 43525.3, 45779.3),
+  (132, 13, 'Note', 2, 100, 43525.3, 45779.3);
+UPDATE attributes SET description = '  Measured by BMR technicians; BMR lists the factory size.  ' WHERE attribute_id = 2011;
+UPDATE attributes SET description = '' WHERE attribute_id = 2022;
+)sql";
+
+class TabularInfoTest : public AppWindowFixture {
+protected:
+    TabularInfoTest() : AppWindowFixture("torvane-tabular-server-") {}
+
+    void TearDown() override {
+        CommandSeams().TickCount = nullptr;
+        host_.reset();
+        AppWindowFixture::TearDown();
+    }
+
+    // The main window with the F150 loaded and the sheet on a window of its
+    // own, the horizontal categories read from the server.
+    void Start(bool extraContent = true) {
+        if (extraContent)
+            ExecuteSql(kExtraContent);
+        ASSERT_TRUE(StartMainWindow());
+        ApplicationData->SelectVehicle(kF150);
+        ASSERT_NE(DataAbstractData, nullptr);
+        DataAbstractData->HorizontalCategoryTable.Open();
+        host_ = std::make_unique<QWidget>();
+        host_->resize(640, 560);
+        auto* layout = new QVBoxLayout(host_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        frame = new TTabularInfoFrame(host_.get());
+        layout->addWidget(frame);
+        ASSERT_TRUE(ShowAndActivate(*host_));
+    }
+
+    void ShowCategory(std::int32_t categoryId) {
+        ASSERT_TRUE(DataAbstractData->HorizontalCategoryTable.Locate("CategoryId", categoryId));
+        frame->LoadGroups();
+        ProcessEvents();
+    }
+
+    static void ProcessEvents() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    static std::string AttributeText(std::int32_t attributeId) {
+        ThvAttribute* attribute = ApplicationData->GetAttributeStructure()->Categories().FindAttribute(attributeId);
+        EXPECT_NE(attribute, nullptr) << attributeId;
+        std::string text;
+        if (attribute)
+            ApplicationData->GetAttributeDisplayText(*attribute, text);
+        return text;
+    }
+
+    // The shown texts of a group's grid, record by record, visible columns
+    // from the row captions on.
+    static std::vector<std::vector<std::string>> GridTexts(const TTabularGroupFrame& group) {
+        const TGridView* grid = group.TabularGrid();
+        std::vector<std::vector<std::string>> texts;
+        for (int record = 0; record < grid->model()->rowCount(); ++record) {
+            std::vector<std::string> row;
+            for (int column = TTabularGroupFrame::kCaptionColumn; column < grid->model()->columnCount(); ++column)
+                if (!grid->isColumnHidden(column))
+                    row.push_back(grid->model()->index(record, column).data().toString().toStdString());
+            texts.push_back(std::move(row));
+        }
+        return texts;
+    }
+
+    TTabularGroupFrame* Group(const std::string& caption) const {
+        for (TTabularGroupFrame* group : frame->GroupFrames())
+            if (group->Layout().Caption == caption)
+                return group;
+        return nullptr;
+    }
+
+    std::unique_ptr<QWidget> host_;
+    TTabularInfoFrame* frame = nullptr;
+    std::uint64_t tick_ = 500000;
+};
+
+TEST_F(TabularInfoTest, GroupsShowTheVehiclesValuesAndLeaveOutRowsWithoutAnAttributeValue) {
+    Start();
+    ShowCategory(kWiring);
+    ASSERT_EQ(frame->GroupFrames().size(), 3u);
+    EXPECT_EQ(frame->GroupFrames()[0]->HeaderPanel()->Caption(), "Ignition Harness");
+    EXPECT_EQ(frame->GroupFrames()[1]->HeaderPanel()->Caption(), "Door Locks");
+
+    // Blanks removed (the default): the "Wire" column holds only static
+    // texts and is left out; "Notes" (static texts only, one reading as an
+    // attribute id) and "Spare" (its attribute blank) never show; the
+    // negative order reads as 0 and comes first.
+    TTabularGroupFrame* ignition = Group("Ignition Harness");
+    ASSERT_NE(ignition, nullptr);
+    EXPECT_EQ(GridTexts(*ignition), (std::vector<std::vector<std::string>>{
+                                        {"Accessory", AttributeText(3021), ""},
+                                        {"Constant 12V", AttributeText(3011), AttributeText(3012)},
+                                        {"Ignition 1", AttributeText(3021), AttributeText(3022)},
+                                        {"Starter", AttributeText(3031), AttributeText(3032)},
+                                    }));
+    EXPECT_EQ(AttributeText(3021), "GREEN/WHITE");
+    // The grid keeps the raw text: the attribute's id.
+    EXPECT_EQ(ignition->RawText(ignition->TabularGrid()->model()->index(1, TTabularGroupFrame::kFirstDataColumn)),
+              "3011");
+    // A group of blanks and static texts only is hidden; printing still has
+    // the others.
+    EXPECT_TRUE(Group("Remote Start")->isHidden());
+    EXPECT_FALSE(ignition->isHidden());
+    EXPECT_TRUE(frame->CanPrint());
+
+    // Blanks kept: every column is created, the rows stay the same (a row
+    // needs an attribute value whatever the setting), the blank group shows
+    // its header and column captions.
+    ApplicationData->SetSuppressBlankValues(false);
+    frame->LoadGroups();
+    ignition = Group("Ignition Harness");
+    EXPECT_EQ(GridTexts(*ignition), (std::vector<std::vector<std::string>>{
+                                        {"Accessory", "Accessory", AttributeText(3021), ""},
+                                        {"Constant 12V", "Constant 12V", AttributeText(3011), AttributeText(3012)},
+                                        {"Ignition 1", "Ignition 1", AttributeText(3021), AttributeText(3022)},
+                                        {"Starter", "Starter", AttributeText(3031), AttributeText(3032)},
+                                    }));
+    TTabularGroupFrame* remote = Group("Remote Start");
+    EXPECT_FALSE(remote->isHidden());
+    EXPECT_EQ(remote->TabularGrid()->model()->rowCount(), 0);
+    EXPECT_EQ(remote->Layout().ShownColumnCount(), 2);
+}
+
+TEST_F(TabularInfoTest, ColumnWidthsFollowTheHints) {
+    EXPECT_EQ(TabularColumnWidth(100), 150);
+    EXPECT_EQ(TabularColumnWidth(-20), 150);
+    EXPECT_EQ(TabularColumnWidth(33), 50); // 49.5 rounds up
+    Start();
+    ApplicationData->SetSuppressBlankValues(false);
+    ShowCategory(kWiring);
+    TTabularGroupFrame* ignition = Group("Ignition Harness");
+    ASSERT_NE(ignition, nullptr);
+    std::map<std::string, int> widths;
+    for (const TTabularColumn& column : ignition->Layout().Columns)
+        widths[column.Caption] = column.Width;
+    // "Wire" has the seed's hint 120; the tests set 0 on "Color", 200 on
+    // "Location".
+    EXPECT_EQ(widths, (std::map<std::string, int>{{"Wire", 180}, {"Color", 150}, {"Location", 300}}));
+    // Best fit then shares the grid's width among the shown columns, at most
+    // 200 pixels each for the data before the share.
+    const TGridView* grid = ignition->TabularGrid();
+    int total = 0;
+    for (int column = TTabularGroupFrame::kCaptionColumn; column < grid->model()->columnCount(); ++column)
+        total += grid->isColumnHidden(column) ? 0 : grid->columnWidth(column);
+    EXPECT_EQ(total, grid->viewport()->width());
+}
+
+TEST_F(TabularInfoTest, TheHelpPanelDescribesTheFocusedAttributeAndOneCellIsFocusedAcrossGroups) {
+    Start();
+    ShowCategory(kSpeakers);
+    ASSERT_EQ(frame->GroupFrames().size(), 1u);
+    TTabularGroupFrame* sizes = frame->GroupFrames()[0];
+    TGridView* grid = sizes->TabularGrid();
+    // Loading focuses the first data cell: the front doors' speaker size,
+    // whose description names the maker.
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->currentIndex().column(), TTabularGroupFrame::kFirstDataColumn);
+    EXPECT_EQ(frame->HelpPanel()->Title(), "Speaker Size");
+    EXPECT_EQ(frame->HelpPanel()->Caption(), "Measured by Quillmark technicians; Quillmark lists the factory size.");
+    EXPECT_FALSE(frame->HelpPanel()->isHidden());
+    // Another attribute: its own description.
+    grid->setCurrentIndex(grid->model()->index(1, TTabularGroupFrame::kFirstDataColumn + 1));
+    EXPECT_EQ(frame->HelpPanel()->Title(), "Mounting Depth");
+    EXPECT_TRUE(frame->HelpPanel()->isHidden()) << "its description is empty";
+    grid->setCurrentIndex(grid->model()->index(0, TTabularGroupFrame::kFirstDataColumn + 1));
+    EXPECT_EQ(frame->HelpPanel()->Caption(), "Depth available behind the mounting surface.");
+    EXPECT_FALSE(frame->HelpPanel()->isHidden());
+    // A row caption hides it.
+    grid->setCurrentIndex(grid->model()->index(0, TTabularGroupFrame::kCaptionColumn));
+    EXPECT_TRUE(frame->HelpPanel()->isHidden());
+
+    // Entering one group's grid takes the focused cell from the others.
+    ShowCategory(kWiring);
+    TTabularGroupFrame* ignition = Group("Ignition Harness");
+    TTabularGroupFrame* locks = Group("Door Locks");
+    EXPECT_TRUE(ignition->TabularGrid()->currentIndex().isValid());
+    EXPECT_FALSE(locks->TabularGrid()->currentIndex().isValid());
+    locks->TabularGrid()->setFocus();
+    ProcessEvents();
+    EXPECT_FALSE(ignition->TabularGrid()->currentIndex().isValid());
+}
+
+class TCountingTabularFrame : public ITabularInfoFrame {
+public:
+    void RefitGroups() override { ++Refits; }
+    int Refits = 0;
+};
+
+TEST_F(TabularInfoTest, ARefitAskedWithinTheIntervalRunsOnceWhenItEnds) {
+    Start();
+    CommandSeams().TickCount = [this] { return tick_; };
+    ShowCategory(kWiring);
+    // The first request after the load refit the groups at once.
+    TTabularGroupFrame* ignition = Group("Ignition Harness");
+    const int expandedHeight = ignition->height();
+    EXPECT_GT(expandedHeight, TTabularGroupFrame::kHeaderHeight + 4 * 10);
+
+    // Collapsing within the interval: the layout waits, it is not lost.
+    tick_ += 400;
+    ignition->SetExpanded(false);
+    TCountingTabularFrame counted;
+    for (int i = 0; i < 3; ++i)
+        form_->PostMessage(WM_REFITGROUPS, counted.MessageParam());
+    ProcessEvents();
+    EXPECT_EQ(ignition->height(), expandedHeight);
+    EXPECT_EQ(counted.Refits, 0);
+
+    // A frame that goes away meanwhile is skipped.
+    auto gone = std::make_unique<TCountingTabularFrame>();
+    form_->PostMessage(WM_REFITGROUPS, gone->MessageParam());
+    ProcessEvents();
+    gone.reset();
+
+    tick_ += 601; // the interval since the last refit is over
+    ASSERT_TRUE(WaitFor([&] { return ignition->height() == TTabularGroupFrame::kHeaderHeight; }));
+    EXPECT_EQ(counted.Refits, 1);
+    // Nothing more is pending: no further refit comes.
+    tick_ += 5000;
+    ProcessEvents();
+    EXPECT_EQ(counted.Refits, 1);
+
+    // Expanding again well after: fitted at once.
+    ignition->SetExpanded(true);
+    ASSERT_TRUE(WaitFor([&] { return ignition->height() == expandedHeight; }));
+}
+
+TEST_F(TabularInfoTest, PrintingFitsEveryGroupAtThePrintedWidthAndHoldsTheValues) {
+    Start();
+    ShowCategory(kWiring);
+    const std::string pdf = Home().Path() + "/tabular.pdf";
+    TPrintSystem* print = ApplicationData->GetPrintSystem();
+    ASSERT_NE(print, nullptr);
+    std::vector<int> printedWidths;
+    bool expandButtonsShown = false;
+    print->PreviewHook = [&](QPrintPreviewDialog& dialog) {
+        auto* copy = qobject_cast<TTabularInfoFrame*>(frame->TabularReportLink().Component());
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy, frame);
+        for (TTabularGroupFrame* group : copy->GroupFrames())
+            if (!group->isHidden()) {
+                printedWidths.push_back(group->width());
+                expandButtonsShown = expandButtonsShown || !group->ExpandButton()->isHidden();
+            }
+        QPrinter* printer = dialog.printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(Q(pdf));
+        emit dialog.paintRequested(printer);
+    };
+    frame->Print();
+    print->PreviewHook = nullptr;
+    EXPECT_EQ(printedWidths, (std::vector<int>{TTabularInfoFrame::kPrintWidth, TTabularInfoFrame::kPrintWidth}));
+    EXPECT_FALSE(expandButtonsShown);
+    EXPECT_EQ(frame->TabularReportLink().Component(), frame) << "the copy is gone";
+
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    QProcess text;
+    text.start("pdftotext", {Q(pdf), "-"});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const std::string printed = text.readAllStandardOutput().toStdString();
+    std::string title;
+    ApplicationData->GetVehicleTitle(title);
+    for (const std::string& expected :
+         {std::string("Ignition Harness"), std::string("Door Locks"), std::string("Constant 12V"), AttributeText(3012),
+          AttributeText(3211), AttributeText(3221), title})
+        EXPECT_NE(printed.find(expected), std::string::npos) << expected << " in\n" << printed;
+    EXPECT_EQ(printed.find("Remote Start"), std::string::npos) << "a hidden group is not printed";
+}
+
+TEST_F(TabularInfoTest, Screenshot) {
+    Start(false); // the sample vehicle as the seed has it
+    ShowCategory(kWiring);
+    host_->resize(560, 420);
+    ProcessEvents();
+    frame->RefitGroups();
+    const std::string shot = SaveWidgetShot(*host_, "info-tabular");
+    ASSERT_FALSE(shot.empty());
+    std::error_code error;
+    std::filesystem::copy_file(shot, "/work/shots/info-tabular.png", std::filesystem::copy_options::overwrite_existing,
+                               error);
+}
+
+} // namespace
+} // namespace torvane::test
