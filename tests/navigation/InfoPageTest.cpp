@@ -8,13 +8,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/PrintSystem.h"
 #include "app/shell/fMain.h"
+#include "content/dmDataAbstract.h"
 #include "content/fCommunityInfo.h"
 #include "navigation/NavigatorWidgets.h"
 #include "navigation/fAttributeInfo.h"
@@ -28,6 +31,8 @@
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/widgets/QtText.h"
+
+Q_DECLARE_METATYPE(torvane::TDABookmark)
 
 namespace torvane::test {
 namespace {
@@ -190,6 +195,16 @@ TEST_F(InfoPageTest, CommandsGoToTheFrameOfTheActiveSheet) {
         EXPECT_EQ(page->SearchFrame(), c.Searches);
         EXPECT_EQ(page->CanSearch(), c.Searches && c.Searches->CanSearch());
     }
+    // On the community sheet the page prints the vehicle's values.
+    page->SetActivePageIndex(TInfoPage::CommunitySheet);
+    ASSERT_TRUE(page->CanPrint());
+    TPrintSystem* printing = ApplicationData->GetPrintSystem();
+    int previews = 0;
+    printing->PreviewHook = [&](QPrintPreviewDialog&) { ++previews; };
+    page->Print();
+    printing->PreviewHook = {};
+    EXPECT_EQ(previews, 1);
+
     // The help of the sheets; the tabular sheet has none and takes the page's.
     const int contexts[] = {20, 22, 26, 24, 21, 20};
     for (int sheet = 0; sheet < 6; ++sheet) {
@@ -274,13 +289,12 @@ TEST_F(InfoPageTest, PicturesOfEverySheetAndOfTheWarningsDialog) {
         std::function<QTreeWidgetItem*()> Node;
         int Sheet;
     } shots[] = {
-        {"info-vehicle", [&] { return Find(frame->CategoryTree(), "Speakers"); }, TInfoPage::AttributesSheet},
-        {"info-documents", [&] { return frame->DocumentsNode ? frame->DocumentsNode->child(0) : nullptr; },
+        {"info-page-vehicle", [&] { return Find(frame->CategoryTree(), "Speakers"); }, TInfoPage::AttributesSheet},
+        {"info-page-documents", [&] { return Find(frame->CategoryTree(), "Radio Installation"); },
          TInfoPage::DocumentsSheet},
-        {"info-products", [&] { return frame->ProductsNode ? frame->ProductsNode->child(0) : nullptr; },
-         TInfoPage::ProductsSheet},
-        {"info-installs", [&] { return frame->InstallsNode; }, TInfoPage::InstallsSheet},
-        {"info-community", [&] { return frame->CommunityNode; }, TInfoPage::CommunitySheet},
+        {"info-page-products", [&] { return Find(frame->CategoryTree(), "Dash Kits"); }, TInfoPage::ProductsSheet},
+        {"info-page-installs", [&] { return frame->InstallsNode; }, TInfoPage::InstallsSheet},
+        {"info-page-community", [&] { return frame->CommunityNode; }, TInfoPage::CommunitySheet},
     };
     for (const TShot& shot : shots) {
         SCOPED_TRACE(shot.Name);
@@ -290,11 +304,27 @@ TEST_F(InfoPageTest, PicturesOfEverySheetAndOfTheWarningsDialog) {
         EXPECT_FALSE(SaveWidgetShot(*form_, shot.Name).empty());
     }
 
+    // A node that stands for a row of the horizontal categories opens the
+    // tabular sheet on that category.
+    TDAMemDataTable& horizontal = DataAbstractData->HorizontalCategoryTable;
+    horizontal.Open();
+    ASSERT_TRUE(horizontal.Locate("CategoryId", 1));
+    auto* wiring = new QTreeWidgetItem(QStringList("Wiring"));
+    frame->CategoryTree()->addTopLevelItem(wiring);
+    wiring->setData(0, kCategoryNodeDataRole, QVariant::fromValue(horizontal.GetBookmark()));
+    horizontal.First();
+    Open(wiring);
+    EXPECT_EQ(page->ActivePageIndex(), TInfoPage::TabularSheet);
+    EXPECT_EQ(horizontal.GetInteger(horizontal.FieldDefs().IndexOf("CategoryId")), 1);
+    EXPECT_FALSE(page->TabularInfoFrame()->GroupFrames().empty());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(SaveWidgetShot(*form_, "info-page-tabular").empty());
+
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<TWarningsForm*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->TextLabels().size(), 2u);
-        SaveWidgetShot(*dialog, "info-warnings");
+        SaveWidgetShot(*dialog, "info-page-warnings");
         dialog->CloseButton()->click();
     });
     page->WarningsLabelClick();
