@@ -112,6 +112,17 @@ TEST_F(InfoPageTest, TheHeaderNamesTheVehicleAndTheNodeTopmostFirstAndStacksItsL
     const int wideHeight = page->HeaderPanel()->height();
     form_->SetNavigationBarWidth(form_->width() - 300);
     EXPECT_TRUE(WaitFor([&] { return page->HeaderPanel()->height() > wideHeight; }));
+
+    // A node of no known kind leaves the sheet as it was; a path of blanks
+    // hides the section label and the header closes up.
+    page->SetActivePageIndex(TInfoPage::ProductsSheet);
+    const int withSection = page->HeaderPanel()->height();
+    auto* blank = new QTreeWidgetItem(QStringList("  "));
+    frame->CategoryTree()->addTopLevelItem(blank);
+    Open(blank);
+    EXPECT_TRUE(page->SectionLabel()->isHidden());
+    EXPECT_EQ(page->ActivePageIndex(), TInfoPage::ProductsSheet);
+    EXPECT_TRUE(WaitFor([&] { return page->HeaderPanel()->height() < withSection; }));
 }
 
 TEST_F(InfoPageTest, TheWarningsBarFollowsTheVehicleAndHidesOnTheInstallsSheet) {
