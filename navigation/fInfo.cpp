@@ -36,8 +36,6 @@
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
-Q_DECLARE_METATYPE(torvane::TDABookmark)
-
 namespace torvane {
 
 namespace {

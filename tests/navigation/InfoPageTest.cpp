@@ -19,6 +19,7 @@
 #include "app/shell/fMain.h"
 #include "content/dmDataAbstract.h"
 #include "content/fCommunityInfo.h"
+#include "navigation/NavigatorNodes.h"
 #include "navigation/NavigatorWidgets.h"
 #include "navigation/fAttributeInfo.h"
 #include "navigation/fDocumentsInfo.h"
@@ -31,8 +32,6 @@
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/widgets/QtText.h"
-
-Q_DECLARE_METATYPE(torvane::TDABookmark)
 
 namespace torvane::test {
 namespace {
