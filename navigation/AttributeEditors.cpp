@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTreeView>
 #include <limits>
 
 #include "navigation/structures/hvAttributeStructure.h"
@@ -204,6 +205,34 @@ void TAttributeValueDelegate::updateEditorGeometry(QWidget* editor, const QStyle
     if (KindOf(index) == TAttributeEditorKind::Memo)
         area.setHeight(std::max(area.height() * 5, 100));
     editor->setGeometry(area);
+}
+
+bool TAttributeValueDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress && !qobject_cast<QPlainTextEdit*>(editor)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+QSize TAttributeValueDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const auto* view = qobject_cast<const QTreeView*>(parent());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!view || text.isEmpty())
+        return size;
+    const int width = view->columnWidth(index.column()) - 8;
+    const QFontMetrics metrics(option.font);
+    if (width <= 0 || metrics.horizontalAdvance(text) <= width)
+        return size;
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
+    size.setHeight(std::max(size.height(), bounds.height() + 4));
+    return size;
 }
 
 void TAttributeValueDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {

@@ -51,6 +51,13 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    // A long value wraps at the column's width and the row grows with it.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    // Enter stores the value and moves to the next row's value (in the memo
+    // it starts a new line).
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     QPointer<QMenu> menu_;

@@ -43,6 +43,7 @@ int TAttributeRowBuilder::AddCategoryRow(ThvAttributeCategory& category, int par
     row.Parent = parent;
     row.Caption = category.Category();
     row.Category = &category;
+    row.Collapsed = IsCollapsed(CollapsedKey(row));
     rows_.push_back(std::move(row));
     return static_cast<int>(rows_.size()) - 1;
 }
@@ -65,7 +66,6 @@ void TAttributeRowBuilder::AddCategories(const ThvAttributeCategoryList& categor
             continue;
         const int before = attributeRows_;
         const int index = AddCategoryRow(category, parent);
-        rows_.back().Collapsed = IsCollapsed(CollapsedKey(rows_.back()));
         AddCategoryContent(category, index);
         DropWithoutContent(index, before);
     }

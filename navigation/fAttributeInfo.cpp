@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "app/core/dmApplication.h"
@@ -56,6 +58,10 @@ constexpr int kHelpImage = 59;
 constexpr int kProductDetailsHeight = 260;
 constexpr int kWatermarkPicture = 15;
 constexpr int kPrintHeaderWidth = 360;
+// How near the caption/value line a press starts dragging it, and the
+// narrowest either column gets.
+constexpr int kHeaderGrip = 3;
+constexpr int kMinimumColumn = 20;
 constexpr const char* kCheckedValue = "YES";
 constexpr const char* kUncheckedValue = "NO";
 const QColor kLocalDataColor(Qt::blue);
@@ -159,11 +165,16 @@ TAttributeInfoFrame::TAttributeInfoFrame(QWidget* owner) : TBasePage(owner) {
     FVehicleGrid->setHeaderHidden(true);
     FVehicleGrid->setFrameShape(QFrame::NoFrame);
     FVehicleGrid->setUniformRowHeights(false);
+    // Long values (notes) wrap and the row grows with them.
+    FVehicleGrid->setWordWrap(true);
     FVehicleGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FVehicleGrid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                                   QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     FVehicleGrid->header()->setStretchLastSection(true);
     FVehicleGrid->installEventFilter(this);
+    // The line between captions and values is dragged in the rows.
+    FVehicleGrid->viewport()->setMouseTracking(true);
+    FVehicleGrid->viewport()->installEventFilter(this);
     FValueDelegate = new TAttributeValueDelegate(FVehicleGrid);
     FVehicleGrid->setItemDelegateForColumn(1, FValueDelegate);
     connect(FVehicleGrid, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
@@ -531,7 +542,10 @@ void TAttributeInfoFrame::ReloadFromNavigator() {
     if (!frame)
         return;
     QTreeWidget* commonInstalls = frame->CommonInstallsTree();
-    if (!commonInstalls->selectedItems().isEmpty()) {
+    // The common-installs tree keeps a selection on its action rows too;
+    // only a selected common-install category is shown from it.
+    const QList<QTreeWidgetItem*> installs = commonInstalls->selectedItems();
+    if (!installs.isEmpty() && NodeKind(installs.front()) == TNodeKind::CommonInstallRow) {
         ShowCommonInstallCategory();
     } else if (const QList<QTreeWidgetItem*> selected = frame->CategoryTree()->selectedItems(); !selected.isEmpty()) {
         ShowCategories(selected.front());
@@ -649,7 +663,54 @@ bool TAttributeInfoFrame::event(QEvent* event) {
     return TBasePage::event(event);
 }
 
+bool TAttributeInfoFrame::HeaderDragEvent(QEvent* event) {
+    QWidget* viewport = FVehicleGrid->viewport();
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int x = qRound(mouse->position().x());
+    const bool onLine = std::abs(x - FVehicleGrid->columnWidth(0)) <= kHeaderGrip;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton || !onLine)
+            return false;
+        FDraggingHeader = true;
+        return true;
+    case QEvent::MouseMove:
+        if (FDraggingHeader) {
+            FVehicleGrid->setColumnWidth(
+                0, std::clamp(x, kMinimumColumn, std::max(kMinimumColumn, viewport->width() - kMinimumColumn)));
+            return true;
+        }
+        if (onLine)
+            viewport->setCursor(Qt::SplitHCursor);
+        else
+            viewport->unsetCursor();
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (!FDraggingHeader)
+            return false;
+        FDraggingHeader = false;
+        VehicleGridMouseUp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TAttributeInfoFrame::VehicleGridMouseUp() {
+    if (FVehicleGrid->width() > 0)
+        FHeaderRatio = static_cast<double>(FVehicleGrid->columnWidth(0)) / FVehicleGrid->width();
+    FVehicleGrid->doItemsLayout();
+}
+
 bool TAttributeInfoFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FVehicleGrid->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+         event->type() == QEvent::MouseButtonRelease)) {
+        bool handled = false;
+        RunGuarded([&] { handled = HeaderDragEvent(event); });
+        if (handled)
+            return true;
+    }
     if (event->type() == QEvent::Resize) {
         if (watched == FSearchPanel)
             SearchPanelResize();
@@ -661,6 +722,8 @@ bool TAttributeInfoFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void TAttributeInfoFrame::VehicleGridResize() {
     FVehicleGrid->setColumnWidth(0, qRound(FVehicleGrid->width() * FHeaderRatio));
+    // Wrapped values take their heights from the new column width.
+    FVehicleGrid->doItemsLayout();
     if (isVisible())
         PostWatermarkUpdate();
 }

@@ -89,6 +89,10 @@ public:
     void VehicleGridEdited(QTreeWidgetItem* item);
     void VehicleGridItemChanged();
     void VehicleGridResize();
+    // After the caption/value line was dragged: the captions keep that share
+    // of the width.
+    void VehicleGridMouseUp();
+    double HeaderRatio() const { return FHeaderRatio; }
     void SearchPanelResize();
     // Brings the collapsed keys up to date from the rows on show.
     void UpdateCollapsedKeys();
@@ -116,6 +120,9 @@ private:
     void LoadCollapsedKeys();
     void SetItemCollapsed(QTreeWidgetItem* item, bool collapsed);
     std::string BuildReportHtml() const;
+    // Dragging the line between captions and values; true when the event
+    // was taken.
+    bool HeaderDragEvent(QEvent* event);
 
     QFrame* FSearchPanel;
     QLineEdit* FSearchEdit;
@@ -139,6 +146,7 @@ private:
     double FHeaderRatio = 0.5;
     bool FFilling = false;
     bool FWatermarkPosted = false;
+    bool FDraggingHeader = false;
 };
 
 } // namespace torvane

@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <memory>
+#include <set>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridServices.h"
@@ -21,6 +25,7 @@
 #include "app/kit/ReportLink.h"
 #include "app/kit/SearchBox.h"
 #include "app/shell/fMain.h"
+#include "content/dmDataAbstract.h"
 #include "content/fProductDetails.h"
 #include "navigation/AttributeEditors.h"
 #include "navigation/NavigatorWidgets.h"
@@ -31,6 +36,7 @@
 #include "server/DocumentsHost.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
@@ -68,6 +74,8 @@ protected:
                 node = item;
         });
         ASSERT_NE(node, nullptr) << S(caption);
+        // As the navigator opens a category node.
+        navigator->CommonInstallsTree()->clearSelection();
         navigator->CategoryTree()->clearSelection();
         node->setSelected(true);
         frame->ShowCategories(node);
@@ -170,6 +178,44 @@ TEST_F(AttributeInfoFrameTest, ABooleanNoShowsAnEmptyBoxAndTickingStoresYesOnThe
     EXPECT_EQ(ApplicationData->GetAttributeStructure()->Categories().FindAttribute(105)->Value(), "YES");
     ShowCategory("General");
     EXPECT_EQ(Row("Factory Amplifier")->checkState(1), Qt::Checked);
+}
+
+TEST_F(AttributeInfoFrameTest, TypingTurnsUpperCaseAndEnterStoresTheValueAndMovesOn) {
+    Start();
+    ShowCategory("General");
+    ASSERT_TRUE(ShowAndActivate(*frame));
+    QTreeWidgetItem* transmission = Row("Transmission");
+    ASSERT_NE(transmission, nullptr);
+    // The value's editor opens with the focus.
+    frame->VehicleGrid()->setCurrentItem(transmission, 1);
+    auto* editor = frame->VehicleGrid()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "6-speed manual");
+    EXPECT_EQ(editor->text(), "6-SPEED MANUAL");
+    ClearCalls();
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(Calls("SetAttributeValue"), 1);
+    EXPECT_EQ(ApplicationData->GetAttributeStructure()->Categories().FindAttribute(104)->Value(), "6-SPEED MANUAL");
+    EXPECT_EQ(Row("Transmission")->text(1), "6-SPEED MANUAL");
+    ASSERT_NE(frame->VehicleGrid()->currentItem(), nullptr);
+    EXPECT_EQ(frame->VehicleGrid()->currentItem()->text(0), "CAN Bus");
+}
+
+TEST_F(AttributeInfoFrameTest, AFailedSaveIsReportedAndTheCellShowsTheStoredValueAgain) {
+    Start();
+    frame->SetHideBlanks(false);
+    ShowCategory("General");
+    std::vector<std::string> reported;
+    const TExceptionReporter previous =
+        SetExceptionReporter([&](const std::string& message) { reported.push_back(message); });
+    Dispatcher().InjectFault("EROServerError", "The content database is busy.");
+    Row("Factory Amplifier")->setCheckState(1, Qt::Checked);
+    SetExceptionReporter(previous);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("The content database is busy."), std::string::npos) << reported[0];
+    EXPECT_EQ(Row("Factory Amplifier")->checkState(1), Qt::Unchecked);
+    EXPECT_EQ(ApplicationData->GetAttributeStructure()->Categories().FindAttribute(105)->Value(), "NO");
 }
 
 TEST_F(AttributeInfoFrameTest, ACompanyValueShowsBlueWithTheVehicleValueAsHint) {
@@ -292,6 +338,53 @@ TEST_F(AttributeInfoFrameTest, SearchFindsAcrossCategoriesAndEscapeRestoresTheNa
     EXPECT_EQ(frame->VehicleGrid()->topLevelItemCount(), 0);
     EXPECT_EQ(frame->SearchEdit()->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_FALSE(frame->CanPrint());
+
+    // Escape shows the navigator's category again (an action row selected
+    // in the common installs does not count as a common-install category).
+    navigator->CommonInstallsTree()->topLevelItem(0)->setSelected(true);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame->SearchEdit(), &press);
+    QCoreApplication::sendEvent(frame->SearchEdit(), &release);
+    EXPECT_EQ(frame->SearchTerm(), "");
+    EXPECT_NE(Row("Radio Information"), nullptr);
+    EXPECT_EQ(Row("Factory Radio"), nullptr);
+}
+
+TEST_F(AttributeInfoFrameTest, ACommonInstallCategoryShowsOnlyItsAttributes) {
+    Start();
+    // The first common-install category that lists attributes.
+    TDAMemDataTable& table = DataAbstractData->CommonInstallAttributeTable;
+    for (QTreeWidgetItem* node : navigator->CommonInstallNodes())
+        if (navigator->GotoCommonInstallRow(node) && table.RecordCount() > 0)
+            break;
+    std::set<std::int32_t> listed;
+    const int field = table.FieldDefs().FieldIndex("AttributeId");
+    for (int row = 0; row < table.RecordCount(); ++row)
+        listed.insert(static_cast<std::int32_t>(*IntegerKey(table.ValueAt(row, field))));
+    ASSERT_FALSE(listed.empty());
+    frame->ShowCommonInstallCategory();
+    int attributes = 0;
+    for (QTreeWidgetItemIterator it(frame->VehicleGrid()); *it; ++it) {
+        const TAttributeRow* row = frame->RowOf(*it);
+        ASSERT_NE(row, nullptr);
+        if (row->Attribute) {
+            ++attributes;
+            EXPECT_EQ(listed.count(row->Attribute->AttributeId()), 1u) << S((*it)->text(0));
+        }
+        // Every category and group row keeps an attribute below it.
+        if (row->Kind == TAttributeRowKind::Category || row->Kind == TAttributeRowKind::Group) {
+            bool found = false;
+            for (QTreeWidgetItemIterator below(*it); *below && !found; ++below) {
+                QTreeWidgetItem* parent = (*below)->parent();
+                while (parent && parent != *it)
+                    parent = parent->parent();
+                found = parent == *it && frame->RowOf(*below)->Attribute;
+            }
+            EXPECT_TRUE(found) << S((*it)->text(0));
+        }
+    }
+    EXPECT_GT(attributes, 0);
 }
 
 TEST_F(AttributeInfoFrameTest, APrintedPageHoldsTheVehiclesValues) {
@@ -353,6 +446,26 @@ TEST_F(AttributeInfoFrameTest, AnImageValueOpensInThePreviewAndTheWatermarkIsDra
     EXPECT_EQ(background.size(), frame->VehicleGrid()->viewport()->size());
     EXPECT_EQ(QColor(background.pixel(background.width() - 5, background.height() - 5)), QColor(Qt::red));
     EXPECT_NE(QColor(background.pixel(background.width() - 2, background.height() - 2)), QColor(Qt::red));
+}
+
+TEST_F(AttributeInfoFrameTest, TheCaptionWidthIsDraggedAndKeptAsAShareOfTheWidth) {
+    Start();
+    ShowCategory("General");
+    ASSERT_TRUE(ShowAndActivate(*frame));
+    QTreeWidget* grid = frame->VehicleGrid();
+    EXPECT_EQ(grid->columnWidth(0), qRound(grid->width() * 0.5));
+    const int y = grid->visualItemRect(Row("Engine")).center().y();
+    QWidget* rows = grid->viewport();
+    QTest::mousePress(rows, Qt::LeftButton, Qt::NoModifier, QPoint(grid->columnWidth(0) + 1, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(190, y), rows->mapToGlobal(QPointF(190, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &move);
+    QTest::mouseRelease(rows, Qt::LeftButton, Qt::NoModifier, QPoint(190, y));
+    EXPECT_EQ(grid->columnWidth(0), 190);
+    EXPECT_DOUBLE_EQ(frame->HeaderRatio(), 190.0 / grid->width());
+    frame->resize(frame->width() * 2, frame->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0), qRound(grid->width() * 190.0 / 760));
 }
 
 TEST_F(AttributeInfoFrameTest, ScreenshotOfTheSheet) {
