@@ -5,6 +5,7 @@
 // printed report.
 #include <gtest/gtest.h>
 
+#include <QBrush>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QPrintPreviewDialog>
@@ -19,6 +20,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
+#include "app/kit/LookAndFeel.h"
 #include "app/kit/PrintSystem.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
@@ -29,6 +31,7 @@
 #include "navigation/fTabularGroup.h"
 #include "navigation/fTabularInfo.h"
 #include "navigation/structures/hvAttributeStructure.h"
+#include "server/DocumentsHost.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/widgets/QtText.h"
@@ -62,14 +65,29 @@ INSERT INTO "HorizontalColumns" VALUES (131, 13, 'Wire', 1, 100, 43525.3, 45779.
   (132, 13, 'Note', 2, 100, 43525.3, 45779.3);
 UPDATE attributes SET description = '  Measured by BMR technicians; BMR lists the factory size.  ' WHERE attribute_id = 2011;
 UPDATE attributes SET description = '' WHERE attribute_id = 2022;
+UPDATE attribute_values SET value = 'F150_2004_DASH.JPG' WHERE vehicle_id = 409 AND attribute_id = 2016;
+INSERT INTO "HorizontalColumns" VALUES (214, 21, 'Photo', 4, 100, 43525.3, 45779.3);
+INSERT INTO "HorizontalCells" VALUES (214, 2101, 2016, NULL, 43525.3, 45779.3, 21),
+  (214, 2102, 2026, NULL, 43525.3, 45779.3, 21);
 )sql";
 
 class TabularInfoTest : public AppWindowFixture {
 protected:
     TabularInfoTest() : AppWindowFixture("torvane-tabular-server-") {}
 
+    void AddRoutes(httplib::Server& http) override {
+        AppWindowFixture::AddRoutes(http);
+        server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR);
+    }
+
     void TearDown() override {
+        if (ApplicationData)
+            ApplicationData->MainWindow().ShowInPreview = nullptr;
         CommandSeams().TickCount = nullptr;
+        // The download progress dialog takes the active window (this host)
+        // as its parent but belongs to the application data module: the
+        // module goes first.
+        CloseMainWindow();
         host_.reset();
         AppWindowFixture::TearDown();
     }
@@ -245,6 +263,32 @@ TEST_F(TabularInfoTest, TheHelpPanelDescribesTheFocusedAttributeAndOneCellIsFocu
     EXPECT_FALSE(ignition->TabularGrid()->currentIndex().isValid());
 }
 
+TEST_F(TabularInfoTest, AnImageCellLinksToThePictureAndOpensItWhenItIsFound) {
+    Start();
+    std::vector<std::string> previewed;
+    ApplicationData->MainWindow().ShowInPreview = [&](const std::string& path) { previewed.push_back(path); };
+    ShowCategory(kSpeakers);
+    TTabularGroupFrame* sizes = frame->GroupFrames()[0];
+    const QAbstractItemModel* view = sizes->TabularGrid()->model();
+    const int photo = view->columnCount() - 1;
+    ASSERT_EQ(view->headerData(photo, Qt::Horizontal).toString(), "Photo");
+    const QModelIndex dash = view->index(0, photo); // its picture is on the documents host
+    const QModelIndex rear = view->index(1, photo); // its picture is nowhere
+    EXPECT_EQ(dash.data().toString(), "Click to view image");
+    EXPECT_EQ(dash.data(Qt::ForegroundRole).value<QBrush>().color(), RootLookAndFeel().LinkColor());
+    EXPECT_NE(view->index(0, photo - 1).data(Qt::ForegroundRole).value<QBrush>().color(),
+              RootLookAndFeel().LinkColor());
+
+    emit sizes->TabularGrid()->clicked(rear);
+    EXPECT_TRUE(previewed.empty());
+    emit sizes->TabularGrid()->clicked(view->index(0, photo - 1)); // not an image
+    EXPECT_TRUE(previewed.empty());
+    emit sizes->TabularGrid()->clicked(dash);
+    ASSERT_EQ(previewed.size(), 1u);
+    EXPECT_TRUE(previewed[0].ends_with("F150_2004_DASH.JPG")) << previewed[0];
+    EXPECT_TRUE(std::filesystem::is_regular_file(previewed[0]));
+}
+
 class TCountingTabularFrame : public ITabularInfoFrame {
 public:
     void RefitGroups() override { ++Refits; }
@@ -342,6 +386,11 @@ TEST_F(TabularInfoTest, Screenshot) {
     std::error_code error;
     std::filesystem::copy_file(shot, "/work/shots/info-tabular.png", std::filesystem::copy_options::overwrite_existing,
                                error);
+    // The speakers: the help panel describes the focused size.
+    ShowCategory(kSpeakers);
+    frame->RefitGroups();
+    EXPECT_FALSE(frame->HelpPanel()->isHidden());
+    EXPECT_FALSE(SaveWidgetShot(*host_, "info-tabular-speakers").empty());
 }
 
 } // namespace

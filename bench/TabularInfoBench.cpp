@@ -1,0 +1,175 @@
+// Building the tabular sheet (TTabularInfoFrame::LoadGroups and a refit) for
+// 100 groups of 200 cells each (20 rows of 10 columns: one column of row
+// names, nine of attribute values), for vehicles of 500, 2,000 and 8,000
+// attribute values. Every cell's attribute is found through the attribute
+// structure's index by id and its text looked up once per id, so the build
+// grows at most linearly with the vehicle; the fitted complexity is
+// reported (building the widgets dominates, so it is about flat). Runs
+// against the stand-in server on loopback (the vehicle selection),
+// offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/TaskDialog.h"
+#include "navigation/TabularGroupContent.h"
+#include "navigation/fTabularGroup.h"
+#include "navigation/fTabularInfo.h"
+#include "navigation/structures/hvAttributeStructure.h"
+#include "platform/Registry.h"
+#include "platform/TorvaneConfig.h"
+#include "remote/users/kbxROFuncs.h"
+#include "server/ServerDatabase.h"
+#include "server/ServerServices.h"
+#include "server/StandInServer.h"
+#include "tests/support/TestHome.h"
+#include "utils/kbxStringCipher.h"
+
+using namespace torvane;
+
+namespace {
+
+constexpr int kGroups = 100;
+constexpr int kRows = 20;
+constexpr int kColumns = 10;
+constexpr std::int32_t kFirstAttributeId = 500000;
+
+struct TWorld {
+    std::unique_ptr<test::TestHome> Home;
+    std::string DataFolder;
+    std::shared_ptr<server::TServerDispatcher> Dispatcher;
+    std::unique_ptr<server::TStandInServer> Server;
+    std::unique_ptr<TTaskDialogRecorder> Dialogs;
+    std::unique_ptr<TApplicationData> Data;
+};
+
+TWorld& World() {
+    static TWorld world;
+    return world;
+}
+
+// The vehicle's attributes: Count values in categories of 50, every tenth
+// one blank.
+void GenerateVehicle(ThvAttributeCategoryList& categories, int count) {
+    categories.Clear();
+    for (int made = 0; made < count;) {
+        ThvAttributeCategory* category = categories.Add();
+        category->SetCategoryId(900000 + made);
+        category->SetCategory("Category " + std::to_string(made));
+        category->SetHasAttributes(true);
+        for (int i = 0; i < 50 && made < count; ++i, ++made) {
+            ThvAttribute* attribute = category->Attributes().Add();
+            attribute->SetAttributeId(kFirstAttributeId + made);
+            attribute->SetCaption("Attribute " + std::to_string(made));
+            attribute->SetValue(made % 10 == 0 ? std::string() : "VALUE " + std::to_string(made));
+        }
+    }
+}
+
+// The groups, their cells naming attributes spread over the vehicle.
+std::vector<TTabularGroupDef> GenerateGroups(int attributeCount) {
+    std::vector<TTabularGroupDef> groups(kGroups);
+    int next = 0;
+    for (int g = 0; g < kGroups; ++g) {
+        TTabularGroupDef& group = groups[static_cast<std::size_t>(g)];
+        group.Caption = "Group " + std::to_string(g);
+        for (int c = 0; c < kColumns; ++c)
+            group.Columns.push_back({g * 100 + c, "Column " + std::to_string(c), c == 0 ? 120 : 80});
+        for (int r = 0; r < kRows; ++r) {
+            group.Rows.push_back({g * 100 + r, "Row " + std::to_string(r), kRows - r});
+            group.Cells.push_back({g * 100, g * 100 + r, std::nullopt, "Row " + std::to_string(r)});
+            for (int c = 1; c < kColumns; ++c) {
+                next = (next + 7919) % attributeCount;
+                group.Cells.push_back({g * 100 + c, g * 100 + r, kFirstAttributeId + next, {}});
+            }
+        }
+    }
+    return groups;
+}
+
+void BM_BuildTabularSheet(benchmark::State& state) {
+    const int values = static_cast<int>(state.range(0));
+    ThvAttributeCategory* root = World().Data->GetAttributeStructure()->Categories().GetItem(0);
+    GenerateVehicle(root->Categories(), values);
+    const std::vector<TTabularGroupDef> groups = GenerateGroups(values);
+    TTabularInfoFrame frame;
+    frame.resize(700, 600);
+    frame.show();
+    for (auto _ : state) {
+        frame.LoadGroups(groups);
+        frame.RefitGroups();
+        benchmark::DoNotOptimize(frame.GroupFrames().back()->height());
+    }
+    state.counters["cells"] = kGroups * kRows * kColumns;
+    state.SetComplexityN(values);
+}
+BENCHMARK(BM_BuildTabularSheet)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The layout alone (no widgets): the part that reads the vehicle.
+void BM_LayOutTabularGroups(benchmark::State& state) {
+    const int values = static_cast<int>(state.range(0));
+    ThvAttributeCategory* root = World().Data->GetAttributeStructure()->Categories().GetItem(0);
+    GenerateVehicle(root->Categories(), values);
+    const std::vector<TTabularGroupDef> groups = GenerateGroups(values);
+    for (auto _ : state) {
+        TTabularAttributeTexts texts(World().Data->GetAttributeStructure()->Categories(),
+                                     [](const ThvAttribute& attribute) {
+                                         std::string text;
+                                         World().Data->GetAttributeDisplayText(attribute, text);
+                                         return text;
+                                     });
+        std::size_t rows = 0;
+        for (const TTabularGroupDef& group : groups)
+            rows += LayOutTabularGroup(group, texts, true).Rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetComplexityN(values);
+}
+BENCHMARK(BM_LayOutTabularGroups)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    TWorld& world = World();
+    world.Home = std::make_unique<test::TestHome>();
+    world.DataFolder = test::MakeTempFolder("torvane-bench-tabular-");
+    auto database = std::make_shared<server::TServerDatabase>(world.DataFolder, TORVANE_SERVER_SEED_DIR);
+    const std::string password =
+        TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
+    world.Dispatcher = std::make_shared<server::TServerDispatcher>(password, database);
+    server::RegisterServerServices(*world.Dispatcher);
+    world.Server = std::make_unique<server::TStandInServer>(world.Dispatcher);
+    const int port = world.Server->Start({});
+    world.Home->WriteConfig(test::DefaultTestConfig(port));
+    {
+        TRegistry registry(HKEY_CURRENT_USER);
+        if (registry.OpenKey(std::string("\\") + kApplicationKey, true)) {
+            registry.WriteString("LastUser", "demo");
+            registry.WriteString("LastPassword", EncryptString("demo"));
+        }
+    }
+    world.Dialogs = std::make_unique<TTaskDialogRecorder>();
+    world.Data = std::make_unique<TApplicationData>(nullptr);
+    world.Data->SelectVehicle(409);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    world.Data.reset();
+    FreeROChannelsAndMessages();
+    world.Server->Stop();
+    world.Server.reset();
+    world.Dispatcher.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(world.DataFolder, ec);
+    world.Home.reset();
+    return 0;
+}
