@@ -11,8 +11,10 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/PrintSystem.h"
@@ -330,14 +332,18 @@ TEST_F(InfoPageTest, PicturesOfEverySheetAndOfTheWarningsDialog) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(SaveWidgetShot(*form_, "info-page-tabular").empty());
 
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<TWarningsForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->TextLabels().size(), 2u);
-        SaveWidgetShot(*dialog, "info-page-warnings");
-        dialog->CloseButton()->click();
+    // A click on the bar's text shows the dialog with the vehicle's lines.
+    auto lines = std::make_shared<size_t>(0);
+    QTimer::singleShot(0, page, [lines] {
+        if (auto* dialog = qobject_cast<TWarningsForm*>(QApplication::activeModalWidget())) {
+            *lines = dialog->TextLabels().size();
+            SaveWidgetShot(*dialog, "info-page-warnings");
+            dialog->CloseButton()->click();
+        }
     });
-    page->WarningsLabelClick();
+    QTest::mouseClick(page->WarningsLabel(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*lines, 2u);
 }
 
 } // namespace
