@@ -1,7 +1,8 @@
 #pragma once
 // What a node of a navigator tree stands for: its object under
 // kCategoryNodeDataRole (a pointer kept as void*) and the object's kind under
-// kNodeKindRole. A node without data has the kind None.
+// kNodeKindRole, or a table row's bookmark. A node without data has the
+// kind None.
 #include <QTreeWidgetItem>
 #include <QVariant>
 #include <charconv>
@@ -9,6 +10,10 @@
 #include <string>
 
 #include "app/shell/NavigatorFrames.h"
+#include "platform/data/DAMemDataTable.h"
+
+// A node that stands for a row of a data table keeps the row's bookmark.
+Q_DECLARE_METATYPE(torvane::TDABookmark)
 
 namespace torvane {
 

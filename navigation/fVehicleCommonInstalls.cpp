@@ -23,8 +23,6 @@
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
-Q_DECLARE_METATYPE(torvane::TDABookmark)
-
 namespace torvane {
 
 namespace {
