@@ -179,7 +179,12 @@ void TVehicleCategoriesFrame::SetBottomPanelHeight(int height) {
 }
 
 void TVehicleCategoriesFrame::BottomPanelResize() {
-    if (BottomPanel_->height() > HeaderHeight()) {
+    // Collapsed to its header, the panel shows no sliver of the tree below
+    // it: the header keeps the whole height.
+    const bool expanded = BottomPanel_->height() > HeaderHeight();
+    if (CategoryTree_->isHidden() == expanded && !BottomPanel_->isHidden())
+        CategoryTree_->setVisible(expanded);
+    if (expanded) {
         HeaderPanel_->SetCaption("All Folders");
         HeaderPanel_->SetImage(Images16(), 132);
     } else {
