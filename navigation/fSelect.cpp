@@ -308,27 +308,8 @@ void TSelectPage::FillChassis() {
 void TSelectPage::SelectionStep() {
     if (FFilling > 0 || !ApplicationData)
         return;
-    ThvMake* make = ChosenMake();
-    ThvModel* model = ChosenModel();
-    ThvYear* year = ChosenYear();
-    ThvBodyType* bodyType = ChosenBodyType();
-    ThvTrim* trim = ChosenTrim();
-    ThvChassis* chassis = ChosenChassis();
-    if (!make || !model || !year || !bodyType || !trim || !chassis)
-        return;
-    auto vehicle = std::make_unique<hvVehicle2>();
-    vehicle->GetMake()->MakeID = make->MakeId();
-    vehicle->GetMake()->Make = make->GetName();
-    vehicle->GetModel()->ModelID = model->ModelId();
-    vehicle->GetModel()->Model = model->GetName();
-    vehicle->Year = year->Year();
-    vehicle->GetBodyType()->BodyTypeID = bodyType->BodyTypeId();
-    vehicle->GetBodyType()->BodyType = bodyType->GetName();
-    vehicle->Trim = trim->GetTrimLevel();
-    vehicle->RightHandDrive = chassis->RightHandDrive();
-    vehicle->VehicleID = chassis->VehicleId();
-    ApplicationData->GetSelectedVehicle()->Assign(vehicle.get());
-    ApplicationData->GetMessageDispatcher()->Broadcast(kMsgVehicleSelected, vehicle.get(), FReceiver.get());
+    SelectChosenVehicle(ChosenMake(), ChosenModel(), ChosenYear(), ChosenBodyType(), ChosenTrim(), ChosenChassis(),
+                        FReceiver.get());
 }
 
 // ---------------------------------------------------------------------------

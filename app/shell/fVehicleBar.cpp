@@ -72,6 +72,25 @@ std::int32_t ParameterNumber(const std::string& text) {
 
 const char* ChassisText(bool rightHandDrive) { return rightHandDrive ? "RIGHT HAND DRIVE" : "LEFT HAND DRIVE"; }
 
+void SelectChosenVehicle(ThvMake* make, ThvModel* model, ThvYear* year, ThvBodyType* bodyType, ThvTrim* trim,
+                         ThvChassis* chassis, ThvMessageReceiver* sender) {
+    if (!make || !model || !year || !bodyType || !trim || !chassis)
+        return;
+    auto vehicle = std::make_unique<hvVehicle2>();
+    vehicle->GetMake()->MakeID = make->MakeId();
+    vehicle->GetMake()->Make = make->GetName();
+    vehicle->GetModel()->ModelID = model->ModelId();
+    vehicle->GetModel()->Model = model->GetName();
+    vehicle->Year = year->Year();
+    vehicle->GetBodyType()->BodyTypeID = bodyType->BodyTypeId();
+    vehicle->GetBodyType()->BodyType = bodyType->GetName();
+    vehicle->Trim = trim->GetTrimLevel();
+    vehicle->RightHandDrive = chassis->RightHandDrive();
+    vehicle->VehicleID = chassis->VehicleId();
+    ApplicationData->GetSelectedVehicle()->Assign(vehicle.get());
+    ApplicationData->GetMessageDispatcher()->Broadcast(kMsgVehicleSelected, vehicle.get(), sender);
+}
+
 TVehicleBar::TVehicleBar(TMainForm& form) : QObject(&form), form_(form) {
     setObjectName(QStringLiteral("VehicleBar"));
     for (TVehicleBarList level : kLevels) {
@@ -366,27 +385,8 @@ bool TVehicleBar::IsBarVehicleComplete() const {
 void TVehicleBar::BroadcastBarVehicle() {
     if (!IsBarVehicleComplete() || form_.FillingVehicleBar() || !ApplicationData)
         return;
-    ThvMake* make = ChosenMake();
-    ThvModel* model = ChosenModel();
-    ThvYear* year = ChosenYear();
-    ThvBodyType* bodyType = ChosenBodyType();
-    ThvTrim* trim = ChosenTrim();
-    ThvChassis* chassis = ChosenChassis();
-    if (!make || !model || !year || !bodyType || !trim || !chassis)
-        return;
-    auto vehicle = std::make_unique<hvVehicle2>();
-    vehicle->GetMake()->MakeID = make->MakeId();
-    vehicle->GetMake()->Make = make->GetName();
-    vehicle->GetModel()->ModelID = model->ModelId();
-    vehicle->GetModel()->Model = model->GetName();
-    vehicle->Year = year->Year();
-    vehicle->GetBodyType()->BodyTypeID = bodyType->BodyTypeId();
-    vehicle->GetBodyType()->BodyType = bodyType->GetName();
-    vehicle->Trim = trim->GetTrimLevel();
-    vehicle->RightHandDrive = chassis->RightHandDrive();
-    vehicle->VehicleID = chassis->VehicleId();
-    ApplicationData->GetSelectedVehicle()->Assign(vehicle.get());
-    ApplicationData->GetMessageDispatcher()->Broadcast(kMsgVehicleSelected, vehicle.get(), form_.Receiver());
+    SelectChosenVehicle(ChosenMake(), ChosenModel(), ChosenYear(), ChosenBodyType(), ChosenTrim(), ChosenChassis(),
+                        form_.Receiver());
 }
 
 void TVehicleBar::ShowVehicleInBar(hvVehicle2& vehicle) {

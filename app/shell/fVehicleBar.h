@@ -33,6 +33,7 @@ namespace torvane {
 
 class TMainForm;
 class ThvMake;
+class ThvMessageReceiver;
 class ThvModel;
 class ThvYear;
 class ThvBodyType;
@@ -47,6 +48,12 @@ inline constexpr std::int32_t kMsgMakeVehiclesLoaded = 11;
 
 // The entry text of a chassis.
 const char* ChassisText(bool rightHandDrive);
+
+// Makes the vehicle of a make-to-chassis choice the selected one and
+// announces it (kMsgVehicleSelected) from Sender; does nothing while an entry
+// is missing.
+void SelectChosenVehicle(ThvMake* make, ThvModel* model, ThvYear* year, ThvBodyType* bodyType, ThvTrim* trim,
+                         ThvChassis* chassis, ThvMessageReceiver* sender);
 
 class TVehicleBar : public QObject {
     Q_OBJECT
