@@ -20,17 +20,11 @@ TCommunityCategoriesFrame::TCommunityCategoriesFrame(QWidget* owner) : TCategori
 TCommunityCategoriesFrame::~TCommunityCategoriesFrame() { Finalize(); }
 
 void TCommunityCategoriesFrame::Activate() {
-    TCategoriesBaseFrame::Activate();
-    if (CategoryTree()->topLevelItemCount() == 0 && ApplicationData) {
-        // Asked again on every activation while the service gave nothing.
-        {
-            const TWaitScope wait;
-            ApplicationData->GetForumStructure()->Categories().Load();
-        }
-        RebuildTree();
-    }
-    if (QTreeWidgetItem* selected = SelectedCategoryNode())
-        OpenNode(selected);
+    // Asked again on every activation while the service gave nothing.
+    ActivateCategoryTree([] {
+        const TWaitScope wait;
+        ApplicationData->GetForumStructure()->Categories().Load();
+    });
 }
 
 void TCommunityCategoriesFrame::RebuildTree() {
@@ -69,28 +63,18 @@ std::string TCommunityCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
 }
 
 QTreeWidgetItem* TCommunityCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* favorite) {
-    if (!favorite)
-        return nullptr;
-    std::string kind, id;
-    SplitCode(favorite->Code, kind, id);
     std::int32_t wanted = 0;
-    const bool categoryCode = SameTextAscii(kind, "FC");
-    if ((!categoryCode && !SameTextAscii(kind, "F")) || !ParseNodeId(id, wanted))
-        return nullptr;
-    QTreeWidgetItem* found = nullptr;
-    CategoryTree()->ForEachItem([&](QTreeWidgetItem* node) {
-        if (found)
-            return;
-        if (categoryCode) {
-            if (auto* category = NodeObjectAs<ThvForumCategory>(node, TNodeKind::ForumCategory))
-                if (category->CategoryId() == wanted)
-                    found = node;
-        } else if (auto* forum = NodeObjectAs<ThvForum>(node, TNodeKind::Forum)) {
-            if (forum->ForumId() == wanted)
-                found = node;
-        }
-    });
-    return found;
+    if (FavoriteCodeId(favorite, "FC", wanted))
+        return FindCategoryNode([wanted](QTreeWidgetItem* node) {
+            auto* category = NodeObjectAs<ThvForumCategory>(node, TNodeKind::ForumCategory);
+            return category && category->CategoryId() == wanted;
+        });
+    if (FavoriteCodeId(favorite, "F", wanted))
+        return FindCategoryNode([wanted](QTreeWidgetItem* node) {
+            auto* forum = NodeObjectAs<ThvForum>(node, TNodeKind::Forum);
+            return forum && forum->ForumId() == wanted;
+        });
+    return nullptr;
 }
 
 void TCommunityCategoriesFrame::OpenNode(QTreeWidgetItem* node) {

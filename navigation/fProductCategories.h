@@ -43,6 +43,7 @@ public:
 private:
     bool HasChecked(const ThvProductCategory& category, hvIntegerIntegerArrayArray* map);
     bool IsCategoryShown(const ThvProductCategory& category);
+    QTreeWidgetItem* CategoryNodeWithId(std::int32_t categoryId) const;
 };
 
 } // namespace torvane
