@@ -178,9 +178,9 @@ void TCategoriesBaseFrame::ApplyLookAndFeel() {
 
 std::string TCategoriesBaseFrame::GetFavoritesKey() { return std::string(); }
 
-int TCategoriesBaseFrame::GetFavoriteImageIndex(ThvCategoryFavorite* /*favorite*/) { return -1; }
+int TCategoriesBaseFrame::GetFavoriteImageIndex(ThvCategoryFavorite* /*favorite*/) { return kFolderImage; }
 
-int TCategoriesBaseFrame::GetFavoriteSelectedIndex(ThvCategoryFavorite* /*favorite*/) { return -1; }
+int TCategoriesBaseFrame::GetFavoriteSelectedIndex(ThvCategoryFavorite* /*favorite*/) { return kFolderSelectedImage; }
 
 std::string TCategoriesBaseFrame::GetNodeCode(QTreeWidgetItem* /*node*/) { return std::string(); }
 

@@ -35,6 +35,11 @@ class TNavigatorTree;
 class ThvCategoryFavorite;
 class ThvCategoryFavoriteList;
 
+// The folder images (indexes of the main window's 16-pixel images) of
+// category nodes and their favourites.
+inline constexpr int kFolderImage = 37;
+inline constexpr int kFolderSelectedImage = 38;
+
 // The registry key of every frame's favourites, followed by its own key.
 inline constexpr const char* kFavoriteCategoriesKey = "Software\\Brenmoor, Inc.\\Torvane\\FavoriteCategories\\";
 
@@ -58,6 +63,7 @@ public:
 
     // --- overridable operations
     virtual std::string GetFavoritesKey();
+    // The images of a favourite's node; default: the folder images.
     virtual int GetFavoriteImageIndex(ThvCategoryFavorite* favorite);
     virtual int GetFavoriteSelectedIndex(ThvCategoryFavorite* favorite);
     virtual std::string GetNodeCode(QTreeWidgetItem* node);

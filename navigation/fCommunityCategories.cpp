@@ -37,7 +37,7 @@ void TCommunityCategoriesFrame::RebuildTree() {
 void TCommunityCategoriesFrame::AddForumCategories(ThvForumCategoryList& categories) {
     for (int i = 0; i < categories.GetCount(); ++i) {
         ThvForumCategory* category = categories.GetItem(i);
-        QTreeWidgetItem* node = NewCategoryNode(Q(category->Name()), 37, 38);
+        QTreeWidgetItem* node = NewCategoryNode(Q(category->Name()), kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, TNodeKind::ForumCategory, category);
         CategoryTree()->addTopLevelItem(node);
         AddForums(node, category->Forums());
@@ -47,8 +47,8 @@ void TCommunityCategoriesFrame::AddForumCategories(ThvForumCategoryList& categor
 void TCommunityCategoriesFrame::AddForums(QTreeWidgetItem* parent, ThvForumList& forums) {
     for (int i = 0; i < forums.GetCount(); ++i) {
         ThvForum* forum = forums.GetItem(i);
-        QTreeWidgetItem* node =
-            forum->Locked() ? NewCategoryNode(Q(forum->Name()), 69, 69) : NewCategoryNode(Q(forum->Name()), 37, 38);
+        QTreeWidgetItem* node = forum->Locked() ? NewCategoryNode(Q(forum->Name()), 69, 69)
+                                                : NewCategoryNode(Q(forum->Name()), kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, TNodeKind::Forum, forum);
         parent->addChild(node);
     }

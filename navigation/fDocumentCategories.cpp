@@ -49,7 +49,7 @@ void TDocumentCategoriesFrame::AddCategories(QTreeWidgetItem* parent, ThvDocumen
         ThvDocumentCategory* category = categories.GetItem(i);
         if (!HasDocuments(*category))
             continue;
-        QTreeWidgetItem* node = NewCategoryNode(Q(category->Category()), 37, 38);
+        QTreeWidgetItem* node = NewCategoryNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, TNodeKind::DocumentCategory, category);
         AddCategoryNode(parent, node);
         AddCategories(node, category->Categories());

@@ -58,7 +58,7 @@ void TProductCategoriesFrame::AddCategories(QTreeWidgetItem* parent, ThvProductC
         ThvProductCategory* category = categories.GetItem(i);
         if (!IsCategoryShown(*category))
             continue;
-        QTreeWidgetItem* node = NewCategoryNode(Q(category->Category()), 37, 38);
+        QTreeWidgetItem* node = NewCategoryNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, TNodeKind::ProductCategory, category);
         AddCategoryNode(parent, node);
         AddCategories(node, category->Categories());

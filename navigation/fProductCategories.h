@@ -24,8 +24,6 @@ public:
     // category again when it is still shown.
     void ApplySettings() override;
     std::string GetFavoritesKey() override { return "ProductCategories"; }
-    int GetFavoriteImageIndex(ThvCategoryFavorite*) override { return 37; }
-    int GetFavoriteSelectedIndex(ThvCategoryFavorite*) override { return 38; }
     std::string GetNodeCode(QTreeWidgetItem* node) override;
     QTreeWidgetItem* FindFavoriteNode(ThvCategoryFavorite* favorite) override;
     void OpenNode(QTreeWidgetItem* node) override;

@@ -10,8 +10,8 @@ namespace torvane {
 
 namespace {
 
-constexpr int kGroupImage = 37;
-constexpr int kGroupSelectedImage = 38;
+constexpr int kGroupImage = kFolderImage;
+constexpr int kGroupSelectedImage = kFolderSelectedImage;
 constexpr int kCalculatorImage = 92;
 
 struct TSolverNodeRow {
