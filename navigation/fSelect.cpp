@@ -161,17 +161,14 @@ void TSelectPage::ApplyLookAndFeel() {
 // ---------------------------------------------------------------------------
 // Entries
 
-void* TSelectPage::ChosenNode(TPicker picker) const {
-    const int index = Pickers_[picker]->currentIndex();
-    return index < 0 ? nullptr : reinterpret_cast<void*>(Pickers_[picker]->itemData(index).value<quintptr>());
-}
+// The pickers stand in the vehicle bar's order.
+static_assert(static_cast<int>(TVehicleBarList::Chassis) == TSelectPage::Chassis);
 
-ThvMake* TSelectPage::ChosenMake() const { return static_cast<ThvMake*>(ChosenNode(Make)); }
-ThvModel* TSelectPage::ChosenModel() const { return static_cast<ThvModel*>(ChosenNode(Model)); }
-ThvYear* TSelectPage::ChosenYear() const { return static_cast<ThvYear*>(ChosenNode(Year)); }
-ThvBodyType* TSelectPage::ChosenBodyType() const { return static_cast<ThvBodyType*>(ChosenNode(BodyType)); }
-ThvTrim* TSelectPage::ChosenTrim() const { return static_cast<ThvTrim*>(ChosenNode(TrimLevel)); }
-ThvChassis* TSelectPage::ChosenChassis() const { return static_cast<ThvChassis*>(ChosenNode(Chassis)); }
+void* TSelectPage::ChosenNode(TVehicleBarList list) const {
+    QComboBox* picker = Pickers_[static_cast<int>(list)];
+    const int index = picker->currentIndex();
+    return index < 0 ? nullptr : reinterpret_cast<void*>(picker->itemData(index).value<quintptr>());
+}
 
 void TSelectPage::AddEntry(TPicker picker, const std::string& text, const void* node) {
     Pickers_[picker]->addItem(Q(text), QVariant::fromValue(reinterpret_cast<quintptr>(node)));
@@ -308,8 +305,7 @@ void TSelectPage::FillChassis() {
 void TSelectPage::SelectionStep() {
     if (FFilling > 0 || !ApplicationData)
         return;
-    SelectChosenVehicle(ChosenMake(), ChosenModel(), ChosenYear(), ChosenBodyType(), ChosenTrim(), ChosenChassis(),
-                        FReceiver.get());
+    SelectChosenVehicle(FReceiver.get());
 }
 
 // ---------------------------------------------------------------------------

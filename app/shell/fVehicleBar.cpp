@@ -72,25 +72,6 @@ std::int32_t ParameterNumber(const std::string& text) {
 
 const char* ChassisText(bool rightHandDrive) { return rightHandDrive ? "RIGHT HAND DRIVE" : "LEFT HAND DRIVE"; }
 
-void SelectChosenVehicle(ThvMake* make, ThvModel* model, ThvYear* year, ThvBodyType* bodyType, ThvTrim* trim,
-                         ThvChassis* chassis, ThvMessageReceiver* sender) {
-    if (!make || !model || !year || !bodyType || !trim || !chassis)
-        return;
-    auto vehicle = std::make_unique<hvVehicle2>();
-    vehicle->GetMake()->MakeID = make->MakeId();
-    vehicle->GetMake()->Make = make->GetName();
-    vehicle->GetModel()->ModelID = model->ModelId();
-    vehicle->GetModel()->Model = model->GetName();
-    vehicle->Year = year->Year();
-    vehicle->GetBodyType()->BodyTypeID = bodyType->BodyTypeId();
-    vehicle->GetBodyType()->BodyType = bodyType->GetName();
-    vehicle->Trim = trim->GetTrimLevel();
-    vehicle->RightHandDrive = chassis->RightHandDrive();
-    vehicle->VehicleID = chassis->VehicleId();
-    ApplicationData->GetSelectedVehicle()->Assign(vehicle.get());
-    ApplicationData->GetMessageDispatcher()->Broadcast(kMsgVehicleSelected, vehicle.get(), sender);
-}
-
 TVehicleBar::TVehicleBar(TMainForm& form) : QObject(&form), form_(form) {
     setObjectName(QStringLiteral("VehicleBar"));
     for (TVehicleBarList level : kLevels) {
@@ -133,17 +114,6 @@ void* TVehicleBar::ChosenNode(TVehicleBarList list) const {
     if (index < 0 || index >= combo->count())
         return nullptr;
     return reinterpret_cast<void*>(combo->itemData(index).value<quintptr>());
-}
-
-ThvMake* TVehicleBar::ChosenMake() const { return static_cast<ThvMake*>(ChosenNode(TVehicleBarList::Make)); }
-ThvModel* TVehicleBar::ChosenModel() const { return static_cast<ThvModel*>(ChosenNode(TVehicleBarList::Model)); }
-ThvYear* TVehicleBar::ChosenYear() const { return static_cast<ThvYear*>(ChosenNode(TVehicleBarList::Year)); }
-ThvBodyType* TVehicleBar::ChosenBodyType() const {
-    return static_cast<ThvBodyType*>(ChosenNode(TVehicleBarList::BodyType));
-}
-ThvTrim* TVehicleBar::ChosenTrim() const { return static_cast<ThvTrim*>(ChosenNode(TVehicleBarList::TrimLevel)); }
-ThvChassis* TVehicleBar::ChosenChassis() const {
-    return static_cast<ThvChassis*>(ChosenNode(TVehicleBarList::Chassis));
 }
 
 // --- filling -------------------------------------------------------------------------------
@@ -385,8 +355,7 @@ bool TVehicleBar::IsBarVehicleComplete() const {
 void TVehicleBar::BroadcastBarVehicle() {
     if (!IsBarVehicleComplete() || form_.FillingVehicleBar() || !ApplicationData)
         return;
-    SelectChosenVehicle(ChosenMake(), ChosenModel(), ChosenYear(), ChosenBodyType(), ChosenTrim(), ChosenChassis(),
-                        form_.Receiver());
+    SelectChosenVehicle(form_.Receiver());
 }
 
 void TVehicleBar::ShowVehicleInBar(hvVehicle2& vehicle) {
