@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridGroupModel.h"
@@ -136,11 +137,9 @@ TBrowsePage::TBrowsePage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
             DisplayVehicle();
     });
 
-    FReceiver->OnMessage = [this](std::int32_t code, void* data, ThvMessageReceiver* sender) {
+    ListenToApplication(*FReceiver, [this](std::int32_t code, void* data, ThvMessageReceiver* sender) {
         MessageReceived(code, data, sender);
-    };
-    if (ApplicationData)
-        FReceiver->AddDispatcher(ApplicationData->GetMessageDispatcher());
+    });
     FillMakes();
 }
 

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/LookAndFeel.h"
@@ -117,11 +118,9 @@ TSelectPage::TSelectPage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
     DisplayImage_->resize(16, 16);
     PlaceLink(Chassis);
 
-    FReceiver->OnMessage = [this](std::int32_t code, void* data, ThvMessageReceiver* sender) {
+    ListenToApplication(*FReceiver, [this](std::int32_t code, void* data, ThvMessageReceiver* sender) {
         MessageReceived(code, data, sender);
-    };
-    if (ApplicationData)
-        FReceiver->AddDispatcher(ApplicationData->GetMessageDispatcher());
+    });
     FillMakes();
 }
 
