@@ -29,7 +29,6 @@
 #include "remote/vehicles/hvVehicleList.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
-#include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -280,11 +279,7 @@ void TBrowsePage::PaintWatermark() {
 
 void TBrowsePage::ApplySettings() {
     TBasePage::ApplySettings();
-    if (!ApplicationData)
-        return;
-    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
-    TGridServices::SetGridCustomizing(BrowseView_, advanced);
-    BrowseView_->setContextMenuPolicy(advanced ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    ApplyAdvancedGridsSetting(BrowseView_, Qt::DefaultContextMenu);
 }
 
 void TBrowsePage::LoadLayout() {

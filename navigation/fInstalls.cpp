@@ -21,7 +21,6 @@
 #include "platform/Paths.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
-#include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -188,11 +187,7 @@ void TInstallsPage::PageActivated() {
 
 void TInstallsPage::ApplySettings() {
     TBasePage::ApplySettings();
-    if (!ApplicationData)
-        return;
-    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
-    TGridServices::SetGridCustomizing(FInstallsGrid, advanced);
-    FInstallsGrid->setContextMenuPolicy(advanced ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    ApplyAdvancedGridsSetting(FInstallsGrid, Qt::DefaultContextMenu);
 }
 
 void TInstallsPage::LoadLayout() {
