@@ -27,6 +27,7 @@
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/vehicles/hvVehicleList.h"
+#include "utils/CountScope.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -39,14 +40,6 @@ constexpr const char* kLayoutName = "Vehicle";
 constexpr const char* kLayoutRevision = "{FF89AD46-4C40-4BCE-ACA1-12E9A1006EEE}";
 constexpr const char* kLayoutRevisionKey = "BrowseViewRevision";
 constexpr const char* kReportLinkName = "VehicleBrowseLink";
-
-struct TFillingScope {
-    explicit TFillingScope(int& counter) : counter_(counter) { ++counter_; }
-    ~TFillingScope() { --counter_; }
-    TFillingScope(const TFillingScope&) = delete;
-    TFillingScope& operator=(const TFillingScope&) = delete;
-    int& counter_;
-};
 
 } // namespace
 
@@ -156,7 +149,7 @@ void TBrowsePage::FillMakes() {
     if (!ApplicationData)
         return;
     const TWaitScope wait;
-    const TFillingScope filling(FFilling);
+    const TCountScope filling(FFilling);
     const QSignalBlocker block(MakeComboBox_);
     MakeComboBox_->clear();
     ThvMakeList& makes = *ApplicationData->GetVehicleList()->Makes();
@@ -184,7 +177,7 @@ void TBrowsePage::FillGrid(ThvMake* make) {
         const bool chassisShown = rows.ShowsChassis();
         {
             // The rows are in place before anything is announced.
-            const TFillingScope filling(FFilling);
+            const TCountScope filling(FFilling);
             FModel->SetRows(std::move(rows.Rows));
         }
         BrowseView_->setColumnHidden(TVehicleBrowseModel::ChassisColumn, !chassisShown);
@@ -229,7 +222,7 @@ void TBrowsePage::BrowseViewFocusedRecordChanged() {
 }
 
 void TBrowsePage::ShowVehicle(const hvVehicle2& vehicle) {
-    const TFillingScope filling(FFilling);
+    const TCountScope filling(FFilling);
     const hvVehicleMake* make = const_cast<hvVehicle2&>(vehicle).GetMake();
     const int index = make ? MakeComboBox_->findText(Q(make->Make), Qt::MatchFixedString) : -1;
     if (index < 0)

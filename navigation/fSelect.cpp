@@ -16,6 +16,7 @@
 #include "navigation/NavigatorWidgets.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
+#include "utils/CountScope.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/ImageList.h"
@@ -34,14 +35,6 @@ constexpr const char* kHelpText =
     "Use the controls below to select your vehicle.  If available, use the trim level to further refine your "
     "vehicle selection.  The trim level helps to differentiate vehicles by such features as engine size and OEM "
     "audio systems.";
-
-struct TFillingScope {
-    explicit TFillingScope(int& counter) : counter_(counter) { ++counter_; }
-    ~TFillingScope() { --counter_; }
-    TFillingScope(const TFillingScope&) = delete;
-    TFillingScope& operator=(const TFillingScope&) = delete;
-    int& counter_;
-};
 
 // A link label that reports its clicks.
 class TLinkLabel : public QLabel {
@@ -209,7 +202,7 @@ void TSelectPage::PickerChanged(TPicker picker) {
 void TSelectPage::FillMakes() {
     if (!ApplicationData)
         return;
-    const TFillingScope filling(FFilling);
+    const TCountScope filling(FFilling);
     const TWaitScope wait;
     Pickers_[Make]->clear();
     ThvMakeList& makes = *ApplicationData->GetVehicleList()->Makes();
@@ -315,7 +308,7 @@ void TSelectPage::ChooseText(TPicker picker, const QString& text) {
 }
 
 void TSelectPage::ShowVehicle(const hvVehicle2& shown) {
-    const TFillingScope filling(FFilling);
+    const TCountScope filling(FFilling);
     auto& vehicle = const_cast<hvVehicle2&>(shown);
     ChooseText(Make, Q(vehicle.GetMake()->Make));
     ChooseText(Model, Q(vehicle.GetModel()->Model));
@@ -332,7 +325,7 @@ void TSelectPage::MessageReceived(std::int32_t code, void* data, ThvMessageRecei
         ShowVehicle(*static_cast<const hvVehicle2*>(data));
     } else if (code == kMsgMakeVehiclesLoaded && ChosenMake() == data) {
         // The browse page rebuilt the make's models.
-        const TFillingScope filling(FFilling);
+        const TCountScope filling(FFilling);
         FillModels();
     }
 }

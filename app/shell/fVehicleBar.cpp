@@ -12,6 +12,7 @@
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
+#include "utils/CountScope.h"
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
@@ -20,15 +21,6 @@
 namespace torvane {
 
 namespace {
-
-// A counter raised for a scope (the bar's own changes of the lists).
-struct TCountScope {
-    explicit TCountScope(int& counter) : counter_(counter) { ++counter_; }
-    ~TCountScope() { --counter_; }
-    TCountScope(const TCountScope&) = delete;
-    TCountScope& operator=(const TCountScope&) = delete;
-    int& counter_;
-};
 
 // FFillingVehicleBar of the window for a scope, restored also on failure.
 struct TFillingScope {
