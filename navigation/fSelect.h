@@ -21,12 +21,6 @@ class QScrollArea;
 namespace torvane {
 
 class TFlowPanel;
-class ThvMake;
-class ThvModel;
-class ThvYear;
-class ThvBodyType;
-class ThvTrim;
-class ThvChassis;
 class ThvMessageReceiver;
 class hvVehicle2;
 

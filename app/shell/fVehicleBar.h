@@ -34,14 +34,7 @@ class QComboBox;
 namespace torvane {
 
 class TMainForm;
-class ThvMake;
-class ThvModel;
-class ThvYear;
-class ThvBodyType;
-class ThvTrim;
-class ThvChassis;
 class hvVehicle2;
-enum class TVehicleBarList;
 
 // The dispatcher messages of the bar.
 inline constexpr std::int32_t kMsgVehicleSelected = 10;
