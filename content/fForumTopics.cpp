@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
@@ -188,9 +189,8 @@ TForumTopicsFrame::TForumTopicsFrame(QWidget* owner) : TBasePage(owner) {
             }));
 
     FReceiver = std::make_unique<ThvMessageReceiver>();
-    FReceiver->OnMessage = [this](std::int32_t Msg, void* Data, ThvMessageReceiver*) { ReceiveMessage(Msg, Data); };
-    if (ApplicationData)
-        FReceiver->AddDispatcher(ApplicationData->GetMessageDispatcher());
+    ListenToApplication(*FReceiver,
+                        [this](std::int32_t Msg, void* Data, ThvMessageReceiver*) { ReceiveMessage(Msg, Data); });
 }
 
 TForumTopicsFrame::~TForumTopicsFrame() {

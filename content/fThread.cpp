@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/shell/fMainCommands.h"
@@ -145,9 +146,8 @@ TThreadFrame::TThreadFrame(QWidget* owner) : QFrame(owner) {
     layout->addWidget(FooterPanel);
 
     FReceiver = std::make_unique<ThvMessageReceiver>();
-    FReceiver->OnMessage = [this](std::int32_t Msg, void* Data, ThvMessageReceiver*) { ReceiveMessage(Msg, Data); };
-    if (ApplicationData)
-        FReceiver->AddDispatcher(ApplicationData->GetMessageDispatcher());
+    ListenToApplication(*FReceiver,
+                        [this](std::int32_t Msg, void* Data, ThvMessageReceiver*) { ReceiveMessage(Msg, Data); });
 }
 
 TThreadFrame::~TThreadFrame() = default;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridGroupModel.h"
@@ -26,9 +27,9 @@
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/vehicles/hvVehicleList.h"
+#include "utils/CountScope.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
-#include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -39,14 +40,6 @@ constexpr const char* kLayoutName = "Vehicle";
 constexpr const char* kLayoutRevision = "{FF89AD46-4C40-4BCE-ACA1-12E9A1006EEE}";
 constexpr const char* kLayoutRevisionKey = "BrowseViewRevision";
 constexpr const char* kReportLinkName = "VehicleBrowseLink";
-
-struct TFillingScope {
-    explicit TFillingScope(int& counter) : counter_(counter) { ++counter_; }
-    ~TFillingScope() { --counter_; }
-    TFillingScope(const TFillingScope&) = delete;
-    TFillingScope& operator=(const TFillingScope&) = delete;
-    int& counter_;
-};
 
 } // namespace
 
@@ -136,11 +129,9 @@ TBrowsePage::TBrowsePage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
             DisplayVehicle();
     });
 
-    FReceiver->OnMessage = [this](std::int32_t code, void* data, ThvMessageReceiver* sender) {
+    ListenToApplication(*FReceiver, [this](std::int32_t code, void* data, ThvMessageReceiver* sender) {
         MessageReceived(code, data, sender);
-    };
-    if (ApplicationData)
-        FReceiver->AddDispatcher(ApplicationData->GetMessageDispatcher());
+    });
     FillMakes();
 }
 
@@ -158,7 +149,7 @@ void TBrowsePage::FillMakes() {
     if (!ApplicationData)
         return;
     const TWaitScope wait;
-    const TFillingScope filling(FFilling);
+    const TCountScope filling(FFilling);
     const QSignalBlocker block(MakeComboBox_);
     MakeComboBox_->clear();
     ThvMakeList& makes = *ApplicationData->GetVehicleList()->Makes();
@@ -186,7 +177,7 @@ void TBrowsePage::FillGrid(ThvMake* make) {
         const bool chassisShown = rows.ShowsChassis();
         {
             // The rows are in place before anything is announced.
-            const TFillingScope filling(FFilling);
+            const TCountScope filling(FFilling);
             FModel->SetRows(std::move(rows.Rows));
         }
         BrowseView_->setColumnHidden(TVehicleBrowseModel::ChassisColumn, !chassisShown);
@@ -231,7 +222,7 @@ void TBrowsePage::BrowseViewFocusedRecordChanged() {
 }
 
 void TBrowsePage::ShowVehicle(const hvVehicle2& vehicle) {
-    const TFillingScope filling(FFilling);
+    const TCountScope filling(FFilling);
     const hvVehicleMake* make = const_cast<hvVehicle2&>(vehicle).GetMake();
     const int index = make ? MakeComboBox_->findText(Q(make->Make), Qt::MatchFixedString) : -1;
     if (index < 0)
@@ -281,11 +272,7 @@ void TBrowsePage::PaintWatermark() {
 
 void TBrowsePage::ApplySettings() {
     TBasePage::ApplySettings();
-    if (!ApplicationData)
-        return;
-    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
-    TGridServices::SetGridCustomizing(BrowseView_, advanced);
-    BrowseView_->setContextMenuPolicy(advanced ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    ApplyAdvancedGridsSetting(BrowseView_, Qt::DefaultContextMenu);
 }
 
 void TBrowsePage::LoadLayout() {

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
 #include "navigation/NavigatorNodes.h"
@@ -177,9 +178,9 @@ void TCategoriesBaseFrame::ApplyLookAndFeel() {
 
 std::string TCategoriesBaseFrame::GetFavoritesKey() { return std::string(); }
 
-int TCategoriesBaseFrame::GetFavoriteImageIndex(ThvCategoryFavorite* /*favorite*/) { return -1; }
+int TCategoriesBaseFrame::GetFavoriteImageIndex(ThvCategoryFavorite* /*favorite*/) { return kFolderImage; }
 
-int TCategoriesBaseFrame::GetFavoriteSelectedIndex(ThvCategoryFavorite* /*favorite*/) { return -1; }
+int TCategoriesBaseFrame::GetFavoriteSelectedIndex(ThvCategoryFavorite* /*favorite*/) { return kFolderSelectedImage; }
 
 std::string TCategoriesBaseFrame::GetNodeCode(QTreeWidgetItem* /*node*/) { return std::string(); }
 
@@ -429,6 +430,16 @@ void TCategoriesBaseFrame::OpenCategoryNode(QTreeWidgetItem* node) {
     FavoritesTree_->clearSelection();
 }
 
+void TCategoriesBaseFrame::ActivateCategoryTree(const std::function<void()>& loadContent) {
+    TCategoriesBaseFrame::Activate();
+    if (CategoryTree_->topLevelItemCount() == 0 && ApplicationData) {
+        loadContent();
+        RebuildTree();
+    }
+    if (QTreeWidgetItem* selected = SelectedCategoryNode())
+        OpenNode(selected);
+}
+
 void TCategoriesBaseFrame::RefillCategoryTree(const std::function<void()>& addNodes) {
     const TWaitScope wait;
     const TTreeUpdate update(CategoryTree_);
@@ -449,9 +460,33 @@ QTreeWidgetItem* TCategoriesBaseFrame::NewCategoryNode(const QString& text, int 
     return node;
 }
 
+void TCategoriesBaseFrame::AddCategoryNode(QTreeWidgetItem* parent, QTreeWidgetItem* node) {
+    if (parent)
+        parent->addChild(node);
+    else
+        CategoryTree_->addTopLevelItem(node);
+}
+
+QTreeWidgetItem* TCategoriesBaseFrame::FindCategoryNode(const std::function<bool(QTreeWidgetItem*)>& matches) const {
+    QTreeWidgetItem* found = nullptr;
+    CategoryTree_->ForEachItem([&](QTreeWidgetItem* node) {
+        if (!found && matches(node))
+            found = node;
+    });
+    return found;
+}
+
 QTreeWidgetItem* TCategoriesBaseFrame::SelectedCategoryNode() const {
     QTreeWidgetItem* node = CategoryTree_->currentItem();
     return node && node->isSelected() ? node : nullptr;
+}
+
+bool TCategoriesBaseFrame::FavoriteCodeId(const ThvCategoryFavorite* favorite, const char* kind, std::int32_t& id) {
+    if (!favorite)
+        return false;
+    std::string codeKind, codeId;
+    SplitCode(favorite->Code, codeKind, codeId);
+    return SameTextAscii(codeKind, kind) && ParseNodeId(codeId, id);
 }
 
 void TCategoriesBaseFrame::SplitCode(const std::string& code, std::string& kind, std::string& id) {

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QVariant>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,11 @@ class THeaderPanel;
 class TNavigatorTree;
 class ThvCategoryFavorite;
 class ThvCategoryFavoriteList;
+
+// The folder images (indexes of the main window's 16-pixel images) of
+// category nodes and their favourites.
+inline constexpr int kFolderImage = 37;
+inline constexpr int kFolderSelectedImage = 38;
 
 // The registry key of every frame's favourites, followed by its own key.
 inline constexpr const char* kFavoriteCategoriesKey = "Software\\Brenmoor, Inc.\\Torvane\\FavoriteCategories\\";
@@ -57,6 +63,7 @@ public:
 
     // --- overridable operations
     virtual std::string GetFavoritesKey();
+    // The images of a favourite's node; default: the folder images.
     virtual int GetFavoriteImageIndex(ThvCategoryFavorite* favorite);
     virtual int GetFavoriteSelectedIndex(ThvCategoryFavorite* favorite);
     virtual std::string GetNodeCode(QTreeWidgetItem* node);
@@ -118,8 +125,20 @@ protected:
     // tree: every node cleared, AddNodes run, the whole tree expanded and
     // its first node selected and scrolled into view.
     void RefillCategoryTree(const std::function<void()>& addNodes);
+    // The group became active: a tree still empty while the application
+    // data is there has LoadContent run and is rebuilt; then the selected
+    // node opens.
+    void ActivateCategoryTree(const std::function<void()>& loadContent);
     // A new node with its text and images (not yet in a tree).
     static QTreeWidgetItem* NewCategoryNode(const QString& text, int imageIndex, int selectedIndex);
+    // Adds the node below Parent, or at the top of the category tree when
+    // Parent is null.
+    void AddCategoryNode(QTreeWidgetItem* parent, QTreeWidgetItem* node);
+    // The first category-tree node that matches; null when none.
+    QTreeWidgetItem* FindCategoryNode(const std::function<bool(QTreeWidgetItem*)>& matches) const;
+    // Reads a favourite's "<kind>;<id>" code: true with its id when the kind
+    // is Kind (in any case) and the id a whole number.
+    static bool FavoriteCodeId(const ThvCategoryFavorite* favorite, const char* kind, std::int32_t& id);
     // The selected node of the category tree; null when none.
     QTreeWidgetItem* SelectedCategoryNode() const;
     // Puts the panels into the frame's column in their order; a concrete

@@ -20,17 +20,11 @@ TCommunityCategoriesFrame::TCommunityCategoriesFrame(QWidget* owner) : TCategori
 TCommunityCategoriesFrame::~TCommunityCategoriesFrame() { Finalize(); }
 
 void TCommunityCategoriesFrame::Activate() {
-    TCategoriesBaseFrame::Activate();
-    if (CategoryTree()->topLevelItemCount() == 0 && ApplicationData) {
-        // Asked again on every activation while the service gave nothing.
-        {
-            const TWaitScope wait;
-            ApplicationData->GetForumStructure()->Categories().Load();
-        }
-        RebuildTree();
-    }
-    if (QTreeWidgetItem* selected = SelectedCategoryNode())
-        OpenNode(selected);
+    // Asked again on every activation while the service gave nothing.
+    ActivateCategoryTree([] {
+        const TWaitScope wait;
+        ApplicationData->GetForumStructure()->Categories().Load();
+    });
 }
 
 void TCommunityCategoriesFrame::RebuildTree() {
@@ -43,7 +37,7 @@ void TCommunityCategoriesFrame::RebuildTree() {
 void TCommunityCategoriesFrame::AddForumCategories(ThvForumCategoryList& categories) {
     for (int i = 0; i < categories.GetCount(); ++i) {
         ThvForumCategory* category = categories.GetItem(i);
-        QTreeWidgetItem* node = NewCategoryNode(Q(category->Name()), 37, 38);
+        QTreeWidgetItem* node = NewCategoryNode(Q(category->Name()), kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, TNodeKind::ForumCategory, category);
         CategoryTree()->addTopLevelItem(node);
         AddForums(node, category->Forums());
@@ -53,8 +47,8 @@ void TCommunityCategoriesFrame::AddForumCategories(ThvForumCategoryList& categor
 void TCommunityCategoriesFrame::AddForums(QTreeWidgetItem* parent, ThvForumList& forums) {
     for (int i = 0; i < forums.GetCount(); ++i) {
         ThvForum* forum = forums.GetItem(i);
-        QTreeWidgetItem* node =
-            forum->Locked() ? NewCategoryNode(Q(forum->Name()), 69, 69) : NewCategoryNode(Q(forum->Name()), 37, 38);
+        QTreeWidgetItem* node = forum->Locked() ? NewCategoryNode(Q(forum->Name()), 69, 69)
+                                                : NewCategoryNode(Q(forum->Name()), kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, TNodeKind::Forum, forum);
         parent->addChild(node);
     }
@@ -69,28 +63,18 @@ std::string TCommunityCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
 }
 
 QTreeWidgetItem* TCommunityCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* favorite) {
-    if (!favorite)
-        return nullptr;
-    std::string kind, id;
-    SplitCode(favorite->Code, kind, id);
     std::int32_t wanted = 0;
-    const bool categoryCode = SameTextAscii(kind, "FC");
-    if ((!categoryCode && !SameTextAscii(kind, "F")) || !ParseNodeId(id, wanted))
-        return nullptr;
-    QTreeWidgetItem* found = nullptr;
-    CategoryTree()->ForEachItem([&](QTreeWidgetItem* node) {
-        if (found)
-            return;
-        if (categoryCode) {
-            if (auto* category = NodeObjectAs<ThvForumCategory>(node, TNodeKind::ForumCategory))
-                if (category->CategoryId() == wanted)
-                    found = node;
-        } else if (auto* forum = NodeObjectAs<ThvForum>(node, TNodeKind::Forum)) {
-            if (forum->ForumId() == wanted)
-                found = node;
-        }
-    });
-    return found;
+    if (FavoriteCodeId(favorite, "FC", wanted))
+        return FindCategoryNode([wanted](QTreeWidgetItem* node) {
+            auto* category = NodeObjectAs<ThvForumCategory>(node, TNodeKind::ForumCategory);
+            return category && category->CategoryId() == wanted;
+        });
+    if (FavoriteCodeId(favorite, "F", wanted))
+        return FindCategoryNode([wanted](QTreeWidgetItem* node) {
+            auto* forum = NodeObjectAs<ThvForum>(node, TNodeKind::Forum);
+            return forum && forum->ForumId() == wanted;
+        });
+    return nullptr;
 }
 
 void TCommunityCategoriesFrame::OpenNode(QTreeWidgetItem* node) {

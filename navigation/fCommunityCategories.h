@@ -18,8 +18,6 @@ public:
 
     void Activate() override;
     std::string GetFavoritesKey() override { return "CommunityCategories"; }
-    int GetFavoriteImageIndex(ThvCategoryFavorite*) override { return 37; }
-    int GetFavoriteSelectedIndex(ThvCategoryFavorite*) override { return 38; }
     std::string GetNodeCode(QTreeWidgetItem* node) override;
     QTreeWidgetItem* FindFavoriteNode(ThvCategoryFavorite* favorite) override;
     void OpenNode(QTreeWidgetItem* node) override;

@@ -1,12 +1,11 @@
 #include "fDocumentCategories.h"
 
-#include <map>
-
 #include "app/core/dmApplication.h"
 #include "app/shell/fMain.h"
 #include "content/fDocuments.h"
 #include "navigation/NavigatorNodes.h"
 #include "navigation/NavigatorWidgets.h"
+#include "navigation/VehicleMarkedLoad.h"
 #include "navigation/client/hvCategoryFavorites.h"
 #include "navigation/structures/hvDocumentStructure.h"
 #include "utils/kbxMiscFuncs.h"
@@ -22,13 +21,7 @@ TDocumentCategoriesFrame::TDocumentCategoriesFrame(QWidget* owner) : TCategories
 TDocumentCategoriesFrame::~TDocumentCategoriesFrame() { Finalize(); }
 
 void TDocumentCategoriesFrame::Activate() {
-    TCategoriesBaseFrame::Activate();
-    if (CategoryTree()->topLevelItemCount() == 0 && ApplicationData) {
-        ApplicationData->LoadStructure();
-        RebuildTree();
-    }
-    if (QTreeWidgetItem* selected = SelectedCategoryNode())
-        OpenNode(selected);
+    ActivateCategoryTree([] { ApplicationData->LoadStructure(); });
 }
 
 void TDocumentCategoriesFrame::RebuildTree() {
@@ -56,12 +49,9 @@ void TDocumentCategoriesFrame::AddCategories(QTreeWidgetItem* parent, ThvDocumen
         ThvDocumentCategory* category = categories.GetItem(i);
         if (!HasDocuments(*category))
             continue;
-        QTreeWidgetItem* node = NewCategoryNode(Q(category->Category()), 37, 38);
+        QTreeWidgetItem* node = NewCategoryNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, TNodeKind::DocumentCategory, category);
-        if (parent)
-            parent->addChild(node);
-        else
-            CategoryTree()->addTopLevelItem(node);
+        AddCategoryNode(parent, node);
         AddCategories(node, category->Categories());
     }
 }
@@ -73,20 +63,13 @@ std::string TDocumentCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
 }
 
 QTreeWidgetItem* TDocumentCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* favorite) {
-    if (!favorite)
-        return nullptr;
-    std::string kind, id;
-    SplitCode(favorite->Code, kind, id);
     std::int32_t wanted = 0;
-    if (!SameTextAscii(kind, "D") || !ParseNodeId(id, wanted))
+    if (!FavoriteCodeId(favorite, "D", wanted))
         return nullptr;
-    QTreeWidgetItem* found = nullptr;
-    CategoryTree()->ForEachItem([&](QTreeWidgetItem* node) {
+    return FindCategoryNode([wanted](QTreeWidgetItem* node) {
         auto* category = NodeObjectAs<ThvDocumentCategory>(node, TNodeKind::DocumentCategory);
-        if (!found && category && category->CategoryId() == wanted)
-            found = node;
+        return category && category->CategoryId() == wanted;
     });
-    return found;
 }
 
 void TDocumentCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
@@ -94,22 +77,10 @@ void TDocumentCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
     if (!category)
         return;
     ThvDocumentList& documents = category->Documents();
-    if (!documents.Loaded()) {
-        std::map<std::int32_t, std::int32_t> marks;
-        for (int i = 0; i < documents.Count(); ++i)
-            if (const ThvDocument* document = documents.GetItem(i); document->VehicleId() != 0)
-                marks.emplace(document->DocumentID(), document->VehicleId());
-        {
-            const TWaitScope wait;
-            documents.LoadDocuments(false, false);
-        }
-        documents.SetLoaded(1);
-        for (int i = 0; i < documents.Count(); ++i) {
-            ThvDocument* document = documents.GetItem(i);
-            if (auto mark = marks.find(document->DocumentID()); mark != marks.end())
-                document->SetVehicleId(mark->second);
-        }
-    }
+    if (!documents.Loaded())
+        LoadKeepingVehicleMarks(
+            documents, [](const ThvDocument& document) { return document.DocumentID(); },
+            [&documents] { documents.LoadDocuments(false, false); });
     if (!MainForm)
         return;
     if (auto* page = MainForm->OpenPage<TDocumentsPage>())

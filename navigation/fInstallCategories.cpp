@@ -20,8 +20,6 @@ namespace torvane {
 namespace {
 
 constexpr const char* kOtherInstallsGroup = "Other";
-constexpr int kFolderImage = 37;
-constexpr int kFolderSelectedImage = 38;
 
 // The group of a vehicle folder: its leading number, or "Other".
 std::string InstallGroupText(const std::string& vehicleFolderName) {

@@ -21,7 +21,6 @@
 #include "platform/Paths.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
-#include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -31,6 +30,17 @@ constexpr int kNameWidth = 413;
 constexpr const char* kLayoutName = "Installs";
 constexpr const char* kLayoutRevision = "{6B16621E-388B-47BA-9CA0-64BED14273AB}";
 constexpr const char* kRevisionKey = "InstallsViewRevision";
+
+// A new sheet of the page control, named, with a margin-free column; answers
+// the column.
+QVBoxLayout* AddSheet(QStackedWidget* pages, const char* name) {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(name);
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(0, 0, 0, 0);
+    pages->addWidget(sheet);
+    return column;
+}
 } // namespace
 
 // The grid's rows: Name, Date Modified and the hidden Folder.
@@ -88,10 +98,8 @@ TInstallsPage::TInstallsPage(QWidget* owner) : TBasePage(owner) {
     FPageControl->setObjectName("PageControl");
     layout->addWidget(FPageControl);
 
-    auto* foldersPage = new QWidget;
-    foldersPage->setObjectName("FoldersPage");
-    auto* foldersLayout = new QVBoxLayout(foldersPage);
-    foldersLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* foldersLayout = AddSheet(FPageControl, "FoldersPage");
+    QWidget* foldersPage = foldersLayout->parentWidget();
     FInstallsView = new TInstallsModel(this);
     FInstallsView->setObjectName("InstallsView");
     FInstallsGrid = new TGridView(foldersPage);
@@ -110,16 +118,11 @@ TInstallsPage::TInstallsPage(QWidget* owner) : TBasePage(owner) {
                     InstallsViewCellDblClick(source.row());
             }));
     foldersLayout->addWidget(FInstallsGrid);
-    FPageControl->addWidget(foldersPage);
 
-    auto* viewPage = new QWidget;
-    viewPage->setObjectName("ViewPage");
-    auto* viewLayout = new QVBoxLayout(viewPage);
-    viewLayout->setContentsMargins(0, 0, 0, 0);
-    FInstallFrame = new TInstallsBase(viewPage);
+    QVBoxLayout* viewLayout = AddSheet(FPageControl, "ViewPage");
+    FInstallFrame = new TInstallsBase(viewLayout->parentWidget());
     FInstallFrame->setObjectName("InstallFrame");
     viewLayout->addWidget(FInstallFrame);
-    FPageControl->addWidget(viewPage);
 
     if (MainForm)
         SetInstallCategories(dynamic_cast<IInstallCategories*>(MainForm->GroupFrame("InstallsGroup")));
@@ -188,11 +191,7 @@ void TInstallsPage::PageActivated() {
 
 void TInstallsPage::ApplySettings() {
     TBasePage::ApplySettings();
-    if (!ApplicationData)
-        return;
-    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
-    TGridServices::SetGridCustomizing(FInstallsGrid, advanced);
-    FInstallsGrid->setContextMenuPolicy(advanced ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    ApplyAdvancedGridsSetting(FInstallsGrid, Qt::DefaultContextMenu);
 }
 
 void TInstallsPage::LoadLayout() {

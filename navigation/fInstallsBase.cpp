@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/NavigatorFrames.h"
@@ -62,11 +63,8 @@ std::string FileDate(const std::string& path) {
 TInstallsBase::TInstallsBase(QWidget* owner)
     : TBasePage(owner), FInstallReceiver(std::make_unique<ThvMessageReceiver>()) {
     setObjectName("InstallsBase");
-    FInstallReceiver->OnMessage = [this](std::int32_t msg, void* data, ThvMessageReceiver*) {
-        InstallChanged(msg, data);
-    };
-    if (ApplicationData)
-        FInstallReceiver->AddDispatcher(ApplicationData->GetMessageDispatcher());
+    ListenToApplication(*FInstallReceiver,
+                        [this](std::int32_t msg, void* data, ThvMessageReceiver*) { InstallChanged(msg, data); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,12 +1,11 @@
 #include "fProductCategories.h"
 
-#include <map>
-
 #include "app/core/dmApplication.h"
 #include "app/shell/fMain.h"
 #include "content/fProducts.h"
 #include "navigation/NavigatorNodes.h"
 #include "navigation/NavigatorWidgets.h"
+#include "navigation/VehicleMarkedLoad.h"
 #include "navigation/client/hvCategoryFavorites.h"
 #include "navigation/structures/hvProductStructure.h"
 #include "remote/common/hvCommon_Intf.h"
@@ -24,13 +23,7 @@ TProductCategoriesFrame::TProductCategoriesFrame(QWidget* owner) : TCategoriesBa
 TProductCategoriesFrame::~TProductCategoriesFrame() { Finalize(); }
 
 void TProductCategoriesFrame::Activate() {
-    TCategoriesBaseFrame::Activate();
-    if (CategoryTree()->topLevelItemCount() == 0 && ApplicationData) {
-        ApplicationData->LoadStructure();
-        RebuildTree();
-    }
-    if (QTreeWidgetItem* selected = SelectedCategoryNode())
-        OpenNode(selected);
+    ActivateCategoryTree([] { ApplicationData->LoadStructure(); });
 }
 
 void TProductCategoriesFrame::ApplySettings() {
@@ -40,13 +33,7 @@ void TProductCategoriesFrame::ApplySettings() {
     const std::int32_t selectedId = selected ? selected->CategoryId() : -1;
     RebuildTree();
     if (selectedId >= 0) {
-        QTreeWidgetItem* again = nullptr;
-        CategoryTree()->ForEachItem([&](QTreeWidgetItem* node) {
-            auto* category = NodeObjectAs<ThvProductCategory>(node, TNodeKind::ProductCategory);
-            if (!again && category && category->CategoryId() == selectedId)
-                again = node;
-        });
-        if (again) {
+        if (QTreeWidgetItem* again = CategoryNodeWithId(selectedId)) {
             CategoryTree()->setCurrentItem(again);
             again->setSelected(true);
         }
@@ -71,12 +58,9 @@ void TProductCategoriesFrame::AddCategories(QTreeWidgetItem* parent, ThvProductC
         ThvProductCategory* category = categories.GetItem(i);
         if (!IsCategoryShown(*category))
             continue;
-        QTreeWidgetItem* node = NewCategoryNode(Q(category->Category()), 37, 38);
+        QTreeWidgetItem* node = NewCategoryNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, TNodeKind::ProductCategory, category);
-        if (parent)
-            parent->addChild(node);
-        else
-            CategoryTree()->addTopLevelItem(node);
+        AddCategoryNode(parent, node);
         AddCategories(node, category->Categories());
     }
 }
@@ -124,20 +108,15 @@ std::string TProductCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
 }
 
 QTreeWidgetItem* TProductCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* favorite) {
-    if (!favorite)
-        return nullptr;
-    std::string kind, id;
-    SplitCode(favorite->Code, kind, id);
     std::int32_t wanted = 0;
-    if (!SameTextAscii(kind, "P") || !ParseNodeId(id, wanted))
-        return nullptr;
-    QTreeWidgetItem* found = nullptr;
-    CategoryTree()->ForEachItem([&](QTreeWidgetItem* node) {
+    return FavoriteCodeId(favorite, "P", wanted) ? CategoryNodeWithId(wanted) : nullptr;
+}
+
+QTreeWidgetItem* TProductCategoriesFrame::CategoryNodeWithId(std::int32_t categoryId) const {
+    return FindCategoryNode([categoryId](QTreeWidgetItem* node) {
         auto* category = NodeObjectAs<ThvProductCategory>(node, TNodeKind::ProductCategory);
-        if (!found && category && category->CategoryId() == wanted)
-            found = node;
+        return category && category->CategoryId() == categoryId;
     });
-    return found;
 }
 
 void TProductCategoriesFrame::OpenNode(QTreeWidgetItem* node) { OpenProductCategory(node, true); }
@@ -147,24 +126,10 @@ void TProductCategoriesFrame::OpenProductCategory(QTreeWidgetItem* node, bool op
     if (!category)
         return;
     ThvProductList& products = category->Products();
-    if (!products.Loaded()) {
-        // The selected vehicle's products were merged in beforehand and
-        // carry its id; the full list keeps those marks.
-        std::map<std::int32_t, std::int32_t> marks;
-        for (int i = 0; i < products.Count(); ++i)
-            if (const ThvProduct* product = products.GetItem(i); product->VehicleId() != 0)
-                marks.emplace(product->ProductID(), product->VehicleId());
-        {
-            const TWaitScope wait;
-            products.LoadProducts();
-        }
-        products.SetLoaded(1);
-        for (int i = 0; i < products.Count(); ++i) {
-            ThvProduct* product = products.GetItem(i);
-            if (auto mark = marks.find(product->ProductID()); mark != marks.end())
-                product->SetVehicleId(mark->second);
-        }
-    }
+    if (!products.Loaded())
+        LoadKeepingVehicleMarks(
+            products, [](const ThvProduct& product) { return product.ProductID(); },
+            [&products] { products.LoadProducts(); });
     if (!MainForm)
         return;
     auto* page = openPage ? MainForm->OpenPage<TProductsPage>()

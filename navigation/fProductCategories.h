@@ -24,8 +24,6 @@ public:
     // category again when it is still shown.
     void ApplySettings() override;
     std::string GetFavoritesKey() override { return "ProductCategories"; }
-    int GetFavoriteImageIndex(ThvCategoryFavorite*) override { return 37; }
-    int GetFavoriteSelectedIndex(ThvCategoryFavorite*) override { return 38; }
     std::string GetNodeCode(QTreeWidgetItem* node) override;
     QTreeWidgetItem* FindFavoriteNode(ThvCategoryFavorite* favorite) override;
     void OpenNode(QTreeWidgetItem* node) override;
@@ -43,6 +41,7 @@ public:
 private:
     bool HasChecked(const ThvProductCategory& category, hvIntegerIntegerArrayArray* map);
     bool IsCategoryShown(const ThvProductCategory& category);
+    QTreeWidgetItem* CategoryNodeWithId(std::int32_t categoryId) const;
 };
 
 } // namespace torvane

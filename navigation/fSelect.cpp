@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/LookAndFeel.h"
@@ -15,6 +16,7 @@
 #include "navigation/NavigatorWidgets.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
+#include "utils/CountScope.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/ImageList.h"
@@ -33,14 +35,6 @@ constexpr const char* kHelpText =
     "Use the controls below to select your vehicle.  If available, use the trim level to further refine your "
     "vehicle selection.  The trim level helps to differentiate vehicles by such features as engine size and OEM "
     "audio systems.";
-
-struct TFillingScope {
-    explicit TFillingScope(int& counter) : counter_(counter) { ++counter_; }
-    ~TFillingScope() { --counter_; }
-    TFillingScope(const TFillingScope&) = delete;
-    TFillingScope& operator=(const TFillingScope&) = delete;
-    int& counter_;
-};
 
 // A link label that reports its clicks.
 class TLinkLabel : public QLabel {
@@ -117,11 +111,9 @@ TSelectPage::TSelectPage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
     DisplayImage_->resize(16, 16);
     PlaceLink(Chassis);
 
-    FReceiver->OnMessage = [this](std::int32_t code, void* data, ThvMessageReceiver* sender) {
+    ListenToApplication(*FReceiver, [this](std::int32_t code, void* data, ThvMessageReceiver* sender) {
         MessageReceived(code, data, sender);
-    };
-    if (ApplicationData)
-        FReceiver->AddDispatcher(ApplicationData->GetMessageDispatcher());
+    });
     FillMakes();
 }
 
@@ -161,17 +153,14 @@ void TSelectPage::ApplyLookAndFeel() {
 // ---------------------------------------------------------------------------
 // Entries
 
-void* TSelectPage::ChosenNode(TPicker picker) const {
-    const int index = Pickers_[picker]->currentIndex();
-    return index < 0 ? nullptr : reinterpret_cast<void*>(Pickers_[picker]->itemData(index).value<quintptr>());
-}
+// The pickers stand in the vehicle bar's order.
+static_assert(static_cast<int>(TVehicleBarList::Chassis) == TSelectPage::Chassis);
 
-ThvMake* TSelectPage::ChosenMake() const { return static_cast<ThvMake*>(ChosenNode(Make)); }
-ThvModel* TSelectPage::ChosenModel() const { return static_cast<ThvModel*>(ChosenNode(Model)); }
-ThvYear* TSelectPage::ChosenYear() const { return static_cast<ThvYear*>(ChosenNode(Year)); }
-ThvBodyType* TSelectPage::ChosenBodyType() const { return static_cast<ThvBodyType*>(ChosenNode(BodyType)); }
-ThvTrim* TSelectPage::ChosenTrim() const { return static_cast<ThvTrim*>(ChosenNode(TrimLevel)); }
-ThvChassis* TSelectPage::ChosenChassis() const { return static_cast<ThvChassis*>(ChosenNode(Chassis)); }
+void* TSelectPage::ChosenNode(TVehicleBarList list) const {
+    QComboBox* picker = Pickers_[static_cast<int>(list)];
+    const int index = picker->currentIndex();
+    return index < 0 ? nullptr : reinterpret_cast<void*>(picker->itemData(index).value<quintptr>());
+}
 
 void TSelectPage::AddEntry(TPicker picker, const std::string& text, const void* node) {
     Pickers_[picker]->addItem(Q(text), QVariant::fromValue(reinterpret_cast<quintptr>(node)));
@@ -213,7 +202,7 @@ void TSelectPage::PickerChanged(TPicker picker) {
 void TSelectPage::FillMakes() {
     if (!ApplicationData)
         return;
-    const TFillingScope filling(FFilling);
+    const TCountScope filling(FFilling);
     const TWaitScope wait;
     Pickers_[Make]->clear();
     ThvMakeList& makes = *ApplicationData->GetVehicleList()->Makes();
@@ -308,27 +297,7 @@ void TSelectPage::FillChassis() {
 void TSelectPage::SelectionStep() {
     if (FFilling > 0 || !ApplicationData)
         return;
-    ThvMake* make = ChosenMake();
-    ThvModel* model = ChosenModel();
-    ThvYear* year = ChosenYear();
-    ThvBodyType* bodyType = ChosenBodyType();
-    ThvTrim* trim = ChosenTrim();
-    ThvChassis* chassis = ChosenChassis();
-    if (!make || !model || !year || !bodyType || !trim || !chassis)
-        return;
-    auto vehicle = std::make_unique<hvVehicle2>();
-    vehicle->GetMake()->MakeID = make->MakeId();
-    vehicle->GetMake()->Make = make->GetName();
-    vehicle->GetModel()->ModelID = model->ModelId();
-    vehicle->GetModel()->Model = model->GetName();
-    vehicle->Year = year->Year();
-    vehicle->GetBodyType()->BodyTypeID = bodyType->BodyTypeId();
-    vehicle->GetBodyType()->BodyType = bodyType->GetName();
-    vehicle->Trim = trim->GetTrimLevel();
-    vehicle->RightHandDrive = chassis->RightHandDrive();
-    vehicle->VehicleID = chassis->VehicleId();
-    ApplicationData->GetSelectedVehicle()->Assign(vehicle.get());
-    ApplicationData->GetMessageDispatcher()->Broadcast(kMsgVehicleSelected, vehicle.get(), FReceiver.get());
+    SelectChosenVehicle(FReceiver.get());
 }
 
 // ---------------------------------------------------------------------------
@@ -339,7 +308,7 @@ void TSelectPage::ChooseText(TPicker picker, const QString& text) {
 }
 
 void TSelectPage::ShowVehicle(const hvVehicle2& shown) {
-    const TFillingScope filling(FFilling);
+    const TCountScope filling(FFilling);
     auto& vehicle = const_cast<hvVehicle2&>(shown);
     ChooseText(Make, Q(vehicle.GetMake()->Make));
     ChooseText(Model, Q(vehicle.GetModel()->Model));
@@ -356,7 +325,7 @@ void TSelectPage::MessageReceived(std::int32_t code, void* data, ThvMessageRecei
         ShowVehicle(*static_cast<const hvVehicle2*>(data));
     } else if (code == kMsgMakeVehiclesLoaded && ChosenMake() == data) {
         // The browse page rebuilt the make's models.
-        const TFillingScope filling(FFilling);
+        const TCountScope filling(FFilling);
         FillModels();
     }
 }

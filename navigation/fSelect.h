@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/shell/VehicleChoice.h"
 #include "app/shell/fBase.h"
 
 class QComboBox;
@@ -20,16 +21,10 @@ class QScrollArea;
 namespace torvane {
 
 class TFlowPanel;
-class ThvMake;
-class ThvModel;
-class ThvYear;
-class ThvBodyType;
-class ThvTrim;
-class ThvChassis;
 class ThvMessageReceiver;
 class hvVehicle2;
 
-class TSelectPage : public TBasePage {
+class TSelectPage : public TBasePage, public TVehicleChoice {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 11;
@@ -64,15 +59,8 @@ public:
     QLabel* DisplayLabel() const { return DisplayLabel_; }
     ThvMessageReceiver* Receiver() const { return FReceiver.get(); }
 
-    ThvMake* ChosenMake() const;
-    ThvModel* ChosenModel() const;
-    ThvYear* ChosenYear() const;
-    ThvBodyType* ChosenBodyType() const;
-    ThvTrim* ChosenTrim() const;
-    ThvChassis* ChosenChassis() const;
-
 private:
-    void* ChosenNode(TPicker picker) const;
+    void* ChosenNode(TVehicleBarList list) const override;
     void AddEntry(TPicker picker, const std::string& text, const void* node);
     // Index -1, then 0, so that the change runs also when 0 was chosen.
     void SelectFirst(TPicker picker);

@@ -10,8 +10,8 @@ namespace torvane {
 
 namespace {
 
-constexpr int kGroupImage = 37;
-constexpr int kGroupSelectedImage = 38;
+constexpr int kGroupImage = kFolderImage;
+constexpr int kGroupSelectedImage = kFolderSelectedImage;
 constexpr int kCalculatorImage = 92;
 
 struct TSolverNodeRow {
@@ -122,13 +122,10 @@ QTreeWidgetItem* TSolverCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* f
     if (!SameTextAscii(kind, "PS"))
         return nullptr;
     // The number's text must match exactly: "07" is no calculator.
-    QTreeWidgetItem* found = nullptr;
-    CategoryTree()->ForEachItem([&](QTreeWidgetItem* node) {
+    return FindCategoryNode([&id](QTreeWidgetItem* node) {
         const int number = NodeNumber(node);
-        if (!found && number != 0 && std::to_string(number) == id)
-            found = node;
+        return number != 0 && std::to_string(number) == id;
     });
-    return found;
 }
 
 int TSolverCategoriesFrame::GetFavoriteImageIndex(ThvCategoryFavorite* favorite) {

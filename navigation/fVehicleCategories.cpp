@@ -219,7 +219,7 @@ void TVehicleCategoriesFrame::AddAttributeCategories(QTreeWidgetItem* parent, Th
             continue;
         if (suppressBlanks && !CategoryHasValue(*category))
             continue;
-        QTreeWidgetItem* node = NewNode(Q(category->Category()), 37, 38);
+        QTreeWidgetItem* node = NewNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, TNodeKind::AttributeCategory, category);
         children.append(node);
         AddAttributeCategories(node, category->Categories(), suppressBlanks);
@@ -283,7 +283,7 @@ void TVehicleCategoriesFrame::AddDocumentCategories(QTreeWidgetItem* parent, Thv
         ThvDocumentCategory* category = categories.GetItem(i);
         if (suppressBlanks && !category->ContainsDocuments())
             continue;
-        QTreeWidgetItem* node = NewNode(Q(category->Category()), 37, 38);
+        QTreeWidgetItem* node = NewNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, TNodeKind::DocumentCategory, category);
         children.append(node);
         AddDocumentCategories(node, category->Categories(), suppressBlanks);
@@ -298,7 +298,7 @@ void TVehicleCategoriesFrame::AddProductCategories(QTreeWidgetItem* parent, ThvP
         ThvProductCategory* category = categories.GetItem(i);
         if (suppressBlanks && !(category->HasLoadedProducts() && CategoryHasVehicleProducts(*category)))
             continue;
-        QTreeWidgetItem* node = NewNode(Q(category->Category()), 37, 38);
+        QTreeWidgetItem* node = NewNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, TNodeKind::ProductCategory, category);
         children.append(node);
         AddProductCategories(node, category->Categories(), suppressBlanks);
@@ -351,7 +351,7 @@ void TVehicleCategoriesFrame::AddInstallFolders(QTreeWidgetItem* parent) {
     if (folder.empty() || !FolderExists(folder))
         return;
     for (const std::string& name : ListSubfolders(folder)) {
-        QTreeWidgetItem* node = NewNode(Q(name), 37, 38);
+        QTreeWidgetItem* node = NewNode(Q(name), kFolderImage, kFolderSelectedImage);
         parent->addChild(node);
         InstallFolders.push_back({folder + name + "/", node});
     }
@@ -725,7 +725,7 @@ void TVehicleCategoriesFrame::InstallChanged(const TInstallChange& change, std::
 void TVehicleCategoriesFrame::SortInstallNodes() { InstallsNode->sortChildren(0, Qt::AscendingOrder); }
 
 void TVehicleCategoriesFrame::AddProjectNode(const TInstallChange& change, const std::string& projectName) {
-    QTreeWidgetItem* node = NewNode(Q(projectName), 37, 38);
+    QTreeWidgetItem* node = NewNode(Q(projectName), kFolderImage, kFolderSelectedImage);
     InstallsNode->addChild(node);
     std::string path = change.Path;
     if (!path.empty() && path.back() != '/')

@@ -327,7 +327,7 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
             const TRow& row = rows[index];
             if (!row.Listed || path.count(row.Id) > 0)
                 continue;
-            QTreeWidgetItem* node = NewNode(Q(row.Caption), 37, 38);
+            QTreeWidgetItem* node = NewNode(Q(row.Caption), kFolderImage, kFolderSelectedImage);
             node->setData(0, kCategoryNodeDataRole, QVariant::fromValue(row.Bookmark));
             node->setData(0, kNodeKindRole, static_cast<int>(TNodeKind::CommonInstallRow));
             node->setData(0, kCommonInstallIdRole, row.Id);

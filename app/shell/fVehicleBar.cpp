@@ -12,6 +12,7 @@
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
+#include "utils/CountScope.h"
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
@@ -20,15 +21,6 @@
 namespace torvane {
 
 namespace {
-
-// A counter raised for a scope (the bar's own changes of the lists).
-struct TCountScope {
-    explicit TCountScope(int& counter) : counter_(counter) { ++counter_; }
-    ~TCountScope() { --counter_; }
-    TCountScope(const TCountScope&) = delete;
-    TCountScope& operator=(const TCountScope&) = delete;
-    int& counter_;
-};
 
 // FFillingVehicleBar of the window for a scope, restored also on failure.
 struct TFillingScope {
@@ -114,17 +106,6 @@ void* TVehicleBar::ChosenNode(TVehicleBarList list) const {
     if (index < 0 || index >= combo->count())
         return nullptr;
     return reinterpret_cast<void*>(combo->itemData(index).value<quintptr>());
-}
-
-ThvMake* TVehicleBar::ChosenMake() const { return static_cast<ThvMake*>(ChosenNode(TVehicleBarList::Make)); }
-ThvModel* TVehicleBar::ChosenModel() const { return static_cast<ThvModel*>(ChosenNode(TVehicleBarList::Model)); }
-ThvYear* TVehicleBar::ChosenYear() const { return static_cast<ThvYear*>(ChosenNode(TVehicleBarList::Year)); }
-ThvBodyType* TVehicleBar::ChosenBodyType() const {
-    return static_cast<ThvBodyType*>(ChosenNode(TVehicleBarList::BodyType));
-}
-ThvTrim* TVehicleBar::ChosenTrim() const { return static_cast<ThvTrim*>(ChosenNode(TVehicleBarList::TrimLevel)); }
-ThvChassis* TVehicleBar::ChosenChassis() const {
-    return static_cast<ThvChassis*>(ChosenNode(TVehicleBarList::Chassis));
 }
 
 // --- filling -------------------------------------------------------------------------------
@@ -366,27 +347,7 @@ bool TVehicleBar::IsBarVehicleComplete() const {
 void TVehicleBar::BroadcastBarVehicle() {
     if (!IsBarVehicleComplete() || form_.FillingVehicleBar() || !ApplicationData)
         return;
-    ThvMake* make = ChosenMake();
-    ThvModel* model = ChosenModel();
-    ThvYear* year = ChosenYear();
-    ThvBodyType* bodyType = ChosenBodyType();
-    ThvTrim* trim = ChosenTrim();
-    ThvChassis* chassis = ChosenChassis();
-    if (!make || !model || !year || !bodyType || !trim || !chassis)
-        return;
-    auto vehicle = std::make_unique<hvVehicle2>();
-    vehicle->GetMake()->MakeID = make->MakeId();
-    vehicle->GetMake()->Make = make->GetName();
-    vehicle->GetModel()->ModelID = model->ModelId();
-    vehicle->GetModel()->Model = model->GetName();
-    vehicle->Year = year->Year();
-    vehicle->GetBodyType()->BodyTypeID = bodyType->BodyTypeId();
-    vehicle->GetBodyType()->BodyType = bodyType->GetName();
-    vehicle->Trim = trim->GetTrimLevel();
-    vehicle->RightHandDrive = chassis->RightHandDrive();
-    vehicle->VehicleID = chassis->VehicleId();
-    ApplicationData->GetSelectedVehicle()->Assign(vehicle.get());
-    ApplicationData->GetMessageDispatcher()->Broadcast(kMsgVehicleSelected, vehicle.get(), form_.Receiver());
+    SelectChosenVehicle(form_.Receiver());
 }
 
 void TVehicleBar::ShowVehicleInBar(hvVehicle2& vehicle) {

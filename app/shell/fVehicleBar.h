@@ -27,19 +27,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/shell/VehicleChoice.h"
+
 class QComboBox;
 
 namespace torvane {
 
 class TMainForm;
-class ThvMake;
-class ThvModel;
-class ThvYear;
-class ThvBodyType;
-class ThvTrim;
-class ThvChassis;
 class hvVehicle2;
-enum class TVehicleBarList;
 
 // The dispatcher messages of the bar.
 inline constexpr std::int32_t kMsgVehicleSelected = 10;
@@ -48,7 +43,7 @@ inline constexpr std::int32_t kMsgMakeVehiclesLoaded = 11;
 // The entry text of a chassis.
 const char* ChassisText(bool rightHandDrive);
 
-class TVehicleBar : public QObject {
+class TVehicleBar : public QObject, public TVehicleChoice {
     Q_OBJECT
 public:
     // Connects to the window's six lists and attaches the Go command.
@@ -88,17 +83,9 @@ public:
     // Go: selects the selected vehicle.
     void DisplayInfoActionExecute();
 
-    // The nodes of the chosen entries (null when a list has no choice).
-    ThvMake* ChosenMake() const;
-    ThvModel* ChosenModel() const;
-    ThvYear* ChosenYear() const;
-    ThvBodyType* ChosenBodyType() const;
-    ThvTrim* ChosenTrim() const;
-    ThvChassis* ChosenChassis() const;
-
 private:
     QComboBox* List(TVehicleBarList list) const;
-    void* ChosenNode(TVehicleBarList list) const;
+    void* ChosenNode(TVehicleBarList list) const override;
     void FillMakeList();
     void FillLevel(TVehicleBarList list);
     // The list's choice changed (user or program): the level below follows.

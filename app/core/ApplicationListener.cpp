@@ -1,0 +1,17 @@
+#include "ApplicationListener.h"
+
+#include <utility>
+
+#include "app/core/dmApplication.h"
+#include "utils/hvMessageDispatcher.h"
+
+namespace torvane {
+
+void ListenToApplication(ThvMessageReceiver& receiver,
+                         std::function<void(std::int32_t, void*, ThvMessageReceiver*)> onMessage) {
+    receiver.OnMessage = std::move(onMessage);
+    if (ApplicationData)
+        receiver.AddDispatcher(ApplicationData->GetMessageDispatcher());
+}
+
+} // namespace torvane
