@@ -43,7 +43,8 @@ int TAttributeRowBuilder::AddCategoryRow(ThvAttributeCategory& category, int par
     row.Parent = parent;
     row.Caption = category.Category();
     row.Category = &category;
-    row.Collapsed = IsCollapsed(CollapsedKey(row));
+    row.Key = CollapsedKey(row);
+    row.Collapsed = IsCollapsed(row.Key);
     rows_.push_back(std::move(row));
     return static_cast<int>(rows_.size()) - 1;
 }
@@ -79,7 +80,8 @@ void TAttributeRowBuilder::AddGroups(const ThvAttributeGroupList& groups, int pa
         row.Parent = parent;
         row.Caption = group.Group();
         row.Group = &group;
-        row.Collapsed = IsCollapsed(CollapsedKey(row));
+        row.Key = CollapsedKey(row);
+        row.Collapsed = IsCollapsed(row.Key);
         const int before = attributeRows_;
         rows_.push_back(std::move(row));
         const int index = static_cast<int>(rows_.size()) - 1;

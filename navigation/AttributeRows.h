@@ -41,6 +41,9 @@ struct TAttributeRow {
     ThvAttribute* Attribute = nullptr;
     ThvProduct* Product = nullptr;
     bool Collapsed = false;
+    // CollapsedKey, kept with the row: the frame stores the keys when it is
+    // destroyed, possibly after the structure the pointers above lead to.
+    std::string Key;
     // Set by the search: the caption (header) or the value holds the term.
     bool CaptionMatch = false;
     bool ValueMatch = false;
@@ -49,7 +52,7 @@ struct TAttributeRow {
 };
 
 // The collapsed-row key of a category ("AC;<id>") or group ("AG;<id>") row;
-// empty for other rows.
+// empty for other rows. Reads the row's category or group.
 std::string CollapsedKey(const TAttributeRow& row);
 
 // Where the rows come from.

@@ -262,7 +262,7 @@ void TAttributeInfoFrame::LoadCollapsedKeys() {
 
 void TAttributeInfoFrame::UpdateCollapsedKeys() {
     for (std::size_t i = 0; i < FRows.size() && i < FItems.size(); ++i) {
-        const std::string key = CollapsedKey(FRows[i]);
+        const std::string& key = FRows[i].Key;
         if (key.empty())
             continue;
         if (FItems[i]->isExpanded())

@@ -230,6 +230,7 @@ TEST_F(AttributeRowsTest, CollapsedKeysMarkTheirRows) {
     const std::vector<TAttributeRow> rows = Build(false);
     for (const TAttributeRow& row : rows) {
         const std::string key = CollapsedKey(row);
+        EXPECT_EQ(row.Key, key) << row.Caption;
         EXPECT_EQ(row.Collapsed, key == "AG;11" || key == "AC;20") << row.Caption;
         if (row.Kind == TAttributeRowKind::Category) {
             EXPECT_EQ(key, "AC;" + std::to_string(row.Category->CategoryId()));
