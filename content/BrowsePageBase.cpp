@@ -119,15 +119,16 @@ void TBrowsePageBase::PageActivated() {
 
 void TBrowsePageBase::LoadLayout() {
     TBasePage::LoadLayout();
-    if (TGridServices* grids = FPageNames ? GridServices() : nullptr)
-        grids->LoadGridLayout(FGrid, FPageNames->Layout, FPageNames->DisplayName, FPageNames->Revision,
-                              FPageNames->RevisionKey);
+    if (FPageNames)
+        LoadGridLayout(FGrid,
+                       {FPageNames->Layout, FPageNames->DisplayName, FPageNames->Revision, FPageNames->RevisionKey});
 }
 
 void TBrowsePageBase::SaveLayout() {
     TBasePage::SaveLayout();
-    if (TGridServices* grids = FPageNames ? GridServices() : nullptr)
-        grids->SaveGridLayout(FGrid, FPageNames->Layout, FPageNames->Revision, FPageNames->RevisionKey);
+    if (FPageNames)
+        SaveGridLayout(FGrid,
+                       {FPageNames->Layout, FPageNames->DisplayName, FPageNames->Revision, FPageNames->RevisionKey});
 }
 
 std::string TBrowsePageBase::BeginBoxSearch() { return FSearchBox->BeginSearch(); }

@@ -422,14 +422,12 @@ void TForumTopicsFrame::PaintTopicsWatermark() {
 
 void TForumTopicsFrame::LoadTopicsLayout(const std::string& Name, const std::string& DisplayName,
                                          const std::string& Revision, const std::string& RevisionKey) {
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->LoadGridLayout(FTopicsGrid, Name, DisplayName, Revision, RevisionKey);
+    LoadGridLayout(FTopicsGrid, {Name, DisplayName, Revision, RevisionKey});
 }
 
 void TForumTopicsFrame::SaveTopicsLayout(const std::string& Name, const std::string& Revision,
                                          const std::string& RevisionKey) {
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->SaveGridLayout(FTopicsGrid, Name, Revision, RevisionKey);
+    SaveGridLayout(FTopicsGrid, {Name, "", Revision, RevisionKey});
 }
 
 void TForumTopicsFrame::ApplyAdvancedGrids() { ApplyAdvancedGridsSetting(FTopicsGrid, Qt::DefaultContextMenu); }

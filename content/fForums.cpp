@@ -35,6 +35,8 @@ constexpr int kTopicCountWidth = 109;
 constexpr int kPostCountWidth = 105;
 constexpr int kLockedWidth = 59;
 constexpr int kButtonGap = 4;
+const TBasePage::TGridLayoutNames kForumsLayout{"Forums", "forum", "{68A50429-B02D-4E45-BA23-767CC08AFD10}",
+                                                "ForumsViewRevision"};
 } // namespace
 
 TForumsPage::TForumsPage(QWidget* owner) : TBasePage(owner) {
@@ -248,17 +250,14 @@ void TForumsPage::ApplySettings() {
 
 void TForumsPage::LoadLayout() {
     TBasePage::LoadLayout();
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->LoadGridLayout(FForumsGrid, "Forums", "forum", "{68A50429-B02D-4E45-BA23-767CC08AFD10}",
-                              "ForumsViewRevision");
+    LoadGridLayout(FForumsGrid, kForumsLayout);
     FForumTopicsFrame->LoadTopicsLayout("Topics", "topic", "{AAF6F898-2EF0-4CAF-8FAA-B32794D72856}",
                                         "TopicsViewRevision");
 }
 
 void TForumsPage::SaveLayout() {
     TBasePage::SaveLayout();
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->SaveGridLayout(FForumsGrid, "Forums", "{68A50429-B02D-4E45-BA23-767CC08AFD10}", "ForumsViewRevision");
+    SaveGridLayout(FForumsGrid, kForumsLayout);
     FForumTopicsFrame->SaveTopicsLayout("Topics", "{AAF6F898-2EF0-4CAF-8FAA-B32794D72856}", "TopicsViewRevision");
 }
 

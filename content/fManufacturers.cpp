@@ -350,14 +350,12 @@ void TManufacturersPage::ApplySettings() {
 
 void TManufacturersPage::LoadLayout() {
     TBasePage::LoadLayout();
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->LoadGridLayout(FManufacturersGrid, kLayoutName, "manufacturer", kLayoutRevision, kRevisionKey);
+    LoadGridLayout(FManufacturersGrid, {kLayoutName, "manufacturer", kLayoutRevision, kRevisionKey});
 }
 
 void TManufacturersPage::SaveLayout() {
     TBasePage::SaveLayout();
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->SaveGridLayout(FManufacturersGrid, kLayoutName, kLayoutRevision, kRevisionKey);
+    SaveGridLayout(FManufacturersGrid, {kLayoutName, "manufacturer", kLayoutRevision, kRevisionKey});
 }
 
 void TManufacturersPage::ApplyLookAndFeel() {

@@ -277,14 +277,12 @@ void TBrowsePage::ApplySettings() {
 
 void TBrowsePage::LoadLayout() {
     TBasePage::LoadLayout();
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->LoadGridLayout(BrowseView_, kLayoutName, "vehicle", kLayoutRevision, kLayoutRevisionKey);
+    LoadGridLayout(BrowseView_, {kLayoutName, "vehicle", kLayoutRevision, kLayoutRevisionKey});
 }
 
 void TBrowsePage::SaveLayout() {
     TBasePage::SaveLayout();
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->SaveGridLayout(BrowseView_, kLayoutName, kLayoutRevision, kLayoutRevisionKey);
+    SaveGridLayout(BrowseView_, {kLayoutName, "vehicle", kLayoutRevision, kLayoutRevisionKey});
 }
 
 void TBrowsePage::ApplyLookAndFeel() {

@@ -196,14 +196,12 @@ void TInstallsPage::ApplySettings() {
 
 void TInstallsPage::LoadLayout() {
     TBasePage::LoadLayout();
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->LoadGridLayout(FInstallsGrid, kLayoutName, "custom install", kLayoutRevision, kRevisionKey);
+    LoadGridLayout(FInstallsGrid, {kLayoutName, "custom install", kLayoutRevision, kRevisionKey});
 }
 
 void TInstallsPage::SaveLayout() {
     TBasePage::SaveLayout();
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->SaveGridLayout(FInstallsGrid, kLayoutName, kLayoutRevision, kRevisionKey);
+    SaveGridLayout(FInstallsGrid, {kLayoutName, "custom install", kLayoutRevision, kRevisionKey});
 }
 
 bool TInstallsPage::IsActivePage() const { return !MainForm || MainForm->GetActivePage() == this; }

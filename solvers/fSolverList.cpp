@@ -240,14 +240,12 @@ void TSolversList::ApplySettings() {
 
 void TSolversList::LoadLayout() {
     TBasePage::LoadLayout();
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->LoadGridLayout(solversGrid_, kLayoutName, kLayoutDisplayName, kLayoutRevision, kLayoutRevisionKey);
+    LoadGridLayout(solversGrid_, {kLayoutName, kLayoutDisplayName, kLayoutRevision, kLayoutRevisionKey});
 }
 
 void TSolversList::SaveLayout() {
     TBasePage::SaveLayout();
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->SaveGridLayout(solversGrid_, kLayoutName, kLayoutRevision, kLayoutRevisionKey);
+    SaveGridLayout(solversGrid_, {kLayoutName, kLayoutDisplayName, kLayoutRevision, kLayoutRevisionKey});
 }
 
 void TSolversList::PaintWatermark() {

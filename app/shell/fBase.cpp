@@ -175,4 +175,14 @@ bool TBasePage::ApplyAdvancedGridsSetting(TGridView* grid, Qt::ContextMenuPolicy
     return true;
 }
 
+void TBasePage::LoadGridLayout(TGridView* grid, const TGridLayoutNames& names) {
+    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+        grids->LoadGridLayout(grid, names.Name, names.DisplayName, names.Revision, names.RevisionKey);
+}
+
+void TBasePage::SaveGridLayout(TGridView* grid, const TGridLayoutNames& names) {
+    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+        grids->SaveGridLayout(grid, names.Name, names.Revision, names.RevisionKey);
+}
+
 } // namespace torvane

@@ -112,6 +112,17 @@ public:
     // application data.
     static bool ApplyAdvancedGridsSetting(TGridView* grid, Qt::ContextMenuPolicy menus);
 
+    // Where a grid's column layout is kept (TGridServices::LoadGridLayout);
+    // nothing happens without application data.
+    struct TGridLayoutNames {
+        std::string Name;
+        std::string DisplayName; // of the layout, in the message of a reset
+        std::string Revision;
+        std::string RevisionKey;
+    };
+    static void LoadGridLayout(TGridView* grid, const TGridLayoutNames& names);
+    static void SaveGridLayout(TGridView* grid, const TGridLayoutNames& names);
+
     // The tab sheet that shows the page (null when none).
     QWidget* TabSheet() const { return tabSheet_; }
     void SetTabSheet(QWidget* sheet) { tabSheet_ = sheet; }
