@@ -10,24 +10,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "app/core/dmApplication.h"
-#include "app/kit/TaskDialog.h"
 #include "navigation/TabularGroupContent.h"
 #include "navigation/fTabularGroup.h"
 #include "navigation/fTabularInfo.h"
 #include "navigation/structures/hvAttributeStructure.h"
-#include "platform/Registry.h"
-#include "platform/TorvaneConfig.h"
-#include "remote/users/kbxROFuncs.h"
-#include "server/ServerDatabase.h"
-#include "server/ServerServices.h"
-#include "server/StandInServer.h"
-#include "tests/support/TestHome.h"
-#include "utils/kbxStringCipher.h"
+#include "support/BenchApplication.h"
+#include "support/BenchSupport.h"
 
 using namespace torvane;
 
@@ -38,19 +29,7 @@ constexpr int kRows = 20;
 constexpr int kColumns = 10;
 constexpr std::int32_t kFirstAttributeId = 500000;
 
-struct TWorld {
-    std::unique_ptr<test::TestHome> Home;
-    std::string DataFolder;
-    std::shared_ptr<server::TServerDispatcher> Dispatcher;
-    std::unique_ptr<server::TStandInServer> Server;
-    std::unique_ptr<TTaskDialogRecorder> Dialogs;
-    std::unique_ptr<TApplicationData> Data;
-};
-
-TWorld& World() {
-    static TWorld world;
-    return world;
-}
+bench::TBenchApplication& World() { return bench::BenchApplication(); }
 
 // The vehicle's attributes: Count values in categories of 50, every tenth
 // one blank.
@@ -134,42 +113,14 @@ BENCHMARK(BM_LayOutTabularGroups)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmar
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::UseOffscreenPlatform();
     QApplication application(argc, argv);
-    TWorld& world = World();
-    world.Home = std::make_unique<test::TestHome>();
-    world.DataFolder = test::MakeTempFolder("torvane-bench-tabular-");
-    auto database = std::make_shared<server::TServerDatabase>(world.DataFolder, TORVANE_SERVER_SEED_DIR);
-    const std::string password =
-        TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
-    world.Dispatcher = std::make_shared<server::TServerDispatcher>(password, database);
-    server::RegisterServerServices(*world.Dispatcher);
-    world.Server = std::make_unique<server::TStandInServer>(world.Dispatcher);
-    const int port = world.Server->Start({});
-    world.Home->WriteConfig(test::DefaultTestConfig(port));
-    {
-        TRegistry registry(HKEY_CURRENT_USER);
-        if (registry.OpenKey(std::string("\\") + kApplicationKey, true)) {
-            registry.WriteString("LastUser", "demo");
-            registry.WriteString("LastPassword", EncryptString("demo"));
-        }
-    }
-    world.Dialogs = std::make_unique<TTaskDialogRecorder>();
-    world.Data = std::make_unique<TApplicationData>(nullptr);
+    bench::TBenchApplication& world = World();
+    world.Open({.FolderPrefix = "torvane-bench-tabular-"});
     world.Data->SelectVehicle(409);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::RunBenchmarks(argc, argv);
 
-    world.Data.reset();
-    FreeROChannelsAndMessages();
-    world.Server->Stop();
-    world.Server.reset();
-    world.Dispatcher.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(world.DataFolder, ec);
-    world.Home.reset();
+    world.Close();
     return 0;
 }
