@@ -74,6 +74,12 @@ INSERT INTO "CommonInstallAttributes"
 SELECT s.category_id, a.attribute_id, 43525.333333, 45779.395833
 FROM seed_common_install_sources s JOIN attributes a ON a.category_id = s.attribute_category_id
 WHERE a.sort_order <= 4 ORDER BY s.category_id, a.attribute_id;
+-- A root category gathers the attributes of the installs below it, so opening
+-- it shows them all instead of an empty sheet.
+INSERT OR IGNORE INTO "CommonInstallAttributes"
+SELECT c."ParentCategoryId", ca."AttributeId", ca."CreateDate", ca."UpdateDate"
+FROM "CommonInstallCategories" c JOIN "CommonInstallAttributes" ca ON ca."CategoryId" = c."CategoryId"
+WHERE c."ParentCategoryId" <> 0 ORDER BY c."ParentCategoryId", ca."AttributeId";
 
 ------------------------------------------------------------------------------
 -- Tabular views: categories, groups, and each group's columns, rows and cells

@@ -26,6 +26,10 @@
 namespace torvane::test {
 namespace {
 
+// The seed's common-install rows: each leaf's attributes, and each root's,
+// gathered from the leaves below it.
+constexpr int kSeedCommonInstallAttributeRows = 421;
+
 namespace fs = std::filesystem;
 
 constexpr const char* kCategories = "CommonInstallCategories";
@@ -138,7 +142,7 @@ TEST_F(DataAbstractDataTest, AFirstRunFetchesBothTablesInOneRequestAndTheNextRun
         EXPECT_TRUE(module.StructureLoaded());
         EXPECT_TRUE(module.CommonInstallCategoryTable.RemoteFetchEnabled());
         EXPECT_EQ(module.CommonInstallCategoryTable.RecordCount(), 25);
-        EXPECT_EQ(AttributeRows(module), 250);
+        EXPECT_EQ(AttributeRows(module), kSeedCommonInstallAttributeRows);
         // A second load in the same run asks nothing.
         module.LoadCommonInstallStructure();
         EXPECT_EQ(DataRequests(), 1);
@@ -165,7 +169,7 @@ TEST_F(DataAbstractDataTest, AFirstRunFetchesBothTablesInOneRequestAndTheNextRun
             EXPECT_FALSE(table->RemoteFetchEnabled()) << table->Name();
         }
         EXPECT_EQ(module.CommonInstallCategoryTable.RecordCount(), 25);
-        EXPECT_EQ(AttributeRows(module), 250);
+        EXPECT_EQ(AttributeRows(module), kSeedCommonInstallAttributeRows);
         // Walking the categories asks the server for nothing either.
         EXPECT_EQ(DataRequests(), 0);
     });
@@ -242,7 +246,7 @@ TEST_F(DataAbstractDataTest, AChangedMissingOrForeignCacheFileRefetchesAndRewrit
                       fetched = module.CommonInstallCategoryTable.RemoteFetchEnabled() &&
                                 module.CommonInstallAttributeTable.RemoteFetchEnabled();
                       EXPECT_EQ(module.CommonInstallCategoryTable.RecordCount(), 25);
-                      EXPECT_EQ(AttributeRows(module), 250);
+                      EXPECT_EQ(AttributeRows(module), kSeedCommonInstallAttributeRows);
                   }),
                   expected);
         EXPECT_EQ(fetched, expected == 1);

@@ -18,6 +18,10 @@
 namespace torvane::test {
 namespace {
 
+// The seed's common-install rows: each leaf's attributes, and each root's,
+// gathered from the leaves below it.
+constexpr int kSeedCommonInstallAttributeRows = 421;
+
 std::unique_ptr<TDAMemDataTable> MakeTable(const std::string& logicalName, TDARemoteDataAdapter& adapter) {
     const TContentTableSchema* schema = FindContentTableSchema(logicalName);
     EXPECT_NE(schema, nullptr) << logicalName;
@@ -73,7 +77,7 @@ TEST_F(DataServices, AnAllInOneMasterBringsItsDetailsInOneRequest) {
     int attributeRows = 0;
     for (categories->First(); !categories->Eof(); categories->Next())
         attributeRows += attributes->RecordCount();
-    EXPECT_EQ(attributeRows, 250);
+    EXPECT_EQ(attributeRows, kSeedCommonInstallAttributeRows);
     EXPECT_EQ(Requests(), 1u);
     const auto log = server_.Dispatcher().RequestLog();
     EXPECT_EQ(log[0].InterfaceName, "hvStructureDAServices");
