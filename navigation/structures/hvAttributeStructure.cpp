@@ -806,10 +806,7 @@ ThvAttributeType::ThvAttributeType() : FPickList(std::make_unique<ThvAttributePi
 ThvAttributeType::~ThvAttributeType() = default;
 
 int ThvAttributeTypeList::IndexOfId(std::int32_t AttributeTypeId) const {
-    for (int i = 0; i < FItems.Count(); ++i)
-        if (FItems.At(i)->AttributeTypeId() == AttributeTypeId)
-            return i;
-    return -1;
+    return FItems.IndexOfId(AttributeTypeId, &ThvAttributeType::AttributeTypeId);
 }
 
 void ThvAttributeTypeList::LoadFromArray(const hvAttributeTypeArray& Types) {
