@@ -248,22 +248,15 @@ void TVehicleCategoriesFrame::AddAttributeCategories(QTreeWidgetItem* parent, Th
 }
 
 bool TVehicleCategoriesFrame::CategoryHasValue(const ThvAttributeCategory& category) {
-    std::string text;
-    for (int i = 0; i < category.Attributes().GetCount(); ++i) {
-        ApplicationData->GetAttributeDisplayText(*category.Attributes().GetItem(i), text);
-        if (!text.empty())
-            return true;
-    }
-    for (int i = 0; i < category.Groups().GetCount(); ++i)
-        if (GroupHasValue(*category.Groups().GetItem(i)))
-            return true;
+    if (GroupHasValue(category))
+        return true;
     for (int i = 0; i < category.Categories().GetCount(); ++i)
         if (CategoryHasValue(*category.Categories().GetItem(i)))
             return true;
     return false;
 }
 
-bool TVehicleCategoriesFrame::GroupHasValue(const ThvAttributeGroup& group) {
+bool TVehicleCategoriesFrame::GroupHasValue(const TAttributeContainer& group) {
     std::string text;
     for (int i = 0; i < group.Attributes().GetCount(); ++i) {
         ApplicationData->GetAttributeDisplayText(*group.Attributes().GetItem(i), text);
