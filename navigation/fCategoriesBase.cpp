@@ -467,11 +467,11 @@ QTreeWidgetItem* TCategoriesBaseFrame::NewCategoryNode(const QString& text, int 
     return node;
 }
 
-void TCategoriesBaseFrame::AddCategoryNode(QTreeWidgetItem* parent, QTreeWidgetItem* node) {
+void TCategoriesBaseFrame::AddCategoryNodes(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& nodes) {
     if (parent)
-        parent->addChild(node);
+        parent->addChildren(nodes);
     else
-        CategoryTree_->addTopLevelItem(node);
+        CategoryTree_->addTopLevelItems(nodes);
 }
 
 QTreeWidgetItem* TCategoriesBaseFrame::FindCategoryNode(const std::function<bool(QTreeWidgetItem*)>& matches) const {

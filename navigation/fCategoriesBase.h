@@ -15,6 +15,7 @@
 // index of the tree that is rebuilt after the nodes change.
 #include <QHash>
 #include <QIcon>
+#include <QList>
 #include <QVariant>
 #include <cstdint>
 #include <functional>
@@ -133,9 +134,9 @@ protected:
     void ActivateCategoryTree(const std::function<void()>& loadContent);
     // A new node with its text and images (not yet in a tree).
     static QTreeWidgetItem* NewCategoryNode(const QString& text, int imageIndex, int selectedIndex);
-    // Adds the node below Parent, or at the top of the category tree when
+    // Adds the nodes below Parent, or at the top of the category tree when
     // Parent is null.
-    void AddCategoryNode(QTreeWidgetItem* parent, QTreeWidgetItem* node);
+    void AddCategoryNodes(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& nodes);
     // The first category-tree node that matches; null when none.
     QTreeWidgetItem* FindCategoryNode(const std::function<bool(QTreeWidgetItem*)>& matches) const;
     // Reads a favourite's "<kind>;<id>" code: true with its id when the kind
@@ -161,19 +162,25 @@ protected:
         });
     }
     // A node of that kind per category of the list that Shown accepts, with
-    // the category's own shown categories below it, in list order: the
-    // document and product trees.
+    // the category's own shown categories below it, in list order, under
+    // Parent (null: at the top of the category tree). The nodes are built off
+    // the tree and attached in one step; answers the nodes added at this
+    // level.
     template <class TCategoryList, class TShown>
-    void AddCategoryBranch(QTreeWidgetItem* parent, TCategoryList& categories, TNodeKind kind, const TShown& shown) {
+    QList<QTreeWidgetItem*> AddCategoryBranch(QTreeWidgetItem* parent, TCategoryList& categories, TNodeKind kind,
+                                              const TShown& shown) {
+        QList<QTreeWidgetItem*> children;
         for (int i = 0; i < categories.GetCount(); ++i) {
             auto* category = categories.GetItem(i);
             if (!shown(*category))
                 continue;
             QTreeWidgetItem* node = NewCategoryNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
             SetNodeObject(node, kind, category);
-            AddCategoryNode(parent, node);
+            children.append(node);
             AddCategoryBranch(node, category->Categories(), kind, shown);
         }
+        AddCategoryNodes(parent, children);
+        return children;
     }
     // The selected node of the category tree; null when none.
     QTreeWidgetItem* SelectedCategoryNode() const;

@@ -121,7 +121,6 @@ protected:
 
 private:
     // Category tree.
-    QTreeWidgetItem* NewNode(const QString& text, int image, int selectedImage);
     void AddRootActions(QTreeWidget* tree);
     void AddAttributeCategories(QTreeWidgetItem* parent, ThvAttributeCategoryList& categories, bool suppressBlanks);
     bool CategoryHasValue(const ThvAttributeCategory& category);
