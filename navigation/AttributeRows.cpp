@@ -37,16 +37,16 @@ bool TAttributeRowBuilder::IsCollapsed(const std::string& key) const {
     return source_.CollapsedKeys && source_.CollapsedKeys->count(key) != 0;
 }
 
-int TAttributeRowBuilder::AddCategoryRow(ThvAttributeCategory& category, int parent) {
-    TAttributeRow row;
-    row.Kind = TAttributeRowKind::Category;
-    row.Parent = parent;
-    row.Caption = category.Category();
-    row.Category = &category;
+int TAttributeRowBuilder::AddHeadingRow(TAttributeRow row) {
     row.Key = CollapsedKey(row);
     row.Collapsed = IsCollapsed(row.Key);
     rows_.push_back(std::move(row));
     return static_cast<int>(rows_.size()) - 1;
+}
+
+int TAttributeRowBuilder::AddCategoryRow(ThvAttributeCategory& category, int parent) {
+    return AddHeadingRow(
+        {.Kind = TAttributeRowKind::Category, .Parent = parent, .Caption = category.Category(), .Category = &category});
 }
 
 void TAttributeRowBuilder::DropWithoutContent(int index, int attributeRowsBefore) {
@@ -75,16 +75,9 @@ void TAttributeRowBuilder::AddCategories(const ThvAttributeCategoryList& categor
 void TAttributeRowBuilder::AddGroups(const ThvAttributeGroupList& groups, int parent) {
     for (int i = 0; i < groups.GetCount(); ++i) {
         ThvAttributeGroup& group = *groups.GetItem(i);
-        TAttributeRow row;
-        row.Kind = TAttributeRowKind::Group;
-        row.Parent = parent;
-        row.Caption = group.Group();
-        row.Group = &group;
-        row.Key = CollapsedKey(row);
-        row.Collapsed = IsCollapsed(row.Key);
         const int before = attributeRows_;
-        rows_.push_back(std::move(row));
-        const int index = static_cast<int>(rows_.size()) - 1;
+        const int index = AddHeadingRow(
+            {.Kind = TAttributeRowKind::Group, .Parent = parent, .Caption = group.Group(), .Group = &group});
         AddGroups(group.Groups(), index);
         AddAttributes(group.Attributes(), index);
         AddProductRows(group.GroupId(), index);

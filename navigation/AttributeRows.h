@@ -100,6 +100,9 @@ private:
     // blanks are hidden and no attribute row was added below it.
     void DropWithoutContent(int index, int attributeRowsBefore);
     bool IsCollapsed(const std::string& key) const;
+    // Appends a category or group row with its collapsed-row key and whether
+    // the user had collapsed it; answers its index.
+    int AddHeadingRow(TAttributeRow row);
 
     const TAttributeRowSource& source_;
     std::vector<TAttributeRow> rows_;

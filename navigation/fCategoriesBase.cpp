@@ -27,6 +27,13 @@ constexpr int kFavoriteRole = Qt::UserRole + 10;
 
 TImageList* Images16() { return MainForm ? MainForm->GetImages16() : nullptr; }
 
+// A mouse release on the label of the tree's selected node that ends no
+// drag: it opens that node.
+bool ReleasedOnSelectedLabel(TNavigatorTree* tree, QMouseEvent* event) {
+    return tree->ItemOnLabel(event->position().toPoint()) && tree->currentItem() && tree->currentItem()->isSelected() &&
+           !(event->buttons() & Qt::LeftButton);
+}
+
 } // namespace
 
 QIcon TCategoriesBaseFrame::NodeIcon(int imageIndex, int selectedIndex) {
@@ -460,11 +467,11 @@ QTreeWidgetItem* TCategoriesBaseFrame::NewCategoryNode(const QString& text, int 
     return node;
 }
 
-void TCategoriesBaseFrame::AddCategoryNode(QTreeWidgetItem* parent, QTreeWidgetItem* node) {
+void TCategoriesBaseFrame::AddCategoryNodes(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& nodes) {
     if (parent)
-        parent->addChild(node);
+        parent->addChildren(nodes);
     else
-        CategoryTree_->addTopLevelItem(node);
+        CategoryTree_->addTopLevelItems(nodes);
 }
 
 QTreeWidgetItem* TCategoriesBaseFrame::FindCategoryNode(const std::function<bool(QTreeWidgetItem*)>& matches) const {
@@ -496,8 +503,7 @@ void TCategoriesBaseFrame::SplitCode(const std::string& code, std::string& kind,
 }
 
 void TCategoriesBaseFrame::CategoryTreeMouseUp(QMouseEvent* event) {
-    if (CategoryTree_->ItemOnLabel(event->position().toPoint()) && CategoryTree_->currentItem() &&
-        CategoryTree_->currentItem()->isSelected() && !(event->buttons() & Qt::LeftButton))
+    if (ReleasedOnSelectedLabel(CategoryTree_, event))
         OpenCategoryNode(nullptr);
 }
 
@@ -507,8 +513,7 @@ void TCategoriesBaseFrame::CategoryTreeKeyUp(int virtualKey) {
 }
 
 void TCategoriesBaseFrame::FavoritesTreeMouseUp(QMouseEvent* event) {
-    if (FavoritesTree_->ItemOnLabel(event->position().toPoint()) && FavoritesTree_->currentItem() &&
-        FavoritesTree_->currentItem()->isSelected() && !(event->buttons() & Qt::LeftButton))
+    if (ReleasedOnSelectedLabel(FavoritesTree_, event))
         OpenFavorite(nullptr);
 }
 

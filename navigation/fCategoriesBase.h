@@ -15,13 +15,16 @@
 // index of the tree that is rebuilt after the nodes change.
 #include <QHash>
 #include <QIcon>
+#include <QList>
 #include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "navigation/NavigatorNodes.h"
 #include "navigation/fNavigatorBase.h"
+#include "utils/widgets/QtText.h"
 
 class QLabel;
 class QTreeWidgetItem;
@@ -131,14 +134,54 @@ protected:
     void ActivateCategoryTree(const std::function<void()>& loadContent);
     // A new node with its text and images (not yet in a tree).
     static QTreeWidgetItem* NewCategoryNode(const QString& text, int imageIndex, int selectedIndex);
-    // Adds the node below Parent, or at the top of the category tree when
+    // Adds the nodes below Parent, or at the top of the category tree when
     // Parent is null.
-    void AddCategoryNode(QTreeWidgetItem* parent, QTreeWidgetItem* node);
+    void AddCategoryNodes(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& nodes);
     // The first category-tree node that matches; null when none.
     QTreeWidgetItem* FindCategoryNode(const std::function<bool(QTreeWidgetItem*)>& matches) const;
     // Reads a favourite's "<kind>;<id>" code: true with its id when the kind
     // is Kind (in any case) and the id a whole number.
     static bool FavoriteCodeId(const ThvCategoryFavorite* favorite, const char* kind, std::int32_t& id);
+    // The node a favourite's "<code kind>;<id>" code stands for: the first
+    // node of that node kind whose object's id (IdOf) is the code's id; null
+    // when the code is of another kind or no node matches.
+    template <class TObject, class TIdOf>
+    QTreeWidgetItem* FindFavoriteNodeOf(const ThvCategoryFavorite* favorite, const char* codeKind, TNodeKind kind,
+                                        TIdOf idOf) const {
+        std::int32_t wanted = 0;
+        if (!FavoriteCodeId(favorite, codeKind, wanted))
+            return nullptr;
+        return FindNodeOf<TObject>(kind, wanted, idOf);
+    }
+    // The first category-tree node of that kind whose object's id is Id.
+    template <class TObject, class TIdOf>
+    QTreeWidgetItem* FindNodeOf(TNodeKind kind, std::int32_t id, TIdOf idOf) const {
+        return FindCategoryNode([kind, id, idOf](QTreeWidgetItem* node) {
+            const TObject* object = NodeObjectAs<TObject>(node, kind);
+            return object && std::invoke(idOf, *object) == id;
+        });
+    }
+    // A node of that kind per category of the list that Shown accepts, with
+    // the category's own shown categories below it, in list order, under
+    // Parent (null: at the top of the category tree). The nodes are built off
+    // the tree and attached in one step; answers the nodes added at this
+    // level.
+    template <class TCategoryList, class TShown>
+    QList<QTreeWidgetItem*> AddCategoryBranch(QTreeWidgetItem* parent, TCategoryList& categories, TNodeKind kind,
+                                              const TShown& shown) {
+        QList<QTreeWidgetItem*> children;
+        for (int i = 0; i < categories.GetCount(); ++i) {
+            auto* category = categories.GetItem(i);
+            if (!shown(*category))
+                continue;
+            QTreeWidgetItem* node = NewCategoryNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
+            SetNodeObject(node, kind, category);
+            children.append(node);
+            AddCategoryBranch(node, category->Categories(), kind, shown);
+        }
+        AddCategoryNodes(parent, children);
+        return children;
+    }
     // The selected node of the category tree; null when none.
     QTreeWidgetItem* SelectedCategoryNode() const;
     // Puts the panels into the frame's column in their order; a concrete

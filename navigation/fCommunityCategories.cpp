@@ -63,18 +63,10 @@ std::string TCommunityCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
 }
 
 QTreeWidgetItem* TCommunityCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* favorite) {
-    std::int32_t wanted = 0;
-    if (FavoriteCodeId(favorite, "FC", wanted))
-        return FindCategoryNode([wanted](QTreeWidgetItem* node) {
-            auto* category = NodeObjectAs<ThvForumCategory>(node, TNodeKind::ForumCategory);
-            return category && category->CategoryId() == wanted;
-        });
-    if (FavoriteCodeId(favorite, "F", wanted))
-        return FindCategoryNode([wanted](QTreeWidgetItem* node) {
-            auto* forum = NodeObjectAs<ThvForum>(node, TNodeKind::Forum);
-            return forum && forum->ForumId() == wanted;
-        });
-    return nullptr;
+    if (QTreeWidgetItem* node = FindFavoriteNodeOf<ThvForumCategory>(favorite, "FC", TNodeKind::ForumCategory,
+                                                                     &ThvForumCategory::CategoryId))
+        return node;
+    return FindFavoriteNodeOf<ThvForum>(favorite, "F", TNodeKind::Forum, &ThvForum::ForumId);
 }
 
 void TCommunityCategoriesFrame::OpenNode(QTreeWidgetItem* node) {

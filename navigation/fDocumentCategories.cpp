@@ -45,15 +45,7 @@ bool TDocumentCategoriesFrame::HasDocuments(const ThvDocumentCategory& category)
 }
 
 void TDocumentCategoriesFrame::AddCategories(QTreeWidgetItem* parent, ThvDocumentCategoryList& categories) {
-    for (int i = 0; i < categories.GetCount(); ++i) {
-        ThvDocumentCategory* category = categories.GetItem(i);
-        if (!HasDocuments(*category))
-            continue;
-        QTreeWidgetItem* node = NewCategoryNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
-        SetNodeObject(node, TNodeKind::DocumentCategory, category);
-        AddCategoryNode(parent, node);
-        AddCategories(node, category->Categories());
-    }
+    AddCategoryBranch(parent, categories, TNodeKind::DocumentCategory, &HasDocuments);
 }
 
 std::string TDocumentCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
@@ -63,13 +55,8 @@ std::string TDocumentCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
 }
 
 QTreeWidgetItem* TDocumentCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* favorite) {
-    std::int32_t wanted = 0;
-    if (!FavoriteCodeId(favorite, "D", wanted))
-        return nullptr;
-    return FindCategoryNode([wanted](QTreeWidgetItem* node) {
-        auto* category = NodeObjectAs<ThvDocumentCategory>(node, TNodeKind::DocumentCategory);
-        return category && category->CategoryId() == wanted;
-    });
+    return FindFavoriteNodeOf<ThvDocumentCategory>(favorite, "D", TNodeKind::DocumentCategory,
+                                                   &ThvDocumentCategory::CategoryId);
 }
 
 void TDocumentCategoriesFrame::OpenNode(QTreeWidgetItem* node) {

@@ -2,12 +2,14 @@
 // TDocumentsInfoFrame: the "Documents" sheet of the vehicle information
 // page, the catalogue's document browse frame for one vehicle. It keeps a
 // column layout of its own, repaints its watermark only while the page shows
-// this sheet, and opens subcategories in the Vehicles navigator.
+// this sheet, and opens subcategories in the Vehicles navigator
+// (TVehicleBrowseSheet).
 #include "content/fDocuments.h"
+#include "navigation/VehicleBrowseSheet.h"
 
 namespace torvane {
 
-class TDocumentsInfoFrame : public TDocumentsBase {
+class TDocumentsInfoFrame : public TVehicleBrowseSheet<TDocumentsBase> {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 22;
@@ -20,7 +22,6 @@ public:
 
 protected:
     void DocumentsViewCellDblClick(const QModelIndex& Index) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace torvane

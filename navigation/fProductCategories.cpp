@@ -54,15 +54,8 @@ void TProductCategoriesFrame::RebuildTree() {
 }
 
 void TProductCategoriesFrame::AddCategories(QTreeWidgetItem* parent, ThvProductCategoryList& categories) {
-    for (int i = 0; i < categories.GetCount(); ++i) {
-        ThvProductCategory* category = categories.GetItem(i);
-        if (!IsCategoryShown(*category))
-            continue;
-        QTreeWidgetItem* node = NewCategoryNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
-        SetNodeObject(node, TNodeKind::ProductCategory, category);
-        AddCategoryNode(parent, node);
-        AddCategories(node, category->Categories());
-    }
+    AddCategoryBranch(parent, categories, TNodeKind::ProductCategory,
+                      [this](const ThvProductCategory& category) { return IsCategoryShown(category); });
 }
 
 bool TProductCategoriesFrame::IsCategoryShown(const ThvProductCategory& category) {
@@ -108,15 +101,12 @@ std::string TProductCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
 }
 
 QTreeWidgetItem* TProductCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* favorite) {
-    std::int32_t wanted = 0;
-    return FavoriteCodeId(favorite, "P", wanted) ? CategoryNodeWithId(wanted) : nullptr;
+    return FindFavoriteNodeOf<ThvProductCategory>(favorite, "P", TNodeKind::ProductCategory,
+                                                  &ThvProductCategory::CategoryId);
 }
 
 QTreeWidgetItem* TProductCategoriesFrame::CategoryNodeWithId(std::int32_t categoryId) const {
-    return FindCategoryNode([categoryId](QTreeWidgetItem* node) {
-        auto* category = NodeObjectAs<ThvProductCategory>(node, TNodeKind::ProductCategory);
-        return category && category->CategoryId() == categoryId;
-    });
+    return FindNodeOf<ThvProductCategory>(TNodeKind::ProductCategory, categoryId, &ThvProductCategory::CategoryId);
 }
 
 void TProductCategoriesFrame::OpenNode(QTreeWidgetItem* node) { OpenProductCategory(node, true); }

@@ -1,13 +1,8 @@
 #include "fProductsInfo.h"
 
-#include <QEvent>
-
-#include "app/kit/GridView.h"
-#include "navigation/VehicleSheetPlacement.h"
-
 namespace torvane {
 
-TProductsInfoFrame::TProductsInfoFrame(QWidget* owner) : TProductsBase(owner) {
+TProductsInfoFrame::TProductsInfoFrame(QWidget* owner) : TVehicleBrowseSheet(owner, kVehicleProductsSheetIndex) {
     setObjectName("ProductsInfoFrame");
     // Its own column layout, apart from the catalogue page's; no navigator
     // group of its own.
@@ -16,22 +11,8 @@ TProductsInfoFrame::TProductsInfoFrame(QWidget* owner) : TProductsBase(owner) {
 }
 
 void TProductsInfoFrame::ProductsViewCellDblClick(const QModelIndex& Index) {
-    const TProductRow* row = GetRecordItem(Grid()->MapToSource(Index).row());
-    if (row && row->Category) {
-        // The Vehicles navigator has the information page show it for the
-        // same vehicle.
-        OpenInVehicleNavigator(row->Category);
-        return;
-    }
-    TProductsBase::ProductsViewCellDblClick(Index);
-}
-
-bool TProductsInfoFrame::eventFilter(QObject* watched, QEvent* event) {
-    // The frame is never the main window's page itself: it follows the
-    // information page and its sheet instead.
-    if (watched == Grid() && event->type() == QEvent::Resize && IsVehicleSheetShown(this, kVehicleProductsSheetIndex))
-        UpdateGridBackground();
-    return TProductsBase::eventFilter(watched, event);
+    if (!OpenSubcategoryRow(Index))
+        TProductsBase::ProductsViewCellDblClick(Index);
 }
 
 } // namespace torvane

@@ -2,12 +2,14 @@
 // TProductsInfoFrame: the "Products" sheet of the vehicle information page,
 // the catalogue's product browse frame for one vehicle. It keeps a column
 // layout of its own, repaints its watermark only while the page shows this
-// sheet, and opens subcategories in the Vehicles navigator.
+// sheet, and opens subcategories in the Vehicles navigator
+// (TVehicleBrowseSheet).
 #include "content/fProducts.h"
+#include "navigation/VehicleBrowseSheet.h"
 
 namespace torvane {
 
-class TProductsInfoFrame : public TProductsBase {
+class TProductsInfoFrame : public TVehicleBrowseSheet<TProductsBase> {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 26;
@@ -21,7 +23,6 @@ public:
 
 protected:
     void ProductsViewCellDblClick(const QModelIndex& Index) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace torvane

@@ -158,17 +158,10 @@ bool TVehicleCategoriesFrame::InfoPageActive() const {
 // ---------------------------------------------------------------------------
 // Building the category tree
 
-QTreeWidgetItem* TVehicleCategoriesFrame::NewNode(const QString& text, int image, int selectedImage) {
-    auto* node = new QTreeWidgetItem;
-    node->setText(0, text);
-    node->setIcon(0, NodeIcon(image, selectedImage));
-    return node;
-}
-
 void TVehicleCategoriesFrame::AddRootActions(QTreeWidget* tree) {
-    QTreeWidgetItem* select = NewNode("Select a Vehicle", 21, 21);
+    QTreeWidgetItem* select = NewCategoryNode("Select a Vehicle", 21, 21);
     SetNodeObject(select, TNodeKind::Action, MainAction("SelectVehicleAction"));
-    QTreeWidgetItem* browse = NewNode("Browse All Vehicles", 22, 22);
+    QTreeWidgetItem* browse = NewCategoryNode("Browse All Vehicles", 22, 22);
     SetNodeObject(browse, TNodeKind::Action, MainAction("BrowseVehiclesAction"));
     tree->addTopLevelItems({select, browse});
 }
@@ -183,7 +176,7 @@ void TVehicleCategoriesFrame::RebuildTree() {
         UpdateLayout();
         CategoryTree_->clearSelection();
         ApplicationData->LoadStructure();
-        VehicleInfoNode = NewNode("Vehicle Information", 36, 36);
+        VehicleInfoNode = NewCategoryNode("Vehicle Information", 36, 36);
         if (ThvAttributeCategory* root = AttributeRoot())
             SetNodeObject(VehicleInfoNode, TNodeKind::AttributeCategory, root);
         CategoryTree_->addTopLevelItem(VehicleInfoNode);
@@ -191,14 +184,14 @@ void TVehicleCategoriesFrame::RebuildTree() {
             AddAttributeCategories(VehicleInfoNode, root->Categories(), false);
         if (!SelectedNode(CategoryTree_) && !SelectedNode(CommonInstallsTree_))
             CategoryTree_->setCurrentItem(VehicleInfoNode);
-        DocumentsNode = NewNode("Documents", 39, 39);
+        DocumentsNode = NewCategoryNode("Documents", 39, 39);
         if (ThvDocumentCategory* root = DocumentRoot())
             SetNodeObject(DocumentsNode, TNodeKind::DocumentCategory, root);
-        ProductsNode = NewNode("Products", 45, 45);
+        ProductsNode = NewCategoryNode("Products", 45, 45);
         if (ThvProductCategory* root = ProductRoot())
             SetNodeObject(ProductsNode, TNodeKind::ProductCategory, root);
-        CommunityNode = NewNode("Community", 48, 48);
-        InstallsNode = NewNode("Custom Installs", 40, 40);
+        CommunityNode = NewCategoryNode("Community", 48, 48);
+        InstallsNode = NewCategoryNode("Custom Installs", 40, 40);
         CategoryTree_->addTopLevelItems({DocumentsNode, ProductsNode, CommunityNode, InstallsNode});
         DocumentsNode->setExpanded(false);
         ProductsNode->setExpanded(false);
@@ -210,21 +203,11 @@ void TVehicleCategoriesFrame::RebuildTree() {
 
 void TVehicleCategoriesFrame::AddAttributeCategories(QTreeWidgetItem* parent, ThvAttributeCategoryList& categories,
                                                      bool suppressBlanks) {
-    // Children are built off the tree and attached in one step.
     const bool attached = parent->treeWidget() != nullptr;
-    QList<QTreeWidgetItem*> children;
-    for (int i = 0; i < categories.GetCount(); ++i) {
-        ThvAttributeCategory* category = categories.GetItem(i);
-        if (category->CategoryId() == 254)
-            continue;
-        if (suppressBlanks && !CategoryHasValue(*category))
-            continue;
-        QTreeWidgetItem* node = NewNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
-        SetNodeObject(node, TNodeKind::AttributeCategory, category);
-        children.append(node);
-        AddAttributeCategories(node, category->Categories(), suppressBlanks);
-    }
-    parent->addChildren(children);
+    const QList<QTreeWidgetItem*> children = AddCategoryBranch(
+        parent, categories, TNodeKind::AttributeCategory, [this, suppressBlanks](const ThvAttributeCategory& category) {
+            return category.CategoryId() != 254 && !(suppressBlanks && !CategoryHasValue(category));
+        });
     if (!attached)
         return;
     // The first category with content, depth first, becomes the selection
@@ -248,22 +231,15 @@ void TVehicleCategoriesFrame::AddAttributeCategories(QTreeWidgetItem* parent, Th
 }
 
 bool TVehicleCategoriesFrame::CategoryHasValue(const ThvAttributeCategory& category) {
-    std::string text;
-    for (int i = 0; i < category.Attributes().GetCount(); ++i) {
-        ApplicationData->GetAttributeDisplayText(*category.Attributes().GetItem(i), text);
-        if (!text.empty())
-            return true;
-    }
-    for (int i = 0; i < category.Groups().GetCount(); ++i)
-        if (GroupHasValue(*category.Groups().GetItem(i)))
-            return true;
+    if (GroupHasValue(category))
+        return true;
     for (int i = 0; i < category.Categories().GetCount(); ++i)
         if (CategoryHasValue(*category.Categories().GetItem(i)))
             return true;
     return false;
 }
 
-bool TVehicleCategoriesFrame::GroupHasValue(const ThvAttributeGroup& group) {
+bool TVehicleCategoriesFrame::GroupHasValue(const TAttributeContainer& group) {
     std::string text;
     for (int i = 0; i < group.Attributes().GetCount(); ++i) {
         ApplicationData->GetAttributeDisplayText(*group.Attributes().GetItem(i), text);
@@ -278,32 +254,18 @@ bool TVehicleCategoriesFrame::GroupHasValue(const ThvAttributeGroup& group) {
 
 void TVehicleCategoriesFrame::AddDocumentCategories(QTreeWidgetItem* parent, ThvDocumentCategoryList& categories,
                                                     bool suppressBlanks) {
-    QList<QTreeWidgetItem*> children;
-    for (int i = 0; i < categories.GetCount(); ++i) {
-        ThvDocumentCategory* category = categories.GetItem(i);
-        if (suppressBlanks && !category->ContainsDocuments())
-            continue;
-        QTreeWidgetItem* node = NewNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
-        SetNodeObject(node, TNodeKind::DocumentCategory, category);
-        children.append(node);
-        AddDocumentCategories(node, category->Categories(), suppressBlanks);
-    }
-    parent->addChildren(children);
+    AddCategoryBranch(parent, categories, TNodeKind::DocumentCategory,
+                      [suppressBlanks](const ThvDocumentCategory& category) {
+                          return !suppressBlanks || category.ContainsDocuments();
+                      });
 }
 
 void TVehicleCategoriesFrame::AddProductCategories(QTreeWidgetItem* parent, ThvProductCategoryList& categories,
                                                    bool suppressBlanks) {
-    QList<QTreeWidgetItem*> children;
-    for (int i = 0; i < categories.GetCount(); ++i) {
-        ThvProductCategory* category = categories.GetItem(i);
-        if (suppressBlanks && !(category->HasLoadedProducts() && CategoryHasVehicleProducts(*category)))
-            continue;
-        QTreeWidgetItem* node = NewNode(Q(category->Category()), kFolderImage, kFolderSelectedImage);
-        SetNodeObject(node, TNodeKind::ProductCategory, category);
-        children.append(node);
-        AddProductCategories(node, category->Categories(), suppressBlanks);
-    }
-    parent->addChildren(children);
+    AddCategoryBranch(
+        parent, categories, TNodeKind::ProductCategory, [this, suppressBlanks](const ThvProductCategory& category) {
+            return !suppressBlanks || (category.HasLoadedProducts() && CategoryHasVehicleProducts(category));
+        });
 }
 
 bool TVehicleCategoriesFrame::CategoryHasVehicleProducts(const ThvProductCategory& category) {
@@ -332,7 +294,7 @@ void TVehicleCategoriesFrame::AddTopicNodes(QTreeWidgetItem* parent, ThvCustomTo
 
 QTreeWidgetItem* TVehicleCategoriesFrame::AddTopicNode(QTreeWidgetItem* parent, ThvTopic& topic) {
     const int image = topic.Sticky() ? 70 : topic.Priority() == 2 ? 71 : 68;
-    QTreeWidgetItem* node = NewNode(Q(topic.Subject()), image, image);
+    QTreeWidgetItem* node = NewCategoryNode(Q(topic.Subject()), image, image);
     SetNodeObject(node, TNodeKind::Topic, &topic);
     parent->addChild(node);
     return node;
@@ -351,7 +313,7 @@ void TVehicleCategoriesFrame::AddInstallFolders(QTreeWidgetItem* parent) {
     if (folder.empty() || !FolderExists(folder))
         return;
     for (const std::string& name : ListSubfolders(folder)) {
-        QTreeWidgetItem* node = NewNode(Q(name), kFolderImage, kFolderSelectedImage);
+        QTreeWidgetItem* node = NewCategoryNode(Q(name), kFolderImage, kFolderSelectedImage);
         parent->addChild(node);
         InstallFolders.push_back({folder + name + "/", node});
     }
@@ -725,7 +687,7 @@ void TVehicleCategoriesFrame::InstallChanged(const TInstallChange& change, std::
 void TVehicleCategoriesFrame::SortInstallNodes() { InstallsNode->sortChildren(0, Qt::AscendingOrder); }
 
 void TVehicleCategoriesFrame::AddProjectNode(const TInstallChange& change, const std::string& projectName) {
-    QTreeWidgetItem* node = NewNode(Q(projectName), kFolderImage, kFolderSelectedImage);
+    QTreeWidgetItem* node = NewCategoryNode(Q(projectName), kFolderImage, kFolderSelectedImage);
     InstallsNode->addChild(node);
     std::string path = change.Path;
     if (!path.empty() && path.back() != '/')

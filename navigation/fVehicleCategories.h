@@ -36,7 +36,7 @@ class ThvMessageReceiver;
 class ThvProductCategory;
 class ThvProductCategoryList;
 class ThvAttributeCategory;
-class ThvAttributeGroup;
+class TAttributeContainer;
 class ThvCustomTopicList;
 class ThvTopic;
 class TSplitterBar;
@@ -121,11 +121,12 @@ protected:
 
 private:
     // Category tree.
-    QTreeWidgetItem* NewNode(const QString& text, int image, int selectedImage);
     void AddRootActions(QTreeWidget* tree);
     void AddAttributeCategories(QTreeWidgetItem* parent, ThvAttributeCategoryList& categories, bool suppressBlanks);
     bool CategoryHasValue(const ThvAttributeCategory& category);
-    bool GroupHasValue(const ThvAttributeGroup& group);
+    // Whether an attribute of the group (or of the category itself, not its
+    // subcategories) or of a group below it shows a value.
+    bool GroupHasValue(const TAttributeContainer& group);
     void AddDocumentCategories(QTreeWidgetItem* parent, ThvDocumentCategoryList& categories, bool suppressBlanks);
     void AddProductCategories(QTreeWidgetItem* parent, ThvProductCategoryList& categories, bool suppressBlanks);
     bool CategoryHasVehicleProducts(const ThvProductCategory& category);

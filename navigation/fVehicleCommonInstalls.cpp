@@ -246,7 +246,7 @@ void TVehicleCategoriesFrame::RebuildCommonInstallsTree() {
         for (const TShortcut& shortcut :
              {TShortcut{"Documents", 39, DocumentsAction_}, TShortcut{"Products", 45, ProductsAction_},
               TShortcut{"Community", 48, CommunityAction_}, TShortcut{"Custom Installs", 40, InstallsAction_}}) {
-            QTreeWidgetItem* node = NewNode(shortcut.Text, shortcut.Image, shortcut.Image);
+            QTreeWidgetItem* node = NewCategoryNode(shortcut.Text, shortcut.Image, shortcut.Image);
             SetNodeObject(node, TNodeKind::Action, shortcut.Action);
             CommonInstallsTree_->addTopLevelItem(node);
         }
@@ -327,7 +327,7 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
             const TRow& row = rows[index];
             if (!row.Listed || path.count(row.Id) > 0)
                 continue;
-            QTreeWidgetItem* node = NewNode(Q(row.Caption), kFolderImage, kFolderSelectedImage);
+            QTreeWidgetItem* node = NewCategoryNode(Q(row.Caption), kFolderImage, kFolderSelectedImage);
             node->setData(0, kCategoryNodeDataRole, QVariant::fromValue(row.Bookmark));
             node->setData(0, kNodeKindRole, static_cast<int>(TNodeKind::CommonInstallRow));
             node->setData(0, kCommonInstallIdRole, row.Id);

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "navigation/client/ForumTreeList.h"
 #include "navigation/client/hvForumThreads.h"
-#include "navigation/structures/hvStructureSupport.h"
 
 namespace torvane {
 
@@ -30,34 +30,34 @@ public:
     ThvTopic(const ThvTopic&) = delete;
     ThvTopic& operator=(const ThvTopic&) = delete;
 
-    const std::string& Author() const { return FAuthor; }
-    void SetAuthor(const std::string& Value) { FAuthor = Value; }
-    const std::string& CreateDate() const { return FCreateDate; }
-    void SetCreateDate(const std::string& Value) { FCreateDate = Value; }
+    const std::string& Author() const { return FRecord.Author; }
+    void SetAuthor(const std::string& Value) { FRecord.Author = Value; }
+    const std::string& CreateDate() const { return FRecord.CreateDate; }
+    void SetCreateDate(const std::string& Value) { FRecord.CreateDate = Value; }
     // The name of the topic's forum.
-    const std::string& Forum() const { return FForum; }
-    void SetForum(const std::string& Value) { FForum = Value; }
-    std::int32_t ForumId() const { return FForumId; }
-    void SetForumId(std::int32_t Value) { FForumId = Value; }
-    const std::string& LastPostDate() const { return FLastPostDate; }
-    void SetLastPostDate(const std::string& Value) { FLastPostDate = Value; }
-    bool Locked() const { return FLocked; }
-    void SetLocked(bool Value) { FLocked = Value; }
-    bool Moved() const { return FMoved; }
-    void SetMoved(bool Value) { FMoved = Value; }
-    std::int32_t NumReplies() const { return FNumReplies; }
-    void SetNumReplies(std::int32_t Value) { FNumReplies = Value; }
-    std::int32_t NumViews() const { return FNumViews; }
-    void SetNumViews(std::int32_t Value) { FNumViews = Value; }
-    std::int32_t PollId() const { return FPollId; }
-    void SetPollId(std::int32_t Value) { FPollId = Value; }
-    std::int32_t Priority() const { return FPriority; }
-    void SetPriority(std::int32_t Value) { FPriority = Value; }
-    bool Sticky() const { return FSticky; }
-    void SetSticky(bool Value) { FSticky = Value; }
-    const std::string& Subject() const { return FSubject; }
-    void SetSubject(const std::string& Value) { FSubject = Value; }
-    std::int32_t TopicId() const { return FTopicId; }
+    const std::string& Forum() const { return FRecord.Forum; }
+    void SetForum(const std::string& Value) { FRecord.Forum = Value; }
+    std::int32_t ForumId() const { return FRecord.ForumId; }
+    void SetForumId(std::int32_t Value) { FRecord.ForumId = Value; }
+    const std::string& LastPostDate() const { return FRecord.LastPostDate; }
+    void SetLastPostDate(const std::string& Value) { FRecord.LastPostDate = Value; }
+    bool Locked() const { return FRecord.Locked; }
+    void SetLocked(bool Value) { FRecord.Locked = Value; }
+    bool Moved() const { return FRecord.Moved; }
+    void SetMoved(bool Value) { FRecord.Moved = Value; }
+    std::int32_t NumReplies() const { return FRecord.NumReplies; }
+    void SetNumReplies(std::int32_t Value) { FRecord.NumReplies = Value; }
+    std::int32_t NumViews() const { return FRecord.NumViews; }
+    void SetNumViews(std::int32_t Value) { FRecord.NumViews = Value; }
+    std::int32_t PollId() const { return FRecord.PollId; }
+    void SetPollId(std::int32_t Value) { FRecord.PollId = Value; }
+    std::int32_t Priority() const { return FRecord.Priority; }
+    void SetPriority(std::int32_t Value) { FRecord.Priority = Value; }
+    bool Sticky() const { return FRecord.Sticky; }
+    void SetSticky(bool Value) { FRecord.Sticky = Value; }
+    const std::string& Subject() const { return FRecord.Subject; }
+    void SetSubject(const std::string& Value) { FRecord.Subject = Value; }
+    std::int32_t TopicId() const { return FRecord.TopicId; }
     // Sets the post list's TopicId too.
     void SetTopicId(std::int32_t Value);
 
@@ -71,39 +71,31 @@ public:
     void Assign(const ThvTopic& Source);
 
 private:
-    std::string FAuthor;
-    std::string FCreateDate;
-    std::string FForum;
-    std::int32_t FForumId = 0;
-    std::string FLastPostDate;
-    bool FLocked = false;
-    bool FMoved = false;
-    std::int32_t FNumReplies = 0;
-    std::int32_t FNumViews = 0;
-    std::int32_t FPollId = 0;
-    std::int32_t FPriority = 0;
-    bool FSticky = false;
-    std::string FSubject;
+    // The fourteen fields of the record, copied together by Assign.
+    struct TRecordFields {
+        std::string Author;
+        std::string CreateDate;
+        std::string Forum;
+        std::int32_t ForumId = 0;
+        std::string LastPostDate;
+        bool Locked = false;
+        bool Moved = false;
+        std::int32_t NumReplies = 0;
+        std::int32_t NumViews = 0;
+        std::int32_t PollId = 0;
+        std::int32_t Priority = 0;
+        bool Sticky = false;
+        std::string Subject;
+        std::int32_t TopicId = 0;
+    };
+    TRecordFields FRecord;
     std::unique_ptr<ThvThreadList> FThreads;
-    std::int32_t FTopicId = 0;
 };
 
-class ThvCustomTopicList {
+class ThvCustomTopicList : public TForumTreeList<ThvTopic> {
 public:
-    ThvCustomTopicList() = default;
-    virtual ~ThvCustomTopicList() = default;
-    ThvCustomTopicList(const ThvCustomTopicList&) = delete;
-    ThvCustomTopicList& operator=(const ThvCustomTopicList&) = delete;
-
-    int GetCount() const { return FItems.Count(); }
-    // Raises "List index out of bounds (<index>)" outside 0 to GetCount() - 1.
-    ThvTopic* GetItem(int Index) const { return FItems.At(Index); }
-    // A new topic, appended.
-    ThvTopic* AddNew();
     // Appends the topic; its post list gets the list's session manager.
-    void Add(std::unique_ptr<ThvTopic> Item);
-    void Clear() { FItems.Clear(); }
-    void SetCapacity(int Capacity) { FItems.SetCapacity(Capacity); }
+    void Add(std::unique_ptr<ThvTopic> Item) { Append(std::move(Item)); }
     // Clears the list, then one topic per record, in order (a nil record
     // brings none).
     void LoadFromArray(const hvForumTopicArray& Topics);
@@ -112,13 +104,8 @@ public:
     // The position of that very topic; -1 when it is not in the list.
     int IndexOf(const ThvTopic* Topic) const;
 
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
-    // Stores the manager and hands it to the post list of every topic.
-    void SetSessionManager(ThvSessionManager* Manager);
-
-private:
-    structures_detail::TOwnedItems<ThvTopic> FItems;
-    ThvSessionManager* FSessionManager = nullptr;
+protected:
+    void ItemAdded(ThvTopic& Topic) override { Topic.Threads().SetSessionManager(SessionManager()); }
 };
 
 // The topics of one forum. ForumId is kept equal to the owning forum's.

@@ -24,31 +24,7 @@ void ThvForum::CopyFrom(const hvForum& Record) {
     SetForumId(Record.ForumId);
 }
 
-ThvForum* ThvForumList::AddNew() {
-    auto forum = std::make_unique<ThvForum>();
-    ThvForum* result = forum.get();
-    Add(std::move(forum));
-    return result;
-}
-
-void ThvForumList::Add(std::unique_ptr<ThvForum> Item) {
-    ThvForum* forum = FItems.Append(std::move(Item));
-    forum->Topics().SetSessionManager(FSessionManager);
-}
-
-void ThvForumList::LoadFromArray(const hvForumArray& Forums) {
-    Clear();
-    SetCapacity(Forums.Count());
-    for (int i = 0; i < Forums.Count(); ++i)
-        if (const hvForum* record = Forums.GetItems(i))
-            AddNew()->CopyFrom(*record);
-}
-
-void ThvForumList::SetSessionManager(ThvSessionManager* Manager) {
-    FSessionManager = Manager;
-    for (const auto& forum : FItems)
-        forum->Topics().SetSessionManager(Manager);
-}
+void ThvForumList::LoadFromArray(const hvForumArray& Forums) { LoadRecords(Forums); }
 
 // ---- categories -----------------------------------------------------------------
 
@@ -61,43 +37,16 @@ void ThvForumCategory::CopyFrom(hvForumCategory& Record) {
     FForums->LoadFromArray(*Record.GetForums());
 }
 
-ThvForumCategory* ThvForumCategoryList::AddNew() {
-    auto category = std::make_unique<ThvForumCategory>();
-    ThvForumCategory* result = category.get();
-    Add(std::move(category));
-    return result;
-}
-
-void ThvForumCategoryList::Add(std::unique_ptr<ThvForumCategory> Item) {
-    ThvForumCategory* category = FItems.Append(std::move(Item));
-    category->Forums().SetSessionManager(FSessionManager);
-}
-
-void ThvForumCategoryList::LoadFromArray(const hvForumCategoryArray& Categories) {
-    Clear();
-    SetCapacity(Categories.Count());
-    for (int i = 0; i < Categories.Count(); ++i)
-        if (hvForumCategory* record = Categories.GetItems(i))
-            AddNew()->CopyFrom(*record);
-}
+void ThvForumCategoryList::LoadFromArray(const hvForumCategoryArray& Categories) { LoadRecords(Categories); }
 
 void ThvForumCategoryList::Load() {
     std::unique_ptr<hvForumCategoryArray> categories;
     {
-        ThvForumCall call = BeginForumCall(FSessionManager);
+        ThvForumCall call = BeginForumCall(SessionManager());
         call.Service->GetCategories(call.SessionId, true, categories);
     }
     // No array in the answer: no categories.
-    if (categories)
-        LoadFromArray(*categories);
-    else
-        Clear();
-}
-
-void ThvForumCategoryList::SetSessionManager(ThvSessionManager* Manager) {
-    FSessionManager = Manager;
-    for (const auto& category : FItems)
-        category->Forums().SetSessionManager(Manager);
+    LoadAnswer(categories);
 }
 
 // ---- the structure --------------------------------------------------------------

@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "navigation/client/ForumTreeList.h"
 #include "navigation/client/hvCustomTopicList.h"
-#include "navigation/structures/hvStructureSupport.h"
 
 namespace torvane {
 
@@ -64,30 +64,15 @@ private:
     std::unique_ptr<ThvTopicList> FTopics;
 };
 
-class ThvForumList {
+class ThvForumList : public TForumTreeList<ThvForum> {
 public:
-    ThvForumList() = default;
-    virtual ~ThvForumList() = default;
-    ThvForumList(const ThvForumList&) = delete;
-    ThvForumList& operator=(const ThvForumList&) = delete;
-
-    int GetCount() const { return FItems.Count(); }
-    // Raises "List index out of bounds (<index>)" outside 0 to GetCount() - 1.
-    ThvForum* GetItem(int Index) const { return FItems.At(Index); }
-    ThvForum* AddNew();
     // Appends the forum; its topic list gets the list's session manager.
-    void Add(std::unique_ptr<ThvForum> Item);
-    void Clear() { FItems.Clear(); }
-    void SetCapacity(int Capacity) { FItems.SetCapacity(Capacity); }
+    void Add(std::unique_ptr<ThvForum> Item) { Append(std::move(Item)); }
     // Clears the list, then one forum per record, in order.
     void LoadFromArray(const hvForumArray& Forums);
 
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
-    void SetSessionManager(ThvSessionManager* Manager);
-
-private:
-    structures_detail::TOwnedItems<ThvForum> FItems;
-    ThvSessionManager* FSessionManager = nullptr;
+protected:
+    void ItemAdded(ThvForum& Forum) override { Forum.Topics().SetSessionManager(SessionManager()); }
 };
 
 class ThvForumCategory {
@@ -113,33 +98,18 @@ private:
     std::string FName;
 };
 
-class ThvForumCategoryList {
+class ThvForumCategoryList : public TForumTreeList<ThvForumCategory> {
 public:
-    ThvForumCategoryList() = default;
-    virtual ~ThvForumCategoryList() = default;
-    ThvForumCategoryList(const ThvForumCategoryList&) = delete;
-    ThvForumCategoryList& operator=(const ThvForumCategoryList&) = delete;
-
-    int GetCount() const { return FItems.Count(); }
-    // Raises "List index out of bounds (<index>)" outside 0 to GetCount() - 1.
-    ThvForumCategory* GetItem(int Index) const { return FItems.At(Index); }
-    ThvForumCategory* AddNew();
     // Appends the category; its forum list gets the list's session manager.
-    void Add(std::unique_ptr<ThvForumCategory> Item);
-    void Clear() { FItems.Clear(); }
-    void SetCapacity(int Capacity) { FItems.SetCapacity(Capacity); }
+    void Add(std::unique_ptr<ThvForumCategory> Item) { Append(std::move(Item)); }
     // Clears the list, then one category per record, in order.
     void LoadFromArray(const hvForumCategoryArray& Categories);
     // Asks the service for every category with its forums and replaces the
     // list with them.
     void Load();
 
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
-    void SetSessionManager(ThvSessionManager* Manager);
-
-private:
-    structures_detail::TOwnedItems<ThvForumCategory> FItems;
-    ThvSessionManager* FSessionManager = nullptr;
+protected:
+    void ItemAdded(ThvForumCategory& Category) override { Category.Forums().SetSessionManager(SessionManager()); }
 };
 
 class ThvForumStructure {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "navigation/structures/hvStructureSupport.h"
+#include "navigation/client/ForumTreeList.h"
 
 namespace torvane {
 
@@ -22,30 +22,30 @@ public:
     ThvThread(const ThvThread&) = delete;
     ThvThread& operator=(const ThvThread&) = delete;
 
-    const std::string& Author() const { return FAuthor; }
-    void SetAuthor(const std::string& Value) { FAuthor = Value; }
+    const std::string& Author() const { return FRecord.Author; }
+    void SetAuthor(const std::string& Value) { FRecord.Author = Value; }
     // The forum author id of the post's author.
-    std::int32_t AuthorId() const { return FAuthorId; }
-    void SetAuthorId(std::int32_t Value) { FAuthorId = Value; }
+    std::int32_t AuthorId() const { return FRecord.AuthorId; }
+    void SetAuthorId(std::int32_t Value) { FRecord.AuthorId = Value; }
     // HTML in the forum markup.
-    const std::string& Body() const { return FBody; }
-    void SetBody(const std::string& Value) { FBody = Value; }
-    const std::string& CreateDate() const { return FCreateDate; }
-    void SetCreateDate(const std::string& Value) { FCreateDate = Value; }
-    const std::string& IPAddress() const { return FIPAddress; }
-    void SetIPAddress(const std::string& Value) { FIPAddress = Value; }
-    bool ShowSignature() const { return FShowSignature; }
-    void SetShowSignature(bool Value) { FShowSignature = Value; }
-    const std::string& Signature() const { return FSignature; }
-    void SetSignature(const std::string& Value) { FSignature = Value; }
-    const std::string& Subject() const { return FSubject; }
-    void SetSubject(const std::string& Value) { FSubject = Value; }
-    std::int32_t ThreadId() const { return FThreadId; }
-    void SetThreadId(std::int32_t Value) { FThreadId = Value; }
-    std::int32_t TopicId() const { return FTopicId; }
-    void SetTopicId(std::int32_t Value) { FTopicId = Value; }
-    const std::string& UpdateDate() const { return FUpdateDate; }
-    void SetUpdateDate(const std::string& Value) { FUpdateDate = Value; }
+    const std::string& Body() const { return FRecord.Body; }
+    void SetBody(const std::string& Value) { FRecord.Body = Value; }
+    const std::string& CreateDate() const { return FRecord.CreateDate; }
+    void SetCreateDate(const std::string& Value) { FRecord.CreateDate = Value; }
+    const std::string& IPAddress() const { return FRecord.IPAddress; }
+    void SetIPAddress(const std::string& Value) { FRecord.IPAddress = Value; }
+    bool ShowSignature() const { return FRecord.ShowSignature; }
+    void SetShowSignature(bool Value) { FRecord.ShowSignature = Value; }
+    const std::string& Signature() const { return FRecord.Signature; }
+    void SetSignature(const std::string& Value) { FRecord.Signature = Value; }
+    const std::string& Subject() const { return FRecord.Subject; }
+    void SetSubject(const std::string& Value) { FRecord.Subject = Value; }
+    std::int32_t ThreadId() const { return FRecord.ThreadId; }
+    void SetThreadId(std::int32_t Value) { FRecord.ThreadId = Value; }
+    std::int32_t TopicId() const { return FRecord.TopicId; }
+    void SetTopicId(std::int32_t Value) { FRecord.TopicId = Value; }
+    const std::string& UpdateDate() const { return FRecord.UpdateDate; }
+    void SetUpdateDate(const std::string& Value) { FRecord.UpdateDate = Value; }
 
     // All eleven fields of the record.
     void CopyFrom(const hvForumThread& Record);
@@ -53,35 +53,28 @@ public:
     void Assign(const ThvThread& Source);
 
 private:
-    std::string FAuthor;
-    std::int32_t FAuthorId = 0;
-    std::string FBody;
-    std::string FCreateDate;
-    std::string FIPAddress;
-    bool FShowSignature = false;
-    std::string FSignature;
-    std::string FSubject;
-    std::int32_t FThreadId = 0;
-    std::int32_t FTopicId = 0;
-    std::string FUpdateDate;
+    // The eleven fields of the record, copied together by Assign.
+    struct TRecordFields {
+        std::string Author;
+        std::int32_t AuthorId = 0;
+        std::string Body;
+        std::string CreateDate;
+        std::string IPAddress;
+        bool ShowSignature = false;
+        std::string Signature;
+        std::string Subject;
+        std::int32_t ThreadId = 0;
+        std::int32_t TopicId = 0;
+        std::string UpdateDate;
+    };
+    TRecordFields FRecord;
 };
 
 // The posts of one topic, owned. TopicId is kept equal to the owning topic's.
-class ThvThreadList {
+class ThvThreadList : public TForumTreeList<ThvThread> {
 public:
-    ThvThreadList() = default;
-    virtual ~ThvThreadList() = default;
-    ThvThreadList(const ThvThreadList&) = delete;
-    ThvThreadList& operator=(const ThvThreadList&) = delete;
-
-    int GetCount() const { return FItems.Count(); }
-    // Raises "List index out of bounds (<index>)" outside 0 to GetCount() - 1.
-    ThvThread* GetItem(int Index) const { return FItems.At(Index); }
-    ThvThread* AddNew();
     // Appends the post; returns its position.
     int Add(std::unique_ptr<ThvThread> Item);
-    void Clear() { FItems.Clear(); }
-    void SetCapacity(int Capacity) { FItems.SetCapacity(Capacity); }
     // Clears the list, then one post per record, in order (a nil record
     // brings none).
     void LoadFromArray(const hvForumThreadArray& Threads);
@@ -89,14 +82,10 @@ public:
     // them; a failed call raises and leaves the list as it was.
     void Load();
 
-    ThvSessionManager* SessionManager() const { return FSessionManager; }
-    void SetSessionManager(ThvSessionManager* Manager) { FSessionManager = Manager; }
     std::int32_t TopicId() const { return FTopicId; }
     void SetTopicId(std::int32_t Value) { FTopicId = Value; }
 
 private:
-    structures_detail::TOwnedItems<ThvThread> FItems;
-    ThvSessionManager* FSessionManager = nullptr;
     std::int32_t FTopicId = 0;
 };
 

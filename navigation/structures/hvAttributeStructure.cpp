@@ -258,15 +258,6 @@ int ThvAttributeGroup::CountAttributes() const { return Attributes().CountAttrib
 
 ThvAttributeGroup* ThvAttributeGroupList::Add() { return AddGroup(std::make_unique<ThvAttributeGroup>()); }
 
-ThvAttributeGroup* ThvAttributeGroupList::AddGroup(std::unique_ptr<ThvAttributeGroup> Group) {
-    if (!Group)
-        return nullptr;
-    Group->SetSessionManager(FSessionManager);
-    Group->SetOwnerList(this);
-    TouchTree();
-    return FItems.Append(std::move(Group));
-}
-
 std::unique_ptr<ThvAttributeGroup> ThvAttributeGroupList::Extract(ThvAttributeGroup* Group) {
     std::unique_ptr<ThvAttributeGroup> result = FItems.Extract(Group);
     if (result) {
@@ -274,18 +265,6 @@ std::unique_ptr<ThvAttributeGroup> ThvAttributeGroupList::Extract(ThvAttributeGr
         TouchTree();
     }
     return result;
-}
-
-void ThvAttributeGroupList::Clear() {
-    FItems.Clear();
-    TouchTree();
-}
-
-int ThvAttributeGroupList::IndexOfId(std::int32_t GroupId) const {
-    for (int i = 0; i < FItems.Count(); ++i)
-        if (FItems.At(i)->GroupId() == GroupId)
-            return i;
-    return -1;
 }
 
 ThvAttributeGroup* ThvAttributeGroupList::FindGroupById(std::int32_t GroupId) const {
@@ -323,11 +302,6 @@ void ThvAttributeGroupList::GetAttributeValue(std::int32_t AttributeId, std::str
     }
 }
 
-void ThvAttributeGroupList::ClearValues() {
-    for (const auto& group : FItems)
-        group->ClearValues();
-}
-
 void ThvAttributeGroupList::ApplyValue(std::int32_t AttributeId, const std::string& Text) {
     for (const auto& group : FItems)
         group->ApplyValue(AttributeId, Text);
@@ -336,18 +310,6 @@ void ThvAttributeGroupList::ApplyValue(std::int32_t AttributeId, const std::stri
 void ThvAttributeGroupList::ApplyLocalValue(std::int32_t AttributeId, const std::string& Text) {
     for (const auto& group : FItems)
         group->ApplyLocalValue(AttributeId, Text);
-}
-
-void ThvAttributeGroupList::CollectAttributeIds(hvAttributeValueArray& Values) const {
-    for (const auto& group : FItems)
-        group->CollectAttributeIds(Values);
-}
-
-int ThvAttributeGroupList::CountAttributes() const {
-    int count = 0;
-    for (const auto& group : FItems)
-        count += group->CountAttributes();
-    return count;
 }
 
 void ThvAttributeGroupList::LoadFromArray(const hvAttributeGroupArray& Groups) {
@@ -634,26 +596,9 @@ const ThvAttributeCategoryList::TIndex& ThvAttributeCategoryList::Index() const 
 
 ThvAttributeCategory* ThvAttributeCategoryList::Add() { return AddCategory(std::make_unique<ThvAttributeCategory>()); }
 
-ThvAttributeCategory* ThvAttributeCategoryList::AddCategory(std::unique_ptr<ThvAttributeCategory> Category) {
-    if (!Category)
-        return nullptr;
-    Category->SetSessionManager(FSessionManager);
-    Category->SetOwnerList(this);
-    TouchTree();
-    return FItems.Append(std::move(Category));
-}
-
 void ThvAttributeCategoryList::Clear() {
-    FItems.Clear();
+    TAttributeItemList::Clear();
     FIndex.reset();
-    TouchTree();
-}
-
-int ThvAttributeCategoryList::IndexOfId(std::int32_t CategoryId) const {
-    for (int i = 0; i < FItems.Count(); ++i)
-        if (FItems.At(i)->CategoryId() == CategoryId)
-            return i;
-    return -1;
 }
 
 ThvAttributeCategory* ThvAttributeCategoryList::FindById(std::int32_t CategoryId) const {
@@ -722,11 +667,6 @@ std::string ThvAttributeCategoryList::GetAttributeValue(std::int32_t AttributeId
     return text;
 }
 
-void ThvAttributeCategoryList::ClearValues() {
-    for (const auto& category : FItems)
-        category->ClearValues();
-}
-
 void ThvAttributeCategoryList::ApplyToAttributes(std::int32_t AttributeId, const std::string& Text,
                                                  void (ThvAttribute::*Apply)(const std::string&)) {
     Index();
@@ -755,18 +695,6 @@ void ThvAttributeCategoryList::ApplyLocalValues(const hvAttributeValueArray& Val
     for (int i = 0; i < Values.Count(); ++i)
         if (const hvAttributeValue* value = Values.GetItems(i))
             ApplyLocalValue(value->AttributeID, value->Value);
-}
-
-void ThvAttributeCategoryList::CollectAttributeIds(hvAttributeValueArray& Values) const {
-    for (const auto& category : FItems)
-        category->CollectAttributeIds(Values);
-}
-
-int ThvAttributeCategoryList::CountAttributes() const {
-    int count = 0;
-    for (const auto& category : FItems)
-        count += category->CountAttributes();
-    return count;
 }
 
 void ThvAttributeCategoryList::LoadFromArray(const hvAttributeCategoryArray& Categories) {
@@ -806,10 +734,7 @@ ThvAttributeType::ThvAttributeType() : FPickList(std::make_unique<ThvAttributePi
 ThvAttributeType::~ThvAttributeType() = default;
 
 int ThvAttributeTypeList::IndexOfId(std::int32_t AttributeTypeId) const {
-    for (int i = 0; i < FItems.Count(); ++i)
-        if (FItems.At(i)->AttributeTypeId() == AttributeTypeId)
-            return i;
-    return -1;
+    return FItems.IndexOfId(AttributeTypeId, &ThvAttributeType::AttributeTypeId);
 }
 
 void ThvAttributeTypeList::LoadFromArray(const hvAttributeTypeArray& Types) {

@@ -94,6 +94,49 @@ private:
     ThvSessionManager* FSessionManager = nullptr;
 };
 
+// What the group and the category lists share: their items in the order
+// added, each added item given the list's session manager and made to know
+// this list as its owner, and the value operations a list answers by asking
+// its items in order. TList is the list class itself.
+template <class TList, class TItem, class TPlace> class TAttributeItemList : public TXList, public TPlace {
+public:
+    TItem* GetItem(int Index) const override { return FItems.At(Index); }
+    int GetCount() const override { return FItems.Count(); }
+    void Clear() override {
+        FItems.Clear();
+        structures_detail::TouchTree();
+    }
+
+    void ClearValues() {
+        for (const auto& item : FItems)
+            item->ClearValues();
+    }
+    void CollectAttributeIds(hvAttributeValueArray& Values) const {
+        for (const auto& item : FItems)
+            item->CollectAttributeIds(Values);
+    }
+    int CountAttributes() const {
+        int count = 0;
+        for (const auto& item : FItems)
+            count += item->CountAttributes();
+        return count;
+    }
+
+protected:
+    // Appends the item, gives it the list's session manager and makes this
+    // list its owner; nullptr for no item.
+    TItem* AppendItem(std::unique_ptr<TItem> Item) {
+        if (!Item)
+            return nullptr;
+        Item->SetSessionManager(this->FSessionManager);
+        Item->SetOwnerList(static_cast<TList*>(this));
+        structures_detail::TouchTree();
+        return FItems.Append(std::move(Item));
+    }
+
+    structures_detail::TOwnedItems<TItem> FItems;
+};
+
 // --- Attributes ----------------------------------------------------------------
 
 class ThvAttribute : public TXObject {
@@ -225,7 +268,8 @@ private:
 };
 
 // The groups of one category or one group.
-class ThvAttributeGroupList : public TXList, public TAttributeGroupPlace {
+class ThvAttributeGroupList
+    : public TAttributeItemList<ThvAttributeGroupList, ThvAttributeGroup, TAttributeGroupPlace> {
     TORVANE_XOBJECT(ThvAttributeGroupList)
 public:
     ThvAttributeGroupList() = default;
@@ -233,17 +277,14 @@ public:
     ThvAttributeGroup* Add();
     // Appends a group, gives it the list's session manager and makes this list
     // its owner; its ParentCategoryId and ParentGroupId stay as they are.
-    ThvAttributeGroup* AddGroup(std::unique_ptr<ThvAttributeGroup> Group);
+    ThvAttributeGroup* AddGroup(std::unique_ptr<ThvAttributeGroup> Group) { return AppendItem(std::move(Group)); }
     // Removes the group (with everything below it) without freeing it;
     // nullptr when it is not in this list. With AddGroup on another list it
     // moves a group to another place in the tree.
     std::unique_ptr<ThvAttributeGroup> Extract(ThvAttributeGroup* Group);
     TXObject* NewItem() override { return Add(); }
-    ThvAttributeGroup* GetItem(int Index) const override { return FItems.At(Index); }
-    int GetCount() const override { return FItems.Count(); }
-    void Clear() override;
     // Index at this level; -1 when absent.
-    int IndexOfId(std::int32_t GroupId) const;
+    int IndexOfId(std::int32_t GroupId) const { return FItems.IndexOfId(GroupId, &ThvAttributeGroup::GroupId); }
 
     // This level first, then item by item into each group's Groups.
     ThvAttributeGroup* FindGroupById(std::int32_t GroupId) const;
@@ -254,17 +295,11 @@ public:
     // Text := empty, then each group in order until Text is not empty.
     void GetAttributeValue(std::int32_t AttributeId, std::string& Text) const;
 
-    void ClearValues();
     void ApplyValue(std::int32_t AttributeId, const std::string& Text);
     void ApplyLocalValue(std::int32_t AttributeId, const std::string& Text);
-    void CollectAttributeIds(hvAttributeValueArray& Values) const;
-    int CountAttributes() const;
 
     // Replaces the items by the groups of the array, recursively.
     void LoadFromArray(const hvAttributeGroupArray& Groups);
-
-private:
-    structures_detail::TOwnedItems<ThvAttributeGroup> FItems;
 };
 
 // --- Categories ----------------------------------------------------------------
@@ -314,7 +349,8 @@ private:
 
 // The categories of one level. The structure's top list holds the root
 // category "Vehicle Information" (CategoryId 0), which the data module adds.
-class ThvAttributeCategoryList : public TXList, public TAttributeListPlace {
+class ThvAttributeCategoryList
+    : public TAttributeItemList<ThvAttributeCategoryList, ThvAttributeCategory, TAttributeListPlace> {
     TORVANE_XOBJECT(ThvAttributeCategoryList)
 public:
     ThvAttributeCategoryList();
@@ -323,13 +359,15 @@ public:
     ThvAttributeCategory* Add();
     // Appends a category, gives it the list's session manager and makes this
     // list its owner.
-    ThvAttributeCategory* AddCategory(std::unique_ptr<ThvAttributeCategory> Category);
+    ThvAttributeCategory* AddCategory(std::unique_ptr<ThvAttributeCategory> Category) {
+        return AppendItem(std::move(Category));
+    }
     TXObject* NewItem() override { return Add(); }
-    ThvAttributeCategory* GetItem(int Index) const override { return FItems.At(Index); }
-    int GetCount() const override { return FItems.Count(); }
     void Clear() override;
     // Index at this level; -1 when absent.
-    int IndexOfId(std::int32_t CategoryId) const;
+    int IndexOfId(std::int32_t CategoryId) const {
+        return FItems.IndexOfId(CategoryId, &ThvAttributeCategory::CategoryId);
+    }
 
     // The category with the id anywhere below: this level first, then item by
     // item depth-first into each item's Categories (groups are not searched).
@@ -350,8 +388,8 @@ public:
     void GetAttributeValue(std::int32_t AttributeId, std::string& Text) const;
     std::string GetAttributeValue(std::int32_t AttributeId) const;
 
-    // Empties Value and LocalValue of every attribute below.
-    void ClearValues();
+    // ClearValues (of the base) empties Value and LocalValue of every
+    // attribute below.
     // Sets Value (LocalValue) of every attribute with the id below.
     void ApplyValue(std::int32_t AttributeId, const std::string& Text);
     void ApplyLocalValue(std::int32_t AttributeId, const std::string& Text);
@@ -359,11 +397,9 @@ public:
     // with the same id overwrites an earlier one; unknown ids change nothing).
     void ApplyValues(const hvAttributeValueArray& Values);
     void ApplyLocalValues(const hvAttributeValueArray& Values);
-    // Appends one hvAttributeValue (only AttributeID set) per attribute below,
-    // in walk order.
-    void CollectAttributeIds(hvAttributeValueArray& Values) const;
-    // The number of attributes below; 0 means "not loaded".
-    int CountAttributes() const;
+    // CollectAttributeIds (of the base) appends one hvAttributeValue (only
+    // AttributeID set) per attribute below, in walk order; CountAttributes
+    // is the number of attributes below, 0 meaning "not loaded".
 
     // Replaces the items by the categories of the array, recursively; a nested
     // array whose flag is false is not read.
@@ -375,7 +411,6 @@ private:
     void ApplyToAttributes(std::int32_t AttributeId, const std::string& Text,
                            void (ThvAttribute::*Apply)(const std::string&));
 
-    structures_detail::TOwnedItems<ThvAttributeCategory> FItems;
     mutable std::unique_ptr<TIndex> FIndex;
 };
 

@@ -119,19 +119,13 @@ ThvDocument* ThvCustomDocumentList::AddDocument(std::unique_ptr<ThvDocument> Doc
         return nullptr;
     Document->SetOwnerList(this);
     Document->SetSessionManager(FSessionManager);
-    const std::int32_t id = Document->DocumentID();
-    ThvDocument* added = FItems.Append(std::move(Document));
-    FPositions.Added(id, FItems.Count() - 1);
-    return added;
+    return FItems.Append(std::move(Document));
 }
 
-void ThvCustomDocumentList::Clear() {
-    FItems.Clear();
-    FPositions.Clear();
-}
+void ThvCustomDocumentList::Clear() { FItems.Clear(); }
 
 void ThvCustomDocumentList::DocumentIdChanged(const ThvDocument* Document, std::int32_t OldId) {
-    structures_detail::MoveItemId(FPositions, FItems, Document, OldId, Document->DocumentID());
+    FItems.IdChanged(Document, OldId);
 }
 
 void ThvCustomDocumentList::LoadFromArray(const hvDocument6Array& Documents) {

@@ -160,7 +160,7 @@ public:
     void Clear();
     void SetCapacity(int Capacity) { FItems.SetCapacity(Capacity); }
     // The index of the first document with that DocumentID; -1 when absent.
-    int IndexOfDocumentId(std::int32_t DocumentId) const { return FPositions.First(DocumentId); }
+    int IndexOfDocumentId(std::int32_t DocumentId) const { return FItems.IndexOfFirst(DocumentId); }
 
     // Clears the list, then one document per element (VehicleId -1), in order.
     void LoadFromArray(const hvDocument6Array& Documents);
@@ -185,8 +185,7 @@ protected:
     IhvDocumentLoader& RequireLoader() const;
 
 private:
-    structures_detail::TOwnedItems<ThvDocument> FItems;
-    structures_detail::TIdPositions FPositions;
+    structures_detail::TItemsById<ThvDocument, &ThvDocument::DocumentID> FItems;
     ThvSessionManager* FSessionManager = nullptr;
     IhvDocumentLoader* FDocumentLoader = nullptr;
     std::int32_t FLoaded = 0;

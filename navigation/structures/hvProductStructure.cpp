@@ -97,19 +97,13 @@ ThvProduct* ThvCustomProductList::AddProduct(std::unique_ptr<ThvProduct> Product
     if (!Product)
         return nullptr;
     Product->SetOwnerList(this);
-    const std::int32_t id = Product->ProductID();
-    ThvProduct* added = FItems.Append(std::move(Product));
-    FPositions.Added(id, FItems.Count() - 1);
-    return added;
+    return FItems.Append(std::move(Product));
 }
 
-void ThvCustomProductList::Clear() {
-    FItems.Clear();
-    FPositions.Clear();
-}
+void ThvCustomProductList::Clear() { FItems.Clear(); }
 
 void ThvCustomProductList::ProductIdChanged(const ThvProduct* Product, std::int32_t OldId) {
-    structures_detail::MoveItemId(FPositions, FItems, Product, OldId, Product->ProductID());
+    FItems.IdChanged(Product, OldId);
 }
 
 IhvProductLoader& ThvCustomProductList::RequireLoader() const {
@@ -266,10 +260,7 @@ ThvManufacturer* ThvManufacturerList::AddManufacturer(std::unique_ptr<ThvManufac
 }
 
 int ThvManufacturerList::IndexOfId(std::int32_t ManufacturerID) const {
-    for (int i = 0; i < FItems.Count(); ++i)
-        if (FItems.At(i)->ManufacturerID == ManufacturerID)
-            return i;
-    return -1;
+    return FItems.IndexOfId(ManufacturerID, &ThvManufacturer::ManufacturerID);
 }
 
 IhvProductLoader& ThvManufacturerList::RequireLoader() const {

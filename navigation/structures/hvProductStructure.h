@@ -144,7 +144,7 @@ public:
     ThvProduct* GetItem(int Index) const { return FItems.At(Index); }
     void Clear();
     // The index of the first product with that ProductID; -1 when absent.
-    int IndexOfProductId(std::int32_t ProductID) const { return FPositions.First(ProductID); }
+    int IndexOfProductId(std::int32_t ProductID) const { return FItems.IndexOfFirst(ProductID); }
 
     ThvSessionManager* SessionManager() const { return FSessionManager; }
     void SetSessionManager(ThvSessionManager* Manager) { FSessionManager = Manager; }
@@ -163,8 +163,7 @@ protected:
     void FillFromArray(const hvProduct4Array* Products);
 
 private:
-    structures_detail::TOwnedItems<ThvProduct> FItems;
-    structures_detail::TIdPositions FPositions;
+    structures_detail::TItemsById<ThvProduct, &ThvProduct::ProductID> FItems;
     ThvSessionManager* FSessionManager = nullptr;
     IhvProductLoader* FProductLoader = nullptr;
     std::int32_t FLoaded = 0;

@@ -1,11 +1,12 @@
 #pragma once
 // Pieces the client-side content structures share: the owning item vector of
-// their lists, the wait-cursor bracket of their loads, the change counter that
+// their lists (also with the items' positions by id), the wait-cursor bracket of their loads, the change counter that
 // keeps their look-up indexes current, the positions of list items by id, the
 // index of a category tree by id, and the base of the document and product
 // category lists.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -83,6 +84,14 @@ public:
         else
             items_.reserve(static_cast<size_t>(capacity));
     }
+    // The position of the first item whose id (IdOf: its id getter or field)
+    // is Id; -1 when none.
+    template <class TIdOf> int IndexOfId(std::int32_t id, TIdOf idOf) const {
+        for (int i = 0; i < Count(); ++i)
+            if (std::invoke(idOf, *items_[static_cast<size_t>(i)]) == id)
+                return i;
+        return -1;
+    }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
@@ -92,7 +101,7 @@ private:
 
 // The positions of a list's items by id, kept current while items are
 // appended and their ids change, so "index of the first item with this id"
-// costs no walk. Lists that use it never remove single items.
+// costs no walk (TItemsById keeps it).
 class TIdPositions {
 public:
     void Clear() { positions_.clear(); }
@@ -115,23 +124,46 @@ private:
     std::unordered_map<std::int32_t, std::vector<int>> positions_;
 };
 
-// Finds the position of Item among the positions noted for OldId and moves it
-// to NewId. Items is the list's TOwnedItems.
-template <class T>
-void MoveItemId(TIdPositions& positions, const TOwnedItems<T>& items, const T* item, std::int32_t oldId,
-                std::int32_t newId) {
-    if (oldId == newId)
-        return;
-    const std::vector<int>* candidates = positions.Positions(oldId);
-    if (!candidates)
-        return;
-    for (int position : *candidates) {
-        if (items.At(position) == item) {
-            positions.Changed(oldId, newId, position);
+// Owned list items with their positions by id, for the lists whose items
+// report a change of their id (IdOf is the items' id getter): appending notes
+// the new item's position, clearing forgets them all and IdChanged moves the
+// one item to its new id. Single items are never removed.
+template <class T, std::int32_t (T::*IdOf)() const> class TItemsById : public TOwnedItems<T> {
+public:
+    T* Append(std::unique_ptr<T> item) {
+        const std::int32_t id = (item.get()->*IdOf)();
+        T* added = TOwnedItems<T>::Append(std::move(item));
+        positions_.Added(id, this->Count() - 1);
+        return added;
+    }
+    void Clear() {
+        TOwnedItems<T>::Clear();
+        positions_.Clear();
+    }
+    std::unique_ptr<T> Extract(const T* item) = delete;
+    void Delete(int index) = delete;
+
+    // Item changed its id from OldId to its current one.
+    void IdChanged(const T* item, std::int32_t oldId) {
+        const std::int32_t newId = (item->*IdOf)();
+        if (oldId == newId)
             return;
+        const std::vector<int>* candidates = positions_.Positions(oldId);
+        if (!candidates)
+            return;
+        for (int position : *candidates) {
+            if (this->At(position) == item) {
+                positions_.Changed(oldId, newId, position);
+                return;
+            }
         }
     }
-}
+    // The first position of an item with Id, -1 when none.
+    int IndexOfFirst(std::int32_t id) const { return positions_.First(id); }
+
+private:
+    TIdPositions positions_;
+};
 
 // A category list's look-up by CategoryId over the whole tree below it: the
 // list's level first, then item by item depth-first into each item's
@@ -196,12 +228,7 @@ public:
         structures_detail::TouchTree();
     }
     // Index at this level; -1 when absent.
-    int IndexOfId(std::int32_t CategoryId) const {
-        for (int i = 0; i < FItems.Count(); ++i)
-            if (FItems.At(i)->CategoryId() == CategoryId)
-                return i;
-        return -1;
-    }
+    int IndexOfId(std::int32_t CategoryId) const { return FItems.IndexOfId(CategoryId, &TCategory::CategoryId); }
     // The category with the id anywhere below: this level first, then item by
     // item depth-first into each item's Categories; nullptr when absent.
     TCategory* FindById(std::int32_t CategoryId) const {
