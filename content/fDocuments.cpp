@@ -22,39 +22,19 @@ constexpr int kTypeWidth = 140;
 } // namespace
 
 TDocumentsBase::TDocumentsBase(QWidget* owner)
-    : TBrowsePageBase(owner, "DocumentsGrid", "DocumentBrowseLink", kReportTitle, kWatermark) {
+    : TDocumentBrowsePage(owner, "DocumentsGrid", "DocumentBrowseLink", kReportTitle, kWatermark, "DocumentsView") {
     setObjectName("DocumentsBase");
     TGridView* grid = Grid();
-    FDocumentsView = new TDocumentsModel(this);
-    FDocumentsView->setObjectName("DocumentsView");
-    grid->SetSourceModel(FDocumentsView);
     grid->setColumnHidden(TDocumentsModel::CreatedColumn, true);
     grid->setColumnWidth(TDocumentsModel::NameColumn, kNameWidth);
     grid->setColumnWidth(TDocumentsModel::TypeColumn, kTypeWidth);
     grid->SetSortKeys(
         {{TDocumentsModel::TypeColumn, Qt::AscendingOrder}, {TDocumentsModel::NameColumn, Qt::AscendingOrder}});
     grid->SetColumnCompareFunction([this](const QModelIndex& left, const QModelIndex& right, int, int result) {
-        return CompareDocumentRows(left.row(), right.row(), result, FRows.SubcategoryCount, IsSearchMode());
+        return CompareDocumentRows(left.row(), right.row(), result, Rows().SubcategoryCount, IsSearchMode());
     });
     connect(grid, &QAbstractItemView::doubleClicked, this,
             Guarded([this](const QModelIndex& index) { DocumentsViewCellDblClick(index); }));
-}
-
-TDocumentsBase::~TDocumentsBase() {
-    // The rows point into the lists; the grid lets go of them first.
-    FDocumentsView->SetRows(nullptr);
-}
-
-bool TDocumentsBase::IsSearchMode() const { return FShownList && FShownList == FSearchResults.get(); }
-
-const TDocumentRow* TDocumentsBase::GetRecordItem(int RecordIndex) const { return FRows.At(RecordIndex); }
-
-void TDocumentsBase::FillGrid(TDocumentRows Rows, ThvCustomDocumentList* List) {
-    FDocumentsView->SetRows(nullptr);
-    FRows = std::move(Rows);
-    FShownList = List;
-    CellDelegate()->SetSearchText(CurrentSearchText());
-    FDocumentsView->SetRows(&FRows);
 }
 
 void TDocumentsBase::ShowCategory(ThvDocumentCategory* Category, std::int32_t VehicleId) {
@@ -62,8 +42,7 @@ void TDocumentsBase::ShowCategory(ThvDocumentCategory* Category, std::int32_t Ve
         const TGridUpdateBracket bracket(Grid());
         const TWaitScope wait;
         ResetSearchBox();
-        FVehicleFilter = VehicleId;
-        FShownCategory = Category;
+        SetShownCategory(Category, VehicleId);
         TDocumentRows rows;
         if (Category)
             rows = DocumentCategoryRows(*Category, VehicleId);
@@ -86,21 +65,16 @@ void TDocumentsBase::ShowSearchResults(ThvCustomDocumentList* Results) {
     UpdateGridBackground();
 }
 
-void TDocumentsBase::RefreshPage() { ShowCategory(FShownCategory, FVehicleFilter); }
-
 std::unique_ptr<ThvDocumentSearchResults> TDocumentsBase::SearchLoadedDocuments(const std::string& Term) const {
-    return torvane::SearchLoadedDocuments(*ApplicationData->GetDocumentCategories(), FVehicleFilter, Term);
+    return torvane::SearchLoadedDocuments(*ApplicationData->GetDocumentCategories(), VehicleFilter(), Term);
 }
 
 void TDocumentsBase::DoSearch() {
-    RunSearch(
-        FSearchResults, FShownList,
-        [this](const std::string& text) {
-            return FVehicleFilter == kNoVehicleFilter
-                       ? ApplicationData->GetDocumentCategories()->Search(text, false, false)
-                       : SearchLoadedDocuments(text);
-        },
-        [this](ThvDocumentSearchResults* results) { ShowSearchResults(results); });
+    RunSearch([this](const std::string& text) {
+        return VehicleFilter() == kNoVehicleFilter
+                   ? ApplicationData->GetDocumentCategories()->Search(text, false, false)
+                   : SearchLoadedDocuments(text);
+    });
 }
 
 void TDocumentsBase::DocumentsViewCellDblClick(const QModelIndex& Index) {
