@@ -1,8 +1,6 @@
 #include "BrowsePageBase.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -172,24 +170,10 @@ bool HasFocus(const TGridView* grid) { return grid->hasFocus() || grid->viewport
 } // namespace
 
 void TBrowsePageBase::DoCopy() {
-    if (!HasFocus(FGrid)) {
+    if (HasFocus(FGrid))
+        FGrid->CopySelectedRecords();
+    else
         TBasePage::DoCopy();
-        return;
-    }
-    // The selected records, one line each, their shown columns between tabs.
-    QStringList lines;
-    const QHeaderView* header = FGrid->header();
-    const QModelIndexList rows = FGrid->selectionModel()->selectedRows();
-    for (const QModelIndex& row : rows) {
-        QStringList cells;
-        for (int visual = 0; visual < header->count(); ++visual) {
-            const int column = header->logicalIndex(visual);
-            if (!header->isSectionHidden(column))
-                cells << FGrid->DisplayText(row.siblingAtColumn(column));
-        }
-        lines << cells.join('\t');
-    }
-    QApplication::clipboard()->setText(lines.join('\n'));
 }
 
 bool TBrowsePageBase::CanCopy() { return HasFocus(FGrid) ? true : TBasePage::CanCopy(); }
