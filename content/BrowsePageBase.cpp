@@ -183,15 +183,4 @@ void TBrowsePageBase::Search() {
     FSearchEdit->setFocus();
 }
 
-// --- update bracket ----------------------------------------------------------------
-
-// The grid's own switch, not updatesEnabled(): that one is also off while the
-// main window's updates are locked, and restoring it would keep the grid off.
-TGridUpdateBracket::TGridUpdateBracket(TGridView* grid)
-    : grid_(grid), wasEnabled_(!grid->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
-    grid_->setUpdatesEnabled(false);
-}
-
-TGridUpdateBracket::~TGridUpdateBracket() { grid_->setUpdatesEnabled(wasEnabled_); }
-
 } // namespace torvane

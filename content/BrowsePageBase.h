@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/kit/GridUpdateBracket.h"
 #include "app/shell/fBase.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -124,19 +125,6 @@ private:
     std::unique_ptr<TGridReportLink> FReportLink;
     std::string FReportTitle;
     int FWatermark;
-};
-
-// The grid without repaints for a scope, also when it ends by an exception.
-class TGridUpdateBracket {
-public:
-    explicit TGridUpdateBracket(TGridView* grid);
-    ~TGridUpdateBracket();
-    TGridUpdateBracket(const TGridUpdateBracket&) = delete;
-    TGridUpdateBracket& operator=(const TGridUpdateBracket&) = delete;
-
-private:
-    TGridView* grid_;
-    bool wasEnabled_;
 };
 
 } // namespace torvane

@@ -10,6 +10,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
+#include "app/kit/GridUpdateBracket.h"
 #include "app/kit/GridView.h"
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fMain.h"
@@ -148,7 +149,7 @@ void TSolversList::ShowCategory(QTreeWidgetItem* node) {
         return;
     {
         const TWaitScope wait;
-        solversGrid_->setUpdatesEnabled(false);
+        const TGridUpdateBracket update(solversGrid_);
         std::vector<TSolversListModel::TRecord> records;
         const QString parent = node->text(0);
         for (int i = 0; i < node->childCount(); ++i) {
@@ -160,13 +161,7 @@ void TSolversList::ShowCategory(QTreeWidgetItem* node) {
             record.SolverId = child->data(0, kCategoryNodeDataRole).toInt();
             records.push_back(std::move(record));
         }
-        try {
-            solversView_->SetRows(std::move(records));
-        } catch (...) {
-            solversGrid_->setUpdatesEnabled(true);
-            throw;
-        }
-        solversGrid_->setUpdatesEnabled(true);
+        solversView_->SetRows(std::move(records));
     }
     TGridServices::FocusFirstDataRow(solversGrid_);
     PaintWatermark();
