@@ -1,6 +1,12 @@
 #include "CategoryBrowsePage.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
+#include "app/shell/NavigatorFrames.h"
+#include "app/shell/fMain.h"
 #include "content/BrowseGridModels.h"
 #include "navigation/structures/hvDocumentStructure.h"
 #include "navigation/structures/hvProductStructure.h"
@@ -41,6 +47,26 @@ void TCategoryBrowsePage<TCategory, TList, TResults, TRow, TModel>::FillGrid(TRo
     RowsChanged();
     CellDelegate()->SetSearchText(CurrentSearchText());
     FRowsView->SetRows(&FRows);
+}
+
+template <class TCategory, class TList, class TResults, class TRow, class TModel>
+void TCategoryBrowsePage<TCategory, TList, TResults, TRow, TModel>::OpenRecord(
+    const QModelIndex& Index, const char* NavigatorGroup, const std::function<std::string(const TRow&)>& fileOf) const {
+    const TRow* row = GetRecordItem(Grid()->MapToSource(Index).row());
+    if (!row)
+        return;
+    if (row->Category) {
+        if (auto* navigator =
+                MainForm ? dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame(NavigatorGroup)) : nullptr)
+            navigator->SelectNodeByData(QVariant::fromValue(static_cast<void*>(row->Category)), true);
+        return;
+    }
+    if (!ApplicationData)
+        return;
+    const std::string path = fileOf(*row);
+    std::error_code error;
+    if (!path.empty() && std::filesystem::is_regular_file(path, error))
+        ApplicationData->ShowInPreview(path);
 }
 
 template class TCategoryBrowsePage<ThvProductCategory, ThvCustomProductList, ThvProductSearchResults, TProductRow,

@@ -8,8 +8,11 @@
 // Instantiated for the products and the documents only, in
 // CategoryBrowsePage.cpp, where the lists and models are complete types.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include <QModelIndex>
 
 #include "content/BrowsePageBase.h"
 #include "content/core/uBrowseRows.h"
@@ -57,6 +60,11 @@ protected:
     // Runs in FillGrid once the rows and their list are kept, before the
     // grid shows them.
     virtual void RowsChanged() {}
+    // A double-clicked record: a subcategory opens in the navigator of that
+    // group (which has this page show it); an item's file, when fileOf finds
+    // one (an empty path: none), in the preview page.
+    void OpenRecord(const QModelIndex& Index, const char* NavigatorGroup,
+                    const std::function<std::string(const TRow&)>& fileOf) const;
 
     // A descendant's DoSearch: find(text) returns the results (under the wait
     // cursor), ShowSearchResults shows them. The last results are freed once

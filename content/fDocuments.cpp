@@ -1,13 +1,10 @@
 #include "fDocuments.h"
 
 #include <QHeaderView>
-#include <filesystem>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
-#include "app/shell/NavigatorFrames.h"
-#include "app/shell/fMain.h"
 #include "content/BrowseGridModels.h"
 #include "navigation/client/hvDocumentPaths.h"
 #include "navigation/structures/hvDocumentStructure.h"
@@ -78,26 +75,12 @@ void TDocumentsBase::DoSearch() {
 }
 
 void TDocumentsBase::DocumentsViewCellDblClick(const QModelIndex& Index) {
-    const TDocumentRow* row = GetRecordItem(Grid()->MapToSource(Index).row());
-    if (!row)
-        return;
-    if (row->Category) {
-        // The document navigator shows the subcategory here when it opens it.
-        if (auto* navigator =
-                MainForm ? dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame("DocumentsGroup")) : nullptr)
-            navigator->SelectNodeByData(QVariant::fromValue(static_cast<void*>(row->Category)), true);
-        return;
-    }
-    if (!row->Document || Trim(row->Document->FileName()).empty() || !ApplicationData)
-        return;
-    std::string path;
-    {
+    OpenRecord(Index, "DocumentsGroup", [](const TDocumentRow& row) {
+        if (!row.Document || Trim(row.Document->FileName()).empty())
+            return std::string();
         const TWaitScope wait;
-        path = ApplicationData->GetDocumentPaths()->FindVehicleDocument(row->Document->FileName());
-    }
-    std::error_code error;
-    if (!path.empty() && std::filesystem::is_regular_file(path, error))
-        ApplicationData->ShowInPreview(path);
+        return ApplicationData->GetDocumentPaths()->FindVehicleDocument(row.Document->FileName());
+    });
 }
 
 // --- the page ----------------------------------------------------------------------

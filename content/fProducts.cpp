@@ -3,14 +3,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "app/core/dmApplication.h"
 #include "app/core/uManufacturerRanks.h"
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
-#include "app/shell/NavigatorFrames.h"
-#include "app/shell/fMain.h"
 #include "content/BrowseGridModels.h"
 #include "content/fProductDetails.h"
 #include "navigation/client/hvDocumentPaths.h"
@@ -185,22 +182,11 @@ void TProductsBase::ProductsViewFocusedRecordChanged() {
 }
 
 void TProductsBase::ProductsViewCellDblClick(const QModelIndex& Index) {
-    const TProductRow* row = GetRecordItem(Grid()->MapToSource(Index).row());
-    if (!row)
-        return;
-    if (row->Category) {
-        // The product navigator shows the subcategory here when it opens it.
-        if (auto* navigator =
-                MainForm ? dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame("ProductsGroup")) : nullptr)
-            navigator->SelectNodeByData(QVariant::fromValue(static_cast<void*>(row->Category)), true);
-        return;
-    }
-    if (!row->Product || Trim(row->Product->Instructions()).empty() || !ApplicationData)
-        return;
-    const std::string path = ApplicationData->GetDocumentPaths()->FindProductDocument(row->Product->Instructions());
-    std::error_code error;
-    if (!path.empty() && std::filesystem::is_regular_file(path, error))
-        ApplicationData->ShowInPreview(path);
+    OpenRecord(Index, "ProductsGroup", [](const TProductRow& row) {
+        if (!row.Product || Trim(row.Product->Instructions()).empty())
+            return std::string();
+        return ApplicationData->GetDocumentPaths()->FindProductDocument(row.Product->Instructions());
+    });
 }
 
 void TProductsBase::ApplyLookAndFeel() {
