@@ -1,8 +1,6 @@
 #include "BrowsePageBase.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -172,24 +170,10 @@ bool HasFocus(const TGridView* grid) { return grid->hasFocus() || grid->viewport
 } // namespace
 
 void TBrowsePageBase::DoCopy() {
-    if (!HasFocus(FGrid)) {
+    if (HasFocus(FGrid))
+        FGrid->CopySelectedRecords();
+    else
         TBasePage::DoCopy();
-        return;
-    }
-    // The selected records, one line each, their shown columns between tabs.
-    QStringList lines;
-    const QHeaderView* header = FGrid->header();
-    const QModelIndexList rows = FGrid->selectionModel()->selectedRows();
-    for (const QModelIndex& row : rows) {
-        QStringList cells;
-        for (int visual = 0; visual < header->count(); ++visual) {
-            const int column = header->logicalIndex(visual);
-            if (!header->isSectionHidden(column))
-                cells << FGrid->DisplayText(row.siblingAtColumn(column));
-        }
-        lines << cells.join('\t');
-    }
-    QApplication::clipboard()->setText(lines.join('\n'));
 }
 
 bool TBrowsePageBase::CanCopy() { return HasFocus(FGrid) ? true : TBasePage::CanCopy(); }
@@ -198,16 +182,5 @@ void TBrowsePageBase::Search() {
     TBasePage::Search();
     FSearchEdit->setFocus();
 }
-
-// --- update bracket ----------------------------------------------------------------
-
-// The grid's own switch, not updatesEnabled(): that one is also off while the
-// main window's updates are locked, and restoring it would keep the grid off.
-TGridUpdateBracket::TGridUpdateBracket(TGridView* grid)
-    : grid_(grid), wasEnabled_(!grid->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
-    grid_->setUpdatesEnabled(false);
-}
-
-TGridUpdateBracket::~TGridUpdateBracket() { grid_->setUpdatesEnabled(wasEnabled_); }
 
 } // namespace torvane

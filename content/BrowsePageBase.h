@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/kit/GridUpdateBracket.h"
 #include "app/shell/fBase.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -100,30 +101,10 @@ protected:
     };
     void SetPageNames(TPageNames names);
 
-    // A descendant's DoSearch: find(text) returns the results (under the wait
-    // cursor), show(results) shows them; kept owns the results shown and
-    // shown is the list the grid shows. The last results are freed once the
-    // grid no longer shows them; when showing the new ones fails, the grid
-    // may still show the last ones, and they stay.
-    template <class TResults, class TList, class TFind, class TShow>
-    void RunSearch(std::unique_ptr<TResults>& kept, TList* const& shown, const TFind& find, const TShow& show) {
-        const std::string text = BeginBoxSearch();
-        std::unique_ptr<TResults> results;
-        {
-            const TWaitScope wait;
-            results = find(text);
-        }
-        std::unique_ptr<TResults> previous = std::move(kept);
-        kept = std::move(results);
-        try {
-            show(kept.get());
-        } catch (...) {
-            if (previous && shown == previous.get())
-                kept = std::move(previous);
-            throw;
-        }
-        EndBoxSearch();
-    }
+    // The search box's search starts (its trimmed text) and ends; the box
+    // shows whether the grid has rows.
+    std::string BeginBoxSearch();
+    void EndBoxSearch();
     // Whether this page is the main window's active page.
     bool IsActivePage() const;
 
@@ -131,9 +112,6 @@ protected:
 
 private:
     void SearchPanelResize();
-    std::string BeginBoxSearch();
-    // The box shows whether the grid has rows.
-    void EndBoxSearch();
 
     QVBoxLayout* FLayout;
     QWidget* FSearchPanel;
@@ -147,19 +125,6 @@ private:
     std::unique_ptr<TGridReportLink> FReportLink;
     std::string FReportTitle;
     int FWatermark;
-};
-
-// The grid without repaints for a scope, also when it ends by an exception.
-class TGridUpdateBracket {
-public:
-    explicit TGridUpdateBracket(TGridView* grid);
-    ~TGridUpdateBracket();
-    TGridUpdateBracket(const TGridUpdateBracket&) = delete;
-    TGridUpdateBracket& operator=(const TGridUpdateBracket&) = delete;
-
-private:
-    TGridView* grid_;
-    bool wasEnabled_;
 };
 
 } // namespace torvane

@@ -18,6 +18,14 @@ constexpr int kStripHeight = 25;
 constexpr int kManufacturerImage = 45;
 } // namespace
 
+QLabel* AddCardLabel(QWidget* parent, const char* name, int left, int top, int width) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(left, top, width, 16);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 TManufacturerCardPanel::TManufacturerCardPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("ManuBorderPanel"));
     setFrameShape(QFrame::Box);
@@ -49,25 +57,17 @@ TManufacturerCardPanel::TManufacturerCardPanel(QWidget* parent) : QFrame(parent)
     manuImage_->setPixmap(MainWindowImage(kManufacturerImage, 48));
 
     const int wide = kWidth - kLabelLeft - 4;
-    address1Label_ = AddLabel("Address1Label", kLabelLeft, 39, wide);
-    address2Label_ = AddLabel("Address2Label", kLabelLeft, 55, wide);
-    regionLabel_ = AddLabel("RegionLabel", kLabelLeft, 71, wide);
-    phoneLabel_ = AddLabel("PhoneLabel", kLabelLeft, 87, kFaxLeft - kLabelLeft - 2);
-    faxLabel_ = AddLabel("FaxLabel", kFaxLeft, 87, kWidth - kFaxLeft - 4);
-    websiteLabel_ = AddLabel("WebsiteLabel", kLabelLeft, 103, wide);
-    emailLabel_ = AddLabel("EmailLabel", kLabelLeft, 119, wide);
+    address1Label_ = AddCardLabel(manuInnerPanel_, "Address1Label", kLabelLeft, 39, wide);
+    address2Label_ = AddCardLabel(manuInnerPanel_, "Address2Label", kLabelLeft, 55, wide);
+    regionLabel_ = AddCardLabel(manuInnerPanel_, "RegionLabel", kLabelLeft, 71, wide);
+    phoneLabel_ = AddCardLabel(manuInnerPanel_, "PhoneLabel", kLabelLeft, 87, kFaxLeft - kLabelLeft - 2);
+    faxLabel_ = AddCardLabel(manuInnerPanel_, "FaxLabel", kFaxLeft, 87, kWidth - kFaxLeft - 4);
+    websiteLabel_ = AddCardLabel(manuInnerPanel_, "WebsiteLabel", kLabelLeft, 103, wide);
+    emailLabel_ = AddCardLabel(manuInnerPanel_, "EmailLabel", kLabelLeft, 119, wide);
     for (QLabel* link : {websiteLabel_, emailLabel_}) {
         link->setCursor(Qt::PointingHandCursor);
         link->installEventFilter(this);
     }
-}
-
-QLabel* TManufacturerCardPanel::AddLabel(const char* name, int left, int top, int width) {
-    auto* label = new QLabel(manuInnerPanel_);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(left, top, width, 16);
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 TManufacturerCardTexts TManufacturerCardPanel::TextsOf(const ThvManufacturer& m) {

@@ -15,6 +15,10 @@ namespace torvane {
 
 class ThvManufacturer;
 
+// A one-line (16 pixels high) plain-text label of the card or the product
+// summary, named name, at (left, top) in parent.
+QLabel* AddCardLabel(QWidget* parent, const char* name, int left, int top, int width);
+
 class TManufacturerCardPanel : public QFrame {
     Q_OBJECT
 public:
@@ -40,8 +44,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* AddLabel(const char* name, int left, int top, int width);
-
     QWidget* manuInnerPanel_;
     QWidget* manufacturerPanel_;
     QLabel* manufacturerLabel_;

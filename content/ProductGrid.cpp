@@ -5,6 +5,7 @@
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
+#include "app/kit/GridUpdateBracket.h"
 #include "app/kit/GridView.h"
 #include "platform/data/DAMemDataTable.h"
 #include "platform/ui/DADataTableModel.h"
@@ -31,13 +32,12 @@ TDAMemDataTable* TProductGrid::Table() const { return model_->Table(); }
 void TProductGrid::Bind(TDAMemDataTable* table) {
     {
         TWaitScope wait;
-        view_->setUpdatesEnabled(false);
+        const TGridUpdateBracket update(view_);
         model_->SetTable(table);
         if (!groupField_.empty() && table) {
             const int field = table->FieldDefs().IndexOf(groupField_);
             groups_->SetGroupColumn(field < 0 ? -1 : model_->ColumnOfField(field));
         }
-        view_->setUpdatesEnabled(true);
     }
     if (groups_->GroupColumn() >= 0)
         view_->expandAll();

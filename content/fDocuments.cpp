@@ -1,13 +1,10 @@
 #include "fDocuments.h"
 
 #include <QHeaderView>
-#include <filesystem>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
-#include "app/shell/NavigatorFrames.h"
-#include "app/shell/fMain.h"
 #include "content/BrowseGridModels.h"
 #include "navigation/client/hvDocumentPaths.h"
 #include "navigation/structures/hvDocumentStructure.h"
@@ -22,39 +19,19 @@ constexpr int kTypeWidth = 140;
 } // namespace
 
 TDocumentsBase::TDocumentsBase(QWidget* owner)
-    : TBrowsePageBase(owner, "DocumentsGrid", "DocumentBrowseLink", kReportTitle, kWatermark) {
+    : TDocumentBrowsePage(owner, "DocumentsGrid", "DocumentBrowseLink", kReportTitle, kWatermark, "DocumentsView") {
     setObjectName("DocumentsBase");
     TGridView* grid = Grid();
-    FDocumentsView = new TDocumentsModel(this);
-    FDocumentsView->setObjectName("DocumentsView");
-    grid->SetSourceModel(FDocumentsView);
     grid->setColumnHidden(TDocumentsModel::CreatedColumn, true);
     grid->setColumnWidth(TDocumentsModel::NameColumn, kNameWidth);
     grid->setColumnWidth(TDocumentsModel::TypeColumn, kTypeWidth);
     grid->SetSortKeys(
         {{TDocumentsModel::TypeColumn, Qt::AscendingOrder}, {TDocumentsModel::NameColumn, Qt::AscendingOrder}});
     grid->SetColumnCompareFunction([this](const QModelIndex& left, const QModelIndex& right, int, int result) {
-        return CompareDocumentRows(left.row(), right.row(), result, FRows.SubcategoryCount, IsSearchMode());
+        return CompareDocumentRows(left.row(), right.row(), result, Rows().SubcategoryCount, IsSearchMode());
     });
     connect(grid, &QAbstractItemView::doubleClicked, this,
             Guarded([this](const QModelIndex& index) { DocumentsViewCellDblClick(index); }));
-}
-
-TDocumentsBase::~TDocumentsBase() {
-    // The rows point into the lists; the grid lets go of them first.
-    FDocumentsView->SetRows(nullptr);
-}
-
-bool TDocumentsBase::IsSearchMode() const { return FShownList && FShownList == FSearchResults.get(); }
-
-const TDocumentRow* TDocumentsBase::GetRecordItem(int RecordIndex) const { return FRows.At(RecordIndex); }
-
-void TDocumentsBase::FillGrid(TDocumentRows Rows, ThvCustomDocumentList* List) {
-    FDocumentsView->SetRows(nullptr);
-    FRows = std::move(Rows);
-    FShownList = List;
-    CellDelegate()->SetSearchText(CurrentSearchText());
-    FDocumentsView->SetRows(&FRows);
 }
 
 void TDocumentsBase::ShowCategory(ThvDocumentCategory* Category, std::int32_t VehicleId) {
@@ -62,8 +39,7 @@ void TDocumentsBase::ShowCategory(ThvDocumentCategory* Category, std::int32_t Ve
         const TGridUpdateBracket bracket(Grid());
         const TWaitScope wait;
         ResetSearchBox();
-        FVehicleFilter = VehicleId;
-        FShownCategory = Category;
+        SetShownCategory(Category, VehicleId);
         TDocumentRows rows;
         if (Category)
             rows = DocumentCategoryRows(*Category, VehicleId);
@@ -86,44 +62,25 @@ void TDocumentsBase::ShowSearchResults(ThvCustomDocumentList* Results) {
     UpdateGridBackground();
 }
 
-void TDocumentsBase::RefreshPage() { ShowCategory(FShownCategory, FVehicleFilter); }
-
 std::unique_ptr<ThvDocumentSearchResults> TDocumentsBase::SearchLoadedDocuments(const std::string& Term) const {
-    return torvane::SearchLoadedDocuments(*ApplicationData->GetDocumentCategories(), FVehicleFilter, Term);
+    return torvane::SearchLoadedDocuments(*ApplicationData->GetDocumentCategories(), VehicleFilter(), Term);
 }
 
 void TDocumentsBase::DoSearch() {
-    RunSearch(
-        FSearchResults, FShownList,
-        [this](const std::string& text) {
-            return FVehicleFilter == kNoVehicleFilter
-                       ? ApplicationData->GetDocumentCategories()->Search(text, false, false)
-                       : SearchLoadedDocuments(text);
-        },
-        [this](ThvDocumentSearchResults* results) { ShowSearchResults(results); });
+    RunSearch([this](const std::string& text) {
+        return VehicleFilter() == kNoVehicleFilter
+                   ? ApplicationData->GetDocumentCategories()->Search(text, false, false)
+                   : SearchLoadedDocuments(text);
+    });
 }
 
 void TDocumentsBase::DocumentsViewCellDblClick(const QModelIndex& Index) {
-    const TDocumentRow* row = GetRecordItem(Grid()->MapToSource(Index).row());
-    if (!row)
-        return;
-    if (row->Category) {
-        // The document navigator shows the subcategory here when it opens it.
-        if (auto* navigator =
-                MainForm ? dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame("DocumentsGroup")) : nullptr)
-            navigator->SelectNodeByData(QVariant::fromValue(static_cast<void*>(row->Category)), true);
-        return;
-    }
-    if (!row->Document || Trim(row->Document->FileName()).empty() || !ApplicationData)
-        return;
-    std::string path;
-    {
+    OpenRecord(Index, "DocumentsGroup", [](const TDocumentRow& row) {
+        if (!row.Document || Trim(row.Document->FileName()).empty())
+            return std::string();
         const TWaitScope wait;
-        path = ApplicationData->GetDocumentPaths()->FindVehicleDocument(row->Document->FileName());
-    }
-    std::error_code error;
-    if (!path.empty() && std::filesystem::is_regular_file(path, error))
-        ApplicationData->ShowInPreview(path);
+        return ApplicationData->GetDocumentPaths()->FindVehicleDocument(row.Document->FileName());
+    });
 }
 
 // --- the page ----------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "content/BrowsePageBase.h"
+#include "content/CategoryBrowsePage.h"
 #include "content/core/uDocumentBrowse.h"
 
 namespace torvane {
@@ -19,51 +19,32 @@ class TDocumentsModel;
 class ThvCustomDocumentList;
 class ThvDocumentSearchResults;
 
-class TDocumentsBase : public TBrowsePageBase {
+using TDocumentBrowsePage = TCategoryBrowsePage<ThvDocumentCategory, ThvCustomDocumentList, ThvDocumentSearchResults,
+                                                TDocumentRow, TDocumentsModel>;
+
+class TDocumentsBase : public TDocumentBrowsePage {
     Q_OBJECT
 public:
     static constexpr int kWatermark = 2;
-    static constexpr std::int32_t kNoVehicleFilter = -1;
     static constexpr const char* kReportTitle = "Document Browse";
 
     Q_INVOKABLE explicit TDocumentsBase(QWidget* owner = nullptr);
-    ~TDocumentsBase() override;
 
     // Shows the category's subcategories with documents for the vehicle and
     // its documents for the vehicle (kNoVehicleFilter: all of them).
-    void ShowCategory(ThvDocumentCategory* Category, std::int32_t VehicleId);
-    void ShowSearchResults(ThvCustomDocumentList* Results);
+    void ShowCategory(ThvDocumentCategory* Category, std::int32_t VehicleId) override;
+    void ShowSearchResults(ThvCustomDocumentList* Results) override;
     void DoSearch() override;
-    bool IsSearchMode() const override;
     // Copies of the loaded documents of the vehicle whose name holds the term.
     std::unique_ptr<ThvDocumentSearchResults> SearchLoadedDocuments(const std::string& Term) const;
-    // The row of a grid record (record = model row) with the subcategory or
-    // document it stands for; null beyond them or with nothing shown.
-    const TDocumentRow* GetRecordItem(int RecordIndex) const;
 
-    void RefreshPage() override;
-
-    ThvDocumentCategory* ShownCategory() const { return FShownCategory; }
-    std::int32_t VehicleFilter() const { return FVehicleFilter; }
-    ThvCustomDocumentList* ShownList() const { return FShownList; }
-    const TDocumentRows& Rows() const { return FRows; }
     TGridView* DocumentsGrid() const { return Grid(); }
-    TDocumentsModel* DocumentsView() const { return FDocumentsView; }
+    TDocumentsModel* DocumentsView() const { return RowsView(); }
 
 protected:
     // A subcategory opens in the document navigator, a document in the
     // preview page.
     virtual void DocumentsViewCellDblClick(const QModelIndex& Index);
-
-private:
-    void FillGrid(TDocumentRows Rows, ThvCustomDocumentList* List);
-
-    TDocumentsModel* FDocumentsView;
-    std::int32_t FVehicleFilter = kNoVehicleFilter;
-    ThvDocumentCategory* FShownCategory = nullptr;
-    ThvCustomDocumentList* FShownList = nullptr;
-    std::unique_ptr<ThvDocumentSearchResults> FSearchResults;
-    TDocumentRows FRows;
 };
 
 class TDocumentsPage : public TDocumentsBase {

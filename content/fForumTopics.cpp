@@ -17,6 +17,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
+#include "app/kit/GridUpdateBracket.h"
 #include "app/kit/GridView.h"
 #include "content/ForumGridModels.h"
 #include "content/fForumPost.h"
@@ -292,12 +293,11 @@ void TForumTopicsFrame::ShowTopic(ThvTopic* Topic) {
 void TForumTopicsFrame::ShowThreads() {
     const TWaitScope wait;
     const TLockUpdateScope lock;
-    FThreadsScrollBox->widget()->setUpdatesEnabled(false);
+    const TGridUpdateBracket update(FThreadsScrollBox->widget());
     FreeThreadFrames();
     ThvThreadList& posts = FCurrentTopic->Threads();
     for (int i = 0; i < posts.GetCount(); ++i)
         AddThreadFrame(FCurrentTopic, posts.GetItem(i));
-    FThreadsScrollBox->widget()->setUpdatesEnabled(true);
 }
 
 void TForumTopicsFrame::AddThreadFrame(ThvTopic* Topic, ThvThread* Post) {

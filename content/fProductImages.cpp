@@ -11,6 +11,7 @@
 
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
+#include "app/kit/GridUpdateBracket.h"
 #include "app/kit/GridView.h"
 #include "content/PictureView.h"
 #include "content/core/uProductImageFiles.h"
@@ -88,7 +89,7 @@ void TProductImagesFrame::ShowImages() {
     TDAMemDataTable* details = context_->Tables.Documents2;
     {
         TWaitScope wait;
-        documentsView_->setUpdatesEnabled(false);
+        const TGridUpdateBracket update(documentsView_);
         rows_->setRowCount(0);
         if (links && details && links->Active() && details->Active()) {
             auto& productDocuments = InterfaceCast<IhvProductDocuments>(*links);
@@ -104,7 +105,6 @@ void TProductImagesFrame::ShowImages() {
             }
         }
         documentsView_->sortByColumn(OrderColumn, Qt::AscendingOrder);
-        documentsView_->setUpdatesEnabled(true);
     }
     for (int column = 0; column < ColumnCount; ++column)
         if (!documentsView_->isColumnHidden(column))

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/kit/GridUpdateBracket.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -124,7 +125,7 @@ QString TProductInformationFrame::RowText(const QString& rowName) const {
 }
 
 void TProductInformationFrame::ShowProduct(const hvProduct10* record) {
-    detailGrid_->setUpdatesEnabled(false);
+    const TGridUpdateBracket update(detailGrid_);
     const auto set = [this](const char* name, const QString& text) {
         Row(QString::fromLatin1(name))->setText(1, text);
     };
@@ -146,7 +147,6 @@ void TProductInformationFrame::ShowProduct(const hvProduct10* record) {
         set("EndYearRow", Q(record->EndYear));
         set("MSRPPriceRow", CurrencyText(record->MSRPPrice));
     }
-    detailGrid_->setUpdatesEnabled(true);
 }
 
 } // namespace torvane

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "app/kit/GridUpdateBracket.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "utils/widgets/QtText.h"
 
@@ -18,13 +19,12 @@ TProductSpecificationsFrame::TProductSpecificationsFrame(QWidget* owner) : QFram
 }
 
 void TProductSpecificationsFrame::ShowSpecifications(hvProduct10* record) {
-    list_->setUpdatesEnabled(false);
+    const TGridUpdateBracket update(list_);
     list_->clear();
     hvProductSpecArray* specs = record ? record->GetSpecs() : nullptr;
     for (int i = 0; specs && i < specs->Count(); ++i)
         if (const hvProductSpec* spec = specs->GetItems(i))
             list_->addItem(Q(spec->ProductSpec));
-    list_->setUpdatesEnabled(true);
 }
 
 } // namespace torvane

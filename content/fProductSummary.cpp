@@ -77,16 +77,8 @@ TProductSummaryFrame::TProductSummaryFrame(TProductDetailsContext* context, QWid
     UpdateFonts();
 }
 
-QLabel* TProductSummaryFrame::AddLabel(const char* name, int left, int top, int width) {
-    auto* label = new QLabel(this);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(left, top, width, 16);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QLabel* TProductSummaryFrame::AddLink(const char* name, const char* imageName, int imageIndex, const char* text) {
-    auto* label = AddLabel(name, kCardLeft, 0, 460);
+    auto* label = AddCardLabel(this, name, kCardLeft, 0, 460);
     label->setText(QString::fromLatin1(text));
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);

@@ -48,7 +48,6 @@ public:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QLabel* AddLabel(const char* name, int left, int top, int width);
     QLabel* AddLink(const char* name, const char* imageName, int imageIndex, const char* text);
     void OpenLink(const std::string& text);
     void OpenMail(const std::string& text);

@@ -3,14 +3,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "app/core/dmApplication.h"
 #include "app/core/uManufacturerRanks.h"
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
-#include "app/shell/NavigatorFrames.h"
-#include "app/shell/fMain.h"
 #include "content/BrowseGridModels.h"
 #include "content/fProductDetails.h"
 #include "navigation/client/hvDocumentPaths.h"
@@ -29,12 +26,9 @@ constexpr int kManufacturerWidth = 170;
 } // namespace
 
 TProductsBase::TProductsBase(QWidget* owner)
-    : TBrowsePageBase(owner, "ProductsGrid", "ProductBrowseLink", kReportTitle, kWatermark) {
+    : TProductBrowsePage(owner, "ProductsGrid", "ProductBrowseLink", kReportTitle, kWatermark, "ProductsView") {
     setObjectName("ProductsBase");
     TGridView* grid = Grid();
-    FProductsView = new TProductsModel(this);
-    FProductsView->setObjectName("ProductsView");
-    grid->SetSourceModel(FProductsView);
     grid->SetPreviewColumn(TProductsModel::DescriptionColumn);
     grid->SetPreviewPainter([this](QPainter& painter, const QRect& rect, const QModelIndex& index, bool selected) {
         CellDelegate()->PaintPreview(painter, rect, index, selected);
@@ -63,11 +57,6 @@ TProductsBase::TProductsBase(QWidget* owner)
     FrameLayout()->addWidget(FProductDetailsFrame);
 }
 
-TProductsBase::~TProductsBase() {
-    // The rows point into the lists; the grid lets go of them first.
-    FProductsView->SetRows(nullptr);
-}
-
 // --- visibility --------------------------------------------------------------------
 
 TProductVisibility TProductsBase::Visibility(std::int32_t VehicleId) const {
@@ -88,11 +77,11 @@ TProductVisibility TProductsBase::Visibility(std::int32_t VehicleId) const {
 }
 
 bool TProductsBase::IsManufacturerChecked(std::int32_t ManufacturerId) const {
-    return Visibility(FVehicleFilter).IsManufacturerChecked(ManufacturerId);
+    return Visibility(VehicleFilter()).IsManufacturerChecked(ManufacturerId);
 }
 
 bool TProductsBase::IsProductVisible(const ThvProduct& Product) const {
-    return Visibility(FVehicleFilter).IsProductVisible(Product);
+    return Visibility(VehicleFilter()).IsProductVisible(Product);
 }
 
 bool TProductsBase::IsCategoryVisible(const ThvProductCategory& Category, std::int32_t VehicleId) const {
@@ -101,18 +90,9 @@ bool TProductsBase::IsCategoryVisible(const ThvProductCategory& Category, std::i
 
 // --- showing -----------------------------------------------------------------------
 
-bool TProductsBase::IsSearchMode() const { return FShownList && FShownList == FSearchResults.get(); }
-
-const TProductRow* TProductsBase::GetRecordItem(int RecordIndex) const { return FRows.At(RecordIndex); }
-
-void TProductsBase::FillGrid(TProductRows Rows, ThvCustomProductList* List) {
-    FProductsView->SetRows(nullptr);
-    FRows = std::move(Rows);
-    FShownList = List;
-    FComparer = TProductRowComparer(&FRows, IsSearchMode(), CompareManufacturerRanks);
+void TProductsBase::RowsChanged() {
+    FComparer = TProductRowComparer(&Rows(), IsSearchMode(), CompareManufacturerRanks);
     ReadRanks();
-    CellDelegate()->SetSearchText(CurrentSearchText());
-    FProductsView->SetRows(&FRows);
 }
 
 void TProductsBase::ShowCategory(ThvProductCategory* Category, std::int32_t VehicleId) {
@@ -122,8 +102,7 @@ void TProductsBase::ShowCategory(ThvProductCategory* Category, std::int32_t Vehi
         const TWaitScope wait;
         ResetSearchBox();
         FProductDetailsFrame->SetProduct(nullptr);
-        FShownCategory = Category;
-        FVehicleFilter = VehicleId;
+        SetShownCategory(Category, VehicleId);
         TProductRows rows;
         if (Category)
             rows = ProductCategoryRows(*Category, VehicleId, Visibility(VehicleId));
@@ -144,7 +123,7 @@ void TProductsBase::ShowSearchResults(ThvCustomProductList* Results) {
         FProductDetailsFrame->SetProduct(nullptr);
         TProductRows rows;
         if (Results)
-            rows = ProductSearchRows(*Results, Visibility(FVehicleFilter));
+            rows = ProductSearchRows(*Results, Visibility(VehicleFilter()));
         FillGrid(std::move(rows), Results);
         if (Results)
             AddMissingManufacturers(*Results);
@@ -154,22 +133,17 @@ void TProductsBase::ShowSearchResults(ThvCustomProductList* Results) {
     UpdateGridBackground();
 }
 
-void TProductsBase::RefreshPage() { ShowCategory(FShownCategory, FVehicleFilter); }
-
 // --- search ------------------------------------------------------------------------
 
 std::unique_ptr<ThvProductSearchResults> TProductsBase::SearchLoadedProducts(const std::string& Term) const {
-    return torvane::SearchLoadedProducts(*ApplicationData->GetProductCategories(), FVehicleFilter, Term);
+    return torvane::SearchLoadedProducts(*ApplicationData->GetProductCategories(), VehicleFilter(), Term);
 }
 
 void TProductsBase::DoSearch() {
-    RunSearch(
-        FSearchResults, FShownList,
-        [this](const std::string& text) {
-            return FVehicleFilter == kNoVehicleFilter ? ApplicationData->GetProductCategories()->Search(text)
-                                                      : SearchLoadedProducts(text);
-        },
-        [this](ThvProductSearchResults* results) { ShowSearchResults(results); });
+    RunSearch([this](const std::string& text) {
+        return VehicleFilter() == kNoVehicleFilter ? ApplicationData->GetProductCategories()->Search(text)
+                                                   : SearchLoadedProducts(text);
+    });
 }
 
 void TProductsBase::AddMissingManufacturers(const ThvCustomProductList& List) {
@@ -208,22 +182,11 @@ void TProductsBase::ProductsViewFocusedRecordChanged() {
 }
 
 void TProductsBase::ProductsViewCellDblClick(const QModelIndex& Index) {
-    const TProductRow* row = GetRecordItem(Grid()->MapToSource(Index).row());
-    if (!row)
-        return;
-    if (row->Category) {
-        // The product navigator shows the subcategory here when it opens it.
-        if (auto* navigator =
-                MainForm ? dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame("ProductsGroup")) : nullptr)
-            navigator->SelectNodeByData(QVariant::fromValue(static_cast<void*>(row->Category)), true);
-        return;
-    }
-    if (!row->Product || Trim(row->Product->Instructions()).empty() || !ApplicationData)
-        return;
-    const std::string path = ApplicationData->GetDocumentPaths()->FindProductDocument(row->Product->Instructions());
-    std::error_code error;
-    if (!path.empty() && std::filesystem::is_regular_file(path, error))
-        ApplicationData->ShowInPreview(path);
+    OpenRecord(Index, "ProductsGroup", [](const TProductRow& row) {
+        if (!row.Product || Trim(row.Product->Instructions()).empty())
+            return std::string();
+        return ApplicationData->GetDocumentPaths()->FindProductDocument(row.Product->Instructions());
+    });
 }
 
 void TProductsBase::ApplyLookAndFeel() {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "content/BrowsePageBase.h"
+#include "content/CategoryBrowsePage.h"
 #include "content/core/uProductBrowse.h"
 
 namespace torvane {
@@ -21,7 +21,10 @@ class TProductsModel;
 class ThvCustomProductList;
 class ThvProductSearchResults;
 
-class TProductsBase : public TBrowsePageBase {
+using TProductBrowsePage =
+    TCategoryBrowsePage<ThvProductCategory, ThvCustomProductList, ThvProductSearchResults, TProductRow, TProductsModel>;
+
+class TProductsBase : public TProductBrowsePage {
     Q_OBJECT
 public:
     static constexpr int kWatermark = 7;
@@ -29,17 +32,12 @@ public:
     static constexpr const char* kReportTitle = "Product Browse";
 
     Q_INVOKABLE explicit TProductsBase(QWidget* owner = nullptr);
-    ~TProductsBase() override;
 
     // Shows the category's visible subcategories and products listed for
     // the vehicle (kNoVehicleFilter: every product).
-    void ShowCategory(ThvProductCategory* Category, std::int32_t VehicleId);
-    void ShowSearchResults(ThvCustomProductList* Results);
+    void ShowCategory(ThvProductCategory* Category, std::int32_t VehicleId) override;
+    void ShowSearchResults(ThvCustomProductList* Results) override;
     void DoSearch() override;
-    bool IsSearchMode() const override;
-    // The row of a grid record (record = model row) with the subcategory or
-    // product it stands for; null beyond them or with nothing shown.
-    const TProductRow* GetRecordItem(int RecordIndex) const;
 
     bool IsManufacturerChecked(std::int32_t ManufacturerId) const;
     bool IsProductVisible(const ThvProduct& Product) const;
@@ -51,15 +49,9 @@ public:
     std::unique_ptr<ThvProductSearchResults> SearchLoadedProducts(const std::string& Term) const;
 
     void ApplyLookAndFeel() override;
-    void RefreshPage() override;
 
-    ThvProductCategory* ShownCategory() const { return FShownCategory; }
-    std::int32_t VehicleFilter() const { return FVehicleFilter; }
-    ThvCustomProductList* ShownList() const { return FShownList; }
-    ThvProductSearchResults* SearchResults() const { return FSearchResults.get(); }
-    const TProductRows& Rows() const { return FRows; }
     TGridView* ProductsGrid() const { return Grid(); }
-    TProductsModel* ProductsView() const { return FProductsView; }
+    TProductsModel* ProductsView() const { return RowsView(); }
     TProductDetailsFrame* ProductDetailsFrame() const { return FProductDetailsFrame; }
 
 protected:
@@ -69,20 +61,13 @@ protected:
 
 private:
     TProductVisibility Visibility(std::int32_t VehicleId) const;
-    // Puts the rows in the grid inside the brackets, then focuses the first
-    // data row and paints the watermark.
-    void FillGrid(TProductRows Rows, ThvCustomProductList* List);
+    // The new rows are sorted by the manufacturers' ranks as they are now.
+    void RowsChanged() override;
     void ReadRanks();
     int CompareRecords(const QModelIndex& Left, const QModelIndex& Right, int Column, int Result) const;
     void ProductsViewFocusedRecordChanged();
 
-    TProductsModel* FProductsView;
     TProductDetailsFrame* FProductDetailsFrame;
-    std::int32_t FVehicleFilter = kNoVehicleFilter;
-    ThvProductCategory* FShownCategory = nullptr;
-    ThvCustomProductList* FShownList = nullptr;
-    std::unique_ptr<ThvProductSearchResults> FSearchResults;
-    TProductRows FRows;
     TProductRowComparer FComparer;
 };
 

@@ -50,6 +50,36 @@ void TTwoWayCrossoverSolver::BindInputs(const std::vector<TSolverSpinEdit*>& key
         BindValueChanged(edit, valueChanged);
 }
 
+template <class TAlignments>
+std::vector<TTwoWayCrossoverSolver::TPartBoxes>
+TTwoWayCrossoverSolver::AddAlignmentSections(const TAlignments& alignments, int rows, std::size_t showHideFrom) {
+    std::vector<TPartBoxes> sections;
+    for (std::size_t s = 0; s < alignments.size(); ++s) {
+        const TSectionCollapse collapse =
+            s >= showHideFrom ? TSectionCollapse::ShowHideOnly : TSectionCollapse::Arrange;
+        sections.push_back(
+            AddAlignmentSection(kSectionNames[s], alignments[s].Caption, rows, static_cast<int>(s) + 1, collapse));
+    }
+    return sections;
+}
+
+template <class TAlignments, class TSolve>
+void TTwoWayCrossoverSolver::ShowAlignments(const TAlignments& alignments, const TSolve& solve,
+                                            const std::vector<TPartBoxes>& sections) {
+    const long double tweeter = FTweeter->Value();
+    const long double frequency = FFrequency->Value();
+    const long double woofer = FWoofer->Value();
+    for (std::size_t s = 0; s < alignments.size(); ++s)
+        ShowParts(sections[s], solve(alignments[s], tweeter, frequency, woofer));
+}
+
+template <class TParts> void TTwoWayCrossoverSolver::ShowParts(const TPartBoxes& boxes, const TParts& parts) {
+    for (std::size_t row = 0; row < parts.C.size(); ++row) {
+        ShowResult(boxes.C[row], parts.C[row]);
+        ShowResult(boxes.L[row], parts.L[row]);
+    }
+}
+
 // --- First order ---------------------------------------------------------------------
 
 TTwoWayFirstOrderSolver::TTwoWayFirstOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
@@ -71,13 +101,8 @@ void TTwoWayFirstOrderSolver::Calculate() {
 // --- Second order --------------------------------------------------------------------
 
 TTwoWaySecondOrderSolver::TTwoWaySecondOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
-    const auto& alignments = SecondOrderAlignments();
-    for (std::size_t s = 0; s < alignments.size(); ++s) {
-        // The last section only shows or hides.
-        const TSectionCollapse collapse = s == 3 ? TSectionCollapse::ShowHideOnly : TSectionCollapse::Arrange;
-        FSections.push_back(
-            AddAlignmentSection(kSectionNames[s], alignments[s].Caption, 2, static_cast<int>(s) + 1, collapse));
-    }
+    // The last section only shows or hides.
+    FSections = AddAlignmentSections(SecondOrderAlignments(), 2, 3);
     BindInputs(
         {TweeterSpinEdit()}, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
         [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
@@ -85,17 +110,7 @@ TTwoWaySecondOrderSolver::TTwoWaySecondOrderSolver(QWidget* owner) : TTwoWayCros
 }
 
 void TTwoWaySecondOrderSolver::Calculate() {
-    const long double tweeter = TweeterSpinEdit()->Value();
-    const long double frequency = FrequencySpinEdit()->Value();
-    const long double woofer = WooferSpinEdit()->Value();
-    const auto& alignments = SecondOrderAlignments();
-    for (std::size_t s = 0; s < alignments.size(); ++s) {
-        const TSecondOrderParts parts = SolveSecondOrderCrossover(alignments[s], tweeter, frequency, woofer);
-        for (std::size_t row = 0; row < 2; ++row)
-            ShowResult(FSections[s].C[row], parts.C[row]);
-        for (std::size_t row = 0; row < 2; ++row)
-            ShowResult(FSections[s].L[row], parts.L[row]);
-    }
+    ShowAlignments(SecondOrderAlignments(), SolveSecondOrderCrossover, FSections);
 }
 
 // --- Third order ---------------------------------------------------------------------
@@ -110,27 +125,18 @@ TTwoWayThirdOrderSolver::TTwoWayThirdOrderSolver(QWidget* owner) : TTwoWayCrosso
 }
 
 void TTwoWayThirdOrderSolver::Calculate() {
-    const TThirdOrderParts parts =
-        SolveThirdOrderCrossover(TweeterSpinEdit()->Value(), FrequencySpinEdit()->Value(), WooferSpinEdit()->Value());
-    for (std::size_t row = 0; row < 3; ++row) {
-        ShowResult(FParts.C[row], parts.C[row]);
-        ShowResult(FParts.L[row], parts.L[row]);
-    }
+    ShowParts(FParts, SolveThirdOrderCrossover(TweeterSpinEdit()->Value(), FrequencySpinEdit()->Value(),
+                                               WooferSpinEdit()->Value()));
 }
 
 // --- Fourth order --------------------------------------------------------------------
 
 TTwoWayFourthOrderSolver::TTwoWayFourthOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
-    const auto& alignments = FourthOrderAlignments();
-    for (std::size_t s = 0; s < alignments.size(); ++s) {
-        // The fourth to sixth sections only show or hide; the fifth and
-        // sixth keep their design place when the others are restacked.
-        const TSectionCollapse collapse = s >= 3 ? TSectionCollapse::ShowHideOnly : TSectionCollapse::Arrange;
-        FSections.push_back(
-            AddAlignmentSection(kSectionNames[s], alignments[s].Caption, 4, static_cast<int>(s) + 1, collapse));
-        if (s >= 4)
-            SetRestacked(kSectionNames[s], false);
-    }
+    // The fourth to sixth sections only show or hide; the fifth and sixth
+    // keep their design place when the others are restacked.
+    FSections = AddAlignmentSections(FourthOrderAlignments(), 4, 3);
+    for (std::size_t s = 4; s < FSections.size(); ++s)
+        SetRestacked(kSectionNames[s], false);
     BindInputs(
         {TweeterSpinEdit()}, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
         [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });
@@ -138,17 +144,7 @@ TTwoWayFourthOrderSolver::TTwoWayFourthOrderSolver(QWidget* owner) : TTwoWayCros
 }
 
 void TTwoWayFourthOrderSolver::Calculate() {
-    const long double tweeter = TweeterSpinEdit()->Value();
-    const long double frequency = FrequencySpinEdit()->Value();
-    const long double woofer = WooferSpinEdit()->Value();
-    const auto& alignments = FourthOrderAlignments();
-    for (std::size_t s = 0; s < alignments.size(); ++s) {
-        const TFourthOrderParts parts = SolveFourthOrderCrossover(alignments[s], tweeter, frequency, woofer);
-        for (std::size_t row = 0; row < 4; ++row)
-            ShowResult(FSections[s].C[row], parts.C[row]);
-        for (std::size_t row = 0; row < 4; ++row)
-            ShowResult(FSections[s].L[row], parts.L[row]);
-    }
+    ShowAlignments(FourthOrderAlignments(), SolveFourthOrderCrossover, FSections);
 }
 
 } // namespace torvane

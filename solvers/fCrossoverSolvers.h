@@ -37,6 +37,16 @@ protected:
     // given inputs.
     void BindInputs(const std::vector<TSolverSpinEdit*>& keyUpInputs, std::function<void(QObject*)> keyUp,
                     std::function<void(QObject*)> valueChanged);
+    // One section of Rows rows per alignment, numbered from 1 in their
+    // order; the sections from ShowHideFrom on only show or hide.
+    template <class TAlignments>
+    std::vector<TPartBoxes> AddAlignmentSections(const TAlignments& alignments, int rows, std::size_t showHideFrom);
+    // Solves every alignment with the inputs' values and shows the parts in
+    // the alignment's section.
+    template <class TAlignments, class TSolve>
+    void ShowAlignments(const TAlignments& alignments, const TSolve& solve, const std::vector<TPartBoxes>& sections);
+    // Shows a section's capacitors and inductors, row by row.
+    template <class TParts> static void ShowParts(const TPartBoxes& boxes, const TParts& parts);
 
 private:
     TSolverSpinEdit* FTweeter = nullptr;

@@ -58,13 +58,6 @@ private:
     std::function<void(QObject*)> handler_;
 };
 
-struct TLockUpdate {
-    TLockUpdate() { BeginLockUpdate(); }
-    ~TLockUpdate() { EndLockUpdate(); }
-    TLockUpdate(const TLockUpdate&) = delete;
-    TLockUpdate& operator=(const TLockUpdate&) = delete;
-};
-
 bool Contains(const std::vector<QWidget*>& list, const QObject* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -189,7 +182,7 @@ void TSolverBase::HeaderPanelDblClick(const TSolverSection& section) {
 }
 
 void TSolverBase::ArrangePanels() {
-    TLockUpdate lock;
+    const TLockUpdateScope lock;
     std::vector<QWidget*> order;
     for (const TSolverSection& section : FSections) {
         if (!section.Restacked)

@@ -10,6 +10,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
+#include "app/kit/GridUpdateBracket.h"
 #include "app/kit/GridView.h"
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fMain.h"
@@ -29,35 +30,17 @@ constexpr int kIconLeft = 2;
 constexpr int kIconTop = 1;
 constexpr int kIconGap = 4;
 
-struct TWaitBracket {
-    TWaitBracket() { BeginWait(); }
-    ~TWaitBracket() { EndWait(); }
-    TWaitBracket(const TWaitBracket&) = delete;
-    TWaitBracket& operator=(const TWaitBracket&) = delete;
-};
-
 } // namespace
 
 // --- Model ----------------------------------------------------------------------
 
-TSolversListModel::TSolversListModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void TSolversListModel::SetRecords(std::vector<TRecord> records) {
-    beginResetModel();
-    records_ = std::move(records);
-    endResetModel();
-}
-
-int TSolversListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(records_.size());
-}
-
-int TSolversListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+TSolversListModel::TSolversListModel(QObject* parent)
+    : TRowListModel({"Name", "Type", "SolverId", "HasChildren"}, parent) {}
 
 QVariant TSolversListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!HasRow(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const TRecord& record = records_[static_cast<std::size_t>(index.row())];
+    const TRecord& record = RowAt(index);
     switch (index.column()) {
     case NameColumn:
         return record.Name;
@@ -67,22 +50,6 @@ QVariant TSolversListModel::data(const QModelIndex& index, int role) const {
         return record.SolverId;
     case HasChildrenColumn:
         return record.HasChildren;
-    }
-    return {};
-}
-
-QVariant TSolversListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case NameColumn:
-        return QStringLiteral("Name");
-    case TypeColumn:
-        return QStringLiteral("Type");
-    case SolverIdColumn:
-        return QStringLiteral("SolverId");
-    case HasChildrenColumn:
-        return QStringLiteral("HasChildren");
     }
     return {};
 }
@@ -122,7 +89,7 @@ void TSolversListDelegate::NameColumnCustomDrawCell(QPainter* painter, const QSt
 
     const QModelIndex source = grid_->MapToSource(index);
     const auto* model = qobject_cast<const TSolversListModel*>(source.model());
-    const bool category = model && model->Records()[static_cast<std::size_t>(source.row())].HasChildren;
+    const bool category = model && model->Rows()[static_cast<std::size_t>(source.row())].HasChildren;
     const bool focused = grid_->currentIndex() == index;
     const int image = !category ? kSolverImageIndex
                       : focused ? kSolverCategorySelectedImageIndex
@@ -181,8 +148,8 @@ void TSolversList::ShowCategory(QTreeWidgetItem* node) {
     if (!node)
         return;
     {
-        TWaitBracket wait;
-        solversGrid_->setUpdatesEnabled(false);
+        const TWaitScope wait;
+        const TGridUpdateBracket update(solversGrid_);
         std::vector<TSolversListModel::TRecord> records;
         const QString parent = node->text(0);
         for (int i = 0; i < node->childCount(); ++i) {
@@ -194,13 +161,7 @@ void TSolversList::ShowCategory(QTreeWidgetItem* node) {
             record.SolverId = child->data(0, kCategoryNodeDataRole).toInt();
             records.push_back(std::move(record));
         }
-        try {
-            solversView_->SetRecords(std::move(records));
-        } catch (...) {
-            solversGrid_->setUpdatesEnabled(true);
-            throw;
-        }
-        solversGrid_->setUpdatesEnabled(true);
+        solversView_->SetRows(std::move(records));
     }
     TGridServices::FocusFirstDataRow(solversGrid_);
     PaintWatermark();
@@ -210,12 +171,12 @@ const TSolversListModel::TRecord* TSolversList::RecordAt(const QModelIndex& grid
     const QModelIndex source = solversGrid_->MapToSource(gridIndex);
     if (!source.isValid() || source.row() >= solversView_->rowCount())
         return nullptr;
-    return &solversView_->Records()[static_cast<std::size_t>(source.row())];
+    return &solversView_->Rows()[static_cast<std::size_t>(source.row())];
 }
 
 int TSolversList::SolversViewDataControllerCompare(const QModelIndex& left, const QModelIndex& right,
                                                    int result) const {
-    const auto& records = solversView_->Records();
+    const auto& records = solversView_->Rows();
     const auto& a = records[static_cast<std::size_t>(left.row())];
     const auto& b = records[static_cast<std::size_t>(right.row())];
     if (a.HasChildren != b.HasChildren)

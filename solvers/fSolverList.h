@@ -3,11 +3,12 @@
 // Solvers page: one row per child with its name and type ("<node> Solver" or
 // "<node> Category"), categories before calculators, each group by name.
 // Its grid layout is kept as "Solvers".
-#include <QAbstractTableModel>
+#include <QString>
 #include <QStyledItemDelegate>
 #include <functional>
 #include <vector>
 
+#include "app/kit/GridTableModel.h"
 #include "app/shell/fBase.h"
 
 class QTreeWidgetItem;
@@ -16,32 +17,24 @@ namespace torvane {
 
 class TGridView;
 
+// A row of the list: a child of the node shown.
+struct TSolverListRecord {
+    QString Name;
+    QString Type;
+    int SolverId = 0;
+    bool HasChildren = false;
+};
+
 // The grid's rows: Name, Type, SolverId and HasChildren.
-class TSolversListModel : public QAbstractTableModel {
+class TSolversListModel : public TRowListModel<TSolverListRecord> {
     Q_OBJECT
 public:
+    using TRecord = TSolverListRecord;
     enum TColumn { NameColumn, TypeColumn, SolverIdColumn, HasChildrenColumn, ColumnCount };
-
-    struct TRecord {
-        QString Name;
-        QString Type;
-        int SolverId = 0;
-        bool HasChildren = false;
-    };
 
     explicit TSolversListModel(QObject* parent = nullptr);
 
-    // Replaces every row.
-    void SetRecords(std::vector<TRecord> records);
-    const std::vector<TRecord>& Records() const { return records_; }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    std::vector<TRecord> records_;
 };
 
 // Draws the Name cells with the row's icon and the right edge of the last

@@ -23,17 +23,6 @@
 
 namespace torvane {
 
-namespace {
-
-struct TLockUpdate {
-    TLockUpdate() { BeginLockUpdate(); }
-    ~TLockUpdate() { EndLockUpdate(); }
-    TLockUpdate(const TLockUpdate&) = delete;
-    TLockUpdate& operator=(const TLockUpdate&) = delete;
-};
-
-} // namespace
-
 const std::vector<TSolverClassRow>& SolverClassTable() {
     static const std::vector<TSolverClassRow> table = {
         {2, PageClassOf<TCapacitySolver>()},          {3, PageClassOf<TNarrowBandPassSolver>()},
@@ -89,7 +78,7 @@ void TSolversPage::ShowTreeNode(QTreeWidgetItem* node) {
 }
 
 void TSolversPage::OpenSolver(int solverId) {
-    TLockUpdate lock;
+    const TLockUpdateScope lock;
     if (MainForm) {
         if (auto* tree = dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame(kNavigationGroup)))
             tree->SelectNodeByData(solverId, true);

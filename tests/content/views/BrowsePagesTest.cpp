@@ -6,8 +6,10 @@
 // the focused row, a failing search, and pictures of both pages.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -292,6 +294,37 @@ TEST_F(BrowsePagesTest, FocusingAProductShowsItsDetails) {
     EXPECT_EQ(page->ProductDetailsFrame()->Product(), row->Product);
     ASSERT_TRUE(errors_.empty()) << errors_.front();
     SaveWidgetShot(*form_, "browse-products");
+}
+
+TEST_F(BrowsePagesTest, CopyPutsTheSelectedRowsShownColumnsOnTheClipboardInTheGridsOrder) {
+    Start();
+    TProductsPage* page = Products();
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    page->ShowCategory(ProductCategory(kSoundDeadening), kNoVehicleFilter);
+    TGridView* grid = page->ProductsGrid();
+    ASSERT_GE(grid->Proxy()->rowCount(), 4);
+    ASSERT_TRUE(grid->isColumnHidden(TProductsModel::CreatedColumn));
+    int shownColumns = 0;
+    for (int column = 0; column < grid->header()->count(); ++column)
+        shownColumns += grid->isColumnHidden(column) ? 0 : 1;
+
+    // Picked from the bottom up: the text still follows the grid's order.
+    grid->selectionModel()->clearSelection();
+    for (int row : {3, 1})
+        grid->selectionModel()->select(grid->Proxy()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid->setFocus();
+    ASSERT_TRUE(WaitFor([grid] { return grid->hasFocus(); }, 2000));
+    ASSERT_TRUE(page->CanCopy());
+    page->DoCopy();
+    const QStringList lines = QApplication::clipboard()->text().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    for (int line = 0; line < 2; ++line) {
+        const QStringList cells = lines[line].split('\t');
+        EXPECT_EQ(cells.size(), shownColumns) << line;
+        EXPECT_EQ(cells.front(), grid->Proxy()->index(line == 0 ? 1 : 3, TProductsModel::NameColumn).data().toString());
+    }
+    ASSERT_TRUE(errors_.empty()) << errors_.front();
 }
 
 TEST_F(BrowsePagesTest, AFailingSearchIsReportedWithTheBracketsClosed) {
