@@ -45,8 +45,12 @@ int TAttributeRowBuilder::AddHeadingRow(TAttributeRow row) {
 }
 
 int TAttributeRowBuilder::AddCategoryRow(ThvAttributeCategory& category, int parent) {
-    return AddHeadingRow(
-        {.Kind = TAttributeRowKind::Category, .Parent = parent, .Caption = category.Category(), .Category = &category});
+    TAttributeRow row;
+    row.Kind = TAttributeRowKind::Category;
+    row.Parent = parent;
+    row.Caption = category.Category();
+    row.Category = &category;
+    return AddHeadingRow(std::move(row));
 }
 
 void TAttributeRowBuilder::DropWithoutContent(int index, int attributeRowsBefore) {
@@ -76,8 +80,12 @@ void TAttributeRowBuilder::AddGroups(const ThvAttributeGroupList& groups, int pa
     for (int i = 0; i < groups.GetCount(); ++i) {
         ThvAttributeGroup& group = *groups.GetItem(i);
         const int before = attributeRows_;
-        const int index = AddHeadingRow(
-            {.Kind = TAttributeRowKind::Group, .Parent = parent, .Caption = group.Group(), .Group = &group});
+        TAttributeRow row;
+        row.Kind = TAttributeRowKind::Group;
+        row.Parent = parent;
+        row.Caption = group.Group();
+        row.Group = &group;
+        const int index = AddHeadingRow(std::move(row));
         AddGroups(group.Groups(), index);
         AddAttributes(group.Attributes(), index);
         AddProductRows(group.GroupId(), index);

@@ -539,6 +539,8 @@ std::string TVehicleCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
         return "PC;" + std::to_string(static_cast<const ThvProductCategory*>(object)->CategoryId());
     case TNodeKind::Topic:
         return std::string();
+    case TNodeKind::ForumCategory:
+    case TNodeKind::Forum:
     case TNodeKind::None:
         break;
     }

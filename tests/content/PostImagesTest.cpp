@@ -50,8 +50,9 @@ TEST_F(PostImages, WhatCannotBeFetchedGivesNoPicture) {
           TCase{"ftp://127.0.0.1/a.gif", nullptr}, TCase{"/uploads/sig-ahughes.png", nullptr}}) {
         EXPECT_FALSE(loader.Load(c.address, stream)) << c.address;
         EXPECT_TRUE(stream.empty()) << c.address;
-        if (c.path)
+        if (c.path) {
             EXPECT_EQ(SiteRequests(c.path), 1) << c.address;
+        }
         EXPECT_TRUE(ApplicationData->GetDiskCache()->Get(c.address).empty()) << c.address;
     }
     // A working picture still comes through the same loader afterwards.

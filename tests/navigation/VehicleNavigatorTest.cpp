@@ -103,8 +103,9 @@ TEST_F(VehicleNavigatorTest, FavouritesLiveUnderTheFramesKeyAndTheHintShowsWitho
     EXPECT_EQ(frame->NoFavLabel()->text(), "Drag Your Favorite Folders Here");
     // The warnings category is never listed.
     frame->CategoryTree()->ForEachItem([](QTreeWidgetItem* node) {
-        if (auto* category = NodeObjectAs<ThvAttributeCategory>(node, TNodeKind::AttributeCategory))
+        if (auto* category = NodeObjectAs<ThvAttributeCategory>(node, TNodeKind::AttributeCategory)) {
             EXPECT_NE(category->CategoryId(), 254) << S(node->text(0));
+        }
     });
     EXPECT_EQ(FindText(frame->CategoryTree(), "Warnings"), nullptr);
 

@@ -249,9 +249,10 @@ TEST_F(ApplicationDataTest, DefaultFoldersFollowTheUserFoldersAndNeverTheProgram
         // Other tests may share the program's folder, so only what this
         // module could have made there is looked for.
         for (const std::string& name : FolderEntries(programFolder))
-            if (std::find(besideProgram.begin(), besideProgram.end(), name) == besideProgram.end())
+            if (std::find(besideProgram.begin(), besideProgram.end(), name) == besideProgram.end()) {
                 for (const char* ours : {"Custom Installs", "Cache", "Printing", "Brenmoor, Inc.", "Torvane"})
                     EXPECT_NE(name, ours) << c.UserDirs;
+            }
     }
 }
 
