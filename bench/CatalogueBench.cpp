@@ -6,7 +6,6 @@
 // bench_remote_records.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "remote/catalogue/hvProducts_Intf.h"
 #include "server/CatalogueService.h"
 #include "server/StandInServer.h"
+#include "support/BenchSupport.h"
 
 using namespace torvane;
 
@@ -58,12 +58,6 @@ const std::string& Encoded() {
     return bytes;
 }
 
-double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_ReadProduct4Array(benchmark::State& state) {
     const std::string& bytes = Encoded();
     TROBinaryMemoryStream stream(bytes);
@@ -76,7 +70,7 @@ void BM_ReadProduct4Array(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
     state.counters["reply_MB"] = static_cast<double>(bytes.size()) / 1e6;
-    state.counters["peak_RSS_MB"] = PeakMegabytes();
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 // The stand-in on loopback with a category of 10,000 products; every
@@ -134,7 +128,7 @@ void BM_GetProducts2RoundTrip(benchmark::State& state) {
     }
     state.SetBytesProcessed(replyBytes);
     state.counters["products"] = count;
-    state.counters["peak_RSS_MB"] = PeakMegabytes();
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 } // namespace

@@ -6,10 +6,9 @@
 // measured in the same run.
 #include "platform/remoting/ROStreamSerializer.h"
 #include "remote/common/hvCommon_Intf.h"
+#include "support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -142,10 +141,8 @@ void ReportRun(benchmark::State& state, long long allocationsOfRuns, double seco
 }
 
 void ReportMemory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["message_MB"] = static_cast<double>(Encoded().size()) / 1e6;
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 void BM_EncodeProduct16(benchmark::State& state) {

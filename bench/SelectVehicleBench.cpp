@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <memory>
-#include <sys/resource.h>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
@@ -113,9 +112,7 @@ void ReportSizes(benchmark::State& state, hvVehicleResult12& values) {
     state.counters["products"] = products;
     state.counters["documents"] = documents;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * (values_ + products + documents));
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 void BM_SelectVehicleEndToEnd(benchmark::State& state) {

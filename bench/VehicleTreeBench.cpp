@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
+#include "support/BenchSupport.h"
 
 // ---- heap accounting ---------------------------------------------------------------
 
@@ -67,11 +67,9 @@ template <class F> double PeakHeapMB(F&& f) {
 }
 
 void ReportMemory(benchmark::State& state, double peakHeapMB, std::size_t messageBytes) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_heap_MB"] = peakHeapMB;
     state.counters["message_MB"] = static_cast<double>(messageBytes) / 1e6;
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 // ---- 5,000 browse rows -----------------------------------------------------------------
