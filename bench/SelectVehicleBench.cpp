@@ -16,7 +16,6 @@
 // sizes and the process's resident peak.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "app/core/dmApplication.h"
@@ -224,14 +223,7 @@ BENCHMARK(BM_SelectVehicleMerge)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::UseOffscreenPlatform();
-    QApplication application(argc, argv);
-    bench::TBenchApplication& world = World();
-    world.Open({.FolderPrefix = "torvane-bench-select-", .Seed = SeedBenchmarkVehicles});
-    world.Data->LoadStructure();
-
-    bench::RunBenchmarks(argc, argv);
-
-    world.Close();
-    return 0;
+    return bench::RunApplicationBenchmarks(argc, argv,
+                                           {.FolderPrefix = "torvane-bench-select-", .Seed = SeedBenchmarkVehicles},
+                                           [](TApplicationData& data) { data.LoadStructure(); });
 }
