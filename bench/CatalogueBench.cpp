@@ -19,6 +19,7 @@
 #include "server/CatalogueService.h"
 #include "server/StandInServer.h"
 #include "support/BenchSupport.h"
+#include "support/EncodedArrays.h"
 
 using namespace torvane;
 
@@ -50,10 +51,7 @@ const std::string& Encoded() {
         hvProduct4Array products;
         for (int i = 0; i < kProductCount; ++i)
             products.Add(MakeProduct(i));
-        TROBinaryMemoryStream stream;
-        TROStreamSerializer s(stream);
-        s.WriteArray("Products", &products);
-        return stream.Bytes();
+        return bench::EncodedArray("Products", products);
     }();
     return bytes;
 }

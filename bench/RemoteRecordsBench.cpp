@@ -7,6 +7,7 @@
 #include "platform/remoting/ROStreamSerializer.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "support/BenchSupport.h"
+#include "support/EncodedArrays.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,12 +107,7 @@ hvProduct16Array& Products() {
 }
 
 const std::string& Encoded() {
-    static const std::string bytes = [] {
-        TROBinaryMemoryStream stream;
-        TROStreamSerializer s(stream);
-        s.WriteArray("Products", &Products());
-        return stream.Bytes();
-    }();
+    static const std::string bytes = bench::EncodedArray("Products", Products());
     return bytes;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/remoting/ROStreamSerializer.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "support/BenchSupport.h"
+#include "support/EncodedArrays.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,10 +74,7 @@ const Answer& AnswerOf(int n) {
     if (a.Installs->Count() == 0) {
         for (int i = 0; i < n; ++i)
             a.Installs->Add(MakeInstall(i));
-        TROBinaryMemoryStream stream;
-        TROStreamSerializer s(stream);
-        s.WriteArray("ScheduledInstalls", a.Installs.get());
-        a.Bytes = stream.Bytes();
+        a.Bytes = bench::EncodedArray("ScheduledInstalls", *a.Installs);
     }
     return a;
 }

@@ -22,6 +22,7 @@
 #include "remote/vehicles/hvVehicleList.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "support/BenchSupport.h"
+#include "support/EncodedArrays.h"
 
 // ---- heap accounting ---------------------------------------------------------------
 
@@ -105,12 +106,8 @@ const hvVehicleBrowse5Array& BrowseRows() {
 }
 
 const std::string& EncodedBrowseRows() {
-    static const std::string bytes = [] {
-        TROBinaryMemoryStream stream;
-        TROStreamSerializer s(stream);
-        s.WriteArray("VehicleBrowse", const_cast<hvVehicleBrowse5Array*>(&BrowseRows()));
-        return stream.Bytes();
-    }();
+    static const std::string bytes =
+        bench::EncodedArray("VehicleBrowse", const_cast<hvVehicleBrowse5Array&>(BrowseRows()));
     return bytes;
 }
 
