@@ -14,11 +14,7 @@ namespace torvane::server {
 
 namespace {
 
-TServerDatabase& Db(TServerCall& call) {
-    if (!call.Database)
-        throw Exception("The catalogue services have no database.");
-    return *call.Database;
-}
+TServerDatabase& Db(TServerCall& call) { return RequireDatabase(call, "The catalogue services have no database."); }
 
 // The words of every term (split at blanks), each to be found.
 std::vector<std::string> SearchWords(const hvStringArray* terms) {
@@ -264,11 +260,8 @@ void RegisterCatalogueServices(TServerDispatcher& dispatcher, TCatalogueSessionC
 }
 
 void RegisterCatalogueServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions) {
-    RegisterCatalogueServices(dispatcher, [sessions](TServerCall&, const std::string& sessionId) {
-        if (!sessions)
-            hvInvalidSession(TServerSessions::kInvalidSessionText).Raise();
-        sessions->Check(sessionId);
-    });
+    RegisterCatalogueServices(
+        dispatcher, [sessions](TServerCall&, const std::string& sessionId) { CheckSession(sessions, sessionId); });
 }
 
 } // namespace torvane::server

@@ -23,11 +23,7 @@ constexpr double kServerHoursBehindUtc = 8.0;
 
 const char* const kIPAddress = "127.0.0.1"; // the stand-in listens on loopback only
 
-TServerDatabase& Db(TServerCall& call) {
-    if (!call.Database)
-        throw Exception("The forum service has no database.");
-    return *call.Database;
-}
+TServerDatabase& Db(TServerCall& call) { return RequireDatabase(call, "The forum service has no database."); }
 
 TDateTime ServerNow() {
     using namespace std::chrono;
@@ -274,12 +270,7 @@ std::unique_ptr<hvForumThread> EditThread(TServerDatabase& db, const TForumSessi
 }
 
 TForumSession CheckForumSession(const TForumSessionLookup& lookup, TServerCall& call, const std::string& sessionId) {
-    std::optional<TForumSession> session;
-    if (lookup && !sessionId.empty())
-        session = lookup(call, sessionId);
-    if (!session)
-        throw hvInvalidSession(TServerSessions::kInvalidSessionText);
-    return *session;
+    return CheckedSession(lookup, call, sessionId);
 }
 
 } // namespace
