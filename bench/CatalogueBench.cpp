@@ -6,7 +6,6 @@
 // bench_remote_records.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +18,8 @@
 #include "remote/catalogue/hvProducts_Intf.h"
 #include "server/CatalogueService.h"
 #include "server/StandInServer.h"
+#include "support/BenchSupport.h"
+#include "support/EncodedArrays.h"
 
 using namespace torvane;
 
@@ -50,18 +51,9 @@ const std::string& Encoded() {
         hvProduct4Array products;
         for (int i = 0; i < kProductCount; ++i)
             products.Add(MakeProduct(i));
-        TROBinaryMemoryStream stream;
-        TROStreamSerializer s(stream);
-        s.WriteArray("Products", &products);
-        return stream.Bytes();
+        return bench::EncodedArray("Products", products);
     }();
     return bytes;
-}
-
-double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void BM_ReadProduct4Array(benchmark::State& state) {
@@ -76,7 +68,7 @@ void BM_ReadProduct4Array(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
     state.counters["reply_MB"] = static_cast<double>(bytes.size()) / 1e6;
-    state.counters["peak_RSS_MB"] = PeakMegabytes();
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 // The stand-in on loopback with a category of 10,000 products; every
@@ -134,7 +126,7 @@ void BM_GetProducts2RoundTrip(benchmark::State& state) {
     }
     state.SetBytesProcessed(replyBytes);
     state.counters["products"] = count;
-    state.counters["peak_RSS_MB"] = PeakMegabytes();
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 } // namespace

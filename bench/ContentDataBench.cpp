@@ -17,7 +17,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <sys/resource.h>
 
 #include "app/core/dmApplication.h"
 #include "content/dmDataAbstract.h"
@@ -85,9 +84,7 @@ void Report(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * rows);
     std::error_code ec;
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(AttributeFile(), ec)) / 1e6;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 void BM_CommonInstallFromServer(benchmark::State& state) {

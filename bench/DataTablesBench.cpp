@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 
 #include "platform/data/DAMemDataTable.h"
+#include "support/BenchSupport.h"
 #include "tests/support/TestHome.h"
 
 namespace torvane {
@@ -91,9 +91,7 @@ std::unique_ptr<TTables> MakeTables(int cells) {
 }
 
 void Report(benchmark::State& state, double rows) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
     state.counters["rows_per_s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
     state.SetComplexityN(state.range(0));
 }

@@ -10,12 +10,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 
 #include "navigation/client/PostDateFormat.h"
 #include "navigation/client/hvForumThreads.h"
 #include "navigation/client/uPostEditing.h"
 #include "navigation/client/uThreadFormatting.h"
+#include "support/BenchSupport.h"
 #include "tests/navigation/client/PostGenerator.h"
 #include "tests/support/TestHome.h"
 
@@ -23,9 +23,7 @@ namespace torvane {
 namespace {
 
 void ReportSize(benchmark::State& state, std::size_t bytes) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
     state.counters["post_KB"] = static_cast<double>(bytes) / 1024.0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.SetComplexityN(static_cast<int64_t>(bytes));

@@ -8,10 +8,10 @@
 
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 
 #include "content/fForumTopics.h"
 #include "navigation/client/hvCustomTopicList.h"
+#include "support/BenchSupport.h"
 
 namespace torvane {
 namespace {
@@ -49,9 +49,7 @@ void BM_ShowTopic(benchmark::State& state) {
         QApplication::processEvents();
         benchmark::DoNotOptimize(frame.ThreadFrames().size());
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
     state.counters["posts_per_s"] =
         benchmark::Counter(static_cast<double>(posts), benchmark::Counter::kIsIterationInvariantRate);
     state.SetComplexityN(posts);

@@ -6,7 +6,6 @@
 // selection and the structure load), offscreen.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTreeWidget>
 #include <memory>
 
@@ -15,7 +14,6 @@
 #include "navigation/fAttributeInfo.h"
 #include "navigation/structures/hvAttributeStructure.h"
 #include "support/BenchApplication.h"
-#include "support/BenchSupport.h"
 
 using namespace torvane;
 
@@ -83,15 +81,9 @@ BENCHMARK(BM_ShowVehicleAndSearch)
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::UseOffscreenPlatform();
-    QApplication application(argc, argv);
-    bench::TBenchApplication& world = World();
-    world.Open({.FolderPrefix = "torvane-bench-info-page-"});
-    world.Data->SelectVehicle(409);
-    world.Data->SetSuppressBlankValues(false);
-
-    bench::RunBenchmarks(argc, argv);
-
-    world.Close();
-    return 0;
+    return bench::RunApplicationBenchmarks(argc, argv, {.FolderPrefix = "torvane-bench-info-page-"},
+                                           [](TApplicationData& data) {
+                                               data.SelectVehicle(409);
+                                               data.SetSuppressBlankValues(false);
+                                           });
 }

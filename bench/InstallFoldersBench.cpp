@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 
 #include "navigation/client/uInstallFolders.h"
+#include "support/BenchSupport.h"
 #include "tests/support/TestHome.h"
 
 namespace torvane {
@@ -26,9 +26,7 @@ void BM_ListYearFolders(benchmark::State& state) {
         benchmark::DoNotOptimize(rows.size());
     }
     fs::remove_all(installs);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
     state.counters["folders_per_s"] =
         benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
     state.SetComplexityN(count);

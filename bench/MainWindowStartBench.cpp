@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <memory>
-#include <sys/resource.h>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
@@ -28,12 +27,6 @@
 using namespace torvane;
 
 namespace {
-
-double PeakMemoryMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 bool WaitForHomePage(TMainForm& form) {
     auto* home = qobject_cast<THomePage*>(form.GetActivePage());
@@ -61,7 +54,7 @@ void BM_StartUpToUsableMainWindow(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["peak_MiB"] = PeakMemoryMiB();
+    state.counters["peak_MiB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_StartUpToUsableMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <sys/resource.h>
 
 #include "app/kit/GridView.h"
 #include "content/fManufacturers.h"
 #include "navigation/structures/hvProductStructure.h"
+#include "support/BenchSupport.h"
 
 namespace torvane {
 namespace {
@@ -47,9 +47,7 @@ void ListManufacturers(benchmark::State& state, const char* search) {
         page.RefreshPage();
         benchmark::DoNotOptimize(page.ManufacturersGrid()->model()->rowCount());
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
     state.counters["makers_per_s"] =
         benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
     state.SetComplexityN(count);

@@ -6,10 +6,10 @@
 // measured in the same run.
 #include "platform/remoting/ROStreamSerializer.h"
 #include "remote/common/hvCommon_Intf.h"
+#include "support/BenchSupport.h"
+#include "support/EncodedArrays.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -107,12 +107,7 @@ hvProduct16Array& Products() {
 }
 
 const std::string& Encoded() {
-    static const std::string bytes = [] {
-        TROBinaryMemoryStream stream;
-        TROStreamSerializer s(stream);
-        s.WriteArray("Products", &Products());
-        return stream.Bytes();
-    }();
+    static const std::string bytes = bench::EncodedArray("Products", Products());
     return bytes;
 }
 
@@ -142,10 +137,8 @@ void ReportRun(benchmark::State& state, long long allocationsOfRuns, double seco
 }
 
 void ReportMemory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["message_MB"] = static_cast<double>(Encoded().size()) / 1e6;
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 void BM_EncodeProduct16(benchmark::State& state) {

@@ -8,8 +8,6 @@
 // default level (-1) and at the fastest (1).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
@@ -25,6 +23,7 @@
 #include "server/ServerDatabase.h"
 #include "server/ServerServices.h"
 #include "server/StandInServer.h"
+#include "support/BenchSupport.h"
 #include "support/StandInBenchServer.h"
 
 using namespace torvane;
@@ -93,11 +92,7 @@ void Call(TROMessage& message, TROTransportChannel& channel, const char* operati
     message.FreeStream();
 }
 
-void ReportMemory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["max_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+void ReportMemory(benchmark::State& state) { state.counters["max_rss_MiB"] = bench::PeakResidentMegabytes(); }
 
 void BM_EmptyCallHTTP(benchmark::State& state) {
     Fixture& f = Shared();

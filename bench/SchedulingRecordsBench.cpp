@@ -5,10 +5,10 @@
 // complexity over the number of appointments.
 #include "platform/remoting/ROStreamSerializer.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
+#include "support/BenchSupport.h"
+#include "support/EncodedArrays.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <map>
 
@@ -74,21 +74,16 @@ const Answer& AnswerOf(int n) {
     if (a.Installs->Count() == 0) {
         for (int i = 0; i < n; ++i)
             a.Installs->Add(MakeInstall(i));
-        TROBinaryMemoryStream stream;
-        TROStreamSerializer s(stream);
-        s.WriteArray("ScheduledInstalls", a.Installs.get());
-        a.Bytes = stream.Bytes();
+        a.Bytes = bench::EncodedArray("ScheduledInstalls", *a.Installs);
     }
     return a;
 }
 
 void Report(benchmark::State& state, const Answer& a) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.Bytes.size()));
     state.SetComplexityN(state.range(0));
     state.counters["answer_KB"] = static_cast<double>(a.Bytes.size()) / 1e3;
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 void BM_EncodeScheduledInstalls5(benchmark::State& state) {

@@ -16,9 +16,7 @@
 // sizes and the process's resident peak.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
-#include <sys/resource.h>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
@@ -113,9 +111,7 @@ void ReportSizes(benchmark::State& state, hvVehicleResult12& values) {
     state.counters["products"] = products;
     state.counters["documents"] = documents;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * (values_ + products + documents));
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 void BM_SelectVehicleEndToEnd(benchmark::State& state) {
@@ -227,14 +223,7 @@ BENCHMARK(BM_SelectVehicleMerge)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::UseOffscreenPlatform();
-    QApplication application(argc, argv);
-    bench::TBenchApplication& world = World();
-    world.Open({.FolderPrefix = "torvane-bench-select-", .Seed = SeedBenchmarkVehicles});
-    world.Data->LoadStructure();
-
-    bench::RunBenchmarks(argc, argv);
-
-    world.Close();
-    return 0;
+    return bench::RunApplicationBenchmarks(argc, argv,
+                                           {.FolderPrefix = "torvane-bench-select-", .Seed = SeedBenchmarkVehicles},
+                                           [](TApplicationData& data) { data.LoadStructure(); });
 }

@@ -11,12 +11,12 @@
 
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "navigation/structures/hvAttributeStructure.h"
 #include "navigation/structures/hvDocumentStructure.h"
 #include "navigation/structures/hvProductStructure.h"
+#include "support/BenchSupport.h"
 
 namespace torvane {
 namespace {
@@ -249,9 +249,7 @@ void MergeVehicle(TContent& content, TVehicleAnswer& answer, int vehicleId, ThvC
 }
 
 void ReportMemory(benchmark::State& state, int scale) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
     const double merged = (2000.0 + 200.0 + 500.0 + 300.0) * scale;
     state.counters["items_merged"] = merged;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * merged));

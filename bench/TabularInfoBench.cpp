@@ -9,7 +9,6 @@
 // offscreen.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "app/core/dmApplication.h"
@@ -18,7 +17,6 @@
 #include "navigation/fTabularInfo.h"
 #include "navigation/structures/hvAttributeStructure.h"
 #include "support/BenchApplication.h"
-#include "support/BenchSupport.h"
 
 using namespace torvane;
 
@@ -113,14 +111,6 @@ BENCHMARK(BM_LayOutTabularGroups)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmar
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::UseOffscreenPlatform();
-    QApplication application(argc, argv);
-    bench::TBenchApplication& world = World();
-    world.Open({.FolderPrefix = "torvane-bench-tabular-"});
-    world.Data->SelectVehicle(409);
-
-    bench::RunBenchmarks(argc, argv);
-
-    world.Close();
-    return 0;
+    return bench::RunApplicationBenchmarks(argc, argv, {.FolderPrefix = "torvane-bench-tabular-"},
+                                           [](TApplicationData& data) { data.SelectVehicle(409); });
 }

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <memory>
 #include <random>
-#include <sys/resource.h>
 #include <vector>
 
+#include "support/BenchSupport.h"
 #include "tests/support/TestHome.h"
 #include "utils/CRC32.h"
 #include "utils/XObjects.h"
@@ -67,11 +67,7 @@ std::unique_ptr<TBenchNode> MakeTree() {
     return root;
 }
 
-void ReportMemory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+void ReportMemory(benchmark::State& state) { state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes(); }
 
 void BM_SaveTree(benchmark::State& state) {
     test::TestHome home;

@@ -5,12 +5,11 @@
 // stays linear in the make's vehicles.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include "navigation/VehicleBrowseModel.h"
 #include "navigation/client/uVehicleBrowse.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
+#include "support/BenchSupport.h"
 
 namespace torvane {
 namespace {
@@ -54,9 +53,7 @@ void BM_FillBrowseGrid(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(model.rowCount());
     state.SetComplexityN(count);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_FillBrowseGrid)->Arg(200)->Arg(2000)->Arg(20000)->Complexity()->Unit(benchmark::kMicrosecond);
 

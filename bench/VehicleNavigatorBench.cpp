@@ -7,7 +7,6 @@
 // vehicle selection and the structure load), offscreen.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "app/core/dmApplication.h"
@@ -18,7 +17,6 @@
 #include "navigation/structures/hvAttributeStructure.h"
 #include "remote/users/kbxROFuncs.h"
 #include "support/BenchApplication.h"
-#include "support/BenchSupport.h"
 #include "support/StandInBenchServer.h"
 
 using namespace torvane;
@@ -83,15 +81,9 @@ BENCHMARK(BM_RebuildVehicleBranches)
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::UseOffscreenPlatform();
-    QApplication application(argc, argv);
-    bench::TBenchApplication& world = World();
-    world.Open({.FolderPrefix = "torvane-bench-navigator-"});
-    world.Data->SelectVehicle(409);
-    world.Data->SetSuppressBlankValues(false);
-
-    bench::RunBenchmarks(argc, argv);
-
-    world.Close();
-    return 0;
+    return bench::RunApplicationBenchmarks(argc, argv, {.FolderPrefix = "torvane-bench-navigator-"},
+                                           [](TApplicationData& data) {
+                                               data.SelectVehicle(409);
+                                               data.SetSuppressBlankValues(false);
+                                           });
 }

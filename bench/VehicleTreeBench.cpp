@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -22,6 +21,8 @@
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
+#include "support/BenchSupport.h"
+#include "support/EncodedArrays.h"
 
 // ---- heap accounting ---------------------------------------------------------------
 
@@ -67,11 +68,9 @@ template <class F> double PeakHeapMB(F&& f) {
 }
 
 void ReportMemory(benchmark::State& state, double peakHeapMB, std::size_t messageBytes) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_heap_MB"] = peakHeapMB;
     state.counters["message_MB"] = static_cast<double>(messageBytes) / 1e6;
-    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 // ---- 5,000 browse rows -----------------------------------------------------------------
@@ -107,12 +106,8 @@ const hvVehicleBrowse5Array& BrowseRows() {
 }
 
 const std::string& EncodedBrowseRows() {
-    static const std::string bytes = [] {
-        TROBinaryMemoryStream stream;
-        TROStreamSerializer s(stream);
-        s.WriteArray("VehicleBrowse", const_cast<hvVehicleBrowse5Array*>(&BrowseRows()));
-        return stream.Bytes();
-    }();
+    static const std::string bytes =
+        bench::EncodedArray("VehicleBrowse", const_cast<hvVehicleBrowse5Array&>(BrowseRows()));
     return bytes;
 }
 

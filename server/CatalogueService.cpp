@@ -14,11 +14,7 @@ namespace torvane::server {
 
 namespace {
 
-TServerDatabase& Db(TServerCall& call) {
-    if (!call.Database)
-        throw Exception("The catalogue services have no database.");
-    return *call.Database;
-}
+TServerDatabase& Db(TServerCall& call) { return RequireDatabase(call, "The catalogue services have no database."); }
 
 // The words of every term (split at blanks), each to be found.
 std::vector<std::string> SearchWords(const hvStringArray* terms) {
@@ -37,61 +33,23 @@ std::vector<std::string> SearchWords(const hvStringArray* terms) {
     return words;
 }
 
-// The ids the statement finds for every word (its one parameter), in the
-// order of the last word's rows; empty when there are no words.
-std::set<int32_t> MatchAll(TSqlStatement& match, const std::vector<std::string>& words) {
-    std::set<int32_t> found;
-    bool first = true;
-    for (const std::string& word : words) {
-        std::set<int32_t> matching;
-        match.Reset();
-        match.Bind(1, word);
-        while (match.Step())
-            if (first || found.count(match.Int(0)))
-                matching.insert(match.Int(0));
-        found = std::move(matching);
-        first = false;
-    }
-    return found;
-}
-
 // ---- products
 
-const char* const kProductColumns =
-    "p.product_id, p.category_id, p.manufacturer_id, m.name, p.part_number, p.description, p.create_date, "
-    "p.update_date, p.link, p.image, p.instructions, p.universal, p.application_notes, p.marquells, p.quorvexs, "
-    "p.active, p.msrp_price";
-const char* const kProductJoins = " FROM products p JOIN manufacturers m ON m.manufacturer_id = p.manufacturer_id "
-                                  "JOIN product_categories c ON c.category_id = p.category_id ";
-const char* const kListedProducts = "p.active = 1 AND c.deleted = 0 AND m.deleted = 0";
+// kProductColumns and what a product's own page shows besides.
+const char* const kProductPageColumns = ", p.active, p.msrp_price";
 const char* const kProductOrder = " ORDER BY p.part_number, p.product_id";
 
-// The hvProduct4 part of a product from a row of kProductColumns.
-void FillProduct(TServerDatabase& db, TSqlStatement& q, hvProduct4& p) {
-    p.ProductID = q.Int(0);
-    p.CategoryID = q.Int(1);
-    p.ManufacturerID = q.Int(2);
-    p.Manufacturer = q.Text(3);
-    p.PartNumber = q.Text(4);
-    p.Description = q.Text(5);
-    p.CreateDate = q.Text(6);
-    p.Updatedate = q.Text(7);
-    p.Link = q.Text(8);
-    p.Image = q.Text(9);
-    p.Instructions = q.Text(10);
-    p.Universal = q.Int(11) != 0;
-    p.ApplicationNotes = q.Text(12);
-    auto groups = db.Prepare("SELECT group_id FROM product_attribute_groups WHERE product_id = ?1 ORDER BY group_id");
-    groups.Bind(1, p.ProductID);
-    while (groups.Step())
-        p.GetAttributeGroups()->Add(groups.Int(0));
-}
-
-std::unique_ptr<hvProduct4Array> ProductsOf(TServerDatabase& db, TSqlStatement& q) {
+// The products of the statement's rows (kProductColumns first); only: when
+// given, the ids of the products to keep.
+std::unique_ptr<hvProduct4Array> ProductsOf(TServerDatabase& db, TSqlStatement& q,
+                                            const std::set<int32_t>* only = nullptr) {
     auto products = std::make_unique<hvProduct4Array>();
+    TProductReader reader(db);
     while (q.Step()) {
+        if (only && !only->count(q.Int(0)))
+            continue;
         auto p = std::make_unique<hvProduct4>();
-        FillProduct(db, q, *p);
+        reader.Fill(q, *p);
         products->Add(std::move(p));
     }
     return products;
@@ -108,31 +66,22 @@ std::unique_ptr<hvProduct4Array> SearchProducts(TServerDatabase& db, const hvStr
     auto match = db.Prepare(std::string("SELECT p.product_id") + kProductJoins + "WHERE " + kListedProducts +
                             " AND instr(upper(p.part_number || ' ' || p.description || ' ' || m.name || ' ' || "
                             "c.name), upper(?1)) > 0");
-    const std::set<int32_t> found = MatchAll(match, SearchWords(terms));
-    auto products = std::make_unique<hvProduct4Array>();
+    const std::set<int32_t> found = IdsMatchingEveryTerm(match, SearchWords(terms));
     if (found.empty())
-        return products;
+        return std::make_unique<hvProduct4Array>();
     auto q = db.Prepare(std::string("SELECT ") + kProductColumns + kProductJoins + "WHERE " + kListedProducts +
                         kProductOrder);
-    while (q.Step()) {
-        if (!found.count(q.Int(0)))
-            continue;
-        auto p = std::make_unique<hvProduct4>();
-        FillProduct(db, q, *p);
-        products->Add(std::move(p));
-    }
-    return products;
+    return ProductsOf(db, q, &found);
 }
 
 std::unique_ptr<hvProduct10> LoadProduct(TServerDatabase& db, int32_t productId) {
-    auto q = db.Prepare(std::string("SELECT ") + kProductColumns + kProductJoins + "WHERE p.product_id = ?1");
+    auto q = db.Prepare(std::string("SELECT ") + kProductColumns + kProductPageColumns + kProductJoins +
+                        "WHERE p.product_id = ?1");
     q.Bind(1, productId);
     if (!q.Step())
         throw Exception(Format("Product %d does not exist.", productId));
     auto p = std::make_unique<hvProduct10>();
-    FillProduct(db, q, *p);
-    p->Marquells = q.Int(13) != 0;
-    p->Quorvexs = q.Int(14) != 0;
+    TProductReader(db).Fill(q, *p);
     p->Active = q.Int(15) != 0;
     p->MSRPPrice = Currency::FromRaw(q.Int64(16));
     auto details = db.Prepare("SELECT start_year, end_year, large_description FROM products WHERE product_id = ?1");
@@ -155,15 +104,6 @@ std::unique_ptr<hvProduct10> LoadProduct(TServerDatabase& db, int32_t productId)
         p->GetSpecs()->Add(std::move(spec));
     }
     p->GetCategoryIds()->Add(p->CategoryID);
-    auto sizes = db.Prepare("SELECT size_type, size, depth FROM product_sizes WHERE product_id = ?1 ORDER BY rowid");
-    sizes.Bind(1, productId);
-    while (sizes.Step()) {
-        auto s = std::make_unique<hvProductSize>();
-        s->SizeType = sizes.Text(0);
-        s->Size = sizes.Text(1);
-        s->Depth = sizes.Double(2);
-        p->GetSizes()->Add(std::move(s));
-    }
     return p;
 }
 
@@ -246,7 +186,7 @@ std::unique_ptr<hvDocument6Array> SearchDocuments(TServerDatabase& db, const hvS
                                                   const hvDocumentRequest* request) {
     auto match = db.Prepare(std::string("SELECT d.document_id") + kListedDocuments +
                             " AND instr(upper(d.name || ' ' || d.file_name), upper(?1)) > 0");
-    const std::set<int32_t> found = MatchAll(match, SearchWords(terms));
+    const std::set<int32_t> found = IdsMatchingEveryTerm(match, SearchWords(terms));
     if (found.empty())
         return std::make_unique<hvDocument6Array>();
     auto q = db.Prepare(std::string("SELECT ") + kDocumentColumns + kListedDocuments + kDocumentOrder);
@@ -320,11 +260,8 @@ void RegisterCatalogueServices(TServerDispatcher& dispatcher, TCatalogueSessionC
 }
 
 void RegisterCatalogueServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions) {
-    RegisterCatalogueServices(dispatcher, [sessions](TServerCall&, const std::string& sessionId) {
-        if (!sessions)
-            hvInvalidSession(TServerSessions::kInvalidSessionText).Raise();
-        sessions->Check(sessionId);
-    });
+    RegisterCatalogueServices(
+        dispatcher, [sessions](TServerCall&, const std::string& sessionId) { CheckSession(sessions, sessionId); });
 }
 
 } // namespace torvane::server

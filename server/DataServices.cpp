@@ -184,17 +184,12 @@ void RegisterDataServices(TServerDispatcher& dispatcher, std::shared_ptr<TServer
     RegisterContentTableRules();
     for (const TServedService& service : ServedServices()) {
         TdaDataService_Server server;
-        server.CallCheck = [sessions](TServerCall& call) {
-            if (!sessions)
-                hvInvalidSession(TServerSessions::kInvalidSessionText).Raise();
-            sessions->Check(GUIDToString(call.ClientID));
-        };
+        server.CallCheck = [sessions](TServerCall& call) { CheckSession(sessions, GUIDToString(call.ClientID)); };
         server.GetData = [&service](TServerCall& call, daTableRequestArray* Tables,
                                     std::unique_ptr<daTableDataArray>& Data) {
-            if (!call.Database)
-                throw Exception("The data services have no database.");
             daTableRequestArray none;
-            Data = GetData(*call.Database, service, Tables ? *Tables : none);
+            Data =
+                GetData(RequireDatabase(call, "The data services have no database."), service, Tables ? *Tables : none);
         };
         server.Register(dispatcher, service.Name);
     }

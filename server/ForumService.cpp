@@ -4,6 +4,7 @@
 #include <chrono>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/forums/hvForums_Intf.h"
@@ -22,11 +23,7 @@ constexpr double kServerHoursBehindUtc = 8.0;
 
 const char* const kIPAddress = "127.0.0.1"; // the stand-in listens on loopback only
 
-TServerDatabase& Db(TServerCall& call) {
-    if (!call.Database)
-        throw Exception("The forum service has no database.");
-    return *call.Database;
-}
+TServerDatabase& Db(TServerCall& call) { return RequireDatabase(call, "The forum service has no database."); }
 
 TDateTime ServerNow() {
     using namespace std::chrono;
@@ -143,25 +140,15 @@ std::unique_ptr<hvForumThread> LoadThread(TServerDatabase& db, int64_t threadId)
 // The topics in which every term occurs, letters compared without regard to
 // case: in the topic's subject or in a post's subject or body.
 std::unique_ptr<hvForumTopicArray> SearchTopics(TServerDatabase& db, const hvStringArray* terms) {
-    std::set<int32_t> found;
-    bool first = true;
     auto match = db.Prepare("SELECT t.topic_id FROM forum_topics t "
                             "WHERE instr(upper(t.subject), upper(?1)) > 0 OR EXISTS (SELECT 1 FROM forum_posts p "
                             "WHERE p.topic_id = t.topic_id AND (instr(upper(p.subject), upper(?1)) > 0 "
                             "OR instr(upper(p.body), upper(?1)) > 0))");
-    for (int i = 0; terms && i < terms->Count(); ++i) {
-        const std::string& term = terms->GetItems(i);
-        if (term.empty())
-            continue;
-        std::set<int32_t> matching;
-        match.Reset();
-        match.Bind(1, term);
-        while (match.Step())
-            if (first || found.count(match.Int(0)))
-                matching.insert(match.Int(0));
-        found = std::move(matching);
-        first = false;
-    }
+    std::vector<std::string> words;
+    for (int i = 0; terms && i < terms->Count(); ++i)
+        if (!terms->GetItems(i).empty())
+            words.push_back(terms->GetItems(i));
+    const std::set<int32_t> found = IdsMatchingEveryTerm(match, words);
     auto topics = std::make_unique<hvForumTopicArray>();
     if (found.empty())
         return topics;
@@ -283,12 +270,7 @@ std::unique_ptr<hvForumThread> EditThread(TServerDatabase& db, const TForumSessi
 }
 
 TForumSession CheckForumSession(const TForumSessionLookup& lookup, TServerCall& call, const std::string& sessionId) {
-    std::optional<TForumSession> session;
-    if (lookup && !sessionId.empty())
-        session = lookup(call, sessionId);
-    if (!session)
-        throw hvInvalidSession(TServerSessions::kInvalidSessionText);
-    return *session;
+    return CheckedSession(lookup, call, sessionId);
 }
 
 } // namespace

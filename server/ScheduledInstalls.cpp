@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "server/EmployeeRows.h"
+
 namespace torvane::server {
 
 namespace {
@@ -193,13 +195,7 @@ std::unique_ptr<hvScheduledInstall5> TScheduledInstalls::Find(int32_t installId)
     auto installers = database_.Prepare("SELECT employee_id, name, phone_number FROM scheduled_install_installers "
                                         "WHERE install_id = ?1 ORDER BY position");
     installers.Bind(1, installId);
-    while (installers.Step()) {
-        auto e = std::make_unique<hvEmployee>();
-        e->EmployeeId = installers.Text(0);
-        e->Name = installers.Text(1);
-        e->PhoneNumber = installers.Text(2);
-        r->GetInstallers()->Add(std::move(e));
-    }
+    ReadEmployees(installers, *r->GetInstallers());
     auto links = database_.Prepare("SELECT transaction_type, transaction_id FROM scheduled_install_transactions "
                                    "WHERE install_id = ?1 ORDER BY position");
     links.Bind(1, installId);
@@ -285,21 +281,13 @@ void TScheduledInstalls::WriteDetails(int32_t installId, hvScheduledInstall5& in
     auto addInstaller = database_.Prepare("INSERT INTO scheduled_install_installers "
                                           "(install_id, position, employee_id, name, phone_number) "
                                           "VALUES (?1, ?2, ?3, ?4, ?5)");
-    const hvEmployeeArray& installers = *install.GetInstallers();
-    int position = 0;
-    for (int i = 0; i < installers.Count(); ++i) {
-        const hvEmployee* e = installers.GetItems(i);
-        if (!e)
-            continue;
-        addInstaller.Reset();
-        addInstaller.Bind(1, installId).Bind(2, position++).Bind(3, e->EmployeeId).Bind(4, e->Name);
-        addInstaller.Bind(5, e->PhoneNumber).Execute();
-    }
+    addInstaller.Bind(1, installId);
+    InsertEmployees(addInstaller, 2, *install.GetInstallers());
     auto addLink = database_.Prepare("INSERT INTO scheduled_install_transactions "
                                      "(install_id, position, transaction_type, transaction_id) "
                                      "VALUES (?1, ?2, ?3, ?4)");
     const hvLinkedTransactionArray& links = *install.GetLinkedTransactions();
-    position = 0;
+    int position = 0;
     for (int i = 0; i < links.Count(); ++i) {
         const hvLinkedTransaction* t = links.GetItems(i);
         if (!t)

@@ -14,11 +14,7 @@ namespace torvane::server {
 
 namespace {
 
-TServerDatabase& Db(TServerCall& call) {
-    if (!call.Database)
-        throw Exception("The scheduling service has no database.");
-    return *call.Database;
-}
+TServerDatabase& Db(TServerCall& call) { return RequireDatabase(call, "The scheduling service has no database."); }
 
 // A record or array the call must send: nil is refused with `what` named.
 template <class T> T& Sent(T* value, const char* what) {
@@ -43,11 +39,7 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
     ThvSchedulingServices_Server server;
     // Checked before anything else of a call is read, also for the
     // operations this server does not carry out.
-    server.SessionCheck = [sessions](TServerCall&, const std::string& sessionId) {
-        if (!sessions)
-            throw hvInvalidSession(TServerSessions::kInvalidSessionText);
-        sessions->Check(sessionId);
-    };
+    server.SessionCheck = [sessions](TServerCall&, const std::string& sessionId) { CheckSession(sessions, sessionId); };
 
     // ---- appointments
     server.AddScheduledInstall4 = [installs](TServerCall& call, const std::string& SessionId,

@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "server/EmployeeRows.h"
+
 namespace torvane::server {
 
 namespace {
@@ -80,16 +82,9 @@ std::unique_ptr<hvBayInstallersArray> LoadBayInstallers(TServerDatabase& db, int
     while (bays.Step()) {
         hvBayInstallers* bay = out->AddNew();
         bay->Bay = bays.Int(1);
-        hvEmployeeArray* installers = bay->GetInstallers();
         employees.Reset();
         employees.Bind(1, companyId).Bind(2, bays.Int(0));
-        while (employees.Step()) {
-            auto e = std::make_unique<hvEmployee>();
-            e->EmployeeId = employees.Text(0);
-            e->Name = employees.Text(1);
-            e->PhoneNumber = employees.Text(2);
-            installers->Add(std::move(e));
-        }
+        ReadEmployees(employees, *bay->GetInstallers());
     }
     return out;
 }
@@ -109,16 +104,9 @@ void StoreBayInstallers(TServerDatabase& db, int32_t companyId, const hvBayInsta
             continue;
         addBay.Reset();
         addBay.Bind(1, companyId).Bind(2, bayPosition).Bind(3, bay->Bay).Execute();
-        const hvEmployeeArray& installers = *bay->GetInstallers();
-        int position = 0;
-        for (int k = 0; k < installers.Count(); ++k) {
-            const hvEmployee* e = installers.GetItems(k);
-            if (!e)
-                continue;
-            addEmployee.Reset();
-            addEmployee.Bind(1, companyId).Bind(2, bayPosition).Bind(3, position++).Bind(4, e->EmployeeId);
-            addEmployee.Bind(5, e->Name).Bind(6, e->PhoneNumber).Execute();
-        }
+        addEmployee.Reset();
+        addEmployee.Bind(1, companyId).Bind(2, bayPosition);
+        InsertEmployees(addEmployee, 3, *bay->GetInstallers());
         ++bayPosition;
     }
     transaction.Commit();

@@ -342,4 +342,20 @@ void TSqlTransaction::Commit() {
     open_ = false;
 }
 
+std::set<int32_t> IdsMatchingEveryTerm(TSqlStatement& match, const std::vector<std::string>& terms) {
+    std::set<int32_t> found;
+    bool first = true;
+    for (const std::string& term : terms) {
+        std::set<int32_t> matching;
+        match.Reset();
+        match.Bind(1, term);
+        while (match.Step())
+            if (first || found.count(match.Int(0)))
+                matching.insert(match.Int(0));
+        found = std::move(matching);
+        first = false;
+    }
+    return found;
+}
+
 } // namespace torvane::server

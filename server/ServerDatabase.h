@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/SysUtils.h"
 
@@ -123,5 +125,10 @@ private:
     TServerDatabase& database_;
     bool open_ = true;
 };
+
+// The ids (column 0) that match returns for every one of the terms, each
+// bound as its one parameter: what a search for all of its words finds. Empty
+// when there are no terms.
+std::set<int32_t> IdsMatchingEveryTerm(TSqlStatement& match, const std::vector<std::string>& terms);
 
 } // namespace torvane::server

@@ -57,6 +57,12 @@ std::size_t LogEntryBytes(const TServerLogEntry& e) {
 
 } // namespace
 
+TServerDatabase& RequireDatabase(TServerCall& call, const char* missingText) {
+    if (!call.Database)
+        throw Exception(missingText);
+    return *call.Database;
+}
+
 std::string TServerCall::Attribute(const std::string& name) const {
     for (const auto& [key, value] : Request.ReceivedAttributes())
         if (SameTextAscii(key, name))

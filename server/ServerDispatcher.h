@@ -52,6 +52,10 @@ struct TServerCall {
     std::string Attribute(const std::string& name) const;
 };
 
+// The call's database; raises missingText ("The ... service has no
+// database.") when the dispatcher has none.
+TServerDatabase& RequireDatabase(TServerCall& call, const char* missingText);
+
 using TServerOperation = std::function<void(TServerCall& call)>;
 
 struct TServerLogEntry {

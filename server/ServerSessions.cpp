@@ -102,4 +102,12 @@ std::size_t TServerSessions::Count() const {
     return sessions_.size();
 }
 
+void RaiseInvalidSession() { hvInvalidSession(TServerSessions::kInvalidSessionText).Raise(); }
+
+TServerSession CheckSession(const std::shared_ptr<TServerSessions>& sessions, const std::string& id) {
+    if (!sessions)
+        RaiseInvalidSession();
+    return sessions->Check(id);
+}
+
 } // namespace torvane::server

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -74,5 +75,25 @@ private:
     std::chrono::seconds idleTimeout_ = kDefaultIdleTimeout;
     std::map<TGUID, TServerSession> sessions_;
 };
+
+// Raises hvInvalidSession with kInvalidSessionText.
+[[noreturn]] void RaiseInvalidSession();
+
+// The open session of id; raises hvInvalidSession when there is none, and
+// for every id when the server keeps no sessions (sessions null).
+TServerSession CheckSession(const std::shared_ptr<TServerSessions>& sessions, const std::string& id);
+
+// The session lookup(call, sessionId) finds (an optional session) for a
+// service that keeps its own view of a session; raises hvInvalidSession when
+// there is no lookup, the id is empty or the lookup finds none.
+template <class TLookup, class TCall>
+auto CheckedSession(const TLookup& lookup, TCall& call, const std::string& sessionId) {
+    decltype(lookup(call, sessionId)) session;
+    if (lookup && !sessionId.empty())
+        session = lookup(call, sessionId);
+    if (!session)
+        RaiseInvalidSession();
+    return *session;
+}
 
 } // namespace torvane::server

@@ -33,12 +33,11 @@ bool CheckForUpdates(TServerCall& call, hvUpdatesRequest* request, std::unique_p
                      const std::string& contentHost) {
     if (!request)
         throw Exception("No update request was sent.");
-    if (!call.Database)
-        throw Exception("The update service has no database.");
+    TServerDatabase& db = RequireDatabase(call, "The update service has no database.");
     const hvVersion* current = request->GetVersion();
 
-    auto q = call.Database->Prepare("SELECT major, minor, release, build, download_url, whats_new "
-                                    "FROM app_updates WHERE application_id = ?1");
+    auto q = db.Prepare("SELECT major, minor, release, build, download_url, whats_new "
+                        "FROM app_updates WHERE application_id = ?1");
     q.Bind(1, request->ApplicationId);
     if (!q.Step())
         return false;
@@ -67,7 +66,7 @@ void RegisterUpdateServices(TServerDispatcher& dispatcher, TUpdateSessionCheck c
     ThvUpdateServices_Server server;
     server.SessionCheck = [checkSession = std::move(checkSession)](TServerCall& call, const std::string& sessionId) {
         if (!checkSession)
-            throw hvInvalidSession("Session is Invalid");
+            RaiseInvalidSession();
         checkSession(call, sessionId);
     };
     server.CheckForUpdates = [contentHost](TServerCall& call, const std::string&, hvUpdatesRequest* Request,
@@ -78,11 +77,8 @@ void RegisterUpdateServices(TServerDispatcher& dispatcher, TUpdateSessionCheck c
 }
 
 void RegisterUpdateServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions) {
-    RegisterUpdateServices(dispatcher, [sessions](TServerCall&, const std::string& sessionId) {
-        if (!sessions)
-            throw hvInvalidSession(TServerSessions::kInvalidSessionText);
-        sessions->Check(sessionId);
-    });
+    RegisterUpdateServices(
+        dispatcher, [sessions](TServerCall&, const std::string& sessionId) { CheckSession(sessions, sessionId); });
 }
 
 } // namespace torvane::server

@@ -15,6 +15,52 @@ const char* const kVehicleColumns =
 const char* const kDocumentColumns = "d.document_id, d.category_id, d.publish, d.name, d.file_name, d.create_date, "
                                      "d.update_date, d.universal, d.company_id, d.vehicle_image";
 
+const char* const kProductColumns =
+    "p.product_id, p.category_id, p.manufacturer_id, m.name, p.part_number, p.description, p.create_date, "
+    "p.update_date, p.link, p.image, p.instructions, p.universal, p.application_notes, p.marquells, p.quorvexs";
+const char* const kProductJoins = " FROM products p JOIN manufacturers m ON m.manufacturer_id = p.manufacturer_id "
+                                  "JOIN product_categories c ON c.category_id = p.category_id ";
+const char* const kListedProducts = "p.active = 1 AND c.deleted = 0 AND m.deleted = 0";
+
+TProductReader::TProductReader(TServerDatabase& db)
+    : groups_(db.Prepare("SELECT group_id FROM product_attribute_groups WHERE product_id = ?1 ORDER BY group_id")),
+      sizes_(db.Prepare("SELECT size_type, size, depth FROM product_sizes WHERE product_id = ?1 ORDER BY rowid")) {}
+
+void TProductReader::Fill(TSqlStatement& q, hvProduct4& p) {
+    p.ProductID = q.Int(0);
+    p.CategoryID = q.Int(1);
+    p.ManufacturerID = q.Int(2);
+    p.Manufacturer = q.Text(3);
+    p.PartNumber = q.Text(4);
+    p.Description = q.Text(5);
+    p.CreateDate = q.Text(6);
+    p.Updatedate = q.Text(7);
+    p.Link = q.Text(8);
+    p.Image = q.Text(9);
+    p.Instructions = q.Text(10);
+    p.Universal = q.Int(11) != 0;
+    p.ApplicationNotes = q.Text(12);
+    groups_.Reset();
+    groups_.Bind(1, p.ProductID);
+    while (groups_.Step())
+        p.GetAttributeGroups()->Add(groups_.Int(0));
+    if (auto* p5 = dynamic_cast<hvProduct5*>(&p)) {
+        p5->Marquells = q.Int(13) != 0;
+        p5->Quorvexs = q.Int(14) != 0;
+    }
+    if (auto* p6 = dynamic_cast<hvProduct6*>(&p)) {
+        sizes_.Reset();
+        sizes_.Bind(1, p.ProductID);
+        while (sizes_.Step()) {
+            auto s = std::make_unique<hvProductSize>();
+            s->SizeType = sizes_.Text(0);
+            s->Size = sizes_.Text(1);
+            s->Depth = sizes_.Double(2);
+            p6->GetSizes()->Add(std::move(s));
+        }
+    }
+}
+
 std::unique_ptr<hvDocument6Array> ReadDocuments(TServerDatabase& db, TSqlStatement& q, bool withVehicles,
                                                 const std::set<int32_t>* only) {
     auto docs = std::make_unique<hvDocument6Array>();
@@ -356,20 +402,14 @@ struct TVehicleProducts {
 // asked.
 TVehicleProducts LoadProducts(TServerDatabase& db, int32_t vehicleId, bool universal, bool sized) {
     TVehicleProducts r;
-    auto q =
-        db.Prepare("SELECT p.product_id, p.category_id, p.manufacturer_id, m.name, p.part_number, p.description, "
-                   "p.create_date, p.update_date, p.link, p.image, p.instructions, p.universal, p.application_notes, "
-                   "p.marquells, p.quorvexs, "
-                   "EXISTS (SELECT 1 FROM product_sizes s WHERE s.product_id = p.product_id) AS sized "
-                   "FROM products p "
-                   "JOIN manufacturers m ON m.manufacturer_id = p.manufacturer_id "
-                   "JOIN product_categories c ON c.category_id = p.category_id "
-                   "WHERE p.active = 1 AND c.deleted = 0 AND m.deleted = 0 AND (p.universal = 1 OR p.product_id IN "
-                   "(SELECT product_id FROM product_vehicles WHERE vehicle_id = ?1)) "
-                   "ORDER BY p.category_id, p.part_number, p.product_id");
+    auto q = db.Prepare(std::string("SELECT ") + kProductColumns +
+                        ", EXISTS (SELECT 1 FROM product_sizes s WHERE s.product_id = p.product_id) AS sized" +
+                        kProductJoins + "WHERE " + kListedProducts +
+                        " AND (p.universal = 1 OR p.product_id IN "
+                        "(SELECT product_id FROM product_vehicles WHERE vehicle_id = ?1)) "
+                        "ORDER BY p.category_id, p.part_number, p.product_id");
     q.Bind(1, vehicleId);
-    auto groups = db.Prepare("SELECT group_id FROM product_attribute_groups WHERE product_id = ?1 ORDER BY group_id");
-    auto sizes = db.Prepare("SELECT size_type, size, depth FROM product_sizes WHERE product_id = ?1 ORDER BY rowid");
+    TProductReader reader(db);
     while (q.Step()) {
         const int32_t categoryId = q.Int(1), manufacturerId = q.Int(2);
         const bool isUniversal = q.Int(11) != 0, isSized = q.Int(15) != 0;
@@ -379,34 +419,7 @@ TVehicleProducts LoadProducts(TServerDatabase& db, int32_t vehicleId, bool unive
         if (isUniversal && (!universal || (isSized && !sized)))
             continue;
         auto p = std::make_unique<hvProduct6>();
-        p->ProductID = q.Int(0);
-        p->CategoryID = categoryId;
-        p->ManufacturerID = manufacturerId;
-        p->Manufacturer = q.Text(3);
-        p->PartNumber = q.Text(4);
-        p->Description = q.Text(5);
-        p->CreateDate = q.Text(6);
-        p->Updatedate = q.Text(7);
-        p->Link = q.Text(8);
-        p->Image = q.Text(9);
-        p->Instructions = q.Text(10);
-        p->Universal = isUniversal;
-        p->ApplicationNotes = q.Text(12);
-        p->Marquells = q.Int(13) != 0;
-        p->Quorvexs = q.Int(14) != 0;
-        groups.Reset();
-        groups.Bind(1, p->ProductID);
-        while (groups.Step())
-            p->GetAttributeGroups()->Add(groups.Int(0));
-        sizes.Reset();
-        sizes.Bind(1, p->ProductID);
-        while (sizes.Step()) {
-            auto s = std::make_unique<hvProductSize>();
-            s->SizeType = sizes.Text(0);
-            s->Size = sizes.Text(1);
-            s->Depth = sizes.Double(2);
-            p->GetSizes()->Add(std::move(s));
-        }
+        reader.Fill(q, *p);
         r.Products->Add(std::move(p));
     }
     return r;

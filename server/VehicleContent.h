@@ -29,6 +29,29 @@ extern const char* const kDocumentColumns;
 std::unique_ptr<hvDocument6Array> ReadDocuments(TServerDatabase& db, TSqlStatement& q, bool withVehicles,
                                                 const std::set<int32_t>* only = nullptr);
 
+// The SELECT list TProductReader reads, over kProductJoins.
+extern const char* const kProductColumns;
+// Products as p with their manufacturer as m and category as c.
+extern const char* const kProductJoins;
+// The condition of the products a catalogue lists: active, in a category and
+// of a manufacturer that are not withdrawn.
+extern const char* const kListedProducts;
+
+// Reads products from rows of kProductColumns, with their attribute groups
+// and, for hvProduct6 and later, their sizes; the statements of those are
+// prepared once for all the rows.
+class TProductReader {
+public:
+    explicit TProductReader(TServerDatabase& db);
+    // Fills the fields the product's generation has from the row the
+    // statement stands on.
+    void Fill(TSqlStatement& row, hvProduct4& product);
+
+private:
+    TSqlStatement groups_;
+    TSqlStatement sizes_;
+};
+
 // One vehicle that is not withdrawn, or nullptr.
 template <class T> std::unique_ptr<T> LoadVehicleRecord(TServerDatabase& db, int32_t vehicleId) {
     auto q = db.Prepare(std::string("SELECT ") + kVehicleColumns +

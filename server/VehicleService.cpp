@@ -21,11 +21,7 @@ namespace {
 // Vehicles the catalogue lists: published and not withdrawn.
 constexpr const char* kListed = "v.publish = 1 AND v.deleted = 0";
 
-TServerDatabase& Db(TServerCall& call) {
-    if (!call.Database)
-        throw Exception("The vehicle service has no database.");
-    return *call.Database;
-}
+TServerDatabase& Db(TServerCall& call) { return RequireDatabase(call, "The vehicle service has no database."); }
 
 // A trim level as the catalogue compares it: blanks and control characters
 // around it removed, ASCII letters in capitals.
@@ -270,12 +266,7 @@ bool StoreValue(TServerCall& call, bool allowed, const char* refusal, int32_t ve
 
 TVehicleSession CheckVehicleSession(const TVehicleSessionLookup& lookup, TServerCall& call,
                                     const std::string& sessionId) {
-    std::optional<TVehicleSession> session;
-    if (lookup && !sessionId.empty())
-        session = lookup(call, sessionId);
-    if (!session)
-        throw hvInvalidSession("Session is Invalid");
-    return *session;
+    return CheckedSession(lookup, call, sessionId);
 }
 
 void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLookup lookup) {

@@ -347,6 +347,24 @@ def emit_unit_declarations(unit, schema_type, registered, w):
     w("} // namespace torvane")
 
 
+def emit_schema_start(unit, cast, cls, schema_type, members, w):
+    """Opens the unit's namespace with its helper cast(o), which casts a
+    table's object to cls, and its Schema() function with the members set in
+    order from (name, C++ value) pairs; emit_unit_end closes both."""
+    w("")
+    w("namespace %s {" % unit)
+    w("")
+    w("namespace {")
+    w("%s& %s(IDAUnknown& object) { return dynamic_cast<%s&>(object); }" % (cls, cast, cls))
+    w("} // namespace")
+    w("")
+    w("const %s& Schema() {" % schema_type)
+    w("    static const %s schema = [] {" % schema_type)
+    w("        %s s;" % schema_type)
+    for member, value in members:
+        w("        s.%s = %s;" % (member, value))
+
+
 def emit_unit_end(unit, registration, w):
     """Closes the Schema() function and the unit's namespaces."""
     w("        return s;")
@@ -435,23 +453,15 @@ def emit_client(t, prefix):
             w("void %s::Set%sValue(%s value) { Table().%s(%d, value); }" % (r, n, k.param, k.table_set, i))
         w("bool %s::Get%sIsNull() { return Table().GetIsNull(%d); }" % (r, n, i))
         w("void %s::Set%sIsNull(bool isNull) { Table().SetIsNull(%d, isNull); }" % (r, n, i))
-    w("")
-    w("namespace %s {" % t.client_unit)
-    w("")
-    w("namespace {")
-    w("%s& Typed(IDAUnknown& object) { return dynamic_cast<%s&>(object); }" % (t.interface, t.interface))
-    w("} // namespace")
-    w("")
-    w("const TContentTableSchema& Schema() {")
-    w("    static const TContentTableSchema schema = [] {")
-    w("        TContentTableSchema s;")
-    w("        s.LogicalName = %s;" % cpp_string(t.name))
-    w("        s.ComponentName = %s;" % cpp_string(t.component))
-    w("        s.UnitName = %s;" % cpp_string(t.client_unit))
-    w("        s.InterfaceName = %s;" % cpp_string(t.interface))
-    w("        s.InterfaceId = %s::IID;" % t.interface)
-    w("        s.RulesClassName = %s;" % cpp_string(t.rules_class))
-    w("        s.RulesId = %s;" % cpp_string(t.rules_id))
+    emit_schema_start(t.client_unit, "Typed", t.interface, "TContentTableSchema", [
+        ("LogicalName", cpp_string(t.name)),
+        ("ComponentName", cpp_string(t.component)),
+        ("UnitName", cpp_string(t.client_unit)),
+        ("InterfaceName", cpp_string(t.interface)),
+        ("InterfaceId", "%s::IID" % t.interface),
+        ("RulesClassName", cpp_string(t.rules_class)),
+        ("RulesId", cpp_string(t.rules_id)),
+    ], w)
     for f in t.fields:
         w("        s.Fields.push_back({%s, %s, {" % (field_def(f), cpp_string(f.generator)))
         w("            [](IDAUnknown& o) -> TDAValue { return %s; }," % (
@@ -533,22 +543,14 @@ def emit_server(t, prefix):
         w("    if (isNull)")
         w("        CurrentChange().SetNewValue(%s, TDAValue());" % q)
         w("}")
-    w("")
-    w("namespace %s {" % t.server_unit)
-    w("")
-    w("namespace {")
-    w("%s& Rules(IDAUnknown& object) { return dynamic_cast<%s&>(object); }" % (p, p))
-    w("} // namespace")
-    w("")
-    w("const TBusinessProcessorSchema& Schema() {")
-    w("    static const TBusinessProcessorSchema schema = [] {")
-    w("        TBusinessProcessorSchema s;")
-    w("        s.TableName = %s;" % cpp_string(t.name))
-    w("        s.UnitName = %s;" % cpp_string(t.server_unit))
-    w("        s.ClassName = %s;" % cpp_string(p))
-    w("        s.DeltaInterfaceName = %s;" % cpp_string(t.delta))
-    w("        s.DeltaInterfaceId = %s::IID;" % t.delta)
-    w("        s.RegistrationId = %s;" % cpp_string(t.processor_id))
+    emit_schema_start(t.server_unit, "Rules", p, "TBusinessProcessorSchema", [
+        ("TableName", cpp_string(t.name)),
+        ("UnitName", cpp_string(t.server_unit)),
+        ("ClassName", cpp_string(p)),
+        ("DeltaInterfaceName", cpp_string(t.delta)),
+        ("DeltaInterfaceId", "%s::IID" % t.delta),
+        ("RegistrationId", cpp_string(t.processor_id)),
+    ], w)
     for f in t.fields:
         n = f.name
         bytes_of = "->Bytes()" if f.kind.is_blob else ""
@@ -563,6 +565,18 @@ def emit_server(t, prefix):
     emit_name_list("DeltaOperations", ["GetOld%sValue" % f.name for f in t.fields], w)
     emit_unit_end(t.server_unit, "RegisterBusinessProcessorRules<%s>(%s)" % (p, cpp_string(t.processor_id)), w)
     return h, c
+
+
+def emit_schema_list(schema_type, function, units, w):
+    """The function listing the Schema() of every unit, in order."""
+    w("const std::vector<const %s*>& %s() {" % (schema_type, function))
+    w("    static const std::vector<const %s*> schemas = {" % schema_type)
+    for unit in units:
+        w("        &%s::Schema()," % unit)
+    w("    };")
+    w("    return schemas;")
+    w("}")
+    w("")
 
 
 def emit_catalogue(tables, prefix):
@@ -598,14 +612,7 @@ def emit_catalogue(tables, prefix):
     w("")
     w("namespace torvane {")
     w("")
-    w("const std::vector<const TContentTableSchema*>& ContentTableSchemas() {")
-    w("    static const std::vector<const TContentTableSchema*> schemas = {")
-    for t in tables:
-        w("        &%s::Schema()," % t.client_unit)
-    w("    };")
-    w("    return schemas;")
-    w("}")
-    w("")
+    emit_schema_list("TContentTableSchema", "ContentTableSchemas", [t.client_unit for t in tables], w)
     w("const TContentTableSchema* FindContentTableSchema(const std::string& logicalName) {")
     w("    for (const TContentTableSchema* schema : ContentTableSchemas())")
     w("        if (SameTextAscii(schema->LogicalName, logicalName))")
@@ -613,15 +620,8 @@ def emit_catalogue(tables, prefix):
     w("    return nullptr;")
     w("}")
     w("")
-    w("const std::vector<const TBusinessProcessorSchema*>& BusinessProcessorSchemas() {")
-    w("    static const std::vector<const TBusinessProcessorSchema*> schemas = {")
-    for t in tables:
-        if t.processor_id:
-            w("        &%s::Schema()," % t.server_unit)
-    w("    };")
-    w("    return schemas;")
-    w("}")
-    w("")
+    emit_schema_list("TBusinessProcessorSchema", "BusinessProcessorSchemas",
+                     [t.server_unit for t in tables if t.processor_id], w)
     w("} // namespace torvane")
     return h, c
 

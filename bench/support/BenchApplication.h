@@ -2,11 +2,13 @@
 // The program's application data module in a benchmark, signed in to the
 // stand-in server, with the dialogs it would show recorded instead; one per
 // process (BenchApplication()), set up by main and closed before it returns.
+#include <QApplication>
 #include <memory>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "remote/users/kbxROFuncs.h"
+#include "support/BenchSupport.h"
 #include "support/StandInBenchServer.h"
 #include "support/StoredDemoLogin.h"
 
@@ -36,6 +38,22 @@ struct TBenchApplication {
 inline TBenchApplication& BenchApplication() {
     static TBenchApplication application;
     return application;
+}
+
+// The main of a benchmark of the program's windows: an offscreen application
+// with BenchApplication() open on a stand-in of these options, readied by
+// prepare(data module), runs the benchmarks named on the command line and
+// closes it all again.
+template <class Prepare>
+int RunApplicationBenchmarks(int argc, char** argv, const TStandInBenchOptions& options, Prepare prepare) {
+    UseOffscreenPlatform();
+    QApplication application(argc, argv);
+    TBenchApplication& world = BenchApplication();
+    world.Open(options);
+    prepare(*world.Data);
+    RunBenchmarks(argc, argv);
+    world.Close();
+    return 0;
 }
 
 } // namespace torvane::bench

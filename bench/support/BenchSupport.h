@@ -1,7 +1,9 @@
 #pragma once
-// What the benchmark programs' mains share: windows without a display and
-// Google Benchmark's run of the benchmarks named on the command line.
+// What the benchmark programs share: windows without a display, Google
+// Benchmark's run of the benchmarks named on the command line and the peak
+// memory they report.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 
@@ -17,6 +19,14 @@ inline void RunBenchmarks(int& argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+}
+
+// The most memory the process has held so far (its peak resident set), in
+// MiB.
+inline double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 } // namespace torvane::bench
