@@ -8,9 +8,11 @@
 // default level (-1) and at the fastest (1).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/TorvaneConfig.h"
 #include "platform/remoting/transport/ROBinMessage.h"
@@ -37,11 +39,13 @@ constexpr std::size_t kChunk = 524288;
 struct Fixture {
     std::shared_ptr<server::TServerDispatcher> Dispatcher;
     std::unique_ptr<server::TStandInServer> Http;
+    std::atomic<int> Uploads{0}; // Upload calls that reached the operation
 
     Fixture() {
         Dispatcher = std::make_shared<server::TServerDispatcher>(kPassword, nullptr);
         Dispatcher->RegisterOperation("Bench", "Ping", [](server::TServerCall&) {});
-        Dispatcher->RegisterOperation("Bench", "Upload", [](server::TServerCall& call) {
+        Dispatcher->RegisterOperation("Bench", "Upload", [this](server::TServerCall& call) {
+            ++Uploads;
             std::unique_ptr<TROBinaryMemoryStream> data;
             call.Request.ReadBinary("Data", data);
             call.Response.WriteInteger("Size", data ? static_cast<int32_t>(data->Size()) : 0);
@@ -150,11 +154,19 @@ void BM_VehicleMakesCallHTTP(benchmark::State& state) {
         state.SkipWithError("no makes came back");
         return;
     }
-    f.Server.Dispatcher().ClearRequestLog();
+    // The stand-in keeps no request log unless asked; one more call with the
+    // log on gives the size of the request frame as it arrived.
+    server::TServerDispatcher& dispatcher = f.Server.Dispatcher();
+    dispatcher.EnableRequestLog();
     service->GetVehicleMakes3(f.Session.GetSessionID(), makes);
-    const auto log = f.Server.Dispatcher().RequestLog();
+    const auto log = dispatcher.RequestLog();
+    dispatcher.EnableRequestLog(false);
+    if (log.empty()) {
+        state.SkipWithError("the stand-in logged no request");
+        return;
+    }
     state.counters["makes"] = makes->Count();
-    state.counters["request_bytes"] = log.empty() ? 0 : static_cast<double>(log.back().RequestSize);
+    state.counters["request_bytes"] = static_cast<double>(log.back().RequestSize);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_VehicleMakesCallHTTP)->Unit(benchmark::kMicrosecond);
@@ -234,20 +246,33 @@ void BM_Send5MiBOverHTTP(benchmark::State& state) {
     const double compress =
         SecondsOf([&] { benchmark::DoNotOptimize(ROCompression::CompressChunks(bytes, kChunk)); }, 3);
     const double encrypt = SecondsOf([&] { benchmark::DoNotOptimize(envelope.Wrap(packed, {})); }, 3);
+    // The server's side alone: the dispatcher handles frames written as the
+    // channel writes them, each under a request id of its own (the stand-in
+    // refuses one it has seen).
+    constexpr int kServerRuns = 3;
+    message->InitializeRequestMessage(channel.get(), "Bench", "Bench", "Upload");
+    message->WriteBinary("Data", &data);
+    TROMessage::TSavedRequest saved = message->SaveRequest();
+    std::vector<TROBytes> frames;
+    for (int i = 0; i < kServerRuns; ++i)
+        frames.push_back(message->WriteToStream(saved));
+    message->FreeStream();
+    const int uploadsBefore = f.Uploads;
+    std::size_t next = 0;
+    const double serverPerCall =
+        SecondsOf([&] { benchmark::DoNotOptimize(f.Dispatcher->DispatchRequest(frames[next++])); }, kServerRuns);
+    if (f.Uploads - uploadsBefore != kServerRuns) {
+        state.SkipWithError("the server refused a request written for it");
+        return;
+    }
 
-    f.Dispatcher->ClearRequestLog();
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         Call(*message, *channel, "Upload", &data);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    double server = 0;
-    const auto log = f.Dispatcher->RequestLog();
-    for (const auto& entry : log)
-        server += entry.Milliseconds / 1000.0;
     const double perCall = total / static_cast<double>(state.iterations());
-    const double serverPerCall = log.empty() ? 0 : server / static_cast<double>(log.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodySize));
     state.counters["compress_share"] = compress / perCall;
     state.counters["encrypt_share"] = encrypt / perCall;

@@ -236,9 +236,20 @@ void TBrowsePage::ShowVehicle(const hvVehicle2& vehicle) {
         const QModelIndex shown =
             BrowseView_->MapFromSource(FGroups->MapFromSource(FModel->index(static_cast<int>(i), 0)));
         BrowseView_->setCurrentIndex(shown);
-        BrowseView_->scrollTo(shown);
+        ShowUnderItsHeading(shown);
         return;
     }
+}
+
+void TBrowsePage::ShowUnderItsHeading(const QModelIndex& row) {
+    // The model's heading opens the view, so the first view of a make shows
+    // the top of its list; the row shows under it where both fit (a row
+    // further down stays focused for the keys).
+    const QModelIndex heading = row.parent().siblingAtColumn(TVehicleBrowseModel::YearColumn);
+    if (heading.isValid())
+        BrowseView_->scrollTo(heading, QAbstractItemView::PositionAtTop);
+    else
+        BrowseView_->scrollTo(row);
 }
 
 void TBrowsePage::DisplayVehicle() {

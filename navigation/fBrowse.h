@@ -73,6 +73,8 @@ private:
     void MessageReceived(std::int32_t code, void* data, ThvMessageReceiver* sender);
     void PaintWatermark();
     bool IsActivePage() const;
+    // Scrolls the focused row's model heading to the top of the view.
+    void ShowUnderItsHeading(const QModelIndex& row);
     // Model groups in the order of their names, whichever column is sorted.
     int CompareModelGroups(const QModelIndex& left, const QModelIndex& right) const;
     // Years newest first, the reverse of the column's own order.

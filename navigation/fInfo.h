@@ -87,7 +87,7 @@ public:
     void SetActivePageIndex(int index);
     // The help context of the active sheet; the page's own where the sheet
     // has none.
-    int HelpContext() const;
+    int HelpContext() const override;
     static int SheetHelpContext(int index);
 
     // The frame that prints on the active sheet.

@@ -15,6 +15,15 @@
 
 namespace torvane {
 
+namespace {
+
+// The text a column filter matches a cell by: the model's display value, not
+// the grid's formatting of it, so that the values a column lists, the value
+// a cell's menu picks and the rows that pass agree on number columns too.
+QString FilterText(const QModelIndex& cell) { return cell.data(Qt::DisplayRole).toString(); }
+
+} // namespace
+
 // --- Proxy -------------------------------------------------------------------
 
 TGridProxyModel::TGridProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {
@@ -117,8 +126,7 @@ bool TGridProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
     for (const auto& [column, values] : filters_) {
         if (column < 0 || column >= model->columnCount(sourceParent))
             continue;
-        const QString text = model->index(sourceRow, column, sourceParent).data(Qt::DisplayRole).toString();
-        if (!values.contains(text))
+        if (!values.contains(FilterText(model->index(sourceRow, column, sourceParent))))
             return false;
     }
     if (!dateFilters_.empty()) {
@@ -586,7 +594,7 @@ QStringList TGridView::ColumnFilterValues(int column) const {
     std::vector<std::pair<QVariant, QString>> cells;
     ForEachDataRow(model, QModelIndex(), [&](int row, const QModelIndex& parent) {
         const QModelIndex cell = model->index(row, column, parent);
-        cells.emplace_back(cell.data(Qt::EditRole), cell.data(Qt::DisplayRole).toString());
+        cells.emplace_back(cell.data(Qt::EditRole), FilterText(cell));
     });
     std::stable_sort(cells.begin(), cells.end(),
                      [](const auto& a, const auto& b) { return CompareGridValues(a.first, b.first) < 0; });
@@ -839,9 +847,10 @@ void TGridPopupMenu::FillRowMenu(QMenu& menu, const QModelIndex& index) {
     copy->setEnabled(!text.trimmed().isEmpty());
     if (grid->Customizing()) {
         const int column = index.column();
+        const QString value = FilterText(index);
         menu.addSeparator();
         menu.addAction(QStringLiteral("Filter by This Value"), grid,
-                       [grid, column, text] { grid->Proxy()->SetColumnFilter(column, {text}); });
+                       [grid, column, value] { grid->Proxy()->SetColumnFilter(column, {value}); });
         QAction* clear = menu.addAction(QStringLiteral("Clear Filter"), grid,
                                         [grid, column] { grid->Proxy()->ClearColumnFilter(column); });
         clear->setEnabled(grid->Proxy()->ColumnFilters().count(column) > 0);

@@ -140,6 +140,8 @@ bool TBasePage::CanTranslate() {
 void TBasePage::Search() {}
 bool TBasePage::CanSearch() { return false; }
 
+int TBasePage::HelpContext() const { return 0; }
+
 void TBasePage::ApplyGridLineColors(QWidget* control) {
     if (!control)
         return;

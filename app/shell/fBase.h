@@ -101,6 +101,10 @@ public:
     virtual void Search();
     virtual bool CanSearch();
 
+    // The help context F1 shows while the page is active; 0 (the default):
+    // the page has none and F1 shows the help itself.
+    virtual int HelpContext() const;
+
     // Sets the grid-line colour of every grid below control (depth first).
     void ApplyGridLineColors(QWidget* control);
     // The program-wide grid-line colour in the Office 2003 look without a

@@ -540,11 +540,11 @@ void TMainForm::BuildRibbon() {
     FRibbonHelpButton->setAutoRaise(true);
     FRibbonHelpButton->setToolTip("<b>Help (F1)</b><br>Get help using the program");
     // The "?" button and F1 always answer: with the help, or with the message
-    // that it is not installed.
+    // that it is not installed. F1 asks for the active page's context.
     connect(FRibbonHelpButton, &QToolButton::clicked, this, [this] { RibbonHelpButtonClick(*this); });
     auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
     helpKey->setObjectName("HelpShortcut");
-    connect(helpKey, &QShortcut::activated, this, [this] { RibbonHelpButtonClick(*this); });
+    connect(helpKey, &QShortcut::activated, this, [this] { HelpKeyPressed(*this); });
     cornerLayout->addWidget(FRibbonHelpButton);
     FRibbon->setCornerWidget(corner, Qt::TopRightCorner);
 

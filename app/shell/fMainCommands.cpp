@@ -28,6 +28,7 @@
 #include "app/kit/TaskDialog.h"
 #include "app/options/fOptions.h"
 #include "app/shell/fAbout.h"
+#include "app/shell/fBase.h"
 #include "app/shell/fHome.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fUpdatedData.h"
@@ -724,6 +725,11 @@ void ApplicationMenuExtraPaneItemClick(TMainForm& form, int index) {
 }
 
 void RibbonHelpButtonClick(TMainForm&) { ShowApplicationHelp(0); }
+
+void HelpKeyPressed(TMainForm& form) {
+    const TBasePage* page = form.GetActivePage();
+    ShowApplicationHelp(page ? page->HelpContext() : 0);
+}
 
 // ---------------------------------------------------------------------------
 

@@ -214,6 +214,9 @@ void ApplicationMenuPopup(TMainForm& form);
 void ApplicationMenuExtraPaneItemClick(TMainForm& form, int index);
 // The Help command's effect, also that of the ribbon's help button.
 void RibbonHelpButtonClick(TMainForm& form);
+// F1: the help of the active page's context, or the Help command's effect
+// where the page has none.
+void HelpKeyPressed(TMainForm& form);
 
 // Selects a vehicle through the application data module (the history,
 // favourites and recent-vehicle commands, message 0x814).

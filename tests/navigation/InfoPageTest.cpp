@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/PrintSystem.h"
 #include "app/shell/fMain.h"
 #include "content/dmDataAbstract.h"
@@ -223,6 +224,23 @@ TEST_F(InfoPageTest, CommandsGoToTheFrameOfTheActiveSheet) {
         page->SetActivePageIndex(sheet);
         EXPECT_EQ(page->HelpContext(), contexts[sheet]) << sheet;
     }
+}
+
+TEST_F(InfoPageTest, F1AsksTheHelpForTheContextOfTheSheetShown) {
+    Start();
+    Select(kF150);
+    Open(Find(frame->CategoryTree(), "Speakers"));
+    std::vector<int> asked;
+    const THelpContextHook previous = SetHelpContextHook([&](int context) { asked.push_back(context); });
+    const std::shared_ptr<void> restore(nullptr, [&](void*) { SetHelpContextHook(previous); });
+    for (int sheet : {TInfoPage::AttributesSheet, TInfoPage::DocumentsSheet, TInfoPage::ProductsSheet,
+                      TInfoPage::InstallsSheet, TInfoPage::CommunitySheet, TInfoPage::TabularSheet}) {
+        page->SetActivePageIndex(sheet);
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : form_.get(), Qt::Key_F1);
+    }
+    // The tabular sheet has no context of its own and asks for the page's.
+    EXPECT_EQ(asked, (std::vector<int>{20, 22, 26, 24, 21, 20}));
 }
 
 TEST_F(InfoPageTest, AClosedLiveChatBarStaysClosedAfterARestart) {

@@ -5,6 +5,7 @@
 // list and row-end lines, and its print-out.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -168,6 +169,35 @@ TEST_F(SelectBrowsePagesTest, TheBrowsePageFollowsAVehicleChosenElsewhere) {
     EXPECT_EQ(page->MakeComboBox()->currentText(), "JEEP");
     const QModelIndex current = page->BrowseView()->currentIndex();
     EXPECT_EQ(current.siblingAtColumn(TVehicleBrowseModel::VehicleIdColumn).data().toInt(), 6666);
+}
+
+// The page opens on the vehicle chosen elsewhere (at start the vehicle bar's
+// first choice, the oldest Camaro: the last row of the make's first model,
+// more rows than the grid shows): the list shows from that model's heading,
+// with the vehicle focused.
+TEST_F(SelectBrowsePagesTest, TheBrowseListOpensAtTheFocusedVehiclesModelHeading) {
+    ASSERT_TRUE(StartMainWindow());
+    form_->resize(1000, 650);
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    hvVehicle2& chosen = *ApplicationData->GetSelectedVehicle();
+    ASSERT_EQ(chosen.GetMake()->Make, "CHEVROLET");
+    ASSERT_TRUE(form_->ExecuteAction("BrowseVehiclesAction"));
+    auto* page = qobject_cast<TBrowsePage*>(form_->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    QApplication::processEvents();
+    TGridView& grid = *page->BrowseView();
+    using M = TVehicleBrowseModel;
+    const QModelIndex current = grid.currentIndex();
+    EXPECT_EQ(current.siblingAtColumn(M::VehicleIdColumn).data().toInt(), chosen.VehicleID);
+    const QModelIndex heading = current.parent().siblingAtColumn(M::YearColumn);
+    ASSERT_EQ(heading, grid.Proxy()->index(0, M::YearColumn)) << "the vehicle is of the first model";
+    ASSERT_GT(current.row() * grid.visualRect(current.siblingAtColumn(M::YearColumn)).height(),
+              grid.viewport()->height())
+        << "the model fits the grid";
+    const QRect shown = grid.visualRect(heading);
+    EXPECT_TRUE(shown.isValid());
+    EXPECT_GE(shown.top(), 0);
+    EXPECT_LE(shown.bottom(), grid.viewport()->height());
 }
 
 TEST_F(SelectBrowsePagesTest, ModelGroupsStayInNameOrderWhicheverColumnIsSorted) {

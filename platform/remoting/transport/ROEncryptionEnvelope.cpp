@@ -82,6 +82,18 @@ TKey DeriveKeyCached(const std::string& password) {
     return key.get();
 }
 
+// Sets up what the crypto library keeps for the whole run, its pool of locked
+// memory among it, before the first envelope is complete. Whatever holds an
+// envelope then ends before that pool does, also when it is kept in a static:
+// a server's workers stopped at exit free their kept ciphers into the pool.
+void SetUpCryptoLibrary() {
+    static const bool ready = [] {
+        const Botan::secure_vector<std::uint8_t> first(1);
+        return !first.empty();
+    }();
+    (void)ready;
+}
+
 // The cipher of one direction, kept keyed on the calling thread: creating
 // and keying one per message costs more than encrypting a small message.
 Botan::AEAD_Mode& ThreadCipher(const TKey& key, Botan::Cipher_Dir direction) {
@@ -101,6 +113,13 @@ Botan::AEAD_Mode& ThreadCipher(const TKey& key, Botan::Cipher_Dir direction) {
 }
 
 } // namespace
+
+TROAESEncryptionEnvelope::TROAESEncryptionEnvelope() { SetUpCryptoLibrary(); }
+
+TROAESEncryptionEnvelope::TROAESEncryptionEnvelope(const std::string& password) {
+    SetUpCryptoLibrary();
+    SetPassword(password);
+}
 
 void TROAESEncryptionEnvelope::PrepareKey(const std::string& password) {
     if (password.empty())

@@ -45,8 +45,8 @@ public:
     static constexpr std::size_t kNonceSize = 12;
     static constexpr std::size_t kTagSize = 16;
 
-    TROAESEncryptionEnvelope() = default;
-    explicit TROAESEncryptionEnvelope(const std::string& password) { SetPassword(password); }
+    TROAESEncryptionEnvelope();
+    explicit TROAESEncryptionEnvelope(const std::string& password);
 
     // Starts deriving the key of password on a thread of its own, so the
     // first message with it need not wait the whole derivation.

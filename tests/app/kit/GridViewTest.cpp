@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -239,6 +240,75 @@ TEST(GridView, PopupMenuSortsAndFilters) {
     EXPECT_EQ(grid.Proxy()->rowCount(), 3);
     grid.SetCustomizing(false);
     EXPECT_EQ(grid.Proxy()->rowCount(), 5);
+}
+
+// Number columns shown with formatting: the year through the locale's digit
+// grouping, the price by a currency delegate. "Filter by This Value" on any
+// cell keeps the rows holding that cell's value, and picks the value the
+// column's filter list shows for it.
+TEST(GridView, FilterByThisValueMatchesFormattedNumberColumns) {
+    class TPriceDelegate : public QStyledItemDelegate {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+        QString displayText(const QVariant& value, const QLocale& locale) const override {
+            return locale.toCurrencyString(value.toDouble(), QStringLiteral("$"));
+        }
+    };
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"Name", "Year", "Price"});
+    struct TRow {
+        const char* Name;
+        int Year;
+        double Price;
+    };
+    const std::vector<TRow> rows = {{"Remote Start", 2004, 1234.5},
+                                    {"Subwoofer", 2012, 89.99},
+                                    {"Amplifier", 2004, 89.99},
+                                    {"Camera", 2019, 1234.5}};
+    for (const TRow& r : rows) {
+        auto* year = new QStandardItem;
+        year->setData(r.Year, Qt::DisplayRole);
+        auto* price = new QStandardItem;
+        price->setData(r.Price, Qt::DisplayRole);
+        model.appendRow({new QStandardItem(r.Name), year, price});
+    }
+    TGridView grid;
+    grid.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    grid.SetSourceModel(&model);
+    SetupGridView(&grid, false);
+    grid.SetCustomizing(true);
+    TPriceDelegate prices;
+    grid.setItemDelegateForColumn(2, &prices);
+    ASSERT_EQ(grid.DisplayText(grid.Proxy()->index(0, 1)), "2,004");
+    ASSERT_EQ(grid.DisplayText(grid.Proxy()->index(0, 2)), "$1,234.50");
+
+    // The names of the rows shown, sorted, as one line.
+    auto names = [&] {
+        QStringList shown = Column(grid, 0);
+        shown.sort();
+        return shown.join(", ").toStdString();
+    };
+    for (int column : {1, 2}) {
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            SCOPED_TRACE(testing::Message() << "column " << column << ", row " << row);
+            grid.Proxy()->ClearFilters();
+            QMenu menu;
+            grid.PopupMenu()->FillRowMenu(menu, grid.MapFromSource(model.index(static_cast<int>(row), column)));
+            for (QAction* action : menu.actions())
+                if (action->text() == "Filter by This Value")
+                    action->trigger();
+            QStringList expected;
+            for (const TRow& other : rows)
+                if (column == 1 ? other.Year == rows[row].Year : other.Price == rows[row].Price)
+                    expected << other.Name;
+            expected.sort();
+            EXPECT_EQ(names(), expected.join(", ").toStdString());
+            const auto filter = grid.Proxy()->ColumnFilters().find(column);
+            ASSERT_NE(filter, grid.Proxy()->ColumnFilters().end());
+            ASSERT_EQ(filter->second.size(), 1);
+            EXPECT_TRUE(grid.ColumnFilterValues(column).contains(filter->second.front()));
+        }
+    }
 }
 
 TEST(GridView, FocusFirstDataRowExpandsGroups) {
