@@ -1,7 +1,6 @@
 #include "platform/remoting/transport/ROProxy.h"
 
-#include <map>
-#include <mutex>
+#include "platform/remoting/transport/ROGuidRegistry.h"
 
 namespace torvane {
 
@@ -316,40 +315,18 @@ void TROProxy::Invoke(const TROServiceInfo& service, std::size_t index, std::ini
 
 namespace {
 
-struct ProxyRegistry {
-    std::mutex Mutex;
-    std::map<TGUID, const TROProxyClassInfo*> Classes;
-};
-
-ProxyRegistry& Registry() {
-    static ProxyRegistry registry;
+TROGuidRegistry<TROProxyClassInfo>& Registry() {
+    static TROGuidRegistry<TROProxyClassInfo> registry;
     return registry;
 }
 
 } // namespace
 
-void RegisterProxyClass(const TROProxyClassInfo& cls) {
-    const TGUID id = StringToGUID(cls.GUID);
-    ProxyRegistry& r = Registry();
-    std::lock_guard lock(r.Mutex);
-    r.Classes[id] = &cls;
-}
+void RegisterProxyClass(const TROProxyClassInfo& cls) { Registry().Register(cls); }
 
-void UnregisterProxyClass(const TROProxyClassInfo& cls) {
-    const TGUID id = StringToGUID(cls.GUID);
-    ProxyRegistry& r = Registry();
-    std::lock_guard lock(r.Mutex);
-    const auto it = r.Classes.find(id);
-    if (it != r.Classes.end() && it->second == &cls)
-        r.Classes.erase(it);
-}
+void UnregisterProxyClass(const TROProxyClassInfo& cls) { Registry().Unregister(cls); }
 
-const TROProxyClassInfo* FindProxyClass(const TGUID& interfaceID) {
-    ProxyRegistry& r = Registry();
-    std::lock_guard lock(r.Mutex);
-    const auto it = r.Classes.find(interfaceID);
-    return it == r.Classes.end() ? nullptr : it->second;
-}
+const TROProxyClassInfo* FindProxyClass(const TGUID& interfaceID) { return Registry().Find(interfaceID); }
 
 const TROProxyClassInfo* FindProxyClass(const std::string& interfaceID) {
     return FindProxyClass(StringToGUID(interfaceID));
