@@ -70,6 +70,15 @@ template <class TNodes> void AddLevelEntries(QComboBox* list, TNodes& nodes) {
     }
 }
 
+// Adds the level below the node chosen in the list above; false when none is
+// chosen there.
+template <class TParent> bool AddChildEntries(QComboBox* list, TParent* parent) {
+    if (!parent)
+        return false;
+    AddLevelEntries(list, *parent->Children());
+    return true;
+}
+
 // Parses a whole parameter as a decimal number; -1 when it is none.
 std::int32_t ParameterNumber(const std::string& text) {
     const std::string value = Trim(text);
@@ -243,34 +252,19 @@ void TVehicleBar::FillLevel(TVehicleBarList level) {
         list->clear();
         switch (level) {
         case TVehicleBarList::Model:
-            if (ThvMake* make = ChosenMake()) {
-                parentFound = true;
-                AddLevelEntries(list, *make->Models());
-            }
+            parentFound = AddChildEntries(list, ChosenMake());
             break;
         case TVehicleBarList::Year:
-            if (ThvModel* model = ChosenModel()) {
-                parentFound = true;
-                AddLevelEntries(list, *model->Years());
-            }
+            parentFound = AddChildEntries(list, ChosenModel());
             break;
         case TVehicleBarList::BodyType:
-            if (ThvYear* year = ChosenYear()) {
-                parentFound = true;
-                AddLevelEntries(list, *year->BodyTypes());
-            }
+            parentFound = AddChildEntries(list, ChosenYear());
             break;
         case TVehicleBarList::TrimLevel:
-            if (ThvBodyType* bodyType = ChosenBodyType()) {
-                parentFound = true;
-                AddLevelEntries(list, *bodyType->Trims());
-            }
+            parentFound = AddChildEntries(list, ChosenBodyType());
             break;
         case TVehicleBarList::Chassis:
-            if (ThvTrim* trim = ChosenTrim()) {
-                parentFound = true;
-                AddLevelEntries(list, *trim->Chassis());
-            }
+            parentFound = AddChildEntries(list, ChosenTrim());
             break;
         case TVehicleBarList::Make:
             break;
