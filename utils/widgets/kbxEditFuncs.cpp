@@ -111,6 +111,18 @@ QTextDocument* DocumentOf(const TEditor& editor) {
     return nullptr;
 }
 
+// Whether a writable editor can undo (or redo, by the getters given): a line
+// edit answers itself, a text editor through its document.
+bool HistoryStepAvailable(const TEditor& editor, bool (QLineEdit::*lineCan)() const,
+                          bool (QTextDocument::*documentCan)() const) {
+    if (!Writable(editor))
+        return false;
+    if (editor.Line)
+        return (editor.Line->*lineCan)();
+    const QTextDocument* document = DocumentOf(editor);
+    return document && (document->*documentCan)();
+}
+
 std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 } // namespace
@@ -175,23 +187,11 @@ bool CanPaste(QWidget* control) {
 bool CanDelete(QWidget* control) { return HasSelection(control) && !IsReadOnlyControl(control); }
 
 bool CanUndo(QWidget* control) {
-    const TEditor editor = EditorOf(control);
-    if (!Writable(editor))
-        return false;
-    if (editor.Line)
-        return editor.Line->isUndoAvailable();
-    const QTextDocument* document = DocumentOf(editor);
-    return document && document->isUndoAvailable();
+    return HistoryStepAvailable(EditorOf(control), &QLineEdit::isUndoAvailable, &QTextDocument::isUndoAvailable);
 }
 
 bool CanRedo(QWidget* control) {
-    const TEditor editor = EditorOf(control);
-    if (!Writable(editor))
-        return false;
-    if (editor.Line)
-        return editor.Line->isRedoAvailable();
-    const QTextDocument* document = DocumentOf(editor);
-    return document && document->isRedoAvailable();
+    return HistoryStepAvailable(EditorOf(control), &QLineEdit::isRedoAvailable, &QTextDocument::isRedoAvailable);
 }
 
 bool CanSelectAll(QWidget* control) {
