@@ -9,6 +9,7 @@
 
 #include "SystemErrors.h"
 #include "platform/SysUtils.h"
+#include "utils/FileDescriptor.h"
 
 namespace torvane {
 
@@ -22,21 +23,6 @@ void UpdateCRC32(const void* buffer, std::uint32_t count, std::uint32_t& crc) {
 
 namespace {
 
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 constexpr size_t kChunkSize = 1 << 20;
 
 } // namespace
@@ -44,7 +30,7 @@ constexpr size_t kChunkSize = 1 << 20;
 void CalcFileCRC32(const std::string& fileName, std::uint32_t& checksum, std::uint16_t& errorCode) {
     errorCode = 0;
     std::uint32_t crc = 0xFFFFFFFFu;
-    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0)
         throw EFOpenError(fileName, SysErrorMessage(errno));
     struct stat info {};

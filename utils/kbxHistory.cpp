@@ -1,6 +1,7 @@
 #include "kbxHistory.h"
 
 #include "platform/SysUtils.h"
+#include "utils/OwnedItems.h"
 
 namespace torvane {
 
@@ -35,10 +36,6 @@ std::int32_t TkbxHistory::GoForward() {
     return itemIndex_;
 }
 
-THistoryItem* TkbxHistory::Items(std::int32_t index) const {
-    if (index < 0 || index >= Count())
-        throw Exception(Format("List index out of bounds (%d)", index));
-    return items_[static_cast<size_t>(index)].get();
-}
+THistoryItem* TkbxHistory::Items(std::int32_t index) const { return OwnedItemAt(items_, index); }
 
 } // namespace torvane

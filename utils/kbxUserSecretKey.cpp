@@ -10,27 +10,13 @@
 
 #include "platform/Paths.h"
 #include "platform/TorvaneConfig.h"
+#include "utils/FileDescriptor.h"
 
 namespace torvane {
 
 namespace {
 
 constexpr std::size_t kKeySize = 32;
-
-class TFileDescriptor {
-public:
-    explicit TFileDescriptor(int fd) : fd_(fd) {}
-    ~TFileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TFileDescriptor(const TFileDescriptor&) = delete;
-    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 enum class TKeyFileState { Found, Missing, Unusable };
 

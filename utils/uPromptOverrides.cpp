@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
+#include "utils/OwnedItems.h"
 
 namespace torvane {
 
@@ -33,16 +34,9 @@ TPromptOverride* TPromptOverrideList::Add() {
 }
 
 std::int32_t TPromptOverrideList::IndexOf(const std::string& Name) const {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (SameTextAscii(items_[i]->Name(), Name))
-            return static_cast<std::int32_t>(i);
-    return -1;
+    return IndexOfItemNamed(items_, Name, &TPromptOverride::Name);
 }
 
-TPromptOverride* TPromptOverrideList::GetItem(std::int32_t index) const {
-    if (index < 0 || index >= GetCount())
-        throw Exception(Format("List index out of bounds (%d)", index));
-    return items_[static_cast<size_t>(index)].get();
-}
+TPromptOverride* TPromptOverrideList::GetItem(std::int32_t index) const { return OwnedItemAt(items_, index); }
 
 } // namespace torvane

@@ -2,6 +2,7 @@
 
 #include "app/core/dmApplication.h"
 #include "platform/SysUtils.h"
+#include "utils/OwnedItems.h"
 #include "utils/kbxRegFuncs.h"
 #include "utils/kbxStoredSecrets.h"
 #include "utils/kbxStringCipher.h"
@@ -35,17 +36,10 @@ ThvUser* ThvUserList::Add() {
 }
 
 std::int32_t ThvUserList::IndexOfUserName(const std::string& userName) const {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (SameTextAscii(items_[i]->UserName(), userName))
-            return static_cast<std::int32_t>(i);
-    return -1;
+    return IndexOfItemNamed(items_, userName, &ThvUser::UserName);
 }
 
-ThvUser* ThvUserList::GetItem(std::int32_t index) const {
-    if (index < 0 || index >= Count())
-        throw Exception(Format("List index out of bounds (%d)", index));
-    return items_[static_cast<size_t>(index)].get();
-}
+ThvUser* ThvUserList::GetItem(std::int32_t index) const { return OwnedItemAt(items_, index); }
 
 // --- servers
 
@@ -77,17 +71,10 @@ ThvServer* ThvServerList::AddServer(const std::string& name, const std::string& 
 }
 
 std::int32_t ThvServerList::IndexOfName(const std::string& name) const {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (SameTextAscii(items_[i]->Name(), name))
-            return static_cast<std::int32_t>(i);
-    return -1;
+    return IndexOfItemNamed(items_, name, &ThvServer::Name);
 }
 
-ThvServer* ThvServerList::GetItem(std::int32_t index) const {
-    if (index < 0 || index >= Count())
-        throw Exception(Format("List index out of bounds (%d)", index));
-    return items_[static_cast<size_t>(index)].get();
-}
+ThvServer* ThvServerList::GetItem(std::int32_t index) const { return OwnedItemAt(items_, index); }
 
 // --- the store
 

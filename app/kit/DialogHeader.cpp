@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMargins>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "app/kit/AppHelp.h"
@@ -39,6 +41,18 @@ TDialogHeader CreateDialogHeader(QWidget* owner, const QString& objectName, int 
     result.Line->setFrameShape(QFrame::HLine);
     result.Line->setFrameShadow(QFrame::Sunken);
     return result;
+}
+
+QVBoxLayout* LayOutBelowHeader(QWidget* owner, const TDialogHeader& header, const QMargins& bodyMargins, int spacing) {
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(spacing);
+    layout->addWidget(header.Panel);
+    layout->addWidget(header.Line);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(bodyMargins);
+    layout->addLayout(body, 1);
+    return body;
 }
 
 QLabel* CreateInfoLabel(const QString& text, QWidget* owner) {

@@ -6,6 +6,8 @@
 
 class QFrame;
 class QLabel;
+class QMargins;
+class QVBoxLayout;
 class QWidget;
 
 namespace torvane {
@@ -21,6 +23,13 @@ QWidget* CreateBasePanel(QWidget* owner, const QString& objectName);
 // Creates the header widgets as children of owner; the caller lays them out.
 TDialogHeader CreateDialogHeader(QWidget* owner, const QString& objectName, int imageIndex, int imageSize,
                                  const QString& title);
+
+// Lays owner out as the header dialogs are: the header and its line on top,
+// under them a body with bodyMargins that takes the rest of the height, and 8
+// pixels below it. Returns the body's layout for the caller to fill; spacing
+// between the header, line and body: the style's when -1.
+QVBoxLayout* LayOutBelowHeader(QWidget* owner, const TDialogHeader& header, const QMargins& bodyMargins,
+                               int spacing = -1);
 
 // The word-wrapped explanation under the header ("InfoLabel").
 QLabel* CreateInfoLabel(const QString& text, QWidget* owner);

@@ -214,27 +214,29 @@ void TIntegrationOptionsFrame::CreateShortcut(const std::string& fileName, bool 
         fs::permissions(path, fs::perms::owner_exec, fs::perm_options::add, ec);
 }
 
-void TIntegrationOptionsFrame::UpdateDesktopShortcut() {
-    if (!UserFolderAvailable(kUserDesktop))
-        return;
-    const std::string user = UserDesktopFile();
-    if (DesktopCheckBox_->isChecked()) {
-        if (!FileExists(user) && !FileExists(CommonDesktopFile()))
-            CreateShortcut(user, false, true);
-    } else if (FileExists(user)) {
-        ForceDeleteFile(user);
+bool TIntegrationOptionsFrame::ApplyShortcutChoice(bool wanted, const std::string& userFile,
+                                                   const std::string& commonFile, bool createFolder, bool executable) {
+    if (wanted) {
+        if (!FileExists(userFile) && !FileExists(commonFile))
+            CreateShortcut(userFile, createFolder, executable);
+        return false;
     }
+    if (!FileExists(userFile))
+        return false;
+    ForceDeleteFile(userFile);
+    return true;
+}
+
+void TIntegrationOptionsFrame::UpdateDesktopShortcut() {
+    if (UserFolderAvailable(kUserDesktop))
+        ApplyShortcutChoice(DesktopCheckBox_->isChecked(), UserDesktopFile(), CommonDesktopFile(), false, true);
 }
 
 void TIntegrationOptionsFrame::UpdateStartMenuShortcut() {
     if (!UserFolderAvailable(kUserPrograms))
         return;
     const std::string user = UserStartMenuFile();
-    if (StartMenuCheckBox_->isChecked()) {
-        if (!FileExists(user) && !FileExists(CommonStartMenuFile()))
-            CreateShortcut(user, true, false);
-    } else if (FileExists(user)) {
-        ForceDeleteFile(user);
+    if (ApplyShortcutChoice(StartMenuCheckBox_->isChecked(), user, CommonStartMenuFile(), true, false)) {
         // The <title> folder goes when it became empty; the maker's folder
         // above it stays.
         const std::string folder = fs::path(user).parent_path().string();
@@ -244,28 +246,15 @@ void TIntegrationOptionsFrame::UpdateStartMenuShortcut() {
     }
 }
 
+// Quick launch has no all-users folder.
 void TIntegrationOptionsFrame::UpdateQuickLaunchShortcut() {
-    if (!ShellFolderExists(kQuickLaunch))
-        return;
-    const std::string file = QuickLaunchFile();
-    if (QuickLaunchCheckBox_->isChecked()) {
-        if (!FileExists(file))
-            CreateShortcut(file, false, false);
-    } else if (FileExists(file)) {
-        ForceDeleteFile(file);
-    }
+    if (ShellFolderExists(kQuickLaunch))
+        ApplyShortcutChoice(QuickLaunchCheckBox_->isChecked(), QuickLaunchFile(), std::string(), false, false);
 }
 
 void TIntegrationOptionsFrame::UpdateStartupShortcut() {
-    if (!UserFolderAvailable(kUserStartup))
-        return;
-    const std::string user = UserStartupFile();
-    if (StartupCheckBox_->isChecked()) {
-        if (!FileExists(user) && !FileExists(CommonStartupFile()))
-            CreateShortcut(user, true, false);
-    } else if (FileExists(user)) {
-        ForceDeleteFile(user);
-    }
+    if (UserFolderAvailable(kUserStartup))
+        ApplyShortcutChoice(StartupCheckBox_->isChecked(), UserStartupFile(), CommonStartupFile(), true, false);
 }
 
 void TIntegrationOptionsFrame::UpdateShortcuts() {

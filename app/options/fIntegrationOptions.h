@@ -75,6 +75,11 @@ private:
     std::string Title() const;
     // Writes the shortcut file, creating its folder when CreateFolder.
     void CreateShortcut(const std::string& fileName, bool createFolder, bool executable);
+    // Makes the user's shortcut file follow its check box: written while the
+    // box is checked (unless it, or the all-users one where there is one, is
+    // already there), deleted while it is not. True when it deleted the file.
+    bool ApplyShortcutChoice(bool wanted, const std::string& userFile, const std::string& commonFile, bool createFolder,
+                             bool executable);
 
     TOptionsFlowPanel* IntegrationPanel_;
     QCheckBox* DesktopCheckBox_;

@@ -63,18 +63,11 @@ TAddFavoriteForm::TAddFavoriteForm(QWidget* popupParent) : QDialog(popupParent) 
     buttons->addWidget(CancelButton_);
     buttons->addWidget(HelpButton_);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 8);
-    layout->setSpacing(6);
-    layout->addWidget(header.Panel);
-    layout->addWidget(header.Line);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 0, 10, 0);
+    QVBoxLayout* body = LayOutBelowHeader(this, header, QMargins(10, 0, 10, 0), 6);
     body->addWidget(text);
     body->addLayout(nameRow);
     body->addStretch(1);
     body->addLayout(buttons);
-    layout->addLayout(body, 1);
 
     connect(OkButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton_, &QPushButton::clicked, this, &QDialog::reject);

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <algorithm>
+#include <iterator>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
@@ -103,6 +104,36 @@ constexpr int kLogPanelHeight = 207;
 constexpr int kTranslatePanelWidth = 204;
 
 const char* const kPositionPath = "Software\\Brenmoor, Inc.\\Torvane\\Position\\";
+
+// An edit command has three targets, asked in this order: the active page
+// (when the focus is in the page area), the focused text editor, the focused
+// grid cell.
+struct TEditRoute {
+    bool (TBasePage::*PageCan)();
+    void (TBasePage::*PageDo)();
+    bool (*EditorCan)();
+    void (*EditorDo)();
+    bool (*GridCan)();
+    void (*GridDo)();
+};
+
+// In the order of TMainForm::TEditCommand.
+const TEditRoute kEditRoutes[] = {
+    {&TBasePage::CanCopy, &TBasePage::DoCopy, CanCopy, CopySelection, GridCanCopy, GridCopy},
+    {&TBasePage::CanCut, &TBasePage::DoCut, CanCut, CutSelection, GridCanCut, GridCut},
+    {&TBasePage::CanDelete, &TBasePage::DoDelete, CanDelete, DeleteSelection, GridCanDelete, GridDelete},
+    {&TBasePage::CanPaste, &TBasePage::DoPaste, CanPaste, PasteText, GridCanPaste, GridPaste},
+    {&TBasePage::CanRedo, &TBasePage::DoRedo, CanRedo, RedoEdit, GridCanRedo, GridRedo},
+    {&TBasePage::CanSelectAll, &TBasePage::DoSelectAll, CanSelectAll, SelectAllText, GridCanSelectAll, GridSelectAll},
+    {&TBasePage::CanUndo, &TBasePage::DoUndo, CanUndo, UndoEdit, GridCanUndo, GridUndo},
+};
+
+// The route of an edit command (TCommand: TMainForm::TEditCommand, whose
+// order kEditRoutes follows).
+template <class TCommand> const TEditRoute& EditRouteOf(TCommand command) {
+    static_assert(std::size(kEditRoutes) == static_cast<std::size_t>(TCommand::Undo) + 1);
+    return kEditRoutes[static_cast<std::size_t>(command)];
+}
 
 } // namespace
 
@@ -1614,23 +1645,8 @@ bool TMainForm::FocusInPageArea() const { return IsInside(QApplication::focusWid
 
 bool TMainForm::CanEdit(TEditCommand command) {
     TBasePage* page = FocusInPageArea() ? GetActivePage() : nullptr;
-    switch (command) {
-    case TEditCommand::Copy:
-        return (page && page->CanCopy()) || CanCopy() || GridCanCopy();
-    case TEditCommand::Cut:
-        return (page && page->CanCut()) || CanCut() || GridCanCut();
-    case TEditCommand::Delete:
-        return (page && page->CanDelete()) || CanDelete() || GridCanDelete();
-    case TEditCommand::Paste:
-        return (page && page->CanPaste()) || CanPaste() || GridCanPaste();
-    case TEditCommand::Redo:
-        return (page && page->CanRedo()) || CanRedo() || GridCanRedo();
-    case TEditCommand::SelectAll:
-        return (page && page->CanSelectAll()) || CanSelectAll() || GridCanSelectAll();
-    case TEditCommand::Undo:
-        return (page && page->CanUndo()) || CanUndo() || GridCanUndo();
-    }
-    return false;
+    const TEditRoute& route = EditRouteOf(command);
+    return (page && (page->*route.PageCan)()) || route.EditorCan() || route.GridCan();
 }
 
 // The command goes to the first of the three targets that accepts it and to
@@ -1638,53 +1654,13 @@ bool TMainForm::CanEdit(TEditCommand command) {
 void TMainForm::DoEdit(TEditCommand command) {
     ProcessPendingMessages();
     TBasePage* page = FocusInPageArea() ? GetActivePage() : nullptr;
-    struct TTarget {
-        std::function<bool()> Can;
-        std::function<void()> Do;
-    };
-    std::vector<TTarget> targets;
-    switch (command) {
-    case TEditCommand::Copy:
-        targets = {{[page] { return page && page->CanCopy(); }, [page] { page->DoCopy(); }},
-                   {[] { return CanCopy(); }, [] { CopySelection(); }},
-                   {GridCanCopy, GridCopy}};
-        break;
-    case TEditCommand::Cut:
-        targets = {{[page] { return page && page->CanCut(); }, [page] { page->DoCut(); }},
-                   {[] { return CanCut(); }, [] { CutSelection(); }},
-                   {GridCanCut, GridCut}};
-        break;
-    case TEditCommand::Delete:
-        targets = {{[page] { return page && page->CanDelete(); }, [page] { page->DoDelete(); }},
-                   {[] { return CanDelete(); }, [] { DeleteSelection(); }},
-                   {GridCanDelete, GridDelete}};
-        break;
-    case TEditCommand::Paste:
-        targets = {{[page] { return page && page->CanPaste(); }, [page] { page->DoPaste(); }},
-                   {[] { return CanPaste(); }, [] { PasteText(); }},
-                   {GridCanPaste, GridPaste}};
-        break;
-    case TEditCommand::Redo:
-        targets = {{[page] { return page && page->CanRedo(); }, [page] { page->DoRedo(); }},
-                   {[] { return CanRedo(); }, [] { RedoEdit(); }},
-                   {GridCanRedo, GridRedo}};
-        break;
-    case TEditCommand::SelectAll:
-        targets = {{[page] { return page && page->CanSelectAll(); }, [page] { page->DoSelectAll(); }},
-                   {[] { return CanSelectAll(); }, [] { SelectAllText(); }},
-                   {GridCanSelectAll, GridSelectAll}};
-        break;
-    case TEditCommand::Undo:
-        targets = {{[page] { return page && page->CanUndo(); }, [page] { page->DoUndo(); }},
-                   {[] { return CanUndo(); }, [] { UndoEdit(); }},
-                   {GridCanUndo, GridUndo}};
-        break;
-    }
-    for (const TTarget& target : targets)
-        if (target.Can()) {
-            target.Do();
-            return;
-        }
+    const TEditRoute& route = EditRouteOf(command);
+    if (page && (page->*route.PageCan)())
+        (page->*route.PageDo)();
+    else if (route.EditorCan())
+        route.EditorDo();
+    else if (route.GridCan())
+        route.GridDo();
 }
 
 bool TMainForm::IsTranslationVisible() const { return FindAction("TranslationAction")->isVisible(); }

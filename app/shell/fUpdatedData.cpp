@@ -176,16 +176,10 @@ TUpdatedDataForm::TUpdatedDataForm(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(CloseButton_);
     buttons->addWidget(HelpButton_);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 8);
-    layout->addWidget(header.Panel);
-    layout->addWidget(header.Line);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 0, 10, 0);
+    QVBoxLayout* body = LayOutBelowHeader(this, header, QMargins(10, 0, 10, 0));
     body->addWidget(text);
     body->addWidget(ChartView_, 1);
     body->addLayout(buttons);
-    layout->addLayout(body, 1);
 
     FormCreate();
 }

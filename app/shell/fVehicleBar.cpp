@@ -41,6 +41,44 @@ void AddEntry(QComboBox* list, const std::string& text, const void* node) {
     list->addItem(Q(text), QVariant::fromValue(reinterpret_cast<quintptr>(node)));
 }
 
+// What a list of the bar shows for a node of each level.
+std::string EntryText(const ThvMake& make) { return make.GetName(); }
+std::string EntryText(const ThvModel& model) { return model.GetName(); }
+std::string EntryText(const ThvYear& year) { return std::to_string(year.Year()); }
+std::string EntryText(const ThvBodyType& bodyType) { return bodyType.GetName(); }
+std::string EntryText(const ThvTrim& trim) { return trim.GetTrimLevel(); }
+std::string EntryText(const ThvChassis& chassis) { return ChassisText(chassis.RightHandDrive()); }
+
+// Adds the nodes of one level of the vehicle tree to a list of the bar,
+// loading the level first while it is empty (where the level can, together
+// with the first branch of the levels below). Makes and models without
+// vehicles are left out.
+template <class TNodes> void AddLevelEntries(QComboBox* list, TNodes& nodes) {
+    if (nodes.GetCount() == 0) {
+        if constexpr (requires { nodes.LoadDown(); })
+            nodes.LoadDown();
+        else
+            nodes.Load();
+    }
+    for (int i = 0; i < nodes.GetCount(); ++i) {
+        const auto* node = nodes.GetItem(i);
+        if constexpr (requires { node->HasVehicles(); }) {
+            if (!node->HasVehicles())
+                continue;
+        }
+        AddEntry(list, EntryText(*node), node);
+    }
+}
+
+// Adds the level below the node chosen in the list above; false when none is
+// chosen there.
+template <class TParent> bool AddChildEntries(QComboBox* list, TParent* parent) {
+    if (!parent)
+        return false;
+    AddLevelEntries(list, *parent->Children());
+    return true;
+}
+
 // Parses a whole parameter as a decimal number; -1 when it is none.
 std::int32_t ParameterNumber(const std::string& text) {
     const std::string value = Trim(text);
@@ -185,12 +223,7 @@ void TVehicleBar::FillMakeList() {
             const TCountScope quiet(setting_);
             list->clear();
         }
-        ThvMakeList* makes = ApplicationData->GetVehicleList()->Makes();
-        if (makes->GetCount() == 0)
-            makes->LoadDown();
-        for (int i = 0; i < makes->GetCount(); ++i)
-            if (ThvMake* make = makes->GetItem(i); make->HasVehicles())
-                AddEntry(list, make->GetName(), make);
+        AddLevelEntries(list, *ApplicationData->GetVehicleList()->Makes());
         if (list->count() > 0)
             Choose(TVehicleBarList::Make, 0);
         else
@@ -219,63 +252,19 @@ void TVehicleBar::FillLevel(TVehicleBarList level) {
         list->clear();
         switch (level) {
         case TVehicleBarList::Model:
-            if (ThvMake* make = ChosenMake()) {
-                parentFound = true;
-                ThvModelList* models = make->Models();
-                if (models->GetCount() == 0)
-                    models->LoadDown();
-                for (int i = 0; i < models->GetCount(); ++i)
-                    if (ThvModel* model = models->GetItem(i); model->HasVehicles())
-                        AddEntry(list, model->GetName(), model);
-            }
+            parentFound = AddChildEntries(list, ChosenMake());
             break;
         case TVehicleBarList::Year:
-            if (ThvModel* model = ChosenModel()) {
-                parentFound = true;
-                ThvYearList* years = model->Years();
-                if (years->GetCount() == 0)
-                    years->LoadDown();
-                for (int i = 0; i < years->GetCount(); ++i) {
-                    ThvYear* year = years->GetItem(i);
-                    AddEntry(list, std::to_string(year->Year()), year);
-                }
-            }
+            parentFound = AddChildEntries(list, ChosenModel());
             break;
         case TVehicleBarList::BodyType:
-            if (ThvYear* year = ChosenYear()) {
-                parentFound = true;
-                ThvBodyTypeList* bodyTypes = year->BodyTypes();
-                if (bodyTypes->GetCount() == 0)
-                    bodyTypes->LoadDown();
-                for (int i = 0; i < bodyTypes->GetCount(); ++i) {
-                    ThvBodyType* bodyType = bodyTypes->GetItem(i);
-                    AddEntry(list, bodyType->GetName(), bodyType);
-                }
-            }
+            parentFound = AddChildEntries(list, ChosenYear());
             break;
         case TVehicleBarList::TrimLevel:
-            if (ThvBodyType* bodyType = ChosenBodyType()) {
-                parentFound = true;
-                ThvTrimList* trims = bodyType->Trims();
-                if (trims->GetCount() == 0)
-                    trims->LoadDown();
-                for (int i = 0; i < trims->GetCount(); ++i) {
-                    ThvTrim* trim = trims->GetItem(i);
-                    AddEntry(list, trim->GetTrimLevel(), trim);
-                }
-            }
+            parentFound = AddChildEntries(list, ChosenBodyType());
             break;
         case TVehicleBarList::Chassis:
-            if (ThvTrim* trim = ChosenTrim()) {
-                parentFound = true;
-                ThvChassisList* chassis = trim->Chassis();
-                if (chassis->GetCount() == 0)
-                    chassis->Load();
-                for (int i = 0; i < chassis->GetCount(); ++i) {
-                    ThvChassis* item = chassis->GetItem(i);
-                    AddEntry(list, ChassisText(item->RightHandDrive()), item);
-                }
-            }
+            parentFound = AddChildEntries(list, ChosenTrim());
             break;
         case TVehicleBarList::Make:
             break;

@@ -92,6 +92,23 @@ QLabel* WrappedLabel(const QString& name, const QString& text, QWidget* parent) 
     return label;
 }
 
+// A frame filled by a browser of the news of the update (no context menu,
+// no border), on two pages of the wizard.
+QFrame* WhatsNewFrame(const QString& frameName, const QString& browserName, QWidget* parent,
+                      TCustomWebBrowserEx*& browser) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(frameName);
+    auto* view = new TWebBrowserEx(frame);
+    view->setObjectName(browserName);
+    view->SetShowContextMenu(false);
+    view->SetShow3DBorder(false);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    browser = view;
+    return frame;
+}
+
 } // namespace
 
 TUpdateSetupStarter SetUpdateSetupStarter(TUpdateSetupStarter starter) {
@@ -174,15 +191,8 @@ TUpdatesForm::TUpdatesForm(QWidget* owner) : QDialog(owner) {
     {
         auto* layout = new QVBoxLayout(pages[StartSheet]);
         UpdatesLabel_ = WrappedLabel(QStringLiteral("UpdatesLabel"), QString(), pages[StartSheet]);
-        WhatsNewHolder1_ = new QFrame(pages[StartSheet]);
-        WhatsNewHolder1_->setObjectName(QStringLiteral("WhatsNewHolder1"));
-        WhatsNewBrowser1_ = new TWebBrowserEx(WhatsNewHolder1_);
-        WhatsNewBrowser1_->setObjectName(QStringLiteral("WhatsNewBrowser1"));
-        WhatsNewBrowser1_->SetShowContextMenu(false);
-        WhatsNewBrowser1_->SetShow3DBorder(false);
-        auto* holder = new QVBoxLayout(WhatsNewHolder1_);
-        holder->setContentsMargins(0, 0, 0, 0);
-        holder->addWidget(WhatsNewBrowser1_);
+        WhatsNewHolder1_ = WhatsNewFrame(QStringLiteral("WhatsNewHolder1"), QStringLiteral("WhatsNewBrowser1"),
+                                         pages[StartSheet], WhatsNewBrowser1_);
         layout->addWidget(UpdatesLabel_);
         layout->addWidget(WhatsNewHolder1_, 1);
     }
@@ -198,15 +208,8 @@ TUpdatesForm::TUpdatesForm(QWidget* owner) : QDialog(owner) {
         ProgressBar_->setTextVisible(false);
         RemainingLabel_ = new QLabel(QStringLiteral("Estimated time remaining: unknown"), pages[DownloadingSheet]);
         RemainingLabel_->setObjectName(QStringLiteral("RemainingLabel"));
-        WhatsNewHolder2_ = new QFrame(pages[DownloadingSheet]);
-        WhatsNewHolder2_->setObjectName(QStringLiteral("WhatsNewHolder2"));
-        WhatsNewBrowser2_ = new TWebBrowserEx(WhatsNewHolder2_);
-        WhatsNewBrowser2_->setObjectName(QStringLiteral("WhatsNewBrowser2"));
-        WhatsNewBrowser2_->SetShowContextMenu(false);
-        WhatsNewBrowser2_->SetShow3DBorder(false);
-        auto* holder = new QVBoxLayout(WhatsNewHolder2_);
-        holder->setContentsMargins(0, 0, 0, 0);
-        holder->addWidget(WhatsNewBrowser2_);
+        WhatsNewHolder2_ = WhatsNewFrame(QStringLiteral("WhatsNewHolder2"), QStringLiteral("WhatsNewBrowser2"),
+                                         pages[DownloadingSheet], WhatsNewBrowser2_);
         layout->addWidget(ProgressBar_);
         layout->addWidget(RemainingLabel_);
         layout->addWidget(WhatsNewHolder2_, 1);

@@ -23,6 +23,16 @@ constexpr const char* XsiType = "xsi:type";
                             static_cast<int>(name.size()), name.data()));
 }
 
+// The whole text as a decimal number from min to max; BadValue otherwise.
+long long WholeNumber(std::string_view name, const std::string& text, long long min, long long max) {
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end || errno || v < min || v > max)
+        BadValue(name, text);
+    return v;
+}
+
 // The local part of a qualified name ("tns:hvVehicle2" -> "hvVehicle2").
 std::string_view LocalName(std::string_view qname) {
     const size_t colon = qname.rfind(':');
@@ -177,13 +187,8 @@ void TROXMLSerializer::WriteInteger(std::string_view name, int, int32_t value) {
 void TROXMLSerializer::ReadInteger(std::string_view name, int index, int32_t& value) {
     TORVANE_XML_FIND(name, index);
     const std::string text = TextOf(node);
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end || errno || v < std::numeric_limits<int32_t>::min() ||
-        v > std::numeric_limits<int32_t>::max())
-        BadValue(name, text);
-    value = static_cast<int32_t>(v);
+    value = static_cast<int32_t>(
+        WholeNumber(name, text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void TROXMLSerializer::WriteInt64(std::string_view name, int, int64_t value) {
@@ -193,12 +198,7 @@ void TROXMLSerializer::WriteInt64(std::string_view name, int, int64_t value) {
 void TROXMLSerializer::ReadInt64(std::string_view name, int index, int64_t& value) {
     TORVANE_XML_FIND(name, index);
     const std::string text = TextOf(node);
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end || errno)
-        BadValue(name, text);
-    value = v;
+    value = WholeNumber(name, text, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
 }
 
 void TROXMLSerializer::WriteEnumeration(std::string_view name, int, const TROEnumInfo& type, int ordinal) {

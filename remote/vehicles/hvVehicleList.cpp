@@ -5,6 +5,7 @@
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
+#include "utils/OwnedItems.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -60,11 +61,7 @@ std::string NormalizeVehicleName(const std::string& text) { return UpperCaseAsci
 
 // ---- list base ----------------------------------------------------------------
 
-template <class Node> Node* ThvNodeList<Node>::GetItem(int index) const {
-    if (index < 0 || index >= GetCount())
-        throw Exception(Format("List index out of bounds (%d)", index));
-    return items_[static_cast<std::size_t>(index)].get();
-}
+template <class Node> Node* ThvNodeList<Node>::GetItem(int index) const { return OwnedItemAt(items_, index); }
 
 template <class Node> Node* ThvNodeList<Node>::Append() {
     items_.push_back(std::make_unique<Node>());

@@ -22,6 +22,17 @@ struct TEditor {
     QTextEdit* Text = nullptr;
     QPlainTextEdit* Plain = nullptr;
     explicit operator bool() const { return Line || Text || Plain; }
+
+    // Runs action on whichever editor is set (the three share the names of
+    // their edit slots); nothing when none is.
+    template <class Action> void Apply(Action action) const {
+        if (Line)
+            action(*Line);
+        else if (Text)
+            action(*Text);
+        else if (Plain)
+            action(*Plain);
+    }
 };
 
 TEditor EditorOf(QWidget* control) {
@@ -100,6 +111,18 @@ QTextDocument* DocumentOf(const TEditor& editor) {
     return nullptr;
 }
 
+// Whether a writable editor can undo (or redo, by the getters given): a line
+// edit answers itself, a text editor through its document.
+bool HistoryStepAvailable(const TEditor& editor, bool (QLineEdit::*lineCan)() const,
+                          bool (QTextDocument::*documentCan)() const) {
+    if (!Writable(editor))
+        return false;
+    if (editor.Line)
+        return (editor.Line->*lineCan)();
+    const QTextDocument* document = DocumentOf(editor);
+    return document && (document->*documentCan)();
+}
+
 std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 } // namespace
@@ -164,23 +187,11 @@ bool CanPaste(QWidget* control) {
 bool CanDelete(QWidget* control) { return HasSelection(control) && !IsReadOnlyControl(control); }
 
 bool CanUndo(QWidget* control) {
-    const TEditor editor = EditorOf(control);
-    if (!Writable(editor))
-        return false;
-    if (editor.Line)
-        return editor.Line->isUndoAvailable();
-    const QTextDocument* document = DocumentOf(editor);
-    return document && document->isUndoAvailable();
+    return HistoryStepAvailable(EditorOf(control), &QLineEdit::isUndoAvailable, &QTextDocument::isUndoAvailable);
 }
 
 bool CanRedo(QWidget* control) {
-    const TEditor editor = EditorOf(control);
-    if (!Writable(editor))
-        return false;
-    if (editor.Line)
-        return editor.Line->isRedoAvailable();
-    const QTextDocument* document = DocumentOf(editor);
-    return document && document->isRedoAvailable();
+    return HistoryStepAvailable(EditorOf(control), &QLineEdit::isRedoAvailable, &QTextDocument::isRedoAvailable);
 }
 
 bool CanSelectAll(QWidget* control) {
@@ -193,36 +204,18 @@ bool CanSelectAll(QWidget* control) {
 
 void CutSelection(QWidget* control) {
     const TEditor editor = EditorOf(control);
-    if (!Writable(editor))
-        return;
-    if (editor.Line)
-        editor.Line->cut();
-    else if (editor.Text)
-        editor.Text->cut();
-    else
-        editor.Plain->cut();
+    if (Writable(editor))
+        editor.Apply([](auto& edit) { edit.cut(); });
 }
 
 void CopySelection(QWidget* control) {
-    const TEditor editor = EditorOf(control);
-    if (editor.Line)
-        editor.Line->copy();
-    else if (editor.Text)
-        editor.Text->copy();
-    else if (editor.Plain)
-        editor.Plain->copy();
+    EditorOf(control).Apply([](auto& edit) { edit.copy(); });
 }
 
 void PasteText(QWidget* control) {
     const TEditor editor = EditorOf(control);
-    if (!Writable(editor))
-        return;
-    if (editor.Line)
-        editor.Line->paste();
-    else if (editor.Text)
-        editor.Text->paste();
-    else
-        editor.Plain->paste();
+    if (Writable(editor))
+        editor.Apply([](auto& edit) { edit.paste(); });
 }
 
 void DeleteSelection(QWidget* control) {
@@ -244,36 +237,18 @@ void DeleteSelection(QWidget* control) {
 
 void UndoEdit(QWidget* control) {
     const TEditor editor = EditorOf(control);
-    if (!Writable(editor))
-        return;
-    if (editor.Line)
-        editor.Line->undo();
-    else if (editor.Text)
-        editor.Text->undo();
-    else
-        editor.Plain->undo();
+    if (Writable(editor))
+        editor.Apply([](auto& edit) { edit.undo(); });
 }
 
 void RedoEdit(QWidget* control) {
     const TEditor editor = EditorOf(control);
-    if (!Writable(editor))
-        return;
-    if (editor.Line)
-        editor.Line->redo();
-    else if (editor.Text)
-        editor.Text->redo();
-    else
-        editor.Plain->redo();
+    if (Writable(editor))
+        editor.Apply([](auto& edit) { edit.redo(); });
 }
 
 void SelectAllText(QWidget* control) {
-    const TEditor editor = EditorOf(control);
-    if (editor.Line)
-        editor.Line->selectAll();
-    else if (editor.Text)
-        editor.Text->selectAll();
-    else if (editor.Plain)
-        editor.Plain->selectAll();
+    EditorOf(control).Apply([](auto& edit) { edit.selectAll(); });
 }
 
 bool CanCut() { return CanCut(ActiveControl()); }

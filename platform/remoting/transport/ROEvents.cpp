@@ -1,9 +1,9 @@
 #include "platform/remoting/transport/ROEvents.h"
 
-#include <map>
 #include <mutex>
 
 #include "platform/remoting/ROTypes.h"
+#include "platform/remoting/transport/ROGuidRegistry.h"
 
 namespace torvane {
 
@@ -35,8 +35,8 @@ void TROEventWriter::WriteEvent(const TGUID& sender, const char* libraryName, co
 namespace {
 
 struct EventRegistry {
-    std::mutex Mutex;
-    std::map<TGUID, const TROEventWriterClassInfo*> Writers;
+    TROGuidRegistry<TROEventWriterClassInfo> Writers;
+    std::mutex Mutex; // guards Invokers
     std::vector<const TROEventInvokerClassInfo*> Invokers;
 };
 
@@ -47,28 +47,11 @@ EventRegistry& Registry() {
 
 } // namespace
 
-void RegisterEventWriterClass(const TROEventWriterClassInfo& cls) {
-    const TGUID id = StringToGUID(cls.GUID);
-    EventRegistry& r = Registry();
-    std::lock_guard lock(r.Mutex);
-    r.Writers[id] = &cls;
-}
+void RegisterEventWriterClass(const TROEventWriterClassInfo& cls) { Registry().Writers.Register(cls); }
 
-void UnregisterEventWriterClass(const TROEventWriterClassInfo& cls) {
-    const TGUID id = StringToGUID(cls.GUID);
-    EventRegistry& r = Registry();
-    std::lock_guard lock(r.Mutex);
-    const auto it = r.Writers.find(id);
-    if (it != r.Writers.end() && it->second == &cls)
-        r.Writers.erase(it);
-}
+void UnregisterEventWriterClass(const TROEventWriterClassInfo& cls) { Registry().Writers.Unregister(cls); }
 
-const TROEventWriterClassInfo* FindEventWriterClass(const TGUID& sinkID) {
-    EventRegistry& r = Registry();
-    std::lock_guard lock(r.Mutex);
-    const auto it = r.Writers.find(sinkID);
-    return it == r.Writers.end() ? nullptr : it->second;
-}
+const TROEventWriterClassInfo* FindEventWriterClass(const TGUID& sinkID) { return Registry().Writers.Find(sinkID); }
 
 void RegisterEventInvokerClass(const TROEventInvokerClassInfo& cls) {
     EventRegistry& r = Registry();

@@ -1,7 +1,6 @@
 #include "platform/remoting/transport/ROProxy.h"
 
-#include <map>
-#include <mutex>
+#include "platform/remoting/transport/ROGuidRegistry.h"
 
 namespace torvane {
 
@@ -150,6 +149,25 @@ void TROArg::Write(TROMessage& m, const TROParamInfo& p) const {
     }
 }
 
+namespace {
+
+// Reads a nested object argument. The reader is handed the object the
+// argument holds and may keep, replace or drop it; what it leaves goes back
+// to the argument, also when reading fails.
+template <class T, class Read>
+void ReadHeldObject(void* ref, void* (*getObject)(void*, bool take), void (*setObject)(void*, void*), Read read) {
+    std::unique_ptr<T> value(static_cast<T*>(getObject(ref, true)));
+    try {
+        read(value);
+    } catch (...) {
+        setObject(ref, value.release());
+        throw;
+    }
+    setObject(ref, value.release());
+}
+
+} // namespace
+
 void TROArg::Read(TROMessage& m, const TROParamInfo& p) const {
     const std::string_view name = p.Name;
     switch (p.Kind) {
@@ -180,40 +198,18 @@ void TROArg::Read(TROMessage& m, const TROParamInfo& p) const {
     case TROValueKind::Currency:
         m.ReadCurrency(name, *static_cast<Currency*>(ref_));
         return;
-    case TROValueKind::Binary: {
-        // The reader may keep, replace or drop the object it is handed.
-        std::unique_ptr<TROBinaryMemoryStream> value(static_cast<TROBinaryMemoryStream*>(getObject_(ref_, true)));
-        try {
-            m.ReadBinary(name, value);
-        } catch (...) {
-            setObject_(ref_, value.release());
-            throw;
-        }
-        setObject_(ref_, value.release());
+    case TROValueKind::Binary:
+        ReadHeldObject<TROBinaryMemoryStream>(ref_, getObject_, setObject_,
+                                              [&](auto& value) { m.ReadBinary(name, value); });
         return;
-    }
-    case TROValueKind::Record: {
-        std::unique_ptr<TROComplexType> value(static_cast<TROComplexType*>(getObject_(ref_, true)));
-        try {
-            m.ReadRecord(name, p.Class(), value);
-        } catch (...) {
-            setObject_(ref_, value.release());
-            throw;
-        }
-        setObject_(ref_, value.release());
+    case TROValueKind::Record:
+        ReadHeldObject<TROComplexType>(ref_, getObject_, setObject_,
+                                       [&](auto& value) { m.ReadRecord(name, p.Class(), value); });
         return;
-    }
-    case TROValueKind::Array: {
-        std::unique_ptr<TROArray> value(static_cast<TROArray*>(getObject_(ref_, true)));
-        try {
-            m.ReadArray(name, p.Class(), value);
-        } catch (...) {
-            setObject_(ref_, value.release());
-            throw;
-        }
-        setObject_(ref_, value.release());
+    case TROValueKind::Array:
+        ReadHeldObject<TROArray>(ref_, getObject_, setObject_,
+                                 [&](auto& value) { m.ReadArray(name, p.Class(), value); });
         return;
-    }
     }
 }
 
@@ -316,40 +312,18 @@ void TROProxy::Invoke(const TROServiceInfo& service, std::size_t index, std::ini
 
 namespace {
 
-struct ProxyRegistry {
-    std::mutex Mutex;
-    std::map<TGUID, const TROProxyClassInfo*> Classes;
-};
-
-ProxyRegistry& Registry() {
-    static ProxyRegistry registry;
+TROGuidRegistry<TROProxyClassInfo>& Registry() {
+    static TROGuidRegistry<TROProxyClassInfo> registry;
     return registry;
 }
 
 } // namespace
 
-void RegisterProxyClass(const TROProxyClassInfo& cls) {
-    const TGUID id = StringToGUID(cls.GUID);
-    ProxyRegistry& r = Registry();
-    std::lock_guard lock(r.Mutex);
-    r.Classes[id] = &cls;
-}
+void RegisterProxyClass(const TROProxyClassInfo& cls) { Registry().Register(cls); }
 
-void UnregisterProxyClass(const TROProxyClassInfo& cls) {
-    const TGUID id = StringToGUID(cls.GUID);
-    ProxyRegistry& r = Registry();
-    std::lock_guard lock(r.Mutex);
-    const auto it = r.Classes.find(id);
-    if (it != r.Classes.end() && it->second == &cls)
-        r.Classes.erase(it);
-}
+void UnregisterProxyClass(const TROProxyClassInfo& cls) { Registry().Unregister(cls); }
 
-const TROProxyClassInfo* FindProxyClass(const TGUID& interfaceID) {
-    ProxyRegistry& r = Registry();
-    std::lock_guard lock(r.Mutex);
-    const auto it = r.Classes.find(interfaceID);
-    return it == r.Classes.end() ? nullptr : it->second;
-}
+const TROProxyClassInfo* FindProxyClass(const TGUID& interfaceID) { return Registry().Find(interfaceID); }
 
 const TROProxyClassInfo* FindProxyClass(const std::string& interfaceID) {
     return FindProxyClass(StringToGUID(interfaceID));
