@@ -26,7 +26,7 @@ struct TStandInBenchOptions {
     // Names the database's fresh folder.
     std::string FolderPrefix = "torvane-bench-server-";
     // The benchmark's own rows, written before the services start.
-    std::function<void(server::TServerDatabase&)> Seed;
+    std::function<void(server::TServerDatabase&)> Seed = nullptr;
     // Whether the HTTP side also serves the content host's home pages.
     bool HomePages = false;
 };

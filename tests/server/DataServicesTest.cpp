@@ -138,8 +138,9 @@ TEST_F(DataServices, AFillOfSeveralTablesIsOneRequestAndAProductWithoutAccessori
         EXPECT_EQ(accessories->RecordCount(), c.Accessories);
         EXPECT_EQ(accessoryOf->RecordCount(), c.AccessoryOf);
         EXPECT_EQ(features->RecordCount(), c.Features);
-        if (c.Accessories == 0)
+        if (c.Accessories == 0) {
             EXPECT_TRUE(accessories->IsEmpty());
+        }
     }
 }
 

@@ -451,8 +451,9 @@ TEST_F(ServerTest, ARepeatedOrOutdatedRequestIsRefusedBeforeItsOperationRuns) {
     expectRefused(late, "the server has received it before");
     EXPECT_EQ(reached, 2);
     for (const auto& entry : server_->Dispatcher().RequestLog())
-        if (entry.Failed)
+        if (entry.Failed) {
             EXPECT_EQ(entry.FaultName, "EROStaleRequest");
+        }
 }
 
 TEST(ServerReplayGuard, ForgetsOldIdsButNeverAdmitsWhatItForgot) {
