@@ -86,13 +86,11 @@ bool TBrowsePageBase::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         if (watched == FSearchPanel)
             SearchPanelResize();
-        else if (watched == FGrid && IsActivePage())
+        else if (watched == FGrid && IsActiveOrStandalone())
             UpdateGridBackground();
     }
     return TBasePage::eventFilter(watched, event);
 }
-
-bool TBrowsePageBase::IsActivePage() const { return !MainForm || MainForm->GetActivePage() == this; }
 
 void TBrowsePageBase::UpdateGridBackground() {
     if (TGridServices* grids = GridServices())
@@ -158,12 +156,7 @@ void TBrowsePageBase::Print() {
         print->PreviewReport(*FReportLink, true, true);
 }
 
-bool TBrowsePageBase::CanPrint() {
-    if (!ApplicationData)
-        return false;
-    const hvLoginResult17* rights = ApplicationData->GetSessionManager()->LoginResult();
-    return rights && rights->CanEdit;
-}
+bool TBrowsePageBase::CanPrint() { return UserCanEdit(); }
 
 namespace {
 bool HasFocus(const TGridView* grid) { return grid->hasFocus() || grid->viewport()->hasFocus(); }

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/kit/GridUpdateBracket.h"
+#include "app/kit/UpdatesOffScope.h"
 #include "app/shell/fBase.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -106,7 +106,6 @@ protected:
     std::string BeginBoxSearch();
     void EndBoxSearch();
     // Whether this page is the main window's active page.
-    bool IsActivePage() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -56,9 +56,7 @@ void TCategoryBrowsePage<TCategory, TList, TResults, TRow, TModel>::OpenRecord(
     if (!row)
         return;
     if (row->Category) {
-        if (auto* navigator =
-                MainForm ? dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame(NavigatorGroup)) : nullptr)
-            navigator->SelectNodeByData(QVariant::fromValue(static_cast<void*>(row->Category)), true);
+        OpenNavigatorNode(NavigatorGroup, QVariant::fromValue(static_cast<void*>(row->Category)));
         return;
     }
     if (!ApplicationData)

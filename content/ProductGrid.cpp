@@ -5,8 +5,8 @@
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
-#include "app/kit/GridUpdateBracket.h"
 #include "app/kit/GridView.h"
+#include "app/kit/UpdatesOffScope.h"
 #include "platform/data/DAMemDataTable.h"
 #include "platform/ui/DADataTableModel.h"
 #include "utils/kbxMiscFuncs.h"
@@ -32,7 +32,7 @@ TDAMemDataTable* TProductGrid::Table() const { return model_->Table(); }
 void TProductGrid::Bind(TDAMemDataTable* table) {
     {
         TWaitScope wait;
-        const TGridUpdateBracket update(view_);
+        const TUpdatesOffScope update(view_);
         model_->SetTable(table);
         if (!groupField_.empty() && table) {
             const int field = table->FieldDefs().IndexOf(groupField_);

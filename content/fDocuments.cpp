@@ -36,7 +36,7 @@ TDocumentsBase::TDocumentsBase(QWidget* owner)
 
 void TDocumentsBase::ShowCategory(ThvDocumentCategory* Category, std::int32_t VehicleId) {
     {
-        const TGridUpdateBracket bracket(Grid());
+        const TUpdatesOffScope bracket(Grid());
         const TWaitScope wait;
         ResetSearchBox();
         SetShownCategory(Category, VehicleId);
@@ -51,7 +51,7 @@ void TDocumentsBase::ShowCategory(ThvDocumentCategory* Category, std::int32_t Ve
 
 void TDocumentsBase::ShowSearchResults(ThvCustomDocumentList* Results) {
     {
-        const TGridUpdateBracket bracket(Grid());
+        const TUpdatesOffScope bracket(Grid());
         const TWaitScope wait;
         TDocumentRows rows;
         if (Results)

@@ -17,8 +17,8 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
-#include "app/kit/GridUpdateBracket.h"
 #include "app/kit/GridView.h"
+#include "app/kit/UpdatesOffScope.h"
 #include "content/ForumGridModels.h"
 #include "content/fForumPost.h"
 #include "content/fThread.h"
@@ -293,7 +293,7 @@ void TForumTopicsFrame::ShowTopic(ThvTopic* Topic) {
 void TForumTopicsFrame::ShowThreads() {
     const TWaitScope wait;
     const TLockUpdateScope lock;
-    const TGridUpdateBracket update(FThreadsScrollBox->widget());
+    const TUpdatesOffScope update(FThreadsScrollBox->widget());
     FreeThreadFrames();
     ThvThreadList& posts = FCurrentTopic->Threads();
     for (int i = 0; i < posts.GetCount(); ++i)

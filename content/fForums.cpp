@@ -200,7 +200,7 @@ void TForumsPage::PageActivated() {
     TBasePage::PageActivated();
     if (ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
         ApplicationData->MainWindow().ActivateNavigationGroup("CommunityGroup");
-    if (!IsActivePage())
+    if (!IsActiveOrStandalone())
         return;
     if (ActiveSheet() == ForumsSheet) {
         PaintForumsWatermark();
@@ -209,8 +209,6 @@ void TForumsPage::PageActivated() {
         FForumTopicsFrame->PaintTopicsWatermark();
     }
 }
-
-bool TForumsPage::IsActivePage() const { return !MainForm || MainForm->GetActivePage() == this; }
 
 void TForumsPage::PageControlChange() {
     if (ActiveSheet() == TopicsSheet)
@@ -264,7 +262,7 @@ void TForumsPage::SaveLayout() {
 void TForumsPage::Search() { FSearchEdit->setFocus(); }
 
 bool TForumsPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && IsActivePage() &&
+    if (event->type() == QEvent::Resize && IsActiveOrStandalone() &&
         FForumTopicsFrame->ActiveSheet() == TForumTopicsFrame::ListSheet) {
         if (watched == FForumsGrid && ActiveSheet() == ForumsSheet)
             PaintForumsWatermark();

@@ -79,7 +79,6 @@ private:
     void UpdateSearchPanel();
     void PaintForumsWatermark();
     void ForumsViewDblClick();
-    bool IsActivePage() const;
 
     QWidget* FSearchPanel;
     QPushButton* FNewTopicButton;

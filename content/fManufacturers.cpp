@@ -373,10 +373,7 @@ void TManufacturersPage::Print() {
         printing->PreviewReport(*FBrowseLink, true, true);
 }
 
-bool TManufacturersPage::CanPrint() {
-    ThvSessionManager* session = ApplicationData ? ApplicationData->GetSessionManager() : nullptr;
-    return session && session->LoginResult() && session->LoginResult()->CanEdit;
-}
+bool TManufacturersPage::CanPrint() { return UserCanEdit(); }
 
 void TManufacturersPage::RefreshPage() { ShowManufacturers(Manufacturers()); }
 
@@ -394,10 +391,8 @@ void TManufacturersPage::Search() {
     FSearchEdit->setFocus();
 }
 
-bool TManufacturersPage::IsActivePage() const { return !MainForm || MainForm->GetActivePage() == this; }
-
 bool TManufacturersPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FManufacturersGrid && event->type() == QEvent::Resize && IsActivePage())
+    if (watched == FManufacturersGrid && event->type() == QEvent::Resize && IsActiveOrStandalone())
         UpdateGridBackground();
     return TBasePage::eventFilter(watched, event);
 }

@@ -103,7 +103,6 @@ protected:
 private:
     void FocusedRecordChanged();
     ThvManufacturerList* Manufacturers() const;
-    bool IsActivePage() const;
 
     QWidget* FSearchPanel;
     QLineEdit* FSearchEdit;

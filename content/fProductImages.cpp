@@ -11,8 +11,8 @@
 
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
-#include "app/kit/GridUpdateBracket.h"
 #include "app/kit/GridView.h"
+#include "app/kit/UpdatesOffScope.h"
 #include "content/PictureView.h"
 #include "content/core/uProductImageFiles.h"
 #include "content/tables/uClientBusinessLogic.h"
@@ -89,7 +89,7 @@ void TProductImagesFrame::ShowImages() {
     TDAMemDataTable* details = context_->Tables.Documents2;
     {
         TWaitScope wait;
-        const TGridUpdateBracket update(documentsView_);
+        const TUpdatesOffScope update(documentsView_);
         rows_->setRowCount(0);
         if (links && details && links->Active() && details->Active()) {
             auto& productDocuments = InterfaceCast<IhvProductDocuments>(*links);

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/kit/GridUpdateBracket.h"
+#include "app/kit/UpdatesOffScope.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -125,7 +125,7 @@ QString TProductInformationFrame::RowText(const QString& rowName) const {
 }
 
 void TProductInformationFrame::ShowProduct(const hvProduct10* record) {
-    const TGridUpdateBracket update(detailGrid_);
+    const TUpdatesOffScope update(detailGrid_);
     const auto set = [this](const char* name, const QString& text) {
         Row(QString::fromLatin1(name))->setText(1, text);
     };

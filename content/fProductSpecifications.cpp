@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "app/kit/GridUpdateBracket.h"
+#include "app/kit/UpdatesOffScope.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "utils/widgets/QtText.h"
 
@@ -19,7 +19,7 @@ TProductSpecificationsFrame::TProductSpecificationsFrame(QWidget* owner) : QFram
 }
 
 void TProductSpecificationsFrame::ShowSpecifications(hvProduct10* record) {
-    const TGridUpdateBracket update(list_);
+    const TUpdatesOffScope update(list_);
     list_->clear();
     hvProductSpecArray* specs = record ? record->GetSpecs() : nullptr;
     for (int i = 0; specs && i < specs->Count(); ++i)

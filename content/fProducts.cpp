@@ -98,7 +98,7 @@ void TProductsBase::RowsChanged() {
 void TProductsBase::ShowCategory(ThvProductCategory* Category, std::int32_t VehicleId) {
     {
         const TLockUpdateScope lock;
-        const TGridUpdateBracket bracket(Grid());
+        const TUpdatesOffScope bracket(Grid());
         const TWaitScope wait;
         ResetSearchBox();
         FProductDetailsFrame->SetProduct(nullptr);
@@ -118,7 +118,7 @@ void TProductsBase::ShowCategory(ThvProductCategory* Category, std::int32_t Vehi
 void TProductsBase::ShowSearchResults(ThvCustomProductList* Results) {
     {
         const TLockUpdateScope lock;
-        const TGridUpdateBracket bracket(Grid());
+        const TUpdatesOffScope bracket(Grid());
         const TWaitScope wait;
         FProductDetailsFrame->SetProduct(nullptr);
         TProductRows rows;

@@ -7,6 +7,8 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "app/kit/UpdatesOffScope.h"
+
 class QLabel;
 
 namespace torvane {
@@ -140,23 +142,6 @@ private:
     QLabel* caption_;
     TImageList* images_ = nullptr;
     int imageIndex_ = -1;
-};
-
-// A tree's painting off for a rebuild; it comes back on also when an
-// exception passes. Only the tree's own switch counts: a window whose
-// painting is locked around it must not leave the tree locked for good.
-class TTreeUpdate {
-public:
-    explicit TTreeUpdate(QTreeWidget* tree) : tree_(tree), enabled_(!tree->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
-        tree_->setUpdatesEnabled(false);
-    }
-    ~TTreeUpdate() { tree_->setUpdatesEnabled(enabled_); }
-    TTreeUpdate(const TTreeUpdate&) = delete;
-    TTreeUpdate& operator=(const TTreeUpdate&) = delete;
-
-private:
-    QTreeWidget* tree_;
-    bool enabled_;
 };
 
 // A tree's scroll positions, put back (vertical first) at the end of the

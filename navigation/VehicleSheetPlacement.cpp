@@ -22,12 +22,6 @@ bool IsVehicleSheetShown(const QWidget* sheetFrame, int sheetIndex) {
     return pageControl && pageControl->property("currentIndex").toInt() == sheetIndex;
 }
 
-bool OpenInVehicleNavigator(const void* category) {
-    auto* navigator = MainForm ? dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame("VehiclesGroup")) : nullptr;
-    if (!navigator)
-        return false;
-    navigator->SelectNodeByData(NodeData(category), true);
-    return true;
-}
+bool OpenInVehicleNavigator(const void* category) { return OpenNavigatorNode("VehiclesGroup", NodeData(category)); }
 
 } // namespace torvane

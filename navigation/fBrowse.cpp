@@ -263,8 +263,6 @@ void TBrowsePage::MessageReceived(std::int32_t code, void* data, ThvMessageRecei
     ShowVehicle(*static_cast<const hvVehicle2*>(data));
 }
 
-bool TBrowsePage::IsActivePage() const { return MainForm && MainForm->GetActivePage() == this; }
-
 // ---------------------------------------------------------------------------
 // Page operations
 
@@ -310,10 +308,7 @@ void TBrowsePage::Print() {
         print->PreviewReport(*FReportLink, true, true);
 }
 
-bool TBrowsePage::CanPrint() {
-    ThvSessionManager* session = ApplicationData ? ApplicationData->GetSessionManager() : nullptr;
-    return session && session->LoginResult() && session->LoginResult()->CanEdit;
-}
+bool TBrowsePage::CanPrint() { return UserCanEdit(); }
 
 void TBrowsePage::RefreshPage() {
     if (ThvMake* make = ChosenMake())

@@ -72,7 +72,6 @@ protected:
 private:
     void MessageReceived(std::int32_t code, void* data, ThvMessageReceiver* sender);
     void PaintWatermark();
-    bool IsActivePage() const;
     // Scrolls the focused row's model heading to the top of the view.
     void ShowUnderItsHeading(const QModelIndex& row);
     // Model groups in the order of their names, whichever column is sorted.

@@ -449,7 +449,7 @@ void TCategoriesBaseFrame::ActivateCategoryTree(const std::function<void()>& loa
 
 void TCategoriesBaseFrame::RefillCategoryTree(const std::function<void()>& addNodes) {
     const TWaitScope wait;
-    const TTreeUpdate update(CategoryTree_);
+    const TUpdatesOffScope update(CategoryTree_);
     CategoryTree_->clear();
     addNodes();
     CategoryTree_->expandAll();

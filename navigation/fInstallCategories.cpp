@@ -131,7 +131,7 @@ void TInstallCategoriesFrame::SortTree() {
     TNavigatorTree* tree = CategoryTree();
     if (tree->topLevelItemCount() == 0)
         return;
-    const TTreeUpdate update(tree);
+    const TUpdatesOffScope update(tree);
     QSet<QTreeWidgetItem*> collapsed;
     tree->ForEachItem([&](QTreeWidgetItem* node) {
         if (!node->isExpanded())

@@ -204,10 +204,8 @@ void TInstallsPage::SaveLayout() {
     SaveGridLayout(FInstallsGrid, {kLayoutName, "custom install", kLayoutRevision, kRevisionKey});
 }
 
-bool TInstallsPage::IsActivePage() const { return !MainForm || MainForm->GetActivePage() == this; }
-
 bool TInstallsPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FInstallsGrid && event->type() == QEvent::Resize && IsActivePage())
+    if (watched == FInstallsGrid && event->type() == QEvent::Resize && IsActiveOrStandalone())
         UpdateGridBackground();
     return TBasePage::eventFilter(watched, event);
 }

@@ -66,7 +66,6 @@ protected:
 
 private:
     void ShowInstalls(int year);
-    bool IsActivePage() const;
 
     QStackedWidget* FPageControl;
     TGridView* FInstallsGrid;

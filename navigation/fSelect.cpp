@@ -330,8 +330,6 @@ void TSelectPage::MessageReceived(std::int32_t code, void* data, ThvMessageRecei
     }
 }
 
-bool TSelectPage::IsActivePage() const { return MainForm && MainForm->GetActivePage() == this; }
-
 void TSelectPage::PageActivated() {
     TBasePage::PageActivated();
     if (ApplicationData && ApplicationData->GetSelectedVehicle()->VehicleID > 0)

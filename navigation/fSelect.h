@@ -70,7 +70,6 @@ private:
     void PickerChanged(TPicker picker);
     void ChooseText(TPicker picker, const QString& text);
     void MessageReceived(std::int32_t code, void* data, ThvMessageReceiver* sender);
-    bool IsActivePage() const;
 
     TFlowPanel* HelpPanel_ = nullptr;
     QScrollArea* ScrollBox_ = nullptr;

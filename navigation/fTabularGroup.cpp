@@ -131,7 +131,7 @@ void TTabularGroupFrame::LoadGroup(const TTabularGroupLayout& layout) {
 void TTabularGroupFrame::FillGrid() {
     const TWaitScope wait;
     {
-        const TGridUpdateBracket update(FTabularGrid);
+        const TUpdatesOffScope update(FTabularGrid);
         FHeaderPanel->SetCaption(Q(FLayout.Caption));
         FTabularView->clear();
         FTabularView->setColumnCount(kFirstDataColumn + static_cast<int>(FLayout.Columns.size()));
@@ -242,7 +242,7 @@ void TTabularGroupFrame::FitToContent() {
         setFixedHeight(kHeaderHeight);
         return;
     }
-    const TGridUpdateBracket update(FTabularGrid);
+    const TUpdatesOffScope update(FTabularGrid);
     FTabularGrid->scrollToTop();
     FTabularGrid->doItemsLayout();
     int sum = 0;

@@ -169,7 +169,7 @@ void TVehicleCategoriesFrame::AddRootActions(QTreeWidget* tree) {
 void TVehicleCategoriesFrame::RebuildTree() {
     const TWaitScope wait;
     RebuildCommonInstallsTree();
-    const TTreeUpdate update(CategoryTree_);
+    const TUpdatesOffScope update(CategoryTree_);
     if (CategoryTree_->topLevelItemCount() == 0)
         AddRootActions(CategoryTree_);
     if (CategoryTree_->topLevelItemCount() <= 2 && ApplicationData && ApplicationData->CurrentVehicleId() >= 0) {
@@ -328,7 +328,7 @@ void TVehicleCategoriesFrame::RebuildVehicleBranches() {
     const TWaitScope wait;
     const TLockUpdateScope lock;
     const TScrollKeeper scroll(CategoryTree_);
-    const TTreeUpdate update(CategoryTree_);
+    const TUpdatesOffScope update(CategoryTree_);
     RefreshCommonInstalls();
 
     // Topics and project folders are listed anew and not remembered.

@@ -227,7 +227,7 @@ void TVehicleCategoriesFrame::SaveBottomPanelHeight() {
 
 void TVehicleCategoriesFrame::RebuildCommonInstallsTree() {
     const TWaitScope wait;
-    const TTreeUpdate update(CommonInstallsTree_);
+    const TUpdatesOffScope update(CommonInstallsTree_);
     if (CommonInstallsTree_->topLevelItemCount() == 0)
         AddRootActions(CommonInstallsTree_);
     if (CommonInstallsTree_->topLevelItemCount() <= 2 && ApplicationData && ApplicationData->CurrentVehicleId() >= 0) {
@@ -380,7 +380,7 @@ void TVehicleCategoriesFrame::ClearCommonInstallNodes() {
 
 void TVehicleCategoriesFrame::RefreshCommonInstalls() {
     const TScrollKeeper scroll(CommonInstallsTree_);
-    const TTreeUpdate update(CommonInstallsTree_);
+    const TUpdatesOffScope update(CommonInstallsTree_);
     std::int32_t rememberedId = -1;
     const void* rememberedAction = nullptr;
     if (QTreeWidgetItem* selected = SelectedNode(CommonInstallsTree_)) {

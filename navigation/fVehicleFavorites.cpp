@@ -139,7 +139,7 @@ void TVehicleFavoritesFrame::RebuildTree() {
     const TWaitScope wait;
     TNavigatorTree* tree = CategoryTree();
     {
-        const TTreeUpdate update(tree);
+        const TUpdatesOffScope update(tree);
         FSettingText = true;
         tree->clear();
         tree->addTopLevelItem(NewCategoryNode("Favorites", kRootImage, kRootImage));

@@ -10,8 +10,8 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
-#include "app/kit/GridUpdateBracket.h"
 #include "app/kit/GridView.h"
+#include "app/kit/UpdatesOffScope.h"
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fMain.h"
 #include "solvers/core/SolverTree.h"
@@ -149,7 +149,7 @@ void TSolversList::ShowCategory(QTreeWidgetItem* node) {
         return;
     {
         const TWaitScope wait;
-        const TGridUpdateBracket update(solversGrid_);
+        const TUpdatesOffScope update(solversGrid_);
         std::vector<TSolversListModel::TRecord> records;
         const QString parent = node->text(0);
         for (int i = 0; i < node->childCount(); ++i) {

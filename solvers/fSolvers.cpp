@@ -79,10 +79,7 @@ void TSolversPage::ShowTreeNode(QTreeWidgetItem* node) {
 
 void TSolversPage::OpenSolver(int solverId) {
     const TLockUpdateScope lock;
-    if (MainForm) {
-        if (auto* tree = dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame(kNavigationGroup)))
-            tree->SelectNodeByData(solverId, true);
-    }
+    OpenNavigatorNode(kNavigationGroup, solverId);
     const TPageClass frameClass = FindSolverClass(solverId);
     if (!frameClass)
         return;

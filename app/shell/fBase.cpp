@@ -12,6 +12,7 @@
 #include "app/kit/GridView.h"
 #include "app/shell/fMain.h"
 #include "platform/SysUtils.h"
+#include "remote/users/hvSessionManager.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/kbxEditFuncs.h"
 
@@ -176,6 +177,15 @@ bool TBasePage::ApplyAdvancedGridsSetting(TGridView* grid, Qt::ContextMenuPolicy
     grid->setContextMenuPolicy(advanced ? menus : Qt::NoContextMenu);
     return true;
 }
+
+bool TBasePage::UserCanEdit() {
+    ThvSessionManager* session = ApplicationData ? ApplicationData->GetSessionManager() : nullptr;
+    return session && session->LoginResult() && session->LoginResult()->CanEdit;
+}
+
+bool TBasePage::IsActivePage() const { return MainForm && MainForm->GetActivePage() == this; }
+
+bool TBasePage::IsActiveOrStandalone() const { return !MainForm || IsActivePage(); }
 
 void TBasePage::LoadGridLayout(TGridView* grid, const TGridLayoutNames& names) {
     if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)

@@ -127,6 +127,15 @@ public:
     static void LoadGridLayout(TGridView* grid, const TGridLayoutNames& names);
     static void SaveGridLayout(TGridView* grid, const TGridLayoutNames& names);
 
+    // Whether the signed-in user holds the edit right (the pages that print
+    // their lists allow it only then).
+    static bool UserCanEdit();
+
+    // Whether the main window shows this page now.
+    bool IsActivePage() const;
+    // The same, but a page made without a main window counts as shown.
+    bool IsActiveOrStandalone() const;
+
     // The tab sheet that shows the page (null when none).
     QWidget* TabSheet() const { return tabSheet_; }
     void SetTabSheet(QWidget* sheet) { tabSheet_ = sheet; }

@@ -90,14 +90,6 @@ public:
 
 TTabSheet* SheetOf(QWidget* widget) { return dynamic_cast<TTabSheet*>(widget); }
 
-// Window updates locked for a scope, also when it ends by an exception.
-struct TUpdateLock {
-    TUpdateLock() { BeginLockUpdate(); }
-    ~TUpdateLock() { EndLockUpdate(); }
-    TUpdateLock(const TUpdateLock&) = delete;
-    TUpdateLock& operator=(const TUpdateLock&) = delete;
-};
-
 // The design width of the navigation bar.
 constexpr int kNavBarDesignWidth = 233;
 constexpr int kLogPanelHeight = 207;
@@ -1360,7 +1352,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::FormDestroy() {
-    const TUpdateLock lock;
+    const TLockUpdateScope lock;
     // 1: settings. A start-up that failed before the window was complete
     // has loaded none of these, so it writes none of them back.
     if (FStartupComplete && ApplicationData) {
@@ -1549,7 +1541,7 @@ void TMainForm::PageControlChange() {
 }
 
 void TMainForm::ApplySettings() {
-    const TUpdateLock lock;
+    const TLockUpdateScope lock;
     if (FToolbarLayout)
         FToolbarLayout->ApplyBarCustomizing();
     ApplySalesSettings();
@@ -1766,7 +1758,7 @@ void TMainForm::TranslateText(const std::string& text) {
 }
 
 void TMainForm::SetTranslatePanelVisible(bool visible) {
-    const TUpdateLock lock;
+    const TLockUpdateScope lock;
     FTranslatePanel->setVisible(visible);
     if (visible) {
         QList<int> sizes = FHolderSplitter->sizes();
@@ -1785,7 +1777,7 @@ void TMainForm::SetTranslatePanelVisible(bool visible) {
 bool TMainForm::TranslatePanelVisible() const { return !FTranslatePanel->isHidden(); }
 
 void TMainForm::SetLogPanelVisible(bool visible) {
-    const TUpdateLock lock;
+    const TLockUpdateScope lock;
     FLogPanel->setVisible(visible);
     if (visible) {
         QList<int> sizes = FLogSplitter->sizes();
@@ -1882,6 +1874,14 @@ QWidget* TMainForm::GroupFrame(const std::string& groupName) const {
     return nullptr;
 }
 
+bool OpenNavigatorNode(const std::string& groupName, const QVariant& data) {
+    auto* navigator = MainForm ? dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame(groupName)) : nullptr;
+    if (!navigator)
+        return false;
+    navigator->SelectNodeByData(data, true);
+    return true;
+}
+
 std::vector<QToolButton*> TMainForm::TaskLinks() const {
     std::vector<QToolButton*> links;
     QWidget* tasks = NavigationGroup("TasksGroup");
@@ -1911,7 +1911,7 @@ void TMainForm::NavigationBarActiveGroupChanged(int index) {
     for (const TGroup& group : FGroups)
         if (group.Page == page && group.Frame)
             if (INavigatorFrame* frame = FindNavigatorFrame(group.Frame)) {
-                const TUpdateLock lock;
+                const TLockUpdateScope lock;
                 frame->Activate();
             }
 }

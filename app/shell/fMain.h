@@ -434,4 +434,8 @@ private:
 // The one main window (null outside its lifetime).
 extern TMainForm* MainForm;
 
+// Selects and opens the node holding Data in the category tree of a
+// navigation group; false without a main window or such a tree.
+bool OpenNavigatorNode(const std::string& groupName, const QVariant& data);
+
 } // namespace torvane

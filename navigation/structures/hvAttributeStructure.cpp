@@ -9,7 +9,6 @@ namespace torvane {
 
 using structures_detail::TouchTree;
 using structures_detail::TreeGeneration;
-using structures_detail::TWaitBracket;
 
 // --- Published properties ----------------------------------------------------------
 
@@ -184,7 +183,7 @@ void ThvAttributeList::CollectAttributeIds(hvAttributeValueArray& Values) const 
 }
 
 void ThvAttributeList::LoadFromArray(const hvAttributeArray& Attributes) {
-    TWaitBracket wait;
+    TWaitScope wait;
     Clear();
     FItems.Reserve(Attributes.Count());
     for (int i = 0; i < Attributes.Count(); ++i) {
@@ -313,7 +312,7 @@ void ThvAttributeGroupList::ApplyLocalValue(std::int32_t AttributeId, const std:
 }
 
 void ThvAttributeGroupList::LoadFromArray(const hvAttributeGroupArray& Groups) {
-    TWaitBracket wait;
+    TWaitScope wait;
     Clear();
     FItems.Reserve(Groups.Count());
     for (int i = 0; i < Groups.Count(); ++i) {
@@ -698,7 +697,7 @@ void ThvAttributeCategoryList::ApplyLocalValues(const hvAttributeValueArray& Val
 }
 
 void ThvAttributeCategoryList::LoadFromArray(const hvAttributeCategoryArray& Categories) {
-    TWaitBracket wait;
+    TWaitScope wait;
     Clear();
     FItems.Reserve(Categories.Count());
     for (int i = 0; i < Categories.Count(); ++i) {
@@ -738,7 +737,7 @@ int ThvAttributeTypeList::IndexOfId(std::int32_t AttributeTypeId) const {
 }
 
 void ThvAttributeTypeList::LoadFromArray(const hvAttributeTypeArray& Types) {
-    TWaitBracket wait;
+    TWaitScope wait;
     Clear();
     FItems.Reserve(Types.Count());
     for (int i = 0; i < Types.Count(); ++i) {

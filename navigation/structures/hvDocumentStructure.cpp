@@ -7,7 +7,6 @@
 namespace torvane {
 
 using structures_detail::TouchTree;
-using structures_detail::TWaitBracket;
 
 TORVANE_XOBJECT_PROPERTIES(ThvDocumentCategory, TXObject, XProp("Categories", &ThvDocumentCategory::Categories),
                            XProp("Category", &ThvDocumentCategory::Category, &ThvDocumentCategory::SetCategory),
@@ -150,7 +149,7 @@ void ThvCustomDocumentList::Search(const std::string& Text, bool Vehicles, bool 
 }
 
 void ThvCustomDocumentList::SearchTerms(const hvStringArray& Terms, bool Vehicles, bool AppServices) {
-    TWaitBracket wait;
+    TWaitScope wait;
     IhvDocumentLoader& loader = RequireLoader();
     std::unique_ptr<hvDocument6Array> answer;
     {
@@ -166,7 +165,7 @@ void ThvCustomDocumentList::SearchTerms(const hvStringArray& Terms, bool Vehicle
 // --- ThvDocumentList ---------------------------------------------------------------
 
 void ThvDocumentList::LoadDocuments(bool Vehicles, bool AppServices) {
-    TWaitBracket wait;
+    TWaitScope wait;
     IhvDocumentLoader& loader = RequireLoader();
     // The marks of the documents listed now (-1 included), by DocumentID.
     std::unordered_map<std::int32_t, std::int32_t> marks;
@@ -270,7 +269,7 @@ ThvDocumentCategory* ThvDocumentCategoryList::Add() {
 }
 
 void ThvDocumentCategoryList::LoadFromArray(const hvDocumentCategory2Array& Categories) {
-    TWaitBracket wait;
+    TWaitScope wait;
     Clear();
     SetCapacity(Categories.Count());
     for (int i = 0; i < Categories.Count(); ++i) {

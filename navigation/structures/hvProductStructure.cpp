@@ -7,7 +7,6 @@
 namespace torvane {
 
 using structures_detail::TouchTree;
-using structures_detail::TWaitBracket;
 
 TORVANE_XOBJECT_PROPERTIES(ThvProductCategory, TXObject, XProp("Categories", &ThvProductCategory::Categories),
                            XProp("Category", &ThvProductCategory::Category, &ThvProductCategory::SetCategory),
@@ -129,7 +128,7 @@ void ThvCustomProductList::FillFromArray(const hvProduct4Array* Products) {
 }
 
 void ThvProductList::LoadProducts() {
-    TWaitBracket wait;
+    TWaitScope wait;
     IhvProductLoader& loader = RequireLoader();
     // The list is replaced only once the answer is here: a failed call keeps
     // the products it held, the vehicle's merged ones among them.
@@ -139,7 +138,7 @@ void ThvProductList::LoadProducts() {
 }
 
 void ThvProductSearchResults::Search(const std::string& Text) {
-    TWaitBracket wait;
+    TWaitScope wait;
     IhvProductLoader& loader = RequireLoader();
     hvStringArray terms;
     terms.Add(Text);
@@ -206,7 +205,7 @@ ThvProductCategory* ThvProductCategoryList::Add() {
 }
 
 void ThvProductCategoryList::LoadFromArray(const hvProductCategory4Array& Categories) {
-    TWaitBracket wait;
+    TWaitScope wait;
     Clear();
     FItems.Reserve(Categories.Count());
     for (int i = 0; i < Categories.Count(); ++i) {
@@ -282,7 +281,7 @@ template <class TArray> void AppendManufacturers(ThvManufacturerList& list, cons
 // The manufacturer loads replace the list only once the answer is here, so a
 // failed call keeps the manufacturers AddMissing brought for a vehicle.
 void ThvManufacturerList::LoadAll() {
-    TWaitBracket wait;
+    TWaitScope wait;
     IhvProductLoader& loader = RequireLoader();
     std::unique_ptr<hvProductManufacturerArray> manufacturers;
     const bool found = loader.GetAllProductManufacturers(FSessionManager, manufacturers);
@@ -295,7 +294,7 @@ void ThvManufacturerList::LoadAll() {
 }
 
 void ThvManufacturerList::LoadVisible() {
-    TWaitBracket wait;
+    TWaitScope wait;
     IhvProductLoader& loader = RequireLoader();
     const std::unique_ptr<hvProductManufacturer2Array> manufacturers =
         loader.GetVisibleProductManufacturers(FSessionManager);
@@ -321,7 +320,7 @@ void ThvManufacturerList::AddMissing(const hvIntegerArray& Ids) {
     }
     if (request.Count() == 0)
         return;
-    TWaitBracket wait;
+    TWaitScope wait;
     const std::unique_ptr<hvProductManufacturerArray> answer =
         RequireLoader().PopulateManufacturers(FSessionManager, request);
     if (answer)

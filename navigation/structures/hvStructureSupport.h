@@ -25,15 +25,6 @@ namespace structures_detail {
 // Raises Exception "List index out of bounds (<index>)".
 [[noreturn]] void ListIndexError(int index);
 
-// The nested wait cursor around one load; ended also when an exception passes.
-class TWaitBracket {
-public:
-    TWaitBracket() { BeginWait(); }
-    ~TWaitBracket() { EndWait(); }
-    TWaitBracket(const TWaitBracket&) = delete;
-    TWaitBracket& operator=(const TWaitBracket&) = delete;
-};
-
 // Counts changes of the shape of the category trees and of the ids in them:
 // items added, removed or moved, ids set. A look-up index remembers the count
 // it was built at and is rebuilt when the count has moved since.

@@ -94,16 +94,12 @@ struct TROFieldInfo {
     template <class C>
     static TROFieldInfo Record(const char* name, std::unique_ptr<TROComplexType> C::*m, TROClassRef cls,
                                const char* key = nullptr) {
-        TROFieldInfo f = MemberField(name, TROValueKind::Record, m, key);
-        f.Class = cls;
-        return f;
+        return MemberField(name, TROValueKind::Record, m, key, cls);
     }
     template <class C>
     static TROFieldInfo Array(const char* name, std::unique_ptr<TROArray> C::*m, TROClassRef cls,
                               const char* key = nullptr) {
-        TROFieldInfo f = MemberField(name, TROValueKind::Array, m, key);
-        f.Class = cls;
-        return f;
+        return MemberField(name, TROValueKind::Array, m, key, cls);
     }
     // An enumeration field of type E (an enum with an 8-bit underlying type).
     template <class C, class E, E C::*M>
@@ -117,11 +113,14 @@ struct TROFieldInfo {
 
 private:
     // A field whose value is a member of type V, reached through the
-    // Access member of that type.
+    // Access member of that type; cls: the declared class of a record or
+    // array field.
     template <class V, class C>
-    static TROFieldInfo MemberField(const char* name, TROValueKind kind, V C::*m, const char* key) {
+    static TROFieldInfo MemberField(const char* name, TROValueKind kind, V C::*m, const char* key,
+                                    TROClassRef cls = nullptr) {
         TROFieldInfo f = Make(name, kind, key);
         Store(f.Access, static_cast<V Owner::*>(m));
+        f.Class = cls;
         return f;
     }
     static void Store(Member& a, int32_t Owner::*m) { a.I32 = m; }
