@@ -25,18 +25,12 @@ TNotesForm::TNotesForm(QWidget* owner) : QDialog(owner) {
     closeButton_->setDefault(true);
     connect(closeButton_, &QPushButton::clicked, this, &TNotesForm::PngBitBtn1Click);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 8);
-    layout->addWidget(header.Panel);
-    layout->addWidget(header.Line);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 0);
+    QVBoxLayout* body = LayOutBelowHeader(this, header, QMargins(8, 4, 8, 0));
     body->addWidget(notesMemo_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(closeButton_);
     body->addLayout(buttons);
-    layout->addLayout(body, 1);
     // A fixed border: the client area keeps its size.
     setFixedSize(346, 244);
     FormCreate();

@@ -4,6 +4,7 @@
 
 #include "platform/SysUtils.h"
 #include "utils/kbxRegFuncs.h"
+#include "utils/OwnedItems.h"
 
 namespace torvane {
 
@@ -35,11 +36,7 @@ int ThvCategoryFavoriteList::AddItem(std::unique_ptr<ThvCategoryFavorite> favori
 
 void ThvCategoryFavoriteList::Clear() { items_.clear(); }
 
-ThvCategoryFavorite* ThvCategoryFavoriteList::Items(int index) const {
-    if (index < 0 || index >= Count())
-        throw Exception(Format("List index out of bounds (%d)", index));
-    return items_[static_cast<size_t>(index)].get();
-}
+ThvCategoryFavorite* ThvCategoryFavoriteList::Items(int index) const { return OwnedItemAt(items_, index); }
 
 int ThvCategoryFavoriteList::Remove(ThvCategoryFavorite* favorite) {
     for (size_t i = 0; i < items_.size(); ++i)

@@ -4,6 +4,7 @@
 
 #include "platform/SysUtils.h"
 #include "utils/kbxRegFuncs.h"
+#include "utils/OwnedItems.h"
 
 namespace torvane {
 
@@ -56,11 +57,7 @@ ThvVehicleFavorite* ThvVehicleFavoriteList::Add() {
     return items_.back().get();
 }
 
-ThvVehicleFavorite* ThvVehicleFavoriteList::GetItem(std::int32_t index) const {
-    if (index < 0 || index >= Count())
-        throw Exception(Format("List index out of bounds (%d)", index));
-    return items_[static_cast<size_t>(index)].get();
-}
+ThvVehicleFavorite* ThvVehicleFavoriteList::GetItem(std::int32_t index) const { return OwnedItemAt(items_, index); }
 
 void ThvVehicleFavoriteList::Remove(ThvVehicleFavorite* favorite) {
     auto found =

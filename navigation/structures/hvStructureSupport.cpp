@@ -10,8 +10,6 @@ namespace {
 std::atomic<std::uint64_t> treeGeneration{1};
 }
 
-void ListIndexError(int index) { throw Exception(Format("List index out of bounds (%d)", index)); }
-
 std::uint64_t TreeGeneration() { return treeGeneration.load(std::memory_order_relaxed); }
 
 void TouchTree() { treeGeneration.fetch_add(1, std::memory_order_relaxed); }

@@ -1,9 +1,8 @@
 #pragma once
 // Pieces the client-side content structures share: the owning item vector of
-// their lists (also with the items' positions by id), the wait-cursor bracket of their loads, the change counter that
-// keeps their look-up indexes current, the positions of list items by id, the
-// index of a category tree by id, and the base of the document and product
-// category lists.
+// their lists, the change counter that keeps their look-up indexes current,
+// the positions of list items by id, the index of a category tree by id, and
+// the base of the document and product category lists.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -11,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "utils/OwnedItems.h"
 #include "utils/XObjects.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -22,9 +22,6 @@ class ThvSessionManager;
 
 namespace structures_detail {
 
-// Raises Exception "List index out of bounds (<index>)".
-[[noreturn]] void ListIndexError(int index);
-
 // Counts changes of the shape of the category trees and of the ids in them:
 // items added, removed or moved, ids set. A look-up index remembers the count
 // it was built at and is rebuilt when the count has moved since.
@@ -35,11 +32,7 @@ void TouchTree();
 template <class T> class TOwnedItems {
 public:
     int Count() const { return static_cast<int>(items_.size()); }
-    T* At(int index) const {
-        if (index < 0 || index >= Count())
-            ListIndexError(index);
-        return items_[static_cast<size_t>(index)].get();
-    }
+    T* At(int index) const { return OwnedItemAt(items_, index); }
     T* Append(std::unique_ptr<T> item) {
         items_.push_back(std::move(item));
         return items_.back().get();
