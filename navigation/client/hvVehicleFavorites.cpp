@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/SysUtils.h"
-#include "utils/kbxRegFuncs.h"
 #include "utils/OwnedItems.h"
+#include "utils/kbxRegFuncs.h"
 
 namespace torvane {
 
