@@ -241,8 +241,10 @@ TExternalSelectServer::TExternalSelectServer(TPost post, QObject* parent)
     setObjectName("ExternalSelectServer");
     rearmTimer_->setSingleShot(true);
     connect(rearmTimer_, &QTimer::timeout, this, [this] {
-        if (listenNotifier_)
-            listenNotifier_->setEnabled(true); // what waits in the queue is taken now
+        if (!listenNotifier_)
+            return;
+        listenNotifier_->setEnabled(true);
+        Accept(); // what waits in the queue is taken now, and an empty queue ends the pause
     });
 }
 
@@ -323,12 +325,11 @@ void TExternalSelectServer::Accept() {
                 continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK)
                 PauseAccepting(std::strerror(errno));
+            else
+                EndPause(); // the kernel finds a free descriptor before it looks at the queue
             return;
         }
-        if (acceptFailing_) {
-            acceptFailing_ = false;
-            Log("external select: accepting requests again");
-        }
+        EndPause();
         uid_t uid = 0;
         if (!PeerUser(fd, uid) || uid != ::geteuid()) {
             Log("external select: a connection from another user was refused");
@@ -346,6 +347,13 @@ void TExternalSelectServer::Accept() {
         busyLogged_ = false;
         new TExternalSelectConnection(*this, fd); // owned by this server as a child
     }
+}
+
+void TExternalSelectServer::EndPause() {
+    if (!acceptFailing_)
+        return;
+    acceptFailing_ = false;
+    Log("external select: accepting requests again");
 }
 
 void TExternalSelectServer::PauseAccepting(const std::string& reason) {

@@ -79,6 +79,7 @@ private:
 
     void Accept();
     void PauseAccepting(const std::string& reason);
+    void EndPause();
     void Handle(TExternalSelectConnection& connection, const std::string& line);
     void Log(const std::string& line);
 

@@ -293,7 +293,11 @@ TEST_F(ExternalSelectTest, TheListenerComesBackAfterRunningOutOfDescriptors) {
     }));
     ::close(client);
     EXPECT_EQ(reply, "OK\n");
-    EXPECT_EQ(log_.back(), "external select: accepting requests again");
+    // The request may have been taken just before the descriptors ran out (the
+    // failure then came from the next look at an empty queue): the pause
+    // still ends by itself when the listener is taken up again.
+    EXPECT_TRUE(WaitFor([&] { return log_.back() == "external select: accepting requests again"; }));
+    EXPECT_EQ(log_.size(), 2u);
     EXPECT_TRUE(WaitFor([] { return ApplicationData->CurrentVehicleId() == 409; }));
     EXPECT_EQ(Request("SELECT 917\n"), "OK\n");
 }
