@@ -14,6 +14,8 @@ void RegisterContentViews() {
     RegisterPageClass(PageClassOf<TProductsPage>());
     RegisterPageClass(PageClassOf<TForumsPage>());
     RegisterPageClass(PageClassOf<TManufacturersPage>());
+    ContributeContentToShell();
+    ContributeCommunityToShell();
 }
 
 } // namespace torvane

@@ -4,5 +4,8 @@
 namespace torvane {
 
 void RegisterContentViews();
+// What the catalogue and the forum add to the shell.
+void ContributeContentToShell();
+void ContributeCommunityToShell();
 
 } // namespace torvane

@@ -25,7 +25,7 @@ class TSearchBox;
 class ThvManufacturer;
 class ThvManufacturerList;
 
-class TManufacturersPage : public TBasePage, public IManufacturersPage {
+class TManufacturersPage : public TBasePage {
     Q_OBJECT
 public:
     enum TColumn {
@@ -52,7 +52,7 @@ public:
 
     // Fetches the list once per run (LoadAll, then the loaded flag), then
     // lists every manufacturer with an address that the search text finds.
-    void ShowManufacturers(ThvManufacturerList* List) override;
+    void ShowManufacturers(ThvManufacturerList* List);
     void FillRow(const ThvManufacturer& Manufacturer, int RecordIndex);
     void ShowDetails();
     void HideDetails();

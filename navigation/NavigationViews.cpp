@@ -32,6 +32,7 @@ void RegisterNavigationViews() {
     RegisterNavigatorFrameClass(&TSolverCategoriesFrame::staticMetaObject);
     RegisterNavigatorFrameClass(&TVehicleFavoritesFrame::staticMetaObject);
     RegisterDocumentPathsWindowHost();
+    ContributeNavigationToShell();
 }
 
 } // namespace torvane

@@ -5,5 +5,7 @@
 namespace torvane {
 
 void RegisterNavigationViews();
+// Its pages, navigation groups, commands and their places in the shell.
+void ContributeNavigationToShell();
 
 } // namespace torvane

@@ -16,6 +16,7 @@ void RegisterSalesViews() {
     RegisterPageClass(PageClassOf<TPaymentsPage>());
     RegisterNavigatorFrameClass(&TTransactionSelectFrame::staticMetaObject);
     RegisterNavigatorFrameClass(&TPaymentSelectFrame::staticMetaObject);
+    ContributeSalesToShell();
 }
 
 } // namespace torvane

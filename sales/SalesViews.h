@@ -4,5 +4,7 @@
 namespace torvane {
 
 void RegisterSalesViews();
+// The sales pages, navigators, commands and places in the shell.
+void ContributeSalesToShell();
 
 } // namespace torvane

@@ -10,6 +10,7 @@ namespace torvane {
 void RegisterSchedulingViews() {
     RegisterPageClass(PageClassOf<TSchedulePage>());
     RegisterNavigatorFrameClass(&TScheduleMonthsFrame::staticMetaObject);
+    ContributeSchedulingToShell();
 }
 
 } // namespace torvane

@@ -4,5 +4,7 @@
 namespace torvane {
 
 void RegisterSchedulingViews();
+// The schedule's page, navigation group, commands and places in the shell.
+void ContributeSchedulingToShell();
 
 } // namespace torvane

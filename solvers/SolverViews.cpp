@@ -6,6 +6,9 @@
 
 namespace torvane {
 
-void RegisterSolverViews() { RegisterPageClass(PageClassOf<TSolversPage>()); }
+void RegisterSolverViews() {
+    RegisterPageClass(PageClassOf<TSolversPage>());
+    ContributeSolversToShell();
+}
 
 } // namespace torvane

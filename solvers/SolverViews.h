@@ -4,5 +4,7 @@
 namespace torvane {
 
 void RegisterSolverViews();
+// The calculators' page, navigation group, command and places in the shell.
+void ContributeSolversToShell();
 
 } // namespace torvane

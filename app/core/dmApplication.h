@@ -123,10 +123,18 @@ struct TMainWindowServices {
     // Fills the vehicle bar's make list when it is empty (after a new
     // connection).
     std::function<void()> FillEmptyMakeList;
-    // Refreshes the open page of a page class ("TInfoPage"); nothing when no
-    // such page is open (none is created).
-    std::function<void(const std::string& pageClassName)> RefreshOpenPage;
+    // Refreshes the open pages that play a role (kProductListingPageRole);
+    // nothing for a page that is not open (none is created).
+    std::function<void(const std::string& role)> RefreshOpenPages;
 };
+
+// The roles by which the core and the options ask the main window for pages
+// (the features say which of their pages play them): the page that previews
+// a document, the pages whose value editors close before another vehicle
+// loads, the pages that list products.
+inline constexpr const char* kPreviewPageRole = "Preview";
+inline constexpr const char* kPendingEditsPageRole = "PendingEdits";
+inline constexpr const char* kProductListingPageRole = "ProductListing";
 
 // The date (midnight) of the last day of the previous week (weeks run
 // Monday to Sunday): the weekly report counts as submitted on or after it.

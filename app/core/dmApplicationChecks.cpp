@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/core/AppAddresses.h"
+#include "app/core/PostStartChecks.h"
 #include "navigation/client/ForumWebSite.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "remote/users/hvSessionManager.h"
@@ -96,6 +97,8 @@ void TApplicationData::RunPostStartChecks() {
     CheckOutdatedWindows();
     CheckQuickBooksRunning();
     CheckWeeklyReportReady();
+    for (const TPostStartCheck& check : ContributedPostStartChecks())
+        check.Run();
 }
 
 void TApplicationData::CheckForUpdatesWeekly() {

@@ -18,6 +18,7 @@
 #include "app/kit/DialogHeader.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridHelpers.h"
+#include "app/options/OptionsPanels.h"
 #include "app/options/fConnectionOptions.h"
 #include "app/options/fFolderOptions.h"
 #include "app/options/fIntegrationOptions.h"
@@ -29,48 +30,6 @@
 namespace torvane {
 
 namespace {
-
-struct TPanelInfo {
-    const char* Name;
-    const char* Title;
-    const char* Text;
-    int ImageIndex;
-    int HelpContext;
-    const char* PageClass;
-    int Row;
-    int Column;
-};
-
-// The six panels: two columns of three, as designed.
-const TPanelInfo kPanels[] = {
-    {"IntegrationPanel", "Desktop Integration",
-     "Click to customize how the application integrates with the desktop, including desktop and applications menu "
-     "shortcuts.",
-     49, 2, "TIntegrationOptionsFrame", 0, 0},
-    {"FolderPanel", "Application Folders",
-     "Click to customize the locations of various directories utilized by the application.", 50, 3,
-     "TFolderOptionsFrame", 1, 0},
-    {"ConnectionPanel", "Connection Options",
-     "Click to customize how the application retrieves data including server location and authentication details.", 51,
-     4, "TConnectionOptionsFrame", 2, 0},
-    {"InterfacePanel", "Interface Options",
-     "Click to customize advanced features of the user interface, such as toolbar and data grid behavior.", 13, 5,
-     "TInterfaceOptionsFrame", 0, 1},
-    {"UnitsPanel", "Measurement Units",
-     "Click to customize the units used for displaying various vehicle information measurements.", 94, 5,
-     "TUnitOptionsFrame", 1, 1},
-    {"ProductsPanel", "Product Options", "Click to customize how products are displayed within the program.", 45, 5,
-     "TProductOptionsFrame", 2, 1},
-};
-
-void RegisterBuiltInPages() {
-    RegisterOptionsPageClass(OptionsPageClassOf<TIntegrationOptionsFrame>());
-    RegisterOptionsPageClass(OptionsPageClassOf<TFolderOptionsFrame>());
-    RegisterOptionsPageClass(OptionsPageClassOf<TConnectionOptionsFrame>());
-    RegisterOptionsPageClass(OptionsPageClassOf<TInterfaceOptionsFrame>());
-    RegisterOptionsPageClass(OptionsPageClassOf<TUnitOptionsFrame>());
-    RegisterOptionsPageClass(OptionsPageClassOf<TProductOptionsFrame>());
-}
 
 // A button that shows and runs an action.
 void BindButton(QAbstractButton* button, QAction* action) {
@@ -86,7 +45,7 @@ void BindButton(QAbstractButton* button, QAction* action) {
 } // namespace
 
 TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
-    RegisterBuiltInPages();
+    RegisterApplicationOptionsPanels();
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(QStringLiteral("Application Options"));
     setModal(true);
@@ -117,9 +76,9 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     grid->setContentsMargins(16, 8, 16, 8);
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(17);
-    for (const TPanelInfo& info : kPanels) {
-        auto* panel = new TOptionsFlowPanel(QString::fromUtf8(info.Name), QString::fromUtf8(info.Title),
-                                            QString::fromUtf8(info.Text), info.ImageIndex, panelArea);
+    for (const TOptionsPanelContribution& info : ContributedOptionsPanels()) {
+        auto* panel = new TOptionsFlowPanel(QString::fromStdString(info.Name), QString::fromStdString(info.Title),
+                                            QString::fromStdString(info.Text), info.ImageIndex, panelArea);
         panel->setProperty("HelpContext", info.HelpContext);
         panel->setMinimumSize(233, 71);
         grid->addWidget(panel, info.Row, info.Column);
@@ -197,14 +156,14 @@ TOptionsForm::~TOptionsForm() {
 void TOptionsForm::FormCreate() {
     SetVistaFont(this);
     helpButton_->setVisible(HelpCommandVisible());
-    // The Products panel needs its page class, which comes with the product
-    // options.
-    if (TOptionsFlowPanel* products = Panel("ProductsPanel")) {
-        const bool available = FindOptionsPageClass("TProductOptionsFrame") != nullptr;
-        products->setEnabled(available);
-        products->setToolTip(available ? QString()
-                                       : QStringLiteral("Product options are not available in this version."));
-    }
+    // A panel needs its page class, which comes with the part that
+    // contributed it.
+    for (const TOptionsPanelContribution& info : ContributedOptionsPanels())
+        if (TOptionsFlowPanel* panel = Panel(info.Name)) {
+            const bool available = FindOptionsPageClass(info.PageClass) != nullptr;
+            panel->setEnabled(available);
+            panel->setToolTip(available ? QString() : QString::fromStdString(info.UnavailableHint));
+        }
 }
 
 TOptionsFlowPanel* TOptionsForm::Panel(const std::string& name) const {
@@ -227,7 +186,7 @@ void TOptionsForm::ShowPage(TOptionsPageClass pageClass) {
 }
 
 void TOptionsForm::ShowPage(const std::string& className) {
-    RegisterBuiltInPages();
+    RegisterApplicationOptionsPanels();
     TOptionsPageClass pageClass = FindOptionsPageClass(className);
     if (pageClass == nullptr)
         throw Exception(Format("Cannot create options page %s", className.c_str()));

@@ -184,11 +184,8 @@ void TProductOptionsFrame::SaveRanks() {
 }
 
 void TProductOptionsFrame::RefreshProductPages() {
-    const auto& refresh = ApplicationData->MainWindow().RefreshOpenPage;
-    if (!refresh)
-        return;
-    refresh("TInfoPage");
-    refresh("TProductsPage");
+    if (const auto& refresh = ApplicationData->MainWindow().RefreshOpenPages)
+        refresh(kProductListingPageRole);
 }
 
 // SaveRanks writes "Ranked" with the positions: the ranking is one whole.

@@ -11,6 +11,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
+#include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
 #include "platform/SysUtils.h"
 #include "platform/TorvaneConfig.h"
@@ -26,16 +27,6 @@ namespace torvane {
 std::function<bool(QPrinter& printer)> THomePage::PrintDialogHook;
 
 namespace {
-
-// The commands a web page may run: those that open a page or an area,
-// select or browse vehicles, or check for updates. Leaving the program,
-// starting programs, options and the sales commands are not among them.
-constexpr std::array<const char*, 16> kLinkActions = {
-    "HomePageAction", "SelectVehicleAction", "BrowseVehiclesAction", "DisplayInfoAction",  "QuickSearchAction",
-    "BackAction",     "ForwardAction",       "ViewDocumentsAction",  "ViewProductsAction", "ViewManufacturersAction",
-    "InstallsAction", "CommunityAction",     "SolversAction",        "SchedulingAction",   "OrganizeFavoritesAction",
-    "UpdatesAction",
-};
 
 bool EndsWithText(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && SameTextAscii(text.substr(text.size() - suffix.size()), suffix);
@@ -177,23 +168,22 @@ void THomePage::WebBrowserBeforeNavigate2(const std::string& address, bool& canc
 }
 
 bool THomePage::IsLinkAction(const std::string& actionName) {
-    for (const char* allowed : kLinkActions)
-        if (SameTextAscii(actionName, allowed))
+    // The commands say themselves whether a web page may run them (leaving
+    // the program, starting programs, options and the sales commands may
+    // not).
+    for (const TCommandContribution& command : ContributedCommands())
+        if (command.WebPageMayRun && SameTextAscii(actionName, command.Name))
             return true;
     return false;
 }
 
 void THomePage::RunInternalLink(const std::string& linkName) {
-    if (SameTextAscii(linkName, "VEHICLE_SELECTION.INTERNAL")) {
-        if (MainForm)
-            MainForm->ExecuteAction("SelectVehicleAction");
-        return;
-    }
-    if (SameTextAscii(linkName, "AUTO_UPDATE.INTERNAL")) {
-        if (MainForm)
-            MainForm->ExecuteAction("UpdatesAction");
-        return;
-    }
+    for (const TCommandContribution& command : ContributedCommands())
+        if (!command.InternalLink.empty() && SameTextAscii(linkName, command.InternalLink)) {
+            if (MainForm)
+                MainForm->ExecuteAction(command.Name);
+            return;
+        }
     if (EndsWithText(linkName, ".Execute")) {
         const std::string actionName = linkName.substr(0, linkName.size() - std::string(".Execute").size());
         if (MainForm && IsLinkAction(actionName))

@@ -38,7 +38,7 @@
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/RibbonGroup.h"
 #include "app/kit/ToolBars.h"
-#include "app/shell/MainActions.h"
+#include "app/shell/Modules.h"
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/ShellApplicationUi.h"
 #include "app/shell/fHome.h"
@@ -129,44 +129,6 @@ template <class TCommand> const TEditRoute& EditRouteOf(TCommand command) {
 
 } // namespace
 
-const std::vector<ThvPage>& PageTable() {
-    static const std::vector<ThvPage> table = {
-        {"THomePage", "Torvane Home", 20},
-        {"TSelectPage", "Vehicle Selection", 21},
-        {"TBrowsePage", "Vehicle Browse", 22},
-        {"TInfoPage", "Vehicle Information", 34},
-        {"TDocumentsPage", "Document Browse", 23},
-        {"TProductsPage", "Product Browse", 45},
-        {"TPreviewPage", "Document Preview", 47},
-        {"TInstallsPage", "Custom Installs", 47},
-        {"TForumsPage", "Community Forums", 48},
-        {"TSolversPage", "Problem Solvers", 82},
-        {"TManufacturersPage", "Manufacturers", 133},
-        {"TSchedulePage", "Install Schedule", 76},
-        {"TTransactionsPage", "Browse Transactions", 124},
-        {"TCustomersPage", "Browse Customers", 126},
-        {"TPaymentsPage", "Browse Payments", 127},
-    };
-    return table;
-}
-
-const std::vector<TNavigationGroupInfo>& NavigationGroupTable() {
-    static const std::vector<TNavigationGroupInfo> table = {
-        {"TasksGroup", "Common Tasks", 114, nullptr, nullptr},
-        {"InvoicesGroup", "Transactions", 124, "TTransactionSelectFrame", "TransactionSelectFrame"},
-        {"PaymentsGroup", "Payments", 127, "TPaymentSelectFrame", "PaymentSelectFrame"},
-        {"VehiclesGroup", "Vehicles", 34, "TVehicleCategoriesFrame", "VehicleCategoriesFrame"},
-        {"DocumentsGroup", "Documents", 39, "TDocumentCategoriesFrame", "DocumentCategoriesFrame"},
-        {"ProductsGroup", "Products", 45, "TProductCategoriesFrame", "ProductCategoriesFrame"},
-        {"InstallsGroup", "Custom Installs", 40, "TInstallCategoriesFrame", "InstallCategoriesFrame"},
-        {"CommunityGroup", "Community", 46, "TCommunityCategoriesFrame", "CommunityCategoriesFrame"},
-        {"SchedulingGroup", "Scheduling", 76, "TScheduleMonthsFrame", "SchedulingMonthsFrame"},
-        {"SolversGroup", "Problem Solvers", 82, "TSolverCategoriesFrame", "SolverCategoriesFrame"},
-        {"FavoritesGroup", "Favorite Vehicles", 17, "TVehicleFavoritesFrame", "VehicleFavoritesFrame"},
-    };
-    return table;
-}
-
 // ---------------------------------------------------------------------------
 // Components
 
@@ -214,6 +176,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     qApp->setWindowIcon(AppWindowIcon());
     setWindowIcon(qApp->windowIcon());
 
+    RegisterShellModule();
     BuildActions();
     BuildMenus();
 
@@ -233,6 +196,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     BuildDockedBars();
     RouteCommands();
     RegisterMainCommands(*this);
+    for (const TShellHookContribution& hook : ContributedShellHooks(TShellStep::WindowBuilt))
+        hook.Run(*this);
     AssignImages();
 
     FReceiver = std::make_unique<ThvMessageReceiver>();
@@ -267,8 +232,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
                            while (QApplication::overrideCursor())
                                QApplication::restoreOverrideCursor();
                        }});
-
-    RegisterPageClass(PageClassOf<THomePage>());
 }
 
 TMainForm::~TMainForm() {
@@ -291,16 +254,17 @@ QIcon TMainForm::ImageIcon(int index) const {
 }
 
 void TMainForm::BuildActions() {
-    for (const TMainActionInfo& info : MainActionTable()) {
-        auto* action = new QAction(Q(info.Caption), this);
-        const std::string name(info.Name);
+    for (const TCommandContribution& command : ContributedCommands()) {
+        auto* action = new QAction(Q(command.Caption), this);
+        const std::string name = command.Name;
         action->setObjectName(Q(name));
-        if (!info.Shortcut.empty())
-            action->setShortcut(QKeySequence(Q(info.Shortcut)));
-        action->setProperty("ImageIndex", info.ImageIndex);
-        action->setProperty("Category", Q(info.Category));
-        action->setProperty("SalesList", info.Sales);
-        QString hint = Q(info.Caption);
+        if (!command.Shortcut.empty())
+            action->setShortcut(QKeySequence(Q(command.Shortcut)));
+        action->setProperty("ImageIndex", command.ImageIndex);
+        action->setProperty("Category", Q(command.Category));
+        action->setProperty("SalesList", command.Sales);
+        action->setCheckable(command.Checkable);
+        QString hint = Q(command.Caption);
         hint.remove(QRegularExpression("&(?!&)"));
         hint.replace("&&", "&");
         action->setToolTip(hint);
@@ -315,10 +279,16 @@ void TMainForm::BuildActions() {
                 }));
         FActions.push_back(action);
         FActionsByName[name] = action;
+        // A feature's command brings its effect and rule along.
+        TActionExecute execute;
+        TActionUpdate update;
+        if (command.Execute)
+            execute = [this, run = command.Execute] { run(*this); };
+        if (command.Update)
+            update = [this, run = command.Update](QAction& target) { run(*this, target); };
+        if (execute || update)
+            SetActionHandlers(name, std::move(execute), std::move(update));
     }
-    for (const char* name :
-         {"StandardAction", "Office10Action", "Office11Action", "Office12Action", "LogAction", "TranslationAction"})
-        FindAction(name)->setCheckable(true);
 }
 
 QAction* TMainForm::FindAction(const std::string& name) const {
@@ -356,7 +326,8 @@ void TMainForm::BuildMenus() {
     FFavoritesMenu->setObjectName("FavoritesMenu");
     FFavoritesMenu->addActions({action("AddFavoriteAction"), action("OrganizeFavoritesAction")});
     QMenu* tools = FMainMenuBar->addMenu("&Tools");
-    tools->addActions({action("UpdatesAction"), action("OptionsAction"), action("SchedulingOptionsAction")});
+    for (const TMenuItemContribution& item : ContributedMenuItems("Tools"))
+        tools->addAction(action(item.Action.c_str()));
     QMenu* help = FMainMenuBar->addMenu("&Help");
     help->addActions(
         {action("HelpAction"), action("ContactInfoAction"), action("WebsiteAction"), action("AboutAction")});
@@ -372,8 +343,6 @@ void TMainForm::BuildMenus() {
     FForwardPopup->setObjectName("ForwardPopup");
     FFavoritesPopup = new QMenu(this);
     FFavoritesPopup->setObjectName("FavoritesPopup");
-    FInvoicesPopupMenu = new QMenu(this);
-    FInvoicesPopupMenu->setObjectName("InvoicesPopupMenu");
 
     FEditPopup = new QMenu(this);
     FEditPopup->setObjectName("EditPopup");
@@ -467,9 +436,9 @@ void TMainForm::BuildApplicationMenu() {
 
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
-    for (const char* name : {"SchedulingOptionsAction", "OptionsAction", "ExitAction"}) {
+    for (const TMenuItemContribution& item : ContributedMenuItems("ApplicationMenuFoot")) {
         auto* button = new QToolButton(pane);
-        button->setDefaultAction(FindAction(name));
+        button->setDefaultAction(FindAction(item.Action));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         connect(button, &QToolButton::clicked, FApplicationMenu, &QMenu::close);
         foot->addWidget(button);
@@ -571,87 +540,91 @@ void TMainForm::BuildRibbon() {
     cornerLayout->addWidget(FRibbonHelpButton);
     FRibbon->setCornerWidget(corner, Qt::TopRightCorner);
 
-    auto tab = [this](const char* name, const char* caption) {
-        auto* page = new QWidget(FRibbon);
-        page->setObjectName(name);
-        auto* layout = new QHBoxLayout(page);
+    for (const TRibbonTabContribution& contributed : ContributedRibbonTabs()) {
+        auto* tab = new QWidget(FRibbon);
+        tab->setObjectName(Q(contributed.Name));
+        auto* layout = new QHBoxLayout(tab);
         layout->setContentsMargins(2, 2, 2, 2);
         layout->setSpacing(0);
-        FRibbon->addTab(page, caption);
-        return page;
-    };
-    auto group = [this](QWidget* tab, const char* caption) {
-        QString name = QString(caption).remove(QRegularExpression("[^A-Za-z0-9]")) + "RibbonGroup";
-        auto* bar = new TRibbonGroup(name, caption, tab);
-        static_cast<QHBoxLayout*>(tab->layout())->addWidget(bar);
-        auto* line = new QFrame(tab);
-        line->setFrameShape(QFrame::VLine);
-        line->setFrameShadow(QFrame::Sunken);
-        line->setObjectName(name + "Separator");
-        static_cast<QHBoxLayout*>(tab->layout())->addWidget(line);
-        FRibbonGroups[caption] = bar;
-        return bar;
-    };
-    auto finish = [](QWidget* tab) { static_cast<QHBoxLayout*>(tab->layout())->addStretch(1); };
-    auto action = [this](const char* name) { return FindAction(name); };
+        FRibbon->addTab(tab, Q(contributed.Caption));
+        for (const TRibbonGroupContribution& group : ContributedRibbonGroups(contributed.Name))
+            BuildRibbonGroup(*tab, group);
+        layout->addStretch(1);
+    }
+    FRibbon->setCurrentIndex(0);
+}
 
-    QWidget* home = tab("HomeTab", "Home");
-    TRibbonGroup* navigation = group(home, "Navigation");
-    navigation->AddSmall(action("BackAction"), FBackPopup);
-    navigation->AddSmall(action("ForwardAction"), FForwardPopup);
-    navigation->AddLarge(action("HomePageAction"));
-    navigation->AddGroupSeparator();
+void TMainForm::BuildRibbonGroup(QWidget& tab, const TRibbonGroupContribution& contributed) {
+    const QString caption = Q(contributed.Caption);
+    const QString name = QString(caption).remove(QRegularExpression("[^A-Za-z0-9]")) + "RibbonGroup";
+    auto* group = new TRibbonGroup(name, caption, &tab);
+    auto* layout = static_cast<QHBoxLayout*>(tab.layout());
+    layout->addWidget(group);
+    auto* line = new QFrame(&tab);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setObjectName(name + "Separator");
+    layout->addWidget(line);
+    FRibbonGroups[contributed.Caption] = group;
+    if (contributed.Build)
+        contributed.Build(*this, *group);
+    for (const TRibbonItemContribution& item : ContributedRibbonItems(contributed.Caption)) {
+        std::vector<QAction*> actions;
+        for (const std::string& actionName : item.Actions)
+            if (QAction* action = FindAction(actionName))
+                actions.push_back(action);
+        if (actions.empty())
+            continue;
+        if (item.SeparatorBefore)
+            group->AddGroupSeparator();
+        QMenu* menu = item.Menu.empty() ? nullptr : PopupMenu(item.Menu);
+        QToolButton* button = nullptr;
+        switch (item.Size) {
+        case TRibbonButtonSize::Small:
+            button = group->AddSmall(actions.front(), menu);
+            break;
+        case TRibbonButtonSize::Large:
+            button = group->AddLarge(actions.front(), menu);
+            break;
+        case TRibbonButtonSize::Row:
+            group->AddButtonRow(actions);
+            break;
+        }
+        if (button != nullptr && !item.ButtonText.empty()) {
+            const QString text = Q(item.ButtonText);
+            button->setText(text);
+            connect(actions.front(), &QAction::changed, button, [button, text] { button->setText(text); });
+        }
+    }
+}
+
+QMenu* TMainForm::PopupMenu(const std::string& name) {
+    if (auto* menu = findChild<QMenu*>(Q(name), Qt::FindDirectChildrenOnly))
+        return menu;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(Q(name));
+    return menu;
+}
+
+void TMainForm::BuildNavigationRibbonGroup(TRibbonGroup& navigation) {
+    auto action = [this](const char* name) { return FindAction(name); };
+    navigation.AddSmall(action("BackAction"), FBackPopup);
+    navigation.AddSmall(action("ForwardAction"), FForwardPopup);
+    navigation.AddLarge(action("HomePageAction"));
+    navigation.AddGroupSeparator();
     auto* goTo = new QAction("&Go To", this);
     goTo->setObjectName("GoToSubItemAction");
     SetIconIndex(goTo, 35);
     goTo->setMenu(FGoToMenu);
-    QToolButton* goToButton = navigation->AddSmall(goTo);
+    QToolButton* goToButton = navigation.AddSmall(goTo);
     goToButton->setPopupMode(QToolButton::InstantPopup);
-    navigation->AddLarge(action("RefreshAction"));
-    TRibbonGroup* areas = group(home, "Areas");
-    for (const char* name : {"SelectVehicleAction", "BrowseVehiclesAction", "ViewDocumentsAction", "ViewProductsAction",
-                             "InstallsAction", "SolversAction", "CommunityAction"})
-        areas->AddSmall(action(name));
-    TRibbonGroup* clipboard = group(home, "Clipboard");
-    clipboard->AddLarge(action("PasteAction"));
-    clipboard->AddSmall(action("CutAction"));
-    clipboard->AddSmall(action("CopyAction"));
-    clipboard->AddButtonRow({action("UndoAction"), action("RedoAction")});
-    clipboard->AddGroupSeparator();
-    clipboard->AddSmall(action("TranslateAction"));
-    finish(home);
+    navigation.AddLarge(action("RefreshAction"));
+}
 
-    QWidget* sales = tab("SalesTab", "Sales && Scheduling");
-    TRibbonGroup* scheduling = group(sales, "Scheduling");
-    scheduling->AddLarge(action("NewAppointmentAction"));
-    scheduling->AddLarge(action("SchedulingAction"));
-    TRibbonGroup* salesGroup = group(sales, "Sales");
-    for (const char* name : {"NewEstimateAction", "NewWorkOrderAction", "NewInvoiceAction"})
-        salesGroup->AddSmall(action(name));
-    salesGroup->AddGroupSeparator();
-    salesGroup->AddLarge(action("BrowseInvoicesAction"), FInvoicesPopupMenu);
-    salesGroup->AddGroupSeparator();
-    for (const char* name : {"CustomersAction", "ReceivePaymentsAction", "BrowsePaymentsAction"})
-        salesGroup->AddSmall(action(name));
-    TRibbonGroup* reporting = group(sales, "Reporting");
-    for (const char* name : {"TransactionReportAction", "PaymentReportAction", "InstallerActivityAction"})
-        reporting->AddSmall(action(name));
-    reporting->AddGroupSeparator();
-    reporting->AddLarge(action("NpdReportAction"));
-    TRibbonGroup* quickBooks = group(sales, "QuickBooks");
-    quickBooks->AddSmall(action("QuickBooksWizardAction"));
-    QToolButton* recycle = quickBooks->AddSmall(action("RecycleQBAction"));
-    // The button reads differently from its command.
-    recycle->setText("Refresh QuickBooks Data");
-    connect(action("RecycleQBAction"), &QAction::changed, recycle,
-            [recycle] { recycle->setText("Refresh QuickBooks Data"); });
-    finish(sales);
-
-    QWidget* installation = tab("InstallationTab", "Installation");
-    TRibbonGroup* select = group(installation, "Select Vehicle");
+void TMainForm::BuildVehicleSelectRibbonGroup(TRibbonGroup& select) {
     for (std::size_t i = 0; i < FVehicleLists.size(); ++i) {
         if (i == 3)
-            select->AddGroupSeparator();
+            select.AddGroupSeparator();
         auto* cell = new QWidget;
         auto* row = new QHBoxLayout(cell);
         row->setContentsMargins(0, 1, 2, 1);
@@ -663,31 +636,10 @@ void TMainForm::BuildRibbon() {
         FVehicleLists[i]->setParent(cell);
         row->addWidget(FVehicleLists[i]);
         cell->setObjectName(FVehicleLists[i]->objectName() + "Cell");
-        select->AddControl(cell);
+        select.AddControl(cell);
     }
-    select->AddGroupSeparator();
-    select->AddLarge(action("DisplayInfoAction"));
-    TRibbonGroup* installAreas = group(installation, "Installation Areas");
-    for (const char* name : {"SelectVehicleAction", "BrowseVehiclesAction", "SolversAction"})
-        installAreas->AddSmall(action(name));
-    TRibbonGroup* favorites = group(installation, "Favorites");
-    favorites->AddSmall(action("AddFavoriteAction"));
-    favorites->AddSmall(action("OrganizeFavoritesAction"), FFavoritesPopup);
-    finish(installation);
-
-    QWidget* help = tab("RibbonTab1", "Help");
-    TRibbonGroup* support = group(help, "Support");
-    support->AddLarge(action("ContactInfoAction"));
-    support->AddGroupSeparator();
-    for (const char* name : {"VehicleSupportAction", "ApplicationSupportAction", "SubmitSolutionAction"})
-        support->AddSmall(action(name));
-    support->AddLarge(action("CorvialAction"));
-    TRibbonGroup* helpGroup = group(help, "Help");
-    helpGroup->AddLarge(action("HelpAction"));
-    helpGroup->AddLarge(action("AboutAction"));
-    finish(help);
-
-    FRibbon->setCurrentIndex(0);
+    select.AddGroupSeparator();
+    select.AddLarge(FindAction("DisplayInfoAction"));
 }
 
 void TMainForm::BuildPanels() {
@@ -781,13 +733,13 @@ void TMainForm::BuildNavigationBar() {
     FNavigationBar->setObjectName("NavigationBar");
     FNavigationBar->setMinimumWidth(140);
     FNavigationBar->setFrameShape(QFrame::StyledPanel);
-    for (const TNavigationGroupInfo& info : NavigationGroupTable()) {
+    for (const TNavigationGroupContribution& info : ContributedNavigationGroups()) {
         TGroup group;
         group.Name = info.Name;
-        group.Caption = info.Caption;
+        group.Caption = Q(info.Caption);
         group.ImageIndex = info.ImageIndex;
         group.Page = new QWidget(FNavigationBar);
-        group.Page->setObjectName(info.Name);
+        group.Page->setObjectName(Q(info.Name));
         auto* layout = new QVBoxLayout(group.Page);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
@@ -804,31 +756,13 @@ void TMainForm::BuildTaskLinks() {
     auto* layout = static_cast<QVBoxLayout*>(tasks->layout());
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(1);
-    struct TLink {
-        const char* Action;
-        const char* Caption;
-    };
-    static const TLink links[] = {
-        {"BrowseInvoicesAction", "Browse Transactions"},
-        {"SelectVehicleAction", "Select a Vehicle"},
-        {"BrowseVehiclesAction", "Browse Vehicles"},
-        {"ViewDocumentsAction", "Browse Documents"},
-        {"ViewProductsAction", "Browse Products"},
-        {"ViewManufacturersAction", "Manufacturers"},
-        {"InstallsAction", "Custom Installs"},
-        {"MECPAction", "MECP Documentation"},
-        {"CommunityAction", "Community Forums"},
-        {"SchedulingAction", "Schedule"},
-        {"SolversAction", "Problem Solvers"},
-        {"UpdatesAction", "Check for Updates"},
-        {"CorvialAction", "Live Chat"},
-        {"VehicleSupportAction", "Vehicle Support"},
-    };
-    for (const TLink& link : links) {
+    for (const TTaskLinkContribution& link : ContributedTaskLinks()) {
         QAction* action = FindAction(link.Action);
+        if (action == nullptr)
+            continue;
         auto* button = new QToolButton(tasks);
-        button->setObjectName(QString(link.Action).replace("Action", "Link"));
-        button->setText(link.Caption);
+        button->setObjectName(Q(link.Action).replace("Action", "Link"));
+        button->setText(Q(link.Caption));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
@@ -920,12 +854,15 @@ void TMainForm::BuildDockedBars() {
     FVehicleSelectBar->addAction(FindAction("DisplayInfoAction"));
     addToolBar(Qt::TopToolBarArea, FVehicleSelectBar);
 
-    FSalesBar = new QToolBar("Sales and Scheduling", this);
-    FSalesBar->setObjectName("SalesBar");
-    FSalesBar->addActions({FindAction("NewAppointmentAction"), FindAction("NewEstimateAction"),
-                           FindAction("NewWorkOrderAction"), FindAction("NewInvoiceAction"),
-                           FindAction("ReceivePaymentsAction")});
-    addToolBar(Qt::TopToolBarArea, FSalesBar);
+    for (const TToolBarContribution& contributed : ContributedToolBars()) {
+        auto* bar = new QToolBar(Q(contributed.Caption), this);
+        bar->setObjectName(Q(contributed.Name));
+        for (const TMenuItemContribution& item : ContributedMenuItems(contributed.Name))
+            if (QAction* action = FindAction(item.Action))
+                bar->addAction(action);
+        addToolBar(Qt::TopToolBarArea, bar);
+        FFeatureBars.push_back(bar);
+    }
 }
 
 void TMainForm::SetIconIndex(QObject* target, int index) {
@@ -1019,8 +956,11 @@ bool TMainForm::FormCreate() {
             frame->RebuildVehicleBranches();
     };
     services.ShowInPreview = [this](const std::string& fileOrUrl) {
-        if (auto* preview = dynamic_cast<IPreviewPage*>(OpenPage(std::string("TPreviewPage"))))
-            preview->Navigate(fileOrUrl);
+        for (const std::string& pageClass : PageClassesOfRole(kPreviewPageRole))
+            if (auto* preview = dynamic_cast<IPreviewPage*>(OpenPage(pageClass))) {
+                preview->Navigate(fileOrUrl);
+                return;
+            }
     };
     services.IsVisible = [this] { return isVisible(); };
     services.RebuildVehicleTree = [this] {
@@ -1029,19 +969,21 @@ bool TMainForm::FormCreate() {
     };
     services.ActivateNavigationGroup = [this](const std::string& group) { SetActiveNavigationGroup(group); };
     services.ApplySettings = [this] { ApplySettings(); };
-    services.RefreshOpenPage = [this](const std::string& pageClassName) {
-        if (TPageClass pageClass = FindPageClass(pageClassName))
-            if (TBasePage* page = FindPage(pageClass))
-                page->RefreshPage();
+    services.RefreshOpenPages = [this](const std::string& role) {
+        for (const std::string& pageClassName : PageClassesOfRole(role))
+            if (TPageClass pageClass = FindPageClass(pageClassName))
+                if (TBasePage* page = FindPage(pageClass))
+                    page->RefreshPage();
     };
     // The information page exists only once opened; its value editor is
     // closed (what is being typed is dropped) before another vehicle loads.
     services.PostPendingEdits = [this] {
-        if (TPageClass pageClass = FindPageClass("TInfoPage"))
-            if (TBasePage* page = FindPage(pageClass))
-                for (QWidget* child : page->findChildren<QWidget*>())
-                    if (auto* view = dynamic_cast<IPendingEditsView*>(child))
-                        view->HideEdit();
+        for (const std::string& pageClassName : PageClassesOfRole(kPendingEditsPageRole))
+            if (TPageClass pageClass = FindPageClass(pageClassName))
+                if (TBasePage* page = FindPage(pageClass))
+                    for (QWidget* child : page->findChildren<QWidget*>())
+                        if (auto* view = dynamic_cast<IPendingEditsView*>(child))
+                            view->HideEdit();
     };
     services.FillEmptyMakeList = [this] {
         if (QComboBox* makes = VehicleBarList(TVehicleBarList::Make); makes && makes->count() == 0)
@@ -1083,12 +1025,7 @@ bool TMainForm::FormCreate() {
 
     // 23: layout and rights.
     UseRibbonLayout();
-    if (QToolButton* schedule = findChild<QToolButton*>("SchedulingLink")) {
-        auto* layout = static_cast<QVBoxLayout*>(NavigationGroup("TasksGroup")->layout());
-        layout->removeWidget(schedule);
-        layout->insertWidget(0, schedule);
-    }
-    MoveNavigationGroup("SchedulingGroup", 1);
+    RunShellHooks(TShellStep::LayoutApplied);
     ApplyRights();
 
     // 24: window position.
@@ -1128,22 +1065,22 @@ bool TMainForm::FormCreate() {
 }
 
 void TMainForm::CreateNavigatorFrames() {
-    for (TGroup& group : FGroups) {
-        const TNavigationGroupInfo* info = nullptr;
-        for (const TNavigationGroupInfo& row : NavigationGroupTable())
-            if (group.Name == row.Name)
-                info = &row;
-        if (!info || !info->FrameClass || group.Frame)
-            continue;
-        if (QWidget* frame = CreateNavigatorFrame(info->FrameClass, this)) {
-            frame->setObjectName(info->FrameName);
-            SetGroupFrame(group.Name, frame);
-        }
-    }
+    for (TGroup& group : FGroups)
+        if (!group.Frame)
+            CreateGroupFrame(group.Name);
     if (!FTranslateFrame) {
         FTranslateFrame = new TTranslateFrame(FTranslateHolderPanel);
         FTranslateHolderPanel->layout()->addWidget(FTranslateFrame);
     }
+}
+
+void TMainForm::CreateGroupFrame(const std::string& groupName) {
+    for (const TNavigationGroupContribution& info : ContributedNavigationGroups())
+        if (info.Name == groupName && !info.FrameClass.empty())
+            if (QWidget* frame = CreateNavigatorFrame(info.FrameClass, this)) {
+                frame->setObjectName(Q(info.FrameName));
+                SetGroupFrame(groupName, frame);
+            }
 }
 
 void TMainForm::SetGroupFrame(const std::string& groupName, QWidget* frame) {
@@ -1201,39 +1138,20 @@ void TMainForm::SetTitles() {
     FindAction("HelpAction")->setText(Q(Format("%s &Help", shortMenu.c_str())));
     FindAction("AboutAction")->setText(Q(Format("&About %s", shortMenu.c_str())));
     hint(FindAction("AboutAction"), Q(Format("About %s", productMenu.c_str())));
-    FindAction("SchedulingAction")->setText("Install &Schedule");
-    if (QToolButton* link = findChild<QToolButton*>("SchedulingLink"))
-        link->setText("Install Schedule");
-    FindAction("SchedulingOptionsAction")->setText("Sales && Sc&heduling Options");
-    struct TCaption {
-        const char* Action;
-        const char* Link;
-        const char* Group;
-        const char* Caption;
-    };
-    static const TCaption captions[] = {
-        {"CommunityAction", "CommunityLink", "CommunityGroup", "Community"},
-        {"SolversAction", "SolversLink", "SolversGroup", "Problem Solvers"},
-        {"InstallsAction", "InstallsLink", "InstallsGroup", "Custom Installs"},
-        {"ViewDocumentsAction", "ViewDocumentsLink", "DocumentsGroup", "Documents"},
-        {"ViewManufacturersAction", "ViewManufacturersLink", nullptr, "Manufacturers"},
-    };
-    for (const TCaption& caption : captions) {
-        FindAction(caption.Action)->setText(caption.Caption);
-        if (QToolButton* link = findChild<QToolButton*>(caption.Link))
-            link->setText(caption.Caption);
-        if (caption.Group)
-            for (TGroup& group : FGroups)
-                if (group.Name == caption.Group) {
-                    group.Caption = caption.Caption;
-                    if (group.Page && FNavigationBar->indexOf(group.Page) >= 0)
-                        FNavigationBar->setItemText(FNavigationBar->indexOf(group.Page), caption.Caption);
-                }
-    }
+    // The features' commands read as they should once the titles are known.
+    for (const TCommandContribution& command : ContributedCommands())
+        if (!command.ShownCaption.empty())
+            if (QAction* action = FindAction(command.Name))
+                action->setText(Q(command.ShownCaption));
     for (TGroup& group : FGroups)
         if (group.Name == "TasksGroup" && group.Page)
             FNavigationBar->setItemText(FNavigationBar->indexOf(group.Page), "Common Tasks");
-    FRibbon->setTabText(FRibbon->indexOf(FRibbon->findChild<QWidget*>("SalesTab")), "Sales && Scheduling");
+    RunShellHooks(TShellStep::TitlesSet);
+}
+
+void TMainForm::RunShellHooks(TShellStep step) {
+    for (const TShellHookContribution& hook : ContributedShellHooks(step))
+        hook.Run(*this);
 }
 
 void TMainForm::UseRibbonLayout() {
@@ -1242,7 +1160,9 @@ void TMainForm::UseRibbonLayout() {
     FPageControl->tabBar()->hide();
     FRibbonStatusBar->show();
     FStatusBar->hide();
-    for (QToolBar* bar : {FStandardBar, FVehicleSelectBar, FSalesBar})
+    for (QToolBar* bar : {FStandardBar, FVehicleSelectBar})
+        bar->hide();
+    for (QToolBar* bar : FFeatureBars)
         bar->hide();
     for (auto& [caption, group] : FRibbonGroups)
         if (!group->property("TakenAway").toBool())
@@ -1266,74 +1186,60 @@ void TMainForm::ApplyRights() {
     setVisible("ApplicationSupportAction", true);
     setVisible("UpdatesAction", true);
     setVisible("UpdatedDataAction", false);
-    for (const char* name :
-         {"SolversAction", "CommunityAction", "ViewDocumentsAction", "ViewProductsAction", "InstallsAction",
-          "SchedulingAction", "SchedulingOptionsAction", "QuickBooksWizardAction", "SubmitSolutionAction"})
-        setVisible(name, true);
-    setVisible("ViewManufacturersAction", false);
+    setVisible("SubmitSolutionAction", true);
     setVisible("MECPAction", false);
     const bool liveChat = QFile::exists(Q(GetProgramFolder() + "Wenlo.exe"));
     setVisible("CorvialAction", liveChat);
     FindAction("CorvialAction")->setEnabled(liveChat);
     FContactUsMenu->menuAction()->setVisible(true);
+    RunShellHooks(TShellStep::RightsApplied);
     UpdateActions();
 }
 
-void TMainForm::ApplySalesSettings() {
-    const bool configured = ApplicationData && ApplicationData->GetSchedulingData() &&
-                            ApplicationData->GetSchedulingData()->IsQuickBooksConfigured();
-    FindAction("BrowseInvoicesAction")->setVisible(configured);
-    TRibbonGroup* sales = RibbonGroup("Sales");
-    auto* salesTab = FRibbon->findChild<QWidget*>("SalesTab");
-    if (configured) {
-        for (const char* name : {"InvoicesGroup", "PaymentsGroup"}) {
-            auto group =
-                std::find_if(FGroups.begin(), FGroups.end(), [name](const TGroup& g) { return g.Name == name; });
-            if (group == FGroups.end() || group->Page)
-                continue;
-            // Recreated groups come after the others.
-            TGroup moved = *group;
-            FGroups.erase(group);
-            moved.Page = new QWidget(FNavigationBar);
-            moved.Page->setObjectName(name);
-            auto* layout = new QVBoxLayout(moved.Page);
-            layout->setContentsMargins(0, 0, 0, 0);
-            FNavigationBar->addItem(moved.Page, ImageIcon(moved.ImageIndex), moved.Caption);
-            FGroups.push_back(moved);
-            const bool invoices = std::string(name) == "InvoicesGroup";
-            if (QWidget* frame =
-                    CreateNavigatorFrame(invoices ? "TTransactionSelectFrame" : "TPaymentSelectFrame", this)) {
-                frame->setObjectName(invoices ? "TransactionSelectFrame" : "PaymentSelectFrame");
-                SetGroupFrame(name, frame);
-            }
-        }
-        if (sales->property("TakenAway").toBool()) {
-            sales->setProperty("TakenAway", false);
-            auto* layout = static_cast<QHBoxLayout*>(salesTab->layout());
-            layout->removeWidget(sales);
-            layout->insertWidget(2, sales);
-            sales->show();
-            if (auto* line = salesTab->findChild<QFrame*>("SalesRibbonGroupSeparator"))
-                line->show();
-        }
-    } else {
-        for (const char* name : {"InvoicesGroup", "PaymentsGroup"})
-            for (TGroup& group : FGroups)
-                if (group.Name == name && group.Page) {
-                    const int index = FNavigationBar->indexOf(group.Page);
-                    if (index >= 0)
-                        FNavigationBar->removeItem(index);
-                    group.Page->deleteLater();
-                    group.Page = nullptr;
-                    group.Frame = nullptr;
-                }
-        if (!sales->property("TakenAway").toBool()) {
-            sales->setProperty("TakenAway", true);
-            sales->hide();
-            if (auto* line = salesTab->findChild<QFrame*>("SalesRibbonGroupSeparator"))
-                line->hide();
-        }
+void TMainForm::SetNavigationGroupPresent(const std::string& name, bool present) {
+    const auto found =
+        std::find_if(FGroups.begin(), FGroups.end(), [&name](const TGroup& group) { return group.Name == name; });
+    if (found == FGroups.end() || (found->Page != nullptr) == present)
+        return;
+    if (present) {
+        // A group put back comes after the others.
+        TGroup moved = *found;
+        FGroups.erase(found);
+        moved.Page = new QWidget(FNavigationBar);
+        moved.Page->setObjectName(Q(name));
+        auto* layout = new QVBoxLayout(moved.Page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        FNavigationBar->addItem(moved.Page, ImageIcon(moved.ImageIndex), moved.Caption);
+        FGroups.push_back(moved);
+        CreateGroupFrame(name);
+        return;
     }
+    const int index = FNavigationBar->indexOf(found->Page);
+    if (index >= 0)
+        FNavigationBar->removeItem(index);
+    found->Page->deleteLater();
+    found->Page = nullptr;
+    found->Frame = nullptr;
+}
+
+void TMainForm::SetRibbonGroupTakenAway(const std::string& caption, bool takenAway) {
+    TRibbonGroup* group = RibbonGroup(caption);
+    if (group == nullptr || group->property("TakenAway").toBool() == takenAway)
+        return;
+    group->setProperty("TakenAway", takenAway);
+    group->setVisible(!takenAway);
+    if (auto* line =
+            group->parentWidget()->findChild<QFrame*>(group->objectName() + "Separator", Qt::FindDirectChildrenOnly))
+        line->setVisible(!takenAway);
+}
+
+void TMainForm::MoveTaskLink(const std::string& name, int position) {
+    auto* link = findChild<QToolButton*>(Q(name));
+    if (link == nullptr)
+        return;
+    auto* layout = static_cast<QVBoxLayout*>(NavigationGroup("TasksGroup")->layout());
+    layout->removeWidget(link);
+    layout->insertWidget(position, link);
 }
 
 // ---------------------------------------------------------------------------
@@ -1449,9 +1355,9 @@ int TMainForm::FindPageTableIndex(TPageClass pageClass) const {
     if (!pageClass)
         return -1;
     const std::string name = PageClassName(pageClass);
-    const auto& table = PageTable();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (name == table[i].PageClass)
+    const std::vector<TPageContribution> pages = ContributedPages();
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (PageClassName(pages[i].PageClass) == name)
             return static_cast<int>(i);
     return -1;
 }
@@ -1465,14 +1371,15 @@ int TMainForm::ShowPage(TPageClass pageClass) {
     const int row = FindPageTableIndex(pageClass);
     if (row < 0)
         throw Exception(Format("Page not found for PageClass: %s", PageClassName(pageClass).c_str()));
-    const ThvPage& info = PageTable()[static_cast<std::size_t>(row)];
-    QString caption = info.Caption;
-    if (std::string(info.PageClass) == "THomePage")
+    const TPageContribution info = ContributedPages()[static_cast<std::size_t>(row)];
+    const std::string className = PageClassName(info.PageClass);
+    QString caption = Q(info.Caption);
+    if (className == "THomePage")
         caption =
             Q(DoubleAmpersands(ApplicationData ? ApplicationData->GetShortTitle() : std::string("Torvane")) + " Home");
 
     auto* sheet = new TTabSheet(nullptr);
-    sheet->setObjectName(QString(info.PageClass).mid(1) + "Sheet");
+    sheet->setObjectName(Q(className).mid(1) + "Sheet");
     TBasePage* page = nullptr;
     try {
         page = CreatePage(pageClass, sheet);
@@ -1544,7 +1451,7 @@ void TMainForm::ApplySettings() {
     const TLockUpdateScope lock;
     if (FToolbarLayout)
         FToolbarLayout->ApplyBarCustomizing();
-    ApplySalesSettings();
+    RunShellHooks(TShellStep::SettingsApplied);
     for (int i = 0; i < FPageControl->count(); ++i)
         if (TBasePage* page = Page(i))
             page->ApplySettings();

@@ -1,11 +1,13 @@
 #pragma once
 // TMainForm: the program's main window and the shell of the user interface.
-// A ribbon on top (the application button, the quick access toolbar and the
-// tabs "Home", "Sales & Scheduling", "Installation" and "Help", each a row of
-// tool-bar groups), the navigation bar on the left (eleven groups holding
+// A ribbon on top (the application button, the quick access toolbar and
+// tabs of tool-bar groups), the navigation bar on the left (groups holding
 // links and navigator frames), the page area in the middle (one page per
 // page class in a tab whose tab is never shown), the method-call log below
-// the pages, the translation panel on the right and the status bar.
+// the pages, the translation panel on the right and the status bar. The
+// window builds its commands, ribbon, menus, links, navigation groups and
+// pages from what the application and the features contributed
+// (app/shell/Modules.h); it names no feature's page or command itself.
 //
 // The constructor builds the window's components; FormCreate runs the
 // start-up sequence (application data module, login, settings, layout,
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "app/kit/MainWindowBars.h"
+#include "app/shell/Modules.h"
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
 
@@ -65,16 +68,6 @@ class ThvMessageReceiver;
 class TVehicleBar;
 class hvVehicle2;
 
-// One row of the page table.
-struct ThvPage {
-    const char* PageClass; // class name of a TBasePage descendant
-    const char* Caption;   // tab caption ("THomePage": replaced by the short title + " Home")
-    int ImageIndex;
-};
-
-// The fifteen pages the window can host, in table order.
-const std::vector<ThvPage>& PageTable();
-
 // The window messages of the program.
 inline constexpr int WM_POSTSTART = 0x800;
 inline constexpr int WM_APPOINTMENTCHANGED = 0x801;
@@ -87,16 +80,6 @@ inline constexpr int WM_OFFLINE = 0x807;
 inline constexpr int WM_SHOWVEHICLEBAR = 0x808;
 inline constexpr int WM_REFITGROUPS = 0x809;
 inline constexpr int WM_SELECTVEHICLE = 0x814;
-
-// The navigation groups, in design order.
-struct TNavigationGroupInfo {
-    const char* Name;       // "TasksGroup"
-    const char* Caption;    // "Common Tasks"
-    int ImageIndex;         // large image
-    const char* FrameClass; // navigator frame class; null for the links group
-    const char* FrameName;  // object name of the frame
-};
-const std::vector<TNavigationGroupInfo>& NavigationGroupTable();
 
 // The six lists of the vehicle selection bar, top level first.
 enum class TVehicleBarList { Make, Model, Year, BodyType, TrimLevel, Chassis };
@@ -139,10 +122,12 @@ public:
     TBasePage* GetActivePage() const;
     int FindPageIndex(TPageClass pageClass) const;
     TBasePage* FindPage(TPageClass pageClass) const;
+    // The position of the class among the contributed pages; -1 when no
+    // feature contributed it.
     int FindPageTableIndex(TPageClass pageClass) const;
     // Shows the page of the class, creating it on first use; answers its
     // tab index. Raises "Page not found for PageClass: %s" for a class that
-    // is neither open nor in the page table.
+    // is neither open nor contributed.
     int ShowPage(TPageClass pageClass);
     // The same for a registered page class given by name.
     int ShowPage(const std::string& className);
@@ -198,6 +183,9 @@ public:
     void SetNavigationGroupVisible(const std::string& name, bool visible);
     // Moves a shown group to the position.
     void MoveNavigationGroup(const std::string& name, int position);
+    // Takes a group with its frame out of the bar, or puts it back after the
+    // others with a new frame.
+    void SetNavigationGroupPresent(const std::string& name, bool present);
     // The navigator frame of a group ("VehiclesGroup"); null when none.
     QWidget* GroupFrame(const std::string& groupName) const;
     // Puts a frame into a group, filling it (the window owns it then).
@@ -207,6 +195,8 @@ public:
     void CreateNavigatorFrames();
     // The links of Common Tasks, in order.
     std::vector<QToolButton*> TaskLinks() const;
+    // Moves a link of Common Tasks ("SchedulingLink") to the position.
+    void MoveTaskLink(const std::string& name, int position);
     int NavigationBarWidth() const;
     void SetNavigationBarWidth(int width);
 
@@ -241,6 +231,11 @@ public:
     // --- ribbon, menus and bars
     QTabWidget* RibbonTabs() const { return FRibbon; }
     TRibbonGroup* RibbonGroup(const std::string& name) const;
+    // Hides a ribbon group with its separator while it is taken away.
+    void SetRibbonGroupTakenAway(const std::string& caption, bool takenAway);
+    // The shell's own ribbon groups with controls beside their commands.
+    void BuildNavigationRibbonGroup(TRibbonGroup& group);
+    void BuildVehicleSelectRibbonGroup(TRibbonGroup& group);
     QMenu* ApplicationMenu() const { return FApplicationMenu; }
     QMenu* AppearanceMenu() const { return FAppearanceMenu; }
     QMenu* GoToMenu() const { return FGoToMenu; }
@@ -249,7 +244,6 @@ public:
     QMenu* FavoritesPopup() const { return FFavoritesPopup; }
     QMenu* FavoritesMenu() const { return FFavoritesMenu; }
     QMenu* EditPopup() const { return FEditPopup; }
-    QMenu* InvoicesPopupMenu() const { return FInvoicesPopupMenu; }
     // The recent vehicles pane of the application menu.
     QListWidget* RecentVehiclesPane() const { return FRecentPane; }
     QStatusBar* RibbonStatusBar() const { return FRibbonStatusBar; }
@@ -260,7 +254,6 @@ public:
     void SetTitles();
     void UseRibbonLayout();
     void ApplyRights();
-    void ApplySalesSettings();
 
     // --- look and feel (settings kept by TLookAndFeel)
     TLookAndFeel* LookAndFeel() const { return FLookAndFeel.get(); }
@@ -299,6 +292,12 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildRibbon();
+    void BuildRibbonGroup(QWidget& tab, const TRibbonGroupContribution& group);
+    // The window's drop-down menu of that object name, made on first use.
+    QMenu* PopupMenu(const std::string& name);
+    void CreateGroupFrame(const std::string& groupName);
+    // Runs the features' hooks of a step.
+    void RunShellHooks(TShellStep step);
     void BuildApplicationMenu();
     void BuildVehicleLists();
     void BuildNavigationBar();
@@ -364,7 +363,6 @@ private:
     QMenu* FFavoritesPopup = nullptr;
     QMenu* FFavoritesMenu = nullptr;
     QMenu* FEditPopup = nullptr;
-    QMenu* FInvoicesPopupMenu = nullptr;
     QFrame* FHolderPanel = nullptr;
     QSplitter* FHolderSplitter = nullptr;
     QToolBox* FNavigationBar = nullptr;
@@ -383,7 +381,8 @@ private:
     QLabel* FStatusText = nullptr;
     QToolBar* FStandardBar = nullptr;
     QToolBar* FVehicleSelectBar = nullptr;
-    QToolBar* FSalesBar = nullptr;
+    // The features' docked bars.
+    std::vector<QToolBar*> FFeatureBars;
     std::vector<QComboBox*> FVehicleLists;
     TVehicleBar* FVehicleBar = nullptr;
     std::vector<QComboBox*> FDockedVehicleLists;

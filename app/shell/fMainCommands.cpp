@@ -53,20 +53,6 @@ void On(TMainForm& form, const char* name, std::function<void()> execute, TMainF
     form.SetActionHandlers(name, std::move(execute), std::move(update));
 }
 
-ISchedulingData* Scheduling() { return ApplicationData ? ApplicationData->GetSchedulingData() : nullptr; }
-
-ISchedulingCommands* SchedulingCommands() { return dynamic_cast<ISchedulingCommands*>(Scheduling()); }
-
-bool QuickBooksConfigured() {
-    ISchedulingData* scheduling = Scheduling();
-    return scheduling && scheduling->IsQuickBooksConfigured();
-}
-
-bool QuickBooksInstalled() {
-    ISchedulingData* scheduling = Scheduling();
-    return scheduling && scheduling->IsQuickBooksInstalled();
-}
-
 bool CanAdmin() {
     if (!ApplicationData)
         return false;
@@ -74,21 +60,9 @@ bool CanAdmin() {
     return session && session->LoginResult() && session->LoginResult()->CanAdmin;
 }
 
-TDateTime LastNPDSubmission() {
-    if (!ApplicationData)
-        return 0;
-    ThvSessionManager* session = ApplicationData->GetSessionManager();
-    return session && session->LoginResult() ? session->LoginResult()->LastNPDSubmission : 0;
-}
-
 std::string LiveChatProgram() { return GetProgramFolder() + kLiveChatProgram; }
 
 bool LiveChatExists() { return QFileInfo(Q(LiveChatProgram())).isFile(); }
-
-std::shared_ptr<ISalesForms>& SalesFormsSlot() {
-    static std::shared_ptr<ISalesForms> forms = std::make_shared<ISalesForms>();
-    return forms;
-}
 
 // --- history entries
 
@@ -153,58 +127,13 @@ bool HasPrinter() {
 
 void ShowGroup(TMainForm& form, const char* group) { form.SetActiveNavigationGroup(group); }
 
-void NewAppointment(TMainForm& form) {
-    TBasePage* page = form.OpenPage(std::string("TSchedulePage"));
-    if (auto* schedule = dynamic_cast<ISchedulePage*>(page))
-        schedule->CreateNewAppointment();
-}
-
-void BrowseCustomers(TMainForm& form) {
-    BeginWait();
-    form.setEnabled(false);
-    struct TRestore {
-        TMainForm& Form;
-        ~TRestore() {
-            Form.setEnabled(true);
-            EndWait();
-        }
-    } restore{form};
-    TBasePage* page = form.OpenPage(std::string("TCustomersPage"));
-    if (auto* customers = dynamic_cast<ICustomersPage*>(page))
-        customers->FocusCustomerTree();
-}
-
-void ViewManufacturers(TMainForm& form) {
-    TBasePage* page = form.OpenPage(std::string("TManufacturersPage"));
-    if (auto* manufacturers = dynamic_cast<IManufacturersPage*>(page))
-        manufacturers->ShowManufacturers(ApplicationData->GetManufacturers());
-}
-
 void AddFavorite() {
     ApplicationData->AddFavorite(ApplicationData->GetCurrentVehicle()->VehicleID, LoadedVehicleDescription());
-}
-
-// The weekly report command's image and hint follow the last submission.
-void UpdateNpdReport(TMainForm& form, QAction& action) {
-    action.setVisible(true);
-    action.setEnabled(QuickBooksConfigured());
-    const bool submitted = WeeklyReportSubmitted(LastNPDSubmission(), CommandNow());
-    const int image = submitted ? kNpdReportSubmittedImage : kNpdReportReadyImage;
-    const QString hint = submitted ? kNpdReportSubmittedHint : kNpdReportReadyHint;
-    if (action.property("ImageIndex").toInt() != image) {
-        action.setProperty("ImageIndex", image);
-        action.setIcon(form.ImageIcon(image));
-    }
-    if (action.toolTip() != hint) {
-        action.setToolTip(hint);
-        action.setStatusTip(hint);
-    }
 }
 
 void RegisterCommands(TMainForm& form) {
     TMainForm* window = &form;
     const auto always = [](QAction& action) { action.setEnabled(true); };
-    const auto configured = [](QAction& action) { action.setEnabled(QuickBooksConfigured()); };
 
     // --- file, favourites and history
     On(
@@ -262,59 +191,7 @@ void RegisterCommands(TMainForm& form) {
             });
     }
 
-    // --- areas
-    On(
-        form, "SelectVehicleAction", [window] { window->ShowPage(std::string("TSelectPage")); }, always);
-    On(
-        form, "BrowseVehiclesAction", [window] { window->ShowPage(std::string("TBrowsePage")); },
-        [window](QAction& action) {
-            action.setEnabled(true);
-            if (window->RibbonVisible() && action.text() != "Browse Vehicles")
-                action.setText("Browse Vehicles");
-        });
-    On(
-        form, "ViewDocumentsAction", [window] { ShowGroup(*window, "DocumentsGroup"); }, always);
-    On(
-        form, "ViewProductsAction", [window] { ShowGroup(*window, "ProductsGroup"); }, always);
-    On(
-        form, "ViewManufacturersAction", [window] { ViewManufacturers(*window); }, always);
-    On(
-        form, "InstallsAction", [window] { ShowGroup(*window, "InstallsGroup"); }, always);
-    On(
-        form, "CommunityAction", [window] { ShowGroup(*window, "CommunityGroup"); }, always);
-    On(
-        form, "SolversAction", [window] { ShowGroup(*window, "SolversGroup"); }, always);
-    On(
-        form, "SchedulingAction",
-        [window] {
-            ShowGroup(*window, "SchedulingGroup");
-            window->ShowPage(std::string("TSchedulePage"));
-        },
-        always);
-
     // --- tools
-    On(
-        form, "SchedulingOptionsAction",
-        [] {
-            if (ISchedulingData* scheduling = Scheduling())
-                scheduling->ShowSchedulingOptions(nullptr);
-        },
-        always);
-    On(
-        form, "QuickBooksWizardAction",
-        [] {
-            if (ISchedulingData* scheduling = Scheduling())
-                scheduling->RunQuickBooksWizard();
-        },
-        [](QAction& action) { action.setEnabled(QuickBooksInstalled()); });
-    On(
-        form, "NpdReportAction",
-        [window] {
-            QAction* action = window->FindAction("NpdReportAction");
-            SalesForms().ShowNPDReport(window, action->property("ImageIndex").toInt(),
-                                       action->toolTip().toUtf8().toStdString());
-        },
-        [window](QAction& action) { UpdateNpdReport(*window, action); });
     On(
         form, "UpdatesAction",
         [] {
@@ -410,67 +287,6 @@ void RegisterCommands(TMainForm& form) {
             about.exec();
         },
         always);
-
-    // --- the sales action list
-    On(
-        form, "NewEstimateAction",
-        [] {
-            if (ISchedulingData* scheduling = Scheduling())
-                scheduling->CreateEstimate();
-        },
-        configured);
-    On(
-        form, "NewWorkOrderAction",
-        [] {
-            if (ISchedulingData* scheduling = Scheduling())
-                scheduling->CreateWorkOrder();
-        },
-        configured);
-    On(
-        form, "NewInvoiceAction",
-        [] {
-            if (ISchedulingData* scheduling = Scheduling())
-                scheduling->CreateInvoice();
-        },
-        configured);
-    On(
-        form, "BrowseInvoicesAction", [window] { ShowGroup(*window, "InvoicesGroup"); },
-        [](QAction& action) {
-            const bool on = QuickBooksConfigured();
-            action.setVisible(on);
-            action.setEnabled(on);
-        });
-    On(
-        form, "NewAppointmentAction", [window] { NewAppointment(*window); }, always);
-    On(
-        form, "InstallerActivityAction",
-        [window] {
-            if (ISchedulingCommands* commands = SchedulingCommands())
-                commands->ShowInstallerReportSettings(window);
-        },
-        [](QAction& action) {
-            action.setEnabled(true);
-            const QString caption = Q(Singularize("Technicians") + " History");
-            if (action.text() != caption)
-                action.setText(caption);
-        });
-    On(
-        form, "RecycleQBAction",
-        [] {
-            if (ISchedulingData* scheduling = Scheduling())
-                scheduling->ResetQBLists();
-        },
-        configured);
-    On(
-        form, "ReceivePaymentsAction", [window] { SalesForms().ShowReceivePayments(window); }, configured);
-    On(
-        form, "CustomersAction", [window] { BrowseCustomers(*window); }, configured);
-    On(
-        form, "BrowsePaymentsAction", [window] { ShowGroup(*window, "PaymentsGroup"); }, configured);
-    On(
-        form, "PaymentReportAction", [window] { SalesForms().ShowPaymentReportSettings(window); }, configured);
-    On(
-        form, "TransactionReportAction", [window] { SalesForms().ShowTransactionReportSettings(window); }, configured);
 }
 
 void RegisterMenus(TMainForm& form) {
@@ -528,12 +344,6 @@ std::uint64_t CommandTickCount() {
     using namespace std::chrono;
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
-
-void RegisterSalesForms(std::shared_ptr<ISalesForms> forms) {
-    SalesFormsSlot() = forms ? std::move(forms) : std::make_shared<ISalesForms>();
-}
-
-ISalesForms& SalesForms() { return *SalesFormsSlot(); }
 
 // ---------------------------------------------------------------------------
 // Vehicle selection

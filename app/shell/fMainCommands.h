@@ -9,11 +9,11 @@
 // socket through which other programs of the same user ask for a vehicle
 // (see docs/external-select.md), once the start-up has completed.
 //
-// What the commands need of other parts that are not linked into the
-// application core goes through small interfaces (the schedule, customers
-// and manufacturers pages, the scheduling module's dialogs, the sales
-// module's forms) and through replaceable entry points (CommandSeams), which
-// tests replace to watch what a command does.
+// The features' commands come with their contributions (app/shell/Modules.h);
+// what the shell's own commands and messages need of a feature goes through
+// small interfaces (the scheduling module's dialogs), and of the environment
+// through replaceable entry points (CommandSeams), which tests replace to
+// watch what a command does.
 #include <QPointer>
 #include <cstdint>
 #include <functional>
@@ -31,7 +31,6 @@ namespace torvane {
 
 class TMainForm;
 class TBasePage;
-class ThvManufacturerList;
 
 // The live-chat program beside the program ("<program folder>Wenlo.exe").
 inline constexpr const char* kLiveChatProgram = "Wenlo.exe";
@@ -39,12 +38,6 @@ inline constexpr const char* kLiveChatProgram = "Wenlo.exe";
 // The help context the contact command asks for (the alerts' are the data
 // module's).
 inline constexpr int kContactInfoHelpContext = 28;
-
-// The image and hint of the weekly report command.
-inline constexpr int kNpdReportReadyImage = 129;
-inline constexpr int kNpdReportSubmittedImage = 130;
-inline constexpr const char* kNpdReportReadyHint = "A report is ready for submission";
-inline constexpr const char* kNpdReportSubmittedHint = "The week's report has been submitted";
 
 // At most this many history entries in the Back and Forward menus, and
 // earlier entries in the Go To menu.
@@ -107,30 +100,6 @@ TDateTime CommandNow();
 int ScreenLogicalDpi();
 std::uint64_t CommandTickCount();
 
-// --- what the commands need of the pages and modules of later folders
-
-// The schedule page: New Appointment has its scheduler create a new
-// appointment (not all-day) through its editor.
-class ISchedulePage {
-public:
-    virtual ~ISchedulePage() = default;
-    virtual void CreateNewAppointment() = 0;
-};
-
-// The customers page: Browse Customers puts the focus into its customer tree.
-class ICustomersPage {
-public:
-    virtual ~ICustomersPage() = default;
-    virtual void FocusCustomerTree() = 0;
-};
-
-// The manufacturers page.
-class IManufacturersPage {
-public:
-    virtual ~IManufacturersPage() = default;
-    virtual void ShowManufacturers(ThvManufacturerList* manufacturers) = 0;
-};
-
 // The dialogs of the scheduling module that the main window shows for the
 // module's messages.
 enum class TSchedulingDialog { WrongCompanyFile, EnableUAC, AutoLogin, ItemInUse };
@@ -156,22 +125,6 @@ public:
     // The installer-history report settings, given the storage's resources.
     virtual void ShowInstallerReportSettings(QWidget* parent) = 0;
 };
-
-// The sales module's forms that the sales commands show modally. Every
-// operation does nothing until the sales module registers its forms.
-class ISalesForms {
-public:
-    virtual ~ISalesForms() = default;
-    virtual void ShowReceivePayments(QWidget* /*parent*/) {}
-    virtual void ShowPaymentReportSettings(QWidget* /*parent*/) {}
-    virtual void ShowTransactionReportSettings(QWidget* /*parent*/) {}
-    // The weekly report; its header shows the command's image and hint.
-    virtual void ShowNPDReport(QWidget* /*parent*/, int /*imageIndex*/, const std::string& /*hint*/) {}
-};
-
-// Registers the sales module's forms (null restores the neutral ones).
-void RegisterSalesForms(std::shared_ptr<ISalesForms> forms);
-ISalesForms& SalesForms();
 
 // A tabular attribute group frame: it posts message 0x809 with itself as
 // WParam after resizing. Only frames alive when the message runs are refit.

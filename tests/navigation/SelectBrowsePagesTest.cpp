@@ -13,6 +13,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -354,8 +355,11 @@ TEST_F(SelectBrowsePagesTest, TheBrowseGridPrintsForEditorsAsTheVehicleBrowseRep
         EXPECT_GT(at, previous) << model.toStdString();
         previous = at;
     }
-    for (const char* cell : {"Body Type", "Date Modified", "TRD OFF-ROAD", "LIMITED", "RIGHT HAND DRIVE", "2026"})
+    for (const char* cell : {"Body Type", "Date Modified", "TRD OFF-ROAD", "LIMITED", "2026"})
         EXPECT_TRUE(text.contains(cell)) << cell << "\n" << text.toStdString();
+    // A cell that wraps in its narrow column reads with the next cell's first
+    // line between its own two lines.
+    EXPECT_TRUE(text.contains(QRegularExpression("RIGHT HAND (\\S+ )?DRIVE"))) << text.toStdString();
     const QString info = PdfOutput("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains("Quillmark, Inc.")) << info.toStdString();
     EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString(); // letter paper

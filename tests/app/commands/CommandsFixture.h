@@ -11,6 +11,7 @@
 
 #include "app/core/AppModules.h"
 #include "app/shell/fMainCommands.h"
+#include "sales/SalesForms.h"
 #include "tests/app/main/MainWindowFixture.h"
 
 namespace torvane::test {

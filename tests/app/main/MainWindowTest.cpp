@@ -23,6 +23,7 @@
 #include "app/kit/RibbonGroup.h"
 #include "app/kit/ToolBars.h"
 #include "app/shell/MainActions.h"
+#include "app/shell/Modules.h"
 #include "app/shell/fHome.h"
 #include "app/shell/fLog.h"
 #include "tests/support/WidgetShot.h"
@@ -104,12 +105,11 @@ TEST_F(MainWindowTest, AfterStartUpTheRibbonNavigationBarAndPagesAreLaidOut) {
 
 TEST_F(MainWindowTest, EveryCommandExistsWithItsCaptionShortcutAndImage) {
     ASSERT_TRUE(StartMainWindow());
-    EXPECT_EQ(MainActionTable().size(), 62u);
-    for (const TMainActionInfo& info : MainActionTable()) {
-        QAction* action = form_->FindAction(std::string(info.Name));
+    EXPECT_EQ(ContributedCommands().size(), 62u);
+    for (const TCommandContribution& info : ContributedCommands()) {
+        QAction* action = form_->FindAction(info.Name);
         ASSERT_NE(action, nullptr) << info.Name;
-        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromUtf8(info.Shortcut.data(), info.Shortcut.size())))
-            << info.Name;
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromStdString(info.Shortcut))) << info.Name;
         EXPECT_EQ(action->icon().isNull(), info.ImageIndex < 0) << info.Name;
     }
     // Captions the start-up leaves alone, and those it sets from the titles.

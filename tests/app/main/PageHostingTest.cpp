@@ -122,6 +122,13 @@ class PageHostingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Calls().clear();
+        // The pages stand in for the vehicle guide's, at their places.
+        ContributePage({PageClassOf<pages::TSelectPage>(), "Vehicle Selection", 21, 20});
+        ContributePage({PageClassOf<pages::TBrowsePage>(), "Vehicle Browse", 22, 30});
+        ContributePage({PageClassOf<pages::TInfoPage>(), "Vehicle Information", 34, 40});
+        // The groups whose frames the tests put in.
+        ContributeNavigationGroup({"VehiclesGroup", "Vehicles", 34, "", "", 40});
+        ContributeNavigationGroup({"ProductsGroup", "Products", 45, "", "", 60});
         form = std::make_unique<TMainForm>();
     }
     void TearDown() override { form.reset(); }

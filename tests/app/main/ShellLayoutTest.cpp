@@ -24,6 +24,7 @@
 #include "MainWindowFixture.h"
 #include "app/kit/RibbonGroup.h"
 #include "app/options/fOptions.h"
+#include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
 
 namespace torvane::test {
@@ -78,12 +79,13 @@ std::string DumpShell(TMainForm& form) {
             << " category=\"" << Text(action->property("Category").toString())
             << "\" sales=" << action->property("SalesList").toBool() << " checkable=" << action->isCheckable()
             << " visible=" << action->isVisible() << " hint=\"" << Text(action->toolTip()) << "\"\n";
-    for (const ThvPage& page : PageTable())
-        out << "page " << page.PageClass << " \"" << page.Caption << "\" image=" << page.ImageIndex << "\n";
-    for (const TNavigationGroupInfo& group : NavigationGroupTable())
+    for (const TPageContribution& page : ContributedPages())
+        out << "page " << PageClassName(page.PageClass) << " \"" << page.Caption << "\" image=" << page.ImageIndex
+            << "\n";
+    for (const TNavigationGroupContribution& group : ContributedNavigationGroups())
         out << "group " << group.Name << " \"" << group.Caption << "\" image=" << group.ImageIndex
-            << " frame=" << (group.FrameClass ? group.FrameClass : "-") << " "
-            << (group.FrameName ? group.FrameName : "-") << "\n";
+            << " frame=" << (group.FrameClass.empty() ? "-" : group.FrameClass) << " "
+            << (group.FrameName.empty() ? "-" : group.FrameName) << "\n";
     QTabWidget* ribbon = form.RibbonTabs();
     for (int i = 0; i < ribbon->count(); ++i) {
         out << "tab " << Text(ribbon->widget(i)->objectName()) << " \"" << Text(ribbon->tabText(i)) << "\"\n";
@@ -97,7 +99,7 @@ std::string DumpShell(TMainForm& form) {
     // The window's own menus by name: when each is made does not matter.
     QList<QMenu*> menus = form.findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
     std::stable_sort(menus.begin(), menus.end(),
-              [](const QMenu* a, const QMenu* b) { return a->objectName() < b->objectName(); });
+                     [](const QMenu* a, const QMenu* b) { return a->objectName() < b->objectName(); });
     for (QMenu* menu : menus)
         DumpMenu(Text(menu->title()), menu, out);
     if (auto* menuBar = form.findChild<QMenuBar*>("MainMenuBar"))
@@ -131,8 +133,7 @@ using ShellLayoutTest = MainWindowFixture;
 
 TEST_F(ShellLayoutTest, TheBuiltShellEqualsTheRecordedLayout) {
     ASSERT_TRUE(StartMainWindow());
-    const std::string source = std::getenv("TORVANE_SOURCE_DIR") ? std::getenv("TORVANE_SOURCE_DIR") : "";
-    const std::string expectedPath = source + "/tests/app/main/data/ShellLayout.txt";
+    const std::string expectedPath = TORVANE_SHELL_LAYOUT_FILE;
     const std::string actual = DumpShell(*form_);
     if (const char* record = std::getenv("TORVANE_RECORD_SHELL_LAYOUT")) {
         std::ofstream(record, std::ios::binary) << actual;

@@ -1,0 +1,170 @@
+// What the sales desk adds to the shell: the transaction, customer and
+// payment pages and navigators, the sales commands and their places, and
+// what shows only while the accounting package is configured.
+#include "SalesViews.h"
+
+#include <QAction>
+
+#include "app/core/dmApplication.h"
+#include "app/shell/Modules.h"
+#include "app/shell/fMain.h"
+#include "app/shell/fMainCommands.h"
+#include "remote/users/hvSessionManager.h"
+#include "remote/users/hvUsers_Intf.h"
+#include "sales/SalesForms.h"
+#include "sales/fCustomers.h"
+#include "sales/fPayments.h"
+#include "sales/fTransactions.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+ISchedulingData* Scheduling() { return ApplicationData ? ApplicationData->GetSchedulingData() : nullptr; }
+
+bool QuickBooksConfigured() {
+    ISchedulingData* scheduling = Scheduling();
+    return scheduling && scheduling->IsQuickBooksConfigured();
+}
+
+TDateTime LastNPDSubmission() {
+    if (!ApplicationData)
+        return 0;
+    ThvSessionManager* session = ApplicationData->GetSessionManager();
+    return session && session->LoginResult() ? session->LoginResult()->LastNPDSubmission : 0;
+}
+
+// The weekly report command's image and hint follow the last submission.
+void UpdateNpdReport(TMainForm& form, QAction& action) {
+    action.setVisible(true);
+    action.setEnabled(QuickBooksConfigured());
+    const bool submitted = WeeklyReportSubmitted(LastNPDSubmission(), CommandNow());
+    const int image = submitted ? kNpdReportSubmittedImage : kNpdReportReadyImage;
+    const QString hint = submitted ? kNpdReportSubmittedHint : kNpdReportReadyHint;
+    if (action.property("ImageIndex").toInt() != image) {
+        action.setProperty("ImageIndex", image);
+        action.setIcon(form.ImageIcon(image));
+    }
+    if (action.toolTip() != hint) {
+        action.setToolTip(hint);
+        action.setStatusTip(hint);
+    }
+}
+
+void BrowseCustomers(TMainForm& form) {
+    BeginWait();
+    form.setEnabled(false);
+    struct TRestore {
+        TMainForm& Form;
+        ~TRestore() {
+            Form.setEnabled(true);
+            EndWait();
+        }
+    } restore{form};
+    // The page puts the focus into its customer tree once it has one.
+    form.OpenPage(PageClassOf<TCustomersPage>());
+}
+
+// A sales command: enabled while the accounting package is configured.
+TCommandContribution SalesCommand(const char* name, const char* caption, int image, int order,
+                                  std::function<void(TMainForm&)> execute) {
+    return {name,
+            caption,
+            "",
+            image,
+            "Sales & Scheduling",
+            true,
+            false,
+            order,
+            "",
+            std::move(execute),
+            [](TMainForm&, QAction& action) { action.setEnabled(QuickBooksConfigured()); }};
+}
+
+void ContributeCommands() {
+    ContributeCommand({"NpdReportAction", "NPD Report", "", 125, "Tools", false, false, 320, "",
+                       [](TMainForm& form) {
+                           QAction* action = form.FindAction("NpdReportAction");
+                           SalesForms().ShowNPDReport(&form, action->property("ImageIndex").toInt(),
+                                                      action->toolTip().toUtf8().toStdString());
+                       },
+                       UpdateNpdReport});
+    ContributeCommand(SalesCommand("NewEstimateAction", "New Estimate", 122, 510, [](TMainForm&) {
+        if (ISchedulingData* scheduling = Scheduling())
+            scheduling->CreateEstimate();
+    }));
+    ContributeCommand(SalesCommand("NewWorkOrderAction", "New Work Order", 121, 520, [](TMainForm&) {
+        if (ISchedulingData* scheduling = Scheduling())
+            scheduling->CreateWorkOrder();
+    }));
+    ContributeCommand(SalesCommand("NewInvoiceAction", "New Invoice", 120, 530, [](TMainForm&) {
+        if (ISchedulingData* scheduling = Scheduling())
+            scheduling->CreateInvoice();
+    }));
+    TCommandContribution browse = SalesCommand("BrowseInvoicesAction", "Browse Transactions", 124, 540,
+                                               [](TMainForm& form) { form.SetActiveNavigationGroup("InvoicesGroup"); });
+    browse.Update = [](TMainForm&, QAction& action) {
+        const bool on = QuickBooksConfigured();
+        action.setVisible(on);
+        action.setEnabled(on);
+    };
+    ContributeCommand(std::move(browse));
+    ContributeCommand(SalesCommand("ReceivePaymentsAction", "Receive Payments", 117, 580,
+                                   [](TMainForm& form) { SalesForms().ShowReceivePayments(&form); }));
+    ContributeCommand(SalesCommand("CustomersAction", "Browse Customers", 126, 590, BrowseCustomers));
+    ContributeCommand(SalesCommand("BrowsePaymentsAction", "Browse Payments", 127, 600,
+                                   [](TMainForm& form) { form.SetActiveNavigationGroup("PaymentsGroup"); }));
+    ContributeCommand(SalesCommand("PaymentReportAction", "Payment History", 128, 610,
+                                   [](TMainForm& form) { SalesForms().ShowPaymentReportSettings(&form); }));
+    ContributeCommand(SalesCommand("TransactionReportAction", "Transaction History", 60, 620,
+                                   [](TMainForm& form) { SalesForms().ShowTransactionReportSettings(&form); }));
+}
+
+void ContributePlaces() {
+    ContributeRibbonTab({"SalesTab", "Sales && Scheduling", 20});
+    ContributeRibbonGroup({"SalesTab", "Sales", 20, {}});
+    ContributeRibbonGroup({"SalesTab", "Reporting", 30, {}});
+    ContributeRibbonItem({"Sales", {"NewEstimateAction"}, TRibbonButtonSize::Small, 10});
+    ContributeRibbonItem({"Sales", {"NewWorkOrderAction"}, TRibbonButtonSize::Small, 20});
+    ContributeRibbonItem({"Sales", {"NewInvoiceAction"}, TRibbonButtonSize::Small, 30});
+    ContributeRibbonItem({"Sales", {"BrowseInvoicesAction"}, TRibbonButtonSize::Large, 40, true, "InvoicesPopupMenu"});
+    ContributeRibbonItem({"Sales", {"CustomersAction"}, TRibbonButtonSize::Small, 50, true});
+    ContributeRibbonItem({"Sales", {"ReceivePaymentsAction"}, TRibbonButtonSize::Small, 60});
+    ContributeRibbonItem({"Sales", {"BrowsePaymentsAction"}, TRibbonButtonSize::Small, 70});
+    ContributeRibbonItem({"Reporting", {"TransactionReportAction"}, TRibbonButtonSize::Small, 10});
+    ContributeRibbonItem({"Reporting", {"PaymentReportAction"}, TRibbonButtonSize::Small, 20});
+    ContributeRibbonItem({"Reporting", {"NpdReportAction"}, TRibbonButtonSize::Large, 40, true});
+    ContributeToolBar({"SalesBar", "Sales and Scheduling", 10});
+    for (const auto& [name, order] : {std::pair{"NewEstimateAction", 20}, std::pair{"NewWorkOrderAction", 30},
+                                      std::pair{"NewInvoiceAction", 40}, std::pair{"ReceivePaymentsAction", 50}})
+        ContributeMenuItem({"SalesBar", name, order});
+    ContributeTaskLink({"BrowseInvoicesAction", "Browse Transactions", 10});
+}
+
+// The transaction and payment navigators and the Sales ribbon group show
+// only while the accounting package is configured.
+void ApplySalesSettings(TMainForm& form) {
+    const bool configured = QuickBooksConfigured();
+    form.FindAction("BrowseInvoicesAction")->setVisible(configured);
+    form.SetNavigationGroupPresent("InvoicesGroup", configured);
+    form.SetNavigationGroupPresent("PaymentsGroup", configured);
+    form.SetRibbonGroupTakenAway("Sales", !configured);
+}
+
+} // namespace
+
+void ContributeSalesToShell() {
+    ContributePage({PageClassOf<TTransactionsPage>(), "Browse Transactions", 124, 130});
+    ContributePage({PageClassOf<TCustomersPage>(), "Browse Customers", 126, 140});
+    ContributePage({PageClassOf<TPaymentsPage>(), "Browse Payments", 127, 150});
+    ContributeNavigationGroup(
+        {"InvoicesGroup", "Transactions", 124, "TTransactionSelectFrame", "TransactionSelectFrame", 20});
+    ContributeNavigationGroup({"PaymentsGroup", "Payments", 127, "TPaymentSelectFrame", "PaymentSelectFrame", 30});
+    ContributeCommands();
+    ContributePlaces();
+    ContributeShellHook({"SalesSettings", TShellStep::SettingsApplied, 0, ApplySalesSettings});
+}
+
+} // namespace torvane
