@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "app/core/dmApplication.h"
-#include "content/dmDataAbstract.h"
+#include "content/core/dmDataAbstract.h"
 #include "content/tables/ContentTableRules.h"
 #include "content/tables/ContentTableSchemas.h"
 #include "platform/data/DARowCodec.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "navigation/client/hvDiskCache.h"
-#include "navigation/client/hvDocumentPaths.h"
+#include "navigation/core/hvDiskCache.h"
+#include "navigation/core/hvDocumentPaths.h"
 #include "server/DocumentsHost.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestHome.h"

@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "navigation/client/PostDateFormat.h"
-#include "navigation/client/hvForumThreads.h"
-#include "navigation/client/uPostEditing.h"
-#include "navigation/client/uThreadFormatting.h"
+#include "community/core/PostDateFormat.h"
+#include "community/core/hvForumThreads.h"
+#include "community/core/uPostEditing.h"
+#include "community/core/uThreadFormatting.h"
 #include "support/BenchSupport.h"
-#include "tests/navigation/client/PostGenerator.h"
+#include "tests/community/core/PostGenerator.h"
 #include "tests/support/TestHome.h"
 
 namespace torvane {

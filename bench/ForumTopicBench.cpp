@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "content/fForumTopics.h"
-#include "navigation/client/hvCustomTopicList.h"
+#include "community/core/hvCustomTopicList.h"
+#include "community/fForumTopics.h"
 #include "support/BenchSupport.h"
 
 namespace torvane {

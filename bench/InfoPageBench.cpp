@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "app/core/dmApplication.h"
-#include "navigation/NavigatorNodes.h"
+#include "app/shell/NavigatorNodes.h"
+#include "navigation/core/hvAttributeStructure.h"
 #include "navigation/fAttributeInfo.h"
-#include "navigation/structures/hvAttributeStructure.h"
 #include "support/BenchApplication.h"
 
 using namespace torvane;

@@ -13,7 +13,9 @@
 #include "app/shell/fHome.h"
 #include "app/shell/fLogin.h"
 #include "app/shell/fMain.h"
-#include "content/dmDataAbstract.h"
+#include "community/CommunityViews.h"
+#include "content/ContentModule.h"
+#include "content/core/dmDataAbstract.h"
 #include "navigation/NavigationViews.h"
 #include "remote/users/kbxROFuncs.h"
 #include "sales/SalesModule.h"
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
     SetLoginFormHook([](TLoginForm&) { return 0; });
     RegisterNavigationViews();
     RegisterSolverViews();
+    RegisterCommunityViews();
     RegisterSchedulingModule();
     RegisterContentModule();
     RegisterSalesModule();

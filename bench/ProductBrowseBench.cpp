@@ -21,7 +21,7 @@
 
 #include "app/core/uManufacturerRanks.h"
 #include "content/core/uProductBrowse.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvProductStructure.h"
 #include "remote/common/hvCommon_Intf.h"
 
 namespace torvane {

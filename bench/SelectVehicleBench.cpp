@@ -20,8 +20,8 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
-#include "navigation/structures/hvAttributeStructure.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvProductStructure.h"
 #include "platform/remoting/transport/ROBinMessage.h"
 #include "platform/remoting/transport/ROEncryptionEnvelope.h"
 #include "remote/common/hvCommon_Intf.h"

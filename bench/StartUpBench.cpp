@@ -33,7 +33,9 @@
 #include "app/shell/Startup.h"
 #include "app/shell/fLogin.h"
 #include "app/shell/fMain.h"
-#include "content/dmDataAbstract.h"
+#include "community/CommunityViews.h"
+#include "content/ContentModule.h"
+#include "content/core/dmDataAbstract.h"
 #include "navigation/NavigationViews.h"
 #include "remote/users/kbxROFuncs.h"
 #include "sales/SalesModule.h"
@@ -98,6 +100,7 @@ int RunChild(const std::string& mode, int fd, int argc, char** argv) {
     TApplication application(argc, argv);
     RegisterNavigationViews();
     RegisterSolverViews();
+    RegisterCommunityViews();
     RegisterSchedulingModule();
     RegisterContentModule();
     RegisterSalesModule();

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "navigation/structures/hvAttributeStructure.h"
-#include "navigation/structures/hvDocumentStructure.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvDocumentStructure.h"
+#include "navigation/core/hvProductStructure.h"
 #include "support/BenchSupport.h"
 
 namespace torvane {

@@ -13,9 +13,9 @@
 
 #include "app/core/dmApplication.h"
 #include "navigation/TabularGroupContent.h"
+#include "navigation/core/hvAttributeStructure.h"
 #include "navigation/fTabularGroup.h"
 #include "navigation/fTabularInfo.h"
-#include "navigation/structures/hvAttributeStructure.h"
 #include "support/BenchApplication.h"
 
 using namespace torvane;

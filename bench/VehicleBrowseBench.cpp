@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "navigation/VehicleBrowseModel.h"
-#include "navigation/client/uVehicleBrowse.h"
+#include "navigation/core/uVehicleBrowse.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "support/BenchSupport.h"

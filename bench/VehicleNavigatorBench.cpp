@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
-#include "navigation/NavigatorNodes.h"
-#include "navigation/NavigatorWidgets.h"
+#include "app/shell/NavigatorNodes.h"
+#include "navigation/core/hvAttributeStructure.h"
 #include "navigation/fVehicleCategories.h"
-#include "navigation/structures/hvAttributeStructure.h"
 #include "remote/users/kbxROFuncs.h"
 #include "support/BenchApplication.h"
 #include "support/StandInBenchServer.h"

@@ -8,8 +8,8 @@
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fMain.h"
 #include "content/BrowseGridModels.h"
-#include "navigation/structures/hvDocumentStructure.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvDocumentStructure.h"
+#include "navigation/core/hvProductStructure.h"
 
 namespace torvane {
 

@@ -1,7 +1,9 @@
 // The content module's registration with the application core, apart from
 // the data module itself so that the data module links without the views.
+#include "ContentModule.h"
+
 #include "content/ContentViews.h"
-#include "content/dmDataAbstract.h"
+#include "content/core/dmDataAbstract.h"
 #include "content/tables/ContentTableRules.h"
 
 namespace torvane {

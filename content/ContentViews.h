@@ -1,11 +1,12 @@
 #pragma once
-// The catalogue and community pages' registration with the main window. Part
-// of the content module's registration.
+// The catalogue's pages, its document and product navigators and the
+// vehicle information page's document and product sheets and product
+// details panel, registered with the main window. Part of the content
+// module's registration.
 namespace torvane {
 
 void RegisterContentViews();
-// What the catalogue and the forum add to the shell.
+// What the catalogue adds to the shell.
 void ContributeContentToShell();
-void ContributeCommunityToShell();
 
 } // namespace torvane

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 
 #include "app/core/dmApplication.h"
-#include "content/dmDataAbstract.h"
+#include "content/core/dmDataAbstract.h"
 #include "platform/data/DAMemDataTable.h"
 
 namespace torvane {

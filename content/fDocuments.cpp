@@ -6,8 +6,8 @@
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
 #include "content/BrowseGridModels.h"
-#include "navigation/client/hvDocumentPaths.h"
-#include "navigation/structures/hvDocumentStructure.h"
+#include "navigation/core/hvDocumentPaths.h"
+#include "navigation/core/hvDocumentStructure.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 

@@ -17,8 +17,8 @@
 #include "content/fProductNotes.h"
 #include "content/fProductSpecifications.h"
 #include "content/fProductSummary.h"
-#include "navigation/structures/hvCatalogueServiceLoaders.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvCatalogueServiceLoaders.h"
+#include "navigation/core/hvProductStructure.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -47,7 +47,7 @@ TProductDetailsFrame::TProductDetailsFrame(QWidget* owner)
     : TProductDetailsFrame(ApplicationProductDetailsContext(), owner) {}
 
 TProductDetailsFrame::TProductDetailsFrame(TProductDetailsContext context, QWidget* owner)
-    : QFrame(owner), context_(std::move(context)) {
+    : TProductDetailsPanel(owner), context_(std::move(context)) {
     setObjectName(QStringLiteral("ProductDetailsFrame"));
     setFocusPolicy(Qt::StrongFocus);
 

@@ -5,10 +5,10 @@
 // tab shown only when it has something to show. The frame fetches the full
 // product record and has the product tables loaded for each product it is
 // given; it is hidden while it has no product.
-#include <QFrame>
 #include <cstdint>
 #include <memory>
 
+#include "app/shell/VehicleSheets.h"
 #include "content/ProductDetailsContext.h"
 
 class QLabel;
@@ -27,7 +27,7 @@ class TProductAccessoriesFrame;
 class TProductImagesFrame;
 class TProductNotesFrame;
 
-class TProductDetailsFrame : public QFrame {
+class TProductDetailsFrame : public TProductDetailsPanel {
     Q_OBJECT
 public:
     enum TSheet {
@@ -50,10 +50,10 @@ public:
     // was hidden opens on "Summary"; the frame is shown exactly when there
     // is a product. A failed load raises, with nothing left of the
     // previous record.
-    void SetProduct(ThvProduct* product);
-    ThvProduct* Product() const { return product_; }
+    void SetProduct(ThvProduct* product) override;
+    ThvProduct* Product() const override { return product_; }
     void LoadProduct(std::int32_t productId);
-    void UpdateFonts();
+    void UpdateFonts() override;
     void CloseButtonClick();
 
     // The record last loaded (owned); null before a load or after a failed one.

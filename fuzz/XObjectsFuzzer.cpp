@@ -19,9 +19,9 @@
 #include <memory>
 #include <string>
 
-#include "navigation/structures/hvAttributeStructure.h"
-#include "navigation/structures/hvDocumentStructure.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvDocumentStructure.h"
+#include "navigation/core/hvProductStructure.h"
 #include "utils/XObjects.h"
 
 using namespace torvane;

@@ -11,7 +11,7 @@
 #include <QTreeView>
 #include <limits>
 
-#include "navigation/structures/hvAttributeStructure.h"
+#include "navigation/core/hvAttributeStructure.h"
 #include "platform/SysUtils.h"
 
 namespace torvane {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/core/uManufacturerRanks.h"
-#include "navigation/structures/hvAttributeStructure.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvProductStructure.h"
 #include "platform/SysUtils.h"
 #include "utils/kbxSettings.h"
 

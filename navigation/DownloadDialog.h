@@ -4,7 +4,7 @@
 // and one Cancel button. The locator drives it from the download's progress.
 #include <QDialog>
 
-#include "navigation/client/hvDocumentPaths.h"
+#include "navigation/core/hvDocumentPaths.h"
 
 class QLabel;
 class QProgressBar;

@@ -4,15 +4,11 @@
 #include "app/shell/fBase.h"
 #include "navigation/DownloadDialog.h"
 #include "navigation/fBrowse.h"
-#include "navigation/fCommunityCategories.h"
-#include "navigation/fDocumentCategories.h"
 #include "navigation/fInfo.h"
 #include "navigation/fInstallCategories.h"
 #include "navigation/fInstalls.h"
 #include "navigation/fPreview.h"
-#include "navigation/fProductCategories.h"
 #include "navigation/fSelect.h"
-#include "navigation/fSolverCategories.h"
 #include "navigation/fVehicleCategories.h"
 #include "navigation/fVehicleFavorites.h"
 
@@ -25,11 +21,7 @@ void RegisterNavigationViews() {
     RegisterPageClass(PageClassOf<TPreviewPage>());
     RegisterPageClass(PageClassOf<TInstallsPage>());
     RegisterNavigatorFrameClass(&TVehicleCategoriesFrame::staticMetaObject);
-    RegisterNavigatorFrameClass(&TDocumentCategoriesFrame::staticMetaObject);
-    RegisterNavigatorFrameClass(&TProductCategoriesFrame::staticMetaObject);
     RegisterNavigatorFrameClass(&TInstallCategoriesFrame::staticMetaObject);
-    RegisterNavigatorFrameClass(&TCommunityCategoriesFrame::staticMetaObject);
-    RegisterNavigatorFrameClass(&TSolverCategoriesFrame::staticMetaObject);
     RegisterNavigatorFrameClass(&TVehicleFavoritesFrame::staticMetaObject);
     RegisterDocumentPathsWindowHost();
     ContributeNavigationToShell();

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "content/dmDataAbstract.h"
+#include "content/core/dmDataAbstract.h"
 #include "content/tables/uClientBusinessLogic.h"
-#include "navigation/structures/hvAttributeStructure.h"
+#include "navigation/core/hvAttributeStructure.h"
 
 namespace torvane {
 

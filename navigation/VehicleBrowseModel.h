@@ -6,7 +6,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "navigation/client/uVehicleBrowse.h"
+#include "navigation/core/uVehicleBrowse.h"
 
 namespace torvane {
 

@@ -21,19 +21,19 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/ErrorReport.h"
 #include "app/kit/GridServices.h"
+#include "app/kit/NavigatorWidgets.h"
 #include "app/kit/PrintSystem.h"
 #include "app/kit/ReportLink.h"
 #include "app/kit/SearchBox.h"
+#include "app/shell/NavigatorNodes.h"
+#include "app/shell/VehicleSheets.h"
 #include "app/shell/fMain.h"
-#include "content/dmDataAbstract.h"
-#include "content/fProductDetails.h"
+#include "content/core/dmDataAbstract.h"
 #include "navigation/AttributeEditors.h"
-#include "navigation/NavigatorNodes.h"
-#include "navigation/NavigatorWidgets.h"
-#include "navigation/client/hvDocumentPaths.h"
+#include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvDocumentPaths.h"
+#include "navigation/core/hvProductStructure.h"
 #include "navigation/fVehicleCategories.h"
-#include "navigation/structures/hvAttributeStructure.h"
-#include "navigation/structures/hvProductStructure.h"
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
 #include "remote/users/hvSessionManager.h"
@@ -213,15 +213,18 @@ TAttributeInfoFrame::TAttributeInfoFrame(QWidget* owner) : TBasePage(owner) {
     helpLayout->addLayout(helpTexts, 1);
     FHelpPanel->hide();
 
-    FProductDetailsFrame = new TProductDetailsFrame(this);
-    FProductDetailsFrame->setObjectName("ProductDetailsFrame");
-    FProductDetailsFrame->setFixedHeight(kProductDetailsHeight);
-    FProductDetailsFrame->hide();
+    FProductDetailsFrame = CreateVehiclePartAs<TProductDetailsPanel>(kProductDetailsPanel, this);
+    if (FProductDetailsFrame) {
+        FProductDetailsFrame->setObjectName("ProductDetailsFrame");
+        FProductDetailsFrame->setFixedHeight(kProductDetailsHeight);
+        FProductDetailsFrame->hide();
+    }
 
     layout->addWidget(FSearchPanel);
     layout->addWidget(FVehicleGrid, 1);
     layout->addWidget(FHelpPanel);
-    layout->addWidget(FProductDetailsFrame);
+    if (FProductDetailsFrame)
+        layout->addWidget(FProductDetailsFrame);
 
     FVehicleInfoLink = std::make_unique<TTextReportLink>("VehicleInfoLink", TReportLinkKind::VerticalGrid);
     FVehicleInfoLink->Html = true;
@@ -622,7 +625,8 @@ void TAttributeInfoFrame::ShowHelpAndDetails() {
         if (row)
             product = row->Product;
     }
-    if (product != FProductDetailsFrame->Product() || (!product && FProductDetailsFrame->isVisible()))
+    if (FProductDetailsFrame &&
+        (product != FProductDetailsFrame->Product() || (!product && FProductDetailsFrame->isVisible())))
         FProductDetailsFrame->SetProduct(product);
     if (QTreeWidgetItem* current = FVehicleGrid->currentItem())
         FVehicleGrid->scrollToItem(current);
@@ -745,7 +749,8 @@ void TAttributeInfoFrame::PageActivated() {
 }
 
 void TAttributeInfoFrame::ApplyLookAndFeel() {
-    FProductDetailsFrame->UpdateFonts();
+    if (FProductDetailsFrame)
+        FProductDetailsFrame->UpdateFonts();
     FSearchPanel->setFixedHeight(FSearchEdit->sizeHint().height() + 8);
 }
 

@@ -30,7 +30,7 @@ class QTreeWidgetItem;
 namespace torvane {
 
 class TAttributeValueDelegate;
-class TProductDetailsFrame;
+class TProductDetailsPanel;
 class TSearchBox;
 class TTextReportLink;
 
@@ -75,7 +75,8 @@ public:
     QFrame* HelpPanel() const { return FHelpPanel; }
     QLabel* HelpTitle() const { return FHelpTitle; }
     QLabel* HelpText() const { return FHelpText; }
-    TProductDetailsFrame* ProductDetailsFrame() const { return FProductDetailsFrame; }
+    // Null when no feature provides the panel.
+    TProductDetailsPanel* ProductDetailsFrame() const { return FProductDetailsFrame; }
     TTextReportLink& VehicleInfoLink() const { return *FVehicleInfoLink; }
     const std::string& SearchTerm() const { return FSearchTerm; }
     const std::set<std::string>& CollapsedKeys() const { return FCollapsedKeys; }
@@ -135,7 +136,7 @@ private:
     QLabel* FHelpImage;
     QLabel* FHelpTitle;
     QLabel* FHelpText;
-    TProductDetailsFrame* FProductDetailsFrame;
+    TProductDetailsPanel* FProductDetailsFrame;
     std::unique_ptr<TTextReportLink> FVehicleInfoLink;
 
     std::vector<TAttributeRow> FRows;

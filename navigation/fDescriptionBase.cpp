@@ -13,7 +13,7 @@
 #include "app/kit/DialogHeader.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
-#include "navigation/client/uInstallProjects.h"
+#include "navigation/core/uInstallProjects.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "utils/kbxMiscFuncs.h"

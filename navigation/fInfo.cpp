@@ -15,23 +15,18 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/LookAndFeel.h"
+#include "app/kit/NavigatorWidgets.h"
+#include "app/shell/NavigatorNodes.h"
+#include "app/shell/VehicleSheets.h"
 #include "app/shell/fMain.h"
-#include "content/dmDataAbstract.h"
-#include "content/fCommunityInfo.h"
-#include "navigation/NavigatorNodes.h"
-#include "navigation/NavigatorWidgets.h"
-#include "navigation/client/hvCustomTopicList.h"
-#include "navigation/client/uVehicleWarnings.h"
+#include "content/core/dmDataAbstract.h"
+#include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/uVehicleWarnings.h"
 #include "navigation/fAttributeInfo.h"
-#include "navigation/fDocumentsInfo.h"
 #include "navigation/fInstallsInfo.h"
-#include "navigation/fProductsInfo.h"
 #include "navigation/fTabularInfo.h"
 #include "navigation/fVehicleCategories.h"
 #include "navigation/fWarnings.h"
-#include "navigation/structures/hvAttributeStructure.h"
-#include "navigation/structures/hvDocumentStructure.h"
-#include "navigation/structures/hvProductStructure.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
@@ -89,6 +84,13 @@ QTreeWidgetItem* SelectedNode(QTreeWidget* tree) {
         return current;
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
+}
+
+// A sheet another feature provides; an empty frame when none does.
+TBasePage* NewProvidedSheet(const char* sheetId, QWidget* owner) {
+    if (TBasePage* sheet = CreateVehiclePartAs<TBasePage>(sheetId, owner))
+        return sheet;
+    return new TBasePage(owner);
 }
 
 bool IsClick(QEvent* event) {
@@ -237,13 +239,13 @@ void TInfoPage::BuildSheets() {
     };
     AttributeInfoFrame_ = new TAttributeInfoFrame(this);
     addSheet("AttributesSheet", "Vehicle", "AttributeInfoFrame", AttributeInfoFrame_);
-    DocumentsInfoFrame_ = new TDocumentsInfoFrame(this);
+    DocumentsInfoFrame_ = NewProvidedSheet(kVehicleDocumentsSheet, this);
     addSheet("DocumentsSheet", "Documents", "DocumentsInfoFrame", DocumentsInfoFrame_);
-    ProductsInfoFrame_ = new TProductsInfoFrame(this);
+    ProductsInfoFrame_ = NewProvidedSheet(kVehicleProductsSheet, this);
     addSheet("ProductsSheet", "Products", "ProductsInfoFrame", ProductsInfoFrame_);
     InstallsInfoFrame_ = new TInstallsInfoFrame(this);
     addSheet("InstallsSheet", "Installs", "InstallsInfoFrame", InstallsInfoFrame_);
-    CommunityInfoFrame_ = new TCommunityInfoFrame(this);
+    CommunityInfoFrame_ = NewProvidedSheet(kVehicleCommunitySheet, this);
     addSheet("CommunitySheet", "Community", "CommunityInfoFrame", CommunityInfoFrame_);
     TabularInfoFrame_ = new TTabularInfoFrame(this);
     addSheet("TabularSheet", "Tabular", "TabularInfoFrame", TabularInfoFrame_);
@@ -328,35 +330,31 @@ bool TInfoPage::ShowNode(TVehicleCategoriesFrame& navigator, QTreeWidgetItem* no
         SetActivePageIndex(AttributesSheet);
         return true;
     }
-    if (auto* category = NodeObjectAs<ThvDocumentCategory>(node, TNodeKind::DocumentCategory)) {
-        DocumentsInfoFrame_->ShowCategory(category, ApplicationData->CurrentVehicleId());
-        SetActivePageIndex(DocumentsSheet);
-        return true;
-    }
-    if (auto* category = NodeObjectAs<ThvProductCategory>(node, TNodeKind::ProductCategory)) {
-        ProductsInfoFrame_->ShowCategory(category, ApplicationData->CurrentVehicleId());
-        SetActivePageIndex(ProductsSheet);
-        return true;
-    }
+    const TNodeKind kind = NodeKind(node);
+    void* object = const_cast<void*>(NodeObject(node));
+    if (kind == TNodeKind::DocumentCategory && object)
+        return ShowOnProvidedSheet(DocumentsSheet, kind, object);
+    if (kind == TNodeKind::ProductCategory && object)
+        return ShowOnProvidedSheet(ProductsSheet, kind, object);
     QTreeWidgetItem* installs = navigator.InstallsNode;
     if (installs && (node == installs || node->parent() == installs)) {
         SetActivePageIndex(InstallsSheet);
         InstallsInfoFrame_->ShowVehicleInstalls(node);
         return true;
     }
-    if (node == navigator.CommunityNode && navigator.CommunityNode) {
-        CommunityInfoFrame_->ShowTopics(ApplicationData->GetTopicSearchResults(), std::string());
-        SetActivePageIndex(CommunitySheet);
-        return true;
-    }
-    if (auto* topic = NodeObjectAs<ThvTopic>(node, TNodeKind::Topic)) {
-        if (topic->Threads().GetCount() == 0)
-            topic->Threads().Load();
-        CommunityInfoFrame_->ShowSingleTopic(topic);
-        SetActivePageIndex(CommunitySheet);
-        return true;
-    }
+    if (node == navigator.CommunityNode && navigator.CommunityNode)
+        return ShowOnProvidedSheet(CommunitySheet, TNodeKind::None, nullptr);
+    if (kind == TNodeKind::Topic && object)
+        return ShowOnProvidedSheet(CommunitySheet, kind, object);
     return false;
+}
+
+bool TInfoPage::ShowOnProvidedSheet(TSheet sheet, TNodeKind kind, void* object) {
+    auto* provided = dynamic_cast<IVehicleSheet*>(SheetFrame(sheet));
+    if (!provided || !provided->ShowVehicleNode(kind, object))
+        return false;
+    SetActivePageIndex(sheet);
+    return true;
 }
 
 void TInfoPage::ShowSectionPath(QTreeWidgetItem* node) {

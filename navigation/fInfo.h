@@ -8,6 +8,11 @@
 // the path of the selected node, the switch that hides blank values, the
 // warnings bar (TWarningsForm) and the invitation to the live chat.
 //
+// The document, product and community sheets are the catalogue's and the
+// forum's frames: the page creates them by their ids (app/shell/VehicleSheets.h)
+// and hands them the navigator's node; a sheet no feature provides stays
+// empty.
+//
 // Everything shown is already in memory; only a forum topic whose posts have
 // not been read yet is loaded from the forum service. The sheet is rebuilt
 // only when the navigator's selection or the vehicle changed.
@@ -21,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/NavigatorNodes.h"
 #include "app/shell/fBase.h"
 
 class QFrame;
@@ -32,10 +38,7 @@ class QTreeWidgetItem;
 namespace torvane {
 
 class TAttributeInfoFrame;
-class TCommunityInfoFrame;
-class TDocumentsInfoFrame;
 class TInstallsInfoFrame;
-class TProductsInfoFrame;
 class TTabularInfoFrame;
 class TVehicleCategoriesFrame;
 
@@ -100,10 +103,10 @@ public:
     std::string WarningsText() const;
 
     TAttributeInfoFrame* AttributeInfoFrame() const { return AttributeInfoFrame_; }
-    TDocumentsInfoFrame* DocumentsInfoFrame() const { return DocumentsInfoFrame_; }
-    TProductsInfoFrame* ProductsInfoFrame() const { return ProductsInfoFrame_; }
+    TBasePage* DocumentsInfoFrame() const { return DocumentsInfoFrame_; }
+    TBasePage* ProductsInfoFrame() const { return ProductsInfoFrame_; }
     TInstallsInfoFrame* InstallsInfoFrame() const { return InstallsInfoFrame_; }
-    TCommunityInfoFrame* CommunityInfoFrame() const { return CommunityInfoFrame_; }
+    TBasePage* CommunityInfoFrame() const { return CommunityInfoFrame_; }
     TTabularInfoFrame* TabularInfoFrame() const { return TabularInfoFrame_; }
     QTabWidget* PageControl() const { return PageControl_; }
     QFrame* HeaderPanel() const { return HeaderPanel_; }
@@ -131,6 +134,9 @@ private:
     // Shows the node's content on its sheet; false when it stands for
     // nothing the page shows.
     bool ShowNode(TVehicleCategoriesFrame& navigator, QTreeWidgetItem* node);
+    // Hands the node's object to a sheet another feature provides and shows
+    // that sheet; false when it shows no such node.
+    bool ShowOnProvidedSheet(TSheet sheet, TNodeKind kind, void* object);
     bool SelectionUnchanged(const QList<QTreeWidgetItem*>& selected) const;
     void UpdateWarningsPanel();
     TBasePage* SheetFrame(int index) const;
@@ -161,10 +167,10 @@ private:
     QToolButton* cxCloseButton1 = nullptr;
     QTabWidget* PageControl_ = nullptr;
     TAttributeInfoFrame* AttributeInfoFrame_ = nullptr;
-    TDocumentsInfoFrame* DocumentsInfoFrame_ = nullptr;
-    TProductsInfoFrame* ProductsInfoFrame_ = nullptr;
+    TBasePage* DocumentsInfoFrame_ = nullptr;
+    TBasePage* ProductsInfoFrame_ = nullptr;
     TInstallsInfoFrame* InstallsInfoFrame_ = nullptr;
-    TCommunityInfoFrame* CommunityInfoFrame_ = nullptr;
+    TBasePage* CommunityInfoFrame_ = nullptr;
     TTabularInfoFrame* TabularInfoFrame_ = nullptr;
 };
 

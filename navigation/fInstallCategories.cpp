@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/NavigatorWidgets.h"
+#include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
-#include "navigation/NavigatorNodes.h"
-#include "navigation/NavigatorWidgets.h"
-#include "navigation/client/hvCategoryFavorites.h"
-#include "navigation/client/uInstallFolders.h"
-#include "navigation/client/uInstallProjects.h"
+#include "navigation/core/hvCategoryFavorites.h"
+#include "navigation/core/uInstallFolders.h"
+#include "navigation/core/uInstallProjects.h"
 #include "navigation/fInstalls.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "navigation/fCategoriesBase.h"
+#include "app/shell/fCategoriesBase.h"
 #include "navigation/uIntf.h"
 
 namespace torvane {

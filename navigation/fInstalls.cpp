@@ -15,7 +15,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/ImageCellDelegate.h"
 #include "app/shell/fMain.h"
-#include "navigation/client/uInstallFolders.h"
+#include "navigation/core/uInstallFolders.h"
 #include "navigation/fInstallsBase.h"
 #include "navigation/uIntf.h"
 #include "platform/Paths.h"

@@ -17,11 +17,11 @@
 
 #include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fMain.h"
-#include "navigation/NavigatorWidgets.h"
-#include "navigation/client/uInstallProjects.h"
+#include "navigation/core/uInstallProjects.h"
 #include "navigation/fDescriptionBase.h"
 #include "navigation/uIntf.h"
 #include "platform/Paths.h"

@@ -4,7 +4,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/shell/fMain.h"
-#include "navigation/client/uInstallProjects.h"
+#include "navigation/core/uInstallProjects.h"
 #include "navigation/fVehicleCategories.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"

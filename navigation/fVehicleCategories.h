@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "navigation/fCategoriesBase.h"
+#include "app/shell/fCategoriesBase.h"
 #include "navigation/uIntf.h"
 #include "platform/data/DAMemDataTable.h"
 

@@ -12,13 +12,13 @@
 #include <unordered_set>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/NavigatorWidgets.h"
+#include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
-#include "content/dmDataAbstract.h"
-#include "navigation/NavigatorNodes.h"
-#include "navigation/NavigatorWidgets.h"
+#include "content/core/dmDataAbstract.h"
+#include "navigation/core/hvAttributeStructure.h"
 #include "navigation/fInfo.h"
 #include "navigation/fVehicleCategories.h"
-#include "navigation/structures/hvAttributeStructure.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"

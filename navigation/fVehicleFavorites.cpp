@@ -8,10 +8,10 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/LookAndFeel.h"
+#include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
-#include "navigation/NavigatorWidgets.h"
-#include "navigation/client/hvVehicleFavorites.h"
+#include "navigation/core/hvVehicleFavorites.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/ImageList.h"
 #include "utils/widgets/QtText.h"

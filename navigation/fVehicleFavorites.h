@@ -6,7 +6,7 @@
 // built once when the main window starts and then changed in place; the
 // list reaches the registry when the data module saves it at the end of
 // the run. It keeps no favourite folders.
-#include "navigation/fCategoriesBase.h"
+#include "app/shell/fCategoriesBase.h"
 
 class QAction;
 class QTreeWidgetItem;

@@ -3,7 +3,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-#include "navigation/client/uInstallProjects.h"
+#include "navigation/core/uInstallProjects.h"
 
 namespace torvane {
 

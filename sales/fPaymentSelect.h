@@ -1,6 +1,6 @@
 #pragma once
 // TPaymentSelectFrame: the payment search of the "Payments" navigation group.
-#include "navigation/fNavigatorBase.h"
+#include "app/shell/fNavigatorBase.h"
 
 namespace torvane {
 

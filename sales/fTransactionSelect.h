@@ -1,6 +1,6 @@
 #pragma once
 // TTransactionSelectFrame: the transaction search of the "Transactions" navigation group.
-#include "navigation/fNavigatorBase.h"
+#include "app/shell/fNavigatorBase.h"
 
 namespace torvane {
 

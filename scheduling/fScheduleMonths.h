@@ -1,6 +1,6 @@
 #pragma once
 // TScheduleMonthsFrame: the month navigator of the "Scheduling" navigation group.
-#include "navigation/fNavigatorBase.h"
+#include "app/shell/fNavigatorBase.h"
 
 namespace torvane {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The calculators' registration with the main window: the solvers page. The
+// The calculators' registration with the main window: the solvers page and the Problem Solvers navigator. The
 // program calls it once before the main window is created.
 namespace torvane {
 

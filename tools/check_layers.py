@@ -6,13 +6,35 @@ dependency order. Every quoted include of a source file names a header by its
 folder ("app/core/dmApplication.h"); this check fails when a file includes a
 header of a folder listed after its own (a higher layer) or when the folders'
 includes form a cycle. Generated headers ("<folder>/<Name>_Intf.h") count as
-their folder's. Exit 0 when clean; otherwise each offending include is named.
+their folder's.
+
+Beside the order it keeps the feature rules:
+- A feature is a top-level folder listed after the shell (app/shell), other
+  than the stand-in server and the program. A feature's windows are its
+  folders listed after the shell; its folders listed before the shell are
+  its plain-C++ core ("<feature>/core", "content/tables"). A feature's
+  windows never include another feature's windows; the cores, the shell,
+  the kit, the application core, the remote clients, the utilities and the
+  platform are open to all.
+- The scheduling and sales desk (DESK_FEATURES, with their sub-folders)
+  never includes the vehicle guide's, the catalogue's, the calculators' or
+  the community's folders (DESK_FORBIDDEN), their cores included.
+
+Exit 0 when clean; otherwise each offending include is named.
 """
 import os
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+# The folder after which the features are listed, and the top-level folders
+# listed after it that are no feature.
+SHELL_FOLDER = "app/shell"
+NOT_FEATURES = {"server", "program"}
+# The scheduling and sales desk, and the features it never includes.
+DESK_FEATURES = {"scheduling", "sales"}
+DESK_FORBIDDEN = {"navigation", "content", "solvers", "community"}
 
 
 def folder_list(root):
@@ -30,9 +52,41 @@ def owner(path, folders):
     return best
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+def features(folders):
+    """The features: top-level folders listed after the shell."""
+    if SHELL_FOLDER not in folders:
+        return set()
+    later = folders[folders.index(SHELL_FOLDER) + 1:]
+    return {folder.split("/")[0] for folder in later} - NOT_FEATURES
+
+
+def feature_of(folder, feature_names):
+    top = folder.split("/")[0]
+    return top if top in feature_names else None
+
+
+def is_window_folder(folder, folders, feature_names):
+    """A feature's folder listed after the shell."""
+    return feature_of(folder, feature_names) is not None and folders.index(folder) > folders.index(SHELL_FOLDER)
+
+
+def feature_problem(folder, target, folders, feature_names):
+    """Why folder may not include a header of target; None when it may."""
+    mine = feature_of(folder, feature_names)
+    theirs = feature_of(target, feature_names)
+    if mine is None or theirs is None or mine == theirs:
+        return None
+    if mine in DESK_FEATURES and theirs in DESK_FORBIDDEN:
+        return f"the {mine} desk never includes {theirs}"
+    if is_window_folder(folder, folders, feature_names) and is_window_folder(target, folders, feature_names):
+        return f"the windows of {mine} never include the windows of {theirs}"
+    return None
+
+
+def check(root):
+    """Every problem of the tree at root, one line each."""
     folders = folder_list(root)
+    feature_names = features(folders)
     rank = {folder: i for i, folder in enumerate(folders)}
     edges = {folder: set() for folder in folders}
     problems = []
@@ -50,6 +104,9 @@ def main():
                 edges[folder].add(target)
                 if rank[target] > rank[folder]:
                     problems.append(f"{source}: includes {header} of {target}, a layer above {folder}")
+                reason = feature_problem(folder, target, folders, feature_names)
+                if reason:
+                    problems.append(f"{source}: includes {header} of {target}: {reason}")
     # A cycle can only pass the order test if the list itself were wrong;
     # look for one anyway, so the message names it.
     state = {}
@@ -66,6 +123,12 @@ def main():
     for folder in folders:
         if folder not in state:
             visit(folder, [folder])
+    return folders, problems
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    folders, problems = check(root)
     for problem in problems:
         print(problem)
     print(f"{len(folders)} folders checked, {len(problems)} problems")

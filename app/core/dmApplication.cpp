@@ -1,27 +1,20 @@
 #include "dmApplication.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 
-#include "navigation/client/hvCustomTopicList.h"
-#include "navigation/client/hvDiskCache.h"
-#include "navigation/client/hvDocumentPaths.h"
-#include "navigation/client/hvForumStructure.h"
-#include "navigation/client/hvVehicleFavorites.h"
+#include "app/core/AppMessages.h"
+#include "community/core/hvCustomTopicList.h"
+#include "community/core/hvForumStructure.h"
+#include "navigation/core/hvDiskCache.h"
+#include "navigation/core/hvDocumentPaths.h"
+#include "navigation/core/hvVehicleFavorites.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/TorvaneConfig.h"
+#include "platform/net/TcpProbe.h"
 #include "platform/remoting/ROException.h"
 #include "platform/remoting/transport/ROChannel.h"
 #include "remote/common/hvCommon_Intf.h"
@@ -38,10 +31,10 @@
 #include "utils/kbxStringFuncs.h"
 #include "utils/uPromptOverrides.h"
 
-#include "navigation/structures/hvAttributeStructure.h"
-#include "navigation/structures/hvCatalogueServiceLoaders.h"
-#include "navigation/structures/hvDocumentStructure.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvCatalogueServiceLoaders.h"
+#include "navigation/core/hvDocumentStructure.h"
+#include "navigation/core/hvProductStructure.h"
 #include "remote/vehicles/hvVehicleList.h"
 namespace torvane {
 
@@ -140,52 +133,6 @@ void SetCommandLineParameters(std::vector<std::string> parameters) {
 
 void GetExeBaseName(std::string& name) { name = std::filesystem::path(GetProgramFileName()).stem().string(); }
 
-bool ProbeTcpHost(const std::string& host, int port, int timeoutMs) {
-    if (host.empty() || port <= 0 || port > 65535)
-        return false;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* addresses = nullptr;
-    const std::string service = std::to_string(port);
-    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &addresses) != 0 || addresses == nullptr)
-        return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    bool connected = false;
-    for (addrinfo* address = addresses; address != nullptr && !connected; address = address->ai_next) {
-        const int fd =
-            socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address->ai_protocol);
-        if (fd < 0)
-            continue;
-        int rc = connect(fd, address->ai_addr, address->ai_addrlen);
-        if (rc == 0) {
-            connected = true;
-        } else if (errno == EINPROGRESS) {
-            for (;;) {
-                const auto left =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-                if (left.count() <= 0)
-                    break;
-                pollfd pfd{fd, POLLOUT, 0};
-                rc = poll(&pfd, 1, static_cast<int>(left.count()));
-                if (rc < 0 && errno == EINTR)
-                    continue;
-                if (rc > 0) {
-                    int error = 0;
-                    socklen_t length = sizeof(error);
-                    connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-                }
-                break;
-            }
-        }
-        close(fd);
-        if (std::chrono::steady_clock::now() >= deadline)
-            break;
-    }
-    freeaddrinfo(addresses);
-    return connected;
-}
-
 // --- creation -------------------------------------------------------------------------
 
 TApplicationData::TApplicationData(IApplicationUi* ui, TMainWindowServices services)
@@ -221,7 +168,7 @@ void TApplicationData::Create() {
         handled = true;
         const auto& failure = static_cast<const ENetError&>(error);
         FConnectionFailure.emplace(failure.Kind(), failure.what(), failure.HttpStatus());
-        FMainWindow.PostMessage(0x807);
+        FMainWindow.PostMessage(WM_OFFLINE);
     });
     if (const auto& factory = SchedulingDataFactory())
         FSchedulingData = factory(*this);

@@ -86,10 +86,6 @@ void SetCommandLineParameters(std::vector<std::string> parameters);
 // The running program's file name without folder and extension.
 void GetExeBaseName(std::string& name);
 
-// Opens a TCP connection to host:port within timeoutMs and closes it again;
-// true when it opened. Never raises.
-bool ProbeTcpHost(const std::string& host, int port, int timeoutMs);
-
 // Whether an XML parser is available for the structure cache: ours is always
 // linked in.
 inline constexpr bool XmlParserAvailable() { return true; }
@@ -196,7 +192,7 @@ public:
     // loaded; the main window logs in only when Ready and not Aborted.
     bool Ready() const { return FReady; }
     bool InternetReady() const { return FInternetReady; }
-    // The last failure to reach the server that became message 0x807; the
+    // The last failure to reach the server that became WM_OFFLINE; the
     // message's dialog shows it under its details. Null when none.
     const ENetError* LastConnectionFailure() const { return FConnectionFailure ? &*FConnectionFailure : nullptr; }
     bool DefaultsRestored() const { return FDefaultsRestored; }

@@ -7,7 +7,7 @@
 
 #include "app/core/AppAddresses.h"
 #include "app/core/PostStartChecks.h"
-#include "navigation/client/ForumWebSite.h"
+#include "community/core/ForumWebSite.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"

@@ -9,11 +9,11 @@
 #include <unordered_set>
 
 #include "app/core/uVehicleValues.h"
-#include "navigation/client/hvCustomTopicList.h"
-#include "navigation/client/hvVehicleFavorites.h"
-#include "navigation/structures/hvAttributeStructure.h"
-#include "navigation/structures/hvDocumentStructure.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "community/core/hvCustomTopicList.h"
+#include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvDocumentStructure.h"
+#include "navigation/core/hvProductStructure.h"
+#include "navigation/core/hvVehicleFavorites.h"
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"

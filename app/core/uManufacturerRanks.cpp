@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvProductStructure.h"
 #include "platform/Registry.h"
 #include "utils/kbxRegFuncs.h"
 #include "utils/kbxSettings.h"

@@ -11,7 +11,7 @@
 #include "app/core/dmApplication.h"
 #include "app/core/uManufacturerRanks.h"
 #include "app/kit/AppHelp.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvProductStructure.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane {

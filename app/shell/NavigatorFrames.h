@@ -1,7 +1,8 @@
 #pragma once
 // What the main window needs of the frames in its navigation bar. The frames
-// live in later folders (navigation/, scheduling/, sales/): their base class
-// TNavigatorBaseFrame implements INavigatorFrame, the category trees also
+// live in the features' folders (navigation/, content/, community/,
+// solvers/, scheduling/, sales/): their base class TNavigatorBaseFrame
+// (fNavigatorBase.h) implements INavigatorFrame, the category trees also
 // ICategoriesFrame. The main window creates them by class name from the
 // classes the program registers at start (each a Q_OBJECT widget with an
 // invokable constructor taking its owner); a class nobody registered leaves

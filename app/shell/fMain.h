@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/AppMessages.h"
 #include "app/kit/MainWindowBars.h"
 #include "app/shell/Modules.h"
 #include "app/shell/NavigatorFrames.h"
@@ -76,7 +77,7 @@ inline constexpr int WM_UACDISABLED = 0x803;
 inline constexpr int WM_AUTOLOGINFAILED = 0x804;
 inline constexpr int WM_ITEMINUSE = 0x805;
 inline constexpr int WM_REFRESHSCHEDULERSTORAGE = 0x806;
-inline constexpr int WM_OFFLINE = 0x807;
+// WM_OFFLINE (0x807) is posted by the application core: app/core/AppMessages.h.
 inline constexpr int WM_SHOWVEHICLEBAR = 0x808;
 inline constexpr int WM_REFITGROUPS = 0x809;
 inline constexpr int WM_SELECTVEHICLE = 0x814;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "navigation/AttributeRows.h"
-#include "navigation/structures/hvAttributeStructure.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvProductStructure.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "utils/kbxSettings.h"
 

@@ -14,7 +14,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
-#include "navigation/client/uInstallProjects.h"
+#include "navigation/core/uInstallProjects.h"
 #include "navigation/fInstalls.h"
 #include "navigation/fInstallsInfo.h"
 #include "navigation/fVehicleCategories.h"

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "CoreSelectionFixture.h"
-#include "navigation/structures/hvAttributeStructure.h"
-#include "navigation/structures/hvDocumentStructure.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvDocumentStructure.h"
+#include "navigation/core/hvProductStructure.h"
 #include "platform/Registry.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "server/VehicleContent.h"

@@ -14,7 +14,7 @@
 #include "app/core/uManufacturerRanks.h"
 #include "app/options/fOptions.h"
 #include "app/options/fProductOptions.h"
-#include "navigation/structures/hvProductStructure.h"
+#include "navigation/core/hvProductStructure.h"
 #include "platform/Registry.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"

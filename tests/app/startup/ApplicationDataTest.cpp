@@ -10,7 +10,7 @@
 #include "StartupFixture.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/ShellApplicationUi.h"
-#include "navigation/client/hvForumStructure.h"
+#include "community/core/hvForumStructure.h"
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
@@ -287,12 +287,6 @@ TEST_F(ApplicationDataTest, TheForumTreeIsBoundAndTheForumAlertOpensTheConfigure
     EXPECT_EQ(data.GetTopicSearchResults()->SessionManager(), data.GetSessionManager());
     data.DesktopAlertAlerts2Click();
     EXPECT_EQ(ui.Urls, (std::vector<std::string>{"http://127.0.0.1:" + std::to_string(Port()) + "/forum"}));
-}
-
-TEST_F(ApplicationDataTest, ProbeOpensATcpConnectionWithinTheTimeOut) {
-    EXPECT_TRUE(ProbeTcpHost("127.0.0.1", Port(), 3000));
-    EXPECT_FALSE(ProbeTcpHost("127.0.0.1", 1, 3000));
-    EXPECT_FALSE(ProbeTcpHost("", 80, 3000));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "app/core/AppModules.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/fLogin.h"
-#include "content/dmDataAbstract.h"
+#include "community/CommunityViews.h"
+#include "content/ContentModule.h"
+#include "content/core/dmDataAbstract.h"
 #include "navigation/NavigationViews.h"
 #include "sales/SalesModule.h"
 #include "scheduling/dmScheduling.h"
@@ -21,6 +23,7 @@ void AppWindowFixture::SetUp() {
     SetLoginFormHook([](TLoginForm&) { return static_cast<int>(QDialog::Rejected); });
     RegisterNavigationViews();
     RegisterSolverViews();
+    RegisterCommunityViews();
     RegisterSchedulingModule();
     RegisterContentModule();
     RegisterSalesModule();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/core/uDocumentBrowse.h"
-#include "navigation/structures/hvDocumentStructure.h"
+#include "navigation/core/hvDocumentStructure.h"
 
 namespace torvane {
 namespace {

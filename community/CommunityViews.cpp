@@ -1,0 +1,19 @@
+#include "CommunityViews.h"
+
+#include "app/shell/NavigatorFrames.h"
+#include "app/shell/VehicleSheets.h"
+#include "app/shell/fBase.h"
+#include "community/fCommunityCategories.h"
+#include "community/fCommunityInfo.h"
+#include "community/fForums.h"
+
+namespace torvane {
+
+void RegisterCommunityViews() {
+    RegisterPageClass(PageClassOf<TForumsPage>());
+    RegisterNavigatorFrameClass(&TCommunityCategoriesFrame::staticMetaObject);
+    RegisterVehiclePart(kVehicleCommunitySheet, [](QWidget* owner) { return new TCommunityInfoFrame(owner); });
+    ContributeCommunityToShell();
+}
+
+} // namespace torvane

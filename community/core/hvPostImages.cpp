@@ -1,0 +1,65 @@
+#include "hvPostImages.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "navigation/core/hvDiskCache.h"
+#include "platform/SysUtils.h"
+#include "platform/net/NetClient.h"
+
+namespace torvane {
+
+ThvPostImageLoader::ThvPostImageLoader(ThvDiskCache& cache) : cache_(cache) {}
+
+ThvPostImageLoader::~ThvPostImageLoader() = default;
+
+bool ThvPostImageLoader::IsFetchableAddress(const std::string& Address) {
+    const std::string lower = LowerCaseAscii(Address);
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
+bool ThvPostImageLoader::Load(const std::string& Address, std::string& Stream) {
+    Stream.clear();
+    if (!IsFetchableAddress(Address))
+        return false;
+    if (ReadCachedFile(Address, Stream))
+        return true;
+    try {
+        Download(Address, Stream);
+        cache_.Put(Address, Stream);
+    } catch (...) {
+        // A picture that cannot be fetched or kept is simply not shown.
+        Stream.clear();
+    }
+    return !Stream.empty();
+}
+
+bool ThvPostImageLoader::ReadCachedFile(const std::string& Address, std::string& Stream) {
+    const std::string path = cache_.Get(Address);
+    if (path.empty())
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    Stream.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        Stream.clear();
+        return false;
+    }
+    return true;
+}
+
+void ThvPostImageLoader::Download(const std::string& Address, std::string& Stream) {
+    if (!http_)
+        http_ = std::make_unique<TNetClient>();
+    http_->ConnectTimeoutMs = ConnectTimeoutMs;
+    http_->TimeoutMs = TransferTimeoutMs;
+    http_->MaxBodySize = kMaxImageSize;
+    http_->MaxRedirects = 3;
+    http_->FailOnHttpError = true;
+    TNetStringSink sink;
+    http_->Get(Address, sink, {{"Accept", "text/html, */*"}});
+    Stream = sink.TakeText();
+}
+
+} // namespace torvane

@@ -1,0 +1,85 @@
+#include "fCommunityCategories.h"
+
+#include "app/core/dmApplication.h"
+#include "app/kit/NavigatorWidgets.h"
+#include "app/shell/NavigatorNodes.h"
+#include "app/shell/fMain.h"
+#include "community/core/hvForumStructure.h"
+#include "community/fForums.h"
+#include "navigation/core/hvCategoryFavorites.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+TCommunityCategoriesFrame::TCommunityCategoriesFrame(QWidget* owner) : TCategoriesBaseFrame(owner) {
+    setObjectName("CommunityCategoriesFrame");
+    Initialize();
+}
+
+TCommunityCategoriesFrame::~TCommunityCategoriesFrame() { Finalize(); }
+
+void TCommunityCategoriesFrame::Activate() {
+    // Asked again on every activation while the service gave nothing.
+    ActivateCategoryTree([] {
+        const TWaitScope wait;
+        ApplicationData->GetForumStructure()->Categories().Load();
+    });
+}
+
+void TCommunityCategoriesFrame::RebuildTree() {
+    RefillCategoryTree([this] {
+        if (ApplicationData)
+            AddForumCategories(ApplicationData->GetForumStructure()->Categories());
+    });
+}
+
+void TCommunityCategoriesFrame::AddForumCategories(ThvForumCategoryList& categories) {
+    for (int i = 0; i < categories.GetCount(); ++i) {
+        ThvForumCategory* category = categories.GetItem(i);
+        QTreeWidgetItem* node = NewCategoryNode(Q(category->Name()), kFolderImage, kFolderSelectedImage);
+        SetNodeObject(node, TNodeKind::ForumCategory, category);
+        CategoryTree()->addTopLevelItem(node);
+        AddForums(node, category->Forums());
+    }
+}
+
+void TCommunityCategoriesFrame::AddForums(QTreeWidgetItem* parent, ThvForumList& forums) {
+    for (int i = 0; i < forums.GetCount(); ++i) {
+        ThvForum* forum = forums.GetItem(i);
+        QTreeWidgetItem* node = forum->Locked() ? NewCategoryNode(Q(forum->Name()), 69, 69)
+                                                : NewCategoryNode(Q(forum->Name()), kFolderImage, kFolderSelectedImage);
+        SetNodeObject(node, TNodeKind::Forum, forum);
+        parent->addChild(node);
+    }
+}
+
+std::string TCommunityCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
+    if (auto* category = NodeObjectAs<ThvForumCategory>(node, TNodeKind::ForumCategory))
+        return "FC;" + std::to_string(category->CategoryId());
+    if (auto* forum = NodeObjectAs<ThvForum>(node, TNodeKind::Forum))
+        return "F;" + std::to_string(forum->ForumId());
+    return std::string();
+}
+
+QTreeWidgetItem* TCommunityCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* favorite) {
+    if (QTreeWidgetItem* node = FindFavoriteNodeOf<ThvForumCategory>(favorite, "FC", TNodeKind::ForumCategory,
+                                                                     &ThvForumCategory::CategoryId))
+        return node;
+    return FindFavoriteNodeOf<ThvForum>(favorite, "F", TNodeKind::Forum, &ThvForum::ForumId);
+}
+
+void TCommunityCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
+    TCategoriesBaseFrame::OpenNode(node);
+    if (!NodeHasData(node) || !MainForm)
+        return;
+    if (auto* category = NodeObjectAs<ThvForumCategory>(node, TNodeKind::ForumCategory)) {
+        if (auto* page = MainForm->OpenPage<TForumsPage>())
+            page->ShowForumCategory(category);
+    } else if (auto* forum = NodeObjectAs<ThvForum>(node, TNodeKind::Forum)) {
+        if (auto* page = MainForm->OpenPage<TForumsPage>())
+            page->ShowForum(forum);
+    }
+}
+
+} // namespace torvane

@@ -1,0 +1,253 @@
+#include "fThread.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/core/ApplicationListener.h"
+#include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
+#include "app/shell/fMainCommands.h"
+#include "community/core/hvForumThreads.h"
+#include "community/core/hvPostImages.h"
+#include "community/core/uThreadFormatting.h"
+#include "community/fForumTopics.h"
+#include "navigation/core/hvDiskCache.h"
+#include "remote/users/hvSessionManager.h"
+#include "remote/users/hvUsers_Intf.h"
+#include "utils/hvMessageDispatcher.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kExpandedExtra = 20;
+constexpr int kCollapsedExtra = 9;
+constexpr int kButtonWidth = 73;
+constexpr int kButtonHeight = 21;
+constexpr int kHeaderImage = 68;
+constexpr int kEditImage = 72;
+constexpr int kQuoteImage = 48;
+constexpr int kReplyImage = 73;
+
+QPushButton* MakeFooterButton(QWidget* parent, const char* name, const char* caption, int image) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setFixedSize(kButtonWidth, kButtonHeight);
+    button->setIcon(QIcon(MainWindowImage(image, 16)));
+    button->setEnabled(false);
+    return button;
+}
+
+} // namespace
+
+// --- viewer -------------------------------------------------------------------------
+
+TThreadViewer::TThreadViewer(TThreadFrame& frame, QWidget* parent) : TWebBrowserEx(parent), frame_(frame) {}
+
+QVariant TThreadViewer::loadResource(int type, const QUrl& name) {
+    if (type != QTextDocument::ImageResource)
+        return {};
+    const std::string& stream = frame_.ThreadViewerImageRequest(S(name.toString()));
+    const QImage image =
+        QImage::fromData(reinterpret_cast<const uchar*>(stream.data()), static_cast<int>(stream.size()));
+    if (!image.isNull())
+        return image;
+    // No picture: a transparent pixel, never the view's broken-image sign.
+    QImage none(1, 1, QImage::Format_ARGB32);
+    none.fill(Qt::transparent);
+    return none;
+}
+
+// --- frame --------------------------------------------------------------------------
+
+TThreadFrame::TThreadFrame(QWidget* owner) : QFrame(owner) {
+    setObjectName("ThreadFrame");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kMargin, 0, kMargin, kMargin);
+    layout->setSpacing(0);
+
+    HeaderPanel = new QFrame(this);
+    HeaderPanel->setObjectName("HeaderPanel");
+    HeaderPanel->setFixedHeight(kHeaderHeight);
+    HeaderPanel->setFrameShape(QFrame::StyledPanel);
+    HeaderPanel->setAutoFillBackground(true);
+    HeaderPanel->setBackgroundRole(QPalette::AlternateBase);
+    auto* header = new QHBoxLayout(HeaderPanel);
+    header->setContentsMargins(4, 0, 4, 0);
+    header->setSpacing(6);
+    ExpandButton = new QToolButton(HeaderPanel);
+    ExpandButton->setObjectName("ExpandButton");
+    ExpandButton->setCheckable(true);
+    ExpandButton->setChecked(true);
+    ExpandButton->setArrowType(Qt::DownArrow);
+    ExpandButton->setFixedSize(13, 13);
+    ExpandButton->setAutoRaise(true);
+    auto* headerImage = new QLabel(HeaderPanel);
+    headerImage->setObjectName("HeaderImage");
+    headerImage->setPixmap(MainWindowImage(kHeaderImage, 16));
+    AuthorLabel = new QLabel(HeaderPanel);
+    AuthorLabel->setObjectName("AuthorLabel");
+    QFont bold = AuthorLabel->font();
+    bold.setBold(true);
+    AuthorLabel->setFont(bold);
+    PostedLabel = new QLabel(HeaderPanel);
+    PostedLabel->setObjectName("PostedLabel");
+    header->addWidget(ExpandButton);
+    header->addWidget(headerImage);
+    header->addWidget(AuthorLabel);
+    header->addWidget(PostedLabel, 1);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(HeaderPanel), static_cast<QWidget*>(AuthorLabel), static_cast<QWidget*>(PostedLabel)})
+        widget->installEventFilter(this);
+
+    ThreadViewer = new TThreadViewer(*this, this);
+    ThreadViewer->setObjectName("ThreadViewer");
+    ThreadViewer->SetShow3DBorder(false);
+    ThreadViewer->SetShowScrollBars(false);
+    ThreadViewer->SetShowContextMenu(false);
+    ThreadViewer->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    ThreadViewer->document()->setDocumentMargin(kMargin);
+    QPalette palette = ThreadViewer->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    ThreadViewer->setPalette(palette);
+    connect(ThreadViewer, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { ThreadViewerHotSpotClick(url); });
+
+    FooterPanel = new QFrame(this);
+    FooterPanel->setObjectName("FooterPanel");
+    FooterPanel->setFixedHeight(kFooterHeight);
+    FooterPanel->setFrameShape(QFrame::NoFrame);
+    auto* footer = new QHBoxLayout(FooterPanel);
+    footer->setContentsMargins(0, 2, 0, 1);
+    footer->setSpacing(4);
+    footer->addStretch(1);
+    EditButton = MakeFooterButton(FooterPanel, "EditButton", "Edit", kEditImage);
+    QuoteButton = MakeFooterButton(FooterPanel, "QuoteButton", "Quote", kQuoteImage);
+    ReplyButton = MakeFooterButton(FooterPanel, "ReplyButton", "Reply", kReplyImage);
+    footer->addWidget(EditButton);
+    footer->addWidget(QuoteButton);
+    footer->addWidget(ReplyButton);
+    FooterPanel->installEventFilter(this);
+    connect(EditButton, &QPushButton::clicked, this, [this] { EditButtonClick(); });
+    connect(QuoteButton, &QPushButton::clicked, this, [this] { QuoteButtonClick(); });
+    connect(ReplyButton, &QPushButton::clicked, this, [this] { ReplyButtonClick(); });
+    connect(ExpandButton, &QToolButton::toggled, this, [this](bool) { ApplyHeight(); });
+
+    layout->addWidget(HeaderPanel);
+    layout->addWidget(ThreadViewer, 1);
+    layout->addWidget(FooterPanel);
+
+    FReceiver = std::make_unique<ThvMessageReceiver>();
+    ListenToApplication(*FReceiver,
+                        [this](std::int32_t Msg, void* Data, ThvMessageReceiver*) { ReceiveMessage(Msg, Data); });
+}
+
+TThreadFrame::~TThreadFrame() = default;
+
+void TThreadFrame::ShowThread(ThvThread* Thread) {
+    FThread = Thread;
+    AuthorLabel->setText(Q(Thread->Author()));
+    PostedLabel->setText(Q("Posted on " + Thread->CreateDate()));
+    ThreadViewer->LoadFromString(FormatThreadHtml(*Thread, FSearchText));
+    ThvSessionManager* session = ApplicationData ? ApplicationData->GetSessionManager() : nullptr;
+    const bool own = session && session->LoginResult() && session->LoginResult()->ForumAuthorId == Thread->AuthorId();
+    EditButton->setVisible(own);
+    ApplyHeight();
+}
+
+void TThreadFrame::SetTopicsFrame(TForumTopicsFrame* Frame) {
+    FTopicsFrame = Frame;
+    EditButton->setEnabled(Frame != nullptr);
+    QuoteButton->setEnabled(EditButton->isEnabled());
+    ReplyButton->setEnabled(EditButton->isEnabled());
+}
+
+bool TThreadFrame::Expanded() const { return ExpandButton->isChecked(); }
+
+void TThreadFrame::SetExpanded(bool Expanded) { ExpandButton->setChecked(Expanded); }
+
+void TThreadFrame::ApplyHeight() {
+    ExpandButton->setArrowType(Expanded() ? Qt::DownArrow : Qt::RightArrow);
+    ThreadViewer->setVisible(Expanded());
+    FooterPanel->setVisible(Expanded());
+    if (!Expanded()) {
+        setFixedHeight(kHeaderHeight + kCollapsedExtra);
+        return;
+    }
+    // The page is laid out at the width the viewer gets inside the margins.
+    const QMargins margins = contentsMargins();
+    const int width = std::max(1, this->width() - margins.left() - margins.right());
+    ThreadViewer->document()->setTextWidth(width);
+    const int documentHeight = static_cast<int>(std::ceil(ThreadViewer->document()->size().height()));
+    setFixedHeight(documentHeight + kHeaderHeight + kFooterHeight + kExpandedExtra);
+}
+
+void TThreadFrame::ReapplyExpandedHeight() {
+    FReapplyQueued = false;
+    if (Expanded())
+        ApplyHeight();
+}
+
+const std::string& TThreadFrame::ThreadViewerImageRequest(const std::string& Src) {
+    ImageStream.clear();
+    if (!ApplicationData)
+        return ImageStream;
+    if (!FImageLoader)
+        FImageLoader = std::make_unique<ThvPostImageLoader>(*ApplicationData->GetDiskCache());
+    FImageLoader->Load(Src, ImageStream);
+    return ImageStream;
+}
+
+void TThreadFrame::ThreadViewerHotSpotClick(const QUrl& Src) {
+    // Posts are anyone's HTML: only web and mail addresses are opened.
+    const QString scheme = Src.scheme().toLower();
+    if (scheme == "http" || scheme == "https" || scheme == "mailto")
+        OpenUrl(S(Src.toString(QUrl::FullyEncoded)));
+}
+
+void TThreadFrame::EditButtonClick() {
+    if (FTopicsFrame && FThread)
+        FTopicsFrame->Edit(FThread);
+}
+
+void TThreadFrame::QuoteButtonClick() {
+    if (FTopicsFrame && FThread && FTopic)
+        FTopicsFrame->Quote(FTopic, FThread);
+}
+
+void TThreadFrame::ReplyButtonClick() {
+    if (FTopicsFrame && FTopic)
+        FTopicsFrame->Reply(FTopic);
+}
+
+void TThreadFrame::ReceiveMessage(std::int32_t Msg, void* Data) {
+    if (Msg != kMsgForumPostEdited || !Data || !FThread)
+        return;
+    auto* thread = static_cast<ThvThread*>(Data);
+    if (thread->ThreadId() == FThread->ThreadId())
+        ShowThread(thread);
+}
+
+bool TThreadFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FooterPanel && event->type() == QEvent::Resize && !FReapplyQueued) {
+        // The width changed: lay the page out again once the resize is over.
+        FReapplyQueued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { ReapplyExpandedHeight(); }, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::MouseButtonDblClick &&
+               (watched == HeaderPanel || watched == AuthorLabel || watched == PostedLabel)) {
+        ExpandButton->toggle();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace torvane

@@ -1,0 +1,156 @@
+#pragma once
+// TDataAbstractData: the content data module. The application data module
+// creates the one instance (after registration by the program) after the
+// scheduling data module and frees it; DataAbstractData points at it
+// meanwhile.
+//
+// It owns the thirteen content tables with their data sources, the three
+// remote data adapters of the data services and the one HTTP channel and
+// binary message (in the program's AES envelope) they share. Every request
+// is directed to the session's location under the session id as the
+// message's client id, and every answered request adds one row at the top of
+// the method-call log. The two common-install tables are kept in a file
+// cache ("Structure/<logical name>.dat" below the application data folder)
+// checked by CRC-32 and by the login result's structure date.
+//
+// Plain C++: the views bind to the public tables and data sources.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "app/core/AppModules.h"
+#include "content/tables/uClientBusinessLogic.h"
+#include "platform/data/DADataSource.h"
+#include "platform/data/DAMemDataTable.h"
+#include "platform/data/DARemoteDataAdapter.h"
+#include "platform/remoting/transport/ROBinMessage.h"
+#include "platform/remoting/transport/ROEncryptionEnvelope.h"
+#include "platform/remoting/transport/ROHTTPChannel.h"
+
+namespace torvane {
+
+inline constexpr const char* kStructureDAServiceName = "hvStructureDAServices";
+inline constexpr const char* kProductDAServiceName = "hvProductDAServices";
+inline constexpr const char* kDocumentDAServiceName = "hvDocumentDAServices";
+
+class TDataAbstractData : public IDataAbstractData {
+public:
+    // Runs DataModuleCreate. Raises when a table's rules id has no registered
+    // class (RegisterContentTableRules not run) or the configuration has no
+    // envelope password.
+    explicit TDataAbstractData(TApplicationData& owner);
+    ~TDataAbstractData() override;
+    TDataAbstractData(const TDataAbstractData&) = delete;
+    TDataAbstractData& operator=(const TDataAbstractData&) = delete;
+
+    TApplicationData& Owner() const { return owner_; }
+
+    // ---- Transport, shared by the three adapters
+    const std::shared_ptr<TROHTTPChannel> HttpChannel = std::make_shared<TROHTTPChannel>();
+    const std::shared_ptr<TROBinMessage> BinMessage = std::make_shared<TROBinMessage>();
+    const std::shared_ptr<TROAESEncryptionEnvelope> EncryptionEnvelope = std::make_shared<TROAESEncryptionEnvelope>();
+
+    TDARemoteDataAdapter StructureAdapter{kStructureDAServiceName, BinMessage, HttpChannel};
+    TDARemoteDataAdapter ProductsAdapter{kProductDAServiceName, BinMessage, HttpChannel};
+    TDARemoteDataAdapter DocumentsAdapter{kDocumentDAServiceName, BinMessage, HttpChannel};
+
+    // ---- Tables and their data sources
+    TDAMemDataTable CommonInstallCategoryTable{"CommonInstallCategoryTable", "CommonInstallCategories"};
+    TDAMemDataTable CommonInstallAttributeTable{"CommonInstallAttributeTable", "CommonInstallAttributes"};
+    TDAMemDataTable HorizontalCategoryTable{"HorizontalCategoryTable", "HorizontalCategories"};
+    TDAMemDataTable HorizontalGroupTable{"HorizontalGroupTable", "HorizontalGroups"};
+    TDAMemDataTable HorizontalColumnTable{"HorizontalColumnTable", "HorizontalColumns"};
+    TDAMemDataTable HorizontalRowTable{"HorizontalRowTable", "HorizontalRows"};
+    TDAMemDataTable HorizontalCellTable{"HorizontalCellTable", "HorizontalCells"};
+    TDAMemDataTable ProductVehicleNotesTable{"ProductVehicleNotesTable", "ProductVehicleNotes"};
+    TDAMemDataTable ProductFeatureValuesTable{"ProductFeatureValuesTable", "ProductFeatureValues"};
+    TDAMemDataTable ProductDocumentDetailsTable{"ProductDocumentDetailsTable", "Documents2"};
+    TDAMemDataTable ProductDocumentsTable{"ProductDocumentsTable", "ProductDocuments"};
+    TDAMemDataTable AccessoryProductsTable{"AccessoryProductsTable", "AccessoryProducts"};
+    TDAMemDataTable ProductAccessoriesTable{"ProductAccessoriesTable", "ProductAccessories"};
+
+    TDADataSource CommonInstallCategorySource{"CommonInstallCategorySource", &CommonInstallCategoryTable};
+    TDADataSource CommonInstallAttributeSource{"CommonInstallAttributeSource", &CommonInstallAttributeTable};
+    TDADataSource HorizontalCategorySource{"HorizontalCategorySource", &HorizontalCategoryTable};
+    TDADataSource HorizontalGroupSource{"HorizontalGroupSource", &HorizontalGroupTable};
+    TDADataSource HorizontalColumnSource{"HorizontalColumnSource", &HorizontalColumnTable};
+    TDADataSource HorizontalRowSource{"HorizontalRowSource", &HorizontalRowTable};
+    TDADataSource HorizontalCellSource{"HorizontalCellSource", &HorizontalCellTable};
+    TDADataSource ProductVehicleNotesSource{"ProductVehicleNotesSource", &ProductVehicleNotesTable};
+    TDADataSource ProductFeatureValuesSource{"ProductFeatureValuesSource", &ProductFeatureValuesTable};
+    TDADataSource ProductDocumentDetailsSource{"ProductDocumentDetailsSource", &ProductDocumentDetailsTable};
+    TDADataSource ProductDocumentsSource{"ProductDocumentsSource", &ProductDocumentsTable};
+    TDADataSource AccessoryProductsSource{"AccessoryProductsSource", &AccessoryProductsTable};
+    TDADataSource ProductAccessoriesSource{"ProductAccessoriesSource", &ProductAccessoriesTable};
+
+    // ---- Loading
+    // Once per run: both common-install tables open with the server's current
+    // structure, from the cache when it is current and intact, else in one
+    // request, after which the cache is written. A failure passes out (the
+    // wait cursor ended) and leaves StructureLoaded false, so the next call
+    // tries again.
+    void LoadCommonInstallStructure() override;
+    // The six product tables for one product: one request for accessories,
+    // accessory-of, vehicle notes and feature values, one for the document
+    // links and one for the documents behind the current link.
+    void LoadProduct(std::int32_t ProductId);
+
+    // The product tables as their client interfaces (EIntfCastError when a
+    // table's rules do not offer it).
+    IhvProductAccessories& GetProductAccessories();
+    IhvAccessoryProducts& GetAccessoryProducts();
+    IhvProductVehicleNotes& GetProductVehicleNotes();
+    IhvProductFeatureValues& GetProductFeatureValues();
+    IhvDocuments& GetDocuments();
+    IhvProductDocuments& GetProductDocuments();
+
+    bool StructureLoaded() const { return FStructureLoaded; }
+
+    // ---- Requests and the method-call log
+    // Before every request of the adapters: the channel's target is the
+    // session's location and the message's client id the session id (logged
+    // in first when needed). An empty session id keeps the earlier client
+    // id; one that is not a GUID raises and nothing is sent.
+    void PrepareRemoteCall();
+    // One row at the top of the main window's method-call log; nothing while
+    // the module is being destroyed.
+    void LogRemoteCall(const std::string& Method, std::int32_t Size, std::int32_t Duration);
+
+    // The request in progress: "<service>:<operation>", its bytes and its
+    // start tick (empty, 0, 0 between requests).
+    const std::string& CallName() const { return FCallName; }
+    std::int32_t RequestSize() const { return FRequestSize; }
+    std::uint32_t CallStart() const { return FCallStart; }
+
+    // The file a common-install table is cached in.
+    std::string CacheFileName(const std::string& Name);
+
+private:
+    void DataModuleCreate();
+    void SetUpTables();
+    void BinMessageInitializeMessage(const std::string& InterfaceName, const std::string& MessageName);
+    void BinMessageWriteToStream(std::span<const std::uint8_t> Stream);
+    void BinMessageReadFromStream(std::span<const std::uint8_t> Stream);
+
+    bool LoadCommonInstallCache();
+    bool LoadTableFromCache(TDAMemDataTable& Table, const std::string& Name);
+    void SaveTableToCache(TDAMemDataTable& Table, const std::string& Name);
+    void SaveCommonInstallCache();
+    void FetchCommonInstallStructure();
+    void FilterProductDocuments(std::int32_t ProductId);
+    void FilterProductFeatureValues(std::int32_t ProductId);
+    double LoginCommonInstallsDate();
+
+    TApplicationData& owner_;
+    bool FStructureLoaded = false;
+    bool FDestroying = false;
+    std::string FCallName;
+    std::int32_t FRequestSize = 0;
+    std::uint32_t FCallStart = 0;
+};
+
+// The one content data module (null outside its lifetime).
+extern TDataAbstractData* DataAbstractData;
+
+} // namespace torvane

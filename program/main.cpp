@@ -1,0 +1,31 @@
+// The program entry: registers the modules of the later folders with the
+// application core, then runs the start-up and the message loop.
+#include <string>
+#include <vector>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/ExceptionHandlers.h"
+#include "app/shell/Startup.h"
+#include "community/CommunityViews.h"
+#include "content/ContentModule.h"
+#include "content/tables/ContentTableRules.h"
+#include "navigation/NavigationViews.h"
+#include "sales/SalesModule.h"
+#include "scheduling/dmScheduling.h"
+#include "solvers/SolverViews.h"
+
+int main(int argc, char** argv) {
+    torvane::TApplication application(argc, argv);
+    std::vector<std::string> parameters;
+    for (const QString& argument : QCoreApplication::arguments().mid(1))
+        parameters.push_back(argument.toStdString());
+    torvane::SetCommandLineParameters(std::move(parameters));
+    torvane::RegisterContentTableRules();
+    torvane::RegisterNavigationViews();
+    torvane::RegisterSolverViews();
+    torvane::RegisterCommunityViews();
+    torvane::RegisterSchedulingModule();
+    torvane::RegisterContentModule();
+    torvane::RegisterSalesModule();
+    return torvane::RunApplication(application);
+}

@@ -1,0 +1,279 @@
+// Posting through the editor against the stand-in: new topics, replies,
+// quotes and edits, the two checks, the vehicle prefix and forum, how every
+// open topic frame follows, and the community frame across vehicle loads.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/TaskDialog.h"
+#include "app/shell/fMainCommands.h"
+#include "community/ForumGridModels.h"
+#include "community/core/hvForumStructure.h"
+#include "community/fCommunityInfo.h"
+#include "community/fForumPost.h"
+#include "community/fForumTopics.h"
+#include "community/fThread.h"
+#include "platform/SysUtils.h"
+#include "tests/community/ForumViewsFixture.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr int kF150 = 409;    // Ford F150 2004, topics 5001 to 5004
+constexpr int kMustang = 917; // Ford Mustang 2012
+
+class ForumPosting : public ForumViewsFixture {
+protected:
+    void Write(TForumPostFrame* editor, const std::string& subject, const std::string& body) {
+        if (editor->SubjectEdit()->isEnabled())
+            editor->SubjectEdit()->setText(QString::fromStdString(subject));
+        editor->PostMemo()->setPlainText(QString::fromStdString(body));
+    }
+    // The post (last of its topic) as the server keeps it.
+    static std::string LastPostText(const ThvTopic& topic) {
+        const ThvThreadList& posts = topic.Threads();
+        return posts.GetItem(posts.GetCount() - 1)->Body();
+    }
+    void UseYear(int year) {
+        CommandSeams().Now = [year] { return EncodeDateValue(year, 6, 1); };
+    }
+    static TDateTime EncodeDateValue(int year, int month, int day) {
+        return USDateToDateTime(std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year));
+    }
+};
+
+TEST_F(ForumPosting, ANewTopicJoinsItsForumGridAndOnlyAMatchingVehicleList) {
+    ApplicationData->SelectVehicle(kF150);
+    TCommunityInfoFrame community;
+    community.ShowTopics(ApplicationData->GetTopicSearchResults(), "");
+    const int vehicleRows = community.TopicsView()->rowCount();
+
+    ThvForum* remote = Forum(1);
+    page_->ShowForum(remote);
+    TForumTopicsFrame* frame = page_->ForumTopicsFrame();
+    const int rows = frame->TopicsView()->rowCount();
+
+    page_->NewTopicButton()->click();
+    ASSERT_EQ(frame->ActiveSheet(), TForumTopicsFrame::PostSheet);
+    TForumPostFrame* editor = frame->ForumPostFrame();
+    EXPECT_EQ(editor->SaveButton()->text(), "Post Topic");
+    EXPECT_EQ(editor->SubjectEdit()->text(), "");
+    Write(editor, "Idle relearn on a Mustang? Q&A", "Anyone done this?\nThanks");
+    editor->SaveButton()->click();
+    EXPECT_EQ(frame->ActiveSheet(), TForumTopicsFrame::ListSheet);
+    ASSERT_EQ(frame->TopicsView()->rowCount(), rows + 1);
+    ThvTopic* added = remote->Topics().GetItem(remote->Topics().GetCount() - 1);
+    EXPECT_EQ(added->Subject(), "Idle relearn on a Mustang? Q&amp;A");
+    EXPECT_EQ(added->NumViews(), 1);
+    EXPECT_EQ(added->PollId(), -1);
+    EXPECT_EQ(added->Threads().GetCount(), 1);
+    EXPECT_EQ(community.TopicsView()->rowCount(), vehicleRows) << "it names no F150";
+
+    page_->NewTopicButton()->click();
+    Write(editor, "Ford F150 2004 tailgate camera", "Where does the harness run?");
+    editor->SaveButton()->click();
+    EXPECT_EQ(frame->TopicsView()->rowCount(), rows + 2);
+    ASSERT_EQ(community.TopicsView()->rowCount(), vehicleRows + 1);
+    EXPECT_EQ(community.TopicOfRow(vehicleRows)->Subject(), "Ford F150 2004 tailgate camera");
+    EXPECT_EQ(Calls("AddTopic"), 2);
+}
+
+TEST_F(ForumPosting, AReplyAppendsAFrameOnlyToItsOwnTopic) {
+    ThvForum* remote = Forum(1);
+    page_->ShowForum(remote);
+    TForumTopicsFrame* frame = page_->ForumTopicsFrame();
+    FocusTopic(5001);
+    ThvTopic* topic = frame->CurrentTopic();
+    TForumTopicsFrame other;
+    ThvTopic* otherTopic = TopicOf(remote->Topics(), 5006);
+    other.ShowSingleTopic(otherTopic);
+    const std::size_t posts = frame->ThreadFrames().size();
+    const std::size_t otherPosts = other.ThreadFrames().size();
+    const int replies = topic->NumReplies();
+
+    frame->ThreadFrames().front()->ReplyButtonClick();
+    TForumPostFrame* editor = frame->ForumPostFrame();
+    EXPECT_EQ(editor->Mode(), TForumPostFrame::ReplyMode);
+    EXPECT_FALSE(editor->SubjectEdit()->isEnabled());
+    EXPECT_EQ(editor->SaveButton()->text(), "Post Reply");
+    Write(editor, "", "Check the tach wire too.");
+    editor->SaveButton()->click();
+    ASSERT_EQ(frame->ThreadFrames().size(), posts + 1);
+    EXPECT_EQ(frame->ThreadFrames().back()->Thread()->Body(), LastPostText(*topic));
+    EXPECT_EQ(other.ThreadFrames().size(), otherPosts);
+    EXPECT_EQ(topic->NumReplies(), replies) << "the grid's count stays as loaded";
+}
+
+TEST_F(ForumPosting, AQuoteIsPrefilledAndAnEditShowsItsFrameAgain) {
+    page_->ShowForum(Forum(1));
+    TForumTopicsFrame* frame = page_->ForumTopicsFrame();
+    FocusTopic(5001);
+    TForumPostFrame* editor = frame->ForumPostFrame();
+    TThreadFrame* second = frame->ThreadFrames().at(1);
+    second->QuoteButtonClick();
+    EXPECT_EQ(editor->Mode(), TForumPostFrame::QuoteMode);
+    EXPECT_EQ(editor->SaveButton()->text(), "Post Quote");
+    const std::string quoted = editor->PostMemo()->toPlainText().toStdString();
+    EXPECT_EQ(quoted.rfind("[QUOTE=kwells][QUOTE=dmarsh]It cranks, runs for two seconds and dies.[/QUOTE]", 0), 0u)
+        << quoted;
+    EXPECT_EQ(editor->PostMemo()->textCursor().position(), editor->PostMemo()->toPlainText().size());
+
+    // Edit a post of the user's own (topic 5025 holds one).
+    page_->ShowForum(Forum(11));
+    FocusTopic(5025);
+    TThreadFrame* own = nullptr;
+    for (TThreadFrame* post : frame->ThreadFrames())
+        if (post->findChild<QPushButton*>("EditButton")->isVisibleTo(post))
+            own = post;
+    ASSERT_NE(own, nullptr);
+    // A second frame on the same post follows the edit through the message.
+    TThreadFrame copy;
+    copy.ShowThread(own->Thread());
+    own->EditButtonClick();
+    EXPECT_EQ(editor->Mode(), TForumPostFrame::EditMode);
+    EXPECT_EQ(editor->SaveButton()->text(), "Save Changes");
+    EXPECT_FALSE(editor->SubjectEdit()->isEnabled());
+    Write(editor, "", "Edited: the 2023 trucks all have push to start.");
+    editor->SaveButton()->click();
+    EXPECT_EQ(Calls("EditThread"), 1);
+    EXPECT_TRUE(own->Viewer()->toPlainText().contains("the 2023 trucks all have push to start"));
+    EXPECT_TRUE(copy.Viewer()->toPlainText().contains("the 2023 trucks all have push to start"));
+    // An unrelated frame stays as it was.
+    EXPECT_FALSE(frame->ThreadFrames().front() != own &&
+                 frame->ThreadFrames().front()->Viewer()->toPlainText().contains("the 2023 trucks"));
+}
+
+TEST_F(ForumPosting, EditingSendsTheStoredSubjectUnchanged) {
+    page_->ShowForum(Forum(11));
+    FocusTopic(5025);
+    TForumTopicsFrame* frame = page_->ForumTopicsFrame();
+    TThreadFrame* own = nullptr;
+    for (TThreadFrame* post : frame->ThreadFrames())
+        if (post->Thread()->AuthorId() == 1001)
+            own = post;
+    ASSERT_NE(own, nullptr);
+    ExecuteSql("UPDATE forum_posts SET subject = 'Re: Q&amp;A &quot;keys&quot;' WHERE thread_id = " +
+               std::to_string(own->Thread()->ThreadId()));
+    own->Thread()->SetSubject("Re: Q&amp;A &quot;keys&quot;");
+    own->EditButtonClick();
+    TForumPostFrame* editor = frame->ForumPostFrame();
+    EXPECT_EQ(editor->SubjectEdit()->text(), "Re: Q&A \"keys\"");
+    Write(editor, "", "Same subject, new words.");
+    ASSERT_TRUE(editor->Save());
+    EXPECT_EQ(own->Thread()->Subject(), "Re: Q&amp;A &quot;keys&quot;");
+}
+
+TEST_F(ForumPosting, SaveChecksSubjectAndMessage) {
+    page_->ShowForum(Forum(1));
+    TForumTopicsFrame* frame = page_->ForumTopicsFrame();
+    TForumPostFrame* editor = frame->ForumPostFrame();
+    struct TCase {
+        bool reply;
+        const char* subject;
+        const char* body;
+        const char* warning;
+    };
+    for (const TCase& c : {TCase{false, "   ", "text", "Please specify a valid subject for your post."},
+                           TCase{false, "Subject", " \n ", "Please specify a valid message for your post."},
+                           TCase{true, "", "  ", "Please specify a valid message for your post."}}) {
+        if (c.reply)
+            frame->Reply(frame->CurrentTopic());
+        else
+            frame->NewTopic(Forum(1));
+        Write(editor, c.subject, c.body);
+        dialogs_->Clear();
+        editor->SaveButton()->click();
+        EXPECT_EQ(frame->ActiveSheet(), TForumTopicsFrame::PostSheet) << c.warning;
+        ASSERT_EQ(dialogs_->Shown().size(), 1u) << c.warning;
+        EXPECT_EQ(dialogs_->Shown()[0].Options.Content, c.warning);
+    }
+    EXPECT_EQ(Calls("AddTopic") + Calls("ReplyTopic"), 0);
+}
+
+TEST_F(ForumPosting, AFailedPostKeepsTheEditorAndItsText) {
+    page_->ShowForum(Forum(1));
+    TForumTopicsFrame* frame = page_->ForumTopicsFrame();
+    const int rows = frame->TopicsView()->rowCount();
+    frame->NewTopic(Forum(1));
+    Write(frame->ForumPostFrame(), "Subject", "Body");
+    StopServer();
+    EXPECT_ANY_THROW(frame->ForumPostFrame()->Save());
+    EXPECT_EQ(frame->ActiveSheet(), TForumTopicsFrame::PostSheet);
+    EXPECT_EQ(frame->ForumPostFrame()->PostMemo()->toPlainText(), "Body");
+    EXPECT_EQ(frame->TopicsView()->rowCount(), rows);
+    RestartServer();
+}
+
+TEST_F(ForumPosting, VehicleTopicsCarryThePrefixAndGoToTheForumOfTheYear) {
+    EXPECT_EQ(TForumPostFrame::VehicleSubject("Ford", "F150", 2004, "Tach"), "[Ford F150 2004] Tach");
+    struct TYear {
+        int vehicle, now, forum;
+    };
+    for (const TYear& y : {TYear{2021, 2025, 12}, TYear{2022, 2025, 11}, TYear{2025, 2025, 11}, TYear{2004, 2025, 12}})
+        EXPECT_EQ(TCommunityInfoFrame::VehicleForumId(y.vehicle, y.now), y.forum) << y.vehicle << " in " << y.now;
+
+    ApplicationData->SelectVehicle(kF150);
+    TCommunityInfoFrame community;
+    community.ShowTopics(ApplicationData->GetTopicSearchResults(), "");
+    const int rows = community.TopicsView()->rowCount();
+    UseYear(2008); // 2004 is the year minus 4: older cars
+    community.NewTopicButton()->click();
+    EXPECT_EQ(community.VehicleForum()->ForumId(), 12);
+    EXPECT_EQ(community.VehicleForum()->Name(), "Older Cars");
+    Write(community.ForumPostFrame(), "Tach <signal>", "Where?");
+    community.ForumPostFrame()->SaveButton()->click();
+    ASSERT_EQ(community.VehicleForum()->Topics().GetCount(), 1);
+    EXPECT_EQ(community.VehicleForum()->Topics().GetItem(0)->Subject(), "[Ford F150 2004] Tach &lt;signal&gt;");
+    EXPECT_EQ(community.TopicsView()->rowCount(), rows + 1) << "it names the vehicle";
+
+    UseYear(2007);
+    community.NewTopicButton()->click();
+    EXPECT_EQ(community.VehicleForum()->ForumId(), 11);
+    EXPECT_EQ(community.VehicleForum()->Name(), "New Vehicles");
+}
+
+TEST_F(ForumPosting, LoadingAnotherVehicleNeverLeavesTheCommunityFrameOnFreedTopics) {
+    ApplicationData->SelectVehicle(kF150);
+    TCommunityInfoFrame community;
+    community.resize(800, 600);
+    community.ShowTopics(ApplicationData->GetTopicSearchResults(), "");
+    ASSERT_NE(community.CurrentTopic(), nullptr);
+    ASSERT_FALSE(community.ThreadFrames().empty());
+
+    ApplicationData->SelectVehicle(kMustang);
+    ThvTopicSearchResults* topics = ApplicationData->GetTopicSearchResults();
+    EXPECT_EQ(community.Topics(), topics);
+    ASSERT_EQ(community.TopicsView()->rowCount(), topics->GetCount());
+    ASSERT_NE(community.CurrentTopic(), nullptr);
+    EXPECT_GE(topics->IndexOf(community.CurrentTopic()), 0);
+    for (TThreadFrame* post : community.ThreadFrames())
+        EXPECT_EQ(post->Topic(), community.CurrentTopic());
+    // The grid's rows are read again with the new topics (freed ones would
+    // trip the sanitizer here).
+    for (int row = 0; row < community.TopicsView()->rowCount(); ++row)
+        EXPECT_EQ(community.TopicsView()->Rows()[static_cast<std::size_t>(row)].Subject,
+                  topics->GetItem(row)->Subject());
+
+    // A frame showing one of the topics alone lets it go as well.
+    TCommunityInfoFrame single;
+    single.ShowSingleTopic(topics->GetItem(0));
+    ASSERT_FALSE(single.ThreadFrames().empty());
+    ApplicationData->SelectVehicle(kF150);
+    EXPECT_EQ(single.CurrentTopic(), nullptr);
+    EXPECT_TRUE(single.ThreadFrames().empty());
+    EXPECT_EQ(community.Topics(), ApplicationData->GetTopicSearchResults());
+
+    community.ShowTopics(ApplicationData->GetTopicSearchResults(), "");
+    community.resize(900, 600);
+    ShowAndActivate(community);
+    QTest::qWait(100);
+    SaveWidgetShot(community, "forum-community");
+}
+
+} // namespace
+} // namespace torvane::test

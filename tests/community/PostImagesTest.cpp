@@ -1,0 +1,64 @@
+// The pictures of forum posts: from the disk cache, else downloaded once
+// from the forum site; what cannot be had shows nothing and raises nothing.
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include "app/core/dmApplication.h"
+#include "community/core/hvForumThreads.h"
+#include "community/core/hvPostImages.h"
+#include "community/fThread.h"
+#include "navigation/core/hvDiskCache.h"
+#include "tests/community/ForumViewsFixture.h"
+
+namespace torvane::test {
+namespace {
+
+class PostImages : public ForumViewsFixture {};
+
+TEST_F(PostImages, APictureShownTwiceIsFetchedOnce) {
+    ThvThread post;
+    post.SetAuthor("kwells");
+    post.SetCreateDate("3/14/2015 11:40:00 AM");
+    post.SetBody("Look: <IMG src=\"smileys/wink.gif\"> and <IMG src=\"/uploads/f150-bezel.jpg\">");
+    TThreadFrame first;
+    first.ShowThread(&post);
+    TThreadFrame second;
+    second.ShowThread(&post);
+    EXPECT_EQ(SiteRequests("/forum/smileys/wink.gif"), 1);
+    EXPECT_EQ(SiteRequests("/forum/uploads/f150-bezel.jpg"), 1);
+    const QImage picture = first.Viewer()
+                               ->document()
+                               ->resource(QTextDocument::ImageResource,
+                                          QUrl(QString::fromStdString(SiteAddress("/uploads/f150-bezel.jpg"))))
+                               .value<QImage>();
+    EXPECT_EQ(picture.width(), 320);
+    EXPECT_FALSE(ApplicationData->GetDiskCache()->Get(SiteAddress("/uploads/f150-bezel.jpg")).empty());
+}
+
+TEST_F(PostImages, WhatCannotBeFetchedGivesNoPicture) {
+    ThvPostImageLoader loader(*ApplicationData->GetDiskCache());
+    loader.TransferTimeoutMs = 600;
+    std::string stream = "left over";
+    struct TCase {
+        std::string address;
+        const char* path; // what the site sees; null: nothing is asked
+    };
+    for (const TCase& c :
+         {TCase{SiteAddress("/uploads/missing.jpg"), "/forum/uploads/missing.jpg"},
+          TCase{SiteAddress("/uploads/oversized.jpg"), "/forum/uploads/oversized.jpg"},
+          TCase{SiteAddress("/uploads/slow.jpg"), "/forum/uploads/slow.jpg"}, TCase{"file:///etc/hostname", nullptr},
+          TCase{"ftp://127.0.0.1/a.gif", nullptr}, TCase{"/uploads/sig-ahughes.png", nullptr}}) {
+        EXPECT_FALSE(loader.Load(c.address, stream)) << c.address;
+        EXPECT_TRUE(stream.empty()) << c.address;
+        if (c.path) {
+            EXPECT_EQ(SiteRequests(c.path), 1) << c.address;
+        }
+        EXPECT_TRUE(ApplicationData->GetDiskCache()->Get(c.address).empty()) << c.address;
+    }
+    // A working picture still comes through the same loader afterwards.
+    EXPECT_TRUE(loader.Load(SiteAddress("/smileys/smile.gif"), stream));
+    EXPECT_FALSE(stream.empty());
+}
+
+} // namespace
+} // namespace torvane::test
