@@ -6,6 +6,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/shell/Startup.h"
+#include "books/BooksLocal.h"
 #include "content/dmDataAbstract.h"
 #include "content/tables/ContentTableRules.h"
 #include "navigation/NavigationViews.h"
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     torvane::RegisterSchedulingModule();
     torvane::RegisterContentModule();
     torvane::RegisterSalesModule();
+    torvane::books::RegisterLocalBooks();
     return torvane::RunApplication(application);
 }
