@@ -76,7 +76,8 @@ int WholeNumber(const std::string& text, const std::string& setting, int low, in
 
 bool TibqConnectionSettings::IsLoopback() const {
     const std::string host = LowerCaseAscii(Host);
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    return host == "localhost" || host == "::1" ||
+           (host.rfind("127.", 0) == 0 && host.find_first_not_of("0123456789.") == std::string::npos);
 }
 
 TibqConnectionSettings ParseQBConnectionString(const std::string& text) {
