@@ -20,8 +20,7 @@ std::string DefaultBooksSeedFolder() {
 namespace {
 std::shared_ptr<server::TServerDatabase> Database(const std::string& path, const std::string& seedFolder) {
     const fs::path file = fs::absolute(path);
-    return std::make_shared<server::TServerDatabase>(file.parent_path().string(), seedFolder,
-                                                     file.filename().string());
+    return std::make_shared<server::TServerDatabase>(file.parent_path().string(), seedFolder, file.filename().string());
 }
 } // namespace
 

@@ -110,8 +110,9 @@ int TBooksHttpServer::Start(const Options& options) {
         errno = 0;
         if (!http_.bind_to_port(options.Host.c_str(), options.Port))
             throw Exception(Format("Cannot listen on %s:%d: %s.", options.Host.c_str(), options.Port,
-                                   errno == EADDRINUSE ? "the port is in use (is another torvane-books running?)"
-                                                       : (errno ? std::strerror(errno) : "the address cannot be bound")));
+                                   errno == EADDRINUSE
+                                       ? "the port is in use (is another torvane-books running?)"
+                                       : (errno ? std::strerror(errno) : "the address cannot be bound")));
         port_ = options.Port;
     }
     finished_ = false;

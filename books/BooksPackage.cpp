@@ -86,9 +86,8 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     const pugi::xml_parse_result parsed =
         input.load_buffer(request.data(), request.size(), pugi::parse_default | pugi::parse_pi);
     if (!parsed)
-        return refuse(status_codes::kNotQBXML,
-                      Format("The request is not valid XML (%s at offset %lld).", parsed.description(),
-                             static_cast<long long>(parsed.offset)));
+        return refuse(status_codes::kNotQBXML, Format("The request is not valid XML (%s at offset %lld).",
+                                                      parsed.description(), static_cast<long long>(parsed.offset)));
     const pugi::xml_node messages = input.child("QBXML").child("QBXMLMsgsRq");
     if (!messages)
         return refuse(status_codes::kNotQBXML, "The request holds no QBXML element with QBXMLMsgsRq.");

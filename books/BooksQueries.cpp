@@ -32,66 +32,72 @@ struct TListKind {
     bool HasDataExt;      // OwnerID asks for its DataExtRet
 };
 
-#define HEADER(t) t ".list_id AS \"ListID\", " t ".time_created AS \"TimeCreated\", " t ".time_modified AS \"TimeModified\", " t ".edit_sequence AS \"EditSequence\", "
+#define HEADER(t)                                                                                                      \
+    t ".list_id AS \"ListID\", " t ".time_created AS \"TimeCreated\", " t ".time_modified AS \"TimeModified\", " t     \
+      ".edit_sequence AS \"EditSequence\", "
 
-constexpr const char* kCustomerSelect =
-    "SELECT " HEADER("c") "c.name AS \"Name\", c.full_name AS \"FullName\", c.is_active AS \"?IsActive\", "
-    "p.list_id AS \"ParentRef/ListID\", p.full_name AS \"ParentRef/FullName\", c.sublevel AS \"#Sublevel\", "
-    "c.company_name AS \"CompanyName\", c.salutation AS \"Salutation\", c.first_name AS \"FirstName\", "
-    "c.middle_name AS \"MiddleName\", c.last_name AS \"LastName\", c.bill_addr1 AS \"BillAddress/Addr1\", "
-    "c.bill_addr2 AS \"BillAddress/Addr2\", c.bill_addr3 AS \"BillAddress/Addr3\", c.bill_city AS "
-    "\"BillAddress/City\", c.bill_state AS \"BillAddress/State\", c.bill_postal_code AS \"BillAddress/PostalCode\", "
-    "c.bill_country AS \"BillAddress/Country\", c.ship_addr1 AS \"ShipAddress/Addr1\", c.ship_addr2 AS "
-    "\"ShipAddress/Addr2\", c.ship_city AS \"ShipAddress/City\", c.ship_state AS \"ShipAddress/State\", "
-    "c.ship_postal_code AS \"ShipAddress/PostalCode\", c.phone AS \"Phone\", c.alt_phone AS \"AltPhone\", "
-    "c.fax AS \"Fax\", c.email AS \"Email\", c.contact AS \"Contact\", c.alt_contact AS \"AltContact\", "
-    "ct.list_id AS \"CustomerTypeRef/ListID\", ct.name AS \"CustomerTypeRef/FullName\", "
-    "te.list_id AS \"TermsRef/ListID\", te.name AS \"TermsRef/FullName\", "
-    "sr.list_id AS \"SalesRepRef/ListID\", sr.initial AS \"SalesRepRef/FullName\", "
-    "c.balance_cents AS \"$Balance\", c.balance_cents + COALESCE((SELECT sum(j.balance_cents) FROM customers j "
-    "WHERE j.parent_list_id = c.list_id), 0) AS \"$TotalBalance\", "
-    "tc.list_id AS \"SalesTaxCodeRef/ListID\", tc.name AS \"SalesTaxCodeRef/FullName\", "
-    "ist.list_id AS \"ItemSalesTaxRef/ListID\", ist.full_name AS \"ItemSalesTaxRef/FullName\", "
-    "c.resale_number AS \"ResaleNumber\", c.account_number AS \"AccountNumber\", "
-    "c.credit_limit_cents AS \"$CreditLimit\", pm.list_id AS \"PreferredPaymentMethodRef/ListID\", "
-    "pm.name AS \"PreferredPaymentMethodRef/FullName\", c.card_number AS \"CreditCardInfo/CreditCardNumber\", "
-    "c.card_exp_month AS \"#CreditCardInfo/ExpirationMonth\", c.card_exp_year AS "
-    "\"#CreditCardInfo/ExpirationYear\", c.card_name AS \"CreditCardInfo/NameOnCard\", c.card_address AS "
-    "\"CreditCardInfo/CreditCardAddress\", c.card_postal_code AS \"CreditCardInfo/CreditCardPostalCode\", "
-    "c.notes AS \"Notes\", pl.list_id AS \"PriceLevelRef/ListID\", pl.name AS \"PriceLevelRef/FullName\" "
-    "FROM customers c LEFT JOIN customers p ON p.list_id = c.parent_list_id "
-    "LEFT JOIN simple_lists ct ON ct.list_id = c.customer_type_list_id "
-    "LEFT JOIN terms te ON te.list_id = c.terms_list_id LEFT JOIN sales_reps sr ON sr.list_id = c.sales_rep_list_id "
-    "LEFT JOIN sales_tax_codes tc ON tc.list_id = c.sales_tax_code_list_id "
-    "LEFT JOIN items ist ON ist.list_id = c.item_sales_tax_list_id "
-    "LEFT JOIN simple_lists pm ON pm.list_id = c.payment_method_list_id "
-    "LEFT JOIN price_levels pl ON pl.list_id = c.price_level_list_id";
+constexpr const char* kCustomerSelect = "SELECT " HEADER(
+    "c") "c.name AS \"Name\", c.full_name AS \"FullName\", c.is_active AS \"?IsActive\", "
+         "p.list_id AS \"ParentRef/ListID\", p.full_name AS \"ParentRef/FullName\", c.sublevel AS \"#Sublevel\", "
+         "c.company_name AS \"CompanyName\", c.salutation AS \"Salutation\", c.first_name AS \"FirstName\", "
+         "c.middle_name AS \"MiddleName\", c.last_name AS \"LastName\", c.bill_addr1 AS \"BillAddress/Addr1\", "
+         "c.bill_addr2 AS \"BillAddress/Addr2\", c.bill_addr3 AS \"BillAddress/Addr3\", c.bill_city AS "
+         "\"BillAddress/City\", c.bill_state AS \"BillAddress/State\", c.bill_postal_code AS "
+         "\"BillAddress/PostalCode\", "
+         "c.bill_country AS \"BillAddress/Country\", c.ship_addr1 AS \"ShipAddress/Addr1\", c.ship_addr2 AS "
+         "\"ShipAddress/Addr2\", c.ship_city AS \"ShipAddress/City\", c.ship_state AS \"ShipAddress/State\", "
+         "c.ship_postal_code AS \"ShipAddress/PostalCode\", c.phone AS \"Phone\", c.alt_phone AS \"AltPhone\", "
+         "c.fax AS \"Fax\", c.email AS \"Email\", c.contact AS \"Contact\", c.alt_contact AS \"AltContact\", "
+         "ct.list_id AS \"CustomerTypeRef/ListID\", ct.name AS \"CustomerTypeRef/FullName\", "
+         "te.list_id AS \"TermsRef/ListID\", te.name AS \"TermsRef/FullName\", "
+         "sr.list_id AS \"SalesRepRef/ListID\", sr.initial AS \"SalesRepRef/FullName\", "
+         "c.balance_cents AS \"$Balance\", c.balance_cents + COALESCE((SELECT sum(j.balance_cents) FROM customers j "
+         "WHERE j.parent_list_id = c.list_id), 0) AS \"$TotalBalance\", "
+         "tc.list_id AS \"SalesTaxCodeRef/ListID\", tc.name AS \"SalesTaxCodeRef/FullName\", "
+         "ist.list_id AS \"ItemSalesTaxRef/ListID\", ist.full_name AS \"ItemSalesTaxRef/FullName\", "
+         "c.resale_number AS \"ResaleNumber\", c.account_number AS \"AccountNumber\", "
+         "c.credit_limit_cents AS \"$CreditLimit\", pm.list_id AS \"PreferredPaymentMethodRef/ListID\", "
+         "pm.name AS \"PreferredPaymentMethodRef/FullName\", c.card_number AS \"CreditCardInfo/CreditCardNumber\", "
+         "c.card_exp_month AS \"#CreditCardInfo/ExpirationMonth\", c.card_exp_year AS "
+         "\"#CreditCardInfo/ExpirationYear\", c.card_name AS \"CreditCardInfo/NameOnCard\", c.card_address AS "
+         "\"CreditCardInfo/CreditCardAddress\", c.card_postal_code AS \"CreditCardInfo/CreditCardPostalCode\", "
+         "c.notes AS \"Notes\", pl.list_id AS \"PriceLevelRef/ListID\", pl.name AS \"PriceLevelRef/FullName\" "
+         "FROM customers c LEFT JOIN customers p ON p.list_id = c.parent_list_id "
+         "LEFT JOIN simple_lists ct ON ct.list_id = c.customer_type_list_id "
+         "LEFT JOIN terms te ON te.list_id = c.terms_list_id LEFT JOIN sales_reps sr ON sr.list_id = "
+         "c.sales_rep_list_id "
+         "LEFT JOIN sales_tax_codes tc ON tc.list_id = c.sales_tax_code_list_id "
+         "LEFT JOIN items ist ON ist.list_id = c.item_sales_tax_list_id "
+         "LEFT JOIN simple_lists pm ON pm.list_id = c.payment_method_list_id "
+         "LEFT JOIN price_levels pl ON pl.list_id = c.price_level_list_id";
 
-constexpr const char* kItemSelect =
-    "SELECT 'Item' || i.kind || 'Ret' AS \"@Ret\", " HEADER("i") "i.name AS \"Name\", i.full_name AS \"FullName\", "
-    "i.is_active AS \"?IsActive\", p.list_id AS \"ParentRef/ListID\", p.full_name AS \"ParentRef/FullName\", "
-    "i.sublevel AS \"#Sublevel\", tc.list_id AS \"SalesTaxCodeRef/ListID\", tc.name AS \"SalesTaxCodeRef/FullName\", "
-    "CASE WHEN i.kind IN ('Service', 'NonInventory', 'OtherCharge', 'Discount') THEN i.sales_desc END AS "
-    "\"SalesOrPurchase/Desc\", "
-    "CASE WHEN i.kind IN ('Service', 'NonInventory', 'OtherCharge', 'Discount') AND i.price_percent IS NULL THEN "
-    "i.sales_price_cents END AS \"$SalesOrPurchase/Price\", "
-    "CASE WHEN i.kind IN ('Service', 'NonInventory', 'OtherCharge', 'Discount') THEN i.price_percent END AS "
-    "\"#SalesOrPurchase/PricePercent\", "
-    "CASE WHEN i.kind IN ('Inventory', 'InventoryAssembly') THEN i.sales_desc END AS \"SalesDesc\", "
-    "CASE WHEN i.kind IN ('Inventory', 'InventoryAssembly') THEN i.sales_price_cents END AS \"$SalesPrice\", "
-    "CASE WHEN i.kind IN ('Inventory', 'InventoryAssembly') THEN i.purchase_desc END AS \"PurchaseDesc\", "
-    "CASE WHEN i.kind IN ('Inventory', 'InventoryAssembly') THEN i.purchase_cost_cents END AS \"$PurchaseCost\", "
-    "i.reorder_point AS \"#ReorderPoint\", i.quantity_on_hand AS \"#QuantityOnHand\", "
-    "i.quantity_on_order AS \"#QuantityOnOrder\", i.quantity_on_sales_order AS \"#QuantityOnSalesOrder\", "
-    "CASE WHEN i.kind NOT IN ('Service', 'NonInventory', 'OtherCharge', 'Discount', 'Inventory', "
-    "'InventoryAssembly') THEN i.sales_desc END AS \"ItemDesc\", "
-    "CASE WHEN i.kind IN ('SalesTax', 'SalesTaxGroup') THEN i.tax_rate END AS \"#TaxRate\", "
-    "i.tax_vendor_name AS \"TaxVendorRef/FullName\" "
-    "FROM items i LEFT JOIN items p ON p.list_id = i.parent_list_id "
-    "LEFT JOIN sales_tax_codes tc ON tc.list_id = i.sales_tax_code_list_id";
+constexpr const char* kItemSelect = "SELECT 'Item' || i.kind || 'Ret' AS \"@Ret\", " HEADER(
+    "i") "i.name AS \"Name\", i.full_name AS \"FullName\", "
+         "i.is_active AS \"?IsActive\", p.list_id AS \"ParentRef/ListID\", p.full_name AS \"ParentRef/FullName\", "
+         "i.sublevel AS \"#Sublevel\", tc.list_id AS \"SalesTaxCodeRef/ListID\", tc.name AS "
+         "\"SalesTaxCodeRef/FullName\", "
+         "CASE WHEN i.kind IN ('Service', 'NonInventory', 'OtherCharge', 'Discount') THEN i.sales_desc END AS "
+         "\"SalesOrPurchase/Desc\", "
+         "CASE WHEN i.kind IN ('Service', 'NonInventory', 'OtherCharge', 'Discount') AND i.price_percent IS NULL THEN "
+         "i.sales_price_cents END AS \"$SalesOrPurchase/Price\", "
+         "CASE WHEN i.kind IN ('Service', 'NonInventory', 'OtherCharge', 'Discount') THEN i.price_percent END AS "
+         "\"#SalesOrPurchase/PricePercent\", "
+         "CASE WHEN i.kind IN ('Inventory', 'InventoryAssembly') THEN i.sales_desc END AS \"SalesDesc\", "
+         "CASE WHEN i.kind IN ('Inventory', 'InventoryAssembly') THEN i.sales_price_cents END AS \"$SalesPrice\", "
+         "CASE WHEN i.kind IN ('Inventory', 'InventoryAssembly') THEN i.purchase_desc END AS \"PurchaseDesc\", "
+         "CASE WHEN i.kind IN ('Inventory', 'InventoryAssembly') THEN i.purchase_cost_cents END AS \"$PurchaseCost\", "
+         "i.reorder_point AS \"#ReorderPoint\", i.quantity_on_hand AS \"#QuantityOnHand\", "
+         "i.quantity_on_order AS \"#QuantityOnOrder\", i.quantity_on_sales_order AS \"#QuantityOnSalesOrder\", "
+         "CASE WHEN i.kind NOT IN ('Service', 'NonInventory', 'OtherCharge', 'Discount', 'Inventory', "
+         "'InventoryAssembly') THEN i.sales_desc END AS \"ItemDesc\", "
+         "CASE WHEN i.kind IN ('SalesTax', 'SalesTaxGroup') THEN i.tax_rate END AS \"#TaxRate\", "
+         "i.tax_vendor_name AS \"TaxVendorRef/FullName\" "
+         "FROM items i LEFT JOIN items p ON p.list_id = i.parent_list_id "
+         "LEFT JOIN sales_tax_codes tc ON tc.list_id = i.sales_tax_code_list_id";
 
-constexpr const char* kSimpleSelect = "SELECT " HEADER("s") "s.name AS \"Name\", s.is_active AS \"?IsActive\", "
-                                      "s.payment_method_type AS \"PaymentMethodType\" FROM simple_lists s";
+constexpr const char* kSimpleSelect =
+    "SELECT " HEADER("s") "s.name AS \"Name\", s.is_active AS \"?IsActive\", "
+                          "s.payment_method_type AS \"PaymentMethodType\" FROM simple_lists s";
 
 constexpr TListKind kLists[] = {
     {"CustomerQueryRq", "CustomerRet", kCustomerSelect, "c.list_id", "c.full_name", "c.is_active", nullptr,
@@ -101,20 +107,20 @@ constexpr TListKind kLists[] = {
     {"ItemQueryRq", nullptr, kItemSelect, "i.list_id", "i.full_name", "i.is_active", nullptr, nullptr, true},
     {"ItemSalesTaxQueryRq", "ItemSalesTaxRet",
      "SELECT " HEADER("i") "i.name AS \"Name\", i.is_active AS \"?IsActive\", i.sales_desc AS \"ItemDesc\", "
-     "i.tax_rate AS \"#TaxRate\", i.tax_vendor_name AS \"TaxVendorRef/FullName\" FROM items i",
+                           "i.tax_rate AS \"#TaxRate\", i.tax_vendor_name AS \"TaxVendorRef/FullName\" FROM items i",
      "i.list_id", "i.full_name", "i.is_active", "i.kind = 'SalesTax'", nullptr, false},
     {"EmployeeQueryRq", "EmployeeRet",
      "SELECT " HEADER("e") "e.name AS \"Name\", e.is_active AS \"?IsActive\", e.first_name AS \"FirstName\", "
-     "e.last_name AS \"LastName\", e.phone AS \"Phone\", e.email AS \"Email\" FROM employees e",
+                           "e.last_name AS \"LastName\", e.phone AS \"Phone\", e.email AS \"Email\" FROM employees e",
      "e.list_id", "e.name", "e.is_active", nullptr, nullptr, false},
     {"SalesRepQueryRq", "SalesRepRet",
      "SELECT " HEADER("r") "r.initial AS \"Initial\", r.is_active AS \"?IsActive\", e.list_id AS "
-     "\"SalesRepEntityRef/ListID\", e.name AS \"SalesRepEntityRef/FullName\" FROM sales_reps r "
-     "JOIN employees e ON e.list_id = r.employee_list_id",
+                           "\"SalesRepEntityRef/ListID\", e.name AS \"SalesRepEntityRef/FullName\" FROM sales_reps r "
+                           "JOIN employees e ON e.list_id = r.employee_list_id",
      "r.list_id", "r.initial", "r.is_active", nullptr, nullptr, false},
     {"SalesTaxCodeQueryRq", "SalesTaxCodeRet",
      "SELECT " HEADER("t") "t.name AS \"Name\", t.is_active AS \"?IsActive\", t.is_taxable AS \"?IsTaxable\", "
-     "t.description AS \"Desc\" FROM sales_tax_codes t",
+                           "t.description AS \"Desc\" FROM sales_tax_codes t",
      "t.list_id", "t.name", "t.is_active", nullptr, nullptr, false},
     {"CustomerMsgQueryRq", "CustomerMsgRet", kSimpleSelect, "s.list_id", "s.name", "s.is_active",
      "s.list_name = 'CustomerMsg'", nullptr, false},
@@ -125,22 +131,26 @@ constexpr TListKind kLists[] = {
     {"ShipMethodQueryRq", "ShipMethodRet", kSimpleSelect, "s.list_id", "s.name", "s.is_active",
      "s.list_name = 'ShipMethod'", nullptr, false},
     {"PriceLevelQueryRq", "PriceLevelRet",
-     "SELECT " HEADER("l") "l.name AS \"Name\", l.is_active AS \"?IsActive\", 'FixedPercentage' AS "
-     "\"PriceLevelType\", l.fixed_percentage AS \"#PriceLevelFixedPercentage\" FROM price_levels l",
+     "SELECT " HEADER(
+         "l") "l.name AS \"Name\", l.is_active AS \"?IsActive\", 'FixedPercentage' AS "
+              "\"PriceLevelType\", l.fixed_percentage AS \"#PriceLevelFixedPercentage\" FROM price_levels l",
      "l.list_id", "l.name", "l.is_active", nullptr, nullptr, false},
     {"ClassQueryRq", "ClassRet",
-     "SELECT " HEADER("k") "k.name AS \"Name\", k.full_name AS \"FullName\", k.is_active AS \"?IsActive\", "
-     "p.list_id AS \"ParentRef/ListID\", p.full_name AS \"ParentRef/FullName\", k.sublevel AS \"#Sublevel\" "
-     "FROM classes k LEFT JOIN classes p ON p.list_id = k.parent_list_id",
+     "SELECT " HEADER(
+         "k") "k.name AS \"Name\", k.full_name AS \"FullName\", k.is_active AS \"?IsActive\", "
+              "p.list_id AS \"ParentRef/ListID\", p.full_name AS \"ParentRef/FullName\", k.sublevel AS \"#Sublevel\" "
+              "FROM classes k LEFT JOIN classes p ON p.list_id = k.parent_list_id",
      "k.list_id", "k.full_name", "k.is_active", nullptr, nullptr, false},
     {"StandardTermsQueryRq", "StandardTermsRet",
-     "SELECT " HEADER("t") "t.name AS \"Name\", t.is_active AS \"?IsActive\", t.std_due_days AS \"#StdDueDays\", "
-     "t.std_discount_days AS \"#StdDiscountDays\", t.discount_pct AS \"#DiscountPct\" FROM terms t",
+     "SELECT " HEADER(
+         "t") "t.name AS \"Name\", t.is_active AS \"?IsActive\", t.std_due_days AS \"#StdDueDays\", "
+              "t.std_discount_days AS \"#StdDiscountDays\", t.discount_pct AS \"#DiscountPct\" FROM terms t",
      "t.list_id", "t.name", "t.is_active", "t.kind = 'Standard'", nullptr, false},
     {"DateDrivenTermsQueryRq", "DateDrivenTermsRet",
-     "SELECT " HEADER("t") "t.name AS \"Name\", t.is_active AS \"?IsActive\", t.day_of_month_due AS "
-     "\"#DayOfMonthDue\", t.due_next_month_days AS \"#DueNextMonthDays\", t.discount_day_of_month AS "
-     "\"#DiscountDayOfMonth\", t.discount_pct AS \"#DiscountPct\" FROM terms t",
+     "SELECT " HEADER(
+         "t") "t.name AS \"Name\", t.is_active AS \"?IsActive\", t.day_of_month_due AS "
+              "\"#DayOfMonthDue\", t.due_next_month_days AS \"#DueNextMonthDays\", t.discount_day_of_month AS "
+              "\"#DiscountDayOfMonth\", t.discount_pct AS \"#DiscountPct\" FROM terms t",
      "t.list_id", "t.name", "t.is_active", "t.kind = 'DateDriven'", nullptr, false},
 };
 
@@ -296,9 +306,8 @@ std::set<std::string> IncludedElements(const pugi::xml_node& request) {
 void CheckChildren(const pugi::xml_node& request, const std::set<std::string>& allowed) {
     for (const pugi::xml_node& child : request.children())
         if (child.type() == pugi::node_element && !allowed.contains(child.name()))
-            throw EBooksStatus(status_codes::kRequestNotSupported,
-                               std::string("The element ") + child.name() + " is not supported in " +
-                                   request.name() + ".");
+            throw EBooksStatus(status_codes::kRequestNotSupported, std::string("The element ") + child.name() +
+                                                                       " is not supported in " + request.name() + ".");
 }
 
 void AppendDataExt(TServerDatabase& company, pugi::xml_node ret, const std::string& listId, const std::string& owner) {
@@ -324,8 +333,8 @@ void AppendGroupLines(TServerDatabase& company, pugi::xml_node ret, const std::s
 void AnswerList(const TListKind& kind, TServerDatabase& company, const pugi::xml_node& request,
                 pugi::xml_node response) {
     const std::string name = request.name();
-    std::set<std::string> allowed = {"ListID",          "FullName",        "MaxReturned",       "ActiveStatus",
-                                     "NameFilter",      "NameRangeFilter", "IncludeRetElement", "FromModifiedDate",
+    std::set<std::string> allowed = {"ListID",        "FullName",        "MaxReturned",       "ActiveStatus",
+                                     "NameFilter",    "NameRangeFilter", "IncludeRetElement", "FromModifiedDate",
                                      "ToModifiedDate"};
     if (kind.Balance)
         allowed.insert("TotalBalanceFilter");
@@ -434,10 +443,9 @@ void AnswerTxns(const TTxnKind& kind, TServerDatabase& company, const pugi::xml_
                 pugi::xml_node response) {
     const std::string name = request.name();
     const std::string type = kind.Type;
-    std::set<std::string> allowed = {"TxnID",           "RefNumber",          "MaxReturned",
-                                     "TxnDateRangeFilter", "EntityFilter",    "RefNumberFilter",
-                                     "TotalBalanceFilter", "IncludeLineItems", "IncludeLinkedTxns",
-                                     "IncludeRetElement"};
+    std::set<std::string> allowed = {
+        "TxnID",           "RefNumber",          "MaxReturned",      "TxnDateRangeFilter", "EntityFilter",
+        "RefNumberFilter", "TotalBalanceFilter", "IncludeLineItems", "IncludeLinkedTxns",  "IncludeRetElement"};
     if (type == "Invoice")
         allowed.insert("PaidStatus");
     CheckChildren(request, allowed);
@@ -545,9 +553,9 @@ std::int64_t NextCounter(TServerDatabase& company, const std::string& name) {
 }
 
 std::string CustomerIdOf(TServerDatabase& company, const pugi::xml_node& ref, const std::string& request) {
-    TSqlStatement find = company.Prepare(
-        "SELECT list_id FROM customers WHERE (?1 <> '' AND list_id = ?1 COLLATE NOCASE) OR "
-        "(?1 = '' AND full_name = ?2 COLLATE NOCASE)");
+    TSqlStatement find =
+        company.Prepare("SELECT list_id FROM customers WHERE (?1 <> '' AND list_id = ?1 COLLATE NOCASE) OR "
+                        "(?1 = '' AND full_name = ?2 COLLATE NOCASE)");
     find.Bind(1, Text(ref.child("ListID"))).Bind(2, Text(ref.child("FullName")));
     if (!ref || !find.Step())
         throw EBooksStatus(status_codes::kObjectNotFound,
@@ -574,17 +582,16 @@ void AnswerTxnAdd(const std::string& type, TServerDatabase& company, const pugi:
         exists.Bind(1, source);
         if (!exists.Step())
             throw EBooksStatus(status_codes::kObjectNotFound, "The transaction " + source + " does not exist.");
-        TSqlStatement linked = company.Prepare(
-            "SELECT t.txn_id FROM txn_links k JOIN txns t ON t.txn_id = k.to_txn_id "
-            "WHERE k.from_txn_id = ?1 COLLATE NOCASE AND t.txn_type = ?2");
+        TSqlStatement linked = company.Prepare("SELECT t.txn_id FROM txn_links k JOIN txns t ON t.txn_id = k.to_txn_id "
+                                               "WHERE k.from_txn_id = ?1 COLLATE NOCASE AND t.txn_type = ?2");
         linked.Bind(1, source).Bind(2, type);
         if (linked.Step())
             throw EBooksStatus(status_codes::kAlreadyLinked,
                                "The transaction " + source + " is linked to a " + type + " already.");
     }
     const std::int64_t number = NextCounter(company, "txn_number");
-    const std::string txnId = Format("%llX-%010lld", static_cast<long long>(NextCounter(company, "txn_id")),
-                                     static_cast<long long>(number));
+    const std::string txnId =
+        Format("%llX-%010lld", static_cast<long long>(NextCounter(company, "txn_id")), static_cast<long long>(number));
     std::string ref = Text(add.child("RefNumber"));
     if (ref.empty())
         ref = std::to_string(NextCounter(company, type));
@@ -653,14 +660,14 @@ const std::vector<TEntry>& Handlers() {
             {"CompanyQueryRq", &AnswerCompany},
             {"InvoiceAddRq",
              [](TServerDatabase& c, const pugi::xml_node& r, pugi::xml_node s) { AnswerTxnAdd("Invoice", c, r, s); }},
-            {"SalesOrderAddRq",
-             [](TServerDatabase& c, const pugi::xml_node& r, pugi::xml_node s) { AnswerTxnAdd("SalesOrder", c, r, s); }},
+            {"SalesOrderAddRq", [](TServerDatabase& c, const pugi::xml_node& r,
+                                   pugi::xml_node s) { AnswerTxnAdd("SalesOrder", c, r, s); }},
             {"EstimateAddRq",
              [](TServerDatabase& c, const pugi::xml_node& r, pugi::xml_node s) { AnswerTxnAdd("Estimate", c, r, s); }},
         };
-        const TBooksHandler lists[] = {ListHandler<0>(),  ListHandler<1>(),  ListHandler<2>(), ListHandler<3>(),
-                                       ListHandler<4>(),  ListHandler<5>(),  ListHandler<6>(), ListHandler<7>(),
-                                       ListHandler<8>(),  ListHandler<9>(),  ListHandler<10>(), ListHandler<11>(),
+        const TBooksHandler lists[] = {ListHandler<0>(),  ListHandler<1>(), ListHandler<2>(),  ListHandler<3>(),
+                                       ListHandler<4>(),  ListHandler<5>(), ListHandler<6>(),  ListHandler<7>(),
+                                       ListHandler<8>(),  ListHandler<9>(), ListHandler<10>(), ListHandler<11>(),
                                        ListHandler<12>(), ListHandler<13>()};
         static_assert(std::size(kLists) == 14);
         for (std::size_t i = 0; i < std::size(kLists); ++i)

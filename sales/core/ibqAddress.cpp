@@ -14,9 +14,8 @@ struct TField {
     std::string TibqAddress::*Value;
 };
 constexpr TField kFields[] = {
-    {"Addr1", &TibqAddress::Line1}, {"Addr2", &TibqAddress::Line2},
-    {"Addr3", &TibqAddress::Line3}, {"Addr4", &TibqAddress::Line4},
-    {"City", &TibqAddress::City},   {"State", &TibqAddress::State},
+    {"Addr1", &TibqAddress::Line1},           {"Addr2", &TibqAddress::Line2},    {"Addr3", &TibqAddress::Line3},
+    {"Addr4", &TibqAddress::Line4},           {"City", &TibqAddress::City},      {"State", &TibqAddress::State},
     {"PostalCode", &TibqAddress::PostalCode}, {"Country", &TibqAddress::Country}};
 } // namespace
 

@@ -23,9 +23,7 @@ public:
     std::string QBResponseAggregate;
 
 protected:
-    void ThrowError(int code, const std::string& text) const override {
-        throw EibqCompany(code, text);
-    }
+    void ThrowError(int code, const std::string& text) const override { throw EibqCompany(code, text); }
 };
 
 } // namespace torvane

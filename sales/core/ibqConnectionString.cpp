@@ -17,8 +17,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Name to value, names as written; raises on the first fault.
 std::map<std::string, std::string> Settings(const std::string& text) {
-    static const char* const kKnown[] = {"ApplicationName", "CompanyFile", "DelayAfterClose", "URL",
-                                         "User",            "Password",    "Timeout",         "QBCertificate"};
+    static const char* const kKnown[] = {"ApplicationName", "CompanyFile", "DelayAfterClose", "URL", "User",
+                                         "Password",        "Timeout",     "QBCertificate"};
     std::map<std::string, std::string> settings;
     std::size_t i = 0;
     auto skipBlanks = [&] {

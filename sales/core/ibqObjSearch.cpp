@@ -13,10 +13,9 @@ struct TQueryKind {
     bool Transaction;
 };
 constexpr TQueryKind kQueryKinds[] = {
-    {2, "Employee", false},       {4, "Invoice", true},       {12, "Customer", false},
-    {13, "Estimate", true},       {14, "SalesOrder", true},   {18, "Item", false},
-    {22, "PriceLevel", false},    {24, "CustomerType", false}, {26, "PaymentMethod", false},
-    {29, "ShipMethod", false}};
+    {2, "Employee", false},       {4, "Invoice", true},     {12, "Customer", false},   {13, "Estimate", true},
+    {14, "SalesOrder", true},     {18, "Item", false},      {22, "PriceLevel", false}, {24, "CustomerType", false},
+    {26, "PaymentMethod", false}, {29, "ShipMethod", false}};
 
 const TQueryKind* KindOf(int type) {
     for (const TQueryKind& kind : kQueryKinds)
@@ -30,7 +29,8 @@ std::string Element(const char* name, const std::string& value) {
 }
 
 std::string Amount(std::int64_t cents) {
-    const std::uint64_t magnitude = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+    const std::uint64_t magnitude =
+        cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
     return Format("%s%llu.%02llu", cents < 0 ? "-" : "", static_cast<unsigned long long>(magnitude / 100),
                   static_cast<unsigned long long>(magnitude % 100));
 }

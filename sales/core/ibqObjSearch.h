@@ -57,9 +57,7 @@ public:
     int ResultType(int Index) const;
 
 protected:
-    void ThrowError(int code, const std::string& text) const override {
-        throw EibqObjSearch(code, text);
-    }
+    void ThrowError(int code, const std::string& text) const override { throw EibqObjSearch(code, text); }
 
 private:
     struct TResult {

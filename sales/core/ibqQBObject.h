@@ -57,9 +57,7 @@ public:
     std::string SendRequest(const std::string& request);
 
 protected:
-    void ThrowError(int code, const std::string& text) const override {
-        throw EibqQBObject(code, text);
-    }
+    void ThrowError(int code, const std::string& text) const override { throw EibqQBObject(code, text); }
 
 private:
     std::string aggregate_;

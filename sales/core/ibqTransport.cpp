@@ -54,9 +54,8 @@ std::string SendRemote(TibqConnectionSettings& settings, const std::string& requ
     TNetStringSink body;
     TNetResponse response;
     try {
-        response = client.Post(url, request,
-                               {{"Content-Type", "application/xml; charset=utf-8"}, {"Authorization", authorization}},
-                               body);
+        response = client.Post(
+            url, request, {{"Content-Type", "application/xml; charset=utf-8"}, {"Authorization", authorization}}, body);
     } catch (const ENetError& error) {
         const std::string where = Format("%s:%d", settings.Host.c_str(), settings.Port);
         switch (error.Kind()) {
@@ -92,8 +91,8 @@ std::string QBRemoteURL(const TibqConnectionSettings& settings) {
 }
 
 std::string QBXMLRequestText(const std::string& version, const std::string& aggregate) {
-    return "<?xml version=\"1.0\" ?><?qbxml version=\"" + version +
-           "\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">" + aggregate + "</QBXMLMsgsRq></QBXML>";
+    return "<?xml version=\"1.0\" ?><?qbxml version=\"" + version + "\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">" +
+           aggregate + "</QBXMLMsgsRq></QBXML>";
 }
 
 std::string ExchangeQBXML(const std::string& connectionString, const std::string& request) {

@@ -72,8 +72,7 @@ std::vector<pugi::xml_node> TQBResponseReader::Rets(const std::string& requestNa
     std::string responseName = requestName;
     if (responseName.size() >= 2 && SameTextAscii(responseName.substr(responseName.size() - 2), "Rq"))
         responseName.replace(responseName.size() - 2, 2, "Rs");
-    const pugi::xml_node response =
-        ChildNoCase(ChildNoCase(document_.document_element(), "QBXMLMsgsRs"), responseName);
+    const pugi::xml_node response = ChildNoCase(ChildNoCase(document_.document_element(), "QBXMLMsgsRs"), responseName);
     std::vector<pugi::xml_node> rets;
     for (const pugi::xml_node& child : response.children())
         if (child.type() == pugi::node_element && isRet(child.name()))

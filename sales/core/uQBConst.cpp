@@ -11,44 +11,78 @@ namespace torvane {
 namespace {
 
 constexpr std::array<const char*, 12> kItemRetTags = {
-    "ItemServiceRet",  "ItemNonInventoryRet", "ItemOtherChargeRet", "ItemInventoryRet",
-    "ItemInventoryAssemblyRet", "ItemFixedAssetRet", "ItemSubtotalRet", "ItemDiscountRet",
-    "ItemPaymentRet",  "ItemSalesTaxRet",     "ItemSalesTaxGroupRet", "ItemGroupRet"};
+    "ItemServiceRet",           "ItemNonInventoryRet", "ItemOtherChargeRet",   "ItemInventoryRet",
+    "ItemInventoryAssemblyRet", "ItemFixedAssetRet",   "ItemSubtotalRet",      "ItemDiscountRet",
+    "ItemPaymentRet",           "ItemSalesTaxRet",     "ItemSalesTaxGroupRet", "ItemGroupRet"};
 constexpr std::array<const char*, 12> kItemKindNames = {
     "Service",  "Non-inventory Part", "Other Charge", "Inventory Part", "Inventory Assembly", "Fixed Asset",
     "Subtotal", "Discount",           "Payment",      "Sales Tax",      "Sales Tax Group",    "Item Group"};
 
 constexpr std::array<const char*, 1> kNoQuantityItemTags = {"ItemSalesTaxRet"};
-constexpr std::array<const char*, 4> kNonStockItemTags = {"ItemServiceRet", "ItemNonInventoryRet",
-                                                          "ItemOtherChargeRet", "ItemSalesTaxRet"};
+constexpr std::array<const char*, 4> kNonStockItemTags = {"ItemServiceRet", "ItemNonInventoryRet", "ItemOtherChargeRet",
+                                                          "ItemSalesTaxRet"};
 
-constexpr std::array<const char*, 43> kCustomerElements = {
-    "TimeCreated", "TimeModified", "IsActive", "ListID", "FullName", "Balance", "Name", "Phone", "AltPhone",
-    "Contact", "Fax", "ParentRef", "ParentRef:ListID", "ParentRef:FullName", "BillAddress", "BillAddress:Addr2",
-    "BillAddress:Addr3", "BillAddress:City", "BillAddress:State", "BillAddress:PostalCode", "CreditCardInfo",
-    "CreditCardInfo:CreditCardNumber", "CreditCardInfo:ExpirationMonth", "CreditCardInfo:ExpirationYear",
-    "CreditCardInfo:CreditCardAddress", "CreditCardInfo:CreditCardPostalCode", "CreditCardInfo:NameOnCard",
-    "PreferredPaymentMethodRef", "PreferredPaymentMethodRef:ListID", "PreferredPaymentMethodRef:FullName",
-    "TermsRef", "TermsRef:ListID", "TermsRef:FullName", "SalesRepRef", "SalesRepRef:ListID", "SalesRepRef:FullName",
-    "SalesTaxCodeRef", "SalesTaxCodeRef:ListID", "SalesTaxCodeRef:FullName", "ItemSalesTaxRef",
-    "ItemSalesTaxRef:ListID", "ItemSalesTaxRef:FullName", "Email"};
+constexpr std::array<const char*, 43> kCustomerElements = {"TimeCreated",
+                                                           "TimeModified",
+                                                           "IsActive",
+                                                           "ListID",
+                                                           "FullName",
+                                                           "Balance",
+                                                           "Name",
+                                                           "Phone",
+                                                           "AltPhone",
+                                                           "Contact",
+                                                           "Fax",
+                                                           "ParentRef",
+                                                           "ParentRef:ListID",
+                                                           "ParentRef:FullName",
+                                                           "BillAddress",
+                                                           "BillAddress:Addr2",
+                                                           "BillAddress:Addr3",
+                                                           "BillAddress:City",
+                                                           "BillAddress:State",
+                                                           "BillAddress:PostalCode",
+                                                           "CreditCardInfo",
+                                                           "CreditCardInfo:CreditCardNumber",
+                                                           "CreditCardInfo:ExpirationMonth",
+                                                           "CreditCardInfo:ExpirationYear",
+                                                           "CreditCardInfo:CreditCardAddress",
+                                                           "CreditCardInfo:CreditCardPostalCode",
+                                                           "CreditCardInfo:NameOnCard",
+                                                           "PreferredPaymentMethodRef",
+                                                           "PreferredPaymentMethodRef:ListID",
+                                                           "PreferredPaymentMethodRef:FullName",
+                                                           "TermsRef",
+                                                           "TermsRef:ListID",
+                                                           "TermsRef:FullName",
+                                                           "SalesRepRef",
+                                                           "SalesRepRef:ListID",
+                                                           "SalesRepRef:FullName",
+                                                           "SalesTaxCodeRef",
+                                                           "SalesTaxCodeRef:ListID",
+                                                           "SalesTaxCodeRef:FullName",
+                                                           "ItemSalesTaxRef",
+                                                           "ItemSalesTaxRef:ListID",
+                                                           "ItemSalesTaxRef:FullName",
+                                                           "Email"};
 constexpr std::array<const char*, 8> kTransactionElements = {
     "TxnID", "TxnType", "TxnDate", "EntityRef", "EntityRef:ListID", "EntityRef:FullName", "RefNumber", "Amount"};
 constexpr std::array<const char*, 22> kItemElements = {
-    "ListID", "Name", "FullName", "ParentRef", "SalesTaxCodeRef", "SalesDesc", "SalesPrice", "QuantityOnHand",
-    "QuantityOnOrder", "QuantityOnSalesOrder", "TimeCreated", "TimeModified", "IsActive", "ReorderPoint",
-    "PurchaseDesc", "PurchaseCost", "DataExtRet", "SalesOrPurchase", "SalesAndPurchase", "ItemDesc",
+    "ListID",       "Name",         "FullName",        "ParentRef",        "SalesTaxCodeRef",
+    "SalesDesc",    "SalesPrice",   "QuantityOnHand",  "QuantityOnOrder",  "QuantityOnSalesOrder",
+    "TimeCreated",  "TimeModified", "IsActive",        "ReorderPoint",     "PurchaseDesc",
+    "PurchaseCost", "DataExtRet",   "SalesOrPurchase", "SalesAndPurchase", "ItemDesc",
     "PricePercent", "TaxRate"};
 constexpr std::array<const char*, 8> kReceivedPaymentElements = {
-    "TxnID", "CustomerRef", "TxnDate", "RefNumber", "TotalAmount", "PaymentMethodRef", "CreditCardTxnInfo",
-    "AppliedToTxnRet"};
-constexpr std::array<const char*, 7> kItemGroupElements = {"ListID", "TimeCreated", "TimeModified", "Name",
-                                                           "IsActive", "ItemDesc", "ItemGroupLine"};
+    "TxnID",       "CustomerRef",      "TxnDate",           "RefNumber",
+    "TotalAmount", "PaymentMethodRef", "CreditCardTxnInfo", "AppliedToTxnRet"};
+constexpr std::array<const char*, 7> kItemGroupElements = {"ListID",   "TimeCreated", "TimeModified", "Name",
+                                                           "IsActive", "ItemDesc",    "ItemGroupLine"};
 
 // The index of the first name equal to Name without case, or -1.
 int IndexWithoutCase(TQBNameList names, const std::string& Name) {
-    const auto it = std::find_if(names.begin(), names.end(),
-                                 [&](const char* candidate) { return SameTextAscii(candidate, Name); });
+    const auto it =
+        std::find_if(names.begin(), names.end(), [&](const char* candidate) { return SameTextAscii(candidate, Name); });
     return it == names.end() ? -1 : static_cast<int>(it - names.begin());
 }
 

@@ -28,21 +28,63 @@ struct TSearchCase {
 
 const std::vector<TSearchCase>& SearchCases() {
     static const std::vector<TSearchCase> cases = {
-        {"customers starting with B", [](TibqObjSearch& s) { s.QueryType = 12; s.NameStartsWith = "B"; }, 10},
-        {"customers before A", [](TibqObjSearch& s) { s.QueryType = 12; s.NameRangeEnd = "A"; }, 0},
-        {"customers Hollis to Hz", [](TibqObjSearch& s) {
+        {"customers starting with B",
+         [](TibqObjSearch& s) {
+             s.QueryType = 12;
+             s.NameStartsWith = "B";
+         },
+         10},
+        {"customers before A",
+         [](TibqObjSearch& s) {
+             s.QueryType = 12;
+             s.NameRangeEnd = "A";
+         },
+         0},
+        {"customers Hollis to Hz",
+         [](TibqObjSearch& s) {
              s.QueryType = 12;
              s.NameRangeStart = "Hollis";
              s.NameRangeEnd = "Hz";
-         }, 1},
-        {"customers owing $100", [](TibqObjSearch& s) { s.QueryType = 12; s.TotalBalanceMinimum = 10000; }, 1},
-        {"employees", [](TibqObjSearch& s) { s.QueryType = 2; s.QBXMLVersion = "2.1"; }, 9},
-        {"unpaid invoices", [](TibqObjSearch& s) { s.QueryType = 4; s.PaidStatus = psUnpaid; }, 1},
+         },
+         1},
+        {"customers owing $100",
+         [](TibqObjSearch& s) {
+             s.QueryType = 12;
+             s.TotalBalanceMinimum = 10000;
+         },
+         1},
+        {"employees",
+         [](TibqObjSearch& s) {
+             s.QueryType = 2;
+             s.QBXMLVersion = "2.1";
+         },
+         9},
+        {"unpaid invoices",
+         [](TibqObjSearch& s) {
+             s.QueryType = 4;
+             s.PaidStatus = psUnpaid;
+         },
+         1},
         {"estimates", [](TibqObjSearch& s) { s.QueryType = 13; }, 50},
-        {"work orders with 60", [](TibqObjSearch& s) { s.QueryType = 14; s.RefNumberContains = "60"; }, 10},
-        {"work order 6001", [](TibqObjSearch& s) { s.QueryType = 14; s.RefNumber = "6001"; }, 1},
+        {"work orders with 60",
+         [](TibqObjSearch& s) {
+             s.QueryType = 14;
+             s.RefNumberContains = "60";
+         },
+         10},
+        {"work order 6001",
+         [](TibqObjSearch& s) {
+             s.QueryType = 14;
+             s.RefNumber = "6001";
+         },
+         1},
         {"active items", [](TibqObjSearch& s) { s.QueryType = 18; }, 200},
-        {"price levels", [](TibqObjSearch& s) { s.QueryType = 22; s.QBXMLVersion = "4.1"; }, 2},
+        {"price levels",
+         [](TibqObjSearch& s) {
+             s.QueryType = 22;
+             s.QBXMLVersion = "4.1";
+         },
+         2},
         {"customer types", [](TibqObjSearch& s) { s.QueryType = 24; }, 4},
         {"payment methods", [](TibqObjSearch& s) { s.QueryType = 26; }, 6},
         {"ship methods", [](TibqObjSearch& s) { s.QueryType = 29; }, 3},
@@ -51,8 +93,8 @@ const std::vector<TSearchCase>& SearchCases() {
 }
 
 const std::vector<std::string>& SpecialLists() {
-    static const std::vector<std::string> lists = {"SalesRep",     "SalesTaxCode",  "ItemSalesTax",  "CustomerMsg",
-                                                   "Class",        "StandardTerms", "DateDrivenTerms"};
+    static const std::vector<std::string> lists = {"SalesRep", "SalesTaxCode",  "ItemSalesTax",   "CustomerMsg",
+                                                   "Class",    "StandardTerms", "DateDrivenTerms"};
     return lists;
 }
 
@@ -71,7 +113,8 @@ TEST_F(BooksAnswers, InProcessAndOverHTTPTheAnswersAreTheSame) {
     };
     std::vector<TSearchCase> cases = SearchCases();
     for (const std::string& list : SpecialLists())
-        cases.push_back({"special", [list](TibqObjSearch& s) {
+        cases.push_back({"special",
+                         [list](TibqObjSearch& s) {
                              s.QueryType = TibqObjSearch::kSpecialQuery;
                              s.SpecialQueryType = list;
                          },
@@ -112,7 +155,9 @@ TEST_F(BooksAnswers, InProcessAndOverHTTPTheAnswersAreTheSame) {
 
 TEST_F(BooksAnswers, AWrongRemotePasswordOrUserIsRefused) {
     for (const auto& [user, password] : {std::pair<std::string, std::string>{"Admin", "books-demo-not"},
-                                         {"Admin", ""}, {"Nobody", "books-demo"}, {"admin", "BOOKS-DEMO"}}) {
+                                         {"Admin", ""},
+                                         {"Nobody", "books-demo"},
+                                         {"admin", "BOOKS-DEMO"}}) {
         TibqCompany company;
         company.QBConnectionString = RemoteConnection(password, user);
         try {
@@ -177,7 +222,8 @@ TEST_F(BooksAnswers, RawQueriesAskForTheirElementsInOneExactText) {
             extensions.insert(std::string(ext.child("DataExtName").text().get()) + "=" +
                               ext.child("DataExtValue").text().get());
         const std::set<std::string> expected =
-            withOwner ? std::set<std::string>{"Manufacturer=Korvane Audio", "UPC=012345678905"} : std::set<std::string>{};
+            withOwner ? std::set<std::string>{"Manufacturer=Korvane Audio", "UPC=012345678905"}
+                      : std::set<std::string>{};
         EXPECT_EQ(extensions, expected);
     }
 }

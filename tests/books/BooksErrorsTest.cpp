@@ -76,10 +76,10 @@ TEST_F(BooksErrors, InjectedErrorsReachTheCallerWithTheirCodes) {
         std::string kind;
         int code;
     };
-    const Case cases[] = {{"CompanyQueryRq", 602}, {"CompanyQueryRq", 606}, {"CompanyQueryRq", 608},
-                          {"CompanyQueryRq", 611}, {"CompanyQueryRq", 751}, {"CompanyQueryRq", 851},
+    const Case cases[] = {{"CompanyQueryRq", 602},    {"CompanyQueryRq", 606}, {"CompanyQueryRq", 608},
+                          {"CompanyQueryRq", 611},    {"CompanyQueryRq", 751}, {"CompanyQueryRq", 851},
                           {"SalesOrderQueryRq", 702}, {"InvoiceQueryRq", 702}, {"EmployeeQueryRq", 817},
-                          {"SalesOrderQueryRq", 809}, {"InvoiceAddRq", 810}, {"*", 809}};
+                          {"SalesOrderQueryRq", 809}, {"InvoiceAddRq", 810},   {"*", 809}};
     for (const bool remote : {false, true}) {
         books::TBooksPackage& package = remote ? *remotePackage_ : local_->Package();
         const std::string connection = remote ? RemoteConnection() : LocalConnection();
@@ -145,8 +145,7 @@ TEST_F(BooksErrors, WhatThePackageCannotParseGetsAStatus) {
         ASSERT_TRUE(document.load_string(response.c_str())) << response;
         const pugi::xml_node messages = document.child("QBXML").child("QBXMLMsgsRs");
         ASSERT_TRUE(messages) << response;
-        const pugi::xml_node status =
-            messages.attribute("statusCode") ? messages : messages.first_child();
+        const pugi::xml_node status = messages.attribute("statusCode") ? messages : messages.first_child();
         EXPECT_EQ(status.attribute("statusCode").as_int(), c.code) << c.request.substr(0, 200) << "\n" << response;
         EXPECT_STREQ(status.attribute("statusSeverity").value(), "Error");
     }

@@ -48,22 +48,22 @@ TEST_F(BooksSeed, HoldsWhatTheSchedulingSeedNames) {
     const std::regex linked(R"(\((\d+), ([012]), '([0-9A-F]+-\d+)'\))");
     for (auto it = std::sregex_iterator(seed.begin(), seed.end(), linked); it != std::sregex_iterator(); ++it) {
         const std::string type = types[std::stoi((*it)[2].str())];
-        EXPECT_EQ(count("SELECT count(*) FROM txns WHERE txn_id = ?1 AND txn_type = '" + type + "'", (*it)[3].str()),
-                  1)
+        EXPECT_EQ(count("SELECT count(*) FROM txns WHERE txn_id = ?1 AND txn_type = '" + type + "'", (*it)[3].str()), 1)
             << type << " " << (*it)[3].str();
         ++transactions;
     }
     EXPECT_EQ(transactions, 40);
     // Appointments: their work order and customer; the work order belongs to that customer.
-    const std::regex install(R"(\(\d+, \d, '[\d,]*', '[^']*', '[^']*', \d+, [^\n]*?'([0-9A-F]*-?\d*)', '(8\d{7}-\d{10})', )");
+    const std::regex install(
+        R"(\(\d+, \d, '[\d,]*', '[^']*', '[^']*', \d+, [^\n]*?'([0-9A-F]*-?\d*)', '(8\d{7}-\d{10})', )");
     int installs = 0;
     for (auto it = std::sregex_iterator(seed.begin(), seed.end(), install); it != std::sregex_iterator(); ++it) {
         const std::string workOrder = (*it)[1].str();
         const std::string customer = (*it)[2].str();
         EXPECT_EQ(count("SELECT count(*) FROM customers WHERE list_id = ?1", customer), 1) << customer;
         if (!workOrder.empty()) {
-            server::TSqlStatement q = company->Prepare(
-                "SELECT customer_list_id FROM txns WHERE txn_id = ?1 AND txn_type = 'SalesOrder'");
+            server::TSqlStatement q =
+                company->Prepare("SELECT customer_list_id FROM txns WHERE txn_id = ?1 AND txn_type = 'SalesOrder'");
             q.Bind(1, workOrder);
             ASSERT_TRUE(q.Step()) << workOrder;
             EXPECT_EQ(q.Text(0), customer) << workOrder;

@@ -75,9 +75,9 @@ TEST_F(BooksVersions, Version21IsAlwaysAcceptedAndAboveTheHighestNothingIs) {
         std::string asked;
         bool accepted;
     };
-    const Case cases[] = {{"6.0", "2.1", true}, {"6.0", "6.0", true}, {"6.0", "7.0", false}, {"6.0", "6.1", false},
-                          {"2.0", "2.1", true}, {"2.0", "2.0", true}, {"2.0", "3.0", false}, {"4.1", "4.0", true},
-                          {"4.1", "13.0", false}};
+    const Case cases[] = {{"6.0", "2.1", true},  {"6.0", "6.0", true}, {"6.0", "7.0", false},
+                          {"6.0", "6.1", false}, {"2.0", "2.1", true}, {"2.0", "2.0", true},
+                          {"2.0", "3.0", false}, {"4.1", "4.0", true}, {"4.1", "13.0", false}};
     for (const Case& c : cases) {
         local_->Package().SetHighestVersion(c.highest);
         TQBConnection connection;

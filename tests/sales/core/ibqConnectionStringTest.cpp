@@ -25,8 +25,8 @@ TEST(ibqConnectionString, ReadsTheLocalAndRemoteForms) {
     EXPECT_EQ(remote.TimeoutSeconds, 60);
     EXPECT_TRUE(remote.CertificateFile.empty());
 
-    const TibqConnectionSettings withCertificate = ParseQBConnectionString(
-        "URL='[::1]:9000' User='u' Password='' QBCertificate='/etc/torvane/books-ca.pem'");
+    const TibqConnectionSettings withCertificate =
+        ParseQBConnectionString("URL='[::1]:9000' User='u' Password='' QBCertificate='/etc/torvane/books-ca.pem'");
     EXPECT_EQ(withCertificate.Host, "::1");
     EXPECT_EQ(withCertificate.Port, 9000);
     EXPECT_EQ(withCertificate.Password, "");
@@ -77,14 +77,11 @@ TEST(ibqConnectionString, OnlyALoopbackHostIsReachedWithoutTLS) {
         std::string url;
         std::string address;
     };
-    for (const Case& c : {Case{"127.0.0.1:8472", "http://127.0.0.1:8472/qbxml"},
-                          Case{"localhost:8472", "http://localhost:8472/qbxml"},
-                          Case{"[::1]:8472", "http://[::1]:8472/qbxml"},
-                          Case{"books.example:8472", "https://books.example:8472/qbxml"},
-                          Case{"10.0.0.5:443", "https://10.0.0.5:443/qbxml"},
-                          Case{"127.example:1", "https://127.example:1/qbxml"}}) {
-        const TibqConnectionSettings settings =
-            ParseQBConnectionString("URL='" + c.url + "' User='u' Password='p'");
+    for (const Case& c :
+         {Case{"127.0.0.1:8472", "http://127.0.0.1:8472/qbxml"}, Case{"localhost:8472", "http://localhost:8472/qbxml"},
+          Case{"[::1]:8472", "http://[::1]:8472/qbxml"}, Case{"books.example:8472", "https://books.example:8472/qbxml"},
+          Case{"10.0.0.5:443", "https://10.0.0.5:443/qbxml"}, Case{"127.example:1", "https://127.example:1/qbxml"}}) {
+        const TibqConnectionSettings settings = ParseQBConnectionString("URL='" + c.url + "' User='u' Password='p'");
         EXPECT_EQ(QBRemoteURL(settings), c.address) << c.url;
     }
 }

@@ -34,8 +34,7 @@ TEST(TibqQBObject, ReadsElementsByNameAndPath) {
         "<ListID>8000-9</ListID><FullName>Visa</FullName></PreferredPaymentMethodRef></CustomerRet>");
     EXPECT_EQ(object.GetProperty("listid"), "8000-1");
     EXPECT_EQ(object.GetProperty("Name"), "O'Brien & Co");
-    EXPECT_EQ(object.GetProperty("PreferredPaymentMethodRef"),
-              "<ListID>8000-9</ListID><FullName>Visa</FullName>");
+    EXPECT_EQ(object.GetProperty("PreferredPaymentMethodRef"), "<ListID>8000-9</ListID><FullName>Visa</FullName>");
     EXPECT_EQ(object.GetProperty("Phone"), "");
     EXPECT_EQ(object.GetXPathValue("/CustomerRet/PreferredPaymentMethodRef/FullName"), "Visa");
     EXPECT_EQ(object.GetXPathValue("/CustomerRet/SalesRepRef/FullName"), "");

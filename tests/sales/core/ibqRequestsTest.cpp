@@ -19,7 +19,8 @@
 namespace torvane {
 namespace {
 
-constexpr const char* kLocal = "ApplicationName = \"Torvane\" CompanyFile = \"/tmp/Demo.qbw\" DelayAfterClose = \"1000\"";
+constexpr const char* kLocal =
+    "ApplicationName = \"Torvane\" CompanyFile = \"/tmp/Demo.qbw\" DelayAfterClose = \"1000\"";
 
 class TRecordingPackage : public IQBLocalPackage {
 public:
@@ -220,8 +221,8 @@ TEST_F(KitRequests, ErrorStatusesAndUnreadableAnswersRaiseTheComponentsClass) {
         {"<QBXML><QBXMLMsgsRs><CompanyQueryRs statusCode=\"809\" statusSeverity=\"Error\" statusMessage=\"In use\"/>"
          "</QBXMLMsgsRs></QBXML>",
          809, "809: In use"},
-        {"<QBXML><QBXMLMsgsRs statusCode=\"602\" statusSeverity=\"Error\" statusMessage=\"Wrong file\"/></QBXML>",
-         602, "602: Wrong file"},
+        {"<QBXML><QBXMLMsgsRs statusCode=\"602\" statusSeverity=\"Error\" statusMessage=\"Wrong file\"/></QBXML>", 602,
+         "602: Wrong file"},
         {"<QBXML><QBXMLMsgsRs><CompanyQueryRs statusCode=\"x\" statusSeverity=\"Error\"/></QBXMLMsgsRs></QBXML>",
          ibq_codes::kUnreadableAnswer, "623: "},
         {"not xml", ibq_codes::kUnreadableAnswer, "623: "},
