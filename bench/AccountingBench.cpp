@@ -109,9 +109,21 @@ void ItemsOverHttp(benchmark::State& state) { Search(state, 18, true); }
 
 } // namespace
 
-BENCHMARK(CustomersInProcess)->Arg(500)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(CustomersOverHttp)->Arg(500)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(ItemsInProcess)->Arg(500)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(ItemsOverHttp)->Arg(500)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(CustomersInProcess)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Complexity()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CustomersOverHttp)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Complexity()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ItemsInProcess)->Arg(500)->Arg(5000)->Arg(20000)->Complexity()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ItemsOverHttp)->Arg(500)->Arg(5000)->Arg(20000)->Complexity()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -358,6 +358,9 @@ TEST(NetClientTls, CertificatesAreVerifiedAgainstTheSystemsOrTheGivenAuthorities
         GTEST_SKIP() << "openssl could not make a test certificate";
     httplib::SSLServer server((folder + "cert.pem").c_str(), (folder + "key.pem").c_str());
     ASSERT_TRUE(server.is_valid());
+    // Refused handshakes and the kept-alive connection end soon, so Stop does not wait.
+    server.set_read_timeout(1, 0);
+    server.set_keep_alive_timeout(1);
     server.Get("/hello",
                [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
     const int port = server.bind_to_any_port("127.0.0.1");
