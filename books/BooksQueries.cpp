@@ -333,9 +333,8 @@ void AppendGroupLines(TServerDatabase& company, pugi::xml_node ret, const std::s
 void AnswerList(const TListKind& kind, TServerDatabase& company, const pugi::xml_node& request,
                 pugi::xml_node response) {
     const std::string name = request.name();
-    std::set<std::string> allowed = {"ListID",        "FullName",        "MaxReturned",       "ActiveStatus",
-                                     "NameFilter",    "NameRangeFilter", "IncludeRetElement", "FromModifiedDate",
-                                     "ToModifiedDate"};
+    std::set<std::string> allowed = {"ListID",     "FullName",        "MaxReturned",      "ActiveStatus",
+                                     "NameFilter", "NameRangeFilter", "IncludeRetElement"};
     if (kind.Balance)
         allowed.insert("TotalBalanceFilter");
     if (kind.HasDataExt)
