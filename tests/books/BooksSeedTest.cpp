@@ -3,7 +3,6 @@
 // an appointment names is in the company file, of the right kind.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -16,8 +15,7 @@ namespace torvane::test {
 namespace {
 
 std::string SchedulingSeed() {
-    const char* source = std::getenv("TORVANE_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/server/data/70-scheduling.sql");
+    std::ifstream in(std::string(TORVANE_SERVER_SEED_DIR) + "70-scheduling.sql");
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -35,7 +33,7 @@ class BooksSeed : public BooksTest {};
 
 TEST_F(BooksSeed, HoldsWhatTheSchedulingSeedNames) {
     const std::string seed = SchedulingSeed();
-    ASSERT_FALSE(seed.empty()) << "server/data/70-scheduling.sql not found";
+    ASSERT_FALSE(seed.empty()) << TORVANE_SERVER_SEED_DIR "70-scheduling.sql not found";
     auto company = books::OpenCompanyFile(companyFile_);
     auto count = [&](const std::string& sql, const std::string& id) {
         server::TSqlStatement q = company->Prepare(sql);
