@@ -6,6 +6,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/shell/Startup.h"
+#include "books/BooksLocal.h"
 #include "community/CommunityViews.h"
 #include "content/ContentModule.h"
 #include "content/tables/ContentTableRules.h"
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
     torvane::RegisterSchedulingModule();
     torvane::RegisterContentModule();
     torvane::RegisterSalesModule();
+    torvane::books::RegisterLocalBooks();
     return torvane::RunApplication(application);
 }

@@ -83,6 +83,10 @@ void TSqlStatement::Execute() {
 void TSqlStatement::Reset() { sqlite3_reset(stmt_); }
 
 int TSqlStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+std::string TSqlStatement::ColumnName(int column) const {
+    const char* name = sqlite3_column_name(stmt_, column);
+    return name ? name : "";
+}
 bool TSqlStatement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 int TSqlStatement::Int(int column) const { return sqlite3_column_int(stmt_, column); }
 std::int64_t TSqlStatement::Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
@@ -229,14 +233,15 @@ struct TServerDatabase::TConnection {
     std::unordered_map<std::string, TCached> Statements;
 };
 
-TServerDatabase::TServerDatabase(const std::string& dataFolder, const std::string& seedFolder)
+TServerDatabase::TServerDatabase(const std::string& dataFolder, const std::string& seedFolder,
+                                 const std::string& fileName)
     : serial_(NextDatabaseSerial()) {
     std::error_code ec;
     fs::create_directories(dataFolder, ec);
     if (ec)
         throw EServerDatabaseError(
             Format("Cannot create the data folder \"%s\": %s", dataFolder.c_str(), ec.message().c_str()));
-    fileName_ = (fs::path(dataFolder) / kFileName).string();
+    fileName_ = (fs::path(dataFolder) / fileName).string();
     if (!fs::exists(fileName_, ec)) {
         const std::string building = fileName_ + ".building";
         fs::remove(building, ec);

@@ -54,6 +54,8 @@ public:
     void Reset();
 
     int ColumnCount() const;
+    // The name of a result column (its alias when the SQL gives one).
+    std::string ColumnName(int column) const;
     bool IsNull(int column) const;
     int Int(int column) const;
     std::int64_t Int64(int column) const;
@@ -71,14 +73,17 @@ class TServerDatabase {
 public:
     static constexpr const char* kFileName = "torvane-server.db";
 
-    // Opens dataFolder/torvane-server.db. When the file is missing it is
+    // Opens dataFolder/fileName (torvane-server.db unless another name is
+    // given: the accounting stand-in keeps its company files the same way).
+    // When the file is missing it is
     // built from every "*.sql" file of seedFolder, in name order, in one
     // transaction, under a temporary name that becomes the real one only
     // when every seed ran; a failed seed leaves no database behind. The file
     // must then pass SQLite's integrity check and hold every table and
     // column the seed files create; otherwise EServerDatabaseError says
     // what is wrong and what to do.
-    TServerDatabase(const std::string& dataFolder, const std::string& seedFolder);
+    TServerDatabase(const std::string& dataFolder, const std::string& seedFolder,
+                    const std::string& fileName = kFileName);
     ~TServerDatabase();
     TServerDatabase(const TServerDatabase&) = delete;
     TServerDatabase& operator=(const TServerDatabase&) = delete;

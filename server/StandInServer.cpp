@@ -39,29 +39,29 @@ std::string FormatName(TROMessageFormat format) { return format == TROMessageFor
 
 } // namespace
 
-TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher) : dispatcher_(std::move(dispatcher)) {
-    http_.set_payload_max_length(TServerDispatcher::kMaxRequestSize + 65536);
+void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize) {
+    http.set_payload_max_length(maxBodySize);
     // A client that stops sending (or receiving) for this long is dropped.
-    http_.set_read_timeout(kReadTimeoutSeconds, 0);
-    http_.set_write_timeout(kReadTimeoutSeconds, 0);
-    http_.set_keep_alive_max_count(kKeepAliveMaxRequests);
+    http.set_read_timeout(TStandInServer::kReadTimeoutSeconds, 0);
+    http.set_write_timeout(TStandInServer::kReadTimeoutSeconds, 0);
+    http.set_keep_alive_max_count(TStandInServer::kKeepAliveMaxRequests);
     // An idle kept-alive connection holds a worker until this runs out, and
     // Stop waits for the workers: keep it short (clients reconnect by themselves).
-    http_.set_keep_alive_timeout(1);
+    http.set_keep_alive_timeout(1);
     // Replies go out at once, not after the client's delayed acknowledgement.
-    http_.set_tcp_nodelay(true);
+    http.set_tcp_nodelay(true);
     // SO_REUSEADDR alone: a restart may take over a port in TIME_WAIT, but a
     // second listener on a port in use fails (SO_REUSEPORT would let two
     // servers split the connections between them).
-    http_.set_socket_options([](socket_t sock) {
+    http.set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
-    http_.new_task_queue = [] { return new TConnectionWorkers(kMaxConnectionWorkers); };
+    http.new_task_queue = [] { return new TConnectionWorkers(TStandInServer::kMaxConnectionWorkers); };
     // Before any body is read: the library would inflate a Content-Encoding
     // of its own without bound, and would read a body of unknown length
     // without the size limit.
-    http_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
         std::string refusal;
         if (req.has_header("Content-Encoding")) {
             res.status = 415;
@@ -77,6 +77,10 @@ TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher) : 
         res.set_content(refusal, "text/plain");
         return httplib::Server::HandlerResponse::Handled;
     });
+}
+
+TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher) : dispatcher_(std::move(dispatcher)) {
+    ApplyRequestLimits(http_, TServerDispatcher::kMaxRequestSize + 65536);
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(req.body.data());
         const TROBytes reply = dispatcher_->DispatchRequest({data, req.body.size()});

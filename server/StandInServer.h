@@ -19,6 +19,12 @@
 
 namespace torvane::server {
 
+// The limits every stand-in HTTP server sets on its clients: bodies up to
+// maxBodySize with a Content-Length and no Content-Encoding, read and write
+// time-outs, bounded kept-alive connections, a worker per connection up to
+// TStandInServer::kMaxConnectionWorkers, and no second listener on a port.
+void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize);
+
 class TStandInServer {
 public:
     // The path of the built-in service location (binary message), and the

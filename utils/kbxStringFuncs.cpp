@@ -191,6 +191,30 @@ std::string TrimTrailingLineBreaks(const std::string& text) {
     return text.substr(0, end);
 }
 
+std::string XMLEscape(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '"':
+            result += "&quot;";
+            break;
+        case '&':
+            result += "&amp;";
+            break;
+        case '<':
+            result += "&lt;";
+            break;
+        case '>':
+            result += "&gt;";
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
 std::string CollapseSpaces(const std::string& text) {
     std::string result;
     result.reserve(text.size());

@@ -63,6 +63,9 @@ std::string AddBraces(const std::string& text);
 std::string TrimTrailingLineBreaks(const std::string& text);
 // Every run of spaces reduced to one space.
 std::string CollapseSpaces(const std::string& text);
+// A copy in which '"', '&', '<' and '>' become "&quot;", "&amp;", "&lt;" and
+// "&gt;"; every other byte, the apostrophe included, stays.
+std::string XMLEscape(const std::string& text);
 // A new random identifier: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 std::string NewGUIDString();
 

@@ -222,6 +222,10 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
     }
     if (!UserAgent.empty())
         curl_easy_setopt(curl, CURLOPT_USERAGENT, UserAgent.c_str());
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!CAFile.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, CAFile.c_str());
 
     if (request.Method == TNetMethod::Post) {
         // Bodies go at once rather than after a "100 Continue" round trip.

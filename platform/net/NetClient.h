@@ -82,6 +82,10 @@ public:
     // calls and redirects.
     bool KeepCookies = false;
     std::string UserAgent;
+    // https: a PEM file of the certificate authorities to trust instead of
+    // the system's (empty: the system's). Certificates and host names are
+    // always verified.
+    std::string CAFile;
 
     // Called while the transfer runs (about once a second while nothing
     // moves, more often while bytes arrive).

@@ -154,6 +154,18 @@ TEST(kbxStringFuncs, BracesLineBreaksAndSpaces) {
               {{"     ", " "}, {"a  b   c ", "a b c "}, {"a\t\tb", "a\t\tb"}, {"", ""}});
 }
 
+TEST(kbxStringFuncs, XMLEscape) {
+    ExpectAll(XMLEscape, "XMLEscape",
+              {
+                  {"Smith & Sons <\"Audio\">", "Smith &amp; Sons &lt;&quot;Audio&quot;&gt;"},
+                  {"O'Brien", "O'Brien"},
+                  {"&amp;", "&amp;amp;"},
+                  {"line\nbreak\ttab", "line\nbreak\ttab"},
+                  {"Caf\xc3\xa9", "Caf\xc3\xa9"},
+                  {"", ""},
+              });
+}
+
 TEST(kbxStringFuncs, NewGUIDString) {
     const std::string a = NewGUIDString();
     const std::string b = NewGUIDString();

@@ -1,12 +1,17 @@
 #include "platform/net/NetClient.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -14,6 +19,8 @@
 #include <thread>
 
 #include "tests/support/TestHome.h"
+
+extern char** environ;
 
 namespace torvane {
 namespace {
@@ -307,6 +314,76 @@ TEST_F(NetClientTest, RequestHeadersCannotSmuggleLines) {
         EXPECT_EQ(error.Kind(), TNetErrorKind::Other);
     }
     EXPECT_TRUE(sink.Text().empty());
+}
+
+// A certificate made for the test (openssl, run with an argument list), in
+// folder/cert.pem and folder/key.pem; false when it could not be made.
+bool MakeCertificate(const std::string& folder) {
+    std::vector<std::string> args = {"openssl",
+                                     "req",
+                                     "-x509",
+                                     "-newkey",
+                                     "ec",
+                                     "-pkeyopt",
+                                     "ec_paramgen_curve:prime256v1",
+                                     "-nodes",
+                                     "-keyout",
+                                     folder + "key.pem",
+                                     "-out",
+                                     folder + "cert.pem",
+                                     "-days",
+                                     "2",
+                                     "-subj",
+                                     "/CN=127.0.0.1",
+                                     "-addext",
+                                     "subjectAltName=IP:127.0.0.1"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "openssl", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(NetClientTls, CertificatesAreVerifiedAgainstTheSystemsOrTheGivenAuthorities) {
+    const std::string folder = test::MakeTempFolder("torvane-net-tls-");
+    if (!MakeCertificate(folder))
+        GTEST_SKIP() << "openssl could not make a test certificate";
+    httplib::SSLServer server((folder + "cert.pem").c_str(), (folder + "key.pem").c_str());
+    ASSERT_TRUE(server.is_valid());
+    // Refused handshakes and the kept-alive connection end soon, so Stop does not wait.
+    server.set_read_timeout(1, 0);
+    server.set_keep_alive_timeout(1);
+    server.Get("/hello",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    for (int i = 0; i < 500 && !server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/hello";
+
+    TNetClient client;
+    TNetStringSink untrusted;
+    EXPECT_EQ(CatchNetError([&] { client.Get(url, untrusted); }).Kind(), TNetErrorKind::Protocol)
+        << "a certificate no system authority signed";
+    client.CAFile = folder + "missing.pem";
+    EXPECT_EQ(CatchNetError([&] { client.Get(url, untrusted); }).Kind(), TNetErrorKind::Protocol);
+    EXPECT_TRUE(untrusted.Text().empty());
+    client.CAFile = folder + "cert.pem";
+    TNetStringSink trusted;
+    EXPECT_EQ(client.Get(url, trusted).Status, 200);
+    EXPECT_EQ(trusted.Text(), "hello");
+
+    server.stop();
+    serving.join();
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// Company files of the stand-in package: SQLite files (extension ".qbw")
+// built from the seed files of books/data/.
+#include <memory>
+#include <string>
+
+#include "server/ServerDatabase.h"
+
+namespace torvane::books {
+
+inline constexpr const char* kCompanyFileExtension = ".qbw";
+
+// The seed files staged beside the program ("books-data/"), else the
+// source tree's.
+std::string DefaultBooksSeedFolder();
+
+// Opens an existing company file; raises torvane::Exception when it does not
+// exist, server::EServerDatabaseError when it is no company file of this
+// package (damaged, or without the seeds' tables).
+std::shared_ptr<server::TServerDatabase> OpenCompanyFile(const std::string& path,
+                                                         const std::string& seedFolder = DefaultBooksSeedFolder());
+
+// Creates the company file from the seeds when it does not exist (true) and
+// leaves an existing one as it is (false).
+bool CreateCompanyFile(const std::string& path, const std::string& seedFolder = DefaultBooksSeedFolder());
+
+} // namespace torvane::books

@@ -1,0 +1,137 @@
+#include "BooksHttpServer.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <sstream>
+
+#include "platform/Base64.h"
+#include "sales/core/ibqTransport.h"
+#include "server/StandInServer.h"
+#include "utils/LogText.h"
+
+namespace torvane::books {
+
+namespace {
+
+// User and password of a basic authorisation header; false when there is none.
+bool BasicCredentials(const httplib::Request& req, std::string& user, std::string& password) {
+    const std::string header = req.get_header_value("Authorization");
+    if (header.size() < 6 || header.compare(0, 6, "Basic ") != 0)
+        return false;
+    std::string decoded;
+    if (!Base64Decode(header.substr(6), decoded))
+        return false;
+    const std::size_t colon = decoded.find(':');
+    if (colon == std::string::npos) {
+        WipeString(decoded);
+        return false;
+    }
+    user = decoded.substr(0, colon);
+    password = decoded.substr(colon + 1);
+    WipeString(decoded);
+    return true;
+}
+
+} // namespace
+
+TBooksHttpServer::TBooksHttpServer(std::shared_ptr<server::TServerDatabase> company,
+                                   std::shared_ptr<TBooksPackage> package)
+    : company_(std::move(company)), package_(std::move(package)), credentials_(*company_) {
+    server::ApplyRequestLimits(http_, TBooksPackage::kMaxRequestSize);
+    http_.Post(kQBXMLPath, [this](const httplib::Request& req, httplib::Response& res) {
+        std::string user;
+        std::string password;
+        TWipeOnExit wipe(password);
+        if (!BasicCredentials(req, user, password) || !credentials_.Check(user, password)) {
+            if (OnLog)
+                OnLog("refused a request for user \"" + EscapeForLog(user.substr(0, 64)) + "\" from " +
+                      req.remote_addr);
+            res.status = 401;
+            res.set_header("WWW-Authenticate", "Basic realm=\"torvane-books\"");
+            res.set_content("The user name or password is not valid.\n", "text/plain");
+            return;
+        }
+        res.set_content(package_->Process(*company_, req.body), "application/xml; charset=utf-8");
+    });
+}
+
+TBooksHttpServer::~TBooksHttpServer() { Stop(); }
+
+int TBooksHttpServer::Start(const Options& options) {
+    if (thread_.joinable())
+        throw Exception("torvane-books is serving already.");
+    if (options.TestHooks) {
+        package_->EnableRequestLog();
+        http_.Get("/_test/log", [this](const httplib::Request&, httplib::Response& res) {
+            std::ostringstream out;
+            for (const TBooksLogEntry& e : package_->RequestLog())
+                out << e.Sequence << '\t' << e.Version << '\t' << e.Requests << '\t' << e.Statuses << '\t'
+                    << Base64Encode(e.Text) << '\n';
+            res.set_content(out.str(), "text/plain");
+        });
+        http_.Post("/_test/clear-log", [this](const httplib::Request&, httplib::Response& res) {
+            package_->ClearRequestLog();
+            res.set_content("OK\n", "text/plain");
+        });
+        http_.Post("/_test/error", [this](const httplib::Request& req, httplib::Response& res) {
+            std::istringstream body(req.body);
+            std::string kind;
+            std::string code;
+            std::string message;
+            std::getline(body, kind);
+            std::getline(body, code);
+            std::getline(body, message);
+            if (kind.empty() || code.empty() || code.size() > 9 ||
+                code.find_first_not_of("0123456789") != std::string::npos) {
+                res.status = 400;
+                res.set_content("body: request kind, code and message, one a line\n", "text/plain");
+                return;
+            }
+            package_->InjectError(kind, std::stoi(code), message);
+            res.set_content("OK\n", "text/plain");
+        });
+        http_.Post("/_test/version", [this](const httplib::Request& req, httplib::Response& res) {
+            try {
+                package_->SetHighestVersion(req.body);
+                res.set_content("OK\n", "text/plain");
+            } catch (const std::exception& error) {
+                res.status = 400;
+                res.set_content(std::string(error.what()) + "\n", "text/plain");
+            }
+        });
+    }
+    if (options.Port == 0) {
+        errno = 0;
+        port_ = http_.bind_to_any_port(options.Host.c_str());
+        if (port_ <= 0)
+            throw Exception(Format("Cannot listen on %s: %s.", options.Host.c_str(), std::strerror(errno)));
+    } else {
+        errno = 0;
+        if (!http_.bind_to_port(options.Host.c_str(), options.Port))
+            throw Exception(Format("Cannot listen on %s:%d: %s.", options.Host.c_str(), options.Port,
+                                   errno == EADDRINUSE
+                                       ? "the port is in use (is another torvane-books running?)"
+                                       : (errno ? std::strerror(errno) : "the address cannot be bound")));
+        port_ = options.Port;
+    }
+    finished_ = false;
+    thread_ = std::thread([this] {
+        http_.listen_after_bind();
+        finished_ = true;
+    });
+    for (int i = 0; i < 500 && !http_.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return port_;
+}
+
+void TBooksHttpServer::Stop() {
+    if (!thread_.joinable())
+        return;
+    while (!http_.is_running() && !finished_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.stop();
+    thread_.join();
+}
+
+} // namespace torvane::books

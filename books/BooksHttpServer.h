@@ -1,0 +1,58 @@
+#pragma once
+// torvane-books' HTTP side (cpp-httplib): qbXML requests are POSTed to
+// /qbxml with HTTP basic authorisation, checked against the company file's
+// remote users on every request; the answer is the package's response text.
+// A wrong user or password is answered 401, and neither reaches a log.
+//
+// With TestHooks, the /_test/ routes reach the package's hooks:
+//   GET  /_test/log        one line per request: sequence, version, requests,
+//                          statuses, then the request text in base64
+//   POST /_test/clear-log
+//   POST /_test/error      body "<request kind>\n<code>\n<message>"
+//   POST /_test/version    body: the highest accepted version
+#include <httplib.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "books/BooksCredentials.h"
+#include "books/BooksPackage.h"
+
+namespace torvane::books {
+
+class TBooksHttpServer {
+public:
+    struct Options {
+        std::string Host = "127.0.0.1";
+        int Port = 0; // 0: any free port
+        bool TestHooks = false;
+    };
+
+    TBooksHttpServer(std::shared_ptr<server::TServerDatabase> company, std::shared_ptr<TBooksPackage> package);
+    ~TBooksHttpServer();
+    TBooksHttpServer(const TBooksHttpServer&) = delete;
+    TBooksHttpServer& operator=(const TBooksHttpServer&) = delete;
+
+    // Binds and serves on a thread of its own; returns the port. Raises
+    // torvane::Exception when the address cannot be bound.
+    int Start(const Options& options);
+    void Stop();
+    int Port() const { return port_; }
+
+    // Told about refused requests (the user name, never the password).
+    std::function<void(const std::string&)> OnLog;
+
+private:
+    std::shared_ptr<server::TServerDatabase> company_;
+    std::shared_ptr<TBooksPackage> package_;
+    TBooksCredentials credentials_;
+    httplib::Server http_;
+    std::thread thread_;
+    std::atomic<bool> finished_{false};
+    int port_ = 0;
+};
+
+} // namespace torvane::books

@@ -1,0 +1,218 @@
+#include "BooksPackage.h"
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "books/BooksQueries.h"
+#include "books/BooksStatus.h"
+
+namespace torvane::books {
+
+namespace {
+
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" ?>";
+
+// "major.minor" as two numbers; false for any other text.
+bool ParseVersion(const std::string& text, std::pair<int, int>& version) {
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size() || dot > 3 || text.size() - dot - 1 > 3)
+        return false;
+    const std::string major = text.substr(0, dot);
+    const std::string minor = text.substr(dot + 1);
+    if (major.find_first_not_of("0123456789") != std::string::npos ||
+        minor.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    version = {std::stoi(major), std::stoi(minor)};
+    return true;
+}
+
+// The version the request's qbxml processing instruction names ("" when none).
+std::string RequestVersion(const pugi::xml_document& document) {
+    for (const pugi::xml_node& node : document.children())
+        if (node.type() == pugi::node_pi && std::string(node.name()) == "qbxml") {
+            const std::string value = node.value();
+            const std::size_t start = value.find("version=\"");
+            if (start == std::string::npos)
+                return {};
+            const std::size_t end = value.find('"', start + 9);
+            return end == std::string::npos ? std::string() : value.substr(start + 9, end - start - 9);
+        }
+    return {};
+}
+
+void SetStatus(pugi::xml_node node, int code, const char* severity, const std::string& message) {
+    node.append_attribute("statusCode").set_value(code);
+    node.append_attribute("statusSeverity").set_value(severity);
+    node.append_attribute("statusMessage").set_value(message.c_str());
+}
+
+std::string Text(const pugi::xml_document& document) {
+    std::ostringstream out;
+    out << kDeclaration;
+    document.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return out.str();
+}
+
+std::string ResponseName(const std::string& requestName) {
+    if (requestName.size() > 2 && requestName.compare(requestName.size() - 2, 2, "Rq") == 0)
+        return requestName.substr(0, requestName.size() - 2) + "Rs";
+    return requestName + "Rs";
+}
+
+} // namespace
+
+std::string TBooksPackage::ErrorResponse(int code, const std::string& message) {
+    pugi::xml_document document;
+    SetStatus(document.append_child("QBXML").append_child("QBXMLMsgsRs"), code, "Error", message);
+    return Text(document);
+}
+
+std::string TBooksPackage::Process(server::TServerDatabase& company, const std::string& request) {
+    TBooksLogEntry entry;
+    entry.Text = request.size() <= kMaxRequestSize ? request : request.substr(0, 256);
+    auto answer = [&](const std::string& response) {
+        Log(std::move(entry));
+        return response;
+    };
+    auto refuse = [&](int code, const std::string& message) {
+        entry.Statuses = std::to_string(code);
+        return answer(ErrorResponse(code, message));
+    };
+    if (request.size() > kMaxRequestSize)
+        return refuse(status_codes::kNotQBXML, "The request is larger than the package accepts.");
+    pugi::xml_document input;
+    const pugi::xml_parse_result parsed =
+        input.load_buffer(request.data(), request.size(), pugi::parse_default | pugi::parse_pi);
+    if (!parsed)
+        return refuse(status_codes::kNotQBXML, Format("The request is not valid XML (%s at offset %lld).",
+                                                      parsed.description(), static_cast<long long>(parsed.offset)));
+    const pugi::xml_node messages = input.child("QBXML").child("QBXMLMsgsRq");
+    if (!messages)
+        return refuse(status_codes::kNotQBXML, "The request holds no QBXML element with QBXMLMsgsRq.");
+    entry.Version = RequestVersion(input);
+    std::pair<int, int> version;
+    if (!ParseVersion(entry.Version, version))
+        return refuse(status_codes::kNotQBXML, "The request names no qbXML version.");
+    const std::string onError = messages.attribute("onError").value();
+    const bool continueOnError = onError == "continueOnError";
+
+    bool accepted = version == std::pair<int, int>{2, 1};
+    std::string highestText;
+    {
+        std::lock_guard lock(mutex_);
+        accepted = accepted || version <= highest_;
+        highestText = Format("%d.%d", highest_.first, highest_.second);
+    }
+
+    pugi::xml_document output;
+    pugi::xml_node responses = output.append_child("QBXML").append_child("QBXMLMsgsRs");
+    bool stopped = false;
+    for (const pugi::xml_node& rq : messages.children()) {
+        if (rq.type() != pugi::node_element)
+            continue;
+        const std::string name = rq.name();
+        entry.Requests += (entry.Requests.empty() ? "" : ",") + name;
+        // Requests after an error under stopOnError get no answer.
+        if (stopped)
+            continue;
+        pugi::xml_node rs = responses.append_child(ResponseName(name).c_str());
+        if (const pugi::xml_attribute id = rq.attribute("requestID"))
+            rs.append_attribute("requestID").set_value(id.value());
+        int code = 0;
+        TInjected injected;
+        if (!accepted) {
+            code = status_codes::kVersionNotSupported;
+            SetStatus(rs, code, "Error",
+                      "The qbXML version " + entry.Version + " is not supported; the highest is " + highestText + ".");
+        } else if (TakeInjected(name, injected)) {
+            code = injected.Code;
+            SetStatus(rs, code, "Error", injected.Message);
+        } else if (const TBooksHandler handler = FindBooksHandler(name)) {
+            try {
+                handler(company, rq, rs);
+                if (rs.first_child())
+                    SetStatus(rs, 0, "Info", "Status OK");
+                else
+                    SetStatus(rs, code = status_codes::kNoMatch, "Info",
+                              "A query request did not find a matching object in the company file.");
+            } catch (const EBooksStatus& status) {
+                while (rs.first_child())
+                    rs.remove_child(rs.first_child());
+                code = status.Code();
+                SetStatus(rs, code, "Error", status.what());
+            } catch (const std::exception& error) {
+                while (rs.first_child())
+                    rs.remove_child(rs.first_child());
+                code = status_codes::kCompanyFileFailed;
+                SetStatus(rs, code, "Error", std::string("The company file could not be used: ") + error.what());
+            }
+        } else {
+            code = status_codes::kRequestNotSupported;
+            SetStatus(rs, code, "Error", "The request " + name + " is not supported by this package.");
+        }
+        entry.Statuses += (entry.Statuses.empty() ? "" : ",") + std::to_string(code);
+        if (code > status_codes::kNoMatch && !continueOnError)
+            stopped = true;
+    }
+    if (entry.Requests.empty())
+        return refuse(status_codes::kNotQBXML, "The request holds no request element.");
+    return answer(Text(output));
+}
+
+bool TBooksPackage::TakeInjected(const std::string& requestName, TInjected& injected) {
+    std::lock_guard lock(mutex_);
+    for (const std::string& key : {requestName, std::string("*")}) {
+        const auto it = injected_.find(key);
+        if (it != injected_.end()) {
+            injected = it->second;
+            injected_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TBooksPackage::Log(TBooksLogEntry entry) {
+    std::lock_guard lock(mutex_);
+    if (!logging_)
+        return;
+    entry.Sequence = ++sequence_;
+    log_.push_back(std::move(entry));
+}
+
+void TBooksPackage::EnableRequestLog() {
+    std::lock_guard lock(mutex_);
+    logging_ = true;
+}
+
+std::vector<TBooksLogEntry> TBooksPackage::RequestLog() const {
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+void TBooksPackage::ClearRequestLog() {
+    std::lock_guard lock(mutex_);
+    log_.clear();
+}
+
+void TBooksPackage::InjectError(const std::string& kind, int code, const std::string& message) {
+    std::lock_guard lock(mutex_);
+    injected_[kind] = {code, message};
+}
+
+void TBooksPackage::SetHighestVersion(const std::string& version) {
+    std::pair<int, int> parsed;
+    if (!ParseVersion(version, parsed))
+        throw Exception("\"" + version.substr(0, 20) + "\" is no qbXML version (n.n).");
+    std::lock_guard lock(mutex_);
+    highest_ = parsed;
+}
+
+std::string TBooksPackage::HighestVersion() const {
+    std::lock_guard lock(mutex_);
+    return Format("%d.%d", highest_.first, highest_.second);
+}
+
+} // namespace torvane::books

@@ -1,0 +1,72 @@
+#pragma once
+// The stand-in accounting package: answers qbXML request texts over a
+// company file. Whatever a request holds, the answer is a qbXML response:
+// faults travel as status attributes (on QBXMLMsgsRs for the message as a
+// whole, on a request's response element for that request), never as a crash.
+//
+// Versions: 2.1 is always accepted; a version above the highest accepted
+// (6.0 unless a test sets another) is answered with status 751.
+//
+// Test hooks (enabled by the program's --test-hooks, or directly in-process):
+// a log of the requests, an error injected for the next request of a kind,
+// and the highest accepted version.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/ServerDatabase.h"
+
+namespace torvane::books {
+
+struct TBooksLogEntry {
+    std::uint64_t Sequence = 0;
+    std::string Version;
+    // The request element names, joined by ",".
+    std::string Requests;
+    // The status codes answered, joined by "," (0: success).
+    std::string Statuses;
+    // The request text exactly as it came.
+    std::string Text;
+};
+
+class TBooksPackage {
+public:
+    static constexpr const char* kDefaultHighestVersion = "6.0";
+    // Requests longer than this are refused unread.
+    static constexpr std::size_t kMaxRequestSize = std::size_t(16) << 20;
+
+    // The response text to one request over the company file.
+    std::string Process(server::TServerDatabase& company, const std::string& request);
+    // A response that carries one message-level error status.
+    static std::string ErrorResponse(int code, const std::string& message);
+
+    void EnableRequestLog();
+    std::vector<TBooksLogEntry> RequestLog() const;
+    void ClearRequestLog();
+    // The next request named kind ("CustomerQueryRq"; "*" for any) is
+    // answered with this error status instead.
+    void InjectError(const std::string& kind, int code, const std::string& message);
+    // Raises torvane::Exception for a text that is no version "n.n".
+    void SetHighestVersion(const std::string& version);
+    std::string HighestVersion() const;
+
+private:
+    struct TInjected {
+        int Code = 0;
+        std::string Message;
+    };
+    bool TakeInjected(const std::string& requestName, TInjected& injected);
+    void Log(TBooksLogEntry entry);
+
+    mutable std::mutex mutex_;
+    bool logging_ = false;
+    std::uint64_t sequence_ = 0;
+    std::vector<TBooksLogEntry> log_;
+    std::map<std::string, TInjected> injected_;
+    std::pair<int, int> highest_{6, 0};
+};
+
+} // namespace torvane::books

@@ -1,0 +1,26 @@
+#pragma once
+// The accounting package on the same machine: a local connection string
+// reaches it in-process through the one package registered here. The kit
+// declares the interface; the package (books/) implements it and the program
+// registers it at start. The two sides meet only in qbXML text.
+#include <memory>
+#include <string>
+
+namespace torvane {
+
+class IQBLocalPackage {
+public:
+    virtual ~IQBLocalPackage() = default;
+    // The qbXML response to one request text for the company file. Faults
+    // of the request, of the company file or of the package travel as status
+    // attributes in the response; an exception means the package failed.
+    virtual std::string ProcessRequest(const std::string& applicationName, const std::string& companyFile,
+                                       const std::string& request) = 0;
+};
+
+// Registers the package (replacing any before; nullptr removes it).
+void RegisterQBLocalPackage(std::shared_ptr<IQBLocalPackage> package);
+// The registered package, or nullptr.
+std::shared_ptr<IQBLocalPackage> QBLocalPackage();
+
+} // namespace torvane

@@ -1,0 +1,133 @@
+#include "ibqObjSearch.h"
+
+#include "sales/core/ibqXml.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+struct TQueryKind {
+    int Type;
+    const char* Name;
+    bool Transaction;
+};
+constexpr TQueryKind kQueryKinds[] = {
+    {2, "Employee", false},       {4, "Invoice", true},     {12, "Customer", false},   {13, "Estimate", true},
+    {14, "SalesOrder", true},     {18, "Item", false},      {22, "PriceLevel", false}, {24, "CustomerType", false},
+    {26, "PaymentMethod", false}, {29, "ShipMethod", false}};
+
+const TQueryKind* KindOf(int type) {
+    for (const TQueryKind& kind : kQueryKinds)
+        if (kind.Type == type)
+            return &kind;
+    return nullptr;
+}
+
+std::string Element(const char* name, const std::string& value) {
+    return std::string("<") + name + ">" + XMLEscape(value) + "</" + name + ">";
+}
+
+std::string Amount(std::int64_t cents) {
+    const std::uint64_t magnitude =
+        cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+    return Format("%s%llu.%02llu", cents < 0 ? "-" : "", static_cast<unsigned long long>(magnitude / 100),
+                  static_cast<unsigned long long>(magnitude % 100));
+}
+
+} // namespace
+
+void TibqObjSearch::Reset() {
+    const std::string connection = QBConnectionString;
+    const std::string version = QBXMLVersion;
+    *this = TibqObjSearch();
+    QBConnectionString = connection;
+    QBXMLVersion = version;
+}
+
+std::string TibqObjSearch::QueryName() const {
+    if (QueryType == kSpecialQuery) {
+        if (!IsPlainElementName(SpecialQueryType))
+            RaiseError(ibq_codes::kBadArgument, "SpecialQueryType must name a list.");
+        return SpecialQueryType + "Query";
+    }
+    const TQueryKind* kind = KindOf(QueryType);
+    if (!kind)
+        RaiseError(ibq_codes::kBadArgument, Format("The query type %d is not known.", QueryType));
+    return std::string(kind->Name) + "Query";
+}
+
+std::string TibqObjSearch::QueryAggregate() const {
+    const std::string name = QueryName();
+    const TQueryKind* kind = KindOf(QueryType);
+    std::string filters;
+    if (kind && kind->Transaction) {
+        if (!RefNumber.empty())
+            filters += Element("RefNumber", RefNumber);
+        if (!TransactionDateStart.empty() || !TransactionDateEnd.empty()) {
+            filters += "<TxnDateRangeFilter>";
+            if (!TransactionDateStart.empty())
+                filters += Element("FromTxnDate", TransactionDateStart);
+            if (!TransactionDateEnd.empty())
+                filters += Element("ToTxnDate", TransactionDateEnd);
+            filters += "</TxnDateRangeFilter>";
+        }
+        if (!EntityName.empty())
+            filters += "<EntityFilter>" + Element("FullName", EntityName) + "</EntityFilter>";
+        if (!RefNumberContains.empty())
+            filters += "<RefNumberFilter><MatchCriterion>Contains</MatchCriterion>" +
+                       Element("RefNumber", RefNumberContains) + "</RefNumberFilter>";
+        if (QueryType == 4 && PaidStatus != psAll)
+            filters += Element("PaidStatus", PaidStatus == psPaidOnly ? "PaidOnly" : "NotPaidOnly");
+        if (TotalBalanceMinimum)
+            filters += "<TotalBalanceFilter><Operator>GreaterThanEqual</Operator>" +
+                       Element("Amount", Amount(*TotalBalanceMinimum)) + "</TotalBalanceFilter>";
+        filters += "<IncludeLineItems>true</IncludeLineItems>";
+    } else {
+        static const char* const kActive[] = {"ActiveOnly", "InactiveOnly", "All"};
+        filters += Element("ActiveStatus", kActive[ActiveStatus]);
+        if (!NameStartsWith.empty())
+            filters += "<NameFilter><MatchCriterion>StartsWith</MatchCriterion>" + Element("Name", NameStartsWith) +
+                       "</NameFilter>";
+        else if (!NameRangeStart.empty() || !NameRangeEnd.empty())
+            filters += "<NameRangeFilter>" + Element("FromName", NameRangeStart) + Element("ToName", NameRangeEnd) +
+                       "</NameRangeFilter>";
+        if (QueryType == 12 && TotalBalanceMinimum)
+            filters += "<TotalBalanceFilter><Operator>GreaterThanEqual</Operator>" +
+                       Element("Amount", Amount(*TotalBalanceMinimum)) + "</TotalBalanceFilter>";
+    }
+    return "<" + name + "Rq>" + filters + "</" + name + "Rq>";
+}
+
+void TibqObjSearch::Search() {
+    results_.clear();
+    pugi::xml_document document;
+    const std::string name = QueryName();
+    const pugi::xml_node response = Exchange(QueryAggregate(), name + "Rs", document);
+    for (const pugi::xml_node& ret : response.children()) {
+        if (ret.type() != pugi::node_element)
+            continue;
+        int type = QueryType;
+        const std::string tag = ret.name();
+        if (SameTextAscii(tag, "InvoiceRet"))
+            type = 4;
+        else if (SameTextAscii(tag, "EstimateRet"))
+            type = 13;
+        else if (SameTextAscii(tag, "SalesOrderRet"))
+            type = 14;
+        results_.push_back({OuterXml(ret), type});
+    }
+}
+
+const std::string& TibqObjSearch::ResultAggregate(int Index) const {
+    if (Index < 0 || Index >= ResultCount())
+        RaiseError(ibq_codes::kBadArgument, Format("The result index %d is out of range.", Index));
+    return results_[static_cast<std::size_t>(Index)].Aggregate;
+}
+
+int TibqObjSearch::ResultType(int Index) const {
+    ResultAggregate(Index);
+    return results_[static_cast<std::size_t>(Index)].Type;
+}
+
+} // namespace torvane

@@ -1,0 +1,138 @@
+#include "ibqTransport.h"
+
+#include <memory>
+
+#include "platform/Base64.h"
+#include "platform/net/NetClient.h"
+#include "sales/core/ibqConnectionString.h"
+#include "sales/core/ibqErrors.h"
+#include "sales/core/ibqLocalPackage.h"
+#include "sales/core/ibqXml.h"
+
+namespace torvane {
+
+namespace {
+
+// A remote answer larger than this is refused.
+constexpr std::uint64_t kMaxResponseSize = std::uint64_t(64) << 20;
+
+std::string SendLocal(const TibqConnectionSettings& settings, const std::string& request) {
+    const std::shared_ptr<IQBLocalPackage> package = QBLocalPackage();
+    if (!package)
+        throw EIBizQB(ibq_codes::kPackageUnreachable, "The accounting package is not available on this machine.");
+    try {
+        return package->ProcessRequest(settings.ApplicationName, settings.CompanyFile, request);
+    } catch (const EIBizQB&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw EIBizQB(ibq_codes::kPackageUnreachable, std::string("The accounting package failed: ") + error.what());
+    }
+}
+
+// One client per thread, so its kept-alive connection serves the next call.
+TNetClient& RemoteClient() {
+    thread_local TNetClient client;
+    return client;
+}
+
+std::string SendRemote(TibqConnectionSettings& settings, const std::string& request) {
+    TWipeOnExit wipe(settings.Password);
+    const bool secure = !settings.IsLoopback();
+    const std::string url = QBRemoteURL(settings);
+    std::string credentials = settings.User + ":" + settings.Password;
+    TWipeOnExit wipeCredentials(credentials);
+    std::string authorization = "Basic " + Base64Encode(credentials);
+    TWipeOnExit wipeAuthorization(authorization);
+
+    TNetClient& client = RemoteClient();
+    client.ConnectTimeoutMs = 10000;
+    client.TimeoutMs = static_cast<long>(settings.TimeoutSeconds) * 1000;
+    client.MaxBodySize = kMaxResponseSize;
+    client.MaxRedirects = 0;
+    client.FailOnHttpError = false;
+    client.CAFile = settings.CertificateFile;
+    TNetStringSink body;
+    TNetResponse response;
+    try {
+        response = client.Post(
+            url, request, {{"Content-Type", "application/xml; charset=utf-8"}, {"Authorization", authorization}}, body);
+    } catch (const ENetError& error) {
+        const std::string where = Format("%s:%d", settings.Host.c_str(), settings.Port);
+        switch (error.Kind()) {
+        case TNetErrorKind::Protocol:
+            if (secure)
+                throw EIBizQB(ibq_codes::kSecureConnectionFailed,
+                              "No trusted secure connection to the accounting package at " + where + ": " +
+                                  error.what());
+            throw EIBizQB(ibq_codes::kUnreadableAnswer, "The accounting package at " + where +
+                                                            " answered in a way the kit cannot read: " + error.what());
+        case TNetErrorKind::TooLarge:
+            throw EIBizQB(ibq_codes::kUnreadableAnswer,
+                          "The answer of the accounting package at " + where + " is too large.");
+        default:
+            throw EIBizQB(ibq_codes::kPackageUnreachable,
+                          "The accounting package at " + where + " cannot be reached: " + error.what());
+        }
+    }
+    if (response.Status == 401 || response.Status == 403)
+        throw EIBizQB(ibq_codes::kCredentialsRefused,
+                      "The accounting package refused the user name or password of user \"" + settings.User + "\".");
+    if (response.Status != 200)
+        throw EIBizQB(ibq_codes::kUnreadableAnswer,
+                      Format("The accounting package answered with HTTP status %ld.", response.Status));
+    return body.Text();
+}
+
+} // namespace
+
+std::string QBRemoteURL(const TibqConnectionSettings& settings) {
+    const std::string host = settings.Host.find(':') != std::string::npos ? "[" + settings.Host + "]" : settings.Host;
+    return Format("%s://%s:%d%s", settings.IsLoopback() ? "http" : "https", host.c_str(), settings.Port, kQBXMLPath);
+}
+
+std::string QBXMLRequestText(const std::string& version, const std::string& aggregate) {
+    return "<?xml version=\"1.0\" ?><?qbxml version=\"" + version + "\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">" +
+           aggregate + "</QBXMLMsgsRq></QBXML>";
+}
+
+std::string ExchangeQBXML(const std::string& connectionString, const std::string& request) {
+    TibqConnectionSettings settings = ParseQBConnectionString(connectionString);
+    if (settings.Remote)
+        return SendRemote(settings, request);
+    return SendLocal(settings, request);
+}
+
+pugi::xml_node ParseQBXMLResponse(const std::string& response, pugi::xml_document& document) {
+    const pugi::xml_parse_result parsed = document.load_buffer(response.data(), response.size());
+    if (!parsed)
+        throw EIBizQB(ibq_codes::kUnreadableAnswer,
+                      std::string("The answer of the accounting package is no XML: ") + parsed.description() + ".");
+    const pugi::xml_node messages = ChildNoCase(ChildNoCase(document, "QBXML"), "QBXMLMsgsRs");
+    if (!messages)
+        throw EIBizQB(ibq_codes::kUnreadableAnswer, "The answer of the accounting package holds no QBXMLMsgsRs.");
+    return messages;
+}
+
+void CheckQBXMLStatus(const pugi::xml_node& messages) {
+    auto check = [](const pugi::xml_node& node) {
+        if (!SameTextAscii(node.attribute("statusSeverity").value(), "Error"))
+            return;
+        const std::string codeText = node.attribute("statusCode").value();
+        int code = 0;
+        try {
+            code = std::stoi(codeText);
+        } catch (const std::exception&) {
+            throw EIBizQB(ibq_codes::kUnreadableAnswer, "The accounting package reported an error without a code.");
+        }
+        std::string message = node.attribute("statusMessage").value();
+        if (message.empty())
+            message = "The accounting package reported an error.";
+        throw EIBizQB(code, message);
+    };
+    check(messages);
+    for (const pugi::xml_node& response : messages.children())
+        if (response.type() == pugi::node_element)
+            check(response);
+}
+
+} // namespace torvane

@@ -1,0 +1,39 @@
+#pragma once
+// How the kit's qbXML travels. The one envelope of a request; the exchange
+// with the package over the connection string (in-process to the registered
+// local package, or posted to the remote package through TNetClient); and the
+// status check of a response.
+//
+// Remote: "https://host:port/qbxml" with certificate verification, or plain
+// http only for a loopback host; user and password go as HTTP basic
+// authorisation on every request. Failures raise EIBizQB with the kit's codes
+// (ibq_codes); no text names the password.
+#include <pugixml.hpp>
+
+#include <string>
+
+namespace torvane {
+
+// The path torvane-books answers qbXML on.
+inline constexpr const char* kQBXMLPath = "/qbxml";
+
+// "<?xml version="1.0" ?><?qbxml version="<version>"?><QBXML><QBXMLMsgsRq
+// onError="stopOnError">" + aggregate + "</QBXMLMsgsRq></QBXML>", on one line.
+std::string QBXMLRequestText(const std::string& version, const std::string& aggregate);
+
+struct TibqConnectionSettings;
+// The address a remote connection posts to: https, or http for a loopback host.
+std::string QBRemoteURL(const TibqConnectionSettings& settings);
+
+// Sends the request text as it is and returns the response text.
+std::string ExchangeQBXML(const std::string& connectionString, const std::string& request);
+
+// Parses a response; raises EIBizQB (623) when it is no qbXML response.
+// Returns the QBXMLMsgsRs element.
+pugi::xml_node ParseQBXMLResponse(const std::string& response, pugi::xml_document& document);
+
+// Raises EIBizQB with the code and message of the first status of severity
+// "Error" on the QBXMLMsgsRs element or any response element inside it.
+void CheckQBXMLStatus(const pugi::xml_node& messages);
+
+} // namespace torvane

@@ -1,0 +1,20 @@
+#pragma once
+// What the kit's XML reading shares: qbXML names compare without case, and
+// an aggregate's value is its text, or its inner markup when it holds
+// elements.
+#include <pugixml.hpp>
+
+#include <string>
+
+namespace torvane {
+
+// The first child element whose name equals name without case.
+pugi::xml_node ChildNoCase(const pugi::xml_node& parent, const std::string& name);
+// The element's markup, without indentation or line breaks.
+std::string OuterXml(const pugi::xml_node& node);
+// The markup of the element's children, or its text when it holds no element.
+std::string InnerXml(const pugi::xml_node& node);
+// Whether name is a plain XML element name (letters, digits, "_", "-", ".").
+bool IsPlainElementName(const std::string& name);
+
+} // namespace torvane

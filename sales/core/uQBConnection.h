@@ -1,0 +1,76 @@
+#pragma once
+// The one accounting connection: the kit connection string and the lazily
+// probed answers whether the package accepts qbXML 3.0, 4.1 and 6.0. Beside
+// it, the parts of a raw qbXML request and the walk of a raw response that
+// every raw query shares.
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/SysUtils.h"
+#include "sales/core/uQBConst.h"
+
+namespace torvane {
+
+class TQBConnection {
+public:
+    // Replaces the connection string; the probed answers stay.
+    void SetConnectionString(const std::string& Text) { connectionString_ = Text; }
+    const std::string& ConnectionString() const { return connectionString_; }
+
+    // Probe on first use, then answer from what was learnt. A probe that
+    // raised leaves its version unprobed.
+    bool SupportsQBXML30();
+    bool SupportsQBXML41();
+    bool SupportsQBXML60();
+    // One company query with that version: true when it succeeds, false on
+    // the kit's company error "751:"; any other error reaches the caller.
+    bool ProbeQBXMLVersion(const std::string& Version);
+
+private:
+    std::string connectionString_;
+    bool supports30_ = false;
+    bool probed30_ = false;
+    bool supports41_ = false;
+    bool probed41_ = false;
+    bool supports60_ = false;
+    bool probed60_ = false;
+};
+
+// One "<IncludeRetElement>name</IncludeRetElement>" per name of the list, in
+// order, without the names holding ":".
+std::string IncludeRetElements(TQBNameList names);
+
+// A response that is not XML.
+class EQBXMLReadError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A raw response, loaded once. Names compare without case.
+class TQBResponseReader {
+public:
+    // Raises EQBXMLReadError when the text is not XML.
+    explicit TQBResponseReader(const std::string& response);
+    // The children of QBXMLMsgsRs / <request with "Rs" for "Rq"> that isRet
+    // accepts, in document order; none when either element is missing.
+    std::vector<pugi::xml_node> Rets(const std::string& requestName,
+                                     const std::function<bool(const std::string&)>& isRet) const;
+    // The children named retName.
+    std::vector<pugi::xml_node> Rets(const std::string& requestName, const std::string& retName) const;
+
+private:
+    pugi::xml_document document_;
+};
+
+// Conversions of raw response values: an amount in cents (rounded), a
+// quantity rounded to a whole number, a rate as it stands. Each raises
+// EConvertError for a text that is no number.
+std::int64_t QBAmountToCents(const std::string& text);
+std::int64_t QBRoundedNumber(const std::string& text);
+double QBNumber(const std::string& text);
+
+} // namespace torvane

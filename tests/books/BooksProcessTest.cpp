@@ -1,0 +1,138 @@
+// torvane-books as a process on an ephemeral loopback port: it creates the
+// sample company file, serves the kit over a remote connection, takes its
+// test hooks over HTTP and stops on SIGTERM.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "platform/Base64.h"
+#include "sales/core/ibqCompany.h"
+#include "sales/core/ibqErrors.h"
+#include "tests/support/TestHome.h"
+
+extern char** environ;
+
+namespace torvane::test {
+namespace {
+
+std::string Program() {
+    const char* stage = std::getenv("TORVANE_STAGE_DIR");
+    return std::string(stage ? stage : ".") + "/torvane-books";
+}
+
+// Runs the program with the arguments, its output in folder/out.txt; returns
+// the process id.
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& folder) {
+    std::vector<std::string> args = {Program()};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (folder + "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (folder + "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        throw std::runtime_error("cannot start " + args[0]);
+    return pid;
+}
+
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int ExitStatus(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(BooksProcess, CreatesServesTakesHooksAndStops) {
+    TestHome home;
+    home.WriteConfig(DefaultTestConfig());
+    const std::string company = home.Path() + "Shop.qbw";
+    ASSERT_EQ(ExitStatus(Spawn({"--company", company, "--create-company"}, home.Path())), 0);
+    EXPECT_TRUE(std::filesystem::exists(company));
+    EXPECT_EQ(ExitStatus(Spawn({"--company", company, "--create-company"}, home.Path())), 0) << "left as it is";
+    EXPECT_NE(ExitStatus(Spawn({"--company", home.Path() + "None.qbw", "--port", "0"}, home.Path())), 0);
+
+    const pid_t server = Spawn({"--company", company, "--port", "0", "--test-hooks"}, home.Path());
+    int port = 0;
+    const std::regex line("listening on 127\\.0\\.0\\.1:([0-9]+)");
+    for (int i = 0; i < 400 && port == 0; ++i) {
+        std::smatch match;
+        const std::string out = ReadAll(home.Path() + "out.txt");
+        if (std::regex_search(out, match, line))
+            port = std::stoi(match[1].str());
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(port, 0) << ReadAll(home.Path() + "err.txt");
+    const std::string connection = "URL='127.0.0.1:" + std::to_string(port) + "' User='Admin' Password='books-demo'";
+
+    TibqCompany shop;
+    shop.QBConnectionString = connection;
+    shop.GetCompanyInfo();
+    EXPECT_EQ(shop.CompanyName, "Demo Mobile Electronics");
+
+    httplib::Client hooks("127.0.0.1", port);
+    ASSERT_EQ(hooks.Post("/_test/error", "CompanyQueryRq\n611\nFirst access.", "text/plain")->status, 200);
+    try {
+        shop.GetCompanyInfo();
+        ADD_FAILURE() << "no injected error";
+    } catch (const EibqCompany& error) {
+        EXPECT_EQ(std::string(error.what()), "611: First access.");
+    }
+    ASSERT_EQ(hooks.Post("/_test/version", "3.0", "text/plain")->status, 200);
+    shop.QBXMLVersion = "4.1";
+    try {
+        shop.GetCompanyInfo();
+        ADD_FAILURE() << "4.1 accepted";
+    } catch (const EibqCompany& error) {
+        EXPECT_EQ(error.Code(), 751);
+    }
+    EXPECT_EQ(hooks.Post("/_test/version", "x", "text/plain")->status, 400);
+    const auto log = hooks.Get("/_test/log");
+    ASSERT_TRUE(log);
+    std::istringstream lines(log->body);
+    std::string first;
+    std::getline(lines, first);
+    EXPECT_EQ(first.substr(0, first.rfind('\t')), "1\t2.1\tCompanyQueryRq\t0");
+    std::string text;
+    ASSERT_TRUE(Base64Decode(first.substr(first.rfind('\t') + 1), text));
+    EXPECT_NE(text.find("<CompanyQueryRq></CompanyQueryRq>"), std::string::npos);
+    EXPECT_EQ(log->body.find("books-demo"), std::string::npos);
+
+    // A refused password is logged by user name only.
+    TibqCompany intruder;
+    intruder.QBConnectionString = "URL='127.0.0.1:" + std::to_string(port) + "' User='Admin' Password='guess-1234'";
+    EXPECT_THROW(intruder.GetCompanyInfo(), EibqCompany);
+
+    kill(server, SIGTERM);
+    EXPECT_EQ(ExitStatus(server), 0);
+    const std::string errors = ReadAll(home.Path() + "err.txt");
+    EXPECT_NE(errors.find("refused a request for user \"Admin\""), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("guess-1234"), std::string::npos);
+}
+
+} // namespace
+} // namespace torvane::test

@@ -1,0 +1,62 @@
+#include "tests/books/BooksTestSupport.h"
+
+#include <filesystem>
+
+#include "books/BooksCompanyFile.h"
+#include "sales/core/ibqLocalPackage.h"
+
+namespace torvane::test {
+
+namespace fs = std::filesystem;
+
+std::string CopyOfSampleCompany(const std::string& folder) {
+    static const std::string sample = [] {
+        const std::string file = MakeTempFolder("torvane-books-sample-") + "Sample.qbw";
+        books::CreateCompanyFile(file);
+        // One file: the copies need no write-ahead log beside them.
+        books::OpenCompanyFile(file)->ExecuteFixed("PRAGMA wal_checkpoint(TRUNCATE)");
+        return file;
+    }();
+    const std::string copy = folder + "Demo Shop.qbw";
+    fs::copy_file(sample, copy, fs::copy_options::overwrite_existing);
+    return copy;
+}
+
+void BooksTest::SetUp() {
+    home_ = std::make_unique<TestHome>();
+    home_->WriteConfig(DefaultTestConfig());
+    companyFile_ = CopyOfSampleCompany(home_->Path());
+    local_ = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
+    local_->Package().EnableRequestLog();
+    RegisterQBLocalPackage(local_);
+    remotePackage_ = std::make_shared<books::TBooksPackage>();
+    remotePackage_->EnableRequestLog();
+    http_ = std::make_unique<books::TBooksHttpServer>(books::OpenCompanyFile(companyFile_), remotePackage_);
+    http_->OnLog = [this](const std::string& line) { httpLog_.push_back(line); };
+    http_->Start({});
+}
+
+void BooksTest::TearDown() {
+    http_.reset();
+    RegisterQBLocalPackage(nullptr);
+    local_.reset();
+    home_.reset();
+}
+
+std::string BooksTest::LocalConnection() const {
+    return "ApplicationName = \"Torvane\" CompanyFile = \"" + companyFile_ + "\" DelayAfterClose = \"1000\"";
+}
+
+std::string BooksTest::RemoteConnection(const std::string& password, const std::string& user) const {
+    return "URL='127.0.0.1:" + std::to_string(http_->Port()) + "' User='" + user + "' Password='" + password +
+           "' Timeout = \"60\"";
+}
+
+int BooksTest::CountRequests(const std::string& name) const {
+    int count = 0;
+    for (const books::TBooksLogEntry& entry : local_->Package().RequestLog())
+        count += entry.Requests == name ? 1 : 0;
+    return count;
+}
+
+} // namespace torvane::test

@@ -1,0 +1,38 @@
+#pragma once
+// A fresh sample company file per test in its own TORVANE_HOME, the package
+// in-process (registered with the kit) and over HTTP on an ephemeral loopback
+// port, each over that file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "books/BooksHttpServer.h"
+#include "books/BooksLocal.h"
+#include "tests/support/TestHome.h"
+
+namespace torvane::test {
+
+class BooksTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string LocalConnection() const;
+    std::string RemoteConnection(const std::string& password = "books-demo", const std::string& user = "Admin") const;
+
+    // The in-process package's request log, names of requests only.
+    int CountRequests(const std::string& name) const;
+
+    std::unique_ptr<TestHome> home_;
+    std::string companyFile_;
+    std::shared_ptr<books::TBooksLocalPackage> local_;
+    std::shared_ptr<books::TBooksPackage> remotePackage_;
+    std::unique_ptr<books::TBooksHttpServer> http_;
+    std::vector<std::string> httpLog_;
+};
+
+// The sample company file, built once per process and copied for each test.
+std::string CopyOfSampleCompany(const std::string& folder);
+
+} // namespace torvane::test
