@@ -77,6 +77,32 @@ endif()
 # need a process each (ISOLATED) keeps them apart in every tree.
 option(TORVANE_TEST_WHOLE_BINARIES "One CTest test per test program" OFF)
 
+# TORVANE_TESTS_UNSANITIZED_ONLY: a normal tree beside a sanitizer tree that
+# runs the whole suite needs only the test programs whose checks differ in an
+# instrumented build: those whose own sources test for the sanitizers
+# (__SANITIZE_ADDRESS__, for example a test skipped or with a looser bound
+# there). Only they are built and registered, labelled "unsanitized"; the
+# other test programs stay out of "all" (scripts/test, docs/building.md).
+option(TORVANE_TESTS_UNSANITIZED_ONLY "Build and register only the tests whose checks differ under the sanitizers" OFF)
+
+# Sets out_var to TRUE when a source of the calling folder tests for the
+# sanitizers.
+function(_torvane_sources_test_sanitizers out_var)
+  set(found FALSE)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(EXISTS "${path}")
+      # A source that starts or stops testing for them reconfigures the tree.
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
+      file(STRINGS "${path}" hits REGEX "__SANITIZE_ADDRESS__|__has_feature\\(address_sanitizer\\)")
+      if(hits)
+        set(found TRUE)
+      endif()
+    endif()
+  endforeach()
+  set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+
 function(torvane_add_test name)
   cmake_parse_arguments(T "QT;ISOLATED" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -89,6 +115,14 @@ function(torvane_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(env "TORVANE_STAGE_DIR=${TORVANE_STAGE_DIR};TORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   set(labels "${T_LABELS}")
+  if(TORVANE_TESTS_UNSANITIZED_ONLY)
+    _torvane_sources_test_sanitizers(differs ${T_SOURCES})
+    if(NOT differs)
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+      return()
+    endif()
+    list(APPEND labels unsanitized)
+  endif()
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
     list(PREPEND labels qt)
