@@ -131,15 +131,30 @@ function(torvane_add_test name)
     add_test(NAME ${T_PREFIX}${name} COMMAND ${name})
     set_tests_properties(${T_PREFIX}${name} PROPERTIES
       ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_WHOLE_BINARY_TIMEOUT})
-  elseif(T_QT)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      TEST_PREFIX "${T_PREFIX}"
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_TEST_TIMEOUT})
   else()
-    gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_TEST_TIMEOUT})
+    set(mode POST_BUILD)
+    if(T_QT)
+      set(mode PRE_TEST)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE ${mode} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60
+      TEST_LIST ${name}_DISCOVERED)
+    _torvane_set_discovered_test_properties(${name} "${env}" "${labels}")
   endif()
+endfunction()
+
+# Gives the tests discovered from a program their environment, labels and
+# time limit. gtest_discover_tests' own PROPERTIES would split the lists among
+# them into separate arguments (the second variable of ENVIRONMENT becoming a
+# property name), so a file that ctest reads after the discovered tests sets
+# them instead.
+function(_torvane_set_discovered_test_properties name env labels)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${file}
+    "if(${name}_DISCOVERED)\n"
+    "  set_tests_properties(\${${name}_DISCOVERED} PROPERTIES ENVIRONMENT [==[${env}]==]\n"
+    "    LABELS [==[${labels}]==] TIMEOUT ${TORVANE_TEST_TIMEOUT})\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # Like torvane_add_folders, for folders under a prefix (tests/ mirrors sources).
