@@ -76,6 +76,7 @@ endif()
 # instrumented process costs far more than most tests. A program whose tests
 # need a process each (ISOLATED) keeps them apart in every tree.
 option(TORVANE_TEST_WHOLE_BINARIES "One CTest test per test program" OFF)
+include(TorvaneTestCosts)
 
 # TORVANE_TESTS_UNSANITIZED_ONLY: a normal tree beside a sanitizer tree that
 # runs the whole suite needs only the test programs whose checks differ in an
@@ -131,6 +132,12 @@ function(torvane_add_test name)
     add_test(NAME ${T_PREFIX}${name} COMMAND ${name})
     set_tests_properties(${T_PREFIX}${name} PROPERTIES
       ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_WHOLE_BINARY_TIMEOUT})
+    list(FIND TORVANE_TEST_COSTS ${T_PREFIX}${name} at)
+    if(at GREATER_EQUAL 0)
+      math(EXPR at "${at} + 1")
+      list(GET TORVANE_TEST_COSTS ${at} cost)
+      set_tests_properties(${T_PREFIX}${name} PROPERTIES COST ${cost})
+    endif()
   else()
     set(mode POST_BUILD)
     if(T_QT)
