@@ -76,6 +76,33 @@ endif()
 # instrumented process costs far more than most tests. A program whose tests
 # need a process each (ISOLATED) keeps them apart in every tree.
 option(TORVANE_TEST_WHOLE_BINARIES "One CTest test per test program" OFF)
+include(TorvaneTestCosts)
+
+# TORVANE_TESTS_UNSANITIZED_ONLY: a normal tree beside a sanitizer tree that
+# runs the whole suite needs only the test programs whose checks differ in an
+# instrumented build: those whose own sources test for the sanitizers
+# (__SANITIZE_ADDRESS__, for example a test skipped or with a looser bound
+# there). Only they are built and registered, labelled "unsanitized"; the
+# other test programs stay out of "all" (scripts/test, docs/building.md).
+option(TORVANE_TESTS_UNSANITIZED_ONLY "Build and register only the tests whose checks differ under the sanitizers" OFF)
+
+# Sets out_var to TRUE when a source of the calling folder tests for the
+# sanitizers.
+function(_torvane_sources_test_sanitizers out_var)
+  set(found FALSE)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(EXISTS "${path}")
+      # A source that starts or stops testing for them reconfigures the tree.
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
+      file(STRINGS "${path}" hits REGEX "__SANITIZE_ADDRESS__|__has_feature\\(address_sanitizer\\)")
+      if(hits)
+        set(found TRUE)
+      endif()
+    endif()
+  endforeach()
+  set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
 
 function(torvane_add_test name)
   cmake_parse_arguments(T "QT;ISOLATED" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -89,6 +116,14 @@ function(torvane_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(env "TORVANE_STAGE_DIR=${TORVANE_STAGE_DIR};TORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   set(labels "${T_LABELS}")
+  if(TORVANE_TESTS_UNSANITIZED_ONLY)
+    _torvane_sources_test_sanitizers(differs ${T_SOURCES})
+    if(NOT differs)
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+      return()
+    endif()
+    list(APPEND labels unsanitized)
+  endif()
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
     list(PREPEND labels qt)
@@ -97,15 +132,36 @@ function(torvane_add_test name)
     add_test(NAME ${T_PREFIX}${name} COMMAND ${name})
     set_tests_properties(${T_PREFIX}${name} PROPERTIES
       ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_WHOLE_BINARY_TIMEOUT})
-  elseif(T_QT)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      TEST_PREFIX "${T_PREFIX}"
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_TEST_TIMEOUT})
+    list(FIND TORVANE_TEST_COSTS ${T_PREFIX}${name} at)
+    if(at GREATER_EQUAL 0)
+      math(EXPR at "${at} + 1")
+      list(GET TORVANE_TEST_COSTS ${at} cost)
+      set_tests_properties(${T_PREFIX}${name} PROPERTIES COST ${cost})
+    endif()
   else()
-    gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_TEST_TIMEOUT})
+    set(mode POST_BUILD)
+    if(T_QT)
+      set(mode PRE_TEST)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE ${mode} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60
+      TEST_LIST ${name}_DISCOVERED)
+    _torvane_set_discovered_test_properties(${name} "${env}" "${labels}")
   endif()
+endfunction()
+
+# Gives the tests discovered from a program their environment, labels and
+# time limit. gtest_discover_tests' own PROPERTIES would split the lists among
+# them into separate arguments (the second variable of ENVIRONMENT becoming a
+# property name), so a file that ctest reads after the discovered tests sets
+# them instead.
+function(_torvane_set_discovered_test_properties name env labels)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${file}
+    "if(${name}_DISCOVERED)\n"
+    "  set_tests_properties(\${${name}_DISCOVERED} PROPERTIES ENVIRONMENT [==[${env}]==]\n"
+    "    LABELS [==[${labels}]==] TIMEOUT ${TORVANE_TEST_TIMEOUT})\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # Like torvane_add_folders, for folders under a prefix (tests/ mirrors sources).

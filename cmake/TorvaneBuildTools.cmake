@@ -1,0 +1,27 @@
+# The compiler cache and the linker: tools that make builds faster and
+# change nothing in what is built. Both are optional; without them the build
+# uses the plain compiler and the system's default linker.
+include_guard(GLOBAL)
+
+# ccache as the compiler launcher when installed. scripts/build sets where the
+# cache lives and how it is shared between clones (docs/building.md); a
+# launcher given on the command line is kept.
+option(TORVANE_CCACHE "Compile through ccache when it is installed" ON)
+if(TORVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(TORVANE_CCACHE_PROGRAM ccache)
+  if(TORVANE_CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER ${TORVANE_CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${TORVANE_CCACHE_PROGRAM})
+  endif()
+endif()
+
+# lld links the many test programs against the static libraries several times
+# faster than the default linker.
+option(TORVANE_LLD "Link with lld when it is installed" ON)
+if(TORVANE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld TORVANE_HAVE_LLD)
+  if(TORVANE_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
