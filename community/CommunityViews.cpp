@@ -3,6 +3,7 @@
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/VehicleSheets.h"
 #include "app/shell/fBase.h"
+#include "community/core/dmCommunity.h"
 #include "community/fCommunityCategories.h"
 #include "community/fCommunityInfo.h"
 #include "community/fForums.h"
@@ -10,6 +11,7 @@
 namespace torvane {
 
 void RegisterCommunityViews() {
+    RegisterCommunityData();
     RegisterPageClass(PageClassOf<TForumsPage>());
     RegisterNavigatorFrameClass(&TCommunityCategoriesFrame::staticMetaObject);
     RegisterVehiclePart(kVehicleCommunitySheet, [](QWidget* owner) { return new TCommunityInfoFrame(owner); });

@@ -4,6 +4,7 @@
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fForums.h"
 #include "navigation/core/hvCategoryFavorites.h"
@@ -23,14 +24,14 @@ void TCommunityCategoriesFrame::Activate() {
     // Asked again on every activation while the service gave nothing.
     ActivateCategoryTree([] {
         const TWaitScope wait;
-        ApplicationData->GetForumStructure()->Categories().Load();
+        CommunityData().GetForumStructure()->Categories().Load();
     });
 }
 
 void TCommunityCategoriesFrame::RebuildTree() {
     RefillCategoryTree([this] {
         if (ApplicationData)
-            AddForumCategories(ApplicationData->GetForumStructure()->Categories());
+            AddForumCategories(CommunityData().GetForumStructure()->Categories());
     });
 }
 

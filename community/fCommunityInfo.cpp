@@ -6,6 +6,7 @@
 
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fForumPost.h"
 #include "remote/common/hvCommon_Intf.h"
@@ -43,12 +44,13 @@ TCommunityInfoFrame::TCommunityInfoFrame(QWidget* owner)
     connect(FNewTopicButton, &QPushButton::clicked, this, Guarded([this] { NewTopicButtonClick(); }));
     TopicsGrid()->installEventFilter(this);
     if (ApplicationData)
-        ApplicationData->AddVehicleTopicsView(this);
+        CommunityData().AddVehicleTopicsView(this);
 }
 
 TCommunityInfoFrame::~TCommunityInfoFrame() {
-    if (ApplicationData)
-        ApplicationData->RemoveVehicleTopicsView(this);
+    // The community state goes with the application data module.
+    if (ApplicationData && !ApplicationData->Destroying())
+        CommunityData().RemoveVehicleTopicsView(this);
 }
 
 int TCommunityInfoFrame::VehicleForumId(int VehicleYear, int CurrentYear) {
@@ -59,7 +61,7 @@ bool TCommunityInfoFrame::ShowVehicleNode(TNodeKind kind, void* object) {
     if (!ApplicationData)
         return false;
     if (kind == TNodeKind::None) {
-        ShowTopics(ApplicationData->GetTopicSearchResults(), std::string());
+        ShowTopics(CommunityData().GetTopicSearchResults(), std::string());
         return true;
     }
     if (kind != TNodeKind::Topic || !object)
@@ -102,7 +104,7 @@ void TCommunityInfoFrame::SaveLayout() {
 }
 
 void TCommunityInfoFrame::ReleaseVehicleTopics() {
-    ThvTopicSearchResults* vehicleTopics = ApplicationData->GetTopicSearchResults();
+    ThvTopicSearchResults* vehicleTopics = CommunityData().GetTopicSearchResults();
     const bool showsList = Topics() == vehicleTopics;
     const bool showsOne = CurrentTopic() && vehicleTopics->IndexOf(CurrentTopic()) >= 0;
     if (!showsList && !showsOne)
@@ -115,7 +117,7 @@ void TCommunityInfoFrame::VehicleTopicsRefilled() {
     if (!FReshowVehicleTopics)
         return;
     FReshowVehicleTopics = false;
-    ShowTopics(ApplicationData->GetTopicSearchResults(), std::string());
+    ShowTopics(CommunityData().GetTopicSearchResults(), std::string());
 }
 
 bool TCommunityInfoFrame::eventFilter(QObject* watched, QEvent* event) {

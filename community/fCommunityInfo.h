@@ -11,6 +11,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/shell/VehicleSheets.h"
+#include "community/core/dmCommunity.h"
 #include "community/fForumTopics.h"
 
 class QPushButton;

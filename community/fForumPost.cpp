@@ -12,6 +12,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/TaskDialog.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvForumService.h"
 #include "community/core/hvForumStructure.h"
 #include "community/core/uPostEditing.h"

@@ -21,6 +21,7 @@
 #include "app/kit/UpdatesOffScope.h"
 #include "community/ForumGridModels.h"
 #include "community/core/ForumWebSite.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fForumPost.h"
 #include "community/fThread.h"
@@ -474,8 +475,8 @@ void TForumTopicsFrame::TopicCreated(const TForumTopicChange& Change) {
         const std::string model = vehicle->GetModel()->Model;
         const std::string first = Format("%s %s %d", make.c_str(), model.c_str(), vehicle->Year);
         const std::string second = Format("%d %s %s", vehicle->Year, make.c_str(), model.c_str());
-        if (!ApplicationData->TopicMatchesText(*Change.Topic, Change.Thread, first) &&
-            !ApplicationData->TopicMatchesText(*Change.Topic, Change.Thread, second))
+        if (!TCommunityData::TopicMatchesText(*Change.Topic, Change.Thread, first) &&
+            !TCommunityData::TopicMatchesText(*Change.Topic, Change.Thread, second))
             return;
         topic = FindOrAdd(*FTopics, Change);
     } else {

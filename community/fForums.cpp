@@ -18,6 +18,7 @@
 #include "app/kit/SearchBox.h"
 #include "app/shell/fMain.h"
 #include "community/ForumGridModels.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fForumTopics.h"
 #include "utils/ExceptionChain.h"
@@ -177,7 +178,7 @@ void TForumsPage::DoSearch() {
     FreeSearchResults();
     {
         const TWaitScope wait;
-        FSearchResults = ApplicationData->GetForumStructure()->Search(text);
+        FSearchResults = CommunityData().GetForumStructure()->Search(text);
     }
     FForumTopicsFrame->ShowTopics(FSearchResults.get(), text);
     FSearchBox->EndSearch(FForumTopicsFrame->TopicsGrid()->Proxy()->rowCount() > 0);

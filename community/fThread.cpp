@@ -13,6 +13,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/shell/fMainCommands.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvForumThreads.h"
 #include "community/core/hvPostImages.h"
 #include "community/core/uThreadFormatting.h"

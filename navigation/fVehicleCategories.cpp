@@ -10,6 +10,7 @@
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvCustomTopicList.h"
 #include "navigation/core/hvAttributeStructure.h"
 #include "navigation/core/hvCategoryFavorites.h"
@@ -377,7 +378,7 @@ void TVehicleCategoriesFrame::RebuildVehicleBranches() {
             AddProductCategories(ProductsNode, root->Categories(), suppress);
     }
     if (CommunityNode)
-        AddTopicNodes(CommunityNode, *ApplicationData->GetTopicSearchResults());
+        AddTopicNodes(CommunityNode, *CommunityData().GetTopicSearchResults());
     if (InstallsNode)
         AddInstallFolders(InstallsNode);
 
@@ -728,12 +729,12 @@ void TVehicleCategoriesFrame::TopicPosted(const TForumTopicChange& change) {
     const std::string make = vehicle->GetMake() ? vehicle->GetMake()->Make : std::string();
     const std::string model = vehicle->GetModel() ? vehicle->GetModel()->Model : std::string();
     std::string text = Format("%s %s %d", make.c_str(), model.c_str(), vehicle->Year);
-    if (!ApplicationData->TopicMatchesText(*change.Topic, change.Thread, text)) {
+    if (!TCommunityData::TopicMatchesText(*change.Topic, change.Thread, text)) {
         text = Format("%d %s %s", vehicle->Year, make.c_str(), model.c_str());
-        if (!ApplicationData->TopicMatchesText(*change.Topic, change.Thread, text))
+        if (!TCommunityData::TopicMatchesText(*change.Topic, change.Thread, text))
             return;
     }
-    ThvTopicSearchResults* topics = ApplicationData->GetTopicSearchResults();
+    ThvTopicSearchResults* topics = CommunityData().GetTopicSearchResults();
     ThvTopic* topic = topics->IndexOf(change.Topic) >= 0 ? change.Topic : nullptr;
     if (!topic) {
         topic = topics->AddNew();

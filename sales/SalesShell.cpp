@@ -15,6 +15,8 @@
 #include "sales/fCustomers.h"
 #include "sales/fPayments.h"
 #include "sales/fTransactions.h"
+#include "scheduling/core/SchedulingModule.h"
+#include "scheduling/core/WeeklyReport.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 
@@ -22,10 +24,10 @@ namespace torvane {
 
 namespace {
 
-ISchedulingData* Scheduling() { return ApplicationData ? ApplicationData->GetSchedulingData() : nullptr; }
+ISchedulingModule* Scheduling() { return SchedulingModule(); }
 
 bool QuickBooksConfigured() {
-    ISchedulingData* scheduling = Scheduling();
+    ISchedulingModule* scheduling = Scheduling();
     return scheduling && scheduling->IsQuickBooksConfigured();
 }
 
@@ -92,15 +94,15 @@ void ContributeCommands() {
                        },
                        UpdateNpdReport});
     ContributeCommand(SalesCommand("NewEstimateAction", "New Estimate", 122, 510, [](TMainForm&) {
-        if (ISchedulingData* scheduling = Scheduling())
+        if (ISchedulingModule* scheduling = Scheduling())
             scheduling->CreateEstimate();
     }));
     ContributeCommand(SalesCommand("NewWorkOrderAction", "New Work Order", 121, 520, [](TMainForm&) {
-        if (ISchedulingData* scheduling = Scheduling())
+        if (ISchedulingModule* scheduling = Scheduling())
             scheduling->CreateWorkOrder();
     }));
     ContributeCommand(SalesCommand("NewInvoiceAction", "New Invoice", 120, 530, [](TMainForm&) {
-        if (ISchedulingData* scheduling = Scheduling())
+        if (ISchedulingModule* scheduling = Scheduling())
             scheduling->CreateInvoice();
     }));
     TCommandContribution browse = SalesCommand("BrowseInvoicesAction", "Browse Transactions", 124, 540,

@@ -10,6 +10,8 @@
 #include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
+#include "scheduling/SchedulingCommands.h"
+#include "scheduling/core/SchedulingModule.h"
 #include "scheduling/fSchedule.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -18,10 +20,10 @@ namespace torvane {
 
 namespace {
 
-ISchedulingData* Scheduling() { return ApplicationData ? ApplicationData->GetSchedulingData() : nullptr; }
+ISchedulingModule* Scheduling() { return SchedulingModule(); }
 
 bool QuickBooksConfigured() {
-    ISchedulingData* scheduling = Scheduling();
+    ISchedulingModule* scheduling = Scheduling();
     return scheduling && scheduling->IsQuickBooksConfigured();
 }
 
@@ -38,17 +40,17 @@ void ContributeCommands() {
     ContributeCommand({"SchedulingOptionsAction", "Sales && Sc&heduling Options", "", 97, "Tools", false, false, 300,
                        "Sales && Sc&heduling Options",
                        [](TMainForm&) {
-                           if (ISchedulingData* scheduling = Scheduling())
+                           if (ISchedulingModule* scheduling = Scheduling())
                                scheduling->ShowSchedulingOptions(nullptr);
                        },
                        always});
     ContributeCommand({"QuickBooksWizardAction", "QuickBooks Setup Wizard", "", 119, "Tools", false, false, 310, "",
                        [](TMainForm&) {
-                           if (ISchedulingData* scheduling = Scheduling())
+                           if (ISchedulingModule* scheduling = Scheduling())
                                scheduling->RunQuickBooksWizard();
                        },
                        [](TMainForm&, QAction& action) {
-                           ISchedulingData* scheduling = Scheduling();
+                           ISchedulingModule* scheduling = Scheduling();
                            action.setEnabled(scheduling && scheduling->IsQuickBooksInstalled());
                        }});
     ContributeCommand({"NewAppointmentAction", "New Appointment", "", 123, "Sales & Scheduling", true, false, 550, "",
@@ -68,7 +70,7 @@ void ContributeCommands() {
                        }});
     ContributeCommand({"RecycleQBAction", "Recycle QuickBooks Data", "", 58, "Sales & Scheduling", true, false, 570, "",
                        [](TMainForm&) {
-                           if (ISchedulingData* scheduling = Scheduling())
+                           if (ISchedulingModule* scheduling = Scheduling())
                                scheduling->ResetQBLists();
                        },
                        configured});

@@ -1,6 +1,8 @@
 #include "dmScheduling.h"
 
+#include "scheduling/SchedulingCommands.h"
 #include "scheduling/SchedulingViews.h"
+#include "scheduling/core/SchedulingChecks.h"
 
 namespace torvane {
 
@@ -17,6 +19,8 @@ void RegisterSchedulingModule() {
     RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
         return std::make_unique<TSchedulingData>(owner);
     });
+    ContributeSchedulingChecks();
+    ContributeSchedulingMessages();
     RegisterSchedulingViews();
 }
 

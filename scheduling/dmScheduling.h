@@ -6,10 +6,11 @@
 // For now the accounting package is never installed or configured, so every
 // test answers false and every command does nothing.
 #include "app/core/AppModules.h"
+#include "scheduling/core/SchedulingModule.h"
 
 namespace torvane {
 
-class TSchedulingData : public ISchedulingData {
+class TSchedulingData : public ISchedulingData, public ISchedulingModule {
 public:
     explicit TSchedulingData(TApplicationData& owner);
     ~TSchedulingData() override;
@@ -25,8 +26,9 @@ private:
 // The one scheduling data module (null outside its lifetime).
 extern TSchedulingData* SchedulingData;
 
-// Registers the module's factory with the application core; the program
-// calls it once before the main window is created.
+// Registers the module's factory with the application core and the desk's
+// post-start checks, desktop alert items, message handlers and views; the
+// program calls it once before the main window is created.
 void RegisterSchedulingModule();
 
 } // namespace torvane

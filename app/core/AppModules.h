@@ -3,8 +3,7 @@
 // (scheduling/, content/): the scheduling data module and the content data
 // module. The application data module creates each through the factory the
 // program registers at start; without a registered factory it uses these
-// base classes, whose answers are neutral (nothing installed, nothing
-// configured, nothing to do).
+// base classes, which do nothing.
 //
 // The real classes derive from these bases and keep their own globals
 // (SchedulingData, DataAbstractData) pointing at the one instance.
@@ -17,34 +16,13 @@ namespace torvane {
 
 class TApplicationData;
 
-// The scheduling data module, as the main window and the application data
-// module use it.
+// The scheduling data module, as the application data module holds it (it
+// creates the module before the content data module and frees it). What the
+// commands call on it is the scheduling desk's own interface
+// (scheduling/core/SchedulingModule.h), which the real module implements.
 class ISchedulingData {
 public:
     virtual ~ISchedulingData() = default;
-
-    // Tests of the accounting package; the configured test gates every sales
-    // command of the main window.
-    virtual bool IsQuickBooksInstalled() { return false; }
-    virtual bool IsQuickBooksConfigured() { return false; }
-    virtual bool IsQuickBooksRunning() { return false; }
-    // Starts the accounting package's program.
-    virtual void LaunchQuickBooks(bool /*wait*/) {}
-    // Once per installation offers the set-up of the weekly market report.
-    virtual void PromptNPDParticipation() {}
-    // Open the transaction editor for a new estimate, work order or invoice.
-    virtual void CreateEstimate() {}
-    virtual void CreateWorkOrder() {}
-    virtual void CreateInvoice() {}
-    // True: the editor is not opened after a bay change.
-    virtual bool SkipInstallerAdjustment() { return false; }
-    // The modal set-up wizard of the accounting link.
-    virtual void RunQuickBooksWizard() {}
-    // The scheduling options dialog, opened on the named page (empty: the
-    // first page; "TQuickBooksOptions": the accounting page).
-    virtual void ShowSchedulingOptions(const char* /*pageClassName*/) {}
-    // Drops every cached accounting list.
-    virtual void ResetQBLists() {}
 };
 
 // The content data module.

@@ -6,8 +6,6 @@
 #include <optional>
 
 #include "app/core/AppMessages.h"
-#include "community/core/hvCustomTopicList.h"
-#include "community/core/hvForumStructure.h"
 #include "navigation/core/hvDiskCache.h"
 #include "navigation/core/hvDocumentPaths.h"
 #include "navigation/core/hvVehicleFavorites.h"
@@ -353,8 +351,8 @@ TApplicationData::~TApplicationData() {
     RemoveTimingHooks();
     FDiskCache.reset();
     FFavorites.reset();
-    FTopicSearchResults.reset();
-    FForumStructure.reset();
+    // The features' state may refer to the session and the structures.
+    FFeatureStates.clear();
     FVehicleList.reset();
     FDocumentPaths.reset();
     FProductCategories.reset();
@@ -469,22 +467,6 @@ ThvVehicleList* TApplicationData::GetVehicleList() {
         FVehicleList = vehicles;
     }
     return FVehicleList.get();
-}
-
-ThvForumStructure* TApplicationData::GetForumStructure() {
-    if (!FForumStructure) {
-        FForumStructure = std::make_unique<ThvForumStructure>();
-        FForumStructure->SetSessionManager(GetSessionManager());
-    }
-    return FForumStructure.get();
-}
-
-ThvTopicSearchResults* TApplicationData::GetTopicSearchResults() {
-    if (!FTopicSearchResults) {
-        FTopicSearchResults = std::make_unique<ThvTopicSearchResults>();
-        FTopicSearchResults->SetSessionManager(GetSessionManager());
-    }
-    return FTopicSearchResults.get();
 }
 
 ThvVehicleFavoriteList* TApplicationData::GetFavorites() {

@@ -40,10 +40,6 @@ class ThvManufacturerList;
 class ThvDocumentPaths;
 class ThvDiskCache;
 class ThvVehicleFavoriteList;
-class ThvForumStructure;
-class ThvTopicSearchResults;
-class ThvTopic;
-class ThvThread;
 class TROMessage;
 class TXObject;
 class ThvAttribute;
@@ -132,39 +128,13 @@ inline constexpr const char* kPreviewPageRole = "Preview";
 inline constexpr const char* kPendingEditsPageRole = "PendingEdits";
 inline constexpr const char* kProductListingPageRole = "ProductListing";
 
-// The date (midnight) of the last day of the previous week (weeks run
-// Monday to Sunday): the weekly report counts as submitted on or after it.
-TDateTime LastWeekEndDate(TDateTime now);
-// The forum messages of the application's dispatcher, broadcast by the post
-// editor with no sender: a post was edited (data: the ThvThread of the forum
-// tree), a reply was posted (data: the new ThvThread, already in its topic),
-// a topic was created (data: a TForumTopicChange).
-inline constexpr std::int32_t kMsgForumPostEdited = 12;
-inline constexpr std::int32_t kMsgForumReplyPosted = 13;
-inline constexpr std::int32_t kMsgForumTopicCreated = 14;
-
-// The data of kMsgForumTopicCreated: the new topic and its first post. The
-// sender owns it and frees it right after the broadcast; receivers copy what
-// they keep.
-struct TForumTopicChange {
-    ThvThread* Thread = nullptr;
-    ThvTopic* Topic = nullptr;
-};
-
-// A view that may show the current vehicle's forum topics
-// (GetTopicSearchResults). Loading a vehicle refills that list, which frees
-// its topics: the view lets go of them first and may show the list again
-// once it is refilled (also when the refill failed).
-class IVehicleTopicsView {
+// State a feature keeps for the module's lifetime in its own module
+// (TApplicationData::FeatureState): created on first use, freed before the
+// session is.
+class TFeatureState {
 public:
-    virtual ~IVehicleTopicsView() = default;
-    virtual void ReleaseVehicleTopics() = 0;
-    virtual void VehicleTopicsRefilled() = 0;
+    virtual ~TFeatureState() = default;
 };
-
-// Whether the weekly report of the previous week was submitted (a
-// submission date of 0 means never).
-bool WeeklyReportSubmitted(TDateTime lastSubmission, TDateTime now);
 
 // A recent vehicle: its title and id.
 struct TRecentVehicle {
@@ -215,9 +185,6 @@ public:
     ThvDocumentPaths* GetDocumentPaths();
     // The vehicle tree; null until the vehicle client provides it.
     ThvVehicleList* GetVehicleList();
-    // The forum tree, bound to the session manager.
-    ThvForumStructure* GetForumStructure();
-    ThvTopicSearchResults* GetTopicSearchResults();
     ThvVehicleFavoriteList* GetFavorites();
     TkbxHistory* GetHistory();
     TPromptOverrideList* GetPromptOverrides();
@@ -231,6 +198,17 @@ public:
     // The scheduling and content data modules (always present after creation).
     ISchedulingData* GetSchedulingData() const { return FSchedulingData.get(); }
     IDataAbstractData* GetDataAbstractData() const { return FDataAbstractData.get(); }
+    // The state of type T a feature keeps with this module, created (from
+    // the module) on first use and the same object on every later call.
+    template <class T> T& FeatureState() {
+        for (const std::unique_ptr<TFeatureState>& state : FFeatureStates)
+            if (T* found = dynamic_cast<T*>(state.get()))
+                return *found;
+        auto created = std::make_unique<T>(*this);
+        T& result = *created;
+        FFeatureStates.push_back(std::move(created));
+        return result;
+    }
     // The printer, print styles, preview and report folder settings
     // (printing folder below the application data folder); null without a
     // user interface.
@@ -328,13 +306,6 @@ public:
     void SaveAttributeValue(ThvAttribute& Attribute, const std::string& Text);
     ThvAttributeType* FindAttributeType(std::int32_t AttributeTypeId);
     void GetAttributeDisplayText(const ThvAttribute& Attribute, std::string& Text);
-    // Whether the text, without regard to case, occurs in the topic's subject
-    // or, when a post is given, in the post's subject or body.
-    bool TopicMatchesText(const ThvTopic& Topic, const ThvThread* Thread, const std::string& Text);
-    // The views told before and after the vehicle's topic list is refilled
-    // (not owned; a view removes itself before it is freed).
-    void AddVehicleTopicsView(IVehicleTopicsView* View);
-    void RemoveVehicleTopicsView(IVehicleTopicsView* View);
     // Copies of the loaded vehicle's products, in the order received.
     const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
 
@@ -363,9 +334,9 @@ public:
 
     // --- post-start checks and desktop alerts (dmApplicationChecks.cpp)
     // After the main window's first activation, in this order: the weekly
-    // update check, large fonts, outdated system, accounting package not
-    // running, weekly report ready. A failed update check raises; the
-    // remaining checks are then skipped and "LastUpdateCheck" stays.
+    // update check, large fonts, outdated system, then the checks the
+    // features contribute (PostStartChecks.h). A failed update check raises;
+    // the remaining checks are then skipped and "LastUpdateCheck" stays.
     void RunPostStartChecks();
     // The update check when the last one is 7 or more whole days old.
     void CheckForUpdatesWeekly();
@@ -373,17 +344,12 @@ public:
     void CheckForUpdates();
     void CheckLargeFonts();
     void CheckOutdatedWindows();
-    // Alert 4, or the accounting package started, by setting "QBPrompt".
-    void CheckQuickBooksRunning();
-    void CheckWeeklyReportReady();
-    // A click on a shown entry of the desktop alert, by its number.
+    // A click on a shown entry of the desktop alert, by its number (the
+    // module's own items or a contributed one, DesktopAlertItems.h).
     void DesktopAlertClicked(int index);
-    // The click actions of the desktop alert's items.
-    void DesktopAlertAlerts2Click();
+    // The click actions of the module's own desktop alert items.
     void DesktopAlertAlerts3Click();
-    void DesktopAlertAlerts4Click();
     void DesktopAlertAlerts5Click();
-    void DesktopAlertAlerts8Click();
     // The update the last check found, until its alert is clicked.
     const std::string& UpdateVersion() const { return FUpdateVersion; }
     const std::string& UpdateDownloadUrl() const { return FUpdateDownloadUrl; }
@@ -444,12 +410,10 @@ private:
     std::shared_ptr<ThvProductCategoryList> FProductCategories;
     std::unique_ptr<ThvDocumentPaths> FDocumentPaths;
     std::shared_ptr<ThvVehicleList> FVehicleList;
-    std::unique_ptr<ThvForumStructure> FForumStructure;
-    std::unique_ptr<ThvTopicSearchResults> FTopicSearchResults;
     std::unique_ptr<ThvVehicleFavoriteList> FFavorites;
     std::unique_ptr<ThvDiskCache> FDiskCache;
     std::vector<std::unique_ptr<ThvProduct>> FVehicleProducts;
-    std::vector<IVehicleTopicsView*> FVehicleTopicsViews;
+    std::vector<std::unique_ptr<TFeatureState>> FFeatureStates;
 
     std::unique_ptr<ISchedulingData> FSchedulingData;
     std::unique_ptr<IDataAbstractData> FDataAbstractData;

@@ -2,12 +2,13 @@
 // the click actions of the desktop alert's items.
 #include "dmApplication.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "app/core/AppAddresses.h"
+#include "app/core/DesktopAlertItems.h"
 #include "app/core/PostStartChecks.h"
-#include "community/core/ForumWebSite.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
@@ -32,71 +33,53 @@ int WholeDaysBetween(TDateTime now, TDateTime then) {
 
 } // namespace
 
-TDateTime LastWeekEndDate(TDateTime now) {
-    const double day = std::floor(now) - 7;
-    // Day 0 (30 December 1899) was a Saturday: Monday is 1 ... Sunday 7.
-    const long long weekday = ((static_cast<long long>(day) + 5) % 7 + 7) % 7 + 1;
-    return day + static_cast<double>(7 - weekday);
-}
-
-bool WeeklyReportSubmitted(TDateTime lastSubmission, TDateTime now) {
-    return lastSubmission != 0 && lastSubmission >= LastWeekEndDate(now);
-}
-
 void TApplicationData::SetUpDesktopAlert() {
     const std::string title = GetProductTitle();
-    FUi->SetUpDesktopAlert(
-        *this,
-        {
-            {2, 48, kForumWebSiteName, ""},
-            {3, 67, "Updates Available",
-             Format("New updates are available for %s. Click here to see what's new and download updates.",
-                    title.c_str())},
-            {4, 105, "QuickBooks is Not Running",
-             Format("QuickBooks is not running. This will slow down %s when accessing QuickBooks data. Click here "
-                    "to launch QuickBooks now.",
-                    title.c_str())},
-            {5, 115, "Large Fonts Detected",
-             "You are running the desktop with large fonts, which may distort program screens. Click here to learn how "
-             "to disable this setting."},
-            {6, 43, "Outdated Windows Detected",
-             "You are running an outdated and unsupported version of Windows. Features may be disabled. Please "
-             "upgrade to Windows 2000, XP, or greater."},
-            {8, 129, "Report Ready for Submission",
-             "Your NPD report for the previous week is ready to be submitted. Please take a moment and click here "
-             "to submit your report to the NPD Group."},
-            {9, 43, "Error Loading Structure from Cache", ""},
-        });
+    std::vector<TDesktopAlertEntry> entries{
+        {3, 67, "Updates Available",
+         Format("New updates are available for %s. Click here to see what's new and download updates.", title.c_str())},
+        {5, 115, "Large Fonts Detected",
+         "You are running the desktop with large fonts, which may distort program screens. Click here to learn how "
+         "to disable this setting."},
+        {6, 43, "Outdated Windows Detected",
+         "You are running an outdated and unsupported version of Windows. Features may be disabled. Please "
+         "upgrade to Windows 2000, XP, or greater."},
+        {9, 43, "Error Loading Structure from Cache", ""},
+    };
+    for (const TDesktopAlertItemContribution& item : ContributedDesktopAlertItems())
+        if (item.Entry) {
+            TDesktopAlertEntry entry = item.Entry();
+            entry.Index = item.Index;
+            entries.push_back(std::move(entry));
+        }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TDesktopAlertEntry& a, const TDesktopAlertEntry& b) { return a.Index < b.Index; });
+    FUi->SetUpDesktopAlert(*this, entries);
 }
 
 void TApplicationData::DesktopAlertClicked(int index) {
     switch (index) {
-    case 2:
-        DesktopAlertAlerts2Click();
-        break;
     case 3:
         DesktopAlertAlerts3Click();
-        break;
-    case 4:
-        DesktopAlertAlerts4Click();
-        break;
+        return;
     case 5:
         DesktopAlertAlerts5Click();
-        break;
-    case 8:
-        DesktopAlertAlerts8Click();
-        break;
+        return;
     default:
         break;
     }
+    for (const TDesktopAlertItemContribution& item : ContributedDesktopAlertItems())
+        if (item.Index == index && item.Click) {
+            item.Click();
+            return;
+        }
 }
 
 void TApplicationData::RunPostStartChecks() {
     CheckForUpdatesWeekly();
     CheckLargeFonts();
     CheckOutdatedWindows();
-    CheckQuickBooksRunning();
-    CheckWeeklyReportReady();
+    // Then the features' checks (the accounting package, the weekly report).
     for (const TPostStartCheck& check : ContributedPostStartChecks())
         check.Run();
 }
@@ -135,42 +118,6 @@ void TApplicationData::CheckOutdatedWindows() {
     // supported, so alert 6 is never shown.
 }
 
-void TApplicationData::CheckQuickBooksRunning() {
-    ISchedulingData* scheduling = GetSchedulingData();
-    if (!scheduling || !scheduling->IsQuickBooksConfigured() || !scheduling->IsQuickBooksInstalled())
-        return;
-    const TWaitScope wait;
-    if (scheduling->IsQuickBooksRunning())
-        return;
-    switch (GetSettings()->ReadInteger("QBPrompt", 0)) {
-    case 0:
-        FUi->ShowDesktopAlert(4);
-        break;
-    case 1:
-        scheduling->LaunchQuickBooks(false);
-        break;
-    default:
-        break;
-    }
-}
-
-void TApplicationData::CheckWeeklyReportReady() {
-    ISchedulingData* scheduling = GetSchedulingData();
-    if (!scheduling || !scheduling->IsQuickBooksConfigured())
-        return;
-    const TDateTime lastSubmission = GetSessionManager()->LoginResult()->LastNPDSubmission;
-    if (WeeklyReportSubmitted(lastSubmission, FUi->Now()))
-        return;
-    TkbxSettings* settings = GetSettings();
-    // The weekly report's account, written by the report's settings form.
-    if (settings->ReadString("NPDId", "").empty() || settings->ReadString("NPDUsername", "").empty() ||
-        settings->ReadString("NPDPassword", "").empty())
-        return;
-    FUi->ShowDesktopAlert(8);
-}
-
-void TApplicationData::DesktopAlertAlerts2Click() { FUi->OpenUrl(ForumWebSiteAddress()); }
-
 void TApplicationData::DesktopAlertAlerts3Click() {
     // The found update is forgotten once the wizard closes, however it ends.
     struct TClear {
@@ -184,13 +131,6 @@ void TApplicationData::DesktopAlertAlerts3Click() {
     FUi->ShowAvailableUpdate(FUpdateVersion, FUpdateDownloadUrl, FUpdateWhatsNew);
 }
 
-void TApplicationData::DesktopAlertAlerts4Click() {
-    if (ISchedulingData* scheduling = GetSchedulingData())
-        scheduling->LaunchQuickBooks(false);
-}
-
 void TApplicationData::DesktopAlertAlerts5Click() { FUi->ShowHelp(kLargeFontsHelpContext); }
-
-void TApplicationData::DesktopAlertAlerts8Click() { FUi->ExecuteAction("NpdReportAction"); }
 
 } // namespace torvane

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <unordered_set>
 
+#include "app/core/VehicleContentListeners.h"
 #include "app/core/uVehicleValues.h"
-#include "community/core/hvCustomTopicList.h"
 #include "navigation/core/hvAttributeStructure.h"
 #include "navigation/core/hvDocumentStructure.h"
 #include "navigation/core/hvProductStructure.h"
@@ -95,10 +95,6 @@ void PruneProductCategories(ThvProductCategoryList& categories) {
         else
             categories.Delete(i);
     }
-}
-
-bool ContainsText(const std::string& upperText, const std::string& where) {
-    return UpperCaseAscii(where).find(upperText) != std::string::npos;
 }
 
 } // namespace
@@ -222,30 +218,10 @@ void TApplicationData::MergeVehicleValues(hvVehicleResult12& Values) {
     // product-service call (none when every one is there).
     GetManufacturers()->AddMissing(manufacturerIds);
 
-    // Forum topics, without the vehicle's prefix in their subjects.
-    {
-        const std::string make = current->GetMake()->Make;
-        const std::string model = current->GetModel()->Model;
-        const std::string first = Format("[%s %s %d]", make.c_str(), model.c_str(), current->Year);
-        const std::string second = Format("[%d %s %s]", current->Year, make.c_str(), model.c_str());
-        hvForumTopicArray& topics = *Values.GetForumTopics();
-        for (int i = 0; i < topics.Count(); ++i)
-            if (hvForumTopic* topic = topics.GetItems(i))
-                topic->Subject = StripSubjectPrefix(StripSubjectPrefix(topic->Subject, first), second);
-        // The views showing the old topics let go of them before they are
-        // freed, and show the list again however the refill ends.
-        const std::vector<IVehicleTopicsView*> views = FVehicleTopicsViews;
-        for (IVehicleTopicsView* view : views)
-            view->ReleaseVehicleTopics();
-        struct TReshow {
-            const std::vector<IVehicleTopicsView*>& Views;
-            ~TReshow() {
-                for (IVehicleTopicsView* view : Views)
-                    view->VehicleTopicsRefilled();
-            }
-        } reshow{views};
-        GetTopicSearchResults()->LoadFromArray(topics);
-    }
+    // What the features keep of the vehicle (the forum's topics).
+    for (const TVehicleContentListener& listener : ContributedVehicleContentListeners())
+        if (listener.ContentReceived)
+            listener.ContentReceived(*current, Values);
 
     // Attribute values (with units) and the company's own values.
     ConvertAttributeUnits(Values);
@@ -366,23 +342,6 @@ void TApplicationData::GetAttributeDisplayText(const ThvAttribute& Attribute, st
     else if ((SameTextAscii(type->AttributeType(), "Boolean") || SameTextAscii(type->AttributeType(), "Locale")) &&
              SameTextAscii(Text, "No"))
         Text.clear();
-}
-
-void TApplicationData::AddVehicleTopicsView(IVehicleTopicsView* View) {
-    if (View && std::find(FVehicleTopicsViews.begin(), FVehicleTopicsViews.end(), View) == FVehicleTopicsViews.end())
-        FVehicleTopicsViews.push_back(View);
-}
-
-void TApplicationData::RemoveVehicleTopicsView(IVehicleTopicsView* View) {
-    FVehicleTopicsViews.erase(std::remove(FVehicleTopicsViews.begin(), FVehicleTopicsViews.end(), View),
-                              FVehicleTopicsViews.end());
-}
-
-bool TApplicationData::TopicMatchesText(const ThvTopic& Topic, const ThvThread* Thread, const std::string& Text) {
-    const std::string upper = UpperCaseAscii(Text);
-    if (ContainsText(upper, Topic.Subject()))
-        return true;
-    return Thread && (ContainsText(upper, Thread->Subject()) || ContainsText(upper, Thread->Body()));
 }
 
 // --- content structures and their cache ---------------------------------------------------

@@ -139,6 +139,8 @@ enum class TShellStep {
     TitlesSet,       // the titles are known: captions that follow them
     LayoutApplied,   // the ribbon layout is in use: places in the navigation bar
     RightsApplied,   // the user's rights are known: which commands show
+    PostStart,       // the first activation's message: after the defaults-restored
+                     // message, before the post-start checks
 };
 
 struct TShellHookContribution {

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's commands and messages: the effect and the enabling rule
 // of every command, the history, favourites and recent-vehicle menus, the
-// support mail, and the handlers of the window's own messages (0x800 to
-// 0x809, 0x814).
+// support mail, and the handlers of the window's own messages (0x800 and
+// 0x807 to 0x809, 0x814; the scheduling desk handles 0x801 to 0x806).
 //
 // RegisterMainCommands attaches all of them to a main window (the window
 // calls it once while it is built); StartExternalSelect opens the local
@@ -10,9 +10,8 @@
 // (see docs/external-select.md), once the start-up has completed.
 //
 // The features' commands come with their contributions (app/shell/Modules.h);
-// what the shell's own commands and messages need of a feature goes through
-// small interfaces (the scheduling module's dialogs), and of the environment
-// through replaceable entry points (CommandSeams), which tests replace to
+// what the shell's own commands need of the environment goes through
+// replaceable entry points (CommandSeams), which tests replace to
 // watch what a command does.
 #include <QPointer>
 #include <cstdint>
@@ -100,32 +99,6 @@ TDateTime CommandNow();
 int ScreenLogicalDpi();
 std::uint64_t CommandTickCount();
 
-// The dialogs of the scheduling module that the main window shows for the
-// module's messages.
-enum class TSchedulingDialog { WrongCompanyFile, EnableUAC, AutoLogin, ItemInUse };
-
-// Custom results of those dialogs the main window acts on.
-inline constexpr int kRunQuickBooksWizardResult = 1;    // WrongCompanyFile
-inline constexpr int kShowIntegrationOptionsResult = 6; // WrongCompanyFile
-inline constexpr int kLearnEnableUACResult = 1;         // EnableUAC
-inline constexpr int kMoreUACInformationResult = 6;     // EnableUAC
-
-// What the main window needs of the scheduling data module beyond
-// ISchedulingData. The scheduling module's class implements it as well; the
-// main window finds it on the application data module's scheduling module.
-class ISchedulingCommands {
-public:
-    virtual ~ISchedulingCommands() = default;
-    // Opens the transaction editor on a scheduler event (message 0x801).
-    virtual void EditAppointment(std::intptr_t event) = 0;
-    // Shows one of the module's dialogs; answers the chosen result.
-    virtual int ExecuteDialog(TSchedulingDialog dialog, QWidget* parent) = 0;
-    // A full refresh of the scheduler storage (message 0x806).
-    virtual void RefreshSchedulerStorage() = 0;
-    // The installer-history report settings, given the storage's resources.
-    virtual void ShowInstallerReportSettings(QWidget* parent) = 0;
-};
-
 // A tabular attribute group frame: it posts message 0x809 with itself as
 // WParam after resizing. Only frames alive when the message runs are refit.
 class ITabularInfoFrame {
@@ -180,20 +153,21 @@ void SelectVehicleByCorrelatedIdFromCommand(std::int32_t companyId, std::int32_t
 // then " " and the trim when there is one; empty without a loaded vehicle.
 std::string LoadedVehicleDescription();
 
-// The message handlers (registered under their numbers by
-// RegisterMainCommands).
+// The shell's message handlers (registered under their numbers by
+// RegisterMainCommands; the features register theirs from a WindowBuilt
+// hook with TMainForm::SetMessageHandler). The first activation's message
+// shows the defaults-restored message, runs the PostStart hooks, then the
+// post-start checks.
 void HandlePostStart(TMainForm& form);
-void HandleAppointmentChanged(TMainForm& form, std::intptr_t event);
-void HandleWrongCompanyFile(TMainForm& form);
-void HandleUacDisabled(TMainForm& form);
-void HandleAutoLoginFailed(TMainForm& form);
-void HandleItemInUse(TMainForm& form);
-void HandleRefreshSchedulerStorage(TMainForm& form);
 void HandleOffline(TMainForm& form);
 void HandleShowVehicleBar(TMainForm& form);
 void HandleRefitGroups(TMainForm& form, std::intptr_t frame);
 void HandleSelectVehicle(TMainForm& form, std::intptr_t wParam, std::intptr_t lParam);
 // Attaches the handlers above to the window's messages.
 void RegisterMainMessages(TMainForm& form);
+// After an error struck during a long operation: enables the active window
+// again and ends a pending wait cursor (the handlers of failure messages
+// call it first).
+void RecoverFromFailedOperation();
 
 } // namespace torvane

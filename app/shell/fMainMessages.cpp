@@ -1,5 +1,6 @@
-// The main window's own messages (0x800 to 0x809 and 0x814), queued on the
-// window and handled after the code that posted them has unwound.
+// The main window's own messages (0x800, 0x807 to 0x809 and 0x814; the
+// scheduling desk registers its own), queued on the window and handled after
+// the code that posted them has unwound.
 #include "fMainCommands.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/RibbonGroup.h"
 #include "app/kit/TaskDialog.h"
+#include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -28,25 +30,6 @@ namespace {
 std::set<ITabularInfoFrame*>& LiveTabularFrames() {
     static std::set<ITabularInfoFrame*> frames;
     return frames;
-}
-
-ISchedulingData* Scheduling() { return ApplicationData ? ApplicationData->GetSchedulingData() : nullptr; }
-
-ISchedulingCommands* SchedulingCommands() { return dynamic_cast<ISchedulingCommands*>(Scheduling()); }
-
-// An error may have struck while a form was disabled during a long
-// operation, inside a busy-cursor bracket: the user must not be left with a
-// disabled window or a stuck busy cursor.
-void RecoverFromFailedOperation() {
-    if (QWidget* active = QApplication::activeWindow())
-        active->setEnabled(true);
-    if (WaitCount() > 0)
-        EndWait();
-}
-
-int ExecuteSchedulingDialog(TMainForm& form, TSchedulingDialog dialog) {
-    ISchedulingCommands* commands = SchedulingCommands();
-    return commands ? commands->ExecuteDialog(dialog, &form) : mrNone;
 }
 
 void ShowWinInet2Dialog(TMainForm& form) {
@@ -152,58 +135,26 @@ ITabularInfoFrame* ITabularInfoFrame::FromMessageParam(std::intptr_t wParam) {
 // ---------------------------------------------------------------------------
 // Handlers
 
+// An error may have struck while a form was disabled during a long
+// operation, inside a busy-cursor bracket: the user must not be left with a
+// disabled window or a stuck busy cursor.
+void RecoverFromFailedOperation() {
+    if (QWidget* active = QApplication::activeWindow())
+        active->setEnabled(true);
+    if (WaitCount() > 0)
+        EndWait();
+}
+
 void HandlePostStart(TMainForm& form) {
     if (!ApplicationData)
         return;
     if (ApplicationData->DefaultsRestored())
         ShowInformation("Your default toolbar, data grid, and printer settings have been restored.", &form);
-    if (ISchedulingData* scheduling = Scheduling())
-        scheduling->PromptNPDParticipation();
+    // The features' steps of the first activation (the market report's
+    // offer), then the checks.
+    for (const TShellHookContribution& hook : ContributedShellHooks(TShellStep::PostStart))
+        hook.Run(form);
     ApplicationData->RunPostStartChecks();
-}
-
-void HandleAppointmentChanged(TMainForm&, std::intptr_t event) {
-    ISchedulingData* scheduling = Scheduling();
-    if (!scheduling || scheduling->SkipInstallerAdjustment())
-        return;
-    if (ISchedulingCommands* commands = SchedulingCommands())
-        commands->EditAppointment(event);
-}
-
-void HandleWrongCompanyFile(TMainForm& form) {
-    RecoverFromFailedOperation();
-    const int result = ExecuteSchedulingDialog(form, TSchedulingDialog::WrongCompanyFile);
-    ISchedulingData* scheduling = Scheduling();
-    if (!scheduling)
-        return;
-    if (result == kRunQuickBooksWizardResult)
-        scheduling->RunQuickBooksWizard();
-    else if (result == kShowIntegrationOptionsResult)
-        scheduling->ShowSchedulingOptions("TQuickBooksOptions");
-}
-
-void HandleUacDisabled(TMainForm& form) {
-    RecoverFromFailedOperation();
-    const int result = ExecuteSchedulingDialog(form, TSchedulingDialog::EnableUAC);
-    if (result == kLearnEnableUACResult)
-        OpenUrl(kUACHelpAddress);
-    else if (result == kMoreUACInformationResult)
-        OpenUrl(kAccountingUACNoteAddress);
-}
-
-void HandleAutoLoginFailed(TMainForm& form) {
-    RecoverFromFailedOperation();
-    ExecuteSchedulingDialog(form, TSchedulingDialog::AutoLogin);
-}
-
-void HandleItemInUse(TMainForm& form) {
-    RecoverFromFailedOperation();
-    ExecuteSchedulingDialog(form, TSchedulingDialog::ItemInUse);
-}
-
-void HandleRefreshSchedulerStorage(TMainForm&) {
-    if (ISchedulingCommands* commands = SchedulingCommands())
-        commands->RefreshSchedulerStorage();
 }
 
 void HandleOffline(TMainForm& form) {
@@ -266,12 +217,6 @@ void RegisterMainMessages(TMainForm& form) {
         window->SetMessageHandler(msg, std::move(handler));
     };
     on(WM_POSTSTART, [window](std::intptr_t, std::intptr_t) { HandlePostStart(*window); });
-    on(WM_APPOINTMENTCHANGED, [window](std::intptr_t w, std::intptr_t) { HandleAppointmentChanged(*window, w); });
-    on(WM_WRONGCOMPANYFILE, [window](std::intptr_t, std::intptr_t) { HandleWrongCompanyFile(*window); });
-    on(WM_UACDISABLED, [window](std::intptr_t, std::intptr_t) { HandleUacDisabled(*window); });
-    on(WM_AUTOLOGINFAILED, [window](std::intptr_t, std::intptr_t) { HandleAutoLoginFailed(*window); });
-    on(WM_ITEMINUSE, [window](std::intptr_t, std::intptr_t) { HandleItemInUse(*window); });
-    on(WM_REFRESHSCHEDULERSTORAGE, [window](std::intptr_t, std::intptr_t) { HandleRefreshSchedulerStorage(*window); });
     on(WM_OFFLINE, [window](std::intptr_t, std::intptr_t) { HandleOffline(*window); });
     on(WM_SHOWVEHICLEBAR, [window](std::intptr_t, std::intptr_t) { HandleShowVehicleBar(*window); });
     on(WM_REFITGROUPS, [window](std::intptr_t w, std::intptr_t) { HandleRefitGroups(*window, w); });

@@ -14,6 +14,7 @@
 #include "app/shell/ShellApplicationUi.h"
 #include "app/shell/fMainCommands.h"
 #include "community/ForumGridModels.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fForumTopics.h"
 #include "community/fThread.h"
@@ -27,9 +28,9 @@ namespace {
 class ForumPage : public ForumViewsFixture {};
 
 TEST_F(ForumPage, CategoryShowsItsForumsAndAForumItsTopicsAndPosts) {
-    ThvForumCategory* installation = ApplicationData->GetForumStructure()->Categories().GetCount() == 0
-                                         ? (Forum(1), ApplicationData->GetForumStructure()->Categories().GetItem(0))
-                                         : ApplicationData->GetForumStructure()->Categories().GetItem(0);
+    ThvForumCategory* installation = CommunityData().GetForumStructure()->Categories().GetCount() == 0
+                                         ? (Forum(1), CommunityData().GetForumStructure()->Categories().GetItem(0))
+                                         : CommunityData().GetForumStructure()->Categories().GetItem(0);
     page_->ShowForumCategory(installation);
     EXPECT_EQ(page_->ActiveSheet(), TForumsPage::ForumsSheet);
     EXPECT_EQ(page_->ShownCategory(), installation);
@@ -189,9 +190,9 @@ TEST_F(ForumPage, ClosedPostPanelReopensAtTheRememberedShare) {
 TEST_F(ForumPage, Screenshots) {
     form_->resize(1200, 800);
     ShowAndActivate(*form_);
-    page_->ShowForumCategory(ApplicationData->GetForumStructure()->Categories().GetCount() == 0
-                                 ? (Forum(1), ApplicationData->GetForumStructure()->Categories().GetItem(0))
-                                 : ApplicationData->GetForumStructure()->Categories().GetItem(0));
+    page_->ShowForumCategory(CommunityData().GetForumStructure()->Categories().GetCount() == 0
+                                 ? (Forum(1), CommunityData().GetForumStructure()->Categories().GetItem(0))
+                                 : CommunityData().GetForumStructure()->Categories().GetItem(0));
     QTest::qWait(50);
     SaveWidgetShot(*page_, "forum-category");
     page_->ShowForum(Forum(1));

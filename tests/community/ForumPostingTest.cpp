@@ -11,6 +11,7 @@
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMainCommands.h"
 #include "community/ForumGridModels.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fCommunityInfo.h"
 #include "community/fForumPost.h"
@@ -50,7 +51,7 @@ protected:
 TEST_F(ForumPosting, ANewTopicJoinsItsForumGridAndOnlyAMatchingVehicleList) {
     ApplicationData->SelectVehicle(kF150);
     TCommunityInfoFrame community;
-    community.ShowTopics(ApplicationData->GetTopicSearchResults(), "");
+    community.ShowTopics(CommunityData().GetTopicSearchResults(), "");
     const int vehicleRows = community.TopicsView()->rowCount();
 
     ThvForum* remote = Forum(1);
@@ -219,7 +220,7 @@ TEST_F(ForumPosting, VehicleTopicsCarryThePrefixAndGoToTheForumOfTheYear) {
 
     ApplicationData->SelectVehicle(kF150);
     TCommunityInfoFrame community;
-    community.ShowTopics(ApplicationData->GetTopicSearchResults(), "");
+    community.ShowTopics(CommunityData().GetTopicSearchResults(), "");
     const int rows = community.TopicsView()->rowCount();
     UseYear(2008); // 2004 is the year minus 4: older cars
     community.NewTopicButton()->click();
@@ -241,12 +242,12 @@ TEST_F(ForumPosting, LoadingAnotherVehicleNeverLeavesTheCommunityFrameOnFreedTop
     ApplicationData->SelectVehicle(kF150);
     TCommunityInfoFrame community;
     community.resize(800, 600);
-    community.ShowTopics(ApplicationData->GetTopicSearchResults(), "");
+    community.ShowTopics(CommunityData().GetTopicSearchResults(), "");
     ASSERT_NE(community.CurrentTopic(), nullptr);
     ASSERT_FALSE(community.ThreadFrames().empty());
 
     ApplicationData->SelectVehicle(kMustang);
-    ThvTopicSearchResults* topics = ApplicationData->GetTopicSearchResults();
+    ThvTopicSearchResults* topics = CommunityData().GetTopicSearchResults();
     EXPECT_EQ(community.Topics(), topics);
     ASSERT_EQ(community.TopicsView()->rowCount(), topics->GetCount());
     ASSERT_NE(community.CurrentTopic(), nullptr);
@@ -266,9 +267,9 @@ TEST_F(ForumPosting, LoadingAnotherVehicleNeverLeavesTheCommunityFrameOnFreedTop
     ApplicationData->SelectVehicle(kF150);
     EXPECT_EQ(single.CurrentTopic(), nullptr);
     EXPECT_TRUE(single.ThreadFrames().empty());
-    EXPECT_EQ(community.Topics(), ApplicationData->GetTopicSearchResults());
+    EXPECT_EQ(community.Topics(), CommunityData().GetTopicSearchResults());
 
-    community.ShowTopics(ApplicationData->GetTopicSearchResults(), "");
+    community.ShowTopics(CommunityData().GetTopicSearchResults(), "");
     community.resize(900, 600);
     ShowAndActivate(community);
     QTest::qWait(100);

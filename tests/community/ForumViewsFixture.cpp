@@ -5,6 +5,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/shell/fMainCommands.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fForumTopics.h"
 #include "server/DocumentsHost.h"
@@ -44,7 +45,7 @@ std::string ForumViewsFixture::SiteAddress(const std::string& path) const {
 }
 
 ThvForum* ForumViewsFixture::Forum(int forumId) {
-    ThvForumCategoryList& categories = ApplicationData->GetForumStructure()->Categories();
+    ThvForumCategoryList& categories = CommunityData().GetForumStructure()->Categories();
     if (categories.GetCount() == 0)
         categories.Load();
     for (int c = 0; c < categories.GetCount(); ++c) {

@@ -12,6 +12,8 @@
 #include "app/core/AppModules.h"
 #include "app/shell/fMainCommands.h"
 #include "sales/SalesForms.h"
+#include "scheduling/SchedulingCommands.h"
+#include "scheduling/core/SchedulingModule.h"
 #include "tests/app/main/MainWindowFixture.h"
 
 namespace torvane::test {
@@ -26,7 +28,7 @@ struct TSchedulingState {
     std::vector<std::string> Calls;
 };
 
-class TRecordingScheduling : public ISchedulingData, public ISchedulingCommands {
+class TRecordingScheduling : public ISchedulingData, public ISchedulingModule, public ISchedulingCommands {
 public:
     explicit TRecordingScheduling(std::shared_ptr<TSchedulingState> state) : state_(std::move(state)) {}
 

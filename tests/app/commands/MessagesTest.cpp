@@ -165,7 +165,10 @@ TEST_F(MessagesTest, PostStartWorkRestoresDefaultsMessageThenPromptThenChecks) {
 }
 
 TEST_F(MessagesTest, AFailedUpdateCheckIsReportedAndSkipsTheRemainingChecks) {
+    // The accounting package's check would raise its alert.
+    scheduling_->Configured = scheduling_->Installed = true;
     ASSERT_TRUE(StartMainWindow());
+    ApplicationData->GetSettings()->WriteInteger("QBPrompt", 0);
     dpi_ = 120;
     Dispatcher().InjectFault("EROServerError", "update service down");
     form_->PostMessage(WM_POSTSTART);
@@ -173,7 +176,7 @@ TEST_F(MessagesTest, AFailedUpdateCheckIsReportedAndSkipsTheRemainingChecks) {
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_NE(errors_[0].find("update service down"), std::string::npos);
     EXPECT_EQ(ApplicationData->GetSettings()->ReadFloat("LastUpdateCheck", 0), 0);
-    EXPECT_TRUE(GetDesktopAlert()->Windows().empty()); // no large-fonts alert
+    EXPECT_TRUE(GetDesktopAlert()->Windows().empty()); // no large-fonts or accounting alert
 }
 
 } // namespace

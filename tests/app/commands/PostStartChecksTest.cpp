@@ -9,6 +9,8 @@
 #include "app/kit/DesktopAlert.h"
 #include "app/shell/ShellApplicationUi.h"
 #include "remote/users/hvSessionManager.h"
+#include "scheduling/core/SchedulingChecks.h"
+#include "scheduling/core/WeeklyReport.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
 
@@ -143,7 +145,7 @@ TEST_F(PostStartChecksTest, TheAccountingPackageCheckFollowsTheStoredPromptChoic
         scheduling_->Installed = row.Installed;
         scheduling_->Running = row.Running;
         ApplicationData->GetSettings()->WriteInteger("QBPrompt", row.Prompt);
-        ApplicationData->CheckQuickBooksRunning();
+        CheckQuickBooksRunning();
         EXPECT_EQ(Alert(4) != nullptr, row.Alert) << row.Prompt << row.Running << row.Configured << row.Installed;
         EXPECT_EQ(scheduling_->Calls == std::vector<std::string>{"LaunchQuickBooks"}, row.Launch) << row.Prompt;
     }
@@ -152,7 +154,7 @@ TEST_F(PostStartChecksTest, TheAccountingPackageCheckFollowsTheStoredPromptChoic
     scheduling_->Configured = scheduling_->Installed = true;
     scheduling_->Running = false;
     ApplicationData->GetSettings()->WriteInteger("QBPrompt", 0);
-    ApplicationData->CheckQuickBooksRunning();
+    CheckQuickBooksRunning();
     ASSERT_NE(Alert(4), nullptr);
     EXPECT_EQ(Alert(4)->Caption(), "QuickBooks is Not Running");
     Alert(4)->Click();
@@ -182,7 +184,7 @@ TEST_F(PostStartChecksTest, TheWeeklyReportAlertFollowsTheLastSubmissionAndItsAc
         GetDesktopAlert()->CloseAll();
         QCoreApplication::processEvents();
         login->LastNPDSubmission = row.LastSubmission;
-        ApplicationData->CheckWeeklyReportReady();
+        CheckWeeklyReportReady();
         EXPECT_EQ(Alert(8) != nullptr, row.Alert) << row.LastSubmission;
         form_->UpdateActions();
         EXPECT_EQ(form_->FindAction("NpdReportAction")->property("ImageIndex").toInt(), row.Image);
@@ -198,12 +200,31 @@ TEST_F(PostStartChecksTest, TheWeeklyReportAlertFollowsTheLastSubmissionAndItsAc
     // Without the report's account, or without the accounting package: no alert.
     GetDesktopAlert()->CloseAll();
     settings.WriteString("NPDPassword", "");
-    ApplicationData->CheckWeeklyReportReady();
+    CheckWeeklyReportReady();
     EXPECT_EQ(Alert(8), nullptr);
     settings.WriteString("NPDPassword", "secret");
     scheduling_->Configured = false;
-    ApplicationData->CheckWeeklyReportReady();
+    CheckWeeklyReportReady();
     EXPECT_EQ(Alert(8), nullptr);
+}
+
+// The scheduling desk's checks follow the application's own, in their order.
+TEST_F(PostStartChecksTest, TheDesksChecksRunAfterTheApplicationsOwn) {
+    scheduling_->Configured = scheduling_->Installed = true;
+    ASSERT_TRUE(StartMainWindow());
+    now_ = Date(2024, 5, 15, 12);
+    dpi_ = 120;
+    TkbxSettings& settings = *ApplicationData->GetSettings();
+    settings.WriteFloat("LastUpdateCheck", now_ - 1); // no update check today
+    settings.WriteInteger("QBPrompt", 0);
+    settings.WriteString("NPDId", "4471");
+    settings.WriteString("NPDUsername", "shop");
+    settings.WriteString("NPDPassword", "secret");
+    ApplicationData->GetSessionManager()->LoginResult()->LastNPDSubmission = 0;
+    GetDesktopAlert()->CloseAll();
+    QCoreApplication::processEvents();
+    ApplicationData->RunPostStartChecks();
+    EXPECT_EQ(AlertsShown(), (std::vector<int>{5, 4, 8}));
 }
 
 } // namespace

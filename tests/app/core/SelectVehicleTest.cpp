@@ -8,6 +8,7 @@
 
 #include "CoreSelectionFixture.h"
 #include "app/core/uVehicleValues.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvCustomTopicList.h"
 #include "navigation/core/hvAttributeStructure.h"
 #include "navigation/core/hvDocumentStructure.h"
@@ -26,6 +27,8 @@ namespace {
 
 class SelectVehicleTest : public CoreSelectionFixture {
 protected:
+    // The community keeps the vehicle's forum topics.
+    SelectVehicleTest() { RegisterCommunityData(); }
     ThvAttribute* Attribute(std::int32_t id) { return Data().GetAttributeStructure()->Categories().FindAttribute(id); }
     // What the server answers for the vehicle (asked directly, as the module
     // asks for it).
@@ -124,7 +127,7 @@ TEST_F(SelectVehicleTest, OneCallLoadsAndMergesTheVehicle) {
         ASSERT_GE(index, 0);
         EXPECT_EQ(category->Documents().GetItem(index)->VehicleId(), 409);
     }
-    EXPECT_EQ(data.GetTopicSearchResults()->GetCount(), expected->GetForumTopics()->Count());
+    EXPECT_EQ(CommunityData().GetTopicSearchResults()->GetCount(), expected->GetForumTopics()->Count());
     EXPECT_EQ(data.GetVehicleCategoryManufacturers()->Count(), expected->GetProductCategoryManufacturers()->Count());
 }
 
@@ -220,18 +223,18 @@ TEST_F(SelectVehicleTest, TopicSubjectsLoseTheVehiclePrefix) {
     data.MergeVehicleValues(values);
     for (int i = 0; i < values.GetForumTopics()->Count(); ++i)
         EXPECT_EQ(values.GetForumTopics()->GetItems(i)->Subject, subjects[i][1]);
-    EXPECT_EQ(data.GetTopicSearchResults()->GetCount(), 6);
+    EXPECT_EQ(CommunityData().GetTopicSearchResults()->GetCount(), 6);
 
     ThvTopic topic;
     topic.SetSubject("Remote start cranks");
     ThvThread post;
     post.SetSubject("Re: wiring");
     post.SetBody("The tach wire is under the dash.");
-    EXPECT_TRUE(data.TopicMatchesText(topic, nullptr, "REMOTE"));
-    EXPECT_FALSE(data.TopicMatchesText(topic, nullptr, "tach"));
-    EXPECT_TRUE(data.TopicMatchesText(topic, &post, "tach"));
-    EXPECT_TRUE(data.TopicMatchesText(topic, &post, "wiring"));
-    EXPECT_FALSE(data.TopicMatchesText(topic, &post, "bezel"));
+    EXPECT_TRUE(TCommunityData::TopicMatchesText(topic, nullptr, "REMOTE"));
+    EXPECT_FALSE(TCommunityData::TopicMatchesText(topic, nullptr, "tach"));
+    EXPECT_TRUE(TCommunityData::TopicMatchesText(topic, &post, "tach"));
+    EXPECT_TRUE(TCommunityData::TopicMatchesText(topic, &post, "wiring"));
+    EXPECT_FALSE(TCommunityData::TopicMatchesText(topic, &post, "bezel"));
 }
 
 TEST_F(SelectVehicleTest, FailedLoadIsRetriedWhenSelectedAgain) {

@@ -26,6 +26,7 @@
 #include "app/shell/Modules.h"
 #include "app/shell/fHome.h"
 #include "app/shell/fLog.h"
+#include "scheduling/core/SchedulingModule.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/widgets/uWebBrowserEx.h"
 
@@ -178,7 +179,7 @@ TEST_F(MainWindowTest, EveryImageOfACommandOrTileIsAPictureOfItsOwn) {
 
 // A scheduling module whose accounting package is configured or not, as the
 // test says.
-class TConfigurableScheduling : public ISchedulingData {
+class TConfigurableScheduling : public ISchedulingData, public ISchedulingModule {
 public:
     explicit TConfigurableScheduling(bool* configured) : configured_(configured) {}
     bool IsQuickBooksConfigured() override { return *configured_; }

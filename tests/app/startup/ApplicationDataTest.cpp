@@ -10,10 +10,13 @@
 #include "StartupFixture.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/ShellApplicationUi.h"
+#include "community/core/ForumWebSite.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
+#include "scheduling/core/SchedulingModule.h"
 #include "utils/kbxHistory.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -47,7 +50,10 @@ TEST_F(ApplicationDataTest, ReachableContentHostPassesWithoutADialog) {
         EXPECT_EQ(data.GetCurrentVehicle()->VehicleID, -1);
         EXPECT_EQ(data.GetSelectedVehicle()->VehicleID, -1);
         EXPECT_NE(data.GetSchedulingData(), nullptr);
-        EXPECT_FALSE(data.GetSchedulingData()->IsQuickBooksConfigured());
+        // The accounting package is not configured (or the module offers
+        // nothing, when the neutral one was made).
+        ISchedulingModule* scheduling = SchedulingModule();
+        EXPECT_TRUE(scheduling == nullptr || !scheduling->IsQuickBooksConfigured());
         EXPECT_EQ(data.GetPromptOverrides()->GetCount(), 11);
     }
     EXPECT_EQ(ApplicationData, nullptr);
@@ -271,21 +277,34 @@ TEST_F(ApplicationDataTest, SupportMailBodyIsOneEncodedParameter) {
     EXPECT_NE(body.find("Application%3A%20Torvane%0D%0AApplication%20Version%3A%20"), std::string::npos);
 }
 
-// The forum tree is the module's own, bound to the session once; the forum
-// alert opens the forum site that torvane.conf names.
+// The forum tree is the community's own, bound to the session once; the
+// forum alert the community contributes is set up with the module's own and
+// opens the forum site that torvane.conf names.
 TEST_F(ApplicationDataTest, TheForumTreeIsBoundAndTheForumAlertOpensTheConfiguredSite) {
     struct TUrlUi : IApplicationUi {
         std::vector<std::string> Urls;
+        std::vector<int> Alerts;
+        std::string ForumCaption;
         void OpenUrl(const std::string& url) override { Urls.push_back(url); }
+        void SetUpDesktopAlert(TApplicationData&, const std::vector<TDesktopAlertEntry>& entries) override {
+            for (const TDesktopAlertEntry& entry : entries) {
+                Alerts.push_back(entry.Index);
+                if (entry.Index == 2)
+                    ForumCaption = entry.Caption;
+            }
+        }
     } ui;
+    RegisterCommunityData();
     TApplicationData data(&ui);
-    ThvForumStructure* forum = data.GetForumStructure();
+    EXPECT_EQ(ui.Alerts, (std::vector<int>{2, 3, 5, 6, 9}));
+    EXPECT_EQ(ui.ForumCaption, kForumWebSiteName);
+    ThvForumStructure* forum = CommunityData().GetForumStructure();
     ASSERT_NE(forum, nullptr);
-    EXPECT_EQ(data.GetForumStructure(), forum);
+    EXPECT_EQ(CommunityData().GetForumStructure(), forum);
     EXPECT_EQ(forum->SessionManager(), data.GetSessionManager());
     EXPECT_EQ(forum->Categories().SessionManager(), data.GetSessionManager());
-    EXPECT_EQ(data.GetTopicSearchResults()->SessionManager(), data.GetSessionManager());
-    data.DesktopAlertAlerts2Click();
+    EXPECT_EQ(CommunityData().GetTopicSearchResults()->SessionManager(), data.GetSessionManager());
+    data.DesktopAlertClicked(2);
     EXPECT_EQ(ui.Urls, (std::vector<std::string>{"http://127.0.0.1:" + std::to_string(Port()) + "/forum"}));
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+// What the sales and scheduling commands call on the scheduling data module
+// the application core holds (ISchedulingData): the accounting package's
+// state and start, the transaction editors, the set-up wizard and options,
+// the weekly market report's offer. The module's class implements it beside
+// ISchedulingData; the commands reach it through SchedulingModule(). The
+// answers here are neutral (nothing installed, nothing configured, nothing
+// to do).
+namespace torvane {
+
+class ISchedulingModule {
+public:
+    virtual ~ISchedulingModule() = default;
+
+    // Tests of the accounting package; the configured test gates every sales
+    // command of the main window.
+    virtual bool IsQuickBooksInstalled() { return false; }
+    virtual bool IsQuickBooksConfigured() { return false; }
+    virtual bool IsQuickBooksRunning() { return false; }
+    // Starts the accounting package's program.
+    virtual void LaunchQuickBooks(bool /*wait*/) {}
+    // Once per installation offers the set-up of the weekly market report.
+    virtual void PromptNPDParticipation() {}
+    // Open the transaction editor for a new estimate, work order or invoice.
+    virtual void CreateEstimate() {}
+    virtual void CreateWorkOrder() {}
+    virtual void CreateInvoice() {}
+    // True: the editor is not opened after a bay change.
+    virtual bool SkipInstallerAdjustment() { return false; }
+    // The modal set-up wizard of the accounting link.
+    virtual void RunQuickBooksWizard() {}
+    // The scheduling options dialog, opened on the named page (empty: the
+    // first page; "TQuickBooksOptions": the accounting page).
+    virtual void ShowSchedulingOptions(const char* /*pageClassName*/) {}
+    // Drops every cached accounting list.
+    virtual void ResetQBLists() {}
+};
+
+// The scheduling module of the application data module; null when there is
+// none or the core made its neutral one (no factory registered).
+ISchedulingModule* SchedulingModule();
+
+} // namespace torvane
