@@ -213,7 +213,9 @@ TEST_F(BooksAnswers, RawQueriesAskForTheirElementsInOneExactText) {
         const std::string items = raw.SendRequest(QBXMLRequestText(
             "4.0", "<ItemQueryRq><ListID>80000101-1263104401</ListID>" + IncludeRetElements(QBItemElements()) +
                        (withOwner ? "<OwnerID>0</OwnerID>" : "") + "</ItemQueryRq>"));
-        const auto rets = TQBResponseReader(items).Rets("ItemQueryRq", IsItemRetTag);
+        // The nodes live in the reader's document: it stays while they are read.
+        const TQBResponseReader reader(items);
+        const auto rets = reader.Rets("ItemQueryRq", IsItemRetTag);
         ASSERT_EQ(rets.size(), 1u);
         EXPECT_EQ(TypeNameFromTag(rets[0].name()), "Inventory Part");
         EXPECT_STREQ(rets[0].child("SalesPrice").text().get(), "549.00");
