@@ -16,9 +16,9 @@ struct TDesktopAlertItemContribution {
     int Index = 0;
     // The entry, asked when the module sets the alert up (texts may name the
     // product's title).
-    std::function<TDesktopAlertEntry()> Entry;
+    std::function<TDesktopAlertEntry()> Entry{};
     // The click on the shown item; none: the click does nothing.
-    std::function<void()> Click;
+    std::function<void()> Click{};
 };
 
 void ContributeDesktopAlertItem(TDesktopAlertItemContribution item);

@@ -10,9 +10,9 @@
 namespace torvane {
 
 struct TPostStartCheck {
-    std::string Name;
+    std::string Name{};
     int Order = 0;
-    std::function<void()> Run;
+    std::function<void()> Run{};
 };
 
 void ContributePostStartCheck(TPostStartCheck check);

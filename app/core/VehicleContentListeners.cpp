@@ -1,29 +1,22 @@
 #include "VehicleContentListeners.h"
 
-#include <algorithm>
+#include "utils/ContributionList.h"
 
 namespace torvane {
 
 namespace {
 
-std::vector<TVehicleContentListener>& Listeners() {
-    static std::vector<TVehicleContentListener> listeners;
+TContributionList<TVehicleContentListener>& Listeners() {
+    static TContributionList<TVehicleContentListener> listeners;
     return listeners;
 }
 
 } // namespace
 
 void ContributeVehicleContentListener(TVehicleContentListener listener) {
-    auto& listeners = Listeners();
-    const auto same =
-        std::find_if(listeners.begin(), listeners.end(),
-                     [&listener](const TVehicleContentListener& known) { return known.Name == listener.Name; });
-    if (same != listeners.end())
-        *same = std::move(listener);
-    else
-        listeners.push_back(std::move(listener));
+    Listeners().Put(std::move(listener), [](const TVehicleContentListener& l) { return l.Name; });
 }
 
-std::vector<TVehicleContentListener> ContributedVehicleContentListeners() { return Listeners(); }
+std::vector<TVehicleContentListener> ContributedVehicleContentListeners() { return Listeners().Items(); }
 
 } // namespace torvane

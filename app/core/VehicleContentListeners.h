@@ -14,9 +14,9 @@ class hvVehicle2;
 class hvVehicleResult12;
 
 struct TVehicleContentListener {
-    std::string Name;
+    std::string Name{};
     // The current vehicle (already assigned from the answer) and the answer.
-    std::function<void(hvVehicle2& vehicle, hvVehicleResult12& values)> ContentReceived;
+    std::function<void(hvVehicle2& vehicle, hvVehicleResult12& values)> ContentReceived{};
 };
 
 void ContributeVehicleContentListener(TVehicleContentListener listener);

@@ -1,43 +1,32 @@
 #include "OptionsPanels.h"
 
-#include <algorithm>
-
 #include "app/options/fConnectionOptions.h"
 #include "app/options/fFolderOptions.h"
 #include "app/options/fIntegrationOptions.h"
 #include "app/options/fInterfaceOptions.h"
 #include "app/options/fProductOptions.h"
 #include "app/options/fUnitOptions.h"
+#include "utils/ContributionList.h"
 
 namespace torvane {
 
 namespace {
 
-std::vector<TOptionsPanelContribution>& Panels() {
-    static std::vector<TOptionsPanelContribution> panels;
+TContributionList<TOptionsPanelContribution>& Panels() {
+    static TContributionList<TOptionsPanelContribution> panels;
     return panels;
 }
 
 } // namespace
 
 void ContributeOptionsPanel(TOptionsPanelContribution panel) {
-    auto& panels = Panels();
-    const auto same = std::find_if(panels.begin(), panels.end(), [&panel](const TOptionsPanelContribution& known) {
-        return known.Name == panel.Name;
-    });
-    if (same != panels.end())
-        *same = std::move(panel);
-    else
-        panels.push_back(std::move(panel));
+    Panels().Put(std::move(panel), [](const TOptionsPanelContribution& p) { return p.Name; });
 }
 
 std::vector<TOptionsPanelContribution> ContributedOptionsPanels() {
-    std::vector<TOptionsPanelContribution> sorted = Panels();
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TOptionsPanelContribution& a, const TOptionsPanelContribution& b) {
-                         return a.Column != b.Column ? a.Column < b.Column : a.Row < b.Row;
-                     });
-    return sorted;
+    return Panels().Sorted([](const TOptionsPanelContribution& a, const TOptionsPanelContribution& b) {
+        return a.Column != b.Column ? a.Column < b.Column : a.Row < b.Row;
+    });
 }
 
 void RegisterApplicationOptionsPanels() {

@@ -11,17 +11,17 @@
 namespace torvane {
 
 struct TOptionsPanelContribution {
-    std::string Name;  // object name ("IntegrationPanel")
-    std::string Title; // "Desktop Integration"
-    std::string Text;  // the line under the title
+    std::string Name{};  // object name ("IntegrationPanel")
+    std::string Title{}; // "Desktop Integration"
+    std::string Text{};  // the line under the title
     int ImageIndex = -1;
     int HelpContext = 0;
     // The page class it opens, by name (a panel whose class nobody
     // registered shows disabled with UnavailableHint).
-    std::string PageClass;
+    std::string PageClass{};
     int Row = 0;
     int Column = 0;
-    std::string UnavailableHint;
+    std::string UnavailableHint{};
 };
 
 void ContributeOptionsPanel(TOptionsPanelContribution panel);

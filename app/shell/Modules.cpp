@@ -3,51 +3,23 @@
 #include <algorithm>
 #include <map>
 
+#include "utils/ContributionList.h"
+
 namespace torvane {
 
 namespace {
 
-// One list per kind of contribution, in contribution order; a contribution
-// whose key is known replaces the earlier one in place.
-template <class T> class TContributions {
-public:
-    template <class TKey> void Put(T item, TKey key) {
-        const auto same =
-            std::find_if(items_.begin(), items_.end(), [&](const T& known) { return key(known) == key(item); });
-        if (same != items_.end())
-            *same = std::move(item);
-        else
-            items_.push_back(std::move(item));
-    }
-
-    // Those that pass, sorted by Order (ties keep contribution order).
-    template <class TPass> std::vector<T> Sorted(TPass pass) const {
-        std::vector<T> sorted;
-        std::copy_if(items_.begin(), items_.end(), std::back_inserter(sorted), pass);
-        std::stable_sort(sorted.begin(), sorted.end(), [](const T& a, const T& b) { return a.Order < b.Order; });
-        return sorted;
-    }
-    std::vector<T> Sorted() const {
-        return Sorted([](const T&) { return true; });
-    }
-
-    const std::vector<T>& Items() const { return items_; }
-
-private:
-    std::vector<T> items_;
-};
-
 struct TRegistry {
-    TContributions<TPageContribution> Pages;
-    TContributions<TNavigationGroupContribution> Groups;
-    TContributions<TCommandContribution> Commands;
-    TContributions<TRibbonTabContribution> Tabs;
-    TContributions<TRibbonGroupContribution> RibbonGroups;
-    TContributions<TRibbonItemContribution> RibbonItems;
-    TContributions<TTaskLinkContribution> TaskLinks;
-    TContributions<TMenuItemContribution> MenuItems;
-    TContributions<TToolBarContribution> ToolBars;
-    TContributions<TShellHookContribution> Hooks;
+    TContributionList<TPageContribution> Pages;
+    TContributionList<TNavigationGroupContribution> Groups;
+    TContributionList<TCommandContribution> Commands;
+    TContributionList<TRibbonTabContribution> Tabs;
+    TContributionList<TRibbonGroupContribution> RibbonGroups;
+    TContributionList<TRibbonItemContribution> RibbonItems;
+    TContributionList<TTaskLinkContribution> TaskLinks;
+    TContributionList<TMenuItemContribution> MenuItems;
+    TContributionList<TToolBarContribution> ToolBars;
+    TContributionList<TShellHookContribution> Hooks;
     std::map<std::string, std::vector<std::string>> Roles;
 };
 
@@ -109,32 +81,34 @@ void ContributePageRole(const std::string& role, const std::string& pageClassNam
         classes.push_back(pageClassName);
 }
 
-std::vector<TPageContribution> ContributedPages() { return Registry().Pages.Sorted(); }
+std::vector<TPageContribution> ContributedPages() { return Registry().Pages.Sorted(TByOrder{}); }
 
-std::vector<TNavigationGroupContribution> ContributedNavigationGroups() { return Registry().Groups.Sorted(); }
+std::vector<TNavigationGroupContribution> ContributedNavigationGroups() { return Registry().Groups.Sorted(TByOrder{}); }
 
-std::vector<TCommandContribution> ContributedCommands() { return Registry().Commands.Sorted(); }
+std::vector<TCommandContribution> ContributedCommands() { return Registry().Commands.Sorted(TByOrder{}); }
 
-std::vector<TRibbonTabContribution> ContributedRibbonTabs() { return Registry().Tabs.Sorted(); }
+std::vector<TRibbonTabContribution> ContributedRibbonTabs() { return Registry().Tabs.Sorted(TByOrder{}); }
 
 std::vector<TRibbonGroupContribution> ContributedRibbonGroups(const std::string& tab) {
-    return Registry().RibbonGroups.Sorted([&tab](const TRibbonGroupContribution& g) { return g.Tab == tab; });
+    return Registry().RibbonGroups.Sorted(TByOrder{},
+                                          [&tab](const TRibbonGroupContribution& g) { return g.Tab == tab; });
 }
 
 std::vector<TRibbonItemContribution> ContributedRibbonItems(const std::string& group) {
-    return Registry().RibbonItems.Sorted([&group](const TRibbonItemContribution& i) { return i.Group == group; });
+    return Registry().RibbonItems.Sorted(TByOrder{},
+                                         [&group](const TRibbonItemContribution& i) { return i.Group == group; });
 }
 
-std::vector<TTaskLinkContribution> ContributedTaskLinks() { return Registry().TaskLinks.Sorted(); }
+std::vector<TTaskLinkContribution> ContributedTaskLinks() { return Registry().TaskLinks.Sorted(TByOrder{}); }
 
 std::vector<TMenuItemContribution> ContributedMenuItems(const std::string& menu) {
-    return Registry().MenuItems.Sorted([&menu](const TMenuItemContribution& i) { return i.Menu == menu; });
+    return Registry().MenuItems.Sorted(TByOrder{}, [&menu](const TMenuItemContribution& i) { return i.Menu == menu; });
 }
 
-std::vector<TToolBarContribution> ContributedToolBars() { return Registry().ToolBars.Sorted(); }
+std::vector<TToolBarContribution> ContributedToolBars() { return Registry().ToolBars.Sorted(TByOrder{}); }
 
 std::vector<TShellHookContribution> ContributedShellHooks(TShellStep step) {
-    return Registry().Hooks.Sorted([step](const TShellHookContribution& h) { return h.Step == step; });
+    return Registry().Hooks.Sorted(TByOrder{}, [step](const TShellHookContribution& h) { return h.Step == step; });
 }
 
 std::vector<std::string> PageClassesOfRole(const std::string& role) {

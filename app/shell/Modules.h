@@ -27,49 +27,52 @@ namespace torvane {
 class TMainForm;
 class TRibbonGroup;
 
+// Every field of a contribution has an initialiser, so a contribution lists
+// only its leading fields without a missing-initialiser warning.
+
 // A page the main window hosts (one per class, in a tab whose tab is never
 // shown). Pages are known by class name: a class of the same name stands in
 // for the contributed one (tests do that).
 struct TPageContribution {
     TPageClass PageClass = nullptr; // PageClassOf<T>()
-    std::string Caption;            // tab caption ("THomePage": the short title + " Home")
+    std::string Caption{};          // tab caption ("THomePage": the short title + " Home")
     int ImageIndex = -1;
     int Order = 0;
 };
 
 // A group of the navigation bar and the navigator frame it holds.
 struct TNavigationGroupContribution {
-    std::string Name;       // "VehiclesGroup"
-    std::string Caption;    // "Vehicles"
-    int ImageIndex = -1;    // large image
-    std::string FrameClass; // registered navigator frame class; empty: a group of links
-    std::string FrameName;  // object name of the frame
+    std::string Name{};       // "VehiclesGroup"
+    std::string Caption{};    // "Vehicles"
+    int ImageIndex = -1;      // large image
+    std::string FrameClass{}; // registered navigator frame class; empty: a group of links
+    std::string FrameName{};  // object name of the frame
     int Order = 0;
 };
 
 // A command: one QAction of the main window, named Name.
 struct TCommandContribution {
-    std::string Name;     // "PrintAction"
-    std::string Caption;  // "&Print"; "&" marks the accelerator; the hint is made from it
-    std::string Shortcut; // portable key text ("Ctrl+P"); empty: none
+    std::string Name{};     // "PrintAction"
+    std::string Caption{};  // "&Print"; "&" marks the accelerator; the hint is made from it
+    std::string Shortcut{}; // portable key text ("Ctrl+P"); empty: none
     int ImageIndex = -1;
-    std::string Category; // bar category ("File", "Edit", ...)
-    bool Sales = false;   // belongs to the sales action list
+    std::string Category{}; // bar category ("File", "Edit", ...)
+    bool Sales = false;     // belongs to the sales action list
     bool Checkable = false;
     int Order = 0;
     // The caption the main window sets once the titles are known (empty:
     // the caption stays).
-    std::string ShownCaption;
+    std::string ShownCaption{};
     // Effect and enabling rule; either may be empty. The window runs them
     // guarded: what they throw goes to the exception handlers.
-    std::function<void(TMainForm& form)> Execute;
-    std::function<void(TMainForm& form, QAction& action)> Update;
+    std::function<void(TMainForm& form)> Execute{};
+    std::function<void(TMainForm& form, QAction& action)> Update{};
     // A web page shown in the program may run the command by a link
     // ("<Name>.Execute"): only commands that open a page or an area, select
     // or browse vehicles or check for updates; and by InternalLink
     // ("VEHICLE_SELECTION.INTERNAL") when one is given.
     bool WebPageMayRun = false;
-    std::string InternalLink;
+    std::string InternalLink{};
 };
 
 // The command, marked as one a web page may run (and by InternalLink).
@@ -80,18 +83,18 @@ inline TCommandContribution WebPageCommand(TCommandContribution command, std::st
 }
 
 struct TRibbonTabContribution {
-    std::string Name;    // object name ("HomeTab")
-    std::string Caption; // "Home"
+    std::string Name{};    // object name ("HomeTab")
+    std::string Caption{}; // "Home"
     int Order = 0;
 };
 
 // A group of a ribbon tab, named by its caption. Build, when given, fills
 // the group's own controls before its items.
 struct TRibbonGroupContribution {
-    std::string Tab;     // the tab's name
-    std::string Caption; // "Navigation"
+    std::string Tab{};     // the tab's name
+    std::string Caption{}; // "Navigation"
     int Order = 0;
-    std::function<void(TMainForm& form, TRibbonGroup& group)> Build;
+    std::function<void(TMainForm& form, TRibbonGroup& group)> Build{};
 };
 
 enum class TRibbonButtonSize { Small, Large, Row };
@@ -99,19 +102,19 @@ enum class TRibbonButtonSize { Small, Large, Row };
 // A button of a ribbon group for a command (Row: several commands side by
 // side in one small row).
 struct TRibbonItemContribution {
-    std::string Group; // the group's caption
-    std::vector<std::string> Actions;
+    std::string Group{}; // the group's caption
+    std::vector<std::string> Actions{};
     TRibbonButtonSize Size = TRibbonButtonSize::Small;
     int Order = 0;
     bool SeparatorBefore = false;
-    std::string Menu;       // object name of a drop-down menu of the main window
-    std::string ButtonText; // text of the button when it reads otherwise than its command
+    std::string Menu{};       // object name of a drop-down menu of the main window
+    std::string ButtonText{}; // text of the button when it reads otherwise than its command
 };
 
 // A link of the Common Tasks group.
 struct TTaskLinkContribution {
-    std::string Action;
-    std::string Caption;
+    std::string Action{};
+    std::string Caption{};
     int Order = 0;
 };
 
@@ -119,16 +122,16 @@ struct TTaskLinkContribution {
 // "ApplicationMenuFoot": the buttons at the foot of the application menu)
 // or of a contributed tool bar (by its name).
 struct TMenuItemContribution {
-    std::string Menu;
-    std::string Action;
+    std::string Menu{};
+    std::string Action{};
     int Order = 0;
 };
 
 // A docked tool bar (shown when the ribbon is not); its buttons are the
 // menu items contributed under its Name.
 struct TToolBarContribution {
-    std::string Name;    // object name ("SalesBar")
-    std::string Caption; // "Sales and Scheduling"
+    std::string Name{};    // object name ("SalesBar")
+    std::string Caption{}; // "Sales and Scheduling"
     int Order = 0;
 };
 
@@ -144,10 +147,10 @@ enum class TShellStep {
 };
 
 struct TShellHookContribution {
-    std::string Name;
+    std::string Name{};
     TShellStep Step = TShellStep::SettingsApplied;
     int Order = 0;
-    std::function<void(TMainForm& form)> Run;
+    std::function<void(TMainForm& form)> Run{};
 };
 
 // --- contributing
