@@ -8,7 +8,7 @@ set(TORVANE_TEST_COSTS
   navigation_info_sheets_tests 70
   commands_tests 75
   navigation_pages_tests 50
-  content.content_forum_view_tests 45
+  community.community_forum_view_tests 45
   options_tests 40
   navigation_navigator_tests 40
   startup_tests 35
