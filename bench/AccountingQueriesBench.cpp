@@ -98,9 +98,8 @@ std::string LocalConnection(const TCompany& company) {
 void Report(benchmark::State& state, int rows) {
     state.SetComplexityN(state.range(0));
     state.counters["rows"] = rows;
-    state.counters["rows_per_s"] =
-        benchmark::Counter(static_cast<double>(rows) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["rows_per_s"] = benchmark::Counter(
+        static_cast<double>(rows) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_MiB"] = bench::PeakResidentMegabytes();
 }
 

@@ -20,8 +20,10 @@ std::string ReferencedId(TServerDatabase& company, const pugi::xml_node& ref, co
     if (id.empty() && name.empty())
         return {};
     // table and nameColumn are the package's own names, never the request's.
-    TSqlStatement find = company.Prepare("SELECT list_id FROM " + table + " WHERE (?1 <> '' AND list_id = ?1 COLLATE "
-                                         "NOCASE) OR (?1 = '' AND " + nameColumn + " = ?2 COLLATE NOCASE)");
+    TSqlStatement find = company.Prepare("SELECT list_id FROM " + table +
+                                         " WHERE (?1 <> '' AND list_id = ?1 COLLATE "
+                                         "NOCASE) OR (?1 = '' AND " +
+                                         nameColumn + " = ?2 COLLATE NOCASE)");
     find.Bind(1, id).Bind(2, name);
     if (!find.Step())
         throw EBooksStatus(status_codes::kObjectNotFound,

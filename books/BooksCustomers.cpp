@@ -21,12 +21,18 @@ struct TColumn {
     const char* Element;
     const char* Column;
 };
-constexpr TColumn kTexts[] = {{"CompanyName", "company_name"},   {"Salutation", "salutation"},
-                              {"FirstName", "first_name"},       {"MiddleName", "middle_name"},
-                              {"LastName", "last_name"},         {"Phone", "phone"},
-                              {"AltPhone", "alt_phone"},         {"Fax", "fax"},
-                              {"Email", "email"},                {"Contact", "contact"},
-                              {"AltContact", "alt_contact"},     {"ResaleNumber", "resale_number"},
+constexpr TColumn kTexts[] = {{"CompanyName", "company_name"},
+                              {"Salutation", "salutation"},
+                              {"FirstName", "first_name"},
+                              {"MiddleName", "middle_name"},
+                              {"LastName", "last_name"},
+                              {"Phone", "phone"},
+                              {"AltPhone", "alt_phone"},
+                              {"Fax", "fax"},
+                              {"Email", "email"},
+                              {"Contact", "contact"},
+                              {"AltContact", "alt_contact"},
+                              {"ResaleNumber", "resale_number"},
                               {"AccountNumber", "account_number"}};
 struct TRefColumn {
     const char* Element;
@@ -34,30 +40,37 @@ struct TRefColumn {
     const char* Table;
     const char* NameColumn;
 };
-constexpr TRefColumn kRefs[] = {
-    {"CustomerTypeRef", "customer_type_list_id", "simple_lists", "name"},
-    {"TermsRef", "terms_list_id", "terms", "name"},
-    {"SalesRepRef", "sales_rep_list_id", "sales_reps", "initial"},
-    {"SalesTaxCodeRef", "sales_tax_code_list_id", "sales_tax_codes", "name"},
-    {"ItemSalesTaxRef", "item_sales_tax_list_id", "items", "full_name"},
-    {"PreferredPaymentMethodRef", "payment_method_list_id", "simple_lists", "name"},
-    {"PriceLevelRef", "price_level_list_id", "price_levels", "name"}};
-constexpr TColumn kBillAddress[] = {{"Addr1", "bill_addr1"}, {"Addr2", "bill_addr2"},
-                                    {"Addr3", "bill_addr3"}, {"Addr4", "bill_addr4"},
-                                    {"City", "bill_city"},   {"State", "bill_state"},
-                                    {"PostalCode", "bill_postal_code"}, {"Country", "bill_country"}};
-constexpr TColumn kShipAddress[] = {{"Addr1", "ship_addr1"}, {"Addr2", "ship_addr2"},
-                                    {"Addr3", "ship_addr3"}, {"Addr4", "ship_addr4"},
-                                    {"City", "ship_city"},   {"State", "ship_state"},
-                                    {"PostalCode", "ship_postal_code"}, {"Country", "ship_country"}};
+constexpr TRefColumn kRefs[] = {{"CustomerTypeRef", "customer_type_list_id", "simple_lists", "name"},
+                                {"TermsRef", "terms_list_id", "terms", "name"},
+                                {"SalesRepRef", "sales_rep_list_id", "sales_reps", "initial"},
+                                {"SalesTaxCodeRef", "sales_tax_code_list_id", "sales_tax_codes", "name"},
+                                {"ItemSalesTaxRef", "item_sales_tax_list_id", "items", "full_name"},
+                                {"PreferredPaymentMethodRef", "payment_method_list_id", "simple_lists", "name"},
+                                {"PriceLevelRef", "price_level_list_id", "price_levels", "name"}};
+constexpr TColumn kBillAddress[] = {{"Addr1", "bill_addr1"},
+                                    {"Addr2", "bill_addr2"},
+                                    {"Addr3", "bill_addr3"},
+                                    {"Addr4", "bill_addr4"},
+                                    {"City", "bill_city"},
+                                    {"State", "bill_state"},
+                                    {"PostalCode", "bill_postal_code"},
+                                    {"Country", "bill_country"}};
+constexpr TColumn kShipAddress[] = {{"Addr1", "ship_addr1"},
+                                    {"Addr2", "ship_addr2"},
+                                    {"Addr3", "ship_addr3"},
+                                    {"Addr4", "ship_addr4"},
+                                    {"City", "ship_city"},
+                                    {"State", "ship_state"},
+                                    {"PostalCode", "ship_postal_code"},
+                                    {"Country", "ship_country"}};
 constexpr TColumn kCardTexts[] = {{"CreditCardNumber", "card_number"},
                                   {"NameOnCard", "card_name"},
                                   {"CreditCardAddress", "card_address"},
                                   {"CreditCardPostalCode", "card_postal_code"}};
 
 std::set<std::string> Allowed(bool add) {
-    std::set<std::string> allowed = {"Name", "IsActive", "ParentRef", "BillAddress", "ShipAddress", "CreditLimit",
-                                     "CreditCardInfo"};
+    std::set<std::string> allowed = {"Name",        "IsActive",    "ParentRef",     "BillAddress",
+                                     "ShipAddress", "CreditLimit", "CreditCardInfo"};
     for (const TColumn& text : kTexts)
         allowed.insert(text.Element);
     for (const TRefColumn& ref : kRefs)
@@ -145,8 +158,8 @@ struct TPlace {
 
 // Where a customer of that name under that parent stands; 805 when another
 // customer has the full name.
-TPlace PlaceOf(TServerDatabase& company, const std::string& name, const std::string& parentId,
-               const std::string& self, const std::string& request) {
+TPlace PlaceOf(TServerDatabase& company, const std::string& name, const std::string& parentId, const std::string& self,
+               const std::string& request) {
     if (Trim(name).empty())
         throw EBooksStatus(status_codes::kInvalidValue, request + " names no customer name.");
     if (name.find(':') != std::string::npos)

@@ -49,10 +49,14 @@ struct TColumn {
 constexpr TColumn kHeaderTexts[] = {{"RefNumber", "ref_number"}, {"PONumber", "po_number"}, {"Memo", "memo"}};
 constexpr TColumn kHeaderDates[] = {{"TxnDate", "txn_date"}, {"ShipDate", "ship_date"}};
 constexpr TColumn kHeaderFlags[] = {{"IsToBePrinted", "is_to_be_printed"}, {"IsManuallyClosed", "is_manually_closed"}};
-constexpr TColumn kBillAddress[] = {{"Addr1", "bill_addr1"},      {"Addr2", "bill_addr2"},
-                                    {"Addr3", "bill_addr3"},      {"Addr4", "bill_addr4"},
-                                    {"City", "bill_city"},        {"State", "bill_state"},
-                                    {"PostalCode", "bill_postal_code"}, {"Country", "bill_country"}};
+constexpr TColumn kBillAddress[] = {{"Addr1", "bill_addr1"},
+                                    {"Addr2", "bill_addr2"},
+                                    {"Addr3", "bill_addr3"},
+                                    {"Addr4", "bill_addr4"},
+                                    {"City", "bill_city"},
+                                    {"State", "bill_state"},
+                                    {"PostalCode", "bill_postal_code"},
+                                    {"Country", "bill_country"}};
 
 std::set<std::string> HeaderElements(const TDocKind& kind, bool add) {
     std::set<std::string> allowed = {"CustomerRef", "TxnDate", "BillAddress", "IsToBePrinted",
@@ -118,8 +122,8 @@ void ApplyHeader(TServerDatabase& company, const pugi::xml_node& node, const std
 void InsertLines(TServerDatabase& company, const pugi::xml_node& node, const TDocKind& kind, bool add,
                  const std::string& txnId, const std::string& request) {
     const std::string lineName = std::string(kind.Type) + (add ? "LineAdd" : "LineMod");
-    std::set<std::string> allowed = {"ItemRef", "ItemGroupRef", "Desc",   "Quantity",
-                                     "Rate",    "RatePercent",  "ClassRef", "Amount", "SalesTaxCodeRef"};
+    std::set<std::string> allowed = {"ItemRef",     "ItemGroupRef", "Desc",   "Quantity",       "Rate",
+                                     "RatePercent", "ClassRef",     "Amount", "SalesTaxCodeRef"};
     if (!add)
         allowed.insert("TxnLineID");
     if (kind.PriceLevels)
@@ -193,8 +197,7 @@ void RecomputeTotals(TServerDatabase& company, const std::string& txnId) {
 }
 
 std::int64_t TotalOf(TServerDatabase& company, const std::string& txnId) {
-    TSqlStatement total =
-        company.Prepare("SELECT subtotal_cents + sales_tax_total_cents FROM txns WHERE txn_id = ?1");
+    TSqlStatement total = company.Prepare("SELECT subtotal_cents + sales_tax_total_cents FROM txns WHERE txn_id = ?1");
     total.Bind(1, txnId);
     return total.Step() ? total.Int64(0) : 0;
 }
@@ -412,9 +415,12 @@ template <const TDocKind& Kind> void Mod(TServerDatabase& c, const pugi::xml_nod
 } // namespace
 
 std::vector<TBooksHandlerEntry> BooksDocumentHandlers() {
-    return {{"EstimateAddRq", &Add<kEstimate>},     {"SalesOrderAddRq", &Add<kSalesOrder>},
-            {"InvoiceAddRq", &Add<kInvoice>},       {"EstimateModRq", &Mod<kEstimate>},
-            {"SalesOrderModRq", &Mod<kSalesOrder>}, {"InvoiceModRq", &Mod<kInvoice>},
+    return {{"EstimateAddRq", &Add<kEstimate>},
+            {"SalesOrderAddRq", &Add<kSalesOrder>},
+            {"InvoiceAddRq", &Add<kInvoice>},
+            {"EstimateModRq", &Mod<kEstimate>},
+            {"SalesOrderModRq", &Mod<kSalesOrder>},
+            {"InvoiceModRq", &Mod<kInvoice>},
             {"TransactionQueryRq", &AnswerTransactionQuery}};
 }
 

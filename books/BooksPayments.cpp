@@ -106,9 +106,9 @@ std::vector<TApplication> ReadApplications(TServerDatabase& company, const pugi:
             Invalid("PaymentAmount", request);
         const std::int64_t balance = invoice.Int64(3) - appliedSoFar[invoiceId];
         if (amount > balance)
-            throw EBooksStatus(status_codes::kInvalidValue,
-                               "The payment of " + CentsText(amount) + " applied to invoice " + invoice.Text(2) +
-                                   " is above its balance of " + CentsText(balance) + ".");
+            throw EBooksStatus(status_codes::kInvalidValue, "The payment of " + CentsText(amount) +
+                                                                " applied to invoice " + invoice.Text(2) +
+                                                                " is above its balance of " + CentsText(balance) + ".");
         appliedSoFar[invoiceId] += amount;
         sum += amount;
         applications.push_back({invoiceId, amount});
@@ -143,9 +143,9 @@ void AnswerPaymentAdd(TServerDatabase& company, const pugi::xml_node& request, p
         CheckChildren(card, {"CreditCardTxnInputInfo", "CreditCardTxnResultInfo"});
     const pugi::xml_node input = card.child("CreditCardTxnInputInfo");
     if (input)
-        CheckChildren(input, {"CreditCardNumber", "ExpirationMonth", "ExpirationYear", "NameOnCard",
-                              "CreditCardAddress", "CreditCardPostalCode", "CommercialCardCode", "TransactionMode",
-                              "CreditCardTxnType"});
+        CheckChildren(input,
+                      {"CreditCardNumber", "ExpirationMonth", "ExpirationYear", "NameOnCard", "CreditCardAddress",
+                       "CreditCardPostalCode", "CommercialCardCode", "TransactionMode", "CreditCardTxnType"});
     std::string result;
     if (const pugi::xml_node resultInfo = card.child("CreditCardTxnResultInfo")) {
         std::ostringstream out;

@@ -50,7 +50,8 @@ constexpr const char* kCustomerSelect = "SELECT " HEADER(
          "c.bill_country AS \"BillAddress/Country\", c.ship_addr1 AS \"ShipAddress/Addr1\", c.ship_addr2 AS "
          "\"ShipAddress/Addr2\", c.ship_addr3 AS \"ShipAddress/Addr3\", c.ship_addr4 AS \"ShipAddress/Addr4\", "
          "c.ship_city AS \"ShipAddress/City\", c.ship_state AS \"ShipAddress/State\", "
-         "c.ship_postal_code AS \"ShipAddress/PostalCode\", c.ship_country AS \"ShipAddress/Country\", c.phone AS \"Phone\", c.alt_phone AS \"AltPhone\", "
+         "c.ship_postal_code AS \"ShipAddress/PostalCode\", c.ship_country AS \"ShipAddress/Country\", c.phone AS "
+         "\"Phone\", c.alt_phone AS \"AltPhone\", "
          "c.fax AS \"Fax\", c.email AS \"Email\", c.contact AS \"Contact\", c.alt_contact AS \"AltContact\", "
          "ct.list_id AS \"CustomerTypeRef/ListID\", ct.name AS \"CustomerTypeRef/FullName\", "
          "te.list_id AS \"TermsRef/ListID\", te.name AS \"TermsRef/FullName\", "
@@ -183,13 +184,12 @@ std::string TxnSelect(const std::string& type) {
     select += BillField("bill_addr1", "Addr1") + BillField("bill_addr2", "Addr2") + BillField("bill_addr3", "Addr3") +
               BillField("bill_addr4", "Addr4") + BillField("bill_city", "City") + BillField("bill_state", "State") +
               BillField("bill_postal_code", "PostalCode") + BillField("bill_country", "Country");
-    select +=
-        "t.po_number AS \"PONumber\", "
-        "te.list_id AS \"TermsRef/ListID\", te.name AS \"TermsRef/FullName\", t.due_date AS \"DueDate\", "
-        "sr.list_id AS \"SalesRepRef/ListID\", sr.initial AS \"SalesRepRef/FullName\", t.ship_date AS "
-        "\"ShipDate\", t.subtotal_cents AS \"$Subtotal\", ist.list_id AS \"ItemSalesTaxRef/ListID\", "
-        "ist.full_name AS \"ItemSalesTaxRef/FullName\", t.sales_tax_percentage AS \"#SalesTaxPercentage\", "
-        "t.sales_tax_total_cents AS \"$SalesTaxTotal\", ";
+    select += "t.po_number AS \"PONumber\", "
+              "te.list_id AS \"TermsRef/ListID\", te.name AS \"TermsRef/FullName\", t.due_date AS \"DueDate\", "
+              "sr.list_id AS \"SalesRepRef/ListID\", sr.initial AS \"SalesRepRef/FullName\", t.ship_date AS "
+              "\"ShipDate\", t.subtotal_cents AS \"$Subtotal\", ist.list_id AS \"ItemSalesTaxRef/ListID\", "
+              "ist.full_name AS \"ItemSalesTaxRef/FullName\", t.sales_tax_percentage AS \"#SalesTaxPercentage\", "
+              "t.sales_tax_total_cents AS \"$SalesTaxTotal\", ";
     if (type == "Invoice")
         select += std::string("-") + kTxnPaid + " AS \"$AppliedAmount\", " + kTxnTotal + " - " + kTxnPaid +
                   " AS \"$BalanceRemaining\", " + kTxnTotal + " <= " + kTxnPaid + " AS \"?IsPaid\", ";

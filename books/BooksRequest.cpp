@@ -118,7 +118,6 @@ void CheckChildren(const pugi::xml_node& request, const std::set<std::string>& a
                                                                        " is not supported in " + request.name() + ".");
 }
 
-
 bool IsTrue(const pugi::xml_node& node, const std::string& request) {
     const std::string text = Text(node);
     if (text == "true")

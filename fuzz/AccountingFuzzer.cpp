@@ -254,8 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] % 2 == 0) {
         ReadResponse(text);
         ReadDocuments(text);
-    }
-    else
+    } else
         AnswerRequest(text);
     return 0;
 }

@@ -83,8 +83,9 @@ void TibqCustomer::GetByListId(const std::string& listId) {
 void TibqCustomer::Add() {
     if (Trim(CustomerName).empty())
         RaiseError(ibq_codes::kNoName, "The customer has no name.");
-    const std::string ret = ExchangeForRet("<CustomerAddRq><CustomerAdd>" + Fields(true) + "</CustomerAdd></CustomerAddRq>",
-                                           "CustomerAddRs", "CustomerRet");
+    const std::string ret =
+        ExchangeForRet("<CustomerAddRq><CustomerAdd>" + Fields(true) + "</CustomerAdd></CustomerAddRq>",
+                       "CustomerAddRs", "CustomerRet");
     if (ret.empty())
         RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the added customer.");
     Load(ret, ibq_codes::kUnreadableAnswer);
@@ -95,10 +96,10 @@ void TibqCustomer::Update() {
         RaiseError(ibq_codes::kBadArgument, "The customer to update has no list id.");
     if (Trim(CustomerName).empty())
         RaiseError(ibq_codes::kNoName, "The customer has no name.");
-    const std::string ret = ExchangeForRet("<CustomerModRq><CustomerMod>" + XmlElement("ListID", CustomerId) +
-                                               XmlElement("EditSequence", editSequence_) + Fields(false) +
-                                               "</CustomerMod></CustomerModRq>",
-                                           "CustomerModRs", "CustomerRet");
+    const std::string ret =
+        ExchangeForRet("<CustomerModRq><CustomerMod>" + XmlElement("ListID", CustomerId) +
+                           XmlElement("EditSequence", editSequence_) + Fields(false) + "</CustomerMod></CustomerModRq>",
+                       "CustomerModRs", "CustomerRet");
     if (ret.empty())
         RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the updated customer.");
     Load(ret, ibq_codes::kUnreadableAnswer);
@@ -194,8 +195,8 @@ void TibqCustomer::Load(const std::string& aggregate, int failureCode) {
         loaded.priceLevelName_ = PathText(ret, "PriceLevelRef/FullName");
         loaded.editSequence_ = PathText(ret, "EditSequence");
     } catch (const EConvertError& error) {
-        RaiseError(failureCode, std::string("The customer aggregate holds a value the kit cannot read: ") +
-                                    error.what());
+        RaiseError(failureCode,
+                   std::string("The customer aggregate holds a value the kit cannot read: ") + error.what());
     }
     loaded.QBConnectionString = QBConnectionString;
     loaded.QBXMLVersion = QBXMLVersion;

@@ -80,8 +80,8 @@ std::string TibqObjSearch::QueryAggregate() const {
             filters += "<NameFilter><MatchCriterion>StartsWith</MatchCriterion>" + XmlElement("Name", NameStartsWith) +
                        "</NameFilter>";
         else if (!NameRangeStart.empty() || !NameRangeEnd.empty())
-            filters += "<NameRangeFilter>" + XmlElement("FromName", NameRangeStart) + XmlElement("ToName", NameRangeEnd) +
-                       "</NameRangeFilter>";
+            filters += "<NameRangeFilter>" + XmlElement("FromName", NameRangeStart) +
+                       XmlElement("ToName", NameRangeEnd) + "</NameRangeFilter>";
         if (QueryType == 12 && TotalBalanceMinimum)
             filters += "<TotalBalanceFilter><Operator>GreaterThanEqual</Operator>" +
                        XmlElement("Amount", KitAmountText(*TotalBalanceMinimum)) + "</TotalBalanceFilter>";

@@ -50,9 +50,10 @@ std::string TibqReceivePayment::Config(const std::string& entry) {
 void TibqReceivePayment::Add() {
     if (!HoldsOnly(CreditCardTxnInfo, {"CreditCardTxnInputInfo", "CreditCardTxnResultInfo"}))
         RaiseError(ibq_codes::kBadArgument, "The card transaction information is not well-formed.");
-    std::string fields = "<CustomerRef>" +
-                         (CustomerId.empty() ? XmlElement("FullName", CustomerName) : XmlElement("ListID", CustomerId)) +
-                         "</CustomerRef>";
+    std::string fields =
+        "<CustomerRef>" +
+        (CustomerId.empty() ? XmlElement("FullName", CustomerName) : XmlElement("ListID", CustomerId)) +
+        "</CustomerRef>";
     if (!TransactionDate.empty())
         fields += XmlElement("TxnDate", TransactionDate);
     if (!RefNumber.empty())

@@ -101,8 +101,9 @@ void TibqSalesTxn::GetByTxnId(const std::string& txnId) {
 
 void TibqSalesTxn::Add() {
     const std::string add = std::string(TxnName()) + "Add";
-    const std::string ret = ExchangeForRet("<" + add + "Rq><" + add + ">" + Fields(true) + "</" + add + "></" + add + "Rq>",
-                                           add + "Rs", std::string(TxnName()) + "Ret");
+    const std::string ret =
+        ExchangeForRet("<" + add + "Rq><" + add + ">" + Fields(true) + "</" + add + "></" + add + "Rq>", add + "Rs",
+                       std::string(TxnName()) + "Ret");
     if (ret.empty())
         RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the added document.");
     Load(ret, ibq_codes::kUnreadableAnswer);
@@ -112,8 +113,9 @@ void TibqSalesTxn::Update() {
     if (kit_.TxnId.empty())
         RaiseError(ibq_codes::kBadArgument, "The document to update has no TxnID.");
     const std::string mod = std::string(TxnName()) + "Mod";
-    const std::string ret = ExchangeForRet("<" + mod + "Rq><" + mod + ">" + Fields(false) + "</" + mod + "></" + mod + "Rq>",
-                                           mod + "Rs", std::string(TxnName()) + "Ret");
+    const std::string ret =
+        ExchangeForRet("<" + mod + "Rq><" + mod + ">" + Fields(false) + "</" + mod + "></" + mod + "Rq>", mod + "Rs",
+                       std::string(TxnName()) + "Ret");
     if (ret.empty())
         RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the updated document.");
     Load(ret, ibq_codes::kUnreadableAnswer);
@@ -232,8 +234,8 @@ void TibqSalesTxn::Load(const std::string& aggregate, int failureCode) {
         }
         ReadKindFields(ret);
     } catch (const EConvertError& error) {
-        RaiseError(failureCode, std::string("The document aggregate holds a value the kit cannot read: ") +
-                                    error.what());
+        RaiseError(failureCode,
+                   std::string("The document aggregate holds a value the kit cannot read: ") + error.what());
     }
     static_cast<TibqSalesTxnFields&>(*this) = std::move(fields);
     kit_ = std::move(kit);

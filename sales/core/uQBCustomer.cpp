@@ -26,14 +26,14 @@ struct TTextField {
     const char* Element;
     std::string TQBCustomer::*Value;
 };
-constexpr TTextField kTexts[] = {{"ListID", &TQBCustomer::ListID}, {"Name", &TQBCustomer::Name},
+constexpr TTextField kTexts[] = {{"ListID", &TQBCustomer::ListID},     {"Name", &TQBCustomer::Name},
                                  {"FullName", &TQBCustomer::FullName}, {"AltPhone", &TQBCustomer::AltPhone},
                                  {"Phone", &TQBCustomer::Phone},       {"Contact", &TQBCustomer::Contact},
                                  {"Fax", &TQBCustomer::Fax},           {"Email", &TQBCustomer::Email}};
-constexpr TTextField kAddress[] = {{"Addr1", &TQBCustomer::Addr1}, {"Addr2", &TQBCustomer::Addr2},
-                                   {"Addr3", &TQBCustomer::Addr3}, {"Addr4", &TQBCustomer::Addr4},
-                                   {"City", &TQBCustomer::City},   {"State", &TQBCustomer::State},
-                                   {"PostalCode", &TQBCustomer::PostalCode}};
+constexpr TTextField kAddress[] = {
+    {"Addr1", &TQBCustomer::Addr1},          {"Addr2", &TQBCustomer::Addr2}, {"Addr3", &TQBCustomer::Addr3},
+    {"Addr4", &TQBCustomer::Addr4},          {"City", &TQBCustomer::City},   {"State", &TQBCustomer::State},
+    {"PostalCode", &TQBCustomer::PostalCode}};
 constexpr TTextField kCardTexts[] = {{"CreditCardNumber", &TQBCustomer::CreditCardNumber},
                                      {"CreditCardAddress", &TQBCustomer::CreditCardAddress},
                                      {"CreditCardPostalCode", &TQBCustomer::CreditCardPostalCode},

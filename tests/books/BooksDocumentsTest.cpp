@@ -61,9 +61,10 @@ protected:
     double QuantityOnSalesOrder(const std::string& item) {
         TibqQBObject raw;
         raw.QBConnectionString = LocalConnection();
-        const std::string response = raw.SendRequest(QBXMLRequestText(
-            "4.1", "<ItemQueryRq><ListID>" + item + "</ListID><IncludeRetElement>QuantityOnSalesOrder"
-                   "</IncludeRetElement></ItemQueryRq>"));
+        const std::string response =
+            raw.SendRequest(QBXMLRequestText("4.1", "<ItemQueryRq><ListID>" + item +
+                                                        "</ListID><IncludeRetElement>QuantityOnSalesOrder"
+                                                        "</IncludeRetElement></ItemQueryRq>"));
         const TQBResponseReader reader(response);
         const auto rets = reader.Rets("ItemQueryRq", "ItemInventoryRet");
         return rets.empty() ? -1 : QBNumber(rets[0].child("QuantityOnSalesOrder").text().get());

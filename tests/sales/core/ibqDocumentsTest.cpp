@@ -31,8 +31,8 @@ public:
 };
 
 std::string Answer(const std::string& name, const std::string& ret) {
-    return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><" + name + " statusCode=\"0\" statusSeverity=\"Info\">" +
-           ret + "</" + name + "></QBXMLMsgsRs></QBXML>";
+    return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><" + name + " statusCode=\"0\" statusSeverity=\"Info\">" + ret +
+           "</" + name + "></QBXMLMsgsRs></QBXML>";
 }
 
 // The request's message content, without the envelope.
@@ -90,8 +90,8 @@ TEST_F(KitDocuments, ACustomerAddSendsItsFieldsAndConfigurationEscaped) {
 TEST_F(KitDocuments, CustomerMistakesAreRefusedBeforeAnythingIsSent) {
     TibqCustomer customer;
     customer.QBConnectionString = kLocal;
-    for (const char* entry : {"Nickname=x", "EditSequence=5", "AppendAfter:CreditLimit=<open>",
-                              "OpeningBalance=lots"}) {
+    for (const char* entry :
+         {"Nickname=x", "EditSequence=5", "AppendAfter:CreditLimit=<open>", "OpeningBalance=lots"}) {
         try {
             customer.Config(entry);
             ADD_FAILURE() << entry;
@@ -164,10 +164,11 @@ TEST_F(KitDocuments, ADocumentReadsItsLinesAndAnUpdateWithoutLinesKeepsThem) {
     order.Config("ClassId=K2");
     order.Update();
     EXPECT_NE(Body(package_->requests[2]).find("<ClassRef><ListID>K2</ListID></ClassRef>"), std::string::npos);
-    EXPECT_NE(Body(package_->requests[2]).find("<SalesOrderLineMod><TxnLineID>-1</TxnLineID><ItemRef><ListID>A"
-                                               "</ListID></ItemRef><Quantity>3.000000</Quantity><Rate>33.33</Rate>"
-                                               "<Amount>100.00</Amount><SalesTaxCodeRef><ListID>X1</ListID></SalesTaxCodeRef>"
-                                               "</SalesOrderLineMod></SalesOrderMod>"),
+    EXPECT_NE(Body(package_->requests[2])
+                  .find("<SalesOrderLineMod><TxnLineID>-1</TxnLineID><ItemRef><ListID>A"
+                        "</ListID></ItemRef><Quantity>3.000000</Quantity><Rate>33.33</Rate>"
+                        "<Amount>100.00</Amount><SalesTaxCodeRef><ListID>X1</ListID></SalesTaxCodeRef>"
+                        "</SalesOrderLineMod></SalesOrderMod>"),
               std::string::npos)
         << Body(package_->requests[2]);
     order.SetItemCount(1);

@@ -18,8 +18,8 @@ const TDateTime kMarch1 = ISOToDateTime("2024-03-01");
 const TDateTime kMarch31 = ISOToDateTime("2024-03-31");
 
 std::string Envelope(const std::string& version, const std::string& query) {
-    return "<?xml version=\"1.0\" ?><?qbxml version=\"" + version +
-           "\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">" + query + "</QBXMLMsgsRq></QBXML>";
+    return "<?xml version=\"1.0\" ?><?qbxml version=\"" + version + "\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">" +
+           query + "</QBXMLMsgsRq></QBXML>";
 }
 
 constexpr const char* kTxnElements =
@@ -67,9 +67,9 @@ TEST(TQBReceivedPaymentList, SendsOneSelectionAndTheElementsOnlyUnder41) {
         "<IncludeRetElement>TotalAmount</IncludeRetElement><IncludeRetElement>PaymentMethodRef</IncludeRetElement>"
         "<IncludeRetElement>CreditCardTxnInfo</IncludeRetElement><IncludeRetElement>AppliedToTxnRet"
         "</IncludeRetElement>";
-    EXPECT_EQ(TQBReceivedPaymentList::RequestText("Smith", "1001", kMarch1, 0, true),
-              Envelope("4.1", "<ReceivePaymentQueryRq><RefNumber>1001</RefNumber>" + elements +
-                                  "</ReceivePaymentQueryRq>"));
+    EXPECT_EQ(
+        TQBReceivedPaymentList::RequestText("Smith", "1001", kMarch1, 0, true),
+        Envelope("4.1", "<ReceivePaymentQueryRq><RefNumber>1001</RefNumber>" + elements + "</ReceivePaymentQueryRq>"));
     EXPECT_EQ(TQBReceivedPaymentList::RequestText("A&B", "", kMarch1, 0, false),
               Envelope("3.0", "<ReceivePaymentQueryRq><EntityFilter><FullName>A&amp;B</FullName></EntityFilter>"
                               "</ReceivePaymentQueryRq>"));
@@ -83,8 +83,8 @@ TEST(TQBReceivedPaymentList, SendsOneSelectionAndTheElementsOnlyUnder41) {
 }
 
 std::string Response(const std::string& name, const std::string& rets) {
-    return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><" + name +
-           " statusCode=\"0\" statusSeverity=\"Info\">\n" + rets + "</" + name + "></QBXMLMsgsRs></QBXML>";
+    return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><" + name + " statusCode=\"0\" statusSeverity=\"Info\">\n" +
+           rets + "</" + name + "></QBXMLMsgsRs></QBXML>";
 }
 
 TEST(TQBTransactionList, ReadsRowsAndShowsSalesOrdersAsWorkOrders) {
