@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "books/BooksHandlers.h"
+#include "books/BooksRequest.h"
 #include "books/BooksRetWriter.h"
 #include "books/BooksStatus.h"
 
@@ -41,12 +43,15 @@ constexpr const char* kCustomerSelect = "SELECT " HEADER(
          "p.list_id AS \"ParentRef/ListID\", p.full_name AS \"ParentRef/FullName\", c.sublevel AS \"#Sublevel\", "
          "c.company_name AS \"CompanyName\", c.salutation AS \"Salutation\", c.first_name AS \"FirstName\", "
          "c.middle_name AS \"MiddleName\", c.last_name AS \"LastName\", c.bill_addr1 AS \"BillAddress/Addr1\", "
-         "c.bill_addr2 AS \"BillAddress/Addr2\", c.bill_addr3 AS \"BillAddress/Addr3\", c.bill_city AS "
+         "c.bill_addr2 AS \"BillAddress/Addr2\", c.bill_addr3 AS \"BillAddress/Addr3\", c.bill_addr4 AS "
+         "\"BillAddress/Addr4\", c.bill_city AS "
          "\"BillAddress/City\", c.bill_state AS \"BillAddress/State\", c.bill_postal_code AS "
          "\"BillAddress/PostalCode\", "
          "c.bill_country AS \"BillAddress/Country\", c.ship_addr1 AS \"ShipAddress/Addr1\", c.ship_addr2 AS "
-         "\"ShipAddress/Addr2\", c.ship_city AS \"ShipAddress/City\", c.ship_state AS \"ShipAddress/State\", "
-         "c.ship_postal_code AS \"ShipAddress/PostalCode\", c.phone AS \"Phone\", c.alt_phone AS \"AltPhone\", "
+         "\"ShipAddress/Addr2\", c.ship_addr3 AS \"ShipAddress/Addr3\", c.ship_addr4 AS \"ShipAddress/Addr4\", "
+         "c.ship_city AS \"ShipAddress/City\", c.ship_state AS \"ShipAddress/State\", "
+         "c.ship_postal_code AS \"ShipAddress/PostalCode\", c.ship_country AS \"ShipAddress/Country\", c.phone AS "
+         "\"Phone\", c.alt_phone AS \"AltPhone\", "
          "c.fax AS \"Fax\", c.email AS \"Email\", c.contact AS \"Contact\", c.alt_contact AS \"AltContact\", "
          "ct.list_id AS \"CustomerTypeRef/ListID\", ct.name AS \"CustomerTypeRef/FullName\", "
          "te.list_id AS \"TermsRef/ListID\", te.name AS \"TermsRef/FullName\", "
@@ -157,36 +162,51 @@ constexpr TListKind kLists[] = {
 // ---- the transactions ----------------------------------------------------------
 
 constexpr const char* kTxnTotal = "(t.subtotal_cents + t.sales_tax_total_cents)";
+// A sales order an invoice was made from.
+constexpr const char* kTxnFullyInvoiced = "EXISTS (SELECT 1 FROM txn_links fi JOIN txns ft ON ft.txn_id = fi.to_txn_id "
+                                          "WHERE fi.from_txn_id = t.txn_id AND ft.txn_type = 'Invoice')";
 constexpr const char* kTxnPaid =
     "COALESCE((SELECT sum(a.amount_cents) FROM payment_applications a WHERE a.invoice_txn_id = t.txn_id), 0)";
+
+// The document's own bill address field, else the customer's.
+std::string BillField(const char* column, const char* element) {
+    return std::string("CASE WHEN t.own_bill_address = 1 THEN t.") + column + " ELSE " +
+           (std::string(column) == "bill_addr4" ? std::string("''") : std::string("c.") + column) +
+           " END AS \"BillAddress/" + element + "\", ";
+}
 
 std::string TxnSelect(const std::string& type) {
     std::string select =
         "SELECT t.txn_id AS \"TxnID\", t.time_created AS \"TimeCreated\", t.time_modified AS \"TimeModified\", "
         "t.edit_sequence AS \"EditSequence\", t.txn_number AS \"#TxnNumber\", c.list_id AS \"CustomerRef/ListID\", "
         "c.full_name AS \"CustomerRef/FullName\", k.list_id AS \"ClassRef/ListID\", k.full_name AS "
-        "\"ClassRef/FullName\", t.txn_date AS \"TxnDate\", t.ref_number AS \"RefNumber\", c.bill_addr1 AS "
-        "\"BillAddress/Addr1\", c.bill_addr2 AS \"BillAddress/Addr2\", c.bill_addr3 AS \"BillAddress/Addr3\", "
-        "c.bill_city AS \"BillAddress/City\", c.bill_state AS \"BillAddress/State\", c.bill_postal_code AS "
-        "\"BillAddress/PostalCode\", c.bill_country AS \"BillAddress/Country\", t.po_number AS \"PONumber\", "
-        "te.list_id AS \"TermsRef/ListID\", te.name AS \"TermsRef/FullName\", t.due_date AS \"DueDate\", "
-        "sr.list_id AS \"SalesRepRef/ListID\", sr.initial AS \"SalesRepRef/FullName\", t.ship_date AS "
-        "\"ShipDate\", t.subtotal_cents AS \"$Subtotal\", ist.list_id AS \"ItemSalesTaxRef/ListID\", "
-        "ist.full_name AS \"ItemSalesTaxRef/FullName\", t.sales_tax_percentage AS \"#SalesTaxPercentage\", "
-        "t.sales_tax_total_cents AS \"$SalesTaxTotal\", ";
+        "\"ClassRef/FullName\", t.txn_date AS \"TxnDate\", t.ref_number AS \"RefNumber\", ";
+    select += BillField("bill_addr1", "Addr1") + BillField("bill_addr2", "Addr2") + BillField("bill_addr3", "Addr3") +
+              BillField("bill_addr4", "Addr4") + BillField("bill_city", "City") + BillField("bill_state", "State") +
+              BillField("bill_postal_code", "PostalCode") + BillField("bill_country", "Country");
+    select += "t.po_number AS \"PONumber\", "
+              "te.list_id AS \"TermsRef/ListID\", te.name AS \"TermsRef/FullName\", t.due_date AS \"DueDate\", "
+              "sr.list_id AS \"SalesRepRef/ListID\", sr.initial AS \"SalesRepRef/FullName\", t.ship_date AS "
+              "\"ShipDate\", t.subtotal_cents AS \"$Subtotal\", ist.list_id AS \"ItemSalesTaxRef/ListID\", "
+              "ist.full_name AS \"ItemSalesTaxRef/FullName\", t.sales_tax_percentage AS \"#SalesTaxPercentage\", "
+              "t.sales_tax_total_cents AS \"$SalesTaxTotal\", ";
     if (type == "Invoice")
         select += std::string("-") + kTxnPaid + " AS \"$AppliedAmount\", " + kTxnTotal + " - " + kTxnPaid +
                   " AS \"$BalanceRemaining\", " + kTxnTotal + " <= " + kTxnPaid + " AS \"?IsPaid\", ";
     else
         select += std::string(kTxnTotal) + " AS \"$TotalAmount\", ";
     if (type == "SalesOrder")
-        select += "t.is_manually_closed AS \"?IsManuallyClosed\", ";
-    select += "t.memo AS \"Memo\", m.list_id AS \"CustomerMsgRef/ListID\", m.name AS \"CustomerMsgRef/FullName\" "
+        select += "t.is_manually_closed AS \"?IsManuallyClosed\", " + std::string(kTxnFullyInvoiced) +
+                  " AS \"?IsFullyInvoiced\", ";
+    select += "t.memo AS \"Memo\", m.list_id AS \"CustomerMsgRef/ListID\", m.name AS \"CustomerMsgRef/FullName\", "
+              "t.is_to_be_printed AS \"?IsToBePrinted\", ctc.list_id AS \"CustomerSalesTaxCodeRef/ListID\", "
+              "ctc.name AS \"CustomerSalesTaxCodeRef/FullName\" "
               "FROM txns t JOIN customers c ON c.list_id = t.customer_list_id "
               "LEFT JOIN classes k ON k.list_id = t.class_list_id LEFT JOIN terms te ON te.list_id = t.terms_list_id "
               "LEFT JOIN sales_reps sr ON sr.list_id = t.sales_rep_list_id "
               "LEFT JOIN items ist ON ist.list_id = t.item_sales_tax_list_id "
-              "LEFT JOIN simple_lists m ON m.list_id = t.customer_msg_list_id";
+              "LEFT JOIN simple_lists m ON m.list_id = t.customer_msg_list_id "
+              "LEFT JOIN sales_tax_codes ctc ON ctc.list_id = t.customer_sales_tax_code_list_id";
     return select;
 }
 
@@ -196,119 +216,6 @@ struct TTxnKind {
 };
 constexpr TTxnKind kTxns[] = {
     {"InvoiceQueryRq", "Invoice"}, {"EstimateQueryRq", "Estimate"}, {"SalesOrderQueryRq", "SalesOrder"}};
-
-// ---- reading a request ---------------------------------------------------------
-
-using TParameter = std::variant<std::int64_t, std::string>;
-
-struct TSql {
-    std::string Text;
-    std::vector<TParameter> Parameters;
-    void Where(const std::string& condition) { Text += " AND " + condition; }
-    void Add(TParameter value) { Parameters.push_back(std::move(value)); }
-};
-
-TSqlStatement Prepare(TServerDatabase& company, const TSql& sql) {
-    TSqlStatement statement = company.Prepare(sql.Text);
-    int index = 1;
-    for (const TParameter& parameter : sql.Parameters) {
-        if (std::holds_alternative<std::int64_t>(parameter))
-            statement.Bind(index++, std::get<std::int64_t>(parameter));
-        else
-            statement.Bind(index++, std::get<std::string>(parameter));
-    }
-    return statement;
-}
-
-[[noreturn]] void Invalid(const std::string& element, const std::string& request) {
-    throw EBooksStatus(status_codes::kInvalidValue, "The value of " + element + " in " + request + " is not valid.");
-}
-
-std::string Text(const pugi::xml_node& node) { return node.text().get(); }
-
-std::int64_t PositiveNumber(const pugi::xml_node& node, const std::string& request) {
-    const std::string text = Text(node);
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoll(text) == 0)
-        Invalid(node.name(), request);
-    return std::stoll(text);
-}
-
-// Cents of an amount text ("12.34", "-5", "7.5").
-std::int64_t Cents(const pugi::xml_node& node, const std::string& request) {
-    const std::string text = Text(node);
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !(value > -1e13 && value < 1e13))
-        Invalid(node.name(), request);
-    return std::llround(value * 100);
-}
-
-// A "yyyy-mm-dd" date.
-std::string DateText(const pugi::xml_node& node, const std::string& request) {
-    const std::string text = Text(node);
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
-        text.find_first_not_of("0123456789-") != std::string::npos)
-        Invalid(node.name(), request);
-    return text;
-}
-
-std::string LikePattern(const std::string& criterion, const std::string& value, const std::string& request) {
-    std::string escaped;
-    for (char c : value) {
-        if (c == '%' || c == '_' || c == '\\')
-            escaped += '\\';
-        escaped += c;
-    }
-    if (criterion == "StartsWith")
-        return escaped + "%";
-    if (criterion == "Contains")
-        return "%" + escaped + "%";
-    if (criterion == "EndsWith")
-        return "%" + escaped;
-    Invalid("MatchCriterion", request);
-}
-
-std::string Comparison(const pugi::xml_node& filter, const std::string& request) {
-    const std::string op = Text(filter.child("Operator"));
-    if (op == "LessThan")
-        return "<";
-    if (op == "LessThanEqual")
-        return "<=";
-    if (op == "Equal")
-        return "=";
-    if (op == "GreaterThan")
-        return ">";
-    if (op == "GreaterThanEqual")
-        return ">=";
-    Invalid("Operator", request);
-}
-
-// Keeps only the Ret children the request names with IncludeRetElement.
-void KeepIncluded(pugi::xml_node ret, const std::set<std::string>& included) {
-    if (included.empty())
-        return;
-    for (pugi::xml_node child = ret.first_child(); child;) {
-        const pugi::xml_node next = child.next_sibling();
-        if (!included.contains(child.name()))
-            ret.remove_child(child);
-        child = next;
-    }
-}
-
-std::set<std::string> IncludedElements(const pugi::xml_node& request) {
-    std::set<std::string> included;
-    for (const pugi::xml_node& element : request.children("IncludeRetElement"))
-        included.insert(Text(element));
-    return included;
-}
-
-void CheckChildren(const pugi::xml_node& request, const std::set<std::string>& allowed) {
-    for (const pugi::xml_node& child : request.children())
-        if (child.type() == pugi::node_element && !allowed.contains(child.name()))
-            throw EBooksStatus(status_codes::kRequestNotSupported, std::string("The element ") + child.name() +
-                                                                       " is not supported in " + request.name() + ".");
-}
 
 void AppendDataExt(TServerDatabase& company, pugi::xml_node ret, const std::string& listId, const std::string& owner) {
     TSqlStatement ext = company.Prepare(
@@ -408,9 +315,15 @@ void AnswerList(const TListKind& kind, TServerDatabase& company, const pugi::xml
 void AppendTxnLines(TServerDatabase& company, pugi::xml_node ret, const std::string& type, const std::string& txnId) {
     TSqlStatement lines = company.Prepare(
         "SELECT l.txn_line_id AS \"TxnLineID\", i.list_id AS \"ItemRef/ListID\", i.full_name AS \"ItemRef/FullName\", "
-        "l.description AS \"Desc\", l.quantity AS \"#Quantity\", l.rate_cents AS \"$Rate\", l.amount_cents AS "
-        "\"$Amount\", tc.list_id AS \"SalesTaxCodeRef/ListID\", tc.name AS \"SalesTaxCodeRef/FullName\" "
+        "g.list_id AS \"ItemGroupRef/ListID\", g.full_name AS \"ItemGroupRef/FullName\", "
+        "l.description AS \"Desc\", l.quantity AS \"#Quantity\", l.rate_cents AS \"$Rate\", l.rate_percent AS "
+        "\"#RatePercent\", pl.list_id AS \"PriceLevelRef/ListID\", pl.name AS \"PriceLevelRef/FullName\", "
+        "k.list_id AS \"ClassRef/ListID\", k.full_name AS \"ClassRef/FullName\", l.amount_cents AS "
+        "\"$Amount\", tc.list_id AS \"SalesTaxCodeRef/ListID\", tc.name AS \"SalesTaxCodeRef/FullName\", "
+        "l.markup_rate AS \"#MarkupRate\", l.markup_rate_percent AS \"#MarkupRatePercent\" "
         "FROM txn_lines l LEFT JOIN items i ON i.list_id = l.item_list_id "
+        "LEFT JOIN items g ON g.list_id = l.group_list_id LEFT JOIN price_levels pl ON pl.list_id = "
+        "l.price_level_list_id LEFT JOIN classes k ON k.list_id = l.class_list_id "
         "LEFT JOIN sales_tax_codes tc ON tc.list_id = l.sales_tax_code_list_id WHERE l.txn_id = ?1 "
         "ORDER BY l.position");
     lines.Bind(1, txnId);
@@ -427,15 +340,6 @@ void AppendLinkedTxns(TServerDatabase& company, pugi::xml_node ret, const std::s
     links.Bind(1, txnId);
     while (links.Step())
         AppendRet(links, ret, "LinkedTxn");
-}
-
-bool IsTrue(const pugi::xml_node& node, const std::string& request) {
-    const std::string text = Text(node);
-    if (text == "true")
-        return true;
-    if (text == "false" || text.empty())
-        return false;
-    Invalid(node.name(), request);
 }
 
 void AnswerTxns(const TTxnKind& kind, TServerDatabase& company, const pugi::xml_node& request,
@@ -540,103 +444,6 @@ void AnswerCompany(TServerDatabase& company, const pugi::xml_node& request, pugi
     KeepIncluded(AppendRet(row, response, "CompanyRet"), IncludedElements(request));
 }
 
-// ---- adding a transaction made from another ----------------------------------------
-
-// A new id in the package's form, from the file's counter of that name.
-std::int64_t NextCounter(TServerDatabase& company, const std::string& name) {
-    TSqlStatement next = company.Prepare("UPDATE counters SET value = value + 1 WHERE name = ?1 RETURNING value");
-    next.Bind(1, name);
-    if (!next.Step())
-        throw EBooksStatus(status_codes::kCompanyFileFailed, "The company file has no counter " + name + ".");
-    return next.Int64(0);
-}
-
-std::string CustomerIdOf(TServerDatabase& company, const pugi::xml_node& ref, const std::string& request) {
-    TSqlStatement find =
-        company.Prepare("SELECT list_id FROM customers WHERE (?1 <> '' AND list_id = ?1 COLLATE NOCASE) OR "
-                        "(?1 = '' AND full_name = ?2 COLLATE NOCASE)");
-    find.Bind(1, Text(ref.child("ListID"))).Bind(2, Text(ref.child("FullName")));
-    if (!ref || !find.Step())
-        throw EBooksStatus(status_codes::kObjectNotFound,
-                           "The customer named in CustomerRef of " + request + " does not exist.");
-    return find.Text(0);
-}
-
-void AnswerTxnAdd(const std::string& type, TServerDatabase& company, const pugi::xml_node& request,
-                  pugi::xml_node response) {
-    const std::string name = request.name();
-    const pugi::xml_node add = request.child((type + "Add").c_str());
-    if (!add)
-        throw EBooksStatus(status_codes::kNotQBXML, name + " holds no " + type + "Add.");
-    std::set<std::string> allowed = {"CustomerRef", "TxnDate", "RefNumber", "PONumber", "Memo"};
-    if (type != "Estimate")
-        allowed.insert("LinkToTxnID");
-    CheckChildren(add, allowed);
-
-    TSqlTransaction transaction(company);
-    const std::string customer = CustomerIdOf(company, add.child("CustomerRef"), name);
-    const std::string source = Text(add.child("LinkToTxnID"));
-    if (!source.empty()) {
-        TSqlStatement exists = company.Prepare("SELECT txn_id FROM txns WHERE txn_id = ?1 COLLATE NOCASE");
-        exists.Bind(1, source);
-        if (!exists.Step())
-            throw EBooksStatus(status_codes::kObjectNotFound, "The transaction " + source + " does not exist.");
-        TSqlStatement linked = company.Prepare("SELECT t.txn_id FROM txn_links k JOIN txns t ON t.txn_id = k.to_txn_id "
-                                               "WHERE k.from_txn_id = ?1 COLLATE NOCASE AND t.txn_type = ?2");
-        linked.Bind(1, source).Bind(2, type);
-        if (linked.Step())
-            throw EBooksStatus(status_codes::kAlreadyLinked,
-                               "The transaction " + source + " is linked to a " + type + " already.");
-    }
-    const std::int64_t number = NextCounter(company, "txn_number");
-    const std::string txnId =
-        Format("%llX-%010lld", static_cast<long long>(NextCounter(company, "txn_id")), static_cast<long long>(number));
-    std::string ref = Text(add.child("RefNumber"));
-    if (ref.empty())
-        ref = std::to_string(NextCounter(company, type));
-    const std::string date = add.child("TxnDate") ? DateText(add.child("TxnDate"), name) : std::string();
-    TSqlStatement insert = company.Prepare(
-        "INSERT INTO txns (txn_id, txn_type, txn_number, ref_number, txn_date, customer_list_id, terms_list_id, "
-        "sales_rep_list_id, item_sales_tax_list_id, po_number, memo, sales_tax_percentage, time_created, "
-        "time_modified, edit_sequence) "
-        "SELECT ?1, ?2, ?3, ?4, CASE WHEN ?5 = '' THEN date('now', 'localtime') ELSE ?5 END, c.list_id, "
-        "c.terms_list_id, c.sales_rep_list_id, c.item_sales_tax_list_id, ?6, ?7, CASE WHEN "
-        "c.sales_tax_code_list_id = '80000001-1250000001' THEN 7.25 ELSE 0 END, "
-        "strftime('%Y-%m-%dT%H:%M:%S', 'now', 'localtime'), strftime('%Y-%m-%dT%H:%M:%S', 'now', 'localtime'), "
-        "CAST(strftime('%s', 'now') AS TEXT) FROM customers c WHERE c.list_id = ?8");
-    insert.Bind(1, txnId).Bind(2, type).Bind(3, number).Bind(4, ref).Bind(5, date);
-    insert.Bind(6, Text(add.child("PONumber"))).Bind(7, Text(add.child("Memo"))).Bind(8, customer);
-    insert.Execute();
-    if (!source.empty()) {
-        TSqlStatement copy = company.Prepare(
-            "INSERT INTO txn_lines (txn_id, position, txn_line_id, item_list_id, description, quantity, rate_cents, "
-            "amount_cents, sales_tax_code_list_id) SELECT ?1, position, ?1 || '-' || (position + 1), item_list_id, "
-            "description, quantity, rate_cents, amount_cents, sales_tax_code_list_id FROM txn_lines "
-            "WHERE txn_id = ?2 COLLATE NOCASE");
-        copy.Bind(1, txnId).Bind(2, source);
-        copy.Execute();
-        TSqlStatement totals = company.Prepare(
-            "UPDATE txns SET subtotal_cents = s.subtotal_cents, sales_tax_total_cents = s.sales_tax_total_cents, "
-            "class_list_id = s.class_list_id FROM (SELECT subtotal_cents, sales_tax_total_cents, class_list_id "
-            "FROM txns WHERE txn_id = ?2 COLLATE NOCASE) AS s WHERE txns.txn_id = ?1");
-        totals.Bind(1, txnId).Bind(2, source);
-        totals.Execute();
-        TSqlStatement link = company.Prepare(
-            "INSERT INTO txn_links (from_txn_id, to_txn_id) SELECT txn_id, ?1 FROM txns WHERE txn_id = ?2 COLLATE "
-            "NOCASE");
-        link.Bind(1, txnId).Bind(2, source);
-        link.Execute();
-    }
-    transaction.Commit();
-    TSql sql{TxnSelect(type) + " WHERE t.txn_id = ?", {txnId}};
-    TSqlStatement row = Prepare(company, sql);
-    if (row.Step()) {
-        pugi::xml_node ret = AppendRet(row, response, type + "Ret");
-        AppendLinkedTxns(company, ret, txnId);
-        AppendTxnLines(company, ret, type, txnId);
-    }
-}
-
 template <std::size_t N> TBooksHandler ListHandler() {
     return [](TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
         AnswerList(kLists[N], company, request, response);
@@ -648,21 +455,10 @@ template <std::size_t N> TBooksHandler TxnHandler() {
     };
 }
 
-struct TEntry {
-    const char* Request;
-    TBooksHandler Handler;
-};
-
-const std::vector<TEntry>& Handlers() {
-    static const std::vector<TEntry> handlers = [] {
-        std::vector<TEntry> all = {
+const std::vector<TBooksHandlerEntry>& Handlers() {
+    static const std::vector<TBooksHandlerEntry> handlers = [] {
+        std::vector<TBooksHandlerEntry> all = {
             {"CompanyQueryRq", &AnswerCompany},
-            {"InvoiceAddRq",
-             [](TServerDatabase& c, const pugi::xml_node& r, pugi::xml_node s) { AnswerTxnAdd("Invoice", c, r, s); }},
-            {"SalesOrderAddRq", [](TServerDatabase& c, const pugi::xml_node& r,
-                                   pugi::xml_node s) { AnswerTxnAdd("SalesOrder", c, r, s); }},
-            {"EstimateAddRq",
-             [](TServerDatabase& c, const pugi::xml_node& r, pugi::xml_node s) { AnswerTxnAdd("Estimate", c, r, s); }},
         };
         const TBooksHandler lists[] = {ListHandler<0>(),  ListHandler<1>(), ListHandler<2>(),  ListHandler<3>(),
                                        ListHandler<4>(),  ListHandler<5>(), ListHandler<6>(),  ListHandler<7>(),
@@ -674,6 +470,10 @@ const std::vector<TEntry>& Handlers() {
         const TBooksHandler txns[] = {TxnHandler<0>(), TxnHandler<1>(), TxnHandler<2>()};
         for (std::size_t i = 0; i < std::size(kTxns); ++i)
             all.push_back({kTxns[i].Request, txns[i]});
+        // Adds, changes and the queries kept in their own files.
+        for (auto more : {BooksCustomerHandlers, BooksDocumentHandlers, BooksPaymentHandlers})
+            for (const TBooksHandlerEntry& entry : more())
+                all.push_back({entry.Request, entry.Handler});
         return all;
     }();
     return handlers;
@@ -681,8 +481,27 @@ const std::vector<TEntry>& Handlers() {
 
 } // namespace
 
+void AppendTxnRet(TServerDatabase& company, pugi::xml_node response, const std::string& type,
+                  const std::string& txnId) {
+    TSql sql{TxnSelect(type) + " WHERE t.txn_id = ?", {txnId}};
+    TSqlStatement row = Prepare(company, sql);
+    if (!row.Step())
+        throw EBooksStatus(status_codes::kObjectNotFound, "The transaction " + txnId + " does not exist.");
+    pugi::xml_node ret = AppendRet(row, response, type + "Ret");
+    AppendLinkedTxns(company, ret, txnId);
+    AppendTxnLines(company, ret, type, txnId);
+}
+
+void AppendCustomerRet(TServerDatabase& company, pugi::xml_node response, const std::string& listId) {
+    TSql sql{std::string(kCustomerSelect) + " WHERE c.list_id = ?", {listId}};
+    TSqlStatement row = Prepare(company, sql);
+    if (!row.Step())
+        throw EBooksStatus(status_codes::kObjectNotFound, "The customer " + listId + " does not exist.");
+    AppendRet(row, response, "CustomerRet");
+}
+
 TBooksHandler FindBooksHandler(const std::string& requestName) {
-    for (const TEntry& entry : Handlers())
+    for (const TBooksHandlerEntry& entry : Handlers())
         if (requestName == entry.Request)
             return entry.Handler;
     return nullptr;

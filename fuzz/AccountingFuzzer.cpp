@@ -4,7 +4,10 @@
 //   even: the rest is a response the kit reads: the envelope walk and its
 //         statuses, every response element as a search result, each result
 //         as a generic object's aggregate (values by name, an XPath read), the
-//         company fields and an address aggregate. A kit error or a
+//         company fields and an address aggregate; each result also as the
+//         aggregate of the kit's customer, employee and documents and as a
+//         customer record; the whole text as a transaction and a
+//         received-payment query's answer. A kit error, a reader error or a
 //         conversion error is an answer; anything else is a finding.
 //   odd:  the rest is a request text for the package over a copy of the
 //         sample company file (built once per process in a temporary
@@ -29,11 +32,19 @@
 #include "books/BooksCompanyFile.h"
 #include "books/BooksPackage.h"
 #include "sales/core/ibqAddress.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqEmployee.h"
 #include "sales/core/ibqErrors.h"
+#include "sales/core/ibqEstimate.h"
+#include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqQBObject.h"
+#include "sales/core/ibqSalesOrder.h"
 #include "sales/core/ibqTransport.h"
 #include "sales/core/uQBConnection.h"
+#include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBEntities.h"
+#include "sales/core/uQBReceivedPayments.h"
+#include "sales/core/uQBTransactions.h"
 
 using namespace torvane;
 
@@ -84,7 +95,37 @@ void WriteSeeds() {
                                 "</InvoiceAddRq>"),
         QBXMLRequestText("2.1", "<SalesRepQueryRq><ActiveStatus>All</ActiveStatus></SalesRepQueryRq>"),
     };
+    // The documents, customers and payments.
+    const std::string documents[] = {
+        QBXMLRequestText("4.0", "<TransactionQueryRq><TransactionEntityFilter><FullName>Brightwater Realty</FullName>"
+                                "</TransactionEntityFilter><TransactionTypeFilter><TxnTypeFilter>Invoice"
+                                "</TxnTypeFilter></TransactionTypeFilter>" +
+                                    IncludeRetElements(QBTransactionElements()) + "</TransactionQueryRq>"),
+        QBXMLRequestText("4.1", "<ReceivePaymentQueryRq><TxnDateRangeFilter><FromTxnDate>2020-01-01</FromTxnDate>"
+                                "</TxnDateRangeFilter>" +
+                                    IncludeRetElements(QBReceivedPaymentElements()) + "</ReceivePaymentQueryRq>"),
+        QBXMLRequestText("3.0", "<CustomerAddRq><CustomerAdd><Name>Fuzz &amp; Sons</Name><BillAddress><Addr1>1 Main"
+                                "</Addr1></BillAddress><CreditLimit>100.00</CreditLimit><CreditCardInfo>"
+                                "<ExpirationYear>2030</ExpirationYear></CreditCardInfo></CustomerAdd></CustomerAddRq>"),
+        QBXMLRequestText("3.0", "<SalesOrderAddRq><SalesOrderAdd><CustomerRef><ListID>80000003-1260000003</ListID>"
+                                "</CustomerRef><Memo>m</Memo><SalesOrderLineAdd><ItemRef><ListID>80000101-1263104401"
+                                "</ListID></ItemRef><Quantity>2</Quantity><Rate>549.00</Rate></SalesOrderLineAdd>"
+                                "</SalesOrderAdd></SalesOrderAddRq>"),
+        QBXMLRequestText("3.0", "<InvoiceModRq><InvoiceMod><TxnID>3A66-1264000102</TxnID><EditSequence>1"
+                                "</EditSequence><Memo>stale</Memo></InvoiceMod></InvoiceModRq>"),
+        QBXMLRequestText("4.1", "<ReceivePaymentAddRq><ReceivePaymentAdd><CustomerRef><ListID>80000003-1260000003"
+                                "</ListID></CustomerRef><TotalAmount>10.00</TotalAmount><AppliedToTxnAdd><TxnID>"
+                                "3A66-1264000102</TxnID><PaymentAmount>10.00</PaymentAmount></AppliedToTxnAdd>"
+                                "</ReceivePaymentAdd></ReceivePaymentAddRq>"),
+    };
     int n = 0;
+    for (const std::string& request : documents) {
+        WriteSeed(folder, "document-request-" + std::to_string(n), '\1', request);
+        WriteSeed(folder, "document-response-" + std::to_string(n), '\0',
+                  State().Package.Process(*State().Company, request));
+        ++n;
+    }
+    n = 0;
     for (const std::string& request : requests) {
         WriteSeed(folder, "request-" + std::to_string(n), '\1', request);
         WriteSeed(folder, "response-" + std::to_string(n), '\0', State().Package.Process(*State().Company, request));
@@ -133,6 +174,59 @@ void ReadResponse(const std::string& text) {
     }
 }
 
+// Every Ret as the kit's customer, employee and documents and as a customer
+// record; the whole text as the answer of the two raw queries.
+void ReadDocuments(const std::string& text) {
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data(), text.size()))
+        return;
+    for (const pugi::xml_node& response : document.child("QBXML").child("QBXMLMsgsRs").children())
+        for (const pugi::xml_node& ret : response.children()) {
+            if (ret.type() != pugi::node_element)
+                continue;
+            std::ostringstream out;
+            ret.print(out, "", pugi::format_raw);
+            const std::string aggregate = out.str();
+            try {
+                TibqCustomer().SetQBResponseAggregate(aggregate);
+            } catch (const EIBizQB&) {
+            }
+            try {
+                TibqEmployee().SetQBResponseAggregate(aggregate);
+            } catch (const EIBizQB&) {
+            }
+            try {
+                TibqSalesOrder().SetQBResponseAggregate(aggregate);
+            } catch (const EIBizQB&) {
+            }
+            try {
+                TibqInvoice().SetQBResponseAggregate(aggregate);
+            } catch (const EIBizQB&) {
+            }
+            try {
+                TibqEstimate().SetQBResponseAggregate(aggregate);
+            } catch (const EIBizQB&) {
+            }
+            try {
+                TQBCustomer customer;
+                customer.LoadFromNode(ret);
+                customer.LoadFromXML(customer.GetCustomerRetXML());
+            } catch (const EConvertError&) {
+            } catch (const EQBXMLReadError&) {
+            }
+        }
+    try {
+        TQBTransactionList().ReadResponse(text);
+    } catch (const EConvertError&) {
+    } catch (const EQBXMLReadError&) {
+    }
+    try {
+        TQBReceivedPaymentList().ReadResponse(text);
+    } catch (const EConvertError&) {
+    } catch (const EQBXMLReadError&) {
+    }
+}
+
 void AnswerRequest(const std::string& text) {
     const std::string response = State().Package.Process(*State().Company, text);
     pugi::xml_document document;
@@ -157,9 +251,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (data[0] % 2 == 0)
+    if (data[0] % 2 == 0) {
         ReadResponse(text);
-    else
+        ReadDocuments(text);
+    } else
         AnswerRequest(text);
     return 0;
 }

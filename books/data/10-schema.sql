@@ -152,15 +152,19 @@ CREATE TABLE customers (
   bill_addr1         TEXT NOT NULL DEFAULT '',
   bill_addr2         TEXT NOT NULL DEFAULT '',
   bill_addr3         TEXT NOT NULL DEFAULT '',
+  bill_addr4         TEXT NOT NULL DEFAULT '',
   bill_city          TEXT NOT NULL DEFAULT '',
   bill_state         TEXT NOT NULL DEFAULT '',
   bill_postal_code   TEXT NOT NULL DEFAULT '',
   bill_country       TEXT NOT NULL DEFAULT '',
   ship_addr1         TEXT NOT NULL DEFAULT '',
   ship_addr2         TEXT NOT NULL DEFAULT '',
+  ship_addr3         TEXT NOT NULL DEFAULT '',
+  ship_addr4         TEXT NOT NULL DEFAULT '',
   ship_city          TEXT NOT NULL DEFAULT '',
   ship_state         TEXT NOT NULL DEFAULT '',
   ship_postal_code   TEXT NOT NULL DEFAULT '',
+  ship_country       TEXT NOT NULL DEFAULT '',
   card_number        TEXT NOT NULL DEFAULT '',
   card_exp_month     INTEGER,
   card_exp_year      INTEGER,
@@ -256,12 +260,26 @@ CREATE TABLE txns (
   sales_tax_total_cents  INTEGER NOT NULL DEFAULT 0,
   subtotal_cents         INTEGER NOT NULL DEFAULT 0,
   is_manually_closed     INTEGER NOT NULL DEFAULT 0,
+  is_to_be_printed       INTEGER NOT NULL DEFAULT 0,
+  -- The document's own bill address when own_bill_address is 1, else the
+  -- customer's.
+  own_bill_address       INTEGER NOT NULL DEFAULT 0,
+  bill_addr1             TEXT NOT NULL DEFAULT '',
+  bill_addr2             TEXT NOT NULL DEFAULT '',
+  bill_addr3             TEXT NOT NULL DEFAULT '',
+  bill_addr4             TEXT NOT NULL DEFAULT '',
+  bill_city              TEXT NOT NULL DEFAULT '',
+  bill_state             TEXT NOT NULL DEFAULT '',
+  bill_postal_code       TEXT NOT NULL DEFAULT '',
+  bill_country           TEXT NOT NULL DEFAULT '',
+  customer_sales_tax_code_list_id TEXT REFERENCES sales_tax_codes(list_id),
   time_created           TEXT NOT NULL,
   time_modified          TEXT NOT NULL,
   edit_sequence          TEXT NOT NULL
 );
 CREATE INDEX txns_type_date ON txns (txn_type, txn_date);
 CREATE INDEX txns_customer ON txns (customer_list_id);
+CREATE INDEX txns_ref_number ON txns (ref_number);
 
 CREATE TABLE txn_lines (
   txn_id                 TEXT NOT NULL REFERENCES txns(txn_id) ON DELETE CASCADE,
@@ -273,6 +291,14 @@ CREATE TABLE txn_lines (
   rate_cents             INTEGER,
   amount_cents           INTEGER NOT NULL DEFAULT 0,
   sales_tax_code_list_id TEXT REFERENCES sales_tax_codes(list_id),
+  -- The group item the line came from, a percentage instead of a rate, the
+  -- price level and class of the line, an estimate line's markup.
+  group_list_id          TEXT REFERENCES items(list_id),
+  rate_percent           REAL,
+  price_level_list_id    TEXT REFERENCES price_levels(list_id),
+  class_list_id          TEXT REFERENCES classes(list_id),
+  markup_rate            REAL,
+  markup_rate_percent    REAL,
   PRIMARY KEY (txn_id, position)
 );
 
@@ -292,10 +318,14 @@ CREATE TABLE payments (
   card_name              TEXT NOT NULL DEFAULT '',
   card_address           TEXT NOT NULL DEFAULT '',
   card_postal_code       TEXT NOT NULL DEFAULT '',
+  -- The merchant service's answer as the payment's CreditCardTxnResultInfo
+  -- markup; a payment keeps only the last four digits of its card.
+  card_result            TEXT NOT NULL DEFAULT '',
   time_created           TEXT NOT NULL,
   time_modified          TEXT NOT NULL,
   edit_sequence          TEXT NOT NULL
 );
+CREATE INDEX payments_customer ON payments (customer_list_id);
 
 CREATE TABLE payment_applications (
   payment_txn_id  TEXT NOT NULL REFERENCES payments(txn_id) ON DELETE CASCADE,
@@ -305,6 +335,7 @@ CREATE TABLE payment_applications (
   PRIMARY KEY (payment_txn_id, position)
 );
 CREATE INDEX payment_applications_invoice ON payment_applications (invoice_txn_id);
+CREATE INDEX txn_lines_item ON txn_lines (item_list_id);
 
 -- A transaction made from another (an invoice from a work order, ...).
 CREATE TABLE txn_links (
@@ -312,3 +343,4 @@ CREATE TABLE txn_links (
   to_txn_id   TEXT NOT NULL REFERENCES txns(txn_id),
   PRIMARY KEY (from_txn_id, to_txn_id)
 );
+CREATE INDEX txn_links_to ON txn_links (to_txn_id);

@@ -137,6 +137,15 @@ UPDATE customers SET balance_cents = (
                                   WHERE a.invoice_txn_id = t.txn_id), 0)), 0)
   FROM txns t WHERE t.txn_type = 'Invoice' AND t.customer_list_id = customers.list_id);
 
+-- What the open sales orders (neither closed by hand nor invoiced) hold of
+-- each stock item.
+UPDATE items SET quantity_on_sales_order = (
+  SELECT COALESCE(sum(l.quantity), 0) FROM txn_lines l JOIN txns t ON t.txn_id = l.txn_id
+  WHERE l.item_list_id = items.list_id AND t.txn_type = 'SalesOrder' AND t.is_manually_closed = 0
+    AND NOT EXISTS (SELECT 1 FROM txn_links k JOIN txns i ON i.txn_id = k.to_txn_id
+                    WHERE k.from_txn_id = t.txn_id AND i.txn_type = 'Invoice'))
+WHERE kind IN ('Inventory', 'InventoryAssembly');
+
 DROP TABLE seed_txns;
 DROP TABLE seed_job_lines;
 DROP TABLE seed_base;

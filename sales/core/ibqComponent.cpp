@@ -20,4 +20,11 @@ pugi::xml_node TibqComponent::Exchange(const std::string& aggregate, const std::
     });
 }
 
+std::string TibqComponent::ExchangeForRet(const std::string& aggregate, const std::string& responseName,
+                                          const std::string& retName) const {
+    pugi::xml_document document;
+    const pugi::xml_node ret = ChildNoCase(Exchange(aggregate, responseName, document), retName);
+    return ret ? OuterXml(ret) : std::string();
+}
+
 } // namespace torvane

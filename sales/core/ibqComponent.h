@@ -22,6 +22,11 @@ protected:
     // an error status included, raises the component's class.
     pugi::xml_node Exchange(const std::string& aggregate, const std::string& responseName,
                             pugi::xml_document& document) const;
+    // Exchange for a request whose answer is one Ret aggregate: its text, or
+    // the empty text when the response holds no retName (a query that found
+    // nothing).
+    std::string ExchangeForRet(const std::string& aggregate, const std::string& responseName,
+                               const std::string& retName) const;
     // Raises the component's error class.
     [[noreturn]] void RaiseError(int code, const std::string& text) const;
     // Throws the component's own error class.

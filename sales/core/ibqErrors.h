@@ -37,6 +37,30 @@ class EibqAddress : public EIBizQB {
 public:
     using EIBizQB::EIBizQB;
 };
+class EibqCustomer : public EIBizQB {
+public:
+    using EIBizQB::EIBizQB;
+};
+class EibqEmployee : public EIBizQB {
+public:
+    using EIBizQB::EIBizQB;
+};
+class EibqSalesOrder : public EIBizQB {
+public:
+    using EIBizQB::EIBizQB;
+};
+class EibqInvoice : public EIBizQB {
+public:
+    using EIBizQB::EIBizQB;
+};
+class EibqEstimate : public EIBizQB {
+public:
+    using EIBizQB::EIBizQB;
+};
+class EibqReceivePayment : public EIBizQB {
+public:
+    using EIBizQB::EIBizQB;
+};
 
 // The kit's own codes (the package's status codes travel unchanged; see
 // docs/accounting.md).
@@ -47,6 +71,9 @@ inline constexpr int kPackageUnreachable = 620;
 inline constexpr int kCredentialsRefused = 621;
 inline constexpr int kSecureConnectionFailed = 622;
 inline constexpr int kUnreadableAnswer = 623;
+// A customer without a name; a read by id that found nothing.
+inline constexpr int kNoName = 201;
+inline constexpr int kNotFound = 702;
 } // namespace ibq_codes
 
 } // namespace torvane

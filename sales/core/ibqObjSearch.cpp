@@ -1,5 +1,6 @@
 #include "ibqObjSearch.h"
 
+#include "sales/core/ibqValues.h"
 #include "sales/core/ibqXml.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -22,17 +23,6 @@ const TQueryKind* KindOf(int type) {
         if (kind.Type == type)
             return &kind;
     return nullptr;
-}
-
-std::string Element(const char* name, const std::string& value) {
-    return std::string("<") + name + ">" + XMLEscape(value) + "</" + name + ">";
-}
-
-std::string Amount(std::int64_t cents) {
-    const std::uint64_t magnitude =
-        cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    return Format("%s%llu.%02llu", cents < 0 ? "-" : "", static_cast<unsigned long long>(magnitude / 100),
-                  static_cast<unsigned long long>(magnitude % 100));
 }
 
 } // namespace
@@ -63,38 +53,38 @@ std::string TibqObjSearch::QueryAggregate() const {
     std::string filters;
     if (kind && kind->Transaction) {
         if (!RefNumber.empty())
-            filters += Element("RefNumber", RefNumber);
+            filters += XmlElement("RefNumber", RefNumber);
         if (!TransactionDateStart.empty() || !TransactionDateEnd.empty()) {
             filters += "<TxnDateRangeFilter>";
             if (!TransactionDateStart.empty())
-                filters += Element("FromTxnDate", TransactionDateStart);
+                filters += XmlElement("FromTxnDate", TransactionDateStart);
             if (!TransactionDateEnd.empty())
-                filters += Element("ToTxnDate", TransactionDateEnd);
+                filters += XmlElement("ToTxnDate", TransactionDateEnd);
             filters += "</TxnDateRangeFilter>";
         }
         if (!EntityName.empty())
-            filters += "<EntityFilter>" + Element("FullName", EntityName) + "</EntityFilter>";
+            filters += "<EntityFilter>" + XmlElement("FullName", EntityName) + "</EntityFilter>";
         if (!RefNumberContains.empty())
             filters += "<RefNumberFilter><MatchCriterion>Contains</MatchCriterion>" +
-                       Element("RefNumber", RefNumberContains) + "</RefNumberFilter>";
+                       XmlElement("RefNumber", RefNumberContains) + "</RefNumberFilter>";
         if (QueryType == 4 && PaidStatus != psAll)
-            filters += Element("PaidStatus", PaidStatus == psPaidOnly ? "PaidOnly" : "NotPaidOnly");
+            filters += XmlElement("PaidStatus", PaidStatus == psPaidOnly ? "PaidOnly" : "NotPaidOnly");
         if (TotalBalanceMinimum)
             filters += "<TotalBalanceFilter><Operator>GreaterThanEqual</Operator>" +
-                       Element("Amount", Amount(*TotalBalanceMinimum)) + "</TotalBalanceFilter>";
+                       XmlElement("Amount", KitAmountText(*TotalBalanceMinimum)) + "</TotalBalanceFilter>";
         filters += "<IncludeLineItems>true</IncludeLineItems>";
     } else {
         static const char* const kActive[] = {"ActiveOnly", "InactiveOnly", "All"};
-        filters += Element("ActiveStatus", kActive[ActiveStatus]);
+        filters += XmlElement("ActiveStatus", kActive[ActiveStatus]);
         if (!NameStartsWith.empty())
-            filters += "<NameFilter><MatchCriterion>StartsWith</MatchCriterion>" + Element("Name", NameStartsWith) +
+            filters += "<NameFilter><MatchCriterion>StartsWith</MatchCriterion>" + XmlElement("Name", NameStartsWith) +
                        "</NameFilter>";
         else if (!NameRangeStart.empty() || !NameRangeEnd.empty())
-            filters += "<NameRangeFilter>" + Element("FromName", NameRangeStart) + Element("ToName", NameRangeEnd) +
-                       "</NameRangeFilter>";
+            filters += "<NameRangeFilter>" + XmlElement("FromName", NameRangeStart) +
+                       XmlElement("ToName", NameRangeEnd) + "</NameRangeFilter>";
         if (QueryType == 12 && TotalBalanceMinimum)
             filters += "<TotalBalanceFilter><Operator>GreaterThanEqual</Operator>" +
-                       Element("Amount", Amount(*TotalBalanceMinimum)) + "</TotalBalanceFilter>";
+                       XmlElement("Amount", KitAmountText(*TotalBalanceMinimum)) + "</TotalBalanceFilter>";
     }
     return "<" + name + "Rq>" + filters + "</" + name + "Rq>";
 }

@@ -39,12 +39,8 @@ std::string TibqQBObject::GetXPathValue(const std::string& path) const {
 void TibqQBObject::SetProperty(const std::string& name, const std::string& value) {
     if (!IsPlainElementName(name))
         RaiseError(ibq_codes::kBadArgument, "A property name must be an element name.");
-    if (EndsWithRef(name)) {
-        pugi::xml_document check;
-        const std::string wrapped = "<x>" + value + "</x>";
-        if (!check.load_buffer(wrapped.data(), wrapped.size()))
-            RaiseError(ibq_codes::kBadArgument, "The value of " + name + " is not well-formed XML.");
-    }
+    if (EndsWithRef(name) && !IsWellFormedContent(value))
+        RaiseError(ibq_codes::kBadArgument, "The value of " + name + " is not well-formed XML.");
     for (auto& [existing, old] : properties_)
         if (existing == name) {
             old = value;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/SysUtils.h"
+#include "utils/kbxStringFuncs.h"
 
 namespace torvane {
 
@@ -30,6 +31,29 @@ std::string InnerXml(const pugi::xml_node& node) {
     for (const pugi::xml_node& child : node.children())
         child.print(out, "", pugi::format_raw);
     return out.str();
+}
+
+std::string PathText(const pugi::xml_node& node, const std::string& path) {
+    pugi::xml_node at = node;
+    std::size_t start = 0;
+    while (at) {
+        const std::size_t slash = path.find('/', start);
+        at = ChildNoCase(at, path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return at ? at.text().get() : "";
+}
+
+std::string XmlElement(const std::string& name, const std::string& value) {
+    return "<" + name + ">" + XMLEscape(value) + "</" + name + ">";
+}
+
+bool IsWellFormedContent(const std::string& markup) {
+    pugi::xml_document check;
+    const std::string wrapped = "<x>" + markup + "</x>";
+    return static_cast<bool>(check.load_buffer(wrapped.data(), wrapped.size()));
 }
 
 bool IsPlainElementName(const std::string& name) {

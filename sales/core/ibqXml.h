@@ -14,6 +14,13 @@ pugi::xml_node ChildNoCase(const pugi::xml_node& parent, const std::string& name
 std::string OuterXml(const pugi::xml_node& node);
 // The markup of the element's children, or its text when it holds no element.
 std::string InnerXml(const pugi::xml_node& node);
+// The text of the element a path of names ("CustomerRef/ListID") leads to,
+// each name compared without case; empty when any is missing.
+std::string PathText(const pugi::xml_node& node, const std::string& path);
+// "<name>" + the value XML-escaped + "</name>".
+std::string XmlElement(const std::string& name, const std::string& value);
+// Whether markup is well-formed element content (elements and text).
+bool IsWellFormedContent(const std::string& markup);
 // Whether name is a plain XML element name (letters, digits, "_", "-", ".").
 bool IsPlainElementName(const std::string& name);
 

@@ -60,12 +60,14 @@ std::string IncludeRetElements(TQBNameList names) {
     return text;
 }
 
-TQBResponseReader::TQBResponseReader(const std::string& response) {
-    const pugi::xml_parse_result parsed = document_.load_buffer(response.data(), response.size());
+void LoadQBXMLText(pugi::xml_document& document, const std::string& text) {
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed)
         throw EQBXMLReadError(Format("The qbXML response cannot be read: %s at offset %lld.", parsed.description(),
                                      static_cast<long long>(parsed.offset)));
 }
+
+TQBResponseReader::TQBResponseReader(const std::string& response) { LoadQBXMLText(document_, response); }
 
 std::vector<pugi::xml_node> TQBResponseReader::Rets(const std::string& requestName,
                                                     const std::function<bool(const std::string&)>& isRet) const {
@@ -95,6 +97,17 @@ double QBNumber(const std::string& text) {
 }
 
 std::int64_t QBAmountToCents(const std::string& text) { return std::llround(QBNumber(text) * 100.0); }
+
+std::int32_t QBInteger(const std::string& text) {
+    const std::string trimmed = Trim(text);
+    const std::size_t digits = !trimmed.empty() && (trimmed[0] == '-' || trimmed[0] == '+') ? 1 : 0;
+    if (trimmed.size() == digits || trimmed.size() > digits + 9 ||
+        trimmed.find_first_not_of("0123456789", digits) != std::string::npos)
+        throw EConvertError(Format("'%s' is not a valid integer value", text.c_str()));
+    return static_cast<std::int32_t>(std::strtol(trimmed.c_str(), nullptr, 10));
+}
+
+Currency QBCurrency(const std::string& text) { return Currency::FromDouble(QBNumber(text)); }
 
 std::int64_t QBRoundedNumber(const std::string& text) { return std::llround(QBNumber(text)); }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/SysUtils.h"
+#include "platform/remoting/ROTypes.h"
 #include "sales/core/uQBConst.h"
 
 namespace torvane {
@@ -50,6 +51,9 @@ public:
     using Exception::Exception;
 };
 
+// Loads text into document; raises EQBXMLReadError when it is not XML.
+void LoadQBXMLText(pugi::xml_document& document, const std::string& text);
+
 // A raw response, loaded once. Names compare without case.
 class TQBResponseReader {
 public:
@@ -72,5 +76,10 @@ private:
 std::int64_t QBAmountToCents(const std::string& text);
 std::int64_t QBRoundedNumber(const std::string& text);
 double QBNumber(const std::string& text);
+// A whole number of 32 bits ("12", "-3"); raises EConvertError for any other
+// text.
+std::int32_t QBInteger(const std::string& text);
+// An amount as currency (four decimals); raises EConvertError as QBNumber.
+Currency QBCurrency(const std::string& text);
 
 } // namespace torvane

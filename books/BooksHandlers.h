@@ -1,0 +1,23 @@
+#pragma once
+// The answers kept beside the queries, one list per file: a request element
+// name and its handler each.
+#include <vector>
+
+#include "books/BooksQueries.h"
+
+namespace torvane::books {
+
+struct TBooksHandlerEntry {
+    const char* Request;
+    TBooksHandler Handler;
+};
+
+// CustomerAddRq, CustomerModRq (BooksCustomers.cpp).
+std::vector<TBooksHandlerEntry> BooksCustomerHandlers();
+// Adds and changes of estimates, sales orders and invoices, and the
+// TransactionQueryRq over them (BooksDocuments.cpp).
+std::vector<TBooksHandlerEntry> BooksDocumentHandlers();
+// ReceivePaymentAddRq, ReceivePaymentQueryRq (BooksPayments.cpp).
+std::vector<TBooksHandlerEntry> BooksPaymentHandlers();
+
+} // namespace torvane::books

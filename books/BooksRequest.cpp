@@ -1,0 +1,138 @@
+#include "BooksRequest.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "books/BooksStatus.h"
+
+namespace torvane::books {
+
+using server::TServerDatabase;
+using server::TSqlStatement;
+
+TSqlStatement Prepare(TServerDatabase& company, const TSql& sql) {
+    TSqlStatement statement = company.Prepare(sql.Text);
+    int index = 1;
+    for (const TParameter& parameter : sql.Parameters) {
+        if (std::holds_alternative<std::int64_t>(parameter))
+            statement.Bind(index++, std::get<std::int64_t>(parameter));
+        else
+            statement.Bind(index++, std::get<std::string>(parameter));
+    }
+    return statement;
+}
+
+[[noreturn]] void Invalid(const std::string& element, const std::string& request) {
+    throw EBooksStatus(status_codes::kInvalidValue, "The value of " + element + " in " + request + " is not valid.");
+}
+
+std::string Text(const pugi::xml_node& node) { return node.text().get(); }
+
+std::int64_t PositiveNumber(const pugi::xml_node& node, const std::string& request) {
+    const std::string text = Text(node);
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoll(text) == 0)
+        Invalid(node.name(), request);
+    return std::stoll(text);
+}
+
+double Number(const pugi::xml_node& node, const std::string& request) {
+    const std::string text = Text(node);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(value > -1e9 && value < 1e9))
+        Invalid(node.name(), request);
+    return value;
+}
+
+std::int64_t Cents(const pugi::xml_node& node, const std::string& request) {
+    const std::string text = Text(node);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(value > -1e13 && value < 1e13))
+        Invalid(node.name(), request);
+    return std::llround(value * 100);
+}
+
+std::string DateText(const pugi::xml_node& node, const std::string& request) {
+    const std::string text = Text(node);
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
+        text.find_first_not_of("0123456789-") != std::string::npos)
+        Invalid(node.name(), request);
+    return text;
+}
+
+std::string LikePattern(const std::string& criterion, const std::string& value, const std::string& request) {
+    std::string escaped;
+    for (char c : value) {
+        if (c == '%' || c == '_' || c == '\\')
+            escaped += '\\';
+        escaped += c;
+    }
+    if (criterion == "StartsWith")
+        return escaped + "%";
+    if (criterion == "Contains")
+        return "%" + escaped + "%";
+    if (criterion == "EndsWith")
+        return "%" + escaped;
+    Invalid("MatchCriterion", request);
+}
+
+std::string Comparison(const pugi::xml_node& filter, const std::string& request) {
+    const std::string op = Text(filter.child("Operator"));
+    if (op == "LessThan")
+        return "<";
+    if (op == "LessThanEqual")
+        return "<=";
+    if (op == "Equal")
+        return "=";
+    if (op == "GreaterThan")
+        return ">";
+    if (op == "GreaterThanEqual")
+        return ">=";
+    Invalid("Operator", request);
+}
+
+void KeepIncluded(pugi::xml_node ret, const std::set<std::string>& included) {
+    if (included.empty())
+        return;
+    for (pugi::xml_node child = ret.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        if (!included.contains(child.name()))
+            ret.remove_child(child);
+        child = next;
+    }
+}
+
+std::set<std::string> IncludedElements(const pugi::xml_node& request) {
+    std::set<std::string> included;
+    for (const pugi::xml_node& element : request.children("IncludeRetElement"))
+        included.insert(Text(element));
+    return included;
+}
+
+void CheckChildren(const pugi::xml_node& request, const std::set<std::string>& allowed) {
+    for (const pugi::xml_node& child : request.children())
+        if (child.type() == pugi::node_element && !allowed.contains(child.name()))
+            throw EBooksStatus(status_codes::kRequestNotSupported, std::string("The element ") + child.name() +
+                                                                       " is not supported in " + request.name() + ".");
+}
+
+bool IsTrue(const pugi::xml_node& node, const std::string& request) {
+    const std::string text = Text(node);
+    if (text == "true")
+        return true;
+    if (text == "false" || text.empty())
+        return false;
+    Invalid(node.name(), request);
+}
+
+std::int64_t NextCounter(TServerDatabase& company, const std::string& name) {
+    TSqlStatement next = company.Prepare("UPDATE counters SET value = value + 1 WHERE name = ?1 RETURNING value");
+    next.Bind(1, name);
+    if (!next.Step())
+        throw EBooksStatus(status_codes::kCompanyFileFailed, "The company file has no counter " + name + ".");
+    return next.Int64(0);
+}
+
+} // namespace torvane::books

@@ -1,0 +1,59 @@
+#pragma once
+// Reading a request element: SQL built with bound parameters, the values the
+// package accepts (amounts, dates, numbers, match criteria, Booleans), the
+// elements a request may hold, the elements a query asks for, and the
+// company file's counters. A value the package cannot use raises
+// EBooksStatus 3002, an element it does not know 3001.
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "server/ServerDatabase.h"
+
+namespace torvane::books {
+
+using TParameter = std::variant<std::int64_t, std::string>;
+
+// A statement text with its parameters, bound in order.
+struct TSql {
+    std::string Text;
+    std::vector<TParameter> Parameters;
+    void Where(const std::string& condition) { Text += " AND " + condition; }
+    void Add(TParameter value) { Parameters.push_back(std::move(value)); }
+};
+
+server::TSqlStatement Prepare(server::TServerDatabase& company, const TSql& sql);
+
+// Raises EBooksStatus 3002 naming the element and the request.
+[[noreturn]] void Invalid(const std::string& element, const std::string& request);
+
+std::string Text(const pugi::xml_node& node);
+// A whole number above 0 of up to nine digits.
+std::int64_t PositiveNumber(const pugi::xml_node& node, const std::string& request);
+// A number ("2", "-1.5").
+double Number(const pugi::xml_node& node, const std::string& request);
+// Cents of an amount text ("12.34", "-5", "7.5").
+std::int64_t Cents(const pugi::xml_node& node, const std::string& request);
+// A "yyyy-mm-dd" date.
+std::string DateText(const pugi::xml_node& node, const std::string& request);
+// A LIKE pattern (escaped with "\") for StartsWith, Contains or EndsWith.
+std::string LikePattern(const std::string& criterion, const std::string& value, const std::string& request);
+// The SQL operator of a filter's Operator element.
+std::string Comparison(const pugi::xml_node& filter, const std::string& request);
+// "true" or "false"; a missing or empty element is false.
+bool IsTrue(const pugi::xml_node& node, const std::string& request);
+
+// Keeps only the Ret children the request names with IncludeRetElement.
+void KeepIncluded(pugi::xml_node ret, const std::set<std::string>& included);
+std::set<std::string> IncludedElements(const pugi::xml_node& request);
+// Raises EBooksStatus 3001 for a child element not in allowed.
+void CheckChildren(const pugi::xml_node& request, const std::set<std::string>& allowed);
+
+// The next value of the company file's counter of that name.
+std::int64_t NextCounter(server::TServerDatabase& company, const std::string& name);
+
+} // namespace torvane::books

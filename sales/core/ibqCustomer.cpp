@@ -1,0 +1,207 @@
+#include "ibqCustomer.h"
+
+#include <pugixml.hpp>
+
+#include "sales/core/ibqValues.h"
+#include "sales/core/ibqXml.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr const char* kAppendAfterCreditLimit = "AppendAfter:CreditLimit";
+
+// A reference by list id; an empty id is sent only by an update, where it
+// clears the reference.
+std::string Ref(const char* name, const std::string& id, bool add) {
+    if (id.empty() && add)
+        return {};
+    return std::string("<") + name + ">" + XmlElement("ListID", id) + "</" + name + ">";
+}
+
+std::string Text(const char* name, const std::string& value, bool add) {
+    return value.empty() && add ? std::string() : XmlElement(name, value);
+}
+
+} // namespace
+
+std::string TibqCustomer::Fields(bool add) const {
+    std::string fields = XmlElement("Name", CustomerName);
+    fields += Text("CompanyName", CompanyName, add);
+    fields += Text("Salutation", salutation_, add);
+    fields += Text("FirstName", firstName_, add);
+    fields += Text("MiddleName", middleInitial_, add);
+    fields += Text("LastName", lastName_, add);
+    if (!BillingAddress.empty() || !add)
+        fields += "<BillAddress>" + BillingAddress + "</BillAddress>";
+    if (!ShippingAddress.empty() || !add)
+        fields += "<ShipAddress>" + ShippingAddress + "</ShipAddress>";
+    fields += Text("Phone", Phone, add);
+    fields += Text("AltPhone", AltPhone, add);
+    fields += Text("Fax", Fax, add);
+    fields += Text("Email", Email, add);
+    fields += Text("Contact", ContactName, add);
+    fields += Text("AltContact", AltContactName, add);
+    fields += Ref("CustomerTypeRef", CustomerTypeId, add);
+    fields += Ref("TermsRef", TermsId, add);
+    fields += Ref("SalesRepRef", SalesRepId, add);
+    if (add && !openingBalance_.empty())
+        fields += XmlElement("OpenBalance", openingBalance_);
+    if (add && !openingBalanceDate_.empty())
+        fields += XmlElement("OpenBalanceDate", openingBalanceDate_);
+    fields += Ref("SalesTaxCodeRef", TaxCodeId, add);
+    fields += Ref("ItemSalesTaxRef", TaxItemId, add);
+    fields += Text("ResaleNumber", ResaleNumber, add);
+    fields += Text("AccountNumber", AccountNumber, add);
+    if (CreditLimit != 0 || !add)
+        fields += XmlElement("CreditLimit", KitAmountText(CreditLimit));
+    fields += afterCreditLimit_;
+    const bool hasCard = !CreditCardNumber.empty() || !NameOnCard.empty() || !CreditCardAddress.empty() ||
+                         !CreditCardPostalCode.empty() || CreditCardExpMonth > 0 || CreditCardExpYear > 0;
+    if (hasCard || !add) {
+        fields += "<CreditCardInfo>" + XmlElement("CreditCardNumber", CreditCardNumber);
+        if (CreditCardExpMonth > 0)
+            fields += XmlElement("ExpirationMonth", std::to_string(CreditCardExpMonth));
+        if (CreditCardExpYear > 0)
+            fields += XmlElement("ExpirationYear", std::to_string(CreditCardExpYear));
+        fields += XmlElement("NameOnCard", NameOnCard) + XmlElement("CreditCardAddress", CreditCardAddress) +
+                  XmlElement("CreditCardPostalCode", CreditCardPostalCode) + "</CreditCardInfo>";
+    }
+    fields += Ref("PriceLevelRef", priceLevelId_, add);
+    return fields;
+}
+
+void TibqCustomer::GetByListId(const std::string& listId) {
+    const std::string ret = ExchangeForRet("<CustomerQueryRq>" + XmlElement("ListID", listId) + "</CustomerQueryRq>",
+                                           "CustomerQueryRs", "CustomerRet");
+    if (ret.empty())
+        RaiseError(ibq_codes::kNotFound, "The customer " + listId + " was not found.");
+    Load(ret, ibq_codes::kUnreadableAnswer);
+}
+
+void TibqCustomer::Add() {
+    if (Trim(CustomerName).empty())
+        RaiseError(ibq_codes::kNoName, "The customer has no name.");
+    const std::string ret =
+        ExchangeForRet("<CustomerAddRq><CustomerAdd>" + Fields(true) + "</CustomerAdd></CustomerAddRq>",
+                       "CustomerAddRs", "CustomerRet");
+    if (ret.empty())
+        RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the added customer.");
+    Load(ret, ibq_codes::kUnreadableAnswer);
+}
+
+void TibqCustomer::Update() {
+    if (CustomerId.empty())
+        RaiseError(ibq_codes::kBadArgument, "The customer to update has no list id.");
+    if (Trim(CustomerName).empty())
+        RaiseError(ibq_codes::kNoName, "The customer has no name.");
+    const std::string ret =
+        ExchangeForRet("<CustomerModRq><CustomerMod>" + XmlElement("ListID", CustomerId) +
+                           XmlElement("EditSequence", editSequence_) + Fields(false) + "</CustomerMod></CustomerModRq>",
+                       "CustomerModRs", "CustomerRet");
+    if (ret.empty())
+        RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the updated customer.");
+    Load(ret, ibq_codes::kUnreadableAnswer);
+}
+
+std::string TibqCustomer::Config(const std::string& entry) {
+    struct TEntry {
+        const char* Name;
+        std::string TibqCustomer::*Value;
+        bool Writable;
+    };
+    static const TEntry kEntries[] = {{"Salutation", &TibqCustomer::salutation_, true},
+                                      {"FirstName", &TibqCustomer::firstName_, true},
+                                      {"MiddleInitial", &TibqCustomer::middleInitial_, true},
+                                      {"LastName", &TibqCustomer::lastName_, true},
+                                      {"PriceLevelName", &TibqCustomer::priceLevelName_, false},
+                                      {"PriceLevelId", &TibqCustomer::priceLevelId_, true},
+                                      {"EditSequence", &TibqCustomer::editSequence_, false},
+                                      {"OpeningBalance", &TibqCustomer::openingBalance_, true},
+                                      {"OpeningBalanceDate", &TibqCustomer::openingBalanceDate_, true},
+                                      {kAppendAfterCreditLimit, &TibqCustomer::afterCreditLimit_, true}};
+    const std::size_t equals = entry.find('=');
+    const std::string name = Trim(entry.substr(0, equals));
+    for (const TEntry& known : kEntries) {
+        if (!SameTextAscii(name, known.Name))
+            continue;
+        if (equals == std::string::npos)
+            return this->*known.Value;
+        if (!known.Writable)
+            RaiseError(ibq_codes::kBadArgument, "The configuration entry " + name + " cannot be set.");
+        std::string value = entry.substr(equals + 1);
+        if (known.Value == &TibqCustomer::afterCreditLimit_ && !IsWellFormedContent(value))
+            RaiseError(ibq_codes::kBadArgument, "The value of " + name + " is not well-formed XML.");
+        if (known.Value == &TibqCustomer::openingBalance_ && !value.empty()) {
+            try {
+                value = KitAmountText(KitCents(value));
+            } catch (const EConvertError& error) {
+                RaiseError(ibq_codes::kBadArgument, error.what());
+            }
+        }
+        this->*known.Value = value;
+        return {};
+    }
+    RaiseError(ibq_codes::kBadArgument, "The configuration entry " + name.substr(0, 40) + " is not known.");
+}
+
+void TibqCustomer::SetQBResponseAggregate(const std::string& aggregate) { Load(aggregate, ibq_codes::kBadArgument); }
+
+void TibqCustomer::Load(const std::string& aggregate, int failureCode) {
+    pugi::xml_document document;
+    if (!aggregate.empty() && !document.load_buffer(aggregate.data(), aggregate.size()))
+        RaiseError(failureCode, "The customer aggregate is not well-formed XML.");
+    const pugi::xml_node ret = document.document_element();
+    TibqCustomer loaded;
+    try {
+        loaded.CustomerId = PathText(ret, "ListID");
+        loaded.CustomerName = PathText(ret, "Name");
+        loaded.ParentName = PathText(ret, "ParentRef/FullName");
+        loaded.CompanyName = PathText(ret, "CompanyName");
+        loaded.salutation_ = PathText(ret, "Salutation");
+        loaded.firstName_ = PathText(ret, "FirstName");
+        loaded.middleInitial_ = PathText(ret, "MiddleName");
+        loaded.lastName_ = PathText(ret, "LastName");
+        loaded.ContactName = PathText(ret, "Contact");
+        loaded.AltContactName = PathText(ret, "AltContact");
+        loaded.Phone = PathText(ret, "Phone");
+        loaded.AltPhone = PathText(ret, "AltPhone");
+        loaded.Fax = PathText(ret, "Fax");
+        loaded.Email = PathText(ret, "Email");
+        loaded.BillingAddress = InnerXml(ChildNoCase(ret, "BillAddress"));
+        loaded.ShippingAddress = InnerXml(ChildNoCase(ret, "ShipAddress"));
+        loaded.Balance = KitCents(PathText(ret, "Balance"));
+        loaded.CreditLimit = KitCents(PathText(ret, "CreditLimit"));
+        loaded.AccountNumber = PathText(ret, "AccountNumber");
+        loaded.ResaleNumber = PathText(ret, "ResaleNumber");
+        loaded.CreditCardNumber = PathText(ret, "CreditCardInfo/CreditCardNumber");
+        loaded.CreditCardExpMonth = KitInteger(PathText(ret, "CreditCardInfo/ExpirationMonth"));
+        loaded.CreditCardExpYear = KitInteger(PathText(ret, "CreditCardInfo/ExpirationYear"));
+        loaded.NameOnCard = PathText(ret, "CreditCardInfo/NameOnCard");
+        loaded.CreditCardAddress = PathText(ret, "CreditCardInfo/CreditCardAddress");
+        loaded.CreditCardPostalCode = PathText(ret, "CreditCardInfo/CreditCardPostalCode");
+        loaded.CustomerTypeId = PathText(ret, "CustomerTypeRef/ListID");
+        loaded.CustomerTypeName = PathText(ret, "CustomerTypeRef/FullName");
+        loaded.TermsId = PathText(ret, "TermsRef/ListID");
+        loaded.TermsName = PathText(ret, "TermsRef/FullName");
+        loaded.SalesRepId = PathText(ret, "SalesRepRef/ListID");
+        loaded.SalesRepName = PathText(ret, "SalesRepRef/FullName");
+        loaded.TaxCodeId = PathText(ret, "SalesTaxCodeRef/ListID");
+        loaded.TaxCodeName = PathText(ret, "SalesTaxCodeRef/FullName");
+        loaded.TaxItemId = PathText(ret, "ItemSalesTaxRef/ListID");
+        loaded.TaxItemName = PathText(ret, "ItemSalesTaxRef/FullName");
+        loaded.priceLevelId_ = PathText(ret, "PriceLevelRef/ListID");
+        loaded.priceLevelName_ = PathText(ret, "PriceLevelRef/FullName");
+        loaded.editSequence_ = PathText(ret, "EditSequence");
+    } catch (const EConvertError& error) {
+        RaiseError(failureCode,
+                   std::string("The customer aggregate holds a value the kit cannot read: ") + error.what());
+    }
+    loaded.QBConnectionString = QBConnectionString;
+    loaded.QBXMLVersion = QBXMLVersion;
+    loaded.aggregate_ = aggregate;
+    *this = std::move(loaded);
+}
+
+} // namespace torvane

@@ -1,0 +1,245 @@
+#include "ibqSalesTxn.h"
+
+#include <cstdlib>
+
+#include "sales/core/ibqValues.h"
+#include "sales/core/ibqXml.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+// A reference by list id; an empty id is sent only by an update, where it
+// clears the reference.
+std::string Ref(const std::string& name, const std::string& id, bool add) {
+    if (id.empty() && add)
+        return {};
+    return "<" + name + ">" + XmlElement("ListID", id) + "</" + name + ">";
+}
+
+std::string Text(const char* name, const std::string& value, bool add) {
+    return value.empty() && add ? std::string() : XmlElement(name, value);
+}
+
+} // namespace
+
+void TibqSalesTxn::SetItemCount(int count) {
+    if (count < 0)
+        RaiseError(ibq_codes::kBadArgument, "The item count cannot be negative.");
+    Items.resize(static_cast<std::size_t>(count));
+}
+
+TibqTxnLine& TibqSalesTxn::Item(int Index) {
+    if (Index < 0 || Index >= ItemCount())
+        RaiseError(ibq_codes::kBadArgument, Format("The item index %d is out of range.", Index));
+    return Items[static_cast<std::size_t>(Index)];
+}
+
+std::string TibqSalesTxn::Line(const TibqTxnLine& line, bool add) const {
+    const std::string name = std::string(TxnName()) + (add ? "LineAdd" : "LineMod");
+    std::string text = "<" + name + ">";
+    if (!add)
+        text += XmlElement("TxnLineID", "-1");
+    text += Ref("ItemRef", line.ItemId, true) + Ref("ItemGroupRef", line.ItemGroupId, true);
+    text += Text("Desc", line.ItemDescription, true) + Text("Quantity", line.Quantity, true);
+    if (line.ItemRatePercent > 0)
+        text += XmlElement("RatePercent", std::to_string(line.ItemRatePercent));
+    else
+        text += XmlElement("Rate", KitAmountText(line.ItemRate));
+    if (HasPriceLevels())
+        text += Ref("PriceLevelRef", line.ItemPriceLevelId, true);
+    text += Ref("ClassRef", line.ItemClassId, true);
+    text += XmlElement("Amount", KitAmountText(line.ItemAmount));
+    text += Ref("SalesTaxCodeRef", line.ItemTaxCodeId, true);
+    if (HasMarkups()) {
+        if (line.ItemMarkupRate != 0)
+            text += XmlElement("MarkupRate", std::to_string(line.ItemMarkupRate));
+        if (line.ItemMarkupRatePercent != 0)
+            text += XmlElement("MarkupRatePercent", std::to_string(line.ItemMarkupRatePercent));
+    }
+    return text + "</" + name + ">";
+}
+
+std::string TibqSalesTxn::Fields(bool add) const {
+    std::string fields;
+    if (!add)
+        fields += XmlElement("TxnID", kit_.TxnId) + XmlElement("EditSequence", kit_.EditSequence);
+    fields += Ref("CustomerRef", CustomerId, true);
+    fields += Ref("ClassRef", kit_.ClassId, add);
+    fields += Text("TxnDate", TransactionDate, true);
+    fields += Text("RefNumber", RefNumber, add);
+    if (!BillingAddress.empty() || !add)
+        fields += "<BillAddress>" + BillingAddress + "</BillAddress>";
+    fields += Text("PONumber", PONumber, add);
+    fields += Ref("TermsRef", TermsId, add);
+    fields += Ref("SalesRepRef", SalesRepId, add);
+    if (HasShipDate())
+        fields += Text("ShipDate", ShipDate, add);
+    fields += Ref("ItemSalesTaxRef", TaxItemId, add);
+    fields += Text("Memo", Memo, add);
+    fields += Ref("CustomerMsgRef", CustomerMessageId, add);
+    fields += Ref("CustomerSalesTaxCodeRef", kit_.CustomerTaxId, add);
+    fields += KindFields(add);
+    if (add || !Items.empty())
+        for (const TibqTxnLine& line : Items)
+            fields += Line(line, add);
+    return fields;
+}
+
+void TibqSalesTxn::GetByTxnId(const std::string& txnId) {
+    const std::string name = TxnName();
+    std::string query = XmlElement("TxnID", txnId) + "<IncludeLineItems>true</IncludeLineItems>";
+    if (IncludeLinkedTxns)
+        query += "<IncludeLinkedTxns>true</IncludeLinkedTxns>";
+    const std::string ret =
+        ExchangeForRet("<" + name + "QueryRq>" + query + "</" + name + "QueryRq>", name + "QueryRs", name + "Ret");
+    if (ret.empty())
+        RaiseError(ibq_codes::kNotFound, "The transaction " + txnId + " was not found.");
+    Load(ret, ibq_codes::kUnreadableAnswer);
+}
+
+void TibqSalesTxn::Add() {
+    const std::string add = std::string(TxnName()) + "Add";
+    const std::string ret =
+        ExchangeForRet("<" + add + "Rq><" + add + ">" + Fields(true) + "</" + add + "></" + add + "Rq>", add + "Rs",
+                       std::string(TxnName()) + "Ret");
+    if (ret.empty())
+        RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the added document.");
+    Load(ret, ibq_codes::kUnreadableAnswer);
+}
+
+void TibqSalesTxn::Update() {
+    if (kit_.TxnId.empty())
+        RaiseError(ibq_codes::kBadArgument, "The document to update has no TxnID.");
+    const std::string mod = std::string(TxnName()) + "Mod";
+    const std::string ret =
+        ExchangeForRet("<" + mod + "Rq><" + mod + ">" + Fields(false) + "</" + mod + "></" + mod + "Rq>", mod + "Rs",
+                       std::string(TxnName()) + "Ret");
+    if (ret.empty())
+        RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the updated document.");
+    Load(ret, ibq_codes::kUnreadableAnswer);
+}
+
+TibqTxnLine* TibqSalesTxn::QuantityLine(const std::string& name) {
+    constexpr const char* kPrefix = "Items[";
+    constexpr const char* kSuffix = "].Quantity";
+    if (name.size() <= 6 + 10 || !SameTextAscii(name.substr(0, 6), kPrefix) ||
+        !SameTextAscii(name.substr(name.size() - 10), kSuffix))
+        return nullptr;
+    const std::string index = name.substr(6, name.size() - 16);
+    if (index.empty() || index.size() > 6 || index.find_first_not_of("0123456789") != std::string::npos)
+        return nullptr;
+    return &Item(std::atoi(index.c_str()));
+}
+
+std::string TibqSalesTxn::Config(const std::string& entry) {
+    const std::size_t equals = entry.find('=');
+    const std::string name = Trim(entry.substr(0, equals));
+    const bool set = equals != std::string::npos;
+    const std::string value = set ? entry.substr(equals + 1) : std::string();
+    if (TibqTxnLine* line = QuantityLine(name)) {
+        if (!set)
+            return line->Quantity;
+        line->Quantity = Trim(value);
+        return {};
+    }
+    struct TEntry {
+        const char* Name;
+        std::string TKitValues::*Value;
+        bool Writable;
+    };
+    static const TEntry kEntries[] = {{"ClassId", &TKitValues::ClassId, true},
+                                      {"ClassName", &TKitValues::ClassName, false},
+                                      {"CustomerSalesTaxId", &TKitValues::CustomerTaxId, true},
+                                      {"CustomerSalesTaxName", &TKitValues::CustomerTaxName, false},
+                                      {"EditSequence", &TKitValues::EditSequence, false}};
+    for (const TEntry& known : kEntries) {
+        if (!SameTextAscii(name, known.Name))
+            continue;
+        if (!set)
+            return kit_.*known.Value;
+        if (!known.Writable)
+            RaiseError(ibq_codes::kBadArgument, "The configuration entry " + name + " cannot be set.");
+        kit_.*known.Value = value;
+        return {};
+    }
+    RaiseError(ibq_codes::kBadArgument, "The configuration entry " + name.substr(0, 40) + " is not known.");
+}
+
+void TibqSalesTxn::SetQBResponseAggregate(const std::string& aggregate) { Load(aggregate, ibq_codes::kBadArgument); }
+
+void TibqSalesTxn::Load(const std::string& aggregate, int failureCode) {
+    pugi::xml_document document;
+    if (!aggregate.empty() && !document.load_buffer(aggregate.data(), aggregate.size()))
+        RaiseError(failureCode, "The document aggregate is not well-formed XML.");
+    const pugi::xml_node ret = document.document_element();
+    TibqSalesTxnFields fields;
+    TKitValues kit;
+    try {
+        kit.TxnId = PathText(ret, "TxnID");
+        kit.EditSequence = PathText(ret, "EditSequence");
+        kit.ClassId = PathText(ret, "ClassRef/ListID");
+        kit.ClassName = PathText(ret, "ClassRef/FullName");
+        kit.CustomerTaxId = PathText(ret, "CustomerSalesTaxCodeRef/ListID");
+        kit.CustomerTaxName = PathText(ret, "CustomerSalesTaxCodeRef/FullName");
+        fields.RefNumber = PathText(ret, "RefNumber");
+        fields.CustomerId = PathText(ret, "CustomerRef/ListID");
+        fields.CustomerName = PathText(ret, "CustomerRef/FullName");
+        fields.TermsId = PathText(ret, "TermsRef/ListID");
+        fields.TermsName = PathText(ret, "TermsRef/FullName");
+        fields.SalesRepId = PathText(ret, "SalesRepRef/ListID");
+        fields.SalesRepName = PathText(ret, "SalesRepRef/FullName");
+        fields.CustomerMessageId = PathText(ret, "CustomerMsgRef/ListID");
+        fields.CustomerMessageName = PathText(ret, "CustomerMsgRef/FullName");
+        fields.TaxItemId = PathText(ret, "ItemSalesTaxRef/ListID");
+        fields.TaxItemName = PathText(ret, "ItemSalesTaxRef/FullName");
+        fields.TransactionDate = PathText(ret, "TxnDate");
+        fields.ShipDate = PathText(ret, "ShipDate");
+        fields.PONumber = PathText(ret, "PONumber");
+        fields.BillingAddress = InnerXml(ChildNoCase(ret, "BillAddress"));
+        fields.Memo = PathText(ret, "Memo");
+        fields.Subtotal = KitCents(PathText(ret, "Subtotal"));
+        fields.SalesTaxTotal = KitCents(PathText(ret, "SalesTaxTotal"));
+        const std::string lineRet = std::string(TxnName()) + "LineRet";
+        for (const pugi::xml_node& child : ret.children()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            if (SameTextAscii(child.name(), "LinkedTxn")) {
+                fields.LinkedTxns.push_back(
+                    {PathText(child, "TxnID"), PathText(child, "TxnType"), PathText(child, "RefNumber")});
+                continue;
+            }
+            if (!SameTextAscii(child.name(), lineRet))
+                continue;
+            TibqTxnLine line;
+            line.ItemId = PathText(child, "ItemRef/ListID");
+            line.ItemName = PathText(child, "ItemRef/FullName");
+            line.ItemGroupId = PathText(child, "ItemGroupRef/ListID");
+            line.ItemGroupName = PathText(child, "ItemGroupRef/FullName");
+            line.ItemDescription = PathText(child, "Desc");
+            line.Quantity = PathText(child, "Quantity");
+            line.ItemRate = KitCents(PathText(child, "Rate"));
+            line.ItemRatePercent = KitInteger(PathText(child, "RatePercent"));
+            line.ItemAmount = KitCents(PathText(child, "Amount"));
+            line.ItemPriceLevelId = PathText(child, "PriceLevelRef/ListID");
+            line.ItemPriceLevelName = PathText(child, "PriceLevelRef/FullName");
+            line.ItemClassId = PathText(child, "ClassRef/ListID");
+            line.ItemClassName = PathText(child, "ClassRef/FullName");
+            line.ItemTaxCodeId = PathText(child, "SalesTaxCodeRef/ListID");
+            line.ItemTaxCodeName = PathText(child, "SalesTaxCodeRef/FullName");
+            line.ItemMarkupRate = KitInteger(PathText(child, "MarkupRate"));
+            line.ItemMarkupRatePercent = KitInteger(PathText(child, "MarkupRatePercent"));
+            fields.Items.push_back(std::move(line));
+        }
+        ReadKindFields(ret);
+    } catch (const EConvertError& error) {
+        RaiseError(failureCode,
+                   std::string("The document aggregate holds a value the kit cannot read: ") + error.what());
+    }
+    static_cast<TibqSalesTxnFields&>(*this) = std::move(fields);
+    kit_ = std::move(kit);
+    aggregate_ = aggregate;
+}
+
+} // namespace torvane

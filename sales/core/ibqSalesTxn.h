@@ -1,0 +1,128 @@
+#pragma once
+// What the kit's sales order, invoice and estimate share: the header fields
+// and lines of one document, read by its TxnID, added or updated, or loaded
+// from its Ret aggregate. Money is in whole cents.
+//
+// Configuration entries (Config): "ClassId", "ClassName",
+// "CustomerSalesTaxId", "CustomerSalesTaxName", "EditSequence" and
+// "Items[n].Quantity" read by name; "ClassId=", "CustomerSalesTaxId=" and
+// "Items[n].Quantity=" set.
+//
+// An update sends the lines only when ItemCount() is above 0 (they replace
+// the stored ones); with no lines the stored lines stay.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "sales/core/ibqComponent.h"
+
+namespace torvane {
+
+struct TibqTxnLine {
+    std::string ItemId;
+    // Read only: the item's full name.
+    std::string ItemName;
+    std::string ItemGroupId;
+    std::string ItemGroupName;
+    std::string ItemDescription;
+    // The quantity as text ("Items[n].Quantity"); empty: none.
+    std::string Quantity;
+    std::int32_t ItemRate = 0;
+    std::int32_t ItemRatePercent = 0;
+    std::int32_t ItemAmount = 0;
+    // Sales orders and invoices.
+    std::string ItemPriceLevelId;
+    std::string ItemPriceLevelName;
+    std::string ItemClassId;
+    std::string ItemClassName;
+    std::string ItemTaxCodeId;
+    std::string ItemTaxCodeName;
+    // Estimates.
+    std::int32_t ItemMarkupRate = 0;
+    std::int32_t ItemMarkupRatePercent = 0;
+};
+
+struct TibqLinkedTxn {
+    std::string TxnID;
+    std::string TxnType;
+    std::string RefNumber;
+};
+
+struct TibqSalesTxnFields {
+    std::string RefNumber;
+    // References: the id is written, the name read.
+    std::string CustomerId, CustomerName;
+    std::string TermsId, TermsName;
+    std::string SalesRepId, SalesRepName;
+    std::string CustomerMessageId, CustomerMessageName;
+    std::string TaxItemId, TaxItemName;
+    // "yyyy-mm-dd"; empty: none (an added document is dated today).
+    std::string TransactionDate;
+    std::string ShipDate;
+    std::string PONumber;
+    // An address aggregate (TibqAddress).
+    std::string BillingAddress;
+    std::string Memo;
+    // Read only.
+    std::int32_t Subtotal = 0;
+    std::int32_t SalesTaxTotal = 0;
+    // Read only; filled when IncludeLinkedTxns was set for the read.
+    std::vector<TibqLinkedTxn> LinkedTxns;
+    std::vector<TibqTxnLine> Items;
+};
+
+class TibqSalesTxn : public TibqComponent, public TibqSalesTxnFields {
+public:
+    // A read also asks for the documents linked to this one.
+    bool IncludeLinkedTxns = false;
+
+    const std::string& TxnId() const { return kit_.TxnId; }
+
+    int ItemCount() const { return static_cast<int>(Items.size()); }
+    // Lines beyond the count are dropped, new ones are empty.
+    void SetItemCount(int count);
+    // Line Index; 601 outside 0 to ItemCount() - 1.
+    TibqTxnLine& Item(int Index);
+
+    // Reads the document with that TxnID; 702 when there is none.
+    void GetByTxnId(const std::string& txnId);
+    // Adds the document from the fields; the answer replaces them.
+    void Add();
+    // Updates the document TxnId() names with the edit sequence last read.
+    void Update();
+
+    std::string Config(const std::string& entry);
+
+    const std::string& QBResponseAggregate() const { return aggregate_; }
+    // Replaces every field (601 for text that is no readable Ret).
+    void SetQBResponseAggregate(const std::string& aggregate);
+
+protected:
+    // "SalesOrder", "Invoice", "Estimate".
+    virtual const char* TxnName() const = 0;
+    virtual bool HasShipDate() const { return true; }
+    virtual bool HasPriceLevels() const { return true; }
+    virtual bool HasMarkups() const { return false; }
+    // The kind's own header fields: written after the shared ones, read
+    // (assigning nothing until all are read) before them.
+    virtual std::string KindFields(bool /*add*/) const { return {}; }
+    virtual void ReadKindFields(const pugi::xml_node& /*ret*/) {}
+
+private:
+    std::string Fields(bool add) const;
+    std::string Line(const TibqTxnLine& line, bool add) const;
+    void Load(const std::string& aggregate, int failureCode);
+    // The line a "Items[n].Quantity" entry names, or nullptr.
+    TibqTxnLine* QuantityLine(const std::string& name);
+
+    // What the configuration entries and TxnId() reach.
+    struct TKitValues {
+        std::string TxnId, EditSequence, ClassId, ClassName, CustomerTaxId, CustomerTaxName;
+    };
+    TKitValues kit_;
+    std::string aggregate_;
+};
+
+} // namespace torvane

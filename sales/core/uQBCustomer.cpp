@@ -1,0 +1,150 @@
+#include "uQBCustomer.h"
+
+#include "sales/core/ibqValues.h"
+#include "sales/core/uQBConnection.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+struct TRefFields {
+    const char* Element;
+    std::string TQBCustomer::*Id;
+    std::string TQBCustomer::*Name;
+};
+// In the order they are written.
+constexpr TRefFields kRefs[] = {
+    {"ParentRef", &TQBCustomer::ParentId, &TQBCustomer::ParentName},
+    {"TermsRef", &TQBCustomer::TermsId, &TQBCustomer::TermsName},
+    {"SalesRepRef", &TQBCustomer::SalesRepId, &TQBCustomer::SalesRepName},
+    {"SalesTaxCodeRef", &TQBCustomer::SalesTaxCodeId, &TQBCustomer::SalesTaxCodeName},
+    {"ItemSalesTaxRef", &TQBCustomer::ItemSalesTaxId, &TQBCustomer::ItemSalesTaxName},
+    {"PreferredPaymentMethodRef", &TQBCustomer::PreferredPaymentMethodId, &TQBCustomer::PreferredPaymentMethodName}};
+
+struct TTextField {
+    const char* Element;
+    std::string TQBCustomer::*Value;
+};
+constexpr TTextField kTexts[] = {{"ListID", &TQBCustomer::ListID},     {"Name", &TQBCustomer::Name},
+                                 {"FullName", &TQBCustomer::FullName}, {"AltPhone", &TQBCustomer::AltPhone},
+                                 {"Phone", &TQBCustomer::Phone},       {"Contact", &TQBCustomer::Contact},
+                                 {"Fax", &TQBCustomer::Fax},           {"Email", &TQBCustomer::Email}};
+constexpr TTextField kAddress[] = {
+    {"Addr1", &TQBCustomer::Addr1},          {"Addr2", &TQBCustomer::Addr2}, {"Addr3", &TQBCustomer::Addr3},
+    {"Addr4", &TQBCustomer::Addr4},          {"City", &TQBCustomer::City},   {"State", &TQBCustomer::State},
+    {"PostalCode", &TQBCustomer::PostalCode}};
+constexpr TTextField kCardTexts[] = {{"CreditCardNumber", &TQBCustomer::CreditCardNumber},
+                                     {"CreditCardAddress", &TQBCustomer::CreditCardAddress},
+                                     {"CreditCardPostalCode", &TQBCustomer::CreditCardPostalCode},
+                                     {"NameOnCard", &TQBCustomer::NameOnCard}};
+
+bool Named(const pugi::xml_node& node, const char* name) { return SameTextAscii(node.name(), name); }
+
+// The element's children, text nodes skipped.
+template <class Visit> void ForEachElement(const pugi::xml_node& parent, Visit visit) {
+    for (const pugi::xml_node& child : parent.children())
+        if (child.type() == pugi::node_element)
+            visit(child);
+}
+
+std::string Element(const char* name, const std::string& value) {
+    return std::string("<") + name + ">" + value + "</" + name + ">";
+}
+
+} // namespace
+
+void TQBCustomer::LoadFromXML(const std::string& Text) {
+    pugi::xml_document document;
+    LoadQBXMLText(document, Text);
+    LoadFromNode(document.document_element());
+}
+
+void TQBCustomer::LoadFromNode(const pugi::xml_node& Node) {
+    ForEachElement(Node, [&](const pugi::xml_node& child) {
+        const std::string value = child.text().get();
+        for (const TTextField& field : kTexts)
+            if (Named(child, field.Element)) {
+                this->*field.Value = value;
+                return;
+            }
+        if (Named(child, "TimeCreated"))
+            TimeCreated = ISOToDateTime(value);
+        else if (Named(child, "TimeModified"))
+            TimeModified = ISOToDateTime(value);
+        else if (Named(child, "IsActive"))
+            IsActive = QBTextToBool(value);
+        else if (Named(child, "Balance"))
+            Balance = KitCents(value);
+        else if (Named(child, "BillAddress"))
+            ForEachElement(child, [&](const pugi::xml_node& line) {
+                for (const TTextField& field : kAddress)
+                    if (Named(line, field.Element))
+                        this->*field.Value = line.text().get();
+            });
+        else if (Named(child, "CreditCardInfo"))
+            ForEachElement(child, [&](const pugi::xml_node& card) {
+                for (const TTextField& field : kCardTexts)
+                    if (Named(card, field.Element))
+                        this->*field.Value = card.text().get();
+                if (Named(card, "ExpirationMonth"))
+                    ExpirationMonth = QBInteger(card.text().get());
+                else if (Named(card, "ExpirationYear"))
+                    ExpirationYear = QBInteger(card.text().get());
+            });
+        else
+            for (const TRefFields& ref : kRefs)
+                if (Named(child, ref.Element))
+                    ForEachElement(child, [&](const pugi::xml_node& part) {
+                        if (Named(part, "ListID"))
+                            this->*ref.Id = part.text().get();
+                        else if (Named(part, "FullName"))
+                            this->*ref.Name = part.text().get();
+                    });
+    });
+}
+
+std::string TQBCustomer::GetCustomerRetXML() const {
+    std::string text = "<CustomerRet>" + Element("ListID", XMLEscape(ListID)) +
+                       Element("TimeCreated", DateTimeToISO(TimeCreated)) +
+                       Element("TimeModified", DateTimeToISO(TimeModified)) + Element("Name", XMLEscape(Name)) +
+                       Element("FullName", XMLEscape(FullName)) + Element("IsActive", IsActive ? "true" : "false");
+    text += "<BillAddress>";
+    for (const TTextField& field : kAddress)
+        text += Element(field.Element, XMLEscape(this->*field.Value));
+    text += "</BillAddress>" + Element("Contact", XMLEscape(Contact)) + Element("Phone", XMLEscape(Phone)) +
+            Element("AltPhone", XMLEscape(AltPhone)) + Element("Fax", XMLEscape(Fax)) +
+            Element("Email", XMLEscape(Email)) + Element("Balance", KitAmountText(Balance));
+    for (const TRefFields& ref : kRefs) {
+        const std::string& id = this->*ref.Id;
+        const std::string& name = this->*ref.Name;
+        if (id.empty() && name.empty())
+            continue;
+        text += std::string("<") + ref.Element + ">";
+        if (!id.empty())
+            text += Element("ListID", XMLEscape(id));
+        if (!name.empty())
+            text += Element("FullName", XMLEscape(name));
+        text += std::string("</") + ref.Element + ">";
+    }
+    if (!CreditCardNumber.empty() || !NameOnCard.empty() || !CreditCardAddress.empty() ||
+        !CreditCardPostalCode.empty() || ExpirationMonth > 0 || ExpirationYear > 0) {
+        text += "<CreditCardInfo>";
+        if (!CreditCardNumber.empty())
+            text += Element("CreditCardNumber", XMLEscape(CreditCardNumber));
+        if (ExpirationMonth > 0)
+            text += Element("ExpirationMonth", std::to_string(ExpirationMonth));
+        if (ExpirationYear > 0)
+            text += Element("ExpirationYear", std::to_string(ExpirationYear));
+        if (!NameOnCard.empty())
+            text += Element("NameOnCard", XMLEscape(NameOnCard));
+        if (!CreditCardAddress.empty())
+            text += Element("CreditCardAddress", XMLEscape(CreditCardAddress));
+        if (!CreditCardPostalCode.empty())
+            text += Element("CreditCardPostalCode", XMLEscape(CreditCardPostalCode));
+        text += "</CreditCardInfo>";
+    }
+    return text + "</CustomerRet>";
+}
+
+} // namespace torvane

@@ -1,0 +1,145 @@
+#include "uQBReceivedPayments.h"
+
+#include <pugixml.hpp>
+
+#include "sales/core/ibqQBObject.h"
+#include "sales/core/ibqTransport.h"
+#include "sales/core/ibqXml.h"
+#include "sales/core/uQBConnection.h"
+#include "utils/OwnedItems.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+bool Named(const pugi::xml_node& node, const char* name) { return SameTextAscii(node.name(), name); }
+
+template <class Visit> void ForEachElement(const pugi::xml_node& parent, Visit visit) {
+    for (const pugi::xml_node& child : parent.children())
+        if (child.type() == pugi::node_element)
+            visit(child, std::string(child.text().get()));
+}
+
+void ReadCard(const pugi::xml_node& input, TQBCCCharge& card) {
+    ForEachElement(input, [&](const pugi::xml_node& field, const std::string& value) {
+        if (Named(field, "CreditCardNumber"))
+            card.CardNumber = value;
+        else if (Named(field, "ExpirationMonth"))
+            card.ExpirationMonth = QBInteger(value);
+        else if (Named(field, "ExpirationYear"))
+            card.SetExpirationYear(QBInteger(value));
+        else if (Named(field, "NameOnCard"))
+            card.NameOnCard = value;
+        else if (Named(field, "CreditCardAddress"))
+            card.StreetAddress = value;
+        else if (Named(field, "CreditCardPostalCode"))
+            card.PostalCode = value;
+    });
+}
+
+void ReadApplication(const pugi::xml_node& applied, TQBInvoicePayment& entry) {
+    ForEachElement(applied, [&](const pugi::xml_node& field, const std::string& value) {
+        if (Named(field, "TxnID"))
+            entry.TxnID = value;
+        else if (Named(field, "TxnDate"))
+            entry.TxnDate = ISOToDateTime(value);
+        else if (Named(field, "RefNumber"))
+            entry.RefNumber = value;
+        else if (Named(field, "BalanceRemaining"))
+            entry.AmountDue = QBCurrency(value);
+        else if (Named(field, "Amount"))
+            entry.Amount = QBCurrency(value);
+    });
+    // What the invoice was owed before this payment.
+    entry.AmountDue = Currency::FromRaw(entry.AmountDue.Value + entry.Amount.Value);
+}
+
+} // namespace
+
+TQBInvoicePayment* TQBInvoicePaymentList::AddEntry() {
+    items_.push_back(std::make_unique<TQBInvoicePayment>());
+    return items_.back().get();
+}
+
+TQBInvoicePayment* TQBInvoicePaymentList::GetItem(std::int32_t index) const { return OwnedItemAt(items_, index); }
+
+TQBReceivedPayment* TQBReceivedPaymentList::GetItem(std::int32_t index) const { return OwnedItemAt(items_, index); }
+
+TQBReceivedPayment* TQBReceivedPaymentList::AddPayment() {
+    items_.push_back(std::make_unique<TQBReceivedPayment>());
+    return items_.back().get();
+}
+
+std::string TQBReceivedPaymentList::RequestText(const std::string& customerFullName, const std::string& refNumber,
+                                                TDateTime fromDate, TDateTime toDate, bool version41) {
+    std::string query;
+    if (!refNumber.empty())
+        query += XmlElement("RefNumber", refNumber);
+    else if (!customerFullName.empty())
+        query += "<EntityFilter>" + XmlElement("FullName", customerFullName) + "</EntityFilter>";
+    else if (fromDate > 0 || toDate > 0) {
+        query += "<TxnDateRangeFilter>";
+        if (fromDate > 0)
+            query += XmlElement("FromTxnDate", DateToISO(fromDate));
+        if (toDate > 0)
+            query += XmlElement("ToTxnDate", DateToISO(toDate));
+        query += "</TxnDateRangeFilter>";
+    }
+    if (version41)
+        query += IncludeRetElements(QBReceivedPaymentElements());
+    return QBXMLRequestText(version41 ? "4.1" : "3.0", "<ReceivePaymentQueryRq>" + query + "</ReceivePaymentQueryRq>");
+}
+
+void TQBReceivedPaymentList::ReadResponse(const std::string& response) {
+    const TQBResponseReader reader(response);
+    for (const pugi::xml_node& ret : reader.Rets("ReceivePaymentQueryRq", "ReceivePaymentRet")) {
+        TQBReceivedPayment& payment = *AddPayment();
+        ForEachElement(ret, [&](const pugi::xml_node& child, const std::string& value) {
+            if (Named(child, "TxnID"))
+                payment.TxnID = value;
+            else if (Named(child, "TxnDate"))
+                payment.TxnDate = ISOToDateTime(value);
+            else if (Named(child, "RefNumber"))
+                payment.RefNumber = value;
+            else if (Named(child, "Memo"))
+                payment.Memo = value;
+            else if (Named(child, "TotalAmount"))
+                payment.TotalAmount = QBCurrency(value);
+            else if (Named(child, "CustomerRef")) {
+                payment.CustomerListID = PathText(child, "ListID");
+                payment.CustomerFullName = PathText(child, "FullName");
+            } else if (Named(child, "PaymentMethodRef")) {
+                payment.PaymentMethodListID = PathText(child, "ListID");
+                payment.PaymentMethodName = PathText(child, "FullName");
+            } else if (Named(child, "CreditCardTxnInfo")) {
+                payment.Card.Amount = payment.TotalAmount;
+                for (const pugi::xml_node& input : child.children())
+                    if (Named(input, "CreditCardTxnInputInfo"))
+                        ReadCard(input, payment.Card);
+            } else if (Named(child, "AppliedToTxnRet"))
+                ReadApplication(child, *payment.AppliedTo.AddEntry());
+        });
+        Currency due;
+        for (std::int32_t i = 0; i < payment.AppliedTo.GetCount(); ++i)
+            due.Value += payment.AppliedTo.GetItem(i)->AmountDue.Value;
+        payment.AmountDue = due;
+    }
+}
+
+void TQBReceivedPaymentList::Populate(const std::string& customerFullName, const std::string& refNumber,
+                                      TDateTime fromDate, TDateTime toDate) {
+    TWaitScope wait;
+    Clear();
+    if (!connection_)
+        throw Exception("The received-payment list has no accounting connection.");
+    TibqQBObject object;
+    object.QBConnectionString = connection_->ConnectionString();
+    const bool version41 = connection_->SupportsQBXML41();
+    if (version41)
+        object.QBXMLVersion = "4.1";
+    ReadResponse(object.SendRequest(RequestText(customerFullName, refNumber, fromDate, toDate, version41)));
+}
+
+} // namespace torvane
