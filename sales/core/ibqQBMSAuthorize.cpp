@@ -74,9 +74,9 @@ std::string TibqQBMSAuthorize::Send(const std::string& request) const {
         case TNetErrorKind::TooLarge:
             Raise(ibq_codes::kUnreadableAnswer, "The answer of the merchant service at " + service + " is too large.");
         default:
-            Raise(ibq_codes::kPackageUnreachable, "The merchant service at " + service +
-                                                      " cannot be reached, so the card was not charged: " +
-                                                      error.what());
+            Raise(ibq_codes::kPackageUnreachable,
+                  "The merchant service at " + service +
+                      " cannot be reached, so the card was not charged: " + error.what());
         }
     }
     if (response.Status != 200)

@@ -121,8 +121,7 @@ TQBNameList QBItemGroupElements() { return kItemGroupElements; }
 std::string GetMerchantConnectionURL() { return MerchantURL(kMerchantConnectionPagePath); }
 std::string GetMerchantSessionURL() { return MerchantURL(kMerchantSessionPagePath); }
 std::string GetMerchantSignUpURL() {
-    return ServiceBaseURL(TorvaneConfig::Current().Get(TorvaneConfig::kMerchantWebSite)) +
-           kMerchantSignUpPagePath;
+    return ServiceBaseURL(TorvaneConfig::Current().Get(TorvaneConfig::kMerchantWebSite)) + kMerchantSignUpPagePath;
 }
 
 } // namespace torvane

@@ -21,6 +21,8 @@ std::string ReadMerchantTicket(const std::string& registryKey, const std::string
 }
 
 void StoreMerchantTicket(const std::string& registryKey, const std::string& valueName, const std::string& ticket) {
+    if (registryKey.empty())
+        throw Exception("The ticket could not be stored: no registry key is given.");
     try {
         const std::string sealed = EncryptString(ticket);
         TRegistry registry(HKEY_CURRENT_USER);

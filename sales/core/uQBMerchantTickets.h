@@ -22,7 +22,8 @@ inline constexpr const char* kQBMSSessionTicket = "QBMSSessionTicket";
 std::string ReadMerchantTicket(const std::string& registryKey, const std::string& valueName);
 
 // Stores the ticket exactly as given (an empty one clears it), creating the
-// key when missing. Raises an Exception saying why when it cannot be stored.
+// key when missing. Raises an Exception saying why when it cannot be stored
+// (an empty key among the reasons).
 void StoreMerchantTicket(const std::string& registryKey, const std::string& valueName, const std::string& ticket);
 
 } // namespace torvane
