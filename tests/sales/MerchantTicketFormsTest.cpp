@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "app/kit/TaskDialog.h"
@@ -118,15 +119,23 @@ TEST_F(MerchantTicketForms, TheButtonsOpenTheServicesPages) {
 TEST_F(MerchantTicketForms, TheChargeAsksForAMissingTicketThroughTheSetUpForm) {
     RegisterMerchantTicketWindows();
     bool seen = false;
-    QTimer::singleShot(0, [&seen] {
-        auto* form = qobject_cast<TMerchantConnectionForm*>(QApplication::activeModalWidget());
-        if (form == nullptr)
+    // Answers the modal form once it runs; anything else shown is closed so
+    // the test never waits on it.
+    std::function<void()> answer = [&seen, &answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            QTimer::singleShot(10, answer);
             return;
-        seen = true;
-        form->TicketMemo()->setPlainText(QStringLiteral("CT-from-the-form"));
-        form->SaveAction()->trigger();
-        form->CloseButton()->click();
-    });
+        }
+        auto* form = qobject_cast<TMerchantConnectionForm*>(modal);
+        if (form != nullptr) {
+            seen = true;
+            form->TicketMemo()->setPlainText(QStringLiteral("CT-from-the-form"));
+            form->SaveAction()->trigger();
+        }
+        modal->close();
+    };
+    QTimer::singleShot(0, answer);
     TQBCCAuthorize authorizer;
     authorizer.SetRegistryKey(kQBMSRegistryKey);
     EXPECT_EQ(authorizer.GetConnectionTicket(), "CT-from-the-form");
