@@ -161,6 +161,7 @@ TEST_F(ForumPosting, AReplyIsShownAtOnceCountedAndStampedInLocalTime) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     EXPECT_TRUE(posted.contains(stamp(now)) || posted.contains(stamp(now.addSecs(-60))))
         << posted.toStdString() << " at " << now.toString().toStdString();
+    SaveWidgetShot(*page_, "forum-reply-posted");
     if (oldZone)
         setenv("TZ", savedZone.c_str(), 1);
     else
@@ -185,6 +186,8 @@ TEST_F(ForumPosting, AnAccountThatCannotPostHasItsCommandsDisabledAndARefusalSay
     ASSERT_FALSE(frame->ThreadFrames().empty());
     for (const char* name : {"ReplyButton", "QuoteButton"})
         EXPECT_FALSE(frame->ThreadFrames().front()->findChild<QPushButton*>(name)->isEnabled()) << name;
+    page_->resize(900, 700);
+    SaveWidgetShot(*page_, "forum-viewer-cannot-post");
 
     frame->Reply(frame->CurrentTopic());
     Write(frame->ForumPostFrame(), "", "Refused anyway.");
@@ -196,6 +199,9 @@ TEST_F(ForumPosting, AnAccountThatCannotPostHasItsCommandsDisabledAndARefusalSay
     EXPECT_NE(shown.Content.find("No forum author is linked to this user."), std::string::npos) << shown.Content;
     EXPECT_EQ(shown.Content.find("Try again"), std::string::npos) << shown.Content;
     EXPECT_EQ(Calls("ReplyTopic"), 1);
+    TTaskDialog refusal(shown);
+    refusal.show();
+    SaveWidgetShot(refusal, "forum-viewer-refusal");
 }
 
 TEST_F(ForumPosting, AQuoteIsPrefilledAndAnEditShowsItsFrameAgain) {

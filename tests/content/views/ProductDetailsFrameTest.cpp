@@ -180,7 +180,13 @@ TEST_F(ProductDetailsFrameTest, TheCardFollowsTheManufacturerAndAMissingOneMoves
     EXPECT_EQ(card->height(), 145);
     EXPECT_EQ(frame_->findChild<QLabel*>("FaxLabel")->text(), "f: 775-555-0134");
     EXPECT_FALSE(picture->isHidden()); // CW-2105.JPG from the documents host
-    EXPECT_EQ(picture->x(), 8 + 272 + 8);
+    // 272 pixels unless a text needs more; the picture follows the card.
+    EXPECT_GE(card->width(), 272);
+    EXPECT_EQ(picture->x(), 8 + card->width() + 8);
+    for (const char* row : {"Address1Label", "RegionLabel", "FaxLabel", "WebsiteLabel", "EmailLabel"}) {
+        const QLabel* label = frame_->findChild<QLabel*>(row);
+        EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()), card->width() - 2) << row;
+    }
     EXPECT_EQ(frame_->findChild<QLabel*>("InstructionsLabel")->y(), 8 + 145 + 8);
 
     // Brightline: no Address2, phone or fax: 113, raised to the minimum.
