@@ -1,13 +1,13 @@
 #include "content/fProductInformation.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -138,8 +138,7 @@ QTreeWidgetItem* TProductInformationFrame::AddCategory(const QString& caption) {
     return item;
 }
 
-QTreeWidgetItem* TProductInformationFrame::AddRow(QTreeWidgetItem* category, const char* name,
-                                                  const QString& caption) {
+QTreeWidgetItem* TProductInformationFrame::AddRow(QTreeWidgetItem* category, const char* name, const QString& caption) {
     auto* item = new QTreeWidgetItem(category, QStringList{caption});
     item->setData(0, kNameRole, QString::fromLatin1(name));
     item->setSizeHint(0, QSize(-1, kRowHeight));

@@ -50,7 +50,8 @@ TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(c
 void TUnopenedFilePanel::OpenFolder() {
     const QString folder = QFileInfo(path_).absolutePath();
     if (!openUrl_ || !openUrl_(QUrl::fromLocalFile(folder)))
-        result_->setText(QStringLiteral("The folder %1 cannot be opened either.").arg(QDir::toNativeSeparators(folder)));
+        result_->setText(
+            QStringLiteral("The folder %1 cannot be opened either.").arg(QDir::toNativeSeparators(folder)));
 }
 
 void TUnopenedFilePanel::SaveCopy() {

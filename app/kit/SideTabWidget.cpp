@@ -21,8 +21,8 @@ TSideTabBar::TSideTabBar(QWidget* parent) : QTabBar(parent) {
 QSize TSideTabBar::tabSizeHint(int index) const {
     const QFontMetrics metrics(font());
     const QSize icon = tabIcon(index).isNull() ? QSize() : iconSize();
-    const int width = kTabPadding * 2 + metrics.horizontalAdvance(tabText(index)) +
-                      (icon.isValid() ? icon.width() + kIconGap : 0);
+    const int width =
+        kTabPadding * 2 + metrics.horizontalAdvance(tabText(index)) + (icon.isValid() ? icon.width() + kIconGap : 0);
     const int height = std::max(metrics.height(), icon.isValid() ? icon.height() : 0) + 8;
     return {width, height};
 }

@@ -62,8 +62,7 @@ void PaintYesNoCell(QPainter* painter, const QStyleOptionViewItem& option, bool 
     painter->restore();
 }
 
-void TYesNoCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
+void TYesNoCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QVariant state = index.data(Qt::CheckStateRole);
     if (!state.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);

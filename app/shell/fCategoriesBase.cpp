@@ -2,9 +2,9 @@
 
 #include <QDragEnterEvent>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "app/core/dmApplication.h"

@@ -15,9 +15,9 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
-#include "navigation/core/uInstallProjects.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/fMain.h"
+#include "navigation/core/uInstallProjects.h"
 #include "navigation/fInstallCategories.h"
 #include "navigation/fInstalls.h"
 #include "navigation/fInstallsInfo.h"

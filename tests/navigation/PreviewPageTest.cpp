@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "navigation/DownloadDialog.h"
+#include "navigation/UnopenedFilePanel.h"
 #include "navigation/fPreview.h"
 #include "tests/support/TestHome.h"
-#include "navigation/UnopenedFilePanel.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
 

@@ -31,7 +31,8 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
 }
 
 TEST(SampleFilesTest, EveryFileTheSeedNamesIsServedAsARealPictureOrDocument) {
-    TTestServer server([](httplib::Server& http) { server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR); });
+    TTestServer server(
+        [](httplib::Server& http) { server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR); });
     const std::string dataFolder = MakeTempFolder("torvane-sample-files-");
     server::TServerDatabase db(dataFolder, TORVANE_SERVER_SEED_DIR);
     const std::vector<server::TSampleFile> files = server::SeededSampleFiles(db);

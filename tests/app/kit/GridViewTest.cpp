@@ -404,7 +404,8 @@ TEST(GridTableModel, DatesWithoutATimeOfDayStayDates) {
     EXPECT_EQ(date.typeId(), QMetaType::QDate);
     EXPECT_EQ(date.toDate(), QDate(2025, 5, 2));
     QStyledItemDelegate delegate;
-    EXPECT_FALSE(delegate.displayText(date, QLocale::c()).contains("00:00")) << delegate.displayText(date, QLocale::c()).toStdString();
+    EXPECT_FALSE(delegate.displayText(date, QLocale::c()).contains("00:00"))
+        << delegate.displayText(date, QLocale::c()).toStdString();
     const QVariant stamped = TGridTableModel::DateValueOf(45779.395833);
     EXPECT_EQ(stamped.typeId(), QMetaType::QDateTime);
     EXPECT_EQ(stamped.toDateTime().time().hour(), 9);

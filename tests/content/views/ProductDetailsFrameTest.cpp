@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTabBar>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -347,8 +347,8 @@ TEST_F(ProductDetailsFrameTest, TheTopEdgeResizesThePaneAndTheHeightIsKept) {
         QMouseEvent move(QEvent::MouseMove, start + QPointF(0, dy), global + QPointF(0, dy), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grip, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, start + QPointF(0, dy), global + QPointF(0, dy),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, start + QPointF(0, dy), global + QPointF(0, dy), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(grip, &release);
     };
     drag(-60);
