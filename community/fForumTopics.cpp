@@ -494,8 +494,12 @@ void TForumTopicsFrame::ReplyPosted(ThvThread* Post) {
     // The reply is what the user wants to see: scrolled into view once laid out.
     QPointer<TThreadFrame> added = FThreadFrames.back();
     QTimer::singleShot(0, this, [this, added] {
-        if (added)
-            FThreadsScrollBox->ensureWidgetVisible(added, 0, 0);
+        if (!added)
+            return;
+        // Laid out first, so the stack has its new height to scroll in.
+        if (QLayout* stack = FThreadsScrollBox->widget()->layout())
+            stack->activate();
+        FThreadsScrollBox->ensureWidgetVisible(added, 0, 0);
     });
 }
 

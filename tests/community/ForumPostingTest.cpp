@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -125,7 +127,7 @@ TEST_F(ForumPosting, AReplyIsShownAtOnceCountedAndStampedInLocalTime) {
     tzset();
     page_->ShowForum(Forum(1));
     TForumTopicsFrame* frame = page_->ForumTopicsFrame();
-    page_->show();
+    ASSERT_TRUE(ShowAndActivate(*form_));
     FocusTopic(5001);
     const int row = frame->Topics()->IndexOfTopicId(5001);
     const auto repliesShown = [&] {
@@ -147,6 +149,9 @@ TEST_F(ForumPosting, AReplyIsShownAtOnceCountedAndStampedInLocalTime) {
     QWidget* viewport = added->parentWidget()->parentWidget();
     const QRect shown = QRect(added->mapTo(viewport, QPoint(0, 0)), added->size()).intersected(viewport->rect());
     EXPECT_FALSE(shown.isEmpty());
+    auto* scroll = qobject_cast<QScrollArea*>(viewport->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the earlier posts fill more than the view";
     // "Posted on m/d/yyyy h:nn:ss AM" in the desktop's (here UTC) time.
     const QString posted = added->findChild<QLabel*>("PostedLabel")->text();
     const auto stamp = [](const QDateTime& at) {
@@ -200,7 +205,7 @@ TEST_F(ForumPosting, AnAccountThatCannotPostHasItsCommandsDisabledAndARefusalSay
     EXPECT_EQ(shown.Content.find("Try again"), std::string::npos) << shown.Content;
     EXPECT_EQ(Calls("ReplyTopic"), 1);
     TTaskDialog refusal(shown);
-    refusal.show();
+    refusal.Build();
     SaveWidgetShot(refusal, "forum-viewer-refusal");
 }
 
