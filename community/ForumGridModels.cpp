@@ -7,6 +7,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridServices.h"
 #include "app/kit/GridView.h"
+#include "community/core/ForumStamps.h"
 #include "community/core/hvForumStructure.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -70,10 +71,10 @@ TTopicsModel::TRow TTopicsModel::RowOf(const ThvTopic& topic) {
     row.Priority = topic.Priority();
     row.NumViews = topic.NumViews();
     row.NumReplies = topic.NumReplies();
-    row.Created = USDateToDateTime(topic.CreateDate());
+    row.Created = ForumStampToLocal(topic.CreateDate());
     row.HasLastReply = !topic.LastPostDate().empty();
     if (row.HasLastReply)
-        row.LastReply = USDateToDateTime(topic.LastPostDate());
+        row.LastReply = ForumStampToLocal(topic.LastPostDate());
     row.Locked = topic.Locked();
     row.Moved = topic.Moved();
     return row;

@@ -42,6 +42,7 @@ TCommunityInfoFrame::TCommunityInfoFrame(QWidget* owner)
     TopSlot()->layout()->addWidget(FSearchPanel);
     TopSlot()->show();
     connect(FNewTopicButton, &QPushButton::clicked, this, Guarded([this] { NewTopicButtonClick(); }));
+    ApplyPostingRight(FNewTopicButton);
     TopicsGrid()->installEventFilter(this);
     if (ApplicationData)
         CommunityData().AddVehicleTopicsView(this);
@@ -85,6 +86,7 @@ void TCommunityInfoFrame::NewTopicButtonClick() {
 
 void TCommunityInfoFrame::PageControlChange() {
     DefaultSheetChange();
+    ApplyPostingRight(FNewTopicButton);
     FSearchPanel->setVisible(ActiveSheet() == ListSheet);
 }
 

@@ -249,6 +249,8 @@ void TForumPostFrame::PostReply() {
     });
     ThvThread* post = FTopic->Threads().AddNew();
     post->CopyFrom(*answer);
+    FTopic->SetNumReplies(FTopic->NumReplies() + 1);
+    FTopic->SetLastPostDate(answer->CreateDate);
     Broadcast(kMsgForumReplyPosted, post);
 }
 

@@ -5,10 +5,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -20,6 +22,8 @@
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "community/ForumGridModels.h"
+#include "community/core/ForumRights.h"
+#include "community/core/ForumStamps.h"
 #include "community/core/ForumWebSite.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
@@ -275,7 +279,7 @@ void TForumTopicsFrame::ShowTopic(ThvTopic* Topic) {
     FCurrentTopic = Topic;
     FSubjectLabel->setText(Q(Topic->Subject()));
     FFromLabel->setText(Q(Topic->Author()));
-    FDateLabel->setText(Q(Topic->CreateDate()));
+    FDateLabel->setText(Q(ForumStampText(Topic->CreateDate())));
     FForumLabel->setText(Q(Topic->Forum()));
     if (Topic->Threads().GetCount() == 0) {
         try {
@@ -363,6 +367,12 @@ int TForumTopicsFrame::ActiveSheet() const { return FPageControl->currentIndex()
 
 void TForumTopicsFrame::SetActiveSheet(int Sheet) { FPageControl->setCurrentIndex(Sheet); }
 
+void TForumTopicsFrame::ApplyPostingRight(QWidget* Command) {
+    const bool canPost = UserCanPostToForums(ApplicationData ? ApplicationData->GetSessionManager() : nullptr);
+    Command->setEnabled(canPost);
+    Command->setToolTip(canPost ? QString() : QString::fromLatin1(kCannotPostHint));
+}
+
 void TForumTopicsFrame::NewTopic(ThvForum* Forum) {
     SetActiveSheet(PostSheet);
     FForumPostFrame->PrepareNewTopic(Forum);
@@ -444,9 +454,53 @@ void TForumTopicsFrame::ReceiveMessage(std::int32_t Msg, void* Data) {
         TopicCreated(*static_cast<TForumTopicChange*>(Data));
 }
 
+namespace {
+
+bool HoldsPost(ThvTopic& Topic, const ThvThread* Post) {
+    for (int i = 0; i < Topic.Threads().GetCount(); ++i)
+        if (Topic.Threads().GetItem(i) == Post)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void TForumTopicsFrame::ReplyPosted(ThvThread* Post) {
-    if (FCurrentTopic && Post->TopicId() == FCurrentTopic->TopicId())
-        AddThreadFrame(FCurrentTopic, Post);
+    // Another list's copy of the topic counts the reply too.
+    const auto follow = [Post](ThvTopic& topic) {
+        if (topic.TopicId() != Post->TopicId() || HoldsPost(topic, Post))
+            return false;
+        topic.SetNumReplies(topic.NumReplies() + 1);
+        topic.SetLastPostDate(Post->CreateDate());
+        return true;
+    };
+    if (FTopics)
+        for (int i = 0; i < FTopics->GetCount() && i < FTopicsView->rowCount(); ++i) {
+            ThvTopic* topic = FTopics->GetItem(i);
+            if (topic->TopicId() != Post->TopicId())
+                continue;
+            if (topic != FCurrentTopic)
+                follow(*topic);
+            FTopicsView->ReplaceRow(i, TTopicsModel::RowOf(*topic));
+        }
+    if (!FCurrentTopic || Post->TopicId() != FCurrentTopic->TopicId())
+        return;
+    ThvThread* shown = Post;
+    if (follow(*FCurrentTopic)) {
+        shown = FCurrentTopic->Threads().AddNew();
+        shown->Assign(*Post);
+    }
+    AddThreadFrame(FCurrentTopic, shown);
+    // The reply is what the user wants to see: scrolled into view once laid out.
+    QPointer<TThreadFrame> added = FThreadFrames.back();
+    QTimer::singleShot(0, this, [this, added] {
+        if (!added)
+            return;
+        // Laid out first, so the stack has its new height to scroll in.
+        if (QLayout* stack = FThreadsScrollBox->widget()->layout())
+            stack->activate();
+        FThreadsScrollBox->ensureWidgetVisible(added, 0, 0);
+    });
 }
 
 ThvTopic* TForumTopicsFrame::FindOrAdd(ThvCustomTopicList& List, const TForumTopicChange& Change) {

@@ -53,6 +53,9 @@ public:
     // Shows nothing: no list, no rows, no current topic, no post frames.
     void Empty();
 
+    // A command that posts (New Topic) enabled only for an account that may
+    // post, with the reason as its hint otherwise.
+    static void ApplyPostingRight(QWidget* Command);
     void NewTopic(ThvForum* Forum);
     void Reply(ThvTopic* Topic);
     void Edit(ThvThread* Post);

@@ -158,6 +158,7 @@ void TForumsPage::ShowForumCategory(ThvForumCategory* Category) {
 
 void TForumsPage::ShowForum(ThvForum* Forum) {
     FNewTopicButton->show();
+    TForumTopicsFrame::ApplyPostingRight(FNewTopicButton);
     FShownCategory = nullptr;
     FSearchBox->ResetSearch();
     const bool emptied = FreeSearchResults();

@@ -13,6 +13,8 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/shell/fMainCommands.h"
+#include "community/core/ForumRights.h"
+#include "community/core/ForumStamps.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumThreads.h"
 #include "community/core/hvPostImages.h"
@@ -156,19 +158,28 @@ TThreadFrame::~TThreadFrame() = default;
 void TThreadFrame::ShowThread(ThvThread* Thread) {
     FThread = Thread;
     AuthorLabel->setText(Q(Thread->Author()));
-    PostedLabel->setText(Q("Posted on " + Thread->CreateDate()));
+    PostedLabel->setText(Q("Posted on " + ForumStampText(Thread->CreateDate())));
     ThreadViewer->LoadFromString(FormatThreadHtml(*Thread, FSearchText));
     ThvSessionManager* session = ApplicationData ? ApplicationData->GetSessionManager() : nullptr;
     const bool own = session && session->LoginResult() && session->LoginResult()->ForumAuthorId == Thread->AuthorId();
     EditButton->setVisible(own);
+    ApplyPostingRights();
     ApplyHeight();
 }
 
 void TThreadFrame::SetTopicsFrame(TForumTopicsFrame* Frame) {
     FTopicsFrame = Frame;
     EditButton->setEnabled(Frame != nullptr);
-    QuoteButton->setEnabled(EditButton->isEnabled());
-    ReplyButton->setEnabled(EditButton->isEnabled());
+    ApplyPostingRights();
+}
+
+void TThreadFrame::ApplyPostingRights() {
+    // An account without a forum author cannot post: the service refuses it.
+    const bool canPost = UserCanPostToForums(ApplicationData ? ApplicationData->GetSessionManager() : nullptr);
+    for (QPushButton* button : {QuoteButton, ReplyButton}) {
+        button->setEnabled(FTopicsFrame != nullptr && canPost);
+        button->setToolTip(canPost ? QString() : QString::fromLatin1(kCannotPostHint));
+    }
 }
 
 bool TThreadFrame::Expanded() const { return ExpandButton->isChecked(); }

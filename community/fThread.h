@@ -79,6 +79,8 @@ protected:
 private:
     void ReceiveMessage(std::int32_t Msg, void* Data);
     void ReapplyExpandedHeight();
+    // Quote and Reply only for an account that may post.
+    void ApplyPostingRights();
 
     QFrame* HeaderPanel;
     QToolButton* ExpandButton;

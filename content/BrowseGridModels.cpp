@@ -15,11 +15,7 @@ namespace {
 
 constexpr int kFocusedCategoryImage = 38;
 
-QVariant DateValue(TDateTime value) {
-    if (value == 0)
-        return {};
-    return TGridTableModel::DateTimeOf(value);
-}
+QVariant DateValue(TDateTime value) { return TGridTableModel::DateValueOf(value); }
 
 } // namespace
 

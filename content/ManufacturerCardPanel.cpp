@@ -110,11 +110,26 @@ TManufacturerCardLayout TManufacturerCardPanel::Fill(const TManufacturerCardText
     // The fax stands at 160 unless the phone number reaches further.
     const int phoneRight = kLabelLeft + phoneLabel_->fontMetrics().horizontalAdvance(phoneLabel_->text()) + 8;
     const int faxLeft = layout.PhoneVisible ? std::max(kFaxLeft, phoneRight) : kFaxLeft;
-    phoneLabel_->resize(faxLeft - kLabelLeft - 2, phoneLabel_->height());
-    faxLabel_->setGeometry(faxLeft, faxLabel_->y(), kWidth - faxLeft - 4, faxLabel_->height());
     place(websiteLabel_, layout.WebsiteTop, layout.WebsiteVisible);
     place(emailLabel_, layout.EmailTop, layout.EmailVisible);
-    resize(kWidth, layout.Height);
+
+    // The card is 272 pixels wide unless a text needs more: then it grows,
+    // so no address, number or e-mail is cut off (larger fonts included).
+    const auto advance = [](const QLabel* label) { return label->fontMetrics().horizontalAdvance(label->text()); };
+    int width = kWidth;
+    for (QLabel* row : {address1Label_, address2Label_, regionLabel_, websiteLabel_, emailLabel_})
+        if (row->isVisibleTo(this))
+            width = std::max(width, kLabelLeft + advance(row) + 8);
+    if (layout.FaxVisible)
+        width = std::max(width, faxLeft + advance(faxLabel_) + 8);
+    width = std::max(width, 8 + advance(manufacturerLabel_) + 18);
+    manufacturerPanel_->resize(width - 2, kStripHeight);
+    manufacturerLabel_->resize(width - 18, kStripHeight);
+    for (QLabel* row : {address1Label_, address2Label_, regionLabel_, websiteLabel_, emailLabel_})
+        row->resize(width - kLabelLeft - 4, std::max(row->height(), row->fontMetrics().height()));
+    phoneLabel_->resize(faxLeft - kLabelLeft - 2, phoneLabel_->height());
+    faxLabel_->setGeometry(faxLeft, faxLabel_->y(), width - faxLeft - 4, faxLabel_->height());
+    resize(width, layout.Height);
     return layout;
 }
 

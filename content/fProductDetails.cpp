@@ -8,8 +8,13 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
+#include "app/kit/PanelSizeGrip.h"
+#include "app/kit/SideTabWidget.h"
+#include "content/core/uProductLinks.h"
 #include "content/fProductAccessories.h"
 #include "content/fProductFeatures.h"
 #include "content/fProductImages.h"
@@ -20,6 +25,8 @@
 #include "navigation/core/hvCatalogueServiceLoaders.h"
 #include "navigation/core/hvProductStructure.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
@@ -73,9 +80,10 @@ TProductDetailsFrame::TProductDetailsFrame(TProductDetailsContext context, QWidg
     header->addWidget(headerLabel_, 1);
     header->addWidget(closeButton_);
 
-    pageControl_ = new QTabWidget(this);
+    // Captions across the tabs: all seven fit beside the pages at the
+    // default height, none behind scroll arrows.
+    pageControl_ = new TSideTabWidget(this);
     pageControl_->setObjectName(QStringLiteral("ProductPageControl"));
-    pageControl_->setTabPosition(QTabWidget::West);
     for (const TSheetSpec& sheet : kSheets) {
         auto* page = new QWidget(pageControl_);
         page->setObjectName(QString::fromLatin1(sheet.Name));
@@ -84,9 +92,20 @@ TProductDetailsFrame::TProductDetailsFrame(TProductDetailsContext context, QWidg
         pageControl_->addTab(page, QIcon(MainWindowImage(sheet.Image, 16)), QString::fromLatin1(sheet.Caption));
     }
 
+    sizeGrip_ = new TPanelSizeGrip(this, kMinimumHeight);
+    sizeGrip_->OnHeightChosen = [](int height) {
+        if (ApplicationData && ApplicationData->GetSettings())
+            ApplicationData->GetSettings()->WriteInteger(kHeightSetting, height);
+    };
+    const int height = ApplicationData && ApplicationData->GetSettings()
+                           ? ApplicationData->GetSettings()->ReadInteger(kHeightSetting, kDefaultHeight)
+                           : kDefaultHeight;
+    setFixedHeight(std::max(kMinimumHeight, height));
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(sizeGrip_);
     layout->addWidget(headerPanel_);
     layout->addWidget(pageControl_, 1);
 
@@ -105,6 +124,10 @@ TProductDetailsFrame::~TProductDetailsFrame() = default;
 void TProductDetailsFrame::CreateTabFrames() {
     summary_ = new TProductSummaryFrame(&context_);
     information_ = new TProductInformationFrame;
+    information_->OnOpenLink = [this](const std::string& address) {
+        if (IsWebAddress(address))
+            OpenDesktopUrl(context_, QUrl(Q(address), QUrl::StrictMode));
+    };
     specifications_ = new TProductSpecificationsFrame;
     features_ = new TProductFeaturesFrame(&context_);
     accessories_ = new TProductAccessoriesFrame(&context_);
@@ -125,7 +148,8 @@ void TProductDetailsFrame::SetProduct(ThvProduct* product) {
 }
 
 void TProductDetailsFrame::SetSheetShown(TSheet sheet, bool shown) {
-    pageControl_->widget(sheet)->setVisible(shown);
+    // The tab widget shows and hides the sheet with its tab; showing the
+    // page itself would lay it over the current one.
     pageControl_->setTabVisible(sheet, shown);
 }
 

@@ -16,6 +16,10 @@ class QTabWidget;
 class QToolButton;
 
 namespace torvane {
+class TPanelSizeGrip;
+}
+
+namespace torvane {
 
 class ThvProduct;
 class hvProduct10;
@@ -30,6 +34,11 @@ class TProductNotesFrame;
 class TProductDetailsFrame : public TProductDetailsPanel {
     Q_OBJECT
 public:
+    // The panel's height: the user drags its top edge; kept in the settings.
+    static constexpr int kDefaultHeight = 260;
+    static constexpr int kMinimumHeight = 200;
+    static constexpr const char* kHeightSetting = "ProductDetailsHeight";
+
     enum TSheet {
         SummarySheet,
         DetailsSheet,
@@ -82,6 +91,7 @@ private:
     QLabel* headerLabel_ = nullptr;
     QToolButton* closeButton_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
+    TPanelSizeGrip* sizeGrip_ = nullptr;
     TProductSummaryFrame* summary_ = nullptr;
     TProductInformationFrame* information_ = nullptr;
     TProductSpecificationsFrame* specifications_ = nullptr;

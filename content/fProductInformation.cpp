@@ -1,13 +1,19 @@
 #include "content/fProductInformation.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "app/kit/UpdatesOffScope.h"
+#include "app/kit/YesNoMark.h"
+#include "content/core/uProductLinks.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -20,6 +26,10 @@ constexpr int kRowHeight = 22;
 constexpr int kRowHeaderWidth = 136;
 constexpr int kNameRole = Qt::UserRole + 1;
 constexpr int kLargeDescriptionLimit = 2000;
+// The memo rows' heights: the description's two lines, the others four,
+// each scrolling for more.
+constexpr int kDescriptionHeight = 40;
+constexpr int kMemoHeight = 66;
 
 // "m/d/yyyy" from the record, shown as a date; empty when it is no date.
 QString DateText(const std::string& usDate) {
@@ -59,20 +69,31 @@ TProductInformationFrame::TProductInformationFrame(QWidget* owner) : QFrame(owne
     detailGrid_->header()->setStretchLastSection(true);
     detailGrid_->header()->setMinimumSectionSize(kRowHeaderWidth);
     detailGrid_->setColumnWidth(0, kRowHeaderWidth);
+    detailGrid_->setItemDelegateForColumn(1, new TYesNoCellDelegate(detailGrid_));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(detailGrid_);
 
     QTreeWidgetItem* standard = AddCategory(QStringLiteral("Standard"));
     AddRow(standard, "PartNumberRow", QStringLiteral("Part Number"));
-    AddRow(standard, "DescriptionRow", QStringLiteral("Description"), 2);
+    AddMemoRow(standard, "DescriptionRow", QStringLiteral("Description"), kDescriptionHeight);
     AddRow(standard, "StartYearRow", QStringLiteral("Start Year"));
     AddRow(standard, "EndYearRow", QStringLiteral("End Year"));
-    AddRow(standard, "ProductUrlRow", QStringLiteral("Website"));
-    AddRow(standard, "LargeDescriptionRow", QStringLiteral("Large Description"), 3);
+    QTreeWidgetItem* website = AddRow(standard, "ProductUrlRow", QStringLiteral("Website"));
+    websiteLink_ = new QLabel(detailGrid_);
+    websiteLink_->setObjectName(QStringLiteral("WebsiteLink"));
+    websiteLink_->setTextFormat(Qt::RichText);
+    websiteLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    websiteLink_->setContentsMargins(4, 0, 4, 0);
+    connect(websiteLink_, &QLabel::linkActivated, this, [this] {
+        if (OnOpenLink && !website_.isEmpty())
+            OnOpenLink(S(website_));
+    });
+    detailGrid_->setItemWidget(website, 1, websiteLink_);
+    AddMemoRow(standard, "LargeDescriptionRow", QStringLiteral("Large Description"), kMemoHeight);
     QTreeWidgetItem* advanced = AddCategory(QStringLiteral("Advanced"));
     AddRow(advanced, "UniversalRow", QStringLiteral("Universal"));
-    AddRow(advanced, "NotesRow", QStringLiteral("Application Notes"), 3);
+    AddMemoRow(advanced, "NotesRow", QStringLiteral("Application Notes"), kMemoHeight);
     QTreeWidgetItem* history = AddCategory(QStringLiteral("History"));
     AddRow(history, "CreateDateRow", QStringLiteral("Created"));
     AddRow(history, "UpdateDateRow", QStringLiteral("Updated"));
@@ -80,7 +101,29 @@ TProductInformationFrame::TProductInformationFrame(QWidget* owner) : QFrame(owne
     QTreeWidgetItem* pricing = AddCategory(QStringLiteral("Pricing"));
     AddRow(pricing, "MSRPPriceRow", QStringLiteral("MSRP"));
     detailGrid_->expandAll();
+    FitCaptionColumn();
     ShowProduct(nullptr);
+}
+
+void TProductInformationFrame::FitCaptionColumn() {
+    // Every caption whole, also with a larger font; never narrower than the
+    // form's 136 pixels.
+    const QFontMetrics metrics(detailGrid_->font());
+    int widest = 0;
+    for (int c = 0; c < detailGrid_->topLevelItemCount(); ++c) {
+        QTreeWidgetItem* category = detailGrid_->topLevelItem(c);
+        for (int r = 0; r < category->childCount(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(category->child(r)->text(0)));
+    }
+    // The rows stand two indentations in (the categories' branch and their
+    // own), and the cell keeps a margin.
+    detailGrid_->setColumnWidth(0, std::max(kRowHeaderWidth, widest + 2 * detailGrid_->indentation() + 12));
+}
+
+void TProductInformationFrame::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FitCaptionColumn();
 }
 
 QTreeWidgetItem* TProductInformationFrame::AddCategory(const QString& caption) {
@@ -95,13 +138,31 @@ QTreeWidgetItem* TProductInformationFrame::AddCategory(const QString& caption) {
     return item;
 }
 
-QTreeWidgetItem* TProductInformationFrame::AddRow(QTreeWidgetItem* category, const char* name, const QString& caption,
-                                                  int lines) {
+QTreeWidgetItem* TProductInformationFrame::AddRow(QTreeWidgetItem* category, const char* name, const QString& caption) {
     auto* item = new QTreeWidgetItem(category, QStringList{caption});
     item->setData(0, kNameRole, QString::fromLatin1(name));
-    item->setSizeHint(0, QSize(-1, lines == 1 ? kRowHeight : kRowHeight + (lines - 1) * 16));
+    item->setSizeHint(0, QSize(-1, kRowHeight));
+    item->setTextAlignment(0, Qt::AlignLeft | Qt::AlignTop);
     item->setTextAlignment(1, Qt::AlignLeft | Qt::AlignTop);
+    item->setToolTip(0, caption);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QTreeWidgetItem* TProductInformationFrame::AddMemoRow(QTreeWidgetItem* category, const char* name,
+                                                      const QString& caption, int height) {
+    QTreeWidgetItem* item = AddRow(category, name, caption);
+    item->setSizeHint(0, QSize(-1, height));
+    auto* memo = new QPlainTextEdit(detailGrid_);
+    memo->setObjectName(QString::fromLatin1(name).replace(QLatin1String("Row"), QLatin1String("Memo")));
+    memo->setReadOnly(true);
+    memo->setFrameShape(QFrame::NoFrame);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setFixedHeight(height);
+    detailGrid_->setItemWidget(item, 1, memo);
+    memos_.insert(QString::fromLatin1(name), memo);
     return item;
 }
 
@@ -121,14 +182,35 @@ QString TProductInformationFrame::RowText(const QString& rowName) const {
         return {};
     if (row->data(1, Qt::CheckStateRole).isValid())
         return row->checkState(1) == Qt::Checked ? QStringLiteral("True") : QStringLiteral("False");
+    if (QPlainTextEdit* memo = Memo(rowName))
+        return memo->toPlainText();
+    if (rowName == QLatin1String("ProductUrlRow"))
+        return website_;
     return row->text(1);
+}
+
+void TProductInformationFrame::SetText(const QString& rowName, const QString& text) {
+    if (QPlainTextEdit* memo = Memo(rowName))
+        memo->setPlainText(text);
+    else if (rowName == QLatin1String("ProductUrlRow"))
+        SetWebsite(text);
+    else
+        Row(rowName)->setText(1, text);
+}
+
+void TProductInformationFrame::SetWebsite(const QString& address) {
+    website_ = address;
+    // Only an address the desktop may open reads as a link.
+    if (IsWebAddress(S(address)))
+        websiteLink_->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(address.toHtmlEscaped()));
+    else
+        websiteLink_->setText(address.toHtmlEscaped());
+    websiteLink_->setToolTip(address);
 }
 
 void TProductInformationFrame::ShowProduct(const hvProduct10* record) {
     const TUpdatesOffScope update(detailGrid_);
-    const auto set = [this](const char* name, const QString& text) {
-        Row(QString::fromLatin1(name))->setText(1, text);
-    };
+    const auto set = [this](const char* name, const QString& text) { SetText(QString::fromLatin1(name), text); };
     if (!record) {
         for (const char* name : {"PartNumberRow", "DescriptionRow", "StartYearRow", "EndYearRow", "ProductUrlRow",
                                  "LargeDescriptionRow", "NotesRow", "CreateDateRow", "UpdateDateRow", "MSRPPriceRow"})

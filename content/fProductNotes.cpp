@@ -99,6 +99,8 @@ void TProductNotesFrame::ShowNotes() {
     view->expandAll();
     view->resizeColumnToContents(model);
     grid_->FocusFirstDataRow();
+    // The first make's group row stays in sight above its first vehicle.
+    view->scrollToTop();
     VehicleViewFocusedRecordChanged(grid_->SourceRow(view->currentIndex()));
 }
 

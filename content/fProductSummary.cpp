@@ -167,7 +167,7 @@ void TProductSummaryFrame::FillManufacturer(const ThvManufacturer& manufacturer)
     const TManufacturerCardLayout layout = manuBorderPanel_->Fill(TManufacturerCardPanel::TextsOf(manufacturer));
     manuBorderPanel_->move(kCardLeft, kCardTop);
     manuBorderPanel_->show();
-    borderPanel_->setGeometry(kCardLeft + kCardWidth + 8, kCardTop, kPictureWidth, layout.Height);
+    borderPanel_->setGeometry(kCardLeft + manuBorderPanel_->width() + 8, kCardTop, kPictureWidth, layout.Height);
 }
 
 void TProductSummaryFrame::ArrangeLinks() {

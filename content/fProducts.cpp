@@ -52,7 +52,6 @@ TProductsBase::TProductsBase(QWidget* owner)
 
     FProductDetailsFrame = new TProductDetailsFrame(this);
     FProductDetailsFrame->setObjectName("ProductDetailsFrame");
-    FProductDetailsFrame->setFixedHeight(kDetailsHeight);
     FProductDetailsFrame->hide();
     FrameLayout()->addWidget(FProductDetailsFrame);
 }

@@ -28,7 +28,6 @@ class TProductsBase : public TProductBrowsePage {
     Q_OBJECT
 public:
     static constexpr int kWatermark = 7;
-    static constexpr int kDetailsHeight = 260;
     static constexpr const char* kReportTitle = "Product Browse";
 
     Q_INVOKABLE explicit TProductsBase(QWidget* owner = nullptr);

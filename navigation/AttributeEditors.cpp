@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <limits>
 
+#include "app/kit/YesNoMark.h"
 #include "navigation/core/hvAttributeStructure.h"
 #include "platform/SysUtils.h"
 
@@ -233,6 +234,18 @@ QSize TAttributeValueDelegate::sizeHint(const QStyleOptionViewItem& option, cons
     const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
     size.setHeight(std::max(size.height(), bounds.height() + 4));
     return size;
+}
+
+void TAttributeValueDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    if (KindOf(index) != TAttributeEditorKind::CheckBox) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    const bool yes = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    PaintYesNoCell(painter, cell, yes, yes ? QStringLiteral("YES") : QString());
 }
 
 void TAttributeValueDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {

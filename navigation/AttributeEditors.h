@@ -51,6 +51,9 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    // A yes/no value shows a drawn box with a check mark and the word "YES"
+    // when ticked, the empty box otherwise.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // A long value wraps at the column's width and the row grows with it.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

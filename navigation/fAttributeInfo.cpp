@@ -55,7 +55,6 @@ constexpr int kSearchEditWidth = 193;
 constexpr int kPanelGap = 4;
 constexpr int kHelpPanelHeight = 48;
 constexpr int kHelpImage = 59;
-constexpr int kProductDetailsHeight = 260;
 constexpr int kWatermarkPicture = 15;
 constexpr int kPrintHeaderWidth = 360;
 // How near the caption/value line a press starts dragging it, and the
@@ -216,7 +215,6 @@ TAttributeInfoFrame::TAttributeInfoFrame(QWidget* owner) : TBasePage(owner) {
     FProductDetailsFrame = CreateVehiclePartAs<TProductDetailsPanel>(kProductDetailsPanel, this);
     if (FProductDetailsFrame) {
         FProductDetailsFrame->setObjectName("ProductDetailsFrame");
-        FProductDetailsFrame->setFixedHeight(kProductDetailsHeight);
         FProductDetailsFrame->hide();
     }
 

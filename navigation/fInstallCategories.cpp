@@ -76,11 +76,31 @@ void TInstallCategoriesFrame::Activate() {
         RebuildTree();
     if (QTreeWidgetItem* selected = SelectedCategoryNode())
         OpenNode(selected);
+    else
+        ShowVehicleInstalls();
     UpdateHelpText();
 }
 
+bool TInstallCategoriesFrame::VehicleSelected() const {
+    return ApplicationData && ApplicationData->GetCurrentVehicle() != nullptr;
+}
+
+void TInstallCategoriesFrame::ShowVehicleInstalls() {
+    if (!MainForm || MainForm->ActiveNavigationGroup() != "InstallsGroup" || !VehicleSelected())
+        return;
+    std::string title;
+    ApplicationData->GetVehicleTitle(title);
+    if (title.empty())
+        return;
+    if (auto* page = MainForm->OpenPage<TInstallsPage>())
+        page->ManageInstall(VehicleInstallsFolder(ApplicationData->GetInstallsPath(), title));
+}
+
 void TInstallCategoriesFrame::UpdateHelpText() {
-    HelpPanel()->SetCaption(CategoryTree()->topLevelItemCount() == 0 ? kInstallsHowToText : kCategoriesHelpText);
+    if (CategoryTree()->topLevelItemCount() > 0)
+        HelpPanel()->SetCaption(kCategoriesHelpText);
+    else
+        HelpPanel()->SetCaption(VehicleSelected() ? kVehicleInstallsHowToText : kInstallsHowToText);
 }
 
 // ---------------------------------------------------------------------------

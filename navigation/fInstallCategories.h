@@ -21,6 +21,8 @@ class ThvMessageReceiver;
 inline constexpr const char* kInstallsHowToText =
     "To add a custom install, select a vehicle using the toolbar above, click Custom Installs in the vehicle "
     "information categories, and follow the onscreen instructions.";
+inline constexpr const char* kVehicleInstallsHowToText =
+    "The selected vehicle's custom installs are on the page. Click Create New Custom Installation there to add one.";
 inline constexpr const char* kCategoriesHelpText = "Click the categories below to view the various areas available";
 
 class TInstallCategoriesFrame : public TCategoriesBaseFrame, public IInstallCategories {
@@ -40,6 +42,10 @@ public:
     TProjectFolderNodes* GetVehicleFolderNodes() override { return &VehicleFolders; }
 
     void UpdateHelpText();
+    // With no node chosen, the installs page shows the selected vehicle's
+    // projects (where a new one is created), not the page shown before.
+    void ShowVehicleInstalls();
+    bool VehicleSelected() const;
     // The folder registered for the node; empty when none.
     std::string GetNodeProjectFolder(QTreeWidgetItem* node) const;
     std::string GetNodeVehicleFolder(QTreeWidgetItem* node) const;

@@ -374,9 +374,8 @@ void TInstallsBase::ImageNamePanelClick() {
 }
 
 void TInstallsBase::AddImagePanelClick() {
-    std::string folder = GetProgramFolder();
-    if (ApplicationData)
-        folder = ApplicationData->GetSettings()->ReadString("ImagePath", folder);
+    const std::string folder =
+        PictureDialogFolder(ApplicationData ? ApplicationData->GetSettings()->ReadString("ImagePath", "") : "");
     const QString picked = QFileDialog::getOpenFileName(
         this, "Open", Q(folder),
         "Jpeg Images (*.jpg *.jpeg);;Compuser Gif Images (*.gif);;Portable Network Graphics (*.png);;Windows Bitmaps "

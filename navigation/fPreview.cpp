@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -11,6 +12,9 @@
 #include <QScrollArea>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include "navigation/UnopenedFilePanel.h"
+#include "platform/Paths.h"
 
 namespace torvane {
 
@@ -56,6 +60,10 @@ protected:
 TPreviewPage::TPreviewPage(QWidget* owner) : TBasePage(owner) {
     setWindowTitle("Document Preview");
     OpenExternally = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    SaveCopyAs = [this](const QString& path) {
+        const QString suggested = Q(paths::DocumentsFolder()) + QFileInfo(path).fileName();
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save a Copy"), suggested);
+    };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     holderPanel_ = new QWidget(this);
@@ -127,6 +135,9 @@ QWidget* TPreviewPage::MakeBrowser(const std::string& fileOrUrl) {
     const bool web = IsWebAddress(fileOrUrl);
     const QUrl url = web ? QUrl(Q(fileOrUrl)) : QUrl::fromLocalFile(path);
     const bool opened = (web || QFileInfo(path).isFile()) && OpenExternally && OpenExternally(url);
+    // A downloaded file the desktop has no program for: say where it is.
+    if (!opened && !web && QFileInfo(path).isFile())
+        return new TUnopenedFilePanel(path, OpenExternally, SaveCopyAs, holderPanel_);
     auto* note = new QLabel(holderPanel_);
     note->setObjectName("ExternalNote");
     note->setAlignment(Qt::AlignCenter);

@@ -34,6 +34,10 @@ public:
     // Opens a file or address in the desktop's viewer (QDesktopServices by
     // default; tests replace it).
     std::function<bool(const QUrl&)> OpenExternally;
+    // Asks where a copy of a file the desktop cannot open goes, given its
+    // path (a save dialog in the user's documents by default; tests replace
+    // it). The empty answer cancels.
+    std::function<QString(const QString& path)> SaveCopyAs;
 
     void Print() override;
     bool CanPrint() override;

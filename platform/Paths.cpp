@@ -89,6 +89,7 @@ std::string ApplicationConfigFolder() { return ConfigHome() + kVendorFolder + "/
 
 std::string DocumentsFolder() { return UserFolder("XDG_DOCUMENTS_DIR", "Documents/"); }
 std::string DesktopFolder() { return UserFolder("XDG_DESKTOP_DIR", "Desktop/"); }
+std::string PicturesFolder() { return UserFolder("XDG_PICTURES_DIR", "Pictures/"); }
 std::string MenuFolder() { return DataHome() + "applications/"; }
 std::string AutostartFolder() { return ConfigHome() + "autostart/"; }
 

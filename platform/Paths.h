@@ -14,11 +14,13 @@ std::string ConfigHome();              // $XDG_CONFIG_HOME or ~/.config/
 std::string DataHome();                // $XDG_DATA_HOME or ~/.local/share/
 std::string ApplicationDataFolder();   // DataHome() + "Brenmoor, Inc./Torvane/"
 std::string ApplicationConfigFolder(); // ConfigHome() + "Brenmoor, Inc./Torvane/"
-// The XDG user folders: the entries XDG_DOCUMENTS_DIR and XDG_DESKTOP_DIR of
-// user-dirs.dirs in the configuration home ("$HOME/..." or an absolute
-// path), else ~/Documents/ and ~/Desktop/. Neither is created here.
+// The XDG user folders: the entries XDG_DOCUMENTS_DIR, XDG_DESKTOP_DIR and
+// XDG_PICTURES_DIR of user-dirs.dirs in the configuration home ("$HOME/..."
+// or an absolute path), else ~/Documents/, ~/Desktop/ and ~/Pictures/. None
+// is created here.
 std::string DocumentsFolder();
 std::string DesktopFolder();
+std::string PicturesFolder();
 std::string MenuFolder();       // DataHome() + "applications/"
 std::string AutostartFolder();  // ConfigHome() + "autostart/"
 std::string ExecutableFolder(); // folder of the running program

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "server/SampleFiles.h"
 #include "utils/PercentEncoding.h"
 
 namespace fs = std::filesystem;
@@ -100,10 +101,21 @@ const char* const kForumHomePage = R"(<html><head><title>12 Radi Dazuro</title><
 
 } // namespace
 
-void RegisterDocumentsHost(httplib::Server& http, const std::string& documentsFolder) {
-    const std::string root = documentsFolder;
-    http.Get(std::string(kDocumentPaths) + "([^/]+)", [root](const httplib::Request& req, httplib::Response& res) {
-        ServeFile(res, fs::path(root) / req.matches[1].str() / req.matches[2].str(), req.matches[3].str());
+void RegisterDocumentsHost(httplib::Server& http, const std::string& documentsFolder,
+                           const std::vector<std::string>& fallbackFolders) {
+    std::vector<std::string> roots{documentsFolder};
+    roots.insert(roots.end(), fallbackFolders.begin(), fallbackFolders.end());
+    http.Get(std::string(kDocumentPaths) + "([^/]+)", [roots](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[3].str();
+        for (const std::string& root : roots) {
+            const fs::path folder = fs::path(root) / req.matches[1].str() / req.matches[2].str();
+            std::error_code ec;
+            if (PlainName(name) && fs::is_regular_file(folder / name, ec)) {
+                ServeFile(res, folder, name);
+                return;
+            }
+        }
+        res.status = 404;
     });
 }
 
@@ -135,8 +147,10 @@ void RegisterForumSiteTestFiles(httplib::Server& http, TForumSiteRequestHook onR
     });
 }
 
-void RegisterSampleDocumentsHost(httplib::Server& http, const std::string& seedFolder) {
-    RegisterDocumentsHost(http, (fs::path(seedFolder) / "documents").string() + "/");
+void RegisterSampleDocumentsHost(httplib::Server& http, const std::string& seedFolder,
+                                 const std::string& samplesFolder) {
+    RegisterDocumentsHost(http, (fs::path(seedFolder) / "documents").string() + "/",
+                          {samplesFolder.empty() ? DefaultSampleFilesFolder() : samplesFolder});
 }
 
 void RegisterDocumentsHostTestFiles(httplib::Server& http) {

@@ -8,13 +8,19 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace torvane::server {
 
-// Serves the files below documentsFolder ("/"-terminated).
-void RegisterDocumentsHost(httplib::Server& http, const std::string& documentsFolder);
-// The sample of the server's data: "<seed folder>documents/".
-void RegisterSampleDocumentsHost(httplib::Server& http, const std::string& seedFolder);
+// Serves the files below documentsFolder ("/"-terminated); a name missing
+// there is looked for below each fallback folder in turn.
+void RegisterDocumentsHost(httplib::Server& http, const std::string& documentsFolder,
+                           const std::vector<std::string>& fallbackFolders = {});
+// The sample of the server's data: "<seed folder>documents/", then the
+// made-up sample files (server/SampleFiles.h) of samplesFolder, by default
+// DefaultSampleFilesFolder().
+void RegisterSampleDocumentsHost(httplib::Server& http, const std::string& seedFolder,
+                                 const std::string& samplesFolder = {});
 
 // Made-up files for tests and benchmarks under the same four paths, added
 // before the real ones so they take precedence:

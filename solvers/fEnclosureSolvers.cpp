@@ -14,7 +14,6 @@ namespace {
 const QString kInches = QStringLiteral("Inches");
 const QString kCubicFeet = QStringLiteral("Cubic Feet");
 // The enclosure frames' solution texts.
-const QString kVolumeHeader = QStringLiteral("Volume");
 const QString kVolumeCaption = QStringLiteral("Total Volume:");
 
 } // namespace
@@ -34,8 +33,8 @@ void TEnclosureSolverBase::AddBoxInputs(TSolverSpinEdit*& width, TSolverSpinEdit
 }
 
 void TEnclosureSolverBase::FinishFrame(const std::vector<TSolverSpinEdit*>& inputs, int image, const QString& caption,
-                                       const QString& unit) {
-    QWidget* solution = AddSection("Solution", kVolumeHeader, 64, TSectionCollapse::ShowHideOnly, false).Panel;
+                                       const QString& unit, const QString& header) {
+    QWidget* solution = AddSection("Solution", header, 64, TSectionCollapse::ShowHideOnly, false).Panel;
     AddSolutionPicture(solution, image);
     AddSolverLabel(solution, caption, 80, 8);
     FTotalEdit = AddSolverOutput(solution, "TotalEdit", 80, 32);
@@ -108,7 +107,9 @@ TPortLengthSolver::TPortLengthSolver(QWidget* owner) : TEnclosureSolverBase(owne
     FDiameter = AddGridInput(panel, 1, 1, "Diameter:", "DiameterSpinEdit", kInches, 4);
     FVolume = AddGridInput(panel, 2, 1, "Volume:", "VolumeSpinEdit", kCubicFeet, 2);
     FFrequency = AddGridInput(panel, 3, 1, "Frequency:", "FrequencySpinEdit", "Hertz", 35);
-    FinishFrame({FDiameter, FVolume, FFrequency}, kSolutionImageIndex, "Port Length:", kInches);
+    // The solution is a length: headed so, not "Volume".
+    FinishFrame({FDiameter, FVolume, FFrequency}, kSolutionImageIndex, "Port Length:", kInches,
+                QStringLiteral("Port Length"));
 }
 
 void TPortLengthSolver::Calculate() {

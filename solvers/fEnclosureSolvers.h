@@ -32,7 +32,7 @@ protected:
     // The solution section below the dimensions (its picture is Image), every
     // input bound to InputKeyUp and InputValueChanged, and the first result.
     void FinishFrame(const std::vector<TSolverSpinEdit*>& inputs, int image, const QString& caption,
-                     const QString& unit);
+                     const QString& unit, const QString& header = QStringLiteral("Volume"));
     void ShowTotal(long double value);
 
 private:

@@ -11,6 +11,9 @@ namespace torvane {
 
 namespace {
 
+// The fault class of the server's refusals by the account's rights.
+constexpr const char* kRefusalFault = "hvInsufficientPrivileges";
+
 constexpr const char* kRetryAdvice =
     "Try again. If the problem persists, contact support and include the details below.";
 
@@ -55,12 +58,22 @@ TErrorReport NetworkReport(const ENetError& error) {
 } // namespace
 
 TErrorReport DescribeError(const std::exception& error) {
+    if (const auto* missing = dynamic_cast<const ENetFileNotFound*>(&error))
+        return {missing->what(), "The file may have been removed from the server. If you need it, contact support.",
+                missing->Address() + "\n(HTTP status 404)"};
     if (const auto* network = dynamic_cast<const ENetError*>(&error))
         return NetworkReport(*network);
     if (IsSessionNotFoundFailure(error))
         return {"Your session on the server has ended.", "Log in again, then repeat what you were doing.",
                 error.what()};
     if (const auto* fault = dynamic_cast<const EROException*>(&error)) {
+        // A refusal is the account's rights, not a fault: trying again cannot help.
+        if (fault->ClassName() == kRefusalFault) {
+            std::string advice = fault->Message().empty() ? std::string() : fault->Message() + " ";
+            advice += "If you need to do this, ask whoever manages your company's accounts for the right.";
+            return {"Your account does not have the right to do this.", advice,
+                    fault->Message() + "\n(" + fault->ClassName() + ")"};
+        }
         std::string details = fault->Message();
         if (!fault->ClassName().empty())
             details += "\n(" + fault->ClassName() + ")";

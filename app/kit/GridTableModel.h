@@ -19,6 +19,10 @@ public:
 
     // A TDateTime (days since 30 December 1899, the time as their fraction).
     static QDateTime DateTimeOf(TDateTime value);
+    // A value as a grid cell holds it: a QDate when it has no time of day (a
+    // date such as "m/d/yyyy" reads as), so it shows without a midnight time;
+    // else its QDateTime; nothing for 0.
+    static QVariant DateValueOf(TDateTime value);
 
 protected:
     // captions: one a column, in column order (string literals).
@@ -44,6 +48,13 @@ public:
         beginInsertRows({}, at, at);
         rows_.push_back(std::move(row));
         endInsertRows();
+    }
+    // The row at that place anew (its cells repainted).
+    void ReplaceRow(int at, TRow row) {
+        if (at < 0 || at >= RowCount())
+            return;
+        rows_[static_cast<std::size_t>(at)] = std::move(row);
+        emit dataChanged(index(at, 0), index(at, columnCount() - 1));
     }
     const std::vector<TRow>& Rows() const { return rows_; }
 

@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -70,12 +71,14 @@ TCategoriesBaseFrame::TCategoriesBaseFrame(QWidget* owner)
 
     NoFavoritesPanel_ = new QWidget(this);
     NoFavoritesPanel_->setObjectName("NoFavoritesPanel");
-    NoFavoritesPanel_->setFixedHeight(24);
     NoFavoritesPanel_->setAutoFillBackground(true);
     NoFavLabel_ = new QLabel("Drag Your Favorite Folders Here", NoFavoritesPanel_);
     NoFavLabel_->setObjectName("NoFavLabel");
-    NoFavLabel_->move(22, 5);
-    NoFavLabel_->adjustSize();
+    // A narrow navigator wraps the hint rather than cutting it off.
+    NoFavLabel_->setWordWrap(true);
+    auto* noFavorites = new QHBoxLayout(NoFavoritesPanel_);
+    noFavorites->setContentsMargins(22, 6, 4, 5);
+    noFavorites->addWidget(NoFavLabel_);
     FavoritesImage_ = new QLabel(NoFavoritesPanel_);
     FavoritesImage_->setObjectName("FavoritesImage");
     FavoritesImage_->setGeometry(22, 4, 16, 16);
@@ -84,7 +87,9 @@ TCategoriesBaseFrame::TCategoriesBaseFrame(QWidget* owner)
     HeaderPanel_ = new THeaderPanel("HeaderPanel", "All Folders", this);
 
     HelpPanel_ = new TFlowPanel("HelpPanel", this);
-    HelpPanel_->setFixedHeight(29);
+    // At least one line high; a long help text wraps and the panel grows.
+    HelpPanel_->setMinimumHeight(29);
+    HelpPanel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     HelpPanel_->setFrameShape(QFrame::NoFrame);
     HelpPanel_->SetCaption("Click the categories below to view the various areas available");
 
@@ -99,8 +104,7 @@ TCategoriesBaseFrame::TCategoriesBaseFrame(QWidget* owner)
         CategoryTree_->setFont(MainForm->font());
         FavoritesTree_->setFont(MainForm->font());
     }
-    NoFavoritesPanel_->setFixedHeight(26);
-    NoFavLabel_->move(22, 6);
+    NoFavoritesPanel_->setMinimumHeight(26);
 
     for (QWidget* target :
          {static_cast<QWidget*>(FavoritesPanel_), NoFavoritesPanel_, static_cast<QWidget*>(NoFavLabel_)}) {

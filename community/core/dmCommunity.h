@@ -26,8 +26,9 @@ class hvVehicleResult12;
 
 // The forum messages of the application's dispatcher, broadcast by the post
 // editor with no sender: a post was edited (data: the ThvThread of the forum
-// tree), a reply was posted (data: the new ThvThread, already in its topic),
-// a topic was created (data: a TForumTopicChange).
+// tree), a reply was posted (data: the new ThvThread, already in its topic,
+// whose reply count and last post date it raised), a topic was created (data: a
+// TForumTopicChange).
 inline constexpr std::int32_t kMsgForumPostEdited = 12;
 inline constexpr std::int32_t kMsgForumReplyPosted = 13;
 inline constexpr std::int32_t kMsgForumTopicCreated = 14;

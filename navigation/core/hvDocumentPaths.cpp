@@ -256,6 +256,9 @@ bool ThvDocumentPaths::Download(int kind, const std::string& fileName, const std
             dialog->Finish();
         if (error.Kind() == TNetErrorKind::Cancelled)
             return false;
+        // A missing file is no server fault: say which one is missing.
+        if (error.Kind() == TNetErrorKind::HttpStatus && error.HttpStatus() == 404)
+            throw ENetFileNotFound(fileName, address);
         throw;
     } catch (...) {
         if (dialog)

@@ -12,7 +12,8 @@
 //
 // Downloads go to a temporary file beside the target that replaces the old
 // copy only once complete: a failed or cancelled download keeps the old copy.
-// A failed transfer raises ENetError to the caller; a cancelled one answers
+// A failed transfer raises ENetError to the caller (ENetFileNotFound for a
+// file the host does not have); a cancelled one answers
 // the empty text.
 #include <cstdint>
 #include <functional>

@@ -70,6 +70,16 @@ bool SameEntry(const std::string& a, const std::string& b) {
 
 } // namespace
 
+std::string PictureDialogFolder(const std::string& lastFolder) {
+    std::error_code ec;
+    if (!lastFolder.empty() && fs::is_directory(lastFolder, ec))
+        return lastFolder;
+    for (const std::string& folder : {paths::PicturesFolder(), paths::DocumentsFolder()})
+        if (fs::is_directory(folder, ec))
+            return folder;
+    return paths::HomeFolder();
+}
+
 std::string VehicleFolderName(const std::string& vehicleTitle) {
     std::string name = vehicleTitle;
     for (char& c : name)

@@ -47,6 +47,11 @@ public:
     using Exception::Exception;
 };
 
+// Where the dialog that picks a picture for a project opens: the folder last
+// picked from when it still exists, else the user's pictures, documents or
+// home folder, the first that exists.
+std::string PictureDialogFolder(const std::string& lastFolder);
+
 // The vehicle title as one folder name: path separators and characters no
 // file name may hold become "_", the text is trimmed; empty when nothing
 // usable is left or the name would be "." or "..".

@@ -36,6 +36,22 @@ private:
     long httpStatus_;
 };
 
+// A named file the server does not have (HTTP 404): the message says so by
+// the file's name; the address stays for the details.
+class ENetFileNotFound : public ENetError {
+public:
+    ENetFileNotFound(const std::string& fileName, const std::string& address)
+        : ENetError(TNetErrorKind::HttpStatus, "\"" + fileName + "\" was not found on the server.", 404),
+          fileName_(fileName), address_(address) {}
+
+    const std::string& FileName() const { return fileName_; }
+    const std::string& Address() const { return address_; }
+
+private:
+    std::string fileName_;
+    std::string address_;
+};
+
 // The kind of a network failure (an ENetError or a class derived from it,
 // such as the remote-call channel's transport error); none for any other
 // exception.

@@ -282,3 +282,61 @@ INSERT INTO "ProductDocuments" VALUES
   (2102, 9006, 2, 41891.375, 45779.395833),
   (2102, 9007, 1, 41891.375, 45779.395833),
   (2102, 9008, 3, 41891.375, 45779.395833);
+
+------------------------------------------------------------------------------
+-- Two Ford products for the 2004 F150 and its neighbours that fill every
+-- detail tab, shown without ticking universal products: the radio harness
+-- CW-5520 and the dash kit HI-DK5136 (an accessory of each other).
+------------------------------------------------------------------------------
+
+UPDATE products SET link = 'http://www.corvane.example/products/cw-5520', start_year = '1995', end_year = '2013',
+  application_notes = 'Use the 2004 to 2008 pigtail on trucks with a premium sound package.',
+  large_description = 'Connects an aftermarket radio to the factory harness of Ford cars and trucks from 1995 to '
+    || '2013 without cutting a wire: speaker, power, illumination and antenna power leads, colour-coded to the '
+    || 'standard, with a separate lead for the factory amplifier turn-on.'
+  WHERE product_id = 2101;
+UPDATE products SET link = 'http://www.halyard.example/kits/hi-dk5136', start_year = '2004', end_year = '2008',
+  large_description = 'A one-piece double DIN kit for the 2004 to 2008 F150: textured to match the dash, with '
+    || 'pocket for single DIN radios and the factory climate controls kept in place.'
+  WHERE product_id = 2002;
+
+INSERT INTO product_specs (product_id, spec_id, spec, sort_order) VALUES
+  (2101, 1, '16-pin factory plug to colour-coded leads', 1),
+  (2101, 2, 'Amplifier turn-on lead, 12 V switched', 2),
+  (2101, 3, 'Antenna power lead for powered antennas', 3),
+  (2002, 1, 'Double DIN opening, ISO mount', 1),
+  (2002, 2, 'Single DIN pocket included', 2),
+  (2002, 3, 'Textured black, paintable', 3);
+
+INSERT INTO "ProductFeatureValues" VALUES
+  (2101, 7, 'Retains Steering Wheel Controls', 0), (2101, 8, 'Retains Factory Amplifier', 1),
+  (2101, 10, 'Colour-Coded Leads', 1),
+  (2002, 11, 'Double DIN', 1), (2002, 12, 'Single DIN Pocket', 1), (2002, 13, 'Paint Required', 0);
+
+INSERT INTO seed_product_accessories VALUES (2101, 2201, 1), (2101, 2002, 0), (2002, 2101, 1), (2002, 4002, 0);
+
+INSERT INTO seed_product_vehicle_notes
+SELECT vehicle_id, 2101, 'Plug and play on the ' || year || ' ' || trim || '; keep the factory amplifier lead taped.'
+FROM vehicles WHERE model_id = 101 AND year BETWEEN 2004 AND 2008
+UNION ALL
+SELECT vehicle_id, 2002, 'Remove the climate control bezel first on the ' || year || ' ' || trim || '.'
+FROM vehicles WHERE model_id = 101 AND year BETWEEN 2004 AND 2008;
+
+INSERT INTO documents (document_id, category_id, name, file_name, publish, universal, vehicle_image, create_date, update_date) VALUES
+  (9101, 4, 'CW-5520 Installation Sheet', 'CW-5520_SHEET.PDF', 1, 0, 0, '6/1/2010', '5/2/2025'),
+  (9102, 4, 'CW-5520 Harness Photo', 'CW-5520_HARNESS.JPG', 1, 0, 0, '6/1/2010', '5/2/2025'),
+  (9103, 4, 'HI-DK5136 Installation Manual', 'HI-DK5136_MANUAL.PDF', 1, 0, 0, '6/1/2010', '5/2/2025'),
+  (9104, 4, 'HI-DK5136 Finished Dash', 'HI-DK5136_DASH.JPG', 1, 0, 0, '6/1/2010', '5/2/2025');
+
+-- FileChecksum: CRC-32 of "<name>\r\n<file name>\r\n", as above.
+INSERT INTO "Documents2" VALUES
+  (9101, 1, 4, 'CW-5520 Installation Sheet', 'CW-5520_SHEET.PDF', 1, 0, 'content', 'content', 40330.375, 45779.395833, 45779.395833, 2693586520, NULL, 0, 0),
+  (9102, 3, 4, 'CW-5520 Harness Photo', 'CW-5520_HARNESS.JPG', 1, 0, 'content', 'content', 40330.375, 45779.395833, 45779.395833, 1759049028, NULL, 0, 1),
+  (9103, 1, 4, 'HI-DK5136 Installation Manual', 'HI-DK5136_MANUAL.PDF', 1, 0, 'content', 'content', 40330.375, 45779.395833, 45779.395833, 1174401141, NULL, 0, 0),
+  (9104, 3, 4, 'HI-DK5136 Finished Dash', 'HI-DK5136_DASH.JPG', 1, 0, 'content', 'content', 40330.375, 45779.395833, 45779.395833, 919580334, NULL, 0, 1);
+
+INSERT INTO "ProductDocuments" VALUES
+  (2101, 9101, 1, 40330.375, 45779.395833),
+  (2101, 9102, 2, 40330.375, 45779.395833),
+  (2002, 9103, 1, 40330.375, 45779.395833),
+  (2002, 9104, 2, 40330.375, 45779.395833);

@@ -1,11 +1,19 @@
 // Posting through the editor against the stand-in: new topics, replies,
 // quotes and edits, the two checks, the vehicle prefix and forum, how every
 // open topic frame follows, and the community frame across vehicle loads.
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
@@ -107,7 +115,98 @@ TEST_F(ForumPosting, AReplyAppendsAFrameOnlyToItsOwnTopic) {
     ASSERT_EQ(frame->ThreadFrames().size(), posts + 1);
     EXPECT_EQ(frame->ThreadFrames().back()->Thread()->Body(), LastPostText(*topic));
     EXPECT_EQ(other.ThreadFrames().size(), otherPosts);
-    EXPECT_EQ(topic->NumReplies(), replies) << "the grid's count stays as loaded";
+    EXPECT_EQ(topic->NumReplies(), replies + 1);
+}
+
+// The reply is on screen at once, its topic's row counts it, and its stamp
+// reads in the desktop's time (the forum keeps its times 8 hours behind UTC).
+TEST_F(ForumPosting, AReplyIsShownAtOnceCountedAndStampedInLocalTime) {
+    const char* oldZone = std::getenv("TZ");
+    const std::string savedZone = oldZone ? oldZone : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    page_->ShowForum(Forum(1));
+    TForumTopicsFrame* frame = page_->ForumTopicsFrame();
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    FocusTopic(5001);
+    const int row = frame->Topics()->IndexOfTopicId(5001);
+    const auto repliesShown = [&] {
+        return frame->TopicsView()->index(row, TTopicsModel::ReplyCountColumn).data().toInt();
+    };
+    const int replies = repliesShown();
+    QApplication::processEvents();
+
+    frame->ThreadFrames().front()->ReplyButtonClick();
+    Write(frame->ForumPostFrame(), "", "Pin 22 is the tach wire.");
+    frame->ForumPostFrame()->SaveButton()->click();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+
+    EXPECT_EQ(repliesShown(), replies + 1);
+    TThreadFrame* added = frame->ThreadFrames().back();
+    EXPECT_EQ(added->Thread()->Body(), LastPostText(*frame->CurrentTopic()));
+    // Scrolled into view.
+    QWidget* viewport = added->parentWidget()->parentWidget();
+    const QRect shown = QRect(added->mapTo(viewport, QPoint(0, 0)), added->size()).intersected(viewport->rect());
+    EXPECT_FALSE(shown.isEmpty());
+    auto* scroll = qobject_cast<QScrollArea*>(viewport->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the earlier posts fill more than the view";
+    // "Posted on m/d/yyyy h:nn:ss AM" in the desktop's (here UTC) time.
+    const QString posted = added->findChild<QLabel*>("PostedLabel")->text();
+    const auto stamp = [](const QDateTime& at) {
+        const int hour = at.time().hour() % 12 == 0 ? 12 : at.time().hour() % 12;
+        return QString("%1/%2/%3 %4:%5")
+            .arg(at.date().month())
+            .arg(at.date().day())
+            .arg(at.date().year())
+            .arg(hour)
+            .arg(at.time().minute(), 2, 10, QChar('0'));
+    };
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    EXPECT_TRUE(posted.contains(stamp(now)) || posted.contains(stamp(now.addSecs(-60))))
+        << posted.toStdString() << " at " << now.toString().toStdString();
+    SaveWidgetShot(*page_, "forum-reply-posted");
+    if (oldZone)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+// The viewer account has no forum author: its posting commands are disabled
+// with the reason as hint, and a post it sends anyway is refused as a
+// missing right, not as a server fault to try again.
+TEST_F(ForumPosting, AnAccountThatCannotPostHasItsCommandsDisabledAndARefusalSaysWhy) {
+    CloseMainWindow();
+    StoreLogin("viewer", "viewer");
+    ASSERT_TRUE(StartMainWindow());
+    page_ = form_->OpenPage<TForumsPage>();
+    ASSERT_NE(page_, nullptr);
+    page_->ShowForum(Forum(1));
+    EXPECT_FALSE(page_->NewTopicButton()->isEnabled());
+    EXPECT_FALSE(page_->NewTopicButton()->toolTip().isEmpty());
+    FocusTopic(5001);
+    TForumTopicsFrame* frame = page_->ForumTopicsFrame();
+    ASSERT_FALSE(frame->ThreadFrames().empty());
+    for (const char* name : {"ReplyButton", "QuoteButton"})
+        EXPECT_FALSE(frame->ThreadFrames().front()->findChild<QPushButton*>(name)->isEnabled()) << name;
+    page_->resize(900, 700);
+    SaveWidgetShot(*page_, "forum-viewer-cannot-post");
+
+    frame->Reply(frame->CurrentTopic());
+    Write(frame->ForumPostFrame(), "", "Refused anyway.");
+    dialogs_->Clear();
+    frame->ForumPostFrame()->SaveButton()->click();
+    ASSERT_EQ(dialogs_->Shown().size(), 1u);
+    const TTaskDialogOptions& shown = dialogs_->Shown()[0].Options;
+    EXPECT_EQ(shown.MainInstruction, "Your account does not have the right to do this.");
+    EXPECT_NE(shown.Content.find("No forum author is linked to this user."), std::string::npos) << shown.Content;
+    EXPECT_EQ(shown.Content.find("Try again"), std::string::npos) << shown.Content;
+    EXPECT_EQ(Calls("ReplyTopic"), 1);
+    TTaskDialog refusal(shown);
+    refusal.Build();
+    SaveWidgetShot(refusal, "forum-viewer-refusal");
 }
 
 TEST_F(ForumPosting, AQuoteIsPrefilledAndAnEditShowsItsFrameAgain) {

@@ -25,6 +25,7 @@
 #include "app/kit/PrintSystem.h"
 #include "app/kit/ReportLink.h"
 #include "app/kit/SearchBox.h"
+#include "app/kit/YesNoMark.h"
 #include "app/shell/fMain.h"
 #include "content/core/dmDataAbstract.h"
 #include "content/fProductDetails.h"
@@ -53,7 +54,10 @@ protected:
     // The sample pictures and documents of the documents host.
     void AddRoutes(httplib::Server& http) override {
         AppWindowFixture::AddRoutes(http);
-        server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR);
+        // The seed's own files only: the made-up ones would fill the gap of
+        // the picture these tests need missing.
+        server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR,
+                                            std::string(TORVANE_SERVER_SEED_DIR) + "documents/");
     }
 
     void Start() {
@@ -178,6 +182,48 @@ TEST_F(AttributeInfoFrameTest, ABooleanNoShowsAnEmptyBoxAndTickingStoresYesOnThe
     EXPECT_EQ(ApplicationData->GetAttributeStructure()->Categories().FindAttribute(105)->Value(), "YES");
     ShowCategory("General");
     EXPECT_EQ(Row("Factory Amplifier")->checkState(1), Qt::Checked);
+}
+
+// The dark pixels of a row's value cell, and those right of its box.
+struct TCellInk {
+    int Dark = 0;
+    int DarkBesideBox = 0;
+};
+
+TCellInk InkOfValueCell(QTreeWidget* grid, QTreeWidgetItem* item) {
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualItemRect(item).intersected(
+        QRect(grid->columnViewportPosition(1), 0, grid->columnWidth(1), shot.height()));
+    const int boxRight = cell.left() + 3 + YesNoBoxSize(grid->fontMetrics().height()) + 2;
+    TCellInk ink;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < 100) {
+                ++ink.Dark;
+                if (x > boxRight)
+                    ++ink.DarkBesideBox;
+            }
+    return ink;
+}
+
+TEST_F(AttributeInfoFrameTest, AYesValueShowsACheckMarkAndItsWordWhileABlankShowsAnEmptyBox) {
+    Start();
+    frame->SetHideBlanks(false);
+    ShowCategory("General");
+    frame->VehicleGrid()->setCurrentItem(Row("Engine"));
+    ASSERT_TRUE(ShowAndActivate(*frame));
+    QCoreApplication::processEvents();
+    QTreeWidgetItem* yes = Row("CAN Bus");
+    QTreeWidgetItem* blank = Row("Factory Amplifier");
+    ASSERT_NE(yes, nullptr);
+    ASSERT_NE(blank, nullptr);
+    const TCellInk yesInk = InkOfValueCell(frame->VehicleGrid(), yes);
+    const TCellInk blankInk = InkOfValueCell(frame->VehicleGrid(), blank);
+    // No filled square: the blank box is light inside.
+    EXPECT_LT(blankInk.Dark, 6);
+    // The check mark and the word "YES" beside it.
+    EXPECT_GT(yesInk.Dark - yesInk.DarkBesideBox, 6);
+    EXPECT_GT(yesInk.DarkBesideBox, 10);
 }
 
 TEST_F(AttributeInfoFrameTest, TypingTurnsUpperCaseAndEnterStoresTheValueAndMovesOn) {

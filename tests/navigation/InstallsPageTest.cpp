@@ -7,6 +7,7 @@
 // folder.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
@@ -14,7 +15,10 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
+#include "app/kit/NavigatorWidgets.h"
+#include "app/shell/fMain.h"
 #include "navigation/core/uInstallProjects.h"
+#include "navigation/fInstallCategories.h"
 #include "navigation/fInstalls.h"
 #include "navigation/fInstallsInfo.h"
 #include "navigation/fVehicleCategories.h"
@@ -164,6 +168,23 @@ TEST_F(InstallsPageTest, TheInformationSheetOpensTheCurrentVehiclesFolderAndNoth
         EXPECT_FALSE(frame.ShowVehicleInstalls(&hostile));
         EXPECT_EQ(frame.Folder(), vehicle + "Remote Start/");
     }
+}
+
+// The Custom Installs command with a vehicle selected and no install yet
+// shows that vehicle's installs page (where one is created), not the page
+// shown before with a hint to select a vehicle.
+TEST_F(InstallsPageTest, TheCustomInstallsCommandShowsTheSelectedVehiclesInstalls) {
+    ApplicationData->SelectVehicle(kF150);
+    std::string title;
+    ApplicationData->GetVehicleTitle(title);
+    form_->FindAction("InstallsAction")->trigger();
+    auto* page = qobject_cast<TInstallsPage*>(form_->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ActiveSheet(), TInstallsPage::ViewSheet);
+    EXPECT_EQ(page->InstallFrame()->Folder(), VehicleInstallsFolder(installs, title));
+    auto* navigator = qobject_cast<TInstallCategoriesFrame*>(form_->GroupFrame("InstallsGroup"));
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(S(navigator->HelpPanel()->Caption()), kVehicleInstallsHowToText);
 }
 
 TEST_F(InstallsPageTest, AHostileVehicleTitleStaysOneFolderInsideTheInstallsFolder) {

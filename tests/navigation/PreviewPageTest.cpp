@@ -2,6 +2,7 @@
 // viewer, the commands enabled once something is shown, and the download
 // progress dialog's texts and Cancel.
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "navigation/DownloadDialog.h"
+#include "navigation/UnopenedFilePanel.h"
 #include "navigation/fPreview.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WidgetShot.h"
@@ -91,6 +93,35 @@ TEST_F(PreviewPageTest, ImagesTextAndHtmlShowInThePageOtherFilesGoToTheDesktop) 
     // A file that does not exist is not handed on.
     page_.Navigate(home_.Path() + "missing.pdf");
     EXPECT_EQ(opened_.size(), 2u);
+}
+
+// A downloaded file no desktop program opens: the page says where it was
+// saved and offers its folder and a copy elsewhere.
+TEST_F(PreviewPageTest, AFileTheDesktopCannotOpenSaysWhereItIsAndOffersItsFolderAndACopy) {
+    const std::string folder = home_.Path() + "Downloads/";
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "F150_0408_RADIO.PDF";
+    StringToFile(file, "%PDF-1.4 sample");
+    page_.OpenExternally = [this](const QUrl& url) {
+        opened_.push_back(url);
+        return url.toLocalFile().endsWith('/') || QFileInfo(url.toLocalFile()).isDir();
+    };
+    const std::string copy = home_.Path() + "copy of radio.pdf";
+    page_.SaveCopyAs = [&copy](const QString&) { return QString::fromStdString(copy); };
+    page_.Navigate(file);
+    auto* panel = qobject_cast<TUnopenedFilePanel*>(page_.Browser());
+    ASSERT_NE(panel, nullptr);
+    const QString message = panel->Message()->text();
+    EXPECT_TRUE(message.contains("\"F150_0408_RADIO.PDF\" cannot be opened")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromStdString(folder).chopped(1))) << message.toStdString();
+    test::SaveWidgetShot(page_, "preview-page-cannot-open");
+
+    opened_.clear();
+    panel->OpenFolderButton()->click();
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], QUrl::fromLocalFile(QString::fromStdString(folder).chopped(1)));
+    panel->SaveCopyButton()->click();
+    EXPECT_EQ(FileToString(copy), "%PDF-1.4 sample");
 }
 
 TEST(DownloadDialog, ShowsTheTimeRemainingAndTakesCancel) {

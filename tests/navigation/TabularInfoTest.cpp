@@ -77,7 +77,10 @@ protected:
 
     void AddRoutes(httplib::Server& http) override {
         AppWindowFixture::AddRoutes(http);
-        server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR);
+        // The seed's own files only: the made-up ones would fill the gap of
+        // the picture these tests need missing.
+        server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR,
+                                            std::string(TORVANE_SERVER_SEED_DIR) + "documents/");
     }
 
     void TearDown() override {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kit/GridHelpers.h"
+#include "app/kit/GridTableModel.h"
 #include "app/kit/GridView.h"
 #include "tests/support/WidgetShot.h"
 
@@ -393,6 +394,21 @@ TEST(GridDateFilter, RangesCountFromTodayAndTheLocalesFirstWeekday) {
     EXPECT_TRUE(MatchesRelativeDate(TRelativeDateFilter::Today, QDateTime(today, QTime(23, 59)), today, Qt::Monday));
     EXPECT_FALSE(MatchesRelativeDate(TRelativeDateFilter::Today, QDate(), today, Qt::Monday));
     EXPECT_FALSE(MatchesRelativeDate(TRelativeDateFilter::Today, QString("12/16/2026"), today, Qt::Monday));
+}
+
+// A date without a time of day is a date in the grid, shown without a
+// midnight time; a time of day keeps its date-time.
+TEST(GridTableModel, DatesWithoutATimeOfDayStayDates) {
+    EXPECT_FALSE(TGridTableModel::DateValueOf(0).isValid());
+    const QVariant date = TGridTableModel::DateValueOf(45779.0); // 2 May 2025
+    EXPECT_EQ(date.typeId(), QMetaType::QDate);
+    EXPECT_EQ(date.toDate(), QDate(2025, 5, 2));
+    QStyledItemDelegate delegate;
+    EXPECT_FALSE(delegate.displayText(date, QLocale::c()).contains("00:00"))
+        << delegate.displayText(date, QLocale::c()).toStdString();
+    const QVariant stamped = TGridTableModel::DateValueOf(45779.395833);
+    EXPECT_EQ(stamped.typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(stamped.toDateTime().time().hour(), 9);
 }
 
 TEST(GridView, DateColumnsOfferRelativeFiltersInTheHeaderMenu) {

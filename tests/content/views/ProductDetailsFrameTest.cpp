@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -24,6 +27,7 @@
 #include "content/fProductDetails.h"
 #include "content/fProductImages.h"
 #include "content/fProductInformation.h"
+#include "content/fProductNotes.h"
 #include "content/fProductSpecifications.h"
 #include "content/fProductSummary.h"
 #include "navigation/core/hvProductStructure.h"
@@ -34,6 +38,7 @@
 #include "tests/support/WidgetShot.h"
 #include "utils/CRC32.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
 
 namespace torvane::test {
 namespace {
@@ -175,7 +180,13 @@ TEST_F(ProductDetailsFrameTest, TheCardFollowsTheManufacturerAndAMissingOneMoves
     EXPECT_EQ(card->height(), 145);
     EXPECT_EQ(frame_->findChild<QLabel*>("FaxLabel")->text(), "f: 775-555-0134");
     EXPECT_FALSE(picture->isHidden()); // CW-2105.JPG from the documents host
-    EXPECT_EQ(picture->x(), 8 + 272 + 8);
+    // 272 pixels unless a text needs more; the picture follows the card.
+    EXPECT_GE(card->width(), 272);
+    EXPECT_EQ(picture->x(), 8 + card->width() + 8);
+    for (const char* row : {"Address1Label", "RegionLabel", "FaxLabel", "WebsiteLabel", "EmailLabel"}) {
+        const QLabel* label = frame_->findChild<QLabel*>(row);
+        EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()), card->width() - 2) << row;
+    }
     EXPECT_EQ(frame_->findChild<QLabel*>("InstructionsLabel")->y(), 8 + 145 + 8);
 
     // Brightline: no Address2, phone or fax: 113, raised to the minimum.
@@ -285,6 +296,123 @@ TEST_F(ProductDetailsFrameTest, AFailedFetchLeavesNoStaleRecordAndReachesTheCall
 
     frame_->SetProduct(Product(kSummaryOnly));
     EXPECT_EQ(frame_->InformationFrame()->RowText("PartNumberRow"), "BL-LB20");
+}
+
+// Every tab of a full product is on the tab bar at the default height, with
+// no scroll arrows.
+TEST_F(ProductDetailsFrameTest, EveryTabIsReachableAtTheDefaultHeight) {
+    frame_->SetProduct(Product(kFullProduct));
+    QApplication::processEvents();
+    EXPECT_EQ(frame_->height(), TProductDetailsFrame::kDefaultHeight);
+    QTabBar* bar = Tabs()->tabBar();
+    const QRect inside = QRect(bar->mapTo(Tabs(), QPoint(0, 0)), bar->size()).intersected(Tabs()->rect());
+    for (int tab = 0; tab < Tabs()->count(); ++tab) {
+        ASSERT_TRUE(Tabs()->isTabVisible(tab));
+        const QRect rect = bar->tabRect(tab).translated(bar->mapTo(Tabs(), QPoint(0, 0)));
+        EXPECT_TRUE(inside.contains(rect)) << Tabs()->tabText(tab).toStdString();
+        // The whole caption fits its tab.
+        EXPECT_GE(rect.width(), bar->fontMetrics().horizontalAdvance(Tabs()->tabText(tab)))
+            << Tabs()->tabText(tab).toStdString();
+    }
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible());
+}
+
+// Only the chosen sheet is on show: the Notes tab's help and its first make
+// group row are not covered by another sheet.
+TEST_F(ProductDetailsFrameTest, TheNotesTabShowsItsHelpAndTheFirstMakeAlone) {
+    frame_->SetProduct(Product(kFullProduct));
+    Tabs()->setCurrentIndex(TProductDetailsFrame::NotesSheet);
+    QApplication::processEvents();
+    for (int tab = 0; tab < Tabs()->count(); ++tab)
+        EXPECT_EQ(Tabs()->widget(tab)->isVisible(), tab == TProductDetailsFrame::NotesSheet) << tab;
+    TGridView* view = frame_->NotesFrame()->VehicleView();
+    const QModelIndex first = view->model()->index(0, 0);
+    ASSERT_TRUE(view->model()->hasChildren(first)); // the first make's group row
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(first).topLeft()));
+}
+
+// Dragging the pane's top edge changes its height within its page; the
+// height is kept for the next pane.
+TEST_F(ProductDetailsFrameTest, TheTopEdgeResizesThePaneAndTheHeightIsKept) {
+    frame_->SetProduct(Product(kFullProduct));
+    QApplication::processEvents();
+    QWidget* grip = frame_->findChild<QWidget*>("SizeGrip");
+    ASSERT_NE(grip, nullptr);
+    const auto drag = [grip](int dy) {
+        const QPointF start(grip->width() / 2, grip->height() / 2);
+        const QPointF global = grip->mapToGlobal(start.toPoint());
+        QMouseEvent press(QEvent::MouseButtonPress, start, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grip, &press);
+        QMouseEvent move(QEvent::MouseMove, start + QPointF(0, dy), global + QPointF(0, dy), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grip, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, start + QPointF(0, dy), global + QPointF(0, dy), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grip, &release);
+    };
+    drag(-60);
+    EXPECT_EQ(frame_->height(), TProductDetailsFrame::kDefaultHeight + 60);
+    EXPECT_EQ(Data().GetSettings()->ReadInteger(TProductDetailsFrame::kHeightSetting, 0),
+              TProductDetailsFrame::kDefaultHeight + 60);
+    // Never taller than its page allows, never shorter than its minimum.
+    drag(-1000);
+    EXPECT_LE(frame_->height(), host_->height());
+    EXPECT_GT(frame_->height(), TProductDetailsFrame::kDefaultHeight + 60);
+    drag(2000);
+    EXPECT_EQ(frame_->height(), TProductDetailsFrame::kMinimumHeight);
+    drag(-40);
+    TProductDetailsFrame next(ApplicationProductDetailsContext(), host_.get());
+    EXPECT_EQ(next.height(), TProductDetailsFrame::kMinimumHeight + 40);
+}
+
+// Description, Large Description and Application Notes scroll, so a long
+// text is whole; the website row is a link that opens only web addresses.
+TEST_F(ProductDetailsFrameTest, LongTextsAreWholeInScrollingMemosAndTheWebsiteIsALink) {
+    frame_->SetProduct(Product(kFullProduct));
+    Tabs()->setCurrentIndex(TProductDetailsFrame::DetailsSheet);
+    QApplication::processEvents();
+    TProductInformationFrame* details = frame_->InformationFrame();
+    hvProduct10 record;
+    std::string large;
+    for (int i = 0; large.size() < 2000; ++i)
+        large += "Line " + std::to_string(i) + " of the large description. ";
+    large.resize(2000);
+    record.LargeDescription = large + "cut";
+    record.ApplicationNotes = std::string(600, 'n');
+    record.Description = std::string(300, 'd');
+    record.Link = "http://www.corvane.example/products/cw-2105";
+    details->ShowProduct(&record);
+    QApplication::processEvents();
+    EXPECT_EQ(details->RowText("LargeDescriptionRow").toStdString(), large);
+    for (const char* row : {"DescriptionRow", "LargeDescriptionRow", "NotesRow"}) {
+        QPlainTextEdit* memo = details->Memo(row);
+        ASSERT_NE(memo, nullptr) << row;
+        EXPECT_TRUE(memo->isReadOnly());
+        // More text than the row shows: the memo scrolls to the rest.
+        EXPECT_GT(memo->verticalScrollBar()->maximum(), 0) << row;
+    }
+    EXPECT_EQ(details->RowText("NotesRow").size(), 600);
+
+    EXPECT_TRUE(details->WebsiteLink()->text().contains("<a href")) << details->WebsiteLink()->text().toStdString();
+    opened_.clear();
+    emit details->WebsiteLink()->linkActivated("#");
+    EXPECT_EQ(opened_, std::vector<std::string>{"http://www.corvane.example/products/cw-2105"});
+    record.Link = "javascript:alert(1)";
+    details->ShowProduct(&record);
+    EXPECT_FALSE(details->WebsiteLink()->text().contains("<a href"));
+    emit details->WebsiteLink()->linkActivated("#");
+    EXPECT_EQ(opened_.size(), 1u);
+}
+
+// The second full sample product fits the 2004 F150 and fills every tab.
+TEST_F(ProductDetailsFrameTest, TheF150SampleProductsFillEveryTab) {
+    for (std::int32_t id : {2101, 2002}) {
+        SCOPED_TRACE(id);
+        frame_->SetProduct(Product(id));
+        EXPECT_EQ(ShownTabs(), std::vector<bool>(7, true));
+        EXPECT_FALSE(frame_->ProductRecord()->Universal);
+    }
 }
 
 TEST_F(ProductDetailsFrameTest, Screenshots) {

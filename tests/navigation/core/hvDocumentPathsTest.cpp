@@ -190,6 +190,8 @@ TEST_F(DocumentPathsTest, AFailedTransferRaisesAndKeepsTheOldCopy) {
     } catch (const ENetError& error) {
         EXPECT_EQ(error.Kind(), TNetErrorKind::HttpStatus);
         EXPECT_EQ(error.HttpStatus(), 404);
+        // Named as missing, not as a fault of the server.
+        EXPECT_STREQ(error.what(), "\"NO-SUCH-FILE.JPG\" was not found on the server.");
     }
     EXPECT_TRUE(fs::exists(old));
     EXPECT_EQ(std::distance(fs::directory_iterator(root_ + "Images/Product/"), fs::directory_iterator()), 1);

@@ -136,6 +136,20 @@ TEST_F(InstallProjectsTest, FailuresOfTheFileSystemReachTheCaller) {
     EXPECT_TRUE(FolderExists(folder + "Dash Kit/"));
 }
 
+// The picture dialog opens where the user keeps pictures, never in the
+// program's folder.
+TEST_F(InstallProjectsTest, ThePictureDialogOpensInTheUsersOwnFolders) {
+    const std::string pictures = home->Path() + "Pictures/";
+    const std::string documents = home->Path() + "Documents/";
+    EXPECT_EQ(PictureDialogFolder(""), home->Path());
+    fs::create_directories(documents);
+    EXPECT_EQ(PictureDialogFolder(""), documents);
+    fs::create_directories(pictures);
+    EXPECT_EQ(PictureDialogFolder(""), pictures);
+    EXPECT_EQ(PictureDialogFolder(folder), folder);
+    EXPECT_EQ(PictureDialogFolder(home->Path() + "gone/"), pictures);
+}
+
 TEST_F(InstallProjectsTest, DialogNamesAreCheckedAgainstTheFolder) {
     CreateProject(folder, "Dash Kit", "");
     struct TCase {

@@ -1,0 +1,39 @@
+#pragma once
+// TUnopenedFilePanel: what the preview page shows for a downloaded file the
+// desktop has no program for: where the file was saved, a button that opens
+// its folder and one that saves a copy where the user chooses.
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace torvane {
+
+class TUnopenedFilePanel : public QWidget {
+    Q_OBJECT
+public:
+    // openUrl hands an address to the desktop; askSaveFile asks where the
+    // copy goes, given a suggested path (empty answer: cancelled).
+    TUnopenedFilePanel(const QString& path, std::function<bool(const QUrl&)> openUrl,
+                       std::function<QString(const QString& suggested)> askSaveFile, QWidget* parent = nullptr);
+
+    QLabel* Message() const { return message_; }
+    QPushButton* OpenFolderButton() const { return openFolder_; }
+    QPushButton* SaveCopyButton() const { return saveCopy_; }
+
+    void OpenFolder();
+    void SaveCopy();
+
+private:
+    QString path_;
+    std::function<bool(const QUrl&)> openUrl_;
+    std::function<QString(const QString&)> askSaveFile_;
+    QLabel* message_;
+    QLabel* result_;
+    QPushButton* openFolder_;
+    QPushButton* saveCopy_;
+};
+
+} // namespace torvane
