@@ -1,6 +1,18 @@
 #include "server/ConnectionWorkers.h"
 
+#include <optional>
+
 namespace torvane::server {
+
+namespace {
+
+thread_local std::optional<std::chrono::steady_clock::time_point> tQueuedAt;
+
+} // namespace
+
+std::chrono::steady_clock::time_point ConnectionQueuedAt() {
+    return tQueuedAt.value_or(std::chrono::steady_clock::now());
+}
 
 TConnectionWorkers::TConnectionWorkers(std::size_t maxWorkers) : maxWorkers_(maxWorkers < 1 ? 1 : maxWorkers) {}
 
@@ -13,7 +25,12 @@ std::size_t TConnectionWorkers::Workers() const {
 
 void TConnectionWorkers::enqueue(std::function<void()> connection) {
     std::lock_guard lock(mutex_);
-    waiting_.push_back(std::move(connection));
+    // A connection's time runs from its accept, also while it waits here.
+    waiting_.push_back([queuedAt = std::chrono::steady_clock::now(), connection = std::move(connection)] {
+        tQueuedAt = queuedAt;
+        connection();
+        tQueuedAt.reset();
+    });
     // A new worker only when every idle one has a connection waiting for it.
     if (waiting_.size() > idle_ && workers_.size() < maxWorkers_)
         workers_.emplace_back([this] { Run(); });

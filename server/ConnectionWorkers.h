@@ -5,6 +5,7 @@
 // Connections beyond the cap wait for a worker to finish.
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -14,6 +15,10 @@
 #include <vector>
 
 namespace torvane::server {
+
+// When the connection this thread serves was handed to the workers (its
+// accept); now when the thread serves none of theirs.
+std::chrono::steady_clock::time_point ConnectionQueuedAt();
 
 class TConnectionWorkers : public httplib::TaskQueue {
 public:
