@@ -1,20 +1,11 @@
 #include "server/ConnectionWorkers.h"
 
-#include <optional>
+#include <utility>
 
 namespace torvane::server {
 
-namespace {
-
-thread_local std::optional<std::chrono::steady_clock::time_point> tQueuedAt;
-
-} // namespace
-
-std::chrono::steady_clock::time_point ConnectionQueuedAt() {
-    return tQueuedAt.value_or(std::chrono::steady_clock::now());
-}
-
-TConnectionWorkers::TConnectionWorkers(std::size_t maxWorkers) : maxWorkers_(maxWorkers < 1 ? 1 : maxWorkers) {}
+TConnectionWorkers::TConnectionWorkers(std::size_t maxWorkers, TConnectionHook onAccepted)
+    : maxWorkers_(maxWorkers < 1 ? 1 : maxWorkers), onAccepted_(std::move(onAccepted)) {}
 
 TConnectionWorkers::~TConnectionWorkers() { shutdown(); }
 
@@ -24,13 +15,10 @@ std::size_t TConnectionWorkers::Workers() const {
 }
 
 void TConnectionWorkers::enqueue(std::function<void()> connection) {
+    if (onAccepted_)
+        connection = onAccepted_(std::move(connection));
     std::lock_guard lock(mutex_);
-    // A connection's time runs from its accept, also while it waits here.
-    waiting_.push_back([queuedAt = std::chrono::steady_clock::now(), connection = std::move(connection)] {
-        tQueuedAt = queuedAt;
-        connection();
-        tQueuedAt.reset();
-    });
+    waiting_.push_back(std::move(connection));
     // A new worker only when every idle one has a connection waiting for it.
     if (waiting_.size() > idle_ && workers_.size() < maxWorkers_)
         workers_.emplace_back([this] { Run(); });

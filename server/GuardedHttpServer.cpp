@@ -1,25 +1,42 @@
 #include "server/GuardedHttpServer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "server/ConnectionWorkers.h"
 #include "server/StandInServer.h"
 
 namespace torvane::server {
 
+// One accepted connection as the watchdog sees it.
+struct TConnectionWatch {
+    int Socket = -1; // a duplicate of the connection's, closed with the watch
+    std::chrono::steady_clock::time_point Deadline;
+    bool Armed = true;
+    std::size_t Reserved = 0; // bytes of the budget its request holds
+
+    TConnectionWatch() = default;
+    TConnectionWatch(const TConnectionWatch&) = delete;
+    TConnectionWatch& operator=(const TConnectionWatch&) = delete;
+    ~TConnectionWatch() {
+        if (Socket >= 0)
+            ::close(Socket);
+    }
+};
+
 namespace {
 
 // The connection this thread serves, and its server.
-struct TCurrent {
-    TGuardedHttpServer* Server = nullptr;
-    void* Watch = nullptr;
-};
-thread_local TCurrent tCurrent;
+thread_local TGuardedHttpServer* tServer = nullptr;
+thread_local TConnectionWatch* tWatch = nullptr;
 
 // How long a kept-alive connection may wait before its next request
 // (ApplyRequestLimits' keep-alive time-out).
@@ -31,17 +48,37 @@ constexpr std::size_t kTrimAfterBytes = std::size_t(16) << 20;
 
 std::size_t StatedLength(const httplib::Request& req) {
     const std::string text = req.get_header_value("Content-Length");
-    if (text.empty())
-        return 0;
     char* end = nullptr;
     const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-    return end && *end == '\0' ? static_cast<std::size_t>(value) : 0;
+    return !text.empty() && end && *end == '\0' ? static_cast<std::size_t>(value) : 0;
+}
+
+int LocalPort(int fd) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return -1;
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return -1;
+}
+
+bool Connected(int fd) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    return ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
 }
 
 } // namespace
 
 TGuardedHttpServer::TGuardedHttpServer(std::size_t maxBodySize, Limits limits) : limits_(limits) {
     ApplyRequestLimits(*this, maxBodySize);
+    new_task_queue = [this] {
+        return new TConnectionWorkers(limits_.MaxConnectionWorkers,
+                                      [this](std::function<void()> task) { return Watched(std::move(task)); });
+    };
     // Large bodies in memory of their own, given back when freed: a burst of
     // them must not leave the heap at its peak.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
@@ -60,9 +97,14 @@ TGuardedHttpServer::~TGuardedHttpServer() {
     watchdog_.join();
 }
 
+void TGuardedHttpServer::SetListeningPort(int port) {
+    std::lock_guard lock(mutex_);
+    port_ = port;
+}
+
 void TGuardedHttpServer::RequestRead() {
-    if (tCurrent.Server)
-        tCurrent.Server->Disarm();
+    if (tServer)
+        tServer->Disarm();
 }
 
 std::size_t TGuardedHttpServer::BytesInFlight() const {
@@ -75,51 +117,70 @@ std::size_t TGuardedHttpServer::ConnectionsCut() const {
     return cut_;
 }
 
-bool TGuardedHttpServer::process_and_close_socket(socket_t sock) {
-    TWatch watch;
-    watch.Socket = ::fcntl(sock, F_DUPFD_CLOEXEC, 0);
-    watch.Deadline = ConnectionQueuedAt() + limits_.RequestDeadline;
+int TGuardedHttpServer::NewConnectionSocket() const {
+    // The accepting thread has just taken the socket: the one socket on the
+    // listening port with a peer that no watch knows by its inode.
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return -1;
+    const int own = ::dirfd(fds);
+    int found = -1;
+    while (const dirent* entry = ::readdir(fds)) {
+        char* end = nullptr;
+        const long number = std::strtol(entry->d_name, &end, 10);
+        const int fd = static_cast<int>(number);
+        if (!end || *end != '\0' || end == entry->d_name || fd == own)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode) || watches_.count(info.st_ino))
+            continue;
+        if (LocalPort(fd) == port_ && Connected(fd)) {
+            found = fd;
+            break;
+        }
+    }
+    ::closedir(fds);
+    return found;
+}
+
+std::function<void()> TGuardedHttpServer::Watched(std::function<void()> task) {
+    auto watch = std::make_shared<TConnectionWatch>();
+    unsigned long inode = 0;
     {
         std::lock_guard lock(mutex_);
-        watches_.emplace(&watch, 0);
+        if (port_ <= 0)
+            return task;
+        const int socket = NewConnectionSocket();
+        struct stat info {};
+        if (socket < 0 || ::fstat(socket, &info) != 0)
+            return task;
+        // A duplicate: the worker closes the connection's own number, which
+        // the next accept may take, while the watch still names this socket.
+        watch->Socket = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+        // The time runs from the accept, also while the connection waits for
+        // a worker.
+        watch->Deadline = TClock::now() + limits_.RequestDeadline;
+        inode = info.st_ino;
+        watches_.emplace(inode, watch);
     }
-    tCurrent = {this, &watch};
-    bool served = false;
-    try {
-        served = httplib::Server::process_and_close_socket(sock);
-    } catch (...) {
-        tCurrent = {};
+    return [this, watch, inode, task = std::move(task)] {
+        tServer = this;
+        tWatch = watch.get();
+        task();
+        tServer = nullptr;
+        tWatch = nullptr;
         std::lock_guard lock(mutex_);
-        Release(watch);
-        watches_.erase(&watch);
-        if (watch.Socket >= 0)
-            ::close(watch.Socket);
-        throw;
-    }
-    tCurrent = {};
-    bool trim = false;
-    {
-        std::lock_guard lock(mutex_);
-        Release(watch);
-        watches_.erase(&watch);
-        trim = inFlight_ == 0 && releasedSinceTrim_ >= kTrimAfterBytes;
-        if (trim)
-            releasedSinceTrim_ = 0;
-    }
-    if (watch.Socket >= 0)
-        ::close(watch.Socket);
-    if (trim)
-        malloc_trim(0);
-    return served;
+        Release(*watch);
+        watches_.erase(inode);
+    };
 }
 
 httplib::Server::HandlerResponse TGuardedHttpServer::HeadersRead(const httplib::Request& req,
                                                                  httplib::Response& res) {
     if (RefuseUnlimitedBody(req, res) == HandlerResponse::Handled)
         return HandlerResponse::Handled;
-    auto* watch = static_cast<TWatch*>(tCurrent.Watch);
     const std::size_t length = StatedLength(req);
-    if (!watch || length == 0) {
+    if (length == 0) {
         Disarm(); // nothing more to read
         return HandlerResponse::Unhandled;
     }
@@ -134,7 +195,8 @@ httplib::Server::HandlerResponse TGuardedHttpServer::HeadersRead(const httplib::
             return HandlerResponse::Handled;
         }
         inFlight_ += length;
-        watch->Reserved = length;
+        if (tWatch)
+            tWatch->Reserved += length;
     }
     const auto bodyTime = std::chrono::milliseconds(length * 1000 / limits_.MinBodyBytesPerSecond);
     Arm(TClock::now() + limits_.RequestDeadline + bodyTime);
@@ -142,37 +204,40 @@ httplib::Server::HandlerResponse TGuardedHttpServer::HeadersRead(const httplib::
 }
 
 void TGuardedHttpServer::Answered() {
-    auto* watch = static_cast<TWatch*>(tCurrent.Watch);
-    if (!watch)
+    if (!tWatch)
         return;
+    bool trim = false;
     {
         std::lock_guard lock(mutex_);
-        Release(*watch);
+        Release(*tWatch);
+        trim = inFlight_ == 0 && releasedSinceTrim_ >= kTrimAfterBytes;
+        if (trim)
+            releasedSinceTrim_ = 0;
     }
+    if (trim)
+        malloc_trim(0);
     Arm(TClock::now() + kKeepAliveIdle + limits_.RequestDeadline);
 }
 
-void TGuardedHttpServer::Release(TWatch& watch) {
+void TGuardedHttpServer::Release(TConnectionWatch& watch) {
     inFlight_ -= watch.Reserved;
     releasedSinceTrim_ += watch.Reserved;
     watch.Reserved = 0;
 }
 
 void TGuardedHttpServer::Arm(TClock::time_point deadline) {
-    auto* watch = static_cast<TWatch*>(tCurrent.Watch);
-    if (!watch)
+    if (!tWatch)
         return;
     std::lock_guard lock(mutex_);
-    watch->Deadline = deadline;
-    watch->Armed = true;
+    tWatch->Deadline = deadline;
+    tWatch->Armed = true;
 }
 
 void TGuardedHttpServer::Disarm() {
-    auto* watch = static_cast<TWatch*>(tCurrent.Watch);
-    if (!watch)
+    if (!tWatch)
         return;
     std::lock_guard lock(mutex_);
-    watch->Armed = false;
+    tWatch->Armed = false;
 }
 
 void TGuardedHttpServer::Watch() {
@@ -180,13 +245,13 @@ void TGuardedHttpServer::Watch() {
     while (!stopping_) {
         wake_.wait_for(lock, std::chrono::milliseconds(100));
         const TClock::time_point now = TClock::now();
-        for (auto& [watch, unused] : watches_) {
-            (void)unused;
-            if (watch->Armed && watch->Deadline <= now && watch->Socket >= 0) {
-                // Reads and writes on the connection fail from now on; the
+        for (auto& entry : watches_) {
+            TConnectionWatch& watch = *entry.second;
+            if (watch.Armed && watch.Deadline <= now && watch.Socket >= 0) {
+                // Reads and writes on the connection fail from now on; its
                 // worker closes it.
-                ::shutdown(watch->Socket, SHUT_RDWR);
-                watch->Armed = false;
+                ::shutdown(watch.Socket, SHUT_RDWR);
+                watch.Armed = false;
                 ++cut_;
             }
         }

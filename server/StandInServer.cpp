@@ -96,7 +96,7 @@ httplib::Server::HandlerResponse RefuseUnlimitedBody(const httplib::Request& req
 TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher)
     : dispatcher_(std::move(dispatcher)),
       http_(TServerDispatcher::kMaxRequestSize + 65536,
-            TGuardedHttpServer::Limits{kRequestDeadline, std::size_t(1) << 20, kBytesInFlight}) {
+            TGuardedHttpServer::Limits{kRequestDeadline, std::size_t(1) << 20, kBytesInFlight, kMaxConnectionWorkers}) {
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         TGuardedHttpServer::RequestRead(); // the dispatcher's time is its own
 
@@ -171,6 +171,7 @@ int TStandInServer::Start(const Options& options) {
         }
         port_ = options.Port;
     }
+    http_.SetListeningPort(port_);
     finished_ = false;
     thread_ = std::thread([this] {
         http_.listen_after_bind();
