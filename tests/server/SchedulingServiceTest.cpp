@@ -432,7 +432,9 @@ TEST_F(SchedulingService, WritesNeedTheCompanysSchedulingAndTheLoginsRightAndCha
         return sessions_->Open(s).Id;
     };
     hvInstallBayArray oneBay;
-    oneBay.AddNew()->BayId = 99;
+    auto bay = std::make_unique<hvInstallBay>();
+    bay->BayId = 99;
+    oneBay.Add(std::move(bay));
     hvBayInstallersArray noDefaults;
     noDefaults.AddNew()->Bay = 99;
     hvSchedulingOptions3 options;
