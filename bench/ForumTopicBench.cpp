@@ -87,9 +87,7 @@ void BM_NestedQuotePost(benchmark::State& state) {
     state.counters["body_KB"] = static_cast<double>(body.size()) / 1024.0;
     state.SetComplexityN(static_cast<int64_t>(body.size()));
 }
-BENCHMARK(BM_NestedQuotePost)
-    ->ArgsProduct({{1, 3, 5, 7, 9, 20, 40}, {1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedQuotePost)->ArgsProduct({{1, 3, 5, 7, 9, 20, 40}, {1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestedQuotePost)
     ->ArgsProduct({{7}, {1, 4, 16, 64}})
     ->Unit(benchmark::kMillisecond)

@@ -187,8 +187,7 @@ TAuthor PostingAuthor(TServerDatabase& db, const TForumSession& session) {
 }
 
 // The stamp markers the server alone writes.
-const char* const kStampMarkers[] = {"<edited>",    "</edited>",   "<editID>",
-                                     "</editID>",   "<editDate>", "</editDate>"};
+const char* const kStampMarkers[] = {"<edited>", "</edited>", "<editID>", "</editID>", "<editDate>", "</editDate>"};
 
 // The body sent with its stamp markers as text: "<" of each as "&lt;".
 std::string WithoutStamps(std::string body) {
@@ -218,8 +217,8 @@ TPostChange RequireChange(const hvForumThreadChange* change) {
     if (!change)
         throw Exception("No post was sent.");
     if (change->Body.size() > kMaxPostBodyBytes)
-        throw Exception(Format("A post holds at most %zu bytes; this one has %zu.", kMaxPostBodyBytes,
-                               change->Body.size()));
+        throw Exception(
+            Format("A post holds at most %zu bytes; this one has %zu.", kMaxPostBodyBytes, change->Body.size()));
     if (change->Subject.size() > kMaxPostSubjectBytes)
         throw Exception(Format("A subject holds at most %zu bytes.", kMaxPostSubjectBytes));
     return TPostChange{change->Subject, WithoutStamps(change->Body), change->ShowSignature};

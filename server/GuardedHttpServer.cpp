@@ -172,11 +172,13 @@ std::function<void()> TGuardedHttpServer::Watched(std::function<void()> task) {
         std::lock_guard lock(mutex_);
         Release(*watch);
         watches_.erase(inode);
+        // At once: the duplicate would keep the closed connection open.
+        ::close(watch->Socket);
+        watch->Socket = -1;
     };
 }
 
-httplib::Server::HandlerResponse TGuardedHttpServer::HeadersRead(const httplib::Request& req,
-                                                                 httplib::Response& res) {
+httplib::Server::HandlerResponse TGuardedHttpServer::HeadersRead(const httplib::Request& req, httplib::Response& res) {
     if (RefuseUnlimitedBody(req, res) == HandlerResponse::Handled)
         return HandlerResponse::Handled;
     const std::size_t length = StatedLength(req);

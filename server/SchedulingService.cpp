@@ -71,15 +71,16 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
 
     // ---- appointments
     server.AddScheduledInstall4 = [installsToChange](TServerCall& call, const std::string& SessionId,
-                                             hvScheduledInstall5* ScheduledInstall, int32_t& ScheduledInstallId) {
+                                                     hvScheduledInstall5* ScheduledInstall,
+                                                     int32_t& ScheduledInstallId) {
         ScheduledInstallId = installsToChange(call, SessionId).Add(Sent(ScheduledInstall, "scheduled install"));
     };
     server.SetScheduledInstall4 = [installsToChange](TServerCall& call, const std::string& SessionId,
-                                             hvScheduledInstall5* ScheduledInstall) {
+                                                     hvScheduledInstall5* ScheduledInstall) {
         installsToChange(call, SessionId).Replace(Sent(ScheduledInstall, "scheduled install"));
     };
     server.DeleteScheduledInstall = [installsToChange](TServerCall& call, const std::string& SessionId,
-                                               int32_t ScheduledInstallId) {
+                                                       int32_t ScheduledInstallId) {
         installsToChange(call, SessionId).Delete(ScheduledInstallId);
     };
     server.GetScheduledInstall5 = [installs](TServerCall& call, const std::string& SessionId,
@@ -109,8 +110,10 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
         ScheduledVehicle = installs(call, SessionId).CustomerVehicle(CustomerId);
     };
     server.AddLinkedTransaction = [installsToChange](TServerCall& call, const std::string& SessionId,
-                                             hvLinkedTransaction* Transaction, hvLinkedTransaction* LinkedTransaction) {
-        installsToChange(call, SessionId).Link(Sent(Transaction, "transaction"), Sent(LinkedTransaction, "linked transaction"));
+                                                     hvLinkedTransaction* Transaction,
+                                                     hvLinkedTransaction* LinkedTransaction) {
+        installsToChange(call, SessionId)
+            .Link(Sent(Transaction, "transaction"), Sent(LinkedTransaction, "linked transaction"));
     };
 
     // ---- bays, default installers and options
@@ -119,15 +122,17 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
         InstallBays = LoadInstallBays(Db(call), company(SessionId));
     };
     server.SetInstallBays = [writer](TServerCall& call, const std::string& SessionId, hvInstallBayArray* InstallBays) {
-        StoreInstallBays(Db(call), writer(call, SessionId, TSchedulingWrite::SetUp), Sent(InstallBays, "install bay list"));
+        StoreInstallBays(Db(call), writer(call, SessionId, TSchedulingWrite::SetUp),
+                         Sent(InstallBays, "install bay list"));
     };
     server.GetBayInstallers = [company](TServerCall& call, const std::string& SessionId,
                                         std::unique_ptr<hvBayInstallersArray>& BayInstallers) {
         BayInstallers = LoadBayInstallers(Db(call), company(SessionId));
     };
     server.SetBayInstallers = [writer](TServerCall& call, const std::string& SessionId,
-                                        hvBayInstallersArray* BayInstallers) {
-        StoreBayInstallers(Db(call), writer(call, SessionId, TSchedulingWrite::SetUp), Sent(BayInstallers, "bay installer list"));
+                                       hvBayInstallersArray* BayInstallers) {
+        StoreBayInstallers(Db(call), writer(call, SessionId, TSchedulingWrite::SetUp),
+                           Sent(BayInstallers, "bay installer list"));
     };
     // The bays only when asked for; otherwise InstallBays goes out nil.
     server.GetSchedulingOptions3 = [company](TServerCall& call, const std::string& SessionId, bool GetBays,
@@ -138,8 +143,9 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
             InstallBays = LoadInstallBays(Db(call), company(SessionId));
     };
     server.SetSchedulingOptions3 = [writer](TServerCall& call, const std::string& SessionId,
-                                             hvSchedulingOptions3* Options) {
-        StoreSchedulingOptions(Db(call), writer(call, SessionId, TSchedulingWrite::SetUp), Sent(Options, "scheduling options record"));
+                                            hvSchedulingOptions3* Options) {
+        StoreSchedulingOptions(Db(call), writer(call, SessionId, TSchedulingWrite::SetUp),
+                               Sent(Options, "scheduling options record"));
     };
 
     // ---- lookups of the sales desk

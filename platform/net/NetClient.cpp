@@ -103,8 +103,7 @@ bool PublicAddress(const sockaddr* address) {
         return PublicIPv4(v4);
     }
     return !(IN6_IS_ADDR_UNSPECIFIED(&a) || IN6_IS_ADDR_LOOPBACK(&a) || IN6_IS_ADDR_LINKLOCAL(&a) ||
-             IN6_IS_ADDR_SITELOCAL(&a) || IN6_IS_ADDR_MULTICAST(&a) ||
-             (a.s6_addr[0] & 0xFE) == 0xFC); // unique local
+             IN6_IS_ADDR_SITELOCAL(&a) || IN6_IS_ADDR_MULTICAST(&a) || (a.s6_addr[0] & 0xFE) == 0xFC); // unique local
 }
 
 bool ValidHeaderPart(const std::string& text) {
@@ -199,6 +198,8 @@ struct THeaderList {
 struct TNetClient::Handle {
     CURL* Curl = nullptr;
     bool CookiesKept = false;
+    // Whether every connection kept open was checked to be public.
+    bool OnlyPublicConnections = true;
     ~Handle() {
         if (Curl)
             curl_easy_cleanup(Curl);
@@ -223,6 +224,13 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
     if (!lock.owns_lock())
         throw ENetError(TNetErrorKind::Other, "The network client is busy with another call.");
     const std::string shownUrl = DisplayUrl(request.Url);
+    // Connections kept from a call that took any address are not reused.
+    if (PublicAddressesOnly && !handle_->OnlyPublicConnections && handle_->Curl) {
+        curl_easy_cleanup(handle_->Curl);
+        handle_->Curl = nullptr;
+        handle_->CookiesKept = false;
+    }
+    handle_->OnlyPublicConnections = PublicAddressesOnly;
     if (!handle_->Curl && !(handle_->Curl = curl_easy_init()))
         throw ENetError(TNetErrorKind::Other, "The network client could not be created.");
     CURL* curl = handle_->Curl;

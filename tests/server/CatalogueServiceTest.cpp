@@ -102,7 +102,8 @@ TEST_F(CatalogueService, SearchesWithTooManyOrTooLongTermsAreRefusedBeforeAnythi
     const TRow rows[] = {
         {"100,000 terms", letters, "at most 32 terms"},
         {"one term of many words", {std::string(199999, ' ').replace(0, 1, "a")}, nullptr},
-        {"33 words in one term", {[] {
+        {"33 words in one term",
+         {[] {
              std::string words;
              for (int i = 0; i < 33; ++i)
                  words += "kestrel ";

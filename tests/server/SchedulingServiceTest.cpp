@@ -464,7 +464,8 @@ TEST_F(SchedulingService, WritesNeedTheCompanysSchedulingAndTheLoginsRightAndCha
              svc_->AddScheduledInstall4(s, appointment.get(), id);
          }},
         {"SetScheduledInstall4", false, [&](const std::string& s) { svc_->SetScheduledInstall4(s, &changed); }},
-        {"AddLinkedTransaction", false, [&](const std::string& s) { svc_->AddLinkedTransaction(s, linked.get(), link.get()); }},
+        {"AddLinkedTransaction", false,
+         [&](const std::string& s) { svc_->AddLinkedTransaction(s, linked.get(), link.get()); }},
         {"DeleteScheduledInstall", false, [&](const std::string& s) { svc_->DeleteScheduledInstall(s, 1); }},
     };
     // What the writes would change: row counts, the options, appointment 1.
@@ -472,8 +473,8 @@ TEST_F(SchedulingService, WritesNeedTheCompanysSchedulingAndTheLoginsRightAndCha
     auto snapshot = [&](int32_t company, const std::string& session) {
         std::string state;
         for (const char* table : kTables)
-            state += std::to_string(CountRows(std::string("SELECT count(*) FROM ") + table + " WHERE company_id = ?1",
-                                              company)) +
+            state += std::to_string(
+                         CountRows(std::string("SELECT count(*) FROM ") + table + " WHERE company_id = ?1", company)) +
                      " ";
         std::unique_ptr<hvSchedulingOptions3> stored;
         std::unique_ptr<hvInstallBayArray> bays;
@@ -488,11 +489,11 @@ TEST_F(SchedulingService, WritesNeedTheCompanysSchedulingAndTheLoginsRightAndCha
         int32_t Company;
         bool Admin, Edit, SchedulingOn;
     };
-    for (const TCaller& caller : {TCaller{"no rights, scheduling off", 2, false, false, false},
-                                  TCaller{"every right, scheduling off", 1, true, true, false},
-                                  TCaller{"no rights, scheduling on", 1, false, false, true},
-                                  TCaller{"edit only", 1, false, true, true},
-                                  TCaller{"administrator only", 1, true, false, true}}) {
+    for (const TCaller& caller :
+         {TCaller{"no rights, scheduling off", 2, false, false, false},
+          TCaller{"every right, scheduling off", 1, true, true, false},
+          TCaller{"no rights, scheduling on", 1, false, false, true}, TCaller{"edit only", 1, false, true, true},
+          TCaller{"administrator only", 1, true, false, true}}) {
         SwitchScheduling(caller.Company, caller.SchedulingOn);
         const std::string session = sessionOf(caller.Company, caller.Admin, caller.Edit);
         for (const TWrite& write : writes) {

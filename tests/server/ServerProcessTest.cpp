@@ -494,8 +494,8 @@ TEST(ServerProcess, ParallelLargeBodiesStayWithinTheBudgetAndTheMemoryGoesBack) 
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, kPeakBoundKiB) << "peak resident size " << peak / 1024 << " MiB";
     // Once the burst is over the bodies' memory is the system's again.
-    EXPECT_LT(server.ResidentKiB(), kScale * 96 * 1024) << "resident afterwards " << server.ResidentKiB() / 1024
-                                                        << " MiB";
+    EXPECT_LT(server.ResidentKiB(), kScale * 96 * 1024)
+        << "resident afterwards " << server.ResidentKiB() / 1024 << " MiB";
     EXPECT_EQ(server.Terminate(), 0);
 }
 

@@ -140,8 +140,7 @@ TEST_F(ThreadFormatting, QuotesDeeperThanTheLimitAreFlattenedIntoTheInnermostTab
         EXPECT_NE(page.find("deep"), std::string::npos);
     }
     // Within the limit the tables are the rules' own.
-    EXPECT_EQ(ConvertQuotes(NestedQuotes(3, "x")),
-              Table("n1", "t1 " + Table("n2", "t2 " + Table("n3", "t3 x"))));
+    EXPECT_EQ(ConvertQuotes(NestedQuotes(3, "x")), Table("n1", "t1 " + Table("n2", "t2 " + Table("n3", "t3 x"))));
     // Side by side quotes are not nested: each is a table of its own.
     std::string many;
     for (int i = 0; i < 50; ++i)

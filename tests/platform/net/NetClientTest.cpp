@@ -188,11 +188,11 @@ TEST_F(NetClientTest, PublicAddressesOnlyRefusesThisMachineAndPrivateNetworks) {
     client.PublicAddressesOnly = true;
     client.ConnectTimeoutMs = 500;
     const std::string port = std::to_string(port_);
-    for (const std::string& url : {Url("/hello"), "http://localhost:" + port + "/hello",
-                                   "http://[::ffff:127.0.0.1]:" + port + "/hello", std::string("http://10.0.0.1/"),
-                                   std::string("http://172.16.0.1/"), std::string("http://192.168.1.1/"),
-                                   std::string("http://169.254.169.254/"), std::string("http://[fe80::1]/"),
-                                   std::string("http://[fd00::1]/"), std::string("http://100.64.0.1/")}) {
+    for (const std::string& url :
+         {Url("/hello"), "http://localhost:" + port + "/hello", "http://[::ffff:127.0.0.1]:" + port + "/hello",
+          std::string("http://10.0.0.1/"), std::string("http://172.16.0.1/"), std::string("http://192.168.1.1/"),
+          std::string("http://169.254.169.254/"), std::string("http://[fe80::1]/"), std::string("http://[fd00::1]/"),
+          std::string("http://100.64.0.1/")}) {
         TNetStringSink page;
         const ENetError error = CatchNetError([&] { client.Get(url, page); });
         EXPECT_EQ(error.Kind(), TNetErrorKind::HostUnreachable) << url;
@@ -203,6 +203,12 @@ TEST_F(NetClientTest, PublicAddressesOnlyRefusesThisMachineAndPrivateNetworks) {
     TNetStringSink page;
     client.Get(Url("/hello"), page);
     EXPECT_EQ(page.Text(), "hello");
+    EXPECT_EQ(seen, 1);
+    // On again, the connection that call kept open is not reused.
+    client.PublicAddressesOnly = true;
+    TNetStringSink again;
+    EXPECT_EQ(CatchNetError([&] { client.Get(Url("/hello"), again); }).Kind(), TNetErrorKind::HostUnreachable);
+    EXPECT_EQ(seen, 1);
 }
 
 TEST_F(NetClientTest, FailuresCarryTheirKind) {
