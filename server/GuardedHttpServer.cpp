@@ -107,16 +107,6 @@ void TGuardedHttpServer::RequestRead() {
         tServer->Disarm();
 }
 
-std::size_t TGuardedHttpServer::BytesInFlight() const {
-    std::lock_guard lock(mutex_);
-    return inFlight_;
-}
-
-std::size_t TGuardedHttpServer::ConnectionsCut() const {
-    std::lock_guard lock(mutex_);
-    return cut_;
-}
-
 int TGuardedHttpServer::NewConnectionSocket() const {
     // The accepting thread has just taken the socket: the one socket on the
     // listening port with a peer that no watch knows by its inode.
@@ -254,7 +244,6 @@ void TGuardedHttpServer::Watch() {
                 // worker closes it.
                 ::shutdown(watch.Socket, SHUT_RDWR);
                 watch.Armed = false;
-                ++cut_;
             }
         }
     }

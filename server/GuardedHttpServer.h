@@ -52,11 +52,6 @@ public:
     // The request served on this thread is read: its deadline stops.
     static void RequestRead();
 
-    // Bytes of request bodies admitted and not yet answered.
-    std::size_t BytesInFlight() const;
-    // Connections the watchdog shut down for running past their deadline.
-    std::size_t ConnectionsCut() const;
-
 private:
     using TClock = std::chrono::steady_clock;
 
@@ -83,7 +78,6 @@ private:
     std::map<unsigned long, std::shared_ptr<TConnectionWatch>> watches_;
     std::size_t inFlight_ = 0;
     std::size_t releasedSinceTrim_ = 0;
-    std::size_t cut_ = 0;
     bool stopping_ = false;
     std::thread watchdog_;
 };
