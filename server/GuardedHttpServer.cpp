@@ -22,6 +22,7 @@ struct TConnectionWatch {
     std::chrono::steady_clock::time_point Deadline;
     bool Armed = true;
     std::size_t Reserved = 0; // bytes of the budget its request holds
+    bool EndAfterAnswer = false;
 
     TConnectionWatch() = default;
     TConnectionWatch(const TConnectionWatch&) = delete;
@@ -169,30 +170,43 @@ std::function<void()> TGuardedHttpServer::Watched(std::function<void()> task) {
 }
 
 httplib::Server::HandlerResponse TGuardedHttpServer::HeadersRead(const httplib::Request& req, httplib::Response& res) {
-    if (RefuseUnlimitedBody(req, res) == HandlerResponse::Handled)
+    if (RefuseUnlimitedBody(req, res) == HandlerResponse::Handled) {
+        EndAfterAnswer();
         return HandlerResponse::Handled;
+    }
     const std::size_t length = StatedLength(req);
     if (length == 0) {
         Disarm(); // nothing more to read
         return HandlerResponse::Unhandled;
     }
+    bool admitted = false;
     {
         std::lock_guard lock(mutex_);
-        if (inFlight_ > 0 && inFlight_ + length > limits_.BytesInFlight) {
-            res.status = 503;
-            res.set_header("Retry-After", "1");
-            // The body was not read: the connection cannot serve another request.
-            res.set_header("Connection", "close");
-            res.set_content("The server is busy: send the request again shortly.\n", "text/plain");
-            return HandlerResponse::Handled;
+        admitted = inFlight_ == 0 || inFlight_ + length <= limits_.BytesInFlight;
+        if (admitted) {
+            inFlight_ += length;
+            if (tWatch)
+                tWatch->Reserved += length;
         }
-        inFlight_ += length;
-        if (tWatch)
-            tWatch->Reserved += length;
+    }
+    if (!admitted) {
+        res.status = 503;
+        res.set_header("Retry-After", "1");
+        // The body was not read: the connection cannot serve another request.
+        res.set_header("Connection", "close");
+        res.set_content("The server is busy: send the request again shortly.\n", "text/plain");
+        EndAfterAnswer();
+        return HandlerResponse::Handled;
     }
     const auto bodyTime = std::chrono::milliseconds(length * 1000 / limits_.MinBodyBytesPerSecond);
     Arm(TClock::now() + limits_.RequestDeadline + bodyTime);
     return HandlerResponse::Unhandled;
+}
+
+void TGuardedHttpServer::EndAfterAnswer() {
+    std::lock_guard lock(mutex_);
+    if (tWatch)
+        tWatch->EndAfterAnswer = true;
 }
 
 void TGuardedHttpServer::Answered() {
@@ -202,6 +216,11 @@ void TGuardedHttpServer::Answered() {
     {
         std::lock_guard lock(mutex_);
         Release(*tWatch);
+        // The library would read the unread body as the next requests, line
+        // by line into memory: nothing more is read from this connection.
+        if (tWatch->EndAfterAnswer && tWatch->Socket >= 0)
+            ::shutdown(tWatch->Socket, SHUT_RD);
+        tWatch->EndAfterAnswer = false;
         trim = inFlight_ == 0 && releasedSinceTrim_ >= kTrimAfterBytes;
         if (trim)
             releasedSinceTrim_ = 0;

@@ -62,6 +62,9 @@ private:
     int NewConnectionSocket() const;
     // Pre-routing: the headers are read, the body is not.
     HandlerResponse HeadersRead(const httplib::Request& req, httplib::Response& res);
+    // A request refused before its body is read: the connection reads no
+    // more, so it ends once the answer is out.
+    void EndAfterAnswer();
     // After each answer: the body's bytes given back, the next request's time.
     void Answered();
     void Release(TConnectionWatch& watch);

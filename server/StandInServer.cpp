@@ -84,6 +84,9 @@ httplib::Server::HandlerResponse RefuseUnlimitedBody(const httplib::Request& req
     } else if (!RangesWithinLimit(req)) {
         res.status = 416;
         refusal = "Ask for one range of bytes at most.\n";
+        // The library would answer the refusal itself in those ranges. The
+        // request is the library's own object, handed over as const.
+        const_cast<httplib::Request&>(req).ranges.clear();
     } else {
         return httplib::Server::HandlerResponse::Unhandled;
     }

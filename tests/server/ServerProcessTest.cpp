@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -430,12 +431,15 @@ TEST(ServerProcess, ManySlowClientsAreCutAtTheRequestDeadline) {
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->SessionId.empty());
 
-    // Every slow client was cut while it still sent (recv sees the end or a
-    // reset, never an answer).
+    // Every slow client was let go while it still sent: cut, or answered
+    // and closed, never held until it gives up (the receive time-out).
     int cut = 0;
     for (int fd : slow) {
-        char byte = 0;
-        cut += ::recv(fd, &byte, 1, 0) <= 0;
+        char buffer[256];
+        ssize_t n = 0;
+        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) {
+        }
+        cut += n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
     }
     EXPECT_EQ(cut, kSlowClients);
     sending = false;
