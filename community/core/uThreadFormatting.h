@@ -23,7 +23,7 @@ inline constexpr const char* kHighlightClose = "</font></b>";
 inline constexpr const char* kSignatureRule = "<br>________________<br>";
 // Quote tables nested deeper than this are flattened into the innermost
 // one: each level of nested tables multiplies the viewer's layout time.
-inline constexpr std::size_t kMaxQuoteDepth = 4;
+inline constexpr std::size_t kMaxQuoteDepth = 2;
 
 // The whole page of the post. A body whose edit stamp has a date that is no
 // number shows as plain text. Raises EConfigError when the forum site's

@@ -48,7 +48,8 @@ TEST_F(FormattingAgainstTheLiteralRules, EveryStepGivesTheSameTextOnGeneratedPos
     int posts = 0, failures = 0, deeper = 0;
     for (const bool wild : {false, true}) {
         for (unsigned seed = 1; seed <= 12; ++seed) {
-            TPostGenerator generator(seed * 7919 + (wild ? 1 : 0), wild);
+            // Quotes nested as deep as the view shows them.
+            TPostGenerator generator(seed * 7919 + (wild ? 1 : 0), wild, static_cast<int>(kMaxQuoteDepth));
             for (const std::size_t size : {std::size_t{60}, std::size_t{700}, std::size_t{6000}, std::size_t{24000}}) {
                 const std::string body = generator.Body(size);
                 SCOPED_TRACE(testing::Message() << "seed " << seed << (wild ? " wild" : "") << " size " << size);

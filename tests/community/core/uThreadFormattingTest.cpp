@@ -140,7 +140,12 @@ TEST_F(ThreadFormatting, QuotesDeeperThanTheLimitAreFlattenedIntoTheInnermostTab
         EXPECT_NE(page.find("deep"), std::string::npos);
     }
     // Within the limit the tables are the rules' own.
-    EXPECT_EQ(ConvertQuotes(NestedQuotes(3, "x")), Table("n1", "t1 " + Table("n2", "t2 " + Table("n3", "t3 x"))));
+    static_assert(kMaxQuoteDepth == 2, "the tables below nest two quotes");
+    EXPECT_EQ(ConvertQuotes(NestedQuotes(2, "x")), Table("n1", "t1 " + Table("n2", "t2 x")));
+    // One level deeper, the third quote keeps its name line and text inside
+    // the second's table.
+    EXPECT_EQ(ConvertQuotes(NestedQuotes(3, "x")),
+              Table("n1", "t1 " + Table("n2", "t2 <br><b>n3 wrote:</b><br>t3 x<br>")));
     // Side by side quotes are not nested: each is a table of its own.
     std::string many;
     for (int i = 0; i < 50; ++i)
