@@ -4,7 +4,8 @@
 // it; odd: the rest as a table file, loaded from disk), the rest is read.
 //
 // A read must give rows or fail with the data layer's exceptions
-// (EReadError, EDAException and its EDATableFileError); rows read must
+// (EReadError, EROException for a length the serializer refuses, EDAException
+// and its EDATableFileError); rows read must
 // encode, decode and encode again to the same bytes, and a table file saved
 // from them must load back to those bytes. Anything else (a crash, a
 // sanitizer report, a leak, an allocation far beyond the input, changed
@@ -72,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const EReadError&) {
         return 0;
+    } catch (const EROException&) {
+        return 0; // a length the serializer refuses
     } catch (const EDAException&) {
         return 0;
     }
