@@ -183,10 +183,10 @@ httplib::Server::HandlerResponse TGuardedHttpServer::HeadersRead(const httplib::
     {
         std::lock_guard lock(mutex_);
         admitted = inFlight_ == 0 || inFlight_ + length <= limits_.BytesInFlight;
-        if (admitted) {
+        // Only a watched connection gives its bytes back when answered.
+        if (admitted && tWatch) {
             inFlight_ += length;
-            if (tWatch)
-                tWatch->Reserved += length;
+            tWatch->Reserved += length;
         }
     }
     if (!admitted) {
