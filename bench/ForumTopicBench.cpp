@@ -2,8 +2,10 @@
 // page does when a topic is focused: one post frame per post, each page
 // formatted and laid out, then the queued height passes run. The fitted
 // complexity over the post counts shows whether showing a topic stays linear
-// in its posts. Pictures are not fetched (no application data module).
+// in its posts. Pictures are not fetched (no application data module). Also
+// one post of deeply nested quotes, by depth and by size.
 #include <QApplication>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "community/core/hvCustomTopicList.h"
 #include "community/fForumTopics.h"
+#include "community/fThread.h"
 #include "support/BenchSupport.h"
 
 namespace torvane {
@@ -55,6 +58,40 @@ void BM_ShowTopic(benchmark::State& state) {
     state.SetComplexityN(posts);
 }
 BENCHMARK(BM_ShowTopic)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Quotes of quotes, Levels deep.
+std::string NestedQuotes(int levels) {
+    std::string body = "It cranks, runs for two seconds and dies.";
+    for (int level = levels; level >= 1; --level)
+        body = "[QUOTE=member" + std::to_string(level) + "]Level " + std::to_string(level) + ". " + body + "[/QUOTE]";
+    return body;
+}
+
+// One post frame laying out a post of quotes nested Levels deep (an attack
+// of old took seconds a level from five on); with side by side copies of such
+// a post the cost grows with the body.
+void BM_NestedQuotePost(benchmark::State& state) {
+    const int levels = static_cast<int>(state.range(0));
+    const int copies = static_cast<int>(state.range(1));
+    ThvThread post;
+    std::string body;
+    for (int i = 0; i < copies; ++i)
+        body += NestedQuotes(levels);
+    post.SetBody(body);
+    TThreadFrame frame;
+    frame.resize(700, 300);
+    for (auto _ : state) {
+        frame.ShowThread(&post);
+        benchmark::DoNotOptimize(frame.Viewer()->document()->size());
+    }
+    state.counters["body_KB"] = static_cast<double>(body.size()) / 1024.0;
+    state.SetComplexityN(static_cast<int64_t>(body.size()));
+}
+BENCHMARK(BM_NestedQuotePost)->ArgsProduct({{1, 3, 5, 7, 9, 20, 40}, {1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedQuotePost)
+    ->ArgsProduct({{7}, {1, 4, 16, 64}})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 } // namespace torvane

@@ -118,6 +118,18 @@ std::string MakeApplicationConfigFolder() {
     return std::string();
 }
 
+bool MakePrivateFolder(const std::string& folder) {
+    const std::string target = IncludeTrailingSlash(folder);
+    for (size_t slash = target.find('/', 1); slash != std::string::npos; slash = target.find('/', slash + 1))
+        ::mkdir(target.substr(0, slash).c_str(), 0700); // an existing one stays as it is
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    if ((info.st_mode & 077) != 0 && info.st_uid == ::geteuid())
+        ::chmod(folder.c_str(), 0700);
+    return true;
+}
+
 std::string RegistryFile() { return ApplicationConfigFolder() + "registry.sqlite"; }
 
 } // namespace torvane::paths

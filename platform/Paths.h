@@ -34,6 +34,12 @@ std::string RegistryFile();     // ApplicationConfigFolder() + "registry.sqlite"
 // denied").
 std::string MakeApplicationConfigFolder();
 
+// Creates Folder and what is missing above it, each new one the user's
+// alone (0700), and tightens Folder itself to 0700 when it is the user's and
+// open to others: the program's data (caches, structures) is nobody else's.
+// False when Folder does not exist afterwards.
+bool MakePrivateFolder(const std::string& folder);
+
 // Appends "/" unless the text is empty or already ends in one.
 std::string IncludeTrailingSlash(const std::string& folder);
 

@@ -1,8 +1,11 @@
 #include "server/ConnectionWorkers.h"
 
+#include <utility>
+
 namespace torvane::server {
 
-TConnectionWorkers::TConnectionWorkers(std::size_t maxWorkers) : maxWorkers_(maxWorkers < 1 ? 1 : maxWorkers) {}
+TConnectionWorkers::TConnectionWorkers(std::size_t maxWorkers, TConnectionHook onAccepted)
+    : maxWorkers_(maxWorkers < 1 ? 1 : maxWorkers), onAccepted_(std::move(onAccepted)) {}
 
 TConnectionWorkers::~TConnectionWorkers() { shutdown(); }
 
@@ -12,6 +15,8 @@ std::size_t TConnectionWorkers::Workers() const {
 }
 
 void TConnectionWorkers::enqueue(std::function<void()> connection) {
+    if (onAccepted_)
+        connection = onAccepted_(std::move(connection));
     std::lock_guard lock(mutex_);
     waiting_.push_back(std::move(connection));
     // A new worker only when every idle one has a connection waiting for it.

@@ -15,9 +15,13 @@
 
 namespace torvane::server {
 
+// What a server may do with each accepted connection's task on the accepting
+// thread, before it waits for a worker: the task to run instead.
+using TConnectionHook = std::function<std::function<void()>(std::function<void()>)>;
+
 class TConnectionWorkers : public httplib::TaskQueue {
 public:
-    explicit TConnectionWorkers(std::size_t maxWorkers);
+    explicit TConnectionWorkers(std::size_t maxWorkers, TConnectionHook onAccepted = nullptr);
     ~TConnectionWorkers() override;
 
     void enqueue(std::function<void()> connection) override;
@@ -30,6 +34,7 @@ private:
     void Run();
 
     const std::size_t maxWorkers_;
+    const TConnectionHook onAccepted_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> waiting_;

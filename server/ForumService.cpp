@@ -124,8 +124,16 @@ std::unique_ptr<hvForumThreadArray> LoadThreads(TServerDatabase& db, int32_t top
     auto threads = std::make_unique<hvForumThreadArray>();
     auto q = db.Prepare(std::string(kThreadSelect) + "WHERE p.topic_id = ?1 ORDER BY p.thread_id");
     q.Bind(1, topicId);
-    while (q.Step())
-        threads->Add(ReadThread(q));
+    std::size_t bytes = 0;
+    while (q.Step()) {
+        std::unique_ptr<hvForumThread> thread = ReadThread(q);
+        if (thread->Body.size() > kMaxPostBodyBytes)
+            thread->Body = kPostTooLongNote; // stored before the limit
+        bytes += thread->Body.size();
+        if (bytes > kMaxTopicReplyBytes)
+            break;
+        threads->Add(std::move(thread));
+    }
     return threads;
 }
 
@@ -178,13 +186,45 @@ TAuthor PostingAuthor(TServerDatabase& db, const TForumSession& session) {
     throw hvInsufficientPrivileges("No forum author is linked to this user.");
 }
 
-const hvForumThreadChange& RequireChange(const hvForumThreadChange* change) {
-    if (!change)
-        throw Exception("No post was sent.");
-    return *change;
+// The stamp markers the server alone writes.
+const char* const kStampMarkers[] = {"<edited>", "</edited>", "<editID>", "</editID>", "<editDate>", "</editDate>"};
+
+// The body sent with its stamp markers as text: "<" of each as "&lt;".
+std::string WithoutStamps(std::string body) {
+    for (std::size_t at = 0; (at = body.find("<", at)) != std::string::npos;) {
+        bool marker = false;
+        for (const char* m : kStampMarkers)
+            marker = marker || body.compare(at, std::char_traits<char>::length(m), m) == 0;
+        if (marker) {
+            body.replace(at, 1, "&lt;");
+            at += 4;
+        } else {
+            ++at;
+        }
+    }
+    return body;
 }
 
-int64_t InsertPost(TServerDatabase& db, int32_t topicId, const TAuthor& author, const hvForumThreadChange& change,
+// A post as it is stored.
+struct TPostChange {
+    std::string Subject;
+    std::string Body;
+    bool ShowSignature = false;
+};
+
+// The post sent, checked, with a body fit to store.
+TPostChange RequireChange(const hvForumThreadChange* change) {
+    if (!change)
+        throw Exception("No post was sent.");
+    if (change->Body.size() > kMaxPostBodyBytes)
+        throw Exception(
+            Format("A post holds at most %zu bytes; this one has %zu.", kMaxPostBodyBytes, change->Body.size()));
+    if (change->Subject.size() > kMaxPostSubjectBytes)
+        throw Exception(Format("A subject holds at most %zu bytes.", kMaxPostSubjectBytes));
+    return TPostChange{change->Subject, WithoutStamps(change->Body), change->ShowSignature};
+}
+
+int64_t InsertPost(TServerDatabase& db, int32_t topicId, const TAuthor& author, const TPostChange& change,
                    const std::string& now) {
     auto q = db.Prepare("INSERT INTO forum_posts (topic_id, author_id, subject, body, create_date, update_date, "
                         "show_signature, ip_address) VALUES (?1, ?2, ?3, ?4, ?5, '', ?6, ?7)");
@@ -201,7 +241,7 @@ int64_t InsertPost(TServerDatabase& db, int32_t topicId, const TAuthor& author, 
 
 std::unique_ptr<hvForumThread> AddTopic(TServerDatabase& db, const TForumSession& session, int32_t forumId,
                                         const hvForumThreadChange* sent) {
-    const hvForumThreadChange& change = RequireChange(sent);
+    const TPostChange change = RequireChange(sent);
     const TAuthor author = PostingAuthor(db, session);
     auto forum = db.Prepare("SELECT locked FROM forums WHERE forum_id = ?1");
     forum.Bind(1, forumId);
@@ -226,7 +266,7 @@ std::unique_ptr<hvForumThread> AddTopic(TServerDatabase& db, const TForumSession
 
 std::unique_ptr<hvForumThread> ReplyTopic(TServerDatabase& db, const TForumSession& session, int32_t topicId,
                                           const hvForumThreadChange* sent) {
-    const hvForumThreadChange& change = RequireChange(sent);
+    const TPostChange change = RequireChange(sent);
     const TAuthor author = PostingAuthor(db, session);
     auto topic = db.Prepare("SELECT t.locked, f.locked FROM forum_topics t JOIN forums f ON f.forum_id = t.forum_id "
                             "WHERE t.topic_id = ?1");
@@ -250,7 +290,7 @@ std::unique_ptr<hvForumThread> ReplyTopic(TServerDatabase& db, const TForumSessi
 // The post as sent, with an edit stamp naming its author and the time.
 std::unique_ptr<hvForumThread> EditThread(TServerDatabase& db, const TForumSession& session, int32_t threadId,
                                           const hvForumThreadChange* sent) {
-    const hvForumThreadChange& change = RequireChange(sent);
+    const TPostChange change = RequireChange(sent);
     const std::unique_ptr<hvForumThread> stored = LoadThread(db, threadId);
     if (session.ForumAuthorId == 0 || stored->AuthorId != session.ForumAuthorId)
         throw hvInsufficientPrivileges("Only the author of a post can edit it.");

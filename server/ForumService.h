@@ -12,6 +12,13 @@
 // needs a forum author linked to the signed-in user; a post can be edited
 // only by its own author; locked forums and topics take no new posts
 // (hvInsufficientPrivileges otherwise).
+//
+// A post's body holds at most kMaxPostBodyBytes and its subject
+// kMaxPostSubjectBytes; edit stamps are the server's own, so stamp markers in
+// a body sent are stored as text. The posts of a topic come in their order
+// until kMaxTopicReplyBytes of bodies; a post stored longer than a body may
+// be comes with a note in its place.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +31,11 @@
 namespace torvane::server {
 
 inline constexpr const char* kForumServiceName = "hvForumServices";
+
+inline constexpr std::size_t kMaxPostBodyBytes = 64 * 1024;
+inline constexpr std::size_t kMaxPostSubjectBytes = 1024;
+inline constexpr std::size_t kMaxTopicReplyBytes = 4 * 1024 * 1024;
+inline constexpr const char* kPostTooLongNote = "(This post is too long to be shown.)";
 
 // What a forum operation knows of its caller: the forum author the user posts
 // as (0: none).

@@ -23,6 +23,25 @@ template <class T> T& Sent(T* value, const char* what) {
     return *value;
 }
 
+// What a scheduling write changes, and so the right it needs.
+enum class TSchedulingWrite {
+    Appointments, // appointments and their transaction links: the edit right
+    SetUp,        // bays, default installers, options: the administrator right
+};
+
+// Every write needs the company's scheduling switched on and the login's
+// right for it; anything else is refused before the write reads its records.
+void RequireWriteRight(TServerCall& call, const TServerSession& session, TSchedulingWrite write) {
+    auto q = Db(call).Prepare("SELECT scheduling_enabled FROM companies WHERE company_id = ?1");
+    q.Bind(1, session.CompanyId);
+    if (!q.Step() || q.Int(0) == 0)
+        throw hvInsufficientPrivileges("Scheduling is not switched on for this company.");
+    if (write == TSchedulingWrite::SetUp && !session.CanAdmin)
+        throw hvInsufficientPrivileges("Changing the scheduling set-up needs the administrator right.");
+    if (write == TSchedulingWrite::Appointments && !session.CanEdit)
+        throw hvInsufficientPrivileges("Changing appointments needs the edit right.");
+}
+
 } // namespace
 
 void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions) {
@@ -35,6 +54,15 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
     auto installs = [company](TServerCall& call, const std::string& sessionId) {
         return TScheduledInstalls(Db(call), company(sessionId));
     };
+    // The company of a caller allowed to make this write.
+    auto writer = [sessions](TServerCall& call, const std::string& sessionId, TSchedulingWrite write) {
+        const TServerSession session = sessions->Check(sessionId);
+        RequireWriteRight(call, session, write);
+        return session.CompanyId;
+    };
+    auto installsToChange = [writer](TServerCall& call, const std::string& sessionId) {
+        return TScheduledInstalls(Db(call), writer(call, sessionId, TSchedulingWrite::Appointments));
+    };
 
     ThvSchedulingServices_Server server;
     // Checked before anything else of a call is read, also for the
@@ -42,17 +70,18 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
     server.SessionCheck = [sessions](TServerCall&, const std::string& sessionId) { CheckSession(sessions, sessionId); };
 
     // ---- appointments
-    server.AddScheduledInstall4 = [installs](TServerCall& call, const std::string& SessionId,
-                                             hvScheduledInstall5* ScheduledInstall, int32_t& ScheduledInstallId) {
-        ScheduledInstallId = installs(call, SessionId).Add(Sent(ScheduledInstall, "scheduled install"));
+    server.AddScheduledInstall4 = [installsToChange](TServerCall& call, const std::string& SessionId,
+                                                     hvScheduledInstall5* ScheduledInstall,
+                                                     int32_t& ScheduledInstallId) {
+        ScheduledInstallId = installsToChange(call, SessionId).Add(Sent(ScheduledInstall, "scheduled install"));
     };
-    server.SetScheduledInstall4 = [installs](TServerCall& call, const std::string& SessionId,
-                                             hvScheduledInstall5* ScheduledInstall) {
-        installs(call, SessionId).Replace(Sent(ScheduledInstall, "scheduled install"));
+    server.SetScheduledInstall4 = [installsToChange](TServerCall& call, const std::string& SessionId,
+                                                     hvScheduledInstall5* ScheduledInstall) {
+        installsToChange(call, SessionId).Replace(Sent(ScheduledInstall, "scheduled install"));
     };
-    server.DeleteScheduledInstall = [installs](TServerCall& call, const std::string& SessionId,
-                                               int32_t ScheduledInstallId) {
-        installs(call, SessionId).Delete(ScheduledInstallId);
+    server.DeleteScheduledInstall = [installsToChange](TServerCall& call, const std::string& SessionId,
+                                                       int32_t ScheduledInstallId) {
+        installsToChange(call, SessionId).Delete(ScheduledInstallId);
     };
     server.GetScheduledInstall5 = [installs](TServerCall& call, const std::string& SessionId,
                                              int32_t ScheduledInstallId,
@@ -80,9 +109,11 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
                                             std::unique_ptr<hvScheduledVehicle3>& ScheduledVehicle) {
         ScheduledVehicle = installs(call, SessionId).CustomerVehicle(CustomerId);
     };
-    server.AddLinkedTransaction = [installs](TServerCall& call, const std::string& SessionId,
-                                             hvLinkedTransaction* Transaction, hvLinkedTransaction* LinkedTransaction) {
-        installs(call, SessionId).Link(Sent(Transaction, "transaction"), Sent(LinkedTransaction, "linked transaction"));
+    server.AddLinkedTransaction = [installsToChange](TServerCall& call, const std::string& SessionId,
+                                                     hvLinkedTransaction* Transaction,
+                                                     hvLinkedTransaction* LinkedTransaction) {
+        installsToChange(call, SessionId)
+            .Link(Sent(Transaction, "transaction"), Sent(LinkedTransaction, "linked transaction"));
     };
 
     // ---- bays, default installers and options
@@ -90,16 +121,18 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
                                       std::unique_ptr<hvInstallBayArray>& InstallBays) {
         InstallBays = LoadInstallBays(Db(call), company(SessionId));
     };
-    server.SetInstallBays = [company](TServerCall& call, const std::string& SessionId, hvInstallBayArray* InstallBays) {
-        StoreInstallBays(Db(call), company(SessionId), Sent(InstallBays, "install bay list"));
+    server.SetInstallBays = [writer](TServerCall& call, const std::string& SessionId, hvInstallBayArray* InstallBays) {
+        StoreInstallBays(Db(call), writer(call, SessionId, TSchedulingWrite::SetUp),
+                         Sent(InstallBays, "install bay list"));
     };
     server.GetBayInstallers = [company](TServerCall& call, const std::string& SessionId,
                                         std::unique_ptr<hvBayInstallersArray>& BayInstallers) {
         BayInstallers = LoadBayInstallers(Db(call), company(SessionId));
     };
-    server.SetBayInstallers = [company](TServerCall& call, const std::string& SessionId,
-                                        hvBayInstallersArray* BayInstallers) {
-        StoreBayInstallers(Db(call), company(SessionId), Sent(BayInstallers, "bay installer list"));
+    server.SetBayInstallers = [writer](TServerCall& call, const std::string& SessionId,
+                                       hvBayInstallersArray* BayInstallers) {
+        StoreBayInstallers(Db(call), writer(call, SessionId, TSchedulingWrite::SetUp),
+                           Sent(BayInstallers, "bay installer list"));
     };
     // The bays only when asked for; otherwise InstallBays goes out nil.
     server.GetSchedulingOptions3 = [company](TServerCall& call, const std::string& SessionId, bool GetBays,
@@ -109,9 +142,10 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
         if (GetBays)
             InstallBays = LoadInstallBays(Db(call), company(SessionId));
     };
-    server.SetSchedulingOptions3 = [company](TServerCall& call, const std::string& SessionId,
-                                             hvSchedulingOptions3* Options) {
-        StoreSchedulingOptions(Db(call), company(SessionId), Sent(Options, "scheduling options record"));
+    server.SetSchedulingOptions3 = [writer](TServerCall& call, const std::string& SessionId,
+                                            hvSchedulingOptions3* Options) {
+        StoreSchedulingOptions(Db(call), writer(call, SessionId, TSchedulingWrite::SetUp),
+                               Sent(Options, "scheduling options record"));
     };
 
     // ---- lookups of the sales desk

@@ -348,9 +348,16 @@ void TSqlTransaction::Commit() {
 }
 
 std::set<int32_t> IdsMatchingEveryTerm(TSqlStatement& match, const std::vector<std::string>& terms) {
+    if (terms.size() > kMaxSearchTerms)
+        throw Exception(Format("A search takes at most %zu terms; this one has %zu.", kMaxSearchTerms, terms.size()));
+    for (const std::string& term : terms)
+        if (term.size() > kMaxSearchTermLength)
+            throw Exception(Format("A search term has at most %zu characters.", kMaxSearchTermLength));
     std::set<int32_t> found;
     bool first = true;
     for (const std::string& term : terms) {
+        if (!first && found.empty())
+            break; // nothing left that could match every term
         std::set<int32_t> matching;
         match.Reset();
         match.Bind(1, term);

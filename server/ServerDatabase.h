@@ -131,9 +131,14 @@ private:
     bool open_ = true;
 };
 
+// A search's bounds: each term costs a pass over the searched rows.
+inline constexpr std::size_t kMaxSearchTerms = 32;
+inline constexpr std::size_t kMaxSearchTermLength = 256;
+
 // The ids (column 0) that match returns for every one of the terms, each
 // bound as its one parameter: what a search for all of its words finds. Empty
-// when there are no terms.
+// when there are no terms. More than kMaxSearchTerms terms, or a term longer
+// than kMaxSearchTermLength bytes, raise Exception before anything is searched.
 std::set<int32_t> IdsMatchingEveryTerm(TSqlStatement& match, const std::vector<std::string>& terms);
 
 } // namespace torvane::server

@@ -28,7 +28,7 @@ bool FitsServerVariable(const TROArg& argument, const TROParamInfo& param) {
 
 TServerArguments::TServerArguments(TServerCall& call, const TROOperationInfo& operation,
                                    std::initializer_list<TROArg> arguments, const TROArg& result)
-    : call_(call), operation_(operation), resultParam_(operation.Result()), result_(result) {
+    : call_(call), resultParam_(operation.Result()), result_(result) {
     bool fits = arguments.size() == operation.ArgumentCount() &&
                 (resultParam_ != nullptr) == (result.GetStorage() != TROArg::Storage::None) &&
                 (!resultParam_ || FitsServerVariable(result, *resultParam_));

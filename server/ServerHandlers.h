@@ -121,7 +121,6 @@ private:
         TROArg Argument;
     };
     TServerCall& call_;
-    const TROOperationInfo& operation_;
     std::vector<Row> rows_; // every parameter but the result, in table order
     const TROParamInfo* resultParam_;
     TROArg result_;

@@ -21,6 +21,7 @@
 #include "platform/TorvaneConfig.h"
 #include "server/DocumentsHost.h"
 #include "server/HomePages.h"
+#include "server/LogThrottle.h"
 #include "server/ServerServices.h"
 #include "server/StandInServer.h"
 #include "server/TranslationService.h"
@@ -118,7 +119,10 @@ int main(int argc, char** argv) {
 
         auto database = std::make_shared<TServerDatabase>(dataFolder, seedFolder);
         auto dispatcher = std::make_shared<TServerDispatcher>(config.Get(TorvaneConfig::kEnvelopePassword), database);
-        dispatcher->OnLog = [](const std::string& line) { std::cerr << "torvane-server: " << line << std::endl; };
+        // A flood of bad requests must not flood the error output.
+        auto log = std::make_shared<TLogThrottle>(
+            [](const std::string& line) { std::cerr << "torvane-server: " << line << std::endl; });
+        dispatcher->OnLog = [log](const std::string& line) { log->Log(line); };
         RegisterServerServices(*dispatcher)->SetIdleTimeout(idleTimeout);
 
         TStandInServer server(dispatcher);

@@ -35,6 +35,15 @@ std::string PathPattern(const std::string& path) {
     return pattern;
 }
 
+// A Range header names one range at most: several, overlapping or not, would
+// make the answer many times the file (the library neither merges nor
+// limits them).
+bool RangesWithinLimit(const httplib::Request& req) {
+    if (!req.has_header("Range"))
+        return true;
+    return req.get_header_value_count("Range") == 1 && req.get_header_value("Range").find(',') == std::string::npos;
+}
+
 std::string FormatName(TROMessageFormat format) { return format == TROMessageFormat::SOAP ? "SOAP" : "BIN"; }
 
 } // namespace
@@ -61,27 +70,39 @@ void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize) {
     // Before any body is read: the library would inflate a Content-Encoding
     // of its own without bound, and would read a body of unknown length
     // without the size limit.
-    http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        std::string refusal;
-        if (req.has_header("Content-Encoding")) {
-            res.status = 415;
-            refusal = "Content-Encoding is not accepted: send the body as it is.\n";
-        } else if (req.has_header("Transfer-Encoding") || (req.method == "POST" && !req.has_header("Content-Length"))) {
-            res.status = 411;
-            refusal = "A request body needs a Content-Length.\n";
-        } else {
-            return httplib::Server::HandlerResponse::Unhandled;
-        }
-        // The body was not read: the connection cannot serve another request.
-        res.set_header("Connection", "close");
-        res.set_content(refusal, "text/plain");
-        return httplib::Server::HandlerResponse::Handled;
-    });
+    http.set_pre_routing_handler(RefuseUnlimitedBody);
 }
 
-TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher) : dispatcher_(std::move(dispatcher)) {
-    ApplyRequestLimits(http_, TServerDispatcher::kMaxRequestSize + 65536);
+httplib::Server::HandlerResponse RefuseUnlimitedBody(const httplib::Request& req, httplib::Response& res) {
+    std::string refusal;
+    if (req.has_header("Content-Encoding")) {
+        res.status = 415;
+        refusal = "Content-Encoding is not accepted: send the body as it is.\n";
+    } else if (req.has_header("Transfer-Encoding") || (req.method == "POST" && !req.has_header("Content-Length"))) {
+        res.status = 411;
+        refusal = "A request body needs a Content-Length.\n";
+    } else if (!RangesWithinLimit(req)) {
+        res.status = 416;
+        refusal = "Ask for one range of bytes at most.\n";
+        // The library would answer the refusal itself in those ranges. The
+        // request is the library's own object, handed over as const.
+        const_cast<httplib::Request&>(req).ranges.clear();
+    } else {
+        return httplib::Server::HandlerResponse::Unhandled;
+    }
+    // The body was not read: the connection cannot serve another request.
+    res.set_header("Connection", "close");
+    res.set_content(refusal, "text/plain");
+    return httplib::Server::HandlerResponse::Handled;
+}
+
+TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher)
+    : dispatcher_(std::move(dispatcher)),
+      http_(TServerDispatcher::kMaxRequestSize + 65536,
+            TGuardedHttpServer::Limits{kRequestDeadline, std::size_t(1) << 20, kBytesInFlight, kMaxConnectionWorkers}) {
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+        TGuardedHttpServer::RequestRead(); // the dispatcher's time is its own
+
         const auto* data = reinterpret_cast<const std::uint8_t*>(req.body.data());
         const TROBytes reply = dispatcher_->DispatchRequest({data, req.body.size()});
         res.status = 200;
@@ -153,6 +174,7 @@ int TStandInServer::Start(const Options& options) {
         }
         port_ = options.Port;
     }
+    http_.SetListeningPort(port_);
     finished_ = false;
     thread_ = std::thread([this] {
         http_.listen_after_bind();

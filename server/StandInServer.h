@@ -7,14 +7,19 @@
 // (no SO_REUSEPORT); bodies need a Content-Length within the request limit
 // and no Content-Encoding; each connection has a worker of its own (up to
 // kMaxConnectionWorkers) and read and write time-outs; kept-alive
-// connections serve a bounded number of requests and close when idle.
+// connections serve a bounded number of requests and close when idle; a
+// request has a whole-request deadline and request bodies a budget of bytes
+// in flight (TGuardedHttpServer); a Range header asks for one range at most.
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "server/GuardedHttpServer.h"
 #include "server/ServerDispatcher.h"
 
 namespace torvane::server {
@@ -24,6 +29,9 @@ namespace torvane::server {
 // time-outs, bounded kept-alive connections, a worker per connection up to
 // TStandInServer::kMaxConnectionWorkers, and no second listener on a port.
 void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize);
+// The pre-routing check ApplyRequestLimits installs: a body with a
+// Content-Encoding, or without a Content-Length, is refused unread.
+httplib::Server::HandlerResponse RefuseUnlimitedBody(const httplib::Request& req, httplib::Response& res);
 
 class TStandInServer {
 public:
@@ -33,6 +41,11 @@ public:
     static constexpr const char* kSOAPServicePath = "/hvs/trelmaps/HalvardNode25.dll/SOAP";
     // A connection that sends (or takes) nothing for this long is dropped.
     static constexpr int kReadTimeoutSeconds = 5;
+    // A request's headers and body arrive within this of the connection's
+    // accept (the body given a megabyte a second on top), or it is cut.
+    static constexpr std::chrono::seconds kRequestDeadline{5};
+    // Bytes of request bodies read and handled at once; more are answered 503.
+    static constexpr std::size_t kBytesInFlight = std::size_t(48) << 20;
     // Connections served at once, each on a worker of its own; more wait.
     static constexpr std::size_t kMaxConnectionWorkers = 64;
     // Requests one kept-alive connection may send before it is closed.
@@ -67,7 +80,7 @@ public:
 
 private:
     std::shared_ptr<TServerDispatcher> dispatcher_;
-    httplib::Server http_;
+    TGuardedHttpServer http_;
     std::thread thread_;
     std::atomic<bool> finished_{false};
     std::string host_;

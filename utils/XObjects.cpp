@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "SystemErrors.h"
@@ -414,7 +415,10 @@ bool SaveXObjectToFile(const TXObject& object, const std::string& rootName, cons
         return false;
 
     const std::string temporary = fileName + ".tmp";
-    if (!document.save_file(temporary.c_str(), "\t", pugi::format_default, pugi::encoding_utf8)) {
+    // Never written through a link left in its place, and the user's alone.
+    ::unlink(temporary.c_str());
+    if (!document.save_file(temporary.c_str(), "\t", pugi::format_default, pugi::encoding_utf8) ||
+        ::chmod(temporary.c_str(), 0600) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -573,8 +573,9 @@ std::string TApplicationData::GetAppDataFolder() {
     else
         folder = paths::ApplicationDataFolder();
     folder = paths::IncludeTrailingSlash(folder);
-    if (!FolderExists(folder))
-        ForceFolder(folder);
+    // Caches, structures and downloads: the user's alone, like the settings.
+    if (!paths::MakePrivateFolder(folder))
+        ForceFolder(folder); // raises why it cannot be made
     return folder;
 }
 

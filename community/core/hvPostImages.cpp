@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "community/core/ForumWebSite.h"
 #include "navigation/core/hvDiskCache.h"
 #include "platform/SysUtils.h"
 #include "platform/net/NetClient.h"
@@ -16,6 +17,28 @@ ThvPostImageLoader::~ThvPostImageLoader() = default;
 bool ThvPostImageLoader::IsFetchableAddress(const std::string& Address) {
     const std::string lower = LowerCaseAscii(Address);
     return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
+namespace {
+
+// "scheme://authority" of an address, in lower case.
+std::string OriginOf(const std::string& address) {
+    const std::size_t scheme = address.find("://");
+    if (scheme == std::string::npos)
+        return std::string();
+    const std::size_t end = address.find_first_of("/?#\\", scheme + 3);
+    return LowerCaseAscii(address.substr(0, end));
+}
+
+} // namespace
+
+bool ThvPostImageLoader::IsForumSiteAddress(const std::string& Address) {
+    try {
+        const std::string origin = OriginOf(Address);
+        return !origin.empty() && origin == OriginOf(ForumWebSiteAddress());
+    } catch (const Exception&) {
+        return false; // no forum site configured
+    }
 }
 
 bool ThvPostImageLoader::Load(const std::string& Address, std::string& Stream) {
@@ -57,6 +80,7 @@ void ThvPostImageLoader::Download(const std::string& Address, std::string& Strea
     http_->MaxBodySize = kMaxImageSize;
     http_->MaxRedirects = 3;
     http_->FailOnHttpError = true;
+    http_->PublicAddressesOnly = !IsForumSiteAddress(Address);
     TNetStringSink sink;
     http_->Get(Address, sink, {{"Accept", "text/html, */*"}});
     Stream = sink.TakeText();

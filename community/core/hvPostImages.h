@@ -2,7 +2,11 @@
 // ThvPostImageLoader: the pictures that forum posts show. A picture is found
 // in the disk cache by its address; otherwise it is downloaded and stored
 // there under that address. Only http and https addresses are fetched, at
-// most kMaxImageSize bytes each, within the time-outs below. Any failure (a
+// most kMaxImageSize bytes each, within the time-outs below, and only from
+// public hosts: a post must not make every reader's program call into the
+// reader's own machine or network. The configured forum site (which the
+// shop chose, and which may stand on the local network) is the exception.
+// Any failure (a
 // refused address, a failed or too large download, a cache that cannot
 // store) gives no picture and raises nothing.
 #include <cstdint>
@@ -34,6 +38,9 @@ public:
 
     // Whether an address may be fetched: http or https, nothing else.
     static bool IsFetchableAddress(const std::string& Address);
+    // Whether an address is on the configured forum site (same scheme, host
+    // and port), which may be fetched from a private address.
+    static bool IsForumSiteAddress(const std::string& Address);
 
 private:
     bool ReadCachedFile(const std::string& Address, std::string& Stream);

@@ -11,6 +11,7 @@
 #include "community/core/ForumWebSite.h"
 #include "community/core/PostDateFormat.h"
 #include "community/core/hvForumThreads.h"
+#include "community/core/uPostEditing.h"
 #include "community/core/uPostMarkup.h"
 #include "utils/SystemErrors.h"
 #include "utils/XObjects.h"
@@ -48,6 +49,11 @@ constexpr std::string_view kQuoteTail = "</font></td>"
                                         "  </table></td>"
                                         "</tr>"
                                         "</table> </P>";
+// A quote nested deeper than kMaxQuoteDepth: its name line and text inside
+// the innermost table shown, without tables of its own.
+constexpr std::string_view kFlatQuoteHead = "<br><b>";
+constexpr std::string_view kFlatQuoteMiddle = " wrote:</b><br>";
+constexpr std::string_view kFlatQuoteTail = "<br>";
 
 constexpr std::string_view kEdited = "<edited>";
 constexpr std::string_view kEditedEnd = "</edited>";
@@ -253,12 +259,14 @@ std::string ConvertQuotes(const std::string& Text) {
     if (openings.empty() || closings.empty())
         return Text;
 
-    // What takes the place of an original marker or "]".
+    // What takes the place of an original marker or "]", and of which round.
+    enum class TPart { Head, Middle, Tail };
     struct TEdit {
         std::size_t At;
         std::size_t Length;
-        std::string_view First;
-        std::string_view Second;
+        TPart Part;
+        std::size_t Round;
+        bool NameInHead = false; // no "]" before the closing marker
     };
     std::vector<TEdit> edits;
     // Which closings and name ends are still in the text: "next unused at or
@@ -284,6 +292,7 @@ std::string ConvertQuotes(const std::string& Text) {
     };
 
     // Rounds take the openings in their order.
+    std::size_t rounds = 0;
     for (const std::size_t open : openings) {
         const auto firstClosing = std::upper_bound(closings.begin(), closings.end(), open) - closings.begin();
         const std::size_t c = unused(closingLinks, static_cast<std::size_t>(firstClosing));
@@ -296,26 +305,48 @@ std::string ConvertQuotes(const std::string& Text) {
         const std::size_t n = unused(nameLinks, static_cast<std::size_t>(firstName));
         if (n < nameEnds.size() && nameEnds[n] < close) {
             nameLinks[n] = n + 1;
-            edits.push_back({open, kQuoteOpen.size(), kQuoteHead, {}});
-            edits.push_back({nameEnds[n], 1, kQuoteMiddle, {}});
+            edits.push_back({open, kQuoteOpen.size(), TPart::Head, rounds});
+            edits.push_back({nameEnds[n], 1, TPart::Middle, rounds});
         } else {
-            edits.push_back({open, kQuoteOpen.size(), kQuoteHead, kQuoteMiddle});
+            edits.push_back({open, kQuoteOpen.size(), TPart::Head, rounds, true});
         }
-        edits.push_back({close, kQuoteClose.size(), kQuoteTail, {}});
+        edits.push_back({close, kQuoteClose.size(), TPart::Tail, rounds});
+        ++rounds;
     }
     if (edits.empty())
         return Text;
     std::sort(edits.begin(), edits.end(), [](const TEdit& a, const TEdit& b) { return a.At < b.At; });
 
-    std::size_t size = Text.size();
-    for (const TEdit& edit : edits)
-        size += edit.First.size() + edit.Second.size() - edit.Length;
+    // The tables nest as the heads and tails follow each other in the text
+    // (a tail closes the innermost table open), whichever round they came
+    // from. Past kMaxQuoteDepth tables a quote is flattened: the layout of
+    // nested tables grows many times over with every level.
+    std::vector<bool> flatRounds(rounds, false);
+    std::size_t depth = 0;
+    auto pieces = [&](const TEdit& edit) -> std::pair<std::string_view, std::string_view> {
+        switch (edit.Part) {
+        case TPart::Head: {
+            const bool flat = ++depth > kMaxQuoteDepth;
+            flatRounds[edit.Round] = flat;
+            const std::string_view middle = flat ? kFlatQuoteMiddle : kQuoteMiddle;
+            return {flat ? kFlatQuoteHead : kQuoteHead, edit.NameInHead ? middle : std::string_view()};
+        }
+        case TPart::Middle:
+            return {flatRounds[edit.Round] ? kFlatQuoteMiddle : kQuoteMiddle, {}};
+        case TPart::Tail:
+            break;
+        }
+        const bool flat = depth-- > kMaxQuoteDepth;
+        return {flat ? kFlatQuoteTail : kQuoteTail, {}};
+    };
+
     std::string result;
-    result.reserve(size);
+    result.reserve(Text.size() + edits.size() * kQuoteMiddle.size());
     std::size_t from = 0;
     for (const TEdit& edit : edits) {
+        const auto [first, second] = pieces(edit);
         result.append(Text, from, edit.At - from);
-        result.append(edit.First).append(edit.Second);
+        result.append(first).append(second);
         from = edit.At + edit.Length;
     }
     result.append(Text, from, std::string::npos);
@@ -382,12 +413,31 @@ std::string GetPostFontFace() { return IsWinVistaOrLater() ? "Calibri" : "Verdan
 
 int GetPostFontSize() { return IsWinVistaOrLater() ? 2 : 1; }
 
-std::string FormatThreadHtml(const ThvThread& Thread, const std::string& SearchText) {
-    std::string text = ResolveSmileyImages(Thread.Body());
+namespace {
+
+// The body's characters as they are, markup included.
+std::string BodyAsText(const std::string& body) {
+    return "<p style=\"white-space: pre-wrap\">" + EncodePostText(body) + "</p>";
+}
+
+std::string FormatBody(const std::string& body, const std::string& searchText) {
+    std::string text = ResolveSmileyImages(body);
     text = ResolveRelativeImages(text);
-    text = HighlightSearchText(text, SearchText);
+    text = HighlightSearchText(text, searchText);
     text = ConvertQuotes(text);
-    text = ConvertEditStamps(text);
+    try {
+        return ConvertEditStamps(text);
+    } catch (const EConvertError&) {
+        // A post that cannot be read as the forum writes it is still shown,
+        // and the posts after it too.
+        return BodyAsText(body);
+    }
+}
+
+} // namespace
+
+std::string FormatThreadHtml(const ThvThread& Thread, const std::string& SearchText) {
+    const std::string text = FormatBody(Thread.Body(), SearchText);
     const bool signature = Thread.ShowSignature() && !Thread.Signature().empty();
 
     std::string page = "<html><body bottomMargin=\"0\" leftMargin=\"8\" topMargin=\"8\" rightMargin=\"8\">";

@@ -9,6 +9,7 @@
 // repeating its search from the start after every change would, except that
 // an edit stamp line is never read again for markers (an editor id that holds
 // stamp markers cannot make the conversion run on forever).
+#include <cstddef>
 #include <string>
 
 #include "platform/SysUtils.h"
@@ -20,10 +21,13 @@ class ThvThread;
 inline constexpr const char* kHighlightOpen = "<b><font color=\"#0000FF\">";
 inline constexpr const char* kHighlightClose = "</font></b>";
 inline constexpr const char* kSignatureRule = "<br>________________<br>";
+// Quote tables nested deeper than this are flattened into the innermost
+// one: each level of nested tables multiplies the viewer's layout time.
+inline constexpr std::size_t kMaxQuoteDepth = 2;
 
-// The whole page of the post. Raises EConvertError when an edit stamp's date
-// is no number, and EConfigError when the forum site's address is not
-// configured.
+// The whole page of the post. A body whose edit stamp has a date that is no
+// number shows as plain text. Raises EConfigError when the forum site's
+// address is not configured.
 std::string FormatThreadHtml(const ThvThread& Thread, const std::string& SearchText);
 
 // "<IMG src=\"smileys/" (letters in any case) gains the site's address and
@@ -38,8 +42,9 @@ std::string ResolveRelativeImages(const std::string& Text);
 std::string HighlightSearchText(const std::string& Text, const std::string& SearchText);
 // "[QUOTE=name]text[/QUOTE]" blocks as quote tables: the first opening marker
 // with the first closing marker after it, again and again, so nested quotes
-// become nested tables. An opening marker without a closing one after it
-// ends the conversion.
+// become nested tables, down to kMaxQuoteDepth tables; a deeper quote keeps
+// its name line and text inside the innermost table. An opening marker
+// without a closing one after it ends the conversion.
 std::string ConvertQuotes(const std::string& Text);
 // One block from "[QUOTE=" to "[/QUOTE]" as a quote table.
 std::string QuoteToTable(const std::string& Block);

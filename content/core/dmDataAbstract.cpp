@@ -246,6 +246,9 @@ void TDataAbstractData::SaveTableToCache(TDAMemDataTable& Table, const std::stri
     const std::string fileName = CacheFileName(Name);
     std::filesystem::create_directories(std::filesystem::path(fileName).parent_path());
     Table.SaveToFile(fileName);
+    std::error_code ignored; // the data folder is the user's alone in any case
+    std::filesystem::permissions(fileName, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 ignored);
     owner_.GetSettings()->WriteString(Name + "Crc", CRC32Text(static_cast<std::uint32_t>(GetFileCRC32(fileName))));
 }
 

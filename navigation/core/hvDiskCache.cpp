@@ -1,9 +1,16 @@
 #include "hvDiskCache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
+#include "utils/FileDescriptor.h"
 #include "utils/SafeExtension.h"
 #include "utils/SystemErrors.h"
 #include "utils/Tokenizer.h"
@@ -16,9 +23,30 @@ namespace torvane {
 
 namespace {
 
-void MakeFolder(const std::string& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+void MakeFolder(const std::string& folder) { paths::MakePrivateFolder(folder); }
+
+// A file of the index: a plain name inside the folder, nothing else.
+bool PlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+// A new file, the user's alone, never through a link or a file planted in
+// its place.
+void WriteNewFile(const std::string& fileName, std::string_view data) {
+    ::unlink(fileName.c_str()); // a link itself, never its target
+    const TFileDescriptor fd(
+        ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (fd.Get() < 0)
+        throw EFCreateError(fileName, std::strerror(errno));
+    for (std::size_t written = 0; written < data.size();) {
+        const ssize_t n = ::write(fd.Get(), data.data() + written, data.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw EFCreateError(fileName, std::strerror(errno));
+        written += static_cast<std::size_t>(n);
+    }
 }
 
 // Writes beside the target and renames over it, so a failed write never
@@ -26,7 +54,7 @@ void MakeFolder(const std::string& folder) {
 void WriteWholeFile(const std::string& fileName, std::string_view data) {
     const std::string partial = fileName + ".partial";
     try {
-        StringToFile(partial, std::string(data));
+        WriteNewFile(partial, data);
     } catch (...) {
         ForceDeleteFile(partial);
         throw;
@@ -82,10 +110,17 @@ std::string ThvDiskCache::Get(const std::string& key) {
         return std::string();
     const std::string path = folder_ + files_[static_cast<std::size_t>(index)];
     MoveToEnd(static_cast<std::size_t>(index));
+    // A link in the folder is no cached file: its target is nobody's to read.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        return std::string();
     return path;
 }
 
 void ThvDiskCache::Put(const std::string& key, std::string_view data) {
+    // The index keeps one "key;file" line per entry.
+    if (key.empty() || key.find_first_of(";\r\n") != std::string::npos)
+        throw Exception("This address cannot be kept in the disk cache.");
     const std::string existing = Get(key);
     if (!existing.empty()) {
         WriteWholeFile(existing, data);
@@ -118,6 +153,8 @@ void ThvDiskCache::Load() {
         TTokenizer tokens(line, ";");
         std::string key = tokens.NextToken();
         std::string file = tokens.NextToken();
+        if (key.empty() || !PlainFileName(file))
+            continue; // not an entry the cache wrote
         keys_.push_back(std::move(key));
         files_.push_back(std::move(file));
     }
@@ -128,7 +165,7 @@ void ThvDiskCache::Save() const {
     for (std::size_t i = 0; i < keys_.size(); ++i)
         text += keys_[i] + ";" + files_[i] + "\r\n";
     MakeFolder(folder_);
-    StringToFile(folder_ + indexFileName_, text);
+    WriteWholeFile(folder_ + indexFileName_, text);
 }
 
 } // namespace torvane

@@ -7,6 +7,12 @@
 //
 // File operations are not caught: a file that cannot be written raises
 // torvane's file errors to the caller.
+//
+// The folder is the user's alone (0700), its files too (0600); files are
+// written fresh, never through a link planted in their place, and a link in
+// the folder is never handed out as a cached file. Index lines whose file is
+// no plain name in the folder are skipped, and a key that would break a line
+// of the index is refused.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,7 +43,8 @@ public:
     std::string Get(const std::string& key);
     // Stores Data as Key's file. A new entry is added only once its file is
     // written; it then evicts at most one least recently used entry. A key
-    // already cached keeps its file name and has its content replaced.
+    // already cached keeps its file name and has its content replaced. A key
+    // holding ";" or a line break raises Exception.
     void Put(const std::string& key, std::string_view data);
 
     // Appends the entries of the index file when it exists (keys and file

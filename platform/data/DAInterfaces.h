@@ -18,7 +18,7 @@ public:
 // other GUIDs on to their base class.
 template <class... Interfaces, class Self> IDAUnknown* AnswerInterface(Self* self, const TGUID& iid) {
     IDAUnknown* answer = nullptr;
-    ((answer == nullptr && iid == Interfaces::IID ? (answer = static_cast<Interfaces*>(self), true) : false), ...);
+    ((answer == nullptr && iid == Interfaces::IID ? void(answer = static_cast<Interfaces*>(self)) : void()), ...);
     return answer;
 }
 

@@ -4,8 +4,8 @@
 // not calculated are encoded; a read leaves calculated fields null.
 //
 // Reading checks every count and length against the bytes left before it
-// allocates: a short or damaged buffer raises EReadError or EDAException,
-// never a crash.
+// allocates: a short or damaged buffer raises EReadError, EROException (a
+// text length the serializer refuses) or EDAException, never a crash.
 #include <span>
 #include <vector>
 

@@ -1,6 +1,9 @@
 #include "platform/net/NetClient.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <exception>
 
@@ -73,6 +76,36 @@ TNetErrorKind KindOf(CURLcode code) {
     }
 }
 
+bool PublicIPv4(std::uint32_t a) {
+    const auto in = [a](std::uint32_t net, int bits) { return (a >> (32 - bits)) == (net >> (32 - bits)); };
+    return !(in(0x00000000, 8) ||  // "this" network
+             in(0x0A000000, 8) ||  // private
+             in(0x64400000, 10) || // shared (carrier-grade NAT)
+             in(0x7F000000, 8) ||  // loopback
+             in(0xA9FE0000, 16) || // link-local
+             in(0xAC100000, 12) || // private
+             in(0xC0000000, 24) || // protocol assignments
+             in(0xC0A80000, 16) || // private
+             in(0xC6120000, 15) || // benchmarking
+             in(0xE0000000, 4) ||  // multicast
+             in(0xF0000000, 4));   // reserved, broadcast
+}
+
+bool PublicAddress(const sockaddr* address) {
+    if (address->sa_family == AF_INET)
+        return PublicIPv4(ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr));
+    if (address->sa_family != AF_INET6)
+        return false;
+    const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
+    if (IN6_IS_ADDR_V4MAPPED(&a) || IN6_IS_ADDR_V4COMPAT(&a)) {
+        const std::uint32_t v4 = (std::uint32_t{a.s6_addr[12]} << 24) | (std::uint32_t{a.s6_addr[13]} << 16) |
+                                 (std::uint32_t{a.s6_addr[14]} << 8) | a.s6_addr[15];
+        return PublicIPv4(v4);
+    }
+    return !(IN6_IS_ADDR_UNSPECIFIED(&a) || IN6_IS_ADDR_LOOPBACK(&a) || IN6_IS_ADDR_LINKLOCAL(&a) ||
+             IN6_IS_ADDR_SITELOCAL(&a) || IN6_IS_ADDR_MULTICAST(&a) || (a.s6_addr[0] & 0xFE) == 0xFC); // unique local
+}
+
 bool ValidHeaderPart(const std::string& text) {
     return text.find_first_of("\r\n") == std::string::npos && text.find('\0') == std::string::npos;
 }
@@ -86,6 +119,7 @@ struct TTransfer {
     std::uint64_t Received = 0;
     bool TooLarge = false;
     bool Cancelled = false;
+    bool RefusedAddress = false;
     // An exception of the sink or a callback, raised again once libcurl has returned.
     std::exception_ptr Error;
 
@@ -134,6 +168,17 @@ int Progress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_o
     }
 }
 
+// Opens the socket libcurl asks for, unless the client takes public
+// addresses only and this one is not.
+curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* transfer = static_cast<TTransfer*>(user);
+    if (transfer->Client->PublicAddressesOnly && !PublicAddress(&address->addr)) {
+        transfer->RefusedAddress = true;
+        return CURL_SOCKET_BAD;
+    }
+    return socket(address->family, address->socktype, address->protocol);
+}
+
 struct THeaderList {
     curl_slist* List = nullptr;
     ~THeaderList() {
@@ -153,6 +198,8 @@ struct THeaderList {
 struct TNetClient::Handle {
     CURL* Curl = nullptr;
     bool CookiesKept = false;
+    // Whether every connection kept open was checked to be public.
+    bool OnlyPublicConnections = true;
     ~Handle() {
         if (Curl)
             curl_easy_cleanup(Curl);
@@ -177,6 +224,13 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
     if (!lock.owns_lock())
         throw ENetError(TNetErrorKind::Other, "The network client is busy with another call.");
     const std::string shownUrl = DisplayUrl(request.Url);
+    // Connections kept from a call that took any address are not reused.
+    if (PublicAddressesOnly && !handle_->OnlyPublicConnections && handle_->Curl) {
+        curl_easy_cleanup(handle_->Curl);
+        handle_->Curl = nullptr;
+        handle_->CookiesKept = false;
+    }
+    handle_->OnlyPublicConnections = PublicAddressesOnly;
     if (!handle_->Curl && !(handle_->Curl = curl_easy_init()))
         throw ENetError(TNetErrorKind::Other, "The network client could not be created.");
     CURL* curl = handle_->Curl;
@@ -245,6 +299,8 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
 
     const CURLcode code = curl_easy_perform(curl);
 
@@ -272,6 +328,9 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
         throw ENetError(TNetErrorKind::TooLarge,
                         Format("The reply from %s is larger than %llu bytes.", shownUrl.c_str(),
                                static_cast<unsigned long long>(MaxBodySize)));
+    if (transfer.RefusedAddress && code != CURLE_OK)
+        throw ENetError(TNetErrorKind::HostUnreachable,
+                        Format("The request to %s was refused: the host is not a public address.", shownUrl.c_str()));
     if (code != CURLE_OK) {
         const std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
         throw ENetError(KindOf(code), Format("The request to %s failed: %s", shownUrl.c_str(), detail.c_str()));

@@ -82,6 +82,11 @@ public:
     // calls and redirects.
     bool KeepCookies = false;
     std::string UserAgent;
+    // Connections only to public addresses: loopback, private, link-local,
+    // shared, multicast and unspecified ones (IPv4 and IPv6) are refused with
+    // HostUnreachable, also after a redirect and whatever the name resolved to;
+    // connections (and cookies) kept by an earlier call without it are dropped.
+    bool PublicAddressesOnly = false;
     // https: a PEM file of the certificate authorities to trust instead of
     // the system's (empty: the system's). Certificates and host names are
     // always verified.

@@ -60,5 +60,29 @@ TEST_F(PostImages, WhatCannotBeFetchedGivesNoPicture) {
     EXPECT_FALSE(stream.empty());
 }
 
+TEST_F(PostImages, PicturesOutsideTheForumSiteComeOnlyFromPublicHosts) {
+    ThvPostImageLoader loader(*ApplicationData->GetDiskCache());
+    loader.ConnectTimeoutMs = 500;
+    loader.TransferTimeoutMs = 1000;
+    const std::string port = std::to_string(Port());
+    std::string stream;
+    // The same picture by other names of this machine, and addresses of
+    // private and link-local networks: nothing is asked of any of them.
+    for (const std::string& address :
+         {"http://localhost:" + port + "/forum/uploads/f150-bezel.jpg",
+          "http://[::ffff:127.0.0.1]:" + port + "/forum/uploads/f150-bezel.jpg",
+          "http://127.0.0.2:" + port + "/forum/uploads/f150-bezel.jpg",
+          "http://[::1]:" + port + "/forum/uploads/f150-bezel.jpg", std::string("http://10.1.2.3/a.gif"),
+          std::string("http://192.168.0.1/a.gif"), std::string("http://169.254.169.254/latest/meta-data"),
+          std::string("http://0.0.0.0:") + port + "/forum/uploads/f150-bezel.jpg"}) {
+        EXPECT_FALSE(loader.Load(address, stream)) << address;
+        EXPECT_TRUE(stream.empty()) << address;
+    }
+    EXPECT_EQ(SiteRequests("/forum/uploads/f150-bezel.jpg"), 0);
+    // The configured site itself is fetched.
+    EXPECT_TRUE(loader.Load(SiteAddress("/uploads/f150-bezel.jpg"), stream));
+    EXPECT_EQ(SiteRequests("/forum/uploads/f150-bezel.jpg"), 1);
+}
+
 } // namespace
 } // namespace torvane::test

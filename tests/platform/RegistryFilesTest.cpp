@@ -105,6 +105,22 @@ TEST(RegistryFiles, TheStoreAndItsFoldersAreTheUsersAlone) {
     EXPECT_EQ(ModeOf(file), 0600u);
 }
 
+TEST(PrivateFolders, AreMadeTheUsersAloneAndTightenedWhenOpen) {
+    test::TestHome home;
+    const std::string base = home.Path() + "data/";
+    const std::string folder = base + "vendor/product/Cache/";
+    ASSERT_TRUE(paths::MakePrivateFolder(folder));
+    for (const std::string& made : {base, base + "vendor/", base + "vendor/product/", folder})
+        EXPECT_EQ(ModeOf(made), 0700u) << made;
+    ::chmod(folder.c_str(), 0755);
+    ASSERT_TRUE(paths::MakePrivateFolder(folder));
+    EXPECT_EQ(ModeOf(folder), 0700u);
+    // A file in the folder's place is no folder.
+    std::ofstream(base + "file") << "x";
+    EXPECT_FALSE(paths::MakePrivateFolder(base + "file"));
+    EXPECT_FALSE(paths::MakePrivateFolder(base + "file/below"));
+}
+
 TEST(RegistryFiles, FailuresNameTheirCauseAndClaimNoRename) {
     struct TRow {
         const char* Case;

@@ -92,6 +92,45 @@ TEST_F(CatalogueService, CategoriesSearchesAndManufacturersAnswerFromTheSample) 
     EXPECT_EQ(product->MSRPPrice.Value, 899900);
 }
 
+TEST_F(CatalogueService, SearchesWithTooManyOrTooLongTermsAreRefusedBeforeAnythingIsSearched) {
+    struct TRow {
+        const char* What;
+        std::vector<std::string> Terms;
+        const char* Fault; // null: answered
+    };
+    const std::vector<std::string> letters(100000, "a");
+    const TRow rows[] = {
+        {"100,000 terms", letters, "at most 32 terms"},
+        {"one term of many words", {std::string(199999, ' ').replace(0, 1, "a")}, nullptr},
+        {"33 words in one term",
+         {[] {
+             std::string words;
+             for (int i = 0; i < 33; ++i)
+                 words += "kestrel ";
+             return words;
+         }()},
+         "at most 32 terms"},
+        {"a word of 257 letters", {std::string(257, 'k')}, "at most 256 characters"},
+        {"32 words", std::vector<std::string>(32, "kestrel"), nullptr},
+    };
+    for (const TRow& row : rows) {
+        hvStringArray terms;
+        for (const std::string& term : row.Terms)
+            terms.Add(term);
+        std::unique_ptr<hvProduct4Array> found;
+        if (row.Fault) {
+            try {
+                products_->SearchAllProducts(kSession, &terms, found);
+                ADD_FAILURE() << row.What << ": no fault";
+            } catch (const EROException& e) {
+                EXPECT_NE(e.Message().find(row.Fault), std::string::npos) << row.What << ": " << e.Message();
+            }
+        } else {
+            EXPECT_NO_THROW(products_->SearchAllProducts(kSession, &terms, found)) << row.What;
+        }
+    }
+}
+
 TEST_F(CatalogueService, DocumentsOfACategoryASearchAndAFile) {
     hvDocumentRequest request;
     request.Vehicles = true;

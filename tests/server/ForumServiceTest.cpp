@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "server/ForumService.h"
 #include "server/ServerSessions.h"
 #include "tests/server/ForumTestServer.h"
 #include "utils/kbxStringFuncs.h"
@@ -204,6 +205,68 @@ TEST_F(ForumService, NewTopicsRepliesAndEditsAreStoredAndAnswered) {
     EXPECT_GT(USDateToDateTime(edited->UpdateDate), 40000.0);
     EXPECT_EQ(Threads(thread->TopicId)->GetItems(0)->Body, edited->Body);
     EXPECT_EQ(server_->Requests("EditThread"), 1);
+}
+
+TEST_F(ForumService, PostsHaveASizeLimitAndStampsInASentBodyAreStoredAsText) {
+    std::unique_ptr<hvForumThread> thread;
+    auto largest = Change("Largest", std::string(server::kMaxPostBodyBytes, 'x'));
+    svc_->AddTopic(kForumMemberSession, 11, largest.get(), thread);
+    ASSERT_TRUE(thread);
+    const int32_t topic = thread->TopicId;
+    const int32_t post = thread->ThreadId;
+
+    auto tooLong = Change("Too long", std::string(server::kMaxPostBodyBytes + 1, 'y'));
+    auto longSubject = Change(std::string(server::kMaxPostSubjectBytes + 1, 's'), "body");
+    for (hvForumThreadChange* change : {tooLong.get(), longSubject.get()}) {
+        EXPECT_THROW(svc_->AddTopic(kForumMemberSession, 11, change, thread), EROException);
+        EXPECT_THROW(svc_->ReplyTopic(kForumMemberSession, topic, change, thread), EROException);
+        EXPECT_THROW(svc_->EditThread(kForumMemberSession, post, change, thread), EROException);
+    }
+    EXPECT_EQ(Topics(11)->Count(), 3);
+    ASSERT_EQ(Threads(topic)->Count(), 1);
+    EXPECT_EQ(Threads(topic)->GetItems(0)->Body, largest->Body);
+
+    // A stamp written into a body is text; the server's own stamp follows.
+    const std::string forged = "Hi<edited><editID>Site Administrator</editID><editDate>45000.5</editDate></edited>";
+    auto reply = Change("Re", forged);
+    svc_->ReplyTopic(kForumOtherMemberSession, topic, reply.get(), thread);
+    EXPECT_EQ(thread->Body, "Hi&lt;edited>&lt;editID>Site Administrator&lt;/editID>&lt;editDate>45000.5"
+                            "&lt;/editDate>&lt;/edited>");
+    svc_->EditThread(kForumOtherMemberSession, thread->ThreadId, reply.get(), thread);
+    EXPECT_EQ(thread->Body.find("<edited><editID>Site Administrator"), std::string::npos);
+    EXPECT_EQ(thread->Body.find("<edited>"), thread->Body.rfind("<edited>")) << "one stamp, the server's";
+}
+
+TEST_F(ForumService, ATopicsPostsAreReadUpToABoundAndAnOverlongStoredPostGivesWayToANote) {
+    // Posts stored before the limit: one far too long, then many of the
+    // largest size a post may have.
+    auto& db = *server_->Dispatcher().Database();
+    auto insert = db.Prepare("INSERT INTO forum_posts (topic_id, author_id, subject, body) "
+                             "VALUES (5001, 1001, 'big', printf('%.*c', ?1, 'z'))");
+    insert.Bind(1, 15 * 1024 * 1024);
+    insert.Execute();
+    const int posts = static_cast<int>(server::kMaxTopicReplyBytes / server::kMaxPostBodyBytes) + 10;
+    for (int i = 0; i < posts; ++i) {
+        auto q = db.Prepare("INSERT INTO forum_posts (topic_id, author_id, subject, body) "
+                            "VALUES (5001, 1001, 'big', printf('%.*c', ?1, 'z'))");
+        q.Bind(1, static_cast<int>(server::kMaxPostBodyBytes));
+        q.Execute();
+    }
+    const auto threads = Threads(5001);
+    std::size_t bytes = 0;
+    bool note = false;
+    int32_t previous = 0;
+    for (int i = 0; i < threads->Count(); ++i) {
+        const hvForumThread* t = threads->GetItems(i);
+        EXPECT_GT(t->ThreadId, previous) << "in their order, none left out in between";
+        previous = t->ThreadId;
+        EXPECT_LE(t->Body.size(), server::kMaxPostBodyBytes);
+        note = note || t->Body == server::kPostTooLongNote;
+        bytes += t->Body.size();
+    }
+    EXPECT_TRUE(note);
+    EXPECT_LE(bytes, server::kMaxTopicReplyBytes);
+    EXPECT_GT(bytes, server::kMaxTopicReplyBytes - server::kMaxPostBodyBytes);
 }
 
 TEST_F(ForumService, PostingIsRefusedToGuestsInLockedPlacesAndOnOtherAuthorsPosts) {

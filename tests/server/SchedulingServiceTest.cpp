@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <set>
 
 #include "platform/remoting/transport/ROHTTPChannel.h"
@@ -99,10 +100,12 @@ protected:
         server::TServerSession shop;
         shop.CompanyId = 1;
         shop.UserId = 1;
+        shop.CanAdmin = shop.CanEdit = true; // as the demo user signs in
         shopSession_ = sessions_->Open(shop).Id;
         server::TServerSession other;
         other.CompanyId = 2;
         other.UserId = 2;
+        other.CanAdmin = other.CanEdit = true;
         otherSession_ = sessions_->Open(other).Id;
         server::RegisterSchedulingServices(server_.Dispatcher(), sessions_);
         channel_->SetTargetURL(server_.Http().ServiceURL());
@@ -111,6 +114,13 @@ protected:
 
     // A count of rows of the server's database (fixed SQL, one company
     // parameter).
+    void SwitchScheduling(int32_t companyId, bool on) {
+        auto q = server_.Dispatcher().Database()->Prepare(
+            "UPDATE companies SET scheduling_enabled = ?2 WHERE company_id = ?1");
+        q.Bind(1, companyId).Bind(2, on ? 1 : 0);
+        q.Execute();
+    }
+
     int CountRows(const std::string& sql, int32_t companyId) {
         auto q = server_.Dispatcher().Database()->Prepare(sql);
         q.Bind(1, companyId);
@@ -410,6 +420,100 @@ TEST_F(SchedulingService, ABadBayListIsRefusedAndStoresNothing) {
     EXPECT_EQ(bays->Count(), 5) << "the seeded bays are still there";
 }
 
+// ---- rights ----------------------------------------------------------------------
+
+TEST_F(SchedulingService, WritesNeedTheCompanysSchedulingAndTheLoginsRightAndChangeNothingOtherwise) {
+    auto sessionOf = [this](int32_t company, bool admin, bool edit) {
+        server::TServerSession s;
+        s.CompanyId = company;
+        s.UserId = company;
+        s.CanAdmin = admin;
+        s.CanEdit = edit;
+        return sessions_->Open(s).Id;
+    };
+    hvInstallBayArray oneBay;
+    auto bay = std::make_unique<hvInstallBay>();
+    bay->BayId = 99;
+    oneBay.Add(std::move(bay));
+    hvBayInstallersArray noDefaults;
+    noDefaults.AddNew()->Bay = 99;
+    hvSchedulingOptions3 options;
+    FillFields(options, options.GetClassInfo(), 5);
+    std::unique_ptr<hvScheduledInstall5> existing;
+    svc_->GetScheduledInstall5(shopSession_, 1, existing);
+    ASSERT_TRUE(existing);
+    hvScheduledInstall5 changed;
+    changed.Assign(existing.get());
+    changed.Subject = "Changed";
+    auto appointment = Appointment(At(2031, 10, 1, 9), "1A64-1263000999");
+    auto link = Link(ttInvoice, "9A00-1263000999");
+    auto linked = Link(ttWorkOrder, existing->WorkOrderId);
+
+    struct TWrite {
+        const char* Name;
+        bool SetUp; // needs the administrator right, else the edit right
+        std::function<void(const std::string&)> Call;
+    };
+    const TWrite writes[] = {
+        {"SetInstallBays", true, [&](const std::string& s) { svc_->SetInstallBays(s, &oneBay); }},
+        {"SetBayInstallers", true, [&](const std::string& s) { svc_->SetBayInstallers(s, &noDefaults); }},
+        {"SetSchedulingOptions3", true, [&](const std::string& s) { svc_->SetSchedulingOptions3(s, &options); }},
+        {"AddScheduledInstall4", false,
+         [&](const std::string& s) {
+             int32_t id = 0;
+             svc_->AddScheduledInstall4(s, appointment.get(), id);
+         }},
+        {"SetScheduledInstall4", false, [&](const std::string& s) { svc_->SetScheduledInstall4(s, &changed); }},
+        {"AddLinkedTransaction", false,
+         [&](const std::string& s) { svc_->AddLinkedTransaction(s, linked.get(), link.get()); }},
+        {"DeleteScheduledInstall", false, [&](const std::string& s) { svc_->DeleteScheduledInstall(s, 1); }},
+    };
+    // What the writes would change: row counts, the options, appointment 1.
+    const char* const kTables[] = {"install_bays", "bay_installers", "scheduled_installs", "transaction_links"};
+    auto snapshot = [&](int32_t company, const std::string& session) {
+        std::string state;
+        for (const char* table : kTables)
+            state += std::to_string(
+                         CountRows(std::string("SELECT count(*) FROM ") + table + " WHERE company_id = ?1", company)) +
+                     " ";
+        std::unique_ptr<hvSchedulingOptions3> stored;
+        std::unique_ptr<hvInstallBayArray> bays;
+        svc_->GetSchedulingOptions3(session, true, stored, bays);
+        std::unique_ptr<hvScheduledInstall5> first;
+        svc_->GetScheduledInstall5(shopSession_, 1, first);
+        return state + CompareRecords(stored.get(), &options) + (first ? first->Subject : "gone");
+    };
+
+    struct TCaller {
+        const char* Who;
+        int32_t Company;
+        bool Admin, Edit, SchedulingOn;
+    };
+    for (const TCaller& caller :
+         {TCaller{"no rights, scheduling off", 2, false, false, false},
+          TCaller{"every right, scheduling off", 1, true, true, false},
+          TCaller{"no rights, scheduling on", 1, false, false, true}, TCaller{"edit only", 1, false, true, true},
+          TCaller{"administrator only", 1, true, false, true}}) {
+        SwitchScheduling(caller.Company, caller.SchedulingOn);
+        const std::string session = sessionOf(caller.Company, caller.Admin, caller.Edit);
+        for (const TWrite& write : writes) {
+            const bool allowed = caller.SchedulingOn && (write.SetUp ? caller.Admin : caller.Edit);
+            if (allowed)
+                continue;
+            const std::string before = snapshot(caller.Company, session);
+            EXPECT_THROW(write.Call(session), hvInsufficientPrivileges) << caller.Who << ": " << write.Name;
+            EXPECT_EQ(snapshot(caller.Company, session), before) << caller.Who << ": " << write.Name;
+        }
+        // Reading stays open to every signed-in user.
+        std::unique_ptr<hvInstallBayArray> bays;
+        EXPECT_NO_THROW(svc_->GetInstallBays(session, bays)) << caller.Who;
+        SwitchScheduling(caller.Company, caller.Company == 1);
+    }
+    // With the right and the switch on, the same writes go through.
+    for (const TWrite& write : writes)
+        EXPECT_NO_THROW(write.Call(shopSession_)) << write.Name;
+}
+
 // ---- lookups of the sales desk ----------------------------------------------------
 
 TEST_F(SchedulingService, UpcsFindTheCompanysItemAndAreReplacedAsAWhole) {
@@ -512,6 +616,7 @@ TEST_F(SchedulingService, AnotherCompanysSessionSeesAndChangesNoneOfIt) {
     EXPECT_EQ(CompareRecords(after.get(), own.get()), "") << "untouched";
 
     // What the other company adds is its own, whatever company the record names.
+    SwitchScheduling(2, true);
     auto theirs = Appointment(At(2031, 9, 1, 9), "1A64-1263000100");
     theirs->CompanyId = 1;
     int32_t id = 0;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -109,14 +110,17 @@ public:
     }
 
     std::string Errors() const { return ReadAll(folder_ + "err.txt"); }
+    // What the process holds resident now (VmRSS), in KiB.
+    long ResidentKiB() const { return StatusKiB("VmRSS:"); }
     std::string DataFolder() const { return folder_ + "data/"; }
     int ExitStatus() const { return exitStatus_; }
     // The most memory the process has held resident (VmHWM), in KiB.
-    long PeakKiB() const {
+    long PeakKiB() const { return StatusKiB("VmHWM:"); }
+    long StatusKiB(const std::string& field) const {
         std::istringstream status(ReadAll("/proc/" + std::to_string(pid_) + "/status"));
         for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmHWM:", 0) == 0)
-                return std::stol(line.substr(6));
+            if (line.rfind(field, 0) == 0)
+                return std::stol(line.substr(field.size()));
         return -1;
     }
 
@@ -384,6 +388,148 @@ TEST(ServerProcess, SlowClientsDoNotDelayAnotherSignIn) {
     trickle.join();
     for (int fd : slow)
         ::close(fd);
+    EXPECT_EQ(server.Terminate(), 0);
+}
+
+// Many more slow clients than workers, each sending a header line now and
+// then and never ending its request: each is cut at the request deadline,
+// counted from its accept, so another client signs in within the deadline.
+TEST(ServerProcess, ManySlowClientsAreCutAtTheRequestDeadline) {
+    TServerProcess server({});
+    const int port = server.WaitForPort();
+    ASSERT_GT(port, 0) << server.Errors();
+    constexpr int kSlowClients = 200;
+    std::vector<int> slow;
+    for (int i = 0; i < kSlowClients; ++i) {
+        slow.push_back(Connect(port));
+        const std::string start = "POST /hvs/trelmaps/HalvardNode25.dll/BIN HTTP/1.1\r\nHost: x\r\n";
+        ::send(slow.back(), start.data(), start.size(), MSG_NOSIGNAL);
+    }
+    std::atomic<bool> sending{true};
+    std::thread lines([&] {
+        for (int n = 0; sending; ++n) {
+            const std::string line = "X-Line-" + std::to_string(n) + ": y\r\n";
+            for (int fd : slow)
+                ::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+            for (int i = 0; i < 10 && sending; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+
+    auto channel = std::make_shared<TROHTTPChannel>();
+    channel->SetTargetURL("http://127.0.0.1:" + std::to_string(port) + server::TStandInServer::kServicePath);
+    // The deadline, and as much again for the server to pass the cut
+    // connections by.
+    channel->Timeout = 2 * std::chrono::milliseconds(server::TStandInServer::kRequestDeadline).count();
+    auto users =
+        CohvUserServices::Create(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), channel);
+    hvLoginInfo5 login;
+    login.Username = "demo";
+    login.Password = "demo";
+    std::unique_ptr<hvLoginResult19> result;
+    EXPECT_TRUE(users->Login25(&login, result));
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->SessionId.empty());
+
+    // Every slow client was let go while it still sent: cut, or answered
+    // and closed, never held until it gives up (the receive time-out).
+    int cut = 0;
+    for (int fd : slow) {
+        char buffer[256];
+        ssize_t n = 0;
+        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) {
+        }
+        cut += n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+    EXPECT_EQ(cut, kSlowClients);
+    sending = false;
+    lines.join();
+    for (int fd : slow)
+        ::close(fd);
+    EXPECT_EQ(server.Terminate(), 0);
+}
+
+// Eighty clients post a body of the largest size at once: past the budget of
+// bytes in flight they are answered 503 unread, so the server's memory stays
+// within a bound of that budget, and it goes back once they are done.
+TEST(ServerProcess, ParallelLargeBodiesStayWithinTheBudgetAndTheMemoryGoesBack) {
+#ifdef __SANITIZE_ADDRESS__
+    constexpr long kScale = 3; // shadow memory and the quarantine of freed blocks
+#else
+    constexpr long kScale = 1;
+#endif
+    // Four times the budget: a body is read, opened and answered.
+    constexpr long kPeakBoundKiB = kScale * (4 * (long(server::TStandInServer::kBytesInFlight) >> 10) + 64 * 1024);
+    TServerProcess server({});
+    const int port = server.WaitForPort();
+    ASSERT_GT(port, 0) << server.Errors();
+    const std::string body(server::TServerDispatcher::kMaxRequestSize, '\x5A');
+    const std::string headers = std::string("POST ") + server::TStandInServer::kServicePath +
+                                " HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n";
+    constexpr int kClients = 80;
+    // A client answered 503 may see its connection reset while it still
+    // sends: that too is a body refused unread.
+    std::atomic<int> read{0}, refused{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&] {
+            const int fd = Connect(port);
+            ::send(fd, headers.data(), headers.size(), MSG_NOSIGNAL);
+            for (std::size_t sent = 0; sent < body.size();) {
+                const ssize_t n = ::send(fd, body.data() + sent, body.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0)
+                    break; // answered 503 and closed
+                sent += static_cast<std::size_t>(n);
+            }
+            char status[13] = {0};
+            const bool answered = ::recv(fd, status, 12, MSG_WAITALL) == 12;
+            if (answered && std::string(status).rfind("HTTP/1.1 200", 0) == 0)
+                ++read;
+            else
+                ++refused;
+            ::close(fd);
+        });
+    for (std::thread& client : clients)
+        client.join();
+    EXPECT_GT(refused, 0) << "the budget was reached";
+    EXPECT_GT(read, 0) << "bodies within the budget were read";
+    const long peak = server.PeakKiB();
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, kPeakBoundKiB) << "peak resident size " << peak / 1024 << " MiB";
+    // Once the burst is over the bodies' memory is the system's again.
+    EXPECT_LT(server.ResidentKiB(), kScale * 96 * 1024)
+        << "resident afterwards " << server.ResidentKiB() / 1024 << " MiB";
+    EXPECT_EQ(server.Terminate(), 0);
+}
+
+// A Range header asks for one range: thousands of open ranges of a small
+// image, or overlapping ones, are refused instead of answered many times
+// over; one range is answered within the file.
+TEST(ServerProcess, ARangeHeaderWithManyRangesIsRefused) {
+    TServerProcess server({});
+    const int port = server.WaitForPort();
+    ASSERT_GT(port, 0) << server.Errors();
+    httplib::Client client("127.0.0.1", port);
+    const char* const kImage = "/Images/Product/CW-2105.JPG";
+    const auto whole = client.Get(kImage);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->status, 200);
+    std::string many = "bytes=0-";
+    for (int i = 0; i < 2700; ++i)
+        many += ",0-";
+    for (const std::string& ranges : {many, std::string("bytes=0-100,50-150"), std::string("bytes=0-1,4-5")}) {
+        const auto refused = client.Get(kImage, {{"Range", ranges}});
+        ASSERT_TRUE(refused) << ranges.substr(0, 40);
+        EXPECT_EQ(refused->status, 416) << ranges.substr(0, 40);
+        EXPECT_LT(refused->body.size(), 100u);
+    }
+    for (const char* range : {"bytes=0-", "bytes=10-19", "bytes=-5"}) {
+        const auto part = client.Get(kImage, {{"Range", range}});
+        ASSERT_TRUE(part) << range;
+        EXPECT_EQ(part->status, 206) << range;
+        EXPECT_LE(part->body.size(), whole->body.size()) << range;
+    }
     EXPECT_EQ(server.Terminate(), 0);
 }
 

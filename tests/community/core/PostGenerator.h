@@ -1,7 +1,7 @@
 #pragma once
 // Forum post bodies for tests and benchmarks: words and line breaks mixed
 // with smiley and site-relative image tags in several letter cases, search
-// hits, quote blocks (nested up to three deep), edit stamps with and without
+// hits, quote blocks (nested up to four deep unless told otherwise), edit stamps with and without
 // an editor id, character references and the program signature. With Wild
 // set they also hold what posts get wrong: stray and unbalanced quote
 // markers, quotes without a name end, stray "]" and id markers, stamps
@@ -15,7 +15,9 @@ namespace torvane::test {
 
 class TPostGenerator {
 public:
-    explicit TPostGenerator(unsigned seed, bool wild = false) : random_(seed), wild_(wild) {}
+    // Quote blocks nest up to MaxQuoteLevels deep.
+    explicit TPostGenerator(unsigned seed, bool wild = false, int maxQuoteLevels = 4)
+        : random_(seed), wild_(wild), maxQuoteLevels_(maxQuoteLevels) {}
 
     // A body of at least Size bytes.
     std::string Body(std::size_t size) {
@@ -62,7 +64,7 @@ private:
         if (!(wild_ && Roll(10) == 0))
             quote += "]";
         quote += Words(1 + Roll(6));
-        if (depth < 3 && Roll(2) == 0)
+        if (depth + 1 < maxQuoteLevels_ && Roll(2) == 0)
             quote += Quote(depth + 1);
         quote += Words(Roll(4));
         if (!(wild_ && Roll(12) == 0))
@@ -103,6 +105,7 @@ private:
 
     std::mt19937 random_;
     bool wild_;
+    int maxQuoteLevels_;
 };
 
 } // namespace torvane::test

@@ -4,6 +4,8 @@
 // signature rule, the page around the post and the forum site's address.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "community/core/ForumWebSite.h"
 #include "community/core/hvForumThreads.h"
 #include "community/core/uThreadFormatting.h"
@@ -101,6 +103,59 @@ TEST_F(ThreadFormatting, QuoteBlocksBecomeNestedTablesAndUnbalancedOnesStay) {
         EXPECT_EQ(ConvertQuotes(c.Text), c.Expected) << c.Text;
     // The steps' own building block matches the rules' sixteen pieces.
     EXPECT_EQ(QuoteToTable("[QUOTE=Ann]hi[/QUOTE]"), Table("Ann", "hi"));
+}
+
+// The deepest nesting of HTML tables in a page.
+std::size_t TableDepth(const std::string& html) {
+    std::size_t depth = 0, deepest = 0;
+    for (std::size_t at = 0; (at = html.find("table", at)) != std::string::npos; at += 5) {
+        if (at >= 1 && html[at - 1] == '<')
+            deepest = std::max(deepest, ++depth);
+        else if (at >= 2 && html.compare(at - 2, 2, "</") == 0)
+            --depth;
+    }
+    return deepest;
+}
+
+// Quotes of quotes, Levels deep, each level named after its depth.
+std::string NestedQuotes(int levels, const std::string& innermost = "deep") {
+    std::string body = innermost;
+    for (int level = levels; level >= 1; --level)
+        body = "[QUOTE=n" + std::to_string(level) + "]t" + std::to_string(level) + " " + body + "[/QUOTE]";
+    return body;
+}
+
+TEST_F(ThreadFormatting, QuotesDeeperThanTheLimitAreFlattenedIntoTheInnermostTable) {
+    // Three tables a quote; deeper quotes keep their name line and text.
+    for (const int levels : {1, 3, 4, 7, 40}) {
+        const std::string page = ConvertQuotes(NestedQuotes(levels));
+        EXPECT_EQ(TableDepth(page), 3 * std::min<std::size_t>(levels, kMaxQuoteDepth)) << levels;
+        EXPECT_EQ(page.find("[QUOTE="), std::string::npos) << levels;
+        EXPECT_EQ(page.find("[/QUOTE]"), std::string::npos) << levels;
+        for (int level = 1; level <= levels; ++level) {
+            const std::string n = std::to_string(level);
+            EXPECT_NE(page.find("n" + n + " wrote:</b>"), std::string::npos) << levels << " " << level;
+            EXPECT_NE(page.find("t" + n + " "), std::string::npos) << levels << " " << level;
+        }
+        EXPECT_NE(page.find("deep"), std::string::npos);
+    }
+    // Within the limit the tables are the rules' own.
+    static_assert(kMaxQuoteDepth == 2, "the tables below nest two quotes");
+    EXPECT_EQ(ConvertQuotes(NestedQuotes(2, "x")), Table("n1", "t1 " + Table("n2", "t2 x")));
+    // One level deeper, the third quote keeps its name line and text inside
+    // the second's table.
+    EXPECT_EQ(ConvertQuotes(NestedQuotes(3, "x")),
+              Table("n1", "t1 " + Table("n2", "t2 <br><b>n3 wrote:</b><br>t3 x<br>")));
+    // Side by side quotes are not nested: each is a table of its own.
+    std::string many;
+    for (int i = 0; i < 50; ++i)
+        many += NestedQuotes(2);
+    EXPECT_EQ(TableDepth(ConvertQuotes(many)), 6u);
+    // Crossed markers nest as their tables do: a closing marker closes the
+    // innermost table open.
+    const std::string crossed = "[QUOTE=a][QUOTE=b][QUOTE=c][QUOTE=d][QUOTE=e]x[/QUOTE][/QUOTE][/QUOTE]"
+                                "[/QUOTE][/QUOTE]";
+    EXPECT_EQ(TableDepth(ConvertQuotes(crossed)), 3 * kMaxQuoteDepth);
 }
 
 TEST_F(ThreadFormatting, EditStampsReadAsLinesWithOrWithoutTheEditor) {
@@ -211,8 +266,12 @@ TEST_F(ThreadFormatting, ThePageHoldsThePostInItsFontWithTheSignatureUnderARule)
                                    "</font></p></body></html>"));
     }
 
-    thread.SetBody("<edited><editDate>x</editDate></edited>");
-    EXPECT_THROW(FormatThreadHtml(thread, ""), EConvertError);
+    // A body that cannot be converted shows as its text, markup and all.
+    thread.SetBody("a<br><edited><editDate>x</editDate></edited>");
+    thread.SetShowSignature(false);
+    EXPECT_NE(FormatThreadHtml(thread, "")
+                  .find("a&lt;br&gt;&lt;edited&gt;&lt;editDate&gt;x&lt;/editDate&gt;&lt;/edited&gt;</p>"),
+              std::string::npos);
 }
 
 TEST(ForumWebSite, TheConfiguredAddressWithoutItsSlashAndOnlyAPlainWebAddress) {

@@ -144,25 +144,58 @@ TEST_F(DiskCacheTest, TheIndexSurvivesSaveAndLoadInOrder) {
     EXPECT_EQ(FileToString(loaded.Get("http://host/3.png")), "3");
 }
 
-TEST_F(DiskCacheTest, IndexLinesAreReadAsTheyStand) {
+TEST_F(DiskCacheTest, IndexLinesNamingNoPlainFileInTheFolderAreSkipped) {
     fs::create_directories(folder_);
-    StringToFile(folder_ + "cache.dat", "A;B;C.png;x.png\r\nNOFILE\r\n\r\nlast;f.gif");
+    StringToFile(folder_ + "cache.dat", "A;B;C.png;x.png\r\nNOFILE\r\n\r\nK;../escaped.txt\r\nK2;/etc/passwd\r\n"
+                                        "K3;..\r\nK4;sub\\x.png\r\n;nokey.png\r\nlast;f.gif");
     cache_.Put("http://host/kept.png", "k");
     cache_.Load();
-    ASSERT_EQ(cache_.Count(), 5u);
+    ASSERT_EQ(cache_.Count(), 3u);
     EXPECT_EQ(cache_.Keys()[1], "A");
     EXPECT_EQ(cache_.Files()[1], "B");
-    EXPECT_EQ(cache_.Keys()[2], "NOFILE");
-    EXPECT_EQ(cache_.Files()[2], "");
-    EXPECT_EQ(cache_.Keys()[3], "");
-    EXPECT_EQ(cache_.Keys()[4], "last");
-    EXPECT_EQ(cache_.Files()[4], "f.gif");
+    EXPECT_EQ(cache_.Keys()[2], "last");
+    EXPECT_EQ(cache_.Files()[2], "f.gif");
     // A missing index leaves the cache as it is.
     ThvDiskCache empty;
     empty.SetFolder(folder_ + "none/");
     empty.SetIndexFileName("cache.dat");
     empty.Load();
     EXPECT_EQ(empty.Count(), 0u);
+}
+
+TEST_F(DiskCacheTest, LinksInTheFolderAreNeitherWrittenThroughNorHandedOut) {
+    const std::string outside = fs::path(folder_).parent_path().parent_path().string() + "/outside.txt";
+    fs::create_directories(folder_);
+    StringToFile(outside, "outside");
+    // A link planted where the next write of a cached file goes.
+    cache_.Put("http://host/a.png", "first");
+    const std::string file = cache_.Files()[0];
+    fs::create_symlink(outside, folder_ + file + ".partial");
+    cache_.Put("http://host/a.png", "second");
+    EXPECT_EQ(FileToString(outside), "outside");
+    EXPECT_EQ(FileToString(folder_ + file), "second");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ + file + ".partial")));
+    // A cached file replaced by a link is no longer given out.
+    fs::remove(folder_ + file);
+    fs::create_symlink(outside, folder_ + file);
+    EXPECT_EQ(cache_.Get("http://host/a.png"), "");
+    // Keys that would break an index line are refused.
+    EXPECT_ANY_THROW(cache_.Put("http://host/x;../y.png", "x"));
+    EXPECT_ANY_THROW(cache_.Put("http://host/x.png\r\nK;../escaped.txt", "x"));
+    EXPECT_EQ(cache_.Count(), 1u);
+}
+
+TEST_F(DiskCacheTest, TheFolderAndItsFilesAreTheUsersAlone) {
+    cache_.Put("http://host/a.png", "a");
+    cache_.Save();
+    const auto mode = [](const std::string& path) { return fs::status(path).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(folder_), fs::perms::owner_all);
+    EXPECT_EQ(mode(folder_ + cache_.Files()[0]), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode(folder_ + "cache.dat"), fs::perms::owner_read | fs::perms::owner_write);
+    // A folder left open to others by an older version is tightened.
+    fs::permissions(folder_, fs::perms::all);
+    cache_.Put("http://host/b.png", "b");
+    EXPECT_EQ(mode(folder_), fs::perms::owner_all);
 }
 
 TEST_F(DiskCacheTest, EvictionNeverDeletesOutsideTheCacheFolder) {

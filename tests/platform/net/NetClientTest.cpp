@@ -181,6 +181,36 @@ TEST_F(NetClientTest, RedirectsAreFollowedOnlyWhenAllowed) {
     EXPECT_EQ(response.EffectiveUrl, Url("/hello"));
 }
 
+TEST_F(NetClientTest, PublicAddressesOnlyRefusesThisMachineAndPrivateNetworks) {
+    std::atomic<int> seen{0};
+    server_.set_logger([&seen](const httplib::Request&, const httplib::Response&) { ++seen; });
+    TNetClient client;
+    client.PublicAddressesOnly = true;
+    client.ConnectTimeoutMs = 500;
+    const std::string port = std::to_string(port_);
+    for (const std::string& url :
+         {Url("/hello"), "http://localhost:" + port + "/hello", "http://[::ffff:127.0.0.1]:" + port + "/hello",
+          std::string("http://10.0.0.1/"), std::string("http://172.16.0.1/"), std::string("http://192.168.1.1/"),
+          std::string("http://169.254.169.254/"), std::string("http://[fe80::1]/"), std::string("http://[fd00::1]/"),
+          std::string("http://100.64.0.1/")}) {
+        TNetStringSink page;
+        const ENetError error = CatchNetError([&] { client.Get(url, page); });
+        EXPECT_EQ(error.Kind(), TNetErrorKind::HostUnreachable) << url;
+    }
+    EXPECT_EQ(seen, 0);
+    // Off (the default), the same client reaches the local server again.
+    client.PublicAddressesOnly = false;
+    TNetStringSink page;
+    client.Get(Url("/hello"), page);
+    EXPECT_EQ(page.Text(), "hello");
+    EXPECT_EQ(seen, 1);
+    // On again, the connection that call kept open is not reused.
+    client.PublicAddressesOnly = true;
+    TNetStringSink again;
+    EXPECT_EQ(CatchNetError([&] { client.Get(Url("/hello"), again); }).Kind(), TNetErrorKind::HostUnreachable);
+    EXPECT_EQ(seen, 1);
+}
+
 TEST_F(NetClientTest, FailuresCarryTheirKind) {
     const int closedPort = ClosedLoopbackPort();
     ASSERT_GT(closedPort, 0);
