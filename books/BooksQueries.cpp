@@ -171,7 +171,8 @@ constexpr TListKind kLists[] = {
     // The item groups with their lines (the item query holds them too).
     // Its id comes second, as the item query's, for the lines.
     {"ItemGroupQueryRq", nullptr,
-     "SELECT 'ItemGroupRet' AS \"@Ret\", " HEADER("i") "i.name AS \"Name\", i.is_active AS \"?IsActive\", i.sales_desc AS \"ItemDesc\" FROM items i",
+     "SELECT 'ItemGroupRet' AS \"@Ret\", " HEADER(
+         "i") "i.name AS \"Name\", i.is_active AS \"?IsActive\", i.sales_desc AS \"ItemDesc\" FROM items i",
      "i.list_id", "i.full_name", "i.is_active", "i.kind = 'Group'", nullptr, false},
 };
 
@@ -476,9 +477,9 @@ const std::vector<TBooksHandlerEntry>& Handlers() {
         std::vector<TBooksHandlerEntry> all = {
             {"CompanyQueryRq", &AnswerCompany},
         };
-        const TBooksHandler lists[] = {ListHandler<0>(),  ListHandler<1>(), ListHandler<2>(),  ListHandler<3>(),
-                                       ListHandler<4>(),  ListHandler<5>(), ListHandler<6>(),  ListHandler<7>(),
-                                       ListHandler<8>(),  ListHandler<9>(), ListHandler<10>(), ListHandler<11>(),
+        const TBooksHandler lists[] = {ListHandler<0>(),  ListHandler<1>(),  ListHandler<2>(),  ListHandler<3>(),
+                                       ListHandler<4>(),  ListHandler<5>(),  ListHandler<6>(),  ListHandler<7>(),
+                                       ListHandler<8>(),  ListHandler<9>(),  ListHandler<10>(), ListHandler<11>(),
                                        ListHandler<12>(), ListHandler<13>(), ListHandler<14>()};
         static_assert(std::size(kLists) == 15);
         for (std::size_t i = 0; i < std::size(kLists); ++i)

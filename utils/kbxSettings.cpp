@@ -6,7 +6,6 @@
 
 namespace torvane {
 
-
 template <typename TItem> void TSettingList<TItem>::IndexNewItems() const {
     // The first of equal names keeps its place in the index.
     for (; indexed_ < items_.size(); ++indexed_)

@@ -41,8 +41,7 @@ std::string ReferenceFullName(const TibqQBObject& Source, const std::string& ref
 } // namespace
 
 template <class Entry>
-void TQBOwningList<Entry>::RunSearch(const TQBListSearch& search,
-                                     const std::function<void(TibqObjSearch&)>& setFilters,
+void TQBOwningList<Entry>::RunSearch(const TQBListSearch& search, const std::function<void(TibqObjSearch&)>& setFilters,
                                      const std::function<void(const std::string&, Entry&)>& readResult) {
     TWaitScope wait;
     Clear();
@@ -160,8 +159,7 @@ TQBStandardTermList::TQBStandardTermList(const IQBClock& clock) : TQBEntityList(
 TQBSalesRepList::TQBSalesRepList(const IQBClock& clock) : TQBEntityList(Special("SalesRep"), clock) {}
 TQBSalesTaxCodeList::TQBSalesTaxCodeList(const IQBClock& clock) : TQBEntityList(Special("SalesTaxCode"), clock) {}
 TQBItemSalesTaxList::TQBItemSalesTaxList(const IQBClock& clock) : TQBEntityList(Special("ItemSalesTax"), clock) {}
-TQBCustomerMessageList::TQBCustomerMessageList(const IQBClock& clock)
-    : TQBEntityList(Special("CustomerMsg"), clock) {}
+TQBCustomerMessageList::TQBCustomerMessageList(const IQBClock& clock) : TQBEntityList(Special("CustomerMsg"), clock) {}
 TQBPaymentMethodList::TQBPaymentMethodList(const IQBClock& clock) : TQBEntityList(Typed(26, "PaymentMethod"), clock) {}
 TQBCustomerTypeList::TQBCustomerTypeList(const IQBClock& clock) : TQBEntityList(Typed(24, "CustomerType"), clock) {}
 TQBPriceLevelList::TQBPriceLevelList(const IQBClock& clock)

@@ -179,7 +179,8 @@ TEST_F(BooksCustomerCache, OverHTTPTheSliceIsTheSame) {
     const TQBCustomerCache* overHttp = remote.GetStartsWithCache("H");
     ASSERT_EQ(overHttp->Customers.GetCount(), local->Customers.GetCount());
     for (std::int32_t i = 0; i < local->Customers.GetCount(); ++i)
-        EXPECT_EQ(overHttp->Customers.GetItem(i)->GetCustomerRetXML(), local->Customers.GetItem(i)->GetCustomerRetXML());
+        EXPECT_EQ(overHttp->Customers.GetItem(i)->GetCustomerRetXML(),
+                  local->Customers.GetItem(i)->GetCustomerRetXML());
     EXPECT_EQ(remote.FindCustomer(local->Customers.GetItem(0)->ListID), overHttp->Customers.GetItem(0));
 }
 

@@ -41,20 +41,78 @@ TEST_F(BooksLists, EveryListFillsFromItsSearch) {
         const char* Request;
     };
     const TCase cases[] = {
-        {"date-driven terms", [](BooksLists& t) { TQBDateDrivenTermList l; return t.Fill(l); }, 1,
-         "DateDrivenTermsQueryRq"},
-        {"standard terms", [](BooksLists& t) { TQBStandardTermList l; return t.Fill(l); }, 4, "StandardTermsQueryRq"},
-        {"sales reps", [](BooksLists& t) { TQBSalesRepList l; return t.Fill(l); }, -1, "SalesRepQueryRq"},
-        {"tax codes", [](BooksLists& t) { TQBSalesTaxCodeList l; return t.Fill(l); }, -1, "SalesTaxCodeQueryRq"},
-        {"sales taxes", [](BooksLists& t) { TQBItemSalesTaxList l; return t.Fill(l); }, 3, "ItemSalesTaxQueryRq"},
-        {"messages", [](BooksLists& t) { TQBCustomerMessageList l; return t.Fill(l); }, -1, "CustomerMsgQueryRq"},
-        {"payment methods", [](BooksLists& t) { TQBPaymentMethodList l; return t.Fill(l); }, -1,
-         "PaymentMethodQueryRq"},
-        {"customer types", [](BooksLists& t) { TQBCustomerTypeList l; return t.Fill(l); }, -1, "CustomerTypeQueryRq"},
-        {"price levels", [](BooksLists& t) { TQBPriceLevelList l; return t.Fill(l); }, 2, "PriceLevelQueryRq"},
-        {"ship methods", [](BooksLists& t) { TQBShipMethodList l; return t.Fill(l); }, 3, "ShipMethodQueryRq"},
-        {"classes", [](BooksLists& t) { TQBClassList l; return t.Fill(l); }, 5, "ClassQueryRq"},
-        {"employees", [](BooksLists& t) { TQBEmployeeList l; return t.Fill(l); }, -1, "EmployeeQueryRq"},
+        {"date-driven terms",
+         [](BooksLists& t) {
+             TQBDateDrivenTermList l;
+             return t.Fill(l);
+         },
+         1, "DateDrivenTermsQueryRq"},
+        {"standard terms",
+         [](BooksLists& t) {
+             TQBStandardTermList l;
+             return t.Fill(l);
+         },
+         4, "StandardTermsQueryRq"},
+        {"sales reps",
+         [](BooksLists& t) {
+             TQBSalesRepList l;
+             return t.Fill(l);
+         },
+         -1, "SalesRepQueryRq"},
+        {"tax codes",
+         [](BooksLists& t) {
+             TQBSalesTaxCodeList l;
+             return t.Fill(l);
+         },
+         -1, "SalesTaxCodeQueryRq"},
+        {"sales taxes",
+         [](BooksLists& t) {
+             TQBItemSalesTaxList l;
+             return t.Fill(l);
+         },
+         3, "ItemSalesTaxQueryRq"},
+        {"messages",
+         [](BooksLists& t) {
+             TQBCustomerMessageList l;
+             return t.Fill(l);
+         },
+         -1, "CustomerMsgQueryRq"},
+        {"payment methods",
+         [](BooksLists& t) {
+             TQBPaymentMethodList l;
+             return t.Fill(l);
+         },
+         -1, "PaymentMethodQueryRq"},
+        {"customer types",
+         [](BooksLists& t) {
+             TQBCustomerTypeList l;
+             return t.Fill(l);
+         },
+         -1, "CustomerTypeQueryRq"},
+        {"price levels",
+         [](BooksLists& t) {
+             TQBPriceLevelList l;
+             return t.Fill(l);
+         },
+         2, "PriceLevelQueryRq"},
+        {"ship methods",
+         [](BooksLists& t) {
+             TQBShipMethodList l;
+             return t.Fill(l);
+         },
+         3, "ShipMethodQueryRq"},
+        {"classes",
+         [](BooksLists& t) {
+             TQBClassList l;
+             return t.Fill(l);
+         },
+         5, "ClassQueryRq"},
+        {"employees",
+         [](BooksLists& t) {
+             TQBEmployeeList l;
+             return t.Fill(l);
+         },
+         -1, "EmployeeQueryRq"},
     };
     for (const TCase& c : cases) {
         const std::int32_t count = c.Count(*this);

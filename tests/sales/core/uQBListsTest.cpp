@@ -62,8 +62,8 @@ TEST_F(AccountingLists, AValueThatCannotBeReadFailsTheFillAndKeepsTheEntriesBefo
     const auto three = [](const std::string& response, const std::string& ret, const std::string& good,
                           const std::string& bad) {
         return TScriptedPackage::Response(response, "<" + ret + ">" + kHeader + good + "</" + ret + "><" + ret + ">" +
-                                                        kHeader + bad + "</" + ret + "><" + ret + ">" + kHeader +
-                                                        good + "</" + ret + ">");
+                                                        kHeader + bad + "</" + ret + "><" + ret + ">" + kHeader + good +
+                                                        "</" + ret + ">");
     };
     const auto fill = [](auto list) {
         return [list](TQBConnection& connection, std::int32_t& count, bool& fresh) mutable {
@@ -78,10 +78,11 @@ TEST_F(AccountingLists, AValueThatCannotBeReadFailsTheFillAndKeepsTheEntriesBefo
         };
     };
     const TCase cases[] = {
-        {"tax code", three("SalesTaxCodeQueryRs", "SalesTaxCodeRet", "<IsTaxable>true</IsTaxable>",
-                           "<IsTaxable>maybe</IsTaxable>"),
+        {"tax code",
+         three("SalesTaxCodeQueryRs", "SalesTaxCodeRet", "<IsTaxable>true</IsTaxable>", "<IsTaxable>maybe</IsTaxable>"),
          fill(std::make_shared<TQBSalesTaxCodeList>())},
-        {"sales tax", three("ItemSalesTaxQueryRs", "ItemSalesTaxRet", "<TaxRate>6.25</TaxRate>", "<TaxRate>6,25</TaxRate>"),
+        {"sales tax",
+         three("ItemSalesTaxQueryRs", "ItemSalesTaxRet", "<TaxRate>6.25</TaxRate>", "<TaxRate>6,25</TaxRate>"),
          fill(std::make_shared<TQBItemSalesTaxList>())},
         {"class", three("ClassQueryRs", "ClassRet", "<Sublevel>0</Sublevel>", "<Sublevel>1.5</Sublevel>"),
          fill(std::make_shared<TQBClassList>())},
