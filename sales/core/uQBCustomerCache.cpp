@@ -135,7 +135,12 @@ TQBCustomerCache* TQBCustomerCacheList::GetCache(const TSliceQuery& query) {
 }
 
 TQBCustomerCache* TQBCustomerCacheList::GetStartsWithCache(const std::string& Prefix) {
-    return GetCache({[&](const TQBCustomerCache& slice) { return SameTextAscii(slice.StartsWith, Prefix); },
+    if (Prefix.empty())
+        throw Exception("A customer slice needs the first letter of its names.");
+    // A letter slice has its key; the range slices have none.
+    return GetCache({[&](const TQBCustomerCache& slice) {
+                         return !slice.StartsWith.empty() && SameTextAscii(slice.StartsWith, Prefix);
+                     },
                      [&](TQBCustomerCache& slice) { slice.StartsWith = Prefix; }, StartsWithRequest(Prefix),
                      [&](TibqObjSearch& search) {
                          if (connection_->SupportsQBXML30())
@@ -146,7 +151,8 @@ TQBCustomerCache* TQBCustomerCacheList::GetStartsWithCache(const std::string& Pr
 
 TQBCustomerCache* TQBCustomerCacheList::GetNameRangeCache(const std::string& RangeStart, const std::string& RangeEnd) {
     return GetCache({[&](const TQBCustomerCache& slice) {
-                         return SameTextAscii(slice.RangeStart, RangeStart) && SameTextAscii(slice.RangeEnd, RangeEnd);
+                         return slice.StartsWith.empty() && SameTextAscii(slice.RangeStart, RangeStart) &&
+                                SameTextAscii(slice.RangeEnd, RangeEnd);
                      },
                      [&](TQBCustomerCache& slice) {
                          slice.RangeStart = RangeStart;

@@ -69,7 +69,8 @@ public:
     std::int32_t TimeOut() const { return timeOut_; }
 
     // The slice of names starting with Prefix (one letter, any case), filled
-    // and fresh: queried when no fresh slice holds it. A query that raises
+    // and fresh: queried when no fresh slice holds it (Exception for an
+    // empty prefix). A query that raises
     // reaches the caller; a slice that did not exist is then not created
     // unless the answer came and failed while being read.
     TQBCustomerCache* GetStartsWithCache(const std::string& Prefix);

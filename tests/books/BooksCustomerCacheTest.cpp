@@ -94,6 +94,11 @@ TEST_F(BooksCustomerCache, ANameFindsItsSliceWithoutAQuery) {
     EXPECT_EQ(range.Version, "4.0");
     EXPECT_NE(range.Text.find("<NameRangeFilter><FromName></FromName><ToName>A</ToName></NameRangeFilter>"),
               std::string::npos);
+
+    // An empty prefix or range is no letter slice's, nor the reverse.
+    EXPECT_THROW(cache_.GetStartsWithCache(""), Exception);
+    EXPECT_NE(cache_.GetNameRangeCache("", ""), z);
+    EXPECT_EQ(cache_.GetCount(), 3);
 }
 
 TEST_F(BooksCustomerCache, ACustomerIsFoundByIdFromMemoryOnly) {
