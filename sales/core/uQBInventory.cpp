@@ -1,6 +1,7 @@
 #include "uQBInventory.h"
 
 #include <limits>
+#include <unordered_map>
 
 #include "sales/core/ibqObjSearch.h"
 #include "sales/core/ibqQBObject.h"
@@ -78,41 +79,113 @@ void TQBInventoryItem::SetCustomField(const std::string& name, const std::string
         CustomFields.emplace_back(name, value);
 }
 
+namespace {
+
+// The elements an item node's reading knows, found by one look-up per child.
+enum class TItemElement {
+    ListID,
+    Name,
+    FullName,
+    TimeCreated,
+    TimeModified,
+    IsActive,
+    Description,
+    SalesPrice,
+    PurchaseDesc,
+    PurchaseCost,
+    QuantityOnHand,
+    QuantityOnOrder,
+    QuantityOnSalesOrder,
+    ReorderPoint,
+    TaxRate,
+    SalesOrPurchase,
+    SalesAndPurchase,
+    SalesTaxCodeRef,
+    ParentRef,
+    DataExtRet,
+    Other
+};
+
+TItemElement ItemElementOf(const pugi::xml_node& node) {
+    static const std::unordered_map<std::string, TItemElement, TAsciiNoCaseHash, TAsciiNoCaseEqual> elements = {
+        {"ListID", TItemElement::ListID},
+        {"Name", TItemElement::Name},
+        {"FullName", TItemElement::FullName},
+        {"TimeCreated", TItemElement::TimeCreated},
+        {"TimeModified", TItemElement::TimeModified},
+        {"IsActive", TItemElement::IsActive},
+        {"SalesDesc", TItemElement::Description},
+        {"ItemDesc", TItemElement::Description},
+        {"SalesPrice", TItemElement::SalesPrice},
+        {"PurchaseDesc", TItemElement::PurchaseDesc},
+        {"PurchaseCost", TItemElement::PurchaseCost},
+        {"QuantityOnHand", TItemElement::QuantityOnHand},
+        {"QuantityOnOrder", TItemElement::QuantityOnOrder},
+        {"QuantityOnSalesOrder", TItemElement::QuantityOnSalesOrder},
+        {"ReorderPoint", TItemElement::ReorderPoint},
+        {"TaxRate", TItemElement::TaxRate},
+        {"SalesOrPurchase", TItemElement::SalesOrPurchase},
+        {"SalesAndPurchase", TItemElement::SalesAndPurchase},
+        {"SalesTaxCodeRef", TItemElement::SalesTaxCodeRef},
+        {"ParentRef", TItemElement::ParentRef},
+        {"DataExtRet", TItemElement::DataExtRet}};
+    const auto found = elements.find(node.name());
+    return found == elements.end() ? TItemElement::Other : found->second;
+}
+
+} // namespace
+
 void TQBInventoryItem::LoadFromNode(const pugi::xml_node& Node) {
     Kind = TypeNameFromTag(Node.name());
     ForEachElement(Node, [&](const pugi::xml_node& child) {
-        const std::string value = child.text().get();
-        if (Named(child, "ListID"))
+        const char* value = child.text().get();
+        switch (ItemElementOf(child)) {
+        case TItemElement::ListID:
             ListID = value;
-        else if (Named(child, "Name"))
+            break;
+        case TItemElement::Name:
             Name = value;
-        else if (Named(child, "FullName"))
+            break;
+        case TItemElement::FullName:
             FullName = value;
-        else if (Named(child, "TimeCreated"))
+            break;
+        case TItemElement::TimeCreated:
             TimeCreated = ISOToDateTime(value);
-        else if (Named(child, "TimeModified"))
+            break;
+        case TItemElement::TimeModified:
             TimeModified = ISOToDateTime(value);
-        else if (Named(child, "IsActive"))
+            break;
+        case TItemElement::IsActive:
             IsActive = QBTextToBool(value);
-        else if (Named(child, "SalesDesc") || Named(child, "ItemDesc"))
+            break;
+        case TItemElement::Description:
             Description = value;
-        else if (Named(child, "SalesPrice"))
+            break;
+        case TItemElement::SalesPrice:
             Price = Cents(child);
-        else if (Named(child, "PurchaseDesc"))
+            break;
+        case TItemElement::PurchaseDesc:
             PurchaseDesc = value;
-        else if (Named(child, "PurchaseCost"))
+            break;
+        case TItemElement::PurchaseCost:
             PurchaseCost = Cents(child);
-        else if (Named(child, "QuantityOnHand"))
+            break;
+        case TItemElement::QuantityOnHand:
             QuantityOnHand = Rounded(child);
-        else if (Named(child, "QuantityOnOrder"))
+            break;
+        case TItemElement::QuantityOnOrder:
             QuantityOnOrder = Rounded(child);
-        else if (Named(child, "QuantityOnSalesOrder"))
+            break;
+        case TItemElement::QuantityOnSalesOrder:
             QuantityOnSalesOrder = Rounded(child);
-        else if (Named(child, "ReorderPoint"))
+            break;
+        case TItemElement::ReorderPoint:
             ReorderPoint = Rounded(child);
-        else if (Named(child, "TaxRate"))
+            break;
+        case TItemElement::TaxRate:
             Rate = QBNumber(value);
-        else if (Named(child, "SalesOrPurchase"))
+            break;
+        case TItemElement::SalesOrPurchase:
             ForEachElement(child, [&](const pugi::xml_node& part) {
                 if (Named(part, "Desc"))
                     Description = part.text().get();
@@ -121,7 +194,8 @@ void TQBInventoryItem::LoadFromNode(const pugi::xml_node& Node) {
                 else if (Named(part, "PricePercent"))
                     Rate = QBNumber(part.text().get());
             });
-        else if (Named(child, "SalesAndPurchase"))
+            break;
+        case TItemElement::SalesAndPurchase:
             ForEachElement(child, [&](const pugi::xml_node& part) {
                 if (Named(part, "SalesDesc"))
                     Description = part.text().get();
@@ -132,11 +206,14 @@ void TQBInventoryItem::LoadFromNode(const pugi::xml_node& Node) {
                 else if (Named(part, "PurchaseCost"))
                     PurchaseCost = Cents(part);
             });
-        else if (Named(child, "SalesTaxCodeRef"))
+            break;
+        case TItemElement::SalesTaxCodeRef:
             ReadRef(child, SalesTaxCodeId, SalesTaxCodeFullName);
-        else if (Named(child, "ParentRef"))
+            break;
+        case TItemElement::ParentRef:
             ReadRef(child, ParentId, ParentFullName);
-        else if (Named(child, "DataExtRet")) {
+            break;
+        case TItemElement::DataExtRet: {
             std::string name, extValue, owner;
             ForEachElement(child, [&](const pugi::xml_node& part) {
                 if (Named(part, "DataExtName"))
@@ -149,6 +226,10 @@ void TQBInventoryItem::LoadFromNode(const pugi::xml_node& Node) {
             // Only the shop's own fields (owner "0").
             if (owner == "0" && !name.empty())
                 SetCustomField(name, extValue);
+            break;
+        }
+        case TItemElement::Other:
+            break;
         }
     });
 }
