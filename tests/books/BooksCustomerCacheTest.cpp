@@ -43,6 +43,10 @@ TEST_F(BooksCustomerCache, ALetterIsQueriedOnceWhileFreshAndAgainIntoTheSameSlic
         EXPECT_TRUE(SameTextAscii(slice->Customers.GetItem(i)->FullName.substr(0, 1), "B"))
             << slice->Customers.GetItem(i)->FullName;
     const std::int32_t count = slice->Customers.GetCount();
+    const TQBCustomer* job = cache_.FindCustomer("80000003-1260000101");
+    ASSERT_NE(job, nullptr) << "a job is cached with its customer's letter";
+    EXPECT_EQ(job->ParentId, "80000003-1260000003");
+    EXPECT_EQ(job->ParentName, "Brightwater Realty");
 
     EXPECT_EQ(cache_.GetStartsWithCache("B"), slice);
     EXPECT_EQ(cache_.GetStartsWithCache("b"), slice) << "the letter's case plays no part";
