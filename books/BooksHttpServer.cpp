@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "platform/Base64.h"
+#include "sales/core/ibqQBMSAuthorize.h"
 #include "sales/core/ibqTransport.h"
+#include "sales/core/uQBConst.h"
 #include "server/StandInServer.h"
 #include "utils/LogText.h"
 
@@ -37,23 +39,27 @@ bool BasicCredentials(const httplib::Request& req, std::string& user, std::strin
 
 TBooksHttpServer::TBooksHttpServer(std::shared_ptr<server::TServerDatabase> company,
                                    std::shared_ptr<TBooksPackage> package)
-    : company_(std::move(company)), package_(std::move(package)), credentials_(*company_) {
+    : company_(std::move(company)), package_(std::move(package)), credentials_(*company_), merchant_(company_) {
     server::ApplyRequestLimits(http_, TBooksPackage::kMaxRequestSize);
     http_.Post(kQBXMLPath, [this](const httplib::Request& req, httplib::Response& res) {
-        std::string user;
-        std::string password;
-        TWipeOnExit wipe(password);
-        if (!BasicCredentials(req, user, password) || !credentials_.Check(user, password)) {
-            if (OnLog)
-                OnLog("refused a request for user \"" + EscapeForLog(user.substr(0, 64)) + "\" from " +
-                      req.remote_addr);
-            res.status = 401;
-            res.set_header("WWW-Authenticate", "Basic realm=\"torvane-books\"");
-            res.set_content("The user name or password is not valid.\n", "text/plain");
-            return;
-        }
-        res.set_content(package_->Process(*company_, req.body), "application/xml; charset=utf-8");
+        if (CheckUser(req, res))
+            res.set_content(package_->Process(*company_, req.body), "application/xml; charset=utf-8");
     });
+    AddMerchantRoutes();
+}
+
+bool TBooksHttpServer::CheckUser(const httplib::Request& req, httplib::Response& res) {
+    std::string user;
+    std::string password;
+    TWipeOnExit wipe(password);
+    if (BasicCredentials(req, user, password) && credentials_.Check(user, password))
+        return true;
+    if (OnLog)
+        OnLog("refused a request for user \"" + EscapeForLog(user.substr(0, 64)) + "\" from " + req.remote_addr);
+    res.status = 401;
+    res.set_header("WWW-Authenticate", "Basic realm=\"torvane-books\"");
+    res.set_content("The user name or password is not valid.\n", "text/plain");
+    return false;
 }
 
 TBooksHttpServer::~TBooksHttpServer() { Stop(); }
@@ -62,6 +68,7 @@ int TBooksHttpServer::Start(const Options& options) {
     if (thread_.joinable())
         throw Exception("torvane-books is serving already.");
     if (options.TestHooks) {
+        AddMerchantTestRoutes();
         package_->EnableRequestLog();
         http_.Get("/_test/log", [this](const httplib::Request&, httplib::Response& res) {
             std::ostringstream out;
@@ -132,6 +139,57 @@ void TBooksHttpServer::Stop() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     http_.stop();
     thread_.join();
+}
+
+// --- card charges
+
+void TBooksHttpServer::AddMerchantRoutes() {
+    merchant_.OnLog = [this](const std::string& line) {
+        if (OnLog)
+            OnLog(line);
+    };
+    http_.Post(kMerchantAuthorizePath, [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(merchant_.Authorize(req.body), "application/xml; charset=utf-8");
+    });
+    const auto ticketPage = [this](const char* what, std::string (TBooksMerchantService::*issue)()) {
+        return [this, what, issue](const httplib::Request& req, httplib::Response& res) {
+            if (!CheckUser(req, res))
+                return;
+            res.set_header("Cache-Control", "no-store");
+            res.set_content(std::string("Your ") + what + " ticket for the demo merchant account:\n\n" +
+                                (merchant_.*issue)() + "\n\nCopy it into the window that asked for it and save it.\n",
+                            "text/plain; charset=utf-8");
+        };
+    };
+    http_.Get(kMerchantConnectionPagePath, ticketPage("connection", &TBooksMerchantService::IssueConnectionTicket));
+    http_.Get(kMerchantSessionPagePath, ticketPage("session", &TBooksMerchantService::IssueSessionTicket));
+    http_.Get(kMerchantSignUpPagePath, [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("The stand-in accounting package keeps one demo merchant account; no sign-up is needed.\n"
+                        "Get its connection ticket from the set-up page, signing in as a remote user of the "
+                        "company file.\n",
+                        "text/plain; charset=utf-8");
+    });
+}
+
+void TBooksHttpServer::AddMerchantTestRoutes() {
+    merchant_.EnableChargeLog();
+    http_.Get("/_test/merchant-log", [this](const httplib::Request&, httplib::Response& res) {
+        std::ostringstream out;
+        for (const TMerchantChargeRecord& charge : merchant_.ChargeLog())
+            out << charge.Sequence << '\t' << charge.Code << '\t' << charge.MaskedCardNumber << '\t'
+                << charge.TransactionAmount << '\n';
+        res.set_content(out.str(), "text/plain");
+    });
+    http_.Post("/_test/merchant-refusal", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string code = Trim(req.body);
+        if (code.empty() || code.size() > 9 || code.find_first_not_of("0123456789") != std::string::npos) {
+            res.status = 400;
+            res.set_content("body: the status of the next charge\n", "text/plain");
+            return;
+        }
+        merchant_.InjectRefusal(std::stoi(code));
+        res.set_content("OK\n", "text/plain");
+    });
 }
 
 } // namespace torvane::books

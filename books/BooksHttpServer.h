@@ -10,6 +10,13 @@
 //   POST /_test/clear-log
 //   POST /_test/error      body "<request kind>\n<code>\n<message>"
 //   POST /_test/version    body: the highest accepted version
+//
+// Card charges (BooksMerchant.h): POST /merchant/authorize; the ticket pages
+// (the company's remote users sign in with basic authorisation) and the
+// sign-up page; with TestHooks also
+//   GET  /_test/merchant-log      one line per charge: sequence, status,
+//                                 masked card number, amount
+//   POST /_test/merchant-refusal  body: the status of the next charge (651, 653)
 #include <httplib.h>
 
 #include <atomic>
@@ -19,6 +26,7 @@
 #include <thread>
 
 #include "books/BooksCredentials.h"
+#include "books/BooksMerchant.h"
 #include "books/BooksPackage.h"
 
 namespace torvane::books {
@@ -42,13 +50,23 @@ public:
     void Stop();
     int Port() const { return port_; }
 
-    // Told about refused requests (the user name, never the password).
+    // Told about refused requests (the user name, never the password) and
+    // about card charges (the card number masked).
     std::function<void(const std::string&)> OnLog;
 
+    TBooksMerchantService& Merchant() { return merchant_; }
+
 private:
+    // Whether the request carries a remote user's name and password; answers
+    // 401 when not.
+    bool CheckUser(const httplib::Request& req, httplib::Response& res);
+    void AddMerchantRoutes();
+    void AddMerchantTestRoutes();
+
     std::shared_ptr<server::TServerDatabase> company_;
     std::shared_ptr<TBooksPackage> package_;
     TBooksCredentials credentials_;
+    TBooksMerchantService merchant_;
     httplib::Server http_;
     std::thread thread_;
     std::atomic<bool> finished_{false};

@@ -115,4 +115,10 @@ HostAndPort SplitHostPort(const std::string& hostPort) {
     return result;
 }
 
+bool IsLoopbackHost(const std::string& host) {
+    const std::string name = LowerCaseAscii(host);
+    return name == "localhost" || name == "::1" || name == "[::1]" ||
+           (name.rfind("127.", 0) == 0 && name.find_first_not_of("0123456789.") == std::string::npos);
+}
+
 } // namespace torvane

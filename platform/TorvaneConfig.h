@@ -27,6 +27,12 @@ public:
     // The stand-in server's: minutes a session lives without a call.
     static constexpr const char* kSessionIdleMinutes = "SessionIdleMinutes";
 
+    // Card charges: the merchant service (host[:port]), the host of its web
+    // site (the sign-up page) and of its sign-in pages (the ticket pages).
+    static constexpr const char* kMerchantService = "MerchantService";
+    static constexpr const char* kMerchantWebSite = "MerchantWebSite";
+    static constexpr const char* kMerchantSignInHost = "MerchantSignInHost";
+
     // Parses "Key = Value" lines; "#" or ";" at the start of a line is a
     // comment. Raises EConfigError when the file cannot be read.
     static TorvaneConfig LoadFile(const std::string& path);
@@ -60,5 +66,9 @@ struct HostAndPort {
     int Port = 0;
 };
 HostAndPort SplitHostPort(const std::string& hostPort);
+
+// Whether a host name (no port) is this machine's loopback: "localhost",
+// "::1" or an address 127.x.x.x.
+bool IsLoopbackHost(const std::string& host);
 
 } // namespace torvane

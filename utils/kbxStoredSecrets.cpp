@@ -9,11 +9,17 @@ namespace torvane {
 namespace {
 
 // The plaintext of Stored, and through Rewrite the sealed text that should
-// replace it when it is in an older form.
+// replace it when it is in an older form. A sealed value that does not open
+// is no secret at all: its sealed text must never be taken for the secret.
 template <class TWrite> std::string OpenAndReseal(const std::string& stored, TWrite rewrite) {
     const std::string text = Trim(stored);
+    if (IsSealedString(text)) {
+        std::string plain;
+        OpenSealedString(text, plain);
+        return plain;
+    }
     std::string plain = DecryptString(text);
-    if (!text.empty() && !IsSealedString(text)) {
+    if (!text.empty()) {
         try {
             rewrite(EncryptString(plain));
         } catch (const std::exception&) {

@@ -11,8 +11,9 @@
 namespace torvane {
 
 // The plaintext of the string setting Name (blanks around the stored text
-// ignored); empty when there is none. A failed rewrite leaves the old value,
-// to be sealed on a later read.
+// ignored); empty when there is none, and empty when a sealed value does not
+// open (changed, or sealed with another user's key; the value is left as it
+// is). A failed rewrite leaves the old value, to be sealed on a later read.
 std::string ReadStoredSecret(TkbxSettings& settings, const std::string& name);
 
 // The same for the value Name of the registry key Registry has open.

@@ -89,6 +89,18 @@ bool Open(const std::string& text, std::string& plain) {
 
 bool IsSealedString(const std::string& text) { return text.compare(0, kSealedPrefix.size(), kSealedPrefix) == 0; }
 
+bool OpenSealedString(const std::string& text, std::string& plain) {
+    plain.clear();
+    try {
+        if (IsSealedString(text) && Open(text, plain))
+            return true;
+    } catch (...) {
+        // A changed text fails its integrity check.
+    }
+    plain.clear();
+    return false;
+}
+
 std::string EncryptString(const std::string& text, const std::string& key) {
     if (text.empty())
         return std::string();
@@ -107,7 +119,7 @@ std::string DecryptString(const std::string& text, const std::string& key) {
     try {
         if (key.empty() && IsSealedString(text)) {
             std::string plain;
-            return Open(text, plain) ? plain : text;
+            return OpenSealedString(text, plain) ? plain : text;
         }
         const auto cipher = NewCipher(EffectiveKey(key), Botan::DECRYPTION);
         Botan::secure_vector<std::uint8_t> buffer;

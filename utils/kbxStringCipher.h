@@ -33,6 +33,10 @@ std::string DecryptString(const std::string& text, const std::string& key = std:
 // writes with the default key).
 bool IsSealedString(const std::string& text);
 
+// The plaintext of a value sealed with the user's key; false when it does not
+// open (changed, cut short, another user's key, no key), Plain then empty.
+bool OpenSealedString(const std::string& text, std::string& plain);
+
 // Makes sure the default key of older values is configured, raising
 // EConfigError when it is not; the program calls it once at start so a
 // missing key is reported early.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 
+#include "platform/TorvaneConfig.h"
 #include "sales/core/ibqErrors.h"
 
 namespace torvane {
@@ -74,11 +75,7 @@ int WholeNumber(const std::string& text, const std::string& setting, int low, in
 
 } // namespace
 
-bool TibqConnectionSettings::IsLoopback() const {
-    const std::string host = LowerCaseAscii(Host);
-    return host == "localhost" || host == "::1" ||
-           (host.rfind("127.", 0) == 0 && host.find_first_not_of("0123456789.") == std::string::npos);
-}
+bool TibqConnectionSettings::IsLoopback() const { return IsLoopbackHost(Host); }
 
 TibqConnectionSettings ParseQBConnectionString(const std::string& text) {
     std::map<std::string, std::string> settings = Settings(text);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Base64.h"
+#include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
 #include "sales/core/ibqConnectionString.h"
 #include "sales/core/ibqErrors.h"
@@ -84,6 +85,11 @@ std::string SendRemote(TibqConnectionSettings& settings, const std::string& requ
 }
 
 } // namespace
+
+std::string ServiceBaseURL(const std::string& hostAndPort) {
+    const std::string text = Trim(hostAndPort);
+    return (IsLoopbackHost(SplitHostPort(text).Host) ? "http://" : "https://") + text;
+}
 
 std::string QBRemoteURL(const TibqConnectionSettings& settings) {
     const std::string host = settings.Host.find(':') != std::string::npos ? "[" + settings.Host + "]" : settings.Host;

@@ -21,6 +21,10 @@ inline constexpr const char* kQBXMLPath = "/qbxml";
 // onError="stopOnError">" + aggregate + "</QBXMLMsgsRq></QBXML>", on one line.
 std::string QBXMLRequestText(const std::string& version, const std::string& aggregate);
 
+// The base address of a service that torvane.conf names as host[:port]:
+// "https://host:port", or "http://host:port" for a loopback host.
+std::string ServiceBaseURL(const std::string& hostAndPort);
+
 struct TibqConnectionSettings;
 // The address a remote connection posts to: https, or http for a loopback host.
 std::string QBRemoteURL(const TibqConnectionSettings& settings);

@@ -5,6 +5,7 @@
 
 #include "platform/SysUtils.h"
 #include "platform/TorvaneConfig.h"
+#include "sales/core/ibqTransport.h"
 
 namespace torvane {
 
@@ -87,8 +88,8 @@ int IndexWithoutCase(TQBNameList names, const std::string& Name) {
 }
 
 std::string MerchantURL(const char* path) {
-    const std::string host = TorvaneConfig::Current().Get("MerchantSignInHost");
-    return "https://" + host + path + "?serviceid=1002&appid=";
+    return ServiceBaseURL(TorvaneConfig::Current().Get(TorvaneConfig::kMerchantSignInHost)) + path +
+           "?serviceid=1002&appid=";
 }
 
 } // namespace
@@ -117,7 +118,10 @@ TQBNameList QBItemElements() { return kItemElements; }
 TQBNameList QBReceivedPaymentElements() { return kReceivedPaymentElements; }
 TQBNameList QBItemGroupElements() { return kItemGroupElements; }
 
-std::string GetMerchantConnectionURL() { return MerchantURL("/j/qbn/sdkapp/confirm"); }
-std::string GetMerchantSessionURL() { return MerchantURL("/j/qbn/sdkapp/sessionauth2"); }
+std::string GetMerchantConnectionURL() { return MerchantURL(kMerchantConnectionPagePath); }
+std::string GetMerchantSessionURL() { return MerchantURL(kMerchantSessionPagePath); }
+std::string GetMerchantSignUpURL() {
+    return ServiceBaseURL(TorvaneConfig::Current().Get(TorvaneConfig::kMerchantWebSite)) + kMerchantSignUpPagePath;
+}
 
 } // namespace torvane

@@ -37,10 +37,17 @@ TQBNameList QBItemElements();
 TQBNameList QBReceivedPaymentElements();
 TQBNameList QBItemGroupElements();
 
+// The paths of the merchant service's pages.
+inline constexpr const char* kMerchantConnectionPagePath = "/j/qbn/sdkapp/confirm";
+inline constexpr const char* kMerchantSessionPagePath = "/j/qbn/sdkapp/sessionauth2";
+inline constexpr const char* kMerchantSignUpPagePath = "/services/merchant_service/";
+
 // The merchant service's connection-ticket and session-ticket pages on the
 // sign-in host that torvane.conf names ("MerchantSignInHost"); the caller
-// appends the application id.
+// appends the application id. Plain http only for a loopback host.
 std::string GetMerchantConnectionURL();
 std::string GetMerchantSessionURL();
+// The sign-up page on the merchant service's web site ("MerchantWebSite").
+std::string GetMerchantSignUpURL();
 
 } // namespace torvane

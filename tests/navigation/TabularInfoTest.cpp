@@ -328,7 +328,11 @@ TEST_F(TabularInfoTest, ARefitAskedWithinTheIntervalRunsOnceWhenItEnds) {
     ProcessEvents();
     EXPECT_EQ(counted.Refits, 1);
 
-    // Expanding again well after: fitted at once.
+    // Expanding again well after: fitted at once. Requests the collapse's
+    // own relayout posts may land late on a busy machine and refit then;
+    // let them land first, so the expansion comes well after them too.
+    WaitFor([] { return false; }, 200);
+    tick_ += 5000;
     ignition->SetExpanded(true);
     ASSERT_TRUE(WaitFor([&] { return ignition->height() == expandedHeight; }));
 }

@@ -163,3 +163,39 @@ TEST_F(StoredSecretsTest, OlderValuesAreReadAndSealedInTheirPlace) {
     EXPECT_TRUE(IsSealedString(registry.ReadString("Password")));
     EXPECT_EQ(DecryptString(registry.ReadString("Password")), "remembered");
 }
+
+TEST_F(StoredSecretsTest, ASealedValueThatDoesNotOpenIsNoSecret) {
+    const std::string sealed = EncryptString("demo");
+    std::string tampered = sealed;
+    tampered[12] = tampered[12] == 'A' ? 'B' : 'A';
+    std::string otherUsers;
+    {
+        test::TestHome other;
+        other.WriteConfig(test::DefaultTestConfig());
+        otherUsers = EncryptString("demo");
+    }
+    home_.WriteConfig(test::DefaultTestConfig());
+    const std::string cases[] = {tampered, sealed.substr(0, 24), std::string("sealed1:"), otherUsers};
+    for (const std::string& stored : cases) {
+        {
+            TRegistry registry;
+            ASSERT_TRUE(registry.OpenKey(kKey, true));
+            registry.WriteString("LastPassword", stored);
+        }
+        {
+            TkbxSettings settings;
+            settings.SetPath(kKey);
+            EXPECT_EQ(ReadStoredSecret(settings, "LastPassword"), "") << stored;
+        }
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(kKey, false));
+        EXPECT_EQ(ReadStoredSecret(registry, "LastPassword"), "") << stored;
+        // Left as it is: a later save replaces it.
+        EXPECT_EQ(registry.ReadString("LastPassword"), stored);
+    }
+    std::string opened;
+    EXPECT_TRUE(OpenSealedString(sealed, opened));
+    EXPECT_EQ(opened, "demo");
+    EXPECT_FALSE(OpenSealedString(tampered, opened));
+    EXPECT_EQ(opened, "");
+}

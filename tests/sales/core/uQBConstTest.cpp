@@ -69,9 +69,19 @@ TEST(uQBConst, ListsHaveTheirLengthsAndTheQueriesAskForTheNamesWithoutColons) {
 
 TEST(uQBConst, MerchantTicketPagesAreOnTheConfiguredHost) {
     test::TestHome home;
-    home.WriteConfig(test::DefaultTestConfig() + "\nMerchantSignInHost = merchant.test:4443\n");
+    home.WriteConfig(test::DefaultTestConfig() +
+                     "\nMerchantSignInHost = merchant.test:4443\nMerchantWebSite = www.merchant.test\n");
     EXPECT_EQ(GetMerchantConnectionURL(), "https://merchant.test:4443/j/qbn/sdkapp/confirm?serviceid=1002&appid=");
     EXPECT_EQ(GetMerchantSessionURL(), "https://merchant.test:4443/j/qbn/sdkapp/sessionauth2?serviceid=1002&appid=");
+    EXPECT_EQ(GetMerchantSignUpURL(), "https://www.merchant.test/services/merchant_service/");
+}
+
+TEST(uQBConst, MerchantPagesOnALoopbackHostArePlainHttp) {
+    test::TestHome home;
+    home.WriteConfig(test::DefaultTestConfig() +
+                     "\nMerchantSignInHost = 127.0.0.1:8472\nMerchantWebSite = localhost:8472\n");
+    EXPECT_EQ(GetMerchantConnectionURL(), "http://127.0.0.1:8472/j/qbn/sdkapp/confirm?serviceid=1002&appid=");
+    EXPECT_EQ(GetMerchantSignUpURL(), "http://localhost:8472/services/merchant_service/");
 }
 
 } // namespace

@@ -1,0 +1,310 @@
+// Card charges against the stand-in merchant service on an ephemeral loopback
+// port: the values as the service receives them, the session-ticket retries,
+// declines and an unreachable service, the ticket pages, and a log that never
+// shows a full card number.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+
+#include "platform/Base64.h"
+#include "platform/net/NetClient.h"
+#include "sales/core/ibqQBMSAuthorize.h"
+#include "sales/core/uQBCCAuthorize.h"
+#include "sales/core/uQBConst.h"
+#include "sales/core/uQBMerchantForms.h"
+#include "sales/core/uQBMerchantTickets.h"
+#include "tests/books/BooksTestSupport.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr const char* kVisa = "4111111111111111";
+constexpr const char* kUnknownCard = "4000000000000002";
+
+// Stands in for the ticket forms: each showing stores the next queued ticket
+// (an empty one: the user closed the form without saving).
+class TQueuedTicketForms : public IMerchantTicketForms {
+public:
+    void ShowConnectionForm(const std::string& key, const std::string&) override {
+        ++ConnectionShown;
+        Save(key, kQBMSConnectionTicket, ConnectionTickets);
+    }
+    void ShowSessionForm(const std::string& key, const std::string&) override {
+        ++SessionShown;
+        Save(key, kQBMSSessionTicket, SessionTickets);
+    }
+
+    std::deque<std::string> ConnectionTickets;
+    std::deque<std::string> SessionTickets;
+    int ConnectionShown = 0;
+    int SessionShown = 0;
+
+private:
+    static void Save(const std::string& key, const char* name, std::deque<std::string>& queue) {
+        if (queue.empty())
+            return;
+        if (!queue.front().empty())
+            StoreMerchantTicket(key, name, queue.front());
+        queue.pop_front();
+    }
+};
+
+class MerchantCharges : public BooksTest {
+protected:
+    void SetUp() override {
+        BooksTest::SetUp();
+        Merchant().EnableChargeLog();
+        PointAtMerchantService("127.0.0.1:" + std::to_string(http_->Port()));
+        forms_ = std::make_shared<TQueuedTicketForms>();
+        RegisterMerchantTicketForms(forms_);
+        authorizer_.SetRegistryKey(kQBMSRegistryKey);
+    }
+    void TearDown() override {
+        RegisterMerchantTicketForms(nullptr);
+        BooksTest::TearDown();
+    }
+
+    // A configuration of its own per address: the configuration is read
+    // again when its path changes.
+    void PointAtMerchantService(const std::string& address) {
+        const std::string file = home_->Path() + "merchant-" + std::to_string(++configs_) + ".conf";
+        std::ofstream(file) << DefaultTestConfig() << "MerchantService = " << address << "\n";
+        setenv("TORVANE_CONFIG", file.c_str(), 1);
+    }
+
+    books::TBooksMerchantService& Merchant() { return http_->Merchant(); }
+
+    void StoreConnectionTicket() {
+        StoreMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket, Merchant().IssueConnectionTicket());
+    }
+
+    static TQBCCCharge SampleCharge(const std::string& number = kVisa) {
+        TQBCCCharge charge;
+        charge.CardNumber = number;
+        charge.NameOnCard = "Dana Whitfield";
+        charge.ExpirationMonth = 7;
+        charge.SetExpirationYear(2031);
+        charge.SecurityCode = 123;
+        charge.StreetAddress = "12 Harbour Road";
+        charge.PostalCode = "30301";
+        charge.Amount = Currency::FromRaw(125000);
+        return charge;
+    }
+
+    // The code the charge raised as the merchant component's error; 0 when
+    // it returned, -1 when it raised something else.
+    int ChargeCode(const TQBCCCharge& charge) {
+        try {
+            authorizer_.Charge(charge);
+            return 0;
+        } catch (const EibqQBMSAuthorize& error) {
+            return error.Code();
+        } catch (const std::exception&) {
+            return -1;
+        }
+    }
+
+    std::shared_ptr<TQueuedTicketForms> forms_;
+    TQBCCAuthorize authorizer_;
+    int configs_ = 0;
+};
+
+TEST_F(MerchantCharges, TheServiceReceivesTheValuesInItsForm) {
+    StoreConnectionTicket();
+    struct TRow {
+        int Year;
+        std::int64_t AmountRaw;
+        int SecurityCode;
+        const char* SentYear;
+        const char* SentAmount;
+        const char* SentCode;
+    };
+    const TRow rows[] = {
+        {9, 125000, 123, "2009", "12.50", "123"},
+        {99, 0, 0, "2099", "0.00", "0"},
+        {0, 12345678, 4567, "2000", "1234.57", "4567"},
+        {2031, 49, 0, "2031", "0.00", "0"},
+        {2031, 50, 0, "2031", "0.01", "0"},
+    };
+    for (const TRow& row : rows) {
+        TQBCCCharge charge = SampleCharge();
+        charge.SetExpirationYear(row.Year);
+        charge.Amount = Currency::FromRaw(row.AmountRaw);
+        charge.SecurityCode = row.SecurityCode;
+        const TQBCCResponse& response = authorizer_.Charge(charge);
+        EXPECT_EQ(response.Code, 0);
+        EXPECT_EQ(response.Message, "Approved");
+        EXPECT_FALSE(response.TransactionId.empty());
+        EXPECT_FALSE(response.AuthCode.empty());
+        EXPECT_NE(response.TransactionInfo.find("xxxxxxxxxxxx1111"), std::string::npos) << response.TransactionInfo;
+        EXPECT_EQ(response.TransactionInfo.find(kVisa), std::string::npos);
+
+        const books::TMerchantChargeRecord sent = Merchant().ChargeLog().back();
+        EXPECT_EQ(sent.CardExpYear, row.SentYear) << row.Year;
+        EXPECT_EQ(sent.TransactionAmount, row.SentAmount) << row.AmountRaw;
+        EXPECT_EQ(sent.CardSecurityCode, row.SentCode);
+        EXPECT_EQ(sent.CardExpMonth, "7");
+        EXPECT_EQ(sent.NameOnCard, "Dana Whitfield");
+        EXPECT_EQ(sent.StreetAddress, "12 Harbour Road");
+        EXPECT_EQ(sent.PostalCode, "30301");
+    }
+    EXPECT_EQ(forms_->ConnectionShown, 0);
+    EXPECT_EQ(forms_->SessionShown, 0);
+}
+
+TEST_F(MerchantCharges, NoConnectionTicketAfterTheSetUpFormChargesNothing) {
+    forms_->ConnectionTickets = {""};
+    try {
+        authorizer_.Charge(SampleCharge());
+        FAIL() << "charged without a connection ticket";
+    } catch (const EIBizQB& error) {
+        FAIL() << "reached the service: " << error.what();
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(),
+                     "A QuickBooks Merchant Services connection ticket is required to process credit cards.");
+    }
+    EXPECT_EQ(forms_->ConnectionShown, 1);
+    EXPECT_TRUE(Merchant().ChargeLog().empty());
+}
+
+TEST_F(MerchantCharges, TheSetUpFormsTicketServesEveryLaterCharge) {
+    forms_->ConnectionTickets = {"\r\n" + Merchant().IssueConnectionTicket() + "\r\n"};
+    EXPECT_EQ(ChargeCode(SampleCharge()), 0);
+    EXPECT_EQ(ChargeCode(SampleCharge()), 0);
+    TQBCCAuthorize nextRun;
+    nextRun.SetRegistryKey(kQBMSRegistryKey);
+    EXPECT_NO_THROW(nextRun.Charge(SampleCharge()));
+    EXPECT_EQ(forms_->ConnectionShown, 1);
+    EXPECT_EQ(Merchant().ChargeLog().size(), 3u);
+}
+
+TEST_F(MerchantCharges, ATicketTheServiceDidNotIssueIsRefused) {
+    StoreMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket, "CT-made-up");
+    EXPECT_EQ(ChargeCode(SampleCharge()), qbms_codes::kConnectionTicketRefused);
+    StoreConnectionTicket();
+    authorizer_.StoreSessionTicket("ST-made-up");
+    // A session ticket it did not issue is refused like an expired one.
+    EXPECT_EQ(ChargeCode(SampleCharge()), 0);
+    EXPECT_EQ(authorizer_.GetSessionTicket(), "");
+}
+
+TEST_F(MerchantCharges, ASessionTicketAskedForServesTheNextCharges) {
+    StoreConnectionTicket();
+    const std::string session = Merchant().IssueSessionTicket();
+    forms_->SessionTickets = {session};
+    Merchant().InjectRefusal(qbms_codes::kSessionTicketRequired);
+    EXPECT_EQ(ChargeCode(SampleCharge()), 0);
+    EXPECT_EQ(forms_->SessionShown, 1);
+    EXPECT_EQ(authorizer_.GetSessionTicket(), session);
+
+    EXPECT_EQ(ChargeCode(SampleCharge()), 0);
+    const auto log = Merchant().ChargeLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_FALSE(log[0].SessionTicketSent);
+    EXPECT_TRUE(log[1].SessionTicketSent);
+    EXPECT_TRUE(log[2].SessionTicketSent);
+    EXPECT_EQ(forms_->SessionShown, 1);
+}
+
+TEST_F(MerchantCharges, EachRefusalOfTheSessionIsRetriedOnceOnly) {
+    StoreConnectionTicket();
+    struct TRow {
+        const char* Case;
+        std::vector<int> Refusals;
+        const char* RetriedCard;
+        int Raised;
+    };
+    const TRow rows[] = {
+        {"653 twice", {653, 653}, kVisa, 653},
+        {"651 twice", {651, 651}, kVisa, 651},
+        {"651, then declined", {651}, kUnknownCard, 670},
+        {"651, then approved", {651}, kVisa, 0},
+    };
+    for (const TRow& row : rows) {
+        authorizer_.StoreSessionTicket(Merchant().IssueSessionTicket());
+        forms_->SessionTickets = {Merchant().IssueSessionTicket()};
+        const std::size_t before = Merchant().ChargeLog().size();
+        for (const int code : row.Refusals)
+            Merchant().InjectRefusal(code);
+        // The first attempt is refused before the card is looked at.
+        EXPECT_EQ(ChargeCode(SampleCharge(row.RetriedCard)), row.Raised) << row.Case;
+        EXPECT_EQ(Merchant().ChargeLog().size() - before, 2u) << row.Case;
+        if (row.Refusals[0] == 651) {
+            EXPECT_EQ(authorizer_.GetSessionTicket(), "") << row.Case;
+            EXPECT_FALSE(Merchant().ChargeLog().back().SessionTicketSent) << row.Case;
+        }
+        forms_->SessionTickets.clear();
+    }
+    EXPECT_EQ(forms_->SessionShown, 1);
+}
+
+TEST_F(MerchantCharges, ADeclinedCardRaisesAndNoLogShowsAFullNumber) {
+    StoreConnectionTicket();
+    authorizer_.Charge(SampleCharge());
+    const std::string approvedId = authorizer_.Response().TransactionId;
+    try {
+        authorizer_.Charge(SampleCharge(kUnknownCard));
+        FAIL() << "a declined card was taken for approved";
+    } catch (const EibqQBMSAuthorize& error) {
+        EXPECT_EQ(error.Code(), qbms_codes::kCardDeclined);
+        EXPECT_STREQ(error.what(), "670: The card was declined.");
+    }
+    EXPECT_EQ(authorizer_.Response().TransactionId, approvedId); // not refilled
+
+    std::string logs;
+    for (const std::string& line : httpLog_)
+        logs += line + "\n";
+    for (const books::TMerchantChargeRecord& charge : Merchant().ChargeLog())
+        logs += charge.MaskedCardNumber + "\n";
+    EXPECT_NE(logs.find("xxxxxxxxxxxx0002"), std::string::npos) << logs;
+    EXPECT_NE(logs.find("xxxxxxxxxxxx1111"), std::string::npos) << logs;
+    EXPECT_EQ(logs.find(kUnknownCard), std::string::npos) << logs;
+    EXPECT_EQ(logs.find(kVisa), std::string::npos) << logs;
+}
+
+TEST_F(MerchantCharges, AnUnreachableServiceChargesNothing) {
+    StoreConnectionTicket();
+    PointAtMerchantService("127.0.0.1:1");
+    try {
+        authorizer_.Charge(SampleCharge());
+        FAIL() << "charged without a service";
+    } catch (const EibqQBMSAuthorize& error) {
+        EXPECT_EQ(error.Code(), ibq_codes::kPackageUnreachable);
+        EXPECT_NE(std::string(error.what()).find("cannot be reached"), std::string::npos) << error.what();
+        EXPECT_EQ(std::string(error.what()).find(kVisa), std::string::npos);
+    }
+    EXPECT_TRUE(Merchant().ChargeLog().empty());
+}
+
+TEST_F(MerchantCharges, TheTicketPagesIssueTicketsToTheCompanysUsersOnly) {
+    const auto fetch = [&](const std::string& path, const std::string& credentials, std::string& body) {
+        TNetClient client;
+        client.FailOnHttpError = false;
+        TNetStringSink sink;
+        TNetHeaders headers;
+        if (!credentials.empty())
+            headers.push_back({"Authorization", "Basic " + Base64Encode(credentials)});
+        const long status =
+            client.Get("http://127.0.0.1:" + std::to_string(http_->Port()) + path, sink, headers).Status;
+        body = sink.Text();
+        return status;
+    };
+    std::string page;
+    EXPECT_EQ(fetch(kMerchantConnectionPagePath, "", page), 401);
+    EXPECT_EQ(fetch(kMerchantConnectionPagePath, "Admin:wrong", page), 401);
+    ASSERT_EQ(fetch(std::string(kMerchantConnectionPagePath) + "?serviceid=1002&appid=", "Admin:books-demo", page),
+              200);
+    const std::size_t at = page.find("CT-");
+    ASSERT_NE(at, std::string::npos) << page;
+    StoreMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket, page.substr(at, page.find('\n', at) - at));
+    EXPECT_EQ(ChargeCode(SampleCharge()), 0);
+
+    ASSERT_EQ(fetch(kMerchantSessionPagePath, "Admin:books-demo", page), 200);
+    EXPECT_NE(page.find("ST-"), std::string::npos) << page;
+    EXPECT_EQ(fetch(kMerchantSignUpPagePath, "", page), 200);
+}
+
+} // namespace
+} // namespace torvane::test

@@ -1,0 +1,155 @@
+// The merchant service's ticket forms offscreen: Paste and Save with their
+// enabled states, a ticket stored exactly as pasted, a save that fails said
+// so, the buttons opening the service's pages, and the registered windows
+// asked for by the card charge.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "app/kit/TaskDialog.h"
+#include "app/shell/fMainCommands.h"
+#include "sales/MerchantTicketWindows.h"
+#include "sales/core/uQBCCAuthorize.h"
+#include "sales/core/uQBMerchantForms.h"
+#include "sales/core/uQBMerchantTickets.h"
+#include "sales/fQBMerchantConnection.h"
+#include "sales/fQBMerchantSession.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/kbxUserSecretKey.h"
+
+namespace torvane {
+namespace {
+
+class MerchantTicketForms : public ::testing::Test {
+protected:
+    MerchantTicketForms() {
+        home_.WriteConfig(test::DefaultTestConfig() +
+                          "MerchantSignInHost = signin.merchant.test\nMerchantWebSite = www.merchant.test\n");
+        QApplication::clipboard()->clear();
+    }
+    ~MerchantTicketForms() override { CommandSeams().OpenUrl = nullptr; }
+
+    test::TestHome home_;
+    TTaskDialogRecorder dialogs_;
+};
+
+TEST_F(MerchantTicketForms, APastedTicketIsSavedExactlyAsPasted) {
+    TMerchantConnectionForm form;
+    form.SetRegistryKey(kQBMSRegistryKey);
+    EXPECT_FALSE(form.PasteAction()->isEnabled());
+    EXPECT_FALSE(form.SaveAction()->isEnabled());
+
+    QApplication::clipboard()->setText(QStringLiteral("\nCT-0f3a-pasted\n"));
+    EXPECT_TRUE(form.PasteAction()->isEnabled());
+    form.PasteAction()->trigger();
+    EXPECT_TRUE(form.SaveAction()->isEnabled());
+    form.findChild<QPushButton*>(QStringLiteral("SaveButton"))->click();
+
+    EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket), "\nCT-0f3a-pasted\n");
+    EXPECT_EQ(dialogs_.Contents(), std::vector<std::string>{"Your connection ticket was saved."});
+    form.TicketMemo()->clear();
+    EXPECT_FALSE(form.SaveAction()->isEnabled());
+}
+
+TEST_F(MerchantTicketForms, ATicketThatCannotBeWrittenIsReportedAsNotSaved) {
+    struct TRow {
+        const char* Case;
+        bool SessionForm;
+        std::string RegistryKey;
+        const char* Said;
+    };
+    const TRow rows[] = {
+        {"no key", true, "", "Your session ticket was not saved."},
+        {"damaged key file", false, kQBMSRegistryKey, "Your connection ticket was not saved."},
+    };
+    (void)UserSecretKey(); // made, then damaged; only the second case needs it
+    std::ofstream(UserSecretKeyFile(), std::ios::binary | std::ios::trunc) << "short";
+    for (const TRow& row : rows) {
+        std::unique_ptr<TMerchantTicketForm> form;
+        if (row.SessionForm)
+            form = std::make_unique<TMerchantSessionForm>();
+        else
+            form = std::make_unique<TMerchantConnectionForm>();
+        form->SetRegistryKey(row.RegistryKey);
+        form->TicketMemo()->setPlainText(QStringLiteral("XT-123"));
+        dialogs_.Clear();
+        form->SaveAction()->trigger();
+        ASSERT_EQ(dialogs_.Shown().size(), 1u) << row.Case;
+        const TTaskDialogOptions& shown = dialogs_.Shown()[0].Options;
+        EXPECT_EQ(shown.MainIcon, TTaskDialogIcon::Error) << row.Case;
+        EXPECT_EQ(shown.Content.rfind(row.Said, 0), 0u) << row.Case << ": " << shown.Content;
+        EXPECT_EQ(shown.Content.find("XT-123"), std::string::npos) << row.Case;
+        EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSSessionTicket), "") << row.Case;
+    }
+}
+
+TEST_F(MerchantTicketForms, TheButtonsOpenTheServicesPages) {
+    std::vector<std::string> opened;
+    CommandSeams().OpenUrl = [&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    TMerchantConnectionForm connection;
+    connection.SignUpButton()->click();
+    connection.SetupButton()->click();
+    TMerchantSessionForm session;
+    session.SetApplicationId("app-7");
+    session.LoginButton()->click();
+    EXPECT_EQ(opened, (std::vector<std::string>{
+                          "https://www.merchant.test/services/merchant_service/",
+                          "https://signin.merchant.test/j/qbn/sdkapp/confirm?serviceid=1002&appid=",
+                          "https://signin.merchant.test/j/qbn/sdkapp/sessionauth2?serviceid=1002&appid=app-7",
+                      }));
+
+    CommandSeams().OpenUrl = [](const std::string&) { return false; };
+    session.LoginButton()->click();
+    ASSERT_EQ(dialogs_.Shown().size(), 1u);
+    EXPECT_NE(dialogs_.Shown()[0].Options.Content.find("could not be opened"), std::string::npos);
+}
+
+TEST_F(MerchantTicketForms, TheChargeAsksForAMissingTicketThroughTheSetUpForm) {
+    RegisterMerchantTicketWindows();
+    bool seen = false;
+    // Answers the modal form once it runs; anything else shown is closed so
+    // the test never waits on it.
+    std::function<void()> answer = [&seen, &answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        auto* form = qobject_cast<TMerchantConnectionForm*>(modal);
+        if (form != nullptr) {
+            seen = true;
+            form->TicketMemo()->setPlainText(QStringLiteral("CT-from-the-form"));
+            form->SaveAction()->trigger();
+        }
+        modal->close();
+    };
+    QTimer::singleShot(0, answer);
+    TQBCCAuthorize authorizer;
+    authorizer.SetRegistryKey(kQBMSRegistryKey);
+    EXPECT_EQ(authorizer.GetConnectionTicket(), "CT-from-the-form");
+    EXPECT_TRUE(seen);
+    RegisterMerchantTicketForms(nullptr);
+}
+
+TEST_F(MerchantTicketForms, Pictures) {
+    TMerchantConnectionForm connection;
+    connection.TicketMemo()->setPlainText(QStringLiteral("CT-2f9c1e0a7b4d4e21a9f3d5c6b7a8e9f0"));
+    EXPECT_FALSE(test::SaveWidgetShot(connection, "merchant-connection-form").empty());
+    TMerchantSessionForm session;
+    EXPECT_FALSE(test::SaveWidgetShot(session, "merchant-session-form").empty());
+}
+
+} // namespace
+} // namespace torvane
