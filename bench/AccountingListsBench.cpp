@@ -3,7 +3,8 @@
 // filling one customer slice of 500 to 20,000 customers from the stand-in
 // package in-process; and looking up 10,000 ids in the customer cache, the
 // item list, the class list and the work-order list of 500 to 20,000
-// entries, whose fitted complexity should be constant, not linear.
+// entries (and 100,000, where every look-up misses the processor's caches
+// as it does at 20,000), whose fitted complexity should not be linear.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -211,9 +212,21 @@ BENCHMARK(FillCustomerSlice)
     ->Complexity()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(FindCustomer)->Arg(500)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(ItemIndexOfListID)->Arg(500)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(ClassIndexOfListID)->Arg(500)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(SalesOrderIndexOfTxnID)->Arg(500)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(FindCustomer)->Arg(500)->Arg(5000)->Arg(20000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(ItemIndexOfListID)->Arg(500)->Arg(5000)->Arg(20000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(ClassIndexOfListID)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SalesOrderIndexOfTxnID)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

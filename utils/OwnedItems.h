@@ -69,7 +69,9 @@ public:
     }
 
 private:
-    std::string KeyAt(const std::vector<std::unique_ptr<Item>>& items, std::int32_t index) const {
+    // A reference when the key is a field or a getter of one, so a look-up
+    // copies nothing.
+    decltype(auto) KeyAt(const std::vector<std::unique_ptr<Item>>& items, std::int32_t index) const {
         return std::invoke(keyOf_, *items[static_cast<std::size_t>(index)]);
     }
     void Forget() const {
