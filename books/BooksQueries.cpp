@@ -32,8 +32,6 @@ struct TListKind {
     const char* Scope;    // a fixed condition, or nullptr
     const char* Balance;  // the total balance in cents (TotalBalanceFilter), or nullptr
     bool HasDataExt;      // OwnerID asks for its DataExtRet
-    // The answer's order, or nullptr for the full name's.
-    const char* Order = nullptr;
 };
 
 // Items come by kind, in the package's order of kinds, then by full name: a
@@ -43,6 +41,13 @@ constexpr const char* kItemOrder =
     "WHEN 'InventoryAssembly' THEN 5 WHEN 'FixedAsset' THEN 6 WHEN 'Subtotal' THEN 7 WHEN 'Discount' THEN 8 "
     "WHEN 'Payment' THEN 9 WHEN 'SalesTax' THEN 10 WHEN 'SalesTaxGroup' THEN 11 ELSE 12 END, "
     "i.full_name COLLATE NOCASE";
+
+// The order of a list's answer: items by kind, the others by full name.
+std::string OrderBy(const TListKind& kind) {
+    if (std::string(kind.Request) == "ItemQueryRq")
+        return kItemOrder;
+    return std::string(kind.FullName) + " COLLATE NOCASE";
+}
 
 #define HEADER(t)                                                                                                      \
     t ".list_id AS \"ListID\", " t ".time_created AS \"TimeCreated\", " t ".time_modified AS \"TimeModified\", " t     \
@@ -119,8 +124,7 @@ constexpr TListKind kLists[] = {
      "(c.balance_cents + COALESCE((SELECT sum(j.balance_cents) FROM customers j WHERE j.parent_list_id = "
      "c.list_id), 0))",
      false},
-    {"ItemQueryRq", nullptr, kItemSelect, "i.list_id", "i.full_name", "i.is_active", nullptr, nullptr, true,
-     kItemOrder},
+    {"ItemQueryRq", nullptr, kItemSelect, "i.list_id", "i.full_name", "i.is_active", nullptr, nullptr, true},
     {"ItemSalesTaxQueryRq", "ItemSalesTaxRet",
      "SELECT " HEADER("i") "i.name AS \"Name\", i.is_active AS \"?IsActive\", i.sales_desc AS \"ItemDesc\", "
                            "i.tax_rate AS \"#TaxRate\", i.tax_vendor_name AS \"TaxVendorRef/FullName\" FROM items i",
@@ -309,7 +313,7 @@ void AnswerList(const TListKind& kind, TServerDatabase& company, const pugi::xml
             sql.Add(Cents(balance.child("Amount"), name));
         }
     }
-    sql.Text += std::string(" ORDER BY ") + (kind.Order ? kind.Order : kind.FullName + std::string(" COLLATE NOCASE"));
+    sql.Text += " ORDER BY " + OrderBy(kind);
     if (const pugi::xml_node max = request.child("MaxReturned")) {
         sql.Text += " LIMIT ?";
         sql.Add(PositiveNumber(max, name));

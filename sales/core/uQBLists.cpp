@@ -149,8 +149,8 @@ void TQBClass::LoadFromObject(const TibqQBObject& Source) {
 // ---- the lists -----------------------------------------------------------------
 
 namespace {
-TQBListSearch Special(const std::string& name) { return {TibqObjSearch::kSpecialQuery, name, "", name}; }
-TQBListSearch Typed(int queryType, const std::string& objectName) { return {queryType, "", "", objectName}; }
+TQBListSearch Special(const std::string& name) { return {TibqObjSearch::kSpecialQuery, name, "", name, false, 0}; }
+TQBListSearch Typed(int queryType, const std::string& objectName) { return {queryType, "", "", objectName, false, 0}; }
 } // namespace
 
 TQBDateDrivenTermList::TQBDateDrivenTermList(const IQBClock& clock)
@@ -163,7 +163,7 @@ TQBCustomerMessageList::TQBCustomerMessageList(const IQBClock& clock) : TQBEntit
 TQBPaymentMethodList::TQBPaymentMethodList(const IQBClock& clock) : TQBEntityList(Typed(26, "PaymentMethod"), clock) {}
 TQBCustomerTypeList::TQBCustomerTypeList(const IQBClock& clock) : TQBEntityList(Typed(24, "CustomerType"), clock) {}
 TQBPriceLevelList::TQBPriceLevelList(const IQBClock& clock)
-    : TQBEntityList({22, "", "4.1", "PriceLevel", /*Needs41=*/true}, clock) {}
+    : TQBEntityList({22, "", "4.1", "PriceLevel", /*Needs41=*/true, 0}, clock) {}
 TQBShipMethodList::TQBShipMethodList(const IQBClock& clock) : TQBEntityList(Typed(29, "ShipMethod"), clock) {}
 TQBClassList::TQBClassList(const IQBClock& clock) : TQBEntityList(Special("Class"), clock) {}
 
@@ -175,7 +175,7 @@ void TQBEmployeeList::Populate() {
 
 void TQBSalesOrderList::Populate(TDateTime FromDate, TDateTime ToDate) {
     RunSearch(
-        {14, "", "2.1", ""},
+        {14, "", "2.1", "", false, 0},
         [&](TibqObjSearch& search) {
             search.TransactionDateStart = DateToISO(FromDate);
             search.TransactionDateEnd = DateToISO(ToDate);
