@@ -34,6 +34,21 @@ struct TListKind {
     bool HasDataExt;      // OwnerID asks for its DataExtRet
 };
 
+// Items come by kind, in the package's order of kinds, then by full name: a
+// sub-item of one kind comes before its parent of a later kind.
+constexpr const char* kItemOrder =
+    "CASE i.kind WHEN 'Service' THEN 1 WHEN 'NonInventory' THEN 2 WHEN 'OtherCharge' THEN 3 WHEN 'Inventory' THEN 4 "
+    "WHEN 'InventoryAssembly' THEN 5 WHEN 'FixedAsset' THEN 6 WHEN 'Subtotal' THEN 7 WHEN 'Discount' THEN 8 "
+    "WHEN 'Payment' THEN 9 WHEN 'SalesTax' THEN 10 WHEN 'SalesTaxGroup' THEN 11 ELSE 12 END, "
+    "i.full_name COLLATE NOCASE";
+
+// The order of a list's answer: items by kind, the others by full name.
+std::string OrderBy(const TListKind& kind) {
+    if (std::string(kind.Request) == "ItemQueryRq")
+        return kItemOrder;
+    return std::string(kind.FullName) + " COLLATE NOCASE";
+}
+
 #define HEADER(t)                                                                                                      \
     t ".list_id AS \"ListID\", " t ".time_created AS \"TimeCreated\", " t ".time_modified AS \"TimeModified\", " t     \
       ".edit_sequence AS \"EditSequence\", "
@@ -157,6 +172,12 @@ constexpr TListKind kLists[] = {
               "\"#DayOfMonthDue\", t.due_next_month_days AS \"#DueNextMonthDays\", t.discount_day_of_month AS "
               "\"#DiscountDayOfMonth\", t.discount_pct AS \"#DiscountPct\" FROM terms t",
      "t.list_id", "t.name", "t.is_active", "t.kind = 'DateDriven'", nullptr, false},
+    // The item groups with their lines (the item query holds them too).
+    // Its id comes second, as the item query's, for the lines.
+    {"ItemGroupQueryRq", nullptr,
+     "SELECT 'ItemGroupRet' AS \"@Ret\", " HEADER(
+         "i") "i.name AS \"Name\", i.is_active AS \"?IsActive\", i.sales_desc AS \"ItemDesc\" FROM items i",
+     "i.list_id", "i.full_name", "i.is_active", "i.kind = 'Group'", nullptr, false},
 };
 
 // ---- the transactions ----------------------------------------------------------
@@ -292,7 +313,7 @@ void AnswerList(const TListKind& kind, TServerDatabase& company, const pugi::xml
             sql.Add(Cents(balance.child("Amount"), name));
         }
     }
-    sql.Text += std::string(" ORDER BY ") + kind.FullName + " COLLATE NOCASE";
+    sql.Text += " ORDER BY " + OrderBy(kind);
     if (const pugi::xml_node max = request.child("MaxReturned")) {
         sql.Text += " LIMIT ?";
         sql.Add(PositiveNumber(max, name));
@@ -460,11 +481,11 @@ const std::vector<TBooksHandlerEntry>& Handlers() {
         std::vector<TBooksHandlerEntry> all = {
             {"CompanyQueryRq", &AnswerCompany},
         };
-        const TBooksHandler lists[] = {ListHandler<0>(),  ListHandler<1>(), ListHandler<2>(),  ListHandler<3>(),
-                                       ListHandler<4>(),  ListHandler<5>(), ListHandler<6>(),  ListHandler<7>(),
-                                       ListHandler<8>(),  ListHandler<9>(), ListHandler<10>(), ListHandler<11>(),
-                                       ListHandler<12>(), ListHandler<13>()};
-        static_assert(std::size(kLists) == 14);
+        const TBooksHandler lists[] = {ListHandler<0>(),  ListHandler<1>(),  ListHandler<2>(),  ListHandler<3>(),
+                                       ListHandler<4>(),  ListHandler<5>(),  ListHandler<6>(),  ListHandler<7>(),
+                                       ListHandler<8>(),  ListHandler<9>(),  ListHandler<10>(), ListHandler<11>(),
+                                       ListHandler<12>(), ListHandler<13>(), ListHandler<14>()};
+        static_assert(std::size(kLists) == 15);
         for (std::size_t i = 0; i < std::size(kLists); ++i)
             all.push_back({kLists[i].Request, lists[i]});
         const TBooksHandler txns[] = {TxnHandler<0>(), TxnHandler<1>(), TxnHandler<2>()};

@@ -7,7 +7,8 @@
 //         company fields and an address aggregate; each result also as the
 //         aggregate of the kit's customer, employee and documents and as a
 //         customer record; the whole text as a transaction and a
-//         received-payment query's answer. A kit error, a reader error or a
+//         received-payment query's answer, and as the accounting lists'
+//         entries and item and item-group answers. A kit error, a reader error or a
 //         conversion error is an answer; anything else is a finding.
 //   odd:  the rest is a request text for the package over a copy of the
 //         sample company file (built once per process in a temporary
@@ -43,6 +44,8 @@
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBEntities.h"
+#include "sales/core/uQBInventory.h"
+#include "sales/core/uQBLists.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/core/uQBTransactions.h"
 
@@ -118,7 +121,22 @@ void WriteSeeds() {
                                 "3A66-1264000102</TxnID><PaymentAmount>10.00</PaymentAmount></AppliedToTxnAdd>"
                                 "</ReceivePaymentAdd></ReceivePaymentAddRq>"),
     };
+    // The lists' raw queries.
+    const std::string lists[] = {
+        TQBInventoryItemList::RequestText(true),
+        TQBInventoryItem::RefreshRequestText("80000101-1263104401"),
+        QBXMLRequestText("4.0", "<ItemGroupQueryRq><IncludeRetElement>ItemGroupLine</IncludeRetElement>"
+                                "</ItemGroupQueryRq>"),
+        QBXMLRequestText("2.1", "<ClassQueryRq></ClassQueryRq>"),
+    };
     int n = 0;
+    for (const std::string& request : lists) {
+        WriteSeed(folder, "list-request-" + std::to_string(n), '\1', request);
+        WriteSeed(folder, "list-response-" + std::to_string(n), '\0',
+                  State().Package.Process(*State().Company, request));
+        ++n;
+    }
+    n = 0;
     for (const std::string& request : documents) {
         WriteSeed(folder, "document-request-" + std::to_string(n), '\1', request);
         WriteSeed(folder, "document-response-" + std::to_string(n), '\0',
@@ -227,6 +245,52 @@ void ReadDocuments(const std::string& text) {
     }
 }
 
+// The accounting lists: every Ret as each list's entry through the generic
+// object, the whole text as an item and an item-group answer.
+template <class Entry> void ReadEntry(const TibqQBObject& object) {
+    try {
+        Entry().LoadFromObject(object);
+    } catch (const EConvertError&) {
+    } catch (const EQBXMLReadError&) {
+    }
+}
+
+void ReadLists(const std::string& text) {
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data(), text.size()))
+        return;
+    for (const pugi::xml_node& response : document.child("QBXML").child("QBXMLMsgsRs").children())
+        for (const pugi::xml_node& ret : response.children()) {
+            if (ret.type() != pugi::node_element)
+                continue;
+            std::ostringstream out;
+            ret.print(out, "", pugi::format_raw);
+            TibqQBObject object;
+            try {
+                object.SetQBResponseAggregate(out.str());
+            } catch (const EIBizQB&) {
+                continue;
+            }
+            ReadEntry<TQBDateDrivenTerm>(object);
+            ReadEntry<TQBStandardTerm>(object);
+            ReadEntry<TQBSalesRep>(object);
+            ReadEntry<TQBSalesTaxCode>(object);
+            ReadEntry<TQBItemSalesTax>(object);
+            ReadEntry<TQBNamedEntity>(object);
+            ReadEntry<TQBClass>(object);
+        }
+    try {
+        TQBInventoryItemList().ReadResponse(text);
+    } catch (const EConvertError&) {
+    } catch (const EQBXMLReadError&) {
+    }
+    try {
+        TQBInventoryGroupList().ReadResponse(text);
+    } catch (const EConvertError&) {
+    } catch (const EQBXMLReadError&) {
+    }
+}
+
 void AnswerRequest(const std::string& text) {
     const std::string response = State().Package.Process(*State().Company, text);
     pugi::xml_document document;
@@ -254,6 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] % 2 == 0) {
         ReadResponse(text);
         ReadDocuments(text);
+        ReadLists(text);
     } else
         AnswerRequest(text);
     return 0;

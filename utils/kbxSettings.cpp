@@ -6,25 +6,6 @@
 
 namespace torvane {
 
-namespace {
-unsigned char UpperAscii(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
-} // namespace
-
-std::size_t TSettingNameHash::operator()(const std::string& name) const {
-    // FNV-1a over the capitals.
-    std::size_t hash = 14695981039346656037ull;
-    for (char c : name) {
-        hash ^= UpperAscii(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-bool TSettingNameEqual::operator()(const std::string& a, const std::string& b) const { return SameTextAscii(a, b); }
-
 template <typename TItem> void TSettingList<TItem>::IndexNewItems() const {
     // The first of equal names keeps its place in the index.
     for (; indexed_ < items_.size(); ++indexed_)

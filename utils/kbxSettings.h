@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Registry.h"
+#include "utils/OwnedItems.h"
 
 namespace torvane {
 
@@ -36,12 +37,8 @@ public:
 };
 
 // Hashing and comparing setting names without regard to ASCII case.
-struct TSettingNameHash {
-    std::size_t operator()(const std::string& name) const;
-};
-struct TSettingNameEqual {
-    bool operator()(const std::string& a, const std::string& b) const;
-};
+using TSettingNameHash = TAsciiNoCaseHash;
+using TSettingNameEqual = TAsciiNoCaseEqual;
 
 // One family for the four kinds: owned items in insertion order, looked up by
 // name without regard to ASCII case through a hash index, so a look-up costs

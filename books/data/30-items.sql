@@ -130,3 +130,22 @@ INSERT INTO item_group_lines VALUES
 
 DROP TABLE seed_upc_items;
 DROP TABLE seed_categories;
+
+-- Sub-items listed before their parents: a service under a stock category
+-- (the answer lists services first), and a film parent whose sub-item row
+-- comes first in the file.
+INSERT INTO items (list_id, kind, name, full_name, parent_list_id, sublevel, is_active, sales_desc,
+                   sales_price_cents, sales_tax_code_list_id, time_created, time_modified, edit_sequence) VALUES
+  ('80000E41-1251000041', 'Service', 'Programming', 'Remote Starts:Programming', '80000C05-1252000005', 1, 1,
+   'Remote start programming and pairing', 4900, '80000002-1250000002', '2019-06-03T10:00:00',
+   '2019-06-03T10:00:00', '1559556000');
+INSERT INTO items (list_id, kind, name, full_name, parent_list_id, sublevel, is_active, sales_desc,
+                   sales_price_cents, purchase_desc, purchase_cost_cents, quantity_on_hand, quantity_on_order,
+                   quantity_on_sales_order, reorder_point, sales_tax_code_list_id, time_created, time_modified,
+                   edit_sequence) VALUES
+  ('80000E43-1251000043', 'Inventory', 'Ceramic 35', 'Tint Film:Ceramic 35', '80000E42-1251000042', 1, 1,
+   'Ceramic window film, 35 percent, per foot', 1200, 'Ceramic film roll', 640, 150, 0, 0, 50,
+   '80000001-1250000001', '2019-06-03T10:00:00', '2019-06-03T10:00:00', '1559556000'),
+  ('80000E42-1251000042', 'Inventory', 'Tint Film', 'Tint Film', NULL, 0, 1, 'Window film', 0, 'Window film', 0,
+   0, 0, 0, 0, '80000001-1250000001', '2019-06-03T10:00:00', '2019-06-03T10:00:00', '1559556000');
+INSERT INTO item_data_ext (list_id, owner_id, name, value) VALUES ('80000E43-1251000043', '0', 'UPC', '856123004417');

@@ -1,0 +1,103 @@
+#pragma once
+// The customers of the accounting package, cached in slices: one per first
+// letter "A" to "Z", loaded when the user opens that letter, and one for the
+// names that sort before "A" (a leading digit, for example). Each slice is a
+// timed list queried again once it has gone stale. A customer is found by its
+// id from memory, so the sales screens fill a kit customer without a query.
+//
+// The prefix and range names are written into the requests XML-escaped: the
+// callers pass a letter or an empty text, and no text can change a request's
+// shape.
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sales/core/uQBCustomer.h"
+#include "sales/core/uQBEntities.h"
+#include "utils/OwnedItems.h"
+
+namespace torvane {
+
+class TQBConnection;
+
+// The customers of one slice, in the order the package returned them.
+class TQBCustomerList : public TQBTimedList {
+public:
+    using TQBTimedList::TQBTimedList;
+
+    // A new empty customer, appended; its ListID is set right after and kept.
+    TQBCustomer* AddCustomer();
+    std::int32_t GetCount() const { return static_cast<std::int32_t>(items_.size()); }
+    // Raises Exception outside 0 to GetCount() - 1.
+    TQBCustomer* GetItem(std::int32_t Index) const { return OwnedItemAt(items_, Index); }
+    void Clear();
+    void Reserve(std::int32_t Count);
+    // Appends a customer read from a CustomerRet node or text; one that fails
+    // to read (EConvertError, EQBXMLReadError) is not kept.
+    void AddFromNode(const pugi::xml_node& Node);
+    void AddFromXML(const std::string& Text);
+    // The first customer whose ListID equals Id without case; -1 when none.
+    std::int32_t IndexOfListID(const std::string& Id) const { return index_.IndexOf(items_, Id); }
+
+private:
+    std::vector<std::unique_ptr<TQBCustomer>> items_;
+    TOwnedItemIndex<TQBCustomer, std::string TQBCustomer::*> index_{&TQBCustomer::ListID};
+};
+
+// One slice: a letter slice has only its StartsWith key; the slice of names
+// before "A" has an empty RangeStart and the RangeEnd "A".
+class TQBCustomerCache {
+public:
+    explicit TQBCustomerCache(const IQBClock& clock = QBSteadyClock()) : Customers(clock) {}
+
+    TQBCustomerList Customers;
+    std::string RangeEnd;
+    std::string RangeStart;
+    std::string StartsWith;
+};
+
+class TQBCustomerCacheList {
+public:
+    explicit TQBCustomerCacheList(const IQBClock& clock = QBSteadyClock()) : clock_(&clock) {}
+
+    void SetConnection(TQBConnection* Connection) { connection_ = Connection; }
+    // Stored for later slices and given at once to every slice's customers.
+    void SetTimeOut(std::int32_t Milliseconds);
+    std::int32_t TimeOut() const { return timeOut_; }
+
+    // The slice of names starting with Prefix (one letter, any case), filled
+    // and fresh: queried when no fresh slice holds it (Exception for an
+    // empty prefix). A query that raises
+    // reaches the caller; a slice that did not exist is then not created
+    // unless the answer came and failed while being read.
+    TQBCustomerCache* GetStartsWithCache(const std::string& Prefix);
+    // The slice of names between RangeStart and RangeEnd (either empty: no
+    // bound), filled and fresh, the same way.
+    TQBCustomerCache* GetNameRangeCache(const std::string& RangeStart, const std::string& RangeEnd);
+    // The slice a customer of that name belongs to, appended (stale) when
+    // none does; never queries. nullptr for an empty name.
+    TQBCustomerCache* GetCacheForName(const std::string& Name);
+    // The first cached customer with that id (any case), slice by slice;
+    // never queries.
+    TQBCustomer* FindCustomer(const std::string& ListID) const;
+
+    // A new empty slice, appended.
+    TQBCustomerCache* AddCache();
+    std::int32_t GetCount() const { return static_cast<std::int32_t>(slices_.size()); }
+    // Raises Exception outside 0 to GetCount() - 1.
+    TQBCustomerCache* GetItem(std::int32_t Index) const { return OwnedItemAt(slices_, Index); }
+
+private:
+    struct TSliceQuery;
+    TQBCustomerCache* GetCache(const TSliceQuery& query);
+
+    const IQBClock* clock_;
+    std::vector<std::unique_ptr<TQBCustomerCache>> slices_;
+    TQBConnection* connection_ = nullptr;
+    std::int32_t timeOut_ = TQBTimedList::kDefaultTimeOut;
+};
+
+} // namespace torvane

@@ -1,0 +1,253 @@
+// The accounting lists over answers a test writes: values that cannot be
+// read fail the fill and keep the entries read before, answers without Ret
+// elements give empty fresh lists, and Ret elements the item kinds do not
+// know.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sales/core/ibqLocalPackage.h"
+#include "sales/core/ibqQBObject.h"
+#include "sales/core/uQBConnection.h"
+#include "sales/core/uQBCustomerCache.h"
+#include "sales/core/uQBInventory.h"
+#include "sales/core/uQBLists.h"
+
+namespace torvane {
+namespace {
+
+// Answers the version probe with success and every other request with the
+// answer set for it.
+class TScriptedPackage : public IQBLocalPackage {
+public:
+    std::string ProcessRequest(const std::string&, const std::string&, const std::string& request) override {
+        if (request.find("<CompanyQueryRq") != std::string::npos)
+            return Response("CompanyQueryRs", "<CompanyRet><CompanyName>Demo</CompanyName></CompanyRet>");
+        requests.push_back(request);
+        return answer;
+    }
+    static std::string Response(const std::string& name, const std::string& rets) {
+        return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><" + name + " statusCode=\"0\" statusSeverity=\"Info\">" +
+               rets + "</" + name + "></QBXMLMsgsRs></QBXML>";
+    }
+    std::vector<std::string> requests;
+    std::string answer;
+};
+
+constexpr const char* kHeader =
+    "<ListID>L1</ListID><TimeCreated>2020-01-02T03:04:05</TimeCreated><TimeModified>2020-01-02T03:04:05"
+    "</TimeModified><IsActive>true</IsActive>";
+
+class AccountingLists : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterQBLocalPackage(package_);
+        connection_.SetConnectionString("ApplicationName = \"Torvane\" CompanyFile = \"/tmp/Demo.qbw\"");
+    }
+    void TearDown() override { RegisterQBLocalPackage(nullptr); }
+
+    std::shared_ptr<TScriptedPackage> package_ = std::make_shared<TScriptedPackage>();
+    TQBConnection connection_;
+};
+
+TEST_F(AccountingLists, AValueThatCannotBeReadFailsTheFillAndKeepsTheEntriesBefore) {
+    struct TCase {
+        const char* Name;
+        std::string Response;
+        std::function<void(TQBConnection&, std::int32_t& count, bool& fresh)> Fill;
+    };
+    const auto three = [](const std::string& response, const std::string& ret, const std::string& good,
+                          const std::string& bad) {
+        return TScriptedPackage::Response(response, "<" + ret + ">" + kHeader + good + "</" + ret + "><" + ret + ">" +
+                                                        kHeader + bad + "</" + ret + "><" + ret + ">" + kHeader + good +
+                                                        "</" + ret + ">");
+    };
+    const auto fill = [](auto list) {
+        return [list](TQBConnection& connection, std::int32_t& count, bool& fresh) mutable {
+            list->SetConnection(&connection);
+            try {
+                list->Populate();
+            } catch (...) {
+                count = list->GetCount();
+                fresh = list->IsFresh();
+                throw;
+            }
+        };
+    };
+    const TCase cases[] = {
+        {"tax code",
+         three("SalesTaxCodeQueryRs", "SalesTaxCodeRet", "<IsTaxable>true</IsTaxable>", "<IsTaxable>maybe</IsTaxable>"),
+         fill(std::make_shared<TQBSalesTaxCodeList>())},
+        {"sales tax",
+         three("ItemSalesTaxQueryRs", "ItemSalesTaxRet", "<TaxRate>6.25</TaxRate>", "<TaxRate>6,25</TaxRate>"),
+         fill(std::make_shared<TQBItemSalesTaxList>())},
+        {"class", three("ClassQueryRs", "ClassRet", "<Sublevel>0</Sublevel>", "<Sublevel>1.5</Sublevel>"),
+         fill(std::make_shared<TQBClassList>())},
+        {"item quantity",
+         three("ItemQueryRs", "ItemInventoryRet", "<QuantityOnHand>2</QuantityOnHand>",
+               "<QuantityOnHand>lots</QuantityOnHand>"),
+         [](TQBConnection& connection, std::int32_t& count, bool& fresh) {
+             TQBInventoryItemList items;
+             items.SetConnection(&connection);
+             try {
+                 items.Populate(true);
+             } catch (...) {
+                 count = items.GetCount();
+                 fresh = items.IsFresh();
+                 throw;
+             }
+         }},
+        {"item amount beyond 32 bits",
+         three("ItemQueryRs", "ItemServiceRet", "<SalesPrice>12.50</SalesPrice>",
+               "<SalesOrPurchase><Price>99999999.99</Price></SalesOrPurchase>"),
+         [](TQBConnection& connection, std::int32_t& count, bool& fresh) {
+             TQBInventoryItemList items;
+             items.SetConnection(&connection);
+             try {
+                 items.Populate(false);
+             } catch (...) {
+                 count = items.GetCount();
+                 fresh = items.IsFresh();
+                 throw;
+             }
+         }},
+        {"customer balance",
+         three("CustomerQueryRs", "CustomerRet", "<Balance>1.00</Balance>", "<Balance>one</Balance>"),
+         [](TQBConnection& connection, std::int32_t& count, bool& fresh) {
+             TQBCustomerCacheList cache;
+             cache.SetConnection(&connection);
+             try {
+                 cache.GetStartsWithCache("B");
+             } catch (...) {
+                 // The answer came: the new slice holds what was read.
+                 EXPECT_EQ(cache.GetCount(), 1);
+                 count = cache.GetItem(0)->Customers.GetCount();
+                 fresh = cache.GetItem(0)->Customers.IsFresh();
+                 throw;
+             }
+         }},
+    };
+    for (const TCase& c : cases) {
+        package_->answer = c.Response;
+        std::int32_t count = -1;
+        bool fresh = true;
+        EXPECT_THROW(c.Fill(connection_, count, fresh), EConvertError) << c.Name;
+        EXPECT_EQ(count, 1) << c.Name;
+        EXPECT_FALSE(fresh) << c.Name;
+    }
+}
+
+TEST_F(AccountingLists, AnAnswerWithoutRetsGivesAnEmptyFreshList) {
+    package_->answer = TScriptedPackage::Response("ShipMethodQueryRs", "");
+    TQBShipMethodList methods;
+    methods.SetConnection(&connection_);
+    methods.Add()->Name = "typed in";
+    methods.Populate();
+    EXPECT_EQ(methods.GetCount(), 0);
+    EXPECT_TRUE(methods.IsFresh());
+
+    package_->answer = TScriptedPackage::Response("ItemQueryRs", "");
+    TQBInventoryItemList items;
+    items.SetConnection(&connection_);
+    items.Populate(false);
+    EXPECT_EQ(items.GetCount(), 0);
+    EXPECT_TRUE(items.IsFresh());
+
+    package_->answer = TScriptedPackage::Response("CustomerQueryRs", "");
+    TQBCustomerCacheList cache;
+    cache.SetConnection(&connection_);
+    const TQBCustomerCache* q = cache.GetStartsWithCache("Q");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->Customers.GetCount(), 0);
+    EXPECT_TRUE(q->Customers.IsFresh());
+}
+
+TEST_F(AccountingLists, TermsReadNumbersThatAreNoneAsZero) {
+    TibqQBObject object;
+    object.SetQBResponseAggregate(std::string("<StandardTermsRet>") + kHeader +
+                                  "<Name>Net</Name><StdDueDays></StdDueDays><StdDiscountDays>x</StdDiscountDays>"
+                                  "<DiscountPct>n/a</DiscountPct></StandardTermsRet>");
+    TQBStandardTerm term;
+    term.DueDays = 7;
+    term.LoadFromObject(object);
+    EXPECT_EQ(term.Name, "Net");
+    EXPECT_EQ(term.DueDays, 0);
+    EXPECT_EQ(term.DiscountDays, 0);
+    EXPECT_EQ(term.DiscountPercent, 0);
+}
+
+TEST_F(AccountingLists, ItemsOfAnUnknownKindAreSkippedByTheRawFillAndUnknownToTheKit) {
+    package_->answer = TScriptedPackage::Response(
+        "ItemQueryRs", "<ItemWidgetRet><ListID>W1</ListID></ItemWidgetRet><itemserviceret><ListID>S1</ListID>"
+                       "<Name>Labor</Name></itemserviceret>");
+    TQBInventoryItemList items;
+    items.SetConnection(&connection_);
+    items.Populate(false);
+    ASSERT_EQ(items.GetCount(), 1);
+    EXPECT_EQ(items.GetItem(0)->Kind, "Service");
+    EXPECT_EQ(items.GetItem(0)->GetDisplayName(), "Labor");
+
+    TQBInventoryItem widget;
+    widget.LoadFromText("<ItemWidgetRet><ListID>W1</ListID><FullName>Widgets:Blue</FullName></ItemWidgetRet>");
+    EXPECT_EQ(widget.Kind, "Unknown");
+    EXPECT_EQ(widget.GetDisplayName(), "Widgets:Blue");
+}
+
+TEST_F(AccountingLists, TheShopsCustomFieldsFollowTheirLastExtension) {
+    TQBInventoryItem item;
+    item.LoadFromText(
+        "<ItemInventoryRet><ListID>I1</ListID>"
+        "<DataExtRet><OwnerID>0</OwnerID><DataExtName>UPC</DataExtName><DataExtValue>111</DataExtValue></DataExtRet>"
+        "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Bin</DataExtName><DataExtValue>A4</DataExtValue></DataExtRet>"
+        "<DataExtRet><OwnerID>{X}</OwnerID><DataExtName>UPC</DataExtName><DataExtValue>9</DataExtValue></DataExtRet>"
+        "<DataExtRet><OwnerID>0</OwnerID><DataExtName>upc</DataExtName><DataExtValue>222</DataExtValue></DataExtRet>"
+        "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Bin</DataExtName><DataExtValue></DataExtValue></DataExtRet>"
+        "<DataExtRet><OwnerID>0</OwnerID><DataExtName></DataExtName><DataExtValue>5</DataExtValue></DataExtRet>"
+        "</ItemInventoryRet>");
+    ASSERT_EQ(item.CustomFields.size(), 1u);
+    EXPECT_EQ(item.GetCustomField("UPC"), "222");
+    EXPECT_EQ(item.GetCustomField("Bin"), "");
+}
+
+TEST_F(AccountingLists, ARefreshWithoutAnItemKeepsTheFields) {
+    package_->answer = TScriptedPackage::Response("ItemQueryRs", "");
+    TQBInventoryItemList items;
+    items.SetConnection(&connection_);
+    TQBInventoryItem* item = items.AddItem();
+    item->Name = "kept";
+    item->RefreshByListID("L<1>");
+    EXPECT_EQ(item->Name, "kept");
+    EXPECT_EQ(items.GetCount(), 1);
+    ASSERT_EQ(package_->requests.size(), 1u);
+    EXPECT_NE(package_->requests[0].find("<ListID>L&lt;1&gt;</ListID>"), std::string::npos);
+}
+
+TEST_F(AccountingLists, GroupLinesRoundTheirQuantities) {
+    package_->answer = TScriptedPackage::Response(
+        "ItemGroupQueryRs",
+        std::string("<ItemGroupRet>") + kHeader +
+            "<Name>Kit</Name><ItemDesc>ignored</ItemDesc>"
+            "<ItemGroupLine><ItemRef><ListID>A</ListID><FullName>First</FullName></ItemRef><Quantity>2.0</Quantity>"
+            "</ItemGroupLine><ItemGroupLine><ItemRef><FullName>Second</FullName></ItemRef><Quantity>0.6</Quantity>"
+            "</ItemGroupLine></ItemGroupRet><ItemGroupRet>" +
+            kHeader + "<ItemGroupLine><Quantity>two</Quantity></ItemGroupLine></ItemGroupRet>");
+    TQBInventoryGroupList groups;
+    groups.SetConnection(&connection_);
+    EXPECT_THROW(groups.Populate(), EConvertError);
+    EXPECT_FALSE(groups.IsFresh());
+    ASSERT_EQ(groups.GetCount(), 1);
+    const TQBInventoryGroup* kit = groups.GetItem(0);
+    EXPECT_EQ(kit->Name, "Kit");
+    EXPECT_EQ(kit->ListID, "L1");
+    ASSERT_EQ(kit->Lines.GetCount(), 2);
+    EXPECT_EQ(kit->Lines.GetItem(0)->ItemId, "A");
+    EXPECT_EQ(kit->Lines.GetItem(0)->Quantity, 2);
+    EXPECT_EQ(kit->Lines.GetItem(1)->ItemFullName, "Second");
+    EXPECT_EQ(kit->Lines.GetItem(1)->Quantity, 1);
+}
+
+} // namespace
+} // namespace torvane
