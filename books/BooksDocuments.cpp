@@ -347,39 +347,14 @@ void AnswerTransactionQuery(TServerDatabase& company, const pugi::xml_node& requ
              "t.subtotal_cents + t.sales_tax_total_cents AS \"$Amount\", t.memo AS \"Memo\" FROM txns t "
              "JOIN customers c ON c.list_id = t.customer_list_id WHERE 1 = 1",
              {}};
-    std::string any;
-    for (const pugi::xml_node& id : request.children("TxnID")) {
-        any += std::string(any.empty() ? "" : " OR ") + "t.txn_id = ? COLLATE NOCASE";
-        sql.Add(Text(id));
-    }
-    for (const pugi::xml_node& ref : request.children("RefNumber")) {
-        any += std::string(any.empty() ? "" : " OR ") + "t.ref_number = ?";
-        sql.Add(Text(ref));
-    }
-    if (!any.empty())
-        sql.Where("(" + any + ")");
+    WhereIdOrRefNumber(sql, request, "t");
     if (const pugi::xml_node dates = request.child("TransactionDateRangeFilter")) {
         CheckChildren(dates, {"FromTxnDate", "ToTxnDate"});
-        if (dates.child("FromTxnDate")) {
-            sql.Where("t.txn_date >= ?");
-            sql.Add(DateText(dates.child("FromTxnDate"), name));
-        }
-        if (dates.child("ToTxnDate")) {
-            sql.Where("t.txn_date <= ?");
-            sql.Add(DateText(dates.child("ToTxnDate"), name));
-        }
+        WhereTxnDates(sql, dates, "t", name);
     }
     if (const pugi::xml_node entity = request.child("TransactionEntityFilter")) {
         CheckChildren(entity, {"ListID", "FullName"});
-        if (entity.child("ListID")) {
-            sql.Where("c.list_id = ? COLLATE NOCASE");
-            sql.Add(Text(entity.child("ListID")));
-        } else if (entity.child("FullName")) {
-            sql.Where("c.full_name = ? COLLATE NOCASE");
-            sql.Add(Text(entity.child("FullName")));
-        } else {
-            Invalid("TransactionEntityFilter", name);
-        }
+        WhereEntity(sql, entity, name);
     }
     if (const pugi::xml_node types = request.child("TransactionTypeFilter")) {
         CheckChildren(types, {"TxnTypeFilter"});

@@ -199,39 +199,14 @@ void AnswerPaymentQuery(TServerDatabase& company, const pugi::xml_node& request,
     CheckChildren(request,
                   {"TxnID", "RefNumber", "MaxReturned", "TxnDateRangeFilter", "EntityFilter", "IncludeRetElement"});
     TSql sql{kPaymentSelect, {}};
-    std::string any;
-    for (const pugi::xml_node& id : request.children("TxnID")) {
-        any += std::string(any.empty() ? "" : " OR ") + "p.txn_id = ? COLLATE NOCASE";
-        sql.Add(Text(id));
-    }
-    for (const pugi::xml_node& ref : request.children("RefNumber")) {
-        any += std::string(any.empty() ? "" : " OR ") + "p.ref_number = ?";
-        sql.Add(Text(ref));
-    }
-    if (!any.empty())
-        sql.Where("(" + any + ")");
+    WhereIdOrRefNumber(sql, request, "p");
     if (const pugi::xml_node dates = request.child("TxnDateRangeFilter")) {
         CheckChildren(dates, {"FromTxnDate", "ToTxnDate"});
-        if (dates.child("FromTxnDate")) {
-            sql.Where("p.txn_date >= ?");
-            sql.Add(DateText(dates.child("FromTxnDate"), name));
-        }
-        if (dates.child("ToTxnDate")) {
-            sql.Where("p.txn_date <= ?");
-            sql.Add(DateText(dates.child("ToTxnDate"), name));
-        }
+        WhereTxnDates(sql, dates, "p", name);
     }
     if (const pugi::xml_node entity = request.child("EntityFilter")) {
         CheckChildren(entity, {"ListID", "FullName"});
-        if (entity.child("ListID")) {
-            sql.Where("c.list_id = ? COLLATE NOCASE");
-            sql.Add(Text(entity.child("ListID")));
-        } else if (entity.child("FullName")) {
-            sql.Where("c.full_name = ? COLLATE NOCASE");
-            sql.Add(Text(entity.child("FullName")));
-        } else {
-            Invalid("EntityFilter", name);
-        }
+        WhereEntity(sql, entity, name);
     }
     sql.Text += " ORDER BY p.txn_date, p.txn_number";
     if (const pugi::xml_node max = request.child("MaxReturned")) {

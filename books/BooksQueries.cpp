@@ -374,45 +374,12 @@ void AnswerTxns(const TTxnKind& kind, TServerDatabase& company, const pugi::xml_
         allowed.insert("PaidStatus");
     CheckChildren(request, allowed);
     TSql sql{TxnSelect(type) + " WHERE t.txn_type = ?", {type}};
-    std::vector<std::string> ids;
-    for (const pugi::xml_node& id : request.children("TxnID"))
-        ids.push_back(Text(id));
-    std::vector<std::string> refs;
-    for (const pugi::xml_node& ref : request.children("RefNumber"))
-        refs.push_back(Text(ref));
-    if (!ids.empty() || !refs.empty()) {
-        std::string any;
-        for (const std::string& id : ids) {
-            any += std::string(any.empty() ? "" : " OR ") + "t.txn_id = ? COLLATE NOCASE";
-            sql.Add(id);
-        }
-        for (const std::string& ref : refs) {
-            any += std::string(any.empty() ? "" : " OR ") + "t.ref_number = ?";
-            sql.Add(ref);
-        }
-        sql.Where("(" + any + ")");
-    } else {
-        if (const pugi::xml_node dates = request.child("TxnDateRangeFilter")) {
-            if (dates.child("FromTxnDate")) {
-                sql.Where("t.txn_date >= ?");
-                sql.Add(DateText(dates.child("FromTxnDate"), name));
-            }
-            if (dates.child("ToTxnDate")) {
-                sql.Where("t.txn_date <= ?");
-                sql.Add(DateText(dates.child("ToTxnDate"), name));
-            }
-        }
-        if (const pugi::xml_node entity = request.child("EntityFilter")) {
-            if (entity.child("ListID")) {
-                sql.Where("c.list_id = ? COLLATE NOCASE");
-                sql.Add(Text(entity.child("ListID")));
-            } else if (entity.child("FullName")) {
-                sql.Where("c.full_name = ? COLLATE NOCASE");
-                sql.Add(Text(entity.child("FullName")));
-            } else {
-                Invalid("EntityFilter", name);
-            }
-        }
+    // Named transactions ignore the other filters.
+    if (!WhereIdOrRefNumber(sql, request, "t")) {
+        if (const pugi::xml_node dates = request.child("TxnDateRangeFilter"))
+            WhereTxnDates(sql, dates, "t", name);
+        if (const pugi::xml_node entity = request.child("EntityFilter"))
+            WhereEntity(sql, entity, name);
         if (const pugi::xml_node filter = request.child("RefNumberFilter")) {
             sql.Where("t.ref_number LIKE ? ESCAPE '\\'");
             sql.Add(LikePattern(Text(filter.child("MatchCriterion")), Text(filter.child("RefNumber")), name));

@@ -62,6 +62,45 @@ std::string DateText(const pugi::xml_node& node, const std::string& request) {
     return text;
 }
 
+bool WhereIdOrRefNumber(TSql& sql, const pugi::xml_node& request, const std::string& alias) {
+    std::string any;
+    for (const pugi::xml_node& id : request.children("TxnID")) {
+        any += std::string(any.empty() ? "" : " OR ") + alias + ".txn_id = ? COLLATE NOCASE";
+        sql.Add(Text(id));
+    }
+    for (const pugi::xml_node& ref : request.children("RefNumber")) {
+        any += std::string(any.empty() ? "" : " OR ") + alias + ".ref_number = ?";
+        sql.Add(Text(ref));
+    }
+    if (any.empty())
+        return false;
+    sql.Where("(" + any + ")");
+    return true;
+}
+
+void WhereTxnDates(TSql& sql, const pugi::xml_node& dates, const std::string& alias, const std::string& request) {
+    if (dates.child("FromTxnDate")) {
+        sql.Where(alias + ".txn_date >= ?");
+        sql.Add(DateText(dates.child("FromTxnDate"), request));
+    }
+    if (dates.child("ToTxnDate")) {
+        sql.Where(alias + ".txn_date <= ?");
+        sql.Add(DateText(dates.child("ToTxnDate"), request));
+    }
+}
+
+void WhereEntity(TSql& sql, const pugi::xml_node& entity, const std::string& request) {
+    if (entity.child("ListID")) {
+        sql.Where("c.list_id = ? COLLATE NOCASE");
+        sql.Add(Text(entity.child("ListID")));
+    } else if (entity.child("FullName")) {
+        sql.Where("c.full_name = ? COLLATE NOCASE");
+        sql.Add(Text(entity.child("FullName")));
+    } else {
+        Invalid(entity.name(), request);
+    }
+}
+
 std::string LikePattern(const std::string& criterion, const std::string& value, const std::string& request) {
     std::string escaped;
     for (char c : value) {

@@ -28,6 +28,16 @@ struct TSql {
 
 server::TSqlStatement Prepare(server::TServerDatabase& company, const TSql& sql);
 
+// The filters the transaction and payment queries share, on the rows of
+// `alias` joined to their customer as "c":
+// - any of the request's TxnID (without case) and RefNumber elements; false
+//   when it names none;
+bool WhereIdOrRefNumber(TSql& sql, const pugi::xml_node& request, const std::string& alias);
+// - FromTxnDate and ToTxnDate of a date range filter;
+void WhereTxnDates(TSql& sql, const pugi::xml_node& dates, const std::string& alias, const std::string& request);
+// - the ListID or else FullName of an entity filter (3002 with neither).
+void WhereEntity(TSql& sql, const pugi::xml_node& entity, const std::string& request);
+
 // Raises EBooksStatus 3002 naming the element and the request.
 [[noreturn]] void Invalid(const std::string& element, const std::string& request);
 
