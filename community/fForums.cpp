@@ -41,6 +41,7 @@ const TBasePage::TGridLayoutNames kForumsLayout{"Forums", "forum", "{68A50429-B0
 } // namespace
 
 TForumsPage::TForumsPage(QWidget* owner) : TBasePage(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("ForumsPage");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "fProductCategories.h"
 
+#include "app/kit/AppHelp.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
@@ -16,6 +17,7 @@
 namespace torvane {
 
 TProductCategoriesFrame::TProductCategoriesFrame(QWidget* owner) : TCategoriesBaseFrame(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("ProductCategoriesFrame");
     Initialize();
 }

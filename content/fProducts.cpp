@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
 
+#include "app/kit/AppHelp.h"
 #include "app/core/dmApplication.h"
 #include "app/core/uManufacturerRanks.h"
 #include "app/kit/GridView.h"
@@ -197,6 +198,7 @@ void TProductsBase::ApplyLookAndFeel() {
 // --- the page ----------------------------------------------------------------------
 
 TProductsPage::TProductsPage(QWidget* owner) : TProductsBase(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("ProductsPage");
     SetPageNames({"ProductsGroup", "Products", "product", kLayoutRevision, "ProductsViewRevision"});
 }

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "app/kit/AppHelp.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -47,6 +48,7 @@ private:
 } // namespace
 
 TVehicleFavoritesFrame::TVehicleFavoritesFrame(QWidget* owner) : TCategoriesBaseFrame(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("VehicleFavoritesFrame");
     Initialize();
     SetFavoritesVisible(false);
