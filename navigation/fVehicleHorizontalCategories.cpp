@@ -6,6 +6,7 @@
 // favourite ("HC;<id>").
 #include <algorithm>
 
+#include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
 #include "content/core/dmDataAbstract.h"
 #include "content/tables/uClientBusinessLogic.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/GridServices.h"
 #include "app/kit/GridView.h"
 #include "app/shell/fMain.h"
