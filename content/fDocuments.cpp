@@ -2,8 +2,8 @@
 
 #include <QHeaderView>
 
-#include "app/kit/AppHelp.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
 #include "content/BrowseGridModels.h"

@@ -1,7 +1,7 @@
 #include "fProductCategories.h"
 
-#include "app/kit/AppHelp.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"

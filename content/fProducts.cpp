@@ -4,9 +4,9 @@
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
 
-#include "app/kit/AppHelp.h"
 #include "app/core/dmApplication.h"
 #include "app/core/uManufacturerRanks.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
 #include "content/BrowseGridModels.h"

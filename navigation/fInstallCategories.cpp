@@ -3,8 +3,8 @@
 #include <QSet>
 #include <algorithm>
 
-#include "app/kit/AppHelp.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"

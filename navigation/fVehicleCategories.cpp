@@ -403,9 +403,11 @@ void TVehicleCategoriesFrame::RebuildVehicleBranches() {
     if (!selected.empty()) {
         CategoryTree_->clearSelection();
         for (const TEntry& entry : selected) {
-            QTreeWidgetItem* node = entry.Node                         ? entry.Node
-                                    : entry.HorizontalCategoryId >= 0 ? FindHorizontalCategoryNode(entry.HorizontalCategoryId)
-                                                                       : FindNodeByData(NodeData(entry.Object));
+            QTreeWidgetItem* node = entry.Node;
+            if (!node && entry.HorizontalCategoryId >= 0)
+                node = FindHorizontalCategoryNode(entry.HorizontalCategoryId);
+            else if (!node)
+                node = FindNodeByData(NodeData(entry.Object));
             if (node)
                 AddToSelection(node);
         }
@@ -657,8 +659,8 @@ int TVehicleCategoriesFrame::GetFavoriteSelectedIndex(ThvCategoryFavorite* favor
     const int image = GetFavoriteImageIndex(favorite);
     std::string kind, id;
     SplitCode(favorite ? favorite->Code : std::string(), kind, id);
-    static const char* const known[] = {"VS",  "CIS", "VB", "CIB",  "VI",    "DS",
-                                        "PS",  "COM", "CI", "CF",   "CACT",  "CIACT", "HC"};
+    static const char* const known[] = {"VS",  "CIS", "VB", "CIB",  "VI",    "DS", "PS",
+                                        "COM", "CI",  "CF", "CACT", "CIACT", "HC"};
     for (const char* name : known)
         if (SameTextAscii(kind, name))
             return image;

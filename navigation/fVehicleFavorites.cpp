@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "app/kit/AppHelp.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"

@@ -661,7 +661,8 @@ bool TPrintSystem::Run(TReportLink& link, bool headerFooter, bool background, bo
         engine_.StorePreview(dialog);
         done = true;
     } else {
-        done = PrintToChosenTarget(link.ReportTitle, [this, &link](QPrinter& target) { return RenderReport(link, target); });
+        done = PrintToChosenTarget(link.ReportTitle,
+                                   [this, &link](QPrinter& target) { return RenderReport(link, target); });
     }
     // The user may have turned the page in the dialogs.
     if (TPrintStyle* current = styles_.CurrentStyle())

@@ -63,9 +63,9 @@ TEST_F(HelpContextsTest, EachPageFrameAndSheetAsksForItsOwnContext) {
         const char* PageClass;
         int Context;
     };
-    for (const TPageCase& expected : {TPageCase{"TProductsPage", 14}, TPageCase{"TDocumentsPage", 13},
-                                      TPageCase{"TInstallsPage", 15}, TPageCase{"TForumsPage", 16},
-                                      TPageCase{"TSolversPage", 29}}) {
+    for (const TPageCase& expected :
+         {TPageCase{"TProductsPage", 14}, TPageCase{"TDocumentsPage", 13}, TPageCase{"TInstallsPage", 15},
+          TPageCase{"TForumsPage", 16}, TPageCase{"TSolversPage", 29}}) {
         TBasePage* page = form_->OpenPage(std::string(expected.PageClass));
         ASSERT_NE(page, nullptr) << expected.PageClass;
         EXPECT_EQ(ContextAt(nullptr), expected.Context) << expected.PageClass;
@@ -86,9 +86,9 @@ TEST_F(HelpContextsTest, EachPageFrameAndSheetAsksForItsOwnContext) {
         const char* Group;
         int Context;
     };
-    for (const TGroupCase& expected : {TGroupCase{"DocumentsGroup", 13}, TGroupCase{"ProductsGroup", 14},
-                                       TGroupCase{"InstallsGroup", 15}, TGroupCase{"CommunityGroup", 16},
-                                       TGroupCase{"FavoritesGroup", 19}}) {
+    for (const TGroupCase& expected :
+         {TGroupCase{"DocumentsGroup", 13}, TGroupCase{"ProductsGroup", 14}, TGroupCase{"InstallsGroup", 15},
+          TGroupCase{"CommunityGroup", 16}, TGroupCase{"FavoritesGroup", 19}}) {
         form_->SetActiveNavigationGroup(expected.Group);
         QWidget* frame = form_->GroupFrame(expected.Group);
         ASSERT_NE(frame, nullptr) << expected.Group;
@@ -108,10 +108,9 @@ TEST_F(HelpContextsTest, TheInformationSheetsAskForTheirOwn) {
         const char* FrameName;
         int Context;
     };
-    for (const TSheetCase& expected :
-         {TSheetCase{"CommunityInfoFrame", 21}, TSheetCase{"DocumentsInfoFrame", 22},
-          TSheetCase{"InstallsInfoFrame", 24}, TSheetCase{"ProductDetailsFrame", 25},
-          TSheetCase{"ProductsInfoFrame", 26}}) {
+    for (const TSheetCase& expected : {TSheetCase{"CommunityInfoFrame", 21}, TSheetCase{"DocumentsInfoFrame", 22},
+                                       TSheetCase{"InstallsInfoFrame", 24}, TSheetCase{"ProductDetailsFrame", 25},
+                                       TSheetCase{"ProductsInfoFrame", 26}}) {
         auto* frame = page->findChild<QWidget*>(expected.FrameName);
         ASSERT_NE(frame, nullptr) << expected.FrameName;
         EXPECT_EQ(ContextAt(frame), expected.Context) << expected.FrameName;

@@ -136,7 +136,9 @@ TEST_F(SelectBrowsePagesTest, IncrementalSearchFindsAModelFromAnyRow) {
     using M = TVehicleBrowseModel;
     const QModelIndex camry = grid.Proxy()->index(0, 0);
     ASSERT_GT(grid.Proxy()->rowCount(camry), 0);
-    const auto modelAtCurrent = [&grid] { return grid.currentIndex().siblingAtColumn(M::ModelColumn).data().toString(); };
+    const auto modelAtCurrent = [&grid] {
+        return grid.currentIndex().siblingAtColumn(M::ModelColumn).data().toString();
+    };
     struct TCase {
         QModelIndex From;
         QString Typed;

@@ -17,8 +17,8 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
-#include "app/shell/fCategoriesBase.h"
 #include "app/shell/NavigatorNodes.h"
+#include "app/shell/fCategoriesBase.h"
 #include "app/shell/fMain.h"
 #include "navigation/core/hvAttributeStructure.h"
 #include "navigation/core/hvCategoryFavorites.h"
@@ -382,9 +382,9 @@ INSERT INTO "CommonInstallAttributes" VALUES (6, 3099, 43525.3, 45779.3), (61, 3
         const char* Caption;
         bool Listed;
     };
-    for (const TExpected& expected : {TExpected{"Blank Install", false}, TExpected{"Below Blank", false},
-                                      TExpected{"Grouping Only", true}, TExpected{"Grouped Install", true},
-                                      TExpected{"Grouped Blank", false}})
+    for (const TExpected& expected :
+         {TExpected{"Blank Install", false}, TExpected{"Below Blank", false}, TExpected{"Grouping Only", true},
+          TExpected{"Grouped Install", true}, TExpected{"Grouped Blank", false}})
         EXPECT_EQ(FindText(tree, expected.Caption) != nullptr, expected.Listed) << expected.Caption;
     ApplicationData->SetSuppressBlankValues(false);
 }
