@@ -65,7 +65,7 @@ protected:
     }
 
     TPreviewPage* Show(const std::string& file) {
-        ApplicationData->MainWindow().ShowInPreview(file);
+        ApplicationData->ShowInPreview(file);
         auto* page = dynamic_cast<TPreviewPage*>(form_->GetActivePage());
         EXPECT_NE(page, nullptr);
         return page;

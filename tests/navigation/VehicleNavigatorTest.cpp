@@ -67,6 +67,17 @@ protected:
         return found;
     }
 
+    // The node of a horizontal category by its caption (an attribute
+    // category may have the same).
+    QTreeWidgetItem* FindHorizontal(const QString& caption) {
+        QTreeWidgetItem* found = nullptr;
+        frame->CategoryTree()->ForEachItem([&](QTreeWidgetItem* node) {
+            if (!found && NodeKind(node) == TNodeKind::HorizontalCategory && node->text(0) == caption)
+                found = node;
+        });
+        return found;
+    }
+
     static void ReleaseKey(QWidget* tree, int key) {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(tree, &release);
@@ -325,11 +336,10 @@ TEST_F(VehicleNavigatorTest, AHorizontalCategoryIsANodeAndAFavouriteThatOpensThe
     form_->resize(1100, 760);
     ASSERT_TRUE(ShowAndActivate(*form_));
     SelectF150();
-    QTreeWidgetItem* wiring = FindText(frame->CategoryTree(), "Wiring");
+    QTreeWidgetItem* wiring = FindHorizontal("Wiring");
     ASSERT_NE(wiring, nullptr);
     EXPECT_EQ(wiring->parent(), frame->VehicleInfoNode);
-    EXPECT_EQ(NodeKind(wiring), TNodeKind::HorizontalCategory);
-    EXPECT_NE(FindText(frame->CategoryTree(), "Speakers"), nullptr);
+    EXPECT_NE(FindHorizontal("Speakers"), nullptr);
     EXPECT_EQ(frame->GetNodeCode(wiring), "HC;1");
 
     frame->CategoryTree()->clearSelection();
@@ -348,12 +358,12 @@ TEST_F(VehicleNavigatorTest, AHorizontalCategoryIsANodeAndAFavouriteThatOpensThe
 
     // A rebuild makes the node anew and keeps it selected.
     frame->RebuildVehicleBranches();
-    QTreeWidgetItem* again = FindText(frame->CategoryTree(), "Wiring");
+    QTreeWidgetItem* again = FindHorizontal("Wiring");
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isSelected());
 
     ThvCategoryFavorite favourite{"HC;2", "Speakers"};
-    EXPECT_EQ(frame->FindFavoriteNode(&favourite), FindText(frame->CategoryTree(), "Speakers"));
+    EXPECT_EQ(frame->FindFavoriteNode(&favourite), FindHorizontal("Speakers"));
     EXPECT_EQ(frame->GetFavoriteImageIndex(&favourite), kTabularCategoryImage);
     favourite.Code = "HC;99";
     EXPECT_EQ(frame->FindFavoriteNode(&favourite), nullptr);
