@@ -206,11 +206,9 @@ int TPdfPreview::DrawPages(QPrinter& printer) {
         const QRect area = painter.viewport();
         const QSize fitted = points.scaled(QSizeF(area.size()), Qt::KeepAspectRatio).toSize();
         const QRectF target(area.topLeft(), fitted);
-        const QSize pixels = (points * dpi / kPointsPerInch).toSize();
-        painter.drawImage(target, document_.render(page, pixels));
-
-        // The page's text goes over its picture, invisible, where the page
-        // shows it: a PDF print-out keeps text that can be found and copied.
+        // The page's text goes where the page shows it, invisible and under
+        // its picture: a PDF print-out keeps text that can be found and
+        // copied.
         const double scale = target.width() / points.width();
         painter.save();
         painter.setPen(QColor(0, 0, 0, 0));
@@ -232,6 +230,8 @@ int TPdfPreview::DrawPages(QPrinter& printer) {
             painter.restore();
         }
         painter.restore();
+        const QSize pixels = (points * dpi / kPointsPerInch).toSize();
+        painter.drawImage(target, document_.render(page, pixels));
         ++drawn;
     }
     painter.end();
