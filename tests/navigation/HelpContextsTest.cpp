@@ -16,6 +16,7 @@
 #include "navigation/fAttributeInfo.h"
 #include "navigation/fInfo.h"
 #include "tests/app/support/AppWindowFixture.h"
+#include "tests/support/WidgetShot.h"
 
 namespace torvane::test {
 namespace {
