@@ -27,6 +27,7 @@ constexpr double kMaxZoom = 4.0;
 // for paper, and a letter page stays a few megabytes.
 constexpr int kMaxPrintDpi = 200;
 constexpr double kPointsPerInch = 72.0;
+constexpr double kTextLayerSpacing = 0.1;
 
 QToolButton* MakeBarButton(QWidget* bar, const QString& name, const QString& text, const QString& hint) {
     auto* button = new QToolButton(bar);
@@ -220,6 +221,9 @@ int TPdfPreview::DrawPages(QPrinter& printer) {
                                bounds.width() * scale, bounds.height() * scale);
             QFont font = painter.font();
             font.setPixelSize(std::max(1, static_cast<int>(std::lround(where.height() * 0.8))));
+            // Letter spacing turns ligatures off: "fi" stays two letters
+            // for whoever copies the text.
+            font.setLetterSpacing(QFont::AbsoluteSpacing, kTextLayerSpacing);
             painter.setFont(font);
             const double natural = painter.fontMetrics().horizontalAdvance(line.Text);
             painter.save();

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "app/shell/fCategoriesBase.h"
@@ -166,8 +165,8 @@ private:
     void RemoveVehicleActionNodes();
     void AddCommonInstallCategories(QTreeWidgetItem* parent, bool suppressBlanks);
     bool CommonInstallHasValue(std::int32_t categoryId);
-    // The categories that have attribute rows of their own.
-    std::unordered_set<std::int32_t> CommonInstallCategoriesWithAttributes();
+    // Whether the category has attribute rows of its own.
+    bool CommonInstallHasAttributes(std::int32_t categoryId);
     void ClearCommonInstallNodes();
     QTreeWidgetItem* FindCommonInstallNode(const void* action);
     void CommonInstallsTreeMouseUp(QMouseEvent* event);

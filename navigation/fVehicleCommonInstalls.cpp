@@ -281,8 +281,6 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
         bool Listed = true;
         bool OwnAttributes = false;
     };
-    const std::unordered_set<std::int32_t> withAttributes =
-        suppressBlanks ? CommonInstallCategoriesWithAttributes() : std::unordered_set<std::int32_t>();
     std::vector<TRow> rows;
     for (table.First(); !table.Eof() && !table.IsEmpty(); table.Next()) {
         TRow row;
@@ -294,7 +292,8 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
             row.ParentId = -1;
         row.Caption = table.GetString(kCaptionField);
         row.Bookmark = table.GetBookmark();
-        row.OwnAttributes = withAttributes.count(row.Id) > 0;
+        // The attribute table is a detail: it holds the current row's.
+        row.OwnAttributes = suppressBlanks && CommonInstallHasAttributes(row.Id);
         row.Listed = !suppressBlanks || (row.OwnAttributes && CommonInstallHasValue(row.Id));
         rows.push_back(std::move(row));
     }
@@ -353,16 +352,16 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
     add(parent, parent ? CommonInstallCategoryId(parent) : -1);
 }
 
-std::unordered_set<std::int32_t> TVehicleCategoriesFrame::CommonInstallCategoriesWithAttributes() {
-    std::unordered_set<std::int32_t> categories;
+bool TVehicleCategoriesFrame::CommonInstallHasAttributes(std::int32_t categoryId) {
     if (!FAttributeTable)
-        return categories;
+        return false;
     TDAMemDataTable& attributes = *FAttributeTable;
     if (!attributes.Active())
         attributes.Open();
     for (int row = 0; row < attributes.RecordCount(); ++row)
-        categories.insert(std::get<std::int32_t>(attributes.ValueAt(row, kAttributeCategoryIdField)));
-    return categories;
+        if (std::get<std::int32_t>(attributes.ValueAt(row, kAttributeCategoryIdField)) == categoryId)
+            return true;
+    return false;
 }
 
 bool TVehicleCategoriesFrame::CommonInstallHasValue(std::int32_t categoryId) {

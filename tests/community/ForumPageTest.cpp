@@ -10,6 +10,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/DesktopAlert.h"
 #include "app/kit/GridView.h"
+#include "app/kit/NavigatorWidgets.h"
 #include "app/kit/SearchBox.h"
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/ShellApplicationUi.h"

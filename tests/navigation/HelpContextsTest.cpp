@@ -112,7 +112,11 @@ TEST_F(HelpContextsTest, TheInformationSheetsAskForTheirOwn) {
     for (const TSheetCase& expected : {TSheetCase{"CommunityInfoFrame", 21}, TSheetCase{"DocumentsInfoFrame", 22},
                                        TSheetCase{"InstallsInfoFrame", 24}, TSheetCase{"ProductDetailsFrame", 25},
                                        TSheetCase{"ProductsInfoFrame", 26}}) {
-        auto* frame = page->findChild<QWidget*>(expected.FrameName);
+        // The products sheet has a details panel of its own.
+        QWidget* within = std::string(expected.FrameName) == "ProductDetailsFrame"
+                              ? static_cast<QWidget*>(page->AttributeInfoFrame())
+                              : static_cast<QWidget*>(page);
+        auto* frame = within->findChild<QWidget*>(expected.FrameName);
         ASSERT_NE(frame, nullptr) << expected.FrameName;
         EXPECT_EQ(ContextAt(frame), expected.Context) << expected.FrameName;
     }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPainter>
+#include <QPdfView>
 #include <QPdfWriter>
 #include <QProcess>
 #include <filesystem>
@@ -42,6 +43,16 @@ void WriteSamplePdf(const std::string& file) {
         painter.drawText(QPointF(40, 80), QString("Step %1").arg(page + 1));
         painter.drawText(QPointF(40, 120), kPageTexts[page]);
     }
+}
+
+// Whether the widget shows something dark (text) anywhere.
+bool ShowsInk(QWidget& widget) {
+    const QImage shot = widget.grab().toImage();
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            if (qGray(shot.pixel(x, y)) < 96)
+                return true;
+    return false;
 }
 
 QString PdfText(const std::string& file, int page = 0) {
@@ -91,6 +102,11 @@ TEST_F(PreviewDocumentTest, APdfShowsInThePageWithItsTextAndPrintsAsText) {
     EXPECT_FALSE(pdf->FindNext("subwoofer"));
     EXPECT_EQ(pdf->CurrentPage(), 1);
     pdf->GoToPage(0);
+    // The view draws its pages in the background: the picture waits for
+    // the first page's text.
+    form_->resize(1000, 760);
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    EXPECT_TRUE(WaitFor([pdf] { return ShowsInk(*pdf->View()->viewport()); }));
     SaveWidgetShot(*form_, "preview-page-pdf");
 
     EXPECT_FALSE(page->CanCopy());

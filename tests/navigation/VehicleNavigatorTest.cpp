@@ -384,6 +384,7 @@ INSERT INTO "CommonInstallAttributes" VALUES (6, 3099, 43525.3, 45779.3), (61, 3
     Start();
     SelectF150();
     QTreeWidget* tree = frame->CommonInstallsTree();
+    ApplicationData->SetSuppressBlankValues(false);
     for (const char* caption : {"Blank Install", "Below Blank", "Grouping Only", "Grouped Install", "Grouped Blank"})
         EXPECT_NE(FindText(tree, caption), nullptr) << caption << " is listed while blanks show";
 
@@ -396,7 +397,6 @@ INSERT INTO "CommonInstallAttributes" VALUES (6, 3099, 43525.3, 45779.3), (61, 3
          {TExpected{"Blank Install", false}, TExpected{"Below Blank", false}, TExpected{"Grouping Only", true},
           TExpected{"Grouped Install", true}, TExpected{"Grouped Blank", false}})
         EXPECT_EQ(FindText(tree, expected.Caption) != nullptr, expected.Listed) << expected.Caption;
-    ApplicationData->SetSuppressBlankValues(false);
 }
 
 TEST_F(VehicleNavigatorTest, Screenshots) {
