@@ -1,6 +1,7 @@
 #include "fCommunityCategories.h"
 
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
@@ -14,6 +15,7 @@
 namespace torvane {
 
 TCommunityCategoriesFrame::TCommunityCategoriesFrame(QWidget* owner) : TCategoriesBaseFrame(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("CommunityCategoriesFrame");
     Initialize();
 }

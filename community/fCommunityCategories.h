@@ -13,6 +13,7 @@ class ThvForumList;
 class TCommunityCategoriesFrame : public TCategoriesBaseFrame {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 16;
     Q_INVOKABLE explicit TCommunityCategoriesFrame(QWidget* owner = nullptr);
     ~TCommunityCategoriesFrame() override;
 

@@ -26,6 +26,7 @@ constexpr const char* kLayoutRevisionKey = "VehicleTopicsViewRevision";
 
 TCommunityInfoFrame::TCommunityInfoFrame(QWidget* owner)
     : TForumTopicsFrame(owner), FVehicleForum(std::make_unique<ThvForum>()) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("CommunityInfoFrame");
     if (ApplicationData)
         FVehicleForum->Topics().SetSessionManager(ApplicationData->GetSessionManager());

@@ -21,6 +21,7 @@ namespace torvane {
 class TCommunityInfoFrame : public TForumTopicsFrame, public IVehicleTopicsView, public IVehicleSheet {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 21;
     static constexpr int kNewVehiclesForumId = 11;
     static constexpr int kOlderCarsForumId = 12;
 

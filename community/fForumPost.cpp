@@ -43,6 +43,7 @@ ThvSessionManager* SessionManager() {
 } // namespace
 
 TForumPostFrame::TForumPostFrame(QWidget* owner) : TBasePage(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("ForumPostFrame");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -32,6 +32,7 @@ struct ThvForumCall;
 class TForumPostFrame : public TBasePage {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 18;
     enum TMode { NewTopicMode = 0, EditMode = 1, QuoteMode = 2, ReplyMode = 3 };
 
     Q_INVOKABLE explicit TForumPostFrame(QWidget* owner = nullptr);

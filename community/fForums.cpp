@@ -16,6 +16,7 @@
 #include "app/kit/GridServices.h"
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
+#include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
 #include "community/ForumGridModels.h"
 #include "community/core/dmCommunity.h"
@@ -28,6 +29,7 @@
 namespace torvane {
 
 namespace {
+constexpr const char* kCommunityGroup = "CommunityGroup";
 constexpr int kSearchPanelHeight = 29;
 constexpr int kSearchEditWidth = 220;
 constexpr int kNewTopicImage = 73;
@@ -41,6 +43,7 @@ const TBasePage::TGridLayoutNames kForumsLayout{"Forums", "forum", "{68A50429-B0
 } // namespace
 
 TForumsPage::TForumsPage(QWidget* owner) : TBasePage(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("ForumsPage");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -162,10 +165,11 @@ void TForumsPage::ShowForum(ThvForum* Forum) {
     FShownCategory = nullptr;
     FSearchBox->ResetSearch();
     const bool emptied = FreeSearchResults();
-    // A forum without topics is loaded again, so a failed load is retried.
-    if (Forum != FShownForum || emptied || Forum->Topics().GetCount() == 0) {
+    // A forum whose load failed is loaded again when it is shown; one that
+    // answered with no topics is not asked again.
+    if (Forum != FShownForum || emptied || !Forum->Topics().Loaded()) {
         FShownForum = Forum;
-        if (Forum->Topics().GetCount() == 0) {
+        if (!Forum->Topics().Loaded()) {
             const TWaitScope wait;
             Forum->Topics().Load();
         }
@@ -201,7 +205,7 @@ void TForumsPage::CancelSearch() {
 void TForumsPage::PageActivated() {
     TBasePage::PageActivated();
     if (ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
-        ApplicationData->MainWindow().ActivateNavigationGroup("CommunityGroup");
+        ApplicationData->MainWindow().ActivateNavigationGroup(kCommunityGroup);
     if (!IsActiveOrStandalone())
         return;
     if (ActiveSheet() == ForumsSheet) {
@@ -234,7 +238,11 @@ void TForumsPage::ForumsViewDblClick() {
     const QModelIndex source = FForumsGrid->MapToSource(FForumsGrid->currentIndex());
     if (!FShownCategory || !source.isValid() || source.row() >= FShownCategory->Forums().GetCount())
         return;
-    ShowForum(FShownCategory->Forums().GetItem(source.row()));
+    ThvForum* forum = FShownCategory->Forums().GetItem(source.row());
+    // Through the Community navigator, which selects the forum's node and
+    // shows the forum here: tree and page stay in step.
+    if (!OpenNavigatorNode(kCommunityGroup, NodeData(forum)) || FShownForum != forum)
+        ShowForum(forum);
 }
 
 void TForumsPage::ApplyLookAndFeel() {

@@ -31,6 +31,7 @@ class ThvTopicSearchResults;
 class TForumsPage : public TBasePage {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 16;
     enum TSheet { ForumsSheet = 0, TopicsSheet = 1 };
     static constexpr int kForumsWatermark = 11;
 

@@ -13,6 +13,7 @@ class ThvDocumentCategoryList;
 class TDocumentCategoriesFrame : public TCategoriesBaseFrame {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 13;
     Q_INVOKABLE explicit TDocumentCategoriesFrame(QWidget* owner = nullptr);
     ~TDocumentCategoriesFrame() override;
 

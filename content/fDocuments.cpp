@@ -3,6 +3,7 @@
 #include <QHeaderView>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
 #include "content/BrowseGridModels.h"
@@ -86,6 +87,7 @@ void TDocumentsBase::DocumentsViewCellDblClick(const QModelIndex& Index) {
 // --- the page ----------------------------------------------------------------------
 
 TDocumentsPage::TDocumentsPage(QWidget* owner) : TDocumentsBase(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("DocumentsPage");
     SetPageNames({"DocumentsGroup", "Documents", "document", kLayoutRevision, "DocumentsViewRevision"});
 }

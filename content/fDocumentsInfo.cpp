@@ -1,8 +1,11 @@
 #include "fDocumentsInfo.h"
 
+#include "app/kit/AppHelp.h"
+
 namespace torvane {
 
 TDocumentsInfoFrame::TDocumentsInfoFrame(QWidget* owner) : TVehicleBrowseSheet(owner, kVehicleDocumentsSheetIndex) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("DocumentsInfoFrame");
     // Its own column layout, apart from the catalogue page's; no navigator
     // group of its own.

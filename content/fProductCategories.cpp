@@ -1,6 +1,7 @@
 #include "fProductCategories.h"
 
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
@@ -16,6 +17,7 @@
 namespace torvane {
 
 TProductCategoriesFrame::TProductCategoriesFrame(QWidget* owner) : TCategoriesBaseFrame(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("ProductCategoriesFrame");
     Initialize();
 }

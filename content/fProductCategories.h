@@ -16,6 +16,7 @@ class hvIntegerIntegerArrayArray;
 class TProductCategoriesFrame : public TCategoriesBaseFrame {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 14;
     Q_INVOKABLE explicit TProductCategoriesFrame(QWidget* owner = nullptr);
     ~TProductCategoriesFrame() override;
 

@@ -6,6 +6,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/core/uManufacturerRanks.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
 #include "content/BrowseGridModels.h"
@@ -196,6 +197,7 @@ void TProductsBase::ApplyLookAndFeel() {
 // --- the page ----------------------------------------------------------------------
 
 TProductsPage::TProductsPage(QWidget* owner) : TProductsBase(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("ProductsPage");
     SetPageNames({"ProductsGroup", "Products", "product", kLayoutRevision, "ProductsViewRevision"});
 }

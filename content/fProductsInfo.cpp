@@ -1,8 +1,11 @@
 #include "fProductsInfo.h"
 
+#include "app/kit/AppHelp.h"
+
 namespace torvane {
 
 TProductsInfoFrame::TProductsInfoFrame(QWidget* owner) : TVehicleBrowseSheet(owner, kVehicleProductsSheetIndex) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("ProductsInfoFrame");
     // Its own column layout, apart from the catalogue page's; no navigator
     // group of its own.

@@ -19,6 +19,7 @@
 #include <unordered_set>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/ErrorReport.h"
 #include "app/kit/GridServices.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -55,6 +56,7 @@ constexpr int kSearchEditWidth = 193;
 constexpr int kPanelGap = 4;
 constexpr int kHelpPanelHeight = 48;
 constexpr int kHelpImage = 59;
+constexpr int kProductDetailsHelpContext = 25;
 constexpr int kWatermarkPicture = 15;
 constexpr int kPrintHeaderWidth = 360;
 // How near the caption/value line a press starts dragging it, and the
@@ -215,6 +217,7 @@ TAttributeInfoFrame::TAttributeInfoFrame(QWidget* owner) : TBasePage(owner) {
     FProductDetailsFrame = CreateVehiclePartAs<TProductDetailsPanel>(kProductDetailsPanel, this);
     if (FProductDetailsFrame) {
         FProductDetailsFrame->setObjectName("ProductDetailsFrame");
+        SetWidgetHelpContext(*FProductDetailsFrame, kProductDetailsHelpContext);
         FProductDetailsFrame->hide();
     }
 

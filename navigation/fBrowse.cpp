@@ -91,6 +91,7 @@ TBrowsePage::TBrowsePage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
                               {TVehicleBrowseModel::BodyTypeColumn, Qt::AscendingOrder},
                               {TVehicleBrowseModel::TrimLevelColumn, Qt::AscendingOrder}});
     BrowseView_->SetPreviewColumn(TVehicleBrowseModel::TrimLevelColumn);
+    BrowseView_->SetIncSearchColumn(TVehicleBrowseModel::ModelColumn);
     BrowseView_->Proxy()->SetGroupCompareFunction(
         [this](const QModelIndex& left, const QModelIndex& right) { return CompareModelGroups(left, right); });
     BrowseView_->SetFilterValuesFunction([](int column, QStringList& values) {

@@ -308,6 +308,11 @@ bool TInfoPage::SelectionUnchanged(const QList<QTreeWidgetItem*>& selected) cons
 }
 
 bool TInfoPage::ShowNode(TVehicleCategoriesFrame& navigator, QTreeWidgetItem* node) {
+    if (node->treeWidget() == navigator.CategoryTree() && navigator.GotoHorizontalCategoryRow(node)) {
+        SetActivePageIndex(TabularSheet);
+        TabularInfoFrame_->LoadGroups();
+        return true;
+    }
     const QVariant data = node->data(0, kCategoryNodeDataRole);
     if (node->treeWidget() == navigator.CategoryTree() && DataAbstractData &&
         data.metaType() == QMetaType::fromType<TDABookmark>()) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
@@ -56,6 +57,7 @@ void SortLevel(QTreeWidget* tree, QTreeWidgetItem* parent) {
 
 TInstallCategoriesFrame::TInstallCategoriesFrame(QWidget* owner)
     : TCategoriesBaseFrame(owner), FInstallReceiver(std::make_unique<ThvMessageReceiver>()) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("InstallCategoriesFrame");
     FInstallReceiver->OnMessage = [this](std::int32_t code, void* data, ThvMessageReceiver*) {
         InstallChanged(code, data);

@@ -28,6 +28,7 @@ inline constexpr const char* kCategoriesHelpText = "Click the categories below t
 class TInstallCategoriesFrame : public TCategoriesBaseFrame, public IInstallCategories {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 15;
     Q_INVOKABLE explicit TInstallCategoriesFrame(QWidget* owner = nullptr);
     ~TInstallCategoriesFrame() override;
 

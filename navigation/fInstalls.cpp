@@ -91,6 +91,7 @@ private:
 };
 
 TInstallsPage::TInstallsPage(QWidget* owner) : TBasePage(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("InstallsPage");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -25,6 +25,7 @@ class TInstallsModel;
 class TInstallsPage : public TBasePage {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 15;
     enum TSheet { FoldersSheet = 0, ViewSheet = 1 };
     enum TColumn { NameColumn = 0, UpdatedColumn = 1, FolderColumn = 2 };
     static constexpr int kInstallsWatermark = 14;

@@ -3,6 +3,7 @@
 #include <QTreeWidgetItem>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/shell/fMain.h"
 #include "navigation/core/uInstallProjects.h"
 #include "navigation/fVehicleCategories.h"
@@ -11,7 +12,10 @@
 
 namespace torvane {
 
-TInstallsInfoFrame::TInstallsInfoFrame(QWidget* owner) : TInstallsBase(owner) { setObjectName("InstallsInfoFrame"); }
+TInstallsInfoFrame::TInstallsInfoFrame(QWidget* owner) : TInstallsBase(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
+    setObjectName("InstallsInfoFrame");
+}
 
 QTreeWidgetItem* TInstallsInfoFrame::InstallsRootNode() const {
     if (FRootNode)

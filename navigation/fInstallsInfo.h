@@ -18,6 +18,7 @@ namespace torvane {
 class TInstallsInfoFrame : public TInstallsBase {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 24;
     Q_INVOKABLE explicit TInstallsInfoFrame(QWidget* owner = nullptr);
 
     // Node: the Vehicles navigator's selected node; false when nothing was

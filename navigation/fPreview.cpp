@@ -7,12 +7,16 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <memory>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/PrintSystem.h"
+#include "navigation/PdfPreview.h"
 #include "navigation/UnopenedFilePanel.h"
 #include "platform/Paths.h"
 
@@ -81,6 +85,8 @@ TPreviewPage::TPreviewKind TPreviewPage::KindOf(const std::string& fileOrUrl) {
     if (IsWebAddress(fileOrUrl))
         return TPreviewKind::External;
     const QString suffix = QFileInfo(LocalPath(fileOrUrl)).suffix().toLower();
+    if (suffix == "pdf")
+        return TPreviewKind::Pdf;
     if (suffix == "htm" || suffix == "html")
         return TPreviewKind::Html;
     if (suffix == "txt" || suffix == "text" || suffix == "log" || suffix == "csv")
@@ -93,6 +99,12 @@ TPreviewPage::TPreviewKind TPreviewPage::KindOf(const std::string& fileOrUrl) {
 QWidget* TPreviewPage::MakeBrowser(const std::string& fileOrUrl) {
     const QString path = LocalPath(fileOrUrl);
     switch (KindOf(fileOrUrl)) {
+    case TPreviewKind::Pdf: {
+        auto pdf = std::make_unique<TPdfPreview>(holderPanel_);
+        if (!pdf->Load(path))
+            return MakeNote(QString("The document \"%1\" cannot be shown.").arg(QFileInfo(path).fileName()));
+        return pdf.release();
+    }
     case TPreviewKind::Image: {
         auto* scroll = new QScrollArea(holderPanel_);
         scroll->setObjectName("ImageView");
@@ -130,22 +142,35 @@ QWidget* TPreviewPage::MakeBrowser(const std::string& fileOrUrl) {
     case TPreviewKind::External:
         break;
     }
-    // Other documents (PDF and the like) and web addresses open in the
-    // desktop's viewer; the page says where they went.
+    // Other documents and web addresses open in the desktop's viewer; the
+    // page says where they went.
     const bool web = IsWebAddress(fileOrUrl);
     const QUrl url = web ? QUrl(Q(fileOrUrl)) : QUrl::fromLocalFile(path);
     const bool opened = (web || QFileInfo(path).isFile()) && OpenExternally && OpenExternally(url);
     // A downloaded file the desktop has no program for: say where it is.
     if (!opened && !web && QFileInfo(path).isFile())
         return new TUnopenedFilePanel(path, OpenExternally, SaveCopyAs, holderPanel_);
+    const QString name = web ? Q(fileOrUrl) : QFileInfo(path).fileName();
+    return MakeNote(opened ? QString("\"%1\" was opened in the desktop's viewer.").arg(name)
+                           : QString("\"%1\" cannot be opened.").arg(name));
+}
+
+QWidget* TPreviewPage::MakeNote(const QString& text) {
     auto* note = new QLabel(holderPanel_);
     note->setObjectName("ExternalNote");
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
-    const QString name = web ? Q(fileOrUrl) : QFileInfo(path).fileName();
-    note->setText(opened ? QString("\"%1\" was opened in the desktop's viewer.").arg(name)
-                         : QString("\"%1\" cannot be opened.").arg(name));
+    note->setText(text);
     return note;
+}
+
+TPdfPreview* TPreviewPage::PdfView() const { return qobject_cast<TPdfPreview*>(browser_); }
+
+QTextBrowser* TPreviewPage::TextView() const { return qobject_cast<QTextBrowser*>(browser_); }
+
+QLabel* TPreviewPage::ImageView() const {
+    auto* image = browser_ ? browser_->findChild<QLabel*>("ImageLabel") : nullptr;
+    return image && !image->pixmap().isNull() ? image : nullptr;
 }
 
 void TPreviewPage::Navigate(const std::string& fileOrUrl) {
@@ -159,42 +184,70 @@ void TPreviewPage::Navigate(const std::string& fileOrUrl) {
 
 void TPreviewPage::Print() {
     TBasePage::Print();
-    auto* text = qobject_cast<QTextBrowser*>(browser_);
-    auto* image = browser_ ? browser_->findChild<QLabel*>("ImageLabel") : nullptr;
-    if (!text && !image)
+    TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr;
+    if (!printing || !CanPrint())
         return;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (text) {
-        text->document()->print(&printer);
-    } else if (!image->pixmap().isNull()) {
+    const std::string title = QFileInfo(LocalPath(address_)).completeBaseName().toStdString();
+    printing->PrintPages(title, [this](QPrinter& printer) {
+        if (TPdfPreview* pdf = PdfView())
+            return pdf->DrawPages(printer);
+        if (QTextBrowser* text = TextView()) {
+            text->document()->print(&printer);
+            return 1;
+        }
+        QLabel* image = ImageView();
+        if (!image)
+            return 0;
         QPainter painter(&printer);
         const QPixmap picture = image->pixmap();
         const QRect page = painter.viewport();
         const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
         painter.drawPixmap(QRect(page.topLeft(), size.boundedTo(picture.size())), picture);
-    }
+        return 1;
+    });
 }
 
-bool TPreviewPage::CanPrint() { return browser_ != nullptr; }
+// Only what the page shows itself can be printed, refreshed and selected; a
+// note about a file or address sent to the desktop's viewer cannot.
+bool TPreviewPage::CanPrint() { return PdfView() || TextView() || ImageView(); }
 
 void TPreviewPage::RefreshPage() {
     TBasePage::RefreshPage();
-    // What went to the desktop's viewer is not opened again.
-    if (browser_ && KindOf(address_) != TPreviewKind::External)
+    if (CanRefreshPage())
         Navigate(std::string(address_));
 }
 
-bool TPreviewPage::CanRefreshPage() { return browser_ != nullptr; }
+bool TPreviewPage::CanRefreshPage() { return browser_ && KindOf(address_) != TPreviewKind::External; }
 
 void TPreviewPage::DoSelectAll() {
-    TBasePage::DoSelectAll();
-    if (auto* text = qobject_cast<QTextBrowser*>(browser_))
+    if (TPdfPreview* pdf = PdfView())
+        pdf->SelectAll();
+    else if (QTextBrowser* text = TextView())
         text->selectAll();
 }
 
-bool TPreviewPage::CanSelectAll() { return browser_ != nullptr; }
+bool TPreviewPage::CanSelectAll() {
+    if (TPdfPreview* pdf = PdfView())
+        return pdf->HasText();
+    QTextBrowser* text = TextView();
+    return text && !text->document()->isEmpty();
+}
+
+void TPreviewPage::DoCopy() {
+    if (TPdfPreview* pdf = PdfView())
+        pdf->CopySelection();
+    else if (QTextBrowser* text = TextView(); text && text->textCursor().hasSelection())
+        text->copy();
+    else
+        TBasePage::DoCopy();
+}
+
+bool TPreviewPage::CanCopy() {
+    if (TPdfPreview* pdf = PdfView())
+        return pdf->HasSelection();
+    if (QTextBrowser* text = TextView(); text && text->textCursor().hasSelection())
+        return true;
+    return TBasePage::CanCopy();
+}
 
 } // namespace torvane

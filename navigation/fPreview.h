@@ -1,8 +1,10 @@
 #pragma once
 // TPreviewPage: the "Document Preview" page: one document, image or web
-// address at a time. Images, plain text and HTML are shown in the page (HTML
-// without scripts or other active content); other files and web addresses
-// go to the desktop's viewer.
+// address at a time. PDF documents, images, plain text and HTML are shown in
+// the page (HTML without scripts or other active content) and print through
+// the print system; other files and web addresses go to the desktop's
+// viewer. Every file shown is opened by MakeBrowser, the one place that
+// decides what the page reads.
 #include <QUrl>
 
 #include <functional>
@@ -10,15 +12,19 @@
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
 
+class QLabel;
+class QTextBrowser;
 class QWidget;
 
 namespace torvane {
+
+class TPdfPreview;
 
 class TPreviewPage : public TBasePage, public IPreviewPage {
     Q_OBJECT
 public:
     // How a file or address is shown.
-    enum class TPreviewKind { Image, Text, Html, External };
+    enum class TPreviewKind { Pdf, Image, Text, Html, External };
 
     Q_INVOKABLE explicit TPreviewPage(QWidget* owner = nullptr);
     ~TPreviewPage() override;
@@ -46,8 +52,16 @@ public:
     void DoSelectAll() override;
     bool CanSelectAll() override;
 
+    void DoCopy() override;
+    bool CanCopy() override;
+
 private:
     QWidget* MakeBrowser(const std::string& fileOrUrl);
+    QWidget* MakeNote(const QString& text);
+    // The view of the current address when it is of that kind, else null.
+    TPdfPreview* PdfView() const;
+    QTextBrowser* TextView() const;
+    QLabel* ImageView() const;
 
     QWidget* holderPanel_ = nullptr;
     QWidget* browser_ = nullptr;

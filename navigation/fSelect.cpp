@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/core/ApplicationListener.h"
@@ -12,6 +11,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/NavigatorWidgets.h"
+#include "app/kit/WatermarkPictures.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fVehicleBar.h"
 #include "remote/common/hvCommon_Intf.h"
@@ -21,6 +21,7 @@
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/ImageList.h"
 #include "utils/widgets/QtText.h"
+#include "utils/widgets/ScrollBoxEx.h"
 
 namespace torvane {
 
@@ -30,6 +31,8 @@ constexpr int kFirstRowTop = 16;
 constexpr int kLabelLeft = 16;
 constexpr int kPickerLeft = 124;
 constexpr int kPickerWidth = 280;
+// The glyph of the scroll box's background: the vehicle selection's own.
+constexpr int kBackgroundGlyph = 21;
 
 constexpr const char* kHelpText =
     "Use the controls below to select your vehicle.  If available, use the trim level to further refine your "
@@ -70,10 +73,16 @@ TSelectPage::TSelectPage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
         connect(HelpPanel_, &TFlowPanel::Clicked, this, [] { ShowHelpContext(kHelpContext); });
     layout->addWidget(HelpPanel_);
 
-    ScrollBox_ = new QScrollArea(this);
+    ScrollBox_ = new TScrollBoxEx(this);
     ScrollBox_->setObjectName("ScrollBox");
     ScrollBox_->setFrameShape(QFrame::NoFrame);
     ScrollBox_->setWidgetResizable(true);
+    // A faint vehicle in the box's corner, behind the pickers.
+    const QPixmap background = WatermarkPicture(kBackgroundGlyph);
+    BackgroundImages_ = new TImageList(background.width(), background.height(), this);
+    BackgroundImages_->Add(background);
+    ScrollBox_->SetImages(BackgroundImages_);
+    ScrollBox_->SetImageIndex(0);
     ControlsPanel_ = new QWidget;
     ControlsPanel_->setObjectName("ControlsPanel");
     ScrollBox_->setWidget(ControlsPanel_);

@@ -16,11 +16,12 @@
 
 class QComboBox;
 class QLabel;
-class QScrollArea;
 
 namespace torvane {
 
 class TFlowPanel;
+class TImageList;
+class TScrollBoxEx;
 class ThvMessageReceiver;
 class hvVehicle2;
 
@@ -58,6 +59,7 @@ public:
     QLabel* PickerLabel(TPicker picker) const { return Labels_[picker]; }
     QLabel* DisplayLabel() const { return DisplayLabel_; }
     ThvMessageReceiver* Receiver() const { return FReceiver.get(); }
+    TScrollBoxEx* ScrollBox() const { return ScrollBox_; }
 
 private:
     void* ChosenNode(TVehicleBarList list) const override;
@@ -72,7 +74,9 @@ private:
     void MessageReceived(std::int32_t code, void* data, ThvMessageReceiver* sender);
 
     TFlowPanel* HelpPanel_ = nullptr;
-    QScrollArea* ScrollBox_ = nullptr;
+    TScrollBoxEx* ScrollBox_ = nullptr;
+    // The scroll box's background picture (its image 0).
+    TImageList* BackgroundImages_ = nullptr;
     QWidget* ControlsPanel_ = nullptr;
     std::array<QComboBox*, PickerCount> Pickers_{};
     std::array<QLabel*, PickerCount> Labels_{};

@@ -183,6 +183,7 @@ void TVehicleCategoriesFrame::RebuildTree() {
         CategoryTree_->addTopLevelItem(VehicleInfoNode);
         if (ThvAttributeCategory* root = AttributeRoot())
             AddAttributeCategories(VehicleInfoNode, root->Categories(), false);
+        AddHorizontalCategories(VehicleInfoNode);
         if (!SelectedNode(CategoryTree_) && !SelectedNode(CommonInstallsTree_))
             CategoryTree_->setCurrentItem(VehicleInfoNode);
         DocumentsNode = NewCategoryNode("Documents", 39, 39);
@@ -341,14 +342,17 @@ void TVehicleCategoriesFrame::RebuildVehicleBranches() {
     }
 
     // What the user sees, by data where the node has some.
+    // A horizontal category's node is made anew: it is found by its id.
     struct TEntry {
         const void* Object;
         QTreeWidgetItem* Node;
+        std::int32_t HorizontalCategoryId;
     };
     std::vector<TEntry> selected;
     for (QTreeWidgetItem* node : CategoryTree_->selectedItems()) {
         const void* object = NodeObject(node);
-        selected.push_back({object, object ? nullptr : node});
+        const std::int32_t horizontalId = HorizontalCategoryId(node);
+        selected.push_back({object, object || horizontalId >= 0 ? nullptr : node, horizontalId});
     }
     std::unordered_set<const void*> collapsedObjects;
     std::unordered_set<QTreeWidgetItem*> collapsedNodes;
@@ -366,6 +370,7 @@ void TVehicleCategoriesFrame::RebuildVehicleBranches() {
         qDeleteAll(VehicleInfoNode->takeChildren());
         if (ThvAttributeCategory* root = AttributeRoot())
             AddAttributeCategories(VehicleInfoNode, root->Categories(), suppress);
+        AddHorizontalCategories(VehicleInfoNode);
     }
     if (DocumentsNode) {
         qDeleteAll(DocumentsNode->takeChildren());
@@ -397,9 +402,15 @@ void TVehicleCategoriesFrame::RebuildVehicleBranches() {
 
     if (!selected.empty()) {
         CategoryTree_->clearSelection();
-        for (const TEntry& entry : selected)
-            if (QTreeWidgetItem* node = entry.Node ? entry.Node : FindNodeByData(NodeData(entry.Object)))
+        for (const TEntry& entry : selected) {
+            QTreeWidgetItem* node = entry.Node;
+            if (!node && entry.HorizontalCategoryId >= 0)
+                node = FindHorizontalCategoryNode(entry.HorizontalCategoryId);
+            else if (!node)
+                node = FindNodeByData(NodeData(entry.Object));
+            if (node)
                 AddToSelection(node);
+        }
     }
     SelectDefaultNode();
     const bool actionSelected = NodeKind(SelectedNode(CategoryTree_)) == TNodeKind::Action ||
@@ -518,6 +529,8 @@ std::string TVehicleCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
     switch (NodeKind(node)) {
     case TNodeKind::CommonInstallRow:
         return "CIC;" + std::to_string(CommonInstallCategoryId(node));
+    case TNodeKind::HorizontalCategory:
+        return "HC;" + std::to_string(HorizontalCategoryId(node));
     case TNodeKind::Action:
         if (object && object == MainAction("SelectVehicleAction"))
             return "VS";
@@ -593,6 +606,10 @@ QTreeWidgetItem* TVehicleCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* 
         });
         return found;
     }
+    if (same("HC")) {
+        std::int32_t categoryId = 0;
+        return ParseNodeId(id, categoryId) ? FindHorizontalCategoryNode(categoryId) : nullptr;
+    }
     if (same("CIC")) {
         for (QTreeWidgetItem* node : FCommonInstallNodes)
             if (std::to_string(CommonInstallCategoryId(node)) == id)
@@ -631,6 +648,8 @@ int TVehicleCategoriesFrame::GetFavoriteImageIndex(ThvCategoryFavorite* favorite
         return 40;
     if (same("CF"))
         return 48;
+    if (same("HC"))
+        return kTabularCategoryImage;
     if (same("CACT") || same("CIACT"))
         return GetActionImageIndex(id);
     return 37;
@@ -640,7 +659,8 @@ int TVehicleCategoriesFrame::GetFavoriteSelectedIndex(ThvCategoryFavorite* favor
     const int image = GetFavoriteImageIndex(favorite);
     std::string kind, id;
     SplitCode(favorite ? favorite->Code : std::string(), kind, id);
-    static const char* const known[] = {"VS", "CIS", "VB", "CIB", "VI", "DS", "PS", "COM", "CI", "CF", "CACT", "CIACT"};
+    static const char* const known[] = {"VS",  "CIS", "VB", "CIB",  "VI",    "DS", "PS",
+                                        "COM", "CI",  "CF", "CACT", "CIACT", "HC"};
     for (const char* name : known)
         if (SameTextAscii(kind, name))
             return image;

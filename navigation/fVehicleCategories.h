@@ -98,6 +98,15 @@ public:
     std::int32_t LastCommonInstallCategoryId() const { return FLastCommonInstallCategoryId; }
     const std::vector<QTreeWidgetItem*>& CommonInstallNodes() const { return FCommonInstallNodes; }
 
+    // --- horizontal categories (fVehicleHorizontalCategories.cpp): one
+    // node each below "Vehicle Information", opening the tabular sheet
+    // Makes the node's category the current row of the horizontal
+    // categories table; false when the node is none or its row is gone.
+    bool GotoHorizontalCategoryRow(QTreeWidgetItem* node);
+    // The CategoryId of a horizontal category's node (-1: none).
+    static std::int32_t HorizontalCategoryId(const QTreeWidgetItem* node);
+    QTreeWidgetItem* FindHorizontalCategoryNode(std::int32_t categoryId);
+
     // --- messages
     void MessageReceived(std::int32_t code, void* data);
     void InstallChanged(const TInstallChange& change, std::int32_t code);
@@ -130,6 +139,7 @@ private:
     void AddDocumentCategories(QTreeWidgetItem* parent, ThvDocumentCategoryList& categories, bool suppressBlanks);
     void AddProductCategories(QTreeWidgetItem* parent, ThvProductCategoryList& categories, bool suppressBlanks);
     bool CategoryHasVehicleProducts(const ThvProductCategory& category);
+    void AddHorizontalCategories(QTreeWidgetItem* parent);
     bool IsManufacturerChecked(std::int32_t manufacturerId);
     void AddTopicNodes(QTreeWidgetItem* parent, ThvCustomTopicList& topics);
     QTreeWidgetItem* AddTopicNode(QTreeWidgetItem* parent, ThvTopic& topic);
@@ -155,6 +165,8 @@ private:
     void RemoveVehicleActionNodes();
     void AddCommonInstallCategories(QTreeWidgetItem* parent, bool suppressBlanks);
     bool CommonInstallHasValue(std::int32_t categoryId);
+    // Whether the category has attribute rows of its own.
+    bool CommonInstallHasAttributes(std::int32_t categoryId);
     void ClearCommonInstallNodes();
     QTreeWidgetItem* FindCommonInstallNode(const void* action);
     void CommonInstallsTreeMouseUp(QMouseEvent* event);

@@ -279,6 +279,7 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
         std::string Caption;
         TDABookmark Bookmark;
         bool Listed = true;
+        bool OwnAttributes = false;
     };
     std::vector<TRow> rows;
     for (table.First(); !table.Eof() && !table.IsEmpty(); table.Next()) {
@@ -291,7 +292,9 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
             row.ParentId = -1;
         row.Caption = table.GetString(kCaptionField);
         row.Bookmark = table.GetBookmark();
-        row.Listed = !suppressBlanks || CommonInstallHasValue(row.Id);
+        // The attribute table is a detail: it holds the current row's.
+        row.OwnAttributes = suppressBlanks && CommonInstallHasAttributes(row.Id);
+        row.Listed = !suppressBlanks || (row.OwnAttributes && CommonInstallHasValue(row.Id));
         rows.push_back(std::move(row));
     }
     std::unordered_map<std::int32_t, std::vector<size_t>> children;
@@ -299,11 +302,12 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
         children[rows[i].ParentId].push_back(i);
     if (suppressBlanks) {
         // A category that only groups others has no attributes of its own:
-        // it is listed when one below it has a value.
+        // it is listed when one below it has a value. One with attributes
+        // goes by its own values alone.
         std::unordered_set<std::int32_t> visiting;
         std::function<bool(size_t)> listed = [&](size_t index) {
             TRow& row = rows[index];
-            if (row.Listed || !visiting.insert(row.Id).second)
+            if (row.Listed || row.OwnAttributes || !visiting.insert(row.Id).second)
                 return row.Listed;
             if (const auto below = children.find(row.Id); below != children.end())
                 for (const size_t child : below->second)
@@ -346,6 +350,18 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
     // A category numbered -1 would hold the roots again.
     path.insert(-1);
     add(parent, parent ? CommonInstallCategoryId(parent) : -1);
+}
+
+bool TVehicleCategoriesFrame::CommonInstallHasAttributes(std::int32_t categoryId) {
+    if (!FAttributeTable)
+        return false;
+    TDAMemDataTable& attributes = *FAttributeTable;
+    if (!attributes.Active())
+        attributes.Open();
+    for (int row = 0; row < attributes.RecordCount(); ++row)
+        if (std::get<std::int32_t>(attributes.ValueAt(row, kAttributeCategoryIdField)) == categoryId)
+            return true;
+    return false;
 }
 
 bool TVehicleCategoriesFrame::CommonInstallHasValue(std::int32_t categoryId) {

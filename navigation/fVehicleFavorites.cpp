@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
@@ -47,6 +48,7 @@ private:
 } // namespace
 
 TVehicleFavoritesFrame::TVehicleFavoritesFrame(QWidget* owner) : TCategoriesBaseFrame(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     setObjectName("VehicleFavoritesFrame");
     Initialize();
     SetFavoritesVisible(false);

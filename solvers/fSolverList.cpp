@@ -193,10 +193,9 @@ void TSolversList::PageActivated() {
 
 void TSolversList::ApplySettings() {
     TBasePage::ApplySettings();
-    if (!ApplicationData)
-        return;
-    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
-    TGridServices::SetGridCustomizing(solversGrid_, advanced);
+    // The grid's and its header's built-in menus come with the customisation.
+    if (ApplyAdvancedGridsSetting(solversGrid_, Qt::CustomContextMenu))
+        solversGrid_->header()->setContextMenuPolicy(solversGrid_->contextMenuPolicy());
 }
 
 void TSolversList::LoadLayout() {

@@ -5,6 +5,7 @@
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
+#include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fMain.h"
@@ -41,6 +42,7 @@ const std::vector<TSolverClassRow>& SolverClassTable() {
 }
 
 TSolversPage::TSolversPage(QWidget* owner) : TBasePage(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     FPageControl = new QTabWidget(this);

@@ -46,6 +46,10 @@ void ShowHelpContext(int context) {
     ShowInformation(kMissingHelpText, MainWindowWidget());
 }
 
+void SetWidgetHelpContext(QWidget& widget, int context) { widget.setProperty("HelpContext", context); }
+
+int WidgetHelpContext(const QWidget& widget) { return widget.property("HelpContext").toInt(); }
+
 THelpContextHook SetHelpContextHook(THelpContextHook hook) { return std::exchange(Hook(), std::move(hook)); }
 
 QPixmap MainWindowImage(int index, int size) {

@@ -34,6 +34,11 @@ void ShowHelpContext(int context);
 using THelpContextHook = std::function<void(int context)>;
 THelpContextHook SetHelpContextHook(THelpContextHook hook);
 
+// A window part's own help context (0: none), kept on the widget as its
+// "HelpContext" property: F1 shows it while the focus is inside the part.
+void SetWidgetHelpContext(QWidget& widget, int context);
+int WidgetHelpContext(const QWidget& widget);
+
 // The picture of a glyph index from the main window's image list of that
 // size (16, 24, 32 or 48); the same picture drawn directly while there is no
 // main window or its list is still empty.

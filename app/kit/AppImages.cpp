@@ -118,6 +118,7 @@ const std::map<int, TPictogram>& Pictograms() {
         {133, {TShape::Glyph, U'\u2691', TTone::Purple}}, // manufacturers
         {134, {TShape::Page, 0, TTone::Red}},             // certification documents
         {136, {TShape::Glyph, U'\u260E', TTone::Blue}},   // contact information
+        {137, {TShape::Grid, 0, TTone::Blue}},            // tabular category
     };
     return table;
 }
@@ -222,6 +223,7 @@ const std::map<int, std::vector<std::string>>& ThemeIconNames() {
         {134, {"application-pdf"}},
         {135, {"dialog-information"}},
         {136, {"x-office-address-book"}},
+        {137, {"view-form-table", "table"}},
     };
     return table;
 }

@@ -145,9 +145,13 @@ QVariant TGridGroupModel::data(const QModelIndex& index, int role) const {
     if (IsGroupRow(index)) {
         if (role == Qt::FontRole && groupRowFont_)
             return *groupRowFont_;
+        const TGroup& group = groups_[static_cast<std::size_t>(index.row())];
+        // In the grouped column a group row holds the group's value, as its
+        // data rows do.
+        if (index.column() == groupColumn_ && index.column() != captionColumn_)
+            return role == Qt::DisplayRole || role == Qt::EditRole ? group.Value : QVariant();
         if (index.column() != captionColumn_)
             return {};
-        const TGroup& group = groups_[static_cast<std::size_t>(index.row())];
         if (role == Qt::DisplayRole)
             return headerData(groupColumn_, Qt::Horizontal).toString() + ": " + group.Value.toString();
         if (role == Qt::EditRole)

@@ -334,9 +334,10 @@ bool TGridView::SearchFrom(const QString& text) {
         start = proxy_->index(0, 0);
     if (!start.isValid())
         return false;
+    const int searched = incSearchColumn_ >= 0 ? incSearchColumn_ : column;
     QModelIndex row = start.siblingAtColumn(column);
     for (;;) {
-        if (DisplayText(row).startsWith(text, Qt::CaseInsensitive)) {
+        if (DisplayText(row.siblingAtColumn(searched)).startsWith(text, Qt::CaseInsensitive)) {
             searching_ = true;
             setCurrentIndex(row);
             scrollTo(row);

@@ -125,6 +125,11 @@ public:
     void SetRowSeparatorWidth(int width);
     bool IncSearch() const { return incSearch_; }
     void SetIncSearch(bool on);
+    // The column the incremental search reads (a hidden one too, such as the
+    // grouped column, whose group rows hold the group's value); -1, the
+    // default: the focused column.
+    int IncSearchColumn() const { return incSearchColumn_; }
+    void SetIncSearchColumn(int column) { incSearchColumn_ = column; }
     // Appending, deleting, editing and inserting rows (Insert and Ctrl+Delete
     // insert and delete through the model, which may refuse).
     bool AllowEditing() const { return allowEditing_; }
@@ -246,6 +251,7 @@ private:
     bool gridLines_ = false;
     int rowSeparatorWidth_ = 0;
     bool incSearch_ = false;
+    int incSearchColumn_ = -1;
     bool allowEditing_ = true;
     bool customizing_ = false;
     QString searchText_;

@@ -585,6 +585,37 @@ bool TPrintSystem::PrintReport(TReportLink& link, bool headerFooter, bool backgr
     return Run(link, headerFooter, background, false);
 }
 
+bool TPrintSystem::PrintPages(const std::string& title, const TDrawPages& draw) {
+    return PrintToChosenTarget(title, draw);
+}
+
+bool TPrintSystem::PrintToChosenTarget(const std::string& title, const TDrawPages& draw) {
+    QPrinter& printer = printer_.Printer();
+    if (!HasPrinter()) {
+        const std::string suggested = paths::DocumentsFolder() + FileNameOf(title) + ".pdf";
+        const std::string file = PdfFileHook
+                                     ? PdfFileHook(suggested)
+                                     : QFileDialog::getSaveFileName(parent_, QStringLiteral("Save Report as PDF"),
+                                                                    Q(suggested), QStringLiteral("PDF files (*.pdf)"))
+                                           .toStdString();
+        if (file.empty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Q(file));
+        return draw(printer) > 0;
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.printerName().isEmpty())
+        printer.setOutputFormat(QPrinter::NativeFormat);
+    bool accepted = false;
+    if (PrintDialogHook) {
+        accepted = PrintDialogHook(printer);
+    } else {
+        QPrintDialog dialog(&printer, parent_);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    return accepted && draw(printer) > 0;
+}
+
 bool TPrintSystem::Run(TReportLink& link, bool headerFooter, bool background, bool preview) {
     // The link's component is given back to it at the end, also on failure.
     struct TComponentGuard {
@@ -629,30 +660,9 @@ bool TPrintSystem::Run(TReportLink& link, bool headerFooter, bool background, bo
             dialog.exec();
         engine_.StorePreview(dialog);
         done = true;
-    } else if (!HasPrinter()) {
-        const std::string suggested = paths::DocumentsFolder() + FileNameOf(link.ReportTitle) + ".pdf";
-        const std::string file = PdfFileHook
-                                     ? PdfFileHook(suggested)
-                                     : QFileDialog::getSaveFileName(parent_, QStringLiteral("Save Report as PDF"),
-                                                                    Q(suggested), QStringLiteral("PDF files (*.pdf)"))
-                                           .toStdString();
-        if (!file.empty()) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(Q(file));
-            done = RenderReport(link, printer) > 0;
-        }
     } else {
-        if (printer.outputFormat() == QPrinter::PdfFormat && printer.printerName().isEmpty())
-            printer.setOutputFormat(QPrinter::NativeFormat);
-        bool accepted = false;
-        if (PrintDialogHook) {
-            accepted = PrintDialogHook(printer);
-        } else {
-            QPrintDialog dialog(&printer, parent_);
-            accepted = dialog.exec() == QDialog::Accepted;
-        }
-        if (accepted)
-            done = RenderReport(link, printer) > 0;
+        done = PrintToChosenTarget(link.ReportTitle,
+                                   [this, &link](QPrinter& target) { return RenderReport(link, target); });
     }
     // The user may have turned the page in the dialogs.
     if (TPrintStyle* current = styles_.CurrentStyle())

@@ -181,6 +181,14 @@ public:
     // preview or a print-out); answers the page count.
     int RenderReport(TReportLink& link, QPrinter& printer);
 
+    // Prints pages the caller draws itself (a document's own pages, no
+    // report around them) to the same printer as the reports: through the
+    // print dialog, or to a PDF file named after Title when no printer is
+    // installed. Draw answers the number of pages it drew. False when the
+    // user cancelled or nothing printed.
+    using TDrawPages = std::function<int(QPrinter& printer)>;
+    bool PrintPages(const std::string& title, const TDrawPages& draw);
+
     // The link's settings, before and after each print-out.
     void LoadLinkSettings(TReportLink& link);
     void SaveLinkSettings(TReportLink& link);
@@ -198,6 +206,8 @@ public:
 
 private:
     bool Run(TReportLink& link, bool headerFooter, bool background, bool preview);
+    // The printer or PDF file the user picks, then Draw on it.
+    bool PrintToChosenTarget(const std::string& title, const TDrawPages& draw);
     void SetupLink(TReportLink& link);
     void ApplyPageLayout(TReportLink& link, QPrinter& printer);
     std::string StylesFile() const { return printingFolder_ + kPrintStylesFileName; }

@@ -14,7 +14,9 @@ constexpr int kWatermarkSize = 128;
 // Faint enough that text over it stays easy to read.
 constexpr double kWatermarkOpacity = 0.12;
 
-QPixmap FaintGlyph(int appImageIndex) {
+} // namespace
+
+QPixmap WatermarkPicture(int appImageIndex) {
     const QPixmap glyph = PaintAppImage(appImageIndex, kWatermarkSize);
     QPixmap picture(glyph.size());
     picture.fill(Qt::transparent);
@@ -24,14 +26,12 @@ QPixmap FaintGlyph(int appImageIndex) {
     return picture;
 }
 
-} // namespace
-
 void FillWatermarkPictures(TImageCollection& collection) {
     // Watermark index -> the glyph of the program's image lists it shows.
     static const std::map<int, int> glyphs = {{2, 23},  {7, 45},  {9, 82},  {10, 22}, {11, 46},
                                               {13, 46}, {14, 40}, {15, 34}, {18, 133}};
     for (const auto& [index, glyph] : glyphs)
-        collection.Set(index, FaintGlyph(glyph));
+        collection.Set(index, WatermarkPicture(glyph));
 }
 
 } // namespace torvane

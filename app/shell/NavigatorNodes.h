@@ -25,6 +25,7 @@ enum class TNodeKind {
     Topic,
     Action,
     CommonInstallRow,
+    HorizontalCategory,
     ForumCategory,
     Forum
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/GridServices.h"
 #include "app/kit/GridView.h"
 #include "app/shell/fMain.h"
@@ -141,7 +142,17 @@ bool TBasePage::CanTranslate() {
 void TBasePage::Search() {}
 bool TBasePage::CanSearch() { return false; }
 
-int TBasePage::HelpContext() const { return 0; }
+int TBasePage::HelpContext() const { return WidgetHelpContext(*this); }
+
+int TBasePage::FocusedHelpContext(const QWidget* focus, const QWidget* window, const TBasePage* activePage) {
+    if (focus && window && window->isAncestorOf(focus))
+        for (const QWidget* part = focus; part && part != window; part = part->parentWidget()) {
+            const auto* page = qobject_cast<const TBasePage*>(part);
+            if (const int context = page ? page->HelpContext() : WidgetHelpContext(*part))
+                return context;
+        }
+    return activePage ? activePage->HelpContext() : 0;
+}
 
 void TBasePage::ApplyGridLineColors(QWidget* control) {
     if (!control)

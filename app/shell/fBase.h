@@ -101,9 +101,14 @@ public:
     virtual void Search();
     virtual bool CanSearch();
 
-    // The help context F1 shows while the page is active; 0 (the default):
-    // the page has none and F1 shows the help itself.
+    // The help context F1 shows while the page is active; 0: the page has
+    // none and F1 shows the help itself. By default the page's own
+    // (SetWidgetHelpContext, app/kit/AppHelp.h).
     virtual int HelpContext() const;
+    // What F1 shows: the context of the part that holds the focus (a
+    // page's HelpContext, another widget's own), nearest first, up to the
+    // window; without one, the active page's.
+    static int FocusedHelpContext(const QWidget* focus, const QWidget* window, const TBasePage* activePage);
 
     // Sets the grid-line colour of every grid below control (depth first).
     void ApplyGridLineColors(QWidget* control);

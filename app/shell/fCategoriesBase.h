@@ -42,6 +42,8 @@ class ThvCategoryFavoriteList;
 // category nodes and their favourites.
 inline constexpr int kFolderImage = 37;
 inline constexpr int kFolderSelectedImage = 38;
+// A horizontal (tabular) category's node and favourite.
+inline constexpr int kTabularCategoryImage = 137;
 
 // The registry key of every frame's favourites, followed by its own key.
 inline constexpr const char* kFavoriteCategoriesKey = "Software\\Brenmoor, Inc.\\Torvane\\FavoriteCategories\\";

@@ -537,8 +537,7 @@ void ApplicationMenuExtraPaneItemClick(TMainForm& form, int index) {
 void RibbonHelpButtonClick(TMainForm&) { ShowApplicationHelp(0); }
 
 void HelpKeyPressed(TMainForm& form) {
-    const TBasePage* page = form.GetActivePage();
-    ShowApplicationHelp(page ? page->HelpContext() : 0);
+    ShowApplicationHelp(TBasePage::FocusedHelpContext(QApplication::focusWidget(), &form, form.GetActivePage()));
 }
 
 // ---------------------------------------------------------------------------

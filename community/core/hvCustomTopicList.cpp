@@ -61,6 +61,7 @@ void ThvTopicList::Load() {
         call.Service->GetTopics(call.SessionId, FForumId, topics);
     }
     LoadAnswer(topics);
+    FLoaded = true;
 }
 
 void ThvTopicSearchResults::Search(hvStringArray& Terms) {

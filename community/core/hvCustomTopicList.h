@@ -116,9 +116,13 @@ public:
     // Asks the service for the topics of ForumId and replaces the list with
     // them.
     void Load();
+    // Whether a Load has answered: a loaded forum may hold no topics, and
+    // one whose load failed is still to be loaded.
+    bool Loaded() const { return FLoaded; }
 
 private:
     std::int32_t FForumId = 0;
+    bool FLoaded = false;
 };
 
 // The topics a search found, or the forum topics about the current vehicle.

@@ -276,6 +276,10 @@ bool ThvDocumentPaths::Download(int kind, const std::string& fileName, const std
 }
 
 void ThvDocumentPaths::OnProgress(const TNetProgress& progress) {
+    // Only the document's own answer counts: a redirect or an error page
+    // that announces a length of its own opens no progress dialog.
+    if (progress.Status < 200 || progress.Status >= 300)
+        return;
     // A new announced length starts a new answer (the one after a redirect).
     if (progress.DownloadTotal > 0 && progress.DownloadTotal != expectedLength_)
         HttpWorkBegin(progress.DownloadTotal);

@@ -159,8 +159,11 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
 int Progress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal, curl_off_t uploaded) {
     auto* transfer = static_cast<TTransfer*>(user);
     try {
-        if (transfer->Client->OnProgress)
-            transfer->Client->OnProgress(TNetProgress{downloadTotal, downloaded, uploadTotal, uploaded});
+        if (transfer->Client->OnProgress) {
+            long status = 0;
+            curl_easy_getinfo(transfer->Curl, CURLINFO_RESPONSE_CODE, &status);
+            transfer->Client->OnProgress(TNetProgress{downloadTotal, downloaded, uploadTotal, uploaded, status});
+        }
         return transfer->AskCancel() ? 1 : 0;
     } catch (...) {
         transfer->Error = std::current_exception();

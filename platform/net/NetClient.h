@@ -53,6 +53,9 @@ struct TNetProgress {
     std::int64_t Downloaded = 0;
     std::int64_t UploadTotal = 0;
     std::int64_t Uploaded = 0;
+    // The status of the answer being received (0 before its first line): a
+    // redirect or an error page announces a length of its own.
+    long Status = 0;
 };
 
 class TNetClient {

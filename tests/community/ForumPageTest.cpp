@@ -10,8 +10,11 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/DesktopAlert.h"
 #include "app/kit/GridView.h"
+#include "app/kit/NavigatorWidgets.h"
 #include "app/kit/SearchBox.h"
+#include "app/shell/NavigatorNodes.h"
 #include "app/shell/ShellApplicationUi.h"
+#include "app/shell/fCategoriesBase.h"
 #include "app/shell/fMainCommands.h"
 #include "community/ForumGridModels.h"
 #include "community/core/dmCommunity.h"
@@ -131,6 +134,55 @@ TEST_F(ForumPage, AFailedTopicLoadIsRetriedWhenTheForumIsShownAgain) {
     page_->ShowForum(remote);
     EXPECT_GT(remote->Topics().GetCount(), 0);
     EXPECT_EQ(page_->ForumTopicsFrame()->TopicsView()->rowCount(), remote->Topics().GetCount());
+}
+
+TEST_F(ForumPage, AForumThatAnsweredWithoutTopicsIsNotAskedAgain) {
+    ExecuteSql("UPDATE forum_topics SET forum_id = 4 WHERE forum_id = 5");
+    ThvForum* empty = Forum(5);
+    ThvForum* other = Forum(1);
+    ASSERT_NE(empty, nullptr);
+    ClearCalls();
+    page_->ShowForum(empty);
+    EXPECT_EQ(Calls("GetTopics"), 1);
+    EXPECT_EQ(empty->Topics().GetCount(), 0);
+    EXPECT_TRUE(empty->Topics().Loaded());
+    page_->ShowForum(empty);
+    page_->ShowForum(other);
+    page_->ShowForum(empty);
+    EXPECT_EQ(Calls("GetTopics"), 2) << "the empty forum once, the other once";
+    EXPECT_EQ(page_->ForumTopicsFrame()->Forum(), empty);
+}
+
+TEST_F(ForumPage, ADoubleClickedForumOpensThroughItsCommunityNode) {
+    ThvForum* wiring = Forum(3);
+    ASSERT_NE(wiring, nullptr);
+    ThvForumCategoryList& categories = CommunityData().GetForumStructure()->Categories();
+    ThvForumCategory* category = nullptr;
+    int row = -1;
+    for (int c = 0; c < categories.GetCount() && !category; ++c)
+        for (int f = 0; f < categories.GetItem(c)->Forums().GetCount(); ++f)
+            if (categories.GetItem(c)->Forums().GetItem(f) == wiring) {
+                category = categories.GetItem(c);
+                row = f;
+            }
+    ASSERT_NE(category, nullptr);
+    form_->SetActiveNavigationGroup("CommunityGroup");
+    auto* navigator = dynamic_cast<TCategoriesBaseFrame*>(form_->GroupFrame("CommunityGroup"));
+    ASSERT_NE(navigator, nullptr);
+
+    page_->ShowForumCategory(category);
+    TGridView* grid = page_->ForumsGrid();
+    const QModelIndex index = grid->MapFromSource(grid->SourceModel()->index(row, 0));
+    ASSERT_TRUE(index.isValid());
+    grid->setCurrentIndex(index);
+    emit grid->doubleClicked(index);
+
+    QTreeWidgetItem* node = navigator->CategoryTree()->currentItem();
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->isSelected());
+    EXPECT_EQ(NodeObject(node), wiring);
+    EXPECT_EQ(page_->ShownForum(), wiring);
+    EXPECT_EQ(page_->ActiveSheet(), TForumsPage::TopicsSheet);
 }
 
 TEST_F(ForumPage, TheForumAlertAppearsOnceForTheUser) {

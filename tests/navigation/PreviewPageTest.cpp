@@ -1,6 +1,7 @@
 // The preview page: what is shown in the page and what goes to the desktop's
-// viewer, the commands enabled once something is shown, and the download
-// progress dialog's texts and Cancel.
+// viewer, the commands enabled once something is shown (PDF documents in the
+// main window: PreviewDocumentTest), and the download progress dialog's
+// texts and Cancel.
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -51,10 +52,10 @@ TEST_F(PreviewPageTest, CommandsWaitForTheFirstAddress) {
     page_.Navigate(Sample("Images/Product/CW-2105.JPG"));
     EXPECT_TRUE(page_.CanPrint());
     EXPECT_TRUE(page_.CanRefreshPage());
-    EXPECT_TRUE(page_.CanSelectAll());
+    EXPECT_FALSE(page_.CanSelectAll()) << "a picture has no text to select";
 }
 
-TEST_F(PreviewPageTest, ImagesTextAndHtmlShowInThePageOtherFilesGoToTheDesktop) {
+TEST_F(PreviewPageTest, PdfImagesTextAndHtmlShowInThePageOtherFilesGoToTheDesktop) {
     page_.Navigate(Sample("Images/Vehicle/F150_2004_KICK.PNG"));
     auto* image = page_.Browser()->findChild<QLabel*>("ImageLabel");
     ASSERT_NE(image, nullptr);
@@ -84,14 +85,20 @@ TEST_F(PreviewPageTest, ImagesTextAndHtmlShowInThePageOtherFilesGoToTheDesktop) 
     EXPECT_TRUE(opened_.empty());
 
     page_.Navigate(Sample("Documents/Vehicle/AIRBAG_SAFETY.PDF"));
+    EXPECT_EQ(page_.Browser()->objectName(), "PdfPreview");
+    EXPECT_TRUE(opened_.empty());
+
+    const std::string sheet = home_.Path() + "wiring.ods";
+    StringToFile(sheet, "not shown in the page");
+    page_.Navigate(sheet);
     ASSERT_EQ(opened_.size(), 1u);
-    EXPECT_EQ(opened_[0], QUrl::fromLocalFile(QString::fromStdString(Sample("Documents/Vehicle/AIRBAG_SAFETY.PDF"))));
-    EXPECT_NE(page_.Browser()->objectName(), "Browser");
+    EXPECT_EQ(opened_[0], QUrl::fromLocalFile(QString::fromStdString(sheet)));
+    EXPECT_EQ(page_.Browser()->objectName(), "ExternalNote");
     page_.Navigate("http://127.0.0.1:1/page");
     ASSERT_EQ(opened_.size(), 2u);
     EXPECT_EQ(opened_[1].toString(), "http://127.0.0.1:1/page");
     // A file that does not exist is not handed on.
-    page_.Navigate(home_.Path() + "missing.pdf");
+    page_.Navigate(home_.Path() + "missing.ods");
     EXPECT_EQ(opened_.size(), 2u);
 }
 

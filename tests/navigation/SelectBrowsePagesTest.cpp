@@ -32,6 +32,7 @@
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
+#include "utils/widgets/ScrollBoxEx.h"
 
 namespace torvane::test {
 namespace {
@@ -114,7 +115,54 @@ TEST_F(SelectBrowsePagesTest, OptionalRowsAndTheLinkFollowTheCountOfTrimsAndChas
         EXPECT_EQ(ApplicationData->GetSelectedVehicle()->VehicleID, c.VehicleId);
     }
     form_->resize(900, 600);
+    // The faint vehicle behind the pickers, in the scroll box's corner.
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    form_->OpenPage<TSelectPage>();
+    QApplication::processEvents();
+    ASSERT_NE(page->ScrollBox()->Images(), nullptr);
+    EXPECT_EQ(page->ScrollBox()->Images()->Count(), 1);
+    EXPECT_EQ(page->ScrollBox()->ImageIndex(), 0);
+    EXPECT_TRUE(page->ScrollBox()->ImagePosition().has_value());
     SaveWidgetShot(*page, "select-page");
+}
+
+// Typing in the browse grid finds a model from any row, the model being the
+// grouped (hidden) column.
+TEST_F(SelectBrowsePagesTest, IncrementalSearchFindsAModelFromAnyRow) {
+    ASSERT_TRUE(StartMainWindow());
+    TBrowsePage* page = BrowseMake("TOYOTA");
+    ASSERT_NE(page, nullptr);
+    TGridView& grid = *page->BrowseView();
+    using M = TVehicleBrowseModel;
+    const QModelIndex camry = grid.Proxy()->index(0, 0);
+    ASSERT_GT(grid.Proxy()->rowCount(camry), 0);
+    const auto modelAtCurrent = [&grid] {
+        return grid.currentIndex().siblingAtColumn(M::ModelColumn).data().toString();
+    };
+    struct TCase {
+        QModelIndex From;
+        QString Typed;
+        QString Model;
+    };
+    const TCase cases[] = {
+        {grid.Proxy()->index(0, M::YearColumn, camry), "ra", "RAV4"},
+        {grid.Proxy()->index(0, M::BodyTypeColumn, camry), "TAC", "TACOMA"},
+        {grid.Proxy()->index(2, M::YearColumn), "land", "LAND CRUISER"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        grid.ClearSearch();
+        grid.setCurrentIndex(c.From);
+        for (const QChar typed : c.Typed)
+            grid.keyboardSearch(QString(typed));
+        EXPECT_EQ(modelAtCurrent(), c.Model);
+        EXPECT_EQ(grid.SearchText(), c.Typed);
+    }
+    // A model no row has leaves the focus where it was.
+    grid.ClearSearch();
+    grid.setCurrentIndex(grid.Proxy()->index(0, M::YearColumn, camry));
+    grid.keyboardSearch("Q");
+    EXPECT_EQ(modelAtCurrent(), "CAMRY");
 }
 
 TEST_F(SelectBrowsePagesTest, FillingThePickersAnnouncesNothingAndAMakeAnnouncesItsFirstVehicle) {

@@ -18,6 +18,7 @@
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/NavigatorNodes.h"
+#include "app/shell/fCategoriesBase.h"
 #include "app/shell/fMain.h"
 #include "navigation/core/hvAttributeStructure.h"
 #include "navigation/core/hvCategoryFavorites.h"
@@ -25,6 +26,8 @@
 #include "navigation/fDescriptionBase.h"
 #include "navigation/fInfo.h"
 #include "navigation/fInstallsBase.h"
+#include "navigation/fTabularGroup.h"
+#include "navigation/fTabularInfo.h"
 #include "navigation/fVehicleCategories.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
@@ -59,6 +62,17 @@ protected:
         QTreeWidgetItem* found = nullptr;
         static_cast<TNavigatorTree*>(tree)->ForEachItem([&](QTreeWidgetItem* node) {
             if (!found && node->text(0) == text)
+                found = node;
+        });
+        return found;
+    }
+
+    // The node of a horizontal category by its caption (an attribute
+    // category may have the same).
+    QTreeWidgetItem* FindHorizontal(const QString& caption) {
+        QTreeWidgetItem* found = nullptr;
+        frame->CategoryTree()->ForEachItem([&](QTreeWidgetItem* node) {
+            if (!found && NodeKind(node) == TNodeKind::HorizontalCategory && node->text(0) == caption)
                 found = node;
         });
         return found;
@@ -315,6 +329,74 @@ TEST_F(VehicleNavigatorTest, AFailedRenameLeavesTheViewAsItWasAndShowsTheError) 
         EXPECT_NE(FindText(frame->CategoryTree(), "Dash Kit"), nullptr);
     }
     listener.RemoveDispatcher(ApplicationData->GetMessageDispatcher());
+}
+
+TEST_F(VehicleNavigatorTest, AHorizontalCategoryIsANodeAndAFavouriteThatOpensTheTabularSheet) {
+    Start();
+    form_->resize(1100, 760);
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    SelectF150();
+    QTreeWidgetItem* wiring = FindHorizontal("Wiring");
+    ASSERT_NE(wiring, nullptr);
+    EXPECT_EQ(wiring->parent(), frame->VehicleInfoNode);
+    EXPECT_NE(FindHorizontal("Speakers"), nullptr);
+    EXPECT_EQ(frame->GetNodeCode(wiring), "HC;1");
+
+    frame->CategoryTree()->clearSelection();
+    frame->CategoryTree()->setCurrentItem(wiring);
+    wiring->setSelected(true);
+    frame->OpenNode(wiring);
+    QApplication::processEvents();
+    auto* page = qobject_cast<TInfoPage*>(form_->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ActivePageIndex(), TInfoPage::TabularSheet);
+    std::vector<QString> groups;
+    for (TTabularGroupFrame* group : page->TabularInfoFrame()->GroupFrames())
+        groups.push_back(group->HeaderPanel()->Caption());
+    EXPECT_EQ(groups, (std::vector<QString>{"Ignition Harness", "Door Locks"}));
+    SaveWidgetShot(*form_, "nav-tabular-sheet");
+
+    // A rebuild makes the node anew and keeps it selected.
+    frame->RebuildVehicleBranches();
+    QTreeWidgetItem* again = FindHorizontal("Wiring");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isSelected());
+
+    ThvCategoryFavorite favourite{"HC;2", "Speakers"};
+    EXPECT_EQ(frame->FindFavoriteNode(&favourite), FindHorizontal("Speakers"));
+    EXPECT_EQ(frame->GetFavoriteImageIndex(&favourite), kTabularCategoryImage);
+    favourite.Code = "HC;99";
+    EXPECT_EQ(frame->FindFavoriteNode(&favourite), nullptr);
+}
+
+// With blank values hidden a common install is listed by its own values
+// when it has attributes, and by those below it when it only groups others.
+TEST_F(VehicleNavigatorTest, BlankCommonInstallsAreHiddenByTheirOwnAttributes) {
+    ExecuteSql(R"sql(
+INSERT INTO attributes VALUES (3099, 31, 0, 8, 'Spare Wire', '', '', 99);
+INSERT INTO "CommonInstallCategories" VALUES
+  (6, 0, 'Blank Install', 6, 43525.3, 45779.3), (61, 6, 'Below Blank', 1, 43525.3, 45779.3),
+  (7, 0, 'Grouping Only', 7, 43525.3, 45779.3), (71, 7, 'Grouped Install', 1, 43525.3, 45779.3),
+  (72, 7, 'Grouped Blank', 2, 43525.3, 45779.3);
+INSERT INTO "CommonInstallAttributes" VALUES (6, 3099, 43525.3, 45779.3), (61, 3011, 43525.3, 45779.3),
+  (71, 3011, 43525.3, 45779.3), (72, 3099, 43525.3, 45779.3);
+)sql");
+    Start();
+    SelectF150();
+    QTreeWidget* tree = frame->CommonInstallsTree();
+    ApplicationData->SetSuppressBlankValues(false);
+    for (const char* caption : {"Blank Install", "Below Blank", "Grouping Only", "Grouped Install", "Grouped Blank"})
+        EXPECT_NE(FindText(tree, caption), nullptr) << caption << " is listed while blanks show";
+
+    ApplicationData->SetSuppressBlankValues(true);
+    struct TExpected {
+        const char* Caption;
+        bool Listed;
+    };
+    for (const TExpected& expected :
+         {TExpected{"Blank Install", false}, TExpected{"Below Blank", false}, TExpected{"Grouping Only", true},
+          TExpected{"Grouped Install", true}, TExpected{"Grouped Blank", false}})
+        EXPECT_EQ(FindText(tree, expected.Caption) != nullptr, expected.Listed) << expected.Caption;
 }
 
 TEST_F(VehicleNavigatorTest, Screenshots) {

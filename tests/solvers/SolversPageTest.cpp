@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
@@ -225,11 +227,23 @@ TEST(SolversListLayout, IsKeptAsSolversUnderItsRevision) {
         TShellApplicationUi ui(nullptr);
         TApplicationData data(&ui);
         TSolversList list;
+        // The grid's and its header's menus come and go with the setting.
+        const auto menus = [&list] {
+            return std::make_pair(list.SolversGrid()->contextMenuPolicy(),
+                                  list.SolversGrid()->header()->contextMenuPolicy());
+        };
         list.ApplySettings();
         EXPECT_FALSE(list.SolversGrid()->Customizing());
+        EXPECT_EQ(menus(), std::make_pair(Qt::NoContextMenu, Qt::NoContextMenu));
         data.GetSettings()->WriteBool("AdvancedGrids", true);
         list.ApplySettings();
         EXPECT_TRUE(list.SolversGrid()->Customizing());
+        EXPECT_EQ(menus(), std::make_pair(Qt::CustomContextMenu, Qt::CustomContextMenu));
+        data.GetSettings()->WriteBool("AdvancedGrids", false);
+        list.ApplySettings();
+        EXPECT_EQ(menus(), std::make_pair(Qt::NoContextMenu, Qt::NoContextMenu));
+        data.GetSettings()->WriteBool("AdvancedGrids", true);
+        list.ApplySettings();
 
         list.SaveLayout();
         const std::string folder = data.GetAppDataFolder() + "GridViews/";

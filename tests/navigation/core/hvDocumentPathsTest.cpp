@@ -70,6 +70,12 @@ protected:
               http.Get("/Documents/Vehicle/Radio Removal.pdf", [](const httplib::Request&, httplib::Response& res) {
                   res.set_content("radio removal", "application/pdf");
               });
+              // A redirect whose own answer announces a large body.
+              http.Get("/Images/Product/announced-CW-2105.JPG", [](const httplib::Request&, httplib::Response& res) {
+                  res.status = 302;
+                  res.set_header("Location", "/Images/Product/CW-2105.JPG");
+                  res.set_content(std::string(600000, ' '), "text/html");
+              });
               server::RegisterDocumentsHostTestFiles(http);
               server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR);
           }) {
@@ -207,10 +213,14 @@ TEST_F(DocumentPathsTest, SpacesGoAsPercentTwentyAndTheLocalNameStays) {
 }
 
 TEST_F(DocumentPathsTest, ARedirectIsFollowedWithoutADialog) {
-    const std::string found = paths_->FindProductImage("redirect-CW-2105.JPG");
-    EXPECT_EQ(found, root_ + "Images/Product/redirect-CW-2105.JPG");
-    EXPECT_EQ(FileToString(found), Sample("Images/Product/CW-2105.JPG"));
-    EXPECT_TRUE(dialog_->Starts.empty());
+    // The small file behind it opens no dialog, whatever length the
+    // redirect itself announced.
+    for (const std::string name : {"redirect-CW-2105.JPG", "announced-CW-2105.JPG"}) {
+        const std::string found = paths_->FindProductImage(name);
+        EXPECT_EQ(found, root_ + "Images/Product/" + name);
+        EXPECT_EQ(FileToString(found), Sample("Images/Product/CW-2105.JPG")) << name;
+        EXPECT_TRUE(dialog_->Starts.empty()) << name;
+    }
 }
 
 TEST_F(DocumentPathsTest, ANameThatIsNotABareFileNameTouchesNothing) {
