@@ -213,19 +213,19 @@ TEST_P(ScheduleCacherTest, AFailedCallLeavesTheCacheAsItWas) {
     const auto before = Snapshot();
 
     auto added = Appointment(At(2031, 3, 6, 9), "new");
-    Dispatcher().InjectFault("hvInvalidSession", "Session is Invalid");
+    Dispatcher().InjectFault("EROServerError", "The service is resting.");
     EXPECT_ANY_THROW(cache_.AddInstall(*added));
     EXPECT_EQ(added->InstallId, 0);
 
     install->Subject = "changed";
-    Dispatcher().InjectFault("hvInvalidSession", "Session is Invalid");
+    Dispatcher().InjectFault("EROServerError", "The service is resting.");
     EXPECT_ANY_THROW(cache_.UpdateInstall(*install));
 
-    Dispatcher().InjectFault("hvInvalidSession", "Session is Invalid");
+    Dispatcher().InjectFault("EROServerError", "The service is resting.");
     EXPECT_ANY_THROW(cache_.DeleteInstall(install->InstallId));
 
     tick_ += 120000;
-    Dispatcher().InjectFault("hvInvalidSession", "Session is Invalid");
+    Dispatcher().InjectFault("EROServerError", "The service is resting.");
     EXPECT_ANY_THROW(cache_.GetMonth(2031, 3, 1, 1, false));
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(cache_.IsFresh(*cache_.FindCachedMonth(3, 2031))) << "a failed read stamps nothing";
