@@ -7,11 +7,11 @@
 
 #include <chrono>
 
-#include "support/BenchSupport.h"
-#include "support/StandInBenchServer.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
 #include "scheduling/core/hvScheduleCacher.h"
+#include "support/BenchSupport.h"
+#include "support/StandInBenchServer.h"
 
 namespace torvane::bench {
 namespace {

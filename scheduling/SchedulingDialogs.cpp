@@ -6,8 +6,8 @@ namespace torvane {
 
 namespace {
 
-TTaskDialogOptions CommandLinkDialog(const char* name, const char* title, TTaskDialogIcon icon,
-                                     const char* instruction, const std::string& content) {
+TTaskDialogOptions CommandLinkDialog(const char* name, const char* title, TTaskDialogIcon icon, const char* instruction,
+                                     const std::string& content) {
     TTaskDialogOptions options;
     options.Name = name;
     options.Title = title;
@@ -89,12 +89,12 @@ TTaskDialogOptions SchedulingDialogOptions(TSchedulingTaskDialog dialog, const s
         o.ExpandedText =
             "One legitimate reason you may want to do this is if an invoice was created to take a pre-payment.";
         o.VerificationText = "Do not show this prompt again.";
-        o.Buttons = {{"Yes, reschedule",
-                      "I understand that this appointment has already had an invoice created, and still wish to "
-                      "reschedule.",
-                      mrYes, true},
-                     {"Do not reschedule", "I do not wish to reschedule this appointment at this time.", mrNo, false,
-                      true}};
+        o.Buttons = {
+            {"Yes, reschedule",
+             "I understand that this appointment has already had an invoice created, and still wish to "
+             "reschedule.",
+             mrYes, true},
+            {"Do not reschedule", "I do not wish to reschedule this appointment at this time.", mrNo, false, true}};
         return o;
     }
     case ChangeInstallers: {
@@ -107,13 +107,13 @@ TTaskDialogOptions SchedulingDialogOptions(TSchedulingTaskDialog dialog, const s
         o.Title = "Adjust " + installers;
         o.MainInstruction = "Adjust " + installers + " for appointment";
         o.VerificationText = "Do not show this prompt again.";
-        o.Buttons = {{"Yes, adjust " + installers,
-                      "I would like to open the appointment and adjust the list of " + installers +
-                          " associated with it.",
-                      mrYes, true},
-                     {"Do not adjust",
-                      "I do not wish to adjust the " + installers + " associated with this appointment at this time.",
-                      mrNo, false, true}};
+        o.Buttons = {
+            {"Yes, adjust " + installers,
+             "I would like to open the appointment and adjust the list of " + installers + " associated with it.",
+             mrYes, true},
+            {"Do not adjust",
+             "I do not wish to adjust the " + installers + " associated with this appointment at this time.", mrNo,
+             false, true}};
         return o;
     }
     case UpcSynch: {
@@ -169,12 +169,11 @@ TTaskDialogOptions SchedulingDialogOptions(TSchedulingTaskDialog dialog, const s
             "A different company file is currently open in QuickBooks than is specified in the QuickBooks "
             "Integration section of the Scheduling Options.\n\nTo procede, the same company file must be open in "
             "QuickBooks as specified in the QuickBooks Integration options.");
-        o.Buttons = {
-            {"Run the QuickBooks Wizard",
-             "Display the QuickBooks Setup Wizard to guide me through selecting a company file.", mrOk, true},
-            {"Display QuickBooks Integration options", "Display the QuickBooks Integration options", mrYes},
-            {"Cancel", "I will open the proper company file within QuickBooks before continuing.", mrCancel, false,
-             true}};
+        o.Buttons = {{"Run the QuickBooks Wizard",
+                      "Display the QuickBooks Setup Wizard to guide me through selecting a company file.", mrOk, true},
+                     {"Display QuickBooks Integration options", "Display the QuickBooks Integration options", mrYes},
+                     {"Cancel", "I will open the proper company file within QuickBooks before continuing.", mrCancel,
+                      false, true}};
         o.Footer = "This can happen after restoring a QuickBooks backup or portable file if the user restored the "
                    "data as a different file name.";
         o.FooterIcon = Information;

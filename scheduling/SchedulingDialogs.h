@@ -28,7 +28,8 @@ inline constexpr int kSchedulingTaskDialogCount = 13;
 // The dialog's options. The change-installers dialog speaks of the
 // installers' and the bays' terms (each in lower case); the others take no
 // terms.
-TTaskDialogOptions SchedulingDialogOptions(TSchedulingTaskDialog dialog, const std::string& installersTerm = "Technicians",
+TTaskDialogOptions SchedulingDialogOptions(TSchedulingTaskDialog dialog,
+                                           const std::string& installersTerm = "Technicians",
                                            const std::string& bayTerm = "Install bay");
 
 } // namespace torvane

@@ -71,12 +71,12 @@ hvInstallBayArray& TSchedulingData::GetInstallBays() {
 
 void TSchedulingData::LoadInstallBays() {
     installBays_.reset();
-    installBays_ = CallSchedulingService(GetSessionManager(), [](IhvSchedulingServices& service,
-                                                                 const std::string& session) {
-        std::unique_ptr<hvInstallBayArray> bays;
-        service.GetInstallBays(session, bays);
-        return bays;
-    });
+    installBays_ =
+        CallSchedulingService(GetSessionManager(), [](IhvSchedulingServices& service, const std::string& session) {
+            std::unique_ptr<hvInstallBayArray> bays;
+            service.GetInstallBays(session, bays);
+            return bays;
+        });
 }
 
 void TSchedulingData::SetInstallBays(const hvInstallBayArray& bays) {
@@ -125,12 +125,12 @@ hvBayInstallersArray& TSchedulingData::GetBayInstallers() {
 
 void TSchedulingData::LoadBayInstallers() {
     bayInstallers_.reset();
-    bayInstallers_ = CallSchedulingService(GetSessionManager(), [](IhvSchedulingServices& service,
-                                                                   const std::string& session) {
-        std::unique_ptr<hvBayInstallersArray> installers;
-        service.GetBayInstallers(session, installers);
-        return installers;
-    });
+    bayInstallers_ =
+        CallSchedulingService(GetSessionManager(), [](IhvSchedulingServices& service, const std::string& session) {
+            std::unique_ptr<hvBayInstallersArray> installers;
+            service.GetBayInstallers(session, installers);
+            return installers;
+        });
 }
 
 void TSchedulingData::SetBayInstallers(const hvBayInstallersArray& bayInstallers) {
@@ -155,12 +155,12 @@ void TSchedulingData::LoadSchedulingOptions(bool getBays) {
         installBays_.reset();
     options_.reset();
     std::unique_ptr<hvInstallBayArray> bays;
-    options_ = CallSchedulingService(GetSessionManager(), [&](IhvSchedulingServices& service,
-                                                              const std::string& session) {
-        std::unique_ptr<hvSchedulingOptions3> options;
-        service.GetSchedulingOptions3(session, getBays, options, bays);
-        return options;
-    });
+    options_ =
+        CallSchedulingService(GetSessionManager(), [&](IhvSchedulingServices& service, const std::string& session) {
+            std::unique_ptr<hvSchedulingOptions3> options;
+            service.GetSchedulingOptions3(session, getBays, options, bays);
+            return options;
+        });
     if (getBays)
         installBays_ = std::move(bays);
     ApplySchedulingOptions();

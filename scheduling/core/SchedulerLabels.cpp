@@ -29,16 +29,11 @@ int TEventLabels::IndexOfColor(std::int32_t color) const {
 
 void TEventLabels::Reset() {
     labels_ = {
-        {"None", kDefaultLabelColor},
-        {"Important", LabelRgb(252, 150, 132)},
-        {"Business", LabelRgb(132, 158, 228)},
-        {"Personal", LabelRgb(164, 222, 100)},
-        {"Holiday", LabelRgb(228, 230, 212)},
-        {"Required", LabelRgb(252, 182, 116)},
-        {"Travel", LabelRgb(132, 238, 244)},
-        {"Preparation", LabelRgb(180, 164, 228)},
-        {"Birthday", LabelRgb(196, 228, 172)},
-        {"Anniversary", LabelRgb(244, 212, 132)},
+        {"None", kDefaultLabelColor},          {"Important", LabelRgb(252, 150, 132)},
+        {"Business", LabelRgb(132, 158, 228)}, {"Personal", LabelRgb(164, 222, 100)},
+        {"Holiday", LabelRgb(228, 230, 212)},  {"Required", LabelRgb(252, 182, 116)},
+        {"Travel", LabelRgb(132, 238, 244)},   {"Preparation", LabelRgb(180, 164, 228)},
+        {"Birthday", LabelRgb(196, 228, 172)}, {"Anniversary", LabelRgb(244, 212, 132)},
         {"Call", LabelRgb(252, 220, 228)},
     };
 }

@@ -9,8 +9,9 @@ namespace {
 constexpr std::size_t kTextCount = static_cast<std::size_t>(TSchedulerTextId::Count);
 
 std::array<std::string, kTextCount> OriginalTexts() {
-    return {"&New Event", "New All Day &Event", "New &Recurring Event", "Free", "&Free", "Tentative",
-            "&Tentative", "Busy",           "&Busy",                "Out of office", "&Out of Office"};
+    return {"&New Event", "New All Day &Event", "New &Recurring Event", "Free",
+            "&Free",      "Tentative",          "&Tentative",           "Busy",
+            "&Busy",      "Out of office",      "&Out of Office"};
 }
 
 std::array<std::string, kTextCount>& Texts() {

@@ -11,9 +11,9 @@ namespace torvane::test {
 namespace {
 
 const char* const kShotNames[kSchedulingTaskDialogCount] = {
-    "scheduling-unfound",       "scheduling-delete",        "scheduling-reschedule", "scheduling-change-installers",
-    "scheduling-upc-synch",     "scheduling-debug-delete",  "scheduling-debug-dupe", "scheduling-debug-update",
-    "scheduling-npd-prompt",    "scheduling-wrong-company", "scheduling-enable-uac", "scheduling-auto-login",
+    "scheduling-unfound",     "scheduling-delete",        "scheduling-reschedule", "scheduling-change-installers",
+    "scheduling-upc-synch",   "scheduling-debug-delete",  "scheduling-debug-dupe", "scheduling-debug-update",
+    "scheduling-npd-prompt",  "scheduling-wrong-company", "scheduling-enable-uac", "scheduling-auto-login",
     "scheduling-item-in-use",
 };
 
@@ -46,7 +46,8 @@ TEST(SchedulingDialogs, TheInstallersDialogSpeaksOfItsTermsInLowerCase) {
                          "installers associated with the appointment?");
     ASSERT_EQ(o.Buttons.size(), 2u);
     EXPECT_EQ(o.Buttons[0].Caption, "Yes, adjust installers");
-    EXPECT_EQ(o.Buttons[1].Note, "I do not wish to adjust the installers associated with this appointment at this time.");
+    EXPECT_EQ(o.Buttons[1].Note,
+              "I do not wish to adjust the installers associated with this appointment at this time.");
 }
 
 TEST(SchedulingDialogs, EscapeAndTheDefaultChooseTheDocumentedButtons) {
@@ -57,9 +58,15 @@ TEST(SchedulingDialogs, EscapeAndTheDefaultChooseTheDocumentedButtons) {
     };
     using enum TSchedulingTaskDialog;
     const TCase cases[] = {
-        {Unfound, mrYes, mrYes},         {Delete, mrNo, mrNo},       {Reschedule, mrYes, mrNo},
-        {ChangeInstallers, mrYes, mrNo}, {DebugDelete, mrYes, mrNo}, {NPDPrompt, mrYes, mrCancel},
-        {WrongCompanyFile, mrOk, mrCancel}, {EnableUAC, mrOk, mrCancel}, {AutoLogin, mrOk, mrOk},
+        {Unfound, mrYes, mrYes},
+        {Delete, mrNo, mrNo},
+        {Reschedule, mrYes, mrNo},
+        {ChangeInstallers, mrYes, mrNo},
+        {DebugDelete, mrYes, mrNo},
+        {NPDPrompt, mrYes, mrCancel},
+        {WrongCompanyFile, mrOk, mrCancel},
+        {EnableUAC, mrOk, mrCancel},
+        {AutoLogin, mrOk, mrOk},
     };
     for (const TCase& c : cases) {
         TTaskDialog dialog(SchedulingDialogOptions(c.Dialog));

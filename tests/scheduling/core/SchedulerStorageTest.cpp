@@ -36,9 +36,9 @@ protected:
 };
 
 TEST_F(SchedulerStorageTest, AppointmentFieldsAreTheSeventeenInTheirOrder) {
-    const std::vector<std::string> expected = {"WordOrderId", "InstallId", "Make",        "Model",      "Year",
-                                               "BodyType",    "TrimLevel", "Chassis",     "Color",      "VINNumber",
-                                               "Odometer",    "License",   "StockNumber", "RONumber",   "Notes",
+    const std::vector<std::string> expected = {"WordOrderId", "InstallId",     "Make",        "Model",    "Year",
+                                               "BodyType",    "TrimLevel",     "Chassis",     "Color",    "VINNumber",
+                                               "Odometer",    "License",       "StockNumber", "RONumber", "Notes",
                                                "CustomerId",  "EventScheduled"};
     std::vector<std::string> names;
     for (const TCustomFieldDef& field : storage_.CustomFields())
@@ -148,8 +148,8 @@ TEST_F(SchedulerStorageTest, CopyingTakesFieldsResourcesAndSettingsButNoEvents) 
 TEST(SchedulerLabels, ElevenDefaultsWithTheJobCategoryColoursFirst) {
     TEventLabels labels;
     ASSERT_EQ(labels.Count(), 11);
-    const std::int32_t colours[] = {kDefaultLabelColor,        LabelRgb(252, 150, 132), LabelRgb(132, 158, 228),
-                                    LabelRgb(164, 222, 100),   LabelRgb(228, 230, 212), LabelRgb(252, 182, 116),
+    const std::int32_t colours[] = {kDefaultLabelColor,      LabelRgb(252, 150, 132), LabelRgb(132, 158, 228),
+                                    LabelRgb(164, 222, 100), LabelRgb(228, 230, 212), LabelRgb(252, 182, 116),
                                     LabelRgb(132, 238, 244)};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(labels.Item(i).Color, colours[i]) << i;

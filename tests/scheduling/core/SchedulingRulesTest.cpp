@@ -16,8 +16,8 @@ TSchedulerResource Bay(std::int32_t id, const std::string& name) {
 }
 
 TEST(SchedulingRules, BayPicturesByTheBaysImageIndex) {
-    const std::pair<int, int> cases[] = {{1, 78},  {2, 98},  {3, 103}, {4, 106}, {5, 107}, {6, 108},
-                                         {7, 109}, {0, 77},  {8, 77},  {-1, 77}, {100, 77}};
+    const std::pair<int, int> cases[] = {{1, 78},  {2, 98}, {3, 103}, {4, 106}, {5, 107}, {6, 108},
+                                         {7, 109}, {0, 77}, {8, 77},  {-1, 77}, {100, 77}};
     for (const auto& [bayImage, picture] : cases)
         EXPECT_EQ(BayImageIndex(bayImage), picture) << bayImage;
 }
@@ -40,14 +40,8 @@ TEST(SchedulingRules, BayIdTextsSkipPiecesThatAreNoIntegers) {
         std::vector<std::int32_t> Ids;
     };
     const TCase cases[] = {
-        {"", {}},
-        {"3,5", {3, 5}},
-        {" 3, a,5", {3, 5}},
-        {"1 2,3", {12, 3}}, // blanks go before the split
-        {",,7,", {7}},
-        {"4x,-2,+6", {-2, 6}},
-        {"99999999999,8", {8}},
-        {"5,5", {5, 5}},
+        {"", {}},      {"3,5", {3, 5}},       {" 3, a,5", {3, 5}},    {"1 2,3", {12, 3}}, // blanks go before the split
+        {",,7,", {7}}, {"4x,-2,+6", {-2, 6}}, {"99999999999,8", {8}}, {"5,5", {5, 5}},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(ParseBayIds(c.Text), c.Ids) << '"' << c.Text << '"';
