@@ -232,8 +232,7 @@ int TSchedulingData::AskRemembered(TSchedulingTaskDialog dialog, const std::stri
 
 void TSchedulingData::ShowUpcSynchDialog() {
     CloseUpcSynchDialog();
-    upcSynchDialog_ =
-        std::make_unique<TTaskDialog>(SchedulingDialogOptions(TSchedulingTaskDialog::UpcSynch), DialogOwner());
+    upcSynchDialog_ = new TTaskDialog(SchedulingDialogOptions(TSchedulingTaskDialog::UpcSynch), DialogOwner());
     upcSynchDialog_->ShowModeless();
 }
 
@@ -241,7 +240,7 @@ void TSchedulingData::CloseUpcSynchDialog() {
     if (!upcSynchDialog_)
         return;
     upcSynchDialog_->Close();
-    upcSynchDialog_.reset();
+    delete upcSynchDialog_.data();
 }
 
 int TSchedulingData::ExecuteDialog(TSchedulingDialog dialog, QWidget* parent) {

@@ -10,6 +10,7 @@
 // of the weekly market report. Every service call runs under the wait
 // cursor on the session manager's location with the session id first; a
 // failure goes to the caller.
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,7 +27,6 @@
 namespace torvane {
 
 class TApplicationData;
-class TTaskDialog;
 class ThvSessionManager;
 class TkbxSettings;
 
@@ -120,7 +120,8 @@ private:
     std::unique_ptr<hvInstallBayArray> installBays_;
     std::unique_ptr<hvSchedulingOptions3> options_;
     std::unique_ptr<hvBayInstallersArray> bayInstallers_; // null: read on next use
-    std::unique_ptr<TTaskDialog> upcSynchDialog_;
+    // Its owner window may free it first.
+    QPointer<TTaskDialog> upcSynchDialog_;
 };
 
 // The one scheduling data module (null outside its lifetime).

@@ -322,6 +322,14 @@ TEST_P(SchedulingDataTest, TheMainWindowsMessagesShowTheirDialogs) {
         << "the default button";
 }
 
+TEST_P(SchedulingDataTest, TheProductsProgressShowsWithoutBlockingUntilClosed) {
+    module_->ShowUpcSynchDialog();
+    module_->ShowUpcSynchDialog();
+    EXPECT_EQ(ShownDialogs(), (std::vector<std::string>{"UpcSynchDialog", "UpcSynchDialog"}));
+    module_->CloseUpcSynchDialog();
+    module_->CloseUpcSynchDialog();
+}
+
 TEST_P(SchedulingDataTest, AnAppointmentMessageOpensOnlyAnEventTheStorageHolds) {
     std::vector<std::int64_t> opened;
     SchedulingWindows().EditAppointment = [&](QWidget*, TSchedulerEvent& event) { opened.push_back(event.Id()); };
