@@ -35,8 +35,9 @@ public:
     static constexpr int kReadTimeoutSeconds = 5;
     // Connections served at once, each on a worker of its own; more wait.
     static constexpr std::size_t kMaxConnectionWorkers = 64;
-    // Requests one kept-alive connection may send before it is closed.
-    static constexpr std::size_t kKeepAliveMaxRequests = 100;
+    // Requests one kept-alive connection may send before it is closed: high
+    // enough that busy clients seldom reconnect (all at once, at a low cap).
+    static constexpr std::size_t kKeepAliveMaxRequests = 10000;
 
     struct Options {
         std::string Host = "127.0.0.1";
