@@ -39,7 +39,12 @@ std::string FormatName(TROMessageFormat format) { return format == TROMessageFor
 
 } // namespace
 
-void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize) {
+void WidenListenBacklog(socket_t listening) {
+    if (listening != INVALID_SOCKET)
+        ::listen(listening, SOMAXCONN);
+}
+
+void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize, socket_t* listening) {
     http.set_payload_max_length(maxBodySize);
     // A client that stops sending (or receiving) for this long is dropped.
     http.set_read_timeout(TStandInServer::kReadTimeoutSeconds, 0);
@@ -53,9 +58,11 @@ void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize) {
     // SO_REUSEADDR alone: a restart may take over a port in TIME_WAIT, but a
     // second listener on a port in use fails (SO_REUSEPORT would let two
     // servers split the connections between them).
-    http.set_socket_options([](socket_t sock) {
+    http.set_socket_options([listening](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        if (listening)
+            *listening = sock;
     });
     http.new_task_queue = [] { return new TConnectionWorkers(TStandInServer::kMaxConnectionWorkers); };
     // Before any body is read: the library would inflate a Content-Encoding
@@ -80,7 +87,7 @@ void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize) {
 }
 
 TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher) : dispatcher_(std::move(dispatcher)) {
-    ApplyRequestLimits(http_, TServerDispatcher::kMaxRequestSize + 65536);
+    ApplyRequestLimits(http_, TServerDispatcher::kMaxRequestSize + 65536, &listenSocket_);
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(req.body.data());
         const TROBytes reply = dispatcher_->DispatchRequest({data, req.body.size()});
@@ -153,6 +160,7 @@ int TStandInServer::Start(const Options& options) {
         }
         port_ = options.Port;
     }
+    WidenListenBacklog(listenSocket_);
     finished_ = false;
     thread_ = std::thread([this] {
         http_.listen_after_bind();

@@ -23,7 +23,13 @@ namespace torvane::server {
 // maxBodySize with a Content-Length and no Content-Encoding, read and write
 // time-outs, bounded kept-alive connections, a worker per connection up to
 // TStandInServer::kMaxConnectionWorkers, and no second listener on a port.
-void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize);
+// listening, when given, receives the listening socket once it is made
+// (for WidenListenBacklog after the bind).
+void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize, socket_t* listening = nullptr);
+// The library listens with a backlog of 5, fixed when it was built: clients
+// that connect at once overflow it and wait a second for the retry. Listening
+// again on the bound socket makes it the system's most (SOMAXCONN).
+void WidenListenBacklog(socket_t listening);
 
 class TStandInServer {
 public:
@@ -70,6 +76,7 @@ private:
     std::shared_ptr<TServerDispatcher> dispatcher_;
     httplib::Server http_;
     std::thread thread_;
+    socket_t listenSocket_ = INVALID_SOCKET;
     std::atomic<bool> finished_{false};
     std::string host_;
     int port_ = 0;
