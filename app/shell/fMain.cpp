@@ -1046,6 +1046,9 @@ bool TMainForm::FormCreate() {
     FillMakeCombo();
 
     SplashStatus("Preparing home page...", 100);
+    // The hidden window's home page is built while what is left of the
+    // splash's pause would only wait.
+    ShowPage(PageClassOf<THomePage>());
     if (SplashForm) {
         // The pause runs beside the start-up's work since the splash came up:
         // only what is left of it is waited for here, in an event loop, so
@@ -1057,7 +1060,6 @@ bool TMainForm::FormCreate() {
         }
         SplashStatus(nullptr, 100);
     }
-    ShowPage(PageClassOf<THomePage>());
     HandleShowVehicleSwitch();
     StartExternalSelect(*this); // requests of other programs
 
