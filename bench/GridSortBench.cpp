@@ -2,8 +2,7 @@
 // beside SQLite's ORDER BY and IN over the same rows in memory. The grid
 // side is the proxy every grid sorts and filters through, over the model
 // that shows a data table; the SQLite side steps through every sorted row.
-// Columns: an integer, a name of mixed case with repeats, and the number
-// the name was made from.
+// Columns: an integer and a name of mixed case, about two rows per name.
 #include <QApplication>
 #include <sqlite3.h>
 
