@@ -133,6 +133,7 @@ void TTabularGroupFrame::FillGrid() {
         const TUpdatesOffScope update(FTabularGrid);
         FHeaderPanel->SetCaption(Q(FLayout.Caption));
         FTabularView->clear();
+        FTextWidths.clear();
         FTabularView->setColumnCount(kFirstDataColumn + static_cast<int>(FLayout.Columns.size()));
         FTabularView->setHeaderData(kOrderColumn, Qt::Horizontal, QStringLiteral("Order"));
         FTabularView->setHeaderData(kCaptionColumn, Qt::Horizontal, QString());
@@ -188,9 +189,18 @@ int TTabularGroupFrame::ContentWidth(int column) const {
     const QFontMetrics metrics(FTabularGrid->font());
     const int margins =
         2 * (FTabularGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FTabularGrid) + 1);
+    if (FMeasuredFont != FTabularGrid->font()) {
+        FTextWidths.clear();
+        FMeasuredFont = FTabularGrid->font();
+    }
     int widest = 0;
-    for (int record = 0; record < FTabularView->rowCount(); ++record)
-        widest = std::max(widest, metrics.horizontalAdvance(FTabularView->index(record, column).data().toString()));
+    for (int record = 0; record < FTabularView->rowCount(); ++record) {
+        const QString text = FTabularView->index(record, column).data().toString();
+        auto width = FTextWidths.constFind(text);
+        if (width == FTextWidths.constEnd())
+            width = FTextWidths.insert(text, metrics.horizontalAdvance(text));
+        widest = std::max(widest, *width);
+    }
     return widest + margins + 1;
 }
 

@@ -5,6 +5,8 @@
 // as high as its content; it asks its information frame for a refit
 // (message 0x809 to the main window) after it was filled and whenever it is
 // collapsed, expanded, resized or a column changes width.
+#include <QFont>
+#include <QHash>
 #include <QModelIndex>
 #include <QString>
 
@@ -93,6 +95,10 @@ private:
     TTabularGroupLayout FLayout;
     bool FFitting = false;
     bool FPrintMode = false;
+    // The widths of the texts measured with FMeasuredFont: a text repeats
+    // over the rows and every resize fits the columns again.
+    mutable QHash<QString, int> FTextWidths;
+    mutable QFont FMeasuredFont;
 };
 
 } // namespace torvane

@@ -75,7 +75,7 @@ bool Connected(int fd) {
 } // namespace
 
 TGuardedHttpServer::TGuardedHttpServer(std::size_t maxBodySize, Limits limits) : limits_(limits) {
-    ApplyRequestLimits(*this, maxBodySize);
+    ApplyRequestLimits(*this, maxBodySize, &listenSocket_);
     new_task_queue = [this] {
         return new TConnectionWorkers(limits_.MaxConnectionWorkers,
                                       [this](std::function<void()> task) { return Watched(std::move(task)); });

@@ -48,6 +48,8 @@ public:
     // The port the server listens on, once bound: its accepted sockets are
     // found by it. Until then connections run without a deadline.
     void SetListeningPort(int port);
+    // The listening socket once it is made (INVALID_SOCKET before).
+    socket_t ListeningSocket() const { return listenSocket_; }
 
     // The request served on this thread is read: its deadline stops.
     static void RequestRead();
@@ -73,6 +75,7 @@ private:
     void Watch();
 
     const Limits limits_;
+    socket_t listenSocket_ = INVALID_SOCKET;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     int port_ = 0;

@@ -48,7 +48,12 @@ std::string FormatName(TROMessageFormat format) { return format == TROMessageFor
 
 } // namespace
 
-void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize) {
+void WidenListenBacklog(socket_t listening) {
+    if (listening != INVALID_SOCKET)
+        ::listen(listening, SOMAXCONN);
+}
+
+void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize, socket_t* listening) {
     http.set_payload_max_length(maxBodySize);
     // A client that stops sending (or receiving) for this long is dropped.
     http.set_read_timeout(TStandInServer::kReadTimeoutSeconds, 0);
@@ -62,9 +67,11 @@ void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize) {
     // SO_REUSEADDR alone: a restart may take over a port in TIME_WAIT, but a
     // second listener on a port in use fails (SO_REUSEPORT would let two
     // servers split the connections between them).
-    http.set_socket_options([](socket_t sock) {
+    http.set_socket_options([listening](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        if (listening)
+            *listening = sock;
     });
     http.new_task_queue = [] { return new TConnectionWorkers(TStandInServer::kMaxConnectionWorkers); };
     // Before any body is read: the library would inflate a Content-Encoding
@@ -175,6 +182,7 @@ int TStandInServer::Start(const Options& options) {
         port_ = options.Port;
     }
     http_.SetListeningPort(port_);
+    WidenListenBacklog(http_.ListeningSocket());
     finished_ = false;
     thread_ = std::thread([this] {
         http_.listen_after_bind();

@@ -28,7 +28,13 @@ namespace torvane::server {
 // maxBodySize with a Content-Length and no Content-Encoding, read and write
 // time-outs, bounded kept-alive connections, a worker per connection up to
 // TStandInServer::kMaxConnectionWorkers, and no second listener on a port.
-void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize);
+// listening, when given, receives the listening socket once it is made
+// (for WidenListenBacklog after the bind).
+void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize, socket_t* listening = nullptr);
+// The library listens with a backlog of 5, fixed when it was built: clients
+// that connect at once overflow it and wait a second for the retry. Listening
+// again on the bound socket makes it the system's most (SOMAXCONN).
+void WidenListenBacklog(socket_t listening);
 // The pre-routing check ApplyRequestLimits installs: a body with a
 // Content-Encoding, or without a Content-Length, is refused unread.
 httplib::Server::HandlerResponse RefuseUnlimitedBody(const httplib::Request& req, httplib::Response& res);
@@ -48,8 +54,9 @@ public:
     static constexpr std::size_t kBytesInFlight = std::size_t(48) << 20;
     // Connections served at once, each on a worker of its own; more wait.
     static constexpr std::size_t kMaxConnectionWorkers = 64;
-    // Requests one kept-alive connection may send before it is closed.
-    static constexpr std::size_t kKeepAliveMaxRequests = 100;
+    // Requests one kept-alive connection may send before it is closed: high
+    // enough that busy clients seldom reconnect (all at once, at a low cap).
+    static constexpr std::size_t kKeepAliveMaxRequests = 10000;
 
     struct Options {
         std::string Host = "127.0.0.1";

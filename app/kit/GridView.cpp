@@ -34,10 +34,12 @@ TGridProxyModel::TGridProxyModel(QObject* parent) : QSortFilterProxyModel(parent
 void TGridProxyModel::SetColumnFilter(int column, const QStringList& values) {
     dateFilters_.erase(column);
     filters_[column] = values;
+    filterSets_[column] = QSet<QString>(values.begin(), values.end());
     invalidateRowsFilter();
 }
 
 void TGridProxyModel::ClearColumnFilter(int column) {
+    filterSets_.erase(column);
     const bool values = filters_.erase(column) > 0;
     const bool dates = dateFilters_.erase(column) > 0;
     if (values || dates)
@@ -48,12 +50,14 @@ void TGridProxyModel::ClearFilters() {
     if (filters_.empty() && dateFilters_.empty())
         return;
     filters_.clear();
+    filterSets_.clear();
     dateFilters_.clear();
     invalidateRowsFilter();
 }
 
 void TGridProxyModel::SetRelativeDateFilter(int column, TRelativeDateFilter filter) {
     filters_.erase(column);
+    filterSets_.erase(column);
     dateFilters_[column] = filter;
     invalidateRowsFilter();
 }
@@ -105,7 +109,45 @@ bool TGridProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right
     return compare_(left, right, result) < 0;
 }
 
+void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
+    if (model == sourceModel())
+        return;
+    for (const QMetaObject::Connection& connection : sourceConnections_)
+        disconnect(connection);
+    sourceConnections_.clear();
+    rowOrder_.Clear();
+    // Connected before the proxy's own handlers, which sort again at once.
+    if (model) {
+        const auto clear = [this] { rowOrder_.Clear(); };
+        sourceConnections_ = {
+            connect(model, &QAbstractItemModel::dataChanged, this, clear),
+            connect(model, &QAbstractItemModel::rowsInserted, this, clear),
+            connect(model, &QAbstractItemModel::rowsRemoved, this, clear),
+            connect(model, &QAbstractItemModel::rowsMoved, this, clear),
+            connect(model, &QAbstractItemModel::columnsInserted, this, clear),
+            connect(model, &QAbstractItemModel::columnsRemoved, this, clear),
+            connect(model, &QAbstractItemModel::columnsMoved, this, clear),
+            connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, clear),
+            connect(model, &QAbstractItemModel::layoutChanged, this, clear),
+            connect(model, &QAbstractItemModel::modelAboutToBeReset, this, clear),
+            connect(model, &QAbstractItemModel::modelReset, this, clear),
+        };
+    }
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
 bool TGridProxyModel::ColumnLessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const TGridSortRules rules{sortRole(), sortCaseSensitivity(), isSortLocaleAware(), ansiSort_};
+    if (const std::vector<int>* ranks = rowOrder_.Ranks(*left.model(), left.parent(), left.column(), rules)) {
+        const auto l = static_cast<size_t>(left.row());
+        const auto r = static_cast<size_t>(right.row());
+        if (l < ranks->size() && r < ranks->size())
+            return (*ranks)[l] < (*ranks)[r];
+    }
+    return CellLessThan(left, right);
+}
+
+bool TGridProxyModel::CellLessThan(const QModelIndex& left, const QModelIndex& right) const {
     if (ansiSort_) {
         const QVariant a = left.data(sortRole());
         const QVariant b = right.data(sortRole());
@@ -123,7 +165,7 @@ bool TGridProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
     const QAbstractItemModel* model = sourceModel();
     if (!model)
         return true;
-    for (const auto& [column, values] : filters_) {
+    for (const auto& [column, values] : filterSets_) {
         if (column < 0 || column >= model->columnCount(sourceParent))
             continue;
         if (!values.contains(FilterText(model->index(sourceRow, column, sourceParent))))

@@ -11,6 +11,7 @@
 // the view hands out belong to Proxy(), use MapToSource for the model's.
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QTreeView>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/kit/GridDateFilter.h"
+#include "app/kit/GridRowOrder.h"
 
 class QHeaderView;
 
@@ -79,6 +81,8 @@ public:
     using TGroupCompareFunction = std::function<int(const QModelIndex& left, const QModelIndex& right)>;
     void SetGroupCompareFunction(TGroupCompareFunction compare);
 
+    void setSourceModel(QAbstractItemModel* model) override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
@@ -86,13 +90,17 @@ protected:
 private:
     bool ColumnLessThan(const QModelIndex& left, const QModelIndex& right) const;
     bool IsGroupRow(const QModelIndex& sourceIndex) const;
+    bool CellLessThan(const QModelIndex& left, const QModelIndex& right) const;
 
     std::map<int, QStringList> filters_;
+    std::map<int, QSet<QString>> filterSets_; // the same values, looked up per row
     std::map<int, TRelativeDateFilter> dateFilters_;
     QDate today_;
     bool ansiSort_ = false;
     TCompareFunction compare_;
     TGroupCompareFunction groupCompare_;
+    mutable TGridRowOrderCache rowOrder_;
+    std::vector<QMetaObject::Connection> sourceConnections_;
 };
 
 // How the grid orders two cell values: texts without regard to case first

@@ -1046,17 +1046,20 @@ bool TMainForm::FormCreate() {
     FillMakeCombo();
 
     SplashStatus("Preparing home page...", 100);
+    // The hidden window's home page is built while what is left of the
+    // splash's pause would only wait.
+    ShowPage(PageClassOf<THomePage>());
     if (SplashForm) {
-        // The pause sleeps in an event loop until its timer fires: events are
-        // handled as they come and the processor stays idle.
-        if (SplashPauseMilliseconds > 0) {
+        // The pause runs beside the start-up's work since the splash came up:
+        // only what is left of it is waited for here, in an event loop, so
+        // events are handled as they come and the processor stays idle.
+        if (const qint64 left = SplashPauseMilliseconds - SplashForm->UpMilliseconds(); left > 0) {
             QEventLoop pause;
-            QTimer::singleShot(SplashPauseMilliseconds, Qt::PreciseTimer, &pause, &QEventLoop::quit);
+            QTimer::singleShot(std::chrono::milliseconds(left), Qt::PreciseTimer, &pause, &QEventLoop::quit);
             pause.exec();
         }
         SplashStatus(nullptr, 100);
     }
-    ShowPage(PageClassOf<THomePage>());
     HandleShowVehicleSwitch();
     StartExternalSelect(*this); // requests of other programs
 

@@ -92,7 +92,8 @@ public:
     using TActionUpdate = std::function<void(QAction& action)>;
     using TMessageHandler = std::function<void(std::intptr_t wParam, std::intptr_t lParam)>;
 
-    // How long the finished splash stays before the home page (400 ms); the
+    // How long the splash stays at least before the home page (400 ms),
+    // counted from its showing, so the start-up's work runs beside it; the
     // start-up benchmark sets 0 to time the start-up without it.
     static int SplashPauseMilliseconds;
 

@@ -91,6 +91,7 @@ protected:
 } // namespace
 
 TSplashForm::TSplashForm(QWidget* parent) : QWidget(parent) {
+    up_.start();
     setObjectName(QStringLiteral("SplashForm"));
     setWindowTitle(QStringLiteral("Loading..."));
     setFixedSize(kClientWidth, 162);

@@ -2,6 +2,7 @@
 // TSplashForm: the window shown while the program starts: a picture, the
 // text "Loading Torvane", a status line and a progress bar that only moves
 // forward, and the maker's rights notice.
+#include <QElapsedTimer>
 #include <QWidget>
 #include <string>
 
@@ -27,6 +28,8 @@ public:
 
     std::string Status() const;
     int Progress() const;
+    // Milliseconds since the splash was made: the start-up's work so far.
+    qint64 UpMilliseconds() const { return up_.elapsed(); }
 
     // Shrinks the name label's font one point at a time until the
     // word-wrapped text fits the label's height less 30 pixels.
@@ -45,6 +48,7 @@ private:
     void FormCreate();
 
     bool glass_ = false;
+    QElapsedTimer up_;
     TImageList* images_;
     TImageEx* splashImage_;
     QLabel* nameLabel_;

@@ -1,0 +1,173 @@
+#include "GridRowOrder.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace torvane {
+
+namespace {
+
+constexpr int kLeastComparisonsToRank = 32;
+
+// Rows with a value, sorted by less; rows without one (null cells) rank
+// after them all, equal among themselves.
+template <class T, class Less>
+std::vector<int> RankSorted(std::vector<std::pair<T, int>>& values, int rows, Less less) {
+    std::sort(values.begin(), values.end(), [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
+    std::vector<int> ranks(static_cast<size_t>(rows), -1);
+    int rank = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0 && less(values[i - 1].first, values[i].first))
+            ++rank;
+        ranks[static_cast<size_t>(values[i].second)] = rank;
+    }
+    const int nullRank = values.empty() ? 0 : rank + 1;
+    std::replace(ranks.begin(), ranks.end(), -1, nullRank);
+    return ranks;
+}
+
+// A typed key per row through key(value); nullopt when a value has none.
+template <class Key, class MakeKey, class Less>
+std::optional<std::vector<int>> RankBy(const std::vector<std::pair<QVariant, int>>& cells, int rows, MakeKey key,
+                                       Less less) {
+    std::vector<std::pair<Key, int>> values;
+    values.reserve(cells.size());
+    for (const auto& [cell, row] : cells) {
+        std::optional<Key> made = key(cell);
+        if (!made)
+            return std::nullopt;
+        values.emplace_back(std::move(*made), row);
+    }
+    return RankSorted(values, rows, less);
+}
+
+bool HasSurrogates(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+// Texts as the proxy compares them. Without regard to case, Qt folds each
+// character once per comparison; folding each text once and comparing the
+// folded texts gives the same order, except that Qt orders folded
+// characters by code point, so texts with surrogates keep its compare.
+std::optional<std::vector<int>> RankTexts(const std::vector<std::pair<QVariant, int>>& cells, int rows,
+                                          const TGridSortRules& rules) {
+    struct TText {
+        QString Text;
+        QString Folded;
+    };
+    const bool caseless = rules.Ansi || rules.Case == Qt::CaseInsensitive;
+    bool foldOnce = caseless;
+    std::vector<std::pair<TText, int>> values;
+    values.reserve(cells.size());
+    for (const auto& [cell, row] : cells) {
+        TText text{cell.toString(), {}};
+        if (foldOnce && HasSurrogates(text.Text))
+            foldOnce = false;
+        values.push_back({std::move(text), row});
+    }
+    if (foldOnce)
+        for (auto& value : values)
+            value.first.Folded = value.first.Text.toCaseFolded();
+    auto byLetters = [foldOnce](const TText& a, const TText& b) {
+        return foldOnce ? a.Folded.compare(b.Folded) : a.Text.compare(b.Text, Qt::CaseInsensitive);
+    };
+    if (rules.Ansi)
+        return RankSorted(values, rows, [&byLetters](const TText& a, const TText& b) {
+            const int order = byLetters(a, b);
+            return order != 0 ? order < 0 : QString::localeAwareCompare(a.Text, b.Text) < 0;
+        });
+    if (rules.LocaleAware)
+        return RankSorted(values, rows, [](const TText& a, const TText& b) {
+            return QString::localeAwareCompare(a.Text, b.Text) < 0;
+        });
+    if (caseless)
+        return RankSorted(values, rows, [&byLetters](const TText& a, const TText& b) { return byLetters(a, b) < 0; });
+    return RankSorted(values, rows, [](const TText& a, const TText& b) { return a.Text.compare(b.Text) < 0; });
+}
+
+template <class T> std::optional<T> Plain(const QVariant& cell) { return cell.value<T>(); }
+
+} // namespace
+
+std::optional<std::vector<int>> RankGridRows(const QAbstractItemModel& model, const QModelIndex& parent, int column,
+                                             const TGridSortRules& rules) {
+    const int rows = model.rowCount(parent);
+    std::vector<std::pair<QVariant, int>> cells;
+    cells.reserve(static_cast<size_t>(rows));
+    int type = QMetaType::UnknownType;
+    for (int row = 0; row < rows; ++row) {
+        QVariant cell = model.index(row, column, parent).data(rules.Role);
+        const int cellType = cell.typeId();
+        if (cellType == QMetaType::UnknownType)
+            continue; // an empty cell: last
+        if (type == QMetaType::UnknownType)
+            type = cellType;
+        else if (cellType != type)
+            return std::nullopt;
+        cells.emplace_back(std::move(cell), row);
+    }
+    const auto less = [](const auto& a, const auto& b) { return a < b; };
+    switch (type) {
+    case QMetaType::UnknownType:
+        return std::vector<int>(static_cast<size_t>(rows), 0);
+    case QMetaType::QString:
+        return RankTexts(cells, rows, rules);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return RankBy<qlonglong>(cells, rows, Plain<qlonglong>, less);
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return RankBy<qulonglong>(cells, rows, Plain<qulonglong>, less);
+    case QMetaType::Double:
+        return RankBy<double>(
+            cells, rows,
+            [](const QVariant& cell) -> std::optional<double> {
+                const double value = cell.toDouble();
+                return std::isnan(value) ? std::nullopt : std::optional(value);
+            },
+            less);
+    case QMetaType::QDate:
+        return RankBy<qint64>(
+            cells, rows,
+            [](const QVariant& cell) -> std::optional<qint64> {
+                const QDate date = cell.toDate();
+                return date.isValid() ? std::optional(date.toJulianDay()) : std::nullopt;
+            },
+            less);
+    case QMetaType::QDateTime:
+        return RankBy<qint64>(
+            cells, rows,
+            [](const QVariant& cell) -> std::optional<qint64> {
+                const QDateTime moment = cell.toDateTime();
+                return moment.isValid() ? std::optional(moment.toMSecsSinceEpoch()) : std::nullopt;
+            },
+            less);
+    default:
+        return std::nullopt;
+    }
+}
+
+const std::vector<int>* TGridRowOrderCache::Ranks(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                  int column, const TGridSortRules& rules) {
+    if (!valid_ || parent != parent_ || column != column_ || !(rules == rules_)) {
+        valid_ = true;
+        parent_ = parent;
+        column_ = column;
+        rules_ = rules;
+        rows_ = model.rowCount(parent);
+        asked_ = 0;
+        ranked_ = false;
+        ranks_.reset();
+    }
+    if (!ranked_) {
+        if (++asked_ < std::max(kLeastComparisonsToRank, rows_ / 16))
+            return nullptr;
+        ranked_ = true;
+        ranks_ = RankGridRows(model, parent, column, rules);
+    }
+    return ranks_ ? &*ranks_ : nullptr;
+}
+
+} // namespace torvane

@@ -1,0 +1,51 @@
+#pragma once
+// The grid proxy's sort through one key per row: the rows of one parent are
+// ranked by the sort column once, so that each comparison of the sort reads
+// two integers instead of two cells from the model. The ranks give exactly
+// the order the proxy's compare of two cells gives (equal cells share a
+// rank, so the proxy's stable sort keeps their order).
+#include <QAbstractItemModel>
+#include <optional>
+#include <vector>
+
+namespace torvane {
+
+// How the grid proxy orders two values of the sort column.
+struct TGridSortRules {
+    int Role = Qt::EditRole;
+    Qt::CaseSensitivity Case = Qt::CaseSensitive;
+    bool LocaleAware = false;
+    // Texts without regard to case first and by the user's locale next.
+    bool Ansi = false;
+    bool operator==(const TGridSortRules&) const = default;
+};
+
+// The rank of each row of parent by column (0 first; empty cells last);
+// nullopt when the column's values are of mixed or unranked types (or hold
+// NaN or invalid dates), which the proxy keeps comparing cell by cell.
+std::optional<std::vector<int>> RankGridRows(const QAbstractItemModel& model, const QModelIndex& parent, int column,
+                                             const TGridSortRules& rules);
+
+// The ranks of the parent and column the proxy sorts now. They are made
+// once the comparisons asked for reach a part of the rows (a sort asks
+// rows x log rows of them, a single row's insert a few, which stay cell by
+// cell); the proxy clears them whenever the source model changes.
+class TGridRowOrderCache {
+public:
+    // The ranks to compare by, or null to compare the cells.
+    const std::vector<int>* Ranks(const QAbstractItemModel& model, const QModelIndex& parent, int column,
+                                  const TGridSortRules& rules);
+    void Clear() { valid_ = false; }
+
+private:
+    bool valid_ = false;
+    QModelIndex parent_;
+    int column_ = -1;
+    TGridSortRules rules_;
+    int rows_ = 0;
+    int asked_ = 0;
+    bool ranked_ = false;
+    std::optional<std::vector<int>> ranks_;
+};
+
+} // namespace torvane

@@ -1,0 +1,193 @@
+// A grid's sort and column filter over a data table of 10^3 to 10^5 rows,
+// beside SQLite's ORDER BY and IN over the same rows in memory. The grid
+// side is the proxy every grid sorts and filters through, over the model
+// that shows a data table; the SQLite side steps through every sorted row.
+// Columns: an integer and a name of mixed case, about two rows per name.
+#include <QApplication>
+#include <sqlite3.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/kit/GridView.h"
+#include "platform/data/DAMemDataTable.h"
+#include "platform/ui/DADataTableModel.h"
+#include "support/BenchSupport.h"
+
+namespace torvane {
+namespace {
+
+constexpr int kChosenValues = 1000;
+
+std::string NameOf(int number) {
+    static const char* const kWords[] = {"amplifier", "Speaker",  "remote start", "Backup Camera", "subwoofer",
+                                         "Harness",   "dash kit", "Antenna",      "relay",         "Module"};
+    return std::string(kWords[number % 10]) + " " + std::to_string(number);
+}
+
+struct TRows {
+    std::vector<int> Numbers; // the integer column
+    std::vector<int> Names;   // what each row's name is made from
+};
+
+TRows MakeRows(int rows) {
+    std::mt19937 random(48);
+    TRows made;
+    for (int r = 0; r < rows; ++r) {
+        made.Numbers.push_back(static_cast<int>(random() % 1000000));
+        made.Names.push_back(static_cast<int>(random() % (rows / 2 + 1)));
+    }
+    return made;
+}
+
+std::unique_ptr<TDAMemDataTable> MakeTable(const TRows& rows) {
+    auto table = std::make_unique<TDAMemDataTable>("GridTable", "GridRows");
+    TDAFieldDefs fields;
+    fields.Add("Number", datInteger);
+    fields.Add("Name", datString, 60);
+    table->SetFieldDefs(std::move(fields));
+    TDARowStore store(2);
+    for (size_t r = 0; r < rows.Numbers.size(); ++r) {
+        auto row = store.AppendRow();
+        row[0] = std::int32_t{rows.Numbers[r]};
+        row[1] = NameOf(rows.Names[r]);
+    }
+    table->SetRemoteFetchEnabled(false);
+    table->SetFetchedRows(std::move(store));
+    table->Open();
+    return table;
+}
+
+void Report(benchmark::State& state) {
+    state.counters["rows_per_s"] =
+        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetComplexityN(state.range(0));
+}
+
+// Sorts by a column over and over, unsorting between runs (not timed).
+void SortGrid(benchmark::State& state, int column, bool ansi) {
+    const auto table = MakeTable(MakeRows(static_cast<int>(state.range(0))));
+    TDADataTableModel model(table.get());
+    TGridProxyModel proxy;
+    proxy.SetAnsiSort(ansi);
+    proxy.setSourceModel(&model);
+    for (auto _ : state) {
+        proxy.sort(column, Qt::AscendingOrder);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(proxy.index(0, 0).data());
+        proxy.sort(-1);
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+
+void BM_GridSortText(benchmark::State& state) { SortGrid(state, 1, false); }
+void BM_GridSortInteger(benchmark::State& state) { SortGrid(state, 0, false); }
+void BM_GridSortAnsiText(benchmark::State& state) { SortGrid(state, 1, true); }
+
+QStringList ChosenNames(int rows) {
+    QStringList chosen;
+    for (int v = 0; v < kChosenValues; ++v)
+        chosen << QString::fromStdString(NameOf(v * (rows / 2 + 1) / kChosenValues));
+    return chosen;
+}
+
+void BM_GridFilterChosenValues(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const auto table = MakeTable(MakeRows(rows));
+    TDADataTableModel model(table.get());
+    TGridProxyModel proxy;
+    proxy.setSourceModel(&model);
+    const QStringList chosen = ChosenNames(rows);
+    for (auto _ : state) {
+        proxy.SetColumnFilter(1, chosen);
+        benchmark::DoNotOptimize(proxy.rowCount());
+        state.PauseTiming();
+        proxy.ClearFilters();
+        benchmark::DoNotOptimize(proxy.rowCount());
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+
+// The same rows in an in-memory SQLite table.
+struct TSqliteRows {
+    sqlite3* Db = nullptr;
+    explicit TSqliteRows(const TRows& rows) {
+        sqlite3_open(":memory:", &Db);
+        sqlite3_exec(Db, "CREATE TABLE t(number INTEGER, name TEXT)", nullptr, nullptr, nullptr);
+        sqlite3_exec(Db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(Db, "INSERT INTO t VALUES (?, ?)", -1, &insert, nullptr);
+        for (size_t r = 0; r < rows.Numbers.size(); ++r) {
+            const std::string name = NameOf(rows.Names[r]);
+            sqlite3_bind_int(insert, 1, rows.Numbers[r]);
+            sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ~TSqliteRows() { sqlite3_close(Db); }
+    // Steps through every row of the query; answers the rows seen.
+    int Run(const char* sql) const {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(Db, sql, -1, &query, nullptr);
+        int seen = 0;
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(query, 0));
+            ++seen;
+        }
+        sqlite3_finalize(query);
+        return seen;
+    }
+};
+
+void RunSqlite(benchmark::State& state, const char* sql) {
+    const TSqliteRows rows(MakeRows(static_cast<int>(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rows.Run(sql));
+    Report(state);
+}
+
+void BM_SqliteOrderByText(benchmark::State& state) { RunSqlite(state, "SELECT rowid FROM t ORDER BY name"); }
+void BM_SqliteOrderByInteger(benchmark::State& state) { RunSqlite(state, "SELECT rowid FROM t ORDER BY number"); }
+void BM_SqliteOrderByTextNoCase(benchmark::State& state) {
+    RunSqlite(state, "SELECT rowid FROM t ORDER BY name COLLATE NOCASE, name");
+}
+
+void BM_SqliteInChosenValues(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const TSqliteRows table(MakeRows(rows));
+    std::string sql = "SELECT rowid FROM t WHERE name IN (";
+    for (int v = 0; v < kChosenValues; ++v)
+        sql += (v ? ",'" : "'") + NameOf(v * (rows / 2 + 1) / kChosenValues) + "'";
+    sql += ")";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(table.Run(sql.c_str()));
+    Report(state);
+}
+
+#define TORVANE_GRID_BENCH(name)                                                                                       \
+    BENCHMARK(name)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity()
+
+TORVANE_GRID_BENCH(BM_GridSortText);
+TORVANE_GRID_BENCH(BM_GridSortInteger);
+TORVANE_GRID_BENCH(BM_GridSortAnsiText);
+TORVANE_GRID_BENCH(BM_GridFilterChosenValues);
+TORVANE_GRID_BENCH(BM_SqliteOrderByText);
+TORVANE_GRID_BENCH(BM_SqliteOrderByInteger);
+TORVANE_GRID_BENCH(BM_SqliteOrderByTextNoCase);
+TORVANE_GRID_BENCH(BM_SqliteInChosenValues);
+
+} // namespace
+} // namespace torvane
+
+int main(int argc, char** argv) {
+    torvane::bench::UseOffscreenPlatform();
+    QApplication application(argc, argv);
+    torvane::bench::RunBenchmarks(argc, argv);
+    return 0;
+}

@@ -1,0 +1,193 @@
+// The grid proxy's sort by ranked rows gives the order its compare of two
+// cells gives, for every kind of column, rule, direction and change of the
+// model; the column filter passes the rows whose text is one of its values.
+#include <QDateTime>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "app/kit/GridRowOrder.h"
+#include "app/kit/GridView.h"
+
+using namespace torvane;
+
+namespace {
+
+// The proxy's order before rows were ranked: each comparison reads the two
+// cells (texts without regard to case first in ANSI order).
+class TCellByCellProxy : public QSortFilterProxyModel {
+public:
+    bool Ansi = false;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        const QVariant a = left.data(sortRole());
+        const QVariant b = right.data(sortRole());
+        if (Ansi && a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+            const int byLetters = a.toString().compare(b.toString(), Qt::CaseInsensitive);
+            return byLetters != 0 ? byLetters < 0 : QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+        }
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
+};
+
+using TMakeValue = std::function<QVariant(std::mt19937&)>;
+
+// Rows of one column: every few an empty cell, values drawn with repeats.
+std::unique_ptr<QStandardItemModel> ColumnModel(int rows, const TMakeValue& make) {
+    std::mt19937 random(7);
+    auto model = std::make_unique<QStandardItemModel>(0, 2);
+    for (int row = 0; row < rows; ++row) {
+        auto* item = new QStandardItem;
+        if (row % 11 != 3)
+            item->setData(make(random), Qt::EditRole);
+        model->appendRow({item, new QStandardItem(QString::number(row))});
+    }
+    return model;
+}
+
+QVariant Text(std::mt19937& random) {
+    static const QStringList kWords = {"amplifier", "Amplifier", "AMPLIFIER", "Äpfel",   "apfel", "_relay", "Relay",
+                                       "zebra",     "Zoom",      "straße",    "STRASSE", "ı dot", "I dot",  "",
+                                       "10 amp",    "9 amp",     "a😀",        "a\uE000", "b"};
+    return kWords[static_cast<int>(random() % kWords.size())] + QString::number(random() % 3);
+}
+
+QVariant Integer(std::mt19937& random) { return static_cast<int>(random() % 50) - 25; }
+QVariant LargeInteger(std::mt19937& random) { return static_cast<qlonglong>(random() % 40) * 10000000000LL; }
+QVariant Unsigned(std::mt19937& random) { return static_cast<uint>(random() % 30); }
+QVariant Real(std::mt19937& random) { return static_cast<double>(random() % 30) / 4.0 - 3.0; }
+QVariant Day(std::mt19937& random) { return QDate(2026, 1, 1).addDays(static_cast<int>(random() % 40)); }
+QVariant Moment(std::mt19937& random) {
+    return QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(static_cast<int>(random() % 5000) * 60);
+}
+QVariant Mixed(std::mt19937& random) {
+    return random() % 2 ? QVariant(static_cast<int>(random() % 9)) : QVariant(QString::number(random() % 9));
+}
+
+// The source rows in the order a proxy shows them.
+std::vector<int> ShownRows(const QSortFilterProxyModel& proxy) {
+    std::vector<int> rows;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        rows.push_back(proxy.mapToSource(proxy.index(row, 0)).row());
+    return rows;
+}
+
+struct TSortCase {
+    const char* Name;
+    TMakeValue Make;
+};
+
+struct TRulesCase {
+    const char* Name;
+    bool Ansi;
+    Qt::CaseSensitivity Case;
+    bool LocaleAware;
+};
+
+const TSortCase kColumns[] = {{"texts", Text},        {"integers", Integer}, {"large integers", LargeInteger},
+                              {"unsigned", Unsigned}, {"reals", Real},       {"dates", Day},
+                              {"date-times", Moment}, {"mixed", Mixed}};
+const TRulesCase kRules[] = {{"plain", false, Qt::CaseSensitive, false},
+                             {"caseless", false, Qt::CaseInsensitive, false},
+                             {"locale", false, Qt::CaseSensitive, true},
+                             {"ansi", true, Qt::CaseSensitive, true}};
+
+void ApplyRules(TGridProxyModel& grid, TCellByCellProxy& cells, const TRulesCase& rules) {
+    grid.SetAnsiSort(rules.Ansi);
+    grid.setSortCaseSensitivity(rules.Case);
+    grid.setSortLocaleAware(rules.LocaleAware);
+    cells.Ansi = rules.Ansi;
+    cells.setSortRole(Qt::EditRole);
+    cells.setSortCaseSensitivity(rules.Case);
+    cells.setSortLocaleAware(rules.LocaleAware);
+}
+
+} // namespace
+
+TEST(GridRowOrder, RankedSortShowsTheCellByCellOrder) {
+    for (const TSortCase& column : kColumns) {
+        for (const TRulesCase& rules : kRules) {
+            for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                SCOPED_TRACE(std::string(column.Name) + ", " + rules.Name +
+                             (order == Qt::AscendingOrder ? ", ascending" : ", descending"));
+                const auto model = ColumnModel(600, column.Make);
+                TGridProxyModel grid;
+                TCellByCellProxy cells;
+                ApplyRules(grid, cells, rules);
+                grid.setSourceModel(model.get());
+                cells.setSourceModel(model.get());
+                grid.sort(0, order);
+                cells.sort(0, order);
+                EXPECT_EQ(ShownRows(grid), ShownRows(cells));
+
+                // Changes of the model sort again by the new values.
+                std::mt19937 random(11);
+                model->item(5, 0)->setData(column.Make(random), Qt::EditRole);
+                model->insertRow(17, {new QStandardItem, new QStandardItem("new")});
+                model->item(17, 0)->setData(column.Make(random), Qt::EditRole);
+                model->removeRows(100, 40);
+                for (int row = 0; row < 200; ++row)
+                    model->appendRow({new QStandardItem(column.Make(random).toString()), new QStandardItem("more")});
+                EXPECT_EQ(ShownRows(grid), ShownRows(cells));
+            }
+        }
+    }
+}
+
+TEST(GridRowOrder, RanksPutEmptyCellsLastAndLeaveMixedColumnsToTheCells) {
+    struct TCase {
+        const char* Name;
+        std::vector<QVariant> Cells;
+        std::optional<std::vector<int>> Ranks;
+    };
+    const TCase cases[] = {
+        {"integers with an empty cell", {3, QVariant(), 1, 3}, std::vector<int>{1, 2, 0, 1}},
+        {"only empty cells", {QVariant(), QVariant()}, std::vector<int>{0, 0}},
+        {"texts by code unit", {"b", "B", "a", "b"}, std::vector<int>{2, 0, 1, 2}},
+        {"an integer among texts", {"1", 1}, std::nullopt},
+        {"a real that is no number", {1.0, std::nan("")}, std::nullopt},
+        {"an invalid date", {QDate(2026, 1, 1), QDate()}, std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStandardItemModel model(0, 1);
+        for (const QVariant& cell : c.Cells) {
+            auto* item = new QStandardItem;
+            if (cell.isValid())
+                item->setData(cell, Qt::EditRole);
+            model.appendRow(item);
+        }
+        EXPECT_EQ(RankGridRows(model, {}, 0, TGridSortRules{}), c.Ranks);
+    }
+}
+
+TEST(GridRowOrder, ColumnFilterPassesRowsWhoseTextIsAValue) {
+    struct TCase {
+        const char* Name;
+        QStringList Values;
+        std::vector<int> Shown;
+    };
+    const TCase cases[] = {
+        {"one value", {"Audio"}, {1, 2}},
+        {"values of other case pass nothing", {"audio", "SECURITY"}, {}},
+        {"several values", {"Security", "Video", "Audio"}, {0, 1, 2, 3}},
+        {"an empty text", {""}, {4}},
+    };
+    QStandardItemModel model(0, 1);
+    for (const char* text : {"Security", "Audio", "Audio", "Video", ""})
+        model.appendRow(new QStandardItem(text));
+    TGridProxyModel grid;
+    grid.setSourceModel(&model);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid.SetColumnFilter(0, c.Values);
+        EXPECT_EQ(ShownRows(grid), c.Shown);
+        EXPECT_EQ(grid.ColumnFilters().at(0), c.Values);
+    }
+    grid.ClearColumnFilter(0);
+    EXPECT_EQ(grid.rowCount(), 5);
+}
