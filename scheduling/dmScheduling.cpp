@@ -8,6 +8,7 @@
 #include "app/shell/fMain.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
+#include "scheduling/SchedulingAccounting.h"
 #include "scheduling/SchedulingViews.h"
 #include "scheduling/SchedulingWindows.h"
 #include "scheduling/core/AppointmentFields.h"
@@ -41,7 +42,8 @@ int ScheduleFreshSeconds(TkbxSettings& settings) {
 
 } // namespace
 
-TSchedulingData::TSchedulingData(TApplicationData& owner) : owner_(owner) {
+TSchedulingData::TSchedulingData(TApplicationData& owner)
+    : owner_(owner), accounting_(std::make_unique<TSchedulingAccounting>()) {
     SchedulingData = this;
     const TWaitScope wait;
     // The resources' pictures are indices of the shared image list the views
@@ -51,6 +53,7 @@ TSchedulingData::TSchedulingData(TApplicationData& owner) : owner_(owner) {
 
 TSchedulingData::~TSchedulingData() {
     CloseUpcSynchDialog();
+    CloseInternalConnection();
     if (SchedulingData == this)
         SchedulingData = nullptr;
 }

@@ -11,6 +11,7 @@
 // cursor on the session manager's location with the session id first; a
 // failure goes to the caller.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,32 @@ class TApplicationData;
 class TTaskDialog;
 class ThvSessionManager;
 class TkbxSettings;
+class TibqCompany;
+class TibqCustomer;
+class TQBCCAuthorize;
+class TQBConnection;
+class TQBCustomerCacheList;
+class TQBInventoryItemList;
+class TQBInventoryGroupList;
+class TQBInventoryGroup;
+class TQBEmployeeList;
+class TQBSalesRepList;
+class TQBSalesTaxCodeList;
+class TQBItemSalesTaxList;
+class TQBCustomerMessageList;
+class TQBPaymentMethodList;
+class TQBPriceLevelList;
+class TQBCustomerTypeList;
+class TQBDateDrivenTermList;
+class TQBStandardTermList;
+class TQBClassList;
+class TQBSalesOrderList;
+class TQBShipMethodList;
+class TQBTransactionList;
+class TQBReceivedPaymentList;
+class TQBCustomerCache;
+class TQBCCCharge;
+struct TSchedulingAccounting;
 
 class TSchedulingData : public ISchedulingData, public ISchedulingModule, public ISchedulingCommands {
 public:
@@ -106,6 +133,81 @@ public:
     bool RunQuickBooksWizard() override;
     void ShowSchedulingOptions(const char* pageClassName) override;
 
+    // --- accounting package (SchedulingAccounting.cpp) ---
+    bool IsQuickBooksInstalled() override;
+    bool IsQuickBooksRunning() override;
+    void LaunchQuickBooks(bool wait) override;
+    std::string GetQuickBooksExecutablePath();
+    std::string GetQuickBooksFolder();
+    // The kit's connection string for "QBFileName"; raises with the user's
+    // message when it is empty or names no file and no remote connection.
+    // May open the keep-open connection ("KeepQBOpen").
+    std::string GetConnectionString();
+    // The connection string of a "QBFileName" text, with the password of
+    // "QBPassword" joined in for a remote one.
+    std::string BuildConnectionString(const std::string& text);
+    TQBConnection& GetQBConnection();
+    void ResetConnectionString();
+    void UpdateInternalConnectionString();
+    void CloseInternalConnection();
+    bool InternalConnectionOpen() const;
+    // Tries a company query on the text; first-access (611) and open-dialog
+    // (608) errors ask the user to retry.
+    bool TestCompanyFile(const std::string& text);
+    // The company information, read again at most every 300000 ms.
+    TibqCompany& GetCompany();
+    // The milliseconds clock of the company re-read (tests replace it).
+    void SetTickSource(std::function<std::uint64_t()> tick);
+
+    TQBCustomerCacheList* GetCustomerCache();
+    TQBInventoryItemList* GetInventoryItems();
+    TQBInventoryGroupList* GetInventoryGroups();
+    TQBEmployeeList* GetEmployees();
+    TQBSalesRepList* GetSalesReps();
+    TQBSalesTaxCodeList* GetSalesTaxCodes();
+    TQBItemSalesTaxList* GetItemSalesTaxes();
+    TQBCustomerMessageList* GetCustomerMessages();
+    TQBPaymentMethodList* GetPaymentMethods();
+    // Null when the package does not accept qbXML 4.1.
+    TQBPriceLevelList* GetPriceLevels();
+    TQBCustomerTypeList* GetCustomerTypes();
+    TQBDateDrivenTermList* GetDateDrivenTerms();
+    TQBStandardTermList* GetStandardTerms();
+    TQBClassList* GetClasses();
+    TQBSalesOrderList* GetSalesOrders();
+    TQBShipMethodList* GetShipMethods();
+    TQBTransactionList* GetTransactions();
+    TQBReceivedPaymentList* GetReceivedPayments();
+
+    std::int32_t GetPrimaryTimeOut();
+    std::int32_t GetSecondaryTimeOut();
+    std::int32_t GetScheduleTimeOut();
+    void ApplyTimeOuts();
+    void ApplyPrimaryTimeOuts();
+    void ApplySecondaryTimeOuts();
+
+    TQBCustomerCache* PopulateCustomers(const std::string& prefix);
+    TQBCustomerCache* PopulateCustomerRange(const std::string& from, const std::string& to);
+    void PopulateInventoryItems();
+    void PopulateInventoryGroups();
+    void PopulateSalesOrders(TDateTime fromDate, TDateTime toDate);
+    void PopulateEmployees();
+    void PopulatePriceLevels();
+    void PopulateItemSalesTaxes();
+    void PopulateCustomerMessages();
+    void PopulateCustomerTypes();
+    void PopulateDateDrivenTerms();
+    void PopulatePaymentMethods();
+    void PopulateSalesReps();
+    void PopulateSalesTaxCodes();
+    void PopulateShipMethods();
+    void PopulateStandardTerms();
+    void PopulateClasses();
+
+    // Frees every cached list but the transactions and received payments.
+    void FreeQBLists();
+    void ResetQBLists() override;
+
     // --- ISchedulingCommands ---
     void EditAppointment(std::intptr_t event) override;
     int ExecuteDialog(TSchedulingDialog dialog, QWidget* parent) override;
@@ -121,6 +223,11 @@ private:
     std::unique_ptr<hvSchedulingOptions3> options_;
     std::unique_ptr<hvBayInstallersArray> bayInstallers_; // null: read on next use
     std::unique_ptr<TTaskDialog> upcSynchDialog_;
+    // The accounting package's connection and lists.
+    std::unique_ptr<TSchedulingAccounting> accounting_;
+    std::function<std::uint64_t()> tick_;
+    template <class List> List* CachedList(std::unique_ptr<List>& list, std::int32_t timeOut, bool bind = true);
+    template <class Fill> void LoggedFill(const char* operation, Fill&& fill);
 };
 
 // The one scheduling data module (null outside its lifetime).
