@@ -135,16 +135,20 @@ std::string TSchedulingData::GetConnectionString() {
 
 TQBConnection& TSchedulingData::GetQBConnection() {
     if (!accounting_->Connection) {
-        accounting_->Connection = std::make_unique<TQBConnection>();
-        accounting_->Connection->SetConnectionString(GetConnectionString());
+        // Kept only with a string: a connection without one would bind the
+        // lists to nothing and fail later with a less useful error.
+        auto connection = std::make_unique<TQBConnection>();
+        connection->SetConnectionString(GetConnectionString());
+        accounting_->Connection = std::move(connection);
     }
     return *accounting_->Connection;
 }
 
 void TSchedulingData::ResetConnectionString() {
+    const std::string text = GetConnectionString();
     if (!accounting_->Connection)
         accounting_->Connection = std::make_unique<TQBConnection>();
-    accounting_->Connection->SetConnectionString(GetConnectionString());
+    accounting_->Connection->SetConnectionString(text);
 }
 
 void TSchedulingData::UpdateInternalConnectionString() {

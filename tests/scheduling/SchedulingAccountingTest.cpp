@@ -1,0 +1,219 @@
+// The scheduling data module as the door to the accounting package, against
+// the in-process stand-in package over a sample company file: connection
+// strings from the settings (the password kept sealed apart), the keep-open
+// connection, the company test's retry boxes, the company re-read interval,
+// the cached lists with their time-outs and logged fills.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/TaskDialog.h"
+#include "books/BooksCompanyFile.h"
+#include "books/BooksLocal.h"
+#include "sales/core/ibqCompany.h"
+#include "sales/core/ibqErrors.h"
+#include "sales/core/ibqLocalPackage.h"
+#include "sales/core/uQBConnection.h"
+#include "sales/core/uQBInventory.h"
+#include "sales/core/uQBLists.h"
+#include "scheduling/dmScheduling.h"
+#include "tests/app/core/RecordingUi.h"
+#include "tests/app/support/AppTestFixture.h"
+#include "tests/books/BooksTestSupport.h"
+#include "utils/kbxSettings.h"
+#include "utils/kbxStringCipher.h"
+
+namespace torvane::test {
+namespace {
+
+class TPackageRunning : public TSchedulingData {
+public:
+    using TSchedulingData::TSchedulingData;
+    bool IsQuickBooksRunning() override { return Running; }
+    static inline bool Running = false;
+};
+
+class SchedulingAccountingTest : public AppTestFixture {
+protected:
+    void SetUp() override {
+        StartServer("torvane-scheduling-accounting-", {.InProcess = true, .WriteConfig = true});
+        StoreLogin("demo", "demo");
+        companyFile_ = CopyOfSampleCompany(Home().Path());
+        books_ = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
+        books_->Package().EnableRequestLog();
+        RegisterQBLocalPackage(books_);
+        TPackageRunning::Running = false;
+        RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
+            return std::make_unique<TPackageRunning>(owner);
+        });
+        TMainWindowServices services;
+        services.LogMethodCall = [this](const std::string& name, std::int32_t, std::int32_t) {
+            logged_.push_back(name);
+        };
+        data_ = std::make_unique<TApplicationData>(&ui_, services);
+        module_ = SchedulingData;
+        ASSERT_NE(module_, nullptr);
+    }
+    void TearDown() override {
+        data_.reset();
+        RegisterSchedulingDataFactory({});
+        RegisterQBLocalPackage(nullptr);
+        books_.reset();
+        ShutDownServer();
+    }
+
+    TkbxSettings& Settings() { return *data_->GetSettings(); }
+    int CountRequests(const std::string& name) const {
+        int count = 0;
+        for (const books::TBooksLogEntry& entry : books_->Package().RequestLog())
+            count += entry.Requests == name ? 1 : 0;
+        return count;
+    }
+    std::string ErrorOf(const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return {};
+    }
+
+    TRecordingUi ui_;
+    std::unique_ptr<TApplicationData> data_;
+    TSchedulingData* module_ = nullptr;
+    std::shared_ptr<books::TBooksLocalPackage> books_;
+    std::string companyFile_;
+    std::vector<std::string> logged_;
+};
+
+TEST_F(SchedulingAccountingTest, ConnectionStringsOfLocalAndRemoteSettings) {
+    const std::string title = data_->GetProductTitle();
+    Settings().WriteString("QBFileName", companyFile_);
+    EXPECT_EQ(module_->GetConnectionString(),
+              "ApplicationName = \"" + title + "\" CompanyFile = \"" + companyFile_ + "\" DelayAfterClose = \"1000\"");
+    EXPECT_TRUE(module_->IsQuickBooksConfigured());
+
+    // A remote text is configured although no such file exists.
+    Settings().WriteString("QBFileName", "URL='h:2080' User='u'");
+    Settings().WriteString("QBPassword", EncryptString("p"));
+    EXPECT_TRUE(module_->IsQuickBooksConfigured());
+    EXPECT_EQ(module_->GetConnectionString(), "URL='h:2080' User='u' Password='p' Timeout = \"60\"");
+
+    // "url=" in lower case is a file name.
+    Settings().WriteString("QBFileName", "url='h:2080' User='u'");
+    EXPECT_FALSE(module_->IsQuickBooksConfigured());
+    EXPECT_EQ(ErrorOf([&] { module_->GetConnectionString(); }),
+              "QuickBooks company file not found: url='h:2080' User='u'");
+
+    Settings().WriteString("QBFileName", "");
+    const std::string empty =
+        "Please use the scheduling options to specify a location for your QuickBooks company file.";
+    EXPECT_EQ(ErrorOf([&] { module_->GetConnectionString(); }), empty);
+    EXPECT_EQ(ErrorOf([&] { module_->GetQBConnection(); }), empty);
+    EXPECT_EQ(ErrorOf([&] { module_->GetInventoryItems(); }), empty);
+    EXPECT_EQ(ErrorOf([&] { module_->GetCompany(); }), empty);
+}
+
+TEST_F(SchedulingAccountingTest, APasswordOfEarlierSettingsMovesSealedIntoItsOwnSetting) {
+    Settings().WriteString("QBFileName", "URL='h:2080' User='u' Password='p'");
+    EXPECT_EQ(module_->GetConnectionString(), "URL='h:2080' User='u' Password='p' Timeout = \"60\"");
+    EXPECT_EQ(Settings().ReadString("QBFileName", ""), "URL='h:2080' User='u'");
+    const std::string sealed = Settings().ReadString("QBPassword", "");
+    EXPECT_NE(sealed, "p");
+    EXPECT_EQ(DecryptString(sealed), "p");
+    // Read again: the same string, one password part.
+    EXPECT_EQ(module_->GetConnectionString(), "URL='h:2080' User='u' Password='p' Timeout = \"60\"");
+}
+
+TEST_F(SchedulingAccountingTest, KeepOpenOnlyWhileThePackageIsNotRunning) {
+    Settings().WriteString("QBFileName", companyFile_);
+    Settings().WriteBool("KeepQBOpen", true);
+    TPackageRunning::Running = true;
+    module_->GetConnectionString();
+    EXPECT_FALSE(module_->InternalConnectionOpen());
+    TPackageRunning::Running = false;
+    module_->GetConnectionString();
+    EXPECT_TRUE(module_->InternalConnectionOpen());
+    module_->CloseInternalConnection();
+    EXPECT_FALSE(module_->InternalConnectionOpen());
+}
+
+TEST_F(SchedulingAccountingTest, TheCompanyIsReadAgainOnlyAfterFiveMinutes) {
+    Settings().WriteString("QBFileName", companyFile_);
+    std::uint64_t now = 1000;
+    module_->SetTickSource([&] { return now; });
+    books_->Package().ClearRequestLog();
+    EXPECT_FALSE(module_->GetCompany().CompanyName.empty());
+    now += 300000;
+    module_->GetCompany();
+    EXPECT_EQ(CountRequests("CompanyQueryRq"), 1);
+    now += 1;
+    module_->GetCompany();
+    EXPECT_EQ(CountRequests("CompanyQueryRq"), 2);
+}
+
+TEST_F(SchedulingAccountingTest, FirstAccessAndOpenDialogErrorsAskForRetry) {
+    struct Case {
+        int code;
+        int answer;
+        bool expected;
+        const char* contentStart;
+    };
+    const Case cases[] = {
+        {611, mrRetry, true, "This is the first time this application"},
+        {611, mrOk, false, "This is the first time this application"},
+        {608, mrRetry, true, "QuickBooks is running, but there is a dialog"},
+        {608, mrOk, false, "QuickBooks is running, but there is a dialog"},
+    };
+    for (const Case& c : cases) {
+        dialogs_->Clear();
+        dialogs_->Answer(c.answer);
+        books_->Package().InjectError("CompanyQueryRq", c.code, "refused");
+        EXPECT_EQ(module_->TestCompanyFile(companyFile_), c.expected) << c.code;
+        ASSERT_EQ(dialogs_->Shown().size(), 1u);
+        EXPECT_EQ(dialogs_->Shown()[0].Options.Content.rfind(c.contentStart, 0), 0u);
+        EXPECT_EQ(dialogs_->Shown()[0].Options.CommonButtons, unsigned(tcbOk | tcbRetry));
+    }
+    dialogs_->Clear();
+    books_->Package().InjectError("CompanyQueryRq", 602, "wrong file");
+    EXPECT_THROW(module_->TestCompanyFile(companyFile_), EIBizQB);
+    EXPECT_TRUE(dialogs_->Shown().empty());
+}
+
+TEST_F(SchedulingAccountingTest, ListsTakeTheirTimeOutsAndFillsAreLogged) {
+    Settings().WriteString("QBFileName", companyFile_);
+    Settings().WriteInteger("PrimaryTimeOut", 5000);
+    Settings().WriteInteger("SecondaryTimeOut", 7000);
+    EXPECT_EQ(module_->GetInventoryItems()->TimeOut(), 5000);
+    EXPECT_EQ(module_->GetInventoryItems(), module_->GetInventoryItems());
+    EXPECT_EQ(module_->GetSalesReps()->TimeOut(), 7000);
+    Settings().WriteInteger("PrimaryTimeOut", 6000);
+    module_->ApplyTimeOuts();
+    EXPECT_EQ(module_->GetInventoryItems()->TimeOut(), 6000);
+
+    module_->PopulateInventoryItems();
+    module_->PopulateCustomerMessages();
+    EXPECT_GT(module_->GetInventoryItems()->GetCount(), 0);
+    std::string base;
+    GetExeBaseName(base);
+    EXPECT_EQ(logged_, (std::vector<std::string>{base + ":SchedulingData.PopulateInventoryItems",
+                                                 base + ":SchedulingData.PopulateCustomerMessages"}));
+
+    TQBInventoryItemList* before = module_->GetInventoryItems();
+    module_->ResetQBLists();
+    EXPECT_EQ(module_->GetInventoryItems()->GetCount(), 0);
+    (void)before;
+}
+
+TEST_F(SchedulingAccountingTest, WithoutVersion41ThereAreNoPriceLevelsAndTimeOutsStillApply) {
+    books_->Package().SetHighestVersion("4.0");
+    Settings().WriteString("QBFileName", companyFile_);
+    EXPECT_EQ(module_->GetPriceLevels(), nullptr);
+    EXPECT_NO_THROW(module_->ApplyTimeOuts());
+    EXPECT_NO_THROW(module_->PopulatePriceLevels());
+}
+
+} // namespace
+} // namespace torvane::test
