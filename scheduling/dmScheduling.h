@@ -204,6 +204,16 @@ public:
     void PopulateStandardTerms();
     void PopulateClasses();
 
+    // The group of that list id (without case), the groups read first when
+    // stale; null when none.
+    TQBInventoryGroup* FindInventoryGroup(const std::string& listId);
+    // Fills the kit customer from the customer cache when it holds the
+    // customer, else reads it from the package.
+    void LoadCustomerObject(const std::string& listId, TibqCustomer& customer);
+    // Stores the charged card's data on the customer (and in the cache).
+    void SaveCustomerCard(const std::string& listId, const TQBCCCharge& charge);
+    TQBCCAuthorize& GetCardAuthorizer();
+
     // Frees every cached list but the transactions and received payments.
     void FreeQBLists();
     void ResetQBLists() override;

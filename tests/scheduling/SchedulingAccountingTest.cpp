@@ -13,6 +13,11 @@
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
 #include "sales/core/ibqCompany.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/uQBCCAuthorize.h"
+#include "sales/core/uQBCCCharge.h"
+#include "sales/core/uQBCustomer.h"
+#include "sales/core/uQBCustomerCache.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBConnection.h"
@@ -213,6 +218,54 @@ TEST_F(SchedulingAccountingTest, WithoutVersion41ThereAreNoPriceLevelsAndTimeOut
     EXPECT_EQ(module_->GetPriceLevels(), nullptr);
     EXPECT_NO_THROW(module_->ApplyTimeOuts());
     EXPECT_NO_THROW(module_->PopulatePriceLevels());
+}
+
+TEST_F(SchedulingAccountingTest, InventoryGroupsAreReadOnceAndFoundWithoutCase) {
+    Settings().WriteString("QBFileName", companyFile_);
+    books_->Package().ClearRequestLog();
+    TQBInventoryGroup* group = module_->FindInventoryGroup("80000e32-1251000032");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->ListID, "80000E32-1251000032");
+    EXPECT_EQ(module_->FindInventoryGroup("80000E99-1251000099"), nullptr);
+    EXPECT_EQ(CountRequests("ItemGroupQueryRq"), 1);
+}
+
+TEST_F(SchedulingAccountingTest, ACachedCustomerNeedsNoQueryAndACardIsKeptOnItsCustomer) {
+    Settings().WriteString("QBFileName", companyFile_);
+    const std::string id = "80000003-1260000003";
+    TibqCustomer uncached;
+    books_->Package().ClearRequestLog();
+    module_->LoadCustomerObject(id, uncached);
+    EXPECT_EQ(uncached.CustomerName, "Brightwater Realty");
+    EXPECT_EQ(CountRequests("CustomerQueryRq"), 1);
+
+    module_->PopulateCustomers("B");
+    books_->Package().ClearRequestLog();
+    TibqCustomer cached;
+    module_->LoadCustomerObject(id, cached);
+    EXPECT_EQ(cached.CustomerName, "Brightwater Realty");
+    EXPECT_EQ(CountRequests("CustomerQueryRq"), 0);
+
+    TQBCCCharge charge;
+    charge.StreetAddress = "1 Harbour Road";
+    charge.ExpirationMonth = 7;
+    charge.SetExpirationYear(29);
+    charge.CardNumber = "4111111111111111";
+    charge.PostalCode = "49001";
+    charge.NameOnCard = "B Realty";
+    module_->SaveCustomerCard(id, charge);
+    const TQBCustomer* stored = module_->GetCustomerCache()->FindCustomer(id);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->NameOnCard, "B Realty");
+    EXPECT_EQ(stored->CreditCardPostalCode, "49001");
+    TibqCustomer reread;
+    reread.QBConnectionString = module_->GetConnectionString();
+    reread.GetByListId(id);
+    EXPECT_EQ(reread.CreditCardAddress, "1 Harbour Road");
+    EXPECT_EQ(reread.CreditCardExpYear, 2029);
+
+    EXPECT_EQ(&module_->GetCardAuthorizer(), &module_->GetCardAuthorizer());
+    EXPECT_EQ(module_->GetCardAuthorizer().RegistryKey(), "Software\\Brenmoor, Inc.\\Torvane\\\\QBMS\\");
 }
 
 } // namespace
