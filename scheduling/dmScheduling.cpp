@@ -17,6 +17,7 @@
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/core/SchedulingChecks.h"
 #include "scheduling/core/SchedulingRules.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
@@ -49,11 +50,14 @@ TSchedulingData::TSchedulingData(TApplicationData& owner)
     // The resources' pictures are indices of the shared image list the views
     // draw from.
     DefineCustomFields(storage_);
+    RegisterExceptionHandlers();
 }
 
 TSchedulingData::~TSchedulingData() {
     CloseUpcSynchDialog();
     CloseInternalConnection();
+    for (const int handler : exceptionHandlers_)
+        RemoveExceptionHandler(handler);
     if (SchedulingData == this)
         SchedulingData = nullptr;
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/AppModules.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
@@ -213,6 +214,10 @@ public:
     // Stores the charged card's data on the customer (and in the cache).
     void SaveCustomerCard(const std::string& listId, const TQBCCCharge& charge);
     TQBCCAuthorize& GetCardAuthorizer();
+    // Turns the kit's wrong-file (602), login (851) and item-in-use (809)
+    // errors that reach the program's handler chain into the main window's
+    // dialogs; not under "/Debug", where they reach the full report.
+    void RegisterExceptionHandlers();
 
     // Frees every cached list but the transactions and received payments.
     void FreeQBLists();
@@ -236,6 +241,7 @@ private:
     // The accounting package's connection and lists.
     std::unique_ptr<TSchedulingAccounting> accounting_;
     std::function<std::uint64_t()> tick_;
+    std::vector<int> exceptionHandlers_;
     template <class List> List* CachedList(std::unique_ptr<List>& list, std::int32_t timeOut, bool bind = true);
     template <class Fill> void LoggedFill(const char* operation, Fill&& fill);
 };

@@ -27,6 +27,7 @@
 #include "tests/app/core/RecordingUi.h"
 #include "tests/app/support/AppTestFixture.h"
 #include "tests/books/BooksTestSupport.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringCipher.h"
 
@@ -57,9 +58,20 @@ protected:
         services.LogMethodCall = [this](const std::string& name, std::int32_t, std::int32_t) {
             logged_.push_back(name);
         };
+        services.PostMessage = [this](std::uint32_t message) { posted_.push_back(message); };
         data_ = std::make_unique<TApplicationData>(&ui_, services);
         module_ = SchedulingData;
         ASSERT_NE(module_, nullptr);
+    }
+    // The module made again with the program started with these parameters.
+    void Restart(std::vector<std::string> parameters) {
+        data_.reset();
+        SetCommandLineParameters(std::move(parameters));
+        TMainWindowServices services;
+        services.PostMessage = [this](std::uint32_t message) { posted_.push_back(message); };
+        data_ = std::make_unique<TApplicationData>(&ui_, services);
+        SetCommandLineParameters({});
+        module_ = SchedulingData;
     }
     void TearDown() override {
         data_.reset();
@@ -91,6 +103,7 @@ protected:
     std::shared_ptr<books::TBooksLocalPackage> books_;
     std::string companyFile_;
     std::vector<std::string> logged_;
+    std::vector<std::uint32_t> posted_;
 };
 
 TEST_F(SchedulingAccountingTest, ConnectionStringsOfLocalAndRemoteSettings) {
@@ -266,6 +279,54 @@ TEST_F(SchedulingAccountingTest, ACachedCustomerNeedsNoQueryAndACardIsKeptOnItsC
 
     EXPECT_EQ(&module_->GetCardAuthorizer(), &module_->GetCardAuthorizer());
     EXPECT_EQ(module_->GetCardAuthorizer().RegistryKey(), "Software\\Brenmoor, Inc.\\Torvane\\\\QBMS\\");
+}
+
+TEST_F(SchedulingAccountingTest, KitErrorsReachingTheHandlerChainBecomeTheWindowsDialogs) {
+    Settings().WriteString("QBFileName", companyFile_);
+    std::vector<std::string> reported;
+    const TExceptionReporter previous =
+        SetExceptionReporter([&](const std::string& message) { reported.push_back(message); });
+    const auto companyError = [&](int code) {
+        books_->Package().InjectError("CompanyQueryRq", code, "refused");
+        try {
+            module_->TestCompanyFile(companyFile_);
+        } catch (...) {
+            return HandleException(std::current_exception());
+        }
+        ADD_FAILURE() << "no error " << code;
+        return false;
+    };
+    struct Case {
+        int code;
+        bool handled;
+        std::vector<std::uint32_t> posted;
+    };
+    const Case cases[] = {
+        {602, true, {0x802}},
+        {809, true, {0x805}},
+        // No package program is registered here.
+        {851, false, {}},
+        // No User Account Control on this platform.
+        {606, false, {}},
+    };
+    for (const Case& c : cases) {
+        posted_.clear();
+        reported.clear();
+        EXPECT_EQ(companyError(c.code), c.handled) << c.code;
+        EXPECT_EQ(posted_, c.posted) << c.code;
+        EXPECT_EQ(reported.size(), c.handled ? 0u : 1u) << c.code;
+    }
+    EXPECT_FALSE(HandleException(std::make_exception_ptr(Exception("602: not the kit's"))));
+
+    Restart({"/Debug"});
+    Settings().WriteString("QBFileName", companyFile_);
+    posted_.clear();
+    reported.clear();
+    EXPECT_FALSE(companyError(602));
+    EXPECT_TRUE(posted_.empty());
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("602"), std::string::npos);
+    SetExceptionReporter(previous);
 }
 
 } // namespace
