@@ -11,6 +11,7 @@
 #include "sales/core/uQBCustomerCache.h"
 #include "sales/core/uQBInventory.h"
 #include "sales/core/uQBLists.h"
+#include "sales/core/uQBProductUpcs.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/core/uQBTransactions.h"
 
@@ -44,6 +45,9 @@ struct TSchedulingAccounting {
     std::unique_ptr<TQBShipMethodList> ShipMethods;
     std::unique_ptr<TQBTransactionList> Transactions;
     std::unique_ptr<TQBReceivedPaymentList> ReceivedPayments;
+
+    // Made by the first look-up that reaches the service; never cleared.
+    std::unique_ptr<TQBProductUpcMap> ProductUpcs;
 };
 
 } // namespace torvane

@@ -214,6 +214,14 @@ public:
     // Stores the charged card's data on the customer (and in the cache).
     void SaveCustomerCard(const std::string& listId, const TQBCCCharge& charge);
     TQBCCAuthorize& GetCardAuthorizer();
+    // The inventory item carrying the UPC: from the map, else the service,
+    // else after one synchronisation; empty when unknown.
+    std::string GetUpcQBProduct(const std::string& upc);
+    // Reads the items with their custom fields, adds their UPCs to the map
+    // and uploads the pairs, with the progress dialog shown meanwhile.
+    void SynchronizeProductUpcs();
+    // Sends the (item, UPC) pairs of the loaded items to the service.
+    void UploadProductUpcs();
     // Turns the kit's wrong-file (602), login (851) and item-in-use (809)
     // errors that reach the program's handler chain into the main window's
     // dialogs; not under "/Debug", where they reach the full report.

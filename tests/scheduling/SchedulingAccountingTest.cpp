@@ -23,6 +23,7 @@
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBInventory.h"
 #include "sales/core/uQBLists.h"
+#include "sales/core/uQBProductUpcs.h"
 #include "scheduling/dmScheduling.h"
 #include "tests/app/core/RecordingUi.h"
 #include "tests/app/support/AppTestFixture.h"
@@ -327,6 +328,68 @@ TEST_F(SchedulingAccountingTest, KitErrorsReachingTheHandlerChainBecomeTheWindow
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_NE(reported[0].find("602"), std::string::npos);
     SetExceptionReporter(previous);
+}
+
+class SchedulingProductUpcsTest : public SchedulingAccountingTest {
+protected:
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> names;
+        for (const auto& shown : dialogs_->Shown())
+            names.push_back(shown.Options.Name);
+        return names;
+    }
+    int ServicePairs() {
+        auto q = Database().Prepare("SELECT COUNT(*) FROM product_upcs WHERE company_id = 1");
+        return q.Step() ? q.Int(0) : -1;
+    }
+};
+
+TEST_F(SchedulingProductUpcsTest, AUpcKnownToTheServiceIsAskedForOnce) {
+    Settings().WriteString("QBFileName", companyFile_);
+    ClearCalls();
+    EXPECT_EQ(module_->GetUpcQBProduct("012345678905"), "80000101-1263104401");
+    EXPECT_EQ(module_->GetUpcQBProduct("012345678905"), "80000101-1263104401");
+    EXPECT_EQ(Calls("GetUpcQBProduct"), 1);
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(SchedulingProductUpcsTest, AUpcOnlyOnAnItemIsFoundTrimmedAfterOneSynchronisation) {
+    // Blanks around the UPC in the accounting package.
+    books::OpenCompanyFile(companyFile_)
+        ->ExecuteFixed("UPDATE item_data_ext SET value = '  856123004417 ' WHERE list_id = '80000E43-1251000043' "
+                       "AND name = 'UPC'");
+    Settings().WriteString("QBFileName", companyFile_);
+    ClearCalls();
+    EXPECT_EQ(module_->GetUpcQBProduct("856123004417"), "80000E43-1251000043");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"UpcSynchDialog"});
+    EXPECT_EQ(Calls("SetQBProductUpcs"), 1);
+    const int pairs = static_cast<int>(ItemUpcPairs(*module_->GetInventoryItems()).size());
+    EXPECT_GT(pairs, 1);
+    EXPECT_EQ(ServicePairs(), pairs);
+    auto q = Database().Prepare("SELECT COUNT(*) FROM product_upcs WHERE upc = '856123004417'");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.Int(0), 1);
+
+    ClearCalls();
+    EXPECT_EQ(module_->GetUpcQBProduct("856123004417"), "80000E43-1251000043");
+    EXPECT_EQ(Calls("GetUpcQBProduct"), 0);
+}
+
+TEST_F(SchedulingProductUpcsTest, AUpcKnownNowhereIsEmptyAndSynchronisesOncePerScan) {
+    Settings().WriteString("QBFileName", companyFile_);
+    books_->Package().ClearRequestLog();
+    EXPECT_EQ(module_->GetUpcQBProduct("000000000000"), "");
+    EXPECT_EQ(module_->GetUpcQBProduct("000000000000"), "");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"UpcSynchDialog", "UpcSynchDialog"}));
+    EXPECT_EQ(CountRequests("ItemQueryRq"), 2);
+}
+
+TEST_F(SchedulingProductUpcsTest, AFailedReadClosesTheProgressDialogAndReachesTheCaller) {
+    Settings().WriteString("QBFileName", companyFile_);
+    books_->Package().InjectError("ItemQueryRq", 3100, "broken");
+    EXPECT_THROW(module_->GetUpcQBProduct("000000000000"), Exception);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"UpcSynchDialog"});
+    EXPECT_EQ(Calls("SetQBProductUpcs"), 0);
 }
 
 } // namespace
