@@ -28,6 +28,7 @@
 #include "tests/app/core/RecordingUi.h"
 #include "tests/app/support/AppTestFixture.h"
 #include "tests/books/BooksTestSupport.h"
+#include "tests/support/WidgetShot.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringCipher.h"
@@ -194,6 +195,11 @@ TEST_F(SchedulingAccountingTest, FirstAccessAndOpenDialogErrorsAskForRetry) {
         ASSERT_EQ(dialogs_->Shown().size(), 1u);
         EXPECT_EQ(dialogs_->Shown()[0].Options.Content.rfind(c.contentStart, 0), 0u);
         EXPECT_EQ(dialogs_->Shown()[0].Options.CommonButtons, unsigned(tcbOk | tcbRetry));
+        if (c.answer == mrOk) {
+            TTaskDialog box(dialogs_->Shown()[0].Options);
+            box.Build();
+            EXPECT_FALSE(SaveWidgetShot(box, "scheduling-company-access-" + std::to_string(c.code)).empty());
+        }
     }
     dialogs_->Clear();
     books_->Package().InjectError("CompanyQueryRq", 602, "wrong file");
