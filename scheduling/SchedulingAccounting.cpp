@@ -110,8 +110,14 @@ std::string TSchedulingData::GetConnectionString() {
     if (text.empty())
         throw Exception("Please use the scheduling options to specify a location for your QuickBooks company file.");
     const bool remote = IsRemoteQBText(text);
-    if (!remote && !FileExists(text))
-        throw Exception("QuickBooks company file not found: " + text);
+    if (!remote && !FileExists(text)) {
+        // A remote text mistyped ("url=") may carry a password: never shown.
+        std::string shown = text;
+        std::string password;
+        const TWipeOnExit wipe(password);
+        ExtractQBTextPassword(shown, password);
+        throw Exception("QuickBooks company file not found: " + shown);
+    }
     if (remote) {
         // Earlier settings kept the password in the text: it moves, sealed,
         // to "QBPassword".

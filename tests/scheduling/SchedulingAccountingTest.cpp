@@ -14,13 +14,13 @@
 #include "books/BooksLocal.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
-#include "sales/core/uQBCCAuthorize.h"
-#include "sales/core/uQBCCCharge.h"
-#include "sales/core/uQBCustomer.h"
-#include "sales/core/uQBCustomerCache.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqLocalPackage.h"
+#include "sales/core/uQBCCAuthorize.h"
+#include "sales/core/uQBCCCharge.h"
 #include "sales/core/uQBConnection.h"
+#include "sales/core/uQBCustomer.h"
+#include "sales/core/uQBCustomerCache.h"
 #include "sales/core/uQBInventory.h"
 #include "sales/core/uQBLists.h"
 #include "sales/core/uQBProductUpcs.h"
@@ -124,6 +124,9 @@ TEST_F(SchedulingAccountingTest, ConnectionStringsOfLocalAndRemoteSettings) {
     // "url=" in lower case is a file name.
     Settings().WriteString("QBFileName", "url='h:2080' User='u'");
     EXPECT_FALSE(module_->IsQuickBooksConfigured());
+    EXPECT_EQ(ErrorOf([&] { module_->GetConnectionString(); }),
+              "QuickBooks company file not found: url='h:2080' User='u'");
+    Settings().WriteString("QBFileName", "url='h:2080' User='u' Password='secret'");
     EXPECT_EQ(ErrorOf([&] { module_->GetConnectionString(); }),
               "QuickBooks company file not found: url='h:2080' User='u'");
 
