@@ -29,6 +29,7 @@
 #include "tests/app/support/AppTestFixture.h"
 #include "tests/books/BooksTestSupport.h"
 #include "tests/support/WidgetShot.h"
+#include "platform/Registry.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringCipher.h"
@@ -137,6 +138,20 @@ TEST_F(SchedulingAccountingTest, ConnectionStringsOfLocalAndRemoteSettings) {
     EXPECT_EQ(ErrorOf([&] { module_->GetQBConnection(); }), empty);
     EXPECT_EQ(ErrorOf([&] { module_->GetInventoryItems(); }), empty);
     EXPECT_EQ(ErrorOf([&] { module_->GetCompany(); }), empty);
+}
+
+TEST_F(SchedulingAccountingTest, ThePackageFoundInTheStoreGivesTheCompanyFolder) {
+    EXPECT_FALSE(module_->IsQuickBooksInstalled());
+    EXPECT_EQ(module_->GetQuickBooksFolder(), "");
+    const std::string folder = Home().Path() + "books/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "torvane-books") << "#!/bin/sh\n";
+    TRegistry registry(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(registry.OpenKey("Software\\Intuit\\QuickBooks\\19.0\\", true));
+    registry.WriteString("path", folder + "torvane-books");
+    EXPECT_TRUE(module_->IsQuickBooksInstalled());
+    // The shared documents folder has no counterpart here.
+    EXPECT_EQ(module_->GetQuickBooksFolder(), folder);
 }
 
 TEST_F(SchedulingAccountingTest, APasswordOfEarlierSettingsMovesSealedIntoItsOwnSetting) {
