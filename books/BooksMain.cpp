@@ -2,12 +2,16 @@
 //
 //   torvane-books --company FILE [--port N] [--test-hooks] [--seed-dir DIR]
 //   torvane-books --company FILE --create-company [--seed-dir DIR]
+//   torvane-books --register
 //
 // Serves qbXML for the company file on 127.0.0.1 (port 8472 unless given; 0:
 // any free port) and prints "torvane-books: listening on 127.0.0.1:<port>"
 // once it serves; SIGINT or SIGTERM stops it. --create-company builds the
 // sample company file from the seeds when it does not exist, then exits.
+// --register records this program as the installed package (the machine-wide
+// root of the user's registry store, where an installer would), then exits.
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -16,6 +20,7 @@
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksHttpServer.h"
+#include "platform/Registry.h"
 #include "utils/LogText.h"
 
 using namespace torvane;
@@ -24,10 +29,20 @@ using namespace torvane::books;
 namespace {
 
 constexpr int kDefaultPort = 8472;
+// The key of this version of the package, as its installer writes it.
+constexpr const char* kInstallKey = "Software\\Intuit\\QuickBooks\\1.0\\";
+
+void RegisterInstall() {
+    TRegistry registry(HKEY_LOCAL_MACHINE);
+    if (!registry.OpenKey(kInstallKey, true))
+        throw Exception("cannot open the package's registry key");
+    registry.WriteString("path", std::filesystem::canonical("/proc/self/exe").string());
+}
 
 void Usage() {
     std::cerr << "usage: torvane-books --company FILE [--port N] [--test-hooks] [--seed-dir DIR]\n"
-                 "       torvane-books --company FILE --create-company [--seed-dir DIR]\n";
+                 "       torvane-books --company FILE --create-company [--seed-dir DIR]\n"
+                 "       torvane-books --register\n";
 }
 
 bool ParsePort(const std::string& text, int& port) {
@@ -59,6 +74,14 @@ int main(int argc, char** argv) {
             seedFolder = argv[++i];
         } else if (arg == "--create-company") {
             create = true;
+        } else if (arg == "--register") {
+            try {
+                RegisterInstall();
+                return 0;
+            } catch (const std::exception& error) {
+                std::cerr << "torvane-books: " << EscapeForLog(error.what()) << std::endl;
+                return 1;
+            }
         } else if (arg == "--test-hooks") {
             testHooks = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -8,6 +8,7 @@
 #include "app/shell/fMain.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
+#include "scheduling/SchedulingAccounting.h"
 #include "scheduling/SchedulingViews.h"
 #include "scheduling/SchedulingWindows.h"
 #include "scheduling/core/AppointmentFields.h"
@@ -16,6 +17,7 @@
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/core/SchedulingChecks.h"
 #include "scheduling/core/SchedulingRules.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
@@ -41,16 +43,21 @@ int ScheduleFreshSeconds(TkbxSettings& settings) {
 
 } // namespace
 
-TSchedulingData::TSchedulingData(TApplicationData& owner) : owner_(owner) {
+TSchedulingData::TSchedulingData(TApplicationData& owner)
+    : owner_(owner), accounting_(std::make_unique<TSchedulingAccounting>()) {
     SchedulingData = this;
     const TWaitScope wait;
     // The resources' pictures are indices of the shared image list the views
     // draw from.
     DefineCustomFields(storage_);
+    RegisterExceptionHandlers();
 }
 
 TSchedulingData::~TSchedulingData() {
     CloseUpcSynchDialog();
+    CloseInternalConnection();
+    for (const int handler : exceptionHandlers_)
+        RemoveExceptionHandler(handler);
     if (SchedulingData == this)
         SchedulingData = nullptr;
 }

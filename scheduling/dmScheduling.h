@@ -12,8 +12,10 @@
 // failure goes to the caller.
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/AppModules.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
@@ -29,6 +31,32 @@ namespace torvane {
 class TApplicationData;
 class ThvSessionManager;
 class TkbxSettings;
+class TibqCompany;
+class TibqCustomer;
+class TQBCCAuthorize;
+class TQBConnection;
+class TQBCustomerCacheList;
+class TQBInventoryItemList;
+class TQBInventoryGroupList;
+class TQBInventoryGroup;
+class TQBEmployeeList;
+class TQBSalesRepList;
+class TQBSalesTaxCodeList;
+class TQBItemSalesTaxList;
+class TQBCustomerMessageList;
+class TQBPaymentMethodList;
+class TQBPriceLevelList;
+class TQBCustomerTypeList;
+class TQBDateDrivenTermList;
+class TQBStandardTermList;
+class TQBClassList;
+class TQBSalesOrderList;
+class TQBShipMethodList;
+class TQBTransactionList;
+class TQBReceivedPaymentList;
+class TQBCustomerCache;
+class TQBCCCharge;
+struct TSchedulingAccounting;
 
 class TSchedulingData : public ISchedulingData, public ISchedulingModule, public ISchedulingCommands {
 public:
@@ -106,6 +134,103 @@ public:
     bool RunQuickBooksWizard() override;
     void ShowSchedulingOptions(const char* pageClassName) override;
 
+    // --- accounting package (SchedulingAccounting.cpp) ---
+    bool IsQuickBooksInstalled() override;
+    bool IsQuickBooksRunning() override;
+    void LaunchQuickBooks(bool wait) override;
+    std::string GetQuickBooksExecutablePath();
+    std::string GetQuickBooksFolder();
+    // The kit's connection string for "QBFileName"; raises with the user's
+    // message when it is empty or names no file and no remote connection.
+    // May open the keep-open connection ("KeepQBOpen").
+    std::string GetConnectionString();
+    // The connection string of a "QBFileName" text, with the password of
+    // "QBPassword" joined in for a remote one.
+    std::string BuildConnectionString(const std::string& text);
+    TQBConnection& GetQBConnection();
+    void ResetConnectionString();
+    void UpdateInternalConnectionString();
+    void CloseInternalConnection();
+    bool InternalConnectionOpen() const;
+    // Tries a company query on the text; first-access (611) and open-dialog
+    // (608) errors ask the user to retry.
+    bool TestCompanyFile(const std::string& text);
+    // The company information, read again at most every 300000 ms.
+    TibqCompany& GetCompany();
+    // The milliseconds clock of the company re-read (tests replace it).
+    void SetTickSource(std::function<std::uint64_t()> tick);
+
+    TQBCustomerCacheList* GetCustomerCache();
+    TQBInventoryItemList* GetInventoryItems();
+    TQBInventoryGroupList* GetInventoryGroups();
+    TQBEmployeeList* GetEmployees();
+    TQBSalesRepList* GetSalesReps();
+    TQBSalesTaxCodeList* GetSalesTaxCodes();
+    TQBItemSalesTaxList* GetItemSalesTaxes();
+    TQBCustomerMessageList* GetCustomerMessages();
+    TQBPaymentMethodList* GetPaymentMethods();
+    // Null when the package does not accept qbXML 4.1.
+    TQBPriceLevelList* GetPriceLevels();
+    TQBCustomerTypeList* GetCustomerTypes();
+    TQBDateDrivenTermList* GetDateDrivenTerms();
+    TQBStandardTermList* GetStandardTerms();
+    TQBClassList* GetClasses();
+    TQBSalesOrderList* GetSalesOrders();
+    TQBShipMethodList* GetShipMethods();
+    TQBTransactionList* GetTransactions();
+    TQBReceivedPaymentList* GetReceivedPayments();
+
+    std::int32_t GetPrimaryTimeOut();
+    std::int32_t GetSecondaryTimeOut();
+    std::int32_t GetScheduleTimeOut();
+    void ApplyTimeOuts();
+    void ApplyPrimaryTimeOuts();
+    void ApplySecondaryTimeOuts();
+
+    TQBCustomerCache* PopulateCustomers(const std::string& prefix);
+    TQBCustomerCache* PopulateCustomerRange(const std::string& from, const std::string& to);
+    void PopulateInventoryItems();
+    void PopulateInventoryGroups();
+    void PopulateSalesOrders(TDateTime fromDate, TDateTime toDate);
+    void PopulateEmployees();
+    void PopulatePriceLevels();
+    void PopulateItemSalesTaxes();
+    void PopulateCustomerMessages();
+    void PopulateCustomerTypes();
+    void PopulateDateDrivenTerms();
+    void PopulatePaymentMethods();
+    void PopulateSalesReps();
+    void PopulateSalesTaxCodes();
+    void PopulateShipMethods();
+    void PopulateStandardTerms();
+    void PopulateClasses();
+
+    // The group of that list id (without case), the groups read first when
+    // stale; null when none.
+    TQBInventoryGroup* FindInventoryGroup(const std::string& listId);
+    // Fills the kit customer from the customer cache when it holds the
+    // customer, else reads it from the package.
+    void LoadCustomerObject(const std::string& listId, TibqCustomer& customer);
+    // Stores the charged card's data on the customer (and in the cache).
+    void SaveCustomerCard(const std::string& listId, const TQBCCCharge& charge);
+    TQBCCAuthorize& GetCardAuthorizer();
+    // The inventory item carrying the UPC: from the map, else the service,
+    // else after one synchronisation; empty when unknown.
+    std::string GetUpcQBProduct(const std::string& upc);
+    // Reads the items with their custom fields, adds their UPCs to the map
+    // and uploads the pairs, with the progress dialog shown meanwhile.
+    void SynchronizeProductUpcs();
+    // Sends the (item, UPC) pairs of the loaded items to the service.
+    void UploadProductUpcs();
+    // Turns the kit's wrong-file (602), login (851) and item-in-use (809)
+    // errors that reach the program's handler chain into the main window's
+    // dialogs; not under "/Debug", where they reach the full report.
+    void RegisterExceptionHandlers();
+
+    // Frees every cached list but the transactions and received payments.
+    void FreeQBLists();
+    void ResetQBLists() override;
+
     // --- ISchedulingCommands ---
     void EditAppointment(std::intptr_t event) override;
     int ExecuteDialog(TSchedulingDialog dialog, QWidget* parent) override;
@@ -122,6 +247,12 @@ private:
     std::unique_ptr<hvBayInstallersArray> bayInstallers_; // null: read on next use
     // Its owner window may free it first.
     QPointer<TTaskDialog> upcSynchDialog_;
+    // The accounting package's connection and lists.
+    std::unique_ptr<TSchedulingAccounting> accounting_;
+    std::function<std::uint64_t()> tick_;
+    std::vector<int> exceptionHandlers_;
+    template <class List> List* CachedList(std::unique_ptr<List>& list, std::int32_t timeOut, bool bind = true);
+    template <class Fill> void LoggedFill(const char* operation, Fill&& fill);
 };
 
 // The one scheduling data module (null outside its lifetime).

@@ -19,6 +19,7 @@
 #include "platform/Base64.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqErrors.h"
+#include "sales/core/uQBPackage.h"
 #include "tests/support/TestHome.h"
 
 extern char** environ;
@@ -132,6 +133,13 @@ TEST(BooksProcess, CreatesServesTakesHooksAndStops) {
     const std::string errors = ReadAll(home.Path() + "err.txt");
     EXPECT_NE(errors.find("refused a request for user \"Admin\""), std::string::npos) << errors;
     EXPECT_EQ(errors.find("guess-1234"), std::string::npos);
+}
+
+TEST(BooksProcess, RegistersItselfAsTheInstalledPackage) {
+    TestHome home;
+    EXPECT_EQ(GetQuickBooksExecutablePath(), "");
+    EXPECT_EQ(ExitStatus(Spawn({"--register"}, home.Path())), 0) << ReadAll(home.Path() + "err.txt");
+    EXPECT_EQ(GetQuickBooksExecutablePath(), std::filesystem::canonical(Program()).string());
 }
 
 } // namespace

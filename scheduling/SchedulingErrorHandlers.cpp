@@ -1,0 +1,41 @@
+// The kit errors that the main window answers with a dialog of its own
+// instead of the error report.
+#include "app/core/dmApplication.h"
+#include "app/shell/fMain.h"
+#include "platform/SysUtils.h"
+#include "sales/core/ibqErrors.h"
+#include "scheduling/dmScheduling.h"
+#include "utils/ExceptionChain.h"
+
+namespace torvane {
+
+void TSchedulingData::RegisterExceptionHandlers() {
+    struct TKitErrorDialog {
+        const char* code;
+        int message;
+        std::function<bool()> applies;
+    };
+    // "606:" asks for User Account Control, which this platform does not
+    // have: such an error goes to the report with its code and text.
+    const TKitErrorDialog dialogs[] = {
+        {"602:", WM_WRONGCOMPANYFILE, {}},
+        {"851:", WM_AUTOLOGINFAILED, [this] { return IsQuickBooksInstalled(); }},
+        {"809:", WM_ITEMINUSE, {}},
+    };
+    for (const TKitErrorDialog& dialog : dialogs)
+        exceptionHandlers_.push_back(AddExceptionHandler([this, dialog](const std::exception& error, bool& handled) {
+            // The command line is read after the module is made: the switch
+            // is asked when an error comes.
+            if (owner_.HasSwitch(kSwitchDebug) || !dynamic_cast<const EIBizQB*>(&error))
+                return;
+            if (UpperCaseAscii(error.what()).find(dialog.code) == std::string::npos)
+                return;
+            if (dialog.applies && !dialog.applies())
+                return;
+            handled = true;
+            if (const auto& post = owner_.MainWindow().PostMessage)
+                post(static_cast<std::uint32_t>(dialog.message));
+        }));
+}
+
+} // namespace torvane
