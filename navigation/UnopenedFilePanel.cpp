@@ -11,7 +11,8 @@
 namespace torvane {
 
 TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(const QUrl&)> openUrl,
-                                       std::function<QString(const QString&)> askSaveFile, QWidget* parent)
+                                       std::function<QString(const QString&)> askSaveFile, QWidget* parent,
+                                       const QString& reason)
     : QWidget(parent), path_(path), openUrl_(std::move(openUrl)), askSaveFile_(std::move(askSaveFile)) {
     setObjectName(QStringLiteral("ExternalNote"));
     const QFileInfo file(path);
@@ -20,9 +21,13 @@ TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(c
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignCenter);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    message_->setText(QStringLiteral("\"%1\" cannot be opened: no program on this computer opens this kind of file.\n"
-                                     "It was saved in the folder %2")
-                          .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
+    const QString why =
+        reason.isEmpty()
+            ? QStringLiteral("\"%1\" cannot be opened: no program on this computer opens this kind of file.")
+                  .arg(file.fileName())
+            : QStringLiteral("\"%1\" is not shown here: %2.").arg(file.fileName(), reason);
+    message_->setText(
+        QStringLiteral("%1\nIt was saved in the folder %2").arg(why, QDir::toNativeSeparators(file.absolutePath())));
     result_ = new QLabel(this);
     result_->setObjectName(QStringLiteral("ResultLabel"));
     result_->setAlignment(Qt::AlignCenter);

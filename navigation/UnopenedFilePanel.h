@@ -1,7 +1,8 @@
 #pragma once
 // TUnopenedFilePanel: what the preview page shows for a downloaded file the
-// desktop has no program for: where the file was saved, a button that opens
-// its folder and one that saves a copy where the user chooses.
+// desktop has no program for, or one too large or too complex to show in the
+// page: where the file was saved, a button that opens its folder and one that
+// saves a copy where the user chooses.
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -15,9 +16,12 @@ class TUnopenedFilePanel : public QWidget {
     Q_OBJECT
 public:
     // openUrl hands an address to the desktop; askSaveFile asks where the
-    // copy goes, given a suggested path (empty answer: cancelled).
+    // copy goes, given a suggested path (empty answer: cancelled). Reason,
+    // when given, says why the page does not show the file ("it is larger
+    // than 1 MiB"); without one the desktop had no program for it.
     TUnopenedFilePanel(const QString& path, std::function<bool(const QUrl&)> openUrl,
-                       std::function<QString(const QString& suggested)> askSaveFile, QWidget* parent = nullptr);
+                       std::function<QString(const QString& suggested)> askSaveFile, QWidget* parent = nullptr,
+                       const QString& reason = QString());
 
     QLabel* Message() const { return message_; }
     QPushButton* OpenFolderButton() const { return openFolder_; }

@@ -1,7 +1,6 @@
 #include "fPreview.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -9,7 +8,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QStringDecoder>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -17,6 +18,8 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/PrintSystem.h"
 #include "navigation/PdfPreview.h"
+#include "navigation/PreviewImageHandler.h"
+#include "navigation/PreviewLimits.h"
 #include "navigation/UnopenedFilePanel.h"
 #include "platform/Paths.h"
 
@@ -36,12 +39,19 @@ QString LocalPath(const std::string& fileOrUrl) {
     return url.isLocalFile() ? url.toLocalFile() : Q(fileOrUrl);
 }
 
+// Resources of a page in Folder; relative addresses are taken from there.
+QVariant LoadResourceOfPage(const QUrl& address, const QString& folder, qint64 maxBytes) {
+    const QUrl absolute = address.isRelative() ? QUrl::fromLocalFile(folder + '/').resolved(address) : address;
+    return LoadPageResource(absolute, folder, maxBytes);
+}
+
 // Shows HTML and text without following links anywhere: links go to the
-// desktop's viewer, and nothing in a page ever runs (QTextBrowser has no
-// scripting).
+// desktop's viewer, nothing in a page ever runs (QTextBrowser has no
+// scripting), and a page reads only files of bounded size in its own folder.
 class TPreviewBrowser : public QTextBrowser {
 public:
-    explicit TPreviewBrowser(QWidget* parent) : QTextBrowser(parent) {
+    TPreviewBrowser(QWidget* parent, const QString& folder, qint64 maxResourceBytes)
+        : QTextBrowser(parent), folder_(folder), maxResourceBytes_(maxResourceBytes) {
         setObjectName("Browser");
         setOpenLinks(false);
         setOpenExternalLinks(false);
@@ -50,14 +60,21 @@ public:
     }
 
 protected:
-    // Only local images referenced by the page are loaded; nothing is
-    // fetched from the network.
-    QVariant loadResource(int type, const QUrl& name) override {
-        if (!name.isLocalFile() && !name.isRelative())
-            return QVariant();
-        return QTextBrowser::loadResource(type, name);
+    QVariant loadResource(int, const QUrl& name) override {
+        return LoadResourceOfPage(name, folder_, maxResourceBytes_);
     }
+
+private:
+    QString folder_;
+    qint64 maxResourceBytes_;
 };
+
+QString DecodeHtml(const QByteArray& bytes) {
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    if (!decoder.isValid())
+        return QString::fromUtf8(bytes);
+    return decoder.decode(bytes);
+}
 
 } // namespace
 
@@ -100,12 +117,16 @@ QWidget* TPreviewPage::MakeBrowser(const std::string& fileOrUrl) {
     const QString path = LocalPath(fileOrUrl);
     switch (KindOf(fileOrUrl)) {
     case TPreviewKind::Pdf: {
+        if (const QString why = WhyFileIsRefused(path, Limits.MaxPdfBytes); !why.isEmpty())
+            return MakeRefusal(path, why);
         auto pdf = std::make_unique<TPdfPreview>(holderPanel_);
         if (!pdf->Load(path))
             return MakeNote(QString("The document \"%1\" cannot be shown.").arg(QFileInfo(path).fileName()));
         return pdf.release();
     }
     case TPreviewKind::Image: {
+        if (const QString why = WhyFileIsRefused(path, Limits.MaxResourceBytes); !why.isEmpty())
+            return MakeRefusal(path, why);
         auto* scroll = new QScrollArea(holderPanel_);
         scroll->setObjectName("ImageView");
         scroll->setFrameShape(QFrame::NoFrame);
@@ -122,23 +143,8 @@ QWidget* TPreviewPage::MakeBrowser(const std::string& fileOrUrl) {
         return scroll;
     }
     case TPreviewKind::Text:
-    case TPreviewKind::Html: {
-        auto* browser = new TPreviewBrowser(holderPanel_);
-        if (KindOf(fileOrUrl) == TPreviewKind::Html) {
-            browser->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
-        } else {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly))
-                browser->setPlainText(QString::fromUtf8(file.readAll()));
-            else
-                browser->setPlainText(QString("The file \"%1\" cannot be read.").arg(QFileInfo(path).fileName()));
-        }
-        connect(browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
-            if (link.scheme() == "http" || link.scheme() == "https" || link.scheme() == "mailto")
-                OpenExternally(link);
-        });
-        return browser;
-    }
+    case TPreviewKind::Html:
+        return MakeTextBrowser(path, KindOf(fileOrUrl) == TPreviewKind::Html);
     case TPreviewKind::External:
         break;
     }
@@ -153,6 +159,53 @@ QWidget* TPreviewPage::MakeBrowser(const std::string& fileOrUrl) {
     const QString name = web ? Q(fileOrUrl) : QFileInfo(path).fileName();
     return MakeNote(opened ? QString("\"%1\" was opened in the desktop's viewer.").arg(name)
                            : QString("\"%1\" cannot be opened.").arg(name));
+}
+
+QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
+    if (const QString why = WhyFileIsRefused(path, Limits.MaxPageBytes); !why.isEmpty())
+        return MakeRefusal(path, why);
+    QByteArray bytes;
+    if (!ReadBoundedFile(path, Limits.MaxPageBytes, bytes))
+        return MakeNote(QString("The file \"%1\" cannot be read.").arg(QFileInfo(path).fileName()));
+    // Documents belong to the browser from the start: Qt asks a document's
+    // parent for what a page names (style sheets already while parsing), and
+    // reads the file itself when there is none.
+    auto browser = std::make_unique<TPreviewBrowser>(holderPanel_, html ? QFileInfo(path).absolutePath() : QString(),
+                                                     Limits.MaxResourceBytes);
+    const QString content = html ? DecodeHtml(bytes) : QString::fromUtf8(bytes);
+    QString why;
+    if (html) {
+        // Parsed and checked first in a document that is never laid out.
+        QTextDocument probe(browser.get());
+        probe.setHtml(content);
+        why = WhyLayoutIsRefused(probe, Limits);
+    } else {
+        why = WhyTextIsRefused(content, Limits);
+    }
+    if (!why.isEmpty())
+        return MakeRefusal(path, why);
+    auto* document = new QTextDocument(browser.get());
+    // While it is empty: Qt's own picture drawer reads a picture it cannot
+    // decode from the file named, wherever that is.
+    TPreviewImageHandler::Install(*document);
+    if (html)
+        document->setHtml(content);
+    else
+        document->setPlainText(content);
+    browser->setDocument(document);
+    connect(browser.get(), &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        if (link.scheme() == "http" || link.scheme() == "https" || link.scheme() == "mailto")
+            OpenExternally(link);
+    });
+    return browser.release();
+}
+
+QWidget* TPreviewPage::MakeRefusal(const QString& path, const QString& why) {
+    // A file too large or too complex for the page can still be saved; a
+    // device or a missing file cannot.
+    if (QFileInfo(path).isFile())
+        return new TUnopenedFilePanel(path, OpenExternally, SaveCopyAs, holderPanel_, why);
+    return MakeNote(QString("\"%1\" cannot be shown: %2.").arg(QFileInfo(path).fileName(), why));
 }
 
 QWidget* TPreviewPage::MakeNote(const QString& text) {

@@ -4,13 +4,15 @@
 // the page (HTML without scripts or other active content) and print through
 // the print system; other files and web addresses go to the desktop's
 // viewer. Every file shown is opened by MakeBrowser, the one place that
-// decides what the page reads.
+// decides what the page reads: within Limits, else the file is offered to be
+// saved instead.
 #include <QUrl>
 
 #include <functional>
 
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
+#include "navigation/PreviewLimits.h"
 
 class QLabel;
 class QTextBrowser;
@@ -44,6 +46,8 @@ public:
     // path (a save dialog in the user's documents by default; tests replace
     // it). The empty answer cancels.
     std::function<QString(const QString& path)> SaveCopyAs;
+    // What is read and laid out in the page; applies from the next Navigate.
+    TPreviewLimits Limits;
 
     void Print() override;
     bool CanPrint() override;
@@ -57,6 +61,10 @@ public:
 
 private:
     QWidget* MakeBrowser(const std::string& fileOrUrl);
+    QWidget* MakeTextBrowser(const QString& path, bool html);
+    // The panel offering a file the page does not show, or a note when
+    // there is no regular file to offer.
+    QWidget* MakeRefusal(const QString& path, const QString& why);
     QWidget* MakeNote(const QString& text);
     // The view of the current address when it is of that kind, else null.
     TPdfPreview* PdfView() const;

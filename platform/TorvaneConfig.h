@@ -26,6 +26,8 @@ public:
     static constexpr const char* kForumWebSite = "ForumWebSite";
     // The stand-in server's: minutes a session lives without a call.
     static constexpr const char* kSessionIdleMinutes = "SessionIdleMinutes";
+    // The program's: the largest document download, in megabytes.
+    static constexpr const char* kDocumentDownloadLimitMB = "DocumentDownloadLimitMB";
 
     // Card charges: the merchant service (host[:port]), the host of its web
     // site (the sign-up page) and of its sign-in pages (the ticket pages).

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -42,6 +43,15 @@ bool IsFolder(const std::string& path) {
 }
 
 TDateTime LocalToday() { return std::floor(FileTimeToLocalDateTime(std::time(nullptr))); }
+
+std::int64_t AvailableBytes(const std::string& folder) {
+    std::error_code ec;
+    const fs::space_info space = fs::space(folder, ec);
+    // An unknown amount does not stop the download: writing fails cleanly.
+    if (ec || space.available > static_cast<std::uintmax_t>(INT64_MAX))
+        return INT64_MAX;
+    return static_cast<std::int64_t>(space.available);
+}
 
 std::int64_t SteadyMilliseconds() {
     using namespace std::chrono;
@@ -204,6 +214,21 @@ std::string ThvDocumentPaths::DocumentsHostAddress() {
     return "http://" + host;
 }
 
+std::int64_t ThvDocumentPaths::DownloadLimitBytes() {
+    const TorvaneConfig& config = TorvaneConfig::Current();
+    const std::string text = Trim(config.GetOr(TorvaneConfig::kDocumentDownloadLimitMB, ""));
+    std::int64_t megabytes = kDefaultDownloadLimitMB;
+    if (!text.empty()) {
+        const bool digits = text.size() <= 7 && text.find_first_not_of("0123456789") == std::string::npos;
+        megabytes = digits ? std::stoll(text) : 0;
+        if (megabytes < 1 || megabytes > kMaxDownloadLimitMB)
+            throw EConfigError(Format("%s in \"%s\" must be a number of megabytes from 1 to %lld.",
+                                      TorvaneConfig::kDocumentDownloadLimitMB, config.Path().c_str(),
+                                      static_cast<long long>(kMaxDownloadLimitMB)));
+    }
+    return megabytes << 20;
+}
+
 std::string ThvDocumentPaths::DownloadAddress(int kind, const std::string& fileName) {
     return DocumentsHostAddress() + kHostPaths[kind] + PercentEncode(fileName);
 }
@@ -230,6 +255,7 @@ bool ThvDocumentPaths::Download(int kind, const std::string& fileName, const std
     const std::string target = paths::IncludeTrailingSlash(folder) + fileName;
     const std::string address = DownloadAddress(kind, fileName);
     const std::string partialName = paths::IncludeTrailingSlash(folder) + "." + fileName + ".download";
+    const std::int64_t limit = DownloadLimitBytes();
 
     TPartialFile partial(partialName);
     TNetFileSink sink(partialName);
@@ -239,8 +265,11 @@ bool ThvDocumentPaths::Download(int kind, const std::string& fileName, const std
     largeAnswer_ = false;
     expectedLength_ = -1;
     lastProgressTick_ = 0;
+    downloadName_ = fileName;
+    downloadFolder_ = folder;
 
     TNetClient http;
+    http.MaxBodySize = static_cast<std::uint64_t>(limit);
     http.UserAgent = kUserAgent;
     http.ConnectTimeoutMs = kConnectTimeoutMs;
     http.StallTimeoutSeconds = kStallTimeoutSeconds;
@@ -259,6 +288,12 @@ bool ThvDocumentPaths::Download(int kind, const std::string& fileName, const std
         // A missing file is no server fault: say which one is missing.
         if (error.Kind() == TNetErrorKind::HttpStatus && error.HttpStatus() == 404)
             throw ENetFileNotFound(fileName, address);
+        if (error.Kind() == TNetErrorKind::TooLarge)
+            throw ENetError(TNetErrorKind::TooLarge,
+                            Format("\"%s\" was not downloaded: it is larger than %lld MB, the limit set by %s in "
+                                   "torvane.conf.",
+                                   fileName.c_str(), static_cast<long long>(limit >> 20),
+                                   TorvaneConfig::kDocumentDownloadLimitMB));
         throw;
     } catch (...) {
         if (dialog)
@@ -281,10 +316,20 @@ void ThvDocumentPaths::OnProgress(const TNetProgress& progress) {
     if (progress.Status < 200 || progress.Status >= 300)
         return;
     // A new announced length starts a new answer (the one after a redirect).
-    if (progress.DownloadTotal > 0 && progress.DownloadTotal != expectedLength_)
+    if (progress.DownloadTotal > 0 && progress.DownloadTotal != expectedLength_) {
+        CheckFreeSpace(progress.DownloadTotal);
         HttpWorkBegin(progress.DownloadTotal);
+    }
     if (progress.Downloaded > 0)
         HttpWork(progress.Downloaded);
+}
+
+void ThvDocumentPaths::CheckFreeSpace(std::int64_t length) const {
+    const std::int64_t available = host_.FreeSpace ? host_.FreeSpace(downloadFolder_) : AvailableBytes(downloadFolder_);
+    if (length > available)
+        throw Exception(Format("\"%s\" was not downloaded: it needs %s and the disk of \"%s\" has only %s free.",
+                               downloadName_.c_str(), FormatByteSize(length).c_str(), downloadFolder_.c_str(),
+                               FormatByteSize(available).c_str()));
 }
 
 void ThvDocumentPaths::HttpWorkBegin(std::int64_t countMax) {

@@ -13,8 +13,9 @@
 // Downloads go to a temporary file beside the target that replaces the old
 // copy only once complete: a failed or cancelled download keeps the old copy.
 // A failed transfer raises ENetError to the caller (ENetFileNotFound for a
-// file the host does not have); a cancelled one answers
-// the empty text.
+// file the host does not have, TooLarge for one over DocumentDownloadLimitMB
+// of torvane.conf); one announcing more bytes than the folder's disk has free
+// raises Exception; a cancelled one answers the empty text.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,8 @@ struct TDocumentPathsHost {
     std::function<std::int64_t()> TickCount;
     // Today's date at midnight, local time (the freshness test's "today").
     std::function<TDateTime()> Today;
+    // Bytes free for an unprivileged user on the disk of a folder.
+    std::function<std::int64_t(const std::string& folder)> FreeSpace;
 };
 
 // The host every locator made without one uses; the window side registers it
@@ -78,6 +81,10 @@ public:
     // arrives for this long.
     static constexpr long kConnectTimeoutMs = 15000;
     static constexpr long kStallTimeoutSeconds = 30;
+    // The download limit when torvane.conf sets none, far above any real
+    // document.
+    static constexpr std::int64_t kDefaultDownloadLimitMB = 200;
+    static constexpr std::int64_t kMaxDownloadLimitMB = 1048576;
 
     ThvDocumentPaths();
     explicit ThvDocumentPaths(TDocumentPathsHost host);
@@ -125,6 +132,10 @@ public:
     static std::string DownloadAddress(int kind, const std::string& fileName);
     // The documents host's base address ("http://host[:port]").
     static std::string DocumentsHostAddress();
+    // The largest download in bytes (DocumentDownloadLimitMB of
+    // torvane.conf); raises EConfigError for a value that is no number of
+    // megabytes in range.
+    static std::int64_t DownloadLimitBytes();
     // "Time remaining: %s" with the duration, or "Calculating..." when empty.
     static std::string TimeRemainingText(const std::string& duration = std::string());
     // The shared content folders ("<XDG data folder>Brenmoor, Inc/"), in
@@ -147,6 +158,7 @@ private:
     void HttpWork(std::int64_t count);
     void HttpWorkEnd();
     void OnProgress(const TNetProgress& progress);
+    void CheckFreeSpace(std::int64_t length) const;
     std::int64_t Ticks() const;
 
     TDocumentPathsHost host_;
@@ -161,6 +173,8 @@ private:
     std::int64_t expectedLength_ = 0;
     std::int64_t startTick_ = 0;
     std::int64_t lastProgressTick_ = 0;
+    std::string downloadName_;
+    std::string downloadFolder_;
 };
 
 } // namespace torvane

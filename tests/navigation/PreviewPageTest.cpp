@@ -2,14 +2,18 @@
 // viewer, the commands enabled once something is shown (PDF documents in the
 // main window: PreviewDocumentTest), and the download progress dialog's
 // texts and Cancel.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFormat>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "navigation/DownloadDialog.h"
+#include "navigation/PreviewImageHandler.h"
 #include "navigation/UnopenedFilePanel.h"
 #include "navigation/fPreview.h"
 #include "tests/support/TestHome.h"
@@ -107,7 +112,7 @@ TEST_F(PreviewPageTest, PdfImagesTextAndHtmlShowInThePageOtherFilesGoToTheDeskto
 TEST_F(PreviewPageTest, AFileTheDesktopCannotOpenSaysWhereItIsAndOffersItsFolderAndACopy) {
     const std::string folder = home_.Path() + "Downloads/";
     std::filesystem::create_directories(folder);
-    const std::string file = folder + "F150_0408_RADIO.PDF";
+    const std::string file = folder + "F150_0408_RADIO.ODS";
     StringToFile(file, "%PDF-1.4 sample");
     page_.OpenExternally = [this](const QUrl& url) {
         opened_.push_back(url);
@@ -119,7 +124,7 @@ TEST_F(PreviewPageTest, AFileTheDesktopCannotOpenSaysWhereItIsAndOffersItsFolder
     auto* panel = qobject_cast<TUnopenedFilePanel*>(page_.Browser());
     ASSERT_NE(panel, nullptr);
     const QString message = panel->Message()->text();
-    EXPECT_TRUE(message.contains("\"F150_0408_RADIO.PDF\" cannot be opened")) << message.toStdString();
+    EXPECT_TRUE(message.contains("\"F150_0408_RADIO.ODS\" cannot be opened")) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromStdString(folder).chopped(1))) << message.toStdString();
     test::SaveWidgetShot(page_, "preview-page-cannot-open");
 
@@ -129,6 +134,140 @@ TEST_F(PreviewPageTest, AFileTheDesktopCannotOpenSaysWhereItIsAndOffersItsFolder
     EXPECT_EQ(opened_[0], QUrl::fromLocalFile(QString::fromStdString(folder).chopped(1)));
     panel->SaveCopyButton()->click();
     EXPECT_EQ(FileToString(copy), "%PDF-1.4 sample");
+}
+
+// The size of the page's picture at Address as it is drawn.
+QSize PictureSize(QTextBrowser& browser, const char* address) {
+    QTextImageFormat format;
+    format.setName(QString::fromUtf8(address));
+    return TPreviewImageHandler::Picture(*browser.document(), format).size();
+}
+
+// Pages that name device files or files outside their folder: the page
+// shows, without what it must not read.
+TEST_F(PreviewPageTest, APageReadsOnlyBoundedRegularFilesInItsOwnFolder) {
+    const std::string folder = home_.Path() + "Docs/";
+    std::filesystem::create_directories(folder + "pictures/");
+    const std::string picture = FileToString(Sample("Images/Vehicle/F150_2004_KICK.PNG"));
+    StringToFile(folder + "pictures/kick.png", picture);
+    StringToFile(folder + "pictures/not-a-picture.png", "text");
+    StringToFile(home_.Path() + "outside.png", picture);
+    std::filesystem::create_symlink("/dev/zero", folder + "zero.png");
+    std::filesystem::create_symlink(home_.Path() + "outside.png", folder + "link-out.png");
+    const struct {
+        const char* Address;
+        bool Read;
+    } cases[] = {
+        {"/dev/zero", false},
+        {"file:///dev/zero", false},
+        {"file:///dev/urandom", false},
+        {"zero.png", false},
+        {"link-out.png", false},
+        {"../outside.png", false},
+        {"http://127.0.0.1:1/remote.png", false},
+        {"pictures/not-a-picture.png", false},
+        {"pictures/kick.png", true},
+    };
+    for (const auto& c : cases) {
+        const std::string page = folder + "page.html";
+        StringToFile(page, std::string("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"") + c.Address +
+                               "\"><style>@import url(" + c.Address +
+                               ");</style></head><body><p>Wiring</p><img src=\"" + c.Address + "\"></body></html>");
+        page_.Navigate(page);
+        page_.show();
+        QApplication::processEvents();
+        auto* browser = qobject_cast<QTextBrowser*>(page_.Browser());
+        ASSERT_NE(browser, nullptr) << c.Address;
+        EXPECT_TRUE(browser->toPlainText().contains("Wiring")) << c.Address;
+        // Qt's own picture drawer would read what cannot be decoded by name.
+        EXPECT_NE(dynamic_cast<TPreviewImageHandler*>(
+                      browser->document()->documentLayout()->handlerForObject(QTextFormat::ImageObject)),
+                  nullptr);
+        // What is refused is a blank dot.
+        EXPECT_EQ(PictureSize(*browser, c.Address), c.Read ? QSize(480, 320) : QSize(1, 1)) << c.Address;
+    }
+    // A picture over the limit is not read either.
+    page_.Limits.MaxResourceBytes = qint64(picture.size()) - 1;
+    page_.Navigate(folder + "page.html");
+    auto* browser = qobject_cast<QTextBrowser*>(page_.Browser());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(PictureSize(*browser, "pictures/kick.png"), QSize(1, 1));
+}
+
+// Files too large or too costly to lay out in the page are offered as files
+// to save; a device or a missing file is only named.
+TEST_F(PreviewPageTest, FilesBeyondTheLimitsAreOfferedInsteadOfShown) {
+    const std::string folder = home_.Path() + "Large/";
+    std::filesystem::create_directories(folder);
+    std::string nested;
+    for (int i = 0; i < 22; ++i)
+        nested += "<table><tr><td>";
+    nested += "deep";
+    for (int i = 0; i < 22; ++i)
+        nested += "</td></tr></table>";
+    StringToFile(folder + "nested.html", nested);
+    std::string shallow;
+    for (int i = 0; i < 8; ++i)
+        shallow += "<table><tr><td>";
+    StringToFile(folder + "shallow.html", shallow + "within");
+    StringToFile(folder + "long-line.txt", std::string(20000, 'a'));
+    StringToFile(folder + "long-paragraph.html", "<p>" + std::string(20000, 'a') + "</p>");
+    std::string lines;
+    while (lines.size() < 200000)
+        lines += "Disconnect the battery before removing the radio.\n";
+    StringToFile(folder + "lines.txt", lines);
+    // Sparse: as large as the one that crashed, without the disk space.
+    StringToFile(folder + "huge.txt", "");
+    std::filesystem::resize_file(folder + "huge.txt", 300u << 20);
+    std::filesystem::create_symlink("/dev/urandom", folder + "random.txt");
+    std::filesystem::create_symlink("/dev/zero", folder + "zero.pdf");
+    const std::string pdf = Sample("Documents/Vehicle/AIRBAG_SAFETY.PDF");
+    std::filesystem::copy_file(pdf, folder + "airbag.pdf");
+
+    enum TShown { Shown, Offered, Named };
+    const struct {
+        const char* Name;
+        qint64 MaxPageBytes;
+        qint64 MaxPdfBytes;
+        TShown Expected;
+        const char* Reason;
+    } cases[] = {
+        {"nested.html", 1 << 20, 1 << 20, Offered, "nested more than 8 deep"},
+        {"shallow.html", 1 << 20, 1 << 20, Shown, ""},
+        {"long-line.txt", 1 << 20, 1 << 20, Offered, "longer than 16384 characters"},
+        {"long-paragraph.html", 1 << 20, 1 << 20, Offered, "longer than 16384 characters"},
+        {"lines.txt", 1 << 20, 1 << 20, Shown, ""},
+        {"lines.txt", 100000, 1 << 20, Offered, "larger than"},
+        {"huge.txt", 1 << 20, 1 << 20, Offered, "larger than 1 MiB"},
+        {"random.txt", 1 << 20, 1 << 20, Named, "not a regular file"},
+        {"zero.pdf", 1 << 20, 1 << 20, Named, "not a regular file"},
+        {"airbag.pdf", 1 << 20, 100, Offered, "larger than"},
+        {"airbag.pdf", 1 << 20, 1 << 20, Shown, ""},
+    };
+    for (const auto& c : cases) {
+        page_.Limits.MaxPageBytes = c.MaxPageBytes;
+        page_.Limits.MaxPdfBytes = c.MaxPdfBytes;
+        page_.Navigate(folder + c.Name);
+        QApplication::processEvents();
+        QWidget* shown = page_.Browser();
+        ASSERT_NE(shown, nullptr) << c.Name;
+        auto* panel = qobject_cast<TUnopenedFilePanel*>(shown);
+        auto* note = qobject_cast<QLabel*>(shown);
+        switch (c.Expected) {
+        case Shown:
+            EXPECT_TRUE(qobject_cast<QTextBrowser*>(shown) || shown->objectName() == "PdfPreview") << c.Name;
+            break;
+        case Offered:
+            ASSERT_NE(panel, nullptr) << c.Name;
+            EXPECT_TRUE(panel->Message()->text().contains(c.Reason)) << panel->Message()->text().toStdString();
+            break;
+        case Named:
+            ASSERT_NE(note, nullptr) << c.Name;
+            EXPECT_TRUE(note->text().contains(c.Reason)) << note->text().toStdString();
+            break;
+        }
+    }
+    EXPECT_TRUE(opened_.empty());
 }
 
 TEST(DownloadDialog, ShowsTheTimeRemainingAndTakesCancel) {

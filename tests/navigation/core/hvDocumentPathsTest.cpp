@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "navigation/core/hvDocumentPaths.h"
+#include "platform/TorvaneConfig.h"
 #include "platform/net/NetError.h"
 #include "server/DocumentsHost.h"
 #include "tests/server/ServerTestSupport.h"
@@ -76,6 +77,20 @@ protected:
                   res.set_header("Location", "/Images/Product/CW-2105.JPG");
                   res.set_content(std::string(600000, ' '), "text/html");
               });
+              // A long answer that announces no length.
+              http.Get("/Documents/Vehicle/unannounced.bin", [](const httplib::Request&, httplib::Response& res) {
+                  res.set_chunked_content_provider(
+                      "application/octet-stream",
+                      [sent = std::size_t(0)](std::size_t, httplib::DataSink& sink) mutable {
+                          if (sent >= (2u << 20)) {
+                              sink.done();
+                              return true;
+                          }
+                          const std::string piece(65536, 'x');
+                          sent += piece.size();
+                          return sink.write(piece.data(), piece.size());
+                      });
+              });
               server::RegisterDocumentsHostTestFiles(http);
               server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR);
           }) {
@@ -111,6 +126,23 @@ protected:
 
     static std::string Sample(const std::string& relative) {
         return FileToString(std::string(TORVANE_SERVER_SEED_DIR) + "documents/" + relative);
+    }
+
+    // Points the program at a configuration of its own with these lines
+    // added (read again because its path is new).
+    void UseConfigWith(const std::string& name, const std::string& lines) {
+        const std::string config = home_.Path() + name;
+        StringToFile(config, test::DefaultTestConfig(server_.Http().Port()) + lines);
+        setenv("TORVANE_CONFIG", config.c_str(), 1);
+    }
+
+    // The names in a folder, empty when there is none.
+    static std::vector<std::string> Entries(const std::string& folder) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            names.push_back(entry.path().filename().string());
+        return names;
     }
 
     std::vector<std::string> Targets() {
@@ -201,6 +233,69 @@ TEST_F(DocumentPathsTest, AFailedTransferRaisesAndKeepsTheOldCopy) {
     }
     EXPECT_TRUE(fs::exists(old));
     EXPECT_EQ(std::distance(fs::directory_iterator(root_ + "Images/Product/"), fs::directory_iterator()), 1);
+}
+
+TEST_F(DocumentPathsTest, ADownloadOverTheLimitIsRefusedAndLeavesNoFile) {
+    UseConfigWith("limit-1.conf", "DocumentDownloadLimitMB = 1\n");
+    EXPECT_EQ(ThvDocumentPaths::DownloadLimitBytes(), 1 << 20);
+    // Announced longer than the limit, and longer without announcing it.
+    for (const std::string name : {"sized-2097152.bin", "unannounced.bin"}) {
+        try {
+            paths_->FindVehicleDocument(name);
+            ADD_FAILURE() << name << " must be refused";
+        } catch (const ENetError& error) {
+            EXPECT_EQ(error.Kind(), TNetErrorKind::TooLarge) << name;
+            EXPECT_NE(std::string(error.what()).find("larger than 1 MB"), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(Entries(root_ + "Documents/Vehicle/").empty()) << name;
+    }
+    // At the limit it arrives whole.
+    const std::string found = paths_->FindVehicleDocument("sized-1048576.bin");
+    EXPECT_EQ(GetFileSizeByName(found), 1 << 20);
+}
+
+TEST_F(DocumentPathsTest, TheDownloadLimitIsTwoHundredMegabytesUnlessSetAndABadValueIsNamed) {
+    EXPECT_EQ(ThvDocumentPaths::DownloadLimitBytes(), std::int64_t(200) << 20);
+    const struct {
+        const char* Value;
+        std::int64_t Megabytes; // 0: refused
+    } cases[] = {{"1", 1},       {" 600 ", 600}, {"1048576", 1048576}, {"0", 0},
+                 {"1048577", 0}, {"-5", 0},      {"2e3", 0},           {"99999999999999999999", 0}};
+    int file = 0;
+    for (const auto& c : cases) {
+        UseConfigWith("limit-" + std::to_string(++file) + ".conf",
+                      std::string("DocumentDownloadLimitMB = ") + c.Value + "\n");
+        if (c.Megabytes) {
+            EXPECT_EQ(ThvDocumentPaths::DownloadLimitBytes(), c.Megabytes << 20) << c.Value;
+        } else {
+            try {
+                ThvDocumentPaths::DownloadLimitBytes();
+                ADD_FAILURE() << c.Value << " must be refused";
+            } catch (const EConfigError& error) {
+                EXPECT_NE(std::string(error.what()).find("DocumentDownloadLimitMB"), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST_F(DocumentPathsTest, ADownloadLargerThanTheFreeDiskSpaceIsRefusedAndLeavesNoFile) {
+    TDocumentPathsHost host;
+    host.FreeSpace = [](const std::string&) { return std::int64_t(524288); };
+    paths_ = std::make_unique<ThvDocumentPaths>(host);
+    paths_->SetRootFolder(root_);
+    try {
+        paths_->FindVehicleDocument("sized-524289.bin");
+        FAIL() << "a download larger than the free space must be refused";
+    } catch (const ENetError&) {
+        FAIL() << "not a network failure";
+    } catch (const Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("\"sized-524289.bin\" was not downloaded"), std::string::npos)
+            << error.what();
+        EXPECT_NE(std::string(error.what()).find("free"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(Entries(root_ + "Documents/Vehicle/").empty());
+    // What fits is downloaded.
+    EXPECT_EQ(GetFileSizeByName(paths_->FindVehicleDocument("sized-524288.bin")), 524288);
 }
 
 TEST_F(DocumentPathsTest, SpacesGoAsPercentTwentyAndTheLocalNameStays) {

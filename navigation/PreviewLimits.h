@@ -1,0 +1,51 @@
+#pragma once
+// What the preview page agrees to read and lay out. Qt's text layout grows
+// far faster than linearly with the length of a paragraph and the nesting of
+// tables, and it reads whatever a page names (device files included), so
+// every file and every resource of a page is checked here first; what fails
+// is offered as a file instead of being shown.
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+class QTextDocument;
+
+namespace torvane {
+
+struct TPreviewLimits {
+    // Text and HTML files shown in the page.
+    qint64 MaxPageBytes = 1 << 20;
+    // The longest line of text or paragraph of HTML laid out.
+    int MaxParagraphChars = 16384;
+    // Tables inside tables, counting the outermost one.
+    int MaxTableNesting = 8;
+    // Each picture or style sheet a page uses.
+    qint64 MaxResourceBytes = 16 << 20;
+    // PDF documents shown in the page.
+    qint64 MaxPdfBytes = qint64(128) << 20;
+};
+
+// Why the regular file at Path cannot be read as a whole into the page (a
+// device, a folder, missing, over MaxBytes), or empty when it can.
+QString WhyFileIsRefused(const QString& path, qint64 maxBytes);
+
+// Reads a regular file of at most MaxBytes; false (Data empty) for anything
+// else, also for a file that grew past MaxBytes since it was checked.
+bool ReadBoundedFile(const QString& path, qint64 maxBytes, QByteArray& data);
+
+// A resource of a page in Folder: the file's bytes when the (resolved)
+// address names a regular file of bounded size inside Folder, after
+// following links; otherwise empty bytes, never a null value (Qt would then
+// read the address itself). Pictures are drawn by TPreviewImageHandler,
+// which never reads a file by its name.
+QVariant LoadPageResource(const QUrl& address, const QString& folder, qint64 maxBytes);
+
+// Why the parsed document cannot be laid out within the limits (a paragraph
+// too long, tables nested too deeply), or empty when it can.
+QString WhyLayoutIsRefused(const QTextDocument& document, const TPreviewLimits& limits);
+
+// The same for plain text, without parsing it into a document.
+QString WhyTextIsRefused(const QString& text, const TPreviewLimits& limits);
+
+} // namespace torvane
