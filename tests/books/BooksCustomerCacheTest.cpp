@@ -61,7 +61,7 @@ TEST_F(BooksCustomerCache, ALetterIsQueriedOnceWhileFreshAndAgainIntoTheSameSlic
     EXPECT_EQ(cache_.GetCount(), 1);
 
     // The raw request under 4.1: the letter filter and the element list.
-    const books::TBooksLogEntry& last = local_->Package().RequestLog().back();
+    const books::TBooksLogEntry last = local_->Package().RequestLog().back();
     EXPECT_EQ(last.Version, "4.1");
     EXPECT_NE(last.Text.find("<NameFilter><MatchCriterion>StartsWith</MatchCriterion><Name>B</Name></NameFilter>"
                              "<IncludeRetElement>TimeCreated</IncludeRetElement>"),
@@ -94,7 +94,7 @@ TEST_F(BooksCustomerCache, ANameFindsItsSliceWithoutAQuery) {
     EXPECT_TRUE(before->Customers.IsFresh());
     EXPECT_EQ(cache_.GetCount(), 2);
     EXPECT_EQ(CountRequests("CustomerQueryRq"), 2);
-    const books::TBooksLogEntry& range = local_->Package().RequestLog().back();
+    const books::TBooksLogEntry range = local_->Package().RequestLog().back();
     EXPECT_EQ(range.Version, "4.0");
     EXPECT_NE(range.Text.find("<NameRangeFilter><FromName></FromName><ToName>A</ToName></NameRangeFilter>"),
               std::string::npos);

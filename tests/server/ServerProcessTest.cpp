@@ -497,9 +497,11 @@ TEST(ServerProcess, ParallelLargeBodiesStayWithinTheBudgetAndTheMemoryGoesBack) 
     const long peak = server.PeakKiB();
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, kPeakBoundKiB) << "peak resident size " << peak / 1024 << " MiB";
-    // Once the burst is over the bodies' memory is the system's again.
-    EXPECT_LT(server.ResidentKiB(), kScale * 96 * 1024)
-        << "resident afterwards " << server.ResidentKiB() / 1024 << " MiB";
+#ifndef __SANITIZE_ADDRESS__
+    // Once the burst is over the bodies' memory is the system's again (not
+    // in the instrumented build, whose quarantine keeps freed blocks).
+    EXPECT_LT(server.ResidentKiB(), 96 * 1024) << "resident afterwards " << server.ResidentKiB() / 1024 << " MiB";
+#endif
     EXPECT_EQ(server.Terminate(), 0);
 }
 
