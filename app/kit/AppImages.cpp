@@ -100,6 +100,12 @@ const std::map<int, TPictogram>& Pictograms() {
         {81, {TShape::Glyph, U'\u2714', TTone::Green}},   // submit solution
         {82, {TShape::Glyph, U'\u221A', TTone::Purple}},  // problem solvers
         {97, {TShape::Glyph, U'\u2699', TTone::Green}},   // scheduling options
+        {98, {TShape::Car, 0, TTone::Green}},             // install bay 2
+        {103, {TShape::Car, 0, TTone::Red}},              // install bay 3
+        {106, {TShape::Car, 0, TTone::Purple}},           // install bay 4
+        {107, {TShape::Car, 0, TTone::Gold}},             // install bay 5
+        {108, {TShape::Car, 0, TTone::Navy}},             // install bay 6
+        {109, {TShape::Car, 0, TTone::Grey}},             // install bay 7
         {110, {TShape::Grid, 0, TTone::Orange}},          // installer history
         {114, {TShape::Glyph, U'\u2630', TTone::Blue}},   // common tasks
         {117, {TShape::Glyph, U'$', TTone::Green}},       // receive payments

@@ -21,14 +21,17 @@ public:
     virtual void LaunchQuickBooks(bool /*wait*/) {}
     // Once per installation offers the set-up of the weekly market report.
     virtual void PromptNPDParticipation() {}
+    // Tells the scheduling service that this week's market report was sent.
+    virtual void AddNPDSubmission() {}
     // Open the transaction editor for a new estimate, work order or invoice.
     virtual void CreateEstimate() {}
     virtual void CreateWorkOrder() {}
     virtual void CreateInvoice() {}
     // True: the editor is not opened after a bay change.
     virtual bool SkipInstallerAdjustment() { return false; }
-    // The modal set-up wizard of the accounting link.
-    virtual void RunQuickBooksWizard() {}
+    // The modal set-up wizard of the accounting link; answers whether it
+    // ended with OK.
+    virtual bool RunQuickBooksWizard() { return false; }
     // The scheduling options dialog, opened on the named page (empty: the
     // first page; "TQuickBooksOptions": the accounting page).
     virtual void ShowSchedulingOptions(const char* /*pageClassName*/) {}

@@ -41,7 +41,10 @@ public:
     void CreateWorkOrder() override { Call("CreateWorkOrder"); }
     void CreateInvoice() override { Call("CreateInvoice"); }
     bool SkipInstallerAdjustment() override { return state_->SkipInstallerAdjustment; }
-    void RunQuickBooksWizard() override { Call("RunQuickBooksWizard"); }
+    bool RunQuickBooksWizard() override {
+        Call("RunQuickBooksWizard");
+        return false;
+    }
     void ShowSchedulingOptions(const char* page) override {
         Call(std::string("ShowSchedulingOptions(") + (page ? page : "") + ")");
     }

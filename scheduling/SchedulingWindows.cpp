@@ -1,0 +1,10 @@
+#include "SchedulingWindows.h"
+
+namespace torvane {
+
+TSchedulingWindows& SchedulingWindows() {
+    static TSchedulingWindows windows;
+    return windows;
+}
+
+} // namespace torvane

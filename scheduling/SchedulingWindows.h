@@ -1,0 +1,26 @@
+#pragma once
+// The windows of later folders the scheduling data module opens: those
+// folders fill the table at start; until then each operation does nothing.
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace torvane {
+
+class TSchedulerEvent;
+
+struct TSchedulingWindows {
+    // The scheduling options dialog, modal, on the named page (empty: the
+    // first page).
+    std::function<void(QWidget* parent, const std::string& pageClassName)> ShowSchedulingOptions;
+    // The accounting set-up wizard, modal; answers whether it ended with OK.
+    std::function<bool(QWidget* parent)> RunQuickBooksWizard;
+    // The transaction editor on an appointment of the storage.
+    std::function<void(QWidget* parent, TSchedulerEvent& event)> EditAppointment;
+};
+
+// The program's one table.
+TSchedulingWindows& SchedulingWindows();
+
+} // namespace torvane

@@ -1,0 +1,278 @@
+#include "SchedulerStorage.h"
+
+#include <algorithm>
+
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+bool Fits(const TCustomValue& value, TCustomFieldType type) {
+    switch (type) {
+    case TCustomFieldType::Text:
+        return std::holds_alternative<std::string>(value);
+    case TCustomFieldType::Integer:
+        return std::holds_alternative<std::int32_t>(value);
+    case TCustomFieldType::Boolean:
+        return std::holds_alternative<bool>(value);
+    }
+    return false;
+}
+
+} // namespace
+
+// --- TSchedulerEvent ----------------------------------------------------------
+
+void TSchedulerEvent::BeginEditing() {
+    if (editDepth_++ == 0)
+        before_ = data_;
+}
+
+void TSchedulerEvent::EndEditing() {
+    if (editDepth_ == 0 || --editDepth_ > 0)
+        return;
+    if (data_ == before_)
+        return;
+    if (storage_->Refused(storage_->OnEventModified, *this)) {
+        data_ = before_;
+        return;
+    }
+    storage_->Changed();
+}
+
+template <class F> void TSchedulerEvent::Change(F&& change) {
+    BeginEditing();
+    try {
+        change(data_);
+    } catch (...) {
+        data_ = before_;
+        editDepth_ = 0;
+        throw;
+    }
+    EndEditing();
+}
+
+void TSchedulerEvent::SetCaption(const std::string& value) {
+    Change([&](TSchedulerEventData& d) { d.Caption = value; });
+}
+void TSchedulerEvent::SetLocation(const std::string& value) {
+    Change([&](TSchedulerEventData& d) { d.Location = value; });
+}
+void TSchedulerEvent::SetMessage(const std::string& value) {
+    Change([&](TSchedulerEventData& d) { d.Message = value; });
+}
+void TSchedulerEvent::SetLabelColor(std::int32_t value) {
+    Change([&](TSchedulerEventData& d) { d.LabelColor = value; });
+}
+void TSchedulerEvent::SetStart(TDateTime value) {
+    Change([&](TSchedulerEventData& d) { d.Start = value; });
+}
+void TSchedulerEvent::SetFinish(TDateTime value) {
+    Change([&](TSchedulerEventData& d) { d.Finish = value; });
+}
+void TSchedulerEvent::SetAllDay(bool value) {
+    Change([&](TSchedulerEventData& d) { d.AllDay = value; });
+}
+void TSchedulerEvent::SetReminder(bool value) {
+    Change([&](TSchedulerEventData& d) { d.Reminder = value; });
+}
+void TSchedulerEvent::SetReminderMinutes(int value) {
+    Change([&](TSchedulerEventData& d) { d.ReminderMinutes = value; });
+}
+void TSchedulerEvent::SetState(int value) {
+    Change([&](TSchedulerEventData& d) { d.State = value; });
+}
+void TSchedulerEvent::SetResourceIds(const std::vector<std::int32_t>& ids) {
+    Change([&](TSchedulerEventData& d) { d.ResourceIds = ids; });
+}
+void TSchedulerEvent::AddResourceId(std::int32_t id) {
+    if (!HasResource(id))
+        Change([&](TSchedulerEventData& d) { d.ResourceIds.push_back(id); });
+}
+
+bool TSchedulerEvent::HasResource(std::int32_t id) const {
+    return std::find(data_.ResourceIds.begin(), data_.ResourceIds.end(), id) != data_.ResourceIds.end();
+}
+
+void TSchedulerEvent::Assign(const TSchedulerEventData& data) {
+    Change([&](TSchedulerEventData& d) {
+        d = data;
+        d.CustomValues.resize(storage_->CustomFields().size());
+    });
+}
+
+TCustomValue TSchedulerEvent::GetCustomFieldValue(const std::string& name) const {
+    const int index = storage_->IndexOfCustomField(name);
+    if (index < 0 || index >= static_cast<int>(data_.CustomValues.size()))
+        return {};
+    return data_.CustomValues[index];
+}
+
+void TSchedulerEvent::SetCustomFieldValue(const std::string& name, const TCustomValue& value) {
+    const int index = storage_->IndexOfCustomField(name);
+    if (index < 0)
+        throw Exception("Unknown custom field \"" + name + "\".");
+    if (!std::holds_alternative<std::monostate>(value) && !Fits(value, storage_->CustomFields()[index].Type))
+        throw EConvertError("The value does not fit the custom field \"" + name + "\".");
+    Change([&](TSchedulerEventData& d) {
+        d.CustomValues.resize(storage_->CustomFields().size());
+        d.CustomValues[index] = value;
+    });
+}
+
+std::string TSchedulerEvent::CustomText(const std::string& name) const {
+    const TCustomValue value = GetCustomFieldValue(name);
+    const auto* text = std::get_if<std::string>(&value);
+    return text ? *text : std::string();
+}
+
+std::int32_t TSchedulerEvent::CustomInteger(const std::string& name, std::int32_t fallback) const {
+    const TCustomValue value = GetCustomFieldValue(name);
+    const auto* number = std::get_if<std::int32_t>(&value);
+    return number ? *number : fallback;
+}
+
+bool TSchedulerEvent::CustomBoolean(const std::string& name, bool fallback) const {
+    const TCustomValue value = GetCustomFieldValue(name);
+    const auto* flag = std::get_if<bool>(&value);
+    return flag ? *flag : fallback;
+}
+
+// --- TSchedulerStorage --------------------------------------------------------
+
+TSchedulerStorage::~TSchedulerStorage() = default;
+
+void TSchedulerStorage::ClearCustomFields() {
+    fields_.clear();
+    for (auto& event : events_)
+        event->data_.CustomValues.clear();
+}
+
+void TSchedulerStorage::AddCustomField(const std::string& name, TCustomFieldType type) {
+    if (IndexOfCustomField(name) >= 0)
+        throw Exception("The custom field \"" + name + "\" is defined twice.");
+    fields_.push_back({name, type});
+    for (auto& event : events_)
+        event->data_.CustomValues.resize(fields_.size());
+}
+
+int TSchedulerStorage::IndexOfCustomField(const std::string& name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (SameTextAscii(fields_[i].Name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TSchedulerStorage::ClearResources() {
+    resources_.clear();
+    Changed();
+}
+
+void TSchedulerStorage::AddResource(const TSchedulerResource& resource) {
+    resources_.push_back(resource);
+    Changed();
+}
+
+const TSchedulerResource* TSchedulerStorage::FindResource(std::int32_t id) const {
+    for (const TSchedulerResource& resource : resources_)
+        if (resource.Id == id)
+            return &resource;
+    return nullptr;
+}
+
+void TSchedulerStorage::DropUnknownResourceIds() {
+    for (auto& event : events_) {
+        std::vector<std::int32_t>& ids = event->data_.ResourceIds;
+        std::erase_if(ids, [this](std::int32_t id) { return FindResource(id) == nullptr; });
+    }
+    Changed();
+}
+
+TSchedulerEvent* TSchedulerStorage::AddEvent(const TSchedulerEventData& data) {
+    auto event = std::make_unique<TSchedulerEvent>(*this, nextEventId_++);
+    event->data_ = data;
+    event->data_.CustomValues.resize(fields_.size());
+    TSchedulerEvent* added = event.get();
+    events_.push_back(std::move(event));
+    if (Refused(OnEventInserted, *added)) {
+        events_.pop_back();
+        return nullptr;
+    }
+    Changed();
+    return added;
+}
+
+bool TSchedulerStorage::DeleteEvent(TSchedulerEvent* event) {
+    const auto at = std::find_if(events_.begin(), events_.end(), [event](const auto& e) { return e.get() == event; });
+    if (at == events_.end())
+        return false;
+    if (Refused(OnEventDeleted, *event))
+        return false;
+    // The handler may have changed the list.
+    std::erase_if(events_, [event](const auto& e) { return e.get() == event; });
+    Changed();
+    return true;
+}
+
+void TSchedulerStorage::ClearEvents() {
+    events_.clear();
+    Changed();
+}
+
+TSchedulerEvent* TSchedulerStorage::Event(int index) const {
+    if (index < 0 || index >= EventCount())
+        throw Exception(Format("Event index out of bounds (%d).", index));
+    return events_[index].get();
+}
+
+TSchedulerEvent* TSchedulerStorage::FindEvent(std::int64_t id) const {
+    for (const auto& event : events_)
+        if (event->Id() == id)
+            return event.get();
+    return nullptr;
+}
+
+void TSchedulerStorage::BeginUpdate() { ++updateDepth_; }
+
+void TSchedulerStorage::EndUpdate() {
+    if (updateDepth_ == 0 || --updateDepth_ > 0)
+        return;
+    if (changedInUpdate_) {
+        changedInUpdate_ = false;
+        if (OnChanged)
+            OnChanged();
+    }
+}
+
+void TSchedulerStorage::CopyResourcesAndSettingsTo(TSchedulerStorage& other) const {
+    if (&other == this)
+        return;
+    other.BeginUpdate();
+    other.ClearCustomFields();
+    for (const TCustomFieldDef& field : fields_)
+        other.AddCustomField(field.Name, field.Type);
+    other.resources_ = resources_;
+    other.supportsReminders_ = supportsReminders_;
+    other.Changed();
+    other.EndUpdate();
+}
+
+void TSchedulerStorage::Changed() {
+    if (updateDepth_ > 0) {
+        changedInUpdate_ = true;
+        return;
+    }
+    if (OnChanged)
+        OnChanged();
+}
+
+bool TSchedulerStorage::Refused(const TSchedulerEventNotify& notify, TSchedulerEvent& event) {
+    if (!notify)
+        return false;
+    bool handled = false;
+    notify(event, handled);
+    return handled;
+}
+
+} // namespace torvane

@@ -1,0 +1,189 @@
+#include "hvScheduleCacher.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "scheduling/core/SchedulingCall.h"
+
+namespace torvane {
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr sys_days kEpoch{year(1899) / December / 30};
+constexpr double kLastMillisecond = 86399999.0 / 86400000.0;
+
+struct TYearMonth {
+    int Year;
+    int Month;
+};
+
+TYearMonth YearMonthOf(TDateTime value) {
+    const sys_days day = kEpoch + days(static_cast<long long>(std::floor(value)));
+    const year_month_day date{day};
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month()))};
+}
+
+year_month ShiftedMonth(int y, int m, int by) { return year(y) / month(static_cast<unsigned>(m)) + months(by); }
+
+TDateTime DayNumber(sys_days day) { return static_cast<TDateTime>((day - kEpoch).count()); }
+
+std::unique_ptr<hvScheduledInstall5> CopyOf(const hvScheduledInstall5& install) {
+    auto copy = std::make_unique<hvScheduledInstall5>();
+    copy->Assign(&install);
+    return copy;
+}
+
+bool InSpan(const ThvCachedSchedule& month, const TScheduleSpan& span) {
+    const TYearMonth first = YearMonthOf(span.Start);
+    const TYearMonth last = YearMonthOf(span.End);
+    const int at = month.Year * 12 + month.Month;
+    return at >= first.Year * 12 + first.Month && at <= last.Year * 12 + last.Month;
+}
+
+} // namespace
+
+ThvCachedSchedule* ThvCachedScheduleList::AddNew(int year, int month) {
+    months_.push_back(std::make_unique<ThvCachedSchedule>(year, month));
+    return months_.back().get();
+}
+
+TScheduleSpan MonthSpan(int year, int month, int after, int before) {
+    const year_month first = ShiftedMonth(year, month, -before);
+    const year_month last = ShiftedMonth(year, month, after);
+    return {DayNumber(sys_days(first / 1)), DayNumber(sys_days(last / std::chrono::last)) + kLastMillisecond};
+}
+
+std::uint32_t SteadyTickCount() {
+    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<std::uint32_t>(ms);
+}
+
+ThvCachedSchedule* ThvSchedulerCacher::FindCachedMonth(int month, int year) const {
+    for (int i = 0; i < months_.Count(); ++i) {
+        ThvCachedSchedule* cached = months_.Items(i);
+        if (cached->Year == year && cached->Month == month)
+            return cached;
+    }
+    return nullptr;
+}
+
+ThvCachedSchedule* ThvSchedulerCacher::GetCachedMonth(int month, int year) {
+    if (ThvCachedSchedule* cached = FindCachedMonth(month, year))
+        return cached;
+    return months_.AddNew(year, month);
+}
+
+bool ThvSchedulerCacher::IsFresh(const ThvCachedSchedule& month) const {
+    if (!month.Loaded || freshSeconds_ <= 0)
+        return false;
+    // Unsigned difference: right across a wrap of the 32-bit tick.
+    const std::uint32_t age = tick_() - month.LoadTick;
+    return static_cast<std::uint64_t>(age) < static_cast<std::uint64_t>(freshSeconds_) * 1000u;
+}
+
+hvScheduledInstall5Array* ThvSchedulerCacher::GetMonth(int year, int month, int after, int before, bool force) {
+    if (ThvCachedSchedule* cached = FindCachedMonth(month, year); cached && !force && IsFresh(*cached))
+        return &cached->Installs;
+    const TScheduleSpan span = MonthSpan(year, month, after, before);
+    std::unique_ptr<hvScheduledInstall5Array> fetched =
+        CallSchedulingService(sessionManager_, [&](IhvSchedulingServices& service, const std::string& session) {
+            std::unique_ptr<hvScheduledInstall5Array> installs;
+            service.GetScheduledInstalls5(session, span.Start, span.End, installs);
+            return installs;
+        });
+    if (!fetched)
+        return nullptr;
+    StoreInstalls(*fetched, span);
+    ThvCachedSchedule* requested = GetCachedMonth(month, year);
+    requested->LoadTick = tick_();
+    requested->Loaded = true;
+    return &requested->Installs;
+}
+
+void ThvSchedulerCacher::StoreInstalls(const hvScheduledInstall5Array& installs, const TScheduleSpan& span) {
+    for (int i = 0; i < months_.Count(); ++i)
+        if (InSpan(*months_.Items(i), span))
+            months_.Items(i)->Installs.Clear();
+    ClearMonthsOf(installs);
+    for (int i = 0; i < installs.Count(); ++i) {
+        const hvScheduledInstall5* install = installs.GetItems(i);
+        if (!install)
+            continue;
+        const TYearMonth at = YearMonthOf(install->StartTime);
+        GetCachedMonth(at.Month, at.Year)->Installs.Add(CopyOf(*install));
+    }
+}
+
+void ThvSchedulerCacher::ClearMonthsOf(const hvScheduledInstall5Array& installs) {
+    std::vector<ThvCachedSchedule*> cleared;
+    for (int i = 0; i < installs.Count(); ++i) {
+        const hvScheduledInstall5* install = installs.GetItems(i);
+        if (!install)
+            continue;
+        const TYearMonth at = YearMonthOf(install->StartTime);
+        ThvCachedSchedule* month = GetCachedMonth(at.Month, at.Year);
+        if (std::find(cleared.begin(), cleared.end(), month) != cleared.end())
+            continue;
+        month->Installs.Clear();
+        cleared.push_back(month);
+    }
+}
+
+std::int32_t ThvSchedulerCacher::AddInstall(hvScheduledInstall5& install) {
+    const std::int32_t newId =
+        CallSchedulingService(sessionManager_, [&](IhvSchedulingServices& service, const std::string& session) {
+            std::int32_t id = 0;
+            service.AddScheduledInstall4(session, &install, id);
+            return id;
+        });
+    install.InstallId = newId;
+    const TYearMonth at = YearMonthOf(install.StartTime);
+    if (ThvCachedSchedule* month = FindCachedMonth(at.Month, at.Year))
+        month->Installs.Add(CopyOf(install));
+    return newId;
+}
+
+void ThvSchedulerCacher::UpdateInstall(const hvScheduledInstall5& install) {
+    CallSchedulingService(sessionManager_, [&](IhvSchedulingServices& service, const std::string& session) {
+        // The proxy writes the record; it does not change it.
+        service.SetScheduledInstall4(session, const_cast<hvScheduledInstall5*>(&install));
+    });
+    const TYearMonth at = YearMonthOf(install.StartTime);
+    std::vector<std::unique_ptr<TROComplexType>> moved;
+    for (int m = 0; m < months_.Count(); ++m) {
+        ThvCachedSchedule* month = months_.Items(m);
+        for (int i = month->Installs.Count() - 1; i >= 0; --i) {
+            const hvScheduledInstall5* held = month->Installs.GetItems(i);
+            if (!held || held->InstallId != install.InstallId)
+                continue;
+            month->Installs.SetItems(i, CopyOf(install));
+            if (month->Year != at.Year || month->Month != at.Month) {
+                moved.push_back(month->Installs.ExtractObject(i));
+                month->Installs.Delete(i);
+            }
+            break;
+        }
+    }
+    ThvCachedSchedule* target = FindCachedMonth(at.Month, at.Year);
+    for (auto& record : moved)
+        if (target)
+            target->Installs.AddObject(std::move(record));
+}
+
+void ThvSchedulerCacher::DeleteInstall(std::int32_t installId) {
+    CallSchedulingService(sessionManager_, [&](IhvSchedulingServices& service, const std::string& session) {
+        service.DeleteScheduledInstall(session, installId);
+    });
+    for (int m = 0; m < months_.Count(); ++m) {
+        hvScheduledInstall5Array& installs = months_.Items(m)->Installs;
+        for (int i = installs.Count() - 1; i >= 0; --i) {
+            const hvScheduledInstall5* held = installs.GetItems(i);
+            if (held && held->InstallId == installId)
+                installs.Delete(i);
+        }
+    }
+}
+
+} // namespace torvane
