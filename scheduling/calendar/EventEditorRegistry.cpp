@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "scheduling/calendar/cxSchedulerEventEditor.h"
+
 namespace torvane {
 
 namespace {
@@ -15,7 +17,11 @@ void RegisterEventEditor(TEventEditorOpener opener) { Registered() = std::move(o
 
 bool OpenEventEditor(TSchedulerEvent& event, QWidget* parent) {
     const auto& opener = Registered();
-    return opener ? opener(event, parent) : false;
+    if (opener)
+        return opener(event, parent);
+    TcxSchedulerEventEditorForm form(event.Storage(), &event, parent);
+    form.Initialize();
+    return form.ShowModal() == QDialog::Accepted;
 }
 
 } // namespace torvane

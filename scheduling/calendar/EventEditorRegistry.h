@@ -1,7 +1,7 @@
 #pragma once
 // The one way the scheduler control opens an appointment's editor: the
 // registered opener (the transaction editor of a later folder registers its
-// own at start). Without one, nothing opens.
+// own at start), else the editor base TcxSchedulerEventEditorForm.
 #include <functional>
 
 class QWidget;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
@@ -24,9 +25,6 @@ constexpr int kSlotHeight = 20;
 constexpr int kMinColumnWidth = 60;
 constexpr int kStateBarWidth = 5;
 constexpr double kEdgeGrip = 4; // pixels at an appointment's top and bottom that resize it
-
-// TDateTime's day 0 is 30 December 1899.
-QDate DateOf(TDateTime time) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(time))); }
 
 QString Text(TSchedulerTextId id) { return QString::fromStdString(SchedulerText(id)); }
 
@@ -57,7 +55,7 @@ TSchedulerDayView::TSchedulerDayView(TSchedulerStorage& storage, QWidget* parent
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     slots_ = DaySlots(30, false, 0, 0);
-    TDateTime today = static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    TDateTime today = std::floor(Today());
     days_ = {today};
     selection_ = {today + 8.0 / 24, today + 8.5 / 24, kNoBayColumn};
 }
@@ -400,8 +398,7 @@ QMenu* TSchedulerDayView::BuildContentMenu(QWidget* parent) {
     recurring->setEnabled(false);
     menu->addSeparator();
     add(
-        TSchedulerTextId::Today,
-        [this] { GoToDate(static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDate::currentDate()))); }, false);
+        TSchedulerTextId::Today, [this] { GoToDate(Today()); }, false);
     add(
         TSchedulerTextId::GoToDate, [this] { emit GoToDateRequested(); }, false);
     add(
