@@ -76,6 +76,13 @@ void TSchedulerDayView::GoToDate(TDateTime date) {
     SetSelection({std::floor(date) + offset, std::floor(date) + offset + length, selection_.ResourceId});
 }
 
+void TSchedulerDayView::ShowWeek(TDateTime date, const TSchedulerViewSettings& settings, bool workDaysOnly) {
+    TWeekDay first = settings.FirstDayOfWeek == TFirstDayOfWeek::System
+                         ? static_cast<TWeekDay>(QLocale().firstDayOfWeek() % 7)
+                         : static_cast<TWeekDay>(static_cast<int>(settings.FirstDayOfWeek) - 1);
+    SetDays(WeekDays(date, first, settings.WorkDays, workDaysOnly));
+}
+
 void TSchedulerDayView::SetMinutesPerSlot(int minutes) {
     slots_ = DaySlots(minutes, false, 0, 0);
     update();

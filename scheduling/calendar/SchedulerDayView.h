@@ -36,6 +36,9 @@ public:
     void SetDays(const std::vector<TDateTime>& days);
     const std::vector<TDateTime>& Days() const { return days_; }
     void GoToDate(TDateTime date);
+    // The time-grid (week) view: the week holding date, from the settings'
+    // first day, only its work days when asked.
+    void ShowWeek(TDateTime date, const TSchedulerViewSettings& settings, bool workDaysOnly);
 
     void SetMinutesPerSlot(int minutes);
     void SetWorkTimeOnly(bool value, TDateTime workStart, TDateTime workFinish);

@@ -56,6 +56,25 @@ TDateTime SnapToSlot(TDateTime time, int minutesPerSlot) {
     return TimeOfMinutes(FloorDiv(MinutesOf(time), per) * per);
 }
 
+TWeekDay WeekDayOf(TDateTime date) {
+    // Day 0, 30 December 1899, was a Saturday.
+    auto day = static_cast<long long>(std::floor(date));
+    return static_cast<TWeekDay>(((day + 6) % 7 + 7) % 7);
+}
+
+std::vector<TDateTime> WeekDays(TDateTime date, TWeekDay firstDay, TWeekDays workDays, bool workDaysOnly) {
+    TDateTime day = std::floor(date);
+    int back = (static_cast<int>(WeekDayOf(day)) - static_cast<int>(firstDay) + 7) % 7;
+    std::vector<TDateTime> all, work;
+    for (int i = 0; i < 7; ++i) {
+        TDateTime each = day - back + i;
+        all.push_back(each);
+        if (workDays.Has(WeekDayOf(each)))
+            work.push_back(each);
+    }
+    return workDaysOnly && !work.empty() ? work : all;
+}
+
 TDateTime ShownFinish(TDateTime start, TDateTime finish, bool allDay) {
     if (allDay)
         return std::floor(std::max(start, finish)) + 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/SysUtils.h"
+#include "scheduling/core/SchedulerViewSettings.h"
 
 namespace torvane {
 
@@ -35,6 +36,13 @@ TTimeSlots DaySlots(int minutesPerSlot, bool workTimeOnly, TDateTime workStart, 
 
 // A time rounded down to the slot grid of minutesPerSlot minutes.
 TDateTime SnapToSlot(TDateTime time, int minutesPerSlot);
+
+// --- Weeks ------------------------------------------------------------------
+
+TWeekDay WeekDayOf(TDateTime date);
+// The days of the week holding date, from firstDay; with workDaysOnly only
+// the work days (the whole week when none of its days is a work day).
+std::vector<TDateTime> WeekDays(TDateTime date, TWeekDay firstDay, TWeekDays workDays, bool workDaysOnly);
 
 // --- Appointment times ----------------------------------------------------
 

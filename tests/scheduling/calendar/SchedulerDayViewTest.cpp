@@ -239,5 +239,25 @@ TEST_F(SchedulerDayViewTest, PictureOfABusyDay) {
     EXPECT_FALSE(SaveWidgetShot(view_, "scheduler-day-view").empty());
 }
 
+TEST_F(SchedulerDayViewTest, PictureOfAWorkWeek) {
+    for (int i = 0; i < 24; ++i) {
+        TSchedulerEventData data;
+        data.Caption = i % 2 ? "Alarm check" : "Stereo install";
+        data.Start = kDay - 4 + i % 5 + (8 + i % 8) * kHour;
+        data.Finish = data.Start + (1 + i % 2) * kHour;
+        data.LabelColor = LabelRgb(0x7a + i * 5, 0xb0, 0xe7 - i * 4);
+        data.ResourceIds = {1 + i % 2};
+        storage_.AddEvent(data);
+    }
+    TSchedulerViewSettings settings;
+    settings.FirstDayOfWeek = TFirstDayOfWeek::Monday;
+    view_.SetResourcesPerPage(2);
+    view_.ShowWeek(kDay, settings, true);
+    ASSERT_EQ(view_.Days().size(), 5u);
+    EXPECT_EQ(view_.Days().front(), kDay - 4);
+    view_.resize(1400, 460);
+    EXPECT_FALSE(SaveWidgetShot(view_, "scheduler-week-view").empty());
+}
+
 } // namespace
 } // namespace torvane::test

@@ -50,6 +50,22 @@ TEST(SchedulerLayout, SlotsAtFifteenAndThirtyMinutes) {
     EXPECT_NEAR(SnapToSlot(At(10, 44), 30), At(10, 30), 1e-9);
 }
 
+TEST(SchedulerLayout, WeeksFromTheFirstDayAndWorkDaysOnly) {
+    const double friday = 46010; // 19 December 2025
+    EXPECT_EQ(WeekDayOf(0), TWeekDay::Saturday);
+    EXPECT_EQ(WeekDayOf(friday + 0.7), TWeekDay::Friday);
+    auto sunday = WeekDays(friday, TWeekDay::Sunday, kMondayToFriday, false);
+    ASSERT_EQ(sunday.size(), 7u);
+    EXPECT_EQ(sunday.front(), friday - 5);
+    EXPECT_EQ(WeekDays(friday, TWeekDay::Monday, kMondayToFriday, false).front(), friday - 4);
+    // Starting on the day itself.
+    EXPECT_EQ(WeekDays(friday, TWeekDay::Friday, kMondayToFriday, false).front(), friday);
+    auto work = WeekDays(friday, TWeekDay::Sunday, kMondayToFriday, true);
+    EXPECT_EQ(work, (std::vector<TDateTime>{friday - 4, friday - 3, friday - 2, friday - 1, friday}));
+    // No work days at all: the whole week rather than nothing.
+    EXPECT_EQ(WeekDays(friday, TWeekDay::Sunday, TWeekDays{}, true).size(), 7u);
+}
+
 TEST(SchedulerLayout, AllDayEndsAtTheDayAfterItsEndDate) {
     EXPECT_DOUBLE_EQ(ShownFinish(kDay, kDay, true), kDay + 1);
     EXPECT_DOUBLE_EQ(ShownFinish(kDay, kDay + 2 + 0.5, true), kDay + 3);
