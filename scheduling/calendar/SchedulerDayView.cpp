@@ -142,7 +142,42 @@ TTimeGridGeometry TSchedulerDayView::Geometry() const {
     grid.SlotHeight = kSlotHeight;
     int cells = static_cast<int>(grid.Columns.size() * grid.Days.size());
     grid.ColumnWidth = std::max<double>(kMinColumnWidth, static_cast<double>(width() - kRulerWidth) / cells);
+    int rows = 0;
+    AllDayLayout(grid, &rows);
+    grid.Top = kHeaderHeight + std::max(rows, 1) * kSlotHeight;
     return grid;
+}
+
+std::vector<TSchedulerDayView::TPlacedEvent> TSchedulerDayView::AllDayLayout(const TTimeGridGeometry& grid,
+                                                                             int* rows) const {
+    std::vector<std::int32_t> known;
+    for (const auto& resource : storage_.Resources())
+        known.push_back(resource.Id);
+    const int perDay = static_cast<int>(grid.Columns.size());
+    std::vector<int> used(grid.Days.size() * grid.Columns.size(), 0);
+    std::vector<TPlacedEvent> placed;
+    for (int i = 0; i < storage_.EventCount(); ++i) {
+        TSchedulerEvent* event = storage_.Event(i);
+        const auto& data = event->Data();
+        if (!data.AllDay)
+            continue;
+        TDateTime first = std::floor(data.Start);
+        TDateTime end = ShownFinish(data.Start, data.Finish, true);
+        for (int column : ColumnsOfAppointment(data.ResourceIds, grid.Columns, known))
+            for (int day = 0; day < static_cast<int>(grid.Days.size()); ++day) {
+                if (grid.Days[day] < first || grid.Days[day] >= end)
+                    continue;
+                int& row = used[day * perDay + column];
+                TRectF rect{grid.Left + grid.ColumnWidth * (day * perDay + column),
+                            static_cast<double>(kHeaderHeight + row * kSlotHeight), grid.ColumnWidth,
+                            static_cast<double>(kSlotHeight)};
+                placed.push_back({event, day, column, rect});
+                ++row;
+            }
+    }
+    if (rows)
+        *rows = used.empty() ? 0 : *std::max_element(used.begin(), used.end());
+    return placed;
 }
 
 std::vector<TSchedulerDayView::TPlacedEvent> TSchedulerDayView::Layout() const {
@@ -242,7 +277,10 @@ void TSchedulerDayView::paintEvent(QPaintEvent*) {
         }
     }
     // Appointments: label colour, state bar, caption and location.
-    for (const auto& placed : Layout()) {
+    auto shown = Layout();
+    auto allDay = AllDayLayout(grid, nullptr);
+    shown.insert(shown.end(), allDay.begin(), allDay.end());
+    for (const auto& placed : shown) {
         const auto& data = placed.Event->Data();
         QRectF box = ToQt(placed.Rect).adjusted(1, 1, -2, -1);
         painter.fillRect(box, LabelColour(data.LabelColor));

@@ -97,6 +97,8 @@ private:
 
     std::vector<std::int32_t> VisibleResourceIds() const;
     std::vector<TPlacedEvent> Layout() const;
+    // All-day appointments in the band under the headers, one row each per cell.
+    std::vector<TPlacedEvent> AllDayLayout(const TTimeGridGeometry& grid, int* rows) const;
     const TPlacedEvent* EventAt(double x, double y, const std::vector<TPlacedEvent>& placed) const;
     void FinishGesture(double x, double y);
     bool StoreMove(TSchedulerEvent& event, const TDropTarget& target, const TEventMoveHook& after);

@@ -235,7 +235,14 @@ TEST_F(SchedulerDayViewTest, PictureOfABusyDay) {
             data.ResourceIds.push_back(1 + (i + 2) % 5); // on two bays
         storage_.AddEvent(data);
     }
-    view_.resize(1100, 460);
+    TSchedulerEventData allDay;
+    allDay.Caption = "Fleet van";
+    allDay.Start = allDay.Finish = kDay;
+    allDay.AllDay = true;
+    allDay.LabelColor = LabelRgb(0xc0, 0xc0, 0xc0);
+    allDay.ResourceIds = {3};
+    storage_.AddEvent(allDay);
+    view_.resize(1100, 480);
     EXPECT_FALSE(SaveWidgetShot(view_, "scheduler-day-view").empty());
 }
 
