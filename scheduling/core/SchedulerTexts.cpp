@@ -9,9 +9,10 @@ namespace {
 constexpr std::size_t kTextCount = static_cast<std::size_t>(TSchedulerTextId::Count);
 
 std::array<std::string, kTextCount> OriginalTexts() {
-    return {"&New Event", "New All Day &Event", "New &Recurring Event", "Free",
-            "&Free",      "Tentative",          "&Tentative",           "Busy",
-            "&Busy",      "Out of office",      "&Out of Office"};
+    return {"&New Event",     "New All Day &Event", "New &Recurring Event", "Free",
+            "&Free",          "Tentative",          "&Tentative",           "Busy",
+            "&Busy",          "Out of office",      "&Out of Office",       "&Today",
+            "&Go to Date...", "Go to This &Day",    "Show More Resources",  "Show Fewer Resources"};
 }
 
 std::array<std::string, kTextCount>& Texts() {

@@ -17,6 +17,11 @@ enum class TSchedulerTextId {
     StateBusyMenu,
     StateOutOfOffice, // "Out of office"
     StateOutOfOfficeMenu,
+    Today,              // "&Today"
+    GoToDate,           // "&Go to Date..."
+    GoToThisDay,        // "Go to This &Day"
+    ShowMoreResources,  // "Show More Resources"
+    ShowFewerResources, // "Show Fewer Resources"
     Count
 };
 

@@ -1,0 +1,88 @@
+#pragma once
+// The appointment editor's base: subject, location, label, times, all-day,
+// reminder, show-time-as, notes and the bay list over a copy of an
+// appointment; OK writes the copy back inside one storage update. The
+// transaction editor derives from it and overrides its virtual operations.
+#include <QDialog>
+
+#include "scheduling/core/SchedulerStorage.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTimeEdit;
+class QWidget;
+
+namespace torvane {
+
+class TcxSchedulerEventEditorForm : public QDialog {
+    Q_OBJECT
+public:
+    // Edits a copy of source (null for a new appointment of storage). Call
+    // Initialize after construction: it runs the virtual set-up in order.
+    TcxSchedulerEventEditorForm(TSchedulerStorage& storage, TSchedulerEvent* source, QWidget* parent = nullptr);
+    void Initialize();
+
+    TSchedulerEventData& Event() { return event_; }
+    bool Modified() const { return modified_; }
+    TSchedulerStorage& GetStorage() const { return storage_; }
+    // Shows the form and finishes it by its result.
+    int ShowModal();
+
+    // The virtual operations, in slot order.
+    virtual void FinishModal(int result);
+    virtual QColor GetEditorColor() const;
+    virtual void PrepareControls();
+    virtual void ShowAppointment();
+    virtual void CollectAppointment();
+    virtual void CheckOverlap();
+    virtual void RemoveAppointment();
+    virtual bool HasBayPanel() const;
+    virtual void StoreAppointment();
+    virtual void CommitAppointment();
+    virtual void SetRecurrenceButtonVisible(bool visible);
+    virtual void ResetModified();
+    virtual bool ValidateTimes();
+
+    void OnChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
+
+    QPushButton* btnOk;
+    QPushButton* btnCancel;
+    QPushButton* btnDelete;
+    QPushButton* btnRecurrence;
+    QWidget* pnlInformation;
+    QPushButton* btnFindTime;
+    QLineEdit* teSubject;
+    QLineEdit* teLocation;
+    QComboBox* icbLabel;
+    QDateEdit* deStart;
+    QTimeEdit* teStart;
+    QDateEdit* deEnd;
+    QTimeEdit* teEnd;
+    QCheckBox* cbAllDayEvent;
+    QWidget* pnlReminder;
+    QCheckBox* cbReminder;
+    QComboBox* cbReminderMinutesBeforeStart;
+    QComboBox* icbShowTimeAs;
+    QPlainTextEdit* meMessage;
+    QWidget* pnlResources;
+    QListWidget* cbResources;
+
+private:
+    TSchedulerStorage& storage_;
+    std::int64_t sourceId_ = 0;
+    TSchedulerEventData event_;
+    bool modified_ = false;
+    bool resourcesEdited_ = false;
+};
+
+} // namespace torvane

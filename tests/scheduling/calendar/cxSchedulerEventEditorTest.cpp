@@ -1,0 +1,113 @@
+// The appointment editor's base: its named controls, the times it refuses,
+// and what it collects back into the appointment copy.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimeEdit>
+
+#include "app/kit/TaskDialog.h"
+#include "scheduling/calendar/CalendarDates.h"
+#include "scheduling/calendar/cxSchedulerEventEditor.h"
+#include "tests/support/WidgetShot.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr double kDay = 46010;
+constexpr double kHour = 1.0 / 24;
+
+class EventEditorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (int id = 1; id <= 5; ++id) {
+            TSchedulerResource bay;
+            bay.Id = id;
+            bay.Name = "Bay " + std::to_string(id);
+            bay.Visible = id != 5; // a hidden bay the list does not show
+            storage_.AddResource(bay);
+        }
+        TSchedulerEventData data;
+        data.Caption = "Remote start";
+        data.Location = "Lot B";
+        data.Start = kDay + 9 * kHour;
+        data.Finish = kDay + 10.5 * kHour;
+        data.ResourceIds = {2, 5};
+        event_ = storage_.AddEvent(data);
+        form_ = std::make_unique<TcxSchedulerEventEditorForm>(storage_, event_);
+        form_->Initialize();
+    }
+    template <class T> T* Control(const char* name) {
+        T* control = form_->findChild<T*>(name);
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+
+    TSchedulerStorage storage_;
+    TSchedulerEvent* event_ = nullptr;
+    std::unique_ptr<TcxSchedulerEventEditorForm> form_;
+};
+
+TEST_F(EventEditorTest, HasItsNamedControlsAndStartsUnmodified) {
+    for (const char* name : {"btnOk", "btnCancel", "btnDelete", "btnFindTime", "teSubject", "teLocation", "icbLabel",
+                             "deStart", "teStart", "deEnd", "teEnd", "cbAllDayEvent", "cbReminder",
+                             "cbReminderMinutesBeforeStart", "icbShowTimeAs", "meMessage", "cbResources"})
+        EXPECT_NE(form_->findChild<QWidget*>(name), nullptr) << name;
+    EXPECT_FALSE(form_->Modified());
+    EXPECT_EQ(Control<QLineEdit>("teSubject")->text(), "Remote start");
+    EXPECT_EQ(Control<QListWidget>("cbResources")->count(), 5); // the hidden bay it holds is listed
+    EXPECT_EQ(&form_->GetStorage(), &storage_);
+}
+
+TEST_F(EventEditorTest, ValidateTimesRefusesAnEndBeforeTheStart) {
+    TTaskDialogRecorder dialogs;
+    EXPECT_TRUE(form_->ValidateTimes());
+    EXPECT_TRUE(dialogs.Shown().empty());
+    Control<QDateEdit>("deEnd")->setDate(DateOf(kDay - 1));
+    EXPECT_TRUE(form_->Modified());
+    EXPECT_FALSE(form_->ValidateTimes());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].Options.Content, "The end date you entered occurs before the start date.");
+}
+
+TEST_F(EventEditorTest, CollectAppointmentRebuildsTheBaysOnlyWhenTheListWasEdited) {
+    Control<QLineEdit>("teSubject")->setText("Stereo install");
+    form_->CollectAppointment();
+    EXPECT_EQ(form_->Event().Caption, "Stereo install");
+    EXPECT_EQ(form_->Event().ResourceIds, (std::vector<std::int32_t>{2, 5}));
+    EXPECT_NEAR(form_->Event().Finish, kDay + 10.5 * kHour, 1e-9);
+    // Checking bay 3 rebuilds the list from the checked entries.
+    auto* bays = Control<QListWidget>("cbResources");
+    bays->item(2)->setCheckState(Qt::Checked);
+    form_->CollectAppointment();
+    EXPECT_EQ(form_->Event().ResourceIds, (std::vector<std::int32_t>{2, 3, 5}));
+    // All day: the appointment ends at the day after its end date.
+    Control<QCheckBox>("cbAllDayEvent")->setChecked(true);
+    form_->CollectAppointment();
+    EXPECT_TRUE(form_->Event().AllDay);
+    EXPECT_DOUBLE_EQ(form_->Event().Start, kDay);
+    EXPECT_DOUBLE_EQ(form_->Event().Finish, kDay + 1);
+}
+
+TEST_F(EventEditorTest, OkWritesTheCopyBackOnceAndCancelLeavesIt) {
+    int modified = 0;
+    storage_.OnEventModified = [&](TSchedulerEvent&, bool&) { ++modified; };
+    Control<QLineEdit>("teSubject")->setText("Cancelled edit");
+    form_->OnChanged();
+    form_->reject();
+    EXPECT_EQ(event_->Data().Caption, "Remote start");
+    form_ = std::make_unique<TcxSchedulerEventEditorForm>(storage_, event_);
+    form_->Initialize();
+    Control<QLineEdit>("teSubject")->setText("Dash cam");
+    form_->OnChanged();
+    form_->accept();
+    EXPECT_EQ(event_->Data().Caption, "Dash cam");
+    EXPECT_EQ(modified, 1);
+}
+
+TEST_F(EventEditorTest, Picture) { EXPECT_FALSE(SaveWidgetShot(*form_, "scheduler-event-editor").empty()); }
+
+} // namespace
+} // namespace torvane::test
