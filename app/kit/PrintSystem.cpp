@@ -512,8 +512,8 @@ int TPrintSystem::RenderReport(TReportLink& link, QPrinter& printer) {
     int pages = 0;
     if (painted) {
         if (!link.ReportTitle.empty()) {
-            titleBand = QRectF(content.topLeft(),
-                               QSizeF(content.width(), QFontMetricsF(titleFont, &printer).lineSpacing()));
+            titleBand =
+                QRectF(content.topLeft(), QSizeF(content.width(), QFontMetricsF(titleFont, &printer).lineSpacing()));
             body.setTop(titleBand.bottom() + px(150));
         }
         if (body.height() <= 0)

@@ -169,7 +169,7 @@ void TSchedulerDayView::SetResourcesPerPage(int count) {
 
 void TSchedulerDayView::ShowMoreResources() {
     if (perPage_ > 0)
-        SetResourcesPerPage(perPage_ + 1 >= static_cast<int>(VisibleResourceIds().size()) ? 0 : perPage_ + 1);
+        SetResourcesPerPage(perPage_ + 1);
 }
 
 void TSchedulerDayView::ShowFewerResources() {
@@ -182,7 +182,7 @@ void TSchedulerDayView::UpdateButtons() {
     const int total = static_cast<int>(VisibleResourceIds().size());
     moreButton_->setToolTip(Text(TSchedulerTextId::ShowMoreResources));
     fewerButton_->setToolTip(Text(TSchedulerTextId::ShowFewerResources));
-    moreButton_->setEnabled(perPage_ > 0);
+    moreButton_->setEnabled(perPage_ > 0 && perPage_ < total);
     fewerButton_->setEnabled((perPage_ > 0 ? perPage_ : total) > 1);
     previousButton_->setVisible(navigationButtons_);
     nextButton_->setVisible(navigationButtons_);
@@ -281,6 +281,7 @@ TSchedulerSheet TSchedulerDayView::PrintSheet(int page, double width, double hei
 }
 
 void TSchedulerDayView::paintEvent(QPaintEvent*) {
+    UpdateButtons(); // the bays may have changed in the storage
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     const TSchedulerSheet sheet = Sheet();
@@ -310,8 +311,7 @@ void TSchedulerDayView::mousePressEvent(QMouseEvent* event) {
         gestureDay_ = hit->Day;
         bool accept = true;
         const bool allDay = hit->Event->Data().AllDay;
-        if (!allDay &&
-            (at.y() < hit->Rect.Y + kEdgeGrip || at.y() > hit->Rect.Y + hit->Rect.Height - kEdgeGrip)) {
+        if (!allDay && (at.y() < hit->Rect.Y + kEdgeGrip || at.y() > hit->Rect.Y + hit->Rect.Height - kEdgeGrip)) {
             if (OnBeforeSizing)
                 OnBeforeSizing(*hit->Event, accept);
             if (accept)
@@ -413,8 +413,10 @@ void TSchedulerDayView::mouseDoubleClickEvent(QMouseEvent* event) {
         EditEvent(*hit->Event);
     else if (HitTest(sheet.Grid, at.x(), at.y()))
         NewEventAtSelection(false);
-    else if (AllDayBandHit(sheet, at.x(), at.y()))
+    else if (auto day = AllDayBandHit(sheet, at.x(), at.y())) {
+        SetSelection({sheet.Grid.Days[day->Day], sheet.Grid.Days[day->Day] + 1, day->ResourceId});
         NewEventAtSelection(true);
+    }
 }
 
 void TSchedulerDayView::EditEvent(TSchedulerEvent& event) {

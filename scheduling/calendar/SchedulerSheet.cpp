@@ -152,17 +152,21 @@ void PaintHeaders(QPainter& painter, TSchedulerStorage& storage, const TSchedule
 
 void PaintEvent(QPainter& painter, const TPlacedEvent& placed, bool selected) {
     const auto& data = placed.Event->Data();
-    const QRectF box = ToQt(placed.Rect).adjusted(1, 1, -2, -1);
-    painter.fillRect(box, LabelColour(data.LabelColor));
-    painter.fillRect(QRectF(box.left(), box.top(), kStateBarWidth, box.height()), StateColour(data.State));
-    painter.setPen(selected ? QPen(Qt::black, 2) : QPen(Qt::darkGray));
+    // Screen pixels, scaled on a printer's finer ones.
+    const double unit = painter.device() ? std::max(1.0, painter.device()->logicalDpiX() / 96.0) : 1.0;
+    const QRectF box = ToQt(placed.Rect).adjusted(unit, unit, -2 * unit, -unit);
+    const QColor fill = LabelColour(data.LabelColor);
+    painter.fillRect(box, fill);
+    painter.fillRect(QRectF(box.left(), box.top(), kStateBarWidth * unit, box.height()), StateColour(data.State));
+    painter.setPen(selected ? QPen(Qt::black, 2 * unit) : QPen(Qt::darkGray, unit));
     painter.drawRect(box);
     QString text = QString::fromStdString(data.Caption);
     if (!data.Location.empty())
         text += " (" + QString::fromStdString(data.Location) + ")";
-    painter.setPen(Qt::black);
-    painter.drawText(box.adjusted(kStateBarWidth + 2, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     text);
+    // Dark labels get light text, so the caption stays readable.
+    painter.setPen(fill.lightness() < 110 ? Qt::white : Qt::black);
+    painter.drawText(box.adjusted((kStateBarWidth + 2) * unit, unit, -2 * unit, -unit),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
 } // namespace
