@@ -13,6 +13,7 @@
 
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
+#include "scheduling/calendar/SchedulerCaptionEditor.h"
 #include "scheduling/calendar/SchedulerGoToDateDialog.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
@@ -64,6 +65,12 @@ TSchedulerDayView::TSchedulerDayView(TSchedulerStorage& storage, QWidget* parent
     connect(nextButton_, &QToolButton::clicked, this, [this] {
         if (GoToNextAppointment())
             emit AppointmentNavigated();
+    });
+    captionEditor_ = new TSchedulerCaptionEditor(this);
+    connect(captionEditor_, &TSchedulerCaptionEditor::Committed, this, [this](std::int64_t id, const QString& text) {
+        if (TSchedulerEvent* edited = storage_.FindEvent(id); edited && !readOnly_)
+            edited->SetCaption(text.toStdString());
+        update();
     });
     UpdateButtons();
 }
@@ -424,9 +431,27 @@ void TSchedulerDayView::EditEvent(TSchedulerEvent& event) {
         return;
     bool accept = true;
     if (OnBeforeEditing)
-        OnBeforeEditing(event, accept);
+        OnBeforeEditing(event, false, accept);
     if (accept)
         OpenEventEditor(event, this);
+}
+
+void TSchedulerDayView::EditCaptionInPlace(TSchedulerEvent& event, const QString& typed) {
+    if (readOnly_)
+        return;
+    const auto placed = Layout();
+    const auto shown =
+        std::find_if(placed.begin(), placed.end(), [&](const TPlacedEvent& p) { return p.Event == &event; });
+    if (shown == placed.end())
+        return; // not on the screen
+    bool accept = true;
+    if (OnBeforeEditing)
+        OnBeforeEditing(event, true, accept);
+    if (!accept)
+        return;
+    const QRect rect(static_cast<int>(shown->Rect.X), static_cast<int>(shown->Rect.Y),
+                     static_cast<int>(shown->Rect.Width), static_cast<int>(shown->Rect.Height));
+    captionEditor_->Start(event.Id(), rect, QString::fromStdString(event.Data().Caption), typed);
 }
 
 void TSchedulerDayView::NewEventAtSelection(bool allDay) {
@@ -507,7 +532,18 @@ void TSchedulerDayView::keyPressEvent(QKeyEvent* event) {
         else
             NewEventAtSelection(false);
         return;
+    case Qt::Key_F2:
+        if (TSchedulerEvent* selected = SelectedEvent())
+            EditCaptionInPlace(*selected);
+        return;
     default:
+        // Typing on a selected appointment starts its caption over.
+        if (TSchedulerEvent* selected = SelectedEvent();
+            selected && !event->text().isEmpty() && event->text().at(0).isPrint() &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            EditCaptionInPlace(*selected, event->text());
+            return;
+        }
         QWidget::keyPressEvent(event);
         return;
     }

@@ -20,8 +20,12 @@ class QToolButton;
 
 namespace torvane {
 
+class TSchedulerCaptionEditor;
+
 // A hook's answer: leave Accept true to let the action go on.
 using TEventHook = std::function<void(TSchedulerEvent& event, bool& accept)>;
+// Before an edit: in place (the caption over the appointment) or in the editor.
+using TEditHook = std::function<void(TSchedulerEvent& event, bool inplace, bool& accept)>;
 // A drop or resize about to be stored: the event as it stands, where it goes.
 using TEventMoveHook = std::function<void(TSchedulerEvent& event, const TDropTarget& target, bool& accept)>;
 
@@ -85,12 +89,15 @@ public:
     QMenu* BuildContentMenu(QWidget* parent);
     // Opens the registered editor unless read-only or BeforeEditing refuses.
     void EditEvent(TSchedulerEvent& event);
+    // Edits the caption in place (F2, or typing on a selected appointment);
+    // Typed, when given, replaces the caption. Kept as one modification.
+    void EditCaptionInPlace(TSchedulerEvent& event, const QString& typed = {});
     // A new appointment at the selection, opened in the editor.
     void NewEventAtSelection(bool allDay);
     // Asks for a date (the Go to Date dialog) and shows it.
     void AskGoToDate();
 
-    TEventHook OnBeforeEditing;
+    TEditHook OnBeforeEditing;
     TEventHook OnBeforeDrag;
     TEventMoveHook OnAfterDrag;
     TEventHook OnBeforeSizing;
@@ -137,6 +144,7 @@ private:
     QToolButton* fewerButton_ = nullptr;
     QToolButton* previousButton_ = nullptr;
     QToolButton* nextButton_ = nullptr;
+    TSchedulerCaptionEditor* captionEditor_ = nullptr;
     TSchedulerSelection selection_;
     std::int64_t selectedEventId_ = 0;
 

@@ -1,8 +1,10 @@
 // The day view's other controls offscreen: all-day appointments opened and
-// moved from the band or the content area, the bay buttons, the previous and
-// next appointment buttons, the Go to Date dialog and the work-time shading.
+// moved from the band or the content area, the caption edited in place, the
+// bay buttons, the previous and next appointment buttons, the Go to Date
+// dialog and the work-time shading.
 #include <QApplication>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -109,6 +111,40 @@ TEST_F(SchedulerDayViewControlsTest, DoubleClickInTheEmptyBandMakesAnAllDayAppoi
     EXPECT_NEAR(added.Start, kDay + 1, 1e-9);
 }
 
+TEST_F(SchedulerDayViewControlsTest, CaptionIsEditedInPlaceAndKeptAsOneModification) {
+    std::vector<bool> inplace;
+    view_.OnBeforeEditing = [&](TSchedulerEvent&, bool inPlace, bool&) { inplace.push_back(inPlace); };
+    view_.SelectEvent(event_);
+    QTest::keyClick(&view_, Qt::Key_F2);
+    auto* edit = view_.findChild<QLineEdit*>("InplaceCaption");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_FALSE(edit->isHidden());
+    EXPECT_EQ(edit->text(), "Remote start");
+    QTest::keyClicks(edit, "Remote start and alarm"); // the selected caption is replaced
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(edit->isHidden());
+    EXPECT_EQ(event_->Data().Caption, "Remote start and alarm");
+    EXPECT_EQ(modified_, 1);
+    EXPECT_EQ(inplace, std::vector<bool>{true});
+
+    // Typing on the appointment starts the caption over; Escape drops it.
+    QTest::keyClicks(&view_, "D");
+    EXPECT_EQ(edit->text(), "D");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_TRUE(edit->isHidden());
+    EXPECT_EQ(event_->Data().Caption, "Remote start and alarm");
+    EXPECT_EQ(modified_, 1);
+
+    // Refused by the hook, or read-only: no editor.
+    view_.OnBeforeEditing = [](TSchedulerEvent&, bool, bool& ok) { ok = false; };
+    QTest::keyClick(&view_, Qt::Key_F2);
+    EXPECT_TRUE(edit->isHidden());
+    view_.OnBeforeEditing = nullptr;
+    view_.SetReadOnly(true);
+    QTest::keyClick(&view_, Qt::Key_F2);
+    EXPECT_TRUE(edit->isHidden());
+}
+
 TEST_F(SchedulerDayViewControlsTest, BayButtonsShowOneMoreOrFewerAndReportTheCount) {
     ReplaceSchedulerText(TSchedulerTextId::ShowMoreResources, "Show More Bays");
     std::vector<int> reported;
@@ -193,7 +229,7 @@ TEST_F(SchedulerDayViewControlsTest, WorkTimeIsShadedByEachBaysHoursAndDays) {
         return picture.pixelColor(ColumnX(day, bay), CellPoint(1, kDay + hours * kHour).y());
     };
     const QColor work = colourAt(0, 1, 16.25);
-    EXPECT_NE(work, colourAt(0, 2, 9.25));            // bay 2 starts at 10
+    EXPECT_NE(work, colourAt(0, 2, 9.25)); // bay 2 starts at 10
     EXPECT_EQ(work, colourAt(0, 2, 11.25));
     EXPECT_NE(work, colourAt(0, 2, 12.25));           // and stops at 12
     EXPECT_EQ(work, colourAt(0, kNoBayColumn, 9.25)); // the view's 8 to 17

@@ -110,7 +110,7 @@ TEST_F(SchedulerDayViewTest, ReadOnlyOpensNoEditorAndMovesNothing) {
 TEST_F(SchedulerDayViewTest, BeforeEditingMayRefuseTheDialog) {
     int opened = 0;
     RegisterEventEditor([&](TSchedulerEvent&, QWidget*) { return ++opened, true; });
-    view_.OnBeforeEditing = [](TSchedulerEvent&, bool& ok) { ok = false; };
+    view_.OnBeforeEditing = [](TSchedulerEvent&, bool, bool& ok) { ok = false; };
     QTest::mouseDClick(&view_, Qt::LeftButton, {}, CellPoint(1, kDay + 9.25 * kHour));
     EXPECT_EQ(opened, 0);
 }
