@@ -15,12 +15,6 @@ namespace {
 
 constexpr double kStateBarWidth = 5;
 
-QColor LabelColour(std::int32_t color) {
-    if (color == kDefaultLabelColor || color < 0)
-        return QColor(0xdd, 0xe6, 0xf4);
-    return QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff);
-}
-
 QColor StateColour(int state) {
     switch (state) {
     case 1:
@@ -170,6 +164,12 @@ void PaintEvent(QPainter& painter, const TPlacedEvent& placed, bool selected) {
 }
 
 } // namespace
+
+QColor LabelColour(std::int32_t color) {
+    if (color == kDefaultLabelColor || color < 0)
+        return QColor(0xdd, 0xe6, 0xf4);
+    return QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff);
+}
 
 void LayOutAllDayBand(TSchedulerStorage& storage, TSchedulerSheet& sheet) {
     sheet.AllDayTop = sheet.HeaderHeight;

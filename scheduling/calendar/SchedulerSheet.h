@@ -14,6 +14,9 @@ class QPainter;
 
 namespace torvane {
 
+// How a label colour is drawn (the default label's own light blue).
+QColor LabelColour(std::int32_t color);
+
 struct TSchedulerSheet {
     // Left = the ruler's width; Top = where the first slot begins (under the
     // headers and the all-day band).
