@@ -95,6 +95,7 @@ void TSchedulerDayView::ShowWeek(TDateTime date, const TSchedulerViewSettings& s
     TWeekDay first = settings.FirstDayOfWeek == TFirstDayOfWeek::System
                          ? static_cast<TWeekDay>(QLocale().firstDayOfWeek() % 7)
                          : static_cast<TWeekDay>(static_cast<int>(settings.FirstDayOfWeek) - 1);
+    workDays_ = settings.WorkDays;
     SetDays(WeekDays(date, first, settings.WorkDays, workDaysOnly));
 }
 
@@ -256,6 +257,7 @@ TSchedulerSheet TSchedulerDayView::Sheet() const {
     sheet.AllDayInContent = allDayInContent_;
     sheet.WorkStart = workStart_;
     sheet.WorkFinish = workFinish_;
+    sheet.WorkDays = workDays_;
     LayOutAllDayBand(storage_, sheet);
     return sheet;
 }
@@ -280,9 +282,10 @@ TSchedulerSheet TSchedulerDayView::PrintSheet(int page, double width, double hei
     sheet.AllDayInContent = allDayInContent_;
     sheet.WorkStart = workStart_;
     sheet.WorkFinish = workFinish_;
+    sheet.WorkDays = workDays_;
     LayOutAllDayBand(storage_, sheet);
     // The rows (the band's and the slots) share what the headers leave.
-    grid.SlotHeight = (height - sheet.HeaderHeight) / (sheet.AllDayRows + grid.Slots.Count());
+    grid.SlotHeight = (height - sheet.HeaderHeight) / std::max(1, sheet.AllDayRows + grid.Slots.Count());
     LayOutAllDayBand(storage_, sheet);
     return sheet;
 }

@@ -44,7 +44,8 @@ public:
     const std::vector<TDateTime>& Days() const { return days_; }
     void GoToDate(TDateTime date);
     // The time-grid (week) view: the week holding date, from the settings'
-    // first day, only its work days when asked.
+    // first day, only its work days when asked. The settings' work days are
+    // also those shaded in the bay-less column.
     void ShowWeek(TDateTime date, const TSchedulerViewSettings& settings, bool workDaysOnly);
 
     void SetMinutesPerSlot(int minutes);
@@ -140,6 +141,7 @@ private:
     bool navigationButtons_ = true;
     TDateTime workStart_ = 8.0 / 24;
     TDateTime workFinish_ = 17.0 / 24;
+    TWeekDays workDays_ = kMondayToFriday;
     QToolButton* moreButton_ = nullptr;
     QToolButton* fewerButton_ = nullptr;
     QToolButton* previousButton_ = nullptr;

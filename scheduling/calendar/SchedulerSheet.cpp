@@ -85,7 +85,7 @@ void PaintRows(QPainter& painter, TSchedulerStorage& storage, const TSchedulerSh
             const double left = grid.Left + grid.ColumnWidth * (day * grid.Columns.size() + column);
             painter.fillRect(QRectF(left, grid.Top, grid.ColumnWidth, grid.Height()), offTime);
             TDateTime start = sheet.WorkStart, finish = sheet.WorkFinish;
-            TWeekDays workDays = kMondayToFriday;
+            TWeekDays workDays = sheet.WorkDays;
             if (const TSchedulerResource* bay = storage.FindResource(grid.Columns[column])) {
                 start = bay->WorkStart;
                 finish = bay->WorkFinish;

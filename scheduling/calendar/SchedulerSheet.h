@@ -28,6 +28,7 @@ struct TSchedulerSheet {
     // The work time of the bay-less column (bays carry their own).
     TDateTime WorkStart = 8.0 / 24;
     TDateTime WorkFinish = 17.0 / 24;
+    TWeekDays WorkDays = kMondayToFriday;
 };
 
 struct TPlacedEvent {
