@@ -456,19 +456,12 @@ void TPrintSystem::ApplyPageLayout(TReportLink& link, QPrinter& printer) {
         printer.setCreator(Q(link.Creator));
 }
 
-int TPrintSystem::RenderReport(TReportLink& link, QPrinter& printer) {
-    const TPrintStyle* current = styles_.CurrentStyle();
-    const TPrintStyle& style = current ? *current : DefaultPrintStyle();
-    const bool portrait = printer.pageLayout().orientation() == QPageLayout::Portrait;
-    const int width = portrait ? style.PaperWidth : style.PaperHeight;
-    const int height = portrait ? style.PaperHeight : style.PaperWidth;
-    const double scale = printer.resolution() / 1000.0;
-    auto px = [scale](double thousandths) { return thousandths * scale; };
+namespace {
 
-    QTextDocument document;
+// The text link's document: the centred title, then the link's body.
+void BuildReportDocument(TReportLink& link, QTextDocument& document, QPrinter& printer, const QFont& titleFont,
+                         qreal titleGap) {
     document.documentLayout()->setPaintDevice(&printer);
-    // Without ligatures where the script does not need them, so the text
-    // of a PDF reads back letter for letter.
     QFont bodyFont(Q(link.FontName));
     bodyFont.setStyleStrategy(QFont::PreferNoShaping);
     bodyFont.setPointSize(9);
@@ -478,25 +471,61 @@ int TPrintSystem::RenderReport(TReportLink& link, QPrinter& printer) {
     if (!link.ReportTitle.empty()) {
         QTextBlockFormat block;
         block.setAlignment(Qt::AlignHCenter);
-        block.setBottomMargin(px(150));
+        block.setBottomMargin(titleGap);
         QTextCharFormat title;
-        QFont titleFont(Q(link.TitleFontName));
-        titleFont.setPointSize(link.TitleFontSize);
-        titleFont.setBold(link.TitleBold);
-        titleFont.setStyleStrategy(QFont::PreferNoShaping);
         title.setFont(titleFont);
         cursor.setBlockFormat(block);
         cursor.insertText(Q(link.ReportTitle), title);
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     }
     link.BuildDocument(document);
+}
+
+} // namespace
+
+int TPrintSystem::RenderReport(TReportLink& link, QPrinter& printer) {
+    const TPrintStyle* current = styles_.CurrentStyle();
+    const TPrintStyle& style = current ? *current : DefaultPrintStyle();
+    const bool portrait = printer.pageLayout().orientation() == QPageLayout::Portrait;
+    const int width = portrait ? style.PaperWidth : style.PaperHeight;
+    const int height = portrait ? style.PaperHeight : style.PaperWidth;
+    const double scale = printer.resolution() / 1000.0;
+    auto px = [scale](double thousandths) { return thousandths * scale; };
 
     const QRectF content(px(style.MarginLeft), px(style.MarginTop), px(width - style.MarginLeft - style.MarginRight),
                          px(height - style.MarginTop - style.MarginBottom));
     if (content.width() <= 0 || content.height() <= 0)
         return 0;
-    document.setPageSize(content.size());
-    const int pages = std::max(1, document.pageCount());
+    QFont titleFont(Q(link.TitleFontName));
+    titleFont.setPointSize(link.TitleFontSize);
+    titleFont.setBold(link.TitleBold);
+    // Without ligatures where the script does not need them, so the text
+    // of a PDF reads back letter for letter.
+    titleFont.setStyleStrategy(QFont::PreferNoShaping);
+
+    // A painted link draws each page's body itself below the title; a text
+    // link's document (title included) is cut into page-high slices.
+    auto* painted = dynamic_cast<TPaintedReportLink*>(&link);
+    QTextDocument document;
+    QRectF titleBand;
+    QRectF body = content;
+    int pages = 0;
+    if (painted) {
+        if (!link.ReportTitle.empty()) {
+            titleBand =
+                QRectF(content.topLeft(), QSizeF(content.width(), QFontMetricsF(titleFont, &printer).lineSpacing()));
+            body.setTop(titleBand.bottom() + px(150));
+        }
+        if (body.height() <= 0)
+            return 0;
+        pages = painted->PageCount(body.size());
+        if (pages <= 0)
+            return 0;
+    } else {
+        BuildReportDocument(link, document, printer, titleFont, px(150));
+        document.setPageSize(content.size());
+        pages = std::max(1, document.pageCount());
+    }
 
     QPainter painter;
     if (!painter.begin(&printer))
@@ -561,13 +590,21 @@ int TPrintSystem::RenderReport(TReportLink& link, QPrinter& printer) {
         drawTitle(headerBand, style.HeaderCenter, Qt::AlignHCenter, headerFont, page);
         drawTitle(headerBand, style.HeaderRight, Qt::AlignRight, headerFont, page);
         painter.save();
-        painter.translate(content.left(), content.top() - (page - 1) * content.height());
-        const QRectF visible(0, (page - 1) * content.height(), content.width(), content.height());
-        painter.setClipRect(visible);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = visible;
-        context.palette.setColor(QPalette::Text, Qt::black);
-        document.documentLayout()->draw(&painter, context);
+        if (painted) {
+            painter.setFont(titleFont);
+            painter.setPen(Qt::black);
+            painter.drawText(titleBand, Qt::AlignHCenter | Qt::AlignTop, Q(link.ReportTitle));
+            painter.setClipRect(body);
+            painted->PaintPage(painter, page - 1, body);
+        } else {
+            painter.translate(content.left(), content.top() - (page - 1) * content.height());
+            const QRectF visible(0, (page - 1) * content.height(), content.width(), content.height());
+            painter.setClipRect(visible);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = visible;
+            context.palette.setColor(QPalette::Text, Qt::black);
+            document.documentLayout()->draw(&painter, context);
+        }
         painter.restore();
         drawTitle(footerBand, style.FooterLeft, Qt::AlignLeft, footerFont, page);
         drawTitle(footerBand, style.FooterCenter, Qt::AlignHCenter, footerFont, page);

@@ -2,8 +2,8 @@
 // Printing for every page: the printer, the print styles, the preview
 // window's settings and the folder of saved reports, their storage, and the
 // preview and print of a report link with the program's page header and
-// disclaimer footer. Reports are drawn as text (QTextDocument and QPainter),
-// so a PDF print-out holds real text. Without an installed printer, printing
+// disclaimer footer. Reports are drawn as text (a text link's QTextDocument,
+// a painted link's own QPainter pages), so a PDF print-out holds real text. Without an installed printer, printing
 // writes a PDF file.
 //
 // Storage: below "Software\Brenmoor, Inc.\Torvane\Printing\" the keys
@@ -178,7 +178,9 @@ public:
     bool PrintReport(TReportLink& link, bool headerFooter, bool background);
 
     // Draws the link's report onto a set-up printer (the pages of a
-    // preview or a print-out); answers the page count.
+    // preview or a print-out); answers the page count. A text link's
+    // document flows over the pages; a painted link paints each page's body
+    // under the title.
     int RenderReport(TReportLink& link, QPrinter& printer);
 
     // Prints pages the caller draws itself (a document's own pages, no

@@ -7,12 +7,17 @@
 //
 // TGridReportLink prints a grid as a table (visible columns in their order,
 // display texts, footers); TTextReportLink prints a text or HTML fragment.
-// Pages with their own print-outs derive from TReportLink.
+// Pages with their own print-outs derive from TReportLink; print-outs laid
+// out as drawings rather than flowing text (a schedule, a printed form)
+// derive from TPaintedReportLink.
 #include <QDateTime>
 #include <QPointer>
 #include <string>
 
 class QObject;
+class QPainter;
+class QRectF;
+class QSizeF;
 class QTextDocument;
 
 namespace torvane {
@@ -91,6 +96,22 @@ public:
 
 private:
     TReportLinkKind kind_;
+};
+
+// A report whose pages the link paints itself with QPainter (so a PDF holds
+// real text). The print system draws the title at the top of every page and
+// the page header and footer around it; the link gets the rest of the page
+// (the body, in the printer's pixels).
+class TPaintedReportLink : public TReportLink {
+public:
+    using TReportLink::TReportLink;
+    TReportLinkKind Kind() const override { return TReportLinkKind::Control; }
+    // Its pages are painted, never flowed as text.
+    void BuildDocument(QTextDocument&) const final {}
+    // How many pages bodies of that size need; 0 prints nothing.
+    virtual int PageCount(const QSizeF& body) const = 0;
+    // Page counts from 0; the painter's device is the printer.
+    virtual void PaintPage(QPainter& painter, int page, const QRectF& body) const = 0;
 };
 
 } // namespace torvane

@@ -6,12 +6,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
 
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
+#include "scheduling/calendar/SchedulerCaptionEditor.h"
+#include "scheduling/calendar/SchedulerGoToDateDialog.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 
@@ -23,31 +26,17 @@ constexpr int kRulerWidth = 50;
 constexpr int kHeaderHeight = 40;
 constexpr int kSlotHeight = 20;
 constexpr int kMinColumnWidth = 60;
-constexpr int kStateBarWidth = 5;
 constexpr double kEdgeGrip = 4; // pixels at an appointment's top and bottom that resize it
 
 QString Text(TSchedulerTextId id) { return QString::fromStdString(SchedulerText(id)); }
 
-QColor LabelColour(std::int32_t color) {
-    if (color == kDefaultLabelColor || color < 0)
-        return QColor(0xdd, 0xe6, 0xf4);
-    return QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff);
+QToolButton* MakeButton(QWidget* parent, const char* name) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }
-
-QColor StateColour(int state) {
-    switch (state) {
-    case 1:
-        return QColor(0x9e, 0xc4, 0xf0); // tentative
-    case 2:
-        return QColor(0x2a, 0x5d, 0xb0); // busy
-    case 3:
-        return QColor(0x80, 0x20, 0x80); // out of office
-    default:
-        return Qt::white; // free
-    }
-}
-
-QRectF ToQt(const TRectF& rect) { return QRectF(rect.X, rect.Y, rect.Width, rect.Height); }
 
 } // namespace
 
@@ -58,6 +47,32 @@ TSchedulerDayView::TSchedulerDayView(TSchedulerStorage& storage, QWidget* parent
     TDateTime today = std::floor(Today());
     days_ = {today};
     selection_ = {today + 8.0 / 24, today + 8.5 / 24, kNoBayColumn};
+
+    moreButton_ = MakeButton(this, "ShowMoreResources");
+    moreButton_->setText(QStringLiteral("+"));
+    connect(moreButton_, &QToolButton::clicked, this, &TSchedulerDayView::ShowMoreResources);
+    fewerButton_ = MakeButton(this, "ShowFewerResources");
+    fewerButton_->setText(QStringLiteral("\u2212"));
+    connect(fewerButton_, &QToolButton::clicked, this, &TSchedulerDayView::ShowFewerResources);
+    previousButton_ = MakeButton(this, "PreviousAppointment");
+    previousButton_->setArrowType(Qt::LeftArrow);
+    connect(previousButton_, &QToolButton::clicked, this, [this] {
+        if (GoToPreviousAppointment())
+            emit AppointmentNavigated();
+    });
+    nextButton_ = MakeButton(this, "NextAppointment");
+    nextButton_->setArrowType(Qt::RightArrow);
+    connect(nextButton_, &QToolButton::clicked, this, [this] {
+        if (GoToNextAppointment())
+            emit AppointmentNavigated();
+    });
+    captionEditor_ = new TSchedulerCaptionEditor(this);
+    connect(captionEditor_, &TSchedulerCaptionEditor::Committed, this, [this](std::int64_t id, const QString& text) {
+        if (TSchedulerEvent* edited = storage_.FindEvent(id); edited && !readOnly_)
+            edited->SetCaption(text.toStdString());
+        update();
+    });
+    UpdateButtons();
 }
 
 void TSchedulerDayView::SetDays(const std::vector<TDateTime>& days) {
@@ -80,6 +95,7 @@ void TSchedulerDayView::ShowWeek(TDateTime date, const TSchedulerViewSettings& s
     TWeekDay first = settings.FirstDayOfWeek == TFirstDayOfWeek::System
                          ? static_cast<TWeekDay>(QLocale().firstDayOfWeek() % 7)
                          : static_cast<TWeekDay>(static_cast<int>(settings.FirstDayOfWeek) - 1);
+    workDays_ = settings.WorkDays;
     SetDays(WeekDays(date, first, settings.WorkDays, workDaysOnly));
 }
 
@@ -90,7 +106,62 @@ void TSchedulerDayView::SetMinutesPerSlot(int minutes) {
 
 void TSchedulerDayView::SetWorkTimeOnly(bool value, TDateTime workStart, TDateTime workFinish) {
     slots_ = DaySlots(slots_.MinutesPerSlot, value, workStart, workFinish);
+    workStart_ = workStart;
+    workFinish_ = workFinish;
     update();
+}
+
+void TSchedulerDayView::SetAllDayEventsInContent(bool value) {
+    allDayInContent_ = value;
+    update();
+}
+
+void TSchedulerDayView::SetNavigationButtonsVisible(bool value) {
+    navigationButtons_ = value;
+    UpdateButtons();
+}
+
+bool TSchedulerDayView::GoToPreviousAppointment() {
+    std::optional<TDateTime> nearest;
+    for (int i = 0; i < storage_.EventCount(); ++i) {
+        const TDateTime start = std::floor(storage_.Event(i)->Data().Start);
+        if (start < days_.front() && (!nearest || start > *nearest))
+            nearest = start;
+    }
+    if (nearest)
+        ShowDayOf(*nearest);
+    return nearest.has_value();
+}
+
+bool TSchedulerDayView::GoToNextAppointment() {
+    std::optional<TDateTime> nearest;
+    for (int i = 0; i < storage_.EventCount(); ++i) {
+        const TDateTime start = std::floor(storage_.Event(i)->Data().Start);
+        if (start > days_.back() && (!nearest || start < *nearest))
+            nearest = start;
+    }
+    if (nearest)
+        ShowDayOf(*nearest);
+    return nearest.has_value();
+}
+
+void TSchedulerDayView::ShowDayOf(TDateTime date) {
+    if (days_.size() <= 1) {
+        GoToDate(date);
+        return;
+    }
+    // A week stays a week: moved by whole weeks until it holds the date.
+    const double weeks = std::floor((std::floor(date) - days_.front()) / 7);
+    std::vector<TDateTime> moved;
+    for (TDateTime day : days_)
+        moved.push_back(day + weeks * 7);
+    SetDays(moved);
+}
+
+void TSchedulerDayView::AskGoToDate() {
+    TSchedulerGoToDateDialog dialog(selection_.Start, this);
+    if (dialog.exec() == QDialog::Accepted)
+        ShowDayOf(dialog.Date());
 }
 
 void TSchedulerDayView::SetResourcesPerPage(int count) {
@@ -99,8 +170,48 @@ void TSchedulerDayView::SetResourcesPerPage(int count) {
     if (clamped == perPage_)
         return;
     perPage_ = clamped;
+    UpdateButtons();
     update();
     emit ResourcesPerPageChanged(perPage_);
+}
+
+void TSchedulerDayView::ShowMoreResources() {
+    if (perPage_ > 0)
+        SetResourcesPerPage(perPage_ + 1);
+}
+
+void TSchedulerDayView::ShowFewerResources() {
+    const int shown = perPage_ > 0 ? perPage_ : static_cast<int>(VisibleResourceIds().size());
+    if (shown > 1)
+        SetResourcesPerPage(shown - 1);
+}
+
+void TSchedulerDayView::UpdateButtons() {
+    const int total = static_cast<int>(VisibleResourceIds().size());
+    moreButton_->setToolTip(Text(TSchedulerTextId::ShowMoreResources));
+    fewerButton_->setToolTip(Text(TSchedulerTextId::ShowFewerResources));
+    moreButton_->setEnabled(perPage_ > 0 && perPage_ < total);
+    fewerButton_->setEnabled((perPage_ > 0 ? perPage_ : total) > 1);
+    previousButton_->setVisible(navigationButtons_);
+    nextButton_->setVisible(navigationButtons_);
+    PlaceButtons();
+}
+
+void TSchedulerDayView::PlaceButtons() {
+    // The bay buttons share the corner over the ruler; the appointment
+    // buttons stand at the left and right edges of the time grid.
+    const int half = kHeaderHeight / 2;
+    moreButton_->setGeometry(0, half, kRulerWidth / 2, half);
+    fewerButton_->setGeometry(kRulerWidth / 2, half, kRulerWidth / 2, half);
+    const int buttonHeight = 40, buttonWidth = 16;
+    const int top = std::max(kHeaderHeight, (height() - buttonHeight) / 2);
+    previousButton_->setGeometry(0, top, buttonWidth, buttonHeight);
+    nextButton_->setGeometry(width() - buttonWidth, top, buttonWidth, buttonHeight);
+}
+
+void TSchedulerDayView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceButtons();
 }
 
 void TSchedulerDayView::SetFirstResource(int index) {
@@ -131,169 +242,66 @@ std::vector<std::int32_t> TSchedulerDayView::VisibleResourceIds() const {
     return ids;
 }
 
-TTimeGridGeometry TSchedulerDayView::Geometry() const {
-    TTimeGridGeometry grid;
+TSchedulerSheet TSchedulerDayView::Sheet() const {
+    TSchedulerSheet sheet;
+    TTimeGridGeometry& grid = sheet.Grid;
     auto ids = VisibleResourceIds();
     grid.Columns = DayColumns(ids, ResourcesOnPage(static_cast<int>(ids.size()), perPage_, firstResource_));
     grid.Days = days_;
     grid.Slots = slots_;
     grid.Left = kRulerWidth;
-    grid.Top = kHeaderHeight;
     grid.SlotHeight = kSlotHeight;
     int cells = static_cast<int>(grid.Columns.size() * grid.Days.size());
     grid.ColumnWidth = std::max<double>(kMinColumnWidth, static_cast<double>(width() - kRulerWidth) / cells);
-    int rows = 0;
-    AllDayLayout(grid, &rows);
-    grid.Top = kHeaderHeight + std::max(rows, 1) * kSlotHeight;
-    return grid;
+    sheet.HeaderHeight = kHeaderHeight;
+    sheet.AllDayInContent = allDayInContent_;
+    sheet.WorkStart = workStart_;
+    sheet.WorkFinish = workFinish_;
+    sheet.WorkDays = workDays_;
+    LayOutAllDayBand(storage_, sheet);
+    return sheet;
 }
 
-std::vector<TSchedulerDayView::TPlacedEvent> TSchedulerDayView::AllDayLayout(const TTimeGridGeometry& grid,
-                                                                             int* rows) const {
-    std::vector<std::int32_t> known;
-    for (const auto& resource : storage_.Resources())
-        known.push_back(resource.Id);
-    const int perDay = static_cast<int>(grid.Columns.size());
-    std::vector<int> used(grid.Days.size() * grid.Columns.size(), 0);
-    std::vector<TPlacedEvent> placed;
-    for (int i = 0; i < storage_.EventCount(); ++i) {
-        TSchedulerEvent* event = storage_.Event(i);
-        const auto& data = event->Data();
-        if (!data.AllDay)
-            continue;
-        TDateTime first = std::floor(data.Start);
-        TDateTime end = ShownFinish(data.Start, data.Finish, true);
-        for (int column : ColumnsOfAppointment(data.ResourceIds, grid.Columns, known))
-            for (int day = 0; day < static_cast<int>(grid.Days.size()); ++day) {
-                if (grid.Days[day] < first || grid.Days[day] >= end)
-                    continue;
-                int& row = used[day * perDay + column];
-                TRectF rect{grid.Left + grid.ColumnWidth * (day * perDay + column),
-                            static_cast<double>(kHeaderHeight + row * kSlotHeight), grid.ColumnWidth,
-                            static_cast<double>(kSlotHeight)};
-                placed.push_back({event, day, column, rect});
-                ++row;
-            }
-    }
-    if (rows)
-        *rows = used.empty() ? 0 : *std::max_element(used.begin(), used.end());
-    return placed;
+int TSchedulerDayView::PrintPageCount() const {
+    const int bays = static_cast<int>(VisibleResourceIds().size());
+    const int bayPages = perPage_ > 0 ? (bays + perPage_ - 1) / perPage_ : 1;
+    return static_cast<int>(days_.size()) * std::max(bayPages, 1);
 }
 
-std::vector<TSchedulerDayView::TPlacedEvent> TSchedulerDayView::Layout() const {
-    TTimeGridGeometry grid = Geometry();
-    std::vector<std::int32_t> known;
-    for (const auto& resource : storage_.Resources())
-        known.push_back(resource.Id);
-    // Gather each (day, column)'s appointments, then place them side by side.
-    int cells = static_cast<int>(grid.Days.size() * grid.Columns.size());
-    std::vector<std::vector<TSchedulerEvent*>> byCell(cells);
-    std::vector<std::vector<TTimeSpan>> spans(cells);
-    for (int i = 0; i < storage_.EventCount(); ++i) {
-        TSchedulerEvent* event = storage_.Event(i);
-        const auto& data = event->Data();
-        if (data.AllDay)
-            continue; // drawn in the header area
-        TTimeSpan span{data.Start, ShownFinish(data.Start, data.Finish, false)};
-        auto columns = ColumnsOfAppointment(data.ResourceIds, grid.Columns, known);
-        for (int day = 0; day < static_cast<int>(grid.Days.size()); ++day) {
-            TDateTime dayStart = grid.Days[day];
-            if (span.Finish < dayStart || span.Start >= dayStart + 1 ||
-                (span.Finish == dayStart && span.Finish > span.Start))
-                continue;
-            for (int column : columns) {
-                int cell = day * static_cast<int>(grid.Columns.size()) + column;
-                byCell[cell].push_back(event);
-                spans[cell].push_back(span);
-            }
-        }
-    }
-    std::vector<TPlacedEvent> placed;
-    for (int cell = 0; cell < cells; ++cell) {
-        auto places = OverlapColumns(spans[cell]);
-        int day = cell / static_cast<int>(grid.Columns.size());
-        int column = cell % static_cast<int>(grid.Columns.size());
-        for (std::size_t i = 0; i < places.size(); ++i)
-            if (auto rect = AppointmentRect(grid, day, column, spans[cell][i], places[i]))
-                placed.push_back({byCell[cell][i], day, column, *rect});
-    }
-    return placed;
-}
-
-const TSchedulerDayView::TPlacedEvent* TSchedulerDayView::EventAt(double x, double y,
-                                                                  const std::vector<TPlacedEvent>& placed) const {
-    for (auto it = placed.rbegin(); it != placed.rend(); ++it)
-        if (ToQt(it->Rect).contains(x, y))
-            return &*it;
-    return nullptr;
+TSchedulerSheet TSchedulerDayView::PrintSheet(int page, double width, double height, double textHeight) const {
+    const int bays = static_cast<int>(VisibleResourceIds().size());
+    const int bayPages = std::max(perPage_ > 0 ? (bays + perPage_ - 1) / perPage_ : 1, 1);
+    TSchedulerSheet sheet;
+    TTimeGridGeometry& grid = sheet.Grid;
+    grid.Columns = DayColumns(VisibleResourceIds(), ResourcesOnPage(bays, perPage_, (page % bayPages) * perPage_));
+    grid.Days = {days_.at(static_cast<std::size_t>(page / bayPages))};
+    grid.Slots = slots_;
+    grid.Left = textHeight * 3;
+    grid.ColumnWidth = (width - grid.Left) / static_cast<double>(grid.Columns.size());
+    sheet.HeaderHeight = textHeight * 3;
+    sheet.AllDayInContent = allDayInContent_;
+    sheet.WorkStart = workStart_;
+    sheet.WorkFinish = workFinish_;
+    sheet.WorkDays = workDays_;
+    LayOutAllDayBand(storage_, sheet);
+    // The rows (the band's and the slots) share what the headers leave.
+    grid.SlotHeight = (height - sheet.HeaderHeight) / std::max(1, sheet.AllDayRows + grid.Slots.Count());
+    LayOutAllDayBand(storage_, sheet);
+    return sheet;
 }
 
 void TSchedulerDayView::paintEvent(QPaintEvent*) {
+    UpdateButtons(); // the bays may have changed in the storage
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    TTimeGridGeometry grid = Geometry();
-    const int rows = grid.Slots.Count();
-    // Rows: work time lighter than the rest of the day.
-    for (int row = 0; row < rows; ++row) {
-        double y = grid.Top + row * grid.SlotHeight;
-        int minute = grid.Slots.FirstMinute + row * grid.Slots.MinutesPerSlot;
-        QColor fill = (minute >= 8 * 60 && minute < 17 * 60) ? QColor(0xff, 0xf4, 0xbc) : QColor(0xff, 0xe6, 0x94);
-        painter.fillRect(QRectF(grid.Left, y, grid.Width(), grid.SlotHeight), fill);
-        painter.setPen(QColor(0xf5, 0xd6, 0x7a));
-        painter.drawLine(QPointF(grid.Left, y), QPointF(grid.Left + grid.Width(), y));
-        if (minute % 60 == 0) {
-            painter.setPen(Qt::black);
-            painter.drawText(QRectF(0, y, kRulerWidth - 4, grid.SlotHeight), Qt::AlignRight | Qt::AlignVCenter,
-                             QString("%1:00").arg(minute / 60));
-        }
-    }
-    // The selection.
-    for (int day = 0; day < static_cast<int>(grid.Days.size()); ++day)
-        for (int column = 0; column < static_cast<int>(grid.Columns.size()); ++column) {
-            if (grid.Columns[column] != selection_.ResourceId)
-                continue;
-            if (auto rect = AppointmentRect(grid, day, column, {selection_.Start, selection_.Finish}, {}))
-                painter.fillRect(ToQt(*rect), palette().highlight().color().lighter(160));
-        }
-    // Headers: the date over each day, the bay's name over each column.
-    painter.setPen(Qt::black);
-    for (int day = 0; day < static_cast<int>(grid.Days.size()); ++day) {
-        double dayLeft = grid.Left + day * grid.ColumnWidth * grid.Columns.size();
-        QRectF dayRect(dayLeft, 0, grid.ColumnWidth * grid.Columns.size(), kHeaderHeight / 2.0);
-        painter.fillRect(dayRect, QColor(0xe4, 0xe8, 0xee));
-        painter.drawRect(dayRect);
-        painter.drawText(dayRect, Qt::AlignCenter, QLocale().toString(DateOf(grid.Days[day]), QLocale::LongFormat));
-        for (int column = 0; column < static_cast<int>(grid.Columns.size()); ++column) {
-            QRectF headerRect(dayLeft + column * grid.ColumnWidth, kHeaderHeight / 2.0, grid.ColumnWidth,
-                              kHeaderHeight / 2.0);
-            painter.fillRect(headerRect, QColor(0xf0, 0xf2, 0xf6));
-            painter.drawRect(headerRect);
-            const TSchedulerResource* resource = storage_.FindResource(grid.Columns[column]);
-            QString name = resource ? QString::fromStdString(resource->Name) : QString();
-            painter.drawText(headerRect.adjusted(2, 0, -2, 0), Qt::AlignCenter, name);
-            painter.setPen(QColor(0x8a, 0x8a, 0x8a));
-            painter.drawLine(headerRect.bottomLeft(), QPointF(headerRect.left(), grid.Top + grid.Height()));
-            painter.setPen(Qt::black);
-        }
-    }
-    // Appointments: label colour, state bar, caption and location.
-    auto shown = Layout();
-    auto allDay = AllDayLayout(grid, nullptr);
-    shown.insert(shown.end(), allDay.begin(), allDay.end());
-    for (const auto& placed : shown) {
-        const auto& data = placed.Event->Data();
-        QRectF box = ToQt(placed.Rect).adjusted(1, 1, -2, -1);
-        painter.fillRect(box, LabelColour(data.LabelColor));
-        painter.fillRect(QRectF(box.left(), box.top(), kStateBarWidth, box.height()), StateColour(data.State));
-        painter.setPen(placed.Event->Id() == selectedEventId_ ? QPen(Qt::black, 2) : QPen(Qt::darkGray));
-        painter.drawRect(box);
-        QString text = QString::fromStdString(data.Caption);
-        if (!data.Location.empty())
-            text += " (" + QString::fromStdString(data.Location) + ")";
-        painter.setPen(Qt::black);
-        painter.drawText(box.adjusted(kStateBarWidth + 2, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         text);
-    }
+    const TSchedulerSheet sheet = Sheet();
+    TSheetMarks marks;
+    marks.ShowSelection = true;
+    marks.Selection = {selection_.Start, selection_.Finish};
+    marks.SelectionResourceId = selection_.ResourceId;
+    marks.SelectionColour = palette().highlight().color().lighter(160);
+    marks.SelectedEventId = selectedEventId_;
+    PaintSheet(painter, storage_, sheet, PlaceEvents(storage_, sheet), marks);
 }
 
 void TSchedulerDayView::mousePressEvent(QMouseEvent* event) {
@@ -301,29 +309,36 @@ void TSchedulerDayView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const QPointF at = event->position();
-    auto placed = Layout();
-    TTimeGridGeometry grid = Geometry();
+    const TSchedulerSheet sheet = Sheet();
+    const TTimeGridGeometry& grid = sheet.Grid;
+    const auto placed = PlaceEvents(storage_, sheet);
     gesture_ = TGesture::None;
-    if (const TPlacedEvent* hit = EventAt(at.x(), at.y(), placed)) {
+    if (const TPlacedEvent* hit = EventAt(placed, at.x(), at.y())) {
         SelectEvent(hit->Event);
         if (readOnly_)
             return;
         gestureEventId_ = hit->Event->Id();
         gestureDay_ = hit->Day;
         bool accept = true;
-        if (at.y() < hit->Rect.Y + kEdgeGrip || at.y() > hit->Rect.Y + hit->Rect.Height - kEdgeGrip) {
+        const bool allDay = hit->Event->Data().AllDay;
+        if (!allDay && (at.y() < hit->Rect.Y + kEdgeGrip || at.y() > hit->Rect.Y + hit->Rect.Height - kEdgeGrip)) {
             if (OnBeforeSizing)
                 OnBeforeSizing(*hit->Event, accept);
             if (accept)
                 gesture_ = at.y() < hit->Rect.Y + kEdgeGrip ? TGesture::ResizeStart : TGesture::ResizeFinish;
             return;
         }
-        if (auto grab = HitTest(grid, at.x(), at.y())) {
+        // An all-day appointment moves by whole days: held at its day's first slot.
+        std::optional<TGridHit> grab =
+            allDay ? std::optional<TGridHit>(TGridHit{hit->Day, hit->Column, grid.Columns[hit->Column],
+                                                      grid.Days[hit->Day] + grid.Slots.StartOf(0)})
+                   : HitTest(grid, at.x(), at.y());
+        if (grab) {
             if (OnBeforeDrag)
                 OnBeforeDrag(*hit->Event, accept);
             if (accept) {
                 grabbed_ = *grab;
-                gesture_ = TGesture::Drag;
+                gesture_ = allDay ? TGesture::DragAllDay : TGesture::Drag;
             }
         }
         return;
@@ -334,6 +349,8 @@ void TSchedulerDayView::mousePressEvent(QMouseEvent* event) {
         gesture_ = TGesture::Select;
         TDateTime slot = static_cast<double>(grid.Slots.MinutesPerSlot) / (24 * 60);
         SetSelection({hit->Time, hit->Time + slot, hit->ResourceId});
+    } else if (auto day = AllDayBandHit(sheet, at.x(), at.y())) {
+        SetSelection({grid.Days[day->Day], grid.Days[day->Day] + 1, day->ResourceId});
     }
 }
 
@@ -359,8 +376,16 @@ void TSchedulerDayView::FinishGesture(double x, double y) {
     TSchedulerEvent* event = storage_.FindEvent(gestureEventId_);
     if (!event || gesture == TGesture::None || gesture == TGesture::Select)
         return;
-    TTimeGridGeometry grid = Geometry();
+    const TSchedulerSheet sheet = Sheet();
+    const TTimeGridGeometry& grid = sheet.Grid;
     const auto& data = event->Data();
+    if (gesture == TGesture::DragAllDay) {
+        // Dropped on a day in the band or the grid, it keeps its times of day.
+        if (!AllDayBandHit(sheet, x, y) && !HitTest(grid, x, y))
+            return;
+        y = grid.Top + grid.SlotHeight / 2;
+        gesture = TGesture::Drag;
+    }
     if (gesture == TGesture::Drag) {
         // Outside every bay and time the drop is refused and nothing moves.
         if (auto target = DragTarget(grid, data.Start, data.Finish, data.ResourceIds, grabbed_, x, y))
@@ -391,11 +416,17 @@ bool TSchedulerDayView::StoreMove(TSchedulerEvent& event, const TDropTarget& tar
 }
 
 void TSchedulerDayView::mouseDoubleClickEvent(QMouseEvent* event) {
-    auto placed = Layout();
-    if (const TPlacedEvent* hit = EventAt(event->position().x(), event->position().y(), placed))
+    const QPointF at = event->position();
+    const TSchedulerSheet sheet = Sheet();
+    const auto placed = PlaceEvents(storage_, sheet);
+    if (const TPlacedEvent* hit = EventAt(placed, at.x(), at.y()))
         EditEvent(*hit->Event);
-    else if (HitTest(Geometry(), event->position().x(), event->position().y()))
+    else if (HitTest(sheet.Grid, at.x(), at.y()))
         NewEventAtSelection(false);
+    else if (auto day = AllDayBandHit(sheet, at.x(), at.y())) {
+        SetSelection({sheet.Grid.Days[day->Day], sheet.Grid.Days[day->Day] + 1, day->ResourceId});
+        NewEventAtSelection(true);
+    }
 }
 
 void TSchedulerDayView::EditEvent(TSchedulerEvent& event) {
@@ -403,9 +434,27 @@ void TSchedulerDayView::EditEvent(TSchedulerEvent& event) {
         return;
     bool accept = true;
     if (OnBeforeEditing)
-        OnBeforeEditing(event, accept);
+        OnBeforeEditing(event, false, accept);
     if (accept)
         OpenEventEditor(event, this);
+}
+
+void TSchedulerDayView::EditCaptionInPlace(TSchedulerEvent& event, const QString& typed) {
+    if (readOnly_)
+        return;
+    const auto placed = Layout();
+    const auto shown =
+        std::find_if(placed.begin(), placed.end(), [&](const TPlacedEvent& p) { return p.Event == &event; });
+    if (shown == placed.end())
+        return; // not on the screen
+    bool accept = true;
+    if (OnBeforeEditing)
+        OnBeforeEditing(event, true, accept);
+    if (!accept)
+        return;
+    const QRect rect(static_cast<int>(shown->Rect.X), static_cast<int>(shown->Rect.Y),
+                     static_cast<int>(shown->Rect.Width), static_cast<int>(shown->Rect.Height));
+    captionEditor_->Start(event.Id(), rect, QString::fromStdString(event.Data().Caption), typed);
 }
 
 void TSchedulerDayView::NewEventAtSelection(bool allDay) {
@@ -445,7 +494,7 @@ QMenu* TSchedulerDayView::BuildContentMenu(QWidget* parent) {
     add(
         TSchedulerTextId::Today, [this] { GoToDate(Today()); }, false);
     add(
-        TSchedulerTextId::GoToDate, [this] { emit GoToDateRequested(); }, false);
+        TSchedulerTextId::GoToDate, [this] { AskGoToDate(); }, false);
     add(
         TSchedulerTextId::GoToThisDay, [this] { GoToDate(selection_.Start); }, false);
     return menu;
@@ -486,7 +535,18 @@ void TSchedulerDayView::keyPressEvent(QKeyEvent* event) {
         else
             NewEventAtSelection(false);
         return;
+    case Qt::Key_F2:
+        if (TSchedulerEvent* selected = SelectedEvent())
+            EditCaptionInPlace(*selected);
+        return;
     default:
+        // Typing on a selected appointment starts its caption over.
+        if (TSchedulerEvent* selected = SelectedEvent();
+            selected && !event->text().isEmpty() && event->text().at(0).isPrint() &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            EditCaptionInPlace(*selected, event->text());
+            return;
+        }
         QWidget::keyPressEvent(event);
         return;
     }

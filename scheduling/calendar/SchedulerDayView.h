@@ -3,6 +3,9 @@
 // per bay on the page and one for appointments without a bay, a time ruler on
 // the left. Appointments are moved and resized with the mouse; the hooks may
 // refuse a move or a resize, and a refused one leaves the model untouched.
+// All-day appointments stand in a band under the headers or, on request, in
+// the content area; either way they are selected, opened and moved to other
+// days and bays like the rest.
 #include <QWidget>
 
 #include <cstdint>
@@ -10,15 +13,19 @@
 #include <optional>
 #include <vector>
 
-#include "scheduling/core/SchedulerLayout.h"
-#include "scheduling/core/SchedulerStorage.h"
+#include "scheduling/calendar/SchedulerSheet.h"
 
 class QMenu;
+class QToolButton;
 
 namespace torvane {
 
+class TSchedulerCaptionEditor;
+
 // A hook's answer: leave Accept true to let the action go on.
 using TEventHook = std::function<void(TSchedulerEvent& event, bool& accept)>;
+// Before an edit: in place (the caption over the appointment) or in the editor.
+using TEditHook = std::function<void(TSchedulerEvent& event, bool inplace, bool& accept)>;
 // A drop or resize about to be stored: the event as it stands, where it goes.
 using TEventMoveHook = std::function<void(TSchedulerEvent& event, const TDropTarget& target, bool& accept)>;
 
@@ -37,15 +44,29 @@ public:
     const std::vector<TDateTime>& Days() const { return days_; }
     void GoToDate(TDateTime date);
     // The time-grid (week) view: the week holding date, from the settings'
-    // first day, only its work days when asked.
+    // first day, only its work days when asked. The settings' work days are
+    // also those shaded in the bay-less column.
     void ShowWeek(TDateTime date, const TSchedulerViewSettings& settings, bool workDaysOnly);
 
     void SetMinutesPerSlot(int minutes);
+    // Also the work time shaded in the bay-less column (bays shade their own).
     void SetWorkTimeOnly(bool value, TDateTime workStart, TDateTime workFinish);
+    // All-day appointments inside the time grid instead of the band above it.
+    void SetAllDayEventsInContent(bool value);
+    bool AllDayEventsInContent() const { return allDayInContent_; }
+    // The previous and next appointment buttons.
+    void SetNavigationButtonsVisible(bool value);
+    // Shows the day of the nearest appointment before the first shown day or
+    // after the last; false when there is none.
+    bool GoToPreviousAppointment();
+    bool GoToNextAppointment();
 
-    // 0 shows every bay.
+    // 0 shows every bay. The Show More and Show Fewer Resources buttons
+    // change it by one and report the new count.
     int ResourcesPerPage() const { return perPage_; }
     void SetResourcesPerPage(int count);
+    void ShowMoreResources();
+    void ShowFewerResources();
     int FirstResource() const { return firstResource_; }
     void SetFirstResource(int index);
 
@@ -58,15 +79,26 @@ public:
     void SelectEvent(TSchedulerEvent* event);
 
     // The grid as drawn now (for hit-testing from outside, e.g. tests).
-    TTimeGridGeometry Geometry() const;
+    TTimeGridGeometry Geometry() const { return Sheet().Grid; }
+    TSchedulerSheet Sheet() const;
+    // The printout: each shown day on as many pages as the bays need at
+    // the resources per page; the sheet of one such page of the given size.
+    int PrintPageCount() const;
+    TSchedulerSheet PrintSheet(int page, double width, double height, double textHeight) const;
+    TSchedulerStorage& Storage() const { return storage_; }
     // The content pop-up's entries, texts from the replaceable texts.
     QMenu* BuildContentMenu(QWidget* parent);
     // Opens the registered editor unless read-only or BeforeEditing refuses.
     void EditEvent(TSchedulerEvent& event);
+    // Edits the caption in place (F2, or typing on a selected appointment);
+    // Typed, when given, replaces the caption. Kept as one modification.
+    void EditCaptionInPlace(TSchedulerEvent& event, const QString& typed = {});
     // A new appointment at the selection, opened in the editor.
     void NewEventAtSelection(bool allDay);
+    // Asks for a date (the Go to Date dialog) and shows it.
+    void AskGoToDate();
 
-    TEventHook OnBeforeEditing;
+    TEditHook OnBeforeEditing;
     TEventHook OnBeforeDrag;
     TEventMoveHook OnAfterDrag;
     TEventHook OnBeforeSizing;
@@ -75,7 +107,8 @@ public:
 signals:
     void ResourcesPerPageChanged(int count);
     void SelectionChanged();
-    void GoToDateRequested();
+    // The previous or next appointment button moved the view.
+    void AppointmentNavigated();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,22 +118,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct TPlacedEvent {
-        TSchedulerEvent* Event = nullptr;
-        int Day = 0;
-        int Column = 0;
-        TRectF Rect;
-    };
-    enum class TGesture { None, Select, Drag, ResizeStart, ResizeFinish };
+    enum class TGesture { None, Select, Drag, DragAllDay, ResizeStart, ResizeFinish };
 
     std::vector<std::int32_t> VisibleResourceIds() const;
-    std::vector<TPlacedEvent> Layout() const;
-    // All-day appointments in the band under the headers, one row each per cell.
-    std::vector<TPlacedEvent> AllDayLayout(const TTimeGridGeometry& grid, int* rows) const;
-    const TPlacedEvent* EventAt(double x, double y, const std::vector<TPlacedEvent>& placed) const;
+    std::vector<TPlacedEvent> Layout() const { return PlaceEvents(storage_, Sheet()); }
     void FinishGesture(double x, double y);
+    void ShowDayOf(TDateTime date);
+    void PlaceButtons();
+    void UpdateButtons();
     bool StoreMove(TSchedulerEvent& event, const TDropTarget& target, const TEventMoveHook& after);
 
     TSchedulerStorage& storage_;
@@ -109,6 +137,16 @@ private:
     int perPage_ = 0;
     int firstResource_ = 0;
     bool readOnly_ = false;
+    bool allDayInContent_ = false;
+    bool navigationButtons_ = true;
+    TDateTime workStart_ = 8.0 / 24;
+    TDateTime workFinish_ = 17.0 / 24;
+    TWeekDays workDays_ = kMondayToFriday;
+    QToolButton* moreButton_ = nullptr;
+    QToolButton* fewerButton_ = nullptr;
+    QToolButton* previousButton_ = nullptr;
+    QToolButton* nextButton_ = nullptr;
+    TSchedulerCaptionEditor* captionEditor_ = nullptr;
     TSchedulerSelection selection_;
     std::int64_t selectedEventId_ = 0;
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -18,6 +19,7 @@
 
 #include "app/kit/TaskDialog.h"
 #include "scheduling/calendar/CalendarDates.h"
+#include "scheduling/calendar/SchedulerSheet.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 
@@ -30,6 +32,13 @@ const int kReminderMinutes[] = {0, 5, 10, 15, 30, 60, 120, 1440};
 template <class T> T* Named(T* widget, const char* name) {
     widget->setObjectName(name);
     return widget;
+}
+
+// A label entry's picture: a square of the label's colour.
+QIcon LabelIcon(std::int32_t color) {
+    QPixmap square(12, 12);
+    square.fill(LabelColour(color));
+    return QIcon(square);
 }
 
 QWidget* Panel(const char* name, QLayout* layout) {
@@ -185,7 +194,8 @@ void TcxSchedulerEventEditorForm::FinishModal(int result) {
         modified_ = false;
 }
 
-QColor TcxSchedulerEventEditorForm::GetEditorColor() const { return palette().window().color(); }
+// The colour of the kit's own edits, taken from the location edit.
+QColor TcxSchedulerEventEditorForm::GetEditorColor() const { return teLocation->palette().color(QPalette::Base); }
 
 void TcxSchedulerEventEditorForm::PrepareControls() {
     pnlReminder->setVisible(true);
@@ -198,7 +208,8 @@ void TcxSchedulerEventEditorForm::PrepareControls() {
     icbLabel->clear();
     const TEventLabels& labels = EventLabels();
     for (int i = 0; i < labels.Count(); ++i)
-        icbLabel->addItem(QString::fromStdString(labels.Item(i).Caption), labels.Item(i).Color);
+        icbLabel->addItem(LabelIcon(labels.Item(i).Color), QString::fromStdString(labels.Item(i).Caption),
+                          labels.Item(i).Color);
     cbReminderMinutesBeforeStart->clear();
     for (int minutes : kReminderMinutes)
         cbReminderMinutesBeforeStart->addItem(QString("%1 minutes").arg(minutes), minutes);
@@ -239,7 +250,7 @@ void TcxSchedulerEventEditorForm::ShowAppointment() {
         if (resource.Id == 0 || !(resource.Visible || holds))
             continue;
         auto* item = new QListWidgetItem(QString::fromStdString(resource.Name), cbResources);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setFlags(readOnly_ ? Qt::ItemIsUserCheckable : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(holds ? Qt::Checked : Qt::Unchecked);
         item->setData(Qt::UserRole, i);
     }
@@ -326,7 +337,26 @@ bool TcxSchedulerEventEditorForm::ValidateTimes() {
         deEnd->setFocus();
         return false;
     }
+    if (allowedPeriod_ && (std::floor(start) < allowedPeriod_->first || std::floor(start) > allowedPeriod_->second)) {
+        const QLocale locale;
+        MessageDlg(Format("A new date must be entered within the period of %s - %s.",
+                          locale.toString(DateOf(allowedPeriod_->first), QLocale::ShortFormat).toStdString().c_str(),
+                          locale.toString(DateOf(allowedPeriod_->second), QLocale::ShortFormat).toStdString().c_str()),
+                   TMsgDlgType::mtWarning, tcbOk, this);
+        deStart->setFocus();
+        return false;
+    }
     return true;
+}
+
+void TcxSchedulerEventEditorForm::SetAllowedPeriod(TDateTime first, TDateTime last) {
+    allowedPeriod_ = std::make_pair(std::floor(first), std::floor(last));
+}
+
+void TcxSchedulerEventEditorForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!std::exchange(activated_, true))
+        FormActivate();
 }
 
 void TcxSchedulerEventEditorForm::OnChanged() {

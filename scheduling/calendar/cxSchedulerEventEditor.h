@@ -5,6 +5,9 @@
 // transaction editor derives from it and overrides its virtual operations.
 #include <QDialog>
 
+#include <optional>
+#include <utility>
+
 #include "scheduling/core/SchedulerStorage.h"
 
 class QCheckBox;
@@ -34,6 +37,12 @@ public:
     // Shows the form and finishes it by its result.
     int ShowModal();
 
+    // Set before Initialize: a read-only appointment's bays cannot be ticked.
+    void SetReadOnly(bool value) { readOnly_ = value; }
+    bool ReadOnly() const { return readOnly_; }
+    // The days a start may fall on (both included); none set allows any.
+    void SetAllowedPeriod(TDateTime first, TDateTime last);
+
     // The virtual operations, in slot order.
     virtual void FinishModal(int result);
     virtual QColor GetEditorColor() const;
@@ -52,6 +61,10 @@ public:
     void OnChanged();
 
 protected:
+    // Runs once, when the form is first shown (derived editors relabel and
+    // hide their own parts here).
+    virtual void FormActivate() {}
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
@@ -83,6 +96,9 @@ private:
     TSchedulerEventData event_;
     bool modified_ = false;
     bool resourcesEdited_ = false;
+    bool readOnly_ = false;
+    bool activated_ = false;
+    std::optional<std::pair<TDateTime, TDateTime>> allowedPeriod_;
 };
 
 } // namespace torvane

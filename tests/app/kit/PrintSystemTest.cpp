@@ -1,6 +1,7 @@
 // Print settings by revision, the loaded guard, and reports printed to PDF
 // with the page header and the disclaimer footer (read back with pdftotext).
 #include <QFile>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -42,6 +43,32 @@ std::string PdfInfo(const std::string& file) {
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+int PdfPages(const std::string& file) {
+    const std::string info = PdfInfo(file);
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+// Pages painted by the link: "Sheet N" in each body, the body's size noted.
+class TSheetsLink : public TPaintedReportLink {
+public:
+    TSheetsLink(int pages) : TPaintedReportLink("SheetsLink"), pages_(pages) {}
+    int PageCount(const QSizeF& body) const override {
+        bodies.push_back(body);
+        return pages_;
+    }
+    void PaintPage(QPainter& painter, int page, const QRectF& body) const override {
+        painted.push_back(page);
+        painter.drawRect(body);
+        painter.drawText(body, Qt::AlignCenter, QString("Sheet %1").arg(page + 1));
+    }
+    mutable std::vector<QSizeF> bodies;
+    mutable std::vector<int> painted;
+
+private:
+    int pages_;
+};
 
 class PrintFixture : public ::testing::Test {
 protected:
@@ -241,6 +268,32 @@ TEST_F(PrintFixture, LongReportsBreakIntoNumberedPagesAndLandscapeIsKept) {
     EXPECT_TRUE(Contains(info, "792 x 612 pts")) << info;
     EXPECT_FALSE(Contains(info, "Pages:           1\n")) << info;
     EXPECT_FALSE(settings->ReadBool("PrintPortrait", true));
+}
+
+TEST_F(PrintFixture, PaintedLinksPrintTheirOwnPagesInsideHeaderFooterAndTitle) {
+    system->LoadPrintSettings(false);
+    TSheetsLink link(3);
+    link.ReportTitle = "Bay Sheets";
+    nextPdf = home.Path() + "sheets.pdf";
+    ASSERT_TRUE(system->PrintReport(link, true, false));
+    EXPECT_EQ(PdfPages(nextPdf), 3);
+    EXPECT_EQ(link.painted, (std::vector<int>{0, 1, 2}));
+    // The body lies inside the margins, under the title.
+    ASSERT_FALSE(link.bodies.empty());
+    const double dpi = system->ComponentPrinter().Printer().resolution();
+    const QSizeF content(7.5 * dpi, (11 - 0.5 - 0.79) * dpi);
+    EXPECT_NEAR(link.bodies.back().width(), content.width(), 1);
+    EXPECT_LT(link.bodies.back().height(), content.height() - dpi * 0.2);
+    EXPECT_GT(link.bodies.back().height(), content.height() / 2);
+    const std::string text = PdfText(nextPdf);
+    for (const char* part : {"Bay Sheets", "Sheet 1", "Sheet 3", "Page 3 of 3", "proper test equipment"})
+        EXPECT_TRUE(Contains(text, part)) << part << "\n" << text;
+
+    // A link with nothing to print prints nothing.
+    TSheetsLink empty(0);
+    nextPdf = home.Path() + "empty.pdf";
+    EXPECT_FALSE(system->PrintReport(empty, true, false));
+    EXPECT_TRUE(empty.painted.empty());
 }
 
 TEST_F(PrintFixture, CancelledPdfQuestionPrintsNothing) {

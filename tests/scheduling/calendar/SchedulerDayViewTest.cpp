@@ -7,62 +7,13 @@
 #include <QTest>
 
 #include "scheduling/calendar/EventEditorRegistry.h"
-#include "scheduling/calendar/SchedulerDayView.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
+#include "tests/scheduling/calendar/DayViewFixture.h"
 #include "tests/support/WidgetShot.h"
 
 namespace torvane::test {
 namespace {
-
-constexpr double kDay = 46010;
-constexpr double kHour = 1.0 / 24;
-
-class SchedulerDayViewTest : public testing::Test {
-protected:
-    void SetUp() override {
-        for (int id = 1; id <= 5; ++id) {
-            TSchedulerResource bay;
-            bay.Id = id;
-            bay.Name = "Bay " + std::to_string(id);
-            storage_.AddResource(bay);
-        }
-        TSchedulerEventData data;
-        data.Caption = "Remote start";
-        data.LabelColor = kDefaultLabelColor;
-        data.Start = kDay + 9 * kHour;
-        data.Finish = kDay + 10 * kHour;
-        data.ResourceIds = {1};
-        event_ = storage_.AddEvent(data);
-        storage_.OnEventModified = [this](TSchedulerEvent&, bool&) { ++modified_; };
-        view_.resize(900, 600);
-        view_.SetDays({kDay});
-        view_.SetWorkTimeOnly(true, 8 * kHour, 17 * kHour);
-    }
-    void TearDown() override {
-        RegisterEventEditor(nullptr);
-        ResetSchedulerTexts();
-    }
-
-    // The centre of a slot in a bay's column.
-    QPoint CellPoint(std::int32_t bay, double time) const {
-        TTimeGridGeometry grid = view_.Geometry();
-        auto column = std::find(grid.Columns.begin(), grid.Columns.end(), bay) - grid.Columns.begin();
-        int slot = grid.Slots.SlotOf(time - kDay);
-        return QPoint(static_cast<int>(grid.Left + (column + 0.5) * grid.ColumnWidth),
-                      static_cast<int>(grid.Top + (slot + 0.5) * grid.SlotHeight));
-    }
-    void Drag(QPoint from, QPoint to) {
-        QTest::mousePress(&view_, Qt::LeftButton, {}, from);
-        QTest::mouseMove(&view_, to);
-        QTest::mouseRelease(&view_, Qt::LeftButton, {}, to);
-    }
-
-    TSchedulerStorage storage_;
-    TSchedulerEvent* event_ = nullptr;
-    int modified_ = 0;
-    TSchedulerDayView view_{storage_};
-};
 
 TEST_F(SchedulerDayViewTest, ADragToAnotherBayAsksBothHooksAndStoresOnceWhenAccepted) {
     for (bool accept : {true, false}) {
@@ -159,7 +110,7 @@ TEST_F(SchedulerDayViewTest, ReadOnlyOpensNoEditorAndMovesNothing) {
 TEST_F(SchedulerDayViewTest, BeforeEditingMayRefuseTheDialog) {
     int opened = 0;
     RegisterEventEditor([&](TSchedulerEvent&, QWidget*) { return ++opened, true; });
-    view_.OnBeforeEditing = [](TSchedulerEvent&, bool& ok) { ok = false; };
+    view_.OnBeforeEditing = [](TSchedulerEvent&, bool, bool& ok) { ok = false; };
     QTest::mouseDClick(&view_, Qt::LeftButton, {}, CellPoint(1, kDay + 9.25 * kHour));
     EXPECT_EQ(opened, 0);
 }

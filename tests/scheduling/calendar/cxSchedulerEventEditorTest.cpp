@@ -1,5 +1,6 @@
 // The appointment editor's base: its named controls, the times it refuses,
-// and what it collects back into the appointment copy.
+// a read-only bay list, its first activation, and what it collects back
+// into the appointment copy.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -70,6 +71,58 @@ TEST_F(EventEditorTest, ValidateTimesRefusesAnEndBeforeTheStart) {
     EXPECT_FALSE(form_->ValidateTimes());
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].Options.Content, "The end date you entered occurs before the start date.");
+}
+
+TEST_F(EventEditorTest, ValidateTimesRefusesAStartOutsideTheAllowedPeriod) {
+    form_->SetAllowedPeriod(kDay + 1, kDay + 30);
+    const QLocale locale;
+    const std::string message = "A new date must be entered within the period of " +
+                                locale.toString(DateOf(kDay + 1), QLocale::ShortFormat).toStdString() + " - " +
+                                locale.toString(DateOf(kDay + 30), QLocale::ShortFormat).toStdString() + ".";
+    const struct {
+        double StartDay;
+        bool Valid;
+    } cases[] = {{kDay, false}, {kDay + 1, true}, {kDay + 30, true}, {kDay + 31, false}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.StartDay - kDay);
+        TTaskDialogRecorder dialogs;
+        Control<QDateEdit>("deStart")->setDate(DateOf(item.StartDay));
+        Control<QDateEdit>("deEnd")->setDate(DateOf(item.StartDay));
+        EXPECT_EQ(form_->ValidateTimes(), item.Valid);
+        ASSERT_EQ(dialogs.Shown().size(), item.Valid ? 0u : 1u);
+        if (!item.Valid) {
+            EXPECT_EQ(dialogs.Shown()[0].Options.Content, message);
+        }
+    }
+}
+
+TEST_F(EventEditorTest, AReadOnlyAppointmentsBaysCannotBeTicked) {
+    for (bool readOnly : {false, true}) {
+        TcxSchedulerEventEditorForm form(storage_, event_);
+        form.SetReadOnly(readOnly);
+        form.Initialize();
+        auto* bays = form.findChild<QListWidget*>("cbResources");
+        ASSERT_EQ(bays->count(), 5);
+        for (int row = 0; row < bays->count(); ++row)
+            EXPECT_EQ(bays->item(row)->flags().testFlag(Qt::ItemIsEnabled), !readOnly) << row;
+    }
+}
+
+TEST_F(EventEditorTest, FormActivateRunsOnceOnTheFirstShow) {
+    class TCountingForm : public TcxSchedulerEventEditorForm {
+    public:
+        using TcxSchedulerEventEditorForm::TcxSchedulerEventEditorForm;
+        int Activations = 0;
+
+    protected:
+        void FormActivate() override { ++Activations; }
+    } form(storage_, event_);
+    form.Initialize();
+    EXPECT_EQ(form.Activations, 0);
+    form.show();
+    form.hide();
+    form.show();
+    EXPECT_EQ(form.Activations, 1);
 }
 
 TEST_F(EventEditorTest, CollectAppointmentRebuildsTheBaysOnlyWhenTheListWasEdited) {
