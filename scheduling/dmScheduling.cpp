@@ -50,10 +50,22 @@ TSchedulingData::TSchedulingData(TApplicationData& owner)
     // The resources' pictures are indices of the shared image list the views
     // draw from.
     DefineCustomFields(storage_);
+    storage_.OnEventModified = [this](TSchedulerEvent& event, bool& handled) {
+        SchedulerStorageEventModified(event, handled);
+    };
+    storage_.OnEventDeleted = [this](TSchedulerEvent& event, bool& handled) {
+        SchedulerStorageEventDeleted(event, handled);
+    };
+    storage_.OnEventInserted = [this](TSchedulerEvent& event, bool& handled) {
+        SchedulerStorageEventInserted(event, handled);
+    };
     RegisterExceptionHandlers();
 }
 
 TSchedulingData::~TSchedulingData() {
+    storage_.OnEventModified = nullptr;
+    storage_.OnEventDeleted = nullptr;
+    storage_.OnEventInserted = nullptr;
     CloseUpcSynchDialog();
     CloseInternalConnection();
     for (const int handler : exceptionHandlers_)
