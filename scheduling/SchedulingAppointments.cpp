@@ -20,17 +20,6 @@
 
 namespace torvane {
 
-class TSchedulingData::TQuietScope {
-public:
-    explicit TQuietScope(TSchedulingData& module) : module_(module) { ++module_.loading_; }
-    ~TQuietScope() { --module_.loading_; }
-    TQuietScope(const TQuietScope&) = delete;
-    TQuietScope& operator=(const TQuietScope&) = delete;
-
-private:
-    TSchedulingData& module_;
-};
-
 namespace {
 
 bool HasInstallId(const TSchedulerEvent& event) { return event.CustomInteger(kInstallIdField, 0) != 0; }

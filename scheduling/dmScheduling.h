@@ -21,6 +21,7 @@
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "scheduling/SchedulingCommands.h"
 #include "scheduling/SchedulingDialogs.h"
+#include "scheduling/TransactionEditor.h"
 #include "scheduling/core/SchedulerStorage.h"
 #include "scheduling/core/SchedulerViewSettings.h"
 #include "scheduling/core/SchedulingModule.h"
@@ -279,6 +280,21 @@ public:
     // Null when the service holds no vehicle for the customer.
     std::unique_ptr<hvScheduledVehicle3> GetCustomerVehicle(const std::string& customerId);
 
+    // --- transaction editor (SchedulingEditorLaunch.cpp) ---
+    // A new appointment from now to one hour later, in no storage.
+    std::unique_ptr<TSchedulerEvent> NewAppointmentEvent();
+    void CreateEstimate() override;
+    void CreateWorkOrder() override;
+    void CreateInvoice() override;
+    // The editor on the stored appointment in appointment mode; true when
+    // the user confirmed it.
+    bool EditAppointment(TSchedulerEvent& event);
+    void EditEstimate(const std::string& transactionId);
+    void EditInvoice(const std::string& transactionId);
+    void EditWorkOrder(const std::string& workOrderId);
+    // The appointment the editor works on (null: none yet).
+    TSchedulerEvent* EditorEvent() const { return editorEvent_.get(); }
+
     // --- ISchedulingCommands ---
     void EditAppointment(std::intptr_t event) override;
     int ExecuteDialog(TSchedulingDialog dialog, QWidget* parent) override;
@@ -292,8 +308,24 @@ protected:
 private:
     // Storage notifications raised while the module itself fills the storage
     // or an event are ignored.
-    class TQuietScope;
+    class TQuietScope {
+    public:
+        explicit TQuietScope(TSchedulingData& module) : module_(module) { ++module_.loading_; }
+        ~TQuietScope() { --module_.loading_; }
+        TQuietScope(const TQuietScope&) = delete;
+        TQuietScope& operator=(const TQuietScope&) = delete;
+
+    private:
+        TSchedulingData& module_;
+    };
     bool Debugging() const;
+    // The active window, else the main window.
+    static QWidget* DialogOwner();
+    // A new transaction of the type in the editor with a new appointment.
+    void CreateTransaction(const std::string& typeText, bool showPageTabs);
+    // The editor event made new and, when an appointment is linked, filled
+    // from it with its installers.
+    void NewEditorEvent(const hvScheduledInstall5* linked);
     // Hands an error with the message and details to the program's report.
     void ReportDebugError(const std::string& message, const std::string& details);
     // The dialog's answer with the details shown expanded.
@@ -319,6 +351,7 @@ private:
     std::string keptTransactionId_;
     std::unique_ptr<hvScheduledInstall5> keptTransactionInstall_;
     std::unique_ptr<hvScheduledInstall5> keptInstall_;
+    std::unique_ptr<TSchedulerEvent> editorEvent_;
     template <class List> List* CachedList(std::unique_ptr<List>& list, std::int32_t timeOut, bool bind = true);
     template <class Fill> void LoggedFill(const char* operation, Fill&& fill);
 };
@@ -330,5 +363,8 @@ extern TSchedulingData* SchedulingData;
 // post-start checks, desktop alert items, message handlers and views; the
 // program calls it once before the main window is created.
 void RegisterSchedulingModule();
+// Has the scheduler control open the module's editor for the appointments
+// of the module's storage.
+void RegisterSchedulingEventEditor();
 
 } // namespace torvane
