@@ -169,8 +169,7 @@ hvScheduledInstall5* TSchedulingData::FindScheduledInstall(const TSchedulerEvent
     return GetScheduledInstall(installId, force);
 }
 
-hvScheduledInstall5* TSchedulingData::GetScheduledInstallForTransaction(const std::string& transactionId,
-                                                                         bool force) {
+hvScheduledInstall5* TSchedulingData::GetScheduledInstallForTransaction(const std::string& transactionId, bool force) {
     if (keptTransactionInstall_ && !force && SameTextAscii(keptTransactionId_, transactionId))
         return keptTransactionInstall_.get();
     keptTransactionInstall_.reset();

@@ -100,8 +100,7 @@ TCheckScheduleForm::TCheckScheduleForm(QWidget* parent) : QDialog(parent) {
 
     connect(btnOk_, &QPushButton::clicked, this, Guarded([this] { accept(); }));
     connect(btnCancel_, &QPushButton::clicked, this, Guarded([this] { reject(); }));
-    connect(HelpButton_, &QPushButton::clicked, this,
-            Guarded([] { ShowHelpContext(kCheckScheduleHelpContext); }));
+    connect(HelpButton_, &QPushButton::clicked, this, Guarded([] { ShowHelpContext(kCheckScheduleHelpContext); }));
 
     SetUpView();
     DateNavigator->BindScheduler(Scheduler);

@@ -18,6 +18,7 @@
 #include "tests/app/support/AppTestFixture.h"
 #include "tests/books/BooksTestSupport.h"
 #include "utils/ExceptionChain.h"
+#include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane::test {
@@ -276,6 +277,43 @@ TEST_F(SchedulingAppointmentsTest, DeletingStoresTheDeletionThenBlanksTheMemo) {
     EXPECT_EQ(Calls("DeleteScheduledInstall"), 1);
     EXPECT_EQ(module_->GetScheduledInstall(id, true), nullptr);
     EXPECT_EQ(WorkOrder(kSeededWorkOrder).Memo.find_first_not_of(' '), std::string::npos) << "blanked";
+}
+
+// A service failure inside a notification or a month load reaches the caller
+// with the wait cursor, the update lock and the loading state released, and
+// the cache as it was.
+TEST_F(SchedulingAppointmentsTest, FailuresReachTheCallerAndLeaveTheCacheAsItWas) {
+    module_->LoadMonth(false, At(2031, 3, 7));
+    TSchedulerEvent& event = NewAppointment(At(2031, 3, 7, 9));
+    const std::int32_t id = event.CustomInteger(kInstallIdField);
+    const int waits = WaitCount();
+    const int locks = LockUpdateCount();
+
+    Dispatcher().InjectFault("EROServerError", "The service is resting.");
+    EXPECT_ANY_THROW(event.SetCaption("Changed while the service rests"));
+    const ThvCachedSchedule* march = module_->GetSchedulerCacher().FindCachedMonth(3, 2031);
+    ASSERT_NE(march, nullptr);
+    bool cachedUnchanged = false;
+    for (int i = 0; i < march->Installs.Count(); ++i)
+        if (march->Installs.GetItems(i)->InstallId == id)
+            cachedUnchanged = march->Installs.GetItems(i)->Subject == "Remote start";
+    EXPECT_TRUE(cachedUnchanged);
+
+    EXPECT_EQ(WaitCount(), waits);
+
+    // The next change is stored again.
+    event.SetCaption("Changed");
+    EXPECT_EQ(Stored(event)->Subject, "Changed");
+
+    // A failed load leaves the storage with what was loaded so far (here
+    // nothing: the read comes after the old events are gone).
+    Dispatcher().InjectFault("EROServerError", "The service is resting.");
+    EXPECT_ANY_THROW(module_->LoadMonth(true, At(2031, 3, 7)));
+    EXPECT_FALSE(module_->Loading());
+    EXPECT_EQ(Storage().EventCount(), 0);
+    EXPECT_EQ(WaitCount(), waits);
+    EXPECT_EQ(LockUpdateCount(), locks);
+    EXPECT_FALSE(Storage().Updating());
 }
 
 class SchedulingDebugTest : public SchedulingAppointmentsTest {

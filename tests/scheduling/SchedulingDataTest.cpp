@@ -16,8 +16,8 @@
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/dmScheduling.h"
 #include "tests/app/core/RecordingUi.h"
-#include "tests/scheduling/FakeTransactionEditor.h"
 #include "tests/app/support/AppTestFixture.h"
+#include "tests/scheduling/FakeTransactionEditor.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane::test {

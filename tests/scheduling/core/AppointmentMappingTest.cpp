@@ -135,7 +135,9 @@ TEST_F(AppointmentMapping, TheMemoNamesDateTimeAndInstallers) {
         const char* Memo;
     };
     const TCase cases[] = {
-        {At(2009, 3, 7, 14, 5), {"Ann", "Bob"}, "Installation scheduled for 3/7/2009 at 2:05 pm. Technicians: Ann, Bob"},
+        {At(2009, 3, 7, 14, 5),
+         {"Ann", "Bob"},
+         "Installation scheduled for 3/7/2009 at 2:05 pm. Technicians: Ann, Bob"},
         {At(2009, 3, 7, 14, 5), {"Ann"}, "Installation scheduled for 3/7/2009 at 2:05 pm. Technician: Ann"},
         {At(2009, 3, 7, 14, 5), {}, "Installation scheduled for 3/7/2009 at 2:05 pm."},
         {At(2010, 12, 31, 0, 30), {}, "Installation scheduled for 12/31/2010 at 12:30 am."},
@@ -182,7 +184,11 @@ TEST_F(AppointmentMapping, ADuplicateIsAnotherEventAtTheSameTimeBaysAndTexts) {
         bool Duplicate;
     };
     const TCase cases[] = {
-        {"same, bays in another order", [](TSchedulerEventData& d) { d.ResourceIds = {5, 3}; }, true},
+        {"same, bays in another order",
+         [](TSchedulerEventData& d) {
+             d.ResourceIds = {5, 3};
+         },
+         true},
         {"another caption case", [](TSchedulerEventData& d) { d.Caption = "alarm"; }, false},
         {"another location", [](TSchedulerEventData& d) { d.Location = "Lot"; }, false},
         {"later start, same length", [](TSchedulerEventData& d) { d.Start += 0.01, d.Finish += 0.01; }, false},
