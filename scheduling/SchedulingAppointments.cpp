@@ -12,6 +12,7 @@
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/AppointmentMapping.h"
 #include "scheduling/core/SchedulingCall.h"
+#include "scheduling/core/StorageScopes.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
@@ -23,18 +24,6 @@ namespace torvane {
 namespace {
 
 bool HasInstallId(const TSchedulerEvent& event) { return event.CustomInteger(kInstallIdField, 0) != 0; }
-
-// Ends one storage update however the work ends.
-class TStorageUpdate {
-public:
-    explicit TStorageUpdate(TSchedulerStorage& storage) : storage_(storage) { storage_.BeginUpdate(); }
-    ~TStorageUpdate() { storage_.EndUpdate(); }
-    TStorageUpdate(const TStorageUpdate&) = delete;
-    TStorageUpdate& operator=(const TStorageUpdate&) = delete;
-
-private:
-    TSchedulerStorage& storage_;
-};
 
 void YearAndMonth(TDateTime date, int& year, int& month) {
     const TDecodedDateTime decoded = DecodeDateTime(date);
@@ -65,10 +54,10 @@ void TSchedulingData::LoadMonth(bool force, TDateTime date) {
     const TWaitScope wait;
     const TLockUpdateScope lock;
     {
-        const TStorageUpdate update(storage_);
+        const TStorageUpdateScope update(storage_);
         storage_.ClearEvents();
     }
-    const TStorageUpdate update(storage_);
+    const TStorageUpdateScope update(storage_);
     int year = 0;
     int month = 0;
     YearAndMonth(date, year, month);
@@ -270,10 +259,9 @@ void TSchedulingData::PromptUnfoundWorkOrder(TSchedulerEvent& event) {
         return;
     // Only the event changes: the service drops the link with the next store.
     const TQuietScope quiet(*this);
-    event.BeginEditing();
+    const TEventEditScope edit(event);
     event.SetCustomFieldValue(kWorkOrderIdField, std::string());
     event.SetCustomFieldValue(kCustomerIdField, std::string());
-    event.EndEditing();
 }
 
 // --- debug safeguards ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
 #include "scheduling/core/AppointmentMapping.h"
+#include "scheduling/core/StorageScopes.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
@@ -22,18 +23,6 @@ namespace torvane {
 namespace {
 
 constexpr int kHeaderImage = 110;
-
-// Ends one storage update however the work ends.
-class TStorageUpdate {
-public:
-    explicit TStorageUpdate(TSchedulerStorage& storage) : storage_(storage) { storage_.BeginUpdate(); }
-    ~TStorageUpdate() { storage_.EndUpdate(); }
-    TStorageUpdate(const TStorageUpdate&) = delete;
-    TStorageUpdate& operator=(const TStorageUpdate&) = delete;
-
-private:
-    TSchedulerStorage& storage_;
-};
 
 TDateTime TimeOf(TDateTime value) { return value - std::floor(value); }
 
@@ -166,7 +155,7 @@ void TCheckScheduleForm::showEvent(QShowEvent* event) {
 
 void TCheckScheduleForm::LoadMonth(TDateTime date) {
     const TWaitScope wait;
-    const TStorageUpdate update(SchedulerStorage);
+    const TStorageUpdateScope update(SchedulerStorage);
     SchedulerStorage.ClearEvents();
     const TDecodedDateTime day = DecodeDateTime(date);
     ThvSchedulerCacher& cacher = SchedulingData->GetSchedulerCacher();

@@ -5,23 +5,12 @@
 
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/SchedulingRules.h"
+#include "scheduling/core/StorageScopes.h"
 #include "utils/kbxStringFuncs.h"
 
 namespace torvane {
 
 namespace {
-
-// Ends the edit however the filling ends.
-class TEventEdit {
-public:
-    explicit TEventEdit(TSchedulerEvent& event) : event_(event) { event_.BeginEditing(); }
-    ~TEventEdit() { event_.EndEditing(); }
-    TEventEdit(const TEventEdit&) = delete;
-    TEventEdit& operator=(const TEventEdit&) = delete;
-
-private:
-    TSchedulerEvent& event_;
-};
 
 bool IsNull(const TCustomValue& value) { return std::holds_alternative<std::monostate>(value); }
 
@@ -48,7 +37,7 @@ void ReadEventFields(hvScheduledInstall5& install, const TSchedulerEvent& event)
 }
 
 void WriteEventFields(const hvScheduledInstall5& install, TSchedulerEvent& event) {
-    const TEventEdit edit(event);
+    const TEventEditScope edit(event);
     event.SetCaption(install.Subject);
     event.SetLocation(install.Description);
     event.SetLabelColor(install.LabelColor);
@@ -81,7 +70,7 @@ void ReadVehicleFields(hvScheduledInstall5& install, const TSchedulerEvent& even
 }
 
 void WriteVehicleFields(const hvScheduledInstall5& install, TSchedulerEvent& event) {
-    const TEventEdit edit(event);
+    const TEventEditScope edit(event);
     // The generated getters create the vehicle on first use.
     const hvScheduledVehicle3& vehicle = *const_cast<hvScheduledInstall5&>(install).GetScheduledVehicle();
     event.SetCustomFieldValue(kMakeField, vehicle.Make);
@@ -110,7 +99,7 @@ void EventToScheduledInstall(hvScheduledInstall5& install, const TSchedulerEvent
 }
 
 void ScheduledInstallToEvent(const hvScheduledInstall5& install, TSchedulerEvent& event) {
-    const TEventEdit edit(event);
+    const TEventEditScope edit(event);
     event.SetCustomFieldValue(kInstallIdField, install.InstallId);
     WriteEventFields(install, event);
     event.SetCustomFieldValue(kWorkOrderIdField, install.WorkOrderId);

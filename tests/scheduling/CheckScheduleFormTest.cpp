@@ -4,8 +4,6 @@
 // busy day.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "app/core/dmApplication.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/dmScheduling.h"
@@ -13,18 +11,12 @@
 #include "tests/app/core/RecordingUi.h"
 #include "tests/app/support/AppTestFixture.h"
 #include "tests/scheduling/FakeTransactionEditor.h"
+#include "tests/scheduling/ScheduleDates.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane::test {
 namespace {
-
-TDateTime At(int year, unsigned month, unsigned day, int hour = 0, int minute = 0) {
-    using namespace std::chrono;
-    const sys_days date{std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)};
-    const sys_days epoch{std::chrono::year(1899) / December / 30};
-    return static_cast<double>((date - epoch).count()) + (hour * 60 + minute) / 1440.0;
-}
 
 const TDateTime kBusyDay = At(2031, 3, 7);
 

@@ -4,8 +4,6 @@
 // work order's memo, the "/Debug" safeguards, kept answers and links.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
@@ -17,6 +15,7 @@
 #include "tests/app/core/RecordingUi.h"
 #include "tests/app/support/AppTestFixture.h"
 #include "tests/books/BooksTestSupport.h"
+#include "tests/scheduling/ScheduleDates.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -25,13 +24,6 @@ namespace torvane::test {
 namespace {
 
 constexpr const char* kSeededWorkOrder = "1A64-1263000100";
-
-TDateTime At(int year, unsigned month, unsigned day, int hour = 0, int minute = 0) {
-    using namespace std::chrono;
-    const sys_days date{std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)};
-    const sys_days epoch{std::chrono::year(1899) / December / 30};
-    return static_cast<double>((date - epoch).count()) + (hour * 60 + minute) / 1440.0;
-}
 
 // The module with the package's program not running and its 0x801 messages
 // recorded.

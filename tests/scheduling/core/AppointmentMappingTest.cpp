@@ -3,21 +3,13 @@
 // work-order memo and the duplicate test of the debug safeguards.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/AppointmentMapping.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"
+#include "tests/scheduling/ScheduleDates.h"
 
 namespace torvane::test {
 namespace {
-
-TDateTime At(int year, unsigned month, unsigned day, int hour = 0, int minute = 0) {
-    using namespace std::chrono;
-    const sys_days date{std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)};
-    const sys_days epoch{std::chrono::year(1899) / December / 30};
-    return static_cast<double>((date - epoch).count()) + (hour * 60 + minute) / 1440.0;
-}
 
 std::unique_ptr<hvEmployee> Installer(const std::string& name) {
     auto employee = std::make_unique<hvEmployee>();
