@@ -1,8 +1,6 @@
 // TSchedulingData: appointments between the calendar storage and the
 // scheduling service, the checks that guard a change, and the work order's
 // memo in the accounting package that mirrors the schedule.
-#include <QApplication>
-
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
