@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "scheduling/TransactionEditor.h"
+
 class QWidget;
 
 namespace torvane {
@@ -16,8 +18,8 @@ struct TSchedulingWindows {
     std::function<void(QWidget* parent, const std::string& pageClassName)> ShowSchedulingOptions;
     // The accounting set-up wizard, modal; answers whether it ended with OK.
     std::function<bool(QWidget* parent)> RunQuickBooksWizard;
-    // The transaction editor on an appointment of the storage.
-    std::function<void(QWidget* parent, TSchedulerEvent& event)> EditAppointment;
+    // The transaction editor (null: the appointment editor base).
+    TTransactionEditorFactory CreateTransactionEditor;
 };
 
 // The program's one table.

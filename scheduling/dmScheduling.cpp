@@ -27,13 +27,6 @@ TSchedulingData* SchedulingData = nullptr;
 
 namespace {
 
-// The active window, else the main window (else none: the application).
-QWidget* DialogOwner() {
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    return MainForm;
-}
-
 // The freshness of a cached month: "ScheduleTimeOut" in milliseconds, as
 // whole seconds, rounded.
 int ScheduleFreshSeconds(TkbxSettings& settings) {
@@ -50,16 +43,35 @@ TSchedulingData::TSchedulingData(TApplicationData& owner)
     // The resources' pictures are indices of the shared image list the views
     // draw from.
     DefineCustomFields(storage_);
+    storage_.OnEventModified = [this](TSchedulerEvent& event, bool& handled) {
+        SchedulerStorageEventModified(event, handled);
+    };
+    storage_.OnEventDeleted = [this](TSchedulerEvent& event, bool& handled) {
+        SchedulerStorageEventDeleted(event, handled);
+    };
+    storage_.OnEventInserted = [this](TSchedulerEvent& event, bool& handled) {
+        SchedulerStorageEventInserted(event, handled);
+    };
     RegisterExceptionHandlers();
 }
 
 TSchedulingData::~TSchedulingData() {
+    storage_.OnEventModified = nullptr;
+    storage_.OnEventDeleted = nullptr;
+    storage_.OnEventInserted = nullptr;
     CloseUpcSynchDialog();
     CloseInternalConnection();
     for (const int handler : exceptionHandlers_)
         RemoveExceptionHandler(handler);
     if (SchedulingData == this)
         SchedulingData = nullptr;
+}
+
+// The active window, else the main window (else none: the application).
+QWidget* TSchedulingData::DialogOwner() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return MainForm;
 }
 
 ThvSessionManager* TSchedulingData::GetSessionManager() const { return owner_.GetSessionManager(); }
@@ -326,14 +338,11 @@ void TSchedulingData::ShowSchedulingOptions(const char* pageClassName) {
 }
 
 void TSchedulingData::EditAppointment(std::intptr_t event) {
-    const auto& edit = SchedulingWindows().EditAppointment;
-    if (!edit)
-        return;
     // The message may come after the event is gone: only an event the storage
     // still holds is opened.
     for (int i = 0; i < storage_.EventCount(); ++i)
         if (reinterpret_cast<std::intptr_t>(storage_.Event(i)) == event) {
-            edit(DialogOwner(), *storage_.Event(i));
+            EditAppointment(*storage_.Event(i));
             return;
         }
 }
@@ -344,6 +353,7 @@ void RegisterSchedulingModule() {
     });
     ContributeSchedulingChecks();
     ContributeSchedulingMessages();
+    RegisterSchedulingEventEditor();
     RegisterSchedulingViews();
 }
 

@@ -21,6 +21,7 @@
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "scheduling/SchedulingCommands.h"
 #include "scheduling/SchedulingDialogs.h"
+#include "scheduling/TransactionEditor.h"
 #include "scheduling/core/SchedulerStorage.h"
 #include "scheduling/core/SchedulerViewSettings.h"
 #include "scheduling/core/SchedulingModule.h"
@@ -231,13 +232,105 @@ public:
     void FreeQBLists();
     void ResetQBLists() override;
 
+    // --- appointments (SchedulingAppointments.cpp) ---
+    // The installers of the appointment about to be stored (filled by
+    // whoever changes it); empty at first.
+    hvEmployeeArray& GetAppointmentInstallers();
+    void EventToScheduledInstall(hvScheduledInstall5& install, const TSchedulerEvent& event);
+    static void ScheduledInstallToEvent(const hvScheduledInstall5& install, TSchedulerEvent& event);
+    // Rebuilds the storage from every cached month after asking the cache for
+    // the date's month and its neighbours; storage notifications meanwhile
+    // store nothing.
+    void LoadMonth(bool force, TDateTime date);
+    bool Loading() const { return loading_ > 0; }
+    // The storage's notifications: a new or changed appointment is stored
+    // (with the work order's memo), a deleted one deleted, an insertion
+    // logged.
+    void SchedulerStorageEventModified(TSchedulerEvent& event, bool& handled);
+    void SchedulerStorageEventDeleted(TSchedulerEvent& event, bool& handled);
+    void SchedulerStorageEventInserted(TSchedulerEvent& event, bool& handled);
+    // The stored appointment of an event (null without "InstallId"); owned
+    // by the month cache or the module.
+    hvScheduledInstall5* FindScheduledInstall(const TSchedulerEvent& event, bool force);
+    // Kept answers: the same id (transaction without case) without force is
+    // not asked again; a kept nil is.
+    hvScheduledInstall5* GetScheduledInstallForTransaction(const std::string& transactionId, bool force);
+    hvScheduledInstall5* GetScheduledInstall(std::int32_t installId, bool force);
+    // Arms the one-shot check whether the next modification moved the
+    // appointment to other bays (then 0x801 is posted).
+    void SetCheckBaysChanged(bool check) { checkBaysChanged_ = check; }
+    bool BaysChanged(const TSchedulerEvent& event);
+    bool SkipInstallerAdjustment() override;
+    // False when the user keeps an invoiced appointment where it was.
+    bool ConfirmRescheduleInvoiced(const TSchedulerEvent& event);
+    std::string FormatScheduleMemo(const TSchedulerEvent& event);
+    void SetWorkOrderMemo(const std::string& workOrderId, const std::string& memo);
+    void UpdateWorkOrderMemo(const std::string& workOrderId, TSchedulerEvent& event);
+    void ClearWorkOrderMemo(const std::string& workOrderId);
+    void PromptUnfoundWorkOrder(TSchedulerEvent& event);
+    // The "/Debug" safeguards; without the switch they let everything pass.
+    void ConfirmDebugDelete(const TSchedulerEvent& event, bool& handled);
+    bool ConfirmDebugDuplicate(const TSchedulerEvent& event);
+    bool ConfirmDebugWorkOrderChange(std::int32_t installId, const std::string& workOrderId);
+
+    // --- linked transactions (SchedulingAppointments.cpp) ---
+    // A copy of the first appointment of the work order; null when none.
+    std::unique_ptr<hvScheduledInstall5> FindScheduledInstallForWorkOrder(const std::string& workOrderId);
+    void AddLinkedTransaction(const hvLinkedTransaction& transaction, const hvLinkedTransaction& linked);
+    // Null when the service holds no vehicle for the customer.
+    std::unique_ptr<hvScheduledVehicle3> GetCustomerVehicle(const std::string& customerId);
+
+    // --- transaction editor (SchedulingEditorLaunch.cpp) ---
+    // A new appointment from now to one hour later, in no storage.
+    std::unique_ptr<TSchedulerEvent> NewAppointmentEvent();
+    void CreateEstimate() override;
+    void CreateWorkOrder() override;
+    void CreateInvoice() override;
+    // The editor on the stored appointment in appointment mode; true when
+    // the user confirmed it.
+    bool EditAppointment(TSchedulerEvent& event);
+    void EditEstimate(const std::string& transactionId);
+    void EditInvoice(const std::string& transactionId);
+    void EditWorkOrder(const std::string& workOrderId);
+    // The appointment the editor works on (null: none yet).
+    TSchedulerEvent* EditorEvent() const { return editorEvent_.get(); }
+
     // --- ISchedulingCommands ---
     void EditAppointment(std::intptr_t event) override;
     int ExecuteDialog(TSchedulingDialog dialog, QWidget* parent) override;
     void RefreshSchedulerStorage() override {}
     void ShowInstallerReportSettings(QWidget*) override {}
 
+protected:
+    // Queues 0x801 for the event on the main window (tests watch it).
+    virtual void PostAppointmentChanged(TSchedulerEvent& event);
+
 private:
+    // Storage notifications raised while the module itself fills the storage
+    // or an event are ignored.
+    class TQuietScope {
+    public:
+        explicit TQuietScope(TSchedulingData& module) : module_(module) { ++module_.loading_; }
+        ~TQuietScope() { --module_.loading_; }
+        TQuietScope(const TQuietScope&) = delete;
+        TQuietScope& operator=(const TQuietScope&) = delete;
+
+    private:
+        TSchedulingData& module_;
+    };
+    bool Debugging() const;
+    // The active window, else the main window.
+    static QWidget* DialogOwner();
+    // A new transaction of the type in the editor with a new appointment.
+    void CreateTransaction(const std::string& typeText, bool showPageTabs);
+    // The editor event made new and, when an appointment is linked, filled
+    // from it with its installers.
+    void NewEditorEvent(const hvScheduledInstall5* linked);
+    // Hands an error with the message and details to the program's report.
+    void ReportDebugError(const std::string& message, const std::string& details);
+    // The dialog's answer with the details shown expanded.
+    int ShowDebugDialog(TSchedulingTaskDialog dialog, const std::string& details);
+
     TApplicationData& owner_;
     // Freed last: the module's other parts may still refer to it.
     std::unique_ptr<ThvSchedulerCacher> cacher_;
@@ -251,6 +344,14 @@ private:
     std::unique_ptr<TSchedulingAccounting> accounting_;
     std::function<std::uint64_t()> tick_;
     std::vector<int> exceptionHandlers_;
+    int loading_ = 0;
+    bool checkBaysChanged_ = false;
+    std::unique_ptr<hvEmployeeArray> appointmentInstallers_;
+    // The last transaction asked for and its appointment (null: none kept).
+    std::string keptTransactionId_;
+    std::unique_ptr<hvScheduledInstall5> keptTransactionInstall_;
+    std::unique_ptr<hvScheduledInstall5> keptInstall_;
+    std::unique_ptr<TSchedulerEvent> editorEvent_;
     template <class List> List* CachedList(std::unique_ptr<List>& list, std::int32_t timeOut, bool bind = true);
     template <class Fill> void LoggedFill(const char* operation, Fill&& fill);
 };
@@ -262,5 +363,8 @@ extern TSchedulingData* SchedulingData;
 // post-start checks, desktop alert items, message handlers and views; the
 // program calls it once before the main window is created.
 void RegisterSchedulingModule();
+// Has the scheduler control open the module's editor for the appointments
+// of the module's storage.
+void RegisterSchedulingEventEditor();
 
 } // namespace torvane

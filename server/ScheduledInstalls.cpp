@@ -275,8 +275,13 @@ std::unique_ptr<hvScheduledVehicle3> TScheduledInstalls::CustomerVehicle(const s
 void TScheduledInstalls::WriteDetails(int32_t installId, hvScheduledInstall5& install) {
     auto clear = database_.Prepare("DELETE FROM scheduled_install_installers WHERE install_id = ?1");
     clear.Bind(1, installId).Execute();
-    auto clearLinks = database_.Prepare("DELETE FROM scheduled_install_transactions WHERE install_id = ?1");
-    clearLinks.Bind(1, installId).Execute();
+    const hvLinkedTransactionArray& links = *install.GetLinkedTransactions();
+    // The desk's calendar never carries the links, so a record without any
+    // keeps the stored ones instead of dropping them.
+    if (links.Count() > 0) {
+        auto clearLinks = database_.Prepare("DELETE FROM scheduled_install_transactions WHERE install_id = ?1");
+        clearLinks.Bind(1, installId).Execute();
+    }
 
     auto addInstaller = database_.Prepare("INSERT INTO scheduled_install_installers "
                                           "(install_id, position, employee_id, name, phone_number) "
@@ -286,7 +291,6 @@ void TScheduledInstalls::WriteDetails(int32_t installId, hvScheduledInstall5& in
     auto addLink = database_.Prepare("INSERT INTO scheduled_install_transactions "
                                      "(install_id, position, transaction_type, transaction_id) "
                                      "VALUES (?1, ?2, ?3, ?4)");
-    const hvLinkedTransactionArray& links = *install.GetLinkedTransactions();
     int position = 0;
     for (int i = 0; i < links.Count(); ++i) {
         const hvLinkedTransaction* t = links.GetItems(i);
@@ -334,10 +338,25 @@ void TScheduledInstalls::Delete(int32_t installId) {
 void TScheduledInstalls::Link(const hvLinkedTransaction& transaction, const hvLinkedTransaction& linked) {
     if (transaction.TransactionId.empty() || linked.TransactionId.empty())
         throw Exception("A transaction link needs the ids of both transactions.");
+    TSqlTransaction sqlTransaction(database_);
     auto q = database_.Prepare("INSERT OR IGNORE INTO transaction_links "
                                "(company_id, from_type, from_id, to_type, to_id) VALUES (?1, ?2, ?3, ?4, ?5)");
     q.Bind(1, companyId_).Bind(2, static_cast<int>(transaction.TransactionType)).Bind(3, transaction.TransactionId);
     q.Bind(4, static_cast<int>(linked.TransactionType)).Bind(5, linked.TransactionId).Execute();
+
+    // The new transaction joins the appointments the one it was made from
+    // belongs to, so a look-up by the new id finds them.
+    auto join = database_.Prepare(
+        "INSERT INTO scheduled_install_transactions (install_id, position, transaction_type, transaction_id) "
+        "SELECT s.install_id, (SELECT COALESCE(MAX(p.position) + 1, 0) FROM scheduled_install_transactions p "
+        "WHERE p.install_id = s.install_id), ?3, ?4 FROM scheduled_installs s WHERE s.company_id = ?1 "
+        "AND (s.work_order_id = ?2 COLLATE NOCASE OR EXISTS (SELECT 1 FROM scheduled_install_transactions e "
+        "WHERE e.install_id = s.install_id AND e.transaction_id = ?2 COLLATE NOCASE)) "
+        "AND NOT EXISTS (SELECT 1 FROM scheduled_install_transactions d WHERE d.install_id = s.install_id "
+        "AND d.transaction_id = ?4 COLLATE NOCASE)");
+    join.Bind(1, companyId_).Bind(2, linked.TransactionId).Bind(3, static_cast<int>(transaction.TransactionType));
+    join.Bind(4, transaction.TransactionId).Execute();
+    sqlTransaction.Commit();
 }
 
 } // namespace torvane::server

@@ -17,6 +17,7 @@
 #include "scheduling/dmScheduling.h"
 #include "tests/app/core/RecordingUi.h"
 #include "tests/app/support/AppTestFixture.h"
+#include "tests/scheduling/FakeTransactionEditor.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane::test {
@@ -331,14 +332,15 @@ TEST_P(SchedulingDataTest, TheProductsProgressShowsWithoutBlockingUntilClosed) {
 }
 
 TEST_P(SchedulingDataTest, AnAppointmentMessageOpensOnlyAnEventTheStorageHolds) {
-    std::vector<std::int64_t> opened;
-    SchedulingWindows().EditAppointment = [&](QWidget*, TSchedulerEvent& event) { opened.push_back(event.Id()); };
+    const TTransactionEditorRecorder editors;
     TSchedulerEvent* event = module_->SchedulerStorage().AddEvent({});
     const std::int64_t id = event->Id();
     module_->EditAppointment(reinterpret_cast<std::intptr_t>(event));
     module_->SchedulerStorage().DeleteEvent(event);
     module_->EditAppointment(reinterpret_cast<std::intptr_t>(event));
-    EXPECT_EQ(opened, (std::vector<std::int64_t>{id}));
+    ASSERT_EQ(editors.Editors.size(), 1u);
+    EXPECT_EQ(editors.Editors[0].SourceId, id);
+    EXPECT_TRUE(editors.Editors[0].Shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, SchedulingDataTest, ::testing::Values(TTransport::InProcess, TTransport::Http),

@@ -592,6 +592,46 @@ TEST_F(SchedulingService, TheReportMarkAndTransactionLinksAreKeptForTheCallersCo
     EXPECT_THROW(svc_->AddLinkedTransaction(shopSession_, nullptr, workOrder.get()), EROException);
 }
 
+// The desk's calendar sends appointments without their links: the invoice an
+// editor linked to the work order must survive the next store and lead back
+// to the appointment.
+TEST_F(SchedulingService, AnInvoiceLinkedToAWorkOrderFindsItsAppointmentAndSurvivesAStoreWithoutLinks) {
+    auto sent = Appointment(At(2031, 5, 6, 9), "1F00-1269000055");
+    sent->GetLinkedTransactions()->Clear();
+    int32_t id = 0;
+    svc_->AddScheduledInstall4(shopSession_, sent.get(), id);
+
+    auto invoice = Link(ttInvoice, "3F00-1269000056");
+    auto workOrder = Link(ttWorkOrder, "1f00-1269000055"); // another case
+    svc_->AddLinkedTransaction(shopSession_, invoice.get(), workOrder.get());
+    svc_->AddLinkedTransaction(shopSession_, invoice.get(), workOrder.get());
+    // A transaction made from the invoice joins through the invoice's link.
+    auto credit = Link(ttEstimate, "2F00-1269000057");
+    svc_->AddLinkedTransaction(shopSession_, credit.get(), invoice.get());
+
+    sent->InstallId = id;
+    sent->Subject = "Moved by the desk";
+    svc_->SetScheduledInstall4(shopSession_, sent.get());
+
+    std::unique_ptr<hvScheduledInstall5> found;
+    svc_->GetScheduledInstallForTransaction3(shopSession_, "3F00-1269000056", found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->InstallId, id);
+    EXPECT_EQ(found->Subject, "Moved by the desk");
+    const hvLinkedTransactionArray& links = *found->GetLinkedTransactions();
+    ASSERT_EQ(links.Count(), 2) << "linked once each";
+    EXPECT_EQ(links.GetItems(0)->TransactionType, ttInvoice);
+    EXPECT_EQ(links.GetItems(1)->TransactionId, "2F00-1269000057");
+
+    // A record that carries links still replaces them.
+    sent->GetLinkedTransactions()->Add(Link(ttWorkOrder, "1F00-1269000055"));
+    svc_->SetScheduledInstall4(shopSession_, sent.get());
+    svc_->GetScheduledInstall5(shopSession_, id, found);
+    EXPECT_EQ(found->GetLinkedTransactions()->Count(), 1);
+    svc_->GetScheduledInstallForTransaction3(otherSession_, "3F00-1269000056", found);
+    EXPECT_EQ(found, nullptr) << "another company's appointment";
+}
+
 // ---- companies, sessions, faults -------------------------------------------------
 
 TEST_F(SchedulingService, AnotherCompanysSessionSeesAndChangesNoneOfIt) {

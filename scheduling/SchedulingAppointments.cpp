@@ -1,0 +1,357 @@
+// TSchedulingData: appointments between the calendar storage and the
+// scheduling service, the checks that guard a change, and the work order's
+// memo in the accounting package that mirrors the schedule.
+#include "app/core/dmApplication.h"
+#include "app/kit/TaskDialog.h"
+#include "app/shell/fMain.h"
+#include "sales/core/ibqErrors.h"
+#include "sales/core/ibqSalesOrder.h"
+#include "scheduling/SchedulingAccounting.h"
+#include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/AppointmentMapping.h"
+#include "scheduling/core/SchedulingCall.h"
+#include "scheduling/core/StorageScopes.h"
+#include "scheduling/dmScheduling.h"
+#include "utils/ExceptionChain.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+bool HasInstallId(const TSchedulerEvent& event) { return event.CustomInteger(kInstallIdField, 0) != 0; }
+
+void YearAndMonth(TDateTime date, int& year, int& month) {
+    const TDecodedDateTime decoded = DecodeDateTime(date);
+    year = decoded.year;
+    month = decoded.month;
+}
+
+} // namespace
+
+hvEmployeeArray& TSchedulingData::GetAppointmentInstallers() {
+    if (!appointmentInstallers_)
+        appointmentInstallers_ = std::make_unique<hvEmployeeArray>();
+    return *appointmentInstallers_;
+}
+
+void TSchedulingData::EventToScheduledInstall(hvScheduledInstall5& install, const TSchedulerEvent& event) {
+    torvane::EventToScheduledInstall(install, event, GetAppointmentInstallers());
+}
+
+void TSchedulingData::ScheduledInstallToEvent(const hvScheduledInstall5& install, TSchedulerEvent& event) {
+    torvane::ScheduledInstallToEvent(install, event);
+}
+
+// --- month load ---------------------------------------------------------------------
+
+void TSchedulingData::LoadMonth(bool force, TDateTime date) {
+    const TQuietScope quiet(*this);
+    const TWaitScope wait;
+    const TLockUpdateScope lock;
+    {
+        const TStorageUpdateScope update(storage_);
+        storage_.ClearEvents();
+    }
+    const TStorageUpdateScope update(storage_);
+    int year = 0;
+    int month = 0;
+    YearAndMonth(date, year, month);
+    ThvSchedulerCacher& cacher = GetSchedulerCacher();
+    cacher.GetMonth(year, month, 1, 1, force);
+    AddCachedMonthEvents(storage_, cacher.Months());
+}
+
+// --- storage notifications ----------------------------------------------------------
+
+void TSchedulingData::SchedulerStorageEventModified(TSchedulerEvent& event, bool& handled) {
+    if (Loading())
+        return;
+    const TWaitScope wait;
+    // Disarmed whatever happens below.
+    const bool checkBays = std::exchange(checkBaysChanged_, false);
+    const bool baysMoved = checkBays && BaysChanged(event);
+    hvScheduledInstall5 install;
+    EventToScheduledInstall(install, event);
+    const std::int32_t installId = event.CustomInteger(kInstallIdField, 0);
+    if (ConfirmDebugDuplicate(event)) {
+        handled = true;
+        return;
+    }
+    if (installId != 0) {
+        if (!ConfirmDebugWorkOrderChange(installId, install.WorkOrderId)) {
+            handled = true;
+            return;
+        }
+        install.InstallId = installId;
+        GetSchedulerCacher().UpdateInstall(install);
+    } else {
+        const std::int32_t newId = GetSchedulerCacher().AddInstall(install);
+        const TQuietScope quiet(*this);
+        event.SetCustomFieldValue(kInstallIdField, newId);
+    }
+    if (IsQuickBooksConfigured() && !install.WorkOrderId.empty())
+        UpdateWorkOrderMemo(install.WorkOrderId, event);
+    if (keptTransactionInstall_ && SameTextAscii(event.CustomText(kWorkOrderIdField), keptTransactionId_)) {
+        keptTransactionInstall_.reset();
+        keptTransactionId_.clear();
+    }
+    if (baysMoved)
+        PostAppointmentChanged(event);
+}
+
+void TSchedulingData::SchedulerStorageEventDeleted(TSchedulerEvent& event, bool& handled) {
+    if (Loading())
+        return;
+    // An appointment never stored (a new one the user did not confirm) has
+    // nothing on the service to delete.
+    if (!HasInstallId(event))
+        return;
+    if (AskRemembered(TSchedulingTaskDialog::Delete, "DeleteAppointment", mrYes) != mrYes) {
+        handled = true;
+        return;
+    }
+    const TWaitScope wait;
+    ConfirmDebugDelete(event, handled);
+    if (handled)
+        return;
+    GetSchedulerCacher().DeleteInstall(event.CustomInteger(kInstallIdField, 0));
+    const std::string workOrderId = event.CustomText(kWorkOrderIdField);
+    if (IsQuickBooksConfigured() && !workOrderId.empty())
+        ClearWorkOrderMemo(workOrderId);
+}
+
+void TSchedulingData::SchedulerStorageEventInserted(TSchedulerEvent&, bool&) {
+    if (Loading())
+        return;
+    owner_.LogMethodCall("SchedulerStorage:EventInserted", 0, 0);
+}
+
+void TSchedulingData::PostAppointmentChanged(TSchedulerEvent& event) {
+    if (MainForm)
+        MainForm->PostMessage(WM_APPOINTMENTCHANGED, reinterpret_cast<std::intptr_t>(&event));
+}
+
+// --- stored appointments ------------------------------------------------------------
+
+hvScheduledInstall5* TSchedulingData::FindScheduledInstall(const TSchedulerEvent& event, bool force) {
+    const std::int32_t installId = event.CustomInteger(kInstallIdField, 0);
+    if (!HasInstallId(event))
+        return nullptr;
+    if (!force) {
+        const ThvSchedulerCacher& cacher = GetSchedulerCacher();
+        const ThvCachedScheduleList& months = cacher.Months();
+        for (int m = 0; m < months.Count(); ++m) {
+            const ThvCachedSchedule& month = *months.Items(m);
+            if (!cacher.IsFresh(month))
+                continue;
+            for (int i = 0; i < month.Installs.Count(); ++i)
+                if (hvScheduledInstall5* install = month.Installs.GetItems(i);
+                    install && install->InstallId == installId)
+                    return install;
+        }
+    }
+    return GetScheduledInstall(installId, force);
+}
+
+hvScheduledInstall5* TSchedulingData::GetScheduledInstallForTransaction(const std::string& transactionId, bool force) {
+    if (keptTransactionInstall_ && !force && SameTextAscii(keptTransactionId_, transactionId))
+        return keptTransactionInstall_.get();
+    keptTransactionInstall_.reset();
+    keptTransactionId_.clear();
+    keptTransactionInstall_ =
+        CallSchedulingService(GetSessionManager(), [&](IhvSchedulingServices& service, const std::string& session) {
+            std::unique_ptr<hvScheduledInstall5> install;
+            service.GetScheduledInstallForTransaction3(session, transactionId, install);
+            return install;
+        });
+    keptTransactionId_ = transactionId;
+    return keptTransactionInstall_.get();
+}
+
+hvScheduledInstall5* TSchedulingData::GetScheduledInstall(std::int32_t installId, bool force) {
+    if (keptInstall_ && !force && keptInstall_->InstallId == installId)
+        return keptInstall_.get();
+    keptInstall_.reset();
+    keptInstall_ =
+        CallSchedulingService(GetSessionManager(), [&](IhvSchedulingServices& service, const std::string& session) {
+            std::unique_ptr<hvScheduledInstall5> install;
+            service.GetScheduledInstall5(session, installId, install);
+            return install;
+        });
+    return keptInstall_.get();
+}
+
+// --- checks -------------------------------------------------------------------------
+
+bool TSchedulingData::BaysChanged(const TSchedulerEvent& event) {
+    const hvScheduledInstall5* stored = FindScheduledInstall(event, true);
+    return stored && !SameTextAscii(GetEventBayIds(event), stored->Bays);
+}
+
+bool TSchedulingData::SkipInstallerAdjustment() {
+    return AskRemembered(TSchedulingTaskDialog::ChangeInstallers, "ChangeInstallers", mrNo) != mrYes;
+}
+
+bool TSchedulingData::ConfirmRescheduleInvoiced(const TSchedulerEvent& event) {
+    hvScheduledInstall5* stored = FindScheduledInstall(event, true);
+    if (!stored)
+        return true;
+    const hvLinkedTransactionArray& links = *stored->GetLinkedTransactions();
+    bool invoiced = false;
+    for (int i = 0; i < links.Count(); ++i)
+        invoiced = invoiced || (links.GetItems(i) && links.GetItems(i)->TransactionType == ttInvoice);
+    if (!invoiced)
+        return true;
+    return AskRemembered(TSchedulingTaskDialog::Reschedule, "RescheduleInvoice", mrYes) != mrNo;
+}
+
+// --- work-order memo ----------------------------------------------------------------
+
+std::string TSchedulingData::FormatScheduleMemo(const TSchedulerEvent& event) {
+    return torvane::FormatScheduleMemo(event, GetAppointmentInstallers());
+}
+
+void TSchedulingData::SetWorkOrderMemo(const std::string& workOrderId, const std::string& memo) {
+    const TWaitScope wait;
+    TibqSalesOrder order;
+    order.QBConnectionString = GetConnectionString();
+    order.GetByTxnId(workOrderId);
+    order.Memo = memo;
+    // Without lines the update leaves the order's lines as they are.
+    order.SetItemCount(0);
+    order.QBXMLVersion = "3.0";
+    order.Update();
+}
+
+void TSchedulingData::UpdateWorkOrderMemo(const std::string& workOrderId, TSchedulerEvent& event) {
+    if (!GetQBConnection().SupportsQBXML30())
+        return;
+    if (!GetSettings()->ReadBool("UpdateWorkOrders", true) &&
+        MessageDlg("Update QuickBooks work order memo with schedule information?", TMsgDlgType::mtConfirmation,
+                   tcbYes | tcbNo) != mrYes)
+        return;
+    try {
+        SetWorkOrderMemo(workOrderId, FormatScheduleMemo(event));
+    } catch (const EibqSalesOrder& error) {
+        if (error.Code() != ibq_codes::kNotFound)
+            throw;
+        PromptUnfoundWorkOrder(event);
+    }
+}
+
+void TSchedulingData::ClearWorkOrderMemo(const std::string& workOrderId) {
+    if (!GetQBConnection().SupportsQBXML30())
+        return;
+    if (!GetSettings()->ReadBool("UpdateWorkOrders", true) &&
+        MessageDlg("Update QuickBooks work order memo removing schedule information?", TMsgDlgType::mtConfirmation,
+                   tcbYes | tcbNo) != mrYes)
+        return;
+    SetWorkOrderMemo(workOrderId, " ");
+}
+
+void TSchedulingData::PromptUnfoundWorkOrder(TSchedulerEvent& event) {
+    if (ShowTaskDialog(SchedulingDialogOptions(TSchedulingTaskDialog::Unfound)) != mrNo)
+        return;
+    // Only the event changes: the service drops the link with the next store.
+    const TQuietScope quiet(*this);
+    const TEventEditScope edit(event);
+    event.SetCustomFieldValue(kWorkOrderIdField, std::string());
+    event.SetCustomFieldValue(kCustomerIdField, std::string());
+}
+
+// --- debug safeguards ---------------------------------------------------------------
+
+bool TSchedulingData::Debugging() const { return owner_.HasSwitch(kSwitchDebug); }
+
+void TSchedulingData::ReportDebugError(const std::string& message, const std::string& details) {
+    HandleException(std::make_exception_ptr(Exception(message + "\n\n" + details)));
+}
+
+int TSchedulingData::ShowDebugDialog(TSchedulingTaskDialog dialog, const std::string& details) {
+    TTaskDialogOptions options = SchedulingDialogOptions(dialog);
+    options.ExpandedText = details;
+    return ShowTaskDialog(options);
+}
+
+void TSchedulingData::ConfirmDebugDelete(const TSchedulerEvent& event, bool& handled) {
+    if (!Debugging())
+        return;
+    const std::string details = "Appointment details: " + EventDetails(event);
+    const int answer = ShowDebugDialog(TSchedulingTaskDialog::DebugDelete, details);
+    if (answer == mrYes)
+        return;
+    if (answer == mrAbort)
+        ReportDebugError("Unauthorized scheduled appointment deletion.", details);
+    handled = true;
+}
+
+bool TSchedulingData::ConfirmDebugDuplicate(const TSchedulerEvent& event) {
+    if (!Debugging())
+        return false;
+    const TSchedulerEvent* duplicate = FindDuplicateEvent(event);
+    if (!duplicate)
+        return false;
+    const std::string details = "New/updated appointment details: " + EventDetails(event) +
+                                "\nExisting appointment details: " + EventDetails(*duplicate);
+    const int answer = ShowDebugDialog(TSchedulingTaskDialog::DebugDupe, details);
+    if (answer == mrYes)
+        return false;
+    if (answer == mrAbort)
+        ReportDebugError("Unauthorized scheduling of duplicate appointment.", details);
+    return true;
+}
+
+bool TSchedulingData::ConfirmDebugWorkOrderChange(std::int32_t installId, const std::string& workOrderId) {
+    if (!Debugging())
+        return true;
+    const hvScheduledInstall5* stored = GetScheduledInstall(installId, false);
+    if (!stored || SameTextAscii(stored->WorkOrderId, workOrderId))
+        return true;
+    const std::string details =
+        "New/updated work order id: " + workOrderId + "\nExisting work order id: " + stored->WorkOrderId;
+    const int answer = ShowDebugDialog(TSchedulingTaskDialog::DebugUpdate, details);
+    if (answer == mrYes)
+        return true;
+    if (answer == mrAbort)
+        ReportDebugError("Unauthorized updating of an associated work order.", details);
+    return false;
+}
+
+// --- linked transactions ------------------------------------------------------------
+
+std::unique_ptr<hvScheduledInstall5> TSchedulingData::FindScheduledInstallForWorkOrder(const std::string& workOrderId) {
+    std::unique_ptr<hvScheduledInstall5Array> found =
+        CallSchedulingService(GetSessionManager(), [&](IhvSchedulingServices& service, const std::string& session) {
+            hvStringArray terms;
+            terms.Add(workOrderId);
+            std::unique_ptr<hvScheduledInstall5Array> results;
+            service.SearchForScheduledInstalls5(session, sbWorkOrderId, &terms, results);
+            return results;
+        });
+    if (!found || found->Count() == 0 || !found->GetItems(0))
+        return nullptr;
+    auto copy = std::make_unique<hvScheduledInstall5>();
+    copy->Assign(found->GetItems(0));
+    return copy;
+}
+
+void TSchedulingData::AddLinkedTransaction(const hvLinkedTransaction& transaction, const hvLinkedTransaction& linked) {
+    CallSchedulingService(GetSessionManager(), [&](IhvSchedulingServices& service, const std::string& session) {
+        // The proxy only writes the records.
+        service.AddLinkedTransaction(session, const_cast<hvLinkedTransaction*>(&transaction),
+                                     const_cast<hvLinkedTransaction*>(&linked));
+    });
+}
+
+std::unique_ptr<hvScheduledVehicle3> TSchedulingData::GetCustomerVehicle(const std::string& customerId) {
+    return CallSchedulingService(GetSessionManager(), [&](IhvSchedulingServices& service, const std::string& session) {
+        std::unique_ptr<hvScheduledVehicle3> vehicle;
+        service.GetCustomerVehicle3(session, customerId, vehicle);
+        return vehicle;
+    });
+}
+
+} // namespace torvane

@@ -1,0 +1,179 @@
+#include "AppointmentMapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/SchedulingRules.h"
+#include "scheduling/core/StorageScopes.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+bool IsNull(const TCustomValue& value) { return std::holds_alternative<std::monostate>(value); }
+
+std::vector<std::int32_t> SortedResources(const TSchedulerEvent& event) {
+    std::vector<std::int32_t> ids = event.Data().ResourceIds;
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+void ReadEventFields(hvScheduledInstall5& install, const TSchedulerEvent& event) {
+    const TSchedulerEventData& data = event.Data();
+    install.Subject = data.Caption;
+    install.Description = data.Location;
+    install.LabelColor = data.LabelColor;
+    install.StartTime = data.Start;
+    install.EndTime = data.Finish;
+    install.AllDayEvent = data.AllDay;
+    install.Reminder = data.Reminder;
+    install.ReminderTime = data.ReminderMinutes;
+    install.State = data.State;
+    install.Notes = data.Message;
+}
+
+void WriteEventFields(const hvScheduledInstall5& install, TSchedulerEvent& event) {
+    const TEventEditScope edit(event);
+    event.SetCaption(install.Subject);
+    event.SetLocation(install.Description);
+    event.SetLabelColor(install.LabelColor);
+    // Start before finish, as the calendar keeps a finish after its start.
+    event.SetStart(install.StartTime);
+    event.SetFinish(install.EndTime);
+    event.SetAllDay(install.AllDayEvent);
+    event.SetReminder(install.Reminder);
+    event.SetReminderMinutes(install.ReminderTime);
+    event.SetState(install.State);
+    event.SetMessage(install.Notes);
+}
+
+void ReadVehicleFields(hvScheduledInstall5& install, const TSchedulerEvent& event) {
+    hvScheduledVehicle3& vehicle = *install.GetScheduledVehicle();
+    vehicle.Make = event.CustomText(kMakeField);
+    vehicle.Model = event.CustomText(kModelField);
+    vehicle.BodyType = event.CustomText(kBodyTypeField);
+    vehicle.TrimLevel = event.CustomText(kTrimLevelField);
+    vehicle.Color = event.CustomText(kColorField);
+    vehicle.VINNumber = event.CustomText(kVINNumberField);
+    vehicle.Odometer = event.CustomText(kOdometerField);
+    vehicle.License = event.CustomText(kLicenseField);
+    vehicle.StockNumber = event.CustomText(kStockNumberField);
+    if (!IsNull(event.GetCustomFieldValue(kYearField)))
+        vehicle.Year = event.CustomInteger(kYearField);
+    vehicle.RightHandDrive = event.CustomBoolean(kChassisField, false);
+    install.RONumber = event.CustomText(kRONumberField);
+    vehicle.Notes = event.CustomText(kNotesField);
+}
+
+void WriteVehicleFields(const hvScheduledInstall5& install, TSchedulerEvent& event) {
+    const TEventEditScope edit(event);
+    // The generated getters create the vehicle on first use.
+    const hvScheduledVehicle3& vehicle = *const_cast<hvScheduledInstall5&>(install).GetScheduledVehicle();
+    event.SetCustomFieldValue(kMakeField, vehicle.Make);
+    event.SetCustomFieldValue(kModelField, vehicle.Model);
+    event.SetCustomFieldValue(kYearField, vehicle.Year);
+    event.SetCustomFieldValue(kBodyTypeField, vehicle.BodyType);
+    event.SetCustomFieldValue(kTrimLevelField, vehicle.TrimLevel);
+    event.SetCustomFieldValue(kChassisField, vehicle.RightHandDrive);
+    event.SetCustomFieldValue(kColorField, vehicle.Color);
+    event.SetCustomFieldValue(kVINNumberField, vehicle.VINNumber);
+    event.SetCustomFieldValue(kOdometerField, vehicle.Odometer);
+    event.SetCustomFieldValue(kLicenseField, vehicle.License);
+    event.SetCustomFieldValue(kStockNumberField, vehicle.StockNumber);
+    event.SetCustomFieldValue(kRONumberField, install.RONumber);
+}
+
+void EventToScheduledInstall(hvScheduledInstall5& install, const TSchedulerEvent& event,
+                             const hvEmployeeArray& installers) {
+    install.InstallId = event.CustomInteger(kInstallIdField, 0);
+    ReadEventFields(install, event);
+    install.WorkOrderId = event.CustomText(kWorkOrderIdField);
+    install.CustomerId = event.CustomText(kCustomerIdField);
+    ReadVehicleFields(install, event);
+    install.Bays = EventBayIds(event.Storage(), event);
+    install.GetInstallers()->Assign(&installers);
+}
+
+void ScheduledInstallToEvent(const hvScheduledInstall5& install, TSchedulerEvent& event) {
+    const TEventEditScope edit(event);
+    event.SetCustomFieldValue(kInstallIdField, install.InstallId);
+    WriteEventFields(install, event);
+    event.SetCustomFieldValue(kWorkOrderIdField, install.WorkOrderId);
+    event.SetCustomFieldValue(kCustomerIdField, install.CustomerId);
+    WriteVehicleFields(install, event);
+    event.SetCustomFieldValue(kNotesField, const_cast<hvScheduledInstall5&>(install).GetScheduledVehicle()->Notes);
+    AddEventBayIds(event, install.Bays);
+}
+
+int AddCachedMonthEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months) {
+    int added = 0;
+    for (int m = 0; m < months.Count(); ++m) {
+        const hvScheduledInstall5Array& installs = months.Items(m)->Installs;
+        for (int i = 0; i < installs.Count(); ++i) {
+            const hvScheduledInstall5* install = installs.GetItems(i);
+            if (!install)
+                continue;
+            if (TSchedulerEvent* event = storage.AddEvent({})) {
+                ScheduledInstallToEvent(*install, *event);
+                ++added;
+            }
+        }
+    }
+    return added;
+}
+
+std::string FormatScheduleMemo(const TSchedulerEvent& event, const hvEmployeeArray& installers,
+                               const std::string& installersTerm) {
+    const TDecodedDateTime start = DecodeDateTime(event.Data().Start);
+    const int hour12 = start.hour % 12 == 0 ? 12 : start.hour % 12;
+    char date[32];
+    char time[32];
+    std::snprintf(date, sizeof date, "%d/%d/%d", start.month, start.day, start.year);
+    std::snprintf(time, sizeof time, "%d:%02d %s", hour12, start.minute, start.hour < 12 ? "am" : "pm");
+    std::string memo = std::string("Installation") + " scheduled for " + date + " at " + time + ".";
+    std::string names;
+    int count = 0;
+    for (int i = 0; i < installers.Count(); ++i) {
+        const hvEmployee* installer = installers.GetItems(i);
+        if (!installer)
+            continue;
+        names += (count++ > 0 ? ", " : "") + installer->Name;
+    }
+    if (count > 0)
+        memo += " " + Singularize(installersTerm) + (count > 1 ? "s" : "") + ": " + names;
+    return memo;
+}
+
+std::string EventDetails(const TSchedulerEvent& event) {
+    const TSchedulerEventData& data = event.Data();
+    std::string details = data.Caption;
+    if (!data.Location.empty())
+        details += " (" + data.Location + ")";
+    return details.empty() ? "No details available" : details;
+}
+
+const TSchedulerEvent* FindDuplicateEvent(const TSchedulerEvent& event) {
+    const TSchedulerEventData& data = event.Data();
+    const std::vector<std::int32_t> bays = SortedResources(event);
+    // Start and finish come from whole minutes; a millisecond absorbs the
+    // rounding of the subtraction.
+    constexpr double kMillisecond = 1.0 / 86400000;
+    const TSchedulerStorage& storage = event.Storage();
+    for (int i = 0; i < storage.EventCount(); ++i) {
+        const TSchedulerEvent* other = storage.Event(i);
+        if (other->Id() == event.Id())
+            continue;
+        const TSchedulerEventData& theirs = other->Data();
+        if (theirs.Start == data.Start &&
+            std::fabs((theirs.Finish - theirs.Start) - (data.Finish - data.Start)) < kMillisecond &&
+            SortedResources(*other) == bays && theirs.Caption == data.Caption && theirs.Location == data.Location)
+            return other;
+    }
+    return nullptr;
+}
+
+} // namespace torvane

@@ -1,0 +1,404 @@
+// The scheduling data module keeping the calendar and the scheduling service
+// in step, against the in-process stand-in server and accounting package:
+// new and changed appointments, the month load, the bay-change message, the
+// work order's memo, the "/Debug" safeguards, kept answers and links.
+#include <gtest/gtest.h>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/TaskDialog.h"
+#include "books/BooksCompanyFile.h"
+#include "books/BooksLocal.h"
+#include "sales/core/ibqLocalPackage.h"
+#include "sales/core/ibqSalesOrder.h"
+#include "scheduling/core/AppointmentFields.h"
+#include "scheduling/dmScheduling.h"
+#include "tests/app/core/RecordingUi.h"
+#include "tests/app/support/AppTestFixture.h"
+#include "tests/books/BooksTestSupport.h"
+#include "tests/scheduling/ScheduleDates.h"
+#include "utils/ExceptionChain.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr const char* kSeededWorkOrder = "1A64-1263000100";
+
+// The module with the package's program not running and its 0x801 messages
+// recorded.
+class TWatchedSchedulingData : public TSchedulingData {
+public:
+    using TSchedulingData::TSchedulingData;
+    bool IsQuickBooksRunning() override { return false; }
+    static inline std::vector<std::int64_t> Posted;
+
+protected:
+    void PostAppointmentChanged(TSchedulerEvent& event) override { Posted.push_back(event.Id()); }
+};
+
+class SchedulingAppointmentsTest : public AppTestFixture {
+protected:
+    void SetUp() override {
+        StartServer("torvane-scheduling-appointments-", {.InProcess = true, .WriteConfig = true});
+        StoreLogin("demo", "demo");
+        companyFile_ = CopyOfSampleCompany(Home().Path());
+        books_ = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
+        RegisterQBLocalPackage(books_);
+        TWatchedSchedulingData::Posted.clear();
+        RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
+            return std::make_unique<TWatchedSchedulingData>(owner);
+        });
+        Start({});
+    }
+    void Start(std::vector<std::string> parameters) {
+        data_.reset();
+        SetCommandLineParameters(std::move(parameters));
+        TMainWindowServices services;
+        services.LogMethodCall = [this](const std::string& name, std::int32_t, std::int32_t) {
+            logged_.push_back(name);
+        };
+        data_ = std::make_unique<TApplicationData>(&ui_, services);
+        SetCommandLineParameters({});
+        module_ = SchedulingData;
+        ASSERT_NE(module_, nullptr);
+        module_->LoadInstallBays();
+        module_->LoadResources(Storage());
+    }
+    void TearDown() override {
+        data_.reset();
+        RegisterSchedulingDataFactory({});
+        RegisterQBLocalPackage(nullptr);
+        books_.reset();
+        ShutDownServer();
+    }
+
+    TkbxSettings& Settings() { return *data_->GetSettings(); }
+    TSchedulerStorage& Storage() { return module_->SchedulerStorage(); }
+    void UsePackage() { Settings().WriteString("QBFileName", companyFile_); }
+
+    // A new appointment as the day view makes it, confirmed by the editor.
+    TSchedulerEvent& NewAppointment(TDateTime start, const std::string& workOrder = "") {
+        TSchedulerEventData data;
+        data.Start = start;
+        data.Finish = start + 1.0 / 24;
+        data.ResourceIds = {Storage().Resources().at(0).Id};
+        TSchedulerEvent* event = Storage().AddEvent(data);
+        event->BeginEditing();
+        event->SetCaption("Remote start");
+        event->SetLocation("Shop");
+        event->SetCustomFieldValue(kWorkOrderIdField, workOrder);
+        event->SetCustomFieldValue(kCustomerIdField, std::string("80000001-1260000001"));
+        event->EndEditing();
+        return *event;
+    }
+    void SetInstallers(const std::vector<std::string>& names) {
+        hvEmployeeArray& installers = module_->GetAppointmentInstallers();
+        installers.Clear();
+        for (const std::string& name : names) {
+            auto employee = std::make_unique<hvEmployee>();
+            employee->Name = name;
+            installers.Add(std::move(employee));
+        }
+    }
+    std::unique_ptr<hvScheduledInstall5> Stored(const TSchedulerEvent& event) {
+        auto copy = std::make_unique<hvScheduledInstall5>();
+        hvScheduledInstall5* stored = module_->GetScheduledInstall(event.CustomInteger(kInstallIdField), true);
+        if (!stored)
+            return nullptr;
+        copy->Assign(stored);
+        return copy;
+    }
+    TibqSalesOrder WorkOrder(const std::string& id) {
+        TibqSalesOrder order;
+        order.QBConnectionString = module_->GetConnectionString();
+        order.GetByTxnId(id);
+        return order;
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> names;
+        for (const auto& shown : dialogs_->Shown())
+            names.push_back(shown.Options.Name.empty() ? shown.Options.Content : shown.Options.Name);
+        return names;
+    }
+
+    TRecordingUi ui_;
+    std::unique_ptr<TApplicationData> data_;
+    TSchedulingData* module_ = nullptr;
+    std::shared_ptr<books::TBooksLocalPackage> books_;
+    std::string companyFile_;
+    std::vector<std::string> logged_;
+};
+
+TEST_F(SchedulingAppointmentsTest, ANewAppointmentIsAddedOnceAndThenCarriesItsId) {
+    for (const TCustomValue& noId : {TCustomValue{}, TCustomValue{std::int32_t{0}}}) {
+        TSchedulerEventData data;
+        data.Start = At(2031, 3, 7, 9);
+        data.Finish = At(2031, 3, 7, 10);
+        data.CustomValues.assign(Storage().CustomFields().size(), TCustomValue{});
+        data.CustomValues[Storage().IndexOfCustomField(kInstallIdField)] = noId;
+        TSchedulerEvent& event = *Storage().AddEvent(data);
+        ClearCalls();
+        event.SetCaption("Alarm");
+        EXPECT_EQ(Calls("AddScheduledInstall4"), 1);
+        const std::int32_t id = event.CustomInteger(kInstallIdField);
+        EXPECT_GT(id, 0);
+        ASSERT_TRUE(Stored(event));
+        EXPECT_EQ(Stored(event)->Subject, "Alarm");
+
+        ClearCalls();
+        event.SetLocation("Lot");
+        EXPECT_EQ(Calls("AddScheduledInstall4"), 0);
+        EXPECT_EQ(Calls("SetScheduledInstall4"), 1);
+        EXPECT_EQ(event.CustomInteger(kInstallIdField), id);
+    }
+    EXPECT_EQ(std::count(logged_.begin(), logged_.end(), "SchedulerStorage:EventInserted"), 2);
+}
+
+TEST_F(SchedulingAppointmentsTest, LoadingMonthsStoresNothingAndShowsEveryCachedMonth) {
+    const TDateTime today = data_->Ui().Now();
+    ClearCalls();
+    module_->LoadMonth(true, today);
+    const int loaded = Storage().EventCount();
+    EXPECT_GT(loaded, 0) << "the seeded weeks";
+    EXPECT_EQ(Calls("GetScheduledInstalls5"), 1);
+    for (const char* write : {"AddScheduledInstall4", "SetScheduledInstall4", "DeleteScheduledInstall"})
+        EXPECT_EQ(Calls(write), 0) << write;
+    EXPECT_EQ(std::count(logged_.begin(), logged_.end(), "SchedulerStorage:EventInserted"), 0);
+    EXPECT_FALSE(module_->Loading());
+
+    // A month far away joins the cache: both stay in the storage, once each.
+    module_->LoadMonth(false, today + 400);
+    EXPECT_EQ(Storage().EventCount(), loaded);
+    module_->LoadMonth(false, today);
+    EXPECT_EQ(Storage().EventCount(), loaded);
+}
+
+TEST_F(SchedulingAppointmentsTest, OnlyAnArmedCheckPostsTheBayChange) {
+    TSchedulerEvent& event = NewAppointment(At(2031, 3, 7, 9));
+    const std::int32_t otherBay = Storage().Resources().at(1).Id;
+    event.SetResourceIds({otherBay});
+    EXPECT_TRUE(TWatchedSchedulingData::Posted.empty()) << "not armed";
+
+    module_->SetCheckBaysChanged(true);
+    event.SetCaption("Only the caption");
+    EXPECT_TRUE(TWatchedSchedulingData::Posted.empty()) << "armed, bays the same";
+    event.SetResourceIds({Storage().Resources().at(0).Id});
+    EXPECT_TRUE(TWatchedSchedulingData::Posted.empty()) << "the check disarms after every change";
+
+    module_->SetCheckBaysChanged(true);
+    event.SetResourceIds({otherBay});
+    EXPECT_EQ(TWatchedSchedulingData::Posted, std::vector<std::int64_t>{event.Id()});
+
+    // The remembered answer skips the question and the editor.
+    EXPECT_FALSE(module_->SkipInstallerAdjustment()) << "first button answered";
+    dialogs_->Answer(mrNo, true);
+    EXPECT_TRUE(module_->SkipInstallerAdjustment());
+    dialogs_->Clear();
+    EXPECT_TRUE(module_->SkipInstallerAdjustment());
+    EXPECT_TRUE(dialogs_->Shown().empty());
+}
+
+TEST_F(SchedulingAppointmentsTest, TheWorkOrderMemoMirrorsTheScheduleAndKeepsTheLines) {
+    UsePackage();
+    const int lines = WorkOrder(kSeededWorkOrder).ItemCount();
+    ASSERT_GT(lines, 0);
+    struct TCase {
+        std::vector<std::string> Installers;
+        const char* Memo;
+    };
+    const TCase cases[] = {
+        {{"Ann", "Bob"}, "Installation scheduled for 3/7/2009 at 2:05 pm. Technicians: Ann, Bob"},
+        {{"Ann"}, "Installation scheduled for 3/7/2009 at 2:05 pm. Technician: Ann"},
+    };
+    for (const TCase& c : cases) {
+        SetInstallers(c.Installers);
+        NewAppointment(At(2009, 3, 7, 14, 5), kSeededWorkOrder);
+        const TibqSalesOrder order = WorkOrder(kSeededWorkOrder);
+        EXPECT_EQ(order.Memo, c.Memo);
+        EXPECT_EQ(order.ItemCount(), lines);
+    }
+    EXPECT_TRUE(dialogs_->Shown().empty());
+}
+
+TEST_F(SchedulingAppointmentsTest, AnsweringNoKeepsTheWorkOrderButStoresTheAppointment) {
+    UsePackage();
+    Settings().WriteBool("UpdateWorkOrders", false);
+    const std::string memo = WorkOrder(kSeededWorkOrder).Memo;
+    dialogs_->Answer(mrNo);
+    dialogs_->Answer(mrNo);
+    TSchedulerEvent& event = NewAppointment(At(2031, 3, 7, 9), kSeededWorkOrder);
+    EXPECT_EQ(WorkOrder(kSeededWorkOrder).Memo, memo);
+    ASSERT_TRUE(Stored(event));
+    EXPECT_EQ(Stored(event)->WorkOrderId, kSeededWorkOrder);
+    ASSERT_FALSE(dialogs_->Shown().empty());
+    EXPECT_EQ(dialogs_->Shown()[0].Options.Content, "Update QuickBooks work order memo with schedule information?");
+}
+
+TEST_F(SchedulingAppointmentsTest, AMissingWorkOrderOffersToRemoveTheAssociation) {
+    UsePackage();
+    dialogs_->Answer(mrYes); // keep
+    TSchedulerEvent& kept = NewAppointment(At(2031, 3, 7, 9), "DEAD-0000000001");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"UnfoundDialog"});
+    EXPECT_EQ(kept.CustomText(kWorkOrderIdField), "DEAD-0000000001");
+
+    dialogs_->Clear();
+    dialogs_->Answer(mrNo);
+    TSchedulerEvent& removed = NewAppointment(At(2031, 3, 8, 9), "DEAD-0000000001");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"UnfoundDialog"});
+    EXPECT_EQ(removed.CustomText(kWorkOrderIdField), "");
+    EXPECT_EQ(removed.CustomText(kCustomerIdField), "");
+    EXPECT_EQ(Stored(removed)->WorkOrderId, "DEAD-0000000001") << "dropped with the next stored change";
+}
+
+TEST_F(SchedulingAppointmentsTest, DeletingStoresTheDeletionThenBlanksTheMemo) {
+    UsePackage();
+    // A new appointment the user dropped was never stored: nothing to ask.
+    TSchedulerEvent* unsaved = Storage().AddEvent({});
+    EXPECT_TRUE(Storage().DeleteEvent(unsaved));
+    EXPECT_TRUE(dialogs_->Shown().empty());
+
+    TSchedulerEvent& event = NewAppointment(At(2031, 3, 7, 9), kSeededWorkOrder);
+    const std::int32_t id = event.CustomInteger(kInstallIdField);
+    ASSERT_EQ(WorkOrder(kSeededWorkOrder).Memo.rfind("Installation scheduled for 3/7/2031", 0), 0u);
+    dialogs_->Answer(mrNo);
+    EXPECT_FALSE(Storage().DeleteEvent(&event));
+    dialogs_->Answer(mrYes);
+    ClearCalls();
+    EXPECT_TRUE(Storage().DeleteEvent(&event));
+    EXPECT_EQ(Calls("DeleteScheduledInstall"), 1);
+    EXPECT_EQ(module_->GetScheduledInstall(id, true), nullptr);
+    EXPECT_EQ(WorkOrder(kSeededWorkOrder).Memo.find_first_not_of(' '), std::string::npos) << "blanked";
+}
+
+// A service failure inside a notification or a month load reaches the caller
+// with the wait cursor, the update lock and the loading state released, and
+// the cache as it was.
+TEST_F(SchedulingAppointmentsTest, FailuresReachTheCallerAndLeaveTheCacheAsItWas) {
+    module_->LoadMonth(false, At(2031, 3, 7));
+    TSchedulerEvent& event = NewAppointment(At(2031, 3, 7, 9));
+    const std::int32_t id = event.CustomInteger(kInstallIdField);
+    const int waits = WaitCount();
+    const int locks = LockUpdateCount();
+
+    Dispatcher().InjectFault("EROServerError", "The service is resting.");
+    EXPECT_ANY_THROW(event.SetCaption("Changed while the service rests"));
+    const ThvCachedSchedule* march = module_->GetSchedulerCacher().FindCachedMonth(3, 2031);
+    ASSERT_NE(march, nullptr);
+    bool cachedUnchanged = false;
+    for (int i = 0; i < march->Installs.Count(); ++i)
+        if (march->Installs.GetItems(i)->InstallId == id)
+            cachedUnchanged = march->Installs.GetItems(i)->Subject == "Remote start";
+    EXPECT_TRUE(cachedUnchanged);
+
+    EXPECT_EQ(WaitCount(), waits);
+
+    // The next change is stored again.
+    event.SetCaption("Changed");
+    EXPECT_EQ(Stored(event)->Subject, "Changed");
+
+    // A failed load leaves the storage with what was loaded so far (here
+    // nothing: the read comes after the old events are gone).
+    Dispatcher().InjectFault("EROServerError", "The service is resting.");
+    EXPECT_ANY_THROW(module_->LoadMonth(true, At(2031, 3, 7)));
+    EXPECT_FALSE(module_->Loading());
+    EXPECT_EQ(Storage().EventCount(), 0);
+    EXPECT_EQ(WaitCount(), waits);
+    EXPECT_EQ(LockUpdateCount(), locks);
+    EXPECT_FALSE(Storage().Updating());
+}
+
+class SchedulingDebugTest : public SchedulingAppointmentsTest {
+protected:
+    void SetUp() override {
+        SchedulingAppointmentsTest::SetUp();
+        Start({"/DEBUG"});
+        previous_ = SetExceptionReporter([this](const std::string& message) { reports_.push_back(message); });
+    }
+    void TearDown() override {
+        SetExceptionReporter(previous_);
+        SchedulingAppointmentsTest::TearDown();
+    }
+    TExceptionReporter previous_;
+    std::vector<std::string> reports_;
+};
+
+TEST_F(SchedulingDebugTest, SavingAnUnchangedAppointmentIsNoDuplicate) {
+    TSchedulerEvent& event = NewAppointment(At(2031, 3, 7, 9));
+    event.SetMessage("Keys at the desk");
+    EXPECT_TRUE(dialogs_->Shown().empty());
+
+    // A second one with the same times, bays and texts is.
+    dialogs_->Answer(mrAbort);
+    TSchedulerEventData copy = event.Data();
+    copy.CustomValues.clear();
+    TSchedulerEvent* second = Storage().AddEvent(copy);
+    ClearCalls();
+    second->SetMessage("Again");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"DebugDupeDialog"});
+    EXPECT_EQ(Calls("AddScheduledInstall4"), 0);
+    EXPECT_EQ(second->Data().Message, "Keys at the desk") << "refused";
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_NE(reports_[0].find("Unauthorized scheduling of duplicate appointment."), std::string::npos);
+    EXPECT_NE(reports_[0].find("Existing appointment details: Remote start (Shop)"), std::string::npos);
+}
+
+TEST_F(SchedulingDebugTest, ARefusedWorkOrderChangeChangesNothing) {
+    UsePackage();
+    TSchedulerEvent& event = NewAppointment(At(2031, 3, 7, 9), kSeededWorkOrder);
+    const std::string memo = WorkOrder("1A65-1263000101").Memo;
+    module_->SetCheckBaysChanged(true);
+    dialogs_->Answer(mrNo);
+    ClearCalls();
+    event.BeginEditing();
+    event.SetCustomFieldValue(kWorkOrderIdField, std::string("1A65-1263000101"));
+    event.SetResourceIds({Storage().Resources().at(1).Id});
+    event.EndEditing();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"DebugUpdateDialog"});
+    EXPECT_EQ(event.CustomText(kWorkOrderIdField), kSeededWorkOrder);
+    EXPECT_EQ(Calls("SetScheduledInstall4"), 0);
+    EXPECT_EQ(Stored(event)->WorkOrderId, kSeededWorkOrder);
+    EXPECT_EQ(WorkOrder("1A65-1263000101").Memo, memo);
+    EXPECT_TRUE(TWatchedSchedulingData::Posted.empty());
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(SchedulingAppointmentsTest, KeptAnswersAndLinkedTransactions) {
+    ClearCalls();
+    const hvScheduledInstall5* first = module_->GetScheduledInstallForTransaction(kSeededWorkOrder, false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(module_->GetScheduledInstallForTransaction("1a64-1263000100", false), first);
+    EXPECT_EQ(Calls("GetScheduledInstallForTransaction3"), 1);
+    module_->GetScheduledInstallForTransaction(kSeededWorkOrder, true);
+    EXPECT_EQ(Calls("GetScheduledInstallForTransaction3"), 2);
+    EXPECT_EQ(module_->GetScheduledInstallForTransaction("NONE-1", false), nullptr);
+    EXPECT_EQ(module_->GetScheduledInstallForTransaction("NONE-1", false), nullptr);
+    EXPECT_EQ(Calls("GetScheduledInstallForTransaction3"), 4) << "a kept nil is asked again";
+
+    // Several appointments of one work order: the first the service returns.
+    TSchedulerEvent& later = NewAppointment(At(2031, 3, 9, 9), "1A70-1263000170");
+    NewAppointment(At(2031, 3, 8, 9), "1A70-1263000170");
+    std::unique_ptr<hvScheduledInstall5> found = module_->FindScheduledInstallForWorkOrder("1A70-1263000170");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->StartTime, At(2031, 3, 8, 9));
+    EXPECT_EQ(module_->FindScheduledInstallForWorkOrder("NONE-1"), nullptr);
+
+    // An invoice made from the work order keeps its link through a store.
+    hvLinkedTransaction invoice;
+    invoice.TransactionType = ttInvoice;
+    invoice.TransactionId = "3A70-1264000170";
+    hvLinkedTransaction workOrder;
+    workOrder.TransactionType = ttWorkOrder;
+    workOrder.TransactionId = "1A70-1263000170";
+    module_->AddLinkedTransaction(invoice, workOrder);
+    later.SetCaption("Moved");
+    hvScheduledInstall5* linked = module_->GetScheduledInstallForTransaction("3A70-1264000170", false);
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->GetLinkedTransactions()->Count(), 1);
+    dialogs_->Answer(mrNo);
+    EXPECT_FALSE(module_->ConfirmRescheduleInvoiced(later));
+    EXPECT_EQ(Shown(), std::vector<std::string>{"RescheduleDialog"});
+}
+
+} // namespace
+} // namespace torvane::test
