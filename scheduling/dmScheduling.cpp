@@ -10,6 +10,7 @@
 #include "remote/users/hvUsers_Intf.h"
 #include "scheduling/SchedulingAccounting.h"
 #include "scheduling/SchedulingViews.h"
+#include "scheduling/SalesAccountingDoor.h"
 #include "scheduling/SchedulingWindows.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/QuickBooksSetup.h"
@@ -345,6 +346,7 @@ void RegisterSchedulingModule() {
     ContributeSchedulingChecks();
     ContributeSchedulingMessages();
     RegisterSchedulingViews();
+    RegisterSalesAccountingDoor();
 }
 
 } // namespace torvane
