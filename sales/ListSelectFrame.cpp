@@ -53,6 +53,11 @@ void TListSelectFrame::Fill() {
     }
 }
 
+void TListSelectFrame::FillOnDropDown() {
+    if (RefreshList() || model_->IsEmpty())
+        Fill();
+}
+
 void TListSelectFrame::SelectById(const std::string& listId) {
     if (model_->IsEmpty()) {
         pendingId_ = listId;
@@ -91,6 +96,13 @@ template <class List> int IndexOfEntry(List& list, const std::string& id) {
     return -1;
 }
 
+template <class List> bool Refresh(List* list, void (ISalesAccounting::*populate)()) {
+    if (list->IsFresh())
+        return false;
+    (Accounting().*populate)();
+    return true;
+}
+
 template <class List> auto* EntryAt(List& list, int at) { return at < 0 ? nullptr : list.GetItem(at); }
 
 } // namespace
@@ -109,6 +121,10 @@ QList<QVariant> TTaxCodeSelectFrame::ListCells(int at) {
 
 int TTaxCodeSelectFrame::IndexOfListId(const std::string& listId) {
     return IndexOfEntry(*Accounting().GetSalesTaxCodes(), listId);
+}
+
+bool TTaxCodeSelectFrame::RefreshList() {
+    return Refresh(Accounting().GetSalesTaxCodes(), &ISalesAccounting::PopulateSalesTaxCodes);
 }
 
 TQBSalesTaxCode* TTaxCodeSelectFrame::GetSelected() {
@@ -134,6 +150,10 @@ QList<QVariant> TSalesTaxSelectFrame::ListCells(int at) {
 
 int TSalesTaxSelectFrame::IndexOfListId(const std::string& listId) {
     return IndexOfEntry(*Accounting().GetItemSalesTaxes(), listId);
+}
+
+bool TSalesTaxSelectFrame::RefreshList() {
+    return Refresh(Accounting().GetItemSalesTaxes(), &ISalesAccounting::PopulateItemSalesTaxes);
 }
 
 TQBItemSalesTax* TSalesTaxSelectFrame::GetSelected() {
@@ -165,6 +185,10 @@ QList<QVariant> TSalesRepSelectFrame::ListCells(int at) {
 
 int TSalesRepSelectFrame::IndexOfListId(const std::string& listId) {
     return IndexOfEntry(*Accounting().GetSalesReps(), listId);
+}
+
+bool TSalesRepSelectFrame::RefreshList() {
+    return Refresh(Accounting().GetSalesReps(), &ISalesAccounting::PopulateSalesReps);
 }
 
 TQBSalesRep* TSalesRepSelectFrame::GetSelected() { return EntryAt(*Accounting().GetSalesReps(), FocusedListIndex()); }

@@ -25,6 +25,9 @@ public:
     // Shows the list: every row anew, the first focused, then the pending id
     // selected (and forgotten).
     void Fill();
+    // What a drop-down does when it opens: reads the list again when stale
+    // and fills the grid when it was re-read or was never filled.
+    void FillOnDropDown();
     // Focuses the row of that list id (without case); nothing when no row
     // has it. Before the first fill the id is kept for it.
     void SelectById(const std::string& listId);
@@ -45,6 +48,8 @@ protected:
     // The position in the list of the focused row's entry; -1 when none.
     int FocusedListIndex();
     virtual int IndexOfListId(const std::string& listId) = 0;
+    // Reads the list again when it is stale; answers whether it did.
+    virtual bool RefreshList() = 0;
 
 private:
     TGridView* view_;
@@ -63,6 +68,7 @@ protected:
     int ListCount() override;
     QList<QVariant> ListCells(int at) override;
     int IndexOfListId(const std::string& listId) override;
+    bool RefreshList() override;
 };
 
 class TSalesTaxSelectFrame : public TListSelectFrame {
@@ -78,6 +84,7 @@ protected:
     int ListCount() override;
     QList<QVariant> ListCells(int at) override;
     int IndexOfListId(const std::string& listId) override;
+    bool RefreshList() override;
 };
 
 class TSalesRepSelectFrame : public TListSelectFrame {
@@ -92,6 +99,7 @@ protected:
     int ListCount() override;
     QList<QVariant> ListCells(int at) override;
     int IndexOfListId(const std::string& listId) override;
+    bool RefreshList() override;
 };
 
 } // namespace torvane
