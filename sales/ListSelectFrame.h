@@ -28,6 +28,8 @@ public:
     // What a drop-down does when it opens: reads the list again when stale
     // and fills the grid when it was re-read or was never filled.
     void FillOnDropDown();
+    // Reads the list again when stale, leaving the grid as it is.
+    void RefreshListWhenStale() { RefreshList(); }
     // Focuses the row of that list id (without case); nothing when no row
     // has it. Before the first fill the id is kept for it.
     void SelectById(const std::string& listId);

@@ -99,6 +99,8 @@ void SetUpPickerTree(TGridView* grid, TPickerModel* model) {
     grid->SetSourceModel(model);
     SetupGridView(grid, false);
     grid->setRootIsDecorated(true);
+    // Children stand in from their parents even where no branch lines show.
+    grid->setIndentation(16);
     grid->setUniformRowHeights(true);
 }
 

@@ -224,7 +224,7 @@ void TCreateCustomerForm::BuildPaymentPage(QWidget* page) {
     accountNumEdit_ = NewEdit("AccountNumEdit", page);
     creditLimitEdit_ = Named(new QDoubleSpinBox(page), "CreditLimitEdit");
     creditLimitEdit_->setRange(0, 21474836.47);
-    creditLimitEdit_->setDecimals(4);
+    creditLimitEdit_->setDecimals(2);
     creditLimitEdit_->setButtonSymbols(QAbstractSpinBox::NoButtons);
     paymentMethodComboBox_ = Named(new TListComboBox(page), "PaymentMethodComboBox");
     paymentMethodComboBox_->SetEntriesFunction([](bool& wasStale) {
@@ -540,6 +540,7 @@ bool TCreateCustomerForm::PopupChosenId(TPopupEdit* edit, Frame* frame, List* li
         return true;
     }
     // Typed text: the entry of that shown name, or nothing sent.
+    frame->RefreshListWhenStale();
     std::vector<std::string> names;
     for (std::int32_t at = 0; list && at < list->GetCount(); ++at) {
         if constexpr (requires { list->GetItem(at)->Initials; })

@@ -101,6 +101,7 @@ void TInventorySelectPage::PopulateItems() {
                 return cells;
             });
         tree_->expandAll();
+        tree_->resizeColumnToContents(ItemNameColumn);
     }
     const QModelIndex first = tree_->Proxy()->index(0, 0);
     if (first.isValid()) {

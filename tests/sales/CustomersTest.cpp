@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -19,9 +20,6 @@
 #include "sales/CardNumberEdit.h"
 #include "sales/ListComboBox.h"
 #include "sales/PickerModel.h"
-#include "sales/fCreateCustomer.h"
-#include "sales/fCustomerSelect.h"
-#include "sales/fCustomers.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
@@ -30,6 +28,9 @@
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBCustomerCache.h"
 #include "sales/core/uQBLists.h"
+#include "sales/fCreateCustomer.h"
+#include "sales/fCustomerSelect.h"
+#include "sales/fCustomers.h"
 #include "scheduling/core/SalesAccounting.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
@@ -293,6 +294,33 @@ TEST_F(CustomersTest, ChangingOnlyThePaymentMethodSendsTheUpdateTheRawChangeAndT
     TibqQBObject reader;
     reader.SetQBResponseAggregate(read.QBResponseAggregate());
     EXPECT_EQ(reader.GetXPathValue("/CustomerRet/PreferredPaymentMethodRef/ListID"), methods.GetItem(1)->ListID);
+}
+
+TEST_F(CustomersTest, TypedPickerTextSendsTheEntryOfThatNameOrNothing) {
+    TCustomerSelectPage page;
+    page.ShowLetter("B");
+    page.SelectCustomerById(kBrightwater);
+    ASSERT_NE(page.GetSelectedCustomer(), nullptr);
+    struct TCase {
+        const char* Typed;
+        const char* Saved; // nullptr: the stored rep stays
+    };
+    std::string stored;
+    for (const TCase& c :
+         {TCase{"rd", "80000042-1262001302"}, TCase{"zz", nullptr}, TCase{"CJ", "80000041-1262001301"}}) {
+        TCreateCustomerForm editor;
+        editor.LoadCustomer(*page.GetSelectedCustomer());
+        if (stored.empty())
+            stored = editor.QBCustomer().SalesRepId;
+        editor.SalesRepPopupEdit()->Edit()->clear();
+        QTest::keyClicks(editor.SalesRepPopupEdit()->Edit(), c.Typed);
+        ASSERT_TRUE(editor.OkActionExecute()) << c.Typed;
+        TibqCustomer read;
+        read.QBConnectionString = Door().GetQBConnection().ConnectionString();
+        read.GetByListId(kBrightwater);
+        EXPECT_EQ(read.SalesRepId, c.Saved ? std::string(c.Saved) : stored) << c.Typed;
+        stored = read.SalesRepId;
+    }
 }
 
 TEST_F(CustomersTest, AnEditorThatCannotLoadIsNotShown) {
