@@ -296,6 +296,33 @@ TEST_F(CustomersTest, ChangingOnlyThePaymentMethodSendsTheUpdateTheRawChangeAndT
     EXPECT_EQ(reader.GetXPathValue("/CustomerRet/PreferredPaymentMethodRef/ListID"), methods.GetItem(1)->ListID);
 }
 
+TEST_F(CustomersTest, TheShownLetterTakesItsOwnAddedCustomersFromTheMessage) {
+    Settings().WriteInteger("NameFormat", 0);
+    TCustomerSelectPage page;
+    page.ShowLetter("Q");
+    TCreateCustomerForm editor;
+    // "=" and a line break in a name stay in the name.
+    editor.PrefixEdit()->setText("Dr.\nFirstName=Eve");
+    SaveNew(editor, "Quentin", "Q=Xu");
+    if (HasFailure())
+        return;
+    const std::string id = editor.QBCustomer().CustomerId;
+    EXPECT_TRUE(ModelOf(page).RowOfId(id).isValid());
+    TibqCustomer read;
+    read.QBConnectionString = Door().GetQBConnection().ConnectionString();
+    read.GetByListId(id);
+    EXPECT_EQ(read.Config("FirstName"), "Quentin");
+    EXPECT_EQ(read.Config("LastName"), "Q=Xu");
+
+    // A change that moves the name to another letter leaves the tree alone.
+    TCreateCustomerForm rename;
+    rename.LoadCustomer(*SalesAccounting()->GetCustomerCache()->FindCustomer(id));
+    rename.CustomerNameEdit()->setText("Zed Xu");
+    ASSERT_TRUE(rename.OkActionExecute());
+    EXPECT_EQ(S(ModelOf(page).RowOfId(id).siblingAtColumn(TCustomerSelectPage::CustomerNameColumn).data().toString()),
+              "Quentin Q=Xu");
+}
+
 TEST_F(CustomersTest, TypedPickerTextSendsTheEntryOfThatNameOrNothing) {
     TCustomerSelectPage page;
     page.ShowLetter("B");
