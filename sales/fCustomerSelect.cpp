@@ -126,18 +126,15 @@ QString LetterOf(const std::string& name) {
     return upper >= 'A' && upper <= 'Z' ? QString(QChar(upper)) : QString::fromLatin1(kBeforeA);
 }
 
-ISalesAccounting& Accounting() {
-    ISalesAccounting* door = SalesAccounting();
-    if (!door)
-        throw Exception("The accounting package is not available.");
-    return *door;
-}
-
-// The slice of a letter button's caption.
+// The slice of a letter button's caption; none without a scheduling module
+// (the tree then stays empty).
 TQBCustomerCache* SliceOf(const QString& letter) {
+    ISalesAccounting* accounting = SalesAccounting();
+    if (!accounting)
+        return nullptr;
     if (letter == QLatin1String(kBeforeA))
-        return Accounting().PopulateCustomerRange("", "A");
-    return Accounting().PopulateCustomers(S(letter));
+        return accounting->PopulateCustomerRange("", "A");
+    return accounting->PopulateCustomers(S(letter));
 }
 
 } // namespace

@@ -22,7 +22,10 @@ TCustomersPage::TCustomersPage(QWidget* owner) : TBasePage(owner), customerSelec
     connect(customerSelect_->CustomerTreeList(), &QAbstractItemView::doubleClicked, this,
             [this] { RunGuarded([this] { customerSelect_->EditCustomer(); }); });
 
+    // The active window waits while the first letter is read; it gets back
+    // the state it had.
     QWidget* active = QApplication::activeWindow();
+    const bool wasEnabled = active && active->isEnabled();
     if (active)
         active->setEnabled(false);
     {
@@ -30,7 +33,7 @@ TCustomersPage::TCustomersPage(QWidget* owner) : TBasePage(owner), customerSelec
         RunGuarded([this] { customerSelect_->ShowLetter("A"); });
     }
     if (active)
-        active->setEnabled(true);
+        active->setEnabled(wasEnabled);
 }
 
 TCustomersPage::~TCustomersPage() = default;
