@@ -96,8 +96,10 @@ void TPopupEdit::DropDown() {
         at.setX(std::max(area.left(), std::min(at.x(), area.right() - popup_->width())));
     }
     popup_->move(at);
-    if (grip_)
+    if (grip_) {
         grip_->move(popup_->width() - grip_->sizeHint().width(), popup_->height() - grip_->sizeHint().height());
+        grip_->raise(); // above the picker
+    }
     popup_->show();
     if (grid_)
         grid_->setFocus(Qt::PopupFocusReason);
