@@ -2,6 +2,8 @@
 
 #include "sales/MerchantTicketWindows.h"
 #include "sales/SalesViews.h"
+#include "sales/fCustomerSelect.h"
+#include "scheduling/core/CustomerPicker.h"
 
 namespace torvane {
 
@@ -9,6 +11,8 @@ void RegisterSalesModule() {
     // The sales pages, frames and forms register here as they are built.
     RegisterSalesViews();
     RegisterMerchantTicketWindows();
+    // The schedule's customer search embeds the customer picker.
+    RegisterCustomerPickerFactory([](QWidget* parent) -> ICustomerPicker* { return new TCustomerSelectPage(parent); });
 }
 
 } // namespace torvane

@@ -8,6 +8,7 @@
 #include "app/shell/fMain.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
+#include "scheduling/SalesAccountingDoor.h"
 #include "scheduling/SchedulingAccounting.h"
 #include "scheduling/SchedulingViews.h"
 #include "scheduling/SchedulingWindows.h"
@@ -355,6 +356,7 @@ void RegisterSchedulingModule() {
     ContributeSchedulingMessages();
     RegisterSchedulingEventEditor();
     RegisterSchedulingViews();
+    RegisterSalesAccountingDoor();
 }
 
 } // namespace torvane

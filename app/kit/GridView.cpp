@@ -1,5 +1,7 @@
 #include "GridView.h"
 
+#include "app/kit/GridBands.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -240,6 +242,7 @@ private:
 // --- View --------------------------------------------------------------------
 
 TGridView::TGridView(QWidget* parent) : QTreeView(parent), proxy_(new TGridProxyModel(this)) {
+    setHeader(new TGridBandHeader(this));
     footer_ = new TGridFooter(this);
     footer_->hide();
     QTreeView::setModel(proxy_);

@@ -1,0 +1,38 @@
+#pragma once
+// TListComboBox: a combo over one cached accounting list, filled when it
+// first drops down and again once its list has gone stale. Each entry keeps
+// its list id; typed text counts as the entry of the same name.
+#include <QComboBox>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace torvane {
+
+class TListComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TListComboBox(QWidget* parent = nullptr);
+
+    // (name, list id) pairs of the list, read fresh (re-read when stale).
+    using TEntries = std::vector<std::pair<std::string, std::string>>;
+    using TEntriesFunction = std::function<TEntries(bool& wasStale)>;
+    void SetEntriesFunction(TEntriesFunction entries) { entries_ = std::move(entries); }
+    // Fills the entries when not filled or stale; the text stays.
+    void FillEntries();
+    bool Filled() const { return filled_; }
+
+    // The list id the text stands for: the chosen entry's, the entry of the
+    // same name (without case), "" for an empty text; false when the text
+    // names no entry.
+    bool ChosenId(std::string& id);
+
+    void showPopup() override;
+
+private:
+    TEntriesFunction entries_;
+    bool filled_ = false;
+};
+
+} // namespace torvane

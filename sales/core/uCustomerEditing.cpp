@@ -1,0 +1,88 @@
+#include "uCustomerEditing.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/SysUtils.h"
+#include "sales/core/ibqAddress.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+std::string Tidy(std::string text) {
+    std::size_t at;
+    while ((at = text.find("  ")) != std::string::npos)
+        text.erase(at, 1);
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+std::string FirstNameFirst(const std::string& first, const std::string& initial, const std::string& last) {
+    return Tidy(first + " " + initial + " " + last);
+}
+
+std::string LastNameFirst(const std::string& first, const std::string& initial, const std::string& last) {
+    return Tidy(last + ", " + first + " " + initial);
+}
+
+std::string AddressMemoText(const TibqAddress& address) {
+    std::string text;
+    for (const std::string* line : {&address.Line1, &address.Line2, &address.Line3, &address.Line4})
+        if (!line->empty())
+            text += *line + "\n";
+    std::string place = address.City;
+    if (!address.City.empty() && !address.State.empty())
+        place += ",";
+    for (const std::string* part : {&address.State, &address.PostalCode})
+        if (!part->empty())
+            place += (place.empty() ? "" : " ") + *part;
+    text += place + "\n" + address.Country;
+    return TrimTrailingLineBreaks(Trim(text));
+}
+
+void StoreAddressMemo(const std::string& memoText, TibqAddress& address) {
+    address = TibqAddress();
+    std::vector<std::string> lines;
+    std::istringstream in(memoText);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    std::string* targets[] = {&address.Line1, &address.Line2, &address.Line3, &address.Line4};
+    for (std::size_t at = 0; at < 4 && at < lines.size(); ++at)
+        *targets[at] = lines[at];
+}
+
+std::int32_t FullExpiryYear(std::int32_t year) { return year >= 1 && year <= 999 ? year + 2000 : year; }
+
+std::int32_t AmountToCents(double amount) { return static_cast<std::int32_t>(std::round(amount * 100.0)); }
+
+std::string PreferredPaymentMethodRequest(const std::string& customerId, const std::string& editSequence,
+                                          const std::string& methodId) {
+    return "<?xml version=\"1.0\"?>"
+           "<?qbxml version=\"3.0\"?>"
+           "<QBXML><QBXMLMsgsRq onError=\"stopOnError\"><CustomerModRq>"
+           "<CustomerMod><ListID>" +
+           XMLEscape(customerId) + "</ListID><EditSequence>" + XMLEscape(editSequence) +
+           "</EditSequence><PreferredPaymentMethodRef><ListID>" + XMLEscape(methodId) +
+           "</ListID></PreferredPaymentMethodRef></CustomerMod></CustomerModRq></QBXMLMsgsRq></QBXML>";
+}
+
+std::int32_t IndexOfShownName(const std::vector<std::string>& shownNames, const std::string& text) {
+    if (text.empty())
+        return -1;
+    const std::string key = LowerCaseAscii(text);
+    for (std::size_t at = 0; at < shownNames.size(); ++at)
+        if (LowerCaseAscii(shownNames[at]) == key)
+            return static_cast<std::int32_t>(at);
+    return -1;
+}
+
+} // namespace torvane

@@ -1,0 +1,46 @@
+#pragma once
+// The customer editor's rules that need no window: the names it builds from
+// a person's name parts, the address lines of a memo, the card's expiry
+// year, the credit limit in cents and the raw change of a customer's
+// preferred payment method.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace torvane {
+
+class TibqAddress;
+
+// "NameFormat": -1 ask, 0 first name first, 1 last name first.
+inline constexpr int kNameFormatAsk = -1;
+inline constexpr int kNameFormatFirstNameFirst = 0;
+inline constexpr int kNameFormatLastNameFirst = 1;
+
+// "Jill M Jones"; blanks trimmed, double blanks made single.
+std::string FirstNameFirst(const std::string& first, const std::string& initial, const std::string& last);
+// "Jones, Jill M" the same way ("Jones," with the last name alone).
+std::string LastNameFirst(const std::string& first, const std::string& initial, const std::string& last);
+
+// The lines a memo shows for an address: Line1 to Line4 when not empty, a
+// line of city, state and postal code ("Springfield, IL 62701"), the
+// country; trailing empty lines dropped.
+std::string AddressMemoText(const TibqAddress& address);
+// The address a memo's text writes: its lines 1 to 4 into Line1 to Line4,
+// nothing else.
+void StoreAddressMemo(const std::string& memoText, TibqAddress& address);
+
+// A card's expiry year as typed: 1 to 999 are years of this century.
+std::int32_t FullExpiryYear(std::int32_t year);
+// An amount of money in whole cents, halves away from zero.
+std::int32_t AmountToCents(double amount);
+
+// The raw request that sets an existing customer's preferred payment method
+// (an empty method id clears it); every value escaped.
+std::string PreferredPaymentMethodRequest(const std::string& customerId, const std::string& editSequence,
+                                          const std::string& methodId);
+
+// The entry a typed text stands for: the first whose shown name equals the
+// text without case; -1 when none (or the text is empty).
+std::int32_t IndexOfShownName(const std::vector<std::string>& shownNames, const std::string& text);
+
+} // namespace torvane

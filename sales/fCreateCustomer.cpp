@@ -1,0 +1,724 @@
+#include "fCreateCustomer.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
+#include "app/kit/DialogHeader.h"
+#include "app/kit/ExceptionHandlers.h"
+#include "app/kit/GridView.h"
+#include "app/kit/PopupEdit.h"
+#include "app/kit/TaskDialog.h"
+#include "sales/CardNumberEdit.h"
+#include "sales/ListComboBox.h"
+#include "sales/ListSelectFrame.h"
+#include "sales/core/SalesMessages.h"
+#include "sales/core/ibqAddress.h"
+#include "sales/core/ibqErrors.h"
+#include "sales/core/ibqQBObject.h"
+#include "sales/core/uCustomerEditing.h"
+#include "sales/core/uQBConnection.h"
+#include "sales/core/uQBCustomer.h"
+#include "sales/core/uQBCustomerCache.h"
+#include "sales/core/uQBLists.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "utils/hvMessageDispatcher.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
+#include "utils/kbxStringFuncs.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr int kHeaderImage = 118;
+constexpr const char* kNewTitle = "Create a New Customer";
+constexpr const char* kNewText = "Use the controls below to create a new customer. The customer name is the only "
+                                 "required information, but additional information may save entry time later.";
+constexpr const char* kEditTitle = "Edit Customer Details";
+constexpr const char* kEditText = "Use the controls below to edit the current customer. The customer name is the only "
+                                  "required information, but additional information may save entry time later.";
+constexpr const char* kEmptyAddress = "<Addr1></Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City></City>"
+                                      "<State></State><PostalCode></PostalCode><Country></Country>";
+
+ISalesAccounting& Accounting() {
+    ISalesAccounting* door = SalesAccounting();
+    if (!door)
+        throw Exception("The accounting package is not available.");
+    return *door;
+}
+
+TkbxSettings* Settings() { return ApplicationData ? ApplicationData->GetSettings() : nullptr; }
+
+std::string DefaultTaxItem() {
+    TkbxSettings* settings = Settings();
+    return settings ? settings->ReadString("DefaultTaxItem", "") : std::string();
+}
+
+QLineEdit* NewEdit(const char* name, QWidget* owner) {
+    auto* edit = new QLineEdit(owner);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+template <class Widget> Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// Entries of a cached list for a combo, the list read again when stale.
+template <class List>
+TListComboBox::TEntries ListEntries(List* list, const std::function<void()>& populate, bool& wasStale) {
+    TListComboBox::TEntries entries;
+    if (!list)
+        return entries;
+    wasStale = !list->IsFresh();
+    if (wasStale)
+        populate();
+    for (std::int32_t at = 0; at < list->GetCount(); ++at)
+        entries.emplace_back(list->GetItem(at)->Name, list->GetItem(at)->ListID);
+    return entries;
+}
+
+// The text between the first and second double quote of a kit message when
+// more text follows; else empty.
+std::string QuotedName(const std::string& message) {
+    const std::size_t open = message.find('"');
+    const std::size_t close = open == std::string::npos ? open : message.find('"', open + 1);
+    if (close == std::string::npos || close + 1 >= message.size())
+        return {};
+    return message.substr(open + 1, close - open - 1);
+}
+
+} // namespace
+
+TCreateCustomerForm::TCreateCustomerForm(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("CreateCustomerForm"));
+    setWindowTitle(QStringLiteral("Customer Details"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+    resize(560, 500);
+    customer_.BillingAddress = kEmptyAddress;
+    customer_.ShippingAddress = kEmptyAddress;
+
+    const TDialogHeader header =
+        CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kHeaderImage, 32, QString::fromLatin1(kNewTitle));
+    headerTitle_ = header.Panel->findChild<QLabel*>(QStringLiteral("HeaderLabel"));
+    headerText_ = CreateInfoLabel(QString::fromLatin1(kNewText), this);
+    pages_ = Named(new QTabWidget(this), "PageControl");
+    auto* address = new QWidget;
+    auto* payment = new QWidget;
+    auto* additional = new QWidget;
+    pages_->addTab(address, QStringLiteral("Address Information"));
+    pages_->addTab(payment, QStringLiteral("Payment Information"));
+    pages_->addTab(additional, QStringLiteral("Additional Information"));
+    BuildAddressPage(address);
+    BuildPaymentPage(payment);
+    BuildAdditionalPage(additional);
+
+    okButton_ = Named(new QPushButton(QStringLiteral("Ok"), this), "OkButton");
+    cancelButton_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+    helpButton_ = Named(new QPushButton(QStringLiteral("Help"), this), "HelpButton");
+    okButton_->setDefault(true);
+    okButton_->setEnabled(false);
+    connect(okButton_, &QPushButton::clicked, this, [this] {
+        if (OkActionExecute())
+            QDialog::done(QDialog::Accepted);
+    });
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(helpButton_, &QPushButton::clicked, this, [] { ShowHelpContext(kCreateCustomerHelpContext); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(helpButton_);
+    buttons->addStretch(1);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
+
+    QVBoxLayout* body = LayOutBelowHeader(this, header, QMargins(8, 0, 8, 0));
+    body->addWidget(headerText_);
+    body->addWidget(pages_, 1);
+    body->addLayout(buttons);
+
+    for (QWidget* control : findChildren<QWidget*>())
+        TrackChanges(control);
+    connect(taxItemCheckBox_, &QCheckBox::toggled, this, [this] {
+        if (!loading_)
+            SetModified(true);
+    });
+}
+
+TCreateCustomerForm::~TCreateCustomerForm() = default;
+
+void TCreateCustomerForm::BuildAddressPage(QWidget* page) {
+    firstNameEdit_ = NewEdit("FirstNameEdit", page);
+    initialEdit_ = NewEdit("InitialEdit", page);
+    initialEdit_->setMaximumWidth(40);
+    lastNameEdit_ = NewEdit("LastNameEdit", page);
+    prefixEdit_ = NewEdit("PrefixEdit", page);
+    prefixEdit_->setMaximumWidth(60);
+    customerNameEdit_ = NewEdit("CustomerNameEdit", page);
+    companyNameEdit_ = NewEdit("CompanyNameEdit", page);
+    contactEdit_ = NewEdit("ContactEdit", page);
+    altContactEdit_ = NewEdit("AltContactEdit", page);
+    phoneEdit_ = NewEdit("PhoneEdit", page);
+    altPhoneEdit_ = NewEdit("AltPhoneEdit", page);
+    faxEdit_ = NewEdit("FaxEdit", page);
+    emailEdit_ = NewEdit("EmailEdit", page);
+    billingAddressMemo_ = Named(new QPlainTextEdit(page), "BillingAddressMemo");
+    shippingAddressMemo_ = Named(new QPlainTextEdit(page), "ShippingAddressMemo");
+    connect(lastNameEdit_, &QLineEdit::editingFinished, this, [this] { RunGuarded([this] { LastNameValidated(); }); });
+
+    auto* grid = new QGridLayout(page);
+    auto* names = new QHBoxLayout;
+    names->addWidget(new QLabel(QStringLiteral("Mr./Ms./...:"), page));
+    names->addWidget(prefixEdit_);
+    names->addWidget(new QLabel(QStringLiteral("First Name:"), page));
+    names->addWidget(firstNameEdit_);
+    names->addWidget(new QLabel(QStringLiteral("M.I.:"), page));
+    names->addWidget(initialEdit_);
+    names->addWidget(new QLabel(QStringLiteral("Last Name:"), page));
+    names->addWidget(lastNameEdit_);
+    grid->addLayout(names, 0, 0, 1, 4);
+    const auto row = [&](int at, const char* leftCaption, QWidget* left, const char* rightCaption, QWidget* right) {
+        grid->addWidget(new QLabel(QString::fromLatin1(leftCaption), page), at, 0);
+        grid->addWidget(left, at, 1);
+        grid->addWidget(new QLabel(QString::fromLatin1(rightCaption), page), at, 2);
+        grid->addWidget(right, at, 3);
+    };
+    row(1, "Customer Name:", customerNameEdit_, "Company Name:", companyNameEdit_);
+    row(2, "Contact:", contactEdit_, "Alt. Contact:", altContactEdit_);
+    row(3, "Phone:", phoneEdit_, "Alt. Phone:", altPhoneEdit_);
+    row(4, "Fax:", faxEdit_, "E-mail:", emailEdit_);
+    grid->addWidget(new QLabel(QStringLiteral("Bill To:"), page), 5, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Ship To:"), page), 5, 2, 1, 2);
+    grid->addWidget(billingAddressMemo_, 6, 0, 1, 2);
+    grid->addWidget(shippingAddressMemo_, 6, 2, 1, 2);
+    grid->setRowStretch(6, 1);
+}
+
+void TCreateCustomerForm::BuildPaymentPage(QWidget* page) {
+    balanceLabel_ = Named(new QLabel(QStringLiteral("Opening Balance:"), page), "BalanceLabel");
+    openingBalanceEdit_ = Named(new QDoubleSpinBox(page), "OpeningBalanceEdit");
+    openingBalanceEdit_->setRange(-99999999.0, 99999999.0);
+    openingBalanceEdit_->setDecimals(2);
+    openingBalanceEdit_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    asOfDateEdit_ = Named(new QDateEdit(page), "AsOfDateEdit");
+    asOfDateEdit_->setCalendarPopup(true);
+    // The lowest date stands for none.
+    asOfDateEdit_->setMinimumDate(QDate(1900, 1, 1));
+    asOfDateEdit_->setSpecialValueText(QStringLiteral(" "));
+    asOfDateEdit_->setDate(QDate::currentDate());
+    accountNumEdit_ = NewEdit("AccountNumEdit", page);
+    creditLimitEdit_ = Named(new QDoubleSpinBox(page), "CreditLimitEdit");
+    creditLimitEdit_->setRange(0, 21474836.47);
+    creditLimitEdit_->setDecimals(2);
+    creditLimitEdit_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    paymentMethodComboBox_ = Named(new TListComboBox(page), "PaymentMethodComboBox");
+    paymentMethodComboBox_->SetEntriesFunction([](bool& wasStale) {
+        return ListEntries(
+            Accounting().GetPaymentMethods(), [] { Accounting().PopulatePaymentMethods(); }, wasStale);
+    });
+    cardNumberEdit_ = Named(new TCardNumberEdit(page), "CardNumberEdit");
+    connect(cardNumberEdit_, &QLineEdit::editingFinished, this, [this] { CardNumberValidated(); });
+    monthEdit_ = Named(new QSpinBox(page), "MonthEdit");
+    yearEdit_ = Named(new QSpinBox(page), "YearEdit");
+    monthEdit_->setRange(0, 12);
+    yearEdit_->setRange(0, 9999);
+    for (QSpinBox* edit : {monthEdit_, yearEdit_})
+        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    cardNameEdit_ = NewEdit("CardNameEdit", page);
+    cardAddressEdit_ = NewEdit("CardAddressEdit", page);
+    cardZipEdit_ = NewEdit("CardZipEdit", page);
+
+    auto* form = new QFormLayout(page);
+    auto* balance = new QHBoxLayout;
+    balance->addWidget(openingBalanceEdit_);
+    balance->addWidget(new QLabel(QStringLiteral("Balance as of:"), page));
+    balance->addWidget(asOfDateEdit_);
+    form->addRow(balanceLabel_, balance);
+    form->addRow(QStringLiteral("Account Number:"), accountNumEdit_);
+    form->addRow(QStringLiteral("Credit Limit:"), creditLimitEdit_);
+    form->addRow(QStringLiteral("Prefered Method:"), paymentMethodComboBox_);
+    form->addRow(QStringLiteral("Credit Card No:"), cardNumberEdit_);
+    auto* expiry = new QHBoxLayout;
+    expiry->addWidget(monthEdit_);
+    expiry->addWidget(new QLabel(QStringLiteral("/"), page));
+    expiry->addWidget(yearEdit_);
+    expiry->addStretch(1);
+    form->addRow(QStringLiteral("Expiration Date:"), expiry);
+    form->addRow(QStringLiteral("Name on Card:"), cardNameEdit_);
+    form->addRow(QStringLiteral("Address:"), cardAddressEdit_);
+    form->addRow(QStringLiteral("Zip / Postal Code:"), cardZipEdit_);
+}
+
+void TCreateCustomerForm::BuildAdditionalPage(QWidget* page) {
+    customerTypeComboBox_ = Named(new TListComboBox(page), "CustomerTypeComboBox");
+    customerTypeComboBox_->SetEntriesFunction([](bool& wasStale) {
+        return ListEntries(
+            Accounting().GetCustomerTypes(), [] { Accounting().PopulateCustomerTypes(); }, wasStale);
+    });
+    termsComboBox_ = Named(new TListComboBox(page), "TermsComboBox");
+    termsComboBox_->SetEntriesFunction([](bool& wasStale) {
+        bool dateStale = false;
+        auto entries = ListEntries(
+            Accounting().GetStandardTerms(), [] { Accounting().PopulateStandardTerms(); }, wasStale);
+        auto dated = ListEntries(
+            Accounting().GetDateDrivenTerms(), [] { Accounting().PopulateDateDrivenTerms(); }, dateStale);
+        entries.insert(entries.end(), dated.begin(), dated.end());
+        wasStale = wasStale || dateStale;
+        return entries;
+    });
+    shipMethodComboBox_ = Named(new TListComboBox(page), "ShipMethodComboBox");
+    shipMethodComboBox_->setEnabled(false);
+    priceLevelComboBox_ = Named(new TListComboBox(page), "PriceLevelComboBox");
+    priceLevelComboBox_->SetEntriesFunction([](bool& wasStale) {
+        // Price levels exist only where the package speaks qbXML 4.1.
+        if (!Accounting().GetQBConnection().SupportsQBXML41())
+            return TListComboBox::TEntries();
+        return ListEntries(
+            Accounting().GetPriceLevels(), [] { Accounting().PopulatePriceLevels(); }, wasStale);
+    });
+    salesRepPopupEdit_ = Named(new TPopupEdit(page), "SalesRepPopupEdit");
+    taxCodePopupEdit_ = Named(new TPopupEdit(page), "TaxCodePopupEdit");
+    salesTaxPopupEdit_ = Named(new TPopupEdit(page), "SalesTaxPopupEdit");
+    taxItemCheckBox_ = Named(new QCheckBox(QStringLiteral("Set as default tax item"), page), "TaxItemCheckBox");
+    resaleNumEdit_ = NewEdit("ResaleNumEdit", page);
+
+    salesRepSelect_ = new TSalesRepSelectFrame;
+    taxCodeSelect_ = new TTaxCodeSelectFrame;
+    salesTaxSelect_ = new TSalesTaxSelectFrame;
+    // Each frame's grid drops down from its edit, filled on the first drop.
+    const auto attach = [](TPopupEdit* edit, TListSelectFrame* frame, QSize size, auto nameOf) {
+        edit->SetPopupControl(frame);
+        edit->SetPopupSize(size);
+        edit->SetPickGrid(frame->View(), [frame, nameOf]() -> std::optional<QString> {
+            std::string name;
+            if (!nameOf(name))
+                return std::nullopt;
+            return Q(name);
+        });
+        QObject::connect(edit, &TPopupEdit::AboutToPopup, frame,
+                         [frame] { RunGuarded([frame] { frame->FillOnDropDown(); }); });
+    };
+    attach(salesRepPopupEdit_, salesRepSelect_, {200, 100}, [this](std::string& name) {
+        name = salesRepSelect_->GetSelectedName();
+        return salesRepSelect_->GetSelected() != nullptr;
+    });
+    attach(taxCodePopupEdit_, taxCodeSelect_, {200, 100}, [this](std::string& name) {
+        name = taxCodeSelect_->GetSelectedName();
+        return taxCodeSelect_->GetSelected() != nullptr;
+    });
+    attach(salesTaxPopupEdit_, salesTaxSelect_, {350, 100}, [this](std::string& name) {
+        name = salesTaxSelect_->GetSelectedName();
+        return salesTaxSelect_->GetSelected() != nullptr;
+    });
+    for (TPopupEdit* edit : {salesRepPopupEdit_, taxCodePopupEdit_, salesTaxPopupEdit_})
+        connect(edit, &TPopupEdit::EditValueChanged, this, [this, edit] {
+            changed_.insert(edit);
+            SetModified(true);
+        });
+    connect(salesTaxPopupEdit_, &TPopupEdit::EditValueChanged, this, [this] { SalesTaxValueChanged(); });
+
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("Customer Type:"), customerTypeComboBox_);
+    form->addRow(QStringLiteral("Default Terms:"), termsComboBox_);
+    form->addRow(QStringLiteral("Sales Rep:"), salesRepPopupEdit_);
+    form->addRow(QStringLiteral("Ship Method:"), shipMethodComboBox_);
+    form->addRow(QStringLiteral("Price Level:"), priceLevelComboBox_);
+    form->addRow(QStringLiteral("Tax Code:"), taxCodePopupEdit_);
+    form->addRow(QStringLiteral("Tax Item:"), salesTaxPopupEdit_);
+    form->addRow(QString(), taxItemCheckBox_);
+    form->addRow(QStringLiteral("Resale Number:"), resaleNumEdit_);
+}
+
+void TCreateCustomerForm::TrackChanges(QWidget* control) {
+    const auto mark = [this, control] {
+        if (loading_)
+            return;
+        changed_.insert(control);
+        SetModified(true);
+    };
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        // A combo's or popup's own line edit counts as its owner.
+        QWidget* owner = edit->parentWidget();
+        if (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner) ||
+            qobject_cast<TPopupEdit*>(owner))
+            return;
+        connect(edit, &QLineEdit::textChanged, this, mark);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        connect(memo, &QPlainTextEdit::textChanged, this, mark);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        connect(combo, &QComboBox::currentTextChanged, this, mark);
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
+        connect(spin->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, mark);
+    }
+}
+
+void TCreateCustomerForm::SetModified(bool modified) {
+    modified_ = modified;
+    okButton_->setEnabled(modified);
+}
+
+QString TCreateCustomerForm::HeaderTitle() const { return headerTitle_ ? headerTitle_->text() : QString(); }
+QString TCreateCustomerForm::HeaderText() const { return headerText_->text(); }
+
+void TCreateCustomerForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (firstActivation_) {
+        firstActivation_ = false;
+        firstNameEdit_->setFocus();
+    }
+}
+
+void TCreateCustomerForm::PrepareNewCustomer() {
+    const std::string taxItem = DefaultTaxItem();
+    if (taxItem.empty())
+        return;
+    ISalesAccounting& accounting = Accounting();
+    if (!accounting.GetItemSalesTaxes()->IsFresh())
+        accounting.PopulateItemSalesTaxes();
+    salesTaxSelect_->Fill();
+    salesTaxSelect_->SelectById(taxItem);
+    // Only the entry of that id, never the first row by accident.
+    if (salesTaxSelect_->FocusedId().empty() || LowerCaseAscii(salesTaxSelect_->FocusedId()) != LowerCaseAscii(taxItem))
+        return;
+    salesTaxPopupEdit_->SetText(Q(salesTaxSelect_->GetSelectedName()));
+    changed_.insert(salesTaxPopupEdit_);
+    SalesTaxValueChanged();
+}
+
+void TCreateCustomerForm::LoadCustomer(const TQBCustomer& cached) {
+    TWaitScope wait;
+    TQBConnection& connection = Accounting().GetQBConnection();
+    customer_.QBConnectionString = connection.ConnectionString();
+    if (connection.SupportsQBXML30())
+        customer_.QBXMLVersion = "3.0";
+    customer_.GetByListId(cached.ListID);
+    ShowCustomer();
+    loading_ = true;
+    taxItemCheckBox_->setChecked(!DefaultTaxItem().empty() && salesTaxSelect_->GetSelectedListId() == DefaultTaxItem());
+    loading_ = false;
+    editMode_ = true;
+    headerTitle_->setText(QString::fromLatin1(kEditTitle));
+    headerText_->setText(QString::fromLatin1(kEditText));
+    changed_.clear();
+    SetModified(false);
+}
+
+void TCreateCustomerForm::ShowCustomer() {
+    loading_ = true;
+    struct TDone {
+        bool& Loading;
+        ~TDone() { Loading = false; }
+    } done{loading_};
+    customerNameEdit_->setText(Q(customer_.CustomerName));
+    companyNameEdit_->setText(Q(customer_.CompanyName));
+    prefixEdit_->setText(Q(customer_.Config("Salutation")));
+    firstNameEdit_->setText(Q(customer_.Config("FirstName")));
+    initialEdit_->setText(Q(customer_.Config("MiddleInitial")));
+    lastNameEdit_->setText(Q(customer_.Config("LastName")));
+    contactEdit_->setText(Q(customer_.ContactName));
+    altContactEdit_->setText(Q(customer_.AltContactName));
+    phoneEdit_->setText(Q(FormatPhoneNumber(customer_.Phone)));
+    altPhoneEdit_->setText(Q(FormatPhoneNumber(customer_.AltPhone)));
+    faxEdit_->setText(Q(FormatPhoneNumber(customer_.Fax)));
+    emailEdit_->setText(Q(customer_.Email));
+    for (auto [memo, aggregate] : {std::pair{billingAddressMemo_, &customer_.BillingAddress},
+                                   std::pair{shippingAddressMemo_, &customer_.ShippingAddress}}) {
+        TibqAddress address;
+        if (!aggregate->empty())
+            address.SetAggregate(*aggregate);
+        memo->setPlainText(Q(AddressMemoText(address)));
+    }
+    balanceLabel_->setText(QStringLiteral("Balance"));
+    openingBalanceEdit_->setValue(customer_.Balance / 100.0);
+    asOfDateEdit_->setDate(QDate::currentDate());
+    asOfDateEdit_->setEnabled(false);
+    accountNumEdit_->setText(Q(customer_.AccountNumber));
+    creditLimitEdit_->setValue(customer_.CreditLimit / 100.0);
+    std::string method;
+    try {
+        TibqQBObject reader;
+        reader.SetQBResponseAggregate(customer_.QBResponseAggregate());
+        method = reader.GetXPathValue("/CustomerRet/PreferredPaymentMethodRef/FullName");
+    } catch (const std::exception&) {
+    }
+    paymentMethodComboBox_->setEditText(Q(method));
+    cardNumberEdit_->SetCardNumber(customer_.CreditCardNumber);
+    cardNameEdit_->setText(Q(customer_.NameOnCard));
+    cardAddressEdit_->setText(Q(customer_.CreditCardAddress));
+    cardZipEdit_->setText(Q(customer_.CreditCardPostalCode));
+    monthEdit_->setValue(customer_.CreditCardExpMonth);
+    yearEdit_->setValue(customer_.CreditCardExpYear);
+    customerTypeComboBox_->setEditText(Q(customer_.CustomerTypeName));
+    priceLevelComboBox_->setEditText(Q(customer_.Config("PriceLevelName")));
+    termsComboBox_->setEditText(Q(customer_.TermsName));
+    salesRepPopupEdit_->SetText(Q(customer_.SalesRepName));
+    salesRepSelect_->SelectById(customer_.SalesRepId);
+    taxCodePopupEdit_->SetText(Q(customer_.TaxCodeName));
+    taxCodeSelect_->SelectById(customer_.TaxCodeId);
+    salesTaxPopupEdit_->SetText(Q(customer_.TaxItemName));
+    salesTaxSelect_->SelectById(customer_.TaxItemId);
+    resaleNumEdit_->setText(Q(customer_.ResaleNumber));
+    for (TPopupEdit* edit : {salesRepPopupEdit_, taxCodePopupEdit_, salesTaxPopupEdit_})
+        edit->SetModified(false);
+    changed_.clear();
+    SetModified(false);
+}
+
+int TCreateCustomerForm::NameFormat() {
+    TkbxSettings* settings = Settings();
+    const int stored = settings ? settings->ReadInteger("NameFormat", kNameFormatAsk) : kNameFormatAsk;
+    if (stored != kNameFormatAsk)
+        return stored;
+    TTaskDialogOptions options;
+    options.Name = "FormatDialog";
+    options.Title = "Customer name";
+    options.MainInstruction = "Formatting customer names";
+    options.Content = "How would you like this customer name formatted?";
+    options.CommandLinks = true;
+    options.CommonButtons = tcbNone;
+    options.Buttons = {{"First-Name-First", "", mrYes, true, false}, {"Last-Name-First", "", mrNo, false, false}};
+    options.VerificationText = "Assume this response from now on.";
+    TTaskDialog dialog(options, this);
+    const int answer = dialog.Execute() == mrYes ? kNameFormatFirstNameFirst : kNameFormatLastNameFirst;
+    if (dialog.VerificationChecked() && settings)
+        settings->WriteInteger("NameFormat", answer);
+    return answer;
+}
+
+void TCreateCustomerForm::LastNameValidated() {
+    const int format = NameFormat();
+    const std::string first = S(firstNameEdit_->text()), initial = S(initialEdit_->text()),
+                      last = S(lastNameEdit_->text());
+    const QString firstFirst = Q(FirstNameFirst(first, initial, last));
+    if (contactEdit_->text().isEmpty())
+        contactEdit_->setText(firstFirst);
+    if (billingAddressMemo_->toPlainText().isEmpty())
+        billingAddressMemo_->setPlainText(firstFirst + QStringLiteral("\n"));
+    if (customerNameEdit_->text().isEmpty())
+        customerNameEdit_->setText(format == kNameFormatLastNameFirst ? Q(LastNameFirst(first, initial, last))
+                                                                      : firstFirst);
+}
+
+void TCreateCustomerForm::CardNumberValidated() {
+    if (cardNameEdit_->text().isEmpty())
+        cardNameEdit_->setText(
+            Q(FirstNameFirst(S(firstNameEdit_->text()), S(initialEdit_->text()), S(lastNameEdit_->text()))));
+}
+
+void TCreateCustomerForm::SalesTaxValueChanged() {
+    if (salesTaxPopupEdit_->Text().isEmpty())
+        return;
+    const std::string taxItem = DefaultTaxItem();
+    const bool isDefault = taxItem.empty() || taxItem == salesTaxSelect_->GetSelectedListId();
+    taxItemCheckBox_->setChecked(isDefault);
+}
+
+template <class Frame, class List>
+bool TCreateCustomerForm::PopupChosenId(TPopupEdit* edit, Frame* frame, List* list, bool byInitials, std::string& id) {
+    const std::string text = S(edit->Text().trimmed());
+    if (text.empty()) {
+        id.clear();
+        return true;
+    }
+    if (frame->GetSelected() && LowerCaseAscii(frame->GetSelectedName()) == LowerCaseAscii(text)) {
+        id = frame->GetSelected()->ListID;
+        return true;
+    }
+    // Typed text: the entry of that shown name, or nothing sent.
+    frame->RefreshListWhenStale();
+    std::vector<std::string> names;
+    for (std::int32_t at = 0; list && at < list->GetCount(); ++at) {
+        if constexpr (requires { list->GetItem(at)->Initials; })
+            names.push_back(byInitials ? list->GetItem(at)->Initials : list->GetItem(at)->FullName);
+        else
+            names.push_back(list->GetItem(at)->Name);
+    }
+    const std::int32_t at = IndexOfShownName(names, text);
+    if (at < 0)
+        return false;
+    id = list->GetItem(at)->ListID;
+    return true;
+}
+
+void TCreateCustomerForm::SaveCustomer() {
+    ISalesAccounting& accounting = Accounting();
+    TQBConnection& connection = accounting.GetQBConnection();
+    TibqCustomer& kit = customer_;
+    const bool isNew = kit.CustomerId.empty();
+    kit.QBConnectionString = connection.ConnectionString();
+    kit.CustomerName = S(customerNameEdit_->text());
+    kit.CompanyName = S(companyNameEdit_->text());
+    kit.Config("Salutation=" + S(prefixEdit_->text()));
+    kit.Config("FirstName=" + S(firstNameEdit_->text()));
+    kit.Config("MiddleInitial=" + S(initialEdit_->text()));
+    kit.Config("LastName=" + S(lastNameEdit_->text()));
+    kit.ContactName = S(contactEdit_->text());
+    kit.AltContactName = S(altContactEdit_->text());
+    kit.Phone = FormatPhoneNumber(S(phoneEdit_->text()));
+    kit.AltPhone = FormatPhoneNumber(S(altPhoneEdit_->text()));
+    kit.Fax = FormatPhoneNumber(S(faxEdit_->text()));
+    kit.Email = S(emailEdit_->text());
+    for (auto [memo, aggregate] :
+         {std::pair{billingAddressMemo_, &kit.BillingAddress}, std::pair{shippingAddressMemo_, &kit.ShippingAddress}}) {
+        TibqAddress address;
+        StoreAddressMemo(S(memo->toPlainText()), address);
+        *aggregate = address.Aggregate();
+    }
+    if (isNew) {
+        kit.Config("OpeningBalance=" + S(QString::number(openingBalanceEdit_->value(), 'f', 2)));
+        if (asOfDateEdit_->date() > asOfDateEdit_->minimumDate())
+            kit.Config("OpeningBalanceDate=" + S(asOfDateEdit_->date().toString(QStringLiteral("yyyy-MM-dd"))));
+    }
+    kit.AccountNumber = S(accountNumEdit_->text());
+    kit.CreditLimit = AmountToCents(creditLimitEdit_->value());
+    // The number kept behind the mask (or just typed), never the masked text.
+    cardNumberEdit_->Commit();
+    kit.CreditCardNumber = cardNumberEdit_->KeptCardNumber();
+    kit.CreditCardExpMonth = monthEdit_->value();
+    kit.CreditCardExpYear = FullExpiryYear(yearEdit_->value());
+    kit.NameOnCard = S(cardNameEdit_->text());
+    kit.CreditCardAddress = S(cardAddressEdit_->text());
+    kit.CreditCardPostalCode = S(cardZipEdit_->text());
+
+    std::string id;
+    if (changed_.count(customerTypeComboBox_) && customerTypeComboBox_->ChosenId(id))
+        kit.CustomerTypeId = id;
+    if (changed_.count(termsComboBox_) && termsComboBox_->ChosenId(id))
+        kit.TermsId = id;
+    if (changed_.count(salesRepPopupEdit_) &&
+        PopupChosenId(salesRepPopupEdit_, salesRepSelect_, accounting.GetSalesReps(), true, id))
+        kit.SalesRepId = id;
+    if (changed_.count(taxCodePopupEdit_) &&
+        PopupChosenId(taxCodePopupEdit_, taxCodeSelect_, accounting.GetSalesTaxCodes(), false, id))
+        kit.TaxCodeId = id;
+    if (changed_.count(salesTaxPopupEdit_) &&
+        PopupChosenId(salesTaxPopupEdit_, salesTaxSelect_, accounting.GetItemSalesTaxes(), false, id)) {
+        kit.TaxItemId = id;
+        if (!id.empty() && taxItemCheckBox_->isChecked())
+            if (TkbxSettings* settings = Settings())
+                settings->WriteString("DefaultTaxItem", id);
+    }
+    if (isNew && changed_.count(paymentMethodComboBox_) && connection.SupportsQBXML30() &&
+        paymentMethodComboBox_->ChosenId(id))
+        kit.Config("AppendAfter:CreditLimit=<PreferredPaymentMethodRef><ListID>" + XMLEscape(id) +
+                   "</ListID></PreferredPaymentMethodRef>");
+    kit.ResaleNumber = S(resaleNumEdit_->text());
+    if (changed_.count(priceLevelComboBox_) && priceLevelComboBox_->ChosenId(id))
+        kit.Config("PriceLevelId=" + id);
+    if (connection.SupportsQBXML41())
+        kit.QBXMLVersion = "4.1";
+    else if (connection.SupportsQBXML30())
+        kit.QBXMLVersion = "3.0";
+
+    ThvMessageDispatcher* dispatcher = ApplicationData ? ApplicationData->GetMessageDispatcher() : nullptr;
+    TQBCustomerCacheList* cache = accounting.GetCustomerCache();
+    if (!isNew) {
+        kit.Update();
+        UpdatePreferredPaymentMethod();
+        if (dispatcher)
+            dispatcher->Broadcast(kMsgCustomerChanged, &kit, nullptr);
+        if (TQBCustomer* cached = cache->FindCustomer(kit.CustomerId))
+            cached->LoadFromXML(kit.QBResponseAggregate());
+    } else {
+        kit.Add();
+        if (dispatcher)
+            dispatcher->Broadcast(kMsgCustomerAdded, &kit, nullptr);
+        if (TQBCustomerCache* slice =
+                cache->GetCacheForName(kit.ParentName.empty() ? kit.CustomerName : kit.ParentName))
+            slice->Customers.AddCustomer()->LoadFromXML(kit.QBResponseAggregate());
+    }
+    changed_.clear();
+    SetModified(false);
+}
+
+void TCreateCustomerForm::UpdatePreferredPaymentMethod() {
+    TQBConnection& connection = Accounting().GetQBConnection();
+    std::string methodId;
+    if (!connection.SupportsQBXML30() || !changed_.count(paymentMethodComboBox_) ||
+        !paymentMethodComboBox_->ChosenId(methodId))
+        return;
+    TWaitScope wait;
+    TibqQBObject request;
+    request.QBConnectionString = connection.ConnectionString();
+    request.QBXMLVersion = "3.0";
+    request.SetQBResponseAggregate(request.SendRequest(
+        PreferredPaymentMethodRequest(customer_.CustomerId, customer_.Config("EditSequence"), methodId)));
+}
+
+bool TCreateCustomerForm::OkActionExecute() {
+    setEnabled(false);
+    struct TEnable {
+        QWidget* Form;
+        ~TEnable() { Form->setEnabled(true); }
+    } enable{this};
+    try {
+        TWaitScope wait;
+        SaveCustomer();
+        return true;
+    } catch (const EibqCustomer& error) {
+        if (error.Code() == 805) {
+            const std::string name = QuotedName(error.Text());
+            MessageDlg(name.empty() ? "The specified customer already exists in QuickBooks."
+                                    : "The customer \"" + name + "\" already exists in QuickBooks.",
+                       TMsgDlgType::mtWarning, tcbOk, this);
+            return false;
+        }
+        if (error.Code() == 201) {
+            MessageDlg("You must specify a customer name.", TMsgDlgType::mtWarning, tcbOk, this);
+            customerNameEdit_->setFocus();
+            return false;
+        }
+        ShowErrorReport(DescribeError(error), this);
+    } catch (const std::exception& error) {
+        ShowErrorReport(DescribeError(error), this);
+    }
+    return false;
+}
+
+void TCreateCustomerForm::done(int result) {
+    if (result == QDialog::Accepted || !modified_) {
+        QDialog::done(result);
+        return;
+    }
+    TTaskDialogOptions options;
+    options.Name = "SaveDialog";
+    options.Title = "Save Changes";
+    options.MainInstruction = "Save Changes to Customer";
+    options.Content = "The changes to the current customer have not been saved.";
+    options.CommandLinks = true;
+    options.CommonButtons = tcbNone;
+    options.Buttons = {
+        {"Save", "Save the changes to the current customer and then close this window.", mrYes, true, false},
+        {"Don't Save", "Don't save the changes to the current customer but still close this window.", mrNo, false,
+         false},
+        {"Cancel", "Don't save changes and don't close this window.", mrCancel, false, true}};
+    TTaskDialog dialog(options, this);
+    switch (dialog.Execute()) {
+    case mrYes:
+        if (OkActionExecute())
+            QDialog::done(QDialog::Accepted);
+        break;
+    case mrNo:
+        QDialog::done(result);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace torvane

@@ -1,0 +1,472 @@
+#include "fCustomerSelect.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "app/core/ApplicationListener.h"
+#include "app/core/dmApplication.h"
+#include "app/kit/ExceptionHandlers.h"
+#include "app/kit/GridBands.h"
+#include "app/kit/GridView.h"
+#include "app/kit/UpdatesOffScope.h"
+#include "sales/PickerModel.h"
+#include "sales/core/SalesMessages.h"
+#include "sales/core/ibqAddress.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/uQBCustomer.h"
+#include "sales/core/uQBCustomerCache.h"
+#include "sales/fCreateCustomer.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "utils/hvMessageDispatcher.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxStringFuncs.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr const char* kBeforeA = "...";
+constexpr int kLetterButtonHeight = 21;
+
+using C = TCustomerSelectPage;
+
+const QStringList& Captions() {
+    static const QStringList captions = {"Customer Id",
+                                         "Customer Name",
+                                         "Balance",
+                                         "Sales Rep Name",
+                                         "Sales Rep Id",
+                                         "Tax Code",
+                                         "Tax Code Id",
+                                         "Tax Item",
+                                         "Tax Item Id",
+                                         "Terms",
+                                         "Terms Id",
+                                         "Parent Id",
+                                         "Parent Name",
+                                         "Active",
+                                         "Account Number",
+                                         "Company Name",
+                                         "Customer Type Id",
+                                         "Customer Type",
+                                         "Notes",
+                                         "Resale Number",
+                                         "Phone",
+                                         "Email",
+                                         "Contact Name",
+                                         "Fax",
+                                         "Alt. Contact Name",
+                                         "Alt. Phone",
+                                         "Shipping Address 1",
+                                         "Shipping Address 2",
+                                         "Shipping City",
+                                         "Shipping State",
+                                         "Shipping Postal Code",
+                                         "Shipping Country",
+                                         "Billing Address 1",
+                                         "Billing Address 2",
+                                         "Billing City",
+                                         "Billing State",
+                                         "Billing Postal Code",
+                                         "Billing Country",
+                                         "Credit Card Address 1",
+                                         "Credit Card Address 2",
+                                         "Credit Card City",
+                                         "Credit Card State",
+                                         "Credit Card Postal Code",
+                                         "Credit Card Country",
+                                         "Credit Card Number",
+                                         "Expiration Month",
+                                         "Expiration Year",
+                                         "Name on Card",
+                                         "Credit Limit"};
+    return captions;
+}
+
+std::vector<TGridBand> Bands() {
+    std::vector<int> customer;
+    for (int column = C::CustomerIdColumn; column <= C::ResaleNumberColumn; ++column)
+        customer.push_back(column);
+    const auto span = [](int first, int last) {
+        std::vector<int> columns;
+        for (int column = first; column <= last; ++column)
+            columns.push_back(column);
+        return columns;
+    };
+    return {{"Customer Information", customer, true},
+            {"Contact Information", span(C::PhoneColumn, C::AltPhoneColumn), true},
+            {"Shipping Address", span(C::ShippingAddress1Column, C::ShippingCountryColumn), false},
+            {"Billing Address", span(C::BillingAddress1Column, C::BillingCountryColumn), true},
+            {"Credit Card Address", span(C::CCAddress1Column, C::CCCountryColumn), false},
+            {"Credit Card Information", span(C::CCNumberColumn, C::CCLimitColumn), false}};
+}
+
+// The columns hidden inside shown bands.
+constexpr int kHiddenColumns[] = {
+    C::CustomerIdColumn,     C::SalesRepIdColumn,   C::TaxCodeIdColumn,      C::TaxItemIdColumn,
+    C::TermsIdColumn,        C::ParentIdColumn,     C::ParentNameColumn,     C::ActiveColumn,
+    C::AccountNumberColumn,  C::CompanyNameColumn,  C::CustomerTypeIdColumn, C::CustomerTypeNameColumn,
+    C::NotesColumn,          C::ResaleNumberColumn, C::ContactNameColumn,    C::FaxColumn,
+    C::AltContactNameColumn, C::AltPhoneColumn,     C::CCLimitColumn};
+
+// The letter button caption of a name: its first letter upper-cased, or
+// "..." for anything else.
+QString LetterOf(const std::string& name) {
+    const char first = name.empty() ? '\0' : name.front();
+    const char upper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : first;
+    return upper >= 'A' && upper <= 'Z' ? QString(QChar(upper)) : QString::fromLatin1(kBeforeA);
+}
+
+// The slice of a letter button's caption; none without a scheduling module
+// (the tree then stays empty).
+TQBCustomerCache* SliceOf(const QString& letter) {
+    ISalesAccounting* accounting = SalesAccounting();
+    if (!accounting)
+        return nullptr;
+    if (letter == QLatin1String(kBeforeA))
+        return accounting->PopulateCustomerRange("", "A");
+    return accounting->PopulateCustomers(S(letter));
+}
+
+} // namespace
+
+TCustomerSelectPage::TCustomerSelectPage(QWidget* owner)
+    : TBasePage(owner), buttonScrollBox_(new QScrollArea(this)), newCustomerButton_(new QPushButton(this)),
+      editButton_(new QPushButton(this)), editAction_(new QAction(this)), tree_(new TGridView(this)),
+      model_(new TPickerModel(Captions(), CustomerIdColumn, this)), receiver_(std::make_unique<ThvMessageReceiver>()) {
+    setObjectName(QStringLiteral("CustomerSelect"));
+
+    auto* buttons = new QWidget;
+    auto* buttonLayout = new QVBoxLayout(buttons);
+    buttonLayout->setContentsMargins(1, 1, 1, 1);
+    buttonLayout->setSpacing(0);
+    QStringList letters;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        letters << QString(QChar(letter));
+    letters << QString::fromLatin1(kBeforeA);
+    for (const QString& letter : letters) {
+        auto* button = new QToolButton(buttons);
+        button->setObjectName(QStringLiteral("LetterButton") + letter);
+        button->setText(letter);
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setFixedHeight(kLetterButtonHeight);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(button, &QToolButton::clicked, this, [this, button] { LetterButtonClick(button); });
+        buttonLayout->addWidget(button);
+        letterButtons_.push_back(button);
+    }
+    buttonLayout->addStretch(1);
+    buttonScrollBox_->setObjectName(QStringLiteral("ButtonScrollBox"));
+    buttonScrollBox_->setWidget(buttons);
+    buttonScrollBox_->setWidgetResizable(true);
+    buttonScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    buttonScrollBox_->setFixedWidth(41);
+    buttonScrollBox_->setFrameShape(QFrame::NoFrame);
+
+    newCustomerButton_->setObjectName(QStringLiteral("NewCustomerButton"));
+    newCustomerButton_->setText(QStringLiteral("New Customer"));
+    newCustomerButton_->setToolTip(QStringLiteral("Create a new customer"));
+    connect(newCustomerButton_, &QPushButton::clicked, this, [this] { RunGuarded([this] { NewCustomer(); }); });
+    editAction_->setObjectName(QStringLiteral("EditAction"));
+    editAction_->setText(QStringLiteral("Edit Customer"));
+    editAction_->setToolTip(QStringLiteral("Edit the selected customer"));
+    connect(editAction_, &QAction::triggered, this, [this] { RunGuarded([this] { EditCustomer(); }); });
+    editButton_->setObjectName(QStringLiteral("EditButton"));
+    editButton_->setText(editAction_->text());
+    editButton_->setToolTip(editAction_->toolTip());
+    editButton_->hide();
+    editAction_->setVisible(false);
+    connect(editButton_, &QPushButton::clicked, editAction_, &QAction::trigger);
+
+    tree_->setObjectName(QStringLiteral("CustomerTreeList"));
+    SetUpPickerTree(tree_, model_);
+    tree_->setRootIsDecorated(false);
+    tree_->setItemsExpandable(false);
+    tree_->SetIncSearchColumn(CustomerNameColumn);
+    BandHeader(tree_)->SetBands(Bands());
+    for (int column : kHiddenColumns)
+        BandHeader(tree_)->SetColumnVisible(column, false);
+    tree_->SetSortKeys({{CustomerNameColumn, Qt::AscendingOrder}});
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { CustomerTreeListChange(); });
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* panelLayout = new QHBoxLayout(panel);
+    panelLayout->setContentsMargins(4, 4, 4, 4);
+    panelLayout->addWidget(newCustomerButton_);
+    panelLayout->addWidget(editButton_);
+    panelLayout->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    right->addWidget(panel);
+    right->addWidget(tree_, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buttonScrollBox_);
+    layout->addLayout(right, 1);
+
+    ListenToApplication(
+        *receiver_, [this](std::int32_t message, void* data, ThvMessageReceiver*) { ReceiveMessage(message, data); });
+}
+
+TCustomerSelectPage::~TCustomerSelectPage() = default;
+
+QString TCustomerSelectPage::PressedLetter() const {
+    for (const QToolButton* button : letterButtons_)
+        if (button->isChecked())
+            return button->text();
+    return {};
+}
+
+void TCustomerSelectPage::PressLetter(const QString& caption) {
+    for (QToolButton* button : letterButtons_)
+        button->setChecked(button->text() == caption);
+}
+
+void TCustomerSelectPage::ShowLetter(const std::string& name) {
+    const QString letter = LetterOf(name);
+    cache_ = SliceOf(letter);
+    PressLetter(letter);
+    PopulateCustomers();
+    PressLetter(letter);
+}
+
+void TCustomerSelectPage::LetterButtonClick(QToolButton* button) {
+    const QString letter = button->text();
+    setEnabled(false);
+    {
+        TWaitScope wait;
+        struct TEnable {
+            TCustomerSelectPage* Page;
+            ~TEnable() { Page->setEnabled(true); }
+        } enable{this};
+        RunGuarded([&] {
+            cache_ = SliceOf(letter);
+            PopulateCustomers();
+        });
+        PressLetter(letter);
+        for (int column = 0; column < ColumnCount; ++column)
+            if (!tree_->header()->isSectionHidden(column))
+                tree_->resizeColumnToContents(column);
+    }
+    tree_->setFocus();
+}
+
+TQBCustomerList* TCustomerSelectPage::GetCustomerList() const { return cache_ ? &cache_->Customers : nullptr; }
+
+void TCustomerSelectPage::PopulateCustomers() {
+    const QModelIndex focused = FocusedRow();
+    const std::string remembered = focused.isValid() ? model_->IdOfRow(focused) : pendingCustomerId_;
+    {
+        TWaitScope wait;
+        const auto started = std::chrono::steady_clock::now();
+        {
+            TUpdatesOffScope updatesOff(tree_);
+            FillTree();
+            tree_->expandAll();
+        }
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        if (ApplicationData)
+            ApplicationData->LogMethodCall("TCustomerSelectPage.PopulateCustomers", 0,
+                                           static_cast<std::int32_t>(elapsed.count()));
+    }
+    pendingCustomerId_.clear();
+    tree_->clearSelection();
+    tree_->setCurrentIndex({});
+    FocusCustomerById(remembered);
+    const QModelIndex first = tree_->Proxy()->index(0, CustomerNameColumn);
+    if (first.isValid() && !tree_->currentIndex().isValid()) {
+        tree_->setCurrentIndex(first);
+        tree_->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tree_->scrollTo(first);
+    }
+    if (first.isValid())
+        PressLetter(LetterOf(S(first.data().toString())));
+    CustomerTreeListChange();
+}
+
+void TCustomerSelectPage::FillTree() {
+    TQBCustomerList* customers = GetCustomerList();
+    if (!customers) {
+        model_->Clear();
+        return;
+    }
+    model_->FillTree(
+        customers->GetCount(), [&](int at) -> const std::string& { return customers->GetItem(at)->ListID; },
+        [&](int at) -> const std::string& { return customers->GetItem(at)->ParentId; },
+        [&](int at) { return CustomerCells(*customers->GetItem(at)); });
+}
+
+QList<QVariant> TCustomerSelectPage::CustomerCells(const TQBCustomer& customer) const {
+    QList<QVariant> cells(ColumnCount);
+    cells[CustomerIdColumn] = Q(customer.ListID);
+    cells[CustomerNameColumn] = Q(customer.Name);
+    cells[BalanceColumn] = PickerMoneyText(customer.Balance / 100.0);
+    cells[SalesRepNameColumn] = Q(customer.SalesRepName);
+    cells[SalesRepIdColumn] = Q(customer.SalesRepId);
+    cells[TaxCodeNameColumn] = Q(customer.SalesTaxCodeName);
+    cells[TaxCodeIdColumn] = Q(customer.SalesTaxCodeId);
+    cells[TaxItemNameColumn] = Q(customer.ItemSalesTaxName);
+    cells[TaxItemIdColumn] = Q(customer.ItemSalesTaxId);
+    cells[TermsNameColumn] = Q(customer.TermsName);
+    cells[TermsIdColumn] = Q(customer.TermsId);
+    cells[ParentIdColumn] = Q(customer.ParentId);
+    cells[ParentNameColumn] = Q(customer.ParentName);
+    cells[ActiveColumn] = customer.IsActive;
+    cells[PhoneColumn] = Q(FormatPhoneNumber(customer.Phone));
+    cells[EmailColumn] = Q(customer.Email);
+    cells[ContactNameColumn] = Q(customer.Contact);
+    cells[FaxColumn] = Q(FormatPhoneNumber(customer.Fax));
+    cells[BillingAddress1Column] = Q(customer.Addr1);
+    cells[BillingAddress2Column] = Q(customer.Addr2);
+    cells[BillingCityColumn] = Q(customer.City);
+    cells[BillingStateColumn] = Q(FormatStateName(customer.State));
+    cells[BillingPostalCodeColumn] = Q(customer.PostalCode);
+    // A card address the package holds as plain text leaves these empty.
+    TibqAddress cardAddress;
+    try {
+        if (!customer.CreditCardAddress.empty()) {
+            cardAddress.SetAggregate(customer.CreditCardAddress);
+            cells[CCAddress1Column] = Q(cardAddress.Line2);
+            cells[CCAddress2Column] = Q(cardAddress.Line3);
+            cells[CCCityColumn] = Q(cardAddress.City);
+            cells[CCStateColumn] = Q(FormatStateName(cardAddress.State));
+            cells[CCPostalCodeColumn] = Q(cardAddress.PostalCode);
+            cells[CCCountryColumn] = Q(cardAddress.Country);
+        }
+    } catch (const std::exception&) {
+    }
+    cells[CCNumberColumn] = Q(MaskCardNumber(customer.CreditCardNumber));
+    cells[CCExpMonthColumn] = customer.ExpirationMonth;
+    cells[CCExpYearColumn] = customer.ExpirationYear;
+    cells[NameOnCardColumn] = Q(customer.NameOnCard);
+    return cells;
+}
+
+QModelIndex TCustomerSelectPage::FocusedRow() const {
+    const QModelIndex current = tree_->currentIndex();
+    return current.isValid() ? tree_->MapToSource(current) : QModelIndex();
+}
+
+TQBCustomer* TCustomerSelectPage::GetSelectedCustomer() const {
+    const QModelIndex row = FocusedRow();
+    ISalesAccounting* accounting = SalesAccounting();
+    if (!row.isValid() || !accounting)
+        return nullptr;
+    return accounting->GetCustomerCache()->FindCustomer(model_->IdOfRow(row));
+}
+
+std::string TCustomerSelectPage::GetCustomerFullName(const TQBCustomer& customer) {
+    return customer.FullName.empty() ? customer.Name : customer.FullName;
+}
+
+std::string TCustomerSelectPage::GetSelectedFullName() const {
+    const TQBCustomer* customer = GetSelectedCustomer();
+    return customer ? GetCustomerFullName(*customer) : std::string();
+}
+
+std::string TCustomerSelectPage::GetSelectedName() const {
+    const TQBCustomer* customer = GetSelectedCustomer();
+    return customer ? customer->Name : std::string();
+}
+
+std::string TCustomerSelectPage::GetSelectedCustomerId() const {
+    if (const TQBCustomer* customer = GetSelectedCustomer())
+        return customer->ListID;
+    return pendingCustomerId_;
+}
+
+void TCustomerSelectPage::SelectCustomerById(const std::string& id) {
+    if (model_->IsEmpty()) {
+        pendingCustomerId_ = id;
+        return;
+    }
+    const QModelIndex row = model_->RowOfId(id);
+    if (row.isValid())
+        FocusPickerRow(tree_, row.siblingAtColumn(CustomerNameColumn));
+}
+
+void TCustomerSelectPage::FocusCustomerById(const std::string& id) {
+    const QModelIndex row = model_->RowOfId(id);
+    if (!row.isValid())
+        return;
+    const QModelIndex shown = tree_->MapFromSource(row.siblingAtColumn(CustomerNameColumn));
+    tree_->setCurrentIndex(shown);
+    tree_->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree_->scrollTo(shown);
+}
+
+void TCustomerSelectPage::CustomerTreeListChange() {
+    const bool enabled = GetSelectedCustomer() != nullptr;
+    editAction_->setEnabled(enabled);
+    editAction_->setVisible(enabled);
+    editButton_->setEnabled(enabled);
+    editButton_->setVisible(enabled);
+}
+
+void TCustomerSelectPage::ScrollToDownButton() {
+    int position = 0;
+    for (const QToolButton* button : letterButtons_) {
+        if (button->isChecked())
+            break;
+        position += button->height();
+    }
+    buttonScrollBox_->verticalScrollBar()->setValue(position);
+}
+
+void TCustomerSelectPage::EditCustomer() {
+    TQBCustomer* customer = GetSelectedCustomer();
+    if (!customer)
+        return;
+    TCreateCustomerForm editor(this);
+    try {
+        editor.LoadCustomer(*customer);
+    } catch (const std::exception& error) {
+        ShowErrorReport(DescribeError(error), this);
+        return;
+    }
+    editor.exec();
+}
+
+void TCustomerSelectPage::NewCustomer() {
+    TCreateCustomerForm editor(this);
+    editor.PrepareNewCustomer();
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    const std::string id = editor.QBCustomer().CustomerId;
+    ShowLetter(editor.QBCustomer().CustomerName);
+    ScrollToDownButton();
+    FocusCustomerById(id);
+}
+
+void TCustomerSelectPage::ReceiveMessage(std::int32_t message, void* data) {
+    if ((message != kMsgCustomerAdded && message != kMsgCustomerChanged) || !cache_ || !data)
+        return;
+    ISalesAccounting* accounting = SalesAccounting();
+    const auto* kit = static_cast<const TibqCustomer*>(data);
+    if (!accounting || accounting->GetCustomerCache()->GetCacheForName(kit->CustomerName) != cache_)
+        return;
+    TQBCustomer customer;
+    customer.LoadFromXML(kit->QBResponseAggregate());
+    if (message == kMsgCustomerAdded) {
+        model_->AppendRow(model_->RowOfId(customer.ParentId), CustomerCells(customer));
+        tree_->expandAll();
+    } else if (const QModelIndex row = model_->RowOfId(customer.ListID); row.isValid()) {
+        model_->SetRowCells(row, CustomerCells(customer));
+    }
+}
+
+} // namespace torvane

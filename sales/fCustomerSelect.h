@@ -1,0 +1,142 @@
+#pragma once
+// TCustomerSelectPage: the system's customer picker. The accounting
+// customers of one letter as a tree (jobs under their customers) beside the
+// letter buttons "A" to "Z" and "..." (names before "A"); "New Customer" and
+// "Edit Customer" open the customer editor. It keeps itself current from the
+// dispatcher's customer-added and customer-changed messages.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/fBase.h"
+#include "scheduling/core/CustomerPicker.h"
+
+class QAction;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+namespace torvane {
+
+class TGridView;
+class TPickerModel;
+class TQBCustomer;
+class TQBCustomerCache;
+class TQBCustomerList;
+class ThvMessageReceiver;
+
+class TCustomerSelectPage : public TBasePage, public ICustomerPicker {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TCustomerSelectPage(QWidget* owner = nullptr);
+    ~TCustomerSelectPage() override;
+
+    enum TColumn {
+        CustomerIdColumn,
+        CustomerNameColumn,
+        BalanceColumn,
+        SalesRepNameColumn,
+        SalesRepIdColumn,
+        TaxCodeNameColumn,
+        TaxCodeIdColumn,
+        TaxItemNameColumn,
+        TaxItemIdColumn,
+        TermsNameColumn,
+        TermsIdColumn,
+        ParentIdColumn,
+        ParentNameColumn,
+        ActiveColumn,
+        AccountNumberColumn,
+        CompanyNameColumn,
+        CustomerTypeIdColumn,
+        CustomerTypeNameColumn,
+        NotesColumn,
+        ResaleNumberColumn,
+        PhoneColumn,
+        EmailColumn,
+        ContactNameColumn,
+        FaxColumn,
+        AltContactNameColumn,
+        AltPhoneColumn,
+        ShippingAddress1Column,
+        ShippingAddress2Column,
+        ShippingCityColumn,
+        ShippingStateColumn,
+        ShippingPostalCodeColumn,
+        ShippingCountryColumn,
+        BillingAddress1Column,
+        BillingAddress2Column,
+        BillingCityColumn,
+        BillingStateColumn,
+        BillingPostalCodeColumn,
+        BillingCountryColumn,
+        CCAddress1Column,
+        CCAddress2Column,
+        CCCityColumn,
+        CCStateColumn,
+        CCPostalCodeColumn,
+        CCCountryColumn,
+        CCNumberColumn,
+        CCExpMonthColumn,
+        CCExpYearColumn,
+        NameOnCardColumn,
+        CCLimitColumn,
+        ColumnCount
+    };
+
+    QWidget* PickerWidget() override { return this; }
+    TGridView* CustomerTreeList() const { return tree_; }
+    QPushButton* NewCustomerButton() const { return newCustomerButton_; }
+    QAction* EditAction() const { return editAction_; }
+    // The letter buttons "A" to "Z", then "...".
+    const std::vector<QToolButton*>& LetterButtons() const { return letterButtons_; }
+    // The caption of the pressed letter button; empty when none.
+    QString PressedLetter() const;
+
+    // Shows the customers of the first letter of name (upper-cased); any
+    // other first character shows the names before "A".
+    void ShowLetter(const std::string& name) override;
+    // Refills the tree from the slice shown.
+    void PopulateCustomers();
+    TQBCustomer* GetSelectedCustomer() const override;
+    // The selected customer's full name (a job as "Customer:Job").
+    std::string GetSelectedFullName() const override;
+    std::string GetSelectedName() const;
+    // The selected customer's id; else the id waiting for the first fill.
+    std::string GetSelectedCustomerId() const;
+    static std::string GetCustomerFullName(const TQBCustomer& customer);
+    // Selects the customer of that id; on an empty tree the id waits for
+    // the next fill. An unknown id changes nothing.
+    void SelectCustomerById(const std::string& id) override;
+    void FocusCustomerById(const std::string& id);
+    // The customer editor on the selected customer, modal.
+    void EditCustomer();
+    // The customer editor on a new customer, modal; after OK the new
+    // customer's letter is shown with the customer selected.
+    void NewCustomer();
+    TQBCustomerList* GetCustomerList() const;
+    TQBCustomerCache* Cache() const { return cache_; }
+
+private:
+    void LetterButtonClick(QToolButton* button);
+    void PressLetter(const QString& caption);
+    void ScrollToDownButton();
+    void FillTree();
+    QList<QVariant> CustomerCells(const TQBCustomer& customer) const;
+    void ReceiveMessage(std::int32_t message, void* data);
+    void CustomerTreeListChange();
+    QModelIndex FocusedRow() const;
+
+    QScrollArea* buttonScrollBox_;
+    std::vector<QToolButton*> letterButtons_;
+    QPushButton* newCustomerButton_;
+    QPushButton* editButton_;
+    QAction* editAction_;
+    TGridView* tree_;
+    TPickerModel* model_;
+    TQBCustomerCache* cache_ = nullptr;
+    std::string pendingCustomerId_;
+    std::unique_ptr<ThvMessageReceiver> receiver_;
+};
+
+} // namespace torvane

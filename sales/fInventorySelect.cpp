@@ -1,0 +1,140 @@
+#include "fInventorySelect.h"
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "app/kit/GridBands.h"
+#include "app/kit/GridView.h"
+#include "app/kit/UpdatesOffScope.h"
+#include "sales/PickerModel.h"
+#include "sales/core/uQBGroupPrice.h"
+#include "sales/core/uQBInventory.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+const QStringList& Captions() {
+    static const QStringList captions = {
+        "Inventory Item",   "Item Type",          "Account Id",      "Parent Id",           "Account Name",
+        "Description",      "Parent Item",        "Item Id",         "Sales Tax Code Id",   "Price",
+        "Price Percent",    "Sales Tax Code",     "On Hand",         "Reorder Point",       "Total Value",
+        "Asset Account Id", "Asset Account",      "COGS Account Id", "COGS Account",        "Cost",
+        "Description",      "Expense Account Id", "Expense Account", "Preferred Vendor Id", "Preferred Vendor"};
+    return captions;
+}
+
+constexpr const char* kItemGroupType = "Item Group";
+
+// A rate with one to four decimals ("10.0", "7.125").
+QString RateText(double rate) {
+    QString text = QString::number(rate, 'f', 4);
+    while (text.endsWith('0') && text.indexOf('.') < text.size() - 2)
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+TInventorySelectPage::TInventorySelectPage(QWidget* owner)
+    : TBasePage(owner), tree_(new TGridView(this)), model_(new TPickerModel(Captions(), ItemIdColumn, this)) {
+    setObjectName(QStringLiteral("InventorySelect"));
+    tree_->setObjectName(QStringLiteral("InventoryTreeList"));
+    SetUpPickerTree(tree_, model_);
+    using C = TInventorySelectPage;
+    BandHeader(tree_)->SetBands({
+        {"Item Information",
+         {C::ItemNameColumn, C::ItemTypeColumn, C::AccountIdColumn, C::ParentIdColumn, C::AccountNameColumn,
+          C::DescriptionColumn, C::ParentNameColumn, C::ItemIdColumn, C::SalesTaxCodeIdColumn},
+         true},
+        {"Pricing", {C::PriceColumn, C::PricePercentColumn, C::SalesTaxCodeNameColumn}, true},
+        {"Item Totals", {C::OnHandColumn, C::ReorderPointColumn, C::TotalValueColumn}, true},
+        {"Purchase Information",
+         {C::AssetAccountIdColumn, C::AssetAccountColumn, C::COGSAccountIdColumn, C::COGSAccountColumn, C::CostColumn,
+          C::PurchaseDescriptionColumn, C::ExpenseAccountIdColumn, C::ExpenseAccountColumn, C::PreferredVendorIdColumn,
+          C::PreferredVendorColumn},
+         false},
+    });
+    for (int column : {AccountIdColumn, ParentIdColumn, ItemIdColumn, SalesTaxCodeIdColumn})
+        BandHeader(tree_)->SetColumnVisible(column, false);
+    tree_->SetSortKeys({{ItemTypeColumn, Qt::AscendingOrder}});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tree_);
+}
+
+TInventorySelectPage::~TInventorySelectPage() = default;
+
+void TInventorySelectPage::PopulateItems() {
+    ISalesAccounting* accounting = SalesAccounting();
+    if (!accounting)
+        return;
+    TWaitScope wait;
+    TQBInventoryItemList* items = accounting->GetInventoryItems();
+    {
+        TUpdatesOffScope updatesOff(tree_);
+        model_->FillTree(
+            items->GetCount(), [&](int at) -> const std::string& { return items->GetItem(at)->ListID; },
+            [&](int at) -> const std::string& { return items->GetItem(at)->ParentId; },
+            [&](int at) -> QList<QVariant> {
+                const TQBInventoryItem& item = *items->GetItem(at);
+                const bool group = item.Kind == kItemGroupType;
+                const double price = group ? GetGroupPrice(item.ListID).ToDouble() : item.Price / 100.0;
+                QList<QVariant> cells(ColumnCount);
+                cells[ItemNameColumn] = Q(item.Name);
+                cells[ItemTypeColumn] = Q(item.Kind);
+                cells[ParentIdColumn] = Q(item.ParentId);
+                cells[DescriptionColumn] = Q(item.Description);
+                cells[ParentNameColumn] = Q(item.ParentFullName);
+                cells[ItemIdColumn] = Q(item.ListID);
+                cells[SalesTaxCodeIdColumn] = Q(item.SalesTaxCodeId);
+                cells[PriceColumn] = PickerMoneyText(price);
+                if (!group)
+                    cells[PricePercentColumn] = RateText(item.Rate);
+                cells[SalesTaxCodeNameColumn] = Q(item.SalesTaxCodeFullName);
+                cells[OnHandColumn] = item.QuantityOnHand;
+                cells[ReorderPointColumn] = item.ReorderPoint;
+                cells[TotalValueColumn] = PickerMoneyText(item.QuantityOnHand * (item.Price / 100.0));
+                return cells;
+            });
+        tree_->expandAll();
+        tree_->resizeColumnToContents(ItemNameColumn);
+    }
+    const QModelIndex first = tree_->Proxy()->index(0, 0);
+    if (first.isValid()) {
+        tree_->setCurrentIndex(first);
+        tree_->scrollToTop();
+    }
+}
+
+void TInventorySelectPage::SelectItem(const std::string& itemId) {
+    const QModelIndex row = model_->RowOfId(itemId);
+    if (row.isValid())
+        FocusPickerRow(tree_, row);
+}
+
+TQBInventoryItem* TInventorySelectPage::GetSelectedItem() const {
+    ISalesAccounting* accounting = SalesAccounting();
+    const QModelIndex current = tree_->currentIndex();
+    if (!accounting || !current.isValid())
+        return nullptr;
+    TQBInventoryItemList* items = accounting->GetInventoryItems();
+    const std::int32_t at = items->IndexOfListID(model_->IdOfRow(tree_->MapToSource(current)));
+    return at < 0 ? nullptr : items->GetItem(at);
+}
+
+std::string TInventorySelectPage::GetSelectedItemName() const {
+    const TQBInventoryItem* item = GetSelectedItem();
+    return item ? item->GetDisplayName() : std::string();
+}
+
+Currency TInventorySelectPage::GetGroupPrice(const std::string& itemId) const {
+    ISalesAccounting* accounting = SalesAccounting();
+    const TQBInventoryGroup* group = accounting ? accounting->FindInventoryGroup(itemId) : nullptr;
+    return group ? GroupPrice(*group, *accounting->GetInventoryItems()) : Currency();
+}
+
+} // namespace torvane

@@ -1,0 +1,68 @@
+#pragma once
+// TInventorySelectPage: the accounting package's items as a tree with the
+// sub-items under their parents, prices (a group's from its lines), stock
+// figures and tax codes in bands; the drop-down of the line items' item
+// column, which populates it the first time it opens.
+#include <string>
+
+#include "app/shell/fBase.h"
+#include "platform/remoting/ROTypes.h"
+
+namespace torvane {
+
+class TGridView;
+class TPickerModel;
+class TQBInventoryItem;
+
+class TInventorySelectPage : public TBasePage {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TInventorySelectPage(QWidget* owner = nullptr);
+    ~TInventorySelectPage() override;
+
+    enum TColumn {
+        ItemNameColumn,
+        ItemTypeColumn,
+        AccountIdColumn,
+        ParentIdColumn,
+        AccountNameColumn,
+        DescriptionColumn,
+        ParentNameColumn,
+        ItemIdColumn,
+        SalesTaxCodeIdColumn,
+        PriceColumn,
+        PricePercentColumn,
+        SalesTaxCodeNameColumn,
+        OnHandColumn,
+        ReorderPointColumn,
+        TotalValueColumn,
+        AssetAccountIdColumn,
+        AssetAccountColumn,
+        COGSAccountIdColumn,
+        COGSAccountColumn,
+        CostColumn,
+        PurchaseDescriptionColumn,
+        ExpenseAccountIdColumn,
+        ExpenseAccountColumn,
+        PreferredVendorIdColumn,
+        PreferredVendorColumn,
+        ColumnCount
+    };
+
+    TGridView* InventoryTreeList() const { return tree_; }
+    // Builds the tree anew from the cached item list.
+    void PopulateItems();
+    // Focuses the item of that list id; nothing when no node has it.
+    void SelectItem(const std::string& itemId);
+    // The focused node's item in the cached list; null when none or gone.
+    TQBInventoryItem* GetSelectedItem() const;
+    std::string GetSelectedItemName() const;
+    // The price of the item group of that id; 0 when there is none.
+    Currency GetGroupPrice(const std::string& itemId) const;
+
+private:
+    TGridView* tree_;
+    TPickerModel* model_;
+};
+
+} // namespace torvane

@@ -1,0 +1,71 @@
+#pragma once
+// What the sales screens reach of the scheduling data module's accounting
+// door: the shared connection, the customer cache and the cached lists with
+// their fills (each fill logged and re-read only as the module decides).
+// The scheduling windows' folder registers the door at start; null until
+// then and while no scheduling module exists.
+#include <functional>
+#include <string>
+
+namespace torvane {
+
+class TQBConnection;
+class TQBCustomerCache;
+class TQBCustomerCacheList;
+class TQBInventoryItemList;
+class TQBInventoryGroup;
+class TQBClassList;
+class TQBSalesRepList;
+class TQBSalesTaxCodeList;
+class TQBItemSalesTaxList;
+class TQBPaymentMethodList;
+class TQBPriceLevelList;
+class TQBCustomerTypeList;
+class TQBDateDrivenTermList;
+class TQBStandardTermList;
+class TQBShipMethodList;
+
+class ISalesAccounting {
+public:
+    virtual ~ISalesAccounting() = default;
+
+    virtual TQBConnection& GetQBConnection() = 0;
+    virtual TQBCustomerCacheList* GetCustomerCache() = 0;
+    // The slice of names starting with the prefix's letter, and the slice
+    // of names in a range; each read from the package only when stale.
+    virtual TQBCustomerCache* PopulateCustomers(const std::string& prefix) = 0;
+    virtual TQBCustomerCache* PopulateCustomerRange(const std::string& from, const std::string& to) = 0;
+
+    virtual TQBInventoryItemList* GetInventoryItems() = 0;
+    virtual void PopulateInventoryItems() = 0;
+    // The group of that id, the groups read first when stale; null: none.
+    virtual TQBInventoryGroup* FindInventoryGroup(const std::string& listId) = 0;
+
+    virtual TQBClassList* GetClasses() = 0;
+    virtual void PopulateClasses() = 0;
+    virtual TQBSalesRepList* GetSalesReps() = 0;
+    virtual void PopulateSalesReps() = 0;
+    virtual TQBSalesTaxCodeList* GetSalesTaxCodes() = 0;
+    virtual void PopulateSalesTaxCodes() = 0;
+    virtual TQBItemSalesTaxList* GetItemSalesTaxes() = 0;
+    virtual void PopulateItemSalesTaxes() = 0;
+    virtual TQBPaymentMethodList* GetPaymentMethods() = 0;
+    virtual void PopulatePaymentMethods() = 0;
+    // Null when the package does not accept qbXML 4.1.
+    virtual TQBPriceLevelList* GetPriceLevels() = 0;
+    virtual void PopulatePriceLevels() = 0;
+    virtual TQBCustomerTypeList* GetCustomerTypes() = 0;
+    virtual void PopulateCustomerTypes() = 0;
+    virtual TQBDateDrivenTermList* GetDateDrivenTerms() = 0;
+    virtual void PopulateDateDrivenTerms() = 0;
+    virtual TQBStandardTermList* GetStandardTerms() = 0;
+    virtual void PopulateStandardTerms() = 0;
+    virtual TQBShipMethodList* GetShipMethods() = 0;
+    virtual void PopulateShipMethods() = 0;
+};
+
+// The door of the scheduling module the application holds; null without.
+ISalesAccounting* SalesAccounting();
+void RegisterSalesAccounting(std::function<ISalesAccounting*()> door);
+
+} // namespace torvane

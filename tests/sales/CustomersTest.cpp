@@ -1,0 +1,368 @@
+// The customer picker, the customers page and the customer editor against
+// the stand-in package: letter slices, jobs under their customers, ids asked
+// for before the fill, the editor's name building, what a save writes, the
+// dispatcher's messages and the package's refusals.
+#include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "app/kit/GridView.h"
+#include "app/kit/PopupEdit.h"
+#include "app/kit/TaskDialog.h"
+#include "sales/CardNumberEdit.h"
+#include "sales/ListComboBox.h"
+#include "sales/PickerModel.h"
+#include "sales/core/SalesMessages.h"
+#include "sales/core/ibqAddress.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqQBObject.h"
+#include "sales/core/uQBConnection.h"
+#include "sales/core/uQBCustomer.h"
+#include "sales/core/uQBCustomerCache.h"
+#include "sales/core/uQBLists.h"
+#include "sales/fCreateCustomer.h"
+#include "sales/fCustomerSelect.h"
+#include "sales/fCustomers.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "tests/sales/SalesPackageFixture.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/kbxSettings.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr const char* kBrightwater = "80000003-1260000003";
+constexpr const char* kBrightwaterJob = "80000003-1260000101";
+
+class CustomersTest : public SalesPackageTest {
+protected:
+    ISalesAccounting& Door() { return *SalesAccounting(); }
+    static TPickerModel& ModelOf(TCustomerSelectPage& page) {
+        return *static_cast<TPickerModel*>(page.CustomerTreeList()->SourceModel());
+    }
+    // The names of the top-level rows as shown.
+    static std::vector<std::string> TopNames(TCustomerSelectPage& page) {
+        std::vector<std::string> names;
+        TGridView* tree = page.CustomerTreeList();
+        for (int row = 0; row < tree->Proxy()->rowCount(); ++row)
+            names.push_back(S(tree->Proxy()->index(row, TCustomerSelectPage::CustomerNameColumn).data().toString()));
+        return names;
+    }
+    // A new customer saved through the editor with these name parts.
+    void SaveNew(TCreateCustomerForm& editor, const char* first, const char* last) {
+        editor.FirstNameEdit()->setText(first);
+        editor.LastNameEdit()->setText(last);
+        editor.LastNameValidated();
+        ASSERT_TRUE(editor.OkActionExecute());
+    }
+};
+
+TEST_F(CustomersTest, ShowLetterPicksTheSliceAndPressesItsButton) {
+    TCustomerSelectPage page;
+    EXPECT_TRUE(TopNames(page).empty());
+    ASSERT_EQ(page.LetterButtons().size(), 27u);
+    EXPECT_EQ(S(page.LetterButtons().back()->text()), "...");
+
+    page.ShowLetter("smith");
+    EXPECT_EQ(S(page.PressedLetter()), "S");
+    const auto names = TopNames(page);
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names)
+        EXPECT_EQ(std::toupper(static_cast<unsigned char>(name[0])), 'S') << name;
+    EXPECT_EQ(std::count(logged_.begin(), logged_.end(), "TCustomerSelectPage.PopulateCustomers"), 1);
+
+    for (const char* name : {"4x4 Outfitters", "_hidden", ""}) {
+        page.ShowLetter(name);
+        EXPECT_EQ(S(page.PressedLetter()), "...") << name;
+        EXPECT_EQ(page.Cache()->RangeEnd, "A") << name;
+    }
+    SaveWidgetShot(page, "customer-select-before-a");
+}
+
+TEST_F(CustomersTest, JobsUnderTheirCustomersWhateverTheOrderAndOrphansLeftOut) {
+    TCustomerSelectPage page;
+    page.ShowLetter("B");
+    TPickerModel& model = ModelOf(page);
+    ASSERT_TRUE(model.RowOfId(kBrightwaterJob).isValid());
+    EXPECT_EQ(model.IdOfRow(model.RowOfId(kBrightwaterJob).parent()), kBrightwater);
+
+    // The slice's list reversed (jobs first) and a job whose customer is
+    // not in the slice.
+    TQBCustomerList& customers = page.Cache()->Customers;
+    std::vector<TQBCustomer> copies;
+    for (std::int32_t at = customers.GetCount() - 1; at >= 0; --at)
+        copies.push_back(*customers.GetItem(at));
+    customers.Clear();
+    for (const TQBCustomer& customer : copies)
+        *customers.AddCustomer() = customer;
+    TQBCustomer* orphan = customers.AddCustomer();
+    orphan->ListID = "ORPHAN-JOB";
+    orphan->Name = "Boat trailer";
+    orphan->ParentId = "80000001-1260000001"; // Hollis, in the H slice
+    page.PopulateCustomers();
+    EXPECT_EQ(model.IdOfRow(model.RowOfId(kBrightwaterJob).parent()), kBrightwater);
+    EXPECT_FALSE(model.RowOfId("ORPHAN-JOB").isValid());
+}
+
+TEST_F(CustomersTest, SelectionByIdWaitsForTheFillAndIgnoresUnknownIds) {
+    TCustomerSelectPage page;
+    page.SelectCustomerById(kBrightwaterJob);
+    EXPECT_EQ(page.GetSelectedCustomerId(), kBrightwaterJob);
+    EXPECT_EQ(page.GetSelectedCustomer(), nullptr);
+    page.ShowLetter("b");
+    ASSERT_NE(page.GetSelectedCustomer(), nullptr);
+    EXPECT_EQ(page.GetSelectedFullName(), "Brightwater Realty:Agent cars 2023");
+    EXPECT_EQ(page.GetSelectedName(), "Agent cars 2023");
+    EXPECT_TRUE(page.EditAction()->isVisible());
+
+    for (const char* id : {"NO-SUCH-CUSTOMER", ""}) {
+        page.SelectCustomerById(id);
+        EXPECT_EQ(page.GetSelectedCustomerId(), kBrightwaterJob) << id;
+    }
+    page.SelectCustomerById("80000003-1260000003");
+    EXPECT_EQ(page.GetSelectedFullName(), "Brightwater Realty");
+}
+
+TEST_F(CustomersTest, CustomersPageShowsTheALetter) {
+    TCustomersPage page;
+    page.resize(900, 520);
+    page.PageActivated();
+    EXPECT_EQ(S(page.CustomerSelect()->PressedLetter()), "A");
+    EXPECT_NE(page.CustomerSelect()->GetSelectedCustomer(), nullptr);
+    SaveWidgetShot(page, "customers-page-letter-a");
+}
+
+TEST_F(CustomersTest, EditorBuildsTheNamesAndEnablesOkOnlyAfterAChange) {
+    Settings().WriteInteger("NameFormat", 1);
+    TCreateCustomerForm editor;
+    editor.PrepareNewCustomer();
+    EXPECT_FALSE(editor.OkButton()->isEnabled());
+    EXPECT_EQ(S(editor.HeaderTitle()), "Create a New Customer");
+    editor.FirstNameEdit()->setText("Jill");
+    EXPECT_TRUE(editor.OkButton()->isEnabled());
+    editor.LastNameEdit()->setText("Jones");
+    editor.LastNameValidated();
+    EXPECT_EQ(S(editor.CustomerNameEdit()->text()), "Jones, Jill");
+    EXPECT_EQ(S(editor.ContactEdit()->text()), "Jill Jones");
+    EXPECT_EQ(S(editor.BillingAddressMemo()->toPlainText()), "Jill Jones\n");
+    editor.CardNumberValidated();
+    EXPECT_EQ(S(editor.CardNameEdit()->text()), "Jill Jones");
+
+    // Asked while the format is -1; the answer kept when the box is ticked.
+    Settings().WriteInteger("NameFormat", -1);
+    TTaskDialogRecorder dialogs;
+    dialogs.Answer(mrYes, true);
+    TCreateCustomerForm second;
+    second.FirstNameEdit()->setText("Jill");
+    second.LastNameEdit()->setText("Jones");
+    second.LastNameValidated();
+    EXPECT_EQ(S(second.CustomerNameEdit()->text()), "Jill Jones");
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].Options.MainInstruction, "Formatting customer names");
+    EXPECT_EQ(Settings().ReadInteger("NameFormat", -1), 0);
+
+    for (int page = 0; page < 3; ++page) {
+        editor.Pages()->setCurrentIndex(page);
+        editor.resize(560, 500);
+        SaveWidgetShot(editor, "customer-editor-page-" + std::to_string(page + 1));
+    }
+}
+
+TEST_F(CustomersTest, ANewCustomerIsSavedAnnouncedAndPlacedWhenItsLetterIsShown) {
+    Settings().WriteInteger("NameFormat", 1);
+    TCustomerSelectPage page;
+    page.ShowLetter("A");
+    TCreateCustomerForm editor;
+    editor.PrepareNewCustomer();
+    editor.BillingAddressMemo()->setPlainText("Jill Jones\n12 Elm Street");
+    editor.CreditLimitEdit()->setValue(1234.567);
+    editor.YearEdit()->setValue(9);
+    editor.MonthEdit()->setValue(4);
+    editor.CardNumberEdit()->setText("4111111111111111");
+    SaveNew(editor, "Jill", "Jones");
+    if (HasFailure())
+        return;
+
+    const TibqCustomer& saved = editor.QBCustomer();
+    EXPECT_EQ(saved.CustomerName, "Jones, Jill");
+    EXPECT_FALSE(saved.CustomerId.empty());
+    EXPECT_EQ(saved.CreditLimit, 123457);
+    EXPECT_EQ(saved.CreditCardExpYear, 2009);
+    TibqAddress billing;
+    billing.SetAggregate(saved.BillingAddress);
+    EXPECT_EQ(billing.Line1, "Jill Jones");
+    EXPECT_EQ(billing.Line2, "12 Elm Street");
+    EXPECT_EQ(billing.Line3, "");
+    EXPECT_EQ(billing.Line4, "");
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_EQ(messages_.back(), std::make_pair(kMsgCustomerAdded, std::string("Jones, Jill")));
+
+    // In the package.
+    TibqCustomer read;
+    read.QBConnectionString = Door().GetQBConnection().ConnectionString();
+    read.GetByListId(saved.CustomerId);
+    EXPECT_EQ(read.CustomerName, "Jones, Jill");
+    EXPECT_EQ(read.CreditCardNumber, "4111111111111111");
+
+    // Shown A: not placed; J shows it from the cache.
+    EXPECT_FALSE(ModelOf(page).RowOfId(saved.CustomerId).isValid());
+    page.ShowLetter("J");
+    EXPECT_TRUE(ModelOf(page).RowOfId(saved.CustomerId).isValid());
+    EXPECT_FALSE(editor.IsModified());
+}
+
+TEST_F(CustomersTest, ExpiryYearsAndTheDuplicateNameWarning) {
+    Settings().WriteInteger("NameFormat", 0);
+    struct TCase {
+        int Typed;
+        int Saved;
+        const char* Last;
+    };
+    for (const TCase& c : {TCase{9, 2009, "Nine"}, TCase{1999, 1999, "Ninetynine"}, TCase{0, 0, "Zero"}}) {
+        TCreateCustomerForm editor;
+        editor.YearEdit()->setValue(c.Typed);
+        SaveNew(editor, "Year", c.Last);
+        EXPECT_EQ(editor.QBCustomer().CreditCardExpYear, c.Saved) << c.Typed;
+    }
+
+    TTaskDialogRecorder dialogs;
+    TCreateCustomerForm duplicate;
+    duplicate.FirstNameEdit()->setText("Year");
+    duplicate.LastNameEdit()->setText("Nine");
+    duplicate.LastNameValidated();
+    duplicate.PhoneEdit()->setText("555-0100");
+    EXPECT_FALSE(duplicate.OkActionExecute());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].Options.Content, "The customer \"Year Nine\" already exists in QuickBooks.");
+    // The window keeps its data.
+    EXPECT_EQ(S(duplicate.CustomerNameEdit()->text()), "Year Nine");
+    EXPECT_EQ(S(duplicate.PhoneEdit()->text()), "555-0100");
+    EXPECT_TRUE(duplicate.IsModified());
+
+    dialogs.Clear();
+    TCreateCustomerForm nameless;
+    nameless.PhoneEdit()->setText("555-0101");
+    EXPECT_FALSE(nameless.OkActionExecute());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].Options.Content, "You must specify a customer name.");
+}
+
+TEST_F(CustomersTest, ChangingOnlyThePaymentMethodSendsTheUpdateTheRawChangeAndTheMessage) {
+    Door().PopulatePaymentMethods();
+    TQBPaymentMethodList& methods = *Door().GetPaymentMethods();
+    ASSERT_GE(methods.GetCount(), 2);
+    TCustomerSelectPage page;
+    page.ShowLetter("B");
+    page.SelectCustomerById(kBrightwater);
+    ASSERT_NE(page.GetSelectedCustomer(), nullptr);
+
+    TCreateCustomerForm editor;
+    editor.LoadCustomer(*page.GetSelectedCustomer());
+    EXPECT_EQ(S(editor.HeaderTitle()), "Edit Customer Details");
+    EXPECT_FALSE(editor.IsModified());
+    // The stored card number shows masked.
+    EXPECT_EQ(editor.CardNumberEdit()->text().contains(QStringLiteral("xxxx")) ||
+                  editor.CardNumberEdit()->text().isEmpty(),
+              true);
+
+    ClearRequests();
+    messages_.clear();
+    editor.PaymentMethodComboBox()->setEditText(Q(methods.GetItem(1)->Name));
+    ASSERT_TRUE(editor.OkActionExecute());
+    const auto requests = Requests();
+    ASSERT_EQ(std::count(requests.begin(), requests.end(), "CustomerModRq"), 2) << requests.size();
+    const auto texts = RequestTexts("CustomerModRq");
+    const std::string raw = texts.back();
+    EXPECT_EQ(raw.rfind("<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?>", 0), 0u) << raw;
+    EXPECT_NE(raw.find("<PreferredPaymentMethodRef><ListID>" + methods.GetItem(1)->ListID + "</ListID>"),
+              std::string::npos);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].first, kMsgCustomerChanged);
+    // The package holds the new method.
+    TibqCustomer read;
+    read.QBConnectionString = Door().GetQBConnection().ConnectionString();
+    read.GetByListId(kBrightwater);
+    TibqQBObject reader;
+    reader.SetQBResponseAggregate(read.QBResponseAggregate());
+    EXPECT_EQ(reader.GetXPathValue("/CustomerRet/PreferredPaymentMethodRef/ListID"), methods.GetItem(1)->ListID);
+}
+
+TEST_F(CustomersTest, TheShownLetterTakesItsOwnAddedCustomersFromTheMessage) {
+    Settings().WriteInteger("NameFormat", 0);
+    TCustomerSelectPage page;
+    page.ShowLetter("Q");
+    TCreateCustomerForm editor;
+    // "=" and a line break in a name stay in the name.
+    editor.PrefixEdit()->setText("Dr.\nFirstName=Eve");
+    SaveNew(editor, "Quentin", "Q=Xu");
+    if (HasFailure())
+        return;
+    const std::string id = editor.QBCustomer().CustomerId;
+    EXPECT_TRUE(ModelOf(page).RowOfId(id).isValid());
+    TibqCustomer read;
+    read.QBConnectionString = Door().GetQBConnection().ConnectionString();
+    read.GetByListId(id);
+    EXPECT_EQ(read.Config("FirstName"), "Quentin");
+    EXPECT_EQ(read.Config("LastName"), "Q=Xu");
+
+    // A change that moves the name to another letter leaves the tree alone.
+    TCreateCustomerForm rename;
+    rename.LoadCustomer(*SalesAccounting()->GetCustomerCache()->FindCustomer(id));
+    rename.CustomerNameEdit()->setText("Zed Xu");
+    ASSERT_TRUE(rename.OkActionExecute());
+    EXPECT_EQ(S(ModelOf(page).RowOfId(id).siblingAtColumn(TCustomerSelectPage::CustomerNameColumn).data().toString()),
+              "Quentin Q=Xu");
+}
+
+TEST_F(CustomersTest, TypedPickerTextSendsTheEntryOfThatNameOrNothing) {
+    TCustomerSelectPage page;
+    page.ShowLetter("B");
+    page.SelectCustomerById(kBrightwater);
+    ASSERT_NE(page.GetSelectedCustomer(), nullptr);
+    struct TCase {
+        const char* Typed;
+        const char* Saved; // nullptr: the stored rep stays
+    };
+    std::string stored;
+    for (const TCase& c :
+         {TCase{"rd", "80000042-1262001302"}, TCase{"zz", nullptr}, TCase{"CJ", "80000041-1262001301"}}) {
+        TCreateCustomerForm editor;
+        editor.LoadCustomer(*page.GetSelectedCustomer());
+        if (stored.empty())
+            stored = editor.QBCustomer().SalesRepId;
+        editor.SalesRepPopupEdit()->Edit()->clear();
+        QTest::keyClicks(editor.SalesRepPopupEdit()->Edit(), c.Typed);
+        ASSERT_TRUE(editor.OkActionExecute()) << c.Typed;
+        TibqCustomer read;
+        read.QBConnectionString = Door().GetQBConnection().ConnectionString();
+        read.GetByListId(kBrightwater);
+        EXPECT_EQ(read.SalesRepId, c.Saved ? std::string(c.Saved) : stored) << c.Typed;
+        stored = read.SalesRepId;
+    }
+}
+
+TEST_F(CustomersTest, AnEditorThatCannotLoadIsNotShown) {
+    TCustomerSelectPage page;
+    page.ShowLetter("B");
+    TQBCustomer* ghost = page.Cache()->Customers.AddCustomer();
+    ghost->ListID = "GHOST-1";
+    ghost->Name = "Bygone Customer";
+    page.PopulateCustomers();
+    page.SelectCustomerById("GHOST-1");
+    ASSERT_NE(page.GetSelectedCustomer(), nullptr);
+    TTaskDialogRecorder dialogs;
+    page.EditCustomer(); // returns at once: no editor is shown
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+}
+
+} // namespace
+} // namespace torvane::test

@@ -1,0 +1,62 @@
+#include "SalesPackageFixture.h"
+
+#include "books/BooksCompanyFile.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqLocalPackage.h"
+#include "scheduling/SalesAccountingDoor.h"
+#include "scheduling/dmScheduling.h"
+#include "tests/books/BooksTestSupport.h"
+#include "utils/kbxSettings.h"
+
+namespace torvane::test {
+
+void SalesPackageTest::SetUp() {
+    StartServer("torvane-sales-package-", {.InProcess = true, .WriteConfig = true});
+    StoreLogin("demo", "demo");
+    companyFile_ = CopyOfSampleCompany(Home().Path());
+    books_ = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
+    books_->Package().EnableRequestLog();
+    RegisterQBLocalPackage(books_);
+    RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
+        return std::make_unique<TSchedulingData>(owner);
+    });
+    RegisterSalesAccountingDoor();
+    TMainWindowServices services;
+    services.LogMethodCall = [this](const std::string& name, std::int32_t, std::int32_t) { logged_.push_back(name); };
+    data_ = std::make_unique<TApplicationData>(&ui_, services);
+    Settings().WriteString("QBFileName", companyFile_);
+    receiver_.OnMessage = [this](std::int32_t message, void* data, ThvMessageReceiver*) {
+        messages_.emplace_back(message, data ? static_cast<TibqCustomer*>(data)->CustomerName : std::string());
+    };
+    receiver_.AddDispatcher(data_->GetMessageDispatcher());
+}
+
+void SalesPackageTest::TearDown() {
+    receiver_.RemoveDispatcher(data_->GetMessageDispatcher());
+    data_.reset();
+    RegisterSchedulingDataFactory({});
+    RegisterQBLocalPackage(nullptr);
+    books_.reset();
+    ShutDownServer();
+}
+
+std::vector<std::string> SalesPackageTest::Requests() const {
+    std::vector<std::string> names;
+    const auto& log = books_->Package().RequestLog();
+    for (std::size_t at = requestsSeen_; at < log.size(); ++at)
+        names.push_back(log[at].Requests);
+    return names;
+}
+
+std::vector<std::string> SalesPackageTest::RequestTexts(const std::string& name) const {
+    std::vector<std::string> texts;
+    const auto& log = books_->Package().RequestLog();
+    for (std::size_t at = requestsSeen_; at < log.size(); ++at)
+        if (log[at].Requests == name)
+            texts.push_back(log[at].Text);
+    return texts;
+}
+
+void SalesPackageTest::ClearRequests() { requestsSeen_ = books_->Package().RequestLog().size(); }
+
+} // namespace torvane::test
