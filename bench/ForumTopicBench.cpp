@@ -5,11 +5,14 @@
 // in its posts. Pictures are not fetched (no application data module). Also
 // one post of deeply nested quotes, by depth and by size.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "community/core/hvCustomTopicList.h"
 #include "community/fForumTopics.h"
@@ -58,6 +61,50 @@ void BM_ShowTopic(benchmark::State& state) {
     state.SetComplexityN(posts);
 }
 BENCHMARK(BM_ShowTopic)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity();
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// What the user waits for: the focus on a topic until its first posts show
+// (first_ms), then every pass of the event loop until the last post's frame
+// is there and laid out. blocked_ms is the longest of them all: how long the
+// window stayed unresponsive at a stretch. Both are medians over the
+// iterations; the iteration's time is the whole.
+void BM_ShowTopicResponsive(benchmark::State& state) {
+    const int posts = static_cast<int>(state.range(0));
+    const auto topic = MakeTopic(posts);
+    TForumTopicsFrame frame;
+    frame.resize(900, 700);
+    std::vector<double> firsts;
+    std::vector<double> blockeds;
+    for (auto _ : state) {
+        QElapsedTimer pass;
+        pass.start();
+        frame.ShowSingleTopic(topic.get());
+        const double first = pass.nsecsElapsed() / 1e6;
+        double blocked = first;
+        bool lastPass = false;
+        while (!lastPass) {
+            // One more pass after the last frame: its queued height passes.
+            lastPass = static_cast<int>(frame.ThreadFrames().size()) >= posts;
+            pass.restart();
+            QApplication::processEvents();
+            blocked = std::max(blocked, pass.nsecsElapsed() / 1e6);
+        }
+        firsts.push_back(first);
+        blockeds.push_back(blocked);
+        benchmark::DoNotOptimize(frame.ThreadFrames().size());
+    }
+    state.counters["first_ms"] = Median(firsts);
+    state.counters["blocked_ms"] = Median(blockeds);
+    state.SetComplexityN(posts);
+}
+BENCHMARK(BM_ShowTopicResponsive)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // Quotes of quotes, Levels deep.
 std::string NestedQuotes(int levels) {

@@ -76,6 +76,9 @@ void BM_BuildTabularSheet(benchmark::State& state) {
     TTabularInfoFrame frame;
     frame.resize(700, 600);
     frame.show();
+    // The sheet has shown a vehicle before: the one after is timed.
+    frame.LoadGroups(groups);
+    frame.RefitGroups();
     for (auto _ : state) {
         frame.LoadGroups(groups);
         frame.RefitGroups();
@@ -85,6 +88,29 @@ void BM_BuildTabularSheet(benchmark::State& state) {
     state.SetComplexityN(values);
 }
 BENCHMARK(BM_BuildTabularSheet)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The same on a sheet that has shown no vehicle yet: the first vehicle's
+// cost, with every group's frame made anew.
+void BM_BuildTabularSheetFirstVehicle(benchmark::State& state) {
+    const int values = static_cast<int>(state.range(0));
+    ThvAttributeCategory* root = World().Data->GetAttributeStructure()->Categories().GetItem(0);
+    GenerateVehicle(root->Categories(), values);
+    const std::vector<TTabularGroupDef> groups = GenerateGroups(values);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto frame = std::make_unique<TTabularInfoFrame>();
+        frame->resize(700, 600);
+        frame->show();
+        state.ResumeTiming();
+        frame->LoadGroups(groups);
+        frame->RefitGroups();
+        benchmark::DoNotOptimize(frame->GroupFrames().back()->height());
+        state.PauseTiming();
+        frame.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildTabularSheetFirstVehicle)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The layout alone (no widgets): the part that reads the vehicle.
 void BM_LayOutTabularGroups(benchmark::State& state) {

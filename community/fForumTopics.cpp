@@ -1,5 +1,6 @@
 #include "fForumTopics.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,7 +14,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
@@ -46,6 +49,11 @@ constexpr int kSubjectWidth = 293;
 constexpr int kViewsWidth = 58;
 constexpr int kRepliesWidth = 66;
 constexpr int kLastReplyWidth = 153;
+// A long topic shows a screen of posts, and at least this many, at once; the
+// rest follow in slices of this many milliseconds, the window answering
+// between them.
+constexpr int kFirstSlicePosts = 10;
+constexpr int kThreadSliceMilliseconds = 25;
 
 QLabel* AddHeaderLine(QGridLayout* grid, QWidget* parent, int row, const char* caption, const char* name) {
     auto* title = new QLabel(caption, parent);
@@ -194,6 +202,12 @@ TForumTopicsFrame::TForumTopicsFrame(QWidget* owner) : TBasePage(owner) {
                     PageControlChange();
             }));
 
+    FThreadSliceTimer = new QTimer(this);
+    FThreadSliceTimer->setSingleShot(true);
+    FThreadSliceTimer->setInterval(0);
+    connect(FThreadSliceTimer, &QTimer::timeout, this,
+            Guarded([this] { AddThreadSlice(1, 0, kThreadSliceMilliseconds); }));
+
     FReceiver = std::make_unique<ThvMessageReceiver>();
     ListenToApplication(*FReceiver,
                         [this](std::int32_t Msg, void* Data, ThvMessageReceiver*) { ReceiveMessage(Msg, Data); });
@@ -296,14 +310,34 @@ void TForumTopicsFrame::ShowTopic(ThvTopic* Topic) {
 }
 
 void TForumTopicsFrame::ShowThreads() {
+    FreeThreadFrames();
+    FThreadSliceEnd = FCurrentTopic->Threads().GetCount();
+    AddThreadSlice(kFirstSlicePosts, std::max(FThreadsScrollBox->viewport()->height(), 1), 0);
+}
+
+void TForumTopicsFrame::AddThreadSlice(int MinimumPosts, int MinimumHeight, int Milliseconds) {
+    if (!ThreadFramesPending())
+        return;
     const TWaitScope wait;
     const TLockUpdateScope lock;
     const TUpdatesOffScope update(FThreadsScrollBox->widget());
-    FreeThreadFrames();
+    QElapsedTimer slice;
+    slice.start();
     ThvThreadList& posts = FCurrentTopic->Threads();
-    for (int i = 0; i < posts.GetCount(); ++i)
-        AddThreadFrame(FCurrentTopic, posts.GetItem(i));
+    for (int made = 1; ThreadFramesPending(); ++made) {
+        AddThreadFrame(FCurrentTopic, posts.GetItem(FNextThreadSlicePost++));
+        if (made >= MinimumPosts && FStackHeight >= MinimumHeight && slice.elapsed() >= Milliseconds)
+            break;
+    }
+    if (ThreadFramesPending())
+        FThreadSliceTimer->start();
 }
+
+bool TForumTopicsFrame::ThreadFramesPending() const {
+    return FCurrentTopic && FNextThreadSlicePost < std::min(FThreadSliceEnd, FCurrentTopic->Threads().GetCount());
+}
+
+void TForumTopicsFrame::FinishThreadFrames() { AddThreadSlice(std::numeric_limits<int>::max(), 0, 0); }
 
 void TForumTopicsFrame::AddThreadFrame(ThvTopic* Topic, ThvThread* Post) {
     auto* frame = new TThreadFrame(FThreadsScrollBox->widget());
@@ -316,9 +350,14 @@ void TForumTopicsFrame::AddThreadFrame(ThvTopic* Topic, ThvThread* Post) {
     // Below every frame already there, above the closing stretch.
     FThreadsLayout->insertWidget(FThreadsLayout->count() - 1, frame);
     FThreadFrames.push_back(frame);
+    FStackHeight += frame->height();
 }
 
 void TForumTopicsFrame::FreeThreadFrames() {
+    FThreadSliceTimer->stop();
+    FNextThreadSlicePost = 0;
+    FThreadSliceEnd = 0;
+    FStackHeight = 0;
     for (TThreadFrame* frame : FThreadFrames)
         delete frame;
     FThreadFrames.clear();
@@ -485,6 +524,8 @@ void TForumTopicsFrame::ReplyPosted(ThvThread* Post) {
         }
     if (!FCurrentTopic || Post->TopicId() != FCurrentTopic->TopicId())
         return;
+    // The reply goes below every post: the posts still waiting come first.
+    FinishThreadFrames();
     ThvThread* shown = Post;
     if (follow(*FCurrentTopic)) {
         shown = FCurrentTopic->Threads().AddNew();

@@ -20,6 +20,7 @@ class QLabel;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -69,7 +70,12 @@ public:
     ThvTopic* CurrentTopic() const { return FCurrentTopic; }
     ThvForum* Forum() const { return FForum; }
     const std::string& SearchText() const { return FSearchText; }
+    // The post frames made so far: a long topic shows its first screen at
+    // once and the rest in slices from the event loop.
     const std::vector<TThreadFrame*>& ThreadFrames() const { return FThreadFrames; }
+    bool ThreadFramesPending() const;
+    // Makes the frames of the posts still waiting for their slice.
+    void FinishThreadFrames();
     double PostPanelRatio() const { return FPostPanelRatio; }
     int ActiveSheet() const;
     void SetActiveSheet(int Sheet);
@@ -107,6 +113,9 @@ protected:
 private:
     void ShowTopic(ThvTopic* Topic);
     void ShowThreads();
+    // Adds the frames of the posts waiting until there are MinimumPosts
+    // more, the stack is MinimumHeight high and Milliseconds have passed.
+    void AddThreadSlice(int MinimumPosts, int MinimumHeight, int Milliseconds);
     void AddThreadFrame(ThvTopic* Topic, ThvThread* Post);
     void FreeThreadFrames();
     void FocusedRowChanged();
@@ -140,6 +149,12 @@ private:
 
     std::unique_ptr<ThvMessageReceiver> FReceiver;
     std::vector<TThreadFrame*> FThreadFrames;
+    // The next slice of the current topic's posts: those it had when shown,
+    // from FNextThreadSlicePost to FThreadSliceEnd.
+    QTimer* FThreadSliceTimer;
+    int FNextThreadSlicePost = 0;
+    int FThreadSliceEnd = 0;
+    int FStackHeight = 0;
     double FPostPanelRatio = -1;
     ThvCustomTopicList* FTopics = nullptr;
     ThvTopic* FCurrentTopic = nullptr;

@@ -163,6 +163,12 @@ void TTabularGroupFrame::FillGrid() {
             }
             FTabularView->appendRow(items);
         }
+        // Records of one line each are all as high: the grid then lays out
+        // the first alone instead of every cell of every record.
+        bool oneLine = true;
+        for (int record = 0; oneLine && record < FTabularView->rowCount(); ++record)
+            oneLine = SourceRecordHasOneLine(record);
+        FTabularGrid->setUniformRowHeights(oneLine);
         FTabularGrid->setColumnHidden(kOrderColumn, true);
         for (std::size_t column = 0; column < FLayout.Columns.size(); ++column) {
             const int index = kFirstDataColumn + static_cast<int>(column);
@@ -202,6 +208,25 @@ int TTabularGroupFrame::ContentWidth(int column) const {
         widest = std::max(widest, *width);
     }
     return widest + margins + 1;
+}
+
+bool TTabularGroupFrame::SourceRecordHasOneLine(int sourceRow) const {
+    for (int column = kCaptionColumn; column < FTabularView->columnCount(); ++column) {
+        const QString text = FTabularView->index(sourceRow, column).data().toString();
+        if (text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator) ||
+            text.contains(QChar::ParagraphSeparator))
+            return false;
+    }
+    return true;
+}
+
+int TTabularGroupFrame::MeasuredRecordHeight(int record) const {
+    int height = 0;
+    // The tallest cell decides the record's height.
+    for (int column = kCaptionColumn; column < FTabularView->columnCount(); ++column)
+        if (!FTabularGrid->isColumnHidden(column))
+            height = std::max(height, FTabularGrid->visualRect(FTabularGrid->Proxy()->index(record, column)).height());
+    return height;
 }
 
 void TTabularGroupFrame::ApplyBestFit() {
@@ -256,13 +281,15 @@ void TTabularGroupFrame::FitToContent() {
     FTabularGrid->doItemsLayout();
     int sum = 0;
     const int records = FTabularGrid->Proxy()->rowCount();
+    // Records of one line each: the first one's height for all.
+    const bool oneLine = FTabularGrid->uniformRowHeights();
+    int oneLineHeight = -1;
     for (int record = 0; record < records; ++record) {
-        int height = 0;
-        // The tallest cell decides the record's height.
-        for (int column = kCaptionColumn; column < FTabularView->columnCount(); ++column)
-            if (!FTabularGrid->isColumnHidden(column))
-                height =
-                    std::max(height, FTabularGrid->visualRect(FTabularGrid->Proxy()->index(record, column)).height());
+        int height = oneLine ? oneLineHeight : -1;
+        if (height < 0)
+            height = MeasuredRecordHeight(record);
+        if (oneLine)
+            oneLineHeight = height;
         sum += height + (FPrintMode ? 1 : 0) + FTabularGrid->RowSeparatorWidth();
     }
     if (!FTabularGrid->header()->isHidden())

@@ -83,6 +83,12 @@ protected:
 private:
     void FillGrid();
     int ContentWidth(int column) const;
+    // No cell of the model's row breaks its text into lines, so the record
+    // is as high as any other such record (the grid's row heights do not
+    // follow the column widths).
+    bool SourceRecordHasOneLine(int sourceRow) const;
+    // The record's height as the grid lays it out.
+    int MeasuredRecordHeight(int record) const;
     bool IsImageCell(const QModelIndex& index) const;
     void TabularViewCellClick(const QModelIndex& index);
     void TabularViewMouseUp(const QPoint& position);

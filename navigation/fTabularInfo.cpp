@@ -90,10 +90,11 @@ void TTabularInfoFrame::LoadGroups() {
 void TTabularInfoFrame::LoadGroups(const std::vector<TTabularGroupDef>& groups) {
     const TWaitScope wait;
     const TLockUpdateScope lock;
-    FreeGroupFrames();
     FGroups = groups;
-    if (!ApplicationData)
+    if (!ApplicationData) {
+        FreeGroupFrames();
         return;
+    }
     TTabularAttributeTexts texts(ApplicationData->GetAttributeStructure()->Categories(),
                                  [](const ThvAttribute& attribute) {
                                      std::string text;
@@ -101,20 +102,25 @@ void TTabularInfoFrame::LoadGroups(const std::vector<TTabularGroupDef>& groups) 
                                      return text;
                                  });
     const bool suppressBlanks = ApplicationData->GetSuppressBlankValues();
-    auto* stack = static_cast<QVBoxLayout*>(FGroupHolder->layout());
-    for (const TTabularGroupDef& group : FGroups) {
-        auto* frame = new TTabularGroupFrame(FGroupHolder);
-        frame->SetInfoFrame(this);
-        FGroupFrames.push_back(frame);
-        // In table order, above the closing stretch.
-        stack->insertWidget(stack->count() - 1, frame);
-        frame->LoadGroup(LayOutTabularGroup(group, texts, suppressBlanks));
-        if (FPrintMode)
-            frame->SetPrintMode();
-        connect(frame, &TTabularGroupFrame::FocusedCellChanged, this,
-                Guarded([this](TTabularGroupFrame* sender) { UpdateHelpPanel(sender); }));
-        connect(frame, &TTabularGroupFrame::GridEntered, this,
-                Guarded([this](TTabularGroupFrame* sender) { GridEnter(sender); }));
+    // The frames of the last vehicle take the new groups: making a frame
+    // costs more than filling one.
+    while (FGroupFrames.size() > FGroups.size()) {
+        delete FGroupFrames.back();
+        FGroupFrames.pop_back();
+    }
+    {
+        // Each fill focuses its group's first cell; the help panel follows
+        // the first shown group alone, once all are filled.
+        FFillingGroups = true;
+        const struct TReset {
+            bool& Flag;
+            ~TReset() { Flag = false; }
+        } reset{FFillingGroups};
+        for (std::size_t index = 0; index < FGroups.size(); ++index) {
+            TTabularGroupFrame* frame = index < FGroupFrames.size() ? FGroupFrames[index] : AddGroupFrame();
+            frame->SetExpanded(true);
+            frame->LoadGroup(LayOutTabularGroup(FGroups[index], texts, suppressBlanks));
+        }
     }
     for (TTabularGroupFrame* frame : FGroupFrames)
         if (!frame->isHidden()) {
@@ -123,6 +129,24 @@ void TTabularInfoFrame::LoadGroups(const std::vector<TTabularGroupDef>& groups) 
             return;
         }
     FHelpPanel->hide();
+}
+
+TTabularGroupFrame* TTabularInfoFrame::AddGroupFrame() {
+    auto* frame = new TTabularGroupFrame(FGroupHolder);
+    frame->SetInfoFrame(this);
+    FGroupFrames.push_back(frame);
+    // In table order, above the closing stretch.
+    auto* stack = static_cast<QVBoxLayout*>(FGroupHolder->layout());
+    stack->insertWidget(stack->count() - 1, frame);
+    if (FPrintMode)
+        frame->SetPrintMode();
+    connect(frame, &TTabularGroupFrame::FocusedCellChanged, this, Guarded([this](TTabularGroupFrame* sender) {
+                if (!FFillingGroups)
+                    UpdateHelpPanel(sender);
+            }));
+    connect(frame, &TTabularGroupFrame::GridEntered, this,
+            Guarded([this](TTabularGroupFrame* sender) { GridEnter(sender); }));
+    return frame;
 }
 
 void TTabularInfoFrame::RefitGroups() {

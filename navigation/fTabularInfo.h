@@ -30,8 +30,8 @@ public:
     Q_INVOKABLE explicit TTabularInfoFrame(QWidget* owner = nullptr);
     ~TTabularInfoFrame() override;
 
-    // Builds the group frames of the content data module's current
-    // horizontal category.
+    // Fills the group frames with the content data module's current
+    // horizontal category; the frames of the last call are filled again.
     void LoadGroups();
     // The same for groups already read.
     void LoadGroups(const std::vector<TTabularGroupDef>& groups);
@@ -55,6 +55,8 @@ public:
 
 private:
     void FreeGroupFrames();
+    // A new frame below the others, its signals connected.
+    TTabularGroupFrame* AddGroupFrame();
 
     TScrollBoxEx* FScrollBox;
     QWidget* FGroupHolder;
@@ -63,6 +65,7 @@ private:
     std::vector<TTabularGroupFrame*> FGroupFrames;
     std::vector<TTabularGroupDef> FGroups;
     bool FPrintMode = false;
+    bool FFillingGroups = false;
 };
 
 } // namespace torvane

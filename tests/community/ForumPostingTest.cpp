@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
@@ -177,6 +178,69 @@ TEST_F(ForumPosting, AReplyIsShownAtOnceCountedAndStampedInLocalTime) {
 // The viewer account has no forum author: its posting commands are disabled
 // with the reason as hint, and a post it sends anyway is refused as a
 // missing right, not as a server fault to try again.
+// A long topic shows a screen of posts at once and the rest from the event
+// loop, in the order of the posts. A reply that comes meanwhile goes below
+// them all, once; another topic shown meanwhile gets none of the first one's.
+TEST_F(ForumPosting, ALongTopicShowsItsPostsInSlicesInTheirOrder) {
+    constexpr int kPosts = 60;
+    ThvForum* remote = Forum(1);
+    page_->ShowForum(remote);
+    TForumTopicsFrame* frame = page_->ForumTopicsFrame();
+    ThvTopic* topic = TopicOf(remote->Topics(), 5001);
+    ThvTopic* other = TopicOf(remote->Topics(), 5006);
+    ASSERT_NE(topic, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (ThvTopic* loaded : {topic, other})
+        if (loaded->Threads().GetCount() == 0)
+            loaded->Threads().Load();
+    ASSERT_GT(topic->Threads().GetCount(), 0);
+    for (int i = topic->Threads().GetCount(); i < kPosts; ++i) {
+        ThvThread* post = topic->Threads().AddNew();
+        post->Assign(*topic->Threads().GetItem(0));
+        post->SetThreadId(900000 + i);
+        post->SetBody("Post number " + std::to_string(i) + "<br>with a second line.");
+    }
+    const auto shownPosts = [frame] {
+        std::vector<ThvThread*> shown;
+        for (TThreadFrame* post : frame->ThreadFrames())
+            shown.push_back(post->Thread());
+        return shown;
+    };
+    const auto postsOf = [](ThvTopic& of) {
+        std::vector<ThvThread*> posts;
+        for (int i = 0; i < of.Threads().GetCount(); ++i)
+            posts.push_back(of.Threads().GetItem(i));
+        return posts;
+    };
+
+    // Left to the event loop: every post, in order, then nothing more.
+    frame->ShowSingleTopic(topic);
+    EXPECT_GE(frame->ThreadFrames().size(), 10u);
+    EXPECT_LT(frame->ThreadFrames().size(), static_cast<std::size_t>(kPosts));
+    EXPECT_TRUE(frame->ThreadFramesPending());
+    ASSERT_TRUE(WaitFor([frame] { return !frame->ThreadFramesPending(); }));
+    EXPECT_EQ(shownPosts(), postsOf(*topic));
+
+    // Another topic while the first one's slices wait.
+    frame->ShowSingleTopic(topic);
+    ASSERT_TRUE(frame->ThreadFramesPending());
+    frame->ShowSingleTopic(other);
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(shownPosts(), postsOf(*other));
+
+    // A reply while they wait.
+    frame->ShowSingleTopic(topic);
+    ASSERT_TRUE(frame->ThreadFramesPending());
+    frame->ThreadFrames().front()->ReplyButtonClick();
+    Write(frame->ForumPostFrame(), "", "Check the tach wire too.");
+    frame->ForumPostFrame()->SaveButton()->click();
+    EXPECT_FALSE(frame->ThreadFramesPending());
+    ASSERT_EQ(topic->Threads().GetCount(), kPosts + 1);
+    EXPECT_EQ(shownPosts(), postsOf(*topic));
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(shownPosts(), postsOf(*topic));
+}
+
 TEST_F(ForumPosting, AnAccountThatCannotPostHasItsCommandsDisabledAndARefusalSaysWhy) {
     CloseMainWindow();
     StoreLogin("viewer", "viewer");

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
@@ -290,6 +291,56 @@ TEST_F(TabularInfoTest, AnImageCellLinksToThePictureAndOpensItWhenItIsFound) {
     ASSERT_EQ(previewed.size(), 1u);
     EXPECT_TRUE(previewed[0].ends_with("F150_2004_DASH.JPG")) << previewed[0];
     EXPECT_TRUE(std::filesystem::is_regular_file(previewed[0]));
+}
+
+// Every record is as high as its tallest text (one of two lines among
+// records of one line here) and the group as high as its records; a second
+// vehicle's groups, in the frames of the first, are laid out as a fresh
+// sheet's.
+TEST_F(TabularInfoTest, AGroupIsAsHighAsItsRecords) {
+    ExecuteSql("UPDATE attribute_values SET value = 'BEHIND' || char(10) || 'KICK PANEL' "
+               "WHERE vehicle_id = 409 AND attribute_id = 3022;");
+    Start();
+    ShowCategory(kWiring);
+    frame->RefitGroups();
+    ASSERT_NE(AttributeText(3022).find('\n'), std::string::npos);
+    const auto groupHeights = [this] {
+        std::vector<int> heights;
+        for (TTabularGroupFrame* group : frame->GroupFrames())
+            heights.push_back(group->height());
+        return heights;
+    };
+    const std::vector<int> heights = groupHeights();
+    std::set<int> recordHeights;
+    for (TTabularGroupFrame* group : frame->GroupFrames()) {
+        if (group->isHidden())
+            continue;
+        TGridView* grid = group->TabularGrid();
+        const int records = grid->model()->rowCount();
+        ASSERT_GT(records, 0) << group->Layout().Caption;
+        for (int record = 0; record < records; ++record) {
+            const QRect shown = grid->visualRect(grid->model()->index(record, TTabularGroupFrame::kCaptionColumn));
+            EXPECT_EQ(shown.height(), grid->sizeHintForRow(record)) << group->Layout().Caption << " " << record;
+            recordHeights.insert(shown.height());
+        }
+        // The last record ends inside the grid: nothing cut off, no gap.
+        const QRect last = grid->visualRect(grid->model()->index(records - 1, TTabularGroupFrame::kCaptionColumn));
+        EXPECT_LE(last.bottom(), grid->viewport()->height() - 1) << group->Layout().Caption;
+        EXPECT_GE(last.bottom(), grid->viewport()->height() - 1 - records * 2) << group->Layout().Caption;
+    }
+    EXPECT_EQ(recordHeights.size(), 2u) << "one line and two lines";
+
+    // The sheet's frames again, for the same groups: heights as before.
+    const std::vector<TTabularGroupFrame*> frames = frame->GroupFrames();
+    TTabularGroupFrame* ignition = Group("Ignition Harness");
+    ASSERT_NE(ignition, nullptr);
+    ignition->SetExpanded(false);
+    frame->LoadGroups();
+    ProcessEvents();
+    frame->RefitGroups();
+    EXPECT_EQ(frame->GroupFrames(), frames) << "the frames are kept";
+    EXPECT_TRUE(ignition->Expanded());
+    EXPECT_EQ(groupHeights(), heights);
 }
 
 class TCountingTabularFrame : public ITabularInfoFrame {
