@@ -467,12 +467,14 @@ void TSchedulerDayView::NewEventAtSelection(bool allDay) {
     data.LabelColor = kDefaultLabelColor;
     if (selection_.ResourceId != kNoBayColumn)
         data.ResourceIds = {selection_.ResourceId};
-    TSchedulerEvent* event = storage_.AddEvent(data);
+    TSchedulerEvent* event = storage_.AddPendingEvent(data);
     if (!event)
         return;
-    // A new appointment the user does not confirm is not kept.
+    const std::int64_t id = event->Id();
+    // The editor posts a confirmed one (a refused post removes it); one the
+    // user does not confirm is not kept.
     if (!OpenEventEditor(*event, this))
-        storage_.DeleteEvent(event);
+        storage_.DeleteEvent(storage_.FindEvent(id));
     update();
 }
 

@@ -301,15 +301,14 @@ bool TcxSchedulerEventEditorForm::HasBayPanel() const { return !pnlResources->is
 
 void TcxSchedulerEventEditorForm::StoreAppointment() {
     TSchedulerEvent* source = storage_.FindEvent(sourceId_);
-    if (source && !modified_)
-        return;
-    if (!source) {
-        source = storage_.AddEvent(event_);
-        if (source)
-            sourceId_ = source->Id();
+    // Confirming a new appointment is what stores it, changed or not.
+    if (!source || source->Pending()) {
+        TSchedulerEvent* posted = source ? storage_.PostEvent(*source, event_) : storage_.PostEvent(event_);
+        sourceId_ = posted ? posted->Id() : 0;
         return;
     }
-    source->Assign(event_);
+    if (modified_)
+        source->Assign(event_);
 }
 
 void TcxSchedulerEventEditorForm::CommitAppointment() {

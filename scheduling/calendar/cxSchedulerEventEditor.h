@@ -1,8 +1,10 @@
 #pragma once
 // The appointment editor's base: subject, location, label, times, all-day,
 // reminder, show-time-as, notes and the bay list over a copy of an
-// appointment; OK writes the copy back inside one storage update. The
-// transaction editor derives from it and overrides its virtual operations.
+// appointment; OK writes the copy back inside one storage update (a new
+// appointment, with no source or a pending one, is posted, changed or not).
+// The transaction editor derives from it and overrides its virtual
+// operations.
 #include <QDialog>
 
 #include <optional>

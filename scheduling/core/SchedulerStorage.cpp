@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scheduling/core/StorageScopes.h"
 #include "utils/kbxStringFuncs.h"
 
 namespace torvane {
@@ -203,16 +204,47 @@ TSchedulerEvent* TSchedulerStorage::AddEvent(const TSchedulerEventData& data) {
     return added;
 }
 
+TSchedulerEvent* TSchedulerStorage::AddPendingEvent(const TSchedulerEventData& data) {
+    TSchedulerEvent* added = AddEvent(data);
+    if (added)
+        added->pending_ = true;
+    return added;
+}
+
+TSchedulerEvent* TSchedulerStorage::PostEvent(const TSchedulerEventData& data) {
+    const TStorageUpdateScope update(*this);
+    TSchedulerEvent* added = AddPendingEvent(data);
+    return added ? PostEvent(*added, data) : nullptr;
+}
+
+TSchedulerEvent* TSchedulerStorage::PostEvent(TSchedulerEvent& pending, const TSchedulerEventData& data) {
+    if (&pending.Storage() != this || !pending.Pending())
+        throw Exception("Only a pending event of this storage can be posted.");
+    pending.pending_ = false;
+    pending.data_ = data;
+    pending.data_.CustomValues.resize(fields_.size());
+    if (Refused(OnEventModified, pending)) {
+        RemoveEvent(&pending);
+        return nullptr;
+    }
+    Changed();
+    return &pending;
+}
+
 bool TSchedulerStorage::DeleteEvent(TSchedulerEvent* event) {
     const auto at = std::find_if(events_.begin(), events_.end(), [event](const auto& e) { return e.get() == event; });
     if (at == events_.end())
         return false;
     if (Refused(OnEventDeleted, *event))
         return false;
-    // The handler may have changed the list.
+    RemoveEvent(event);
+    return true;
+}
+
+void TSchedulerStorage::RemoveEvent(TSchedulerEvent* event) {
+    // A handler may have changed the list: found again by address.
     std::erase_if(events_, [event](const auto& e) { return e.get() == event; });
     Changed();
-    return true;
 }
 
 void TSchedulerStorage::ClearEvents() {

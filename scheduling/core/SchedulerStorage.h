@@ -6,9 +6,11 @@
 //
 // Changes an event goes through raise the storage's notifications: Inserted
 // when an event is added, Modified when an edit bracket ends (a property set
-// outside a bracket is a bracket of its own), Deleted before an event is
-// removed. A notification that sets Handled refuses the change: a new event
-// is not added, an edited one returns to what it was, a deleted one stays.
+// outside a bracket is a bracket of its own) or a new event is posted,
+// Deleted before an event is removed. A notification that sets Handled
+// refuses the change: a new event is not added (or removed again when its
+// post is refused), an edited one returns to what it was, a deleted one
+// stays.
 // Update brackets gather changes; OnChanged runs once when the outermost
 // bracket ends.
 #include <cstdint>
@@ -79,6 +81,8 @@ public:
     void BeginEditing();
     void EndEditing();
     bool Editing() const { return editDepth_ > 0; }
+    // Added with AddPendingEvent and not posted yet.
+    bool Pending() const { return pending_; }
 
     // Every setter is its own bracket outside BeginEditing/EndEditing.
     void SetCaption(const std::string& value);
@@ -117,6 +121,7 @@ private:
     TSchedulerEventData data_;
     TSchedulerEventData before_; // what the outermost bracket started from
     int editDepth_ = 0;
+    bool pending_ = false;
 };
 
 // A storage notification: the event and the flag that refuses the change.
@@ -150,6 +155,18 @@ public:
     // --- events ---
     // Adds an event (Inserted); null when a handler refused it.
     TSchedulerEvent* AddEvent(const TSchedulerEventData& data);
+    // Adds a new event the user has yet to confirm (Inserted): it shows in
+    // the views while its editor is open; PostEvent or DeleteEvent ends it.
+    TSchedulerEvent* AddPendingEvent(const TSchedulerEventData& data);
+    // Posts a new event the user confirmed, as one change: its data goes in
+    // and Modified is raised once, so the Modified handler is where a new
+    // event is stored as well as a changed one. The first form adds the
+    // event first (Inserted); the second finishes a pending event (another
+    // event raises Exception). Null when a handler refused: the event is
+    // removed again, without Deleted. A handler's exception passes with the
+    // event left in place, as with any other change.
+    TSchedulerEvent* PostEvent(const TSchedulerEventData& data);
+    TSchedulerEvent* PostEvent(TSchedulerEvent& pending, const TSchedulerEventData& data);
     // Deletes an event (Deleted); false when a handler refused it.
     bool DeleteEvent(TSchedulerEvent* event);
     // Removes every event without notifications.
@@ -181,6 +198,7 @@ private:
     friend class TSchedulerEvent;
     void Changed();
     bool Refused(const TSchedulerEventNotify& notify, TSchedulerEvent& event);
+    void RemoveEvent(TSchedulerEvent* event);
 
     std::vector<TCustomFieldDef> fields_;
     std::vector<TSchedulerResource> resources_;

@@ -4,12 +4,20 @@
 // work order's memo, the "/Debug" safeguards, kept answers and links.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <cmath>
+
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqSalesOrder.h"
+#include "scheduling/calendar/SchedulerDayView.h"
+#include "scheduling/calendar/cxSchedulerEventEditor.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/dmScheduling.h"
 #include "tests/app/core/RecordingUi.h"
@@ -91,6 +99,29 @@ protected:
         event->SetCustomFieldValue(kCustomerIdField, std::string("80000001-1260000001"));
         event->EndEditing();
         return *event;
+    }
+    // Confirms the next editor shown, with that subject typed when given.
+    static void ConfirmNextEditor(const QString& subject = {}) {
+        QTimer::singleShot(0, [subject] {
+            auto* editor = qobject_cast<TcxSchedulerEventEditorForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            if (!subject.isEmpty())
+                editor->findChild<QLineEdit*>("teSubject")->setText(subject);
+            editor->accept();
+        });
+    }
+    // The day view's new appointment on the first bay, confirmed unchanged.
+    void ConfirmBlankAppointment(TDateTime start) {
+        TSchedulerDayView view(Storage());
+        view.SetSelection({start, start + 1.0 / 24, Storage().Resources().at(0).Id});
+        ConfirmNextEditor();
+        view.NewEventAtSelection(false);
+    }
+    const TSchedulerEvent* FindByInstallId(std::int32_t id) {
+        for (int i = 0; i < Storage().EventCount(); ++i)
+            if (Storage().Event(i)->CustomInteger(kInstallIdField) == id)
+                return Storage().Event(i);
+        return nullptr;
     }
     void SetInstallers(const std::vector<std::string>& names) {
         hvEmployeeArray& installers = module_->GetAppointmentInstallers();
@@ -308,6 +339,40 @@ TEST_F(SchedulingAppointmentsTest, FailuresReachTheCallerAndLeaveTheCacheAsItWas
     EXPECT_FALSE(Storage().Updating());
 }
 
+// The editor only writes a new appointment into the storage: confirmed, it
+// reaches the service through the storage's handler once and carries the id
+// the service gave it, also when it is the day view's blank one left
+// unchanged; a reload shows both.
+TEST_F(SchedulingAppointmentsTest, ANewAppointmentConfirmedInTheEditorReachesTheService) {
+    ClearCalls();
+    ConfirmNextEditor("Alarm install");
+    module_->CreateWorkOrder();
+    ASSERT_EQ(Storage().EventCount(), 1);
+    const TSchedulerEvent& fromLauncher = *Storage().Event(0);
+    const std::int32_t launcherId = fromLauncher.CustomInteger(kInstallIdField);
+    EXPECT_GT(launcherId, 0);
+    ASSERT_TRUE(Stored(fromLauncher));
+    EXPECT_EQ(Stored(fromLauncher)->Subject, "Alarm install");
+
+    const TDateTime slot = std::floor(data_->Ui().Now()) + 13.0 / 24;
+    ConfirmBlankAppointment(slot);
+    EXPECT_EQ(Calls("AddScheduledInstall4"), 2);
+    EXPECT_EQ(Calls("SetScheduledInstall4"), 0) << "each stored once";
+    ASSERT_EQ(Storage().EventCount(), 2);
+    const std::int32_t dayViewId = Storage().Event(1)->CustomInteger(kInstallIdField);
+    EXPECT_GT(dayViewId, 0);
+    EXPECT_NE(dayViewId, launcherId);
+
+    module_->LoadMonth(true, data_->Ui().Now());
+    const TSchedulerEvent* reloaded = FindByInstallId(launcherId);
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->Data().Caption, "Alarm install");
+    reloaded = FindByInstallId(dayViewId);
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_NEAR(reloaded->Data().Start, slot, 1.0 / 86400);
+    EXPECT_EQ(reloaded->Data().ResourceIds, std::vector<std::int32_t>{Storage().Resources().at(0).Id});
+}
+
 class SchedulingDebugTest : public SchedulingAppointmentsTest {
 protected:
     void SetUp() override {
@@ -361,6 +426,22 @@ TEST_F(SchedulingDebugTest, ARefusedWorkOrderChangeChangesNothing) {
     EXPECT_EQ(WorkOrder("1A65-1263000101").Memo, memo);
     EXPECT_TRUE(TWatchedSchedulingData::Posted.empty());
     EXPECT_TRUE(reports_.empty());
+}
+
+// A new appointment the handler refuses (a duplicate the user will not
+// schedule) leaves nothing behind: not in the calendar, not on the service.
+TEST_F(SchedulingDebugTest, ARefusedNewAppointmentLeavesNothingBehind) {
+    const TDateTime slot = At(2031, 3, 7, 9);
+    ConfirmBlankAppointment(slot);
+    ASSERT_EQ(Storage().EventCount(), 1);
+    EXPECT_TRUE(dialogs_->Shown().empty());
+
+    dialogs_->Answer(mrNo);
+    ClearCalls();
+    ConfirmBlankAppointment(slot);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"DebugDupeDialog"});
+    EXPECT_EQ(Calls("AddScheduledInstall4"), 0);
+    EXPECT_EQ(Storage().EventCount(), 1);
 }
 
 TEST_F(SchedulingAppointmentsTest, KeptAnswersAndLinkedTransactions) {

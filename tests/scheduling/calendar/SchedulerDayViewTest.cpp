@@ -3,10 +3,13 @@
 // pop-up's entries under replaced texts, and a picture of a busy day.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "scheduling/calendar/EventEditorRegistry.h"
+#include "scheduling/calendar/cxSchedulerEventEditor.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "tests/scheduling/calendar/DayViewFixture.h"
@@ -126,6 +129,32 @@ TEST_F(SchedulerDayViewTest, ANewAppointmentAtTheSelectionIsKeptOnlyWhenConfirme
     EXPECT_EQ(added.ResourceIds, std::vector<std::int32_t>{4});
     EXPECT_NEAR(added.Start, kDay + 13 * kHour, 1e-9);
     EXPECT_NEAR(added.Finish, kDay + 14 * kHour, 1e-9);
+}
+
+// With the editor base, confirming the blank new appointment unchanged is
+// what stores it: Modified once; a refused store leaves nothing behind.
+TEST_F(SchedulerDayViewTest, AConfirmedNewAppointmentIsStoredOnceEvenUnchanged) {
+    for (bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "stored");
+        std::vector<std::string> stored;
+        storage_.OnEventModified = [&](TSchedulerEvent& event, bool& handled) {
+            stored.push_back(event.Pending() ? "pending" : "posted");
+            handled = refuse;
+        };
+        QTimer::singleShot(0, [] {
+            auto* editor = qobject_cast<TcxSchedulerEventEditorForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->accept();
+        });
+        view_.SetSelection({kDay + 13 * kHour, kDay + 14 * kHour, 4});
+        view_.NewEventAtSelection(false);
+        EXPECT_EQ(stored, std::vector<std::string>{"posted"});
+        ASSERT_EQ(storage_.EventCount(), refuse ? 1 : 2);
+        if (!refuse) {
+            EXPECT_EQ(storage_.Event(1)->Data().ResourceIds, std::vector<std::int32_t>{4});
+            storage_.DeleteEvent(storage_.Event(1));
+        }
+    }
 }
 
 TEST_F(SchedulerDayViewTest, ThePopUpListsSixEntriesUnderTheReplacedTexts) {

@@ -160,6 +160,23 @@ TEST_F(EventEditorTest, OkWritesTheCopyBackOnceAndCancelLeavesIt) {
     EXPECT_EQ(modified, 1);
 }
 
+TEST_F(EventEditorTest, OkPostsANewAppointmentOnceEvenUnchanged) {
+    std::vector<std::string> raised;
+    storage_.OnEventInserted = [&](TSchedulerEvent&, bool&) { raised.push_back("Inserted"); };
+    storage_.OnEventModified = [&](TSchedulerEvent& event, bool&) {
+        raised.push_back("Modified " + event.Data().Caption);
+    };
+    form_ = std::make_unique<TcxSchedulerEventEditorForm>(storage_, nullptr);
+    form_->Event().Caption = "Remote start";
+    form_->Event().Start = kDay + 13 * kHour;
+    form_->Event().Finish = kDay + 14 * kHour;
+    form_->Initialize();
+    form_->accept();
+    EXPECT_EQ(raised, (std::vector<std::string>{"Inserted", "Modified Remote start"}));
+    ASSERT_EQ(storage_.EventCount(), 2);
+    EXPECT_FALSE(storage_.Event(1)->Pending());
+}
+
 TEST_F(EventEditorTest, Picture) { EXPECT_FALSE(SaveWidgetShot(*form_, "scheduler-event-editor").empty()); }
 
 } // namespace

@@ -125,6 +125,69 @@ TEST_F(SchedulerStorageTest, AnUnchangedBracketRaisesNothingAndUpdatesGatherChan
     EXPECT_EQ(modified, 2);
 }
 
+// Posting stores a new event through Modified, once, with the confirmed data,
+// whether the post adds the event or it was pending since its editor opened;
+// a refusal leaves nothing behind and raises no Deleted.
+TEST_F(SchedulerStorageTest, PostingANewEventRaisesModifiedOnceOrRemovesItWhenRefused) {
+    struct Case {
+        const char* name;
+        bool pendingFirst;
+        std::string refusedBy;
+        std::vector<std::string> raisedByPost;
+    };
+    const Case cases[] = {
+        {"added by the post", false, "", {"Inserted confirmed", "Modified confirmed", "Changed"}},
+        {"pending", true, "", {"Modified confirmed", "Changed"}},
+        {"insert refused", false, "Inserted", {"Inserted confirmed"}},
+        {"post refused", false, "Modified", {"Inserted confirmed", "Modified confirmed", "Changed"}},
+        {"pending, post refused", true, "Modified", {"Modified confirmed", "Changed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSchedulerStorage storage;
+        DefineAppointmentFields(storage);
+        std::vector<std::string> raised;
+        auto note = [&](const std::string& kind) {
+            return [&raised, &c, kind](TSchedulerEvent& event, bool& handled) {
+                raised.push_back(kind + " " + event.Data().Caption);
+                handled = c.refusedBy == kind;
+            };
+        };
+        storage.OnEventInserted = note("Inserted");
+        storage.OnEventModified = note("Modified");
+        storage.OnEventDeleted = note("Deleted");
+        storage.OnChanged = [&] { raised.push_back("Changed"); };
+
+        TSchedulerEventData confirmed;
+        confirmed.Caption = "confirmed";
+        TSchedulerEvent* posted = nullptr;
+        if (c.pendingFirst) {
+            TSchedulerEventData blank;
+            blank.Caption = "blank";
+            TSchedulerEvent* pending = storage.AddPendingEvent(blank);
+            ASSERT_NE(pending, nullptr);
+            EXPECT_TRUE(pending->Pending());
+            EXPECT_EQ(raised, (std::vector<std::string>{"Inserted blank", "Changed"})) << "pending: nothing stored";
+            raised.clear();
+            posted = storage.PostEvent(*pending, confirmed);
+        } else {
+            posted = storage.PostEvent(confirmed);
+        }
+        EXPECT_EQ(raised, c.raisedByPost);
+        if (c.refusedBy.empty()) {
+            ASSERT_NE(posted, nullptr);
+            EXPECT_EQ(storage.EventCount(), 1);
+            EXPECT_FALSE(posted->Pending());
+            EXPECT_EQ(posted->Data().Caption, "confirmed");
+            EXPECT_EQ(posted->Data().CustomValues.size(), storage.CustomFields().size());
+            EXPECT_THROW(storage.PostEvent(*posted, confirmed), Exception) << "posted only once";
+        } else {
+            EXPECT_EQ(posted, nullptr);
+            EXPECT_EQ(storage.EventCount(), 0);
+        }
+    }
+}
+
 TEST_F(SchedulerStorageTest, CopyingTakesFieldsResourcesAndSettingsButNoEvents) {
     storage_.AddResource(Resource(4, "Bay 4"));
     storage_.AddResource(Resource(9, "Bay 9"));
