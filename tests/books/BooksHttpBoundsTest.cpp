@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,7 +81,8 @@ TEST_F(BooksHttpBounds, BodiesPastTheBudgetAreRefusedUnreadUntilTheHeldOnesAreAn
     std::vector<int> holding;
     for (std::size_t i = 0; i < held; ++i) {
         holding.push_back(ConnectToLoopback(http_->Port()));
-        ASSERT_TRUE(SendAll(holding.back(), PostHeaders(bodySize) + body));
+        ASSERT_TRUE(SendAll(holding.back(), PostHeaders(bodySize) + body))
+            << "body " << i << ": " << std::strerror(errno);
     }
     const int refused = ConnectToLoopback(http_->Port());
     ASSERT_TRUE(SendAll(refused, PostHeaders(bodySize)));
