@@ -1,15 +1,11 @@
 #include "BooksHttpServer.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 #include <sstream>
 
 #include "platform/Base64.h"
 #include "sales/core/ibqQBMSAuthorize.h"
 #include "sales/core/ibqTransport.h"
 #include "sales/core/uQBConst.h"
-#include "server/StandInServer.h"
 #include "utils/LogText.h"
 
 namespace torvane::books {
@@ -40,8 +36,8 @@ bool BasicCredentials(const httplib::Request& req, std::string& user, std::strin
 TBooksHttpServer::TBooksHttpServer(std::shared_ptr<server::TServerDatabase> company,
                                    std::shared_ptr<TBooksPackage> package)
     : company_(std::move(company)), package_(std::move(package)), credentials_(*company_), merchant_(company_) {
-    server::ApplyRequestLimits(http_, TBooksPackage::kMaxRequestSize);
     http_.Post(kQBXMLPath, [this](const httplib::Request& req, httplib::Response& res) {
+        server::TGuardedHttpServer::RequestRead(); // the package's time is its own
         if (CheckUser(req, res))
             res.set_content(package_->Process(*company_, req.body), "application/xml; charset=utf-8");
     });
@@ -65,7 +61,7 @@ bool TBooksHttpServer::CheckUser(const httplib::Request& req, httplib::Response&
 TBooksHttpServer::~TBooksHttpServer() { Stop(); }
 
 int TBooksHttpServer::Start(const Options& options) {
-    if (thread_.joinable())
+    if (serving_.Running())
         throw Exception("torvane-books is serving already.");
     if (options.TestHooks) {
         AddMerchantTestRoutes();
@@ -108,38 +104,11 @@ int TBooksHttpServer::Start(const Options& options) {
             }
         });
     }
-    if (options.Port == 0) {
-        errno = 0;
-        port_ = http_.bind_to_any_port(options.Host.c_str());
-        if (port_ <= 0)
-            throw Exception(Format("Cannot listen on %s: %s.", options.Host.c_str(), std::strerror(errno)));
-    } else {
-        errno = 0;
-        if (!http_.bind_to_port(options.Host.c_str(), options.Port))
-            throw Exception(Format("Cannot listen on %s:%d: %s.", options.Host.c_str(), options.Port,
-                                   errno == EADDRINUSE
-                                       ? "the port is in use (is another torvane-books running?)"
-                                       : (errno ? std::strerror(errno) : "the address cannot be bound")));
-        port_ = options.Port;
-    }
-    finished_ = false;
-    thread_ = std::thread([this] {
-        http_.listen_after_bind();
-        finished_ = true;
-    });
-    for (int i = 0; i < 500 && !http_.is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    port_ = serving_.Start(options.Host, options.Port, "the port is in use (is another torvane-books running?)");
     return port_;
 }
 
-void TBooksHttpServer::Stop() {
-    if (!thread_.joinable())
-        return;
-    while (!http_.is_running() && !finished_)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    http_.stop();
-    thread_.join();
-}
+void TBooksHttpServer::Stop() { serving_.Stop(); }
 
 // --- card charges
 
@@ -149,6 +118,7 @@ void TBooksHttpServer::AddMerchantRoutes() {
             OnLog(line);
     };
     http_.Post(kMerchantAuthorizePath, [this](const httplib::Request& req, httplib::Response& res) {
+        server::TGuardedHttpServer::RequestRead();
         res.set_content(merchant_.Authorize(req.body), "application/xml; charset=utf-8");
     });
     const auto ticketPage = [this](const char* what, std::string (TBooksMerchantService::*issue)()) {

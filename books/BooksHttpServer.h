@@ -3,6 +3,8 @@
 // /qbxml with HTTP basic authorisation, checked against the company file's
 // remote users on every request; the answer is the package's response text.
 // A wrong user or password is answered 401, and neither reaches a log.
+// Clients are held to the stand-in server's bounds (TGuardedHttpServer): a
+// whole-request deadline and a budget of request bytes in flight.
 //
 // With TestHooks, the /_test/ routes reach the package's hooks:
 //   GET  /_test/log        one line per request: sequence, version, requests,
@@ -19,15 +21,15 @@
 //   POST /_test/merchant-refusal  body: the status of the next charge (651, 653)
 #include <httplib.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "books/BooksCredentials.h"
 #include "books/BooksMerchant.h"
 #include "books/BooksPackage.h"
+#include "server/GuardedHttpServer.h"
+#include "server/ServingThread.h"
 
 namespace torvane::books {
 
@@ -67,9 +69,8 @@ private:
     std::shared_ptr<TBooksPackage> package_;
     TBooksCredentials credentials_;
     TBooksMerchantService merchant_;
-    httplib::Server http_;
-    std::thread thread_;
-    std::atomic<bool> finished_{false};
+    server::TGuardedHttpServer http_{TBooksPackage::kMaxRequestSize, server::TGuardedHttpServer::Limits{}};
+    server::TServingThread serving_{http_};
     int port_ = 0;
 };
 

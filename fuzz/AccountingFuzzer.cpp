@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -129,25 +130,31 @@ void WriteSeeds() {
                                 "</ItemGroupQueryRq>"),
         QBXMLRequestText("2.1", "<ClassQueryRq></ClassQueryRq>"),
     };
-    int n = 0;
-    for (const std::string& request : lists) {
-        WriteSeed(folder, "list-request-" + std::to_string(n), '\1', request);
-        WriteSeed(folder, "list-response-" + std::to_string(n), '\0',
-                  State().Package.Process(*State().Company, request));
-        ++n;
+    // Each request with the package's answer to it, named by group.
+    const struct {
+        const char* Prefix;
+        const std::string* Begin;
+        const std::string* End;
+    } kGroups[] = {{"list-", std::begin(lists), std::end(lists)},
+                   {"document-", std::begin(documents), std::end(documents)},
+                   {"", std::begin(requests), std::end(requests)}};
+    for (const auto& group : kGroups) {
+        int n = 0;
+        for (const std::string* request = group.Begin; request != group.End; ++request, ++n) {
+            const std::string prefix = group.Prefix;
+            WriteSeed(folder, prefix + "request-" + std::to_string(n), '\1', *request);
+            WriteSeed(folder, prefix + "response-" + std::to_string(n), '\0',
+                      State().Package.Process(*State().Company, *request));
+        }
     }
-    n = 0;
-    for (const std::string& request : documents) {
-        WriteSeed(folder, "document-request-" + std::to_string(n), '\1', request);
-        WriteSeed(folder, "document-response-" + std::to_string(n), '\0',
-                  State().Package.Process(*State().Company, request));
-        ++n;
-    }
-    n = 0;
-    for (const std::string& request : requests) {
-        WriteSeed(folder, "request-" + std::to_string(n), '\1', request);
-        WriteSeed(folder, "response-" + std::to_string(n), '\0', State().Package.Process(*State().Company, request));
-        ++n;
+}
+
+// Runs a read that may fail as a reader or a conversion fails.
+template <class Read> void ToleratingReadErrors(Read&& read) {
+    try {
+        read();
+    } catch (const EConvertError&) {
+    } catch (const EQBXMLReadError&) {
     }
 }
 
@@ -192,9 +199,31 @@ void ReadResponse(const std::string& text) {
     }
 }
 
-// Every Ret as the kit's customer, employee and documents and as a customer
-// record; the whole text as the answer of the two raw queries.
-void ReadDocuments(const std::string& text) {
+template <class Component> void ReadAsComponent(const std::string& aggregate) {
+    try {
+        Component().SetQBResponseAggregate(aggregate);
+    } catch (const EIBizQB&) {
+    }
+}
+
+void ReadAsCustomerRecord(const pugi::xml_node& ret) {
+    ToleratingReadErrors([&] {
+        TQBCustomer customer;
+        customer.LoadFromNode(ret);
+        customer.LoadFromXML(customer.GetCustomerRetXML());
+    });
+}
+
+template <class List> void ReadAsListAnswer(const std::string& text) {
+    ToleratingReadErrors([&] { List().ReadResponse(text); });
+}
+
+template <class Entry> void ReadAsEntry(const TibqQBObject& object) {
+    ToleratingReadErrors([&] { Entry().LoadFromObject(object); });
+}
+
+// Hands every Ret element of a response, with its markup, to read.
+template <class Read> void ForEachRet(const std::string& text, Read&& read) {
     pugi::xml_document document;
     if (!document.load_buffer(text.data(), text.size()))
         return;
@@ -204,91 +233,44 @@ void ReadDocuments(const std::string& text) {
                 continue;
             std::ostringstream out;
             ret.print(out, "", pugi::format_raw);
-            const std::string aggregate = out.str();
-            try {
-                TibqCustomer().SetQBResponseAggregate(aggregate);
-            } catch (const EIBizQB&) {
-            }
-            try {
-                TibqEmployee().SetQBResponseAggregate(aggregate);
-            } catch (const EIBizQB&) {
-            }
-            try {
-                TibqSalesOrder().SetQBResponseAggregate(aggregate);
-            } catch (const EIBizQB&) {
-            }
-            try {
-                TibqInvoice().SetQBResponseAggregate(aggregate);
-            } catch (const EIBizQB&) {
-            }
-            try {
-                TibqEstimate().SetQBResponseAggregate(aggregate);
-            } catch (const EIBizQB&) {
-            }
-            try {
-                TQBCustomer customer;
-                customer.LoadFromNode(ret);
-                customer.LoadFromXML(customer.GetCustomerRetXML());
-            } catch (const EConvertError&) {
-            } catch (const EQBXMLReadError&) {
-            }
+            read(ret, out.str());
         }
-    try {
-        TQBTransactionList().ReadResponse(text);
-    } catch (const EConvertError&) {
-    } catch (const EQBXMLReadError&) {
-    }
-    try {
-        TQBReceivedPaymentList().ReadResponse(text);
-    } catch (const EConvertError&) {
-    } catch (const EQBXMLReadError&) {
-    }
+}
+
+// Every Ret as the kit's customer, employee and documents and as a customer
+// record; the whole text as the answer of the two raw queries.
+void ReadDocuments(const std::string& text) {
+    static void (*const kComponents[])(const std::string&) = {
+        ReadAsComponent<TibqCustomer>, ReadAsComponent<TibqEmployee>, ReadAsComponent<TibqSalesOrder>,
+        ReadAsComponent<TibqInvoice>, ReadAsComponent<TibqEstimate>};
+    ForEachRet(text, [](const pugi::xml_node& ret, const std::string& aggregate) {
+        for (const auto read : kComponents)
+            read(aggregate);
+        ReadAsCustomerRecord(ret);
+    });
+    ReadAsListAnswer<TQBTransactionList>(text);
+    ReadAsListAnswer<TQBReceivedPaymentList>(text);
 }
 
 // The accounting lists: every Ret as each list's entry through the generic
 // object, the whole text as an item and an item-group answer.
-template <class Entry> void ReadEntry(const TibqQBObject& object) {
-    try {
-        Entry().LoadFromObject(object);
-    } catch (const EConvertError&) {
-    } catch (const EQBXMLReadError&) {
-    }
-}
-
 void ReadLists(const std::string& text) {
-    pugi::xml_document document;
-    if (!document.load_buffer(text.data(), text.size()))
-        return;
-    for (const pugi::xml_node& response : document.child("QBXML").child("QBXMLMsgsRs").children())
-        for (const pugi::xml_node& ret : response.children()) {
-            if (ret.type() != pugi::node_element)
-                continue;
-            std::ostringstream out;
-            ret.print(out, "", pugi::format_raw);
-            TibqQBObject object;
-            try {
-                object.SetQBResponseAggregate(out.str());
-            } catch (const EIBizQB&) {
-                continue;
-            }
-            ReadEntry<TQBDateDrivenTerm>(object);
-            ReadEntry<TQBStandardTerm>(object);
-            ReadEntry<TQBSalesRep>(object);
-            ReadEntry<TQBSalesTaxCode>(object);
-            ReadEntry<TQBItemSalesTax>(object);
-            ReadEntry<TQBNamedEntity>(object);
-            ReadEntry<TQBClass>(object);
+    static void (*const kEntries[])(const TibqQBObject&) = {
+        ReadAsEntry<TQBDateDrivenTerm>, ReadAsEntry<TQBStandardTerm>, ReadAsEntry<TQBSalesRep>,
+        ReadAsEntry<TQBSalesTaxCode>,   ReadAsEntry<TQBItemSalesTax>, ReadAsEntry<TQBNamedEntity>,
+        ReadAsEntry<TQBClass>};
+    ForEachRet(text, [](const pugi::xml_node&, const std::string& aggregate) {
+        TibqQBObject object;
+        try {
+            object.SetQBResponseAggregate(aggregate);
+        } catch (const EIBizQB&) {
+            return;
         }
-    try {
-        TQBInventoryItemList().ReadResponse(text);
-    } catch (const EConvertError&) {
-    } catch (const EQBXMLReadError&) {
-    }
-    try {
-        TQBInventoryGroupList().ReadResponse(text);
-    } catch (const EConvertError&) {
-    } catch (const EQBXMLReadError&) {
-    }
+        for (const auto read : kEntries)
+            read(object);
+    });
+    ReadAsListAnswer<TQBInventoryItemList>(text);
+    ReadAsListAnswer<TQBInventoryGroupList>(text);
 }
 
 void AnswerRequest(const std::string& text) {

@@ -2,9 +2,7 @@
 
 #include <sys/socket.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <sstream>
 
 #include "platform/remoting/transport/ROMessageFrame.h"
@@ -163,45 +161,13 @@ int TStandInServer::Start(const Options& options) {
         });
     }
     host_ = options.Host;
-    if (options.Port == 0) {
-        errno = 0;
-        port_ = http_.bind_to_any_port(host_.c_str());
-        if (port_ <= 0)
-            throw Exception(Format("Cannot listen on %s: %s.", host_.c_str(), std::strerror(errno)));
-    } else {
-        errno = 0;
-        if (!http_.bind_to_port(host_.c_str(), options.Port)) {
-            const int error = errno;
-            if (error == EADDRINUSE)
-                throw Exception(Format("Cannot listen on %s:%d: the port is in use (is another torvane-server "
-                                       "running?). Stop that program or choose another port with --port.",
-                                       host_.c_str(), options.Port));
-            throw Exception(Format("Cannot listen on %s:%d: %s.", host_.c_str(), options.Port,
-                                   error ? std::strerror(error) : "the address cannot be bound"));
-        }
-        port_ = options.Port;
-    }
-    http_.SetListeningPort(port_);
-    WidenListenBacklog(http_.ListeningSocket());
-    finished_ = false;
-    thread_ = std::thread([this] {
-        http_.listen_after_bind();
-        finished_ = true;
-    });
-    for (int i = 0; i < 500 && !http_.is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    port_ = serving_.Start(host_, options.Port,
+                           "the port is in use (is another torvane-server running?). Stop that program or choose "
+                           "another port with --port");
     return port_;
 }
 
-void TStandInServer::Stop() {
-    if (!thread_.joinable())
-        return;
-    // stop() does nothing until the listening loop has started.
-    while (!http_.is_running() && !finished_)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    http_.stop();
-    thread_.join();
-}
+void TStandInServer::Stop() { serving_.Stop(); }
 
 std::string TStandInServer::ServiceURL() const { return Format("http://%s:%d%s", host_.c_str(), port_, kServicePath); }
 

@@ -12,15 +12,14 @@
 // in flight (TGuardedHttpServer); a Range header asks for one range at most.
 #include <httplib.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "server/GuardedHttpServer.h"
 #include "server/ServerDispatcher.h"
+#include "server/ServingThread.h"
 
 namespace torvane::server {
 
@@ -77,7 +76,7 @@ public:
     int Start(const Options& options);
     void Stop();
     int Port() const { return port_; }
-    bool Running() const { return thread_.joinable(); }
+    bool Running() const { return serving_.Running(); }
     // "http://127.0.0.1:<port>" + kServicePath.
     std::string ServiceURL() const;
     std::string SOAPServiceURL() const;
@@ -88,8 +87,7 @@ public:
 private:
     std::shared_ptr<TServerDispatcher> dispatcher_;
     TGuardedHttpServer http_;
-    std::thread thread_;
-    std::atomic<bool> finished_{false};
+    TServingThread serving_{http_};
     std::string host_;
     int port_ = 0;
 };

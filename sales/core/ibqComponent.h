@@ -4,6 +4,8 @@
 // class for every failure.
 #include <pugixml.hpp>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace torvane {
@@ -33,10 +35,39 @@ protected:
     virtual void ThrowError(int code, const std::string& text) const = 0;
     // Runs work and raises the kit errors it raises as the component's class.
     template <class Work> auto AsComponent(Work&& work) const -> decltype(work());
+
+    // Parses an aggregate and hands its element to read (an empty text gives
+    // an empty element). Text that is not well-formed XML, or a value read
+    // cannot convert (EConvertError), raises failureCode naming the aggregate
+    // by what ("customer", "document").
+    void ReadAggregate(const std::string& aggregate, const char* what, int failureCode,
+                       const std::function<void(const pugi::xml_node&)>& read) const;
+
+    // Config entries: "name" reads, "name=value" sets; the name is trimmed
+    // and matched without case.
+    struct TConfigRequest {
+        std::string Name;
+        bool Set = false;
+        std::string Value;
+    };
+    static TConfigRequest ParseConfigEntry(const std::string& entry);
+    // An entry kept in a text field of holder.
+    template <class Holder> struct TConfigEntry {
+        const char* Name;
+        std::string Holder::*Field;
+        bool Writable;
+    };
+    // The field of holder the request names; raises for a name the table
+    // lacks and for setting an entry that is read only.
+    template <class Holder, std::size_t N>
+    std::string& ConfigField(Holder& holder, const TConfigEntry<Holder> (&table)[N],
+                             const TConfigRequest& request) const;
+    [[noreturn]] void RaiseUnknownConfigEntry(const std::string& name) const;
 };
 
 } // namespace torvane
 
+#include "platform/SysUtils.h"
 #include "sales/core/ibqErrors.h"
 
 template <class Work> auto torvane::TibqComponent::AsComponent(Work&& work) const -> decltype(work()) {
@@ -45,4 +76,17 @@ template <class Work> auto torvane::TibqComponent::AsComponent(Work&& work) cons
     } catch (const EIBizQB& error) {
         RaiseError(error.Code(), error.Text());
     }
+}
+
+template <class Holder, std::size_t N>
+std::string& torvane::TibqComponent::ConfigField(Holder& holder, const TConfigEntry<Holder> (&table)[N],
+                                                 const TConfigRequest& request) const {
+    for (const TConfigEntry<Holder>& known : table) {
+        if (!SameTextAscii(request.Name, known.Name))
+            continue;
+        if (request.Set && !known.Writable)
+            RaiseError(ibq_codes::kBadArgument, "The configuration entry " + request.Name + " cannot be set.");
+        return holder.*known.Field;
+    }
+    RaiseUnknownConfigEntry(request.Name);
 }

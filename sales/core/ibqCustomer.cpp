@@ -106,98 +106,82 @@ void TibqCustomer::Update() {
 }
 
 std::string TibqCustomer::Config(const std::string& entry) {
-    struct TEntry {
-        const char* Name;
-        std::string TibqCustomer::*Value;
-        bool Writable;
-    };
-    static const TEntry kEntries[] = {{"Salutation", &TibqCustomer::salutation_, true},
-                                      {"FirstName", &TibqCustomer::firstName_, true},
-                                      {"MiddleInitial", &TibqCustomer::middleInitial_, true},
-                                      {"LastName", &TibqCustomer::lastName_, true},
-                                      {"PriceLevelName", &TibqCustomer::priceLevelName_, false},
-                                      {"PriceLevelId", &TibqCustomer::priceLevelId_, true},
-                                      {"EditSequence", &TibqCustomer::editSequence_, false},
-                                      {"OpeningBalance", &TibqCustomer::openingBalance_, true},
-                                      {"OpeningBalanceDate", &TibqCustomer::openingBalanceDate_, true},
-                                      {kAppendAfterCreditLimit, &TibqCustomer::afterCreditLimit_, true}};
-    const std::size_t equals = entry.find('=');
-    const std::string name = Trim(entry.substr(0, equals));
-    for (const TEntry& known : kEntries) {
-        if (!SameTextAscii(name, known.Name))
-            continue;
-        if (equals == std::string::npos)
-            return this->*known.Value;
-        if (!known.Writable)
-            RaiseError(ibq_codes::kBadArgument, "The configuration entry " + name + " cannot be set.");
-        std::string value = entry.substr(equals + 1);
-        if (known.Value == &TibqCustomer::afterCreditLimit_ && !IsWellFormedContent(value))
-            RaiseError(ibq_codes::kBadArgument, "The value of " + name + " is not well-formed XML.");
-        if (known.Value == &TibqCustomer::openingBalance_ && !value.empty()) {
-            try {
-                value = KitAmountText(KitCents(value));
-            } catch (const EConvertError& error) {
-                RaiseError(ibq_codes::kBadArgument, error.what());
-            }
+    static const TConfigEntry<TibqCustomer> kEntries[] = {
+        {"Salutation", &TibqCustomer::salutation_, true},
+        {"FirstName", &TibqCustomer::firstName_, true},
+        {"MiddleInitial", &TibqCustomer::middleInitial_, true},
+        {"LastName", &TibqCustomer::lastName_, true},
+        {"PriceLevelName", &TibqCustomer::priceLevelName_, false},
+        {"PriceLevelId", &TibqCustomer::priceLevelId_, true},
+        {"EditSequence", &TibqCustomer::editSequence_, false},
+        {"OpeningBalance", &TibqCustomer::openingBalance_, true},
+        {"OpeningBalanceDate", &TibqCustomer::openingBalanceDate_, true},
+        {kAppendAfterCreditLimit, &TibqCustomer::afterCreditLimit_, true}};
+    const TConfigRequest request = ParseConfigEntry(entry);
+    std::string& field = ConfigField(*this, kEntries, request);
+    if (!request.Set)
+        return field;
+    std::string value = request.Value;
+    if (&field == &afterCreditLimit_ && !IsWellFormedContent(value))
+        RaiseError(ibq_codes::kBadArgument, "The value of " + request.Name + " is not well-formed XML.");
+    if (&field == &openingBalance_ && !value.empty()) {
+        try {
+            value = KitAmountText(KitCents(value));
+        } catch (const EConvertError& error) {
+            RaiseError(ibq_codes::kBadArgument, error.what());
         }
-        this->*known.Value = value;
-        return {};
     }
-    RaiseError(ibq_codes::kBadArgument, "The configuration entry " + name.substr(0, 40) + " is not known.");
+    field = value;
+    return {};
 }
 
 void TibqCustomer::SetQBResponseAggregate(const std::string& aggregate) { Load(aggregate, ibq_codes::kBadArgument); }
 
 void TibqCustomer::Load(const std::string& aggregate, int failureCode) {
-    pugi::xml_document document;
-    if (!aggregate.empty() && !document.load_buffer(aggregate.data(), aggregate.size()))
-        RaiseError(failureCode, "The customer aggregate is not well-formed XML.");
-    const pugi::xml_node ret = document.document_element();
+    static const TAggregateText<TibqCustomer> kTexts[] = {
+        {"ListID", &TibqCustomer::CustomerId},
+        {"Name", &TibqCustomer::CustomerName},
+        {"ParentRef/FullName", &TibqCustomer::ParentName},
+        {"CompanyName", &TibqCustomer::CompanyName},
+        {"Salutation", &TibqCustomer::salutation_},
+        {"FirstName", &TibqCustomer::firstName_},
+        {"MiddleName", &TibqCustomer::middleInitial_},
+        {"LastName", &TibqCustomer::lastName_},
+        {"Contact", &TibqCustomer::ContactName},
+        {"AltContact", &TibqCustomer::AltContactName},
+        {"Phone", &TibqCustomer::Phone},
+        {"AltPhone", &TibqCustomer::AltPhone},
+        {"Fax", &TibqCustomer::Fax},
+        {"Email", &TibqCustomer::Email},
+        {"AccountNumber", &TibqCustomer::AccountNumber},
+        {"ResaleNumber", &TibqCustomer::ResaleNumber},
+        {"CreditCardInfo/CreditCardNumber", &TibqCustomer::CreditCardNumber},
+        {"CreditCardInfo/NameOnCard", &TibqCustomer::NameOnCard},
+        {"CreditCardInfo/CreditCardAddress", &TibqCustomer::CreditCardAddress},
+        {"CreditCardInfo/CreditCardPostalCode", &TibqCustomer::CreditCardPostalCode},
+        {"CustomerTypeRef/ListID", &TibqCustomer::CustomerTypeId},
+        {"CustomerTypeRef/FullName", &TibqCustomer::CustomerTypeName},
+        {"TermsRef/ListID", &TibqCustomer::TermsId},
+        {"TermsRef/FullName", &TibqCustomer::TermsName},
+        {"SalesRepRef/ListID", &TibqCustomer::SalesRepId},
+        {"SalesRepRef/FullName", &TibqCustomer::SalesRepName},
+        {"SalesTaxCodeRef/ListID", &TibqCustomer::TaxCodeId},
+        {"SalesTaxCodeRef/FullName", &TibqCustomer::TaxCodeName},
+        {"ItemSalesTaxRef/ListID", &TibqCustomer::TaxItemId},
+        {"ItemSalesTaxRef/FullName", &TibqCustomer::TaxItemName},
+        {"PriceLevelRef/ListID", &TibqCustomer::priceLevelId_},
+        {"PriceLevelRef/FullName", &TibqCustomer::priceLevelName_},
+        {"EditSequence", &TibqCustomer::editSequence_}};
     TibqCustomer loaded;
-    try {
-        loaded.CustomerId = PathText(ret, "ListID");
-        loaded.CustomerName = PathText(ret, "Name");
-        loaded.ParentName = PathText(ret, "ParentRef/FullName");
-        loaded.CompanyName = PathText(ret, "CompanyName");
-        loaded.salutation_ = PathText(ret, "Salutation");
-        loaded.firstName_ = PathText(ret, "FirstName");
-        loaded.middleInitial_ = PathText(ret, "MiddleName");
-        loaded.lastName_ = PathText(ret, "LastName");
-        loaded.ContactName = PathText(ret, "Contact");
-        loaded.AltContactName = PathText(ret, "AltContact");
-        loaded.Phone = PathText(ret, "Phone");
-        loaded.AltPhone = PathText(ret, "AltPhone");
-        loaded.Fax = PathText(ret, "Fax");
-        loaded.Email = PathText(ret, "Email");
+    ReadAggregate(aggregate, "customer", failureCode, [&](const pugi::xml_node& ret) {
+        ReadAggregateTexts(ret, kTexts, loaded);
         loaded.BillingAddress = InnerXml(ChildNoCase(ret, "BillAddress"));
         loaded.ShippingAddress = InnerXml(ChildNoCase(ret, "ShipAddress"));
         loaded.Balance = KitCents(PathText(ret, "Balance"));
         loaded.CreditLimit = KitCents(PathText(ret, "CreditLimit"));
-        loaded.AccountNumber = PathText(ret, "AccountNumber");
-        loaded.ResaleNumber = PathText(ret, "ResaleNumber");
-        loaded.CreditCardNumber = PathText(ret, "CreditCardInfo/CreditCardNumber");
         loaded.CreditCardExpMonth = KitInteger(PathText(ret, "CreditCardInfo/ExpirationMonth"));
         loaded.CreditCardExpYear = KitInteger(PathText(ret, "CreditCardInfo/ExpirationYear"));
-        loaded.NameOnCard = PathText(ret, "CreditCardInfo/NameOnCard");
-        loaded.CreditCardAddress = PathText(ret, "CreditCardInfo/CreditCardAddress");
-        loaded.CreditCardPostalCode = PathText(ret, "CreditCardInfo/CreditCardPostalCode");
-        loaded.CustomerTypeId = PathText(ret, "CustomerTypeRef/ListID");
-        loaded.CustomerTypeName = PathText(ret, "CustomerTypeRef/FullName");
-        loaded.TermsId = PathText(ret, "TermsRef/ListID");
-        loaded.TermsName = PathText(ret, "TermsRef/FullName");
-        loaded.SalesRepId = PathText(ret, "SalesRepRef/ListID");
-        loaded.SalesRepName = PathText(ret, "SalesRepRef/FullName");
-        loaded.TaxCodeId = PathText(ret, "SalesTaxCodeRef/ListID");
-        loaded.TaxCodeName = PathText(ret, "SalesTaxCodeRef/FullName");
-        loaded.TaxItemId = PathText(ret, "ItemSalesTaxRef/ListID");
-        loaded.TaxItemName = PathText(ret, "ItemSalesTaxRef/FullName");
-        loaded.priceLevelId_ = PathText(ret, "PriceLevelRef/ListID");
-        loaded.priceLevelName_ = PathText(ret, "PriceLevelRef/FullName");
-        loaded.editSequence_ = PathText(ret, "EditSequence");
-    } catch (const EConvertError& error) {
-        RaiseError(failureCode,
-                   std::string("The customer aggregate holds a value the kit cannot read: ") + error.what());
-    }
+    });
     loaded.QBConnectionString = QBConnectionString;
     loaded.QBXMLVersion = QBXMLVersion;
     loaded.aggregate_ = aggregate;

@@ -34,13 +34,12 @@ bool HoldsOnly(const std::string& markup, std::initializer_list<const char*> nam
 } // namespace
 
 std::string TibqReceivePayment::Config(const std::string& entry) {
-    const std::size_t equals = entry.find('=');
-    const std::string name = Trim(entry.substr(0, equals));
-    if (!SameTextAscii(name, "AppliedToTransactionDetails"))
-        RaiseError(ibq_codes::kBadArgument, "The configuration entry " + name.substr(0, 40) + " is not known.");
-    if (equals == std::string::npos)
+    const TConfigRequest request = ParseConfigEntry(entry);
+    if (!SameTextAscii(request.Name, "AppliedToTransactionDetails"))
+        RaiseUnknownConfigEntry(request.Name);
+    if (!request.Set)
         return applications_;
-    const std::string value = entry.substr(equals + 1);
+    const std::string& value = request.Value;
     if (!HoldsOnly(value, {"AppliedToTxnAdd"}))
         RaiseError(ibq_codes::kBadArgument, "AppliedToTransactionDetails must hold AppliedToTxnAdd elements only.");
     applications_ = value;

@@ -134,71 +134,70 @@ TibqTxnLine* TibqSalesTxn::QuantityLine(const std::string& name) {
 }
 
 std::string TibqSalesTxn::Config(const std::string& entry) {
-    const std::size_t equals = entry.find('=');
-    const std::string name = Trim(entry.substr(0, equals));
-    const bool set = equals != std::string::npos;
-    const std::string value = set ? entry.substr(equals + 1) : std::string();
-    if (TibqTxnLine* line = QuantityLine(name)) {
-        if (!set)
+    const TConfigRequest request = ParseConfigEntry(entry);
+    if (TibqTxnLine* line = QuantityLine(request.Name)) {
+        if (!request.Set)
             return line->Quantity;
-        line->Quantity = Trim(value);
+        line->Quantity = Trim(request.Value);
         return {};
     }
-    struct TEntry {
-        const char* Name;
-        std::string TKitValues::*Value;
-        bool Writable;
-    };
-    static const TEntry kEntries[] = {{"ClassId", &TKitValues::ClassId, true},
-                                      {"ClassName", &TKitValues::ClassName, false},
-                                      {"CustomerSalesTaxId", &TKitValues::CustomerTaxId, true},
-                                      {"CustomerSalesTaxName", &TKitValues::CustomerTaxName, false},
-                                      {"EditSequence", &TKitValues::EditSequence, false}};
-    for (const TEntry& known : kEntries) {
-        if (!SameTextAscii(name, known.Name))
-            continue;
-        if (!set)
-            return kit_.*known.Value;
-        if (!known.Writable)
-            RaiseError(ibq_codes::kBadArgument, "The configuration entry " + name + " cannot be set.");
-        kit_.*known.Value = value;
-        return {};
-    }
-    RaiseError(ibq_codes::kBadArgument, "The configuration entry " + name.substr(0, 40) + " is not known.");
+    static const TConfigEntry<TKitValues> kEntries[] = {{"ClassId", &TKitValues::ClassId, true},
+                                                        {"ClassName", &TKitValues::ClassName, false},
+                                                        {"CustomerSalesTaxId", &TKitValues::CustomerTaxId, true},
+                                                        {"CustomerSalesTaxName", &TKitValues::CustomerTaxName, false},
+                                                        {"EditSequence", &TKitValues::EditSequence, false}};
+    std::string& field = ConfigField(kit_, kEntries, request);
+    if (!request.Set)
+        return field;
+    field = request.Value;
+    return {};
 }
 
 void TibqSalesTxn::SetQBResponseAggregate(const std::string& aggregate) { Load(aggregate, ibq_codes::kBadArgument); }
 
 void TibqSalesTxn::Load(const std::string& aggregate, int failureCode) {
-    pugi::xml_document document;
-    if (!aggregate.empty() && !document.load_buffer(aggregate.data(), aggregate.size()))
-        RaiseError(failureCode, "The document aggregate is not well-formed XML.");
-    const pugi::xml_node ret = document.document_element();
+    static const TAggregateText<TKitValues> kKitTexts[] = {
+        {"TxnID", &TKitValues::TxnId},
+        {"EditSequence", &TKitValues::EditSequence},
+        {"ClassRef/ListID", &TKitValues::ClassId},
+        {"ClassRef/FullName", &TKitValues::ClassName},
+        {"CustomerSalesTaxCodeRef/ListID", &TKitValues::CustomerTaxId},
+        {"CustomerSalesTaxCodeRef/FullName", &TKitValues::CustomerTaxName}};
+    static const TAggregateText<TibqSalesTxnFields> kTexts[] = {
+        {"RefNumber", &TibqSalesTxnFields::RefNumber},
+        {"CustomerRef/ListID", &TibqSalesTxnFields::CustomerId},
+        {"CustomerRef/FullName", &TibqSalesTxnFields::CustomerName},
+        {"TermsRef/ListID", &TibqSalesTxnFields::TermsId},
+        {"TermsRef/FullName", &TibqSalesTxnFields::TermsName},
+        {"SalesRepRef/ListID", &TibqSalesTxnFields::SalesRepId},
+        {"SalesRepRef/FullName", &TibqSalesTxnFields::SalesRepName},
+        {"CustomerMsgRef/ListID", &TibqSalesTxnFields::CustomerMessageId},
+        {"CustomerMsgRef/FullName", &TibqSalesTxnFields::CustomerMessageName},
+        {"ItemSalesTaxRef/ListID", &TibqSalesTxnFields::TaxItemId},
+        {"ItemSalesTaxRef/FullName", &TibqSalesTxnFields::TaxItemName},
+        {"TxnDate", &TibqSalesTxnFields::TransactionDate},
+        {"ShipDate", &TibqSalesTxnFields::ShipDate},
+        {"PONumber", &TibqSalesTxnFields::PONumber},
+        {"Memo", &TibqSalesTxnFields::Memo}};
+    static const TAggregateText<TibqTxnLine> kLineTexts[] = {
+        {"ItemRef/ListID", &TibqTxnLine::ItemId},
+        {"ItemRef/FullName", &TibqTxnLine::ItemName},
+        {"ItemGroupRef/ListID", &TibqTxnLine::ItemGroupId},
+        {"ItemGroupRef/FullName", &TibqTxnLine::ItemGroupName},
+        {"Desc", &TibqTxnLine::ItemDescription},
+        {"Quantity", &TibqTxnLine::Quantity},
+        {"PriceLevelRef/ListID", &TibqTxnLine::ItemPriceLevelId},
+        {"PriceLevelRef/FullName", &TibqTxnLine::ItemPriceLevelName},
+        {"ClassRef/ListID", &TibqTxnLine::ItemClassId},
+        {"ClassRef/FullName", &TibqTxnLine::ItemClassName},
+        {"SalesTaxCodeRef/ListID", &TibqTxnLine::ItemTaxCodeId},
+        {"SalesTaxCodeRef/FullName", &TibqTxnLine::ItemTaxCodeName}};
     TibqSalesTxnFields fields;
     TKitValues kit;
-    try {
-        kit.TxnId = PathText(ret, "TxnID");
-        kit.EditSequence = PathText(ret, "EditSequence");
-        kit.ClassId = PathText(ret, "ClassRef/ListID");
-        kit.ClassName = PathText(ret, "ClassRef/FullName");
-        kit.CustomerTaxId = PathText(ret, "CustomerSalesTaxCodeRef/ListID");
-        kit.CustomerTaxName = PathText(ret, "CustomerSalesTaxCodeRef/FullName");
-        fields.RefNumber = PathText(ret, "RefNumber");
-        fields.CustomerId = PathText(ret, "CustomerRef/ListID");
-        fields.CustomerName = PathText(ret, "CustomerRef/FullName");
-        fields.TermsId = PathText(ret, "TermsRef/ListID");
-        fields.TermsName = PathText(ret, "TermsRef/FullName");
-        fields.SalesRepId = PathText(ret, "SalesRepRef/ListID");
-        fields.SalesRepName = PathText(ret, "SalesRepRef/FullName");
-        fields.CustomerMessageId = PathText(ret, "CustomerMsgRef/ListID");
-        fields.CustomerMessageName = PathText(ret, "CustomerMsgRef/FullName");
-        fields.TaxItemId = PathText(ret, "ItemSalesTaxRef/ListID");
-        fields.TaxItemName = PathText(ret, "ItemSalesTaxRef/FullName");
-        fields.TransactionDate = PathText(ret, "TxnDate");
-        fields.ShipDate = PathText(ret, "ShipDate");
-        fields.PONumber = PathText(ret, "PONumber");
+    ReadAggregate(aggregate, "document", failureCode, [&](const pugi::xml_node& ret) {
+        ReadAggregateTexts(ret, kKitTexts, kit);
+        ReadAggregateTexts(ret, kTexts, fields);
         fields.BillingAddress = InnerXml(ChildNoCase(ret, "BillAddress"));
-        fields.Memo = PathText(ret, "Memo");
         fields.Subtotal = KitCents(PathText(ret, "Subtotal"));
         fields.SalesTaxTotal = KitCents(PathText(ret, "SalesTaxTotal"));
         const std::string lineRet = std::string(TxnName()) + "LineRet";
@@ -213,30 +212,16 @@ void TibqSalesTxn::Load(const std::string& aggregate, int failureCode) {
             if (!SameTextAscii(child.name(), lineRet))
                 continue;
             TibqTxnLine line;
-            line.ItemId = PathText(child, "ItemRef/ListID");
-            line.ItemName = PathText(child, "ItemRef/FullName");
-            line.ItemGroupId = PathText(child, "ItemGroupRef/ListID");
-            line.ItemGroupName = PathText(child, "ItemGroupRef/FullName");
-            line.ItemDescription = PathText(child, "Desc");
-            line.Quantity = PathText(child, "Quantity");
+            ReadAggregateTexts(child, kLineTexts, line);
             line.ItemRate = KitCents(PathText(child, "Rate"));
             line.ItemRatePercent = KitInteger(PathText(child, "RatePercent"));
             line.ItemAmount = KitCents(PathText(child, "Amount"));
-            line.ItemPriceLevelId = PathText(child, "PriceLevelRef/ListID");
-            line.ItemPriceLevelName = PathText(child, "PriceLevelRef/FullName");
-            line.ItemClassId = PathText(child, "ClassRef/ListID");
-            line.ItemClassName = PathText(child, "ClassRef/FullName");
-            line.ItemTaxCodeId = PathText(child, "SalesTaxCodeRef/ListID");
-            line.ItemTaxCodeName = PathText(child, "SalesTaxCodeRef/FullName");
             line.ItemMarkupRate = KitInteger(PathText(child, "MarkupRate"));
             line.ItemMarkupRatePercent = KitInteger(PathText(child, "MarkupRatePercent"));
             fields.Items.push_back(std::move(line));
         }
         ReadKindFields(ret);
-    } catch (const EConvertError& error) {
-        RaiseError(failureCode,
-                   std::string("The document aggregate holds a value the kit cannot read: ") + error.what());
-    }
+    });
     static_cast<TibqSalesTxnFields&>(*this) = std::move(fields);
     kit_ = std::move(kit);
     aggregate_ = aggregate;

@@ -4,6 +4,7 @@
 // elements.
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <string>
 
 namespace torvane {
@@ -17,6 +18,16 @@ std::string InnerXml(const pugi::xml_node& node);
 // The text of the element a path of names ("CustomerRef/ListID") leads to,
 // each name compared without case; empty when any is missing.
 std::string PathText(const pugi::xml_node& node, const std::string& path);
+// A text field of Owner read from an aggregate: PathText of Path.
+template <class Owner> struct TAggregateText {
+    const char* Path;
+    std::string Owner::*Field;
+};
+template <class Owner, std::size_t N>
+void ReadAggregateTexts(const pugi::xml_node& node, const TAggregateText<Owner> (&table)[N], Owner& into) {
+    for (const TAggregateText<Owner>& text : table)
+        into.*text.Field = PathText(node, text.Path);
+}
 // "<name>" + the value XML-escaped + "</name>".
 std::string XmlElement(const std::string& name, const std::string& value);
 // Whether markup is well-formed element content (elements and text).

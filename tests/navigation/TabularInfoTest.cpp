@@ -43,11 +43,10 @@ namespace {
 constexpr std::int32_t kF150 = 409;
 constexpr std::int32_t kWiring = 1;
 constexpr std::int32_t kSpeakers = 2;
-// An attribute of the vehicle with no value and no default.
-constexpr std::int32_t kBlankAttribute = 3099;
 
 // What the tests add to the seed's tabular views: width hints of 0 and 200,
-// a row of static texts only, a row whose only attribute is blank, a row of
+// a row of static texts only, a row whose only attribute is blank (3099: an
+// attribute of the vehicle with no value and no default), a row of
 // negative order, and a group with nothing but blanks and static texts.
 const char* const kExtraContent = R"sql(
 INSERT INTO attributes VALUES (3099, 31, 0, 8, 'Spare Wire', '', '', 99);

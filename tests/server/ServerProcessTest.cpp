@@ -27,6 +27,7 @@
 
 #include "remote/users/hvUsers_Intf.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/LoopbackSocket.h"
 
 extern char** environ;
 
@@ -209,19 +210,6 @@ TEST(ServerProcess, ASecondServerOnAPortInUseFailsToStart) {
     EXPECT_EQ(first.Terminate(), 0);
 }
 
-// A connection to the server's port on loopback (receives time out after 60 s).
-int Connect(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    timeval wait{60, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    return fd;
-}
-
 // 1 GiB of zeros, gzip-compressed (about 1 MiB).
 std::string GzipBomb() {
     z_stream zs{};
@@ -268,7 +256,7 @@ TEST(ServerProcess, CompressedBodiesStayWithinTheMemoryBound) {
     const std::string bomb = GzipBomb();
     ASSERT_LT(bomb.size(), 2u << 20);
     for (int i = 0; i < 3; ++i) {
-        const int fd = Connect(port);
+        const int fd = ConnectToLoopback(port);
         const std::string headers = std::string("POST ") + server::TStandInServer::kServicePath +
                                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/octet-stream\r\n"
                                     "Content-Encoding: gzip\r\nContent-Length: " +
@@ -348,7 +336,7 @@ TEST(ServerProcess, SlowClientsDoNotDelayAnotherSignIn) {
     TServerProcess server({});
     const int port = server.WaitForPort();
     ASSERT_GT(port, 0) << server.Errors();
-    auto connect = [port] { return Connect(port); };
+    auto connect = [port] { return ConnectToLoopback(port); };
     // More trickling clients than the old fixed pool had workers.
     constexpr int kSlowClients = 24;
     std::vector<int> slow;
@@ -401,7 +389,7 @@ TEST(ServerProcess, ManySlowClientsAreCutAtTheRequestDeadline) {
     constexpr int kSlowClients = 200;
     std::vector<int> slow;
     for (int i = 0; i < kSlowClients; ++i) {
-        slow.push_back(Connect(port));
+        slow.push_back(ConnectToLoopback(port));
         const std::string start = "POST /hvs/trelmaps/HalvardNode25.dll/BIN HTTP/1.1\r\nHost: x\r\n";
         ::send(slow.back(), start.data(), start.size(), MSG_NOSIGNAL);
     }
@@ -474,7 +462,7 @@ TEST(ServerProcess, ParallelLargeBodiesStayWithinTheBudgetAndTheMemoryGoesBack) 
     std::vector<std::thread> clients;
     for (int i = 0; i < kClients; ++i)
         clients.emplace_back([&] {
-            const int fd = Connect(port);
+            const int fd = ConnectToLoopback(port);
             ::send(fd, headers.data(), headers.size(), MSG_NOSIGNAL);
             for (std::size_t sent = 0; sent < body.size();) {
                 const ssize_t n = ::send(fd, body.data() + sent, body.size() - sent, MSG_NOSIGNAL);

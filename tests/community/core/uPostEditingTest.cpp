@@ -85,8 +85,9 @@ TEST(PostEditing, AStoredSubjectIsShownDecodedAndSentBackAsStored) {
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(SubjectToEditText(c.Text), c.Expected) << c.Text;
-        if (c.Text.find("&hellip;") == std::string::npos)
+        if (c.Text.find("&hellip;") == std::string::npos) {
             EXPECT_EQ(EncodePostText(SubjectToEditText(c.Text)), c.Text) << c.Text;
+        }
     }
 }
 
