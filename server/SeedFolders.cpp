@@ -11,7 +11,7 @@ std::string FindSeedFolder(const std::string& stagedName, const std::string& sou
     const std::string programFolder = paths::ExecutableFolder();
     const std::string beside = programFolder + stagedName + "/";
     std::string candidates[] = {beside, std::string(), programFolder + "../bin/" + stagedName + "/"};
-    if (const char* source = std::getenv("TORVANE_SOURCE_DIR"); source && *source)
+    if (const char* source = std::getenv("TORVANE_SOURCE_DIR"); source && *source && !sourceFolder.empty())
         candidates[1] = paths::IncludeTrailingSlash(source) + sourceFolder + "/";
     for (const std::string& candidate : candidates) {
         std::error_code ec;

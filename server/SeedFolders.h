@@ -11,6 +11,7 @@ namespace torvane::server {
 // the seeds as they are in the clone); bin/<StagedName>/ next to the
 // program's folder (a test program under tests/ run by hand). When none
 // exists, the first, so that a failure names where the seeds were expected.
+// An empty SourceFolder: files made at build time, with no copy in the clone.
 std::string FindSeedFolder(const std::string& stagedName, const std::string& sourceFolder);
 
 // The stand-in server's seeds: server-data/, from server/data/.

@@ -81,6 +81,8 @@ TEST(SeedFoldersTest, TheFirstExistingPlaceWinsAndAMissingSeedNamesTheProgramsFo
                                                                    : stagedBin;
         EXPECT_EQ(FindSeedFolder(name, "seeds/" + name), expected);
     }
+    // Files made at build time have no copy in the clone: never the clone's root.
+    EXPECT_EQ(FindSeedFolder(name, ""), beside);
     std::error_code ec;
     fs::remove_all(beside, ec);
     fs::remove_all(stagedBin, ec);
