@@ -17,6 +17,7 @@
 #include "platform/remoting/transport/ROHTTPChannel.h"
 #include "remote/catalogue/hvProducts_Intf.h"
 #include "server/CatalogueService.h"
+#include "server/SeedFolders.h"
 #include "server/StandInServer.h"
 #include "support/BenchSupport.h"
 #include "support/EncodedArrays.h"
@@ -82,7 +83,7 @@ struct Server {
         Folder =
             (std::filesystem::temp_directory_path() / ("torvane-bench-catalogue-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(Folder);
-        auto database = std::make_shared<server::TServerDatabase>(Folder, TORVANE_SERVER_SEED_DIR);
+        auto database = std::make_shared<server::TServerDatabase>(Folder, server::StandInSeedFolder());
         database->ExecuteFixed(
             "INSERT INTO product_categories (category_id, parent_category_id, name, flattened_name, create_date, "
             "update_date) VALUES (9000, 0, 'Bench', 'Bench', '2009-01-01 00:00:00', '2009-01-01 00:00:00');"

@@ -15,6 +15,7 @@
 #include "navigation/core/hvDiskCache.h"
 #include "navigation/core/hvDocumentPaths.h"
 #include "server/DocumentsHost.h"
+#include "server/SeedFolders.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestHome.h"
 #include "utils/kbxMiscFuncs.h"
@@ -35,11 +36,11 @@ struct DocumentsHost {
     DocumentsHost() {
         Home.WriteConfig(test::DefaultTestConfig());
         Folder = Home.Path() + "server/";
-        auto database = std::make_shared<server::TServerDatabase>(Folder, TORVANE_SERVER_SEED_DIR);
+        auto database = std::make_shared<server::TServerDatabase>(Folder, server::StandInSeedFolder());
         Dispatcher = std::make_shared<server::TServerDispatcher>("bench-password", database);
         Http = std::make_unique<server::TStandInServer>(Dispatcher);
         server::RegisterDocumentsHostTestFiles(Http->Http());
-        server::RegisterSampleDocumentsHost(Http->Http(), TORVANE_SERVER_SEED_DIR);
+        server::RegisterSampleDocumentsHost(Http->Http(), server::StandInSeedFolder());
         Http->Start({});
         const std::string config = Home.Path() + "bench.conf";
         StringToFile(config, test::DefaultTestConfig(Http->Port()));

@@ -2,20 +2,14 @@
 
 #include <filesystem>
 
-#include "platform/Paths.h"
 #include "platform/SysUtils.h"
+#include "server/SeedFolders.h"
 
 namespace torvane::books {
 
 namespace fs = std::filesystem;
 
-std::string DefaultBooksSeedFolder() {
-    std::error_code ec;
-    const std::string staged = paths::ExecutableFolder() + "books-data/";
-    if (fs::is_directory(staged, ec))
-        return staged;
-    return TORVANE_BOOKS_SEED_DIR;
-}
+std::string DefaultBooksSeedFolder() { return server::FindSeedFolder("books-data", "books/data"); }
 
 namespace {
 std::shared_ptr<server::TServerDatabase> Database(const std::string& path, const std::string& seedFolder) {

@@ -11,7 +11,7 @@ namespace torvane::books {
 inline constexpr const char* kCompanyFileExtension = ".qbw";
 
 // The seed files staged beside the program ("books-data/"), else the
-// source tree's.
+// clone's (server::FindSeedFolder).
 std::string DefaultBooksSeedFolder();
 
 // Opens an existing company file; raises torvane::Exception when it does not

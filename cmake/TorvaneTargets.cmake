@@ -78,6 +78,15 @@ endif()
 option(TORVANE_TEST_WHOLE_BINARIES "One CTest test per test program" OFF)
 include(TorvaneTestCosts)
 
+# TORVANE_TEST_PROGRAM_PER_FOLDER, with whole binaries: the test programs of a
+# folder link as one executable, tests_<folder> (tests_<folder>_qt for the
+# window tests), since each link of the whole tree costs more in the sanitizer
+# tree than most programs' tests. Each program keeps its name as a library of
+# its objects and as its CTest test, which runs the folder's executable with
+# only the program's tests (chosen by their sources: tests/support/
+# TestSelection.h), in a process of its own as before.
+option(TORVANE_TEST_PROGRAM_PER_FOLDER "Link the test programs of a folder as one executable (with TORVANE_TEST_WHOLE_BINARIES)" OFF)
+
 # TORVANE_TESTS_UNSANITIZED_ONLY: a normal tree beside a sanitizer tree that
 # runs the whole suite needs only the test programs whose checks differ in an
 # instrumented build: those whose own sources test for the sanitizers
@@ -106,6 +115,18 @@ endfunction()
 
 function(torvane_add_test name)
   cmake_parse_arguments(T "QT;ISOLATED" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(env "TORVANE_STAGE_DIR=${TORVANE_STAGE_DIR};TORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(labels "${T_LABELS}")
+  if(T_QT)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    list(PREPEND labels qt)
+  endif()
+  if(TORVANE_TEST_PROGRAM_PER_FOLDER AND TORVANE_TEST_WHOLE_BINARIES AND NOT T_ISOLATED
+      AND NOT TORVANE_TESTS_UNSANITIZED_ONLY)
+    _torvane_add_test_to_folder_program(${name} "${T_QT}" "${T_PREFIX}" "${env}" "${labels}"
+      SOURCES ${T_SOURCES} LIBS ${T_LIBS})
+    return()
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} torvane_test_support GTest::gtest GTest::gmock)
   if(T_QT)
@@ -114,8 +135,6 @@ function(torvane_add_test name)
     target_link_libraries(${name} PRIVATE torvane_test_main)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(env "TORVANE_STAGE_DIR=${TORVANE_STAGE_DIR};TORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  set(labels "${T_LABELS}")
   if(TORVANE_TESTS_UNSANITIZED_ONLY)
     _torvane_sources_test_sanitizers(differs ${T_SOURCES})
     if(NOT differs)
@@ -124,20 +143,8 @@ function(torvane_add_test name)
     endif()
     list(APPEND labels unsanitized)
   endif()
-  if(T_QT)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-    list(PREPEND labels qt)
-  endif()
   if(TORVANE_TEST_WHOLE_BINARIES AND NOT T_ISOLATED)
-    add_test(NAME ${T_PREFIX}${name} COMMAND ${name})
-    set_tests_properties(${T_PREFIX}${name} PROPERTIES
-      ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_WHOLE_BINARY_TIMEOUT})
-    list(FIND TORVANE_TEST_COSTS ${T_PREFIX}${name} at)
-    if(at GREATER_EQUAL 0)
-      math(EXPR at "${at} + 1")
-      list(GET TORVANE_TEST_COSTS ${at} cost)
-      set_tests_properties(${T_PREFIX}${name} PROPERTIES COST ${cost})
-    endif()
+    _torvane_add_whole_binary_test(${T_PREFIX}${name} "${env}" "${labels}" COMMAND ${name})
   else()
     set(mode POST_BUILD)
     if(T_QT)
@@ -147,6 +154,76 @@ function(torvane_add_test name)
       TEST_LIST ${name}_DISCOVERED)
     _torvane_set_discovered_test_properties(${name} "${env}" "${labels}")
   endif()
+endfunction()
+
+# One CTest test that runs a test program (or its part of a folder's program)
+# whole, with the costliest started first.
+function(_torvane_add_whole_binary_test test env labels)
+  cmake_parse_arguments(W "" "" "COMMAND" ${ARGN})
+  add_test(NAME ${test} COMMAND ${W_COMMAND})
+  set_tests_properties(${test} PROPERTIES
+    ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_WHOLE_BINARY_TIMEOUT})
+  list(FIND TORVANE_TEST_COSTS ${test} at)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET TORVANE_TEST_COSTS ${at} cost)
+    set_tests_properties(${test} PROPERTIES COST ${cost})
+  endif()
+endfunction()
+
+# A test program as part of its folder's executable: its objects form a
+# library of its name (so the folder's CMakeLists can add definitions,
+# libraries and dependencies to it as to a program), and the folder's
+# executable is made when the folder's CMakeLists has been read.
+function(_torvane_add_test_to_folder_program name qt prefix env labels)
+  cmake_parse_arguments(G "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} OBJECT ${G_SOURCES})
+  target_link_libraries(${name} PUBLIC ${G_LIBS} torvane_test_support GTest::gtest GTest::gmock)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" program ${folder})
+  set(main torvane_test_main)
+  if(qt)
+    set(program ${program}_qt)
+    set(main torvane_test_main_qt)
+  endif()
+  set(sources)
+  foreach(source IN LISTS G_SOURCES)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})
+    list(APPEND sources ${path})
+  endforeach()
+  get_property(members DIRECTORY PROPERTY TORVANE_FOLDER_PROGRAM_${program})
+  if(NOT members)
+    # A deferred call reads its arguments' variables when it runs: the values
+    # go in as text now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _torvane_make_folder_program ${program} ${main})")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY TORVANE_FOLDER_PROGRAM_${program} ${name})
+  set_property(DIRECTORY APPEND PROPERTY TORVANE_FOLDER_PROGRAM_${program}_SOURCES ${sources})
+  set_property(TARGET ${name} PROPERTY TORVANE_TEST_SOURCES "${sources}")
+  set_property(TARGET ${name} PROPERTY TORVANE_TEST_NAME "${prefix}${name}")
+  set_property(TARGET ${name} PROPERTY TORVANE_TEST_ENVIRONMENT "${env}")
+  set_property(TARGET ${name} PROPERTY TORVANE_TEST_LABELS "${labels}")
+endfunction()
+
+function(_torvane_make_folder_program program main)
+  get_property(members DIRECTORY PROPERTY TORVANE_FOLDER_PROGRAM_${program})
+  get_property(all_sources DIRECTORY PROPERTY TORVANE_FOLDER_PROGRAM_${program}_SOURCES)
+  set(executable tests_${program})
+  add_executable(${executable})
+  target_link_libraries(${executable} PRIVATE ${members} ${main})
+  set_target_properties(${executable} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  list(JOIN all_sources "," all_sources)
+  set(unlisted --torvane-unlisted-too)
+  foreach(member IN LISTS members)
+    foreach(property SOURCES NAME ENVIRONMENT LABELS)
+      get_property(${property} TARGET ${member} PROPERTY TORVANE_TEST_${property})
+    endforeach()
+    list(JOIN SOURCES "," SOURCES)
+    _torvane_add_whole_binary_test(${NAME} "${ENVIRONMENT}" "${LABELS}" COMMAND ${executable}
+      --torvane-sources=${SOURCES} --torvane-folder-sources=${all_sources} ${unlisted})
+    set(unlisted)
+  endforeach()
 endfunction()
 
 # Gives the tests discovered from a program their environment, labels and

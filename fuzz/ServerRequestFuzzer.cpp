@@ -30,6 +30,7 @@
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
+#include "server/SeedFolders.h"
 #include "server/ServerServices.h"
 
 using namespace torvane;
@@ -159,7 +160,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!mkdtemp(pattern))
         Fail("no temporary folder");
     world.Folder = pattern;
-    auto database = std::make_shared<server::TServerDatabase>(world.Folder, TORVANE_SERVER_SEED_DIR);
+    auto database = std::make_shared<server::TServerDatabase>(world.Folder, server::StandInSeedFolder());
     world.Dispatcher = std::make_shared<server::TServerDispatcher>(kPassword, database);
     const std::shared_ptr<server::TServerSessions> sessions = server::RegisterServerServices(*world.Dispatcher);
     server::TServerSession demo;

@@ -1,10 +1,9 @@
 #include "server/SampleFiles.h"
 
-#include <filesystem>
 #include <set>
 #include <utility>
 
-#include "platform/Paths.h"
+#include "server/SeedFolders.h"
 #include "server/ServerDatabase.h"
 
 namespace torvane::server {
@@ -42,12 +41,7 @@ std::vector<TSampleFile> SeededSampleFiles(TServerDatabase& db) {
     return files;
 }
 
-std::string DefaultSampleFilesFolder() {
-    const std::string staged = paths::ExecutableFolder() + "server-samples/";
-    std::error_code ec;
-    if (std::filesystem::is_directory(staged, ec))
-        return staged;
-    return TORVANE_SERVER_SAMPLES_DIR;
-}
+// Made at build time into the build tree only: no copy in the clone.
+std::string DefaultSampleFilesFolder() { return FindSeedFolder("server-samples", ""); }
 
 } // namespace torvane::server

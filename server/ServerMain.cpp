@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 #include "server/DocumentsHost.h"
 #include "server/HomePages.h"
 #include "server/LogThrottle.h"
+#include "server/SeedFolders.h"
 #include "server/ServerServices.h"
 #include "server/StandInServer.h"
 #include "server/TranslationService.h"
@@ -52,14 +52,6 @@ std::chrono::minutes SessionIdleTimeout(const TorvaneConfig& config) {
         throw EConfigError(Format("%s in \"%s\" must be a number of minutes from 1 to 10080.",
                                   TorvaneConfig::kSessionIdleMinutes, config.Path().c_str()));
     return std::chrono::minutes(std::stoi(text));
-}
-
-std::string DefaultSeedFolder() {
-    std::error_code ec;
-    const std::string staged = paths::ExecutableFolder() + "server-data/";
-    if (std::filesystem::is_directory(staged, ec))
-        return staged;
-    return TORVANE_SERVER_SEED_DIR;
 }
 
 } // namespace
@@ -113,7 +105,7 @@ int main(int argc, char** argv) {
         if (dataFolder.empty())
             dataFolder = paths::DataHome() + "torvane-server/";
         if (seedFolder.empty())
-            seedFolder = DefaultSeedFolder();
+            seedFolder = StandInSeedFolder();
 
         const std::chrono::minutes idleTimeout = SessionIdleTimeout(config);
 

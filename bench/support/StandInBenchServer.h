@@ -15,6 +15,7 @@
 #include "remote/users/hvUsers_Intf.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "server/HomePages.h"
+#include "server/SeedFolders.h"
 #include "server/ServerDatabase.h"
 #include "server/ServerServices.h"
 #include "server/StandInServer.h"
@@ -36,7 +37,7 @@ public:
     explicit TStandInBenchServer(const TStandInBenchOptions& options = {})
         : home_(std::make_unique<test::TestHome>()), dataFolder_(test::MakeTempFolder(options.FolderPrefix)) {
         password_ = TorvaneConfig::FromText(test::DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
-        database_ = std::make_shared<server::TServerDatabase>(dataFolder_, TORVANE_SERVER_SEED_DIR);
+        database_ = std::make_shared<server::TServerDatabase>(dataFolder_, server::StandInSeedFolder());
         if (options.Seed)
             options.Seed(*database_);
         dispatcher_ = std::make_shared<server::TServerDispatcher>(password_, database_);

@@ -9,13 +9,14 @@
 #include <sstream>
 
 #include "books/BooksCompanyFile.h"
+#include "server/SeedFolders.h"
 #include "tests/books/BooksTestSupport.h"
 
 namespace torvane::test {
 namespace {
 
 std::string SchedulingSeed() {
-    std::ifstream in(std::string(TORVANE_SERVER_SEED_DIR) + "70-scheduling.sql");
+    std::ifstream in(server::StandInSeedFolder() + "70-scheduling.sql");
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -33,7 +34,7 @@ class BooksSeed : public BooksTest {};
 
 TEST_F(BooksSeed, HoldsWhatTheSchedulingSeedNames) {
     const std::string seed = SchedulingSeed();
-    ASSERT_FALSE(seed.empty()) << TORVANE_SERVER_SEED_DIR "70-scheduling.sql not found";
+    ASSERT_FALSE(seed.empty()) << server::StandInSeedFolder() << "70-scheduling.sql not found";
     auto company = books::OpenCompanyFile(companyFile_);
     auto count = [&](const std::string& sql, const std::string& id) {
         server::TSqlStatement q = company->Prepare(sql);

@@ -9,6 +9,7 @@
 #include "community/core/hvForumStructure.h"
 #include "community/fForumTopics.h"
 #include "server/DocumentsHost.h"
+#include "server/SeedFolders.h"
 
 namespace torvane::test {
 
@@ -31,7 +32,7 @@ void ForumViewsFixture::AddRoutes(httplib::Server& http) {
         ++requests_[path];
     };
     server::RegisterForumSiteTestFiles(http, count);
-    server::RegisterForumSite(http, TORVANE_SERVER_SEED_DIR, count);
+    server::RegisterForumSite(http, server::StandInSeedFolder(), count);
 }
 
 int ForumViewsFixture::SiteRequests(const std::string& path) {

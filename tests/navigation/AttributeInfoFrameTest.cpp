@@ -35,6 +35,7 @@
 #include "navigation/fVehicleCategories.h"
 #include "platform/Registry.h"
 #include "server/DocumentsHost.h"
+#include "server/SeedFolders.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/ExceptionChain.h"
@@ -56,8 +57,8 @@ protected:
         AppWindowFixture::AddRoutes(http);
         // The seed's own files only: the made-up ones would fill the gap of
         // the picture these tests need missing.
-        server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR,
-                                            std::string(TORVANE_SERVER_SEED_DIR) + "documents/");
+        server::RegisterSampleDocumentsHost(http, server::StandInSeedFolder(),
+                                            server::StandInSeedFolder() + "documents/");
     }
 
     void Start() {

@@ -16,6 +16,7 @@
 #include "app/kit/PrintSystem.h"
 #include "navigation/PdfPreview.h"
 #include "navigation/fPreview.h"
+#include "server/SeedFolders.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
@@ -145,7 +146,7 @@ TEST_F(PreviewDocumentTest, PrintRefreshAndSelectAllActOnlyOnWhatThePageShows) {
     StringToFile(text, "Keep the bezel clips.");
     const std::string notPdf = Home().Path() + "/broken.pdf";
     StringToFile(notPdf, "this is no PDF");
-    const std::string picture = std::string(TORVANE_SERVER_SEED_DIR) + "documents/Images/Vehicle/F150_2004_KICK.PNG";
+    const std::string picture = server::StandInSeedFolder() + "documents/Images/Vehicle/F150_2004_KICK.PNG";
 
     struct TCase {
         std::string Address;

@@ -24,6 +24,7 @@
 #include "navigation/PreviewImageHandler.h"
 #include "navigation/UnopenedFilePanel.h"
 #include "navigation/fPreview.h"
+#include "server/SeedFolders.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
@@ -31,9 +32,7 @@
 namespace torvane {
 namespace {
 
-std::string Sample(const std::string& relative) {
-    return std::string(TORVANE_SERVER_SEED_DIR) + "documents/" + relative;
-}
+std::string Sample(const std::string& relative) { return server::StandInSeedFolder() + "documents/" + relative; }
 
 class PreviewPageTest : public ::testing::Test {
 protected:

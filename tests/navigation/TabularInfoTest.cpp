@@ -33,6 +33,7 @@
 #include "navigation/fTabularGroup.h"
 #include "navigation/fTabularInfo.h"
 #include "server/DocumentsHost.h"
+#include "server/SeedFolders.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/widgets/QtText.h"
@@ -79,8 +80,8 @@ protected:
         AppWindowFixture::AddRoutes(http);
         // The seed's own files only: the made-up ones would fill the gap of
         // the picture these tests need missing.
-        server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR,
-                                            std::string(TORVANE_SERVER_SEED_DIR) + "documents/");
+        server::RegisterSampleDocumentsHost(http, server::StandInSeedFolder(),
+                                            server::StandInSeedFolder() + "documents/");
     }
 
     void TearDown() override {

@@ -11,6 +11,7 @@
 
 #include "server/DocumentsHost.h"
 #include "server/SampleFiles.h"
+#include "server/SeedFolders.h"
 #include "server/ServerDatabase.h"
 #include "tests/server/ServerTestSupport.h"
 
@@ -32,9 +33,9 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
 
 TEST(SampleFilesTest, EveryFileTheSeedNamesIsServedAsARealPictureOrDocument) {
     TTestServer server(
-        [](httplib::Server& http) { server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR); });
+        [](httplib::Server& http) { server::RegisterSampleDocumentsHost(http, server::StandInSeedFolder()); });
     const std::string dataFolder = MakeTempFolder("torvane-sample-files-");
-    server::TServerDatabase db(dataFolder, TORVANE_SERVER_SEED_DIR);
+    server::TServerDatabase db(dataFolder, server::StandInSeedFolder());
     const std::vector<server::TSampleFile> files = server::SeededSampleFiles(db);
     // Pictures and documents of products and vehicles, and the content
     // tables' product documents.
@@ -67,8 +68,8 @@ TEST(SampleFilesTest, EveryFileTheSeedNamesIsServedAsARealPictureOrDocument) {
             EXPECT_NE(body.find("%%EOF"), std::string::npos) << file.Name;
             // Pages beside the page tree: more than one page.
             // The made-up documents have several pages; the seed's own few, one.
-            const bool kept = std::filesystem::exists(std::string(TORVANE_SERVER_SEED_DIR) + "documents/" +
-                                                      file.Folder + "/" + file.Name);
+            const bool kept =
+                std::filesystem::exists(server::StandInSeedFolder() + "documents/" + file.Folder + "/" + file.Name);
             EXPECT_GE(Occurrences(body, "/Type /Page") - Occurrences(body, "/Type /Pages"), kept ? 1u : 2u)
                 << file.Name;
         }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "server/SeedFolders.h"
 #include "server/ServerDatabase.h"
 #include "tests/support/TestHome.h"
 
@@ -185,12 +186,12 @@ TEST_F(ServerDatabaseTest, ADamagedOrForeignDatabaseFailsTheStartClearly) {
 TEST(ServerSeeds, TheShippedSeedsBuildADatabase) {
     const std::string folder = MakeTempFolder("torvane-seed-test-");
     {
-        TServerDatabase db(folder, TORVANE_SERVER_SEED_DIR);
+        TServerDatabase db(folder, server::StandInSeedFolder());
         EXPECT_TRUE(db.WasSeeded());
     }
     {
         // Opened again: it passes the integrity and schema checks.
-        TServerDatabase db(folder, TORVANE_SERVER_SEED_DIR);
+        TServerDatabase db(folder, server::StandInSeedFolder());
         EXPECT_FALSE(db.WasSeeded());
     }
     fs::remove_all(folder);

@@ -11,6 +11,7 @@
 #include "platform/remoting/transport/RODLLChannel.h"
 #include "platform/remoting/transport/ROHTTPChannel.h"
 #include "platform/remoting/transport/ROSOAPMessage.h"
+#include "server/SeedFolders.h"
 #include "server/StandInServer.h"
 #include "tests/server/EchoService.h"
 #include "tests/support/TestHome.h"
@@ -23,7 +24,7 @@ public:
     // addRoutes adds HTTP routes of the test's own before the server starts.
     explicit TTestServer(const std::function<void(httplib::Server&)>& addRoutes)
         : dataFolder_(MakeTempFolder("torvane-server-test-")) {
-        auto database = std::make_shared<server::TServerDatabase>(dataFolder_, TORVANE_SERVER_SEED_DIR);
+        auto database = std::make_shared<server::TServerDatabase>(dataFolder_, server::StandInSeedFolder());
         dispatcher_ = std::make_shared<server::TServerDispatcher>(Password(), database);
         dispatcher_->EnableRequestLog();
         RegisterEchoService(*dispatcher_);

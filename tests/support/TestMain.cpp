@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "TestHome.h"
+#include "TestSelection.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    torvane::test::SelectTestsBySource(argc, argv);
     torvane::test::TestHome home;
     home.WriteConfig(torvane::test::DefaultTestConfig());
     return RUN_ALL_TESTS();

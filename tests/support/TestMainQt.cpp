@@ -7,6 +7,7 @@
 
 #include "TestApplication.h"
 #include "TestHome.h"
+#include "TestSelection.h"
 
 namespace torvane::test {
 namespace {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
+    torvane::test::SelectTestsBySource(argc, argv);
     torvane::test::TestHome home;
     home.WriteConfig(torvane::test::DefaultTestConfig());
     torvane::test::TTestApplication app(argc, argv);

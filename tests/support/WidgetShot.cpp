@@ -5,15 +5,26 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
+#include <filesystem>
+
+#include "platform/Paths.h"
 
 namespace torvane::test {
+
+namespace {
+// <build>/screenshots/: the test programs live in <build>/tests/. Found when
+// the test runs, so the build does not carry the clone's path.
+std::string DefaultScreenshotFolder() {
+    return std::filesystem::path(paths::ExecutableFolder() + "../screenshots/").lexically_normal().string();
+}
+} // namespace
 
 std::string ScreenshotFolder() {
     std::string folder;
     if (const char* env = std::getenv("TORVANE_SCREENSHOT_DIR"); env && *env)
         folder = env;
     else
-        folder = TORVANE_DEFAULT_SCREENSHOT_DIR;
+        folder = DefaultScreenshotFolder();
     if (folder.back() != '/')
         folder += '/';
     QDir().mkpath(QString::fromUtf8(folder));

@@ -8,6 +8,7 @@
 #include "platform/TorvaneConfig.h"
 #include "platform/remoting/transport/RODLLChannel.h"
 #include "remote/users/kbxROFuncs.h"
+#include "server/SeedFolders.h"
 #include "server/ServerServices.h"
 #include "utils/kbxStringCipher.h"
 
@@ -18,7 +19,7 @@ void CoreTestFixture::StartServer(const std::string& folderPrefix, TServerOption
     SetCommandLineParameters({});
     dataFolder_ = MakeTempFolder(folderPrefix);
     const std::string password = TorvaneConfig::FromText(DefaultTestConfig(1)).Get(TorvaneConfig::kEnvelopePassword);
-    database_ = std::make_shared<server::TServerDatabase>(dataFolder_, TORVANE_SERVER_SEED_DIR);
+    database_ = std::make_shared<server::TServerDatabase>(dataFolder_, server::StandInSeedFolder());
     dispatcher_ = std::make_shared<server::TServerDispatcher>(password, database_);
     dispatcher_->EnableRequestLog();
     sessions_ = server::RegisterServerServices(*dispatcher_);

@@ -11,6 +11,7 @@
 #include "app/shell/fLogin.h"
 #include "platform/Registry.h"
 #include "remote/users/hvSessionManager.h"
+#include "server/SeedFolders.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane::test {
@@ -21,8 +22,7 @@ const server::TUpdateSigningKey& OptionsFixture::SigningKey() {
 }
 
 void OptionsFixture::AddRoutes(httplib::Server& http) {
-    server::RegisterUpdateDownloads(http, std::string(TORVANE_SERVER_SEED_DIR) + "downloads/",
-                                    SigningKey().PrivateKeyPem);
+    server::RegisterUpdateDownloads(http, server::StandInSeedFolder() + "downloads/", SigningKey().PrivateKeyPem);
 }
 
 void OptionsFixture::SetUp() {

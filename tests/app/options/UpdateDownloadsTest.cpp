@@ -11,6 +11,7 @@
 
 #include "app/updates/uUpdateDownload.h"
 #include "platform/TorvaneConfig.h"
+#include "server/SeedFolders.h"
 #include "server/UpdateDownloads.h"
 #include "tests/support/TestHome.h"
 #include "utils/kbxMiscFuncs.h"
@@ -18,7 +19,7 @@
 namespace torvane::test {
 namespace {
 
-const std::string kSeed = TORVANE_SERVER_SEED_DIR;
+const std::string kSeed = server::StandInSeedFolder();
 
 std::string ReadAll(const std::string& fileName) {
     std::ifstream file(fileName, std::ios::binary);

@@ -19,6 +19,7 @@
 #include "app/core/dmApplication.h"
 #include "app/updates/fUpdates.h"
 #include "remote/updates/hvUpdateCheck.h"
+#include "server/SeedFolders.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -158,7 +159,7 @@ TEST_F(UpdateWizardTest, ASignedSetupIsDownloadedAndStartedOnFinish) {
     EXPECT_EQ(form->SignatureCheck(), TUpdateSignatureCheck::Valid);
     const std::string file = UpdatesFolder() + "setup.run";
     EXPECT_EQ(form->DownloadedFile(), file);
-    EXPECT_EQ(FileToString(file), FileToString(std::string(TORVANE_SERVER_SEED_DIR) + kSampleSetup));
+    EXPECT_EQ(FileToString(file), FileToString(server::StandInSeedFolder() + kSampleSetup));
     EXPECT_EQ(form->FinishedLabel()->text().toStdString(),
               "Updates for your application have been successfully downloaded.\r\n\r\nClick the Finish button below "
               "to exit the application and install the downloaded updates.");
@@ -189,7 +190,7 @@ TEST_F(UpdateWizardTest, AFileChangedAfterItsCheckIsNotStarted) {
 class ForeignSignatureTest : public UpdateWizardTest {
 protected:
     void AddRoutes(httplib::Server& http) override {
-        server::RegisterUpdateDownloads(http, std::string(TORVANE_SERVER_SEED_DIR) + "downloads/",
+        server::RegisterUpdateDownloads(http, server::StandInSeedFolder() + "downloads/",
                                         server::GenerateUpdateSigningKey().PrivateKeyPem);
     }
 };
@@ -197,7 +198,7 @@ protected:
 class UnsignedDownloadTest : public UpdateWizardTest {
 protected:
     void AddRoutes(httplib::Server& http) override {
-        server::RegisterUpdateDownloads(http, std::string(TORVANE_SERVER_SEED_DIR) + "downloads/", "");
+        server::RegisterUpdateDownloads(http, server::StandInSeedFolder() + "downloads/", "");
     }
 };
 

@@ -34,6 +34,7 @@
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"
 #include "server/DocumentsHost.h"
+#include "server/SeedFolders.h"
 #include "tests/app/core/CoreSelectionFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/CRC32.h"
@@ -70,7 +71,7 @@ protected:
     }
     void AddRoutes(httplib::Server& http) override {
         CoreSelectionFixture::AddRoutes(http);
-        server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR);
+        server::RegisterSampleDocumentsHost(http, server::StandInSeedFolder());
     }
     void TearDown() override {
         host_.reset();

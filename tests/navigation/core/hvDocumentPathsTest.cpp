@@ -17,6 +17,7 @@
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetError.h"
 #include "server/DocumentsHost.h"
+#include "server/SeedFolders.h"
 #include "tests/server/ServerTestSupport.h"
 #include "tests/support/TestHome.h"
 #include "utils/kbxMiscFuncs.h"
@@ -92,7 +93,7 @@ protected:
                       });
               });
               server::RegisterDocumentsHostTestFiles(http);
-              server::RegisterSampleDocumentsHost(http, TORVANE_SERVER_SEED_DIR);
+              server::RegisterSampleDocumentsHost(http, server::StandInSeedFolder());
           }) {
         // A file of its own: the configuration is read again only when its
         // path changes.
@@ -125,7 +126,7 @@ protected:
     }
 
     static std::string Sample(const std::string& relative) {
-        return FileToString(std::string(TORVANE_SERVER_SEED_DIR) + "documents/" + relative);
+        return FileToString(server::StandInSeedFolder() + "documents/" + relative);
     }
 
     // Points the program at a configuration of its own with these lines

@@ -17,6 +17,7 @@
 #include "remote/updates/hvUpdateCheck.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
+#include "server/SeedFolders.h"
 #include "server/ServerServices.h"
 #include "server/StandInServer.h"
 #include "server/UpdateService.h"
@@ -98,7 +99,7 @@ class UpdateCheck : public ::testing::Test {
 protected:
     void SetUp() override {
         dataFolder_ = test::MakeTempFolder("torvane-updates-test-");
-        auto database = std::make_shared<server::TServerDatabase>(dataFolder_, TORVANE_SERVER_SEED_DIR);
+        auto database = std::make_shared<server::TServerDatabase>(dataFolder_, server::StandInSeedFolder());
         dispatcher_ = std::make_shared<server::TServerDispatcher>(
             TorvaneConfig::Current().Get(TorvaneConfig::kEnvelopePassword), database);
         dispatcher_->EnableRequestLog();
@@ -275,7 +276,7 @@ TEST(UpdateCheckSignedIn, UsesTheSignedInSession) {
     const std::string dataFolder = test::MakeTempFolder("torvane-updates-signed-in-");
     auto dispatcher = std::make_shared<server::TServerDispatcher>(
         TorvaneConfig::Current().Get(TorvaneConfig::kEnvelopePassword),
-        std::make_shared<server::TServerDatabase>(dataFolder, TORVANE_SERVER_SEED_DIR));
+        std::make_shared<server::TServerDatabase>(dataFolder, server::StandInSeedFolder()));
     dispatcher->EnableRequestLog();
     server::RegisterServerServices(*dispatcher);
     server::TStandInServer http(dispatcher);
