@@ -21,8 +21,8 @@ TEST(ScheduleSearchKinds, ASavedChoiceOpensItsKindOnlyWhereItCanSearch) {
         K kind;
     };
     const Case cases[] = {
-        {0, true, K::Customer},  {1, true, K::WorkOrder}, {2, true, K::Vin},        {3, true, K::Text},
-        {-1, true, K::Customer}, {7, true, K::Customer},  {0, false, K::Vin},       {1, false, K::Vin},
+        {0, true, K::Customer},  {1, true, K::WorkOrder}, {2, true, K::Vin},   {3, true, K::Text},
+        {-1, true, K::Customer}, {7, true, K::Customer},  {0, false, K::Vin},  {1, false, K::Vin},
         {2, false, K::Vin},      {3, false, K::Text},     {-1, false, K::Vin},
     };
     for (const Case& c : cases)
@@ -55,8 +55,8 @@ protected:
     void SetUp() override { RegisterQBLocalPackage(package_); }
     void TearDown() override { RegisterQBLocalPackage(nullptr); }
     static std::string Answer(const std::string& status, const std::string& rets) {
-        return "<QBXML><QBXMLMsgsRs><SalesOrderQueryRs statusCode=\"" + status +
-               "\" statusSeverity=\"Info\">" + rets + "</SalesOrderQueryRs></QBXMLMsgsRs></QBXML>";
+        return "<QBXML><QBXMLMsgsRs><SalesOrderQueryRs statusCode=\"" + status + "\" statusSeverity=\"Info\">" + rets +
+               "</SalesOrderQueryRs></QBXMLMsgsRs></QBXML>";
     }
     std::shared_ptr<TAnsweringPackage> package_ = std::make_shared<TAnsweringPackage>();
 };
