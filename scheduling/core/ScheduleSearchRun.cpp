@@ -48,8 +48,8 @@ void TScheduleSearch::DoSearch(const std::string& text, const std::string& custo
 
 void TScheduleSearch::SearchOrders(TSalesOrderMatch match, const std::string& value) {
     results_.reset();
-    const std::vector<std::string> ids = FindSalesOrderTxnIds(connectionString_ ? connectionString_() : std::string(),
-                                                              match, value);
+    const std::vector<std::string> ids =
+        FindSalesOrderTxnIds(connectionString_ ? connectionString_() : std::string(), match, value);
     if (ids.empty())
         return;
     hvStringArray terms;

@@ -38,6 +38,7 @@ public:
     int ResultCount() const { return results_ ? results_->Count() : 0; }
     // Result Index (0 to ResultCount() - 1).
     const hvScheduledInstall5& Result(int index) const { return *results_->GetItems(index); }
+    hvScheduledInstall5& Result(int index) { return *results_->GetItems(index); }
 
 private:
     void DoSearch(const std::string& text, const std::string& customerFullName);
