@@ -60,8 +60,8 @@ TEST(ScheduleResultRow, WithoutVehicleInstallersOrKnownLabelTheCellsStayEmpty) {
 
 TEST(ScheduleResultRow, StateShowsTheCurrentTexts) {
     ReplaceSchedulerText(TSchedulerTextId::StateBusy, "Booked");
-    const std::pair<int, std::string> cases[] = {
-        {0, "Free"}, {1, "Tentative"}, {2, "Booked"}, {3, "Out of office"}, {4, "Free"}, {-1, "Free"}};
+    const std::pair<int, std::string> cases[] = {{0, "Free"},          {1, "Tentative"}, {2, "Booked"},
+                                                 {3, "Out of office"}, {4, "Free"},      {-1, "Free"}};
     for (const auto& [state, text] : cases) {
         hvScheduledInstall5 install;
         install.State = state;
