@@ -32,8 +32,7 @@ void FillRequest(TibqReceivePayment& component, const TPaymentApplication& appli
 
 TPaymentSaver::TResult TPaymentSaver::Save(TibqReceivePayment& component, const TPaymentApplication& application,
                                            const TPaymentEntry& entry, bool chargeCard, const ChargeCard& charge,
-                                           TQBReceivedPaymentList& payments,
-                                           const AnnounceInvoicePayment& announce) {
+                                           TQBReceivedPaymentList& payments, const AnnounceInvoicePayment& announce) {
     FillRequest(component, application, entry);
     if (chargeCard && !kept_) {
         TCharged charged;
@@ -63,9 +62,8 @@ TPaymentSaver::TResult TPaymentSaver::Save(TibqReceivePayment& component, const 
     return TResult::Saved;
 }
 
-void TPaymentSaver::Record(const TPaymentApplication& application, const TPaymentEntry& entry,
-                           const TQBCCCharge& card, TQBReceivedPaymentList& payments,
-                           const AnnounceInvoicePayment& announce) {
+void TPaymentSaver::Record(const TPaymentApplication& application, const TPaymentEntry& entry, const TQBCCCharge& card,
+                           TQBReceivedPaymentList& payments, const AnnounceInvoicePayment& announce) {
     TQBReceivedPayment* payment = payments.AddPayment();
     const TPaymentTotals totals = application.Totals();
     payment->TotalAmount = FromCents(application.Amount());
