@@ -1,5 +1,7 @@
 #include "sales/core/uPaymentSaving.h"
 
+#include <limits>
+
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "utils/kbxStringFuncs.h"
@@ -12,7 +14,11 @@ Currency FromCents(std::int64_t cents) { return Currency::FromRaw(cents * 100); 
 void FillRequest(TibqReceivePayment& component, const TPaymentApplication& application, const TPaymentEntry& entry) {
     component.CustomerId.clear();
     component.CustomerName = entry.CustomerFullName;
-    component.Amount = static_cast<std::int32_t>(application.SavedAmount(entry.KeepAsCredit));
+    // The package takes amounts as 32-bit cents.
+    const std::int64_t amount = application.SavedAmount(entry.KeepAsCredit);
+    if (amount > std::numeric_limits<std::int32_t>::max())
+        throw std::out_of_range("The payment of " + FormatDollars(amount) + " is too large to record.");
+    component.Amount = static_cast<std::int32_t>(amount);
     component.PaymentMethodId = entry.PaymentMethodName.empty() ? std::string() : entry.PaymentMethodListID;
     component.Memo = entry.Memo;
     component.TransactionDate = DateToISO(entry.TxnDate);

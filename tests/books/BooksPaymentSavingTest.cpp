@@ -106,6 +106,15 @@ TEST_F(BooksPaymentSaving, AnOverpaymentNotKeptSavesWhatWasApplied) {
     EXPECT_EQ(CustomerBalance(), 0);
 }
 
+TEST_F(BooksPaymentSaving, AnAmountBeyondThePackagesRangeIsRefusedBeforeAnyCharge) {
+    application_.EnterAmount(3000000000LL);
+    entry_.KeepAsCredit = true;
+    EXPECT_THROW(Save(true), std::out_of_range);
+    EXPECT_EQ(charges_, 0);
+    EXPECT_EQ(payments_.GetCount(), 0);
+    EXPECT_EQ(CustomerBalance(), 14000);
+}
+
 TEST_F(BooksPaymentSaving, ACancelledChargeSavesNothing) {
     application_.EnterAmount(3000);
     cancelCharge_ = true;
