@@ -1,0 +1,101 @@
+#include "sales/core/uPaymentSaving.h"
+
+#include <limits>
+
+#include "sales/core/ibqReceivePayment.h"
+#include "sales/core/uQBReceivedPayments.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+namespace {
+
+Currency FromCents(std::int64_t cents) { return Currency::FromRaw(cents * 100); }
+
+void FillRequest(TibqReceivePayment& component, const TPaymentApplication& application, const TPaymentEntry& entry) {
+    component.CustomerId.clear();
+    component.CustomerName = entry.CustomerFullName;
+    // The package takes amounts as 32-bit cents.
+    const std::int64_t amount = application.SavedAmount(entry.KeepAsCredit);
+    if (amount > std::numeric_limits<std::int32_t>::max())
+        throw std::out_of_range("The payment of " + FormatDollars(amount) + " is too large to record.");
+    component.Amount = static_cast<std::int32_t>(amount);
+    component.PaymentMethodId = entry.PaymentMethodName.empty() ? std::string() : entry.PaymentMethodListID;
+    component.Memo = entry.Memo;
+    component.TransactionDate = DateToISO(entry.TxnDate);
+    component.RefNumber = entry.RefNumber;
+    component.QBXMLVersion = "2.1";
+    component.CreditCardTxnInfo.clear();
+    if (application.AppliesToFuture()) {
+        component.ApplyTo = atFutureTransactions;
+        component.Config("AppliedToTransactionDetails=");
+    } else {
+        component.ApplyTo = atCustom;
+        component.Config(application.ApplicationDetails());
+    }
+}
+
+} // namespace
+
+TPaymentSaver::TResult TPaymentSaver::Save(TibqReceivePayment& component, const TPaymentApplication& application,
+                                           const TPaymentEntry& entry, bool chargeCard, const ChargeCard& charge,
+                                           TQBReceivedPaymentList& payments, const AnnounceInvoicePayment& announce) {
+    FillRequest(component, application, entry);
+    if (chargeCard && !kept_) {
+        TCharged charged;
+        charged.Charge.Amount = FromCents(application.Amount());
+        if (!charge(charged.Charge, charged.TransactionInfo))
+            return TResult::Cancelled;
+        kept_ = std::move(charged);
+    }
+    TQBCCCharge card;
+    if (kept_) {
+        card = kept_->Charge;
+        if (!kept_->TransactionInfo.empty()) {
+            component.QBXMLVersion = "4.1";
+            component.CreditCardTxnInfo = kept_->TransactionInfo;
+        }
+    }
+    try {
+        component.Add();
+    } catch (const std::exception& error) {
+        if (kept_)
+            throw EPaymentNotRecorded("The card was charged but the payment was not recorded: " +
+                                      std::string(error.what()));
+        throw;
+    }
+    kept_.reset();
+    Record(application, entry, card, payments, announce);
+    return TResult::Saved;
+}
+
+void TPaymentSaver::Record(const TPaymentApplication& application, const TPaymentEntry& entry, const TQBCCCharge& card,
+                           TQBReceivedPaymentList& payments, const AnnounceInvoicePayment& announce) {
+    TQBReceivedPayment* payment = payments.AddPayment();
+    const TPaymentTotals totals = application.Totals();
+    payment->TotalAmount = FromCents(application.Amount());
+    payment->AmountDue = FromCents(totals.Due);
+    payment->KeepAsCredit = entry.KeepAsCredit;
+    payment->CustomerFullName = entry.CustomerFullName;
+    payment->CustomerListID = entry.CustomerListID;
+    payment->CustomerBalance = FromCents(entry.CustomerBalance);
+    payment->PaymentMethodName = entry.PaymentMethodName;
+    payment->TxnDate = entry.TxnDate;
+    payment->Memo = entry.Memo;
+    payment->RefNumber = entry.RefNumber;
+    payment->Card = card;
+    for (const TOpenInvoiceRow& row : application.Rows()) {
+        if (row.Payment <= 0)
+            continue;
+        TQBInvoicePayment* applied = payment->AppliedTo.AddEntry();
+        applied->TxnID = row.TxnId;
+        applied->RefNumber = row.RefNumber;
+        applied->AmountDue = FromCents(row.AmountDue);
+        applied->Amount = FromCents(row.Payment);
+        applied->TxnDate = row.TxnDate.empty() ? 0 : ISOToDateTime(row.TxnDate);
+        applied->OriginalAmount = FromCents(row.OriginalAmount);
+        if (announce)
+            announce(*applied);
+    }
+}
+
+} // namespace torvane
