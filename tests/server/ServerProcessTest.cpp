@@ -403,6 +403,17 @@ TEST(ServerProcess, ManySlowClientsAreCutAtTheRequestDeadline) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     });
+    // A failed sign-in throws out of the test: the sender is stopped and
+    // joined on every way out, so a failure is reported, never an abort.
+    struct TStopSending {
+        std::atomic<bool>& Sending;
+        std::thread& Lines;
+        ~TStopSending() {
+            Sending = false;
+            if (Lines.joinable())
+                Lines.join();
+        }
+    } stopSending{sending, lines};
 
     auto channel = std::make_shared<TROHTTPChannel>();
     channel->SetTargetURL("http://127.0.0.1:" + std::to_string(port) + server::TStandInServer::kServicePath);
