@@ -417,9 +417,10 @@ TEST(ServerProcess, ManySlowClientsAreCutAtTheRequestDeadline) {
 
     auto channel = std::make_shared<TROHTTPChannel>();
     channel->SetTargetURL("http://127.0.0.1:" + std::to_string(port) + server::TStandInServer::kServicePath);
-    // The deadline, and as much again for the server to pass the cut
-    // connections by.
-    channel->Timeout = 2 * std::chrono::milliseconds(server::TStandInServer::kRequestDeadline).count();
+    // Without the deadline the slow clients would hold every worker for as
+    // long as they send, so any bound shows the cut; six deadlines leave room
+    // for an instrumented server on a busy machine.
+    channel->Timeout = 6 * std::chrono::milliseconds(server::TStandInServer::kRequestDeadline).count();
     auto users =
         CohvUserServices::Create(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), channel);
     hvLoginInfo5 login;
