@@ -414,6 +414,10 @@ TEST(ServerProcess, ManySlowClientsAreCutAtTheRequestDeadline) {
                 Lines.join();
         }
     } stopSending{sending, lines};
+    // The sign-in arrives well after the slow clients (ten watchdog rounds):
+    // its own deadline, which counts its time in the queue, ends after
+    // theirs instead of in the same round.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
 
     auto channel = std::make_shared<TROHTTPChannel>();
     channel->SetTargetURL("http://127.0.0.1:" + std::to_string(port) + server::TStandInServer::kServicePath);
