@@ -89,7 +89,8 @@ bool TSchedulingData::EditAppointment(TSchedulerEvent& event) {
     return editor->ShowModal();
 }
 
-void TSchedulingData::EditEstimate(const std::string& transactionId) {
+void TSchedulingData::EditLinkedTransaction(const std::string& transactionId, const char* typeText,
+                                            void (ITransactionEditor::*populate)(const std::string&)) {
     std::unique_ptr<ITransactionEditor> editor;
     {
         const TWaitScope wait;
@@ -99,30 +100,20 @@ void TSchedulingData::EditEstimate(const std::string& transactionId) {
         editor = CreateTransactionEditor(storage_, linked ? StoredEvent(storage_, linked->InstallId) : nullptr,
                                          editorEvent_->Data(), DialogOwner());
         editor->SetAppointmentChecked(linked != nullptr);
-        editor->SetTransactionType("Estimate");
-        editor->PopulateFromEstimateId(transactionId);
+        editor->SetTransactionType(typeText);
+        ((*editor).*populate)(transactionId);
         editor->SetTypeChangeable(false);
         editor->ResetModified();
     }
     editor->ShowModal();
 }
 
+void TSchedulingData::EditEstimate(const std::string& transactionId) {
+    EditLinkedTransaction(transactionId, "Estimate", &ITransactionEditor::PopulateFromEstimateId);
+}
+
 void TSchedulingData::EditInvoice(const std::string& transactionId) {
-    std::unique_ptr<ITransactionEditor> editor;
-    {
-        const TWaitScope wait;
-        const TLockUpdateScope lock;
-        const hvScheduledInstall5* linked = GetScheduledInstallForTransaction(transactionId, false);
-        NewEditorEvent(linked);
-        editor = CreateTransactionEditor(storage_, linked ? StoredEvent(storage_, linked->InstallId) : nullptr,
-                                         editorEvent_->Data(), DialogOwner());
-        editor->SetAppointmentChecked(linked != nullptr);
-        editor->SetTransactionType("Invoice");
-        editor->PopulateFromInvoiceId(transactionId);
-        editor->SetTypeChangeable(false);
-        editor->ResetModified();
-    }
-    editor->ShowModal();
+    EditLinkedTransaction(transactionId, "Invoice", &ITransactionEditor::PopulateFromInvoiceId);
 }
 
 void TSchedulingData::EditWorkOrder(const std::string& workOrderId) {

@@ -29,6 +29,7 @@
 
 namespace torvane {
 
+class ITransactionEditor;
 class TApplicationData;
 class ThvSessionManager;
 class TkbxSettings;
@@ -326,6 +327,10 @@ private:
     // The editor event made new and, when an appointment is linked, filled
     // from it with its installers.
     void NewEditorEvent(const hvScheduledInstall5* linked);
+    // An existing estimate or invoice in the editor, with the appointment
+    // linked to it when there is one; the type cannot be changed.
+    void EditLinkedTransaction(const std::string& transactionId, const char* typeText,
+                               void (ITransactionEditor::*populate)(const std::string&));
     // Hands an error with the message and details to the program's report.
     void ReportDebugError(const std::string& message, const std::string& details);
     // The dialog's answer with the details shown expanded.
