@@ -110,6 +110,10 @@ struct TTabularGroupLayout {
     bool Visible = true;
 
     int ShownColumnCount() const;
+    // No row caption or shown text breaks into lines (a line feed or a
+    // Unicode line or paragraph separator): every record is then as high
+    // as any other.
+    bool HasOneLineRecords() const;
 };
 
 // Lays the group out. A row is listed only when one of its cells names an

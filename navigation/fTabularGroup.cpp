@@ -124,70 +124,85 @@ void TTabularGroupFrame::LoadGroup(const TTabularGroupLayout& layout) {
     FTabularGrid->SetPopupMenu(nullptr);
     FTabularGrid->setContextMenuPolicy(Qt::NoContextMenu);
     FLayout = layout;
-    FillGrid();
+    FOneLineRecordHeight = -1;
+    SetUpColumns();
+    // A group without records has nothing to wait for: its columns fit
+    // their captions at once.
+    FFilled = FLayout.Rows.empty();
+    RequestRefit();
+    if (FFilled)
+        ApplyBestFit();
 }
 
-void TTabularGroupFrame::FillGrid() {
-    const TWaitScope wait;
-    {
-        const TUpdatesOffScope update(FTabularGrid);
-        FHeaderPanel->SetCaption(Q(FLayout.Caption));
-        FTabularView->clear();
-        FTextWidths.clear();
-        FTabularView->setColumnCount(kFirstDataColumn + static_cast<int>(FLayout.Columns.size()));
-        FTabularView->setHeaderData(kOrderColumn, Qt::Horizontal, QStringLiteral("Order"));
-        FTabularView->setHeaderData(kCaptionColumn, Qt::Horizontal, QString());
-        for (std::size_t column = 0; column < FLayout.Columns.size(); ++column)
-            FTabularView->setHeaderData(kFirstDataColumn + static_cast<int>(column), Qt::Horizontal,
-                                        Q(FLayout.Columns[column].Caption));
+void TTabularGroupFrame::SetUpColumns() {
+    const TUpdatesOffScope update(FTabularGrid);
+    FHeaderPanel->SetCaption(Q(FLayout.Caption));
+    FTabularView->clear();
+    FTextWidths.clear();
+    FTabularView->setColumnCount(kFirstDataColumn + static_cast<int>(FLayout.Columns.size()));
+    FTabularView->setHeaderData(kOrderColumn, Qt::Horizontal, QStringLiteral("Order"));
+    FTabularView->setHeaderData(kCaptionColumn, Qt::Horizontal, QString());
+    for (std::size_t column = 0; column < FLayout.Columns.size(); ++column)
+        FTabularView->setHeaderData(kFirstDataColumn + static_cast<int>(column), Qt::Horizontal,
+                                    Q(FLayout.Columns[column].Caption));
+    // Records of one line each are all as high: the grid then lays out the
+    // first alone instead of every cell of every record.
+    FTabularGrid->setUniformRowHeights(FLayout.HasOneLineRecords());
+    FTabularGrid->setColumnHidden(kOrderColumn, true);
+    for (std::size_t column = 0; column < FLayout.Columns.size(); ++column) {
+        const int index = kFirstDataColumn + static_cast<int>(column);
+        FTabularGrid->setColumnHidden(index, FLayout.Columns[column].Hidden);
+        FTabularGrid->setColumnWidth(index, FLayout.Columns[column].Width);
+    }
+    FTabularGrid->setEnabled(!FLayout.Columns.empty() || !FLayout.Rows.empty());
+    setVisible(FLayout.Visible);
+}
 
-        const QColor linkColor = RootLookAndFeel().LinkColor();
-        const QPalette palette = FTabularGrid->palette();
-        for (const TTabularRow& row : FLayout.Rows) {
-            QList<QStandardItem*> items;
-            auto* order = new QStandardItem;
-            order->setData(static_cast<double>(row.Order), Qt::DisplayRole);
-            items << order;
-            auto* caption = new QStandardItem(Q(row.Caption));
-            caption->setBackground(palette.color(QPalette::Base));
-            caption->setForeground(palette.color(QPalette::ButtonText));
-            items << caption;
-            for (std::size_t column = 0; column < FLayout.Columns.size(); ++column) {
-                auto* cell = new QStandardItem(Q(row.Shown[column]));
-                cell->setData(Q(row.Raw[column]), kRawTextRole);
-                const ThvAttribute* attribute =
-                    FindLoadedAttribute(TTabularAttributeTexts::AttributeIdOf(row.Raw[column]));
-                if (attribute && IsImageAttribute(*attribute))
-                    cell->setForeground(linkColor);
-                items << cell;
-            }
-            FTabularView->appendRow(items);
-        }
-        // Records of one line each are all as high: the grid then lays out
-        // the first alone instead of every cell of every record.
-        bool oneLine = true;
-        for (int record = 0; oneLine && record < FTabularView->rowCount(); ++record)
-            oneLine = SourceRecordHasOneLine(record);
-        FTabularGrid->setUniformRowHeights(oneLine);
-        FTabularGrid->setColumnHidden(kOrderColumn, true);
-        for (std::size_t column = 0; column < FLayout.Columns.size(); ++column) {
-            const int index = kFirstDataColumn + static_cast<int>(column);
-            FTabularGrid->setColumnHidden(index, FLayout.Columns[column].Hidden);
-            FTabularGrid->setColumnWidth(index, FLayout.Columns[column].Width);
-        }
-        FTabularGrid->setEnabled(!FLayout.Columns.empty() || !FLayout.Rows.empty());
-        setVisible(FLayout.Visible);
-    }
-    RequestRefit();
+void TTabularGroupFrame::EnsureFilled() {
+    if (FFilled)
+        return;
+    FFilled = true;
+    const TWaitScope wait;
+    FillRecords();
     ApplyBestFit();
-    if (FTabularGrid->Proxy()->rowCount() > 0 && !FLayout.Columns.empty()) {
-        // The first data column of the first record.
-        for (int column = kFirstDataColumn; column < FTabularView->columnCount(); ++column)
-            if (!FTabularGrid->isColumnHidden(column)) {
-                FTabularGrid->setCurrentIndex(FTabularGrid->Proxy()->index(0, column));
-                break;
-            }
+}
+
+void TTabularGroupFrame::FillRecords() {
+    const TUpdatesOffScope update(FTabularGrid);
+    const QColor linkColor = RootLookAndFeel().LinkColor();
+    const QPalette palette = FTabularGrid->palette();
+    for (const TTabularRow& row : FLayout.Rows) {
+        QList<QStandardItem*> items;
+        auto* order = new QStandardItem;
+        order->setData(static_cast<double>(row.Order), Qt::DisplayRole);
+        items << order;
+        auto* caption = new QStandardItem(Q(row.Caption));
+        caption->setBackground(palette.color(QPalette::Base));
+        caption->setForeground(palette.color(QPalette::ButtonText));
+        items << caption;
+        for (std::size_t column = 0; column < FLayout.Columns.size(); ++column) {
+            auto* cell = new QStandardItem(Q(row.Shown[column]));
+            cell->setData(Q(row.Raw[column]), kRawTextRole);
+            const ThvAttribute* attribute =
+                FindLoadedAttribute(TTabularAttributeTexts::AttributeIdOf(row.Raw[column]));
+            if (attribute && IsImageAttribute(*attribute))
+                cell->setForeground(linkColor);
+            items << cell;
+        }
+        FTabularView->appendRow(items);
     }
+}
+
+void TTabularGroupFrame::FocusFirstCell() {
+    EnsureFilled();
+    if (FTabularGrid->Proxy()->rowCount() == 0 || FLayout.Columns.empty())
+        return;
+    // The first data column of the first record.
+    for (int column = kFirstDataColumn; column < FTabularView->columnCount(); ++column)
+        if (!FTabularGrid->isColumnHidden(column)) {
+            FTabularGrid->setCurrentIndex(FTabularGrid->Proxy()->index(0, column));
+            return;
+        }
 }
 
 int TTabularGroupFrame::ContentWidth(int column) const {
@@ -210,16 +225,6 @@ int TTabularGroupFrame::ContentWidth(int column) const {
     return widest + margins + 1;
 }
 
-bool TTabularGroupFrame::SourceRecordHasOneLine(int sourceRow) const {
-    for (int column = kCaptionColumn; column < FTabularView->columnCount(); ++column) {
-        const QString text = FTabularView->index(sourceRow, column).data().toString();
-        if (text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator) ||
-            text.contains(QChar::ParagraphSeparator))
-            return false;
-    }
-    return true;
-}
-
 int TTabularGroupFrame::MeasuredRecordHeight(int record) const {
     int height = 0;
     // The tallest cell decides the record's height.
@@ -230,6 +235,9 @@ int TTabularGroupFrame::MeasuredRecordHeight(int record) const {
 }
 
 void TTabularGroupFrame::ApplyBestFit() {
+    // The columns fit the records once they are there.
+    if (!FFilled)
+        return;
     QHeaderView* header = FTabularGrid->header();
     std::vector<int> widths(static_cast<std::size_t>(FTabularView->columnCount()), 0);
     int total = 0;
@@ -263,7 +271,7 @@ void TTabularGroupFrame::ApplyBestFit() {
     }
 }
 
-void TTabularGroupFrame::FitToContent() {
+void TTabularGroupFrame::FitToContent(int oneLineRecordHeight) {
     if (FFitting)
         return;
     FFitting = true;
@@ -276,21 +284,28 @@ void TTabularGroupFrame::FitToContent() {
         setFixedHeight(kHeaderHeight);
         return;
     }
-    const TUpdatesOffScope update(FTabularGrid);
-    FTabularGrid->scrollToTop();
-    FTabularGrid->doItemsLayout();
-    int sum = 0;
-    const int records = FTabularGrid->Proxy()->rowCount();
-    // Records of one line each: the first one's height for all.
     const bool oneLine = FTabularGrid->uniformRowHeights();
-    int oneLineHeight = -1;
-    for (int record = 0; record < records; ++record) {
-        int height = oneLine ? oneLineHeight : -1;
-        if (height < 0)
-            height = MeasuredRecordHeight(record);
-        if (oneLine)
-            oneLineHeight = height;
-        sum += height + (FPrintMode ? 1 : 0) + FTabularGrid->RowSeparatorWidth();
+    const int records = static_cast<int>(FLayout.Rows.size());
+    int sum = 0;
+    if (!FFilled && oneLine && oneLineRecordHeight > 0) {
+        // Another group's record stands for these: the same font, one line.
+        sum = records * (oneLineRecordHeight + (FPrintMode ? 1 : 0) + FTabularGrid->RowSeparatorWidth());
+    } else {
+        EnsureFilled();
+        const TUpdatesOffScope update(FTabularGrid);
+        FTabularGrid->scrollToTop();
+        FTabularGrid->doItemsLayout();
+        // Records of one line each: the first one's height for all.
+        int oneLineHeight = -1;
+        for (int record = 0; record < FTabularGrid->Proxy()->rowCount(); ++record) {
+            int height = oneLine ? oneLineHeight : -1;
+            if (height < 0)
+                height = MeasuredRecordHeight(record);
+            if (oneLine)
+                oneLineHeight = height;
+            sum += height + (FPrintMode ? 1 : 0) + FTabularGrid->RowSeparatorWidth();
+        }
+        FOneLineRecordHeight = oneLineHeight;
     }
     if (!FTabularGrid->header()->isHidden())
         sum += FTabularGrid->header()->sizeHint().height();
@@ -379,11 +394,16 @@ bool TTabularGroupFrame::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == FTabularGrid) {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
+            // Reached by the keyboard before it scrolled into sight.
+            RunGuarded([this] { EnsureFilled(); });
             emit GridEntered(this);
-        else if (event->type() == QEvent::Resize)
-            RunGuarded([this] { ApplyBestFit(); });
+        }
     }
+    // The viewport's own resize: the grid's comes before the grid resizes
+    // its viewport, whose width the columns share.
+    if (watched == FTabularGrid->viewport() && event->type() == QEvent::Resize)
+        RunGuarded([this] { ApplyBestFit(); });
     if (watched == FTabularGrid->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton)

@@ -3,8 +3,14 @@
 // group's caption and an expand button over a small grid whose rows and
 // columns come from the group's layout (TabularGroupContent.h). The frame is
 // as high as its content; it asks its information frame for a refit
-// (message 0x809 to the main window) after it was filled and whenever it is
-// collapsed, expanded, resized or a column changes width.
+// (message 0x809 to the main window) after it took a group and whenever it
+// is collapsed, expanded, resized or a column changes width.
+//
+// A group's records are filled into the grid (and its columns fitted to
+// them) only when they are first needed: the information frame fills the
+// groups in sight, a group whose records break into lines is filled to be
+// measured, and the grid getting the focus fills its group. Until then a
+// group of one-line records is as high as its rows times one record.
 #include <QFont>
 #include <QHash>
 #include <QModelIndex>
@@ -41,12 +47,24 @@ public:
     // The information frame whose groups the main window refits.
     void SetInfoFrame(ITabularInfoFrame* frame) { FInfoFrame = frame; }
 
-    // Fills the frame with the group; a group without columns or rows shows
-    // only its header. Hidden when blank removal left nothing to show.
+    // Takes the group: its caption and columns at once, its records on the
+    // first EnsureFilled; a group without columns or rows shows only its
+    // header. Hidden when blank removal left nothing to show.
     void LoadGroup(const TTabularGroupLayout& layout);
+    // Fills the grid with the group's records and fits its columns, once
+    // per LoadGroup.
+    void EnsureFilled();
+    bool Filled() const { return FFilled; }
     // The frame's height becomes its header's plus, when expanded, the
-    // grid's content.
-    void FitToContent();
+    // grid's content. A group of one-line records not yet filled takes its
+    // rows times OneLineRecordHeight (a filled group's measure) when that
+    // is given; any other group is filled first and measured.
+    void FitToContent(int oneLineRecordHeight = -1);
+    // A record's height as the last fit measured it in a filled group of
+    // one-line records; -1 when none was measured.
+    int OneLineRecordHeight() const { return FOneLineRecordHeight; }
+    // Focuses the first data cell of the first record.
+    void FocusFirstCell();
     // White header, black grid lines, no expand button.
     void SetPrintMode();
     bool PrintMode() const { return FPrintMode; }
@@ -81,12 +99,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FillGrid();
+    // The caption, the columns and the frame's visibility; no records.
+    void SetUpColumns();
+    void FillRecords();
     int ContentWidth(int column) const;
-    // No cell of the model's row breaks its text into lines, so the record
-    // is as high as any other such record (the grid's row heights do not
-    // follow the column widths).
-    bool SourceRecordHasOneLine(int sourceRow) const;
     // The record's height as the grid lays it out.
     int MeasuredRecordHeight(int record) const;
     bool IsImageCell(const QModelIndex& index) const;
@@ -101,6 +117,8 @@ private:
     TTabularGroupLayout FLayout;
     bool FFitting = false;
     bool FPrintMode = false;
+    bool FFilled = false;
+    int FOneLineRecordHeight = -1;
     // The widths of the texts measured with FMeasuredFont: a text repeats
     // over the rows and every resize fits the columns again.
     mutable QHash<QString, int> FTextWidths;

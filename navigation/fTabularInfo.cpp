@@ -34,6 +34,15 @@ std::string HelpText(std::string description) {
     return Trim(description);
 }
 
+// Keeps the help panel where it is while groups are filled: a fill may
+// move a grid's focused cell. Nests (a load fits its groups).
+struct TFillingScope {
+    bool& Flag;
+    const bool Was;
+    explicit TFillingScope(bool& flag) : Flag(flag), Was(flag) { Flag = true; }
+    ~TFillingScope() { Flag = Was; }
+};
+
 } // namespace
 
 TTabularInfoFrame::TTabularInfoFrame(QWidget* owner) : TBasePage(owner) {
@@ -53,6 +62,9 @@ TTabularInfoFrame::TTabularInfoFrame(QWidget* owner) : TBasePage(owner) {
     groups->setSpacing(0);
     groups->addStretch(1);
     FScrollBox->setWidget(FGroupHolder);
+    FScrollBox->viewport()->installEventFilter(this);
+    connect(FScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            Guarded([this](int) { FillGroupsInSight(); }));
 
     FHelpPanel = new TFlowPanel("HelpPanel", this);
     FHelpPanel->setFixedHeight(kHelpPanelHeight);
@@ -109,18 +121,20 @@ void TTabularInfoFrame::LoadGroups(const std::vector<TTabularGroupDef>& groups) 
         FGroupFrames.pop_back();
     }
     {
-        // Each fill focuses its group's first cell; the help panel follows
-        // the first shown group alone, once all are filled.
-        FFillingGroups = true;
-        const struct TReset {
-            bool& Flag;
-            ~TReset() { Flag = false; }
-        } reset{FFillingGroups};
+        // The help panel follows the first shown group alone, once all are
+        // laid out.
+        const TFillingScope filling(FFillingGroups);
         for (std::size_t index = 0; index < FGroups.size(); ++index) {
             TTabularGroupFrame* frame = index < FGroupFrames.size() ? FGroupFrames[index] : AddGroupFrame();
             frame->SetExpanded(true);
             frame->LoadGroup(LayOutTabularGroup(FGroups[index], texts, suppressBlanks));
         }
+        for (TTabularGroupFrame* frame : FGroupFrames)
+            if (!frame->isHidden()) {
+                frame->FocusFirstCell();
+                break;
+            }
+        FitGroups();
     }
     for (TTabularGroupFrame* frame : FGroupFrames)
         if (!frame->isHidden()) {
@@ -152,8 +166,58 @@ TTabularGroupFrame* TTabularInfoFrame::AddGroupFrame() {
 void TTabularInfoFrame::RefitGroups() {
     const TLockUpdateScope lock;
     const TWaitScope wait;
+    const TFillingScope filling(FFillingGroups);
+    FitGroups();
+}
+
+void TTabularInfoFrame::FitGroups() {
+    if (FPrintMode)
+        for (TTabularGroupFrame* frame : FGroupFrames)
+            frame->EnsureFilled();
+    // The filled groups are measured first: one of one-line records gives
+    // the height of every such record (measured anew, the font may have
+    // changed).
+    int oneLineRecordHeight = -1;
     for (TTabularGroupFrame* frame : FGroupFrames)
-        frame->FitToContent();
+        if (frame->Filled()) {
+            frame->FitToContent();
+            if (oneLineRecordHeight < 0)
+                oneLineRecordHeight = frame->OneLineRecordHeight();
+        }
+    for (TTabularGroupFrame* frame : FGroupFrames)
+        if (!frame->Filled()) {
+            // Filled and measured when no record height is known yet.
+            frame->FitToContent(oneLineRecordHeight);
+            if (oneLineRecordHeight < 0)
+                oneLineRecordHeight = frame->OneLineRecordHeight();
+        }
+    FillGroupsInSight();
+}
+
+void TTabularInfoFrame::FillGroupsInSight() {
+    const TFillingScope filling(FFillingGroups);
+    // The groups stack without gaps from the holder's top, each as high as
+    // its last fit made it.
+    const int top = FScrollBox->verticalScrollBar()->value();
+    const int bottom = top + FScrollBox->viewport()->height();
+    int y = 0;
+    for (TTabularGroupFrame* frame : FGroupFrames) {
+        if (y >= bottom)
+            break;
+        if (frame->isHidden())
+            continue;
+        if (y + frame->maximumHeight() > top && frame->Expanded() && !frame->Filled()) {
+            frame->EnsureFilled();
+            frame->FitToContent();
+        }
+        y += frame->maximumHeight();
+    }
+}
+
+bool TTabularInfoFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (FScrollBox && watched == FScrollBox->viewport() && event->type() == QEvent::Resize)
+        RunGuarded([this] { FillGroupsInSight(); });
+    return TBasePage::eventFilter(watched, event);
 }
 
 void TTabularInfoFrame::SetPrintMode() {

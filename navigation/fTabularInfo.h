@@ -3,6 +3,10 @@
 // one small grid per group of the current horizontal category, stacked in a
 // scroll box in table order, the description of the attribute in the focused
 // cell below them, and all groups printed as one report.
+//
+// A vehicle's groups are filled as they scroll into sight (the first shown
+// one at once, for the focused cell); the others stand as high as they will
+// be. The printed copy fills every group.
 #include <memory>
 #include <vector>
 
@@ -53,14 +57,20 @@ public:
     // The group whose grid got the focus keeps the only focused cell.
     void GridEnter(TTabularGroupFrame* group);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FreeGroupFrames();
+    // Fits every group, then fills those in sight (every one in print mode).
+    void FitGroups();
+    void FillGroupsInSight();
     // A new frame below the others, its signals connected.
     TTabularGroupFrame* AddGroupFrame();
 
-    TScrollBoxEx* FScrollBox;
-    QWidget* FGroupHolder;
-    TFlowPanel* FHelpPanel;
+    TScrollBoxEx* FScrollBox = nullptr;
+    QWidget* FGroupHolder = nullptr;
+    TFlowPanel* FHelpPanel = nullptr;
     std::unique_ptr<TTabularReportLink> FReportLink;
     std::vector<TTabularGroupFrame*> FGroupFrames;
     std::vector<TTabularGroupDef> FGroups;

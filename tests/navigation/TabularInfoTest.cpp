@@ -11,7 +11,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -36,7 +38,9 @@
 #include "server/SeedFolders.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
+#include "utils/widgets/ScrollBoxEx.h"
 
 namespace torvane::test {
 namespace {
@@ -341,6 +345,118 @@ TEST_F(TabularInfoTest, AGroupIsAsHighAsItsRecords) {
     EXPECT_EQ(frame->GroupFrames(), frames) << "the frames are kept";
     EXPECT_TRUE(ignition->Expanded());
     EXPECT_EQ(groupHeights(), heights);
+}
+
+// Count groups of Rows records over the vehicle's wiring values: a row
+// caption, a static text column (left out with blanks removed) and two
+// attributes. The group numbered TwoLines has row captions of two lines,
+// so it is measured rather than counted.
+std::vector<TTabularGroupDef> WiringGroups(int count, int rows, int twoLines) {
+    static const std::int32_t wiring[] = {3011, 3012, 3021, 3022, 3031, 3032};
+    std::vector<TTabularGroupDef> groups(static_cast<std::size_t>(count));
+    for (int g = 0; g < count; ++g) {
+        TTabularGroupDef& group = groups[static_cast<std::size_t>(g)];
+        group.Caption = "Group " + std::to_string(g);
+        for (int c = 0; c < 3; ++c)
+            group.Columns.push_back({g * 10 + c, "Column " + std::to_string(c), 100});
+        for (int r = 0; r < rows; ++r) {
+            const std::int32_t row = g * 100 + r;
+            group.Rows.push_back({row, (g == twoLines ? "Row\n" : "Row ") + std::to_string(r), r});
+            group.Cells.push_back({g * 10, row, std::nullopt, "SEE NOTE"});
+            group.Cells.push_back({g * 10 + 1, row, wiring[(g + r) % 6], {}});
+            group.Cells.push_back({g * 10 + 2, row, wiring[(g + r + 1) % 6], {}});
+        }
+    }
+    return groups;
+}
+
+// A long sheet fills the groups in sight (and the one measured for its
+// second line); the others stand as high as their records and are filled
+// when scrolled to or entered, without taking the focused cell. The printed
+// copy has every group filled.
+TEST_F(TabularInfoTest, AGroupOutOfSightIsFilledWhenItComesIntoSightAndPrintingHasEveryGroup) {
+    constexpr int kGroups = 30;
+    constexpr int kRecords = 8;
+    constexpr int kTwoLines = 20;
+    Start();
+    const std::vector<TTabularGroupDef> groups = WiringGroups(kGroups, kRecords, kTwoLines);
+    frame->LoadGroups(groups);
+    ProcessEvents();
+    const std::vector<TTabularGroupFrame*> frames = frame->GroupFrames();
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(kGroups));
+    const auto filled = [&] {
+        std::vector<int> numbers;
+        for (int g = 0; g < kGroups; ++g)
+            if (frames[static_cast<std::size_t>(g)]->Filled())
+                numbers.push_back(g);
+        return numbers;
+    };
+    QScrollBar* bar = frame->ScrollBox()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_LT(filled().size(), 10u) << "the groups in sight only";
+    EXPECT_EQ(filled().front(), 0);
+    EXPECT_EQ(filled().back(), kTwoLines);
+    EXPECT_EQ(frames.back()->TabularGrid()->model()->rowCount(), 0);
+    std::vector<int> heights;
+    for (TTabularGroupFrame* group : frames)
+        heights.push_back(group->height());
+
+    // The last group scrolled to: filled with its records, the groups
+    // scrolled past still waiting; the focused cell stays in the first.
+    bar->setValue(bar->maximum());
+    ProcessEvents();
+    ASSERT_TRUE(frames.back()->Filled());
+    const std::vector<std::vector<std::string>> last = GridTexts(*frames.back());
+    ASSERT_EQ(last.size(), static_cast<std::size_t>(kRecords));
+    EXPECT_EQ(last[0], (std::vector<std::string>{"Row 0", AttributeText(3032), AttributeText(3011)}));
+    EXPECT_EQ(last[1], (std::vector<std::string>{"Row 1", AttributeText(3011), AttributeText(3012)}));
+    EXPECT_FALSE(frames[kGroups / 2]->Filled());
+    EXPECT_TRUE(frames.front()->TabularGrid()->currentIndex().isValid());
+    EXPECT_FALSE(frames.back()->TabularGrid()->currentIndex().isValid());
+    const ThvAttribute* focused = ApplicationData->GetAttributeStructure()->Categories().FindAttribute(3011);
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(frame->HelpPanel()->Title(), Q(Trim(focused->Caption()))) << "the first group's focused attribute";
+
+    // Entered by the keyboard before it was in sight: filled.
+    frames[kGroups / 2]->TabularGrid()->setFocus();
+    ProcessEvents();
+    EXPECT_TRUE(frames[kGroups / 2]->Filled());
+
+    // Scrolled through: every group filled, each as high as it stood.
+    for (int value = 0; value < bar->maximum(); value += bar->pageStep() / 2) {
+        bar->setValue(value);
+        ProcessEvents();
+    }
+    EXPECT_EQ(filled().size(), static_cast<std::size_t>(kGroups));
+    frame->RefitGroups();
+    for (int g = 0; g < kGroups; ++g)
+        EXPECT_EQ(frames[static_cast<std::size_t>(g)]->maximumHeight(), heights[static_cast<std::size_t>(g)])
+            << "group " << g;
+
+    // A new load waits again; the printed copy fills and reports them all.
+    bar->setValue(0);
+    frame->LoadGroups(groups);
+    ProcessEvents();
+    ASSERT_FALSE(frames.back()->Filled());
+    TPrintSystem* print = ApplicationData->GetPrintSystem();
+    ASSERT_NE(print, nullptr);
+    std::vector<int> printedRecords;
+    QString report;
+    print->PreviewHook = [&](QPrintPreviewDialog&) {
+        auto* copy = qobject_cast<TTabularInfoFrame*>(frame->TabularReportLink().Component());
+        ASSERT_NE(copy, nullptr);
+        for (TTabularGroupFrame* group : copy->GroupFrames())
+            printedRecords.push_back(group->TabularGrid()->model()->rowCount());
+        QTextDocument document;
+        frame->TabularReportLink().BuildDocument(document);
+        report = document.toPlainText();
+    };
+    frame->Print();
+    print->PreviewHook = nullptr;
+    EXPECT_EQ(printedRecords, std::vector<int>(kGroups, kRecords));
+    for (const char* expectedText : {"Group 0", "Group 15", "Group 29"})
+        EXPECT_TRUE(report.contains(QLatin1String(expectedText))) << expectedText;
+    EXPECT_EQ(report.count(Q(AttributeText(3011))), kGroups * kRecords * 2 / 6);
 }
 
 class TCountingTabularFrame : public ITabularInfoFrame {
