@@ -183,8 +183,7 @@ void TTabularGroupFrame::FillRecords() {
         for (std::size_t column = 0; column < FLayout.Columns.size(); ++column) {
             auto* cell = new QStandardItem(Q(row.Shown[column]));
             cell->setData(Q(row.Raw[column]), kRawTextRole);
-            const ThvAttribute* attribute =
-                FindLoadedAttribute(TTabularAttributeTexts::AttributeIdOf(row.Raw[column]));
+            const ThvAttribute* attribute = FindLoadedAttribute(TTabularAttributeTexts::AttributeIdOf(row.Raw[column]));
             if (attribute && IsImageAttribute(*attribute))
                 cell->setForeground(linkColor);
             items << cell;
