@@ -405,6 +405,7 @@ TEST_F(TabularInfoTest, AGroupOutOfSightIsFilledWhenItComesIntoSightAndPrintingH
     // scrolled past still waiting; the focused cell stays in the first.
     bar->setValue(bar->maximum());
     ProcessEvents();
+    EXPECT_FALSE(SaveWidgetShot(*host_, "info-tabular-scrolled").empty());
     ASSERT_TRUE(frames.back()->Filled());
     const std::vector<std::vector<std::string>> last = GridTexts(*frames.back());
     ASSERT_EQ(last.size(), static_cast<std::size_t>(kRecords));
