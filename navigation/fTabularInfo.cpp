@@ -82,12 +82,18 @@ TTabularInfoFrame::TTabularInfoFrame(QWidget* owner) : TBasePage(owner) {
     ApplyLookAndFeel();
 }
 
-TTabularInfoFrame::~TTabularInfoFrame() { FreeGroupFrames(); }
+TTabularInfoFrame::~TTabularInfoFrame() {
+    // No fill on a scroll or resize while the frame's parts go.
+    FScrollBox->verticalScrollBar()->disconnect(this);
+    FScrollBox->viewport()->removeEventFilter(this);
+    FreeGroupFrames();
+}
 
 void TTabularInfoFrame::FreeGroupFrames() {
-    for (TTabularGroupFrame* group : FGroupFrames)
+    std::vector<TTabularGroupFrame*> frames;
+    frames.swap(FGroupFrames);
+    for (TTabularGroupFrame* group : frames)
         delete group;
-    FGroupFrames.clear();
 }
 
 void TTabularInfoFrame::LoadGroups() {
@@ -117,8 +123,9 @@ void TTabularInfoFrame::LoadGroups(const std::vector<TTabularGroupDef>& groups) 
     // The frames of the last vehicle take the new groups: making a frame
     // costs more than filling one.
     while (FGroupFrames.size() > FGroups.size()) {
-        delete FGroupFrames.back();
+        TTabularGroupFrame* spare = FGroupFrames.back();
         FGroupFrames.pop_back();
+        delete spare;
     }
     {
         // The help panel follows the first shown group alone, once all are

@@ -76,6 +76,33 @@ INSERT INTO "HorizontalCells" VALUES (214, 2101, 2016, NULL, 43525.3, 45779.3, 2
   (214, 2102, 2026, NULL, 43525.3, 45779.3, 21);
 )sql";
 
+// Whether a group's records are all one line decides whether its height is
+// counted or measured: a line feed or a Unicode line or paragraph separator
+// in a row caption or a shown text breaks a record, other characters of the
+// same UTF-8 lead bytes do not.
+TEST(TabularGroupLayoutTest, ARecordBreaksAtALineFeedOrAUnicodeLineOrParagraphSeparator) {
+    struct TCase {
+        std::string Caption;
+        std::string Shown;
+        bool OneLine;
+    };
+    for (const TCase& c : std::vector<TCase>{
+             {"Constant 12V", "WHITE/BLACK", true},
+             {"Constant 12V", "WHITE\xE2\x80\x93" "BLACK", true}, // an en dash
+             {"Constant 12V", "", true},
+             {"Constant\n12V", "WHITE/BLACK", false},
+             {"Constant 12V", "BEHIND\nKICK PANEL", false},
+             {"Constant 12V", "BEHIND\xE2\x80\xA8" "KICK PANEL", false},
+             {"Constant 12V", "BEHIND\xE2\x80\xA9" "KICK PANEL", false},
+         }) {
+        TTabularGroupLayout layout;
+        layout.Columns.push_back({1, "Color", 150, false});
+        layout.Rows.push_back({1, 0, "Starter", {"3031"}, {"DARK BLUE/ORANGE"}});
+        layout.Rows.push_back({2, 1, c.Caption, {"3011"}, {c.Shown}});
+        EXPECT_EQ(layout.HasOneLineRecords(), c.OneLine) << c.Caption << " / " << c.Shown;
+    }
+}
+
 class TabularInfoTest : public AppWindowFixture {
 protected:
     TabularInfoTest() : AppWindowFixture("torvane-tabular-server-") {}
