@@ -88,12 +88,21 @@ TEST(TabularGroupLayoutTest, ARecordBreaksAtALineFeedOrAUnicodeLineOrParagraphSe
     };
     for (const TCase& c : std::vector<TCase>{
              {"Constant 12V", "WHITE/BLACK", true},
-             {"Constant 12V", "WHITE\xE2\x80\x93" "BLACK", true}, // an en dash
+             {"Constant 12V",
+              "WHITE\xE2\x80\x93"
+              "BLACK",
+              true}, // an en dash
              {"Constant 12V", "", true},
              {"Constant\n12V", "WHITE/BLACK", false},
              {"Constant 12V", "BEHIND\nKICK PANEL", false},
-             {"Constant 12V", "BEHIND\xE2\x80\xA8" "KICK PANEL", false},
-             {"Constant 12V", "BEHIND\xE2\x80\xA9" "KICK PANEL", false},
+             {"Constant 12V",
+              "BEHIND\xE2\x80\xA8"
+              "KICK PANEL",
+              false},
+             {"Constant 12V",
+              "BEHIND\xE2\x80\xA9"
+              "KICK PANEL",
+              false},
          }) {
         TTabularGroupLayout layout;
         layout.Columns.push_back({1, "Color", 150, false});
