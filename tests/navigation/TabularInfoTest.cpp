@@ -86,23 +86,17 @@ TEST(TabularGroupLayoutTest, ARecordBreaksAtALineFeedOrAUnicodeLineOrParagraphSe
         std::string Shown;
         bool OneLine;
     };
+    const std::string enDash = "\xE2\x80\x93";
+    const std::string lineSeparator = "\xE2\x80\xA8";
+    const std::string paragraphSeparator = "\xE2\x80\xA9";
     for (const TCase& c : std::vector<TCase>{
              {"Constant 12V", "WHITE/BLACK", true},
-             {"Constant 12V",
-              "WHITE\xE2\x80\x93"
-              "BLACK",
-              true}, // an en dash
+             {"Constant 12V", "WHITE" + enDash + "BLACK", true},
              {"Constant 12V", "", true},
              {"Constant\n12V", "WHITE/BLACK", false},
              {"Constant 12V", "BEHIND\nKICK PANEL", false},
-             {"Constant 12V",
-              "BEHIND\xE2\x80\xA8"
-              "KICK PANEL",
-              false},
-             {"Constant 12V",
-              "BEHIND\xE2\x80\xA9"
-              "KICK PANEL",
-              false},
+             {"Constant 12V", "BEHIND" + lineSeparator + "KICK PANEL", false},
+             {"Constant 12V", "BEHIND" + paragraphSeparator + "KICK PANEL", false},
          }) {
         TTabularGroupLayout layout;
         layout.Columns.push_back({1, "Color", 150, false});
