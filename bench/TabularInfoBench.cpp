@@ -4,7 +4,10 @@
 // attribute values. Every cell's attribute is found through the attribute
 // structure's index by id and its text looked up once per id, so the build
 // grows at most linearly with the vehicle; the fitted complexity is
-// reported (building the widgets dominates, so it is about flat). Runs
+// reported (building the widgets dominates, so it is about flat). Only the
+// groups in the 700 x 600 sheet's sight are filled and fitted; the others
+// are filled when they scroll into it, so this is what a vehicle switch
+// keeps the user waiting for. Runs
 // against the stand-in server on loopback (the vehicle selection),
 // offscreen.
 #include <benchmark/benchmark.h>
