@@ -14,6 +14,7 @@
 #include "sales/fClassSelect.h"
 #include "sales/fInventorySelect.h"
 #include "sales/fTransactionItems.h"
+#include "utils/ExceptionChain.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -60,7 +61,9 @@ protected:
                                                        : -1;
         if (code < 0)
             return false;
-        if (frame_->TrackScannerKey(code)) {
+        bool scanned = false;
+        RunGuarded([&] { scanned = frame_->TrackScannerKey(code); });
+        if (scanned) {
             editor_->ClosePopup();
             delegate_->FinishEdit(editor_);
             return true;
@@ -69,7 +72,7 @@ protected:
             return false;
         if (TQBInventoryItem* item = frame_->InventorySelect()->GetSelectedItem()) {
             editor_->ClosePopup();
-            frame_->ChooseItem(*item);
+            RunGuarded([&] { frame_->ChooseItem(*item); });
             delegate_->FinishEdit(editor_);
         }
         return true;
@@ -105,7 +108,7 @@ QWidget* TLineItemDelegate::CreatePickerEditor(QWidget* parent, int row, int col
         editor->SetPopupControl(picker);
         editor->SetPopupSizeable(true);
         editor->SetPopupSize({450, 200});
-        connect(editor, &TPopupEdit::AboutToPopup, frame, [frame, row] { frame->PrepareItemDropDown(row); });
+        connect(editor, &TPopupEdit::AboutToPopup, frame, Guarded([frame, row] { frame->PrepareItemDropDown(row); }));
         editor->SetPickGrid(picker->InventoryTreeList(), [picker]() -> std::optional<QString> {
             if (picker->GetSelectedItem() == nullptr)
                 return std::nullopt;
@@ -114,8 +117,10 @@ QWidget* TLineItemDelegate::CreatePickerEditor(QWidget* parent, int row, int col
         // Installed after the pick grid's, so it sees the keys first.
         picker->InventoryTreeList()->installEventFilter(new TItemPickerKeys(frame, self, editor));
         connect(editor, &TPopupEdit::Picked, frame, [frame, self, editor, picker] {
-            if (TQBInventoryItem* item = picker->GetSelectedItem())
-                frame->ChooseItem(*item);
+            RunGuarded([&] {
+                if (TQBInventoryItem* item = picker->GetSelectedItem())
+                    frame->ChooseItem(*item);
+            });
             self->FinishEdit(editor);
         });
         break;
@@ -125,14 +130,15 @@ QWidget* TLineItemDelegate::CreatePickerEditor(QWidget* parent, int row, int col
         editor->SetPopupControl(picker);
         editor->SetPopupSize({200, 100});
         editor->Edit()->setReadOnly(true);
-        connect(editor, &TPopupEdit::AboutToPopup, frame, [frame, row] { frame->PrepareTaxCodeDropDown(row); });
+        connect(editor, &TPopupEdit::AboutToPopup, frame,
+                Guarded([frame, row] { frame->PrepareTaxCodeDropDown(row); }));
         editor->SetPickGrid(picker->View(), [picker]() -> std::optional<QString> {
             if (picker->GetSelected() == nullptr)
                 return std::nullopt;
             return Q(picker->GetSelectedName());
         });
         connect(editor, &TPopupEdit::Picked, frame, [frame, self, editor, picker, row] {
-            frame->ChooseTaxCode(row, picker->FocusedId());
+            RunGuarded([&] { frame->ChooseTaxCode(row, picker->FocusedId()); });
             self->FinishEdit(editor);
         });
         break;
@@ -142,14 +148,14 @@ QWidget* TLineItemDelegate::CreatePickerEditor(QWidget* parent, int row, int col
         editor->SetPopupControl(picker);
         editor->SetPopupSize({250, 200});
         editor->Edit()->setReadOnly(true);
-        connect(editor, &TPopupEdit::AboutToPopup, frame, [frame, row] { frame->PrepareClassDropDown(row); });
+        connect(editor, &TPopupEdit::AboutToPopup, frame, Guarded([frame, row] { frame->PrepareClassDropDown(row); }));
         editor->SetPickGrid(picker->ClassTreeList(), [picker]() -> std::optional<QString> {
             if (picker->GetSelectedClassId().empty())
                 return std::nullopt;
             return Q(picker->GetSelectedFullName());
         });
         connect(editor, &TPopupEdit::Picked, frame, [frame, self, editor, picker, row] {
-            frame->ChooseClass(row, picker->GetSelectedClassId());
+            RunGuarded([&] { frame->ChooseClass(row, picker->GetSelectedClassId()); });
             self->FinishEdit(editor);
         });
         break;
@@ -176,8 +182,10 @@ void TLineItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* /*mode
     const QString text = EditorText(editor);
     if (text == source.data(Qt::EditRole).toString())
         return;
-    if (const auto refused = frame_->EnterCell(source.row(), source.column(), text))
-        lastError_ = *refused;
+    RunGuarded([&] {
+        if (const auto refused = frame_->EnterCell(source.row(), source.column(), text))
+            lastError_ = *refused;
+    });
 }
 
 void TLineItemDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {

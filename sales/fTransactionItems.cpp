@@ -13,6 +13,7 @@
 #include "platform/SysUtils.h"
 #include "sales/LineItemDelegate.h"
 #include "sales/LineItemModel.h"
+#include "sales/LineItemView.h"
 #include "sales/ListSelectFrame.h"
 #include "sales/core/LineItemKinds.h"
 #include "sales/core/LineTaxCodes.h"
@@ -63,7 +64,7 @@ void LogFill(const char* name, std::chrono::steady_clock::time_point started) {
 } // namespace
 
 TTransactionItemsFrame::TTransactionItemsFrame(QWidget* owner)
-    : TBasePage(owner), model_(new TLineItemModel(this)), view_(new TGridView(this)),
+    : TBasePage(owner), model_(new TLineItemModel(this)), view_(new TLineItemView(this)),
       delegate_(new TLineItemDelegate(this)), inventorySelect_(new TInventorySelectPage(this)),
       taxCodeSelect_(new TTaxCodeSelectFrame(this)), classSelect_(new TClassSelectPage(this)),
       stockItems_(std::make_unique<TQBInventoryItemList>()), scanner_(SteadyMilliseconds) {

@@ -406,6 +406,35 @@ TEST_F(TransactionItemsTest, ReadOnlyFrameEditsNothing) {
     EXPECT_FALSE(Model().removeRows(0, 1));
 }
 
+TEST_F(TransactionItemsTest, AFailedFillGivesBackTheCursorAndTheWindow) {
+    QWidget window;
+    frame_->setParent(&window);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    Door().GetInventoryItems()->SetFresh(false);
+    books_->Package().InjectError("ItemQueryRq", 3100, "refused");
+    EXPECT_ANY_THROW(frame_->PrepareItemDropDown(0));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(window.isEnabled());
+    frame_->setParent(nullptr);
+}
+
+TEST_F(TransactionItemsTest, TabWrapsToTheNextRow) {
+    frame_->show();
+    TGridView* view = frame_->ItemView();
+    const int last = view->header()->logicalIndex(view->header()->count() - 1);
+    ASSERT_EQ(last, M::ItemTaxCodeIdColumn);
+    frame_->FocusCell(0, M::TaxCodeNameColumn);
+    view->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(view, &tab);
+    // Closes the editor the move opened, then looks where the cursor went.
+    const QModelIndex current = view->MapToSource(view->currentIndex());
+    EXPECT_EQ(current.row(), 1);
+    EXPECT_EQ(current.column(), M::QuantityColumn);
+}
+
 TEST_F(TransactionItemsTest, ItemCellDropsDownThePickerAndEnterChooses) {
     TTaskDialogRecorder dialogs;
     frame_->show();
