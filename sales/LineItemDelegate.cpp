@@ -23,6 +23,10 @@ namespace {
 
 constexpr const char* kRowProperty = "lineRow";
 constexpr const char* kColumnProperty = "lineColumn";
+// A pick or scan wrote the row: the editor's own text is never written.
+constexpr const char* kPickedProperty = "linePicked";
+// The view let the editor go (it is deleted later).
+constexpr const char* kReleasedProperty = "lineReleased";
 
 bool IsPickerColumn(int column) {
     return column == TLineItemModel::ItemNameColumn || column == TLineItemModel::TaxCodeNameColumn ||
@@ -61,8 +65,12 @@ protected:
                                                        : -1;
         if (code < 0)
             return false;
+        // A scan may move the focus, which ends the edit: nothing typed is
+        // written over what the scan chose.
+        editor_->setProperty(kPickedProperty, true);
         bool scanned = false;
         RunGuarded([&] { scanned = frame_->TrackScannerKey(code); });
+        editor_->setProperty(kPickedProperty, scanned);
         if (scanned) {
             editor_->ClosePopup();
             delegate_->FinishEdit(editor_);
@@ -71,6 +79,7 @@ protected:
         if (!enter)
             return false;
         if (TQBInventoryItem* item = frame_->InventorySelect()->GetSelectedItem()) {
+            editor_->setProperty(kPickedProperty, true);
             editor_->ClosePopup();
             RunGuarded([&] { frame_->ChooseItem(*item); });
             delegate_->FinishEdit(editor_);
@@ -117,6 +126,7 @@ QWidget* TLineItemDelegate::CreatePickerEditor(QWidget* parent, int row, int col
         // Installed after the pick grid's, so it sees the keys first.
         picker->InventoryTreeList()->installEventFilter(new TItemPickerKeys(frame, self, editor));
         connect(editor, &TPopupEdit::Picked, frame, [frame, self, editor, picker] {
+            editor->setProperty(kPickedProperty, true);
             RunGuarded([&] {
                 if (TQBInventoryItem* item = picker->GetSelectedItem())
                     frame->ChooseItem(*item);
@@ -138,6 +148,7 @@ QWidget* TLineItemDelegate::CreatePickerEditor(QWidget* parent, int row, int col
             return Q(picker->GetSelectedName());
         });
         connect(editor, &TPopupEdit::Picked, frame, [frame, self, editor, picker, row] {
+            editor->setProperty(kPickedProperty, true);
             RunGuarded([&] { frame->ChooseTaxCode(row, picker->FocusedId()); });
             self->FinishEdit(editor);
         });
@@ -155,6 +166,7 @@ QWidget* TLineItemDelegate::CreatePickerEditor(QWidget* parent, int row, int col
             return Q(picker->GetSelectedFullName());
         });
         connect(editor, &TPopupEdit::Picked, frame, [frame, self, editor, picker, row] {
+            editor->setProperty(kPickedProperty, true);
             RunGuarded([&] { frame->ChooseClass(row, picker->GetSelectedClassId()); });
             self->FinishEdit(editor);
         });
@@ -175,6 +187,8 @@ void TLineItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 }
 
 void TLineItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* /*model*/, const QModelIndex& index) const {
+    if (editor->property(kPickedProperty).toBool())
+        return;
     const QModelIndex source = frame_->ItemView()->MapToSource(index);
     // The pickers' cells change only by a pick; an unchanged cell is left.
     if (source.column() == TLineItemModel::TaxCodeNameColumn || source.column() == TLineItemModel::ClassNameColumn)
@@ -189,6 +203,7 @@ void TLineItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* /*mode
 }
 
 void TLineItemDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    editor->setProperty(kReleasedProperty, true);
     // The picker is the frame's: it goes back before the edit is freed.
     if (auto* popup = qobject_cast<TPopupEdit*>(editor)) {
         if (QWidget* picker = popup->PopupControl()) {

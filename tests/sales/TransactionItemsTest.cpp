@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include "app/kit/GridView.h"
@@ -420,6 +422,75 @@ TEST_F(TransactionItemsTest, AFailedFillGivesBackTheCursorAndTheWindow) {
     frame_->setParent(nullptr);
 }
 
+TEST_F(TransactionItemsTest, RefusedRateKeepsTheCellInEdit) {
+    TTaskDialogRecorder dialogs;
+    frame_->show();
+    PickAt(0, kRemoteStart);
+    TGridView* view = frame_->ItemView();
+    const QModelIndex cell = view->MapFromSource(Model().index(0, M::DisplayRateColumn));
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("5%");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].Options.Content, "You cannot use a percentage with inventory items.");
+    EXPECT_EQ(view->indexWidget(cell), editor);
+    EXPECT_EQ(Rate(0), "329.00");
+
+    editor->setText("300");
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(Rate(0), "300.00");
+    EXPECT_EQ(Amount(0), 300.0);
+}
+
+TEST_F(TransactionItemsTest, ChosenTaxCodeAndTheDefaultClass) {
+    frame_->SetDefaultClassId("800000A3-1250000703");
+    PickAt(0, kRemoteStart);
+    EXPECT_EQ(Model().Text(0, M::ClassNameColumn), "Installation:Security");
+    frame_->PrepareTaxCodeDropDown(0);
+    frame_->ChooseTaxCode(0, kNonTaxable);
+    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNonTaxable);
+    EXPECT_EQ(Model().Text(0, M::TaxCodeNameColumn), "Non");
+    frame_->PrepareClassDropDown(0);
+    frame_->ChooseClass(0, "800000A4-1250000704");
+    EXPECT_EQ(Model().Text(0, M::ClassNameColumn), "Retail Sales");
+
+    TibqSalesOrder order;
+    frame_->SaveToSalesOrder(order);
+    EXPECT_EQ(order.Item(0).ItemClassId, "800000A4-1250000704");
+    EXPECT_EQ(order.Item(0).ItemTaxCodeId, kNonTaxable);
+}
+
+TEST_F(TransactionItemsTest, ScanIntoTheOpenItemPicker) {
+    TTaskDialogRecorder dialogs;
+    std::uint64_t now = 5000;
+    frame_->SetScannerTickSource([&] { return now; });
+    frame_->show();
+    TGridView* view = frame_->ItemView();
+    const QModelIndex cell = view->MapFromSource(Model().index(0, M::ItemNameColumn));
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    QPointer<TPopupEdit> editor = qobject_cast<TPopupEdit*>(view->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->DropDown();
+    TGridView* tree = frame_->InventorySelect()->InventoryTreeList();
+    for (const Qt::Key key : {Qt::Key_R, Qt::Key_S, Qt::Key_Minus, Qt::Key_2, Qt::Key_W, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(tree, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(tree, &release);
+        now += 10;
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(!editor || !editor->IsPoppedUp());
+    EXPECT_EQ(Model().Text(0, M::ItemIdColumn), kRemoteStart);
+    EXPECT_EQ(frame_->FocusedRow(), 1);
+}
+
 TEST_F(TransactionItemsTest, TabWrapsToTheNextRow) {
     frame_->show();
     TGridView* view = frame_->ItemView();
@@ -448,9 +519,16 @@ TEST_F(TransactionItemsTest, ItemCellDropsDownThePickerAndEnterChooses) {
     view->edit(cell);
     auto* editor = qobject_cast<TPopupEdit*>(view->indexWidget(cell));
     ASSERT_NE(editor, nullptr);
+    // A stale item list is read again, and the picker filled the first time.
+    Door().GetInventoryItems()->SetFresh(false);
+    logged_.clear();
     editor->DropDown();
     ASSERT_TRUE(editor->IsPoppedUp());
-    EXPECT_EQ(logged_.back().substr(logged_.back().find(':') + 1), "InventorySelect.PopulateItems");
+    std::vector<std::string> operations;
+    for (const std::string& name : logged_)
+        operations.push_back(name.substr(name.find(':') + 1));
+    EXPECT_EQ(operations,
+              (std::vector<std::string>{"SchedulingData.PopulateInventoryItems", "InventorySelect.PopulateItems"}));
     frame_->InventorySelect()->SelectItem("80000E41-1251000041");
     SaveWidgetShot(*editor->Popup(), "line-items-item-picker");
     TGridView* tree = frame_->InventorySelect()->InventoryTreeList();
