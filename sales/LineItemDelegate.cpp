@@ -72,8 +72,11 @@ protected:
         RunGuarded([&] { scanned = frame_->TrackScannerKey(code); });
         editor_->setProperty(kPickedProperty, scanned);
         if (scanned) {
-            editor_->ClosePopup();
-            delegate_->FinishEdit(editor_);
+            // The scan may have moved on to another row, which ended this edit.
+            if (!editor_->property(kReleasedProperty).toBool()) {
+                editor_->ClosePopup();
+                delegate_->FinishEdit(editor_);
+            }
             return true;
         }
         if (!enter)
