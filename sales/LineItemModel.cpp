@@ -240,6 +240,13 @@ void TLineItemModel::SetMoney(int row, int column, Currency value) {
     SetCell(row, column, QVariant(static_cast<qlonglong>(value.Value)));
 }
 
+bool TLineItemModel::IsEmptyRow(int row) const {
+    if (row < 0 || row >= rowCount())
+        return false;
+    const TRow& cells = rows_[static_cast<std::size_t>(row)];
+    return std::all_of(cells.begin(), cells.end(), [](const QVariant& cell) { return cell.isNull(); });
+}
+
 bool TLineItemModel::IsPercentRow(int row) const { return IsPercentRateText(Text(row, DisplayRateColumn)); }
 
 TLineAmounts TLineItemModel::Amounts(int row) const {

@@ -74,6 +74,8 @@ public:
     Currency Money(int row, int column) const;
     void SetMoney(int row, int column, Currency value);
 
+    // Every cell null.
+    bool IsEmptyRow(int row) const;
     // A row has an item when its item id is not empty.
     bool HasItem(int row) const { return !Text(row, ItemIdColumn).empty(); }
     // Its rate text ends with "%".

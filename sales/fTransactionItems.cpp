@@ -339,9 +339,10 @@ void TTransactionItemsFrame::ExpandGroup(int row, const TQBInventoryItem& group)
         const std::int32_t index = items.IndexOfListID(groupLine.ItemId);
         if (index < 0)
             continue;
-        // A group longer than the rows below it adds rows, so no line is lost.
-        if (target >= model_->rowCount())
-            model_->SetRowCount(target + 1);
+        // The lines take the empty rows below the group's; a row that holds
+        // anything gets a new row before it, so no line is lost.
+        if (!model_->IsEmptyRow(target))
+            model_->InsertEmptyRow(target);
         const TQBInventoryItem& item = *items.GetItem(index);
         FillRow(target, item);
         model_->SetCell(target, M::QuantityColumn, static_cast<double>(groupLine.Quantity));

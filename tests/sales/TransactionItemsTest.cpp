@@ -225,6 +225,20 @@ TEST_F(TransactionItemsTest, GroupsExpandIntoTheirLinesAddingRowsWhenShort) {
     EXPECT_FALSE(Model().HasItem(11));
 }
 
+TEST_F(TransactionItemsTest, GroupsPickedAboveLinesKeepThoseLines) {
+    TTaskDialogRecorder dialogs;
+    PickAt(1, kLabor);
+    ASSERT_FALSE(frame_->EnterCell(2, M::DescriptionColumn, "Note for the customer"));
+    PickAt(3, kDiscount);
+    PickAt(0, kHeadUnitGroup);
+    const std::vector<std::string> expected = {
+        "80000101-1263104401", "80000102-1263104402", "80000E13-1251000013", kLabor, kLabor, "", kDiscount};
+    for (std::size_t at = 0; at < expected.size(); ++at)
+        EXPECT_EQ(Model().Text(static_cast<int>(at), M::ItemIdColumn), expected[at]) << at;
+    EXPECT_EQ(Model().Text(5, M::DescriptionColumn), "Note for the customer");
+    EXPECT_EQ(Rate(6), "10.0%");
+}
+
 TEST_F(TransactionItemsTest, StockWarningCountsEveryLineOfTheItem) {
     TTaskDialogRecorder dialogs;
     Settings().WriteBool("OnHandWarning", true);
