@@ -8,15 +8,19 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/kit/GridView.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
 #include "sales/LineItemModel.h"
+#include "sales/ListSelectFrame.h"
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBInventory.h"
 #include "sales/core/uQBLists.h"
+#include "sales/fClassSelect.h"
 #include "sales/fInventorySelect.h"
 #include "sales/fTransactionItems.h"
 #include "scheduling/core/SalesAccounting.h"
@@ -503,6 +507,40 @@ TEST_F(TransactionItemsTest, ScanIntoTheOpenItemPicker) {
     EXPECT_TRUE(!editor || !editor->IsPoppedUp());
     EXPECT_EQ(Model().Text(0, M::ItemIdColumn), kRemoteStart);
     EXPECT_EQ(frame_->FocusedRow(), 1);
+}
+
+TEST_F(TransactionItemsTest, TaxCodeAndClassCellsDropDownTheirPickers) {
+    frame_->show();
+    PickAt(0, kRemoteStart);
+    TGridView* view = frame_->ItemView();
+    // Opens the cell's drop-down and chooses the entry of that id with Enter.
+    auto choose = [&](int column, const std::function<void()>& select, const std::string& shot) {
+        const QModelIndex cell = view->MapFromSource(Model().index(0, column));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        QPointer<TPopupEdit> editor = qobject_cast<TPopupEdit*>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->DropDown();
+        ASSERT_TRUE(editor->IsPoppedUp());
+        select();
+        SaveWidgetShot(*editor->Popup(), shot);
+        auto* grid = editor->Popup()->findChild<TGridView*>();
+        ASSERT_NE(grid, nullptr);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(grid, &enter);
+        QApplication::processEvents();
+        EXPECT_TRUE(!editor || !editor->IsPoppedUp());
+    };
+    choose(
+        M::TaxCodeNameColumn, [&] { frame_->TaxCodeSelect()->SelectById(kNonTaxable); }, "line-items-tax-codes");
+    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNonTaxable);
+    EXPECT_EQ(Model().Text(0, M::TaxCodeNameColumn), "Non");
+    choose(
+        M::ClassNameColumn, [&] { frame_->ClassSelect()->SelectClass("800000A2-1250000702"); }, "line-items-classes");
+    EXPECT_EQ(Model().Text(0, M::ClassIdColumn), "800000A2-1250000702");
+    EXPECT_EQ(Model().Text(0, M::ClassNameColumn), "Installation:Audio");
+    EXPECT_EQ(frame_->TaxCodeSelect()->parentWidget(), frame_.get());
+    EXPECT_EQ(frame_->ClassSelect()->parentWidget(), frame_.get());
 }
 
 TEST_F(TransactionItemsTest, TabWrapsToTheNextRow) {
