@@ -23,6 +23,8 @@ TClassSelectPage::TClassSelectPage(QWidget* owner)
     SetUpPickerTree(tree_, model_);
     tree_->setSortingEnabled(false);
     tree_->header()->setSectionHidden(ClassIdColumn, true);
+    // The first column is the hidden id: sub-classes indent under the name.
+    tree_->setTreePosition(ClassNameColumn);
     tree_->header()->setSectionHidden(FullNameColumn, true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
