@@ -484,6 +484,37 @@ TEST_F(ScheduledTransactionFrameTest, LoadingErrorsReachTheCallerAndAreLogged) {
     }
 }
 
+TEST_F(ScheduledTransactionFrameTest, AnAppointmentLoadsItsWorkOrderAndARefreshRereadsByType) {
+    const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1000);
+    const std::string invoice = AddDocument<TibqInvoice>(kHollis, 2000);
+    auto frame = NewFrame();
+    EXPECT_FALSE(frame->HasData());
+    TSchedulerEvent& event = NewEvent();
+    event.SetCustomFieldValue(kWorkOrderIdField, order);
+    frame->LoadFromEvent(&event);
+    EXPECT_EQ(frame->CurrentTxnId(), order);
+    EXPECT_EQ(frame->GetCustomerId(), kHollis);
+    EXPECT_TRUE(frame->HasData());
+
+    auto other = NewFrame();
+    other->SetTypeText("Invoice");
+    other->PopulateFromInvoiceId(invoice);
+    logged_.clear();
+    other->RefreshTransaction();
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_NE(logged_[0].find(":ScheduledTransactionFrame.PopulateFromInvoiceId"), std::string::npos);
+
+    // An empty work order stores nothing and leaves the appointment without one.
+    auto empty = NewFrame();
+    empty->SetWorkOrderOnly(true);
+    TSchedulerEvent& blank = NewEvent();
+    ClearRequests();
+    empty->SaveToEvent(&blank, false);
+    EXPECT_TRUE(RequestTexts("SalesOrderAddRq").empty());
+    EXPECT_EQ(blank.CustomText(kWorkOrderIdField), "");
+    EXPECT_TRUE(empty->InvoiceTypeComboBox()->isHidden());
+}
+
 TEST_F(ScheduledTransactionFrameTest, Screenshots) {
     const std::string order = AddDocument<TibqSalesOrder>(kHollis, 4999);
     auto loaded = NewFrame();
