@@ -53,6 +53,11 @@ public:
     void PopulateStandardTerms() override { return SchedulingData->PopulateStandardTerms(); }
     TQBShipMethodList* GetShipMethods() override { return SchedulingData->GetShipMethods(); }
     void PopulateShipMethods() override { return SchedulingData->PopulateShipMethods(); }
+    TQBSalesOrderList* GetSalesOrders() override { return SchedulingData->GetSalesOrders(); }
+    void PopulateSalesOrders(TDateTime fromDate, TDateTime toDate) override {
+        SchedulingData->PopulateSalesOrders(fromDate, toDate);
+    }
+    std::string GetUpcQBProduct(const std::string& upc) override { return SchedulingData->GetUpcQBProduct(upc); }
 };
 
 } // namespace

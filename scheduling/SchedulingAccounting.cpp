@@ -1,13 +1,11 @@
 // The scheduling data module as the door to the accounting package: the
 // connection string of "QBFileName", the package's program, the company
 // test and information, and the cached lists with their time-outs.
-#include <QApplication>
-#include <QPointer>
-#include <QWidget>
 #include <chrono>
 #include <filesystem>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/DisabledActiveWindow.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/SysUtils.h"
 #include "sales/core/ibqErrors.h"
@@ -44,25 +42,6 @@ std::uint64_t SteadyMilliseconds() {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
 }
-
-// Disables the active window while the package may show its own approval
-// dialog; enables it again however the scope ends.
-class TDisabledActiveWindow {
-public:
-    TDisabledActiveWindow() : window_(QApplication::activeWindow()) {
-        if (window_)
-            window_->setEnabled(false);
-    }
-    ~TDisabledActiveWindow() {
-        if (window_)
-            window_->setEnabled(true);
-    }
-    TDisabledActiveWindow(const TDisabledActiveWindow&) = delete;
-    TDisabledActiveWindow& operator=(const TDisabledActiveWindow&) = delete;
-
-private:
-    QPointer<QWidget> window_;
-};
 
 } // namespace
 

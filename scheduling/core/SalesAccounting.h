@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/SysUtils.h"
+
 namespace torvane {
 
 class hvLinkedTransaction;
@@ -27,6 +29,7 @@ class TQBCustomerTypeList;
 class TQBDateDrivenTermList;
 class TQBStandardTermList;
 class TQBShipMethodList;
+class TQBSalesOrderList;
 
 class ISalesAccounting {
 public:
@@ -74,6 +77,12 @@ public:
     virtual void PopulateStandardTerms() = 0;
     virtual TQBShipMethodList* GetShipMethods() = 0;
     virtual void PopulateShipMethods() = 0;
+    // The work orders of the last fill; the fill rereads those dated in the
+    // range, its ends included.
+    virtual TQBSalesOrderList* GetSalesOrders() = 0;
+    virtual void PopulateSalesOrders(TDateTime fromDate, TDateTime toDate) = 0;
+    // The list id of the item carrying a scanned UPC; empty when unknown.
+    virtual std::string GetUpcQBProduct(const std::string& upc) = 0;
 };
 
 // The door of the scheduling module the application holds; null without.

@@ -1,0 +1,140 @@
+#pragma once
+// TTransactionItemsFrame: the line items of one work order, estimate or
+// invoice. An editable grid whose Item, Tax Code and Class cells drop down
+// the item, tax-code and class pickers; item groups expand into their lines,
+// percentage lines take their share of the money line above, stock is
+// checked against the package, a keyboard-wedge scanner's UPCs pick items,
+// and the lines are loaded from and saved into the kit's documents.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/shell/fBase.h"
+#include "platform/remoting/ROTypes.h"
+#include "sales/core/ScannerBurst.h"
+
+namespace torvane {
+
+class TClassSelectPage;
+class TGridView;
+class TInventorySelectPage;
+class TLineItemDelegate;
+class TLineItemModel;
+class TQBInventoryItem;
+class TQBInventoryItemList;
+class TTaxCodeSelectFrame;
+class TibqEstimate;
+class TibqInvoice;
+class TibqSalesOrder;
+class TibqSalesTxn;
+
+class TTransactionItemsFrame : public TBasePage {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TTransactionItemsFrame(QWidget* owner = nullptr);
+    ~TTransactionItemsFrame() override;
+
+    static constexpr int kEmptyRows = 8;
+
+    TGridView* ItemView() const { return view_; }
+    TLineItemModel* Model() const { return model_; }
+    TInventorySelectPage* InventorySelect() const { return inventorySelect_; }
+    TTaxCodeSelectFrame* TaxCodeSelect() const { return taxCodeSelect_; }
+    TClassSelectPage* ClassSelect() const { return classSelect_; }
+
+    // Replace the rows with the document's lines (no stock warning).
+    void LoadFromSalesOrder(TibqSalesOrder& order);
+    void LoadFromInvoice(TibqInvoice& invoice);
+    void LoadFromEstimate(TibqEstimate& estimate);
+    // Write the rows that hold an item as the document's lines 0, 1, ...
+    void SaveToSalesOrder(TibqSalesOrder& order);
+    void SaveToInvoice(TibqInvoice& invoice);
+    void SaveToEstimate(TibqEstimate& estimate);
+
+    Currency GetSubtotal() const;
+    // The rows with an item whose tax code is taxable.
+    Currency GetTaxableSubtotal();
+    // The rows written on saving: those holding an item.
+    int GetItemCount() const;
+
+    void SetCustomerTaxCode(const std::string& taxCodeId);
+    void SetDefaultClassId(const std::string& classId) { defaultClassId_ = classId; }
+    void SetSuppressStockWarning(bool suppress) { suppressStockWarning_ = suppress; }
+    void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return readOnly_; }
+
+    // The focused row; -1 when none.
+    int FocusedRow() const;
+    void FocusCell(int row, int column);
+
+    // What the user's entry in a cell does: nothing when accepted, else the
+    // text that refuses it (the cell then stays in edit).
+    std::optional<std::string> ValidateEntry(int row, int column, const QString& text) const;
+    std::optional<std::string> EnterCell(int row, int column, const QString& text);
+
+    // An item chosen in the picker: picked, then its stock checked.
+    void ChooseItem(const TQBInventoryItem& item);
+    // The item into the focused row, one more empty row added at the end.
+    void PickItem(const TQBInventoryItem& item);
+    void FillRow(int row, const TQBInventoryItem& item);
+    // The group's lines into the rows below `row`, then the group's row goes.
+    void ExpandGroup(int row, const TQBInventoryItem& group);
+    void ClearFocusedRow();
+
+    // The chosen tax code or class into the row.
+    void ChooseTaxCode(int row, const std::string& taxCodeId);
+    void ChooseClass(int row, const std::string& classId);
+
+    // Warns when the lines ask for more of the item than is available
+    // (`quantity` in place of the row's own; row -1: the focused row).
+    void CheckStock(const std::string& itemId, int row, std::optional<double> quantity = std::nullopt);
+
+    // A key-up in the item picker; true when it ended a scan (handled).
+    bool TrackScannerKey(int keyCode);
+    void ScanUpc(const std::string& code);
+    // Tests set the scanner's clock.
+    void SetScannerTickSource(TScannerBurst::TTickSource tick);
+
+    // The picker drop-downs: fill the picker and select the row's entry.
+    void PrepareItemDropDown(int row);
+    void PrepareTaxCodeDropDown(int row);
+    void PrepareClassDropDown(int row);
+
+private:
+    friend class TLineItemDelegate;
+
+    void LoadLines(TibqSalesTxn& txn, bool priceLevels, bool markups);
+    void SaveLines(TibqSalesTxn& txn, bool priceLevels, bool markups);
+    // The cached item of that id; null when none.
+    TQBInventoryItem* CachedItem(const std::string& itemId) const;
+    bool IsInventoryPartRow(int row) const;
+    bool IsQuantifiableId(const std::string& itemId) const;
+    void UpdateAmountFromRate(int row);
+    void ApplyRowTaxCode(int row);
+    void SetRowTaxCode(int row, const std::string& taxCodeId);
+    void ApplyDefaultClass(int row);
+    void ShowTaxCodeChangedNotice();
+    // The stock item read live from the package, once per frame; null when
+    // the package cannot be asked or has no such item.
+    TQBInventoryItem* StockItem(const std::string& itemId);
+    void CheckItemStock(const TQBInventoryItem& item, int row, std::optional<double> quantity);
+    int RowOfItem(const std::string& itemId) const;
+    void EnsureEmptyRowBelow(int row);
+
+    TLineItemModel* model_;
+    TGridView* view_;
+    TLineItemDelegate* delegate_;
+    TInventorySelectPage* inventorySelect_;
+    TTaxCodeSelectFrame* taxCodeSelect_;
+    TClassSelectPage* classSelect_;
+    std::unique_ptr<TQBInventoryItemList> stockItems_;
+    TScannerBurst scanner_;
+    std::string customerTaxCode_;
+    std::string defaultClassId_;
+    bool suppressStockWarning_ = false;
+    bool readOnly_ = false;
+    bool itemsFilled_ = false;
+    bool taxCodesFilled_ = false;
+};
+
+} // namespace torvane

@@ -1,0 +1,471 @@
+// The line-item frame against the stand-in package: new rows, picks, groups,
+// percentage lines, rate and amount entries, tax codes, the stock warning,
+// scans, and the lines loaded from and saved into the kit's documents.
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include "app/kit/GridView.h"
+#include "app/kit/PopupEdit.h"
+#include "app/kit/TaskDialog.h"
+#include "books/BooksCompanyFile.h"
+#include "sales/LineItemModel.h"
+#include "sales/core/ibqEstimate.h"
+#include "sales/core/ibqSalesOrder.h"
+#include "sales/core/uQBInventory.h"
+#include "sales/core/uQBLists.h"
+#include "sales/fInventorySelect.h"
+#include "sales/fTransactionItems.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "server/ServerDatabase.h"
+#include "tests/sales/SalesPackageFixture.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/kbxSettings.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane::test {
+namespace {
+
+using M = TLineItemModel;
+
+constexpr const char* kLabor = "80000E11-1251000011";         // service, 85.00, non-taxable
+constexpr const char* kDiscount = "80000E24-1251000024";      // 10 % of the line above
+constexpr const char* kRemoteStart = "80000104-1263104404";   // inventory part, 5 on hand, 1 on orders
+constexpr const char* kHeadUnitGroup = "80000E32-1251000032"; // four lines, labor twice
+constexpr const char* kTaxable = "80000001-1250000001";
+constexpr const char* kNonTaxable = "80000002-1250000002";
+
+class TransactionItemsTest : public SalesPackageTest {
+protected:
+    void SetUp() override {
+        SalesPackageTest::SetUp();
+        // The remote start as the stock cases tell it: 5 on hand, 1 on
+        // other work orders.
+        books::OpenCompanyFile(companyFile_)
+            ->ExecuteFixed("UPDATE items SET quantity_on_hand = 5, quantity_on_sales_order = 1 WHERE list_id = '" +
+                           std::string(kRemoteStart) + "'");
+        PrepareFrame();
+    }
+    void PrepareFrame() {
+        Door().PopulateInventoryItems();
+        frame_ = std::make_unique<TTransactionItemsFrame>();
+        frame_->resize(900, 320);
+    }
+    void TearDown() override {
+        frame_.reset();
+        SalesPackageTest::TearDown();
+    }
+
+    ISalesAccounting& Door() { return *SalesAccounting(); }
+    TQBInventoryItem& Item(const std::string& id) {
+        TQBInventoryItemList& items = *Door().GetInventoryItems();
+        return *items.GetItem(items.IndexOfListID(id));
+    }
+    TLineItemModel& Model() { return *frame_->Model(); }
+    // Picks the item into the row as the picker does.
+    void PickAt(int row, const std::string& id) {
+        frame_->FocusCell(row, M::ItemNameColumn);
+        frame_->ChooseItem(Item(id));
+    }
+    std::string Rate(int row) { return Model().Text(row, M::DisplayRateColumn); }
+    double Amount(int row) { return Model().Money(row, M::AmountColumn).ToDouble(); }
+
+    std::unique_ptr<TTransactionItemsFrame> frame_;
+};
+
+TEST_F(TransactionItemsTest, NewFrameHasEightEmptyRowsAndTheClassColumnOnlyWithClasses) {
+    EXPECT_EQ(Model().rowCount(), TTransactionItemsFrame::kEmptyRows);
+    EXPECT_EQ(frame_->GetItemCount(), 0);
+    EXPECT_FALSE(frame_->ItemView()->header()->isSectionHidden(M::ClassNameColumn));
+
+    Door().GetClasses()->Clear();
+    TTransactionItemsFrame withoutClasses;
+    EXPECT_TRUE(withoutClasses.ItemView()->header()->isSectionHidden(M::ClassNameColumn));
+    EXPECT_EQ(withoutClasses.Model()->rowCount(), TTransactionItemsFrame::kEmptyRows);
+}
+
+TEST_F(TransactionItemsTest, PickingAnItemFillsTheRowAndAddsARowBelow) {
+    PickAt(0, kLabor);
+    EXPECT_EQ(Model().Text(0, M::ItemIdColumn), kLabor);
+    EXPECT_EQ(Model().Text(0, M::ItemNameColumn), "Labor");
+    EXPECT_EQ(Model().Number(0, M::QuantityColumn), 1);
+    EXPECT_EQ(Rate(0), "85.00");
+    EXPECT_EQ(Amount(0), 85.0);
+    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNonTaxable);
+    EXPECT_EQ(Model().rowCount(), TTransactionItemsFrame::kEmptyRows + 1);
+    EXPECT_EQ(frame_->GetItemCount(), 1);
+    EXPECT_EQ(frame_->GetSubtotal().ToDouble(), 85.0);
+}
+
+TEST_F(TransactionItemsTest, PercentageRowsTakeTheNearestMoneyRowAbove) {
+    // A discount at the top has no base.
+    PickAt(0, kDiscount);
+    EXPECT_EQ(Rate(0), "10.0%");
+    EXPECT_EQ(Amount(0), 0.0);
+
+    PickAt(1, kLabor);
+    ASSERT_FALSE(frame_->EnterCell(1, M::AmountColumn, "200"));
+    PickAt(2, kDiscount);
+    PickAt(3, kDiscount);
+    EXPECT_EQ(Rate(2), "10.0%");
+    EXPECT_EQ(Amount(2), 20.0);
+    EXPECT_EQ(Amount(3), 20.0);
+    // The percentage row's quantity is grey and not editable.
+    EXPECT_FALSE(Model().flags(Model().index(2, M::QuantityColumn)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(Model().flags(Model().index(1, M::QuantityColumn)) & Qt::ItemIsEditable);
+
+    // The money line's quantity recomputes the rows below.
+    ASSERT_FALSE(frame_->EnterCell(1, M::QuantityColumn, "2"));
+    EXPECT_EQ(Amount(1), 400.0);
+    EXPECT_EQ(Amount(2), 40.0);
+    EXPECT_EQ(Amount(3), 40.0);
+}
+
+TEST_F(TransactionItemsTest, RateAndAmountEntries) {
+    PickAt(0, kLabor);
+    PickAt(1, kRemoteStart);
+    struct TCase {
+        int Row;
+        int Column;
+        const char* Text;
+        const char* Refusal; // empty: accepted
+    };
+    const TCase refused[] = {
+        {1, M::DisplayRateColumn, "5%", "You cannot use a percentage with inventory items."},
+        {0, M::DisplayRateColumn, "abc", "\"abc\" is not a valid rate."},
+        {0, M::DisplayRateColumn, "x%", "\"x%\" is not a valid rate."},
+        {0, M::AmountColumn, "12a", "\"12a\" is not a valid number."},
+        {0, M::QuantityColumn, "two", "\"two\" is not a valid number."},
+    };
+    for (const TCase& entry : refused) {
+        const std::string before = Rate(entry.Row);
+        const auto refusal = frame_->EnterCell(entry.Row, entry.Column, entry.Text);
+        ASSERT_TRUE(refusal) << entry.Text;
+        EXPECT_EQ(*refusal, entry.Refusal);
+        EXPECT_EQ(Rate(entry.Row), before) << entry.Text;
+    }
+
+    // 5% on a service line makes it a percentage line of the line above.
+    ASSERT_FALSE(frame_->EnterCell(0, M::DisplayRateColumn, "5%"));
+    EXPECT_TRUE(Model().IsPercentRow(0));
+    EXPECT_EQ(Rate(0), "5.0%");
+    EXPECT_FALSE(Model().flags(Model().index(0, M::QuantityColumn)) & Qt::ItemIsEditable);
+    // A blank rate is a money rate of 0.
+    ASSERT_FALSE(frame_->EnterCell(0, M::DisplayRateColumn, " "));
+    EXPECT_EQ(Rate(0), "0.00");
+    EXPECT_EQ(Amount(0), 0.0);
+
+    // An amount sets the rate from the quantity (the amount itself at 0).
+    ASSERT_FALSE(frame_->EnterCell(0, M::QuantityColumn, "3"));
+    ASSERT_FALSE(frame_->EnterCell(0, M::AmountColumn, "150"));
+    EXPECT_EQ(Rate(0), "50.00");
+    ASSERT_FALSE(frame_->EnterCell(0, M::QuantityColumn, "0"));
+    ASSERT_FALSE(frame_->EnterCell(0, M::AmountColumn, "150"));
+    EXPECT_EQ(Rate(0), "150.00");
+    // A blank quantity shows blank.
+    EXPECT_EQ(Model().data(Model().index(0, M::QuantityColumn), Qt::DisplayRole).toString(), "");
+
+    // An emptied item cell clears the row.
+    ASSERT_FALSE(frame_->EnterCell(1, M::ItemNameColumn, ""));
+    EXPECT_FALSE(Model().HasItem(1));
+    EXPECT_TRUE(Model().IsNull(1, M::AmountColumn));
+}
+
+TEST_F(TransactionItemsTest, CustomerTaxCodesAndTheirNotice) {
+    TTaskDialogRecorder dialogs;
+    PickAt(0, kLabor);       // non-taxable
+    PickAt(1, kRemoteStart); // taxable
+    frame_->SetCustomerTaxCode(kTaxable);
+    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNonTaxable);
+    EXPECT_EQ(Model().Text(1, M::TaxCodeIdColumn), kTaxable);
+    EXPECT_EQ(frame_->GetTaxableSubtotal().ToDouble(), 329.0);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].Options.MainInstruction, "Changing Customer Tax Codes");
+
+    // The same code again: no notice. A non-taxable code goes to every line.
+    frame_->SetCustomerTaxCode("80000001-1250000001");
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    dialogs.Answer(mrOk, true);
+    frame_->SetCustomerTaxCode(kNonTaxable);
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNonTaxable);
+    EXPECT_EQ(Model().Text(1, M::TaxCodeIdColumn), kNonTaxable);
+    EXPECT_EQ(Model().Text(1, M::TaxCodeNameColumn), "Non");
+    EXPECT_EQ(frame_->GetTaxableSubtotal().ToDouble(), 0.0);
+    EXPECT_EQ(Settings().ReadInteger("ShowTaxCodeChangedDialog", -1), 1);
+
+    // Ticked once: never again.
+    frame_->SetCustomerTaxCode(kTaxable);
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
+TEST_F(TransactionItemsTest, NoNoticeWhileNoLineHasAnItem) {
+    TTaskDialogRecorder dialogs;
+    frame_->SetCustomerTaxCode(kTaxable);
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(TransactionItemsTest, GroupsExpandIntoTheirLinesAddingRowsWhenShort) {
+    TTaskDialogRecorder dialogs;
+    // Row 7 of 8: the group's four lines need more rows than are below it.
+    PickAt(7, kHeadUnitGroup);
+    const std::vector<std::pair<std::string, double>> expected = {
+        {"80000101-1263104401", 1}, {"80000102-1263104402", 1}, {"80000E13-1251000013", 1}, {kLabor, 2}};
+    for (std::size_t at = 0; at < expected.size(); ++at) {
+        const int row = 7 + static_cast<int>(at);
+        EXPECT_EQ(Model().Text(row, M::ItemIdColumn), expected[at].first) << row;
+        EXPECT_EQ(Model().Number(row, M::QuantityColumn), expected[at].second) << row;
+    }
+    // The labor line's amount follows its quantity of 2.
+    EXPECT_EQ(Amount(10), 170.0);
+    EXPECT_EQ(frame_->GetItemCount(), 4);
+    EXPECT_FALSE(Model().HasItem(11));
+}
+
+TEST_F(TransactionItemsTest, StockWarningCountsEveryLineOfTheItem) {
+    TTaskDialogRecorder dialogs;
+    Settings().WriteBool("OnHandWarning", true);
+    PickAt(0, kRemoteStart);
+    PickAt(1, kRemoteStart);
+    EXPECT_TRUE(dialogs.Shown().empty()); // 2 of 4 available
+    ASSERT_FALSE(frame_->EnterCell(0, M::QuantityColumn, "3"));
+    EXPECT_TRUE(dialogs.Shown().empty()); // 3 + 1
+    ASSERT_FALSE(frame_->EnterCell(1, M::QuantityColumn, "4"));
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const TTaskDialogOptions& shown = dialogs.Shown()[0].Options;
+    EXPECT_EQ(shown.MainInstruction, "Insufficient Inventory");
+    EXPECT_EQ(shown.Content,
+              "You don't have sufficient quantity available to sell 7 of the item:\r\nRemote Starts:RS-2W");
+    EXPECT_EQ(shown.ExpandedText, "Quantity on hand: 5\r\nQuantity on other Work Orders: 1\r\nQuantity available: 4");
+    EXPECT_TRUE(Settings().ReadBool("OnHandWarning", false));
+
+    // The item was read once for the frame's life.
+    ClearRequests();
+    dialogs.Answer(mrOk, true);
+    ASSERT_FALSE(frame_->EnterCell(1, M::QuantityColumn, "5"));
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_TRUE(RequestTexts("ItemQueryRq").empty());
+    // Ticked: no more warnings.
+    EXPECT_FALSE(Settings().ReadBool("OnHandWarning", true));
+    ASSERT_FALSE(frame_->EnterCell(1, M::QuantityColumn, "6"));
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
+TEST_F(TransactionItemsTest, NoStockWarningForEstimates) {
+    TTaskDialogRecorder dialogs;
+    frame_->SetSuppressStockWarning(true);
+    PickAt(0, kRemoteStart);
+    ASSERT_FALSE(frame_->EnterCell(0, M::QuantityColumn, "9"));
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// A package that refuses qbXML 4.1 cannot be asked for the live item: no
+// stock check, and no failing request on every line.
+class TransactionItemsOlderPackageTest : public TransactionItemsTest {
+protected:
+    void SetUp() override {
+        SalesPackageTest::SetUp();
+        books_->Package().SetHighestVersion("4.0");
+        PrepareFrame();
+    }
+};
+
+TEST_F(TransactionItemsOlderPackageTest, SkipsTheStockCheck) {
+    TTaskDialogRecorder dialogs;
+    ClearRequests();
+    PickAt(0, kRemoteStart);
+    ASSERT_FALSE(frame_->EnterCell(0, M::QuantityColumn, "9"));
+    EXPECT_TRUE(dialogs.Shown().empty());
+    for (const std::string& text : RequestTexts("ItemQueryRq"))
+        EXPECT_EQ(text.find(kRemoteStart), std::string::npos);
+    EXPECT_EQ(frame_->GetItemCount(), 1);
+}
+
+TEST_F(TransactionItemsTest, ScansAreToldFromTypingByTheirPace) {
+    std::uint64_t now = 1000;
+    frame_->SetScannerTickSource([&] { return now; });
+    // Feeds the keys `apart` ms apart, then Enter; answers whether it scanned.
+    auto type = [&](const std::string& keys, std::uint64_t apart) {
+        for (char key : keys) {
+            EXPECT_FALSE(frame_->TrackScannerKey(key));
+            now += apart;
+        }
+        return frame_->TrackScannerKey(TScannerBurst::kEnterKey);
+    };
+    frame_->FocusCell(0, M::ItemNameColumn);
+    // "RS-2W" is the item's name; nine keys plus padding would be a UPC.
+    EXPECT_FALSE(type("RS-2W", 100));
+    EXPECT_FALSE(Model().HasItem(0));
+    now += 1000;
+    EXPECT_FALSE(type("RS-", 10));
+    EXPECT_FALSE(Model().HasItem(0));
+    now += 1000;
+    TTaskDialogRecorder dialogs;
+    EXPECT_TRUE(type("RS-2W", 10));
+    EXPECT_EQ(Model().Text(0, M::ItemIdColumn), kRemoteStart);
+    EXPECT_EQ(frame_->FocusedRow(), 1);
+
+    // The same item again adds 1 to its line; the new row stays empty.
+    now += 1000;
+    EXPECT_TRUE(type("rs-2w", 10));
+    EXPECT_EQ(Model().Number(0, M::QuantityColumn), 2);
+    EXPECT_EQ(Amount(0), 658.0);
+    EXPECT_FALSE(Model().HasItem(1));
+    EXPECT_EQ(frame_->GetItemCount(), 1);
+}
+
+TEST_F(TransactionItemsTest, ScannedLineOfItsOwnIsNeverCleared) {
+    TTaskDialogRecorder dialogs;
+    PickAt(0, kRemoteStart);
+    PickAt(1, kLabor);
+    frame_->FocusCell(1, M::ItemNameColumn);
+    frame_->ScanUpc("RS-2W");
+    EXPECT_EQ(Model().Number(0, M::QuantityColumn), 2);
+    EXPECT_EQ(Model().Text(1, M::ItemIdColumn), kLabor);
+}
+
+TEST_F(TransactionItemsTest, UnknownUpcWarnsAndChangesNothing) {
+    TTaskDialogRecorder dialogs;
+    PickAt(0, kLabor);
+    frame_->FocusCell(1, M::ItemNameColumn);
+    frame_->ScanUpc("000000000017");
+    ASSERT_FALSE(dialogs.Shown().empty());
+    EXPECT_EQ(dialogs.Shown().back().Options.Content, "The scanned UPC was not found in QuickBooks. Please select the "
+                                                      "item manually from the drop down.");
+    EXPECT_EQ(frame_->GetItemCount(), 1);
+    EXPECT_FALSE(Model().HasItem(1));
+}
+
+TEST_F(TransactionItemsTest, SavingWritesTheRowsWithItemsWithoutGaps) {
+    TTaskDialogRecorder dialogs;
+    PickAt(2, kLabor);
+    PickAt(4, kRemoteStart);
+    ASSERT_FALSE(frame_->EnterCell(2, M::QuantityColumn, "3"));
+    ASSERT_FALSE(frame_->EnterCell(2, M::AmountColumn, "100"));
+    // Typed, never chosen: no item, not written.
+    ASSERT_FALSE(frame_->EnterCell(5, M::ItemNameColumn, "Something typed"));
+    EXPECT_EQ(Rate(2), "33.33");
+
+    TibqSalesOrder order;
+    // A line that held the place before leaves nothing behind.
+    order.SetItemCount(3);
+    order.Item(1).ItemRatePercent = 25;
+    order.Item(1).ItemClassName = "Old";
+    frame_->SaveToSalesOrder(order);
+    ASSERT_EQ(order.ItemCount(), 2);
+    EXPECT_EQ(order.Item(0).ItemId, kLabor);
+    EXPECT_EQ(order.Item(0).ItemRate, 3333);
+    EXPECT_EQ(order.Item(0).ItemAmount, 10000);
+    EXPECT_EQ(order.Config("Items[0].Quantity"), "3.00");
+    EXPECT_EQ(order.Item(1).ItemId, kRemoteStart);
+    EXPECT_EQ(order.Item(1).ItemRatePercent, 0);
+    EXPECT_EQ(order.Item(1).ItemClassName, "");
+    EXPECT_EQ(order.Item(1).ItemAmount, 32900);
+    EXPECT_EQ(order.Item(1).ItemTaxCodeId, kTaxable);
+}
+
+TEST_F(TransactionItemsTest, LoadingLinesLeavesEightEmptyRowsAndWarnsOfNothing) {
+    TTaskDialogRecorder dialogs;
+    TibqEstimate estimate;
+    estimate.SetItemCount(3);
+    const char* ids[] = {kRemoteStart, kLabor, kDiscount};
+    for (int at = 0; at < 3; ++at) {
+        estimate.Item(at).ItemId = ids[at];
+        estimate.Item(at).ItemName = Item(ids[at]).GetDisplayName();
+        estimate.Item(at).ItemRate = at == 2 ? 0 : 10000;
+        estimate.Item(at).ItemRatePercent = at == 2 ? 10 : 0;
+        estimate.Item(at).ItemAmount = at == 2 ? 2000 : 20000;
+        estimate.Item(at).ItemMarkupRate = 7;
+    }
+    estimate.Config("Items[0].Quantity=40");
+    estimate.Config("Items[1].Quantity=2");
+    frame_->LoadFromEstimate(estimate);
+    EXPECT_EQ(Model().rowCount(), 11);
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(Model().Number(0, M::QuantityColumn), 40);
+    EXPECT_EQ(Rate(2), "10.0%");
+    EXPECT_EQ(Model().Number(1, M::MarkupColumn), 7);
+    EXPECT_EQ(frame_->FocusedRow(), 0);
+    EXPECT_EQ(frame_->GetSubtotal().ToDouble(), 420.0);
+
+    TibqEstimate saved;
+    frame_->SaveToEstimate(saved);
+    ASSERT_EQ(saved.ItemCount(), 3);
+    EXPECT_EQ(saved.Item(2).ItemRatePercent, 10);
+    EXPECT_EQ(saved.Item(1).ItemMarkupRate, 7);
+    EXPECT_EQ(saved.Config("Items[0].Quantity"), "40.00");
+}
+
+TEST_F(TransactionItemsTest, ReadOnlyFrameEditsNothing) {
+    PickAt(0, kLabor);
+    frame_->SetReadOnly(true);
+    EXPECT_FALSE(Model().flags(Model().index(0, M::AmountColumn)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(frame_->EnterCell(0, M::AmountColumn, "1"));
+    EXPECT_EQ(Amount(0), 85.0);
+    EXPECT_FALSE(Model().removeRows(0, 1));
+}
+
+TEST_F(TransactionItemsTest, AFailedFillGivesBackTheCursorAndTheWindow) {
+    QWidget window;
+    frame_->setParent(&window);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    Door().GetInventoryItems()->SetFresh(false);
+    books_->Package().InjectError("ItemQueryRq", 3100, "refused");
+    EXPECT_ANY_THROW(frame_->PrepareItemDropDown(0));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(window.isEnabled());
+    frame_->setParent(nullptr);
+}
+
+TEST_F(TransactionItemsTest, TabWrapsToTheNextRow) {
+    frame_->show();
+    TGridView* view = frame_->ItemView();
+    const int last = view->header()->logicalIndex(view->header()->count() - 1);
+    ASSERT_EQ(last, M::ItemTaxCodeIdColumn);
+    frame_->FocusCell(0, M::TaxCodeNameColumn);
+    view->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(view, &tab);
+    // Closes the editor the move opened, then looks where the cursor went.
+    const QModelIndex current = view->MapToSource(view->currentIndex());
+    EXPECT_EQ(current.row(), 1);
+    EXPECT_EQ(current.column(), M::QuantityColumn);
+}
+
+TEST_F(TransactionItemsTest, ItemCellDropsDownThePickerAndEnterChooses) {
+    TTaskDialogRecorder dialogs;
+    frame_->show();
+    PickAt(0, kLabor);
+    ASSERT_FALSE(frame_->EnterCell(0, M::AmountColumn, "200"));
+    PickAt(1, kDiscount);
+    PickAt(2, kHeadUnitGroup);
+    TGridView* view = frame_->ItemView();
+    const QModelIndex cell = view->MapFromSource(Model().index(6, M::ItemNameColumn));
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = qobject_cast<TPopupEdit*>(view->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->DropDown();
+    ASSERT_TRUE(editor->IsPoppedUp());
+    EXPECT_EQ(logged_.back().substr(logged_.back().find(':') + 1), "InventorySelect.PopulateItems");
+    frame_->InventorySelect()->SelectItem("80000E41-1251000041");
+    SaveWidgetShot(*editor->Popup(), "line-items-item-picker");
+    TGridView* tree = frame_->InventorySelect()->InventoryTreeList();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(tree, &press);
+    EXPECT_TRUE(editor->IsPoppedUp()); // the key-up chooses
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(tree, &release);
+    QApplication::processEvents();
+    EXPECT_EQ(Model().Text(6, M::ItemNameColumn), "Remote Starts:Programming");
+    EXPECT_EQ(Amount(6), 49.0);
+    // The picker went back to the frame with the edit.
+    EXPECT_EQ(frame_->InventorySelect()->parentWidget(), frame_.get());
+    SaveWidgetShot(*frame_, "line-items-frame");
+}
+
+} // namespace
+} // namespace torvane::test
