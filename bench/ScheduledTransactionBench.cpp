@@ -16,6 +16,8 @@
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBConnection.h"
+#include "sales/core/uQBInventory.h"
+#include "sales/core/uQBLists.h"
 #include "sales/fScheduledTransaction.h"
 #include "scheduling/core/SalesAccounting.h"
 #include "support/BenchSupport.h"
@@ -39,6 +41,7 @@ public:
     void SetCustomerTaxCode(const std::string&) override {}
     void SetReadOnly(bool) override {}
     void SetSuppressStockWarning(bool) override {}
+    void SetChangeHandler(std::function<void()>) override {}
     void LoadLines(TibqSalesTxn& document, TTransactionKind) override { lines_ = document.Items; }
     void SaveLines(TibqSalesTxn& document, TTransactionKind) override { document.Items = lines_; }
 
@@ -46,42 +49,73 @@ private:
     std::vector<TibqTxnLine> lines_;
 };
 
-// The door the frame reaches the package through: the connection only.
+// The door the frame reaches the package through: the connection and the
+// lists, each filled from the package on its first refill.
 class TBenchAccounting : public ISalesAccounting {
 public:
+    TBenchAccounting() {
+        messages_.SetConnection(&Connection);
+        items_.SetConnection(&Connection);
+        classes_.SetConnection(&Connection);
+        reps_.SetConnection(&Connection);
+        taxCodes_.SetConnection(&Connection);
+        taxes_.SetConnection(&Connection);
+        methods_.SetConnection(&Connection);
+        types_.SetConnection(&Connection);
+        dated_.SetConnection(&Connection);
+        standard_.SetConnection(&Connection);
+        ships_.SetConnection(&Connection);
+    }
+
     TQBConnection Connection;
     TQBConnection& GetQBConnection() override { return Connection; }
     std::string GetConnectionString() override { return Connection.ConnectionString(); }
     std::string FormatScheduleMemo(const TSchedulerEvent&) override { return {}; }
     void AddLinkedTransaction(const hvLinkedTransaction&, const hvLinkedTransaction&) override {}
-    TQBCustomerMessageList* GetCustomerMessages() override { return nullptr; }
-    void PopulateCustomerMessages() override {}
+    TQBCustomerMessageList* GetCustomerMessages() override { return &messages_; }
+    void PopulateCustomerMessages() override { messages_.Populate(); }
     TQBCustomerCacheList* GetCustomerCache() override { return nullptr; }
     TQBCustomerCache* PopulateCustomers(const std::string&) override { return nullptr; }
     TQBCustomerCache* PopulateCustomerRange(const std::string&, const std::string&) override { return nullptr; }
-    TQBInventoryItemList* GetInventoryItems() override { return nullptr; }
-    void PopulateInventoryItems() override {}
+    TQBInventoryItemList* GetInventoryItems() override { return &items_; }
+    void PopulateInventoryItems() override { items_.Populate(false); }
     TQBInventoryGroup* FindInventoryGroup(const std::string&) override { return nullptr; }
-    TQBClassList* GetClasses() override { return nullptr; }
-    void PopulateClasses() override {}
-    TQBSalesRepList* GetSalesReps() override { return nullptr; }
-    void PopulateSalesReps() override {}
-    TQBSalesTaxCodeList* GetSalesTaxCodes() override { return nullptr; }
-    void PopulateSalesTaxCodes() override {}
-    TQBItemSalesTaxList* GetItemSalesTaxes() override { return nullptr; }
-    void PopulateItemSalesTaxes() override {}
-    TQBPaymentMethodList* GetPaymentMethods() override { return nullptr; }
-    void PopulatePaymentMethods() override {}
+    TQBClassList* GetClasses() override { return &classes_; }
+    void PopulateClasses() override { classes_.Populate(); }
+    TQBSalesRepList* GetSalesReps() override { return &reps_; }
+    void PopulateSalesReps() override { reps_.Populate(); }
+    TQBSalesTaxCodeList* GetSalesTaxCodes() override { return &taxCodes_; }
+    void PopulateSalesTaxCodes() override { taxCodes_.Populate(); }
+    TQBItemSalesTaxList* GetItemSalesTaxes() override { return &taxes_; }
+    void PopulateItemSalesTaxes() override { taxes_.Populate(); }
+    TQBPaymentMethodList* GetPaymentMethods() override { return &methods_; }
+    void PopulatePaymentMethods() override { methods_.Populate(); }
     TQBPriceLevelList* GetPriceLevels() override { return nullptr; }
     void PopulatePriceLevels() override {}
-    TQBCustomerTypeList* GetCustomerTypes() override { return nullptr; }
-    void PopulateCustomerTypes() override {}
-    TQBDateDrivenTermList* GetDateDrivenTerms() override { return nullptr; }
-    void PopulateDateDrivenTerms() override {}
-    TQBStandardTermList* GetStandardTerms() override { return nullptr; }
-    void PopulateStandardTerms() override {}
-    TQBShipMethodList* GetShipMethods() override { return nullptr; }
-    void PopulateShipMethods() override {}
+    TQBCustomerTypeList* GetCustomerTypes() override { return &types_; }
+    void PopulateCustomerTypes() override { types_.Populate(); }
+    TQBDateDrivenTermList* GetDateDrivenTerms() override { return &dated_; }
+    void PopulateDateDrivenTerms() override { dated_.Populate(); }
+    TQBStandardTermList* GetStandardTerms() override { return &standard_; }
+    void PopulateStandardTerms() override { standard_.Populate(); }
+    TQBShipMethodList* GetShipMethods() override { return &ships_; }
+    void PopulateShipMethods() override { ships_.Populate(); }
+    TQBSalesOrderList* GetSalesOrders() override { return nullptr; }
+    void PopulateSalesOrders(TDateTime, TDateTime) override {}
+    std::string GetUpcQBProduct(const std::string&) override { return {}; }
+
+private:
+    TQBCustomerMessageList messages_;
+    TQBInventoryItemList items_;
+    TQBClassList classes_;
+    TQBSalesRepList reps_;
+    TQBSalesTaxCodeList taxCodes_;
+    TQBItemSalesTaxList taxes_;
+    TQBPaymentMethodList methods_;
+    TQBCustomerTypeList types_;
+    TQBDateDrivenTermList dated_;
+    TQBStandardTermList standard_;
+    TQBShipMethodList ships_;
 };
 
 struct TBenchCompany {

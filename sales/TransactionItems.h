@@ -3,6 +3,8 @@
 // its totals come from, the defaults it hands down, and the lines read from
 // and written into the document the header loads or saves.
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/remoting/ROTypes.h"
@@ -27,6 +29,11 @@ public:
     // The document's lines (a sales order, estimate or invoice as kind says).
     virtual void LoadLines(TibqSalesTxn& document, TTransactionKind kind) = 0;
     virtual void SaveLines(TibqSalesTxn& document, TTransactionKind kind) = 0;
+    // Called whenever a line's amounts or the focused line change.
+    virtual void SetChangeHandler(std::function<void()> changed) = 0;
 };
+
+// The line-items frame (TTransactionItemsFrame) as the header's lines.
+std::unique_ptr<ITransactionItems> CreateTransactionItems();
 
 } // namespace torvane

@@ -41,6 +41,7 @@
 #include "sales/core/uQBLists.h"
 #include "sales/fClassSelect.h"
 #include "sales/fCustomerSelect.h"
+#include "sales/fWorkOrderLookup.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/SalesAccounting.h"
 #include "scheduling/core/SchedulerStorage.h"
@@ -164,6 +165,16 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
     }
     dateEdit_->setDate(QDate::currentDate());
     RunGuarded([this] { ApplyClassVisibility(); });
+    SetTransactionItems(CreateTransactionItems());
+    workOrderLookup_ = [](QWidget* parent) -> std::optional<std::string> {
+        TWorkOrderLookupForm lookup(parent);
+        if (lookup.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const TibqSalesOrder* chosen = lookup.GetSelectedWorkOrder();
+        if (!chosen)
+            return std::nullopt;
+        return chosen->QBResponseAggregate();
+    };
 }
 
 TScheduledTransactionFrame::~TScheduledTransactionFrame() = default;
@@ -418,11 +429,15 @@ void TScheduledTransactionFrame::ApplyClassVisibility() {
 }
 
 void TScheduledTransactionFrame::SetTransactionItems(std::unique_ptr<ITransactionItems> items) {
+    delete itemsWidget_;
+    itemsWidget_ = nullptr;
     items_ = std::move(items);
     if (!items_)
         return;
-    itemsArea_->layout()->addWidget(items_->Widget());
+    itemsWidget_ = items_->Widget();
+    itemsArea_->layout()->addWidget(itemsWidget_);
     items_->SetReadOnly(false);
+    items_->SetChangeHandler([this] { RunGuarded([this] { UpdateTotals(); }); });
     InvoiceTypeComboBoxPropertiesEditValueChanged();
     UpdateTotals();
 }

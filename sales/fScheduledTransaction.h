@@ -6,6 +6,7 @@
 // its number, and saves, converts and links documents through
 // THeaderTransactionSaver.
 #include <QFrame>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,7 +72,8 @@ public:
     explicit TScheduledTransactionFrame(QWidget* owner = nullptr);
     ~TScheduledTransactionFrame() override;
 
-    // The line items shown under the header (owned by the frame).
+    // The line items shown under the header (owned by the frame); the
+    // line-items frame unless replaced.
     void SetTransactionItems(std::unique_ptr<ITransactionItems> items);
     void SetWorkOrderLookup(TWorkOrderLookup lookup) { workOrderLookup_ = std::move(lookup); }
 
@@ -187,6 +189,7 @@ private:
     std::unique_ptr<TibqCustomer> contactCustomer_;
     std::unique_ptr<THeaderTransactionSaver> saver_;
     std::unique_ptr<ITransactionItems> items_;
+    QPointer<QWidget> itemsWidget_;
     TWorkOrderLookup workOrderLookup_;
     std::set<QWidget*> changed_;
     // The entry each picker edit stands for: set by a load, a pick or a

@@ -60,6 +60,7 @@ public:
     void SetCustomerTaxCode(const std::string& taxCodeId) override { TaxCode = taxCodeId; }
     void SetReadOnly(bool) override {}
     void SetSuppressStockWarning(bool suppress) override { Suppressed = suppress; }
+    void SetChangeHandler(std::function<void()>) override {}
     void LoadLines(TibqSalesTxn& document, TTransactionKind) override { Count = document.ItemCount(); }
     void SaveLines(TibqSalesTxn& document, TTransactionKind) override {
         const auto cents = static_cast<std::int32_t>(Subtotal.Value / 100);
@@ -517,9 +518,13 @@ TEST_F(ScheduledTransactionFrameTest, AnAppointmentLoadsItsWorkOrderAndARefreshR
 
 TEST_F(ScheduledTransactionFrameTest, Screenshots) {
     const std::string order = AddDocument<TibqSalesOrder>(kHollis, 4999);
-    auto loaded = NewFrame();
+    // With the real line items: the loaded lines give the same total.
+    auto loaded = std::make_unique<TScheduledTransactionFrame>();
+    loaded->resize(900, 620);
     loaded->SetWorkOrderOnly(true);
     loaded->PopulateFromWorkOrderId(order);
+    loaded->UpdateTotals();
+    EXPECT_EQ(loaded->TotalLabel()->text(), "$49.99");
     loaded->show();
     QApplication::processEvents();
     SaveWidgetShot(*loaded, "transaction-header-work-order");
