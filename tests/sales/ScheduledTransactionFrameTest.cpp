@@ -44,6 +44,8 @@ namespace {
 
 constexpr const char* kLabor = "80000E11-1251000011"; // service, not taxable
 constexpr const char* kNotTaxable = "80000002-1250000002";
+constexpr const char* kTaxable = "80000001-1250000001";
+constexpr const char* kHeadUnit = "80000101-1263104401"; // inventory, taxable
 constexpr const char* kHollis = "80000001-1260000001";
 constexpr const char* kBrightwater = "80000003-1260000003";
 constexpr const char* kBrightwaterTerms = "80000023-1250000103";
@@ -207,6 +209,33 @@ TEST_F(ScheduledTransactionFrameTest, ALoadedInvoiceShowsItsTaxTotalAndBalance) 
     fresh->SalesTaxPopupEdit()->SetText(QStringLiteral("Typed"));
     fresh->UpdateTotals();
     EXPECT_EQ(fresh->TaxPercentLabel()->text(), "(0.0%)");
+}
+
+TEST_F(ScheduledTransactionFrameTest, TheLineItemsOfALoadedInvoiceGiveTheSameTotals) {
+    AddSixPercentTax();
+    Configure = [](TibqSalesTxn& document) {
+        document.TaxItemId = kSixPercent;
+        document.SetItemCount(2);
+        document.Item(1).ItemId = kHeadUnit;
+        document.Config("Items[1].Quantity=1");
+        document.Item(1).ItemRate = 1234;
+        document.Item(1).ItemAmount = 1234;
+        document.Item(1).ItemTaxCodeId = kTaxable;
+        document.Item(0).ItemRate = 1266;
+        document.Item(0).ItemAmount = 1266;
+    };
+    const std::string invoice = AddDocument<TibqInvoice>(kHollis, 1266);
+    Pay(kHollis, invoice, 2574, 2000);
+    // The frame with its own line-items frame.
+    TScheduledTransactionFrame frame;
+    frame.SetTypeText("Invoice");
+    frame.PopulateFromInvoiceId(invoice);
+    frame.UpdateTotals();
+    EXPECT_EQ(frame.TaxPercentLabel()->text(), "(6.0%)");
+    EXPECT_EQ(frame.TaxLabel()->text(), "$0.74");
+    EXPECT_EQ(frame.TotalLabel()->text(), "$25.74");
+    EXPECT_EQ(frame.BalanceLabel()->text(), "$5.74");
+    EXPECT_EQ(frame.GetBalanceDue(), Currency::FromDouble(5.74));
 }
 
 TEST_F(ScheduledTransactionFrameTest, EachTypeShowsItsNumberCaptionAndBalanceLine) {
