@@ -386,6 +386,11 @@ TEST_F(ScheduledTransactionFrameTest, AnInvoiceFromAWorkOrderIsLinkedAndRecorded
     second->SetTypeText("Work Order");
     second->ConvertToInvoice(false);
     second->PONumberEdit()->setText(QStringLiteral("kept"));
+    // The active window is disabled while saving and enabled again.
+    second->show();
+    second->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), second.get());
     try {
         second->SaveToEvent(nullptr, false);
         FAIL() << "a second linked invoice was saved";
@@ -393,6 +398,7 @@ TEST_F(ScheduledTransactionFrameTest, AnInvoiceFromAWorkOrderIsLinkedAndRecorded
         EXPECT_STREQ(error.what(), "The specified work already already has a linked invoice.");
     }
     EXPECT_EQ(second->PONumberEdit()->text(), "kept");
+    EXPECT_TRUE(second->isEnabled());
     EXPECT_EQ(WaitCount(), 0);
     EXPECT_EQ(Calls("AddLinkedTransaction"), 1);
 }
