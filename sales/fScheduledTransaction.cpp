@@ -21,6 +21,7 @@
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridView.h"
 #include "app/kit/PopupEdit.h"
+#include "app/kit/SearchBox.h"
 #include "app/kit/TaskDialog.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
@@ -195,6 +196,7 @@ void TScheduledTransactionFrame::BuildControls() {
     searchAction_ = new QAction(QStringLiteral("Search"), this);
     searchAction_->setObjectName(QStringLiteral("SearchAction"));
     searchAction_->setToolTip(QStringLiteral("Click to search for the specified work order"));
+    searchAction_->setIcon(QIcon(MainWindowImage(TSearchBox::kSearchImage, 16)));
     searchButton_ = Named(new QToolButton(searchPanel_), "SearchButton");
     searchButton_->setDefaultAction(searchAction_);
     searchButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

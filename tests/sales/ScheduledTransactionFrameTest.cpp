@@ -564,7 +564,8 @@ TEST_F(ScheduledTransactionFrameTest, Screenshots) {
     QApplication::processEvents();
     SaveWidgetShot(*loaded, "transaction-header-work-order");
 
-    auto invoice = NewFrame();
+    auto invoice = std::make_unique<TScheduledTransactionFrame>();
+    invoice->resize(900, 620);
     invoice->SetTypeText("Invoice");
     invoice->show();
     QApplication::processEvents();
