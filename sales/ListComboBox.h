@@ -3,6 +3,7 @@
 // first drops down and again once its list has gone stale. Each entry keeps
 // its list id; typed text counts as the entry of the same name.
 #include <QComboBox>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -34,5 +35,19 @@ private:
     TEntriesFunction entries_;
     bool filled_ = false;
 };
+
+// The (name, list id) pairs of a cached list, read again first when stale.
+template <class List>
+TListComboBox::TEntries ListComboEntries(List* list, const std::function<void()>& populate, bool& wasStale) {
+    TListComboBox::TEntries entries;
+    if (!list)
+        return entries;
+    wasStale = !list->IsFresh();
+    if (wasStale)
+        populate();
+    for (std::int32_t at = 0; at < list->GetCount(); ++at)
+        entries.emplace_back(list->GetItem(at)->Name, list->GetItem(at)->ListID);
+    return entries;
+}
 
 } // namespace torvane

@@ -80,20 +80,6 @@ template <class Widget> Widget* Named(Widget* widget, const char* name) {
     return widget;
 }
 
-// Entries of a cached list for a combo, the list read again when stale.
-template <class List>
-TListComboBox::TEntries ListEntries(List* list, const std::function<void()>& populate, bool& wasStale) {
-    TListComboBox::TEntries entries;
-    if (!list)
-        return entries;
-    wasStale = !list->IsFresh();
-    if (wasStale)
-        populate();
-    for (std::int32_t at = 0; at < list->GetCount(); ++at)
-        entries.emplace_back(list->GetItem(at)->Name, list->GetItem(at)->ListID);
-    return entries;
-}
-
 // The text between the first and second double quote of a kit message when
 // more text follows; else empty.
 std::string QuotedName(const std::string& message) {
@@ -228,7 +214,7 @@ void TCreateCustomerForm::BuildPaymentPage(QWidget* page) {
     creditLimitEdit_->setButtonSymbols(QAbstractSpinBox::NoButtons);
     paymentMethodComboBox_ = Named(new TListComboBox(page), "PaymentMethodComboBox");
     paymentMethodComboBox_->SetEntriesFunction([](bool& wasStale) {
-        return ListEntries(
+        return ListComboEntries(
             Accounting().GetPaymentMethods(), [] { Accounting().PopulatePaymentMethods(); }, wasStale);
     });
     cardNumberEdit_ = Named(new TCardNumberEdit(page), "CardNumberEdit");
@@ -267,15 +253,15 @@ void TCreateCustomerForm::BuildPaymentPage(QWidget* page) {
 void TCreateCustomerForm::BuildAdditionalPage(QWidget* page) {
     customerTypeComboBox_ = Named(new TListComboBox(page), "CustomerTypeComboBox");
     customerTypeComboBox_->SetEntriesFunction([](bool& wasStale) {
-        return ListEntries(
+        return ListComboEntries(
             Accounting().GetCustomerTypes(), [] { Accounting().PopulateCustomerTypes(); }, wasStale);
     });
     termsComboBox_ = Named(new TListComboBox(page), "TermsComboBox");
     termsComboBox_->SetEntriesFunction([](bool& wasStale) {
         bool dateStale = false;
-        auto entries = ListEntries(
+        auto entries = ListComboEntries(
             Accounting().GetStandardTerms(), [] { Accounting().PopulateStandardTerms(); }, wasStale);
-        auto dated = ListEntries(
+        auto dated = ListComboEntries(
             Accounting().GetDateDrivenTerms(), [] { Accounting().PopulateDateDrivenTerms(); }, dateStale);
         entries.insert(entries.end(), dated.begin(), dated.end());
         wasStale = wasStale || dateStale;
@@ -288,7 +274,7 @@ void TCreateCustomerForm::BuildAdditionalPage(QWidget* page) {
         // Price levels exist only where the package speaks qbXML 4.1.
         if (!Accounting().GetQBConnection().SupportsQBXML41())
             return TListComboBox::TEntries();
-        return ListEntries(
+        return ListComboEntries(
             Accounting().GetPriceLevels(), [] { Accounting().PopulatePriceLevels(); }, wasStale);
     });
     salesRepPopupEdit_ = Named(new TPopupEdit(page), "SalesRepPopupEdit");

@@ -12,6 +12,15 @@ namespace {
 class TSalesAccountingDoor final : public ISalesAccounting {
 public:
     TQBConnection& GetQBConnection() override { return SchedulingData->GetQBConnection(); }
+    std::string GetConnectionString() override { return SchedulingData->GetConnectionString(); }
+    std::string FormatScheduleMemo(const TSchedulerEvent& event) override {
+        return SchedulingData->FormatScheduleMemo(event);
+    }
+    void AddLinkedTransaction(const hvLinkedTransaction& transaction, const hvLinkedTransaction& linked) override {
+        SchedulingData->AddLinkedTransaction(transaction, linked);
+    }
+    TQBCustomerMessageList* GetCustomerMessages() override { return SchedulingData->GetCustomerMessages(); }
+    void PopulateCustomerMessages() override { return SchedulingData->PopulateCustomerMessages(); }
     TQBCustomerCacheList* GetCustomerCache() override { return SchedulingData->GetCustomerCache(); }
     TQBCustomerCache* PopulateCustomers(const std::string& prefix) override {
         return SchedulingData->PopulateCustomers(prefix);

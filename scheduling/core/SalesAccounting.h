@@ -11,7 +11,10 @@
 
 namespace torvane {
 
+class hvLinkedTransaction;
+class TSchedulerEvent;
 class TQBConnection;
+class TQBCustomerMessageList;
 class TQBCustomerCache;
 class TQBCustomerCacheList;
 class TQBInventoryItemList;
@@ -33,6 +36,15 @@ public:
     virtual ~ISalesAccounting() = default;
 
     virtual TQBConnection& GetQBConnection() = 0;
+    // The kit connection string; raises when the package is not set up.
+    virtual std::string GetConnectionString() = 0;
+    // The work-order memo that lists the appointment's schedule.
+    virtual std::string FormatScheduleMemo(const TSchedulerEvent& event) = 0;
+    // Records on the scheduling service that transaction was made from
+    // linked.
+    virtual void AddLinkedTransaction(const hvLinkedTransaction& transaction, const hvLinkedTransaction& linked) = 0;
+    virtual TQBCustomerMessageList* GetCustomerMessages() = 0;
+    virtual void PopulateCustomerMessages() = 0;
     virtual TQBCustomerCacheList* GetCustomerCache() = 0;
     // The slice of names starting with the prefix's letter, and the slice
     // of names in a range; each read from the package only when stale.

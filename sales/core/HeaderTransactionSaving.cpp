@@ -1,0 +1,140 @@
+#include "HeaderTransactionSaving.h"
+
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqErrors.h"
+#include "sales/core/ibqEstimate.h"
+#include "sales/core/ibqInvoice.h"
+#include "sales/core/ibqQBObject.h"
+#include "sales/core/ibqSalesOrder.h"
+#include "sales/core/uQBConnection.h"
+#include "sales/core/uQBCustomer.h"
+#include "sales/core/uQBCustomerCache.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+
+// Spelt as the shop has always read it.
+const char* const kAlreadyLinkedMessage = "The specified work already already has a linked invoice.";
+
+namespace {
+
+constexpr int kAlreadyLinkedCode = 810;
+
+std::unique_ptr<TibqSalesTxn> NewDocument(TTransactionKind kind) {
+    switch (kind) {
+    case TTransactionKind::WorkOrder:
+        return std::make_unique<TibqSalesOrder>();
+    case TTransactionKind::Invoice:
+        return std::make_unique<TibqInvoice>();
+    case TTransactionKind::Estimate:
+        break;
+    }
+    return std::make_unique<TibqEstimate>();
+}
+
+const char* ObjectNameOf(TTransactionKind kind) {
+    switch (kind) {
+    case TTransactionKind::WorkOrder:
+        return "SalesOrder";
+    case TTransactionKind::Invoice:
+        return "Invoice";
+    case TTransactionKind::Estimate:
+        break;
+    }
+    return "Estimate";
+}
+
+void WriteValues(TibqSalesTxn& document, TTransactionKind kind, const THeaderDocumentValues& values) {
+    document.CustomerId = values.CustomerId;
+    document.Config("ClassId=" + values.ClassId);
+    document.TransactionDate = values.TransactionDate;
+    document.RefNumber = values.RefNumber;
+    document.PONumber = values.PONumber;
+    document.TermsId = values.TermsId;
+    document.SalesRepId = values.SalesRepId;
+    if (kind != TTransactionKind::Estimate)
+        document.ShipDate = values.ShipDate;
+    document.BillingAddress = values.BillingAddress;
+    document.Config("CustomerSalesTaxId=" + values.CustomerSalesTaxId);
+    document.CustomerMessageId = values.CustomerMessageId;
+    document.TaxItemId = values.TaxItemId;
+    document.Memo = values.Memo;
+}
+
+} // namespace
+
+THeaderTransactionSaver::THeaderTransactionSaver(TQBConnection& connection, ConnectionStringFn connectionString,
+                                                 RecordLinkFn recordLink)
+    : connection_(connection), connectionString_(std::move(connectionString)), recordLink_(std::move(recordLink)) {}
+
+void THeaderTransactionSaver::StartConversion(TTransactionKind sourceKind) {
+    source_ = {currentTxnId_, sourceKind};
+    currentTxnId_.clear();
+}
+
+std::unique_ptr<TibqSalesTxn> THeaderTransactionSaver::Save(TTransactionKind kind, const THeaderDocumentValues& values,
+                                                            const WriteLinesFn& writeLines) {
+    if (!connection_.SupportsQBXML30())
+        throw EHeaderSaveRefused("The accounting package does not accept qbXML 3.0, so the " +
+                                 std::string(TransactionTypeText(kind)) +
+                                 " cannot be saved. Please upgrade the accounting package.");
+    std::unique_ptr<TibqSalesTxn> document = NewDocument(kind);
+    document->QBConnectionString = connectionString_();
+    if (kind == TTransactionKind::Invoice && source_.Kind == TTransactionKind::WorkOrder)
+        LinkNewTransaction(kind, values.CustomerName);
+    if (!currentTxnId_.empty())
+        document->GetByTxnId(currentTxnId_);
+    WriteValues(*document, kind, values);
+    document->QBXMLVersion = "3.0";
+    if (writeLines)
+        writeLines(*document);
+    if (document->TxnId().empty())
+        document->Add();
+    else
+        document->Update();
+    currentTxnId_ = document->TxnId();
+    if (kind != TTransactionKind::Estimate)
+        RecordLink(kind);
+    return document;
+}
+
+void THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const std::string& customerName) {
+    if (!currentTxnId_.empty() || source_.TxnId.empty() || !connection_.SupportsQBXML60())
+        return;
+    TibqQBObject link;
+    link.QBConnectionString = connectionString_();
+    link.QBXMLVersion = "6.0";
+    link.ObjectName = ObjectNameOf(kind);
+    link.ObjectType = "Txn";
+    link.SetProperty("CustomerRef", "<FullName>" + XMLEscape(customerName) + "</FullName>");
+    link.SetProperty("LinkToTxnID", source_.TxnId);
+    try {
+        link.Add();
+    } catch (const EIBizQB& error) {
+        if (error.Code() == kAlreadyLinkedCode)
+            throw Exception(kAlreadyLinkedMessage);
+        throw;
+    }
+    currentTxnId_ = link.GetProperty("TxnID");
+}
+
+void THeaderTransactionSaver::RecordLink(TTransactionKind savedKind) {
+    if (source_.TxnId.empty() || !recordLink_)
+        return;
+    recordLink_({currentTxnId_, savedKind}, source_);
+}
+
+void StoreCustomerBillingAddress(const std::string& connectionString, const std::string& customerId,
+                                 const std::string& addressAggregate, TQBCustomerCacheList* cache) {
+    TibqCustomer customer;
+    customer.QBConnectionString = connectionString;
+    customer.GetByListId(customerId);
+    customer.BillingAddress = addressAggregate;
+    customer.Update();
+    if (!cache)
+        return;
+    if (TQBCustomer* cached = cache->FindCustomer(customer.CustomerId))
+        cached->LoadFromXML(customer.QBResponseAggregate());
+}
+
+} // namespace torvane

@@ -1,0 +1,102 @@
+#pragma once
+// Writing the header's document to the package: a work order, estimate or
+// invoice added when new and updated when it has an id, a new invoice linked
+// to the work order it was made from, and the link between a document and
+// its source handed on to be recorded.
+//
+// A package that does not take qbXML 3.0 cannot store the header's fields,
+// so every save there is refused before anything is sent.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/SysUtils.h"
+#include "sales/core/TransactionKinds.h"
+
+namespace torvane {
+
+class TibqSalesTxn;
+class TQBConnection;
+class TQBCustomerCacheList;
+
+// The values a save sends, each already the effective one.
+struct THeaderDocumentValues {
+    std::string CustomerId;
+    // The customer's full name, sent when a new document is linked to its
+    // source.
+    std::string CustomerName;
+    std::string ClassId;
+    // "yyyy-mm-dd"; ShipDate may be empty and is not sent for estimates.
+    std::string TransactionDate;
+    std::string ShipDate;
+    std::string RefNumber;
+    std::string PONumber;
+    std::string TermsId;
+    std::string SalesRepId;
+    // An address aggregate.
+    std::string BillingAddress;
+    std::string CustomerSalesTaxId;
+    std::string CustomerMessageId;
+    std::string TaxItemId;
+    std::string Memo;
+};
+
+struct TTransactionLink {
+    std::string TxnId;
+    TTransactionKind Kind = TTransactionKind::Estimate;
+};
+
+// The package cannot store the document.
+class EHeaderSaveRefused : public Exception {
+public:
+    using Exception::Exception;
+};
+
+extern const char* const kAlreadyLinkedMessage;
+
+class THeaderTransactionSaver {
+public:
+    using ConnectionStringFn = std::function<std::string()>;
+    // Writes the lines into the document being saved.
+    using WriteLinesFn = std::function<void(TibqSalesTxn&)>;
+    // Records that saved was made from source (the scheduling service).
+    using RecordLinkFn = std::function<void(const TTransactionLink& saved, const TTransactionLink& source)>;
+
+    THeaderTransactionSaver(TQBConnection& connection, ConnectionStringFn connectionString, RecordLinkFn recordLink);
+
+    // The id of the shown document; empty for a new one.
+    const std::string& CurrentTxnId() const { return currentTxnId_; }
+    void SetCurrentTxnId(const std::string& txnId) { currentTxnId_ = txnId; }
+
+    // The shown document becomes the source of a new one of another kind:
+    // its id is kept as the source (replacing an earlier one) and the
+    // current id emptied, so the next save adds.
+    void StartConversion(TTransactionKind sourceKind);
+    const TTransactionLink& Source() const { return source_; }
+
+    // Adds or updates the document; the saved kit object, read back from
+    // the package's answer. Kit errors reach the caller; a link refused
+    // because the source already has one raises kAlreadyLinkedMessage.
+    std::unique_ptr<TibqSalesTxn> Save(TTransactionKind kind, const THeaderDocumentValues& values,
+                                       const WriteLinesFn& writeLines);
+
+private:
+    // Adds an empty document of kind linked to the source (qbXML 6.0) and
+    // makes it the current one; nothing without a source, with a current
+    // id or when the package is older.
+    void LinkNewTransaction(TTransactionKind kind, const std::string& customerName);
+    void RecordLink(TTransactionKind savedKind);
+
+    TQBConnection& connection_;
+    ConnectionStringFn connectionString_;
+    RecordLinkFn recordLink_;
+    std::string currentTxnId_;
+    TTransactionLink source_;
+};
+
+// Stores a billing address with the customer and refreshes the cached
+// customer of that id from the package's answer when the cache holds one.
+void StoreCustomerBillingAddress(const std::string& connectionString, const std::string& customerId,
+                                 const std::string& addressAggregate, TQBCustomerCacheList* cache);
+
+} // namespace torvane

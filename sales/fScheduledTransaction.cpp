@@ -1,0 +1,934 @@
+#include "fScheduledTransaction.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <chrono>
+#include <cmath>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
+#include "app/kit/DisabledActiveWindow.h"
+#include "app/kit/ExceptionHandlers.h"
+#include "app/kit/GridView.h"
+#include "app/kit/PopupEdit.h"
+#include "app/kit/SearchBox.h"
+#include "app/kit/TaskDialog.h"
+#include "app/kit/UpdatesOffScope.h"
+#include "remote/scheduling/hvScheduling_Intf.h"
+#include "sales/ListComboBox.h"
+#include "sales/ListSelectFrame.h"
+#include "sales/TransactionItems.h"
+#include "sales/core/HeaderAddressText.h"
+#include "sales/core/HeaderTotals.h"
+#include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqEstimate.h"
+#include "sales/core/ibqInvoice.h"
+#include "sales/core/ibqObjSearch.h"
+#include "sales/core/ibqSalesOrder.h"
+#include "sales/core/uPaymentApplication.h"
+#include "sales/core/uQBConnection.h"
+#include "sales/core/uQBCustomerCache.h"
+#include "sales/core/uQBLists.h"
+#include "sales/fClassSelect.h"
+#include "sales/fCustomerSelect.h"
+#include "sales/fWorkOrderLookup.h"
+#include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/core/SchedulerStorage.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
+#include "utils/kbxStringFuncs.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr const char* kSearchPrompt = "Enter Work Order Number";
+// The sales-order search of the kit.
+constexpr int kSalesOrderQuery = 14;
+// "Update Customer Information" in the address question.
+constexpr int kUpdateAddressResult = 100;
+
+ISalesAccounting& Accounting() {
+    ISalesAccounting* door = SalesAccounting();
+    if (!door)
+        throw Exception("The accounting package is not available.");
+    return *door;
+}
+
+TkbxSettings* Settings() { return ApplicationData ? ApplicationData->GetSettings() : nullptr; }
+
+template <class Widget> Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QDate QDateOf(const std::string& isoDate) {
+    const TDateTime value = ISOToDateTime(isoDate);
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(value)));
+}
+
+std::string IsoOf(const QDate& date) { return S(date.toString(Qt::ISODate)); }
+
+std::vector<std::string> MemoLines(const QPlainTextEdit& memo) {
+    std::vector<std::string> lines;
+    for (const QString& line : memo.toPlainText().split(QLatin1Char('\n')))
+        lines.push_back(S(line));
+    return lines;
+}
+
+QString Money(std::int64_t cents) { return Q(FormatDollars(cents)); }
+
+QString MoneyOfCents(std::int32_t cents) { return Money(cents); }
+
+hvTransactionType ServiceTypeOf(TTransactionKind kind) {
+    switch (kind) {
+    case TTransactionKind::WorkOrder:
+        return ttWorkOrder;
+    case TTransactionKind::Invoice:
+        return ttInvoice;
+    case TTransactionKind::Estimate:
+        break;
+    }
+    return ttEstimate;
+}
+
+// Logs the time a load took under the program's name, also when it fails.
+class TLoadLog {
+public:
+    explicit TLoadLog(const char* operation) : operation_(operation), started_(std::chrono::steady_clock::now()) {}
+    ~TLoadLog() {
+        if (!ApplicationData)
+            return;
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+        std::string name;
+        GetExeBaseName(name);
+        ApplicationData->LogMethodCall(name + ":ScheduledTransactionFrame." + operation_, 0,
+                                       static_cast<std::int32_t>(elapsed.count()));
+    }
+    TLoadLog(const TLoadLog&) = delete;
+    TLoadLog& operator=(const TLoadLog&) = delete;
+
+private:
+    const char* operation_;
+    std::chrono::steady_clock::time_point started_;
+};
+
+} // namespace
+
+void TScheduledTransactionFrame::TQBTransaction::Assign(const TQBTransaction& source) {
+    CustomerId = source.CustomerId;
+    CustomerMessageId = source.CustomerMessageId;
+    CustomerName = source.CustomerName;
+    SalesRepId = source.SalesRepId;
+    CustomerSalesTaxId = source.CustomerSalesTaxId;
+    TaxItemId = source.TaxItemId;
+    TermsId = source.TermsId;
+    RefNumber = source.RefNumber;
+}
+
+// --- creation ------------------------------------------------------------------------
+
+TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
+    : QFrame(owner), lastWorkOrder_(std::make_unique<TibqSalesOrder>()) {
+    setObjectName(QStringLiteral("ScheduledTransactionFrame"));
+    BuildControls();
+    BuildPickers();
+    saver_ = std::make_unique<THeaderTransactionSaver>(
+        Accounting().GetQBConnection(), [] { return Accounting().GetConnectionString(); },
+        [](const TTransactionLink& saved, const TTransactionLink& source) {
+            hvLinkedTransaction transaction;
+            transaction.TransactionId = saved.TxnId;
+            transaction.TransactionType = ServiceTypeOf(saved.Kind);
+            hvLinkedTransaction linked;
+            linked.TransactionId = source.TxnId;
+            linked.TransactionType = ServiceTypeOf(source.Kind);
+            Accounting().AddLinkedTransaction(transaction, linked);
+        });
+    contactMemo_->setReadOnly(true);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        InvoiceTypeComboBoxPropertiesEditValueChanged();
+        UpdateTotals();
+    }
+    dateEdit_->setDate(QDate::currentDate());
+    RunGuarded([this] { ApplyClassVisibility(); });
+    SetTransactionItems(CreateTransactionItems());
+    workOrderLookup_ = [](QWidget* parent) -> std::optional<std::string> {
+        TWorkOrderLookupForm lookup(parent);
+        if (lookup.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const TibqSalesOrder* chosen = lookup.GetSelectedWorkOrder();
+        if (!chosen)
+            return std::nullopt;
+        return chosen->QBResponseAggregate();
+    };
+}
+
+TScheduledTransactionFrame::~TScheduledTransactionFrame() = default;
+
+void TScheduledTransactionFrame::BuildControls() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+
+    searchPanel_ = Named(new QFrame(this), "SearchPanel");
+    searchPanel_->setAutoFillBackground(true);
+    searchPanel_->setStyleSheet(QStringLiteral(
+        "#SearchPanel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f6fa, stop:1 #d8dee9); }"));
+    searchEdit_ = Named(new QLineEdit(searchPanel_), "SearchEdit");
+    searchEdit_->setPlaceholderText(QString::fromLatin1(kSearchPrompt));
+    searchEdit_->setToolTip(
+        QStringLiteral("Enter work order number and click search\nor leave blank to search existing work orders"));
+    SetWidgetHelpContext(*searchEdit_, 30);
+    searchAction_ = new QAction(QStringLiteral("Search"), this);
+    searchAction_->setObjectName(QStringLiteral("SearchAction"));
+    searchAction_->setToolTip(QStringLiteral("Click to search for the specified work order"));
+    searchAction_->setIcon(QIcon(MainWindowImage(TSearchBox::kSearchImage, 16)));
+    searchButton_ = Named(new QToolButton(searchPanel_), "SearchButton");
+    searchButton_->setDefaultAction(searchAction_);
+    searchButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(searchAction_, &QAction::triggered, this, [this] { RunGuarded([this] { SearchWorkOrder(); }); });
+    connect(searchEdit_, &QLineEdit::textEdited, this, [this](const QString& text) { searchTyped_ = !text.isEmpty(); });
+    connect(searchEdit_, &QLineEdit::returnPressed, this, [this] {
+        if (searchAction_->isEnabled())
+            searchAction_->trigger();
+    });
+    searchEdit_->installEventFilter(this);
+    auto* search = new QHBoxLayout(searchPanel_);
+    search->setContentsMargins(4, 4, 4, 4);
+    search->setSpacing(4);
+    search->addStretch(1);
+    search->addWidget(searchEdit_);
+    search->addWidget(searchButton_);
+    searchEdit_->setMinimumWidth(200);
+    root->addWidget(searchPanel_);
+
+    auto* body = new QWidget(this);
+    auto* grid = new QGridLayout(body);
+    root->addWidget(body, 1);
+    const auto caption = [body](const char* text) { return new QLabel(QString::fromUtf8(text), body); };
+
+    // Customer, class and type.
+    customerPopupEdit_ = Named(new TPopupEdit(body), "CustomerPopupEdit");
+    classLabel_ = Named(caption("Class:"), "ClassLabel");
+    classPopupEdit_ = Named(new TPopupEdit(body), "ClassPopupEdit");
+    invoiceTypeLabel_ = Named(caption("Transaction Type:"), "InvoiceTypeLabel");
+    invoiceTypeComboBox_ = Named(new QComboBox(body), "InvoiceTypeComboBox");
+    invoiceTypeComboBox_->addItems(
+        {QStringLiteral("Estimate"), QStringLiteral("Work Order"), QStringLiteral("Invoice")});
+    invoiceTypeComboBox_->setCurrentIndex(-1);
+    connect(invoiceTypeComboBox_, &QComboBox::currentIndexChanged, this,
+            [this] { InvoiceTypeComboBoxPropertiesEditValueChanged(); });
+    transactionLabel_ = Named(new QLabel(body), "TransactionLabel");
+    QFont big(QStringLiteral("Tahoma"));
+    big.setPixelSize(27);
+    big.setBold(true);
+    transactionLabel_->setFont(big);
+    transactionLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    transactionLabel_->setVisible(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(caption("Customer:"));
+    top->addWidget(customerPopupEdit_, 2);
+    top->addWidget(classLabel_);
+    top->addWidget(classPopupEdit_, 1);
+    top->addStretch(1);
+    top->addWidget(invoiceTypeLabel_);
+    top->addWidget(invoiceTypeComboBox_);
+    top->addWidget(transactionLabel_);
+    grid->addLayout(top, 0, 0, 1, 6);
+
+    // Address and contact.
+    billingAddressMemo_ = Named(new QPlainTextEdit(body), "BillingAddressMemo");
+    contactMemo_ = Named(new QPlainTextEdit(body), "ContactMemo");
+    for (QPlainTextEdit* memo : {billingAddressMemo_, contactMemo_})
+        memo->setFixedHeight(84);
+    grid->addWidget(caption("Name / Address"), 1, 0, 1, 3);
+    grid->addWidget(caption("Contact Information"), 1, 3, 1, 3);
+    grid->addWidget(billingAddressMemo_, 2, 0, 1, 3);
+    grid->addWidget(contactMemo_, 2, 3, 1, 3);
+
+    // Date, number, P.O., terms, rep, ship date.
+    dateEdit_ = Named(new QDateEdit(body), "DateEdit");
+    dateEdit_->setCalendarPopup(true);
+    numberPanel_ = Named(caption("Estimate No."), "NumberPanel");
+    refNumberEdit_ = Named(new QLineEdit(body), "RefNumberEdit");
+    poNumberEdit_ = Named(new QLineEdit(body), "PONumberEdit");
+    termsComboBox_ = Named(new TListComboBox(body), "TermsComboBox");
+    salesRepPopupEdit_ = Named(new TPopupEdit(body), "SalesRepPopupEdit");
+    shipDateEdit_ = Named(new QDateEdit(body), "ShipDateEdit");
+    shipDateEdit_->setCalendarPopup(true);
+    // The lowest date stands for "no ship date" and shows blank.
+    shipDateEdit_->setMinimumDate(QDate(1899, 12, 30));
+    shipDateEdit_->setSpecialValueText(QStringLiteral(" "));
+    shipDateEdit_->setDate(shipDateEdit_->minimumDate());
+    const std::pair<QWidget*, QWidget*> fields[] = {
+        {caption("Date"), dateEdit_},       {numberPanel_, refNumberEdit_},       {caption("P.O. No."), poNumberEdit_},
+        {caption("Terms"), termsComboBox_}, {caption("Rep"), salesRepPopupEdit_}, {caption("Ship Date"), shipDateEdit_},
+    };
+    for (int column = 0; column < 6; ++column) {
+        grid->addWidget(fields[column].first, 3, column);
+        grid->addWidget(fields[column].second, 4, column);
+        grid->setColumnStretch(column, 1);
+    }
+    termsComboBox_->setMinimumWidth(150);
+
+    // Line items.
+    itemsArea_ = Named(new QFrame(body), "TransactionItems");
+    auto* itemsLayout = new QVBoxLayout(itemsArea_);
+    itemsLayout->setContentsMargins(0, 0, 0, 0);
+    itemsArea_->setMinimumHeight(160);
+    static_cast<QFrame*>(itemsArea_)->setFrameShape(QFrame::StyledPanel);
+    grid->addWidget(itemsArea_, 5, 0, 1, 6);
+    grid->setRowStretch(5, 1);
+
+    // Message, tax, totals and memo.
+    customerMessageComboBox_ = Named(new TListComboBox(body), "CustomerMessageComboBox");
+    salesTaxPopupEdit_ = Named(new TPopupEdit(body), "SalesTaxPopupEdit");
+    taxPercentLabel_ = Named(new QLabel(body), "TaxPercentLabel");
+    taxLabel_ = Named(new QLabel(body), "TaxLabel");
+    taxCodePopupEdit_ = Named(new TPopupEdit(body), "TaxCodePopupEdit");
+    totalLabel_ = Named(new QLabel(body), "TotalLabel");
+    balanceTitleLabel_ = Named(caption("Balance:"), "BalanceTitleLabel");
+    balanceLabel_ = Named(new QLabel(body), "BalanceLabel");
+    memoEdit_ = Named(new QLineEdit(body), "MemoEdit");
+    for (QLabel* amount : {taxLabel_, totalLabel_, balanceLabel_})
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = totalLabel_->font();
+    bold.setBold(true);
+    totalLabel_->setFont(bold);
+
+    grid->addWidget(caption("Customer Message:"), 6, 0);
+    grid->addWidget(customerMessageComboBox_, 6, 1, 1, 2);
+    auto* tax = new QHBoxLayout;
+    tax->addWidget(caption("Tax:"));
+    tax->addWidget(salesTaxPopupEdit_, 1);
+    tax->addWidget(taxPercentLabel_);
+    grid->addLayout(tax, 6, 3, 1, 2);
+    grid->addWidget(taxLabel_, 6, 5);
+    grid->addWidget(caption("Customer Tax Code:"), 7, 0);
+    grid->addWidget(taxCodePopupEdit_, 7, 1);
+    grid->addWidget(caption("Total:"), 7, 4, Qt::AlignRight);
+    grid->addWidget(totalLabel_, 7, 5);
+    grid->addWidget(caption("Memo:"), 8, 0);
+    grid->addWidget(memoEdit_, 8, 1, 1, 3);
+    grid->addWidget(balanceTitleLabel_, 8, 4, Qt::AlignRight);
+    grid->addWidget(balanceLabel_, 8, 5);
+
+    // What the user changes by hand decides what a save sends.
+    for (TListComboBox* combo : {termsComboBox_, customerMessageComboBox_})
+        connect(combo, &QComboBox::activated, this, [this, combo] { MarkChanged(combo); });
+}
+
+void TScheduledTransactionFrame::BuildPickers() {
+    // The customer tree drops down from the customer edit.
+    customerSelect_ = Named(new TCustomerSelectPage, "CustomerSelect");
+    customerPopupEdit_->SetPopupControl(customerSelect_);
+    customerPopupEdit_->SetPopupSize({300, 400});
+    customerPopupEdit_->SetPopupSizeable(true);
+    customerPopupEdit_->SetPickGrid(customerSelect_->CustomerTreeList(), [this]() -> std::optional<QString> {
+        if (!customerSelect_->GetSelectedCustomer())
+            return std::nullopt;
+        return Q(customerSelect_->GetSelectedFullName());
+    });
+    connect(customerPopupEdit_, &TPopupEdit::AboutToPopup, this,
+            [this] { RunGuarded([this] { CustomerPopupEditPropertiesPopup(); }); });
+    connect(customerPopupEdit_, &TPopupEdit::Picked, this, [this] { RunGuarded([this] { CustomerPicked(); }); });
+    connect(customerPopupEdit_->Edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        MarkChanged(customerPopupEdit_);
+        if (!text.isEmpty())
+            RunGuarded([this, &text] { customerSelect_->ShowLetter(S(text.right(1))); });
+    });
+
+    classSelect_ = Named(new TClassSelectPage, "ClassSelect");
+    classPopupEdit_->SetPopupControl(classSelect_);
+    classPopupEdit_->SetPopupSize({550, 550});
+    classPopupEdit_->SetPickGrid(classSelect_->ClassTreeList(), [this]() -> std::optional<QString> {
+        if (classSelect_->GetSelectedClassId().empty())
+            return std::nullopt;
+        return Q(classSelect_->GetSelectedFullName());
+    });
+    connect(classPopupEdit_, &TPopupEdit::AboutToPopup, this, [this] {
+        RunGuarded([this] {
+            classSelect_->Populate();
+            classSelect_->ClassTreeList()->expandAll();
+            classSelect_->SelectClass(current_.ClassId);
+        });
+    });
+    connect(classPopupEdit_, &TPopupEdit::Picked, this, [this] { ClassPicked(); });
+    connect(classPopupEdit_->Edit(), &QLineEdit::textEdited, this, [this] { MarkChanged(classPopupEdit_); });
+
+    salesTaxSelect_ = Named(new TSalesTaxSelectFrame, "SalesTaxSelect");
+    taxCodeSelect_ = Named(new TTaxCodeSelectFrame, "TaxCodeSelect");
+    salesRepSelect_ = Named(new TSalesRepSelectFrame, "SalesRepSelect");
+    const auto attach = [this](TPopupEdit* edit, TListSelectFrame* frame, QSize size, auto nameOf) {
+        edit->SetPopupControl(frame);
+        edit->SetPopupSize(size);
+        edit->SetPickGrid(frame->View(), [frame, nameOf]() -> std::optional<QString> {
+            if (frame->FocusedId().empty())
+                return std::nullopt;
+            return Q(nameOf());
+        });
+        connect(edit, &TPopupEdit::AboutToPopup, frame, [this, edit, frame] {
+            RunGuarded([this, edit, frame] {
+                frame->FillOnDropDown();
+                frame->SelectById(chosenIds_[edit]);
+            });
+        });
+        connect(edit, &TPopupEdit::Picked, this, [this, edit, frame] { chosenIds_[edit] = frame->FocusedId(); });
+        connect(edit->Edit(), &QLineEdit::textEdited, this, [this, edit] { chosenIds_[edit].clear(); });
+        connect(edit, &TPopupEdit::EditValueChanged, this, [this, edit] { MarkChanged(edit); });
+    };
+    attach(salesRepPopupEdit_, salesRepSelect_, {200, 100}, [this] { return salesRepSelect_->GetSelectedName(); });
+    attach(salesTaxPopupEdit_, salesTaxSelect_, {350, 100}, [this] { return salesTaxSelect_->GetSelectedName(); });
+    attach(taxCodePopupEdit_, taxCodeSelect_, {200, 100}, [this] { return taxCodeSelect_->GetSelectedName(); });
+    connect(salesTaxPopupEdit_, &TPopupEdit::EditValueChanged, this,
+            [this] { RunGuarded([this] { UpdateTotals(); }); });
+    connect(taxCodePopupEdit_, &TPopupEdit::EditValueChanged, this, [this] {
+        RunGuarded([this] {
+            if (items_)
+                items_->SetCustomerTaxCode(chosenIds_[taxCodePopupEdit_]);
+            UpdateTotals();
+        });
+    });
+
+    termsComboBox_->SetEntriesFunction([](bool& wasStale) {
+        bool dateStale = false;
+        auto entries = ListComboEntries(
+            Accounting().GetStandardTerms(), [] { Accounting().PopulateStandardTerms(); }, wasStale);
+        auto dated = ListComboEntries(
+            Accounting().GetDateDrivenTerms(), [] { Accounting().PopulateDateDrivenTerms(); }, dateStale);
+        entries.insert(entries.end(), dated.begin(), dated.end());
+        wasStale = wasStale || dateStale;
+        return entries;
+    });
+    customerMessageComboBox_->SetEntriesFunction([](bool& wasStale) {
+        return ListComboEntries(
+            Accounting().GetCustomerMessages(), [] { Accounting().PopulateCustomerMessages(); }, wasStale);
+    });
+}
+
+void TScheduledTransactionFrame::ApplyClassVisibility() {
+    TQBClassList* classes = Accounting().GetClasses();
+    if (classes && !classes->IsFresh())
+        Accounting().PopulateClasses();
+    const bool hasClasses = classes && classes->GetCount() > 0;
+    classPopupEdit_->setVisible(hasClasses);
+    classLabel_->setVisible(hasClasses);
+}
+
+void TScheduledTransactionFrame::SetTransactionItems(std::unique_ptr<ITransactionItems> items) {
+    delete itemsWidget_;
+    itemsWidget_ = nullptr;
+    items_ = std::move(items);
+    if (!items_)
+        return;
+    itemsWidget_ = items_->Widget();
+    itemsArea_->layout()->addWidget(itemsWidget_);
+    items_->SetReadOnly(false);
+    items_->SetChangeHandler([this] { RunGuarded([this] { UpdateTotals(); }); });
+    InvoiceTypeComboBoxPropertiesEditValueChanged();
+    UpdateTotals();
+}
+
+// --- type ----------------------------------------------------------------------------
+
+std::string TScheduledTransactionFrame::TypeText() const { return S(invoiceTypeComboBox_->currentText()); }
+
+void TScheduledTransactionFrame::SetTypeText(const std::string& typeText) {
+    invoiceTypeComboBox_->setCurrentIndex(invoiceTypeComboBox_->findText(Q(typeText)));
+    transactionLabel_->setText(Q(typeText));
+}
+
+void TScheduledTransactionFrame::InvoiceTypeComboBoxPropertiesEditValueChanged() {
+    const TTransactionKind kind = TransactionKindOfIndex(invoiceTypeComboBox_->currentIndex());
+    const TTransactionTypeLayout layout = TransactionTypeLayoutFor(kind);
+    const TUpdatesOffScope updatesOff(this);
+    transactionLabel_->setText(invoiceTypeComboBox_->currentText());
+    numberPanel_->setText(QString::fromLatin1(layout.NumberCaption));
+    SetWidgetHelpContext(*this, layout.HelpContext);
+    if (QLayout* own = this->layout())
+        own->setContentsMargins(layout.PaddingLeft, 0, layout.PaddingRight, 0);
+    if (items_)
+        items_->SetSuppressStockWarning(layout.SuppressStockWarning);
+    balanceTitleLabel_->setVisible(layout.ShowBalance);
+    balanceLabel_->setVisible(layout.ShowBalance);
+}
+
+void TScheduledTransactionFrame::SetTypeChangeable(bool changeable) {
+    typeChangeable_ = changeable;
+    invoiceTypeComboBox_->setEnabled(changeable);
+    invoiceTypeComboBox_->setVisible(false);
+    invoiceTypeLabel_->setVisible(false);
+    transactionLabel_->setVisible(true);
+}
+
+void TScheduledTransactionFrame::SetWorkOrderOnly(bool workOrderOnly) {
+    workOrderOnly_ = workOrderOnly;
+    if (workOrderOnly)
+        SetTypeText("Work Order");
+    SetTypeChangeable(!workOrderOnly);
+}
+
+void TScheduledTransactionFrame::SetSearchPanelVisible(bool visible) { searchPanel_->setVisible(visible); }
+
+// --- loading -------------------------------------------------------------------------
+
+void TScheduledTransactionFrame::LoadFromEvent(TSchedulerEvent* event) {
+    event_ = event;
+    if (!event)
+        return;
+    const std::string workOrderId = event->CustomText(kWorkOrderIdField);
+    if (!workOrderId.empty())
+        PopulateFromWorkOrderId(workOrderId);
+}
+
+template <class Document>
+void TScheduledTransactionFrame::Populate(const std::string& txnId, const char* operation, TTransactionKind kind) {
+    const TLoadLog log(operation);
+    const TWaitScope wait;
+    Document document;
+    document.QBConnectionString = Accounting().GetConnectionString();
+    document.GetByTxnId(txnId);
+    FillFrom(document, kind);
+    invoiceTypeComboBox_->setVisible(false);
+    invoiceTypeLabel_->setVisible(false);
+    transactionLabel_->setVisible(true);
+}
+
+void TScheduledTransactionFrame::PopulateFromWorkOrderId(const std::string& txnId) {
+    Populate<TibqSalesOrder>(txnId, "PopulateFromWorkOrderId", TTransactionKind::WorkOrder);
+}
+
+void TScheduledTransactionFrame::PopulateFromEstimateId(const std::string& txnId) {
+    Populate<TibqEstimate>(txnId, "PopulateFromEstimateId", TTransactionKind::Estimate);
+}
+
+void TScheduledTransactionFrame::PopulateFromInvoiceId(const std::string& txnId) {
+    Populate<TibqInvoice>(txnId, "PopulateFromInvoiceId", TTransactionKind::Invoice);
+}
+
+void TScheduledTransactionFrame::RefreshTransaction() {
+    const std::string txnId = CurrentTxnId();
+    if (txnId.empty())
+        return;
+    const std::string type = TypeText();
+    if (type == "Invoice")
+        PopulateFromInvoiceId(txnId);
+    else if (type == "Estimate")
+        PopulateFromEstimateId(txnId);
+    else
+        PopulateFromWorkOrderId(txnId);
+}
+
+const std::string& TScheduledTransactionFrame::CurrentTxnId() const { return saver_->CurrentTxnId(); }
+
+void TScheduledTransactionFrame::FillFrom(TibqSalesTxn& document, TTransactionKind kind) {
+    current_.RefNumber = document.RefNumber;
+    current_.CustomerId = document.CustomerId;
+    current_.CustomerName = document.CustomerName;
+    current_.TermsId = document.TermsId;
+    current_.SalesRepId = document.SalesRepId;
+    current_.CustomerSalesTaxId = document.Config("CustomerSalesTaxId");
+    current_.CustomerMessageId = document.CustomerMessageId;
+    current_.TaxItemId = document.TaxItemId;
+    current_.ClassId = document.Config("ClassId");
+    if (items_)
+        items_->SetDefaultClassId(current_.ClassId);
+    if (initial_.RefNumber.empty())
+        initial_.Assign(current_);
+
+    saver_->SetCurrentTxnId(document.TxnId());
+    appliedAmount_ = Currency();
+    if (kind == TTransactionKind::Invoice)
+        appliedAmount_ = CurrencyOfCents(std::abs(static_cast<TibqInvoice&>(document).AppliedAmount));
+
+    refNumberEdit_->setText(Q(document.RefNumber));
+    if (!document.TransactionDate.empty())
+        dateEdit_->setDate(QDateOf(document.TransactionDate));
+    billingAddressMemo_->setPlainText(Q(AddressMemoText(document.BillingAddress)));
+    billingAddressMemo_->document()->setModified(false);
+    ShowContact();
+    poNumberEdit_->setText(Q(document.PONumber));
+    if (kind == TTransactionKind::Estimate)
+        shipDateEdit_->setDate(shipDateEdit_->minimumDate());
+    else if (!document.ShipDate.empty())
+        shipDateEdit_->setDate(QDateOf(document.ShipDate));
+
+    termsComboBox_->setCurrentIndex(-1);
+    termsComboBox_->setEditText(Q(document.TermsName));
+    customerPopupEdit_->SetText(Q(document.CustomerName));
+    customerSelect_->SelectCustomerById(document.CustomerId);
+    classPopupEdit_->SetText(Q(document.Config("ClassName")));
+    classSelect_->SelectClass(current_.ClassId);
+    ShowPickerEntry(salesRepPopupEdit_, salesRepSelect_, document.SalesRepName, document.SalesRepId);
+    ShowPickerEntry(taxCodePopupEdit_, taxCodeSelect_, document.Config("CustomerSalesTaxName"),
+                    current_.CustomerSalesTaxId);
+    ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, document.TaxItemName, document.TaxItemId);
+
+    taxLabel_->setText(MoneyOfCents(document.SalesTaxTotal));
+    totalLabel_->setText(Money(std::int64_t(document.Subtotal) + document.SalesTaxTotal));
+    balanceLabel_->setText(kind == TTransactionKind::Invoice
+                               ? MoneyOfCents(static_cast<TibqInvoice&>(document).BalanceRemaining)
+                               : totalLabel_->text());
+
+    customerMessageComboBox_->setCurrentIndex(-1);
+    customerMessageComboBox_->setEditText(Q(document.CustomerMessageName));
+    memoEdit_->setText(Q(document.Memo));
+    if (items_)
+        items_->LoadLines(document, kind);
+    chosenCustomer_.reset();
+    ClearChanged();
+}
+
+void TScheduledTransactionFrame::ShowContact() {
+    if (current_.CustomerId.empty()) {
+        contactMemo_->clear();
+        return;
+    }
+    TibqCustomer& customer = GetCustomerObject();
+    contactMemo_->setPlainText(Q(customer.ContactName + "\nPhone: " + FormatPhoneNumber(customer.Phone) +
+                                 "\nFax: " + FormatPhoneNumber(customer.Fax)));
+}
+
+TibqCustomer& TScheduledTransactionFrame::GetCustomerObject() {
+    if (!contactCustomer_) {
+        contactCustomer_ = std::make_unique<TibqCustomer>();
+        contactCustomer_->QBConnectionString = Accounting().GetQBConnection().ConnectionString();
+    }
+    const std::string& wanted = current_.CustomerId;
+    if (wanted.empty() || SameTextAscii(contactCustomer_->CustomerId, wanted))
+        return *contactCustomer_;
+    TQBCustomerCacheList* cache = Accounting().GetCustomerCache();
+    if (TQBCustomer* cached = cache ? cache->FindCustomer(wanted) : nullptr) {
+        contactCustomer_->SetQBResponseAggregate(cached->GetCustomerRetXML());
+        return *contactCustomer_;
+    }
+    contactCustomer_->GetByListId(wanted);
+    const std::string& cacheName =
+        contactCustomer_->ParentName.empty() ? contactCustomer_->CustomerName : contactCustomer_->ParentName;
+    if (TQBCustomerCache* slice = cache ? cache->GetCacheForName(cacheName) : nullptr)
+        slice->Customers.AddCustomer()->LoadFromXML(contactCustomer_->QBResponseAggregate());
+    return *contactCustomer_;
+}
+
+// --- customers and classes -----------------------------------------------------------
+
+void TScheduledTransactionFrame::CustomerPopupEditPropertiesPopup() {
+    const QString text = customerPopupEdit_->Text();
+    if (!text.isEmpty())
+        customerSelect_->ShowLetter(S(text));
+    customerSelect_->CustomerTreeList()->expandAll();
+    customerSelect_->CustomerTreeList()->scrollTo(customerSelect_->CustomerTreeList()->currentIndex());
+    customerSelect_->CustomerTreeList()->setFocus();
+}
+
+void TScheduledTransactionFrame::CustomerPicked() {
+    if (TQBCustomer* customer = customerSelect_->GetSelectedCustomer()) {
+        billingAddressMemo_->setPlainText(Q(BillAddressMemoText(*customer)));
+        billingAddressMemo_->document()->setModified(true);
+    }
+    MarkChanged(customerPopupEdit_);
+    CustomerChosen();
+}
+
+void TScheduledTransactionFrame::CustomerChosen() {
+    const TWaitScope wait;
+    TQBCustomer* customer = customerSelect_->GetSelectedCustomer();
+    if (!customer)
+        return;
+    chosenCustomer_ = *customer;
+    termsComboBox_->setCurrentIndex(-1);
+    termsComboBox_->setEditText(Q(customer->TermsName));
+    ShowPickerEntry(salesRepPopupEdit_, salesRepSelect_, customer->SalesRepName, customer->SalesRepId);
+    ShowPickerEntry(taxCodePopupEdit_, taxCodeSelect_, customer->SalesTaxCodeName, customer->SalesTaxCodeId);
+    if (items_)
+        items_->SetCustomerTaxCode(customer->SalesTaxCodeId);
+    salesTaxSelect_->FillOnDropDown();
+    ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, customer->ItemSalesTaxName, customer->ItemSalesTaxId);
+    contactMemo_->setPlainText(Q(customer->Contact + "\nPhone: " + FormatPhoneNumber(customer->Phone) +
+                                 "\nFax: " + FormatPhoneNumber(customer->Fax)));
+    UpdateTotals();
+}
+
+void TScheduledTransactionFrame::ClassPicked() {
+    if (items_)
+        items_->SetDefaultClassId(classSelect_->GetSelectedClassId());
+    MarkChanged(classPopupEdit_);
+}
+
+void TScheduledTransactionFrame::MarkChanged(QWidget* edit) { changed_.insert(edit); }
+
+void TScheduledTransactionFrame::ShowPickerEntry(TPopupEdit* edit, TListSelectFrame* picker, const std::string& name,
+                                                 const std::string& id) {
+    edit->SetText(Q(name));
+    chosenIds_[edit] = id;
+    picker->SelectById(id);
+}
+
+void TScheduledTransactionFrame::ClearChanged() {
+    changed_.clear();
+    for (TPopupEdit* edit :
+         {customerPopupEdit_, classPopupEdit_, salesRepPopupEdit_, salesTaxPopupEdit_, taxCodePopupEdit_})
+        edit->SetModified(false);
+}
+
+std::string TScheduledTransactionFrame::GetCustomerId() const {
+    std::string id = changed_.count(customerPopupEdit_) ? std::string() : current_.CustomerId;
+    const std::string selected = customerSelect_->GetSelectedCustomerId();
+    if (!selected.empty())
+        id = selected;
+    return id;
+}
+
+bool TScheduledTransactionFrame::HasData() const {
+    if (!customerPopupEdit_->Text().isEmpty() || (items_ && items_->GetItemCount() > 0))
+        return true;
+    for (const QString& text : {refNumberEdit_->text(), poNumberEdit_->text(), termsComboBox_->currentText(),
+                                salesRepPopupEdit_->Text(), customerMessageComboBox_->currentText(),
+                                salesTaxPopupEdit_->Text(), taxCodePopupEdit_->Text(), classPopupEdit_->Text()})
+        if (!text.isEmpty())
+            return true;
+    return false;
+}
+
+bool TScheduledTransactionFrame::ShipDateEmpty() const { return shipDateEdit_->date() == shipDateEdit_->minimumDate(); }
+
+// --- totals --------------------------------------------------------------------------
+
+double TScheduledTransactionFrame::SalesTaxRate() {
+    const std::string& id = chosenIds_[salesTaxPopupEdit_];
+    if (salesTaxPopupEdit_->Text().isEmpty() || id.empty())
+        return 0;
+    salesTaxSelect_->FillOnDropDown();
+    salesTaxSelect_->SelectById(id);
+    const TQBItemSalesTax* selected = salesTaxSelect_->GetSelected();
+    return selected && SameTextAscii(selected->ListID, id) ? selected->TaxRate : 0;
+}
+
+void TScheduledTransactionFrame::UpdateTotals() {
+    const double rate = SalesTaxRate();
+    taxPercentLabel_->setText(Q(FormatTaxRateLabel(rate)));
+    const Currency taxable = items_ ? items_->GetTaxableSubtotal() : Currency();
+    const Currency subtotal = items_ ? items_->GetSubtotal() : Currency();
+    const THeaderTotals totals = ComputeHeaderTotals(taxable, subtotal, rate, appliedAmount_);
+    taxLabel_->setText(Money(totals.TaxCents));
+    totalLabel_->setText(Money(totals.TotalCents));
+    balanceLabel_->setText(Money(totals.BalanceCents));
+}
+
+Currency TScheduledTransactionFrame::GetBalanceDue() {
+    const double rate = SalesTaxRate();
+    const Currency taxable = items_ ? items_->GetTaxableSubtotal() : Currency();
+    const Currency subtotal = items_ ? items_->GetSubtotal() : Currency();
+    return CurrencyOfCents(ComputeHeaderTotals(taxable, subtotal, rate, appliedAmount_).BalanceCents);
+}
+
+// --- search --------------------------------------------------------------------------
+
+void TScheduledTransactionFrame::SearchWorkOrder() {
+    bool lookUp = true;
+    const std::string number = S(searchEdit_->text().trimmed());
+    if (searchTyped_ && !number.empty()) {
+        lookUp = false;
+        if (!FindWorkOrderByNumber(number))
+            lookUp = MessageDlg("The specified work order could not be found. Would you like to search existing "
+                                "work orders?",
+                                TMsgDlgType::mtConfirmation, tcbYes | tcbNo, this) == mrYes;
+    }
+    if (lookUp && workOrderLookup_) {
+        if (std::optional<std::string> chosen = workOrderLookup_(this)) {
+            lastWorkOrder_->SetQBResponseAggregate(*chosen);
+            FillFrom(*lastWorkOrder_, TTransactionKind::WorkOrder);
+        }
+    }
+    ResetSearchEdit();
+}
+
+bool TScheduledTransactionFrame::FindWorkOrderByNumber(const std::string& number) {
+    const TWaitScope wait;
+    try {
+        TibqObjSearch search;
+        search.QBConnectionString = Accounting().GetConnectionString();
+        search.QueryType = kSalesOrderQuery;
+        search.QBXMLVersion = "2.1";
+        search.RefNumber = number;
+        search.Search();
+        if (search.ResultCount() == 0)
+            return false;
+        lastWorkOrder_->SetQBResponseAggregate(search.ResultAggregate(0));
+    } catch (const std::exception&) {
+        // A search that fails for any reason finds nothing.
+        return false;
+    }
+    FillFrom(*lastWorkOrder_, TTransactionKind::WorkOrder);
+    return true;
+}
+
+void TScheduledTransactionFrame::ResetSearchEdit() {
+    searchEdit_->clear();
+    searchTyped_ = false;
+}
+
+bool TScheduledTransactionFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == searchEdit_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        ResetSearchEdit();
+        return true;
+    }
+    if (watched == searchEdit_ && event->type() == QEvent::FocusOut && searchEdit_->text().trimmed().isEmpty())
+        ResetSearchEdit();
+    return QFrame::eventFilter(watched, event);
+}
+
+// --- saving --------------------------------------------------------------------------
+
+THeaderEdit TScheduledTransactionFrame::EditOf(QWidget* edit, bool hasText, const std::string& selectedId) const {
+    return {changed_.count(edit) > 0, hasText, selectedId};
+}
+
+void TScheduledTransactionFrame::SaveToEvent(TSchedulerEvent* event, bool reload) {
+    const TDisabledActiveWindow disabled;
+    const TWaitScope wait;
+    if (event)
+        event->SetCustomFieldValue(kCustomerIdField, customerSelect_->GetSelectedCustomerId());
+    {
+        const TUpdatesOffScope updatesOff(this);
+        SaveTransaction(event, reload);
+    }
+    if (event && TypeText() == "Work Order")
+        event->SetCustomFieldValue(kWorkOrderIdField, CurrentTxnId());
+    SetTypeChangeable(false);
+}
+
+void TScheduledTransactionFrame::SaveTransaction(TSchedulerEvent* event, bool reload) {
+    const TTransactionKind kind = TransactionKindOfIndex(invoiceTypeComboBox_->currentIndex());
+    if (kind == TTransactionKind::WorkOrder && !HasData())
+        return;
+    const TQBCustomer* chosen = chosenCustomer_ ? &*chosenCustomer_ : nullptr;
+    const auto selected = [this](TPopupEdit* edit) { return chosenIds_[edit]; };
+    const auto comboId = [](TListComboBox* combo) {
+        std::string id;
+        return combo->ChosenId(id) ? id : std::string();
+    };
+    THeaderDocumentValues values;
+    const bool customerChanged = changed_.count(customerPopupEdit_) > 0;
+    values.CustomerId = EffectiveFieldId(
+        THeaderField::Customer,
+        EditOf(customerPopupEdit_, !customerPopupEdit_->Text().isEmpty(), customerSelect_->GetSelectedCustomerId()),
+        chosen, current_.CustomerId);
+    values.CustomerName = customerChanged ? customerSelect_->GetSelectedFullName() : current_.CustomerName;
+    values.ClassId = EffectiveFieldId(
+        THeaderField::Class,
+        EditOf(classPopupEdit_, !classPopupEdit_->Text().isEmpty(), classSelect_->GetSelectedClassId()), chosen,
+        current_.ClassId);
+    values.TermsId = EffectiveFieldId(THeaderField::Terms, EditOf(termsComboBox_, true, comboId(termsComboBox_)),
+                                      chosen, current_.TermsId);
+    values.SalesRepId = EffectiveFieldId(
+        THeaderField::SalesRep,
+        EditOf(salesRepPopupEdit_, !salesRepPopupEdit_->Text().isEmpty(), selected(salesRepPopupEdit_)), chosen,
+        current_.SalesRepId);
+    values.CustomerSalesTaxId =
+        EffectiveFieldId(THeaderField::CustomerTaxCode,
+                         EditOf(taxCodePopupEdit_, !taxCodePopupEdit_->Text().isEmpty(), selected(taxCodePopupEdit_)),
+                         chosen, current_.CustomerSalesTaxId);
+    values.CustomerMessageId = EffectiveFieldId(
+        THeaderField::CustomerMessage, EditOf(customerMessageComboBox_, true, comboId(customerMessageComboBox_)),
+        chosen, current_.CustomerMessageId);
+    values.TaxItemId = EffectiveFieldId(
+        THeaderField::SalesTaxItem,
+        EditOf(salesTaxPopupEdit_, !salesTaxPopupEdit_->Text().isEmpty(), selected(salesTaxPopupEdit_)), chosen,
+        current_.TaxItemId);
+    values.TransactionDate = IsoOf(dateEdit_->date());
+    values.ShipDate = ShipDateEmpty() ? std::string() : IsoOf(shipDateEdit_->date());
+    values.RefNumber = S(refNumberEdit_->text());
+    values.PONumber = S(poNumberEdit_->text());
+    values.BillingAddress = AddressAggregateOfMemo(MemoLines(*billingAddressMemo_));
+    values.Memo = S(memoEdit_->text());
+    if (kind == TTransactionKind::WorkOrder && event) {
+        TkbxSettings* settings = Settings();
+        const bool updateWorkOrders = settings ? settings->ReadBool("UpdateWorkOrders", true) : true;
+        if (UsesScheduleMemo(true, event->CustomBoolean(kEventScheduledField), updateWorkOrders))
+            values.Memo = Accounting().FormatScheduleMemo(*event);
+    }
+
+    std::unique_ptr<TibqSalesTxn> saved = saver_->Save(kind, values, [this, kind](TibqSalesTxn& document) {
+        if (items_)
+            items_->SaveLines(document, kind);
+    });
+    if (kind == TTransactionKind::WorkOrder)
+        lastWorkOrder_->SetQBResponseAggregate(saved->QBResponseAggregate());
+    ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, saved->TaxItemName, saved->TaxItemId);
+    UpdateCustomerAddress();
+    if (reload)
+        FillFrom(kind == TTransactionKind::WorkOrder ? *lastWorkOrder_ : *saved, kind);
+}
+
+void TScheduledTransactionFrame::Convert(TTransactionKind sourceKind, TTransactionKind newKind, bool saveFirst) {
+    if (saveFirst)
+        SaveToEvent(event_, true);
+    saver_->StartConversion(sourceKind);
+    SetTypeText(TransactionTypeText(newKind));
+    refNumberEdit_->clear();
+    dateEdit_->setDate(QDate::currentDate());
+}
+
+void TScheduledTransactionFrame::ConvertToInvoice(bool saveFirst) {
+    Convert(TypeText() == "Estimate" ? TTransactionKind::Estimate : TTransactionKind::WorkOrder,
+            TTransactionKind::Invoice, saveFirst);
+}
+
+void TScheduledTransactionFrame::ConvertToWorkOrder(bool saveFirst) {
+    Convert(TypeText() == "Estimate" ? TTransactionKind::Estimate : TTransactionKind::Invoice,
+            TTransactionKind::WorkOrder, saveFirst);
+}
+
+void TScheduledTransactionFrame::UpdateCustomerAddress() {
+    if (!billingAddressMemo_->document()->isModified())
+        return;
+    TkbxSettings* settings = Settings();
+    int answer = settings ? settings->ReadInteger("UpdateAddress", -1) : -1;
+    if (answer == -1) {
+        TTaskDialogOptions options;
+        options.Name = "AddressDialog";
+        options.Title = "Address Information";
+        options.MainInstruction = "Address information changed";
+        options.Content = "The address information you entered is different from what is on file. Would you like "
+                          "to save this new address now so it is available for later transactions?";
+        options.CommandLinks = true;
+        options.CommonButtons = tcbNone;
+        options.Buttons = {{"Update Customer Information", "Update the customer's address information.",
+                            kUpdateAddressResult, true, false},
+                           {"Do not Update",
+                            "This address information is a one time use and I do not want to update the "
+                            "customer's information.",
+                            mrCancel, false, true}};
+        options.VerificationText = "Assume this response from now on.";
+        TTaskDialog dialog(options, this);
+        answer = dialog.Execute() == kUpdateAddressResult ? 0 : 1;
+        if (dialog.VerificationChecked() && settings)
+            settings->WriteInteger("UpdateAddress", answer);
+    }
+    const std::string customerId = customerSelect_->GetSelectedCustomerId();
+    if (answer == 0 && !customerId.empty()) {
+        StoreCustomerBillingAddress(Accounting().GetQBConnection().ConnectionString(), customerId,
+                                    AddressAggregateOfMemo(MemoLines(*billingAddressMemo_)),
+                                    Accounting().GetCustomerCache());
+    }
+    billingAddressMemo_->document()->setModified(false);
+}
+
+} // namespace torvane

@@ -1,0 +1,237 @@
+#pragma once
+// TScheduledTransactionFrame: the header of one sales document (a work
+// order, estimate or invoice): customer, billing address, contact, date,
+// number, P.O., terms, rep, ship date, class, message, tax and totals, over
+// the line items it hosts. It loads a document by id or finds a work order by
+// its number, and saves, converts and links documents through
+// THeaderTransactionSaver.
+#include <QFrame>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/remoting/ROTypes.h"
+#include "sales/core/HeaderFieldValues.h"
+#include "sales/core/TransactionKinds.h"
+#include "sales/core/uQBCustomer.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace torvane {
+
+class ITransactionItems;
+class TClassSelectPage;
+class TCustomerSelectPage;
+class THeaderTransactionSaver;
+class TListComboBox;
+class TListSelectFrame;
+class TPopupEdit;
+class TSalesRepSelectFrame;
+class TSalesTaxSelectFrame;
+class TSchedulerEvent;
+class TTaxCodeSelectFrame;
+class TibqCustomer;
+class TibqSalesOrder;
+class TibqSalesTxn;
+
+class TScheduledTransactionFrame : public QFrame {
+    Q_OBJECT
+public:
+    // The ids of the shown document, so an untouched field is written back
+    // as it was loaded.
+    class TQBTransaction {
+    public:
+        std::string CustomerId;
+        std::string CustomerMessageId;
+        std::string CustomerName;
+        std::string RefNumber;
+        std::string SalesRepId;
+        std::string CustomerSalesTaxId;
+        std::string TaxItemId;
+        std::string TermsId;
+        std::string ClassId;
+
+        // Everything but the class id.
+        void Assign(const TQBTransaction& source);
+    };
+
+    // Shows the work-order lookup; the chosen work order's Ret aggregate, or
+    // nothing when the user cancelled.
+    using TWorkOrderLookup = std::function<std::optional<std::string>(QWidget* parent)>;
+
+    explicit TScheduledTransactionFrame(QWidget* owner = nullptr);
+    ~TScheduledTransactionFrame() override;
+
+    // The line items shown under the header (owned by the frame); the
+    // line-items frame unless replaced.
+    void SetTransactionItems(std::unique_ptr<ITransactionItems> items);
+    void SetWorkOrderLookup(TWorkOrderLookup lookup) { workOrderLookup_ = std::move(lookup); }
+
+    // --- loading ---
+    // Remembers the appointment and loads its work order, if it has one.
+    void LoadFromEvent(TSchedulerEvent* event);
+    void PopulateFromWorkOrderId(const std::string& txnId);
+    void PopulateFromEstimateId(const std::string& txnId);
+    void PopulateFromInvoiceId(const std::string& txnId);
+    // Loads the shown document again; nothing for a new one.
+    void RefreshTransaction();
+
+    // --- type ---
+    std::string TypeText() const;
+    void SetTypeText(const std::string& typeText);
+    void SetTypeChangeable(bool changeable);
+    void SetWorkOrderOnly(bool workOrderOnly);
+    void SetSearchPanelVisible(bool visible);
+    void InvoiceTypeComboBoxPropertiesEditValueChanged();
+
+    // --- reading ---
+    std::string GetCustomerId() const;
+    bool HasData() const;
+    Currency GetBalanceDue();
+    void UpdateTotals();
+    void SearchWorkOrder();
+    void CustomerPopupEditPropertiesPopup();
+
+    // --- saving ---
+    // Stores the document, and with an appointment its customer and work
+    // order ids. Errors reach the caller with the frame's values kept.
+    void SaveToEvent(TSchedulerEvent* event, bool reload);
+    void ConvertToInvoice(bool saveFirst);
+    void ConvertToWorkOrder(bool saveFirst);
+    void UpdateCustomerAddress();
+
+    const std::string& CurrentTxnId() const;
+    const TQBTransaction& Snapshot() const { return current_; }
+    const TQBTransaction& InitialSnapshot() const { return initial_; }
+    TibqSalesOrder& LastWorkOrder() { return *lastWorkOrder_; }
+    Currency AppliedAmount() const { return appliedAmount_; }
+
+    // The controls, for the editor and tests.
+    QLineEdit* SearchEdit() const { return searchEdit_; }
+    QAction* SearchAction() const { return searchAction_; }
+    TPopupEdit* CustomerPopupEdit() const { return customerPopupEdit_; }
+    TCustomerSelectPage* CustomerSelect() const { return customerSelect_; }
+    TPopupEdit* ClassPopupEdit() const { return classPopupEdit_; }
+    TClassSelectPage* ClassSelect() const { return classSelect_; }
+    QComboBox* InvoiceTypeComboBox() const { return invoiceTypeComboBox_; }
+    QLabel* TransactionLabel() const { return transactionLabel_; }
+    QPlainTextEdit* BillingAddressMemo() const { return billingAddressMemo_; }
+    QPlainTextEdit* ContactMemo() const { return contactMemo_; }
+    QDateEdit* DateEdit() const { return dateEdit_; }
+    QLabel* NumberPanel() const { return numberPanel_; }
+    QLineEdit* RefNumberEdit() const { return refNumberEdit_; }
+    QLineEdit* PONumberEdit() const { return poNumberEdit_; }
+    TListComboBox* TermsComboBox() const { return termsComboBox_; }
+    TPopupEdit* SalesRepPopupEdit() const { return salesRepPopupEdit_; }
+    QDateEdit* ShipDateEdit() const { return shipDateEdit_; }
+    TListComboBox* CustomerMessageComboBox() const { return customerMessageComboBox_; }
+    TPopupEdit* SalesTaxPopupEdit() const { return salesTaxPopupEdit_; }
+    TSalesTaxSelectFrame* SalesTaxSelect() const { return salesTaxSelect_; }
+    TPopupEdit* TaxCodePopupEdit() const { return taxCodePopupEdit_; }
+    TTaxCodeSelectFrame* TaxCodeSelect() const { return taxCodeSelect_; }
+    TSalesRepSelectFrame* SalesRepSelect() const { return salesRepSelect_; }
+    QLabel* TaxPercentLabel() const { return taxPercentLabel_; }
+    QLabel* TaxLabel() const { return taxLabel_; }
+    QLabel* TotalLabel() const { return totalLabel_; }
+    QLabel* BalanceTitleLabel() const { return balanceTitleLabel_; }
+    QLabel* BalanceLabel() const { return balanceLabel_; }
+    QLineEdit* MemoEdit() const { return memoEdit_; }
+    bool ShipDateEmpty() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildPickers();
+    void ApplyClassVisibility();
+
+    template <class Document> void Populate(const std::string& txnId, const char* operation, TTransactionKind kind);
+    void FillFrom(TibqSalesTxn& document, TTransactionKind kind);
+    void ShowContact();
+    TibqCustomer& GetCustomerObject();
+    bool FindWorkOrderByNumber(const std::string& number);
+    void ResetSearchEdit();
+
+    void CustomerPicked();
+    void CustomerChosen();
+    void ClassPicked();
+    void MarkChanged(QWidget* edit);
+    void ShowPickerEntry(TPopupEdit* edit, TListSelectFrame* picker, const std::string& name, const std::string& id);
+    void ClearChanged();
+    THeaderEdit EditOf(QWidget* edit, bool hasText, const std::string& selectedId) const;
+
+    double SalesTaxRate();
+    void SaveTransaction(TSchedulerEvent* event, bool reload);
+    void Convert(TTransactionKind sourceKind, TTransactionKind newKind, bool saveFirst);
+    void SetShipDate(const std::string& isoDate);
+
+    // State.
+    Currency appliedAmount_;
+    bool workOrderOnly_ = false;
+    std::unique_ptr<TibqSalesOrder> lastWorkOrder_;
+    bool shownOnce_ = false;
+    bool typeChangeable_ = true;
+    TSchedulerEvent* event_ = nullptr;
+    TQBTransaction current_;
+    TQBTransaction initial_;
+    std::optional<TQBCustomer> chosenCustomer_;
+    std::unique_ptr<TibqCustomer> contactCustomer_;
+    std::unique_ptr<THeaderTransactionSaver> saver_;
+    std::unique_ptr<ITransactionItems> items_;
+    QPointer<QWidget> itemsWidget_;
+    TWorkOrderLookup workOrderLookup_;
+    std::set<QWidget*> changed_;
+    // The entry each picker edit stands for: set by a load, a pick or a
+    // chosen customer, emptied by typing (typed text names no entry).
+    std::map<TPopupEdit*, std::string> chosenIds_;
+    bool searchTyped_ = false;
+
+    // Controls.
+    QFrame* searchPanel_;
+    QLineEdit* searchEdit_;
+    QToolButton* searchButton_;
+    QAction* searchAction_;
+    TPopupEdit* customerPopupEdit_;
+    TCustomerSelectPage* customerSelect_;
+    QLabel* classLabel_;
+    TPopupEdit* classPopupEdit_;
+    TClassSelectPage* classSelect_;
+    QLabel* invoiceTypeLabel_;
+    QComboBox* invoiceTypeComboBox_;
+    QLabel* transactionLabel_;
+    QPlainTextEdit* billingAddressMemo_;
+    QPlainTextEdit* contactMemo_;
+    QDateEdit* dateEdit_;
+    QLabel* numberPanel_;
+    QLineEdit* refNumberEdit_;
+    QLineEdit* poNumberEdit_;
+    TListComboBox* termsComboBox_;
+    TPopupEdit* salesRepPopupEdit_;
+    QDateEdit* shipDateEdit_;
+    QWidget* itemsArea_;
+    TListComboBox* customerMessageComboBox_;
+    TPopupEdit* salesTaxPopupEdit_;
+    QLabel* taxPercentLabel_;
+    QLabel* taxLabel_;
+    TPopupEdit* taxCodePopupEdit_;
+    QLabel* totalLabel_;
+    QLabel* balanceTitleLabel_;
+    QLabel* balanceLabel_;
+    QLineEdit* memoEdit_;
+    TSalesTaxSelectFrame* salesTaxSelect_;
+    TTaxCodeSelectFrame* taxCodeSelect_;
+    TSalesRepSelectFrame* salesRepSelect_;
+};
+
+} // namespace torvane

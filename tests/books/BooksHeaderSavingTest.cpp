@@ -1,0 +1,240 @@
+// The transaction header's documents saved into the stand-in package: added
+// then updated, converted invoices linked to their work order (or not, on an
+// older package), the link handed on to be recorded, and a customer's new
+// billing address.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/ibqAddress.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqInvoice.h"
+#include "sales/core/ibqSalesOrder.h"
+#include "sales/core/uQBConnection.h"
+#include "sales/core/uQBCustomerCache.h"
+#include "tests/books/BooksTestSupport.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr const char* kLabor = "80000E11-1251000011"; // service, not taxable
+constexpr const char* kNotTaxable = "80000002-1250000002";
+
+class TFixedClock : public IQBClock {
+public:
+    std::int64_t NowMilliseconds() const override { return 1000000; }
+};
+
+struct TRecordedLink {
+    TTransactionLink Saved, Source;
+};
+
+class BooksHeaderSaving : public BooksTest {
+protected:
+    void SetUp() override {
+        BooksTest::SetUp();
+        connection_.SetConnectionString(LocalConnection());
+        TibqCustomer customer;
+        customer.QBConnectionString = LocalConnection();
+        customer.CustomerName = "Dues & <Sons>";
+        customer.Add();
+        values_.CustomerId = customer.CustomerId;
+        values_.CustomerName = customer.CustomerName;
+        values_.TransactionDate = "2026-03-02";
+        values_.ShipDate = "2026-03-09";
+        values_.PONumber = "PO 7";
+        values_.Memo = "first memo";
+        TibqAddress address;
+        address.Line1 = "Jo & Co";
+        values_.BillingAddress = address.Aggregate();
+        local_->Package().EnableRequestLog();
+    }
+
+    std::unique_ptr<THeaderTransactionSaver> NewSaver() {
+        return std::make_unique<THeaderTransactionSaver>(
+            connection_, [this] { return LocalConnection(); },
+            [this](const TTransactionLink& saved, const TTransactionLink& source) {
+                links_.push_back({saved, source});
+            });
+    }
+
+    static void OneLaborLine(TibqSalesTxn& document) {
+        document.SetItemCount(1);
+        document.Item(0).ItemId = kLabor;
+        document.Config("Items[0].Quantity=1");
+        document.Item(0).ItemRate = 2500;
+        document.Item(0).ItemAmount = 2500;
+        document.Item(0).ItemTaxCodeId = kNotTaxable;
+    }
+
+    std::vector<std::string> RequestTexts(const std::string& name) const {
+        std::vector<std::string> texts;
+        for (const auto& entry : local_->Package().RequestLog())
+            if (entry.Requests == name)
+                texts.push_back(entry.Text);
+        return texts;
+    }
+
+    // A saved work order that the next save converts into an invoice.
+    std::string SavedWorkOrder(THeaderTransactionSaver& saver) {
+        saver.Save(TTransactionKind::WorkOrder, values_, OneLaborLine);
+        const std::string workOrder = saver.CurrentTxnId();
+        saver.StartConversion(TTransactionKind::WorkOrder);
+        links_.clear();
+        return workOrder;
+    }
+
+    TQBConnection connection_;
+    THeaderDocumentValues values_;
+    std::vector<TRecordedLink> links_;
+};
+
+TEST_F(BooksHeaderSaving, ANewWorkOrderIsAddedAndSavingAgainUpdatesIt) {
+    auto saver = NewSaver();
+    std::unique_ptr<TibqSalesTxn> saved = saver->Save(TTransactionKind::WorkOrder, values_, OneLaborLine);
+    const std::string id = saver->CurrentTxnId();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(saved->TxnId(), id);
+    EXPECT_EQ(saved->Subtotal, 2500);
+
+    values_.Memo = "second memo";
+    saved = saver->Save(TTransactionKind::WorkOrder, values_, OneLaborLine);
+    EXPECT_EQ(saver->CurrentTxnId(), id);
+    EXPECT_EQ(CountRequests("SalesOrderAddRq"), 1);
+    EXPECT_EQ(CountRequests("SalesOrderModRq"), 1);
+
+    TibqSalesOrder order;
+    order.QBConnectionString = LocalConnection();
+    order.GetByTxnId(id);
+    EXPECT_EQ(order.Memo, "second memo");
+    EXPECT_EQ(order.PONumber, "PO 7");
+    EXPECT_EQ(order.ShipDate, "2026-03-09");
+    EXPECT_EQ(order.ItemCount(), 1);
+    TibqAddress address;
+    address.SetAggregate(order.BillingAddress);
+    EXPECT_EQ(address.Line1, "Jo & Co");
+    EXPECT_TRUE(links_.empty()) << "a document made from nothing links to nothing";
+}
+
+TEST_F(BooksHeaderSaving, AnInvoiceFromAWorkOrderIsAddedLinkedThenFilled) {
+    auto saver = NewSaver();
+    const std::string workOrder = SavedWorkOrder(*saver);
+    values_.Memo = "invoice memo";
+    std::unique_ptr<TibqSalesTxn> saved = saver->Save(TTransactionKind::Invoice, values_, OneLaborLine);
+
+    const std::vector<std::string> adds = RequestTexts("InvoiceAddRq");
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_NE(adds[0].find("<LinkToTxnID>" + workOrder + "</LinkToTxnID>"), std::string::npos);
+    EXPECT_NE(adds[0].find("<FullName>Dues &amp; &lt;Sons&gt;</FullName>"), std::string::npos) << adds[0];
+    EXPECT_NE(adds[0].find("version=\"6.0\""), std::string::npos);
+    EXPECT_EQ(CountRequests("InvoiceModRq"), 1);
+    EXPECT_EQ(saved->Memo, "invoice memo");
+    EXPECT_EQ(saved->Subtotal, 2500);
+
+    ASSERT_EQ(links_.size(), 1u);
+    EXPECT_EQ(links_[0].Saved.TxnId, saver->CurrentTxnId());
+    EXPECT_EQ(links_[0].Saved.Kind, TTransactionKind::Invoice);
+    EXPECT_EQ(links_[0].Source.TxnId, workOrder);
+    EXPECT_EQ(links_[0].Source.Kind, TTransactionKind::WorkOrder);
+}
+
+TEST_F(BooksHeaderSaving, AnOlderPackageAddsTheInvoiceUnlinkedAndTheLinkIsStillRecorded) {
+    local_->Package().SetHighestVersion("5.0");
+    auto saver = NewSaver();
+    const std::string workOrder = SavedWorkOrder(*saver);
+    saver->Save(TTransactionKind::Invoice, values_, OneLaborLine);
+
+    const std::vector<std::string> adds = RequestTexts("InvoiceAddRq");
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0].find("LinkToTxnID"), std::string::npos);
+    EXPECT_EQ(CountRequests("InvoiceModRq"), 0);
+    ASSERT_EQ(links_.size(), 1u);
+    EXPECT_EQ(links_[0].Source.TxnId, workOrder);
+}
+
+TEST_F(BooksHeaderSaving, ASecondInvoiceFromTheSameWorkOrderIsRefused) {
+    auto first = NewSaver();
+    const std::string workOrder = SavedWorkOrder(*first);
+    first->Save(TTransactionKind::Invoice, values_, OneLaborLine);
+
+    auto second = NewSaver();
+    second->SetCurrentTxnId(workOrder);
+    second->StartConversion(TTransactionKind::WorkOrder);
+    links_.clear();
+    try {
+        second->Save(TTransactionKind::Invoice, values_, OneLaborLine);
+        FAIL() << "the second linked invoice was saved";
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), kAlreadyLinkedMessage);
+    }
+    EXPECT_TRUE(second->CurrentTxnId().empty());
+    EXPECT_EQ(CountRequests("InvoiceAddRq"), 2);
+    EXPECT_TRUE(links_.empty());
+}
+
+TEST_F(BooksHeaderSaving, APackageWithoutQbXml30StoresNothing) {
+    local_->Package().SetHighestVersion("2.1");
+    for (TTransactionKind kind : {TTransactionKind::WorkOrder, TTransactionKind::Invoice, TTransactionKind::Estimate}) {
+        auto saver = NewSaver();
+        EXPECT_THROW(saver->Save(kind, values_, OneLaborLine), EHeaderSaveRefused);
+        EXPECT_TRUE(saver->CurrentTxnId().empty());
+    }
+    for (const char* add : {"SalesOrderAddRq", "InvoiceAddRq", "EstimateAddRq"})
+        EXPECT_EQ(CountRequests(add), 0) << add;
+}
+
+TEST_F(BooksHeaderSaving, ASecondConversionNamesTheDocumentItWasMadeFrom) {
+    auto saver = NewSaver();
+    saver->Save(TTransactionKind::Estimate, values_, OneLaborLine);
+    const std::string estimate = saver->CurrentTxnId();
+    saver->StartConversion(TTransactionKind::Estimate);
+    saver->Save(TTransactionKind::Invoice, values_, OneLaborLine);
+    const std::string invoice = saver->CurrentTxnId();
+    EXPECT_EQ(CountRequests("InvoiceModRq"), 0) << "an estimate's invoice is not linked in the package";
+    saver->StartConversion(TTransactionKind::Invoice);
+    links_.clear();
+    saver->Save(TTransactionKind::WorkOrder, values_, OneLaborLine);
+
+    ASSERT_EQ(links_.size(), 1u);
+    EXPECT_EQ(links_[0].Saved.Kind, TTransactionKind::WorkOrder);
+    EXPECT_EQ(links_[0].Source.TxnId, invoice);
+    EXPECT_EQ(links_[0].Source.Kind, TTransactionKind::Invoice);
+    EXPECT_NE(invoice, estimate);
+}
+
+TEST_F(BooksHeaderSaving, AnEstimateSendsNoShipDate) {
+    auto saver = NewSaver();
+    saver->Save(TTransactionKind::Estimate, values_, OneLaborLine);
+    const std::vector<std::string> adds = RequestTexts("EstimateAddRq");
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0].find("ShipDate"), std::string::npos);
+}
+
+TEST_F(BooksHeaderSaving, ANewBillingAddressIsStoredAndTheCachedCustomerReloaded) {
+    TFixedClock clock;
+    TQBCustomerCacheList cache{clock};
+    cache.SetConnection(&connection_);
+    TQBCustomer* cached = cache.GetCacheForName(values_.CustomerName)->Customers.AddCustomer();
+    cached->LoadFromXML("<CustomerRet><ListID>" + values_.CustomerId + "</ListID><Name>Dues</Name></CustomerRet>");
+
+    TibqAddress address;
+    address.Line1 = "Jo <Banks>";
+    address.Line2 = "12 Elm St";
+    StoreCustomerBillingAddress(LocalConnection(), values_.CustomerId, address.Aggregate(), &cache);
+
+    TibqCustomer stored;
+    stored.QBConnectionString = LocalConnection();
+    stored.GetByListId(values_.CustomerId);
+    TibqAddress read;
+    read.SetAggregate(stored.BillingAddress);
+    EXPECT_EQ(read.Line1, "Jo <Banks>");
+    EXPECT_EQ(read.Line2, "12 Elm St");
+    EXPECT_EQ(cached->Addr1, "Jo <Banks>");
+    EXPECT_EQ(cached->Name, "Dues & <Sons>");
+}
+
+} // namespace
+} // namespace torvane::test

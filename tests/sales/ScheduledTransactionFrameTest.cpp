@@ -1,0 +1,576 @@
+// The transaction header frame against the in-process package and scheduling
+// service: loading with its totals and captions, the work-order search, and
+// saving, converting and linking documents.
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/kit/PopupEdit.h"
+#include "app/kit/TaskDialog.h"
+#include "books/BooksCompanyFile.h"
+#include "sales/ListSelectFrame.h"
+#include "sales/TransactionItems.h"
+#include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/ibqAddress.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqEstimate.h"
+#include "sales/core/ibqInvoice.h"
+#include "sales/core/ibqReceivePayment.h"
+#include "sales/core/ibqSalesOrder.h"
+#include "sales/core/uPaymentApplication.h"
+#include "sales/fCustomerSelect.h"
+#include "sales/fScheduledTransaction.h"
+#include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/core/SchedulerStorage.h"
+#include "server/ServerDatabase.h"
+#include "tests/sales/SalesPackageFixture.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr const char* kLabor = "80000E11-1251000011"; // service, not taxable
+constexpr const char* kNotTaxable = "80000002-1250000002";
+constexpr const char* kTaxable = "80000001-1250000001";
+constexpr const char* kHeadUnit = "80000101-1263104401"; // inventory, taxable
+constexpr const char* kHollis = "80000001-1260000001";
+constexpr const char* kBrightwater = "80000003-1260000003";
+constexpr const char* kBrightwaterTerms = "80000023-1250000103";
+constexpr const char* kSixPercent = "80000E09-1251000009";
+
+// Line items with set amounts; a save writes one labor line of the subtotal.
+class TStubItems : public ITransactionItems {
+public:
+    QWidget* Widget() override { return new QLabel(QStringLiteral("(line items)")); }
+    Currency GetSubtotal() override { return Subtotal; }
+    Currency GetTaxableSubtotal() override { return Taxable; }
+    int GetItemCount() override { return Count; }
+    void SetDefaultClassId(const std::string&) override {}
+    void SetCustomerTaxCode(const std::string& taxCodeId) override { TaxCode = taxCodeId; }
+    void SetReadOnly(bool) override {}
+    void SetSuppressStockWarning(bool suppress) override { Suppressed = suppress; }
+    void SetChangeHandler(std::function<void()>) override {}
+    void LoadLines(TibqSalesTxn& document, TTransactionKind) override { Count = document.ItemCount(); }
+    void SaveLines(TibqSalesTxn& document, TTransactionKind) override {
+        const auto cents = static_cast<std::int32_t>(Subtotal.Value / 100);
+        if (cents == 0)
+            return;
+        document.SetItemCount(1);
+        document.Item(0).ItemId = kLabor;
+        document.Config("Items[0].Quantity=1");
+        document.Item(0).ItemRate = cents;
+        document.Item(0).ItemAmount = cents;
+        document.Item(0).ItemTaxCodeId = kNotTaxable;
+    }
+
+    Currency Subtotal, Taxable;
+    int Count = 0;
+    std::string TaxCode;
+    bool Suppressed = false;
+};
+
+class ScheduledTransactionFrameTest : public SalesPackageTest {
+protected:
+    void SetUp() override {
+        SalesPackageTest::SetUp();
+        DefineAppointmentFields(storage_);
+        // After the application's set-up, so every dialog reaches it.
+        recorder_ = std::make_unique<TTaskDialogRecorder>();
+    }
+    void TearDown() override {
+        recorder_.reset();
+        SalesPackageTest::TearDown();
+    }
+
+    std::unique_ptr<TScheduledTransactionFrame> NewFrame() {
+        auto frame = std::make_unique<TScheduledTransactionFrame>();
+        auto items = std::make_unique<TStubItems>();
+        items_ = items.get();
+        frame->SetTransactionItems(std::move(items));
+        frame->resize(900, 620);
+        return frame;
+    }
+
+    std::string Connection() { return SalesAccounting()->GetConnectionString(); }
+
+    // A document of kind for a customer, with one labor line of amount.
+    template <class Document> std::string AddDocument(const std::string& customer, std::int32_t cents) {
+        Document document;
+        document.QBConnectionString = Connection();
+        document.CustomerId = customer;
+        document.SetItemCount(1);
+        document.Item(0).ItemId = kLabor;
+        document.Config("Items[0].Quantity=1");
+        document.Item(0).ItemRate = cents;
+        document.Item(0).ItemAmount = cents;
+        document.Item(0).ItemTaxCodeId = kNotTaxable;
+        Configure(document);
+        document.Add();
+        return document.TxnId();
+    }
+    std::function<void(TibqSalesTxn&)> Configure = [](TibqSalesTxn&) {};
+
+    void AddSixPercentTax() {
+        books::OpenCompanyFile(companyFile_)
+            ->ExecuteFixed("INSERT INTO items (list_id, kind, name, full_name, is_active, sales_desc, tax_rate, "
+                           "tax_vendor_name, time_created, time_modified, edit_sequence) VALUES ('" +
+                           std::string(kSixPercent) +
+                           "', 'SalesTax', 'Six', 'Six', 1, 'Six percent', 6.0, 'State', '2015-03-02T09:00:00', "
+                           "'2015-03-02T09:00:00', '1425286800')");
+    }
+
+    void Pay(const std::string& customer, const std::string& invoice, std::int32_t due, std::int32_t cents) {
+        TPaymentApplication application;
+        application.AddInvoice({invoice, "", "2026-03-01", due, due});
+        application.EnterAmount(cents);
+        TibqReceivePayment payment;
+        payment.QBConnectionString = Connection();
+        payment.CustomerId = customer;
+        payment.Amount = cents;
+        payment.Config(application.ApplicationDetails());
+        payment.Add();
+    }
+
+    // What a pick in the customer tree does.
+    void ChooseCustomer(TScheduledTransactionFrame& frame, const std::string& name, const std::string& id) {
+        frame.CustomerSelect()->ShowLetter(name);
+        frame.CustomerSelect()->SelectCustomerById(id);
+        frame.CustomerPopupEdit()->SetText(Q(frame.CustomerSelect()->GetSelectedFullName()));
+        emit frame.CustomerPopupEdit()->Picked(frame.CustomerPopupEdit()->Text());
+    }
+
+    // What typing a new address does.
+    static void TypeAddress(TScheduledTransactionFrame& frame, const char* text) {
+        frame.BillingAddressMemo()->setPlainText(QString::fromUtf8(text));
+        frame.BillingAddressMemo()->document()->setModified(true);
+    }
+
+    TSchedulerEvent& NewEvent() {
+        TSchedulerEventData data;
+        data.Start = 46100 + 9.0 / 24;
+        data.Finish = data.Start + 1.0 / 24;
+        return *storage_.AddEvent(data);
+    }
+
+    std::string LastText(const std::string& request) {
+        const std::vector<std::string> texts = RequestTexts(request);
+        return texts.empty() ? std::string() : texts.back();
+    }
+
+    TSchedulerStorage storage_;
+    TStubItems* items_ = nullptr;
+    std::unique_ptr<TTaskDialogRecorder> recorder_;
+    TTaskDialogRecorder& Dialogs() { return *recorder_; }
+};
+
+TEST_F(ScheduledTransactionFrameTest, ALoadedInvoiceShowsItsTaxTotalAndBalance) {
+    AddSixPercentTax();
+    const std::string invoice = AddDocument<TibqInvoice>(kHollis, 2500);
+    Pay(kHollis, invoice, 2500, 2000);
+    auto frame = NewFrame();
+    frame->SetTypeText("Invoice");
+    frame->PopulateFromInvoiceId(invoice);
+    EXPECT_EQ(frame->AppliedAmount(), Currency::FromRaw(200000));
+    EXPECT_EQ(frame->CurrentTxnId(), invoice);
+    std::string exe;
+    GetExeBaseName(exe);
+    EXPECT_EQ(logged_.back(), exe + ":ScheduledTransactionFrame.PopulateFromInvoiceId");
+
+    items_->Taxable = Currency::FromDouble(12.34);
+    items_->Subtotal = Currency::FromDouble(25.00);
+    // Picked from the drop-down.
+    frame->SalesTaxSelect()->FillOnDropDown();
+    frame->SalesTaxSelect()->SelectById(kSixPercent);
+    frame->SalesTaxPopupEdit()->SetText(QStringLiteral("Six"));
+    emit frame->SalesTaxPopupEdit()->Picked(QStringLiteral("Six"));
+    emit frame->SalesTaxPopupEdit()->EditValueChanged();
+    EXPECT_EQ(frame->TaxPercentLabel()->text(), "(6.0%)");
+    EXPECT_EQ(frame->TaxLabel()->text(), "$0.74");
+    EXPECT_EQ(frame->TotalLabel()->text(), "$25.74");
+    EXPECT_EQ(frame->BalanceLabel()->text(), "$5.74");
+    EXPECT_EQ(frame->GetBalanceDue(), Currency::FromDouble(5.74));
+    EXPECT_FALSE(frame->BalanceLabel()->isHidden());
+
+    // A name without a chosen entry counts as no rate.
+    auto fresh = NewFrame();
+    fresh->SalesTaxPopupEdit()->SetText(QStringLiteral("Typed"));
+    fresh->UpdateTotals();
+    EXPECT_EQ(fresh->TaxPercentLabel()->text(), "(0.0%)");
+}
+
+TEST_F(ScheduledTransactionFrameTest, TheLineItemsOfALoadedInvoiceGiveTheSameTotals) {
+    AddSixPercentTax();
+    Configure = [](TibqSalesTxn& document) {
+        document.TaxItemId = kSixPercent;
+        document.SetItemCount(2);
+        document.Item(1).ItemId = kHeadUnit;
+        document.Config("Items[1].Quantity=1");
+        document.Item(1).ItemRate = 1234;
+        document.Item(1).ItemAmount = 1234;
+        document.Item(1).ItemTaxCodeId = kTaxable;
+        document.Item(0).ItemRate = 1266;
+        document.Item(0).ItemAmount = 1266;
+    };
+    const std::string invoice = AddDocument<TibqInvoice>(kHollis, 1266);
+    Pay(kHollis, invoice, 2574, 2000);
+    // The frame with its own line-items frame.
+    TScheduledTransactionFrame frame;
+    frame.SetTypeText("Invoice");
+    frame.PopulateFromInvoiceId(invoice);
+    frame.UpdateTotals();
+    EXPECT_EQ(frame.TaxPercentLabel()->text(), "(6.0%)");
+    EXPECT_EQ(frame.TaxLabel()->text(), "$0.74");
+    EXPECT_EQ(frame.TotalLabel()->text(), "$25.74");
+    EXPECT_EQ(frame.BalanceLabel()->text(), "$5.74");
+    EXPECT_EQ(frame.GetBalanceDue(), Currency::FromDouble(5.74));
+}
+
+TEST_F(ScheduledTransactionFrameTest, EachTypeShowsItsNumberCaptionAndBalanceLine) {
+    auto frame = NewFrame();
+    const struct {
+        const char* Type;
+        const char* Caption;
+        bool Balance;
+        bool Suppressed;
+    } cases[] = {{"Work Order", "W.O. No.", false, false},
+                 {"Invoice", "Invoice No.", true, false},
+                 {"Estimate", "Estimate No.", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Type);
+        frame->SetTypeText(c.Type);
+        EXPECT_EQ(frame->NumberPanel()->text(), c.Caption);
+        EXPECT_EQ(!frame->BalanceLabel()->isHidden(), c.Balance);
+        EXPECT_EQ(!frame->BalanceTitleLabel()->isHidden(), c.Balance);
+        EXPECT_EQ(items_->Suppressed, c.Suppressed);
+        EXPECT_EQ(frame->TransactionLabel()->text(), c.Type);
+    }
+}
+
+TEST_F(ScheduledTransactionFrameTest, AnEstimateClearsTheShipDateAndAWorkOrderShowsItsOwn) {
+    Configure = [](TibqSalesTxn& document) { document.ShipDate = "2026-04-10"; };
+    const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1000);
+    Configure = [](TibqSalesTxn&) {};
+    const std::string estimate = AddDocument<TibqEstimate>(kHollis, 1000);
+    auto frame = NewFrame();
+    frame->PopulateFromWorkOrderId(order);
+    EXPECT_EQ(frame->ShipDateEdit()->date(), QDate(2026, 4, 10));
+    EXPECT_TRUE(frame->InvoiceTypeComboBox()->isHidden());
+    const std::string orderNumber = frame->Snapshot().RefNumber;
+    frame->PopulateFromEstimateId(estimate);
+    EXPECT_TRUE(frame->ShipDateEmpty());
+    // The first document loaded stays the initial one.
+    EXPECT_EQ(frame->InitialSnapshot().RefNumber, orderNumber);
+    EXPECT_EQ(frame->CurrentTxnId(), estimate);
+}
+
+TEST_F(ScheduledTransactionFrameTest, AnAddressWithoutCityKeepsTheEmptyCityLineBeforeTheCountry) {
+    TibqAddress address;
+    address.Line1 = "Grant Hollis";
+    address.Country = "US";
+    Configure = [&](TibqSalesTxn& document) { document.BillingAddress = address.Aggregate(); };
+    const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1000);
+    auto frame = NewFrame();
+    frame->PopulateFromWorkOrderId(order);
+    EXPECT_EQ(frame->BillingAddressMemo()->toPlainText(), "Grant Hollis\n\nUS");
+    EXPECT_FALSE(frame->BillingAddressMemo()->document()->isModified());
+    EXPECT_EQ(frame->ContactMemo()->toPlainText(), "\nPhone: 217-555-0198\nFax: ");
+}
+
+TEST_F(ScheduledTransactionFrameTest, SearchingFindsByNumberOrOpensTheLookup) {
+    const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1000);
+    TibqSalesOrder read;
+    read.QBConnectionString = Connection();
+    read.GetByTxnId(order);
+    auto frame = NewFrame();
+    int lookups = 0;
+    frame->SetWorkOrderLookup([&](QWidget*) -> std::optional<std::string> {
+        ++lookups;
+        return read.QBResponseAggregate();
+    });
+
+    // Nothing typed: the lookup at once, no search.
+    ClearRequests();
+    frame->SearchAction()->trigger();
+    EXPECT_EQ(lookups, 1);
+    for (const std::string& request : Requests())
+        EXPECT_EQ(request.find("SalesOrderQuery"), std::string::npos) << request;
+    EXPECT_EQ(frame->CurrentTxnId(), order);
+    EXPECT_EQ(frame->LastWorkOrder().TxnId(), order);
+
+    // A typed number that exists fills the frame without the lookup.
+    auto second = NewFrame();
+    second->SetWorkOrderLookup([&](QWidget*) -> std::optional<std::string> {
+        ++lookups;
+        return std::nullopt;
+    });
+    second->SearchEdit()->setText(Q(read.RefNumber));
+    emit second->SearchEdit()->textEdited(second->SearchEdit()->text());
+    second->SearchWorkOrder();
+    EXPECT_EQ(second->CurrentTxnId(), order);
+    EXPECT_EQ(lookups, 1);
+    EXPECT_TRUE(second->SearchEdit()->text().isEmpty());
+
+    // One that does not: asked, and No ends the search.
+    Dialogs().Answer(mrNo);
+    second->SearchEdit()->setText(QStringLiteral("no-such-number"));
+    emit second->SearchEdit()->textEdited(second->SearchEdit()->text());
+    second->SearchWorkOrder();
+    ASSERT_EQ(Dialogs().Shown().size(), 1u);
+    EXPECT_EQ(Dialogs().Shown()[0].Options.Content,
+              "The specified work order could not be found. Would you like to search existing work orders?");
+    EXPECT_EQ(lookups, 1);
+}
+
+TEST_F(ScheduledTransactionFrameTest, ANewWorkOrderIsAddedThenUpdatedAndItsIdReachesTheAppointment) {
+    auto frame = NewFrame();
+    frame->SetWorkOrderOnly(true);
+    ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+    items_->Subtotal = Currency::FromDouble(40.00);
+    frame->MemoEdit()->setText(QStringLiteral("Bring <keys> & fob"));
+    TSchedulerEvent& event = NewEvent();
+    Dialogs().Answer(mrCancel);
+    frame->SaveToEvent(&event, true);
+    const std::string id = frame->CurrentTxnId();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(event.CustomText(kWorkOrderIdField), id);
+    EXPECT_EQ(event.CustomText(kCustomerIdField), kHollis);
+    EXPECT_EQ(frame->TotalLabel()->text(), "$40.00");
+
+    frame->SaveToEvent(&event, true);
+    EXPECT_EQ(frame->CurrentTxnId(), id);
+    EXPECT_EQ(RequestTexts("SalesOrderAddRq").size(), 1u);
+    EXPECT_EQ(RequestTexts("SalesOrderModRq").size(), 1u);
+    TibqSalesOrder stored;
+    stored.QBConnectionString = Connection();
+    stored.GetByTxnId(id);
+    EXPECT_EQ(stored.Memo, "Bring <keys> & fob");
+    EXPECT_EQ(stored.CustomerId, kHollis);
+    EXPECT_EQ(stored.TermsId, "80000021-1250000101") << "the chosen customer's terms";
+    EXPECT_EQ(Calls("AddLinkedTransaction"), 0);
+}
+
+TEST_F(ScheduledTransactionFrameTest, AnInvoiceFromAWorkOrderIsLinkedAndRecordedOnce) {
+    const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1500);
+    auto frame = NewFrame();
+    frame->PopulateFromWorkOrderId(order);
+    frame->SetTypeText("Work Order");
+    frame->ConvertToInvoice(false);
+    EXPECT_EQ(frame->TypeText(), "Invoice");
+    EXPECT_TRUE(frame->RefNumberEdit()->text().isEmpty());
+    EXPECT_TRUE(frame->CurrentTxnId().empty());
+    items_->Subtotal = Currency::FromDouble(15.00);
+    frame->SaveToEvent(nullptr, true);
+
+    const std::string add = LastText("InvoiceAddRq");
+    EXPECT_NE(add.find("<LinkToTxnID>" + order + "</LinkToTxnID>"), std::string::npos);
+    EXPECT_EQ(RequestTexts("InvoiceModRq").size(), 1u);
+    EXPECT_EQ(Calls("AddLinkedTransaction"), 1);
+    EXPECT_FALSE(frame->CurrentTxnId().empty());
+
+    // A second invoice from the same work order.
+    auto second = NewFrame();
+    second->PopulateFromWorkOrderId(order);
+    second->SetTypeText("Work Order");
+    second->ConvertToInvoice(false);
+    second->PONumberEdit()->setText(QStringLiteral("kept"));
+    // The active window is disabled while saving and enabled again.
+    second->show();
+    second->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), second.get());
+    try {
+        second->SaveToEvent(nullptr, false);
+        FAIL() << "a second linked invoice was saved";
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), "The specified work already already has a linked invoice.");
+    }
+    EXPECT_EQ(second->PONumberEdit()->text(), "kept");
+    EXPECT_TRUE(second->isEnabled());
+    EXPECT_EQ(WaitCount(), 0);
+    EXPECT_EQ(Calls("AddLinkedTransaction"), 1);
+}
+
+TEST_F(ScheduledTransactionFrameTest, AnOlderPackageAddsTheInvoiceUnlinkedButTheLinkIsRecorded) {
+    books_->Package().SetHighestVersion("5.0");
+    const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1500);
+    auto frame = NewFrame();
+    frame->PopulateFromWorkOrderId(order);
+    frame->SetTypeText("Work Order");
+    frame->ConvertToInvoice(false);
+    frame->SaveToEvent(nullptr, false);
+    EXPECT_EQ(LastText("InvoiceAddRq").find("LinkToTxnID"), std::string::npos);
+    EXPECT_EQ(Calls("AddLinkedTransaction"), 1);
+}
+
+TEST_F(ScheduledTransactionFrameTest, APackageWithoutQbXml30IsRefusedAndTheAppointmentKeepsNoId) {
+    books_->Package().SetHighestVersion("2.1");
+    auto frame = NewFrame();
+    frame->SetWorkOrderOnly(true);
+    ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+    TSchedulerEvent& event = NewEvent();
+    EXPECT_THROW(frame->SaveToEvent(&event, false), EHeaderSaveRefused);
+    EXPECT_TRUE(RequestTexts("SalesOrderAddRq").empty());
+    EXPECT_EQ(event.CustomText(kWorkOrderIdField), "");
+    EXPECT_EQ(WaitCount(), 0);
+}
+
+TEST_F(ScheduledTransactionFrameTest, UntouchedTermsAfterAChosenCustomerSendThatCustomersTerms) {
+    const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1000);
+    auto frame = NewFrame();
+    frame->PopulateFromWorkOrderId(order);
+    frame->SetTypeText("Work Order");
+    Dialogs().Answer(mrCancel);
+    ChooseCustomer(*frame, "Brightwater Realty", kBrightwater);
+    frame->SaveToEvent(nullptr, false);
+    const std::string update = LastText("SalesOrderModRq");
+    EXPECT_NE(update.find(kBrightwaterTerms), std::string::npos) << update;
+    EXPECT_NE(update.find(kBrightwater), std::string::npos);
+}
+
+TEST_F(ScheduledTransactionFrameTest, DoNotUpdateRememberedKeepsLaterAddressesFromTheCustomer) {
+    const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1000);
+    auto frame = NewFrame();
+    frame->PopulateFromWorkOrderId(order);
+    frame->SetTypeText("Work Order");
+    ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+    TypeAddress(*frame, "Grant Hollis\n1 New Road");
+    Dialogs().Answer(mrCancel, true);
+    frame->SaveToEvent(nullptr, false);
+    ASSERT_EQ(Dialogs().Shown().size(), 1u);
+    EXPECT_EQ(Dialogs().Shown()[0].Options.Name, "AddressDialog");
+    EXPECT_EQ(Settings().ReadInteger("UpdateAddress", -1), 1);
+    EXPECT_FALSE(frame->BillingAddressMemo()->document()->isModified());
+
+    TypeAddress(*frame, "Grant Hollis\n2 Other Road");
+    frame->SaveToEvent(nullptr, false);
+    EXPECT_EQ(Dialogs().Shown().size(), 1u);
+    EXPECT_TRUE(RequestTexts("CustomerModRq").empty());
+
+    // Asked again and answered Update: the customer keeps the new address.
+    Settings().WriteInteger("UpdateAddress", -1);
+    TypeAddress(*frame, "Grant Hollis\n3 Third Road");
+    Dialogs().Answer(100);
+    frame->SaveToEvent(nullptr, false);
+    TibqCustomer customer;
+    customer.QBConnectionString = Connection();
+    customer.GetByListId(kHollis);
+    TibqAddress stored;
+    stored.SetAggregate(customer.BillingAddress);
+    EXPECT_EQ(stored.Line2, "3 Third Road");
+}
+
+TEST_F(ScheduledTransactionFrameTest, AScheduledAppointmentsWorkOrderCarriesTheMemoEditWhenNotKeptUpToDate) {
+    const struct {
+        bool UpdateWorkOrders;
+        bool MemoEditSent;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.UpdateWorkOrders);
+        Settings().WriteBool("UpdateWorkOrders", c.UpdateWorkOrders);
+        auto frame = NewFrame();
+        frame->SetWorkOrderOnly(true);
+        ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+        frame->MemoEdit()->setText(QStringLiteral("typed memo"));
+        TSchedulerEvent& event = NewEvent();
+        event.SetCustomFieldValue(kEventScheduledField, true);
+        Dialogs().Answer(mrCancel);
+        frame->SaveToEvent(&event, false);
+        TibqSalesOrder stored;
+        stored.QBConnectionString = Connection();
+        stored.GetByTxnId(frame->CurrentTxnId());
+        EXPECT_EQ(stored.Memo == "typed memo", c.MemoEditSent) << stored.Memo;
+    }
+}
+
+TEST_F(ScheduledTransactionFrameTest, LoadingErrorsReachTheCallerAndAreLogged) {
+    auto frame = NewFrame();
+    logged_.clear();
+    EXPECT_THROW(frame->PopulateFromWorkOrderId("NO-SUCH-TXN"), Exception);
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_NE(logged_[0].find(":ScheduledTransactionFrame.PopulateFromWorkOrderId"), std::string::npos);
+    EXPECT_EQ(WaitCount(), 0);
+
+    // Without a package set up, the connection's own error passes unchanged.
+    Settings().WriteString("QBFileName", "");
+    std::string expected;
+    try {
+        SalesAccounting()->GetConnectionString();
+    } catch (const Exception& error) {
+        expected = error.what();
+    }
+    ASSERT_FALSE(expected.empty());
+    try {
+        frame->PopulateFromInvoiceId("ANY");
+        FAIL();
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.what(), expected);
+    }
+}
+
+TEST_F(ScheduledTransactionFrameTest, AnAppointmentLoadsItsWorkOrderAndARefreshRereadsByType) {
+    const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1000);
+    const std::string invoice = AddDocument<TibqInvoice>(kHollis, 2000);
+    auto frame = NewFrame();
+    EXPECT_FALSE(frame->HasData());
+    TSchedulerEvent& event = NewEvent();
+    event.SetCustomFieldValue(kWorkOrderIdField, order);
+    frame->LoadFromEvent(&event);
+    EXPECT_EQ(frame->CurrentTxnId(), order);
+    EXPECT_EQ(frame->GetCustomerId(), kHollis);
+    EXPECT_TRUE(frame->HasData());
+
+    auto other = NewFrame();
+    other->SetTypeText("Invoice");
+    other->PopulateFromInvoiceId(invoice);
+    logged_.clear();
+    other->RefreshTransaction();
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_NE(logged_[0].find(":ScheduledTransactionFrame.PopulateFromInvoiceId"), std::string::npos);
+
+    // An empty work order stores nothing and leaves the appointment without one.
+    auto empty = NewFrame();
+    empty->SetWorkOrderOnly(true);
+    TSchedulerEvent& blank = NewEvent();
+    ClearRequests();
+    empty->SaveToEvent(&blank, false);
+    EXPECT_TRUE(RequestTexts("SalesOrderAddRq").empty());
+    EXPECT_EQ(blank.CustomText(kWorkOrderIdField), "");
+    EXPECT_TRUE(empty->InvoiceTypeComboBox()->isHidden());
+}
+
+TEST_F(ScheduledTransactionFrameTest, Screenshots) {
+    const std::string order = AddDocument<TibqSalesOrder>(kHollis, 4999);
+    // With the real line items: the loaded lines give the same total.
+    auto loaded = std::make_unique<TScheduledTransactionFrame>();
+    loaded->resize(900, 620);
+    loaded->SetWorkOrderOnly(true);
+    loaded->PopulateFromWorkOrderId(order);
+    loaded->UpdateTotals();
+    EXPECT_EQ(loaded->TotalLabel()->text(), "$49.99");
+    loaded->show();
+    QApplication::processEvents();
+    SaveWidgetShot(*loaded, "transaction-header-work-order");
+
+    auto invoice = std::make_unique<TScheduledTransactionFrame>();
+    invoice->resize(900, 620);
+    invoice->SetTypeText("Invoice");
+    invoice->show();
+    QApplication::processEvents();
+    SaveWidgetShot(*invoice, "transaction-header-new-invoice");
+}
+
+} // namespace
+} // namespace torvane::test
