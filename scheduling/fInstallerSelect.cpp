@@ -96,6 +96,7 @@ TInstallerSelectFrame::TInstallerSelectFrame(QWidget* parent)
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_->setMinimumContentsLength(16);
     combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     addAction_->setObjectName(QStringLiteral("AddAction"));
