@@ -27,6 +27,7 @@
 #include "sales/ListComboBox.h"
 #include "sales/OpenInvoiceModel.h"
 #include "sales/core/OpenInvoices.h"
+#include "sales/core/uCardTransactionInfo.h"
 #include "sales/core/uQBCCAuthorize.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomer.h"
@@ -500,7 +501,10 @@ bool TApplyPaymentsFrame::ChargeCard(TQBCCCharge& charge, std::string& transacti
 
     ISalesAccounting& accounting = Accounting();
     const TQBCCResponse& response = accounting.GetCardAuthorizer().Charge(charge);
-    transactionInfo = accounting.GetQBConnection().SupportsQBXML41() ? response.TransactionInfo : std::string();
+    // The package takes the charge as input and result elements; the merchant
+    // component's own answer text is no such markup.
+    transactionInfo =
+        accounting.GetQBConnection().SupportsQBXML41() ? CardTransactionInfo(charge, response) : std::string();
     if (customer_) {
         const bool same = SameText(charge.NameOnCard, customer_->NameOnCard) &&
                           SameText(charge.CardNumber, customer_->CreditCardNumber) &&

@@ -11,15 +11,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "app/kit/GridView.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
+#include "books/BooksCompanyFile.h"
+#include "books/BooksHttpServer.h"
+#include "books/BooksMerchant.h"
 #include "sales/CardNumberEdit.h"
 #include "sales/ListComboBox.h"
 #include "sales/OpenInvoiceModel.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqInvoice.h"
+#include "sales/core/ibqLocalPackage.h"
+#include "sales/core/uQBConst.h"
+#include "sales/core/uQBMerchantTickets.h"
 #include "sales/fApplyPayments.h"
 #include "sales/fChargeCard.h"
 #include "sales/fCustomerSelect.h"
@@ -282,6 +291,81 @@ TEST_F(ApplyPaymentsTest, ACardChargeErrorEndsApplyWithTheEntryKept) {
     EXPECT_FALSE(frame.HoldsKeptCharge());
     EXPECT_EQ(Balance(), 14000);
     EXPECT_EQ(S(frame.AmountEdit()->text()), "30.00");
+}
+
+// The stand-in merchant service on a loopback port, named in a configuration
+// of its own beside the test's.
+class ApplyPaymentsChargeTest : public ApplyPaymentsTest {
+protected:
+    void SetUp() override {
+        ApplyPaymentsTest::SetUp();
+        merchant_ = std::make_unique<books::TBooksHttpServer>(books::OpenCompanyFile(companyFile_),
+                                                              std::make_shared<books::TBooksPackage>());
+        merchant_->Start({});
+        merchant_->Merchant().EnableChargeLog();
+        const char* current = std::getenv("TORVANE_CONFIG");
+        std::stringstream config;
+        if (current)
+            config << std::ifstream(current).rdbuf();
+        const std::string file = Home().Path() + "merchant.conf";
+        std::ofstream(file) << config.str() << "\nMerchantService = 127.0.0.1:" << merchant_->Port() << "\n";
+        previousConfig_ = current ? current : "";
+        setenv("TORVANE_CONFIG", file.c_str(), 1);
+        StoreMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket, merchant_->Merchant().IssueConnectionTicket());
+    }
+    void TearDown() override {
+        if (!previousConfig_.empty())
+            setenv("TORVANE_CONFIG", previousConfig_.c_str(), 1);
+        merchant_.reset();
+        ApplyPaymentsTest::TearDown();
+    }
+
+    std::unique_ptr<books::TBooksHttpServer> merchant_;
+    std::string previousConfig_;
+};
+
+TEST_F(ApplyPaymentsChargeTest, ACardChargedForAPaymentThePackageRefusedIsNotChargedAgain) {
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+    EnterAmount(frame, "30");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
+    frame.CreditCardEdit()->SetCardNumber("4111111111111111");
+    frame.MonthEdit()->setValue(7);
+    frame.YearEdit()->setValue(2031);
+    frame.ProcessCheckBox()->setChecked(true);
+    Settings().WriteInteger("UpdateCard", 1);
+    // The package goes away between the charge and the payment's add.
+    frame.ExecChargeForm = [this](TChargeCardForm& form) {
+        form.NameOnCardEdit()->setText(QStringLiteral("Dana Dues"));
+        form.VeriCodeEdit()->setValue(123);
+        RegisterQBLocalPackage(nullptr);
+        return true;
+    };
+    TTaskDialogRecorder dialogs;
+    EXPECT_FALSE(frame.ApplyActionExecute());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].Options.Content.find("card was charged but the payment was not recorded"),
+              std::string::npos)
+        << dialogs.Shown()[0].Options.Content;
+    EXPECT_TRUE(frame.HoldsKeptCharge());
+    EXPECT_EQ(frame.ReceivedPayments().GetCount(), 0);
+    EXPECT_EQ(S(frame.AmountEdit()->text()), "30.00");
+
+    // The next Apply records the payment with the kept charge.
+    RegisterQBLocalPackage(books_);
+    frame.ExecChargeForm = [](TChargeCardForm&) -> bool {
+        ADD_FAILURE() << "charged again";
+        return false;
+    };
+    dialogs.Clear();
+    EXPECT_TRUE(frame.ApplyActionExecute());
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(merchant_->Merchant().ChargeLog().size(), 1u);
+    ASSERT_EQ(frame.ReceivedPayments().GetCount(), 1);
+    EXPECT_EQ(frame.ReceivedPayments().GetLast()->Card.CardNumber, "4111111111111111");
+    EXPECT_EQ(Balance(), 11000);
+    for (const auto& record : merchant_->Merchant().ChargeLog())
+        EXPECT_EQ(record.MaskedCardNumber.find("4111111111111111"), std::string::npos);
 }
 
 TEST_F(ApplyPaymentsTest, ClosingAsksToApplyAndStaysOpenWhenNothingWasSaved) {
