@@ -138,6 +138,11 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
                 if (!Trim(text).empty())
                     customerSelect_->ShowLetter(text);
             }));
+    // Typing shows the customers of the typed letter.
+    connect(customerPopupEdit_->Edit(), &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
+                if (!text.isEmpty())
+                    customerSelect_->ShowLetter(S(text));
+            }));
     connect(customerPopupEdit_, &TPopupEdit::EditValueChanged, this,
             Guarded([this] { CustomerPopupEditPropertiesEditValueChanged(); }));
 

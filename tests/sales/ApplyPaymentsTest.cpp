@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -233,6 +234,16 @@ TEST_F(ApplyPaymentsTest, RefusedEntriesKeepTheOldValue) {
     EXPECT_EQ(S(frame.AmountEdit()->text()), "80.00");
 }
 
+TEST_F(ApplyPaymentsTest, TypingInTheCustomerEditShowsThatLetter) {
+    TApplyPaymentsFrame frame;
+    QLineEdit* edit = frame.CustomerPopupEdit()->Edit();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("d"));
+    EXPECT_EQ(S(frame.CustomerSelect()->PressedLetter()), "D");
+    QTest::keyClicks(edit, QStringLiteral("ues"));
+    EXPECT_EQ(S(frame.CustomerSelect()->PressedLetter()), "D");
+}
+
 TEST_F(ApplyPaymentsTest, MethodRulesAndMissingMethodOrDateSaveNothing) {
     TApplyPaymentsFrame frame;
     const struct {
@@ -366,6 +377,37 @@ TEST_F(ApplyPaymentsChargeTest, ACardChargedForAPaymentThePackageRefusedIsNotCha
     EXPECT_EQ(Balance(), 11000);
     for (const auto& record : merchant_->Merchant().ChargeLog())
         EXPECT_EQ(record.MaskedCardNumber.find("4111111111111111"), std::string::npos);
+}
+
+TEST_F(ApplyPaymentsChargeTest, AChangedCardIsStoredOnTheCustomerWhenTheUserAgrees) {
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+    EnterAmount(frame, "30");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
+    frame.ProcessCheckBox()->setChecked(true);
+    frame.ExecChargeForm = [](TChargeCardForm& form) {
+        form.NameOnCardEdit()->setText(QStringLiteral("Dana Dues"));
+        form.SetCardNumber("4111111111111111");
+        form.MonthEdit()->setValue(7);
+        form.YearEdit()->setValue(31);
+        form.VeriCodeEdit()->setValue(123);
+        return true;
+    };
+    TTaskDialogRecorder dialogs;
+    dialogs.Answer(mrYes, true);
+    ASSERT_TRUE(frame.ApplyActionExecute());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].Options.Name, "CardDialog");
+    EXPECT_EQ(Settings().ReadInteger("UpdateCard", -1), 0);
+
+    TibqCustomer stored;
+    stored.QBConnectionString = SalesAccounting()->GetConnectionString();
+    stored.GetByListId(customerId_);
+    EXPECT_EQ(stored.NameOnCard, "Dana Dues");
+    EXPECT_EQ(stored.CreditCardNumber.substr(stored.CreditCardNumber.size() - 4), "1111");
+    EXPECT_EQ(S(frame.CreditCardEdit()->text()), "xxxxxxxxxxxx1111");
+    EXPECT_EQ(frame.YearEdit()->value(), 2031);
+    EXPECT_EQ(merchant_->Merchant().ChargeLog().size(), 1u);
 }
 
 TEST_F(ApplyPaymentsTest, ClosingAsksToApplyAndStaysOpenWhenNothingWasSaved) {
