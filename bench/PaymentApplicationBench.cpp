@@ -12,6 +12,7 @@ void BM_LoadAndAutoApply(benchmark::State& state) {
         for (std::int64_t i = 0; i < count; ++i)
             application.AddInvoice({"T-" + std::to_string(i), std::to_string(i), "2026-03-01", 5000, 5000});
         application.EnterAmount(count * 2500);
+        application.AutoApply(count * 2500);
         benchmark::DoNotOptimize(application.Totals());
         benchmark::DoNotOptimize(application.ApplicationDetails());
     }

@@ -21,6 +21,14 @@ public:
     }
     TQBCustomerMessageList* GetCustomerMessages() override { return SchedulingData->GetCustomerMessages(); }
     void PopulateCustomerMessages() override { return SchedulingData->PopulateCustomerMessages(); }
+    TibqCompany& GetCompany() override { return SchedulingData->GetCompany(); }
+    void LoadCustomerObject(const std::string& listId, TibqCustomer& customer) override {
+        SchedulingData->LoadCustomerObject(listId, customer);
+    }
+    TQBCCAuthorize& GetCardAuthorizer() override { return SchedulingData->GetCardAuthorizer(); }
+    void SaveCustomerCard(const std::string& listId, const TQBCCCharge& charge) override {
+        SchedulingData->SaveCustomerCard(listId, charge);
+    }
     TQBCustomerCacheList* GetCustomerCache() override { return SchedulingData->GetCustomerCache(); }
     TQBCustomerCache* PopulateCustomers(const std::string& prefix) override {
         return SchedulingData->PopulateCustomers(prefix);

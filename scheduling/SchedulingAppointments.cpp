@@ -21,8 +21,6 @@ namespace torvane {
 
 namespace {
 
-bool HasInstallId(const TSchedulerEvent& event) { return event.CustomInteger(kInstallIdField, 0) != 0; }
-
 void YearAndMonth(TDateTime date, int& year, int& month) {
     const TDecodedDateTime decoded = DecodeDateTime(date);
     year = decoded.year;

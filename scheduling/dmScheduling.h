@@ -279,7 +279,7 @@ public:
     std::unique_ptr<hvScheduledInstall5> FindScheduledInstallForWorkOrder(const std::string& workOrderId);
     void AddLinkedTransaction(const hvLinkedTransaction& transaction, const hvLinkedTransaction& linked);
     // Null when the service holds no vehicle for the customer.
-    std::unique_ptr<hvScheduledVehicle3> GetCustomerVehicle(const std::string& customerId);
+    std::unique_ptr<hvScheduledVehicle3> GetCustomerVehicle(const std::string& customerId) override;
 
     // --- transaction editor (SchedulingEditorLaunch.cpp) ---
     // A new appointment from now to one hour later, in no storage.

@@ -17,4 +17,6 @@ void DefineAppointmentFields(TSchedulerStorage& storage) {
         storage.AddCustomField(field.Name, field.Type);
 }
 
+bool HasInstallId(const TSchedulerEvent& event) { return event.CustomInteger(kInstallIdField, 0) != 0; }
+
 } // namespace torvane

@@ -24,6 +24,10 @@ inline constexpr const char* kNotesField = "Notes";
 inline constexpr const char* kCustomerIdField = "CustomerId";
 inline constexpr const char* kEventScheduledField = "EventScheduled";
 
+// Whether the appointment is stored on the scheduling service (it has an
+// install id).
+bool HasInstallId(const TSchedulerEvent& event);
+
 // Clears the storage's custom fields and defines the seventeen appointment
 // fields in their order.
 void DefineAppointmentFields(TSchedulerStorage& storage);

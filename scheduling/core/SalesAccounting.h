@@ -13,6 +13,10 @@ namespace torvane {
 
 class hvLinkedTransaction;
 class TSchedulerEvent;
+class TibqCompany;
+class TibqCustomer;
+class TQBCCAuthorize;
+class TQBCCCharge;
 class TQBConnection;
 class TQBCustomerMessageList;
 class TQBCustomerCache;
@@ -45,6 +49,14 @@ public:
     virtual void AddLinkedTransaction(const hvLinkedTransaction& transaction, const hvLinkedTransaction& linked) = 0;
     virtual TQBCustomerMessageList* GetCustomerMessages() = 0;
     virtual void PopulateCustomerMessages() = 0;
+    // The company information, read again when it is old.
+    virtual TibqCompany& GetCompany() = 0;
+    // The customer from the cache when it holds it, else from the package.
+    virtual void LoadCustomerObject(const std::string& listId, TibqCustomer& customer) = 0;
+    // The merchant service's card charges, and storing a charged card on
+    // the customer.
+    virtual TQBCCAuthorize& GetCardAuthorizer() = 0;
+    virtual void SaveCustomerCard(const std::string& listId, const TQBCCCharge& charge) = 0;
     virtual TQBCustomerCacheList* GetCustomerCache() = 0;
     // The slice of names starting with the prefix's letter, and the slice
     // of names in a range; each read from the package only when stale.

@@ -6,6 +6,11 @@
 // ISchedulingData; the commands reach it through SchedulingModule(). The
 // answers here are neutral (nothing installed, nothing configured, nothing
 // to do).
+#include <memory>
+#include <string>
+
+#include "remote/scheduling/hvScheduling_Intf.h"
+
 namespace torvane {
 
 class ISchedulingModule {
@@ -37,6 +42,10 @@ public:
     virtual void ShowSchedulingOptions(const char* /*pageClassName*/) {}
     // Drops every cached accounting list.
     virtual void ResetQBLists() {}
+    // The vehicle of the customer's most recent appointment; null when none.
+    virtual std::unique_ptr<hvScheduledVehicle3> GetCustomerVehicle(const std::string& /*customerId*/) {
+        return nullptr;
+    }
 };
 
 // The scheduling module of the application data module; null when there is

@@ -1,0 +1,16 @@
+#pragma once
+// The card-transaction information a received payment carries into the
+// package after its card was charged: what was charged (the card, never its
+// security code) and what the merchant service answered, as the
+// CreditCardTxnInputInfo and CreditCardTxnResultInfo elements the
+// receive-payment request takes.
+#include <string>
+
+namespace torvane {
+
+class TQBCCCharge;
+class TQBCCResponse;
+
+std::string CardTransactionInfo(const TQBCCCharge& charge, const TQBCCResponse& response);
+
+} // namespace torvane

@@ -1,0 +1,224 @@
+// The job and vehicle page offscreen over a vehicle tree built in memory:
+// the cascade of the six pickers, the appointment's fields written and read,
+// the customer's last vehicle taken only while no make was picked, and a
+// picture of the page with a vehicle and installers.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "app/core/dmApplication.h"
+#include "remote/common/hvCommon_Intf.h"
+#include "remote/vehicles/hvVehicleList.h"
+#include "sales/fScheduledJob.h"
+#include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/InstallerSelect.h"
+#include "scheduling/core/JobFields.h"
+#include "scheduling/core/SchedulerStorage.h"
+#include "scheduling/dmScheduling.h"
+#include "scheduling/fInstallerSelect.h"
+#include "tests/app/core/RecordingUi.h"
+#include "tests/app/support/AppTestFixture.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane::test {
+namespace {
+
+struct TVehicleRow {
+    std::int32_t Id;
+    const char* Make;
+    const char* Model;
+    std::int32_t Year;
+    const char* BodyType;
+    const char* Trim;
+    bool RightHandDrive;
+};
+
+// Rows grouped by make, model, year, body type and trim, as the tree reads them.
+const TVehicleRow kVehicles[] = {
+    {501, "ACME", "ROADSTER", 2020, "COUPE", "", false}, {601, "ZETA", "Z1", 2019, "SEDAN", "LX", false},
+    {602, "ZETA", "Z1", 2019, "SEDAN", "LX", true},      {603, "ZETA", "Z1", 2019, "SEDAN", "EX", false},
+    {604, "ZETA", "Z1", 2021, "WAGON", "LX", false},
+};
+
+std::unique_ptr<hvVehicle2> Vehicle(const TVehicleRow& row) {
+    auto vehicle = std::make_unique<hvVehicle2>();
+    vehicle->VehicleID = row.Id;
+    vehicle->Year = row.Year;
+    vehicle->Trim = row.Trim;
+    vehicle->RightHandDrive = row.RightHandDrive;
+    auto make = std::make_unique<hvVehicleMake>();
+    make->MakeID = row.Make[0];
+    make->Make = row.Make;
+    vehicle->SetMake(std::move(make));
+    auto model = std::make_unique<hvVehicleModel>();
+    model->ModelID = row.Model[0] + 1000;
+    model->Model = row.Model;
+    vehicle->SetModel(std::move(model));
+    auto bodyType = std::make_unique<hvVehicleBodyType>();
+    bodyType->BodyTypeID = row.BodyType[0];
+    bodyType->BodyType = row.BodyType;
+    vehicle->SetBodyType(std::move(bodyType));
+    return vehicle;
+}
+
+// The module with a customer whose last appointment had a vehicle.
+class TVehicleKeepingModule : public TSchedulingData {
+public:
+    using TSchedulingData::TSchedulingData;
+    std::unique_ptr<hvScheduledVehicle3> GetCustomerVehicle(const std::string& customerId) override {
+        if (customerId != "C-1")
+            return nullptr;
+        auto vehicle = std::make_unique<hvScheduledVehicle3>();
+        vehicle->Make = "zeta";
+        vehicle->Model = "Z1";
+        vehicle->Year = 2019;
+        vehicle->BodyType = "SEDAN";
+        vehicle->TrimLevel = "LX";
+        vehicle->RightHandDrive = true;
+        vehicle->Color = "Red";
+        vehicle->VINNumber = "1ZETA000";
+        vehicle->StockNumber = "S-9";
+        return vehicle;
+    }
+};
+
+class ScheduledJobTest : public AppTestFixture {
+protected:
+    void SetUp() override {
+        StartServer("torvane-scheduled-job-", {.InProcess = true, .WriteConfig = true});
+        StoreLogin("demo", "demo");
+        RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
+            return std::make_unique<TVehicleKeepingModule>(owner);
+        });
+        RegisterInstallerSelectFrame();
+        data_ = std::make_unique<TApplicationData>(&ui_, TMainWindowServices{});
+        hvVehicle2Array vehicles;
+        for (const TVehicleRow& row : kVehicles)
+            vehicles.Add(Vehicle(row));
+        tree_.LoadFromVehicles(&vehicles);
+        DefineAppointmentFields(storage_);
+    }
+    void TearDown() override {
+        data_.reset();
+        RegisterInstallerSelectFactory({});
+        RegisterSchedulingDataFactory({});
+        ShutDownServer();
+    }
+
+    static std::vector<std::string> Entries(const QComboBox* picker) {
+        std::vector<std::string> entries;
+        for (int at = 0; at < picker->count(); ++at)
+            entries.push_back(S(picker->itemText(at)));
+        return entries;
+    }
+
+    TRecordingUi ui_;
+    std::unique_ptr<TApplicationData> data_;
+    ThvVehicleList tree_;
+    TSchedulerStorage storage_;
+};
+
+TEST_F(ScheduledJobTest, AMakeWithOneVehicleFillsEveryLevelAtOnce) {
+    TScheduledJobFrame frame(nullptr, &tree_);
+    EXPECT_EQ(Entries(frame.MakeComboBox()), (std::vector<std::string>{"ACME", "ZETA"}));
+    // The first make is chosen and cascades down to its one vehicle.
+    EXPECT_EQ(S(frame.YearComboBox()->currentText()), "2020");
+    EXPECT_EQ(frame.GetVehicleId(), 501);
+    EXPECT_TRUE(frame.DisplayAction()->isEnabled());
+    EXPECT_FALSE(frame.TrimLevelComboBox()->isEnabled());
+    EXPECT_TRUE(frame.ChassisComboBox()->isHidden());
+    EXPECT_TRUE(frame.ChassisLabel()->isHidden());
+    // An empty trim level leaves no doubled or trailing space.
+    EXPECT_EQ(frame.GetVehicleDescription(), "2020 ACME ROADSTER COUPE");
+}
+
+TEST_F(ScheduledJobTest, ATrimWithBothSteeringSidesShowsTheChassisPicker) {
+    TScheduledJobFrame frame(nullptr, &tree_);
+    frame.MakeComboBox()->setCurrentIndex(1);
+    EXPECT_EQ(Entries(frame.YearComboBox()), (std::vector<std::string>{"2019", "2021"}));
+    EXPECT_EQ(Entries(frame.TrimLevelComboBox()), (std::vector<std::string>{"LX", "EX"}));
+    EXPECT_TRUE(frame.TrimLevelComboBox()->isEnabled());
+    EXPECT_EQ(Entries(frame.ChassisComboBox()), (std::vector<std::string>{"LEFT HAND DRIVE", "RIGHT HAND DRIVE"}));
+    EXPECT_FALSE(frame.ChassisComboBox()->isHidden());
+    EXPECT_EQ(frame.GetVehicleId(), 601);
+    frame.ChassisComboBox()->setCurrentIndex(1);
+    EXPECT_EQ(frame.GetVehicleId(), 602);
+    // A later year with one trim and one chassis hides the picker again.
+    frame.YearComboBox()->setCurrentIndex(1);
+    EXPECT_EQ(frame.GetVehicleId(), 604);
+    EXPECT_TRUE(frame.ChassisComboBox()->isHidden());
+    EXPECT_EQ(frame.GetVehicleDescription(), "2021 ZETA Z1 WAGON LX");
+}
+
+TEST_F(ScheduledJobTest, TheAppointmentsFieldsAreWrittenAndReadBack) {
+    TSchedulerEvent* event = storage_.AddEvent({});
+    {
+        TScheduledJobFrame frame(nullptr, &tree_);
+        frame.MakeComboBox()->setCurrentIndex(1);
+        frame.ChassisComboBox()->setCurrentIndex(1);
+        frame.ColorEdit()->setText(QStringLiteral("Blue"));
+        frame.ROEdit()->setText(QStringLiteral("RO-5"));
+        frame.NotesMemo()->setPlainText(QStringLiteral("Remote start\nDash cam"));
+        frame.SaveToEvent(*event);
+    }
+    EXPECT_EQ(event->CustomText(kMakeField), "ZETA");
+    EXPECT_EQ(event->CustomInteger(kYearField), 2019);
+    EXPECT_TRUE(event->CustomBoolean(kChassisField));
+    EXPECT_EQ(event->CustomText(kRONumberField), "RO-5");
+
+    // A stored appointment shows its own vehicle and fields.
+    event->SetCustomFieldValue(kInstallIdField, std::int32_t{7});
+    TScheduledJobFrame loaded(nullptr, &tree_);
+    loaded.LoadFromEvent(event);
+    EXPECT_EQ(loaded.GetVehicleId(), 602);
+    EXPECT_EQ(S(loaded.ColorEdit()->text()), "Blue");
+    EXPECT_EQ(S(loaded.NotesMemo()->toPlainText()), "Remote start\nDash cam");
+
+    // No year chosen is written as -1.
+    loaded.YearComboBox()->setCurrentIndex(-1);
+    EXPECT_EQ(loaded.GetVehicleId(), -1);
+    loaded.SaveToEvent(*event);
+    EXPECT_EQ(event->CustomInteger(kYearField), -1);
+}
+
+TEST_F(ScheduledJobTest, TheCustomersLastVehicleComesOnlyBeforeTheUserPicksAMake) {
+    TScheduledJobFrame frame(nullptr, &tree_);
+    frame.LoadCustomerVehicle("C-1");
+    EXPECT_EQ(frame.GetVehicleId(), 602);
+    EXPECT_EQ(S(frame.ColorEdit()->text()), "Red");
+    EXPECT_EQ(S(frame.StockEdit()->text()), "S-9");
+
+    TScheduledJobFrame picked(nullptr, &tree_);
+    picked.MakeComboBox()->setCurrentIndex(0);
+    emit picked.MakeComboBox()->activated(0);
+    picked.LoadCustomerVehicle("C-1");
+    EXPECT_EQ(picked.GetVehicleId(), 501);
+    EXPECT_EQ(S(picked.ColorEdit()->text()), "");
+}
+
+TEST_F(ScheduledJobTest, PageWithAVehicleAndInstallers) {
+    TScheduledJobFrame frame(nullptr, &tree_);
+    frame.MakeComboBox()->setCurrentIndex(1);
+    frame.ColorEdit()->setText(QStringLiteral("Silver"));
+    ASSERT_NE(frame.InstallerSelect(), nullptr);
+    auto* installers = dynamic_cast<TInstallerSelectFrame*>(frame.InstallerSelect());
+    ASSERT_NE(installers, nullptr);
+    hvBayInstallers bay;
+    for (const char* name : {"Marcus Pell", "Dana Whitlock"}) {
+        auto employee = std::make_unique<hvEmployee>();
+        employee->Name = name;
+        employee->PhoneNumber = "5552014410";
+        bay.GetInstallers()->Add(std::move(employee));
+    }
+    installers->LoadBayInstallers(bay);
+    frame.resize(720, 420);
+    EXPECT_FALSE(SaveWidgetShot(frame, "scheduled-job").empty());
+}
+
+} // namespace
+} // namespace torvane::test
