@@ -37,23 +37,22 @@ void TTransactionPrintForm::ReadDocument(TibqSalesTxn& txn, const std::string& t
     door.LoadCustomerObject(txn.CustomerId, customer);
 }
 
+std::vector<const TBasePrintPage*> TTransactionPrintForm::Pages() const {
+    std::vector<const TBasePrintPage*> pages;
+    for (int at = 0; report_ && at < report_->LinkCount(); ++at)
+        pages.push_back(&dynamic_cast<const TBasePrintPage&>(report_->LinkAt(at)));
+    return pages;
+}
+
 bool TTransactionPrintForm::Output(bool preview) {
-    if (pages_.empty())
+    if (!report_ || report_->LinkCount() == 0)
         return false;
-    if (OutputHook()) {
-        std::vector<TBasePrintPage*> pages;
-        for (const auto& page : pages_)
-            pages.push_back(page.get());
-        return OutputHook()(pages, preview);
-    }
+    if (OutputHook())
+        return OutputHook()(*report_, preview);
     TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr;
     if (!printing)
         return false;
-    bool shown = false;
-    for (const auto& page : pages_)
-        shown = (preview ? printing->PreviewReport(*page, false, false) : printing->PrintReport(*page, false, false)) ||
-                shown;
-    return shown;
+    return preview ? printing->PreviewReport(*report_, false, false) : printing->PrintReport(*report_, false, false);
 }
 
 } // namespace torvane

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/CompositionReportLink.h"
 #include "sales/fBasePrintPage.h"
 
 namespace torvane {
@@ -20,12 +21,13 @@ class TTransactionPrintForm {
 public:
     virtual ~TTransactionPrintForm();
 
-    // The pages of the last call, in order.
-    const std::vector<std::unique_ptr<TBasePrintPage>>& Pages() const { return pages_; }
-    // Replaces the preview or print of the composed report (tests): gets
-    // the pages and whether a preview was asked; answers what the print
-    // system would.
-    using TOutputHook = std::function<bool(const std::vector<TBasePrintPage*>& pages, bool preview)>;
+    // The report of the last call (null before one, or when reading
+    // failed) and its pages in order.
+    TCompositionReportLink* Report() const { return report_.get(); }
+    std::vector<const TBasePrintPage*> Pages() const;
+    // Replaces the print system's preview or print of the report (tests);
+    // answers what the print system would.
+    using TOutputHook = std::function<bool(TCompositionReportLink& report, bool preview)>;
     static void SetOutputHook(TOutputHook hook);
 
 protected:
@@ -33,22 +35,27 @@ protected:
     // customer; kit errors reach the caller.
     static void ReadDocument(TibqSalesTxn& txn, const std::string& txnId, TibqCustomer& customer);
 
-    // One filled page per page of lines; Fill(page, index) fills each.
-    template <class Page, class Fill> void BuildPages(int lineCount, int linesPerPage, Fill fill) {
-        pages_.clear();
+    // The report named LinkName: one page per page of lines, each filled
+    // by Fill(page, index). Kept only once every page is filled.
+    template <class Page, class Fill>
+    void BuildPages(const std::string& linkName, int lineCount, int linesPerPage, Fill fill) {
+        report_.reset();
+        auto report = std::make_unique<TCompositionReportLink>(linkName);
         const int count = PrintPageCount(lineCount, linesPerPage);
         for (int index = 0; index < count; ++index) {
             auto page = std::make_unique<Page>();
             fill(*page, index);
-            pages_.push_back(std::move(page));
+            report->Add(std::move(page));
         }
+        report_ = std::move(report);
     }
 
-    // Previews or prints the pages as one report; false when there is no
-    // page, the user cancelled or nothing printed.
+    // Previews or prints the report; false when it has no page, the user
+    // cancelled or nothing printed.
     bool Output(bool preview);
 
-    std::vector<std::unique_ptr<TBasePrintPage>> pages_;
+private:
+    std::unique_ptr<TCompositionReportLink> report_;
 };
 
 } // namespace torvane

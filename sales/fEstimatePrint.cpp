@@ -15,7 +15,7 @@ bool TEstimatePrintForm::PrintEstimate(const std::string& estimateId, const TSch
         ReadDocument(estimate, estimateId, customer);
         const TibqCompany& company = SalesAccounting()->GetCompany();
         BuildPages<TEstimatePrintPage>(
-            estimate.ItemCount(), PrintPageLayout(TPrintPageKind::Estimate).LinesPerPage,
+            "EstimateLink", estimate.ItemCount(), PrintPageLayout(TPrintPageKind::Estimate).LinesPerPage,
             [&](TEstimatePrintPage& page, int index) { page.FillPage(index, event, customer, company, estimate); });
     }
     return Output(preview);

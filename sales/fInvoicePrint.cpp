@@ -56,7 +56,8 @@ bool TInvoicePrintForm::PrintInvoice(const std::string& invoiceId, const TSchedu
         ReadDocument(invoice, invoiceId, customer);
         const TibqCompany& company = SalesAccounting()->GetCompany();
         const TQBReceivedPayment* payment = FindAppliedPayment(payments, invoiceId);
-        BuildPages<TInvoicePrintPage>(invoice.ItemCount(), PrintPageLayout(TPrintPageKind::Invoice).LinesPerPage,
+        BuildPages<TInvoicePrintPage>("InvoiceLink", invoice.ItemCount(),
+                                      PrintPageLayout(TPrintPageKind::Invoice).LinesPerPage,
                                       [&](TInvoicePrintPage& page, int index) {
                                           page.FillPage(index, event, printPrices, payment, customer, company, invoice);
                                       });

@@ -16,7 +16,7 @@ bool TWorkOrderPrintForm::PrintWorkOrder(const std::string& workOrderId, const T
         ReadDocument(order, workOrderId, customer);
         const TibqCompany& company = SalesAccounting()->GetCompany();
         BuildPages<TWorkOrderPrintPage>(
-            order.ItemCount(), GetPrintLinesPerPage(),
+            "WorkOrderLink", order.ItemCount(), GetPrintLinesPerPage(),
             [&](TWorkOrderPrintPage& page, int index) { page.FillPage(index, event, customer, company, order); });
     }
     return Output(preview);

@@ -53,11 +53,6 @@ public:
     void PopulateStandardTerms() override { return SchedulingData->PopulateStandardTerms(); }
     TQBShipMethodList* GetShipMethods() override { return SchedulingData->GetShipMethods(); }
     void PopulateShipMethods() override { return SchedulingData->PopulateShipMethods(); }
-    std::string GetConnectionString() override { return SchedulingData->GetConnectionString(); }
-    TibqCompany& GetCompany() override { return SchedulingData->GetCompany(); }
-    void LoadCustomerObject(const std::string& listId, TibqCustomer& customer) override {
-        SchedulingData->LoadCustomerObject(listId, customer);
-    }
     const hvEmployeeArray& GetAppointmentInstallers() override { return SchedulingData->GetAppointmentInstallers(); }
 };
 

@@ -28,8 +28,6 @@ class TQBCustomerTypeList;
 class TQBDateDrivenTermList;
 class TQBStandardTermList;
 class TQBShipMethodList;
-class TibqCompany;
-class TibqCustomer;
 class hvEmployeeArray;
 
 class ISalesAccounting {
@@ -81,13 +79,6 @@ public:
     virtual TQBShipMethodList* GetShipMethods() = 0;
     virtual void PopulateShipMethods() = 0;
 
-    // The kit's connection string of the company file; raises with the
-    // user's message when none is set up.
-    virtual std::string GetConnectionString() = 0;
-    // The company information, read again at most every five minutes.
-    virtual TibqCompany& GetCompany() = 0;
-    // Fills the kit customer from the customer cache, else the package.
-    virtual void LoadCustomerObject(const std::string& listId, TibqCustomer& customer) = 0;
     // The installers of the appointment being edited.
     virtual const hvEmployeeArray& GetAppointmentInstallers() = 0;
 };

@@ -3,10 +3,13 @@
 // to a PDF and read back with pdftotext, the invoice's price decision and
 // payment lines, the logo, the appointment blocks and the failures.
 #include <QImage>
-#include <QPainter>
-#include <QPrinter>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/kit/CompositionReportLink.h"
+#include "app/kit/PrintSystem.h"
 
 #include "app/kit/TaskDialog.h"
 #include "sales/core/ibqErrors.h"
@@ -43,12 +46,22 @@ class PrintFormsTest : public SalesPackageTest {
 protected:
     void SetUp() override {
         SalesPackageTest::SetUp();
-        TTransactionPrintForm::SetOutputHook([this](const std::vector<TBasePrintPage*>& pages, bool preview) {
+        TTransactionPrintForm::SetOutputHook([this](TCompositionReportLink& report, bool preview) {
             ++outputs_;
             previewed_ = preview;
-            shown_ = pages;
+            report_ = &report;
+            shown_.clear();
+            for (int at = 0; at < report.LinkCount(); ++at)
+                shown_.push_back(&dynamic_cast<TBasePrintPage&>(report.LinkAt(at)));
             return true;
         });
+        settings_.SetPath("Software\\Brenmoor, Inc.\\Torvane\\");
+        const std::string printing = Home().Path() + "Printing/";
+        std::filesystem::create_directories(printing);
+        printSystem_ = std::make_unique<TPrintSystem>(settings_, printing);
+        printSystem_->HasPrinter = [] { return false; };
+        printSystem_->PdfFileHook = [this](const std::string&) { return pdf_; };
+        printSystem_->LoadPrintSettings(false);
         DefineAppointmentFields(storage_);
         TSchedulerResource bay;
         bay.Id = 3;
@@ -86,23 +99,12 @@ protected:
             lines.push_back(static_cast<int>(page->Content().Lines.size()));
         return lines;
     }
-    // The pages drawn into one PDF (letter, half-inch margins as the print
-    // system lays them out); answers pdftotext's text.
+    // The last report printed to a PDF file through the print system, as
+    // the forms print it; answers pdftotext's text. A picture of each page
+    // is saved beside it.
     std::string RenderPdf(const std::string& name) {
         pdf_ = ScreenshotFolder() + name + ".pdf";
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf_));
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
-        QPainter painter(&printer);
-        const QRectF body(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
-        for (std::size_t at = 0; at < shown_.size(); ++at) {
-            if (at > 0)
-                printer.newPage();
-            shown_[at]->PaintPage(painter, 0, body);
-        }
-        painter.end();
+        EXPECT_TRUE(report_ && printSystem_->PrintReport(*report_, false, false));
         RunTool("pdftoppm",
                 {"-png", "-r", "60", QString::fromStdString(pdf_), QString::fromStdString(ScreenshotFolder() + name)});
         return RunTool("pdftotext", {"-layout", QString::fromStdString(pdf_), "-"});
@@ -133,6 +135,9 @@ protected:
     int outputs_ = 0;
     bool previewed_ = false;
     std::vector<TBasePrintPage*> shown_;
+    TCompositionReportLink* report_ = nullptr;
+    TkbxSettings settings_;
+    std::unique_ptr<TPrintSystem> printSystem_;
     std::string pdf_;
 };
 
@@ -382,7 +387,7 @@ TEST_F(PrintFormsTest, KitErrorsReachTheCallerWithTheWaitCursorRestored) {
     EXPECT_THROW(invoice.PrintInvoice("FFFF-0000000000", nullptr, true, nullptr), EibqInvoice);
     EXPECT_EQ(WaitCount(), waits);
     EXPECT_EQ(outputs_, 0);
-    EXPECT_TRUE(order.Pages().empty());
+    EXPECT_EQ(order.Report(), nullptr);
 }
 
 } // namespace
