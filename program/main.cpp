@@ -14,6 +14,7 @@
 #include "sales/SalesModule.h"
 #include "scheduling/dmScheduling.h"
 #include "solvers/SolverViews.h"
+#include "utils/widgets/KeyState.h"
 
 int main(int argc, char** argv) {
     torvane::TApplication application(argc, argv);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     for (const QString& argument : QCoreApplication::arguments().mid(1))
         parameters.push_back(argument.toStdString());
     torvane::SetCommandLineParameters(std::move(parameters));
+    torvane::InstallQtKeyStateHook();
     torvane::RegisterContentTableRules();
     torvane::RegisterNavigationViews();
     torvane::RegisterSolverViews();

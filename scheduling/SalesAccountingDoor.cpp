@@ -66,6 +66,7 @@ public:
         SchedulingData->PopulateSalesOrders(fromDate, toDate);
     }
     std::string GetUpcQBProduct(const std::string& upc) override { return SchedulingData->GetUpcQBProduct(upc); }
+    const hvEmployeeArray& GetAppointmentInstallers() override { return SchedulingData->GetAppointmentInstallers(); }
 };
 
 } // namespace

@@ -88,6 +88,8 @@ bool IsWinXPOrLater();
 
 // Key state, asked of the user-interface layer; without a hook no key is down.
 inline constexpr std::int32_t kVirtualKeyLeftButton = 0x01;
+inline constexpr std::int32_t kVirtualKeyShift = 0x10;
+inline constexpr std::int32_t kVirtualKeyControl = 0x11;
 using TKeyStateHook = std::function<bool(std::int32_t virtualKey)>;
 void SetKeyStateHook(TKeyStateHook hook);
 bool IsKeyDown(std::int32_t virtualKey);

@@ -34,6 +34,7 @@ class TQBDateDrivenTermList;
 class TQBStandardTermList;
 class TQBShipMethodList;
 class TQBSalesOrderList;
+class hvEmployeeArray;
 
 class ISalesAccounting {
 public:
@@ -95,6 +96,9 @@ public:
     virtual void PopulateSalesOrders(TDateTime fromDate, TDateTime toDate) = 0;
     // The list id of the item carrying a scanned UPC; empty when unknown.
     virtual std::string GetUpcQBProduct(const std::string& upc) = 0;
+
+    // The installers of the appointment being edited.
+    virtual const hvEmployeeArray& GetAppointmentInstallers() = 0;
 };
 
 // The door of the scheduling module the application holds; null without.

@@ -1,0 +1,77 @@
+// Printed work orders of 10, 100 and 1,000 lines: the pages filled,
+// composed into one report and drawn to a PDF file through the print system.
+// Reports the time per page and the fitted complexity over the lines.
+#include <QPrinter>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/kit/AppConstants.h"
+#include "app/kit/CompositionReportLink.h"
+#include "app/kit/PrintSystem.h"
+#include "platform/Paths.h"
+#include "sales/core/ibqCompany.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/fWorkOrderPrintPage.h"
+#include "utils/kbxSettings.h"
+
+namespace {
+
+using namespace torvane;
+
+TibqSalesOrder OrderOf(int lines) {
+    TibqSalesOrder order;
+    order.RefNumber = "7001";
+    order.CustomerName = "Hollis, Grant";
+    order.BillingAddress = "<Addr1>Grant Hollis</Addr1><Addr2>418 Elm Street</Addr2><City>Springfield</City>";
+    for (int at = 0; at < lines; ++at) {
+        TibqTxnLine line;
+        line.ItemName = "Speakers:Coaxial " + std::to_string(lines - at);
+        line.ItemDescription = "Two-way coaxial speaker, line " + std::to_string(at + 1);
+        line.Quantity = "2";
+        line.ItemRate = 6900;
+        line.ItemAmount = 13800;
+        order.Items.push_back(line);
+    }
+    order.Subtotal = 13800 * lines;
+    return order;
+}
+
+void BM_WorkOrderToPdf(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const TibqSalesOrder order = OrderOf(lines);
+    TibqCustomer customer;
+    customer.Phone = "2175550198";
+    TibqCompany company;
+    company.CompanyName = "Demo Mobile Electronics";
+    company.Address = "<Addr1>1450 Commerce Park Drive</Addr1><City>Springfield</City>";
+    TkbxSettings settings;
+    settings.SetPath("Software\\Brenmoor, Inc.\\Torvane\\");
+    const std::string folder = paths::ApplicationDataFolder() + "Printing/";
+    std::filesystem::create_directories(folder);
+    TPrintSystem printing(settings, folder);
+    const std::string pdf = folder + "work-order.pdf";
+    int pages = 0;
+    for (auto _ : state) {
+        TCompositionReportLink report("WorkOrderLink");
+        const int count = (lines + GetPrintLinesPerPage() - 1) / GetPrintLinesPerPage();
+        for (int index = 0; index < count; ++index) {
+            auto page = std::make_unique<TWorkOrderPrintPage>();
+            page->FillPage(index, nullptr, customer, company, order);
+            report.Add(std::move(page));
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        pages = printing.RenderReport(report, printer);
+    }
+    state.counters["pages"] = pages;
+    state.counters["per_page"] =
+        benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(lines);
+}
+
+BENCHMARK(BM_WorkOrderToPdf)->Arg(10)->Arg(100)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
+
+} // namespace

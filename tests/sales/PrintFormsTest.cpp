@@ -1,0 +1,394 @@
+// The work order, invoice and estimate print forms against the in-process
+// package: documents of known line counts split into pages, the pages drawn
+// to a PDF and read back with pdftotext, the invoice's price decision and
+// payment lines, the logo, the appointment blocks and the failures.
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/kit/CompositionReportLink.h"
+#include "app/kit/PrintSystem.h"
+
+#include "app/kit/TaskDialog.h"
+#include "sales/core/ibqErrors.h"
+#include "sales/core/ibqReceivePayment.h"
+#include "sales/core/uQBReceivedPayments.h"
+#include "sales/fEstimatePrint.h"
+#include "sales/fInvoicePrint.h"
+#include "sales/fWorkOrderPrint.h"
+#include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "tests/sales/SalesPackageFixture.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr const char* kCustomer = "80000001-1260000001"; // Hollis, Grant
+constexpr const char* kHeadUnit = "80000101-1263104401"; // "Head Units:DDX-7700"
+constexpr const char* kLabor = "80000E11-1251000011";    // "Labor"
+
+std::string RunTool(const char* tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(QString::fromLatin1(tool), arguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    return process.readAllStandardOutput().toStdString();
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class PrintFormsTest : public SalesPackageTest {
+protected:
+    void SetUp() override {
+        SalesPackageTest::SetUp();
+        TTransactionPrintForm::SetOutputHook([this](TCompositionReportLink& report, bool preview) {
+            ++outputs_;
+            previewed_ = preview;
+            report_ = &report;
+            shown_.clear();
+            for (int at = 0; at < report.LinkCount(); ++at)
+                shown_.push_back(&dynamic_cast<TBasePrintPage&>(report.LinkAt(at)));
+            return true;
+        });
+        settings_.SetPath("Software\\Brenmoor, Inc.\\Torvane\\");
+        const std::string printing = Home().Path() + "Printing/";
+        std::filesystem::create_directories(printing);
+        printSystem_ = std::make_unique<TPrintSystem>(settings_, printing);
+        printSystem_->HasPrinter = [] { return false; };
+        printSystem_->PdfFileHook = [this](const std::string&) { return pdf_; };
+        printSystem_->LoadPrintSettings(false);
+        DefineAppointmentFields(storage_);
+        TSchedulerResource bay;
+        bay.Id = 3;
+        bay.Name = "Bay 3";
+        storage_.AddResource(bay);
+    }
+    void TearDown() override {
+        TTransactionPrintForm::SetOutputHook({});
+        SetKeyStateHook({});
+        SalesPackageTest::TearDown();
+    }
+
+    // A document of that many lines, labor and the head unit by turns; the
+    // head unit's lines come first so the page's item order differs from
+    // the document's.
+    template <class Txn> std::string AddDocument(int lines) {
+        Txn txn;
+        txn.QBConnectionString = SalesAccounting()->GetConnectionString();
+        txn.CustomerId = kCustomer;
+        txn.TermsId = "";
+        txn.SetItemCount(lines);
+        for (int at = 0; at < lines; ++at) {
+            txn.Item(at).ItemId = at % 2 == 0 ? kLabor : kHeadUnit;
+            txn.Item(at).ItemDescription = "Line " + std::to_string(at + 1);
+            txn.Config("Items[" + std::to_string(at) + "].Quantity=1");
+            txn.Item(at).ItemRate = 1000 * (at + 1);
+            txn.Item(at).ItemAmount = 1000 * (at + 1);
+        }
+        txn.Add();
+        return txn.TxnId();
+    }
+    std::vector<int> LinesPerPage() const {
+        std::vector<int> lines;
+        for (const TBasePrintPage* page : shown_)
+            lines.push_back(static_cast<int>(page->Content().Lines.size()));
+        return lines;
+    }
+    // The last report printed to a PDF file through the print system, as
+    // the forms print it; answers pdftotext's text. A picture of each page
+    // is saved beside it.
+    std::string RenderPdf(const std::string& name) {
+        pdf_ = ScreenshotFolder() + name + ".pdf";
+        EXPECT_TRUE(report_ && printSystem_->PrintReport(*report_, false, false));
+        RunTool("pdftoppm",
+                {"-png", "-r", "60", QString::fromStdString(pdf_), QString::fromStdString(ScreenshotFolder() + name)});
+        return RunTool("pdftotext", {"-layout", QString::fromStdString(pdf_), "-"});
+    }
+    int PdfPages() const {
+        const std::string info = RunTool("pdfinfo", {QString::fromStdString(pdf_)});
+        const auto at = info.find("Pages:");
+        return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+    }
+    TSchedulerEvent& Appointment(bool allDay) {
+        TSchedulerEventData data;
+        data.Caption = "Remote start";
+        data.Location = "Two-way remote";
+        data.Message = "Keys in the box";
+        data.Start = 45000 + 14.0 / 24;
+        data.Finish = 45000 + 16.0 / 24;
+        data.AllDay = allDay;
+        data.ResourceIds = {3};
+        TSchedulerEvent& event = *storage_.AddEvent(data);
+        event.SetCustomFieldValue(kInstallIdField, 41);
+        event.SetCustomFieldValue(kMakeField, std::string("Subaru"));
+        event.SetCustomFieldValue(kYearField, 2012);
+        event.SetCustomFieldValue(kNotesField, std::string("Scratch on hood"));
+        return event;
+    }
+
+    TSchedulerStorage storage_;
+    int outputs_ = 0;
+    bool previewed_ = false;
+    std::vector<TBasePrintPage*> shown_;
+    TCompositionReportLink* report_ = nullptr;
+    TkbxSettings settings_;
+    std::unique_ptr<TPrintSystem> printSystem_;
+    std::string pdf_;
+};
+
+TEST_F(PrintFormsTest, LinesSplitIntoPagesOfEachKind) {
+    const struct {
+        const char* kind;
+        int lines;
+        std::vector<int> pages;
+    } cases[] = {{"work order", 10, {10}},  {"work order", 11, {10, 1}}, {"invoice", 34, {17, 17}},
+                 {"estimate", 22, {21, 1}}, {"work order", 0, {}},       {"estimate", 0, {}}};
+    Settings().WriteInteger(kPrintPricesSetting, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " of " + std::to_string(c.lines));
+        outputs_ = 0;
+        shown_.clear();
+        const std::string kind = c.kind;
+        bool printed = false;
+        if (kind == "work order") {
+            TWorkOrderPrintForm form;
+            printed = form.PrintWorkOrder(AddDocument<TibqSalesOrder>(c.lines), nullptr, true);
+        } else if (kind == "invoice") {
+            TInvoicePrintForm form;
+            printed = form.PrintInvoice(AddDocument<TibqInvoice>(c.lines), nullptr, false, nullptr);
+        } else {
+            TEstimatePrintForm form;
+            printed = form.PrintEstimate(AddDocument<TibqEstimate>(c.lines), nullptr, true);
+        }
+        EXPECT_EQ(printed, !c.pages.empty());
+        EXPECT_EQ(outputs_, c.pages.empty() ? 0 : 1);
+        EXPECT_EQ(LinesPerPage(), c.pages);
+        for (std::size_t at = 0; at < shown_.size(); ++at)
+            EXPECT_EQ(shown_[at]->Content().PageNumber, static_cast<int>(at) + 1);
+    }
+}
+
+TEST_F(PrintFormsTest, WorkOrderPdfHoldsItsTextInItemOrderPerPage) {
+    TWorkOrderPrintForm form;
+    ASSERT_TRUE(form.PrintWorkOrder(AddDocument<TibqSalesOrder>(11), &Appointment(false), true));
+    EXPECT_TRUE(previewed_);
+    ASSERT_EQ(shown_.size(), 2u);
+    // Page 1 holds lines 1 to 10: the head units (DDX-7700) before the labor.
+    const auto& first = shown_[0]->Content().Lines;
+    EXPECT_EQ(first.front().Item, "DDX-7700");
+    EXPECT_EQ(first.back().Item, "Labor");
+    EXPECT_EQ(shown_[1]->Content().Lines.front().Description, "Line 11");
+
+    const std::string text = RenderPdf("work-order");
+    EXPECT_EQ(PdfPages(), 2);
+    for (const char* part : {"Work Order",
+                             "W.O. No.",
+                             "Page No.",
+                             "Demo Mobile Electronics",
+                             "Fax:",
+                             "Name / Address",
+                             "Grant Hollis",
+                             "Installation Details",
+                             "2012 Subaru",
+                             "Appointment Details",
+                             "Bay 3",
+                             "Start Time:",
+                             "End Time:",
+                             "Work to be Performed",
+                             "Remote start",
+                             "Install Notes",
+                             "Keys in the box",
+                             "Scratch on hood",
+                             "Subtotal:",
+                             "Total:",
+                             "Vehicle Check-In (X - See Comments)",
+                             "SRS System",
+                             "Tires/Wheels",
+                             "You have my permission to perform the work stated above.",
+                             "Hollis, Grant",
+                             "DDX-7700",
+                             "Line 11"})
+        EXPECT_TRUE(Contains(text, part)) << part << "\n" << text;
+    EXPECT_FALSE(Contains(text, "Head Units:")) << text;
+}
+
+TEST_F(PrintFormsTest, AppointmentBlocksFollowTheSchedule) {
+    const std::string order = AddDocument<TibqSalesOrder>(2);
+    TWorkOrderPrintForm allDay;
+    ASSERT_TRUE(allDay.PrintWorkOrder(order, &Appointment(true), true));
+    const TPrintedPage& scheduled = shown_.front()->Content();
+    ASSERT_TRUE(scheduled.Appointment);
+    EXPECT_TRUE(scheduled.ShowVehicleBox());
+    EXPECT_EQ(scheduled.Appointment->AppointmentLines[4], "All day appointment");
+    EXPECT_EQ(scheduled.Appointment->AppointmentLines[5], "");
+
+    TSchedulerEvent& unscheduled = *storage_.AddEvent({});
+    const TSchedulerEvent* none = nullptr;
+    for (const TSchedulerEvent* event : {static_cast<const TSchedulerEvent*>(&unscheduled), none}) {
+        TWorkOrderPrintForm form;
+        ASSERT_TRUE(form.PrintWorkOrder(order, event, true));
+        const TPrintedPage& page = shown_.front()->Content();
+        EXPECT_FALSE(page.ShowAppointmentBox());
+        EXPECT_FALSE(page.ShowVehicleBox());
+        EXPECT_FALSE(page.ShowWorkBox());
+        EXPECT_FALSE(page.ShowNotesBox());
+    }
+}
+
+TEST_F(PrintFormsTest, LogoReplacesTheCompanyNameOnlyWhenItIsAPicture) {
+    const std::string picture = Home().Path() + "logo.png";
+    QImage logo(200, 60, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(QString::fromStdString(picture)));
+    const std::string broken = Home().Path() + "broken.png";
+    {
+        std::FILE* file = std::fopen(broken.c_str(), "w");
+        std::fputs("not a picture", file);
+        std::fclose(file);
+    }
+    const struct {
+        std::string setting;
+        bool logoPrinted;
+    } cases[] = {{"", false}, {Home().Path() + "missing.png", false}, {broken, false}, {picture, true}};
+    const std::string order = AddDocument<TibqSalesOrder>(1);
+    for (const auto& c : cases) {
+        Settings().WriteString("LogoFileName", c.setting);
+        TWorkOrderPrintForm form;
+        ASSERT_TRUE(form.PrintWorkOrder(order, nullptr, true));
+        const TPrintedPage& page = shown_.front()->Content();
+        EXPECT_EQ(page.LogoFileName.empty(), !c.logoPrinted) << c.setting;
+        EXPECT_EQ(page.CompanyName.empty(), c.logoPrinted) << c.setting;
+        if (c.logoPrinted) {
+            const std::string text = RenderPdf("work-order-logo");
+            EXPECT_FALSE(Contains(text, "Demo Mobile Electronics")) << text;
+        }
+    }
+}
+
+TEST_F(PrintFormsTest, InvoicePriceDecision) {
+    const std::string invoice = AddDocument<TibqInvoice>(3);
+    const struct {
+        const char* name;
+        std::int32_t key;
+        std::int32_t remembered;
+        int answer; // of the dialog; mrNone: no dialog expected
+        bool ticked;
+        bool prices;
+        std::int32_t stored;
+    } cases[] = {
+        {"shift", kVirtualKeyShift, 1, mrNone, false, true, 1},
+        {"ctrl", kVirtualKeyControl, 0, mrNone, false, false, 0},
+        {"remembered 1", 0, 1, mrNone, false, false, 1},
+        {"remembered 0", 0, 0, mrNone, false, true, 0},
+        {"asked, with prices", 0, -1, mrYes, false, true, -1},
+        {"asked, without, once", 0, -1, mrNo, false, false, -1},
+        {"asked, without, for good", 0, -1, mrNo, true, false, 1},
+        {"asked, with, for good", 0, -1, mrYes, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings().WriteInteger(kPrintPricesSetting, c.remembered);
+        SetKeyStateHook([key = c.key](std::int32_t asked) { return key != 0 && asked == key; });
+        TTaskDialogRecorder dialogs;
+        if (c.answer != mrNone)
+            dialogs.Answer(c.answer, c.ticked);
+        TInvoicePrintForm form;
+        ASSERT_TRUE(form.PrintInvoice(invoice, nullptr, false, nullptr));
+        ASSERT_EQ(dialogs.Shown().size(), c.answer == mrNone ? 0u : 1u);
+        const TPrintedPage& page = shown_.front()->Content();
+        EXPECT_EQ(page.Lines.front().Rate.empty(), !c.prices);
+        EXPECT_EQ(page.Lines.front().Amount.empty(), !c.prices);
+        EXPECT_EQ(page.Subtotal, "$60.00");
+        EXPECT_EQ(Settings().ReadInteger(kPrintPricesSetting, -1), c.stored);
+        if (!dialogs.Shown().empty()) {
+            const TTaskDialogOptions& shown = dialogs.Shown().front().Options;
+            EXPECT_EQ(shown.Name, "PricesDialog");
+            EXPECT_EQ(shown.Title, "Print invoice");
+            ASSERT_EQ(shown.Buttons.size(), 2u);
+            EXPECT_EQ(shown.Buttons[1].Caption, "Do not Print Prices");
+            EXPECT_EQ(shown.Buttons[1].Note, "Do not print the indivdual prices of line items on the invoice.");
+            EXPECT_EQ(shown.VerificationText, "Assume this response from now on.");
+        }
+    }
+}
+
+TEST_F(PrintFormsTest, InvoicePaymentLinesFromTheEditorOrThePackage) {
+    Settings().WriteInteger(kPrintPricesSetting, 1);
+    // An invoice the package holds a payment of $15.00 for.
+    const std::string paidInvoice = AddDocument<TibqInvoice>(3);
+    TibqReceivePayment earlier;
+    earlier.QBConnectionString = SalesAccounting()->GetConnectionString();
+    earlier.CustomerId = kCustomer;
+    earlier.Amount = 1500;
+    earlier.Config("AppliedToTransactionDetails=<AppliedToTxnAdd><TxnID>" + paidInvoice +
+                   "</TxnID><PaymentAmount>15.00</PaymentAmount></AppliedToTxnAdd>");
+    earlier.Add();
+    TInvoicePrintForm form;
+    ASSERT_TRUE(form.PrintInvoice(paidInvoice, nullptr, true, nullptr));
+    ASSERT_TRUE(shown_.front()->Content().Payment);
+    const TPrintedPayment none = *shown_.front()->Content().Payment;
+    EXPECT_EQ(none.Method, "None");
+    EXPECT_EQ(none.PaidOnInvoice, "$0.00");
+    EXPECT_EQ(none.PreviousPayments, "$15.00");
+    EXPECT_EQ(none.Balance, "$46.45"); // $60.00 and $1.45 tax on the head unit
+
+    // The editor took $10.00 for it, kept $2.50 over as credit.
+    TQBReceivedPaymentList payments;
+    TQBReceivedPayment* payment = payments.AddPayment();
+    payment->PaymentMethodName = "Visa";
+    payment->KeepAsCredit = true;
+    payment->TotalAmount = Currency::FromDouble(12.5);
+    payment->AmountDue = Currency::FromDouble(10);
+    TQBInvoicePayment* entry = payment->AppliedTo.AddEntry();
+    entry->TxnID = paidInvoice;
+    entry->Amount = Currency::FromDouble(10);
+    TInvoicePrintForm paid;
+    ASSERT_TRUE(paid.PrintInvoice(paidInvoice, nullptr, true, &payments));
+    const TPrintedPayment lines = *shown_.front()->Content().Payment;
+    EXPECT_EQ(lines.Method, "Visa");
+    EXPECT_EQ(lines.PaidOnInvoice, "$10.00");
+    EXPECT_EQ(lines.ChangeCaption, "Credit:");
+    EXPECT_EQ(lines.Change, "$2.50");
+    EXPECT_EQ(lines.PreviousPayments, "$5.00");
+
+    const std::string text = RenderPdf("invoice");
+    for (const char* part : {"Invoice", "Invoice No.", "Payment Information", "Paid on Invoice:", "Paid on Other:",
+                             "Method:", "Visa", "Previous Payments:", "Credit:", "Balance:", "Subtotal:", "Sales Tax:"})
+        EXPECT_TRUE(Contains(text, part)) << part << "\n" << text;
+    EXPECT_FALSE(Contains(text, "Vehicle Check-In")) << text;
+}
+
+TEST_F(PrintFormsTest, EstimatePrintsAsAQuote) {
+    TEstimatePrintForm form;
+    ASSERT_TRUE(form.PrintEstimate(AddDocument<TibqEstimate>(22), &Appointment(false), false));
+    EXPECT_FALSE(previewed_);
+    const std::string text = RenderPdf("estimate");
+    EXPECT_EQ(PdfPages(), 2);
+    for (const char* part : {"Quote", "Estimate No.", "Keys in the box", "Line 22"})
+        EXPECT_TRUE(Contains(text, part)) << part << "\n" << text;
+    // An estimate's notes leave out the vehicle's.
+    EXPECT_FALSE(Contains(text, "Scratch on hood")) << text;
+    EXPECT_FALSE(Contains(text, "Vehicle Check-In")) << text;
+}
+
+TEST_F(PrintFormsTest, KitErrorsReachTheCallerWithTheWaitCursorRestored) {
+    const int waits = WaitCount();
+    TWorkOrderPrintForm order;
+    EXPECT_THROW(order.PrintWorkOrder("FFFF-0000000000", nullptr, true), EibqSalesOrder);
+    TEstimatePrintForm estimate;
+    EXPECT_THROW(estimate.PrintEstimate("FFFF-0000000000", nullptr, true), EibqEstimate);
+    Settings().WriteInteger(kPrintPricesSetting, 0);
+    TInvoicePrintForm invoice;
+    EXPECT_THROW(invoice.PrintInvoice("FFFF-0000000000", nullptr, true, nullptr), EibqInvoice);
+    EXPECT_EQ(WaitCount(), waits);
+    EXPECT_EQ(outputs_, 0);
+    EXPECT_EQ(order.Report(), nullptr);
+}
+
+} // namespace
+} // namespace torvane::test
