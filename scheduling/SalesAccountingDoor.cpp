@@ -12,6 +12,9 @@ namespace {
 class TSalesAccountingDoor final : public ISalesAccounting {
 public:
     TQBConnection& GetQBConnection() override { return SchedulingData->GetQBConnection(); }
+    std::string GetQuickBooksFolder() override { return SchedulingData->GetQuickBooksFolder(); }
+    bool TestCompanyFile(const std::string& text) override { return SchedulingData->TestCompanyFile(text); }
+    void ResetConnectionString() override { SchedulingData->ResetConnectionString(); }
     TQBCustomerCacheList* GetCustomerCache() override { return SchedulingData->GetCustomerCache(); }
     TQBCustomerCache* PopulateCustomers(const std::string& prefix) override {
         return SchedulingData->PopulateCustomers(prefix);

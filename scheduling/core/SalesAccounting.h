@@ -30,6 +30,13 @@ public:
     virtual ~ISalesAccounting() = default;
 
     virtual TQBConnection& GetQBConnection() = 0;
+    // The set-up of the connection: the folder the company-file dialog
+    // starts in (empty: none), a company query on a "QBFileName" text (the
+    // first-access and open-dialog errors offer a retry), and the shared
+    // connection taking the stored text again.
+    virtual std::string GetQuickBooksFolder() = 0;
+    virtual bool TestCompanyFile(const std::string& text) = 0;
+    virtual void ResetConnectionString() = 0;
     virtual TQBCustomerCacheList* GetCustomerCache() = 0;
     // The slice of names starting with the prefix's letter, and the slice
     // of names in a range; each read from the package only when stale.
