@@ -40,10 +40,10 @@ public:
         return list;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QComboBox*>(editor)->setCurrentIndex(index.data(Qt::EditRole).toInt());
+        static_cast<QComboBox*>(editor)->setCurrentIndex(index.data(TBayOptions::PictureRole).toInt());
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentIndex(), Qt::EditRole);
+        model->setData(index, static_cast<QComboBox*>(editor)->currentIndex(), TBayOptions::PictureRole);
     }
 };
 
@@ -137,11 +137,11 @@ void TBayOptions::FillGrid() {
         auto* caption = new QStandardItem(Q(row.Caption));
         caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         auto* picture = new QStandardItem;
-        picture->setData(row.Picture, Qt::EditRole);
+        picture->setData(row.Picture, PictureRole);
         picture->setData(BayPicture(row.Picture), Qt::DecorationRole);
         picture->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        auto* technicians = new QStandardItem(Q(BayInstallerNames(
-            FindBayInstallers(installers_, &SchedulingData->GetBayInstallers(), index))));
+        auto* technicians = new QStandardItem(
+            Q(BayInstallerNames(FindBayInstallers(installers_, &SchedulingData->GetBayInstallers(), index))));
         technicians->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         model_->appendRow({label, caption, picture, technicians});
     }
@@ -155,7 +155,7 @@ void TBayOptions::GridItemChanged(int row, int column) {
     if (column == CaptionColumn) {
         rows_.Row(row).Caption = S(item->text());
     } else if (column == ImageColumn) {
-        const int picture = std::clamp(item->data(Qt::EditRole).toInt(), 0, kBayPictureCount - 1);
+        const int picture = std::clamp(item->data(PictureRole).toInt(), 0, kBayPictureCount - 1);
         rows_.Row(row).Picture = picture;
         filling_ = true;
         item->setData(BayPicture(picture), Qt::DecorationRole);

@@ -3,6 +3,8 @@
 // how many the schedule shows per page ("LimitBays", "BaysPerPage"), and each
 // bay's default technicians. The page works on its own copies until it is
 // stored; the bays and technicians go to the scheduling service.
+#include <Qt>
+
 #include "app/options/fOptionsBase.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "scheduling/core/BayRows.h"
@@ -41,6 +43,9 @@ public:
     QSpinBox* BaysPerPageEdit() const { return baysPerPageEdit_; }
 
     enum TColumn { BayColumn, CaptionColumn, ImageColumn, InstallersColumn, ColumnCount };
+    // Where the picture column keeps a bay's picture value (0 to 7); the cell
+    // shows only the picture.
+    static constexpr int PictureRole = Qt::UserRole + 1;
 
 private:
     // The grid's rows again from the row list.

@@ -82,8 +82,8 @@ bool TPrintOutOptions::ShowLogo(const std::string& fileName) {
     const QImage picture = reader.read();
     if (picture.isNull())
         return false;
-    preview_->setPixmap(QPixmap::fromImage(
-        picture.scaled(kLogoWidth, kLogoHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    preview_->setPixmap(
+        QPixmap::fromImage(picture.scaled(kLogoWidth, kLogoHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     return true;
 }
 

@@ -53,8 +53,8 @@ TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsB
                        "setup a connection to a remote copy of QuickBooks."),
         44);
     body->addWidget(WrappedLabel(QStringLiteral("Specify your QuickBooks company file below."), this));
-    body->addWidget(
-        WrappedLabel(QStringLiteral("This should be the same company file you specify when opening QuickBooks."), this));
+    body->addWidget(WrappedLabel(
+        QStringLiteral("This should be the same company file you specify when opening QuickBooks."), this));
     companyFileLabel_ = new QLabel(this);
     companyFileLabel_->setObjectName(QStringLiteral("CompanyFileLabel"));
     companyFileLabel_->setFrameShape(QFrame::StyledPanel);
@@ -84,8 +84,7 @@ TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsB
     connect(remoteButton_, &QToolButton::clicked, this, Guarded([this] { RemoteButtonClick(); }));
 
     ChooseFile = [this](const std::string& folder, const std::string& file) {
-        QFileDialog dialog(this, QStringLiteral("Open"), Q(folder),
-                           QStringLiteral("QuickBooks Company Files (*.qbw)"));
+        QFileDialog dialog(this, QStringLiteral("Open"), Q(folder), QStringLiteral("QuickBooks Company Files (*.qbw)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(QStringLiteral("qbw"));
         if (!file.empty())

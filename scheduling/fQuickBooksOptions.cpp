@@ -5,11 +5,11 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "sales/core/uQBConnectionText.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fQuickBooksAdvancedOptions.h"
 #include "scheduling/fQuickBooksGeneralOptions.h"
 #include "scheduling/fQuickBooksTimeOutOptions.h"
-#include "sales/core/uQBConnectionText.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
 

@@ -39,8 +39,7 @@ TQuickBooksTimeOutOptions::TQuickBooksTimeOutOptions(QWidget* owner) : TOptionsB
         93);
     primary_ = TrackBar("PrimaryTrackBar", TTimeOutTable::Lists, SchedulingData->GetPrimaryTimeOut(), this);
     secondary_ = TrackBar("SecondaryTrackBar", TTimeOutTable::Lists, SchedulingData->GetSecondaryTimeOut(), this);
-    schedule_ =
-        TrackBar("ScheduleTrackBar", TTimeOutTable::Appointments, SchedulingData->GetScheduleTimeOut(), this);
+    schedule_ = TrackBar("ScheduleTrackBar", TTimeOutTable::Appointments, SchedulingData->GetScheduleTimeOut(), this);
     const struct {
         const char* Title;
         const char* Text;

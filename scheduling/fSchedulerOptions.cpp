@@ -100,8 +100,10 @@ TSchedulerOptions::TSchedulerOptions(QWidget* owner) : TOptionsBaseFrame(owner) 
 
     FillLabels();
     Choose(labelComboBox_, 0);
+    ShowChosen(labelComboBox_, labelEdit_, labelCaptions_);
     FillStates();
     Choose(showTimeAsComboBox_, 0);
+    ShowChosen(showTimeAsComboBox_, showTimeAsEdit_, stateCaptions_);
     TkbxSettings& settings = *SchedulingData->GetSettings();
     allDayAbove_->setChecked(settings.ReadBool("AllDayEventsAbove", true));
     navigationButtons_->setChecked(settings.ReadBool("SchedulerNavigationButtons", true));

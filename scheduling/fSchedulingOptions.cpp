@@ -17,6 +17,7 @@
 #include "app/kit/DialogHeader.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridHelpers.h"
+#include "platform/SysUtils.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fActivityControl.h"
 #include "scheduling/fBayOptions.h"
@@ -25,7 +26,6 @@
 #include "scheduling/fSchedulerOptions.h"
 #include "scheduling/fWorkDayOptions.h"
 #include "utils/kbxMiscFuncs.h"
-#include "platform/SysUtils.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
 
@@ -71,8 +71,8 @@ TSchedulingOptionsForm::TSchedulingOptionsForm(QWidget* parent) : QDialog(parent
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    const TDialogHeader header =
-        CreateDialogHeader(this, QStringLiteral("HeaderPanel"), 97, 48, QStringLiteral("Configure the application's options below."));
+    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), 97, 48,
+                                                    QStringLiteral("Configure the application's options below."));
 
     body_ = new QStackedWidget(this);
     body_->setObjectName(QStringLiteral("PageArea"));

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimeEdit>
@@ -78,14 +78,14 @@ TWorkDayOptions::TWorkDayOptions(QWidget* owner) : TOptionsBaseFrame(owner) {
     times->addWidget(end_);
     times->addStretch(1);
     body->addLayout(times);
-    auto* days = new QHBoxLayout;
-    days->addWidget(new QLabel(QStringLiteral("Work Days:"), this));
+    auto* days = new QGridLayout;
+    days->addWidget(new QLabel(QStringLiteral("Work Days:"), this), 0, 0);
     for (int day = 0; day < 7; ++day) {
         days_[day] = new QCheckBox(QString::fromUtf8(kDayNames[day]), this);
         days_[day]->setObjectName(QString::fromUtf8(kDayNames[day]) + QStringLiteral("CheckBox"));
-        days->addWidget(days_[day]);
+        days->addWidget(days_[day], day / 4, 1 + day % 4);
     }
-    days->addStretch(1);
+    days->setColumnStretch(5, 1);
     body->addLayout(days);
     body->addStretch(1);
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr double kStateBarWidth = 5;
 
-
 QRectF ToQt(const TRectF& rect) { return QRectF(rect.X, rect.Y, rect.Width, rect.Height); }
 
 std::vector<std::int32_t> KnownResourceIds(TSchedulerStorage& storage) {

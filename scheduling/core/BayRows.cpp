@@ -29,9 +29,7 @@ void TBayRows::SetCount(int count) {
     }
 }
 
-TBayRow& TBayRows::Row(int index) {
-    return const_cast<TBayRow&>(static_cast<const TBayRows&>(*this).Row(index));
-}
+TBayRow& TBayRows::Row(int index) { return const_cast<TBayRow&>(static_cast<const TBayRows&>(*this).Row(index)); }
 
 const TBayRow& TBayRows::Row(int index) const {
     if (index < 0 || index >= Count())

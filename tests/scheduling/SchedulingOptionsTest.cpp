@@ -11,13 +11,13 @@
 #include <QToolButton>
 
 #include "sales/core/uQBConnectionText.h"
+#include "scheduling/fActivityControl.h"
 #include "scheduling/fQuickBooksAdvancedOptions.h"
 #include "scheduling/fQuickBooksGeneralOptions.h"
 #include "scheduling/fQuickBooksOptions.h"
 #include "scheduling/fQuickBooksTimeOutOptions.h"
 #include "scheduling/fRemoteConnection.h"
 #include "scheduling/fSchedulingOptions.h"
-#include "scheduling/fActivityControl.h"
 #include "tests/scheduling/SchedulingOptionsFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -146,7 +146,8 @@ TEST_F(SchedulingOptionsTest, AFailedConnectionTestKeepsThePageAndTheStoredFile)
     EXPECT_EQ(Settings().ReadString("QBFileName", ""), companyFile_);
     const std::vector<std::string> shown = Shown();
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0], "The file '" + Home().Path() + "missing.qbw' does not exist. Please specify a valid company file.");
+    EXPECT_EQ(shown[0],
+              "The file '" + Home().Path() + "missing.qbw' does not exist. Please specify a valid company file.");
     EXPECT_EQ(shown[1], "An installation of QuickBooks was not detected. Contact your program vendor if you feel "
                         "you've reached this message in error.");
     EXPECT_EQ(shown[2], "Unable to connect to the specified QuickBooks company file.");
@@ -256,7 +257,6 @@ TEST_F(SchedulingOptionsTest, TheAdvancedPageStoresItsThreeSettings) {
     EXPECT_EQ(Settings().ReadInteger("QBPrompt", 0), 2);
     EXPECT_FALSE(Settings().ReadBool("UpdateWorkOrders", true));
     EXPECT_TRUE(page.SaveOptions()) << "with the panels shown the page may close";
-
 }
 
 TEST_F(SchedulingOptionsTest, AMissingCompanyFileStopsTheAdvancedPageFromOpening) {
