@@ -164,8 +164,7 @@ TQuickBooksWizardForm::TQuickBooksWizardForm(QWidget* parent) : QDialog(parent) 
 
     // Every "[Application]" names this program.
     const QString title = ApplicationData ? Q(ApplicationData->GetShortTitleForMenu()) : QString();
-    const QRegularExpression placeholder(QRegularExpression::escape(app),
-                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression placeholder(QRegularExpression::escape(app), QRegularExpression::CaseInsensitiveOption);
     for (QLabel* label : pages_->findChildren<QLabel*>())
         label->setText(label->text().replace(placeholder, title));
 
@@ -183,8 +182,7 @@ TQuickBooksWizardForm::TQuickBooksWizardForm(QWidget* parent) : QDialog(parent) 
     connect(nextButton_, &QPushButton::clicked, this, Guarded([this] { NextActionExecute(); }));
     connect(backButton_, &QPushButton::clicked, this, Guarded([this] { BackActionExecute(); }));
     connect(cancelButton_, &QPushButton::clicked, this, [this] { reject(); });
-    connect(helpButton_, &QToolButton::clicked, this,
-            Guarded([] { ShowHelpContext(kQuickBooksWizardHelpContext); }));
+    connect(helpButton_, &QToolButton::clicked, this, Guarded([] { ShowHelpContext(kQuickBooksWizardHelpContext); }));
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(8, 0, 8, 8);
     footer->addWidget(helpButton_);
@@ -210,8 +208,7 @@ TQuickBooksWizardForm::TQuickBooksWizardForm(QWidget* parent) : QDialog(parent) 
     connect(buttonTimer_, &QTimer::timeout, this, Guarded([this] { ButtonTimerTimer(); }));
 
     ChooseFile = [this](const std::string& folder, const std::string& file) {
-        QFileDialog dialog(this, QStringLiteral("Open"), Q(folder),
-                           QStringLiteral("QuickBooks Company Files (*.qbw)"));
+        QFileDialog dialog(this, QStringLiteral("Open"), Q(folder), QStringLiteral("QuickBooks Company Files (*.qbw)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(QStringLiteral("qbw"));
         if (!file.empty())

@@ -21,7 +21,14 @@ namespace torvane {
 class TQuickBooksWizardForm : public QDialog {
     Q_OBJECT
 public:
-    enum TSheet { WelcomeSheet, StartQuickBooksSheet, VerifyCompanySheet, CompanyFileSheet, ProgressSheet, FinishSheet };
+    enum TSheet {
+        WelcomeSheet,
+        StartQuickBooksSheet,
+        VerifyCompanySheet,
+        CompanyFileSheet,
+        ProgressSheet,
+        FinishSheet
+    };
 
     explicit TQuickBooksWizardForm(QWidget* parent = nullptr);
 
