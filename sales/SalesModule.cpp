@@ -1,18 +1,34 @@
 #include "SalesModule.h"
 
 #include "sales/MerchantTicketWindows.h"
+#include "sales/SalesForms.h"
 #include "sales/SalesViews.h"
 #include "sales/fCustomerSelect.h"
 #include "sales/fQuickBooksWizard.h"
+#include "sales/fReceivePayments.h"
 #include "scheduling/core/CustomerPicker.h"
 #include "scheduling/core/QuickBooksSetup.h"
 
 namespace torvane {
 
+namespace {
+
+// The sales forms the main window's commands show.
+class TSalesModuleForms : public ISalesForms {
+public:
+    void ShowReceivePayments(QWidget* parent) override {
+        TReceivePaymentsForm form(parent);
+        form.exec();
+    }
+};
+
+} // namespace
+
 void RegisterSalesModule() {
     // The sales pages, frames and forms register here as they are built.
     RegisterSalesViews();
     RegisterMerchantTicketWindows();
+    RegisterSalesForms(std::make_shared<TSalesModuleForms>());
     // The schedule's customer search embeds the customer picker.
     RegisterCustomerPickerFactory([](QWidget* parent) -> ICustomerPicker* { return new TCustomerSelectPage(parent); });
     // The scheduling module opens the set-up wizard for the command, the

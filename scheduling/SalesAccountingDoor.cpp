@@ -15,6 +15,15 @@ public:
     std::string GetQuickBooksFolder() override { return SchedulingData->GetQuickBooksFolder(); }
     bool TestCompanyFile(const std::string& text) override { return SchedulingData->TestCompanyFile(text); }
     void ResetConnectionString() override { SchedulingData->ResetConnectionString(); }
+    std::string GetConnectionString() override { return SchedulingData->GetConnectionString(); }
+    TibqCompany& GetCompany() override { return SchedulingData->GetCompany(); }
+    void LoadCustomerObject(const std::string& listId, TibqCustomer& customer) override {
+        SchedulingData->LoadCustomerObject(listId, customer);
+    }
+    TQBCCAuthorize& GetCardAuthorizer() override { return SchedulingData->GetCardAuthorizer(); }
+    void SaveCustomerCard(const std::string& listId, const TQBCCCharge& charge) override {
+        SchedulingData->SaveCustomerCard(listId, charge);
+    }
     TQBCustomerCacheList* GetCustomerCache() override { return SchedulingData->GetCustomerCache(); }
     TQBCustomerCache* PopulateCustomers(const std::string& prefix) override {
         return SchedulingData->PopulateCustomers(prefix);

@@ -12,6 +12,7 @@
 #include "scheduling/SchedulingAccounting.h"
 #include "scheduling/SchedulingViews.h"
 #include "scheduling/SchedulingWindows.h"
+#include "scheduling/fInstallerSelect.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/QuickBooksSetup.h"
 #include "scheduling/core/SchedulerLabels.h"
@@ -366,6 +367,7 @@ void RegisterSchedulingModule() {
     RegisterSchedulingEventEditor();
     RegisterSchedulingViews();
     RegisterSalesAccountingDoor();
+    RegisterInstallerSelectFrame();
 }
 
 } // namespace torvane
