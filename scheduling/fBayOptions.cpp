@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -16,6 +17,9 @@
 #include "app/kit/GridView.h"
 #include "scheduling/SchedulingOptionsPage.h"
 #include "scheduling/dmScheduling.h"
+#include "scheduling/fDefaultInstallers.h"
+#include "scheduling/fInstallerSelect.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
@@ -120,6 +124,16 @@ TBayOptions::TBayOptions(QWidget* owner) : TOptionsBaseFrame(owner) {
     baysPerPageEdit_->setValue(std::max(settings.ReadInteger("BaysPerPage", 3), 1));
     LimitCheckBoxClick();
 
+    AskDefaultInstallers = [this](hvBayInstallers* record, hvEmployeeArray& installers) {
+        TDefaultInstallersForm dialog(this);
+        if (record != nullptr)
+            dialog.InstallerSelect()->LoadBayInstallers(*record);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        dialog.InstallerSelect()->SaveInstallers(installers);
+        return true;
+    };
+
     connect(baysSpinEdit_, &QSpinBox::valueChanged, this, [this] { BaysSpinEditPropertiesChange(); });
     connect(limitCheckBox_, &QCheckBox::toggled, this, [this] { LimitCheckBoxClick(); });
     connect(model_, &QStandardItemModel::itemChanged, this,
@@ -144,6 +158,18 @@ void TBayOptions::FillGrid() {
             Q(BayInstallerNames(FindBayInstallers(installers_, &SchedulingData->GetBayInstallers(), index))));
         technicians->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         model_->appendRow({label, caption, picture, technicians});
+        // The cell's ellipsis button, at its right edge over the names.
+        auto* cell = new QWidget;
+        auto* cellLayout = new QHBoxLayout(cell);
+        cellLayout->setContentsMargins(0, 0, 0, 0);
+        cellLayout->addStretch(1);
+        auto* ellipsis = new QToolButton(cell);
+        ellipsis->setObjectName(QStringLiteral("InstallersButton%1").arg(index + 1));
+        ellipsis->setText(QStringLiteral("..."));
+        cellLayout->addWidget(ellipsis);
+        connect(ellipsis, &QToolButton::clicked, this,
+                Guarded([this, index] { InstallersColumnPropertiesButtonClick(index); }));
+        bayView_->setIndexWidget(bayView_->MapFromSource(model_->index(index, InstallersColumn)), cell);
     }
     filling_ = false;
 }
@@ -166,6 +192,13 @@ void TBayOptions::GridItemChanged(int row, int column) {
 void TBayOptions::BaysSpinEditPropertiesChange() {
     rows_.SetCount(baysSpinEdit_->value());
     FillGrid();
+}
+
+void TBayOptions::InstallersColumnPropertiesButtonClick(int bay) {
+    hvBayInstallers* record = FindBayInstallers(installers_, &SchedulingData->GetBayInstallers(), bay);
+    hvEmployeeArray chosen;
+    if (AskDefaultInstallers(record, chosen))
+        SetBayInstallers(bay, chosen);
 }
 
 void TBayOptions::LimitCheckBoxClick() { baysPerPageEdit_->setEnabled(limitCheckBox_->isChecked()); }

@@ -4,6 +4,7 @@
 // bay's default technicians. The page works on its own copies until it is
 // stored; the bays and technicians go to the scheduling service.
 #include <Qt>
+#include <functional>
 
 #include "app/options/fOptionsBase.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
@@ -28,6 +29,14 @@ public:
 
     void BaysSpinEditPropertiesChange();
     void LimitCheckBoxClick();
+    // The technicians cell's ellipsis button: the bay's default technicians
+    // in their dialog; OK rewrites them in the working copy.
+    void InstallersColumnPropertiesButtonClick(int bay);
+
+    // The dialog of a bay's default technicians: starts from the bay's
+    // record (null: none) and answers on OK the technicians chosen in
+    // installers; false on Cancel. Tests replace it.
+    std::function<bool(hvBayInstallers* record, hvEmployeeArray& installers)> AskDefaultInstallers;
 
     // The rows as the grid holds them.
     const TBayRows& Rows() const { return rows_; }

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <fstream>
 
 #include "app/kit/GridView.h"
@@ -17,6 +18,8 @@
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/fActivityControl.h"
 #include "scheduling/fBayOptions.h"
+#include "scheduling/fDefaultInstallers.h"
+#include "scheduling/fInstallerSelect.h"
 #include "scheduling/fPrintOutOptions.h"
 #include "scheduling/fSchedulerOptions.h"
 #include "scheduling/fSchedulingOptions.h"
@@ -128,6 +131,42 @@ TEST_F(SchedulingOptionsPagesTest, TechniciansAloneLeaveApplyOffButOkStoresThem)
             EXPECT_EQ(stored.GetItems(i)->GetInstallers()->Count(), 2);
         }
     EXPECT_TRUE(found);
+}
+
+TEST_F(SchedulingOptionsPagesTest, TheEllipsisOpensTheBaysTechniciansAndOnlyOkRewritesThem) {
+    StoreBays(3);
+    hvBayInstallersArray stored;
+    hvBayInstallers* record = stored.AddNew();
+    record->Bay = 1;
+    record->GetInstallers()->Assign(Employees({"Luis", "Dana"}).get());
+    module_->SetBayInstallers(stored);
+    TBayOptions page;
+    EXPECT_EQ(Cell(page, 1, TBayOptions::InstallersColumn), "Dana, Luis");
+    std::vector<std::string> seen;
+    bool ok = false;
+    page.AskDefaultInstallers = [&](hvBayInstallers* given, hvEmployeeArray& installers) {
+        seen.push_back(given ? BayInstallerNames(given) : "none");
+        installers.Assign(Employees({"Kim"}).get());
+        return ok;
+    };
+    auto* button = page.findChild<QToolButton*>("InstallersButton2");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(Cell(page, 1, TBayOptions::InstallersColumn), "Dana, Luis") << "Cancel changes nothing";
+    ok = true;
+    button->click();
+    page.InstallersColumnPropertiesButtonClick(0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Dana, Luis", "Dana, Luis", "none"}));
+    EXPECT_EQ(Cell(page, 1, TBayOptions::InstallersColumn), "Kim");
+    EXPECT_EQ(Cell(page, 0, TBayOptions::InstallersColumn), "Kim");
+    EXPECT_FALSE(page.IsModified());
+
+    TDefaultInstallersForm dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Assign Default Technicians");
+    dialog.InstallerSelect()->LoadBayInstallers(*record);
+    EXPECT_EQ(dialog.InstallerSelect()->Rows().Rows().size(), 2u);
+    dialog.show();
+    SaveWidgetShot(dialog, "scheduling-options-default-technicians");
 }
 
 TEST_F(SchedulingOptionsPagesTest, TheBaysPerPageShowsAtLeastOneAndFollowsTheLimitBox) {
