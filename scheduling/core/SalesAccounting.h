@@ -37,10 +37,11 @@ public:
     // The set-up of the connection: the folder the company-file dialog
     // starts in (empty: none), a company query on a "QBFileName" text (the
     // first-access and open-dialog errors offer a retry), and the shared
-    // connection taking the stored text again.
-    virtual std::string GetQuickBooksFolder() = 0;
-    virtual bool TestCompanyFile(const std::string& text) = 0;
-    virtual void ResetConnectionString() = 0;
+    // connection taking the stored text again. Neutral here (no folder, no
+    // connection) for doors that serve no set-up.
+    virtual std::string GetQuickBooksFolder() { return {}; }
+    virtual bool TestCompanyFile(const std::string& /*text*/) { return false; }
+    virtual void ResetConnectionString() {}
     // The kit's connection string of the configured company file; raises
     // with the user's message when none is configured.
     virtual std::string GetConnectionString() = 0;
