@@ -10,6 +10,9 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "books/BooksCompanyFile.h"
+#include "books/BooksHttpServer.h"
+#include "books/BooksPackage.h"
 #include "sales/core/uQBConnectionText.h"
 #include "scheduling/fActivityControl.h"
 #include "scheduling/fQuickBooksAdvancedOptions.h"
@@ -211,6 +214,54 @@ TEST_F(SchedulingOptionsTest, TheRemoteDialogSealsThePasswordAndTheLabelNeverSho
     page.RemoteButtonClick();
     EXPECT_EQ(page.CompanyFileLabel()->text(), "URL='books.shop.lan:3790' User='frontdesk'");
     EXPECT_TRUE(page.HasCompanyFile());
+}
+
+TEST_F(SchedulingOptionsTest, ARemoteConnectionIsTestedWithTheSealedPasswordBeforeItIsStored) {
+    // The package as its program serves it, over HTTP on loopback.
+    auto remote = std::make_shared<books::TBooksPackage>();
+    remote->EnableRequestLog();
+    books::TBooksHttpServer http(books::OpenCompanyFile(companyFile_), remote);
+    std::vector<std::string> httpLog;
+    http.OnLog = [&](const std::string& line) { httpLog.push_back(line); };
+    const int port = http.Start({});
+    Settings().WriteString("QBFileName", companyFile_);
+
+    const std::pair<const char*, bool> cases[] = {{"wrong", false}, {"books-demo", true}};
+    for (const auto& [password, connects] : cases) {
+        dialogs_->Clear();
+        TQuickBooksGeneralOptions page;
+        page.AskRemoteConnection = [&, password = password] {
+            TRemoteConnectionForm form;
+            form.LocationEdit()->setText("127.0.0.1");
+            form.PortEdit()->setValue(port);
+            form.UsernameEdit()->setText("Admin");
+            form.PasswordEdit()->setText(password);
+            EXPECT_TRUE(form.OkButtonClick());
+            return form.RemoteText();
+        };
+        page.RemoteButtonClick();
+        const std::string text = "URL='127.0.0.1:" + std::to_string(port) + "' User='Admin'";
+        EXPECT_EQ(page.CompanyFile(), text);
+        if (connects) {
+            EXPECT_TRUE(page.SaveOptions());
+            EXPECT_EQ(Settings().ReadString("QBFileName", ""), text);
+            EXPECT_EQ(Shown(), (std::vector<std::string>{"Connection to QuickBooks succeeded."}));
+        } else {
+            bool saved = true;
+            try {
+                saved = page.SaveOptions();
+            } catch (const std::exception&) {
+                // The package's refusal reaches the dialog's error display.
+                saved = false;
+            }
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(Settings().ReadString("QBFileName", ""), companyFile_) << "nothing stored";
+        }
+    }
+    ASSERT_FALSE(httpLog.empty()) << "the package refused the wrong password";
+    for (const std::string& line : httpLog)
+        EXPECT_EQ(line.find("books-demo"), std::string::npos) << line;
+    EXPECT_EQ(Settings().ReadString("QBFileName", "").find("Password"), std::string::npos);
 }
 
 TEST_F(SchedulingOptionsTest, TheRemoteDialogRefusesAQuoteInAnyQuotedValueAndStoresNothing) {
