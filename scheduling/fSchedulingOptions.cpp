@@ -39,27 +39,32 @@ struct TPanelInfo {
     const char* Text;
     int ImageIndex;
     TOptionsPageClass PageClass;
+    // Made here rather than through the meta-object, so a page whose loading
+    // fails raises through this program's frames only.
+    TOptionsBaseFrame* (*Create)(QWidget* owner);
 };
+
+template <class T> TOptionsBaseFrame* CreatePage(QWidget* owner) { return new T(owner); }
 
 std::vector<TPanelInfo> Panels() {
     return {
         {"QuickBooksPanel", "QuickBooks Integration",
          "Click to customize the integration between the software and QuickBooks.", 105,
-         OptionsPageClassOf<TQuickBooksOptions>()},
+         OptionsPageClassOf<TQuickBooksOptions>(), &CreatePage<TQuickBooksOptions>},
         // Its title and text are made from the bays' word when the dialog is.
-        {"InstallBaysPanel", "", "", 110, OptionsPageClassOf<TBayOptions>()},
+        {"InstallBaysPanel", "", "", 110, OptionsPageClassOf<TBayOptions>(), &CreatePage<TBayOptions>},
         {"SchedulerPanel", "Scheduler Options",
          "Click to customize various aspects of the display of the elctronic scheduler.", 76,
-         OptionsPageClassOf<TSchedulerOptions>()},
+         OptionsPageClassOf<TSchedulerOptions>(), &CreatePage<TSchedulerOptions>},
         {"PrintOutPanel", "Print Out Options",
          "Customize settings concerning forms and reports printed from the software.", 96,
-         OptionsPageClassOf<TPrintOutOptions>()},
+         OptionsPageClassOf<TPrintOutOptions>(), &CreatePage<TPrintOutOptions>},
         {"WorkDaysPanel", "Work Time Options",
          "Click to customize various aspects of your company's work day and work week.", 111,
-         OptionsPageClassOf<TWorkDayOptions>()},
+         OptionsPageClassOf<TWorkDayOptions>(), &CreatePage<TWorkDayOptions>},
         {"ActivityPanel", "Activity Control",
          "Click to customize settings concerning various activities within the program.", 61,
-         OptionsPageClassOf<TActivityControl>()},
+         OptionsPageClassOf<TActivityControl>(), &CreatePage<TActivityControl>},
     };
 }
 
@@ -176,7 +181,13 @@ void TSchedulingOptionsForm::ShowOptionsPage(TOptionsPageClass pageClass) {
         FPage->SaveOptions();
         FreePage();
     }
-    TOptionsBaseFrame* page = CreateOptionsPage(pageClass, pageHost_);
+    TOptionsBaseFrame* (*create)(QWidget*) = nullptr;
+    for (const TPanelInfo& info : Panels())
+        if (info.PageClass == pageClass)
+            create = info.Create;
+    if (create == nullptr)
+        throw Exception(Format("Cannot create options page %s", OptionsPageClassName(pageClass).c_str()));
+    TOptionsBaseFrame* page = create(pageHost_);
     FPage = page;
     pageHost_->layout()->addWidget(page);
     page->setMinimumSize(468, 298);

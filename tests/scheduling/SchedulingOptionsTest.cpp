@@ -109,6 +109,17 @@ TEST_F(SchedulingOptionsTest, AFailedSaveIsShownAndKeepsThePageOpen) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is restored";
 }
 
+TEST_F(SchedulingOptionsTest, APageThatCannotLoadIsReportedAndThePanelsStay) {
+    auto form = MakeDialog();
+    // The bays' default technicians are read when the bay page opens.
+    ShutDownServer();
+    form->Panel("InstallBaysPanel")->Click();
+    EXPECT_EQ(form->Page(), nullptr);
+    EXPECT_EQ(errors_.size(), 1u);
+    form->Panel("PrintOutPanel")->Click();
+    EXPECT_NE(form->Page(), nullptr) << "a page that needs no service still opens";
+}
+
 TEST_F(SchedulingOptionsTest, WithoutACompanyFileTheAdvancedAndTimeOutPanelsAreOff) {
     const std::pair<std::string, bool> cases[] = {{"", false}, {companyFile_, true}};
     for (const auto& [file, enabled] : cases) {
