@@ -4,8 +4,10 @@
 #include "sales/SalesForms.h"
 #include "sales/SalesViews.h"
 #include "sales/fCustomerSelect.h"
+#include "sales/fQuickBooksWizard.h"
 #include "sales/fReceivePayments.h"
 #include "scheduling/core/CustomerPicker.h"
+#include "scheduling/core/QuickBooksSetup.h"
 
 namespace torvane {
 
@@ -29,6 +31,9 @@ void RegisterSalesModule() {
     RegisterSalesForms(std::make_shared<TSalesModuleForms>());
     // The schedule's customer search embeds the customer picker.
     RegisterCustomerPickerFactory([](QWidget* parent) -> ICustomerPicker* { return new TCustomerSelectPage(parent); });
+    // The scheduling module opens the set-up wizard for the command, the
+    // schedule page's offer and the options' wizard panel alike.
+    RegisterQuickBooksWizard(RunQuickBooksWizardForm);
 }
 
 } // namespace torvane

@@ -12,6 +12,9 @@ namespace {
 class TSalesAccountingDoor final : public ISalesAccounting {
 public:
     TQBConnection& GetQBConnection() override { return SchedulingData->GetQBConnection(); }
+    std::string GetQuickBooksFolder() override { return SchedulingData->GetQuickBooksFolder(); }
+    bool TestCompanyFile(const std::string& text) override { return SchedulingData->TestCompanyFile(text); }
+    void ResetConnectionString() override { SchedulingData->ResetConnectionString(); }
     std::string GetConnectionString() override { return SchedulingData->GetConnectionString(); }
     std::string FormatScheduleMemo(const TSchedulerEvent& event) override {
         return SchedulingData->FormatScheduleMemo(event);

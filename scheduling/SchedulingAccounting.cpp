@@ -97,16 +97,8 @@ std::string TSchedulingData::GetConnectionString() {
         ExtractQBTextPassword(shown, password);
         throw Exception("QuickBooks company file not found: " + shown);
     }
-    if (remote) {
-        // Earlier settings kept the password in the text: it moves, sealed,
-        // to "QBPassword".
-        std::string password;
-        const TWipeOnExit wipe(password);
-        if (ExtractQBTextPassword(text, password)) {
-            settings.WriteString(kQBPasswordSetting, EncryptString(password));
-            settings.WriteString(kQBFileNameSetting, text);
-        }
-    }
+    if (remote)
+        text = SealStoredQBPassword();
     std::string result = BuildConnectionString(text);
     if (!remote && settings.ReadBool("KeepQBOpen", false) && !accounting_->InternalConnectionOpen &&
         !IsQuickBooksRunning()) {
@@ -116,6 +108,18 @@ std::string TSchedulingData::GetConnectionString() {
         accounting_->InternalConnectionOpen = true;
     }
     return result;
+}
+
+std::string TSchedulingData::SealStoredQBPassword() {
+    TkbxSettings& settings = *GetSettings();
+    std::string text = settings.ReadString(kQBFileNameSetting, "");
+    std::string password;
+    const TWipeOnExit wipe(password);
+    if (ExtractQBTextPassword(text, password)) {
+        settings.WriteString(kQBPasswordSetting, EncryptString(password));
+        settings.WriteString(kQBFileNameSetting, text);
+    }
+    return text;
 }
 
 TQBConnection& TSchedulingData::GetQBConnection() {

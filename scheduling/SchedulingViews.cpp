@@ -2,8 +2,10 @@
 
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
+#include "scheduling/SchedulingWindows.h"
 #include "scheduling/fSchedule.h"
 #include "scheduling/fScheduleMonths.h"
+#include "scheduling/fSchedulingOptions.h"
 
 namespace torvane {
 
@@ -11,6 +13,7 @@ void RegisterSchedulingViews() {
     RegisterPageClass(PageClassOf<TSchedulePage>());
     RegisterNavigatorFrameClass(&TScheduleMonthsFrame::staticMetaObject);
     ContributeSchedulingToShell();
+    SchedulingWindows().ShowSchedulingOptions = ShowSchedulingOptionsDialog;
 }
 
 } // namespace torvane

@@ -1,6 +1,7 @@
 #pragma once
-// The windows of later folders the scheduling data module opens: those
-// folders fill the table at start; until then each operation does nothing.
+// The windows the scheduling data module opens: their folders fill the table
+// at start; until then each operation does nothing. (The set-up wizard of
+// the sales windows registers through scheduling/core/QuickBooksSetup.h.)
 #include <functional>
 #include <string>
 
@@ -16,8 +17,6 @@ struct TSchedulingWindows {
     // The scheduling options dialog, modal, on the named page (empty: the
     // first page).
     std::function<void(QWidget* parent, const std::string& pageClassName)> ShowSchedulingOptions;
-    // The accounting set-up wizard, modal; answers whether it ended with OK.
-    std::function<bool(QWidget* parent)> RunQuickBooksWizard;
     // The transaction editor (null: the appointment editor base).
     TTransactionEditorFactory CreateTransactionEditor;
 };

@@ -195,6 +195,15 @@ void TSchedulingData::SetSchedulingOptions(const hvSchedulingOptions3& options) 
     ApplySchedulingOptions();
 }
 
+void TSchedulingData::ChangeSchedulingOptions(const std::function<void(hvSchedulingOptions3&)>& change) {
+    const TWaitScope wait;
+    LoadSchedulingOptions(false);
+    hvSchedulingOptions3 copy;
+    copy.Assign(&GetSchedulingOptions());
+    change(copy);
+    SetSchedulingOptions(copy);
+}
+
 void TSchedulingData::ApplySchedulingOptions() {
     ApplyInstallLabels();
     ApplyShowTimeAsCaptions();
@@ -313,7 +322,7 @@ bool TSchedulingData::IsQuickBooksConfigured() {
 }
 
 bool TSchedulingData::RunQuickBooksWizard() {
-    const auto& wizard = SchedulingWindows().RunQuickBooksWizard;
+    const auto& wizard = QuickBooksWizard();
     if (!wizard)
         return false;
     const bool ok = wizard(DialogOwner());

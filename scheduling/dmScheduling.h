@@ -103,6 +103,11 @@ public:
     void LoadSchedulingOptions(bool getBays);
     // Stores the options on the service, then in the cache, then applies them.
     void SetSchedulingOptions(const hvSchedulingOptions3& options);
+    // How an options page stores its fields: under the wait cursor the record
+    // is read again from the service (without bays), change alters its own
+    // fields of a copy and the copy is stored, so fields another page or
+    // computer changed meanwhile stay as they are.
+    void ChangeSchedulingOptions(const std::function<void(hvSchedulingOptions3&)>& change);
     void ApplySchedulingOptions();
     void ApplyInstallLabels();
     void ApplyShowTimeAsCaptions();
@@ -149,6 +154,9 @@ public:
     // The connection string of a "QBFileName" text, with the password of
     // "QBPassword" joined in for a remote one.
     std::string BuildConnectionString(const std::string& text);
+    // Earlier settings kept a remote connection's password in "QBFileName":
+    // it moves, sealed, to "QBPassword". Answers the setting's text after.
+    std::string SealStoredQBPassword();
     TQBConnection& GetQBConnection();
     void ResetConnectionString();
     void UpdateInternalConnectionString();

@@ -24,6 +24,12 @@ std::string BuildQBConnectionString(const std::string& text, const std::string& 
     return result;
 }
 
+std::string RemoteQBText(const std::string& host, int port, const std::string& userName) {
+    return "URL='" + host + ":" + std::to_string(port) + "' User='" + userName + "'";
+}
+
+bool IsQuotableQBValue(const std::string& value) { return value.find('\'') == std::string::npos; }
+
 bool ExtractQBTextPassword(std::string& text, std::string& password) {
     const std::string upper = UpperCaseAscii(text);
     const std::size_t start = upper.find(kPasswordPart);

@@ -21,6 +21,13 @@ bool IsRemoteQBText(const std::string& text);
 std::string BuildQBConnectionString(const std::string& text, const std::string& productTitle,
                                     const std::string& password);
 
+// The remote text of a connection, without its password:
+// "URL='host:port' User='name'".
+std::string RemoteQBText(const std::string& host, int port, const std::string& userName);
+// Whether a value may stand between the single quotes of a remote text (it
+// holds no quote that would end it early).
+bool IsQuotableQBValue(const std::string& value);
+
 // Earlier settings kept the password in the remote text. Removes the first
 // "Password='...'" part (with the blank before it) from text and returns the
 // password; false (text unchanged) when there is none.

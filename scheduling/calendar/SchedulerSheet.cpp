@@ -15,19 +15,6 @@ namespace {
 
 constexpr double kStateBarWidth = 5;
 
-QColor StateColour(int state) {
-    switch (state) {
-    case 1:
-        return QColor(0x9e, 0xc4, 0xf0); // tentative
-    case 2:
-        return QColor(0x2a, 0x5d, 0xb0); // busy
-    case 3:
-        return QColor(0x80, 0x20, 0x80); // out of office
-    default:
-        return Qt::white; // free
-    }
-}
-
 QRectF ToQt(const TRectF& rect) { return QRectF(rect.X, rect.Y, rect.Width, rect.Height); }
 
 std::vector<std::int32_t> KnownResourceIds(TSchedulerStorage& storage) {
@@ -164,6 +151,19 @@ void PaintEvent(QPainter& painter, const TPlacedEvent& placed, bool selected) {
 }
 
 } // namespace
+
+QColor StateColour(int state) {
+    switch (state) {
+    case 1:
+        return QColor(0x9e, 0xc4, 0xf0); // tentative
+    case 2:
+        return QColor(0x2a, 0x5d, 0xb0); // busy
+    case 3:
+        return QColor(0x80, 0x20, 0x80); // out of office
+    default:
+        return Qt::white; // free
+    }
+}
 
 QColor LabelColour(std::int32_t color) {
     if (color == kDefaultLabelColor || color < 0)

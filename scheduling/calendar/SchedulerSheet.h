@@ -16,6 +16,9 @@ namespace torvane {
 
 // How a label colour is drawn (the default label's own light blue).
 QColor LabelColour(std::int32_t color);
+// The colour of an appointment state's bar: 0 free, 1 tentative, 2 busy,
+// 3 out of office.
+QColor StateColour(int state);
 
 struct TSchedulerSheet {
     // Left = the ruler's width; Top = where the first slot begins (under the

@@ -13,4 +13,17 @@ bool QuickBooksFileConfigured(const std::string& qbFileName) {
     return qbFileName.find("URL=") != std::string::npos;
 }
 
+namespace {
+
+TQuickBooksWizardRunner& Wizard() {
+    static TQuickBooksWizardRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void RegisterQuickBooksWizard(TQuickBooksWizardRunner runner) { Wizard() = std::move(runner); }
+
+const TQuickBooksWizardRunner& QuickBooksWizard() { return Wizard(); }
+
 } // namespace torvane

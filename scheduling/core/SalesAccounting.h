@@ -41,7 +41,16 @@ public:
     virtual ~ISalesAccounting() = default;
 
     virtual TQBConnection& GetQBConnection() = 0;
-    // The kit connection string; raises when the package is not set up.
+    // The set-up of the connection: the folder the company-file dialog
+    // starts in (empty: none), a company query on a "QBFileName" text (the
+    // first-access and open-dialog errors offer a retry), and the shared
+    // connection taking the stored text again. Neutral here (no folder, no
+    // connection) for doors that serve no set-up.
+    virtual std::string GetQuickBooksFolder() { return {}; }
+    virtual bool TestCompanyFile(const std::string& /*text*/) { return false; }
+    virtual void ResetConnectionString() {}
+    // The kit's connection string of the configured company file; raises
+    // with the user's message when none is configured.
     virtual std::string GetConnectionString() = 0;
     // The work-order memo that lists the appointment's schedule.
     virtual std::string FormatScheduleMemo(const TSchedulerEvent& event) = 0;

@@ -1,0 +1,194 @@
+#include "fQuickBooksGeneralOptions.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "app/kit/AppHelp.h"
+#include "app/kit/TaskDialog.h"
+#include "platform/SysUtils.h"
+#include "sales/core/uQBConnectionText.h"
+#include "scheduling/SchedulingOptionsPage.h"
+#include "scheduling/dmScheduling.h"
+#include "scheduling/fRemoteConnection.h"
+#include "utils/ExceptionChain.h"
+#include "utils/kbxSettings.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr const char* kNoCompanyFile = "<No Company File Specified>";
+
+bool IsFile(const std::string& name) {
+    std::error_code error;
+    return !name.empty() && std::filesystem::is_regular_file(name, error);
+}
+
+bool IsFolder(const std::string& name) {
+    std::error_code error;
+    return !name.empty() && std::filesystem::is_directory(name, error);
+}
+
+QToolButton* ToolButton(const char* name, int image, const QString& hint, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setIcon(QIcon(MainWindowImage(image, 16)));
+    button->setToolTip(hint);
+    return button;
+}
+
+} // namespace
+
+TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsBaseFrame(owner) {
+    setObjectName(QStringLiteral("QuickBooksGeneralOptions"));
+    SetHelpContext(kQuickBooksGeneralOptionsHelpContext);
+    QVBoxLayout* body = LayOutOptionsPage(
+        this, QStringLiteral("Company File Options"),
+        QStringLiteral("Use the controls below to customize the Company File to use for QuickBooks integration or "
+                       "setup a connection to a remote copy of QuickBooks."),
+        44);
+    body->addWidget(WrappedLabel(QStringLiteral("Specify your QuickBooks company file below."), this));
+    body->addWidget(WrappedLabel(
+        QStringLiteral("This should be the same company file you specify when opening QuickBooks."), this));
+    companyFileLabel_ = new QLabel(this);
+    companyFileLabel_->setObjectName(QStringLiteral("CompanyFileLabel"));
+    companyFileLabel_->setFrameShape(QFrame::StyledPanel);
+    companyFileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    companyFileLabel_->setMinimumWidth(300);
+    browseButton_ = ToolButton("BrowseButton", 38, QStringLiteral("Browse for File"), this);
+    testButton_ = ToolButton("TestButton", 19, QStringLiteral("Test Connection"), this);
+    testButton_->setText(QStringLiteral("Test Connection"));
+    remoteButton_ = ToolButton("RemoteButton", 44, QStringLiteral("Connect remotely to QuickBooks"), this);
+    remoteButton_->setText(QStringLiteral("Remote"));
+    remoteButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* row = new QHBoxLayout;
+    row->addWidget(companyFileLabel_, 1);
+    row->addWidget(browseButton_);
+    row->addWidget(testButton_);
+    body->addLayout(row);
+    auto* remoteRow = new QHBoxLayout;
+    remoteRow->addStretch(1);
+    remoteRow->addWidget(remoteButton_);
+    body->addLayout(remoteRow);
+    body->addWidget(WrappedLabel(QStringLiteral("Click the folder button to browse for your company file.  Click the "
+                                                "arrow button to test the connection to your company file."),
+                                 this));
+    body->addStretch(1);
+    connect(browseButton_, &QToolButton::clicked, this, Guarded([this] { BrowseButtonClick(); }));
+    connect(testButton_, &QToolButton::clicked, this, Guarded([this] { TestConnection(); }));
+    connect(remoteButton_, &QToolButton::clicked, this, Guarded([this] { RemoteButtonClick(); }));
+
+    ChooseFile = [this](const std::string& folder, const std::string& file) {
+        QFileDialog dialog(this, QStringLiteral("Open"), Q(folder), QStringLiteral("QuickBooks Company Files (*.qbw)"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(QStringLiteral("qbw"));
+        if (!file.empty())
+            dialog.selectFile(Q(file));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::string();
+        return S(dialog.selectedFiles().first());
+    };
+    AskRemoteConnection = [this] {
+        TRemoteConnectionForm form(this);
+        return form.exec() == QDialog::Accepted ? form.RemoteText() : std::string();
+    };
+
+    // A text from earlier settings that still carries a password gives it up
+    // to the sealed setting before the label shows it.
+    const std::string stored = SchedulingData ? SchedulingData->SealStoredQBPassword() : std::string();
+    if (!stored.empty()) {
+        companyFileLabel_->setText(Q(stored));
+        tag_ = 1;
+    } else {
+        companyFileLabel_->setText(QString::fromUtf8(kNoCompanyFile));
+    }
+    if (SchedulingData) {
+        const std::string folder = SchedulingData->GetQuickBooksFolder();
+        if (IsFolder(folder))
+            startFolder_ = folder;
+    }
+    UpdateButtons();
+}
+
+std::string TQuickBooksGeneralOptions::CompanyFile() const { return S(companyFileLabel_->text()); }
+
+void TQuickBooksGeneralOptions::SetCompanyFile(const std::string& text) {
+    companyFileLabel_->setText(Q(text));
+    tag_ = 1;
+    UpdateButtons();
+}
+
+void TQuickBooksGeneralOptions::UpdateButtons() { testButton_->setEnabled(tag_ == 1); }
+
+void TQuickBooksGeneralOptions::BrowseButtonClick() {
+    if (!SchedulingData->IsQuickBooksInstalled()) {
+        MessageDlg("An installation of QuickBooks was not detected. Contact your program vendor if you feel you've "
+                   "reached this message in error.",
+                   TMsgDlgType::mtWarning, tcbOk, this);
+        return;
+    }
+    const std::string current = CompanyFile();
+    if (!IsFile(current) && !SchedulingData->IsQuickBooksRunning()) {
+        if (MessageDlg("QuickBooks must be running the first time the company file is setup. Would you like to "
+                       "launch QuickBooks now? Note: you must have the company file you would like to share open in "
+                       "QuickBooks before selecting the company file here.",
+                       TMsgDlgType::mtConfirmation, tcbYes | tcbNo, this) != mrYes)
+            return;
+        SchedulingData->LaunchQuickBooks(false);
+    }
+    std::string folder = startFolder_;
+    std::string file;
+    if (IsFile(current)) {
+        folder = std::filesystem::path(current).parent_path().string();
+        file = current;
+    }
+    const std::string chosen = ChooseFile(folder, file);
+    if (!chosen.empty())
+        SetCompanyFile(chosen);
+}
+
+bool TQuickBooksGeneralOptions::TestConnection() {
+    const std::string text = CompanyFile();
+    if (!IsFile(text) && UpperCaseAscii(text).find("URL=") == std::string::npos) {
+        ShowError(Format("The file '%s' does not exist. Please specify a valid company file.", text.c_str()), this);
+        BrowseButtonClick();
+        return false;
+    }
+    if (!SchedulingData->TestCompanyFile(text))
+        return false;
+    ShowInformation("Connection to QuickBooks succeeded.", this);
+    return true;
+}
+
+void TQuickBooksGeneralOptions::RemoteButtonClick() {
+    const std::string text = AskRemoteConnection();
+    if (!text.empty())
+        SetCompanyFile(text);
+}
+
+bool TQuickBooksGeneralOptions::SaveOptions() {
+    TkbxSettings& settings = *SchedulingData->GetSettings();
+    if (tag_ == 1) {
+        if (!TestConnection()) {
+            ShowError("Unable to connect to the specified QuickBooks company file.", this);
+            return false;
+        }
+        settings.WriteString(kQBFileNameSetting, CompanyFile());
+    }
+    // Nothing stored yet: there is no connection to read again.
+    if (!settings.ReadString(kQBFileNameSetting, "").empty())
+        SchedulingData->ResetConnectionString();
+    return true;
+}
+
+bool TQuickBooksGeneralOptions::IsModified() {
+    return tag_ == 1 &&
+           !SameTextAscii(CompanyFile(), SchedulingData->GetSettings()->ReadString(kQBFileNameSetting, ""));
+}
+
+} // namespace torvane
