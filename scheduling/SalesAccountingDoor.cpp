@@ -44,6 +44,9 @@ public:
     void PopulateStandardTerms() override { return SchedulingData->PopulateStandardTerms(); }
     TQBShipMethodList* GetShipMethods() override { return SchedulingData->GetShipMethods(); }
     void PopulateShipMethods() override { return SchedulingData->PopulateShipMethods(); }
+    std::string GetConnectionString() override { return SchedulingData->GetConnectionString(); }
+    TQBTransactionList* GetTransactions() override { return SchedulingData->GetTransactions(); }
+    TQBReceivedPaymentList* GetReceivedPayments() override { return SchedulingData->GetReceivedPayments(); }
 };
 
 } // namespace

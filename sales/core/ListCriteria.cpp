@@ -26,8 +26,7 @@ bool WithinAmountBounds(const TListCriteria& criteria, double amount) {
     return !(criteria.UpperAmount && amount > *criteria.UpperAmount);
 }
 
-bool KeepsListRow(const TListCriteria& criteria, double amount, const std::string& customerFullName,
-                  TDateTime date) {
+bool KeepsListRow(const TListCriteria& criteria, double amount, const std::string& customerFullName, TDateTime date) {
     if (!criteria.RefNumber.empty())
         return true;
     if (!WithinAmountBounds(criteria, amount))

@@ -33,7 +33,6 @@ bool WithinAmountBounds(const TListCriteria& criteria, double amount);
 // Whether a returned row is listed: every row when a reference number was
 // given; otherwise the amount bounds, the exact customer name and the
 // calendar days of the dates decide.
-bool KeepsListRow(const TListCriteria& criteria, double amount, const std::string& customerFullName,
-                  TDateTime date);
+bool KeepsListRow(const TListCriteria& criteria, double amount, const std::string& customerFullName, TDateTime date);
 
 } // namespace torvane

@@ -23,8 +23,7 @@ TListReportTexts ListReportTexts(const std::string& itemNoun, const std::string&
     texts.ThisMonthChoice = Format("This month (%s)", monthAndYear.c_str());
     texts.ThisMonthExplanation =
         Format("Print a report of %s returned for the month of %s.", itemsNoun.c_str(), monthName.c_str());
-    texts.CustomExplanation =
-        Format("Print a report of the %s for a date span specified by you.", itemsNoun.c_str());
+    texts.CustomExplanation = Format("Print a report of the %s for a date span specified by you.", itemsNoun.c_str());
     return texts;
 }
 
@@ -36,9 +35,8 @@ TReportDateSpan ReportDateSpan(TReportDateChoice choice, TDateTime today) {
     case TReportDateChoice::ThisMonth: {
         const TDecodedDateTime parts = DecodeDateTime(day);
         const TDateTime first = day - (parts.day - 1);
-        const std::chrono::year_month_day_last last{std::chrono::year{parts.year} / std::chrono::month{
-                                                        static_cast<unsigned>(parts.month)} /
-                                                    std::chrono::last};
+        const std::chrono::year_month_day_last last{
+            std::chrono::year{parts.year} / std::chrono::month{static_cast<unsigned>(parts.month)} / std::chrono::last};
         return {first, first + static_cast<int>(static_cast<unsigned>(last.day())) - 1};
     }
     case TReportDateChoice::Custom:

@@ -1,11 +1,11 @@
 #include "TransactionRows.h"
 
+#include "platform/SysUtils.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBTransactions.h"
-#include "platform/SysUtils.h"
 #include "utils/kbxStringFuncs.h"
 
 namespace torvane {

@@ -24,6 +24,8 @@ class TQBCustomerTypeList;
 class TQBDateDrivenTermList;
 class TQBStandardTermList;
 class TQBShipMethodList;
+class TQBTransactionList;
+class TQBReceivedPaymentList;
 
 class ISalesAccounting {
 public:
@@ -62,6 +64,13 @@ public:
     virtual void PopulateStandardTerms() = 0;
     virtual TQBShipMethodList* GetShipMethods() = 0;
     virtual void PopulateShipMethods() = 0;
+    // The kit's connection string; raises with the user's message when the
+    // company file is not set up.
+    virtual std::string GetConnectionString() = 0;
+    // The shared transaction and received-payment lists, refilled by every
+    // search.
+    virtual TQBTransactionList* GetTransactions() = 0;
+    virtual TQBReceivedPaymentList* GetReceivedPayments() = 0;
 };
 
 // The door of the scheduling module the application holds; null without.

@@ -52,9 +52,9 @@ protected:
             QDate Date;
             double Price;
         };
-        for (const TRow& row : {TRow{"Plain", "B", QDate(2027, 3, 1), 10.5},
-                                TRow{"Comma, \"quoted\"", "A", QDate(2027, 3, 2), 1234.25},
-                                TRow{"Line\nbreak <b>&amp;</b>", "B", QDate(2027, 3, 3), 0}}) {
+        for (const TRow& row :
+             {TRow{"Plain", "B", QDate(2027, 3, 1), 10.5}, TRow{"Comma, \"quoted\"", "A", QDate(2027, 3, 2), 1234.25},
+              TRow{"Line\nbreak <b>&amp;</b>", "B", QDate(2027, 3, 3), 0}}) {
             QList<QStandardItem*> items;
             items << new QStandardItem(row.Name) << new QStandardItem(row.Group) << new QStandardItem;
             items[2]->setData(row.Date, Qt::EditRole);
@@ -205,7 +205,7 @@ TEST_F(GridExportTest, WorkbookHoldsTextNumbersDatesAndABoldHeader) {
     const auto text = [&](const char* ref) {
         pugi::xml_node cell = cells[ref];
         return std::string(cell.attribute("t").value()) == "s" ? shared.at(cell.child("v").text().as_uint())
-                                                                : std::string();
+                                                               : std::string();
     };
     EXPECT_EQ(text("A1"), "Name");
     EXPECT_STRNE(cells["A1"].attribute("s").value(), "") << "the header row is formatted (bold)";

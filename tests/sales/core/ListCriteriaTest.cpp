@@ -105,12 +105,12 @@ TEST(ListReportTextsTest, DateChoicesSpanTheDayOrTheMonth) {
         const char* From;
         const char* To;
     };
-    for (const TCase& c : std::vector<TCase>{
-             {TReportDateChoice::Today, "2027-01-31T16:20:00", "2027-01-31", "2027-01-31"},
-             {TReportDateChoice::ThisMonth, "2027-01-31T16:20:00", "2027-01-01", "2027-01-31"},
-             {TReportDateChoice::ThisMonth, "2028-02-10", "2028-02-01", "2028-02-29"},
-             {TReportDateChoice::ThisMonth, "2027-02-01", "2027-02-01", "2027-02-28"},
-             {TReportDateChoice::ThisMonth, "2027-12-31", "2027-12-01", "2027-12-31"}}) {
+    for (const TCase& c :
+         std::vector<TCase>{{TReportDateChoice::Today, "2027-01-31T16:20:00", "2027-01-31", "2027-01-31"},
+                            {TReportDateChoice::ThisMonth, "2027-01-31T16:20:00", "2027-01-01", "2027-01-31"},
+                            {TReportDateChoice::ThisMonth, "2028-02-10", "2028-02-01", "2028-02-29"},
+                            {TReportDateChoice::ThisMonth, "2027-02-01", "2027-02-01", "2027-02-28"},
+                            {TReportDateChoice::ThisMonth, "2027-12-31", "2027-12-01", "2027-12-31"}}) {
         const TReportDateSpan span = ReportDateSpan(c.Choice, Day(c.Today));
         EXPECT_EQ(span.From, Day(c.From)) << c.Today;
         EXPECT_EQ(span.To, Day(c.To)) << c.Today;
