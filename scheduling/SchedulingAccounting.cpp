@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/DisabledActiveWindow.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/SysUtils.h"
 #include "sales/core/ibqErrors.h"
@@ -44,25 +45,6 @@ std::uint64_t SteadyMilliseconds() {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
 }
-
-// Disables the active window while the package may show its own approval
-// dialog; enables it again however the scope ends.
-class TDisabledActiveWindow {
-public:
-    TDisabledActiveWindow() : window_(QApplication::activeWindow()) {
-        if (window_)
-            window_->setEnabled(false);
-    }
-    ~TDisabledActiveWindow() {
-        if (window_)
-            window_->setEnabled(true);
-    }
-    TDisabledActiveWindow(const TDisabledActiveWindow&) = delete;
-    TDisabledActiveWindow& operator=(const TDisabledActiveWindow&) = delete;
-
-private:
-    QPointer<QWidget> window_;
-};
 
 } // namespace
 

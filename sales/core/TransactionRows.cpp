@@ -75,7 +75,9 @@ bool LowerOpenBalance(std::vector<TTransactionRow>& rows, const std::string& tra
     if (at < 0)
         return false;
     TTransactionRow& row = rows[static_cast<std::size_t>(at)];
-    row.OpenBalanceCents = row.OpenBalanceCents.value_or(0) - CentsOf(amount);
+    // A row without an open balance (a query row) keeps none.
+    if (row.OpenBalanceCents)
+        *row.OpenBalanceCents -= CentsOf(amount);
     return true;
 }
 

@@ -72,7 +72,8 @@ TTransactionRow TransactionRowOf(const TQBTransaction& transaction);
 // The first row of that transaction id (without regard to case); -1: none.
 int IndexOfTransaction(const std::vector<TTransactionRow>& rows, const std::string& transactionId);
 // A saved payment lowers its invoice's open balance by the amount applied;
-// false, and nothing changed, when no row has that transaction id.
+// false, and nothing changed, when no row has that transaction id. A row
+// without an open balance keeps none.
 bool LowerOpenBalance(std::vector<TTransactionRow>& rows, const std::string& transactionId, Currency amount);
 
 // The whole cents of a currency value (rounded half away from zero).

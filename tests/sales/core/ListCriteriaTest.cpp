@@ -147,7 +147,8 @@ TEST(TransactionRowsTest, QueryRowsFillTheirColumnsAndPaymentsLowerTheOpenBalanc
     EXPECT_FALSE(row.SubtotalCents.has_value()) << "a query row carries no subtotal";
     EXPECT_FALSE(row.OpenBalanceCents.has_value());
 
-    std::vector<TTransactionRow> rows(2);
+    std::vector<TTransactionRow> rows(3);
+    rows[2].TransactionId = "DD-4";
     rows[0].TransactionId = "AA-1";
     rows[0].OpenBalanceCents = 10000;
     rows[1].TransactionId = "bb-2";
@@ -157,6 +158,8 @@ TEST(TransactionRowsTest, QueryRowsFillTheirColumnsAndPaymentsLowerTheOpenBalanc
     EXPECT_FALSE(LowerOpenBalance(rows, "CC-3", Currency::FromDouble(1)));
     EXPECT_EQ(rows[0].OpenBalanceCents, 10000);
     EXPECT_EQ(rows[1].OpenBalanceCents, 3750);
+    EXPECT_TRUE(LowerOpenBalance(rows, "dd-4", Currency::FromDouble(1)));
+    EXPECT_FALSE(rows[2].OpenBalanceCents.has_value()) << "no open balance stays none";
 }
 
 TEST(PaymentRowsTest, CardNumbersAreMasked) {
