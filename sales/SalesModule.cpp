@@ -1,18 +1,37 @@
 #include "SalesModule.h"
 
 #include "sales/MerchantTicketWindows.h"
-#include "sales/SalesFormWindows.h"
+#include "sales/SalesForms.h"
 #include "sales/SalesViews.h"
 #include "sales/fCustomerSelect.h"
+#include "sales/fReceivePayments.h"
+#include "sales/fTransactionReportSettings.h"
 #include "scheduling/core/CustomerPicker.h"
 
 namespace torvane {
+
+namespace {
+
+// The sales forms the main window's commands show.
+class TSalesModuleForms : public ISalesForms {
+public:
+    void ShowReceivePayments(QWidget* parent) override {
+        TReceivePaymentsForm form(parent);
+        form.exec();
+    }
+    void ShowTransactionReportSettings(QWidget* parent) override {
+        TTransactionReportSettingsForm form(parent);
+        form.exec();
+    }
+};
+
+} // namespace
 
 void RegisterSalesModule() {
     // The sales pages, frames and forms register here as they are built.
     RegisterSalesViews();
     RegisterMerchantTicketWindows();
-    RegisterSalesFormWindows();
+    RegisterSalesForms(std::make_shared<TSalesModuleForms>());
     // The schedule's customer search embeds the customer picker.
     RegisterCustomerPickerFactory([](QWidget* parent) -> ICustomerPicker* { return new TCustomerSelectPage(parent); });
 }

@@ -145,10 +145,9 @@ void TListReportSettingsForm::SetItemsNoun(const std::string& noun) {
 void TListReportSettingsForm::SetTexts() {
     const QDate today = QDate::currentDate();
     const QLocale locale;
-    const TListReportTexts texts =
-        ListReportTexts(itemNoun_, itemsNoun_, S(locale.toString(today, QLocale::ShortFormat)),
-                        S(locale.toString(today, QStringLiteral("MMMM yyyy"))),
-                        S(locale.toString(today, QStringLiteral("MMMM"))));
+    const TListReportTexts texts = ListReportTexts(
+        itemNoun_, itemsNoun_, S(locale.toString(today, QLocale::ShortFormat)),
+        S(locale.toString(today, QStringLiteral("MMMM yyyy"))), S(locale.toString(today, QStringLiteral("MMMM"))));
     setWindowTitle(Q(texts.Caption));
     titleLabel_->setText(Q(texts.Title));
     descLabel_->setText(Q(texts.Description));

@@ -12,6 +12,15 @@ namespace {
 class TSalesAccountingDoor final : public ISalesAccounting {
 public:
     TQBConnection& GetQBConnection() override { return SchedulingData->GetQBConnection(); }
+    std::string GetConnectionString() override { return SchedulingData->GetConnectionString(); }
+    TibqCompany& GetCompany() override { return SchedulingData->GetCompany(); }
+    void LoadCustomerObject(const std::string& listId, TibqCustomer& customer) override {
+        SchedulingData->LoadCustomerObject(listId, customer);
+    }
+    TQBCCAuthorize& GetCardAuthorizer() override { return SchedulingData->GetCardAuthorizer(); }
+    void SaveCustomerCard(const std::string& listId, const TQBCCCharge& charge) override {
+        SchedulingData->SaveCustomerCard(listId, charge);
+    }
     TQBCustomerCacheList* GetCustomerCache() override { return SchedulingData->GetCustomerCache(); }
     TQBCustomerCache* PopulateCustomers(const std::string& prefix) override {
         return SchedulingData->PopulateCustomers(prefix);
@@ -44,7 +53,6 @@ public:
     void PopulateStandardTerms() override { return SchedulingData->PopulateStandardTerms(); }
     TQBShipMethodList* GetShipMethods() override { return SchedulingData->GetShipMethods(); }
     void PopulateShipMethods() override { return SchedulingData->PopulateShipMethods(); }
-    std::string GetConnectionString() override { return SchedulingData->GetConnectionString(); }
     TQBTransactionList* GetTransactions() override { return SchedulingData->GetTransactions(); }
     TQBReceivedPaymentList* GetReceivedPayments() override { return SchedulingData->GetReceivedPayments(); }
 };

@@ -18,6 +18,7 @@
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/core/SchedulingChecks.h"
 #include "scheduling/core/SchedulingRules.h"
+#include "scheduling/fInstallerSelect.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -357,6 +358,7 @@ void RegisterSchedulingModule() {
     RegisterSchedulingEventEditor();
     RegisterSchedulingViews();
     RegisterSalesAccountingDoor();
+    RegisterInstallerSelectFrame();
 }
 
 } // namespace torvane

@@ -1,6 +1,6 @@
 #include "PaymentRows.h"
 
-#include "sales/core/TransactionRows.h"
+#include "sales/core/uPaymentReceipt.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "utils/kbxStringFuncs.h"
 

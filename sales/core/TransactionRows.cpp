@@ -5,6 +5,7 @@
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqSalesOrder.h"
+#include "sales/core/uPaymentReceipt.h"
 #include "sales/core/uQBTransactions.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -57,11 +58,6 @@ TTransactionRow CommonRow(const TibqSalesTxn& txn, const char* type) {
 }
 
 } // namespace
-
-std::int64_t CentsOf(Currency value) {
-    const std::int64_t raw = value.Value;
-    return raw >= 0 ? (raw + 50) / 100 : -((-raw + 50) / 100);
-}
 
 int IndexOfTransaction(const std::vector<TTransactionRow>& rows, const std::string& transactionId) {
     for (std::size_t at = 0; at < rows.size(); ++at)

@@ -76,7 +76,4 @@ int IndexOfTransaction(const std::vector<TTransactionRow>& rows, const std::stri
 // without an open balance keeps none.
 bool LowerOpenBalance(std::vector<TTransactionRow>& rows, const std::string& transactionId, Currency amount);
 
-// The whole cents of a currency value (rounded half away from zero).
-std::int64_t CentsOf(Currency value);
-
 } // namespace torvane

@@ -9,6 +9,10 @@
 
 namespace torvane {
 
+class TibqCompany;
+class TibqCustomer;
+class TQBCCAuthorize;
+class TQBCCCharge;
 class TQBConnection;
 class TQBCustomerCache;
 class TQBCustomerCacheList;
@@ -32,6 +36,17 @@ public:
     virtual ~ISalesAccounting() = default;
 
     virtual TQBConnection& GetQBConnection() = 0;
+    // The kit's connection string of the configured company file; raises
+    // with the user's message when none is configured.
+    virtual std::string GetConnectionString() = 0;
+    // The company information, read again when it is old.
+    virtual TibqCompany& GetCompany() = 0;
+    // The customer from the cache when it holds it, else from the package.
+    virtual void LoadCustomerObject(const std::string& listId, TibqCustomer& customer) = 0;
+    // The merchant service's card charges, and storing a charged card on
+    // the customer.
+    virtual TQBCCAuthorize& GetCardAuthorizer() = 0;
+    virtual void SaveCustomerCard(const std::string& listId, const TQBCCCharge& charge) = 0;
     virtual TQBCustomerCacheList* GetCustomerCache() = 0;
     // The slice of names starting with the prefix's letter, and the slice
     // of names in a range; each read from the package only when stale.
@@ -64,9 +79,6 @@ public:
     virtual void PopulateStandardTerms() = 0;
     virtual TQBShipMethodList* GetShipMethods() = 0;
     virtual void PopulateShipMethods() = 0;
-    // The kit's connection string; raises with the user's message when the
-    // company file is not set up.
-    virtual std::string GetConnectionString() = 0;
     // The shared transaction and received-payment lists, refilled by every
     // search.
     virtual TQBTransactionList* GetTransactions() = 0;

@@ -1,6 +1,7 @@
 #include "SalesPackageFixture.h"
 
 #include "books/BooksCompanyFile.h"
+#include "sales/core/SalesMessages.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "scheduling/SalesAccountingDoor.h"
@@ -26,7 +27,10 @@ void SalesPackageTest::SetUp() {
     data_ = std::make_unique<TApplicationData>(&ui_, services);
     Settings().WriteString("QBFileName", companyFile_);
     receiver_.OnMessage = [this](std::int32_t message, void* data, ThvMessageReceiver*) {
-        messages_.emplace_back(message, data ? static_cast<TibqCustomer*>(data)->CustomerName : std::string());
+        // Only the customer messages carry a kit customer.
+        const bool customer = message == kMsgCustomerAdded || message == kMsgCustomerChanged;
+        messages_.emplace_back(message,
+                               data && customer ? static_cast<TibqCustomer*>(data)->CustomerName : std::string());
     };
     receiver_.AddDispatcher(data_->GetMessageDispatcher());
 }

@@ -1,6 +1,7 @@
 // Print settings by revision, the loaded guard, and reports printed to PDF
 // with the page header and the disclaimer footer (read back with pdftotext).
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "app/kit/CompositionReportLink.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridView.h"
 #include "app/kit/PrintSystem.h"
@@ -294,6 +296,56 @@ TEST_F(PrintFixture, PaintedLinksPrintTheirOwnPagesInsideHeaderFooterAndTitle) {
     nextPdf = home.Path() + "empty.pdf";
     EXPECT_FALSE(system->PrintReport(empty, true, false));
     EXPECT_TRUE(empty.painted.empty());
+}
+
+// Pages painted by the link under its own label: "<label> N".
+class TLabelledSheetsLink : public TPaintedReportLink {
+public:
+    TLabelledSheetsLink(std::string label, int pages, std::vector<std::string>& painted)
+        : TPaintedReportLink("LabelledSheets"), label_(std::move(label)), pages_(pages), painted_(painted) {}
+    int PageCount(const QSizeF&) const override { return pages_; }
+    void PaintPage(QPainter& painter, int page, const QRectF& body) const override {
+        const QString text = QString("%1 %2").arg(QString::fromStdString(label_)).arg(page + 1);
+        painted_.push_back(text.toStdString());
+        painter.drawText(body, Qt::AlignCenter, text);
+    }
+
+private:
+    std::string label_;
+    int pages_;
+    std::vector<std::string>& painted_;
+};
+
+TEST_F(PrintFixture, CompositionPrintsItsLinksPagesInOrderAsOneReport) {
+    system->LoadPrintSettings(false);
+    std::vector<std::string> painted;
+    TCompositionReportLink composition("Composed");
+    composition.ReportTitle = "Composed Forms";
+    composition.Add(std::make_unique<TLabelledSheetsLink>("Front", 2, painted));
+    composition.Add(std::make_unique<TLabelledSheetsLink>("Blank", 0, painted));
+    composition.Add(nullptr);
+    composition.Add(std::make_unique<TLabelledSheetsLink>("Back", 1, painted));
+    EXPECT_EQ(composition.LinkCount(), 3);
+    EXPECT_EQ(composition.PageCount(QSizeF(100, 100)), 3);
+
+    nextPdf = home.Path() + "composed.pdf";
+    ASSERT_TRUE(system->PrintReport(composition, true, false));
+    EXPECT_EQ(PdfPages(nextPdf), 3);
+    EXPECT_EQ(painted, (std::vector<std::string>{"Front 1", "Front 2", "Back 1"}));
+    const std::string text = PdfText(nextPdf);
+    for (const char* part : {"Composed Forms", "Front 2", "Back 1", "Page 3 of 3"})
+        EXPECT_TRUE(Contains(text, part)) << part << "\n" << text;
+
+    // A page beyond the last paints nothing; an empty composition prints nothing.
+    QImage image(50, 50, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painted.clear();
+    composition.PaintPage(painter, 3, QRectF(0, 0, 50, 50));
+    composition.PaintPage(painter, -1, QRectF(0, 0, 50, 50));
+    EXPECT_TRUE(painted.empty());
+    TCompositionReportLink empty("Empty");
+    nextPdf = home.Path() + "empty-composition.pdf";
+    EXPECT_FALSE(system->PrintReport(empty, true, false));
 }
 
 TEST_F(PrintFixture, CancelledPdfQuestionPrintsNothing) {

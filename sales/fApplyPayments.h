@@ -1,0 +1,156 @@
+#pragma once
+// TApplyPaymentsFrame: records a payment received from a customer and
+// applies it to the customer's open invoices. The amount spreads over the
+// invoices in load order, ticks and typed payments add up the amount, a card
+// may be charged through the merchant service first, and every saved
+// payment is kept, announced invoice by invoice on the application's
+// dispatcher and offered as a printed receipt. A card charged whose payment
+// the package then refuses stays with the entry: the next Apply records the
+// payment without charging again.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "sales/core/ibqReceivePayment.h"
+#include "sales/core/uPaymentApplication.h"
+#include "sales/core/uPaymentSaving.h"
+#include "sales/core/uQBReceivedPayments.h"
+
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace torvane {
+
+class TCardNumberEdit;
+class TChargeCardForm;
+class TCustomerSelectPage;
+class TGridView;
+class TListComboBox;
+class TOpenInvoiceModel;
+class TPopupEdit;
+class TQBCustomer;
+
+// The invoice-paid message on the application's dispatcher: its data is the
+// TQBInvoicePayment the payment applied, no sender.
+inline constexpr std::int32_t kMsgInvoicePaymentApplied = 1025;
+inline constexpr int kApplyPaymentsHelpContext = 59;
+
+inline constexpr const char* kNoPaymentMethodWarning = "You must specify a payment method to take a payment.";
+inline constexpr const char* kNoPaymentDateWarning = "You must specify a payment date to take a payment.";
+
+class TApplyPaymentsFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TApplyPaymentsFrame(QWidget* parent = nullptr);
+    ~TApplyPaymentsFrame() override;
+
+    // The chosen customer's open invoices, balance and payment data; what
+    // the popup's change runs (hosts call it from their own handler).
+    void CustomerPopupEditPropertiesEditValueChanged();
+    // The amount typed; a negative one is refused and the old value stays.
+    void AmountEntered();
+    void MethodChanged();
+    // Validates, saves, clears, reloads and offers the receipt; true when a
+    // payment was saved.
+    bool ApplyActionExecute();
+    // 1: nothing pending; else the save question's answer (mrYes saved,
+    // mrNo close without saving, mrCancel stay: also when "Apply" saved
+    // nothing).
+    int ConfirmSave();
+    // Amount 0, every payment and tick cleared.
+    void ClearPayment();
+    bool ApplyEnabled() const;
+
+    TQBReceivedPaymentList& ReceivedPayments() { return receivedPayments_; }
+    const TPaymentApplication& Application() const { return application_; }
+    bool HoldsKeptCharge() const { return saver_.HoldsKeptCharge(); }
+
+    TPopupEdit* CustomerPopupEdit() const { return customerPopupEdit_; }
+    TCustomerSelectPage* CustomerSelect() const { return customerSelect_; }
+    QLabel* CustomerBalanceLabel() const { return customerBalanceLabel_; }
+    QLineEdit* AmountEdit() const { return amountEdit_; }
+    QDateEdit* DateEdit() const { return dateEdit_; }
+    TListComboBox* MethodComboBox() const { return methodComboBox_; }
+    QLabel* RefNumLabel() const { return refNumLabel_; }
+    QLineEdit* RefNumberEdit() const { return refNumberEdit_; }
+    QLineEdit* MemoEdit() const { return memoEdit_; }
+    TCardNumberEdit* CreditCardEdit() const { return creditCardEdit_; }
+    QSpinBox* MonthEdit() const { return monthEdit_; }
+    QSpinBox* YearEdit() const { return yearEdit_; }
+    QCheckBox* ProcessCheckBox() const { return processCheckBox_; }
+    TGridView* InvoiceView() const { return invoiceView_; }
+    TOpenInvoiceModel* InvoiceModel() const { return invoiceModel_; }
+    QLabel* AmountDueLabel() const { return amountDueLabel_; }
+    QLabel* AppliedLabel() const { return appliedLabel_; }
+    QLabel* PaymentLabel() const { return paymentLabel_; }
+    QLabel* OverpaymentLabel() const { return overpaymentLabel_; }
+    QCheckBox* CreditCheckBox() const { return creditCheckBox_; }
+    QAction* ApplyAction() const { return applyAction_; }
+    QPushButton* ApplyButton() const { return applyButton_; }
+    QPushButton* CancelButton() const { return cancelButton_; }
+    QPushButton* HelpButton() const { return helpButton_; }
+
+    // Shows the charge card form modally; true when the user charges.
+    // Tests answer it in place of the user.
+    std::function<bool(TChargeCardForm& form)> ExecChargeForm;
+
+private:
+    void LoadOpenInvoices(const std::string& customerFullName);
+    void ShowCustomerPaymentInfo(const TQBCustomer* customer);
+    void UpdateTotals();
+    void ShowAmount();
+    void UpdateActions();
+    bool ValidateMethod();
+    bool ValidateDate();
+    // False when nothing was saved (a cancelled charge form, an error shown).
+    bool SavePayment();
+    bool ChargeCard(TQBCCCharge& charge, std::string& transactionInfo);
+    void AskUpdateCard(const std::string& customerListId, const TQBCCCharge& charge);
+    void AskPrintReceipt();
+    TPaymentEntry Entry() const;
+    void ShowWarning(const std::string& text);
+
+    TPaymentApplication application_;
+    TPaymentSaver saver_;
+    TibqReceivePayment receivePayment_;
+    TQBReceivedPaymentList receivedPayments_;
+    std::int64_t customerBalance_ = 0;
+    // The chosen customer as the cache held it when chosen.
+    std::unique_ptr<TQBCustomer> customer_;
+
+    TPopupEdit* customerPopupEdit_;
+    TCustomerSelectPage* customerSelect_;
+    QLabel* customerBalanceLabel_;
+    QLineEdit* amountEdit_;
+    QDateEdit* dateEdit_;
+    TListComboBox* methodComboBox_;
+    QLabel* refNumLabel_;
+    QLineEdit* refNumberEdit_;
+    QLineEdit* memoEdit_;
+    QLabel* cardNumLabel_;
+    TCardNumberEdit* creditCardEdit_;
+    QLabel* expLabel_;
+    QSpinBox* monthEdit_;
+    QLabel* slashLabel_;
+    QSpinBox* yearEdit_;
+    QCheckBox* processCheckBox_;
+    TOpenInvoiceModel* invoiceModel_;
+    TGridView* invoiceView_;
+    QLabel* amountDueLabel_;
+    QLabel* appliedLabel_;
+    QLabel* paymentLabel_;
+    QLabel* overpaymentLabel_;
+    QCheckBox* creditCheckBox_;
+    QAction* applyAction_;
+    QPushButton* applyButton_;
+    QPushButton* cancelButton_;
+    QPushButton* helpButton_;
+};
+
+} // namespace torvane

@@ -1,0 +1,351 @@
+// The apply-payments frame and the receive-payments window against the
+// in-process stand-in package: the amount spread over open invoices, ticks
+// and typed payments, the method rules, the refused entries, a saved payment
+// announced per invoice with the package's balances falling, the save
+// question on closing, and a picture of the window with invoices.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "app/kit/GridView.h"
+#include "app/kit/PopupEdit.h"
+#include "app/kit/TaskDialog.h"
+#include "sales/CardNumberEdit.h"
+#include "sales/ListComboBox.h"
+#include "sales/OpenInvoiceModel.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqInvoice.h"
+#include "sales/fApplyPayments.h"
+#include "sales/fChargeCard.h"
+#include "sales/fCustomerSelect.h"
+#include "sales/fReceivePayments.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "tests/sales/SalesPackageFixture.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/kbxSettings.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane::test {
+namespace {
+
+constexpr const char* kLabor = "80000E11-1251000011"; // service, not taxable
+constexpr const char* kNotTaxable = "80000002-1250000002";
+
+class ApplyPaymentsTest : public SalesPackageTest {
+protected:
+    void SetUp() override {
+        SalesPackageTest::SetUp();
+        // Receipts are not offered in these tests unless asked.
+        Settings().WriteInteger("PrintPayment", 2);
+        TibqCustomer customer;
+        customer.QBConnectionString = SalesAccounting()->GetConnectionString();
+        customer.CustomerName = "Dues & Sons";
+        customer.TaxCodeId = kNotTaxable;
+        customer.Add();
+        customerId_ = customer.CustomerId;
+        for (std::int32_t due : {6000, 3000, 5000})
+            AddInvoice(due);
+    }
+
+    void AddInvoice(std::int32_t due) {
+        TibqInvoice invoice;
+        invoice.QBConnectionString = SalesAccounting()->GetConnectionString();
+        invoice.CustomerId = customerId_;
+        invoice.SetItemCount(1);
+        invoice.Item(0).ItemId = kLabor;
+        invoice.Config("Items[0].Quantity=1");
+        invoice.Item(0).ItemRate = due;
+        invoice.Item(0).ItemAmount = due;
+        invoice.Item(0).ItemTaxCodeId = kNotTaxable;
+        invoice.Add();
+    }
+
+    std::int32_t Balance() {
+        TibqCustomer customer;
+        customer.QBConnectionString = SalesAccounting()->GetConnectionString();
+        customer.GetByListId(customerId_);
+        return customer.Balance;
+    }
+
+    // The customer chosen as the transaction editor chooses one.
+    void ChooseCustomer(TApplyPaymentsFrame& frame) {
+        frame.CustomerSelect()->ShowLetter("Dues & Sons");
+        frame.CustomerSelect()->SelectCustomerById(customerId_);
+        frame.CustomerPopupEdit()->SetText(QStringLiteral("Dues & Sons"));
+        frame.CustomerPopupEditPropertiesEditValueChanged();
+    }
+
+    static void EnterAmount(TApplyPaymentsFrame& frame, const char* text) {
+        frame.AmountEdit()->setText(QString::fromUtf8(text));
+        frame.AmountEntered();
+    }
+
+    static std::vector<std::int64_t> Payments(const TApplyPaymentsFrame& frame) {
+        std::vector<std::int64_t> payments;
+        for (const TOpenInvoiceRow& row : frame.Application().Rows())
+            payments.push_back(row.Payment);
+        return payments;
+    }
+
+    static void Tick(TApplyPaymentsFrame& frame, int row, bool ticked) {
+        TOpenInvoiceModel* model = frame.InvoiceModel();
+        model->setData(model->index(row, TOpenInvoiceModel::PayColumn), ticked ? Qt::Checked : Qt::Unchecked,
+                       Qt::CheckStateRole);
+    }
+
+    int Count(std::int32_t message) const {
+        int count = 0;
+        for (const auto& [sent, name] : messages_)
+            count += sent == message ? 1 : 0;
+        return count;
+    }
+
+    std::string customerId_;
+};
+
+TEST_F(ApplyPaymentsTest, AnAmountSpreadsInLoadOrderAndTheSaveAnnouncesEveryInvoice) {
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+    ASSERT_EQ(frame.Application().Rows().size(), 3u);
+    EXPECT_EQ(S(frame.CustomerBalanceLabel()->text()), "$140.00");
+    EXPECT_FALSE(frame.ApplyAction()->isEnabled());
+
+    EnterAmount(frame, "100.00");
+    EXPECT_EQ(Payments(frame), (std::vector<std::int64_t>{6000, 3000, 1000}));
+    for (const TOpenInvoiceRow& row : frame.Application().Rows())
+        EXPECT_TRUE(row.Pay);
+    EXPECT_EQ(S(frame.AppliedLabel()->text()), "$100.00");
+    EXPECT_EQ(S(frame.AmountDueLabel()->text()), "$140.00");
+    EXPECT_EQ(S(frame.PaymentLabel()->text()), "Underpayment:");
+    EXPECT_EQ(S(frame.OverpaymentLabel()->text()), "$40.00");
+    EXPECT_EQ(frame.InvoiceView()->FooterText(TOpenInvoiceModel::PaymentColumn), "$100.00");
+    ASSERT_TRUE(frame.ApplyAction()->isEnabled());
+
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Check"));
+    frame.RefNumberEdit()->setText(QStringLiteral("1042"));
+    TTaskDialogRecorder dialogs;
+    EXPECT_TRUE(frame.ApplyActionExecute());
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(Count(kMsgInvoicePaymentApplied), 3);
+    EXPECT_EQ(Balance(), 4000);
+    ASSERT_EQ(frame.ReceivedPayments().GetCount(), 1);
+    const TQBReceivedPayment& saved = *frame.ReceivedPayments().GetLast();
+    EXPECT_EQ(saved.AppliedTo.GetCount(), 3);
+    EXPECT_EQ(saved.RefNumber, "1042");
+
+    // The entry is cleared and the customer's invoices read again.
+    EXPECT_EQ(frame.Application().Amount(), 0);
+    ASSERT_EQ(frame.Application().Rows().size(), 1u);
+    EXPECT_EQ(frame.Application().Rows()[0].AmountDue, 4000);
+    EXPECT_EQ(S(frame.CustomerBalanceLabel()->text()), "$40.00");
+}
+
+TEST_F(ApplyPaymentsTest, AnOverpaymentIsSavedWithOrWithoutItsCredit) {
+    const struct {
+        bool KeepCredit;
+        std::int32_t Saved;
+    } cases[] = {{true, 20000}, {false, 14000}};
+    for (const auto& c : cases) {
+        // Each case on invoices of its own.
+        if (!c.KeepCredit)
+            for (std::int32_t due : {6000, 3000, 5000})
+                AddInvoice(due);
+        const std::int32_t before = Balance();
+        TApplyPaymentsFrame frame;
+        ChooseCustomer(frame);
+        EnterAmount(frame, "200");
+        EXPECT_EQ(S(frame.PaymentLabel()->text()), "Overpayment:");
+        EXPECT_EQ(S(frame.OverpaymentLabel()->text()), "$60.00");
+        frame.CreditCheckBox()->setChecked(c.KeepCredit);
+        frame.MethodComboBox()->setCurrentText(QStringLiteral("Cash"));
+        ASSERT_TRUE(frame.ApplyActionExecute());
+        EXPECT_EQ(before - Balance(), c.Saved) << c.KeepCredit;
+    }
+}
+
+TEST_F(ApplyPaymentsTest, TicksAddUpTheAmountUntilAGivenAmountIsUsedUp) {
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+    AddInvoice(4500);
+    ChooseCustomer(frame);
+    ASSERT_EQ(frame.Application().Rows().size(), 4u);
+
+    // No amount: a tick pays the invoice and sets the amount.
+    Tick(frame, 3, true);
+    EXPECT_EQ(frame.Application().Rows()[3].Payment, 4500);
+    EXPECT_EQ(S(frame.AmountEdit()->text()), "45.00");
+
+    // A given amount used up: one more tick is taken back with the warning.
+    EnterAmount(frame, "60");
+    TTaskDialogRecorder dialogs;
+    Tick(frame, 1, true);
+    EXPECT_FALSE(frame.Application().Rows()[1].Pay);
+    EXPECT_EQ(frame.Application().Rows()[1].Payment, 0);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].Options.Content.find("greater than the total payment"), std::string::npos);
+}
+
+TEST_F(ApplyPaymentsTest, RefusedEntriesKeepTheOldValue) {
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+    EnterAmount(frame, "50");
+    const struct {
+        const char* Typed;
+        const char* Message;
+    } amounts[] = {{"-5", "Payments cannot be negative."}, {"abc", "is not a valid amount"}};
+    for (const auto& c : amounts) {
+        TTaskDialogRecorder dialogs;
+        EnterAmount(frame, c.Typed);
+        EXPECT_EQ(S(frame.AmountEdit()->text()), "50.00") << c.Typed;
+        ASSERT_EQ(dialogs.Shown().size(), 1u) << c.Typed;
+        EXPECT_NE(dialogs.Shown()[0].Options.Content.find(c.Message), std::string::npos) << c.Typed;
+    }
+
+    TOpenInvoiceModel* model = frame.InvoiceModel();
+    const QModelIndex payment = model->index(0, TOpenInvoiceModel::PaymentColumn);
+    const struct {
+        double Typed;
+        const char* Message;
+    } payments[] = {{-1.0, "Payments cannot be negative."}, {60.01, "You may not pay more than the amount due."}};
+    for (const auto& c : payments) {
+        TTaskDialogRecorder dialogs;
+        EXPECT_FALSE(model->setData(payment, c.Typed, Qt::EditRole));
+        EXPECT_EQ(frame.Application().Rows()[0].Payment, 5000) << c.Typed;
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_EQ(dialogs.Shown()[0].Options.Content, c.Message);
+    }
+    // A payment above the unapplied rest raises the amount.
+    EXPECT_TRUE(model->setData(model->index(1, TOpenInvoiceModel::PaymentColumn), 30.0, Qt::EditRole));
+    EXPECT_EQ(S(frame.AmountEdit()->text()), "80.00");
+}
+
+TEST_F(ApplyPaymentsTest, MethodRulesAndMissingMethodOrDateSaveNothing) {
+    TApplyPaymentsFrame frame;
+    const struct {
+        const char* Method;
+        bool Card;
+        const char* Label;
+    } cases[] = {{"cash", false, "Reference #"},
+                 {"CASH", false, "Reference #"},
+                 {"check", false, "Check #"},
+                 {"Visa", true, "Reference #"}};
+    for (const auto& c : cases) {
+        frame.MethodComboBox()->setCurrentText(QString::fromUtf8(c.Method));
+        EXPECT_EQ(frame.CreditCardEdit()->isEnabled(), c.Card) << c.Method;
+        EXPECT_EQ(frame.ProcessCheckBox()->isEnabled(), c.Card) << c.Method;
+        EXPECT_EQ(frame.MonthEdit()->isEnabled(), c.Card) << c.Method;
+        EXPECT_EQ(S(frame.RefNumLabel()->text()), c.Label) << c.Method;
+    }
+
+    ChooseCustomer(frame);
+    EnterAmount(frame, "10");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("  "));
+    TTaskDialogRecorder dialogs;
+    ClearRequests();
+    EXPECT_FALSE(frame.ApplyActionExecute());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].Options.Content, kNoPaymentMethodWarning);
+    EXPECT_EQ(frame.ReceivedPayments().GetCount(), 0);
+    EXPECT_EQ(Balance(), 14000);
+    EXPECT_EQ(S(frame.AmountEdit()->text()), "10.00");
+}
+
+TEST_F(ApplyPaymentsTest, ACardChargeErrorEndsApplyWithTheEntryKept) {
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+    EnterAmount(frame, "30");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
+    frame.CreditCardEdit()->SetCardNumber("4111111111111111");
+    frame.ProcessCheckBox()->setChecked(true);
+
+    // Cancelling the charge form saves nothing.
+    int shown = 0;
+    frame.ExecChargeForm = [&](TChargeCardForm& form) {
+        ++shown;
+        EXPECT_EQ(form.KeptCardNumber(), "4111111111111111");
+        EXPECT_EQ(S(form.CreditCardEdit()->text()), "xxxxxxxxxxxx1111");
+        return false;
+    };
+    EXPECT_FALSE(frame.ApplyActionExecute());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Balance(), 14000);
+
+    // A charge the merchant service cannot take raises; nothing is saved.
+    frame.ExecChargeForm = [](TChargeCardForm&) { return true; };
+    EXPECT_ANY_THROW(frame.ApplyActionExecute());
+    EXPECT_EQ(frame.ReceivedPayments().GetCount(), 0);
+    EXPECT_FALSE(frame.HoldsKeptCharge());
+    EXPECT_EQ(Balance(), 14000);
+    EXPECT_EQ(S(frame.AmountEdit()->text()), "30.00");
+}
+
+TEST_F(ApplyPaymentsTest, ClosingAsksToApplyAndStaysOpenWhenNothingWasSaved) {
+    TReceivePaymentsForm form;
+    TApplyPaymentsFrame& frame = *form.Frame();
+    TTaskDialogRecorder dialogs;
+    // Nothing pending: the window closes without a question.
+    EXPECT_EQ(frame.ConfirmSave(), 1);
+    EXPECT_TRUE(dialogs.Shown().empty());
+
+    ChooseCustomer(frame);
+    EnterAmount(frame, "30");
+    frame.MethodComboBox()->setCurrentText(QString());
+    // "Apply" without a method: the warning, nothing saved, the window stays.
+    dialogs.Answer(mrYes);
+    EXPECT_FALSE(form.FormCloseQuery());
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown()[0].Options.Name, "SaveDialog");
+    EXPECT_EQ(dialogs.Shown()[1].Options.Content, kNoPaymentMethodWarning);
+
+    // "Apply" whose charge form is cancelled: the window stays with the entry.
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
+    frame.ProcessCheckBox()->setChecked(true);
+    frame.ExecChargeForm = [](TChargeCardForm&) { return false; };
+    dialogs.Answer(mrYes);
+    EXPECT_FALSE(form.FormCloseQuery());
+    EXPECT_EQ(S(frame.AmountEdit()->text()), "30.00");
+
+    // "Cancel" stays, "Don't Apply" closes.
+    dialogs.Answer(mrCancel);
+    EXPECT_FALSE(form.FormCloseQuery());
+    dialogs.Answer(mrNo);
+    EXPECT_TRUE(form.FormCloseQuery());
+
+    // "Apply" that saves closes.
+    frame.ProcessCheckBox()->setChecked(false);
+    dialogs.Answer(mrYes);
+    EXPECT_TRUE(form.FormCloseQuery());
+    EXPECT_EQ(Balance(), 11000);
+}
+
+TEST_F(ApplyPaymentsTest, ThePrintAnswerIsRememberedWhenTheBoxIsTicked) {
+    Settings().WriteInteger("PrintPayment", -1);
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+    EnterAmount(frame, "10");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Cash"));
+    TTaskDialogRecorder dialogs;
+    dialogs.Answer(mrNo, true);
+    ASSERT_TRUE(frame.ApplyActionExecute());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].Options.Name, "PrintDialog");
+    EXPECT_EQ(Settings().ReadInteger("PrintPayment", -1), 2);
+}
+
+TEST_F(ApplyPaymentsTest, WindowWithInvoices) {
+    TReceivePaymentsForm form;
+    ChooseCustomer(*form.Frame());
+    EnterAmount(*form.Frame(), "100");
+    form.Frame()->MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
+    form.Frame()->CreditCardEdit()->SetCardNumber("4111111111111111");
+    EXPECT_EQ(form.windowTitle(), "Receive Payments");
+    EXPECT_FALSE(SaveWidgetShot(form, "receive-payments").empty());
+}
+
+} // namespace
+} // namespace torvane::test
