@@ -39,10 +39,19 @@ void GroupListRows(TGridView* grid, TGridGroupModel* groups, int column) {
 }
 
 void FitListRows(TGridView* grid) {
+    QHeaderView* header = grid->header();
+    int first = -1;
+    for (int visual = 0; visual < header->count() && first < 0; ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            first = header->logicalIndex(visual);
+    // The caption goes into the first column shown; the tree spans it
+    // across the row only from the model's first column (a hidden first
+    // column would leave the spanned row blank).
+    if (auto* groups = qobject_cast<TGridGroupModel*>(grid->SourceModel()); groups && first >= 0)
+        groups->SetCaptionColumn(first);
     QAbstractItemModel* rows = grid->model();
     for (int row = 0; row < rows->rowCount(); ++row)
-        grid->setFirstColumnSpanned(row, {}, rows->hasChildren(rows->index(row, 0)));
-    QHeaderView* header = grid->header();
+        grid->setFirstColumnSpanned(row, {}, first == 0 && rows->hasChildren(rows->index(row, 0)));
     for (int column = 0; column < header->count(); ++column)
         if (!header->isSectionHidden(column))
             grid->resizeColumnToContents(column);

@@ -4,6 +4,7 @@
 #include "sales/SalesForms.h"
 #include "sales/SalesViews.h"
 #include "sales/fCustomerSelect.h"
+#include "sales/fPaymentReportSettings.h"
 #include "sales/fReceivePayments.h"
 #include "sales/fTransactionReportSettings.h"
 #include "scheduling/core/CustomerPicker.h"
@@ -17,6 +18,10 @@ class TSalesModuleForms : public ISalesForms {
 public:
     void ShowReceivePayments(QWidget* parent) override {
         TReceivePaymentsForm form(parent);
+        form.exec();
+    }
+    void ShowPaymentReportSettings(QWidget* parent) override {
+        TPaymentReportSettingsForm form(parent);
         form.exec();
     }
     void ShowTransactionReportSettings(QWidget* parent) override {
