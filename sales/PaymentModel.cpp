@@ -44,9 +44,9 @@ QVariant ValueOf(const TPaymentRow& row, int column) {
 } // namespace
 
 TPaymentModel::TPaymentModel(QObject* parent)
-    : TRowListModel<TPaymentRow>({"Payment Id", "Customer Id", "Customer Name", "Transaction Date",
-                                  "Reference Number", "Total Amount", "Payment Method Id", "Payment Method", "Notes",
-                                  "Card Number", "Exp Month", "Exp Year", "Name on Card"},
+    : TRowListModel<TPaymentRow>({"Payment Id", "Customer Id", "Customer Name", "Transaction Date", "Reference Number",
+                                  "Total Amount", "Payment Method Id", "Payment Method", "Notes", "Card Number",
+                                  "Exp Month", "Exp Year", "Name on Card"},
                                  parent) {}
 
 QVariant TPaymentModel::data(const QModelIndex& index, int role) const {

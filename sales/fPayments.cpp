@@ -37,13 +37,6 @@ const QColor kEvenRowColor(239, 244, 250);
 const TBasePage::TGridLayoutNames kLayout{"Payment", "payment", "{FE89AD46-4C40-4BCE-ACA1-12E9A1006EEE}",
                                           "PaymentViewRevision"};
 
-ISalesAccounting& Accounting() {
-    ISalesAccounting* accounting = SalesAccounting();
-    if (!accounting)
-        throw Exception("The accounting package is not set up.");
-    return *accounting;
-}
-
 } // namespace
 
 TPaymentsPage::TPaymentsPage(QWidget* owner)
@@ -100,7 +93,13 @@ TPaymentsPage::~TPaymentsPage() { receiver_.reset(); }
 void TPaymentsPage::PopulateFromSearchCriteria(const TListCriteria& criteria) {
     const TListSearchScope scope(grid_, "InvoicesPage.PopulateFromSearchCriteria");
     model_->Clear();
-    TQBReceivedPaymentList* list = Accounting().GetReceivedPayments();
+    // Without the scheduling module there is no package to ask.
+    ISalesAccounting* accounting = SalesAccounting();
+    if (!accounting) {
+        kept_ = criteria;
+        return;
+    }
+    TQBReceivedPaymentList* list = accounting->GetReceivedPayments();
     list->Populate(CustomerForQuery(criteria), criteria.RefNumber, criteria.FromDate, criteria.ToDate);
     std::vector<TPaymentRow> rows;
     rows.reserve(static_cast<std::size_t>(list->GetCount()));

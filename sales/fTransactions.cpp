@@ -47,13 +47,6 @@ const QColor kEvenRowColor(239, 244, 250);
 const TBasePage::TGridLayoutNames kLayout{"Transaction", "transaction", "{EF89AD46-4C40-4BCE-ACA1-12E9A1006EEE}",
                                           "InvoiceViewRevision"};
 
-ISalesAccounting& Accounting() {
-    ISalesAccounting* accounting = SalesAccounting();
-    if (!accounting)
-        throw Exception("The accounting package is not set up.");
-    return *accounting;
-}
-
 std::vector<int> Range(int first, int last) {
     std::vector<int> columns;
     for (int column = first; column <= last; ++column)
@@ -132,27 +125,34 @@ void TTransactionsPage::PopulateFromSearchCriteria(int typeIndex, const TListCri
     model_->Clear();
     keptTypeIndex_ = typeIndex;
     kept_ = criteria;
-    if (Accounting().GetQBConnection().SupportsQBXML41())
-        PopulateFromQuery(typeIndex, criteria);
+    // Without the scheduling module there is no package to ask.
+    ISalesAccounting* accounting = SalesAccounting();
+    if (!accounting)
+        return;
+    if (accounting->GetQBConnection().SupportsQBXML41())
+        PopulateFromQuery(*accounting, typeIndex, criteria);
     else
-        SearchWithKit(typeIndex, criteria);
+        SearchWithKit(*accounting, typeIndex, criteria);
 }
 
-void TTransactionsPage::PopulateFromQuery(int typeIndex, const TListCriteria& criteria) {
-    TQBTransactionList* list = Accounting().GetTransactions();
+void TTransactionsPage::PopulateFromQuery(ISalesAccounting& accounting, int typeIndex, const TListCriteria& criteria) {
+    TQBTransactionList* list = accounting.GetTransactions();
     list->Populate(typeIndex, CustomerForQuery(criteria), criteria.FromDate, criteria.ToDate, criteria.RefNumber);
+    ShowQueriedRows(*list, criteria);
+}
+
+void TTransactionsPage::ShowQueriedRows(const TQBTransactionList& list, const TListCriteria& criteria) {
     std::vector<TTransactionRow> rows;
-    rows.reserve(static_cast<std::size_t>(list->GetCount()));
-    for (std::int32_t at = 0; at < list->GetCount(); ++at) {
-        const TQBTransaction& transaction = *list->GetItem(at);
+    rows.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (std::int32_t at = 0; at < list.GetCount(); ++at) {
+        const TQBTransaction& transaction = *list.GetItem(at);
         if (KeepsListRow(criteria, transaction.Amount.ToDouble(), transaction.EntityFullName, transaction.TxnDate))
             rows.push_back(TransactionRowOf(transaction));
     }
     model_->SetRows(std::move(rows));
 }
 
-void TTransactionsPage::SearchWithKit(int typeIndex, const TListCriteria& criteria) {
-    ISalesAccounting& accounting = Accounting();
+void TTransactionsPage::SearchWithKit(ISalesAccounting& accounting, int typeIndex, const TListCriteria& criteria) {
     for (int kind = kEstimateType; kind <= kInvoiceType; ++kind) {
         if (typeIndex != kAnyTransactionType && typeIndex != kind)
             continue;

@@ -11,9 +11,11 @@
 
 namespace torvane {
 
+class ISalesAccounting;
 class TGridGroupModel;
 class TGridReportLink;
 class TGridView;
+class TQBTransactionList;
 class TTransactionModel;
 class ThvMessageReceiver;
 
@@ -32,6 +34,9 @@ public:
     // Type index: 0 any, 1 estimates, 2 work orders, 3 invoices. Raises the
     // package's errors after the page is restored; rows added before stay.
     void PopulateFromSearchCriteria(int typeIndex, const TListCriteria& criteria);
+    // Lists the rows of a transaction query the criteria keep (the step the
+    // raw query's search ends with).
+    void ShowQueriedRows(const TQBTransactionList& list, const TListCriteria& criteria);
     // Asks for a file and exports the list; false when none was chosen.
     bool ExportToFile();
     void SetBlackAndWhite(bool on);
@@ -53,8 +58,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void PopulateFromQuery(int typeIndex, const TListCriteria& criteria);
-    void SearchWithKit(int typeIndex, const TListCriteria& criteria);
+    void PopulateFromQuery(ISalesAccounting& accounting, int typeIndex, const TListCriteria& criteria);
+    void SearchWithKit(ISalesAccounting& accounting, int typeIndex, const TListCriteria& criteria);
     void PaintWatermark();
     void ReceiveMessage(std::int32_t message, void* data);
 
