@@ -97,8 +97,8 @@ TEST_F(PaymentsPageTest, TheCustomerNameMustMatchExactly) {
         std::string Typed;
         bool Shown;
     };
-    for (const TCase& c : {TCase{customer, true}, TCase{LowerCaseAscii(customer), false},
-                           TCase{UpperCaseAscii(customer), false}}) {
+    for (const TCase& c :
+         {TCase{customer, true}, TCase{LowerCaseAscii(customer), false}, TCase{UpperCaseAscii(customer), false}}) {
         TListCriteria criteria;
         criteria.CustomerFullName = c.Typed;
         criteria.FromDate = Today() - 100; // asked for by customer
@@ -163,7 +163,9 @@ TEST_F(PaymentsPageTest, ThePageShowsItsResultsGroupedByMethod) {
     TGridView* grid = page_->PaymentView();
     const QModelIndex group = grid->Proxy()->index(0, TPaymentModel::CustomerNameColumn);
     EXPECT_TRUE(grid->Proxy()->hasChildren(group.siblingAtColumn(0)));
-    EXPECT_GT(group.data().toString().size(), 17) << group.data().toString().toStdString();
+    const QString caption = group.data().toString();
+    EXPECT_TRUE(caption.startsWith("Payment Method: ") && caption.size() > 16)
+        << "the group's caption stands in the first column shown: " << caption.toStdString();
     SaveWidgetShot(*page_, "payments-page");
 }
 
