@@ -5,7 +5,9 @@
 #include "sales/SalesViews.h"
 #include "sales/fCustomerSelect.h"
 #include "sales/fQuickBooksWizard.h"
+#include "sales/fPaymentReportSettings.h"
 #include "sales/fReceivePayments.h"
+#include "sales/fTransactionReportSettings.h"
 #include "scheduling/core/CustomerPicker.h"
 #include "scheduling/core/QuickBooksSetup.h"
 
@@ -18,6 +20,14 @@ class TSalesModuleForms : public ISalesForms {
 public:
     void ShowReceivePayments(QWidget* parent) override {
         TReceivePaymentsForm form(parent);
+        form.exec();
+    }
+    void ShowPaymentReportSettings(QWidget* parent) override {
+        TPaymentReportSettingsForm form(parent);
+        form.exec();
+    }
+    void ShowTransactionReportSettings(QWidget* parent) override {
+        TTransactionReportSettingsForm form(parent);
         form.exec();
     }
 };

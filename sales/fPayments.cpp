@@ -1,11 +1,205 @@
 #include "fPayments.h"
 
-#include "app/shell/CaptionPage.h"
+#include <QVBoxLayout>
+
+#include "app/core/ApplicationListener.h"
+#include "app/core/dmApplication.h"
+#include "app/kit/GridBands.h"
+#include "app/kit/GridExport.h"
+#include "app/kit/GridGroupModel.h"
+#include "app/kit/GridHelpers.h"
+#include "app/kit/GridServices.h"
+#include "app/kit/GridView.h"
+#include "app/kit/PrintSystem.h"
+#include "app/kit/ReportLink.h"
+#include "app/kit/TaskDialog.h"
+#include "app/shell/fMain.h"
+#include "platform/SysUtils.h"
+#include "sales/ListPageParts.h"
+#include "sales/PaymentModel.h"
+#include "sales/TransactionModel.h"
+#include "sales/core/uQBReceivedPayments.h"
+#include "sales/fPaymentPrint.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "utils/ExceptionChain.h"
+#include "utils/hvMessageDispatcher.h"
+#include "utils/kbxStringFuncs.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
-TPaymentsPage::TPaymentsPage(QWidget* owner) : TBasePage(owner) { LayOutCaptionOnly(this, "Browse Payments"); }
+namespace {
 
-TPaymentsPage::~TPaymentsPage() = default;
+using M = TPaymentModel;
+
+constexpr int kWatermarkImage = 17;
+const QColor kEvenRowColor(239, 244, 250);
+const TBasePage::TGridLayoutNames kLayout{"Payment", "payment", "{FE89AD46-4C40-4BCE-ACA1-12E9A1006EEE}",
+                                          "PaymentViewRevision"};
+
+} // namespace
+
+TPaymentsPage::TPaymentsPage(QWidget* owner)
+    : TBasePage(owner), grid_(new TGridView(this)), model_(new TPaymentModel(this)), groups_(new TGridGroupModel(this)),
+      receiver_(std::make_unique<ThvMessageReceiver>()) {
+    setObjectName(QStringLiteral("PaymentsPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    grid_->setObjectName(QStringLiteral("PaymentGrid"));
+    grid_->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(grid_);
+
+    groups_->SetSourceModel(model_);
+    grid_->SetSourceModel(groups_);
+    GroupListRows(grid_, groups_, M::MethodColumn);
+    SetupGridView(grid_, false);
+    grid_->SetHorizontalGridLines(true);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    TGridBandHeader* bands = BandHeader(grid_);
+    bands->SetBands({{QStringLiteral("Payment Information"),
+                      {M::PaymentIdColumn, M::CustomerIdColumn, M::CustomerNameColumn, M::TransactionDateColumn,
+                       M::RefNumberColumn, M::AmountColumn, M::MethodIdColumn, M::MethodColumn, M::MemoColumn},
+                      true},
+                     {QStringLiteral("Credit Card Information"),
+                      {M::CardNumberColumn, M::ExpMonthColumn, M::ExpYearColumn, M::NameOnCardColumn},
+                      false}});
+    bands->SetBandHeadersVisible(false);
+    for (int column : {M::PaymentIdColumn, M::CustomerIdColumn, M::MethodIdColumn, M::MethodColumn, M::MemoColumn})
+        bands->SetColumnVisible(column, false);
+    grid_->SetSortKeys({{M::TransactionDateColumn, Qt::AscendingOrder},
+                        {M::CustomerNameColumn, Qt::AscendingOrder},
+                        {M::MethodColumn, Qt::AscendingOrder}});
+    grid_->SetFooterVisible(true);
+    grid_->SetFooterSummary(M::AmountColumn, TSummaryKind::Sum);
+    grid_->SetFooterSummary(M::CustomerNameColumn, TSummaryKind::Count);
+    grid_->SetFooterTextFunction([](int column, TSummaryKind kind, double value, const QString& text) {
+        return kind == TSummaryKind::Sum && column == M::AmountColumn ? MoneyText(value) : text;
+    });
+    SetListRowColors(grid_, kEvenRowColor, false);
+
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!groups_->IsGroupRow(grid_->MapToSource(index)))
+            RunGuarded([this] { PrintSelectedPayment(); });
+    });
+    link_ = std::make_unique<TGridReportLink>("TransactionBrowseLink", grid_);
+    // The page listens to the dispatcher without acting on any message yet.
+    ListenToApplication(*receiver_, [](std::int32_t, void*, ThvMessageReceiver*) {});
+}
+
+TPaymentsPage::~TPaymentsPage() { receiver_.reset(); }
+
+void TPaymentsPage::PopulateFromSearchCriteria(const TListCriteria& criteria) {
+    const TListSearchScope scope(grid_, "InvoicesPage.PopulateFromSearchCriteria");
+    model_->Clear();
+    // Without the scheduling module there is no package to ask.
+    ISalesAccounting* accounting = SalesAccounting();
+    if (!accounting) {
+        kept_ = criteria;
+        return;
+    }
+    TQBReceivedPaymentList* list = accounting->GetReceivedPayments();
+    list->Populate(CustomerForQuery(criteria), criteria.RefNumber, criteria.FromDate, criteria.ToDate);
+    std::vector<TPaymentRow> rows;
+    rows.reserve(static_cast<std::size_t>(list->GetCount()));
+    for (std::int32_t at = 0; at < list->GetCount(); ++at) {
+        const TQBReceivedPayment& payment = *list->GetItem(at);
+        if (KeepsListRow(criteria, payment.TotalAmount.ToDouble(), payment.CustomerFullName, payment.TxnDate))
+            rows.push_back(PaymentRowOf(payment));
+    }
+    model_->SetRows(std::move(rows));
+    kept_ = criteria;
+}
+
+TQBReceivedPayment* TPaymentsPage::GetSelectedPayment() const {
+    const QModelIndex focused = groups_->MapToSource(grid_->MapToSource(grid_->currentIndex()));
+    ISalesAccounting* accounting = SalesAccounting();
+    if (!focused.isValid() || !accounting)
+        return nullptr;
+    const std::string& id = model_->Rows()[static_cast<std::size_t>(focused.row())].PaymentId;
+    TQBReceivedPaymentList* list = accounting->GetReceivedPayments();
+    for (std::int32_t at = 0; at < list->GetCount(); ++at)
+        if (SameTextAscii(list->GetItem(at)->TxnID, id))
+            return list->GetItem(at);
+    return nullptr;
+}
+
+void TPaymentsPage::PrintSelectedPayment() {
+    TQBReceivedPayment* payment = GetSelectedPayment();
+    if (!payment)
+        return;
+    if (MessageDlg("Would you like to print the selected payment?", TMsgDlgType::mtConfirmation, tcbYes | tcbNo,
+                   this) != mrYes)
+        return;
+    TPaymentPrintForm::PrintReceipt(*payment, true, false);
+}
+
+bool TPaymentsPage::ExportGrid() {
+    TGridExportOptions options;
+    options.MoneyColumns = {M::AmountColumn};
+    return ExportGridToChosenFile(this, *grid_, options);
+}
+
+void TPaymentsPage::SetBlackAndWhite(bool on) { SetListRowColors(grid_, kEvenRowColor, on); }
+
+void TPaymentsPage::PaintWatermark() {
+    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+        grids->PaintGridWatermark(grid_, kWatermarkImage);
+}
+
+void TPaymentsPage::resizeEvent(QResizeEvent* event) {
+    TBasePage::resizeEvent(event);
+    if (IsActivePage())
+        PaintWatermark();
+}
+
+void TPaymentsPage::PageActivated() {
+    TBasePage::PageActivated();
+    if (MainForm)
+        MainForm->SetActiveNavigationGroup("PaymentsGroup");
+    PaintWatermark();
+}
+
+void TPaymentsPage::ApplySettings() {
+    TBasePage::ApplySettings();
+    ApplyAdvancedGridsSetting(grid_, Qt::DefaultContextMenu);
+}
+
+void TPaymentsPage::LoadLayout() {
+    TBasePage::LoadLayout();
+    LoadGridLayout(grid_, kLayout);
+}
+
+void TPaymentsPage::SaveLayout() {
+    TBasePage::SaveLayout();
+    SaveGridLayout(grid_, kLayout);
+}
+
+void TPaymentsPage::Print() {
+    TBasePage::Print();
+    link_->ReportTitle = "Payment List";
+    link_->Creator = "Quillmark, Inc.";
+    if (TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+        printing->PreviewReport(*link_, false, false);
+}
+
+bool TPaymentsPage::CanPrint() { return model_->rowCount() > 0; }
+
+void TPaymentsPage::RefreshPage() {
+    TBasePage::RefreshPage();
+    PopulateFromSearchCriteria(kept_);
+}
+
+bool TPaymentsPage::CanRefreshPage() { return true; }
+
+void TPaymentsPage::DoCopy() {
+    if (grid_->hasFocus())
+        grid_->CopySelectedRecords();
+    else
+        TBasePage::DoCopy();
+}
+
+bool TPaymentsPage::CanCopy() { return grid_->hasFocus() || TBasePage::CanCopy(); }
 
 } // namespace torvane

@@ -1,13 +1,307 @@
 #include "fTransactions.h"
 
-#include "app/shell/CaptionPage.h"
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/core/ApplicationListener.h"
+#include "app/core/dmApplication.h"
+#include "app/kit/GridBands.h"
+#include "app/kit/GridExport.h"
+#include "app/kit/GridGroupModel.h"
+#include "app/kit/GridHelpers.h"
+#include "app/kit/GridServices.h"
+#include "app/kit/GridView.h"
+#include "app/kit/PrintSystem.h"
+#include "app/kit/ReportLink.h"
+#include "app/shell/fMain.h"
+#include "platform/SysUtils.h"
+#include "sales/ListPageParts.h"
+#include "sales/TransactionModel.h"
+#include "sales/core/SalesMessages.h"
+#include "sales/core/TransactionTypes.h"
+#include "sales/core/ibqErrors.h"
+#include "sales/core/ibqEstimate.h"
+#include "sales/core/ibqInvoice.h"
+#include "sales/core/ibqObjSearch.h"
+#include "sales/core/ibqSalesOrder.h"
+#include "sales/core/uQBConnection.h"
+#include "sales/core/uQBReceivedPayments.h"
+#include "sales/core/uQBTransactions.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/core/SchedulingModule.h"
+#include "utils/ExceptionChain.h"
+#include "utils/hvMessageDispatcher.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxStringFuncs.h"
 
 namespace torvane {
 
-TTransactionsPage::TTransactionsPage(QWidget* owner) : TBasePage(owner) {
-    LayOutCaptionOnly(this, "Browse Transactions");
+namespace {
+
+using M = TTransactionModel;
+
+constexpr int kWatermarkImage = 17;
+constexpr int kNoResultsError = 702;
+const QColor kEvenRowColor(239, 244, 250);
+const TBasePage::TGridLayoutNames kLayout{"Transaction", "transaction", "{EF89AD46-4C40-4BCE-ACA1-12E9A1006EEE}",
+                                          "InvoiceViewRevision"};
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> columns;
+    for (int column = first; column <= last; ++column)
+        columns.push_back(column);
+    return columns;
 }
 
-TTransactionsPage::~TTransactionsPage() = default;
+bool IsMoney(int column) {
+    return column == M::SubtotalColumn || column == M::SalesTaxTotalColumn || column == M::TotalColumn ||
+           column == M::OpenBalanceColumn;
+}
+
+// The kit's query type of a kind: estimates 13, sales orders 14, invoices 4.
+constexpr int kKitQueryTypes[] = {13, 14, 4};
+
+} // namespace
+
+TTransactionsPage::TTransactionsPage(QWidget* owner)
+    : TBasePage(owner), grid_(new TGridView(this)), model_(new TTransactionModel(this)),
+      groups_(new TGridGroupModel(this)), receiver_(std::make_unique<ThvMessageReceiver>()) {
+    setObjectName(QStringLiteral("TransactionsPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    grid_->setObjectName(QStringLiteral("InvoiceGrid"));
+    grid_->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(grid_);
+
+    groups_->SetSourceModel(model_);
+    grid_->SetSourceModel(groups_);
+    GroupListRows(grid_, groups_, M::CustomerColumn);
+    SetupGridView(grid_, false);
+    grid_->SetHorizontalGridLines(true);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    TGridBandHeader* bands = BandHeader(grid_);
+    bands->SetBands(
+        {{QStringLiteral("Transaction"), Range(M::TransactionDateColumn, M::TransactionIdColumn), true},
+         {QStringLiteral("Billing Address"), Range(M::BillingAddress1Column, M::BillingCountryColumn), false},
+         {QStringLiteral("Shipping Address"), Range(M::ShippingAddress1Column, M::ShippingCountryColumn), false}});
+    bands->SetBandHeadersVisible(false);
+    for (int column = 0; column <= M::TransactionIdColumn; ++column) {
+        const bool shown = column == M::TransactionDateColumn || column == M::TypeColumn ||
+                           column == M::ItemNumberColumn || column == M::TotalColumn;
+        bands->SetColumnVisible(column, shown);
+    }
+    grid_->SetSortKeys({{M::TransactionDateColumn, Qt::DescendingOrder}});
+
+    grid_->SetFooterVisible(true);
+    grid_->SetFooterSummary(M::TotalColumn, TSummaryKind::Sum);
+    grid_->SetFooterSummary(M::SalesTaxTotalColumn, TSummaryKind::Sum);
+    grid_->SetFooterSummary(M::SubtotalColumn, TSummaryKind::Sum);
+    grid_->SetFooterSummary(M::TransactionDateColumn, TSummaryKind::Count);
+    grid_->SetFooterSummary(M::OpenBalanceColumn, TSummaryKind::Sum);
+    grid_->SetFooterTextFunction([](int column, TSummaryKind kind, double value, const QString& text) {
+        return kind == TSummaryKind::Sum && IsMoney(column) ? MoneyText(value) : text;
+    });
+    SetListRowColors(grid_, kEvenRowColor, false);
+
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!groups_->IsGroupRow(grid_->MapToSource(index)))
+            RunGuarded([this] { OpenFocusedTransaction(); });
+    });
+    link_ = std::make_unique<TGridReportLink>("TransactionBrowseLink", grid_);
+    ListenToApplication(
+        *receiver_, [this](std::int32_t message, void* data, ThvMessageReceiver*) { ReceiveMessage(message, data); });
+}
+
+TTransactionsPage::~TTransactionsPage() {
+    // The receiver leaves the dispatcher before the page's parts go.
+    receiver_.reset();
+}
+
+void TTransactionsPage::PopulateFromSearchCriteria(int typeIndex, const TListCriteria& criteria) {
+    const TListSearchScope scope(grid_, "InvoicesPage.PopulateFromSearchCriteria");
+    model_->Clear();
+    keptTypeIndex_ = typeIndex;
+    kept_ = criteria;
+    // Without the scheduling module there is no package to ask.
+    ISalesAccounting* accounting = SalesAccounting();
+    if (!accounting)
+        return;
+    if (accounting->GetQBConnection().SupportsQBXML41())
+        PopulateFromQuery(*accounting, typeIndex, criteria);
+    else
+        SearchWithKit(*accounting, typeIndex, criteria);
+}
+
+void TTransactionsPage::PopulateFromQuery(ISalesAccounting& accounting, int typeIndex, const TListCriteria& criteria) {
+    TQBTransactionList* list = accounting.GetTransactions();
+    list->Populate(typeIndex, CustomerForQuery(criteria), criteria.FromDate, criteria.ToDate, criteria.RefNumber);
+    ShowQueriedRows(*list, criteria);
+}
+
+void TTransactionsPage::ShowQueriedRows(const TQBTransactionList& list, const TListCriteria& criteria) {
+    std::vector<TTransactionRow> rows;
+    rows.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (std::int32_t at = 0; at < list.GetCount(); ++at) {
+        const TQBTransaction& transaction = *list.GetItem(at);
+        if (KeepsListRow(criteria, transaction.Amount.ToDouble(), transaction.EntityFullName, transaction.TxnDate))
+            rows.push_back(TransactionRowOf(transaction));
+    }
+    model_->SetRows(std::move(rows));
+}
+
+void TTransactionsPage::SearchWithKit(ISalesAccounting& accounting, int typeIndex, const TListCriteria& criteria) {
+    for (int kind = kEstimateType; kind <= kInvoiceType; ++kind) {
+        if (typeIndex != kAnyTransactionType && typeIndex != kind)
+            continue;
+        TibqObjSearch search;
+        search.Reset();
+        search.EntityName = criteria.CustomerFullName;
+        if (criteria.FromDate > 0)
+            search.TransactionDateStart = DateToISO(criteria.FromDate);
+        if (criteria.ToDate > 0)
+            search.TransactionDateEnd = DateToISO(criteria.ToDate);
+        search.RefNumber = criteria.RefNumber;
+        if (criteria.LowerAmount)
+            search.TotalBalanceMinimum = std::llround(*criteria.LowerAmount * 100);
+        search.QBConnectionString = accounting.GetConnectionString();
+        search.QBXMLVersion = "2.1";
+        search.QueryType = kKitQueryTypes[kind - 1];
+        try {
+            search.Search();
+        } catch (const EibqObjSearch& error) {
+            if (error.Code() == kNoResultsError)
+                continue;
+            throw;
+        }
+        for (int at = 0; at < search.ResultCount(); ++at) {
+            TTransactionRow row;
+            switch (search.ResultType(at)) {
+            case 4: {
+                TibqInvoice invoice;
+                invoice.SetQBResponseAggregate(search.ResultAggregate(at));
+                row = TransactionRowOf(invoice);
+                break;
+            }
+            case 13: {
+                TibqEstimate estimate;
+                estimate.SetQBResponseAggregate(search.ResultAggregate(at));
+                row = TransactionRowOf(estimate);
+                break;
+            }
+            case 14: {
+                TibqSalesOrder order;
+                order.SetQBResponseAggregate(search.ResultAggregate(at));
+                row = TransactionRowOf(order);
+                break;
+            }
+            default:
+                continue;
+            }
+            if (WithinAmountBounds(criteria, static_cast<double>(row.TotalCents) / 100.0))
+                model_->AppendRow(std::move(row));
+        }
+    }
+}
+
+void TTransactionsPage::OpenFocusedTransaction() {
+    const QModelIndex focused = groups_->MapToSource(grid_->MapToSource(grid_->currentIndex()));
+    if (!focused.isValid())
+        return;
+    const TTransactionRow& row = model_->Rows()[static_cast<std::size_t>(focused.row())];
+    const TWaitScope wait;
+    const TLockUpdateScope lock;
+    const TDisabledActiveWindow disabled;
+    ISchedulingModule* scheduling = SchedulingModule();
+    if (row.Type == kEstimateTypeText) {
+        if (scheduling)
+            scheduling->EditEstimate(row.WorkOrderId);
+    } else if (row.Type == kWorkOrderTypeText) {
+        if (scheduling)
+            scheduling->EditWorkOrder(row.WorkOrderId);
+    } else if (row.Type == kInvoiceTypeText) {
+        if (scheduling)
+            scheduling->EditInvoice(row.WorkOrderId);
+    } else {
+        throw Exception("Unknown transaction type.");
+    }
+}
+
+void TTransactionsPage::ReceiveMessage(std::int32_t message, void* data) {
+    if (message != kMsgInvoicePaymentSaved || !data)
+        return;
+    const auto& payment = *static_cast<const TQBInvoicePayment*>(data);
+    model_->LowerOpenBalance(payment.TxnID, payment.Amount);
+}
+
+bool TTransactionsPage::ExportToFile() {
+    TGridExportOptions options;
+    options.MoneyColumns = {M::SubtotalColumn, M::SalesTaxTotalColumn, M::TotalColumn, M::OpenBalanceColumn};
+    return ExportGridToChosenFile(this, *grid_, options);
+}
+
+void TTransactionsPage::SetBlackAndWhite(bool on) { SetListRowColors(grid_, kEvenRowColor, on); }
+
+void TTransactionsPage::PaintWatermark() {
+    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+        grids->PaintGridWatermark(grid_, kWatermarkImage);
+}
+
+void TTransactionsPage::resizeEvent(QResizeEvent* event) {
+    TBasePage::resizeEvent(event);
+    if (IsActivePage())
+        PaintWatermark();
+}
+
+void TTransactionsPage::PageActivated() {
+    TBasePage::PageActivated();
+    if (MainForm)
+        MainForm->SetActiveNavigationGroup("InvoicesGroup");
+    PaintWatermark();
+}
+
+void TTransactionsPage::ApplySettings() {
+    TBasePage::ApplySettings();
+    ApplyAdvancedGridsSetting(grid_, Qt::DefaultContextMenu);
+}
+
+void TTransactionsPage::LoadLayout() {
+    TBasePage::LoadLayout();
+    LoadGridLayout(grid_, kLayout);
+    BandHeader(grid_)->SetColumnVisible(M::OpenBalanceColumn, false);
+}
+
+void TTransactionsPage::SaveLayout() {
+    TBasePage::SaveLayout();
+    SaveGridLayout(grid_, kLayout);
+}
+
+void TTransactionsPage::Print() {
+    TBasePage::Print();
+    link_->ReportTitle = "Transaction List";
+    link_->Creator = "Quillmark, Inc.";
+    if (TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+        printing->PreviewReport(*link_, false, false);
+}
+
+bool TTransactionsPage::CanPrint() { return model_->rowCount() > 0; }
+
+void TTransactionsPage::RefreshPage() {
+    TBasePage::RefreshPage();
+    PopulateFromSearchCriteria(keptTypeIndex_, kept_);
+}
+
+bool TTransactionsPage::CanRefreshPage() { return true; }
+
+void TTransactionsPage::DoCopy() {
+    if (grid_->hasFocus())
+        grid_->CopySelectedRecords();
+    else
+        TBasePage::DoCopy();
+}
+
+bool TTransactionsPage::CanCopy() { return grid_->hasFocus() || TBasePage::CanCopy(); }
 
 } // namespace torvane

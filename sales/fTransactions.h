@@ -1,14 +1,75 @@
 #pragma once
-// TTransactionsPage: the "Browse Transactions" page.
+// TTransactionsPage: the "Browse Transactions" page. Lists the estimates,
+// work orders and invoices the transaction search finds, grouped by
+// customer, newest first; a double click opens one in the transaction
+// editor. The transaction report makes a private one to print or export the
+// same list.
+#include <memory>
+
 #include "app/shell/fBase.h"
+#include "sales/core/ListCriteria.h"
 
 namespace torvane {
+
+class ISalesAccounting;
+class TGridGroupModel;
+class TGridReportLink;
+class TGridView;
+class TQBTransactionList;
+class TTransactionModel;
+class ThvMessageReceiver;
 
 class TTransactionsPage : public TBasePage {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TTransactionsPage(QWidget* owner = nullptr);
     ~TTransactionsPage() override;
+
+    TGridView* InvoiceView() const { return grid_; }
+    TTransactionModel* Model() const { return model_; }
+    TGridReportLink& BrowseLink() const { return *link_; }
+    int KeptTypeIndex() const { return keptTypeIndex_; }
+    const TListCriteria& KeptCriteria() const { return kept_; }
+
+    // Type index: 0 any, 1 estimates, 2 work orders, 3 invoices. Raises the
+    // package's errors after the page is restored; rows added before stay.
+    void PopulateFromSearchCriteria(int typeIndex, const TListCriteria& criteria);
+    // Lists the rows of a transaction query the criteria keep (the step the
+    // raw query's search ends with).
+    void ShowQueriedRows(const TQBTransactionList& list, const TListCriteria& criteria);
+    // Asks for a file and exports the list; false when none was chosen.
+    bool ExportToFile();
+    void SetBlackAndWhite(bool on);
+    // Opens the focused row's transaction in the editor by its type.
+    void OpenFocusedTransaction();
+
+    void PageActivated() override;
+    void ApplySettings() override;
+    void LoadLayout() override;
+    void SaveLayout() override;
+    void Print() override;
+    bool CanPrint() override;
+    void RefreshPage() override;
+    bool CanRefreshPage() override;
+    void DoCopy() override;
+    bool CanCopy() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PopulateFromQuery(ISalesAccounting& accounting, int typeIndex, const TListCriteria& criteria);
+    void SearchWithKit(ISalesAccounting& accounting, int typeIndex, const TListCriteria& criteria);
+    void PaintWatermark();
+    void ReceiveMessage(std::int32_t message, void* data);
+
+    TGridView* grid_;
+    TTransactionModel* model_;
+    TGridGroupModel* groups_;
+    std::unique_ptr<TGridReportLink> link_;
+    std::unique_ptr<ThvMessageReceiver> receiver_;
+    int keptTypeIndex_ = 0;
+    TListCriteria kept_;
 };
 
 } // namespace torvane

@@ -70,6 +70,8 @@ public:
     }
     std::string GetUpcQBProduct(const std::string& upc) override { return SchedulingData->GetUpcQBProduct(upc); }
     const hvEmployeeArray& GetAppointmentInstallers() override { return SchedulingData->GetAppointmentInstallers(); }
+    TQBTransactionList* GetTransactions() override { return SchedulingData->GetTransactions(); }
+    TQBReceivedPaymentList* GetReceivedPayments() override { return SchedulingData->GetReceivedPayments(); }
 };
 
 } // namespace

@@ -298,9 +298,9 @@ public:
     // The editor on the stored appointment in appointment mode; true when
     // the user confirmed it.
     bool EditAppointment(TSchedulerEvent& event);
-    void EditEstimate(const std::string& transactionId);
-    void EditInvoice(const std::string& transactionId);
-    void EditWorkOrder(const std::string& workOrderId);
+    void EditEstimate(const std::string& transactionId) override;
+    void EditInvoice(const std::string& transactionId) override;
+    void EditWorkOrder(const std::string& workOrderId) override;
     // The appointment the editor works on (null: none yet).
     TSchedulerEvent* EditorEvent() const { return editorEvent_.get(); }
 

@@ -5,6 +5,9 @@
 
 namespace torvane {
 
+// A saved payment was applied to an invoice; its data is that invoice's
+// TQBInvoicePayment.
+inline constexpr std::int32_t kMsgInvoicePaymentSaved = 1025;
 inline constexpr std::int32_t kMsgCustomerAdded = 1026;
 inline constexpr std::int32_t kMsgCustomerChanged = 1027;
 

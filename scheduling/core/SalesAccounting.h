@@ -35,6 +35,8 @@ class TQBStandardTermList;
 class TQBShipMethodList;
 class TQBSalesOrderList;
 class hvEmployeeArray;
+class TQBTransactionList;
+class TQBReceivedPaymentList;
 
 class ISalesAccounting {
 public:
@@ -108,6 +110,10 @@ public:
 
     // The installers of the appointment being edited.
     virtual const hvEmployeeArray& GetAppointmentInstallers() = 0;
+    // The shared transaction and received-payment lists, refilled by every
+    // search.
+    virtual TQBTransactionList* GetTransactions() = 0;
+    virtual TQBReceivedPaymentList* GetReceivedPayments() = 0;
 };
 
 // The door of the scheduling module the application holds; null without.

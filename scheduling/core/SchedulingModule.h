@@ -32,6 +32,11 @@ public:
     virtual void CreateEstimate() {}
     virtual void CreateWorkOrder() {}
     virtual void CreateInvoice() {}
+    // Open the transaction editor on an existing estimate, work order or
+    // invoice by its TxnID.
+    virtual void EditEstimate(const std::string& /*transactionId*/) {}
+    virtual void EditWorkOrder(const std::string& /*workOrderId*/) {}
+    virtual void EditInvoice(const std::string& /*transactionId*/) {}
     // True: the editor is not opened after a bay change.
     virtual bool SkipInstallerAdjustment() { return false; }
     // The modal set-up wizard of the accounting link; answers whether it

@@ -1,0 +1,78 @@
+#include "ListPageParts.h"
+
+#include <QApplication>
+#include <QHeaderView>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/GridGroupModel.h"
+#include "app/kit/GridView.h"
+#include "app/shell/fBase.h"
+
+namespace torvane {
+
+void SetListRowColors(TGridView* grid, const QColor& evenColor, bool blackAndWhite) {
+    QPalette palette = QApplication::palette(grid);
+    QFont font = QApplication::font(grid);
+    if (blackAndWhite) {
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::AlternateBase, Qt::white);
+        palette.setColor(QPalette::Text, Qt::black);
+        palette.setColor(QPalette::Midlight, QColor(0xC0, 0xC0, 0xC0));
+        font = QFont(QStringLiteral("Arial"));
+        font.setPixelSize(12);
+    } else {
+        palette.setColor(QPalette::Base, evenColor);
+        palette.setColor(QPalette::AlternateBase, palette.color(QPalette::Window));
+    }
+    grid->setAlternatingRowColors(true);
+    grid->setPalette(palette);
+    grid->setFont(font);
+    if (!blackAndWhite)
+        TBasePage::SetGridLineColor(grid);
+}
+
+void GroupListRows(TGridView* grid, TGridGroupModel* groups, int column) {
+    groups->SetGroupColumn(column);
+    grid->Proxy()->SetGroupCompareFunction([groups](const QModelIndex& left, const QModelIndex& right) {
+        return CompareGridValues(groups->GroupValue(left), groups->GroupValue(right));
+    });
+}
+
+void FitListRows(TGridView* grid) {
+    QHeaderView* header = grid->header();
+    int first = -1;
+    for (int visual = 0; visual < header->count() && first < 0; ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            first = header->logicalIndex(visual);
+    // The caption goes into the first column shown; the tree spans it
+    // across the row only from the model's first column (a hidden first
+    // column would leave the spanned row blank).
+    if (auto* groups = qobject_cast<TGridGroupModel*>(grid->SourceModel()); groups && first >= 0)
+        groups->SetCaptionColumn(first);
+    QAbstractItemModel* rows = grid->model();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        grid->setFirstColumnSpanned(row, {}, first == 0 && rows->hasChildren(rows->index(row, 0)));
+    for (int column = 0; column < header->count(); ++column)
+        if (!header->isSectionHidden(column))
+            grid->resizeColumnToContents(column);
+}
+
+TListSearchScope::TListSearchScope(TGridView* grid, std::string operationName)
+    : grid_(grid), operationName_(std::move(operationName)), started_(std::chrono::steady_clock::now()),
+      updatesOff_(std::make_unique<TUpdatesOffScope>(grid)) {}
+
+TListSearchScope::~TListSearchScope() {
+    updatesOff_.reset();
+    grid_->expandAll();
+    FitListRows(grid_);
+    grid_->FocusFirstDataRow();
+    if (ApplicationData) {
+        std::string base;
+        GetExeBaseName(base);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+        ApplicationData->LogMethodCall(base + ":" + operationName_, 0, static_cast<std::int32_t>(elapsed.count()));
+    }
+}
+
+} // namespace torvane

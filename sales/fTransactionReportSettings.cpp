@@ -1,0 +1,61 @@
+#include "fTransactionReportSettings.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "sales/core/TransactionTypes.h"
+#include "sales/fTransactions.h"
+#include "utils/ExceptionChain.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr int kHelpContext = 77;
+
+} // namespace
+
+TTransactionReportSettingsForm::TTransactionReportSettingsForm(QWidget* parent)
+    : TListReportSettingsForm(parent), typeCombo_(new QComboBox(this)),
+      exportButton_(new QPushButton(QStringLiteral("Export"), this)) {
+    setObjectName(QStringLiteral("TransactionReportSettingsForm"));
+    SetHelpContext(kHelpContext);
+    typeCombo_->setObjectName(QStringLiteral("TransactionTypeCombo"));
+    for (const std::string& name : TransactionTypeNames())
+        typeCombo_->addItem(Q(name));
+    typeCombo_->setCurrentIndex(kAnyTransactionType);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Transaction Type:"), this));
+    row->addWidget(typeCombo_, 1);
+    ChoicesLayout()->addLayout(row);
+    exportButton_->setObjectName(QStringLiteral("PngBitBtn4"));
+    ButtonsLayout()->insertWidget(ButtonsLayout()->count() - 2, exportButton_);
+    connect(exportButton_, &QPushButton::clicked, this, Guarded([this] { Export(); }));
+    SetItemNoun("transaction");
+    SetItemsNoun("transactions");
+}
+
+TTransactionReportSettingsForm::~TTransactionReportSettingsForm() = default;
+
+template <class F> void TTransactionReportSettingsForm::WithFilledPage(F action) {
+    const auto page = std::make_unique<TTransactionsPage>(this);
+    page->hide();
+    page->SetBlackAndWhite(true);
+    page->PopulateFromSearchCriteria(typeCombo_->currentIndex(), Criteria());
+    action(*page);
+}
+
+void TTransactionReportSettingsForm::Report() {
+    WithFilledPage([](TTransactionsPage& page) { page.Print(); });
+}
+
+void TTransactionReportSettingsForm::Export() {
+    WithFilledPage([](TTransactionsPage& page) { page.ExportToFile(); });
+}
+
+} // namespace torvane

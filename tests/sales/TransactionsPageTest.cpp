@@ -1,0 +1,315 @@
+// The transactions page and its search panel against the stand-in package:
+// the raw query with the client-side filters, the kit searches of packages
+// without qbXML 4.1, a saved payment's open balance, opening a row by its
+// type, a failing search, and the panel's captions, reset and remembered
+// type.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/kit/GridView.h"
+#include "app/kit/NavigatorWidgets.h"
+#include "app/kit/NullableDateEdit.h"
+#include "app/kit/PopupEdit.h"
+#include "sales/AmountEdit.h"
+#include "sales/ListSearchFrame.h"
+#include "sales/TransactionModel.h"
+#include "sales/core/SalesMessages.h"
+#include "sales/core/TransactionTypes.h"
+#include "sales/core/uQBConnection.h"
+#include "sales/core/uQBReceivedPayments.h"
+#include "sales/core/uQBTransactions.h"
+#include "sales/fTransactionSelect.h"
+#include "sales/fTransactions.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "tests/sales/SalesPackageFixture.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
+#include "utils/kbxStringFuncs.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane::test {
+namespace {
+
+TDateTime Today() { return DateTimeOfDay(QDate::currentDate()); }
+
+class TransactionsPageTest : public SalesPackageTest {
+protected:
+    ISalesAccounting& Door() { return *SalesAccounting(); }
+    // Packages below qbXML 4.1 are searched with the kit.
+    void WithoutQBXML41() { books_->Package().SetHighestVersion("3.0"); }
+    const std::vector<TTransactionRow>& Rows() { return page_->Model()->Rows(); }
+    // What the raw query returns for these arguments, straight from the list.
+    std::vector<std::string> QueriedIds(int type, const std::string& customer, TDateTime from, TDateTime to,
+                                        const std::string& ref) {
+        TQBTransactionList* list = Door().GetTransactions();
+        list->Populate(type, customer, from, to, ref);
+        std::vector<std::string> ids;
+        for (int at = 0; at < list->GetCount(); ++at)
+            ids.push_back(list->GetItem(at)->TxnID);
+        return ids;
+    }
+    std::vector<std::string> ShownIds() {
+        std::vector<std::string> ids;
+        for (const TTransactionRow& row : Rows())
+            ids.push_back(row.TransactionId);
+        return ids;
+    }
+
+    // Made after the application data module, so it hears the dispatcher.
+    void SetUp() override {
+        SalesPackageTest::SetUp();
+        page_ = std::make_unique<TTransactionsPage>();
+    }
+    void TearDown() override {
+        page_.reset();
+        SalesPackageTest::TearDown();
+    }
+
+    std::unique_ptr<TTransactionsPage> page_;
+};
+
+TEST_F(TransactionsPageTest, AReferenceNumberListsEveryReturnedRowWhateverTheOtherCriteria) {
+    const std::vector<std::string> expected = QueriedIds(0, "", 0, 0, "11005");
+    ASSERT_FALSE(expected.empty());
+    TListCriteria criteria;
+    criteria.RefNumber = "11005";
+    criteria.CustomerFullName = "Nobody at all";
+    criteria.FromDate = Today() + 30;
+    criteria.ToDate = Today() + 31;
+    criteria.LowerAmount = 1e9;
+    criteria.UpperAmount = 1;
+    page_->PopulateFromSearchCriteria(0, criteria);
+    EXPECT_EQ(ShownIds(), expected);
+    ASSERT_FALSE(logged_.empty());
+    const std::string logged = logged_.back();
+    EXPECT_EQ(logged.substr(logged.find(':')), ":InvoicesPage.PopulateFromSearchCriteria") << logged;
+}
+
+TEST_F(TransactionsPageTest, AShortSpanWithACustomerAsksByDatesAndDropsOtherCustomersHere) {
+    TListCriteria week;
+    week.FromDate = Today() - 7;
+    week.ToDate = Today();
+    page_->PopulateFromSearchCriteria(0, week);
+    ASSERT_GT(Rows().size(), 1u);
+    std::set<std::string> customers;
+    for (const TTransactionRow& row : Rows())
+        customers.insert(row.Customer);
+    ASSERT_GT(customers.size(), 1u) << "the week holds several customers";
+    const std::string customer = Rows().front().Customer;
+
+    ClearRequests();
+    week.CustomerFullName = customer;
+    page_->PopulateFromSearchCriteria(0, week);
+    const std::vector<std::string> sent = RequestTexts("TransactionQueryRq");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("TransactionDateRangeFilter"), std::string::npos) << sent[0];
+    EXPECT_EQ(sent[0].find("TransactionEntityFilter"), std::string::npos) << sent[0];
+    ASSERT_FALSE(Rows().empty());
+    for (const TTransactionRow& row : Rows()) {
+        EXPECT_EQ(row.Customer, customer);
+        EXPECT_GE(row.TransactionDate, week.FromDate);
+        EXPECT_LT(row.TransactionDate, week.ToDate + 1);
+    }
+}
+
+TEST_F(TransactionsPageTest, TheKitSearchListsEstimatesThenWorkOrdersThenInvoices) {
+    WithoutQBXML41();
+    TListCriteria span;
+    span.FromDate = Today() - 30;
+    span.ToDate = Today();
+    page_->PopulateFromSearchCriteria(0, span);
+    std::vector<std::string> kinds;
+    for (const TTransactionRow& row : Rows())
+        if (kinds.empty() || kinds.back() != row.Type)
+            kinds.push_back(row.Type);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Estimate", "Work Order", "Invoice"}));
+    EXPECT_EQ(RequestTexts("TransactionQueryRq").size(), 0u);
+    for (const TTransactionRow& row : Rows()) {
+        if (row.Type == "Invoice") {
+            EXPECT_TRUE(row.OpenBalanceCents.has_value()) << "an invoice carries its balance";
+        }
+    }
+
+    page_->PopulateFromSearchCriteria(3, span);
+    ASSERT_FALSE(Rows().empty());
+    for (const TTransactionRow& row : Rows())
+        EXPECT_EQ(row.Type, "Invoice");
+}
+
+// The package's version is probed once per connection, so each search
+// kind runs in a test of its own.
+void ExpectNothingBetweenAHighLowerAndALowUpperAmount(TTransactionsPage& page, bool kit) {
+    {
+        TListCriteria criteria;
+        criteria.FromDate = Today() - 90;
+        criteria.ToDate = Today();
+        page.PopulateFromSearchCriteria(0, criteria);
+        EXPECT_FALSE(page.Model()->Rows().empty()) << (kit ? "kit" : "query");
+        criteria.LowerAmount = 100;
+        criteria.UpperAmount = 50;
+        page.PopulateFromSearchCriteria(0, criteria);
+        EXPECT_TRUE(page.Model()->Rows().empty()) << (kit ? "kit" : "query");
+        EXPECT_FALSE(page.CanPrint());
+    }
+}
+
+TEST_F(TransactionsPageTest, ALowerAmountAboveTheUpperShowsNothingInTheQuery) {
+    ExpectNothingBetweenAHighLowerAndALowUpperAmount(*page_, false);
+}
+
+TEST_F(TransactionsPageTest, ALowerAmountAboveTheUpperShowsNothingInTheKitSearch) {
+    WithoutQBXML41();
+    ExpectNothingBetweenAHighLowerAndALowUpperAmount(*page_, true);
+}
+
+TEST_F(TransactionsPageTest, ASavedPaymentLowersItsInvoicesOpenBalanceOnly) {
+    WithoutQBXML41();
+    TListCriteria criteria;
+    criteria.FromDate = Today() - 30;
+    criteria.ToDate = Today();
+    page_->PopulateFromSearchCriteria(kInvoiceType, criteria);
+    ASSERT_FALSE(Rows().empty());
+    const std::vector<TTransactionRow> before = Rows();
+    TQBInvoicePayment payment;
+    payment.TxnID = LowerCaseAscii(before.back().TransactionId);
+    payment.Amount = Currency::FromDouble(12.34);
+    // Sent as the fixture's receiver, which reads customer messages only.
+    data_->GetMessageDispatcher()->Broadcast(kMsgInvoicePaymentSaved, &payment, &receiver_);
+    EXPECT_EQ(*Rows().back().OpenBalanceCents, *before.back().OpenBalanceCents - 1234);
+
+    payment.TxnID = "NOT-IN-THE-GRID";
+    const std::vector<TTransactionRow> lowered = Rows();
+    // Sent as the fixture's receiver, which reads customer messages only.
+    data_->GetMessageDispatcher()->Broadcast(kMsgInvoicePaymentSaved, &payment, &receiver_);
+    for (std::size_t at = 0; at < lowered.size(); ++at)
+        EXPECT_EQ(Rows()[at].OpenBalanceCents, lowered[at].OpenBalanceCents);
+}
+
+TEST_F(TransactionsPageTest, AnUnknownTypeCannotBeOpened) {
+    TTransactionRow row;
+    row.Type = "Charge";
+    row.TransactionId = row.WorkOrderId = "X-1";
+    page_->Model()->SetRows({row});
+    page_->InvoiceView()->expandAll();
+    page_->InvoiceView()->FocusFirstDataRow();
+    try {
+        page_->OpenFocusedTransaction();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), "Unknown transaction type.");
+    }
+    EXPECT_EQ(WaitCount(), 0);
+}
+
+TEST_F(TransactionsPageTest, AFailingSearchRestoresThePageAndReachesTheCaller) {
+    Settings().WriteString("QBFileName", Home().Path() + "/missing.qbw");
+    TListCriteria criteria;
+    EXPECT_ANY_THROW(page_->PopulateFromSearchCriteria(0, criteria));
+    EXPECT_EQ(WaitCount(), 0);
+    EXPECT_TRUE(page_->InvoiceView()->updatesEnabled());
+    EXPECT_TRUE(page_->CanRefreshPage());
+}
+
+TEST_F(TransactionsPageTest, ThePageShowsItsResults) {
+    TListCriteria criteria;
+    criteria.FromDate = Today() - 14;
+    criteria.ToDate = Today();
+    page_->resize(900, 500);
+    page_->PopulateFromSearchCriteria(0, criteria);
+    ASSERT_FALSE(Rows().empty());
+    EXPECT_TRUE(page_->CanPrint());
+    SaveWidgetShot(*page_, "transactions-page");
+}
+
+// The panel fills the page the test gives it.
+class TTestTransactionSelect : public TTransactionSelectFrame {
+public:
+    TTransactionsPage* Page = nullptr;
+    int Finds = 0;
+
+protected:
+    TBasePage* OpenListPage() override { return Page; }
+    void Populate(TBasePage& page, const TListCriteria& criteria) override {
+        ++Finds;
+        TTransactionSelectFrame::Populate(page, criteria);
+    }
+};
+
+TEST_F(TransactionsPageTest, ThePanelsCaptionsFollowTheType) {
+    TTestTransactionSelect frame;
+    frame.ApplySettings();
+    EXPECT_EQ(frame.TransactionTypeCombo()->currentText(), "Any") << "nothing stored";
+    EXPECT_TRUE(frame.FromDateEdit()->Date().has_value()) << "the dates stay at the last week";
+    struct TCase {
+        const char* Type;
+        const char* Label;
+        const char* Header;
+        const char* Find;
+    };
+    for (const TCase& c : {TCase{"Invoice", "Invoice #:", "Browse Invoices", "       Find Invoices"},
+                           TCase{"Estimate", "Estimate #:", "Browse Estimates", "       Find Estimates"},
+                           TCase{"Work Order", "Work Order #:", "Browse Work Orders", "       Find Work Orders"},
+                           TCase{"Any", "Reference #:", "Browse Transactions", "       Find Transactions"}}) {
+        frame.TransactionTypeCombo()->setCurrentText(c.Type);
+        EXPECT_EQ(frame.RefNumberLabel()->text(), c.Label);
+        EXPECT_EQ(frame.HeaderGizmo()->Caption(), c.Header);
+        EXPECT_EQ(frame.FindLabel()->text(), c.Find);
+    }
+    EXPECT_EQ(frame.ResetLabel()->text(), "       Reset Search");
+
+    frame.TransactionTypeCombo()->setCurrentText("Invoice");
+    Settings().WriteString("SelectTransactionType", "Estimate");
+    frame.ApplySettings();
+    EXPECT_EQ(frame.TransactionTypeCombo()->currentText(), "Estimate");
+}
+
+TEST_F(TransactionsPageTest, ResetClearsTheCriteriaButTheUpperAmount) {
+    TTestTransactionSelect frame;
+    frame.Page = page_.get();
+    frame.CustomerPopupEdit()->SetText("Brightwater Realty");
+    frame.RefNumberEdit()->setText("11005");
+    frame.FromBalanceEdit()->SetValue(10);
+    frame.ToBalanceEdit()->SetValue(5000);
+    frame.TransactionTypeCombo()->setCurrentText("Invoice");
+    frame.ResetActionExecute();
+    const TListCriteria criteria = frame.Criteria();
+    EXPECT_EQ(frame.TransactionTypeCombo()->currentText(), "Any");
+    EXPECT_EQ(criteria.CustomerFullName, "");
+    EXPECT_EQ(criteria.FromDate, 0);
+    EXPECT_EQ(criteria.ToDate, 0);
+    EXPECT_EQ(criteria.RefNumber, "");
+    EXPECT_FALSE(criteria.LowerAmount.has_value());
+    EXPECT_EQ(criteria.UpperAmount, 5000);
+
+    frame.FindActionExecute();
+    EXPECT_EQ(page_->KeptCriteria().FromDate, 0) << "a Find after Reset has no date range";
+    EXPECT_EQ(page_->KeptCriteria().UpperAmount, 5000);
+}
+
+TEST_F(TransactionsPageTest, TheFirstActivationSearchesOnceAndEnterInTheReferenceSearches) {
+    TTestTransactionSelect frame;
+    frame.Page = page_.get();
+    frame.Activate();
+    frame.Activate();
+    EXPECT_EQ(frame.Finds, 1);
+    EXPECT_FALSE(frame.FirstActivation());
+
+    frame.RefNumberEdit()->setText("11005");
+    QTest::keyClick(frame.RefNumberEdit(), Qt::Key_Return);
+    EXPECT_EQ(frame.Finds, 2);
+    EXPECT_EQ(page_->KeptCriteria().RefNumber, "11005");
+    EXPECT_EQ(page_->KeptTypeIndex(), 2) << "the panel starts at work orders";
+    frame.resize(240, 520);
+    SaveWidgetShot(frame, "transaction-select-frame");
+}
+
+} // namespace
+} // namespace torvane::test
