@@ -473,7 +473,7 @@ bool TApplyPaymentsFrame::SavePayment() {
             [this](TQBCCCharge& charge, std::string& info) { return ChargeCard(charge, info); }, receivedPayments_,
             [](TQBInvoicePayment& paid) {
                 if (ApplicationData)
-                    ApplicationData->GetMessageDispatcher()->Broadcast(kMsgInvoicePaymentApplied, &paid, nullptr);
+                    ApplicationData->GetMessageDispatcher()->Broadcast(kMsgInvoicePaymentSaved, &paid, nullptr);
             });
     } catch (const EPaymentNotRecorded& error) {
         // The charge stays with the entry; the next Apply records it.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "sales/core/SalesMessages.h"
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/uPaymentApplication.h"
 #include "sales/core/uPaymentSaving.h"
@@ -36,9 +37,6 @@ class TOpenInvoiceModel;
 class TPopupEdit;
 class TQBCustomer;
 
-// The invoice-paid message on the application's dispatcher: its data is the
-// TQBInvoicePayment the payment applied, no sender.
-inline constexpr std::int32_t kMsgInvoicePaymentApplied = 1025;
 inline constexpr int kApplyPaymentsHelpContext = 59;
 
 inline constexpr const char* kNoPaymentMethodWarning = "You must specify a payment method to take a payment.";

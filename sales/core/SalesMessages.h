@@ -1,6 +1,7 @@
 #pragma once
-// The sales side's messages on the application's dispatcher; each carries
-// the kit's customer component (TibqCustomer) as its data and no sender.
+// The sales side's messages on the application's dispatcher, sent with no
+// sender; the customer messages carry the kit's customer component
+// (TibqCustomer) as their data.
 #include <cstdint>
 
 namespace torvane {

@@ -141,7 +141,7 @@ TEST_F(ApplyPaymentsTest, AnAmountSpreadsInLoadOrderAndTheSaveAnnouncesEveryInvo
     TTaskDialogRecorder dialogs;
     EXPECT_TRUE(frame.ApplyActionExecute());
     EXPECT_TRUE(dialogs.Shown().empty());
-    EXPECT_EQ(Count(kMsgInvoicePaymentApplied), 3);
+    EXPECT_EQ(Count(kMsgInvoicePaymentSaved), 3);
     EXPECT_EQ(Balance(), 4000);
     ASSERT_EQ(frame.ReceivedPayments().GetCount(), 1);
     const TQBReceivedPayment& saved = *frame.ReceivedPayments().GetLast();
