@@ -179,7 +179,25 @@ int TcxSchedulerEventEditorForm::ShowModal() {
 }
 
 // Result 2 past Rejected is the delete button's (the form's Abort).
+void TcxSchedulerEventEditorForm::LockAppointment(const std::string& reason) {
+    locked_ = true;
+    for (QWidget* input : std::initializer_list<QWidget*>{
+             teSubject, teLocation, icbLabel, deStart, teStart, deEnd, teEnd, cbAllDayEvent, cbReminder,
+             cbReminderMinutesBeforeStart, icbShowTimeAs, cbResources, btnOk, btnDelete, btnFindTime})
+        input->setEnabled(false);
+    // The notes stay readable and scrollable.
+    meMessage->setReadOnly(true);
+    btnCancel->setDefault(true);
+    auto* label = new QLabel(QString::fromStdString(reason), this);
+    label->setObjectName("lblLocked");
+    label->setWordWrap(true);
+    static_cast<QBoxLayout*>(layout())->insertWidget(1, label);
+}
+
 void TcxSchedulerEventEditorForm::done(int result) {
+    // A locked appointment is neither stored nor deleted.
+    if (locked_)
+        result = QDialog::Rejected;
     if (result == QDialog::Accepted && !ValidateTimes())
         return;
     QDialog::done(result);

@@ -5,8 +5,10 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
 
@@ -193,6 +195,30 @@ TEST_F(EventEditorTest, ARefusedStoreIsReportedAndNeverEscapesTheButtons) {
     SetExceptionReporter(previous);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_NE(reported[0].find("Changing appointments is refused."), std::string::npos) << reported[0];
+}
+
+TEST_F(EventEditorTest, ALockedAppointmentShowsWhyAndIsNeitherStoredNorDeleted) {
+    std::vector<std::string> raised;
+    storage_.OnEventModified = [&](TSchedulerEvent&, bool&) { raised.push_back("Modified"); };
+    storage_.OnEventDeleted = [&](TSchedulerEvent&, bool&) { raised.push_back("Deleted"); };
+    form_->LockAppointment("Changing appointments needs the edit right.");
+    EXPECT_TRUE(form_->Locked());
+    for (const char* name : {"teSubject", "teLocation", "icbLabel", "deStart", "teStart", "deEnd", "teEnd",
+                             "cbAllDayEvent", "icbShowTimeAs", "cbResources", "btnOk", "btnDelete"})
+        EXPECT_FALSE(Control<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(Control<QWidget>("btnCancel")->isEnabled());
+    EXPECT_TRUE(Control<QPlainTextEdit>("meMessage")->isReadOnly());
+    EXPECT_EQ(Control<QLabel>("lblLocked")->text(), "Changing appointments needs the edit right.");
+    SaveWidgetShot(*form_, "scheduler-event-editor-locked");
+
+    // Whatever closes it, nothing reaches the storage.
+    form_->Event().Caption = "Changed anyway";
+    form_->accept();
+    EXPECT_EQ(form_->result(), QDialog::Rejected);
+    emit Control<QPushButton>("btnDelete")->clicked(); // as if it were pressed
+    EXPECT_TRUE(raised.empty());
+    EXPECT_EQ(storage_.EventCount(), 1);
+    EXPECT_EQ(event_->Data().Caption, "Remote start");
 }
 
 TEST_F(EventEditorTest, Picture) { EXPECT_FALSE(SaveWidgetShot(*form_, "scheduler-event-editor").empty()); }
