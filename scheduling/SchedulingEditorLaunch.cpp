@@ -1,10 +1,13 @@
 // TSchedulingData: the transaction editor opened for a new estimate, work
 // order or invoice, for an existing one with its linked appointment, and for
 // an appointment of the storage; the scheduler control's editor for the
-// module's storage.
+// module's storage. The appointment is read-only in each of them when the
+// login may not change appointments.
 #include "app/core/dmApplication.h"
+#include "remote/users/hvSessionManager.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -20,6 +23,17 @@ TSchedulerEvent* StoredEvent(TSchedulerStorage& storage, std::int32_t installId)
         if (storage.Event(i)->CustomInteger(kInstallIdField, 0) == installId)
             return storage.Event(i);
     return nullptr;
+}
+
+// The appointment read-only when the service would refuse this login's
+// change of it. The rights are the signed-in login's, so the session is
+// opened first when it is not yet.
+void LockUnlessAllowed(ITransactionEditor& editor, ThvSessionManager* session) {
+    if (session && !session->LoggedIn())
+        session->GetSessionID();
+    const TSchedulingRights rights = SchedulingRights();
+    if (!rights.MayChangeAppointments())
+        editor.SetAppointmentReadOnly(rights.AppointmentsRefusal());
 }
 
 } // namespace
@@ -59,6 +73,7 @@ void TSchedulingData::CreateTransaction(const std::string& typeText, bool showPa
         editor->SetTransactionType(typeText);
         if (showPageTabs)
             editor->SetPageTabsVisible(true);
+        LockUnlessAllowed(*editor, GetSessionManager());
         editor->ResetModified();
     }
     editor->ShowModal();
@@ -85,6 +100,7 @@ bool TSchedulingData::EditAppointment(TSchedulerEvent& event) {
         editor->SetSearchPanelVisible(true);
         editor->ApplyTransactionType();
     }
+    LockUnlessAllowed(*editor, GetSessionManager());
     editor->ResetModified();
     return editor->ShowModal();
 }
@@ -103,6 +119,7 @@ void TSchedulingData::EditLinkedTransaction(const std::string& transactionId, co
         editor->SetTransactionType(typeText);
         ((*editor).*populate)(transactionId);
         editor->SetTypeChangeable(false);
+        LockUnlessAllowed(*editor, GetSessionManager());
         editor->ResetModified();
     }
     editor->ShowModal();
@@ -136,6 +153,7 @@ void TSchedulingData::EditWorkOrder(const std::string& workOrderId) {
         if (!found)
             editor->PopulateFromWorkOrderId(workOrderId);
         editor->SetTypeChangeable(false);
+        LockUnlessAllowed(*editor, GetSessionManager());
         editor->ResetModified();
     }
     editor->ShowModal();

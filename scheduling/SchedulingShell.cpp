@@ -12,6 +12,7 @@
 #include "app/shell/fMainCommands.h"
 #include "scheduling/SchedulingCommands.h"
 #include "scheduling/core/SchedulingModule.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/fSchedule.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -55,7 +56,20 @@ void ContributeCommands() {
                        }});
     ContributeCommand({"NewAppointmentAction", "New Appointment", "", 123, "Sales & Scheduling", true, false, 550, "",
                        // The page's scheduler makes the new appointment once it has one.
-                       [](TMainForm& form) { form.OpenPage(PageClassOf<TSchedulePage>()); }, always});
+                       [](TMainForm& form) { form.OpenPage(PageClassOf<TSchedulePage>()); },
+                       // Off when the service would refuse the appointment; the
+                       // hint tells why.
+                       [](TMainForm&, QAction& action) {
+                           const TSchedulingRights rights = SchedulingRights();
+                           action.setEnabled(rights.MayChangeAppointments());
+                           const std::string refusal = rights.AppointmentsRefusal();
+                           const QString hint =
+                               refusal.empty() ? QStringLiteral("New Appointment") : Q("New Appointment: " + refusal);
+                           if (action.toolTip() != hint) {
+                               action.setToolTip(hint);
+                               action.setStatusTip(hint);
+                           }
+                       }});
     ContributeCommand({"InstallerActivityAction", "Installer History", "", 110, "Sales & Scheduling", true, false, 560,
                        "",
                        [](TMainForm& form) {

@@ -32,6 +32,7 @@ public:
     void SetAppointmentCheckEnabled(bool) override {}
     void SetAssociatePanelVisible(bool) override {}
     void SetPageTabsVisible(bool) override {}
+    void SetAppointmentReadOnly(const std::string& reason) override { form_.LockAppointment(reason); }
     void ApplyTransactionType() override {}
     void ResetModified() override { form_.ResetModified(); }
     bool ShowModal() override { return form_.ShowModal() == QDialog::Accepted; }

@@ -38,6 +38,9 @@ public:
     virtual void SetAppointmentCheckEnabled(bool enabled) = 0;
     virtual void SetAssociatePanelVisible(bool visible) = 0;
     virtual void SetPageTabsVisible(bool visible) = 0;
+    // The appointment cannot be changed by this login: its fields, the store
+    // on OK and Delete are off, and the reason shows.
+    virtual void SetAppointmentReadOnly(const std::string& reason) = 0;
     // Adapts the pages to the chosen type.
     virtual void ApplyTransactionType() = 0;
     virtual void ResetModified() = 0;

@@ -22,6 +22,7 @@
 #include "scheduling/calendar/SchedulerSheet.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
+#include "utils/ExceptionChain.h"
 
 namespace torvane {
 
@@ -178,11 +179,32 @@ int TcxSchedulerEventEditorForm::ShowModal() {
 }
 
 // Result 2 past Rejected is the delete button's (the form's Abort).
+void TcxSchedulerEventEditorForm::LockAppointment(const std::string& reason) {
+    locked_ = true;
+    for (QWidget* input : std::initializer_list<QWidget*>{
+             teSubject, teLocation, icbLabel, deStart, teStart, deEnd, teEnd, cbAllDayEvent, cbReminder,
+             cbReminderMinutesBeforeStart, icbShowTimeAs, cbResources, btnOk, btnDelete, btnFindTime})
+        input->setEnabled(false);
+    // The notes stay readable and scrollable.
+    meMessage->setReadOnly(true);
+    btnCancel->setDefault(true);
+    auto* label = new QLabel(QString::fromStdString(reason), this);
+    label->setObjectName("lblLocked");
+    label->setWordWrap(true);
+    static_cast<QBoxLayout*>(layout())->insertWidget(1, label);
+}
+
 void TcxSchedulerEventEditorForm::done(int result) {
+    // A locked appointment is neither stored nor deleted.
+    if (locked_)
+        result = QDialog::Rejected;
     if (result == QDialog::Accepted && !ValidateTimes())
         return;
     QDialog::done(result);
-    FinishModal(result);
+    // Qt calls here from the buttons: what the storage's handlers raise (a
+    // store the scheduling service refused) is reported, never passed
+    // through Qt's frames.
+    RunGuarded([this, result] { FinishModal(result); });
 }
 
 void TcxSchedulerEventEditorForm::FinishModal(int result) {

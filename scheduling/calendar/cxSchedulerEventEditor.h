@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "scheduling/core/SchedulerStorage.h"
@@ -42,6 +43,11 @@ public:
     // Set before Initialize: a read-only appointment's bays cannot be ticked.
     void SetReadOnly(bool value) { readOnly_ = value; }
     bool ReadOnly() const { return readOnly_; }
+    // After Initialize: nothing of the appointment may be changed. Every
+    // input, OK and Delete are off, the reason shows above the fields, and
+    // the form closes only as Cancel does.
+    void LockAppointment(const std::string& reason);
+    bool Locked() const { return locked_; }
     // The days a start may fall on (both included); none set allows any.
     void SetAllowedPeriod(TDateTime first, TDateTime last);
 
@@ -99,6 +105,7 @@ private:
     bool modified_ = false;
     bool resourcesEdited_ = false;
     bool readOnly_ = false;
+    bool locked_ = false;
     bool activated_ = false;
     std::optional<std::pair<TDateTime, TDateTime>> allowedPeriod_;
 };

@@ -51,6 +51,7 @@ private:
         void SetAppointmentCheckEnabled(bool enabled) override { Note("AppointmentCheckEnabled", enabled); }
         void SetAssociatePanelVisible(bool visible) override { Note("AssociatePanel", visible); }
         void SetPageTabsVisible(bool visible) override { Note("PageTabs", visible); }
+        void SetAppointmentReadOnly(const std::string& reason) override { Note("AppointmentReadOnly " + reason); }
         void ApplyTransactionType() override { Note("ApplyTransactionType"); }
         void ResetModified() override { Note("ResetModified"); }
         bool ShowModal() override {

@@ -62,6 +62,37 @@ protected:
     TSchedulingData* module_ = nullptr;
 };
 
+// A login whose appointments the service would refuse gets them read-only
+// with the reason, in every editor the module opens; the administrator's
+// stay open.
+TEST_F(SchedulingEditorLaunchTest, TheAppointmentIsReadOnlyWhenTheServiceWouldRefuseItsChange) {
+    const TTransactionEditorRecorder editors;
+    module_->EditEstimate("1A64-1263000100");
+    TSchedulerEvent& stored = StoreAppointment(kNow + 1, "");
+    module_->EditAppointment(stored);
+    for (const TEditorRecord& editor : editors.Editors)
+        for (const std::string& call : editor.Calls)
+            EXPECT_EQ(call.rfind("AppointmentReadOnly", 0), std::string::npos) << call;
+
+    data_.reset();
+    StoreLogin("viewer", "viewer");
+    data_ = std::make_unique<TApplicationData>(&ui_);
+    module_ = SchedulingData;
+    module_->EditEstimate("1A64-1263000100");
+    module_->EditWorkOrder("1A64-1263000101");
+    module_->CreateWorkOrder();
+    TSchedulerEventData data;
+    data.Start = kNow + 2;
+    data.Finish = kNow + 2.1;
+    TSchedulerEvent& shown = *module_->SchedulerStorage().AddEvent(data);
+    module_->EditAppointment(shown);
+    ASSERT_EQ(editors.Editors.size(), 6u);
+    const std::string readOnly = "AppointmentReadOnly Scheduling is not switched on for your company, so its "
+                                 "settings and appointments cannot be changed.";
+    for (std::size_t i = 2; i < editors.Editors.size(); ++i)
+        EXPECT_TRUE(Called(editors.Editors[i], readOnly)) << "editor " << i;
+}
+
 TEST_F(SchedulingEditorLaunchTest, AnEstimatesAppointmentIsAskedForOnce) {
     const TTransactionEditorRecorder editors;
     ClearCalls();

@@ -5,14 +5,19 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimeEdit>
 
 #include "app/kit/TaskDialog.h"
+#include "platform/SysUtils.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/cxSchedulerEventEditor.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
 
 namespace torvane::test {
 namespace {
@@ -175,6 +180,45 @@ TEST_F(EventEditorTest, OkPostsANewAppointmentOnceEvenUnchanged) {
     EXPECT_EQ(raised, (std::vector<std::string>{"Inserted", "Modified Remote start"}));
     ASSERT_EQ(storage_.EventCount(), 2);
     EXPECT_FALSE(storage_.Event(1)->Pending());
+}
+
+// A store refused by the storage's handler (the service said no) is reported
+// once; nothing leaves through the dialog's buttons.
+TEST_F(EventEditorTest, ARefusedStoreIsReportedAndNeverEscapesTheButtons) {
+    std::vector<std::string> reported;
+    const TExceptionReporter previous =
+        SetExceptionReporter([&](const std::string& message) { reported.push_back(message); });
+    storage_.OnEventModified = [](TSchedulerEvent&, bool&) { throw Exception("Changing appointments is refused."); };
+    Control<QLineEdit>("teSubject")->setText("Dash cam");
+    form_->OnChanged();
+    EXPECT_NO_THROW(Control<QPushButton>("btnOk")->click());
+    SetExceptionReporter(previous);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("Changing appointments is refused."), std::string::npos) << reported[0];
+}
+
+TEST_F(EventEditorTest, ALockedAppointmentShowsWhyAndIsNeitherStoredNorDeleted) {
+    std::vector<std::string> raised;
+    storage_.OnEventModified = [&](TSchedulerEvent&, bool&) { raised.push_back("Modified"); };
+    storage_.OnEventDeleted = [&](TSchedulerEvent&, bool&) { raised.push_back("Deleted"); };
+    form_->LockAppointment("Changing appointments needs the edit right.");
+    EXPECT_TRUE(form_->Locked());
+    for (const char* name : {"teSubject", "teLocation", "icbLabel", "deStart", "teStart", "deEnd", "teEnd",
+                             "cbAllDayEvent", "icbShowTimeAs", "cbResources", "btnOk", "btnDelete"})
+        EXPECT_FALSE(Control<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(Control<QWidget>("btnCancel")->isEnabled());
+    EXPECT_TRUE(Control<QPlainTextEdit>("meMessage")->isReadOnly());
+    EXPECT_EQ(Control<QLabel>("lblLocked")->text(), "Changing appointments needs the edit right.");
+    SaveWidgetShot(*form_, "scheduler-event-editor-locked");
+
+    // Whatever closes it, nothing reaches the storage.
+    form_->Event().Caption = "Changed anyway";
+    form_->accept();
+    EXPECT_EQ(form_->result(), QDialog::Rejected);
+    emit Control<QPushButton>("btnDelete")->clicked(); // as if it were pressed
+    EXPECT_TRUE(raised.empty());
+    EXPECT_EQ(storage_.EventCount(), 1);
+    EXPECT_EQ(event_->Data().Caption, "Remote start");
 }
 
 TEST_F(EventEditorTest, Picture) { EXPECT_FALSE(SaveWidgetShot(*form_, "scheduler-event-editor").empty()); }
