@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/core/dmApplication.h"
@@ -46,7 +48,7 @@ void SeedAttributeRows(int rows) {
     static int seeded = -1;
     if (seeded == rows)
         return;
-    TServerDatabase& db = World().Server->Database();
+    server::TServerDatabase& db = World().Server->Database();
     db.ExecuteFixed("DELETE FROM \"CommonInstallAttributes\"");
     db.ExecuteFixed("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                     std::to_string(rows - 1) +
@@ -107,8 +109,10 @@ void BM_CommonInstallsResponsive(benchmark::State& state) {
         frame->RebuildTree();
         double longest = pass.nsecsElapsed() / 1e6;
         while (frame->CommonInstallsLoading()) {
+            // An idle window between passes, as a user's would be.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             pass.restart();
-            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            QApplication::processEvents();
             longest = std::max(longest, pass.nsecsElapsed() / 1e6);
         }
         blocked.push_back(longest);

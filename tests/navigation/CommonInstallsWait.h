@@ -3,6 +3,7 @@
 // tests that look at them run the event loop until the answer is applied.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QThread>
 
 #include "navigation/fVehicleCategories.h"
 
@@ -11,8 +12,10 @@ namespace torvane::test {
 // False when the load was still under way after a generous while.
 inline bool WaitForCommonInstalls(const TVehicleCategoriesFrame& frame) {
     const QDeadlineTimer deadline(30000);
-    while (frame.CommonInstallsLoading() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    while (frame.CommonInstallsLoading() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
     return !frame.CommonInstallsLoading();
 }
 
