@@ -460,6 +460,7 @@ TEST_F(VehicleNavigatorTest, AFailedCommonInstallLoadShowsWhyAndTheNextSelection
     EXPECT_TRUE(frame->CommonInstallStatusNode()->text(0).startsWith("The common installs could not be loaded: "))
         << S(frame->CommonInstallStatusNode()->text(0));
     EXPECT_TRUE(frame->CommonInstallNodes().empty());
+    SaveWidgetShot(*frame, "nav-common-installs-failed");
     // The rest of the navigator is there and works.
     QTreeWidgetItem* speakers = FindText(frame->CategoryTree(), "Speakers");
     ASSERT_NE(speakers, nullptr);
