@@ -77,6 +77,9 @@ TVehicleCategoriesFrame::TVehicleCategoriesFrame(QWidget* owner)
 }
 
 TVehicleCategoriesFrame::~TVehicleCategoriesFrame() {
+    // A load under way finishes first; its answer then goes nowhere.
+    if (FCommonInstallThread.joinable())
+        FCommonInstallThread.join();
     SaveBottomPanelHeight();
     FReceiver.reset();
     Finalize();
@@ -331,6 +334,7 @@ void TVehicleCategoriesFrame::RebuildVehicleBranches() {
     const TLockUpdateScope lock;
     const TScrollKeeper scroll(CategoryTree_);
     const TUpdatesOffScope update(CategoryTree_);
+    FAwaitedDefaultNode = nullptr;
     RefreshCommonInstalls();
 
     // Topics and project folders are listed anew and not remembered.
@@ -440,13 +444,16 @@ void TVehicleCategoriesFrame::SelectDefaultNode() {
         return;
     }
     CommonInstallsTree_->clearSelection();
+    QTreeWidgetItem* chosen = VehicleInfoNode;
     for (QTreeWidgetItem* root : {VehicleInfoNode, DocumentsNode, ProductsNode})
         if (root && root->childCount() > 0) {
-            CategoryTree_->setCurrentItem(root->child(0));
-            return;
+            chosen = root->child(0);
+            break;
         }
-    if (VehicleInfoNode)
-        CategoryTree_->setCurrentItem(VehicleInfoNode);
+    if (chosen)
+        CategoryTree_->setCurrentItem(chosen);
+    if (FCommonInstallLoading)
+        FAwaitedDefaultNode = chosen;
 }
 
 void TVehicleCategoriesFrame::RestoreOpenedSelection() {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/shell/fCategoriesBase.h"
@@ -27,6 +28,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace torvane {
+
+struct TCommonInstallLoad;
 
 class TInstallChange;
 struct TForumTopicChange;
@@ -96,6 +99,13 @@ public:
     void SplitterMoved();
     int BottomPanelRestoreHeight() const { return FBottomPanelRestoreHeight; }
     std::int32_t LastCommonInstallCategoryId() const { return FLastCommonInstallCategoryId; }
+    // The content data module's common installs are read or fetched on a
+    // thread of their own; meanwhile the tree shows a loading line in their
+    // place, and the reason in it when the load fails (the next vehicle
+    // selection tries again).
+    bool CommonInstallsLoading() const { return FCommonInstallLoading; }
+    // The loading or error line; null when neither shows.
+    QTreeWidgetItem* CommonInstallStatusNode() const { return FCommonInstallStatusNode; }
     const std::vector<QTreeWidgetItem*>& CommonInstallNodes() const { return FCommonInstallNodes; }
 
     // --- horizontal categories (fVehicleHorizontalCategories.cpp): one
@@ -168,6 +178,13 @@ private:
     // Whether the category has attribute rows of its own.
     bool CommonInstallHasAttributes(std::int32_t categoryId);
     void ClearCommonInstallNodes();
+    // Whether the categories can be listed now: the tables are filled, or
+    // were given by someone else, who fills them.
+    bool CommonInstallsReady() const;
+    void StartCommonInstallLoad();
+    void CommonInstallLoadDone(const std::shared_ptr<TCommonInstallLoad>& load);
+    // The one status line below the vehicle actions; an empty text removes it.
+    void ShowCommonInstallStatus(const QString& text, bool failed);
     QTreeWidgetItem* FindCommonInstallNode(const void* action);
     void CommonInstallsTreeMouseUp(QMouseEvent* event);
     void CommonInstallsTreeDblClick(QMouseEvent* event);
@@ -194,6 +211,13 @@ private:
     std::vector<QTreeWidgetItem*> FCommonInstallNodes;
     TDAMemDataTable* FCategoryTable = nullptr;
     TDAMemDataTable* FAttributeTable = nullptr;
+    std::thread FCommonInstallThread;
+    bool FCommonInstallLoading = false;
+    QTreeWidgetItem* FCommonInstallStatusNode = nullptr;
+    // The category node the last rebuild chose by default while the common
+    // installs were loading (compared, never followed): while it is still
+    // the selection they arrive, the first of them is opened instead.
+    const QTreeWidgetItem* FAwaitedDefaultNode = nullptr;
 };
 
 } // namespace torvane

@@ -2,12 +2,19 @@
 // installs above the category tree (the vehicle actions, the categories of
 // the content data module's common-install table and four shortcuts to the
 // sections), and the bottom panel that holds the category tree and
-// collapses to its header.
+// collapses to its header. The tables are read from their cache or fetched
+// on a thread of their own; the tree lists them once they are there.
 #include <QAction>
+#include <QColor>
+#include <QMetaObject>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -237,7 +244,10 @@ void TVehicleCategoriesFrame::RebuildCommonInstallsTree() {
         if (!FCategoryTable && DataAbstractData)
             SetCommonInstallTables(&DataAbstractData->CommonInstallCategoryTable,
                                    &DataAbstractData->CommonInstallAttributeTable);
-        AddCommonInstallCategories(nullptr, false);
+        if (CommonInstallsReady())
+            AddCommonInstallCategories(nullptr, false);
+        else
+            StartCommonInstallLoad();
         struct TShortcut {
             const char* Text;
             int Image;
@@ -394,7 +404,95 @@ void TVehicleCategoriesFrame::ClearCommonInstallNodes() {
         delete root;
 }
 
+bool TVehicleCategoriesFrame::CommonInstallsReady() const {
+    if (!DataAbstractData)
+        return true;
+    if (FCategoryTable && FCategoryTable != &DataAbstractData->CommonInstallCategoryTable)
+        return true;
+    return DataAbstractData->StructureLoaded();
+}
+
+void TVehicleCategoriesFrame::StartCommonInstallLoad() {
+    if (FCommonInstallLoading || CommonInstallsReady())
+        return;
+    std::shared_ptr<TCommonInstallLoad> load;
+    try {
+        load = DataAbstractData->BeginCommonInstallLoad();
+    } catch (const std::exception& error) {
+        ShowCommonInstallStatus(QString("The common installs could not be loaded: %1").arg(Q(error.what())), true);
+        return;
+    }
+    if (FCommonInstallThread.joinable())
+        FCommonInstallThread.join();
+    FCommonInstallLoading = true;
+    ShowCommonInstallStatus("Loading common installs...", false);
+    FCommonInstallThread = std::thread([this, load] {
+        TDataAbstractData::RunCommonInstallLoad(*load);
+        // The frame waits for this thread before it goes: it is still there.
+        QMetaObject::invokeMethod(
+            this, [this, load] { CommonInstallLoadDone(load); }, Qt::QueuedConnection);
+    });
+}
+
+void TVehicleCategoriesFrame::CommonInstallLoadDone(const std::shared_ptr<TCommonInstallLoad>& load) {
+    if (FCommonInstallThread.joinable())
+        FCommonInstallThread.join();
+    FCommonInstallLoading = false;
+    if (!DataAbstractData)
+        return;
+    TCommonInstallLoadEnd end = TCommonInstallLoadEnd::Dropped;
+    try {
+        end = DataAbstractData->FinishCommonInstallLoad(*load);
+    } catch (const std::exception& error) {
+        FAwaitedDefaultNode = nullptr;
+        ShowCommonInstallStatus(QString("The common installs could not be loaded: %1").arg(Q(error.what())), true);
+        return;
+    }
+    if (end == TCommonInstallLoadEnd::SessionRenewed ||
+        (end == TCommonInstallLoadEnd::Dropped && !CommonInstallsReady())) {
+        // A renewed session, or a load begun since whose answer is not
+        // here: the load starts (again).
+        StartCommonInstallLoad();
+        return;
+    }
+    ShowCommonInstallStatus({}, false);
+    if (!ApplicationData || ApplicationData->CurrentVehicleId() < 0)
+        return;
+    // Listed for the vehicle selected now, whichever it was when the load
+    // began.
+    const bool openFirst = FAwaitedDefaultNode && SelectedNode(CategoryTree_) == FAwaitedDefaultNode;
+    FAwaitedDefaultNode = nullptr;
+    RefreshCommonInstalls();
+    if (openFirst && !FCommonInstallNodes.empty() && VehiclesGroupActive()) {
+        const TLockUpdateScope lock;
+        CategoryTree_->clearSelection();
+        CommonInstallsTree_->setCurrentItem(FCommonInstallNodes.front());
+        OpenCommonInstallNode(FCommonInstallNodes.front());
+    }
+}
+
+void TVehicleCategoriesFrame::ShowCommonInstallStatus(const QString& text, bool failed) {
+    delete FCommonInstallStatusNode;
+    FCommonInstallStatusNode = nullptr;
+    if (text.isEmpty())
+        return;
+    FCommonInstallStatusNode = new QTreeWidgetItem({text});
+    FCommonInstallStatusNode->setFlags(Qt::ItemIsEnabled);
+    FCommonInstallStatusNode->setToolTip(0, text);
+    if (failed)
+        FCommonInstallStatusNode->setForeground(0, QColor(0xB0, 0x20, 0x20));
+    else
+        FCommonInstallStatusNode->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
+    const int position = std::min(2, CommonInstallsTree_->topLevelItemCount());
+    CommonInstallsTree_->insertTopLevelItem(position, FCommonInstallStatusNode);
+}
+
 void TVehicleCategoriesFrame::RefreshCommonInstalls() {
+    if (!CommonInstallsReady()) {
+        // Not there yet, or a failed load: tried (again) for this vehicle.
+        StartCommonInstallLoad();
+        return;
+    }
     const TScrollKeeper scroll(CommonInstallsTree_);
     const TUpdatesOffScope update(CommonInstallsTree_);
     std::int32_t rememberedId = -1;

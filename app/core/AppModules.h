@@ -29,7 +29,8 @@ public:
 class IDataAbstractData {
 public:
     virtual ~IDataAbstractData() = default;
-    // Loads the common-install tables once per run.
+    // Loads the common-install tables once per run, on the calling thread
+    // (the Vehicles navigator loads them on a thread of its own).
     virtual void LoadCommonInstallStructure() {}
 };
 

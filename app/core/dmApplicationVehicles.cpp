@@ -509,7 +509,6 @@ void TApplicationData::LoadStructure() {
     GetProductCategoryNonUniversalManufacturers()->Assign(result->GetProductCategoryNonUniversalManufacturers());
     PruneStructures();
     request.reset();
-    GetDataAbstractData()->LoadCommonInstallStructure();
     FStructureLoaded = true;
 }
 

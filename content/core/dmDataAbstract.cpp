@@ -1,12 +1,15 @@
 #include "dmDataAbstract.h"
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/core/dmApplication.h"
 #include "content/tables/ContentTableSchemas.h"
+#include "platform/data/DATableFile.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/uServerWideEncryption.h"
 #include "utils/CRC32.h"
@@ -179,28 +182,196 @@ void TDataAbstractData::LogRemoteCall(const std::string& Method, std::int32_t Si
 
 // ---- Common-install structure and its cache
 
+namespace {
+
+std::atomic<std::uint64_t> LastCommonInstallLoad{0};
+
+// The rows of a cached table when its file is there, matches the CRC the
+// settings hold and is this table's; none otherwise. A file that cannot be
+// read raises.
+std::optional<TDARowStore> ReadCachedRows(const std::string& fileName, const std::string& expectedCrc,
+                                          const std::string& tableName, const TDAFieldDefs& fields) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error))
+        return std::nullopt;
+    const std::string checksum = CRC32Text(static_cast<std::uint32_t>(GetFileCRC32(fileName)));
+    if (!SameTextAscii(checksum, expectedCrc))
+        return std::nullopt;
+    try {
+        return LoadTableFile(fileName, tableName, fields);
+    } catch (const EDATableFileError&) {
+        // Not this table's file (another layout of the table, or written
+        // wrongly): as stale as a changed one, so the server's rows replace it.
+        return std::nullopt;
+    }
+}
+
+// Writes a cache file (the data folder is the user's alone in any case) and
+// answers its CRC.
+std::string WriteCacheFile(const std::string& fileName, const std::string& tableName, const TDAFieldDefs& fields,
+                           const TDARowStore& rows) {
+    std::filesystem::create_directories(std::filesystem::path(fileName).parent_path());
+    SaveTableFile(fileName, tableName, fields, rows);
+    std::error_code ignored;
+    std::filesystem::permissions(fileName, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 ignored);
+    return CRC32Text(static_cast<std::uint32_t>(GetFileCRC32(fileName)));
+}
+
+// Both tables from the server in one request, over a channel and message of
+// the load's own, then the cache written from that complete fetch.
+void FetchCommonInstallRows(TCommonInstallLoad& load) {
+    auto channel = std::make_shared<TROHTTPChannel>();
+    channel->SetTargetURL(load.TargetURL);
+    auto message = std::make_shared<TROBinMessage>();
+    auto envelope = std::make_shared<TROAESEncryptionEnvelope>();
+    envelope->SetPassword(load.EnvelopePassword);
+    message->Envelopes().Add().Envelope = envelope;
+    if (load.ClientID)
+        message->SetClientID(*load.ClientID);
+    TCommonInstallLoad::TCall call;
+    std::uint32_t start = 0;
+    message->OnInitializeMessage = [&](TROMessage&, const std::string& interfaceName, const std::string& name) {
+        call = {interfaceName + ":" + name, 0, 0};
+        start = GetTickCount32();
+    };
+    message->OnWriteToStream = [&](TROMessage&, std::span<const std::uint8_t> stream) {
+        call.Size = static_cast<std::int32_t>(stream.size());
+    };
+    message->OnReadFromStream = [&](TROMessage&, std::span<const std::uint8_t> stream) {
+        if (call.Method.empty())
+            return;
+        call.Size += static_cast<std::int32_t>(stream.size());
+        call.Duration = static_cast<std::int32_t>(GetTickCount32() - start); // wraps with the counter
+        load.Calls.push_back(std::exchange(call, {}));
+    };
+
+    TDARemoteDataAdapter adapter(kStructureDAServiceName, message, channel);
+    TDAMemDataTable categories("CommonInstallCategoryTable", kCategoriesName);
+    TDAMemDataTable attributes("CommonInstallAttributeTable", kAttributesName);
+    categories.SetFieldDefs(load.CategoryFields);
+    categories.IndexDefs() = load.CategoryIndexes;
+    attributes.SetFieldDefs(load.AttributeFields);
+    attributes.IndexDefs() = load.AttributeIndexes;
+    categories.SetRemoteDataAdapter(&adapter);
+    attributes.SetRemoteDataAdapter(&adapter);
+    categories.SetMasterOptions(categories.MasterOptions() | moAllInOneFetch);
+    attributes.SetMasterTable(&categories);
+    attributes.SetMasterFields("CategoryId");
+    attributes.SetDetailFields("CategoryId");
+    attributes.SetMasterMappingMode(mmWhere);
+    categories.Open();
+    if (!attributes.Active())
+        attributes.Open();
+    load.Attributes = attributes.ReleaseRows();
+    load.Categories = categories.ReleaseRows();
+    load.WrittenCategoriesCrc =
+        WriteCacheFile(load.CategoriesFile, categories.DisplayName(), load.CategoryFields, *load.Categories);
+    load.WrittenAttributesCrc =
+        WriteCacheFile(load.AttributesFile, attributes.DisplayName(), load.AttributeFields, *load.Attributes);
+}
+
+} // namespace
+
 void TDataAbstractData::LoadCommonInstallStructure() {
     if (FStructureLoaded)
         return;
-    {
-        const TWaitScope wait;
-        if (!LoadCommonInstallCache()) {
-            FetchCommonInstallStructure();
-            SaveCommonInstallCache();
-        }
+    const TWaitScope wait;
+    for (;;) {
+        const std::shared_ptr<TCommonInstallLoad> load = BeginCommonInstallLoad();
+        RunCommonInstallLoad(*load);
+        if (FinishCommonInstallLoad(*load) != TCommonInstallLoadEnd::SessionRenewed)
+            return;
     }
-    FStructureLoaded = true;
 }
 
-// Both tables from the server in one request. A category table already open
-// from its file (the attribute file then failed) is closed first: the cache
-// is written only from a complete fetch of both.
-void TDataAbstractData::FetchCommonInstallStructure() {
+std::shared_ptr<TCommonInstallLoad> TDataAbstractData::BeginCommonInstallLoad() {
+    auto load = std::make_shared<TCommonInstallLoad>();
+    ThvSessionManager* session = owner_.GetSessionManager();
+    // The session first: a login it starts may set the location.
+    const std::string sessionId = session->GetSessionID();
+    load->TargetURL = session->Location();
+    if (!sessionId.empty())
+        load->ClientID = StringToGUID(AddBraces(sessionId));
+    load->EnvelopePassword = EncryptionEnvelope->Password();
+    load->StructureDate = LoginCommonInstallsDate();
+    // A later structure date at login: the server's structure changed since
+    // the cache was written.
+    load->CacheCurrent = !(load->StructureDate > owner_.GetSettings()->ReadFloat(kStructureDateSetting, 0));
+    load->CategoriesFile = CacheFileName(kCategoriesName);
+    load->AttributesFile = CacheFileName(kAttributesName);
+    load->CategoriesCrc = owner_.GetSettings()->ReadString(std::string(kCategoriesName) + "Crc", "");
+    load->AttributesCrc = owner_.GetSettings()->ReadString(std::string(kAttributesName) + "Crc", "");
+    load->CategoryFields = CommonInstallCategoryTable.FieldDefs();
+    load->CategoryIndexes = CommonInstallCategoryTable.IndexDefs();
+    load->AttributeFields = CommonInstallAttributeTable.FieldDefs();
+    load->AttributeIndexes = CommonInstallAttributeTable.IndexDefs();
+    load->Generation = ++LastCommonInstallLoad;
+    FLoadGeneration = load->Generation;
+    return load;
+}
+
+void TDataAbstractData::RunCommonInstallLoad(TCommonInstallLoad& Load) noexcept {
+    try {
+        if (Load.CacheCurrent) {
+            auto categories =
+                ReadCachedRows(Load.CategoriesFile, Load.CategoriesCrc, kCategoriesName, Load.CategoryFields);
+            auto attributes = categories ? ReadCachedRows(Load.AttributesFile, Load.AttributesCrc, kAttributesName,
+                                                          Load.AttributeFields)
+                                         : std::nullopt;
+            if (categories && attributes) {
+                Load.Categories = std::move(categories);
+                Load.Attributes = std::move(attributes);
+                Load.FromCache = true;
+                return;
+            }
+        }
+        FetchCommonInstallRows(Load);
+    } catch (...) {
+        Load.Categories.reset();
+        Load.Attributes.reset();
+        Load.Failure = std::current_exception();
+    }
+}
+
+TCommonInstallLoadEnd TDataAbstractData::FinishCommonInstallLoad(TCommonInstallLoad& Load) {
+    for (const TCommonInstallLoad::TCall& call : Load.Calls)
+        LogRemoteCall(call.Method, call.Size, call.Duration);
+    Load.Calls.clear();
+    if (Load.Generation != FLoadGeneration || FStructureLoaded)
+        return TCommonInstallLoadEnd::Dropped;
+    if (Load.Failure) {
+        try {
+            std::rethrow_exception(Load.Failure);
+        } catch (const std::exception& error) {
+            // A lost session is the session manager's to mend (it renews
+            // it once, not again right after).
+            bool retry = false;
+            owner_.GetSessionManager()->HandleChannelFailure(*HttpChannel, error, retry);
+            if (!retry)
+                throw;
+        }
+        return TCommonInstallLoadEnd::SessionRenewed;
+    }
+    if (!Load.Categories || !Load.Attributes)
+        throw EDAException("The common-install structure was neither read nor fetched");
     CommonInstallCategoryTable.Close();
     CommonInstallAttributeTable.Close();
-    CommonInstallCategoryTable.SetRemoteFetchEnabled(true);
-    CommonInstallAttributeTable.SetRemoteFetchEnabled(true);
-    CommonInstallCategoryTable.Open();
+    CommonInstallCategoryTable.LoadRows(std::move(*Load.Categories));
+    CommonInstallAttributeTable.LoadRows(std::move(*Load.Attributes));
+    Load.Categories.reset();
+    Load.Attributes.reset();
+    // Rows from the server: the tables fetch again when reopened, and the
+    // settings describe the files just written.
+    CommonInstallCategoryTable.SetRemoteFetchEnabled(!Load.FromCache);
+    CommonInstallAttributeTable.SetRemoteFetchEnabled(!Load.FromCache);
+    if (!Load.FromCache) {
+        owner_.GetSettings()->WriteString(std::string(kCategoriesName) + "Crc", Load.WrittenCategoriesCrc);
+        owner_.GetSettings()->WriteString(std::string(kAttributesName) + "Crc", Load.WrittenAttributesCrc);
+        owner_.GetSettings()->WriteFloat(kStructureDateSetting, Load.StructureDate);
+    }
+    FStructureLoaded = true;
+    return TCommonInstallLoadEnd::Applied;
 }
 
 double TDataAbstractData::LoginCommonInstallsDate() {
@@ -208,54 +379,8 @@ double TDataAbstractData::LoginCommonInstallsDate() {
     return dates ? dates->CommonInstalls : 0;
 }
 
-bool TDataAbstractData::LoadCommonInstallCache() {
-    // A later structure date at login: the server's structure changed since
-    // the cache was written.
-    if (LoginCommonInstallsDate() > owner_.GetSettings()->ReadFloat(kStructureDateSetting, 0))
-        return false;
-    return LoadTableFromCache(CommonInstallCategoryTable, kCategoriesName) &&
-           LoadTableFromCache(CommonInstallAttributeTable, kAttributesName);
-}
-
 std::string TDataAbstractData::CacheFileName(const std::string& Name) {
     return owner_.GetAppDataFolder() + "Structure/" + Name + ".dat";
-}
-
-bool TDataAbstractData::LoadTableFromCache(TDAMemDataTable& Table, const std::string& Name) {
-    const std::string fileName = CacheFileName(Name);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error))
-        return false;
-    // A file that cannot be read raises here.
-    const std::string checksum = CRC32Text(static_cast<std::uint32_t>(GetFileCRC32(fileName)));
-    if (!SameTextAscii(checksum, owner_.GetSettings()->ReadString(Name + "Crc", "")))
-        return false;
-    Table.SetRemoteFetchEnabled(false);
-    try {
-        Table.LoadFromFile(fileName);
-    } catch (const EDATableFileError&) {
-        // Not this table's file (another layout of the table, or written
-        // wrongly): as stale as a changed one, so the server's rows replace it.
-        Table.SetRemoteFetchEnabled(true);
-        return false;
-    }
-    return true;
-}
-
-void TDataAbstractData::SaveTableToCache(TDAMemDataTable& Table, const std::string& Name) {
-    const std::string fileName = CacheFileName(Name);
-    std::filesystem::create_directories(std::filesystem::path(fileName).parent_path());
-    Table.SaveToFile(fileName);
-    std::error_code ignored; // the data folder is the user's alone in any case
-    std::filesystem::permissions(fileName, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 ignored);
-    owner_.GetSettings()->WriteString(Name + "Crc", CRC32Text(static_cast<std::uint32_t>(GetFileCRC32(fileName))));
-}
-
-void TDataAbstractData::SaveCommonInstallCache() {
-    SaveTableToCache(CommonInstallCategoryTable, kCategoriesName);
-    SaveTableToCache(CommonInstallAttributeTable, kAttributesName);
-    owner_.GetSettings()->WriteFloat(kStructureDateSetting, LoginCommonInstallsDate());
 }
 
 // ---- Product tables

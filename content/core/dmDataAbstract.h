@@ -11,13 +11,17 @@
 // message's client id, and every answered request adds one row at the top of
 // the method-call log. The two common-install tables are kept in a file
 // cache ("Structure/<logical name>.dat" below the application data folder)
-// checked by CRC-32 and by the login result's structure date.
+// checked by CRC-32 and by the login result's structure date; they can be
+// loaded off the window's thread (TCommonInstallLoad).
 //
 // Plain C++: the views bind to the public tables and data sources.
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/core/AppModules.h"
 #include "content/tables/uClientBusinessLogic.h"
@@ -33,6 +37,49 @@ namespace torvane {
 inline constexpr const char* kStructureDAServiceName = "hvStructureDAServices";
 inline constexpr const char* kProductDAServiceName = "hvProductDAServices";
 inline constexpr const char* kDocumentDAServiceName = "hvDocumentDAServices";
+
+// One load of the common-install structure that can run away from the
+// window's thread: BeginCommonInstallLoad fills the inputs on the window's
+// thread, RunCommonInstallLoad does the file reads or the request on any
+// thread with a channel and message of its own, FinishCommonInstallLoad
+// hands the rows to the tables back on the window's thread.
+struct TCommonInstallLoad {
+    // Inputs. Each begun load has a number of its own, process-wide.
+    std::uint64_t Generation = 0;
+    std::string TargetURL;
+    std::optional<TGUID> ClientID;
+    std::string EnvelopePassword;
+    // The login's structure date is not later than the cache's.
+    bool CacheCurrent = false;
+    double StructureDate = 0;
+    std::string CategoriesFile, AttributesFile;
+    // The CRCs the settings hold for the two files.
+    std::string CategoriesCrc, AttributesCrc;
+    TDAFieldDefs CategoryFields, AttributeFields;
+    TDAIndexDefs CategoryIndexes, AttributeIndexes;
+
+    // Results.
+    std::optional<TDARowStore> Categories, Attributes;
+    bool FromCache = false;
+    // After a fetch: the CRCs of the cache files written.
+    std::string WrittenCategoriesCrc, WrittenAttributesCrc;
+    struct TCall {
+        std::string Method;
+        std::int32_t Size = 0;
+        std::int32_t Duration = 0;
+    };
+    std::vector<TCall> Calls;
+    std::exception_ptr Failure;
+};
+
+enum class TCommonInstallLoadEnd {
+    Applied,
+    // A later load was begun, or the structure was loaded meanwhile: the
+    // tables were left alone.
+    Dropped,
+    // The session had expired and was renewed: begin the load again.
+    SessionRenewed,
+};
 
 class TDataAbstractData : public IDataAbstractData {
 public:
@@ -91,6 +138,15 @@ public:
     // wait cursor ended) and leaves StructureLoaded false, so the next call
     // tries again.
     void LoadCommonInstallStructure() override;
+    // The three steps of that load (see TCommonInstallLoad). Begin raises
+    // when the session cannot be had; Run raises nothing (the failure is
+    // kept in the load); Finish raises the load's failure after logging its
+    // calls, and leaves the tables as they were then.
+    std::shared_ptr<TCommonInstallLoad> BeginCommonInstallLoad();
+    static void RunCommonInstallLoad(TCommonInstallLoad& Load) noexcept;
+    TCommonInstallLoadEnd FinishCommonInstallLoad(TCommonInstallLoad& Load);
+    // The number of the load begun last (0: none).
+    std::uint64_t CommonInstallLoadGeneration() const { return FLoadGeneration; }
     // The six product tables for one product: one request for accessories,
     // accessory-of, vehicle notes and feature values, one for the document
     // links and one for the documents behind the current link.
@@ -133,17 +189,13 @@ private:
     void BinMessageWriteToStream(std::span<const std::uint8_t> Stream);
     void BinMessageReadFromStream(std::span<const std::uint8_t> Stream);
 
-    bool LoadCommonInstallCache();
-    bool LoadTableFromCache(TDAMemDataTable& Table, const std::string& Name);
-    void SaveTableToCache(TDAMemDataTable& Table, const std::string& Name);
-    void SaveCommonInstallCache();
-    void FetchCommonInstallStructure();
     void FilterProductDocuments(std::int32_t ProductId);
     void FilterProductFeatureValues(std::int32_t ProductId);
     double LoginCommonInstallsDate();
 
     TApplicationData& owner_;
     bool FStructureLoaded = false;
+    std::uint64_t FLoadGeneration = 0;
     bool FDestroying = false;
     std::string FCallName;
     std::int32_t FRequestSize = 0;

@@ -243,8 +243,17 @@ void TDAMemDataTable::LoadFromFile(const std::string& fileName) {
         throw EDAException(
             Format("Table %s has a row being edited: post or cancel it before loading", DisplayName().c_str()));
     ValidateLink();
-    TDARowStore rows = LoadTableFile(fileName, DisplayName(), fields_);
+    LoadRows(LoadTableFile(fileName, DisplayName(), fields_));
+}
 
+void TDAMemDataTable::LoadRows(TDARowStore rows) {
+    if (state_ == dsEdit || state_ == dsInsert)
+        throw EDAException(
+            Format("Table %s has a row being edited: post or cancel it before loading", DisplayName().c_str()));
+    if (rows.FieldCount() != static_cast<size_t>(fields_.Count()))
+        throw EDAException(Format("Table %s: the rows loaded have %zu fields, the table %d", DisplayName().c_str(),
+                                  rows.FieldCount(), fields_.Count()));
+    ValidateLink();
     const bool wasActive = Active();
     remoteFetchEnabled_ = false;
     fetchedRows_.reset();
@@ -258,6 +267,16 @@ void TDAMemDataTable::LoadFromFile(const std::string& fileName) {
     // Loading is no Open: details follow the new rows but are not opened.
     NotifyControls(wasActive ? TDADataEvent::DataSetChanged : TDADataEvent::Opened);
     NotifyDetails(true);
+}
+
+TDARowStore TDAMemDataTable::ReleaseRows() {
+    if (state_ == dsEdit || state_ == dsInsert)
+        throw EDAException(Format("Table %s has a row being edited: post or cancel it before releasing its rows",
+                                  DisplayName().c_str()));
+    TDARowStore rows = std::move(rows_);
+    rows_ = TDARowStore(static_cast<size_t>(fields_.Count()));
+    Close();
+    return rows;
 }
 
 // ---- Observers

@@ -186,6 +186,12 @@ public:
     // remote fetching off. A file that cannot be read as this table's
     // raises EDATableFileError and the table stays as it was.
     void LoadFromFile(const std::string& fileName);
+    // As LoadFromFile, with rows already read (a file read or a fetch made
+    // on another thread). EDAException when they have another field count.
+    void LoadRows(TDARowStore rows);
+    // Every row held, moved out; the table is closed afterwards. EDAException
+    // while a row is being edited.
+    TDARowStore ReleaseRows();
 
     // ---- Visual controls
     // While disabled (counted) observers hear nothing; enabling the last

@@ -3,11 +3,24 @@
 #include "platform/remoting/ROComplexType.h"
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace torvane {
 
 namespace {
+
+// Interfaces register on whichever thread first makes a proxy for them, while
+// others decode: every table below is read under a shared lock and changed
+// under the exclusive one.
+std::shared_mutex& RegistryMutex() {
+    static std::shared_mutex mutex;
+    return mutex;
+}
+
+using TReadLock = std::shared_lock<std::shared_mutex>;
+using TWriteLock = std::unique_lock<std::shared_mutex>;
 
 std::string Key(std::string_view name) {
     std::string key(name);
@@ -65,29 +78,46 @@ EnumTable& Enums() {
 } // namespace
 
 void RegisterROClass(const TROClassInfo& cls) {
+    const TWriteLock lock(RegistryMutex());
     Classes().Add(cls);
     cls.Registered = Classes().Find(cls.Name) == &cls;
 }
 
 void UnregisterROClass(const TROClassInfo& cls) {
+    const TWriteLock lock(RegistryMutex());
     if (Classes().Remove(cls))
         cls.Registered = false;
 }
 
-const TROClassInfo* FindROClass(std::string_view name) { return Classes().Find(name); }
+const TROClassInfo* FindROClass(std::string_view name) {
+    const TReadLock lock(RegistryMutex());
+    return Classes().Find(name);
+}
 
 std::unique_ptr<TROComplexType> CreateROInstance(std::string_view name) {
     const TROClassInfo* cls = FindROClass(name);
     return cls && cls->CreateRecord ? cls->CreateRecord() : nullptr;
 }
 
-std::vector<const TROClassInfo*> RegisteredROClasses() { return Classes().Order; }
+std::vector<const TROClassInfo*> RegisteredROClasses() {
+    const TReadLock lock(RegistryMutex());
+    return Classes().Order;
+}
 
-void RegisterExceptionClass(const TROClassInfo& cls) { Faults().Add(cls); }
+void RegisterExceptionClass(const TROClassInfo& cls) {
+    const TWriteLock lock(RegistryMutex());
+    Faults().Add(cls);
+}
 
-void UnregisterExceptionClass(const TROClassInfo& cls) { Faults().Remove(cls); }
+void UnregisterExceptionClass(const TROClassInfo& cls) {
+    const TWriteLock lock(RegistryMutex());
+    Faults().Remove(cls);
+}
 
-const TROClassInfo* FindExceptionClass(std::string_view name) { return Faults().Find(name); }
+const TROClassInfo* FindExceptionClass(std::string_view name) {
+    const TReadLock lock(RegistryMutex());
+    return Faults().Find(name);
+}
 
 std::unique_ptr<EROException> CreateServerException(std::string_view className, const std::string& serverText) {
     const std::string message = "An exception was raised on the server: " + serverText;
@@ -98,9 +128,13 @@ std::unique_ptr<EROException> CreateServerException(std::string_view className, 
     return fault;
 }
 
-void RegisterEnumeration(const TROEnumInfo& type) { Enums().ByName.emplace(Key(type.Name), &type); }
+void RegisterEnumeration(const TROEnumInfo& type) {
+    const TWriteLock lock(RegistryMutex());
+    Enums().ByName.emplace(Key(type.Name), &type);
+}
 
 void UnregisterEnumeration(const TROEnumInfo& type) {
+    const TWriteLock lock(RegistryMutex());
     auto& byName = Enums().ByName;
     auto it = byName.find(Key(type.Name));
     if (it != byName.end() && it->second == &type)
@@ -108,12 +142,14 @@ void UnregisterEnumeration(const TROEnumInfo& type) {
 }
 
 const TROEnumInfo* FindEnumeration(std::string_view name) {
+    const TReadLock lock(RegistryMutex());
     auto& byName = Enums().ByName;
     auto it = byName.find(Key(name));
     return it == byName.end() ? nullptr : it->second;
 }
 
 void RegisterEnumerationValueName(std::string_view enumName, std::string_view valueName, std::string_view wireName) {
+    const TWriteLock lock(RegistryMutex());
     auto& list = Enums().ValueNames[Key(enumName)];
     for (auto& entry : list)
         if (SameName(entry.first, valueName)) {
@@ -123,12 +159,16 @@ void RegisterEnumerationValueName(std::string_view enumName, std::string_view va
     list.emplace_back(std::string(valueName), std::string(wireName));
 }
 
-void UnregisterEnumerationValueNames(std::string_view enumName) { Enums().ValueNames.erase(Key(enumName)); }
+void UnregisterEnumerationValueNames(std::string_view enumName) {
+    const TWriteLock lock(RegistryMutex());
+    Enums().ValueNames.erase(Key(enumName));
+}
 
 std::string EnumerationWireName(const TROEnumInfo& type, int ordinal) {
     if (ordinal < 0 || ordinal >= type.Count())
         return std::to_string(ordinal);
     const std::string& valueName = type.ValueNames[static_cast<size_t>(ordinal)];
+    const TReadLock lock(RegistryMutex());
     auto& names = Enums().ValueNames;
     if (auto it = names.find(Key(type.Name)); it != names.end())
         for (const auto& entry : it->second)
@@ -138,6 +178,7 @@ std::string EnumerationWireName(const TROEnumInfo& type, int ordinal) {
 }
 
 int EnumerationOrdinal(const TROEnumInfo& type, std::string_view wireName) {
+    const TReadLock lock(RegistryMutex());
     auto& names = Enums().ValueNames;
     if (auto it = names.find(Key(type.Name)); it != names.end())
         for (const auto& entry : it->second)

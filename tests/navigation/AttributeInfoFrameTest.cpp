@@ -37,6 +37,7 @@
 #include "server/DocumentsHost.h"
 #include "server/SeedFolders.h"
 #include "tests/app/support/AppWindowFixture.h"
+#include "tests/navigation/CommonInstallsWait.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
@@ -67,6 +68,7 @@ protected:
         ASSERT_NE(navigator, nullptr);
         form_->SetActiveNavigationGroup("VehiclesGroup");
         ApplicationData->SelectVehicle(kF150);
+        ASSERT_TRUE(WaitForCommonInstalls(*navigator));
         frame = std::make_unique<TAttributeInfoFrame>();
         frame->resize(760, 640);
     }

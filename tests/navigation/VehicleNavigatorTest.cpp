@@ -30,6 +30,7 @@
 #include "navigation/fTabularInfo.h"
 #include "navigation/fVehicleCategories.h"
 #include "tests/app/support/AppWindowFixture.h"
+#include "tests/navigation/CommonInstallsWait.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
@@ -56,6 +57,15 @@ protected:
     void SelectF150() {
         ApplicationData->SelectVehicle(kF150);
         ASSERT_NE(frame->VehicleInfoNode, nullptr);
+        ASSERT_TRUE(WaitForCommonInstalls(*frame));
+    }
+
+    // The captions of the common-install tree's top-level lines.
+    QStringList TopCaptions() {
+        QStringList captions;
+        for (int i = 0; i < frame->CommonInstallsTree()->topLevelItemCount(); ++i)
+            captions << frame->CommonInstallsTree()->topLevelItem(i)->text(0);
+        return captions;
     }
 
     QTreeWidgetItem* FindText(QTreeWidget* tree, const QString& text) {
@@ -397,6 +407,75 @@ INSERT INTO "CommonInstallAttributes" VALUES (6, 3099, 43525.3, 45779.3), (61, 3
          {TExpected{"Blank Install", false}, TExpected{"Below Blank", false}, TExpected{"Grouping Only", true},
           TExpected{"Grouped Install", true}, TExpected{"Grouped Blank", false}})
         EXPECT_EQ(FindText(tree, expected.Caption) != nullptr, expected.Listed) << expected.Caption;
+}
+
+// The common installs come from a thread of their own: meanwhile a loading
+// line stands in their place and the rest of the navigator works; they are
+// listed for the vehicle selected when they arrive, whichever was selected
+// when the load began.
+TEST_F(VehicleNavigatorTest, CommonInstallsArriveForTheVehicleSelectedWhenTheyDo) {
+    constexpr std::int32_t kMustang = 917;
+    ExecuteSql(R"sql(
+INSERT INTO attributes VALUES (3098, 31, 0, 8, 'Trailer Wire', '', '', 98);
+INSERT INTO attribute_values (vehicle_id, attribute_id, value) VALUES (409, 3098, 'BROWN');
+INSERT INTO "CommonInstallCategories" VALUES (8, 0, 'Trailer Hitch Wiring', 8, 43525.3, 45779.3);
+INSERT INTO "CommonInstallAttributes" VALUES (8, 3098, 43525.3, 45779.3);
+)sql");
+    const struct {
+        std::int32_t First, Then;
+        bool Listed;
+    } cases[] = {{kMustang, kF150, true}, {kF150, kMustang, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Then);
+        // A run of its own: the module's tables are filled once a run.
+        Start();
+        ApplicationData->SetSuppressBlankValues(true);
+        ApplicationData->SelectVehicle(c.First);
+        ASSERT_TRUE(frame->CommonInstallsLoading());
+        ASSERT_NE(frame->CommonInstallStatusNode(), nullptr);
+        EXPECT_EQ(frame->CommonInstallStatusNode()->text(0), "Loading common installs...");
+        EXPECT_TRUE(frame->CommonInstallNodes().empty());
+        // The vehicle actions and the shortcuts are there and work.
+        EXPECT_EQ(TopCaptions().mid(0, 3),
+                  (QStringList{"Select a Vehicle", "Browse All Vehicles", "Loading common installs..."}));
+        EXPECT_NE(FindText(frame->CommonInstallsTree(), "Custom Installs"), nullptr);
+        EXPECT_NE(frame->VehicleInfoNode, nullptr);
+        // The next vehicle before the answer is back.
+        ApplicationData->SelectVehicle(c.Then);
+        ASSERT_TRUE(WaitForCommonInstalls(*frame));
+        EXPECT_EQ(frame->CommonInstallStatusNode(), nullptr);
+        EXPECT_EQ(ApplicationData->CurrentVehicleId(), c.Then);
+        EXPECT_FALSE(frame->CommonInstallNodes().empty());
+        EXPECT_EQ(FindText(frame->CommonInstallsTree(), "Trailer Hitch Wiring") != nullptr, c.Listed);
+        CloseMainWindow();
+    }
+}
+
+TEST_F(VehicleNavigatorTest, AFailedCommonInstallLoadShowsWhyAndTheNextSelectionLoadsThem) {
+    ExecuteSql(R"sql(ALTER TABLE "CommonInstallAttributes" RENAME TO "CommonInstallAttributesAway")sql");
+    Start();
+    ApplicationData->SelectVehicle(kF150);
+    ASSERT_TRUE(WaitForCommonInstalls(*frame));
+    ASSERT_NE(frame->CommonInstallStatusNode(), nullptr);
+    EXPECT_TRUE(frame->CommonInstallStatusNode()->text(0).startsWith("The common installs could not be loaded: "))
+        << S(frame->CommonInstallStatusNode()->text(0));
+    EXPECT_TRUE(frame->CommonInstallNodes().empty());
+    SaveWidgetShot(*frame, "nav-common-installs-failed");
+    // The rest of the navigator is there and works.
+    QTreeWidgetItem* speakers = FindText(frame->CategoryTree(), "Speakers");
+    ASSERT_NE(speakers, nullptr);
+    frame->CategoryTree()->setCurrentItem(speakers);
+    frame->OpenNode(speakers);
+    EXPECT_NE(qobject_cast<TInfoPage*>(form_->GetActivePage()), nullptr);
+    ASSERT_NE(FindText(frame->CommonInstallsTree(), "Documents"), nullptr);
+
+    ExecuteSql(R"sql(ALTER TABLE "CommonInstallAttributesAway" RENAME TO "CommonInstallAttributes")sql");
+    ApplicationData->SelectVehicle(kF150);
+    EXPECT_TRUE(frame->CommonInstallsLoading());
+    ASSERT_TRUE(WaitForCommonInstalls(*frame));
+    EXPECT_EQ(frame->CommonInstallStatusNode(), nullptr);
+    EXPECT_FALSE(frame->CommonInstallNodes().empty());
+    EXPECT_EQ(frame->CommonInstallsTree()->topLevelItem(2)->text(0), "Radio Replacement");
 }
 
 TEST_F(VehicleNavigatorTest, Screenshots) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "app/core/MethodCallLog.h"
@@ -77,6 +78,7 @@ protected:
     int RunStructureLoad(const std::function<void(TDataAbstractData&)>& inspect = {}) {
         ClearCalls();
         Data().LoadStructure();
+        Module().LoadCommonInstallStructure();
         const int requests = DataRequests();
         if (inspect)
             inspect(Module());
@@ -259,34 +261,61 @@ TEST_F(DataAbstractDataTest, AChangedMissingOrForeignCacheFileRefetchesAndRewrit
 }
 
 TEST_F(DataAbstractDataTest, AFailedFetchLeavesLoadStructureWritesNothingAndIsTriedAgain) {
-    Data().GetSessionManager()->GetSessionID(); // logged in: the next call is the data request
+    Data().LoadStructure(); // logged in, trees loaded: the next call is the data request
     TDataAbstractData& module = Module();
-    bool inject = true;
-    module.StructureAdapter.OnBeforeGetDataCall = [&] {
-        module.PrepareRemoteCall();
-        if (std::exchange(inject, false))
-            Dispatcher().InjectFault("EDADataError", "The content tables are being rebuilt");
-    };
+    Dispatcher().InjectFault("EDADataError", "The content tables are being rebuilt");
     ClearCalls();
     try {
-        Data().LoadStructure();
+        module.LoadCommonInstallStructure();
         ADD_FAILURE() << "no error";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("being rebuilt"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(module.StructureLoaded());
-    EXPECT_FALSE(Data().StructureLoaded());
     EXPECT_FALSE(module.CommonInstallCategoryTable.Active());
     EXPECT_FALSE(fs::exists(CacheFile(kCategories)));
     EXPECT_FALSE(fs::exists(CacheFile(kAttributes)));
     EXPECT_EQ(StoredCrc(kCategories), "<none>");
 
     ClearCalls();
-    Data().LoadStructure();
+    module.LoadCommonInstallStructure();
     EXPECT_EQ(DataRequests(), 1);
     EXPECT_TRUE(module.StructureLoaded());
     EXPECT_TRUE(fs::exists(CacheFile(kCategories)));
     EXPECT_TRUE(fs::exists(CacheFile(kAttributes)));
+}
+
+// Two loads begun one after the other, each run on a thread of its own: only
+// the later one fills the tables, whichever answer comes back first.
+TEST_F(DataAbstractDataTest, AnAnswerToAnEarlierLoadIsDroppedAndTheLaterOneFillsTheTables) {
+    Data().LoadStructure();
+    TDataAbstractData& module = Module();
+    log_.Clear();
+    const auto earlier = module.BeginCommonInstallLoad();
+    const auto later = module.BeginCommonInstallLoad();
+    EXPECT_GT(later->Generation, earlier->Generation);
+    EXPECT_EQ(module.CommonInstallLoadGeneration(), later->Generation);
+    for (const auto& load : {earlier, later}) {
+        std::thread worker([load] { TDataAbstractData::RunCommonInstallLoad(*load); });
+        worker.join();
+        EXPECT_FALSE(load->Failure);
+    }
+
+    EXPECT_EQ(module.FinishCommonInstallLoad(*earlier), TCommonInstallLoadEnd::Dropped);
+    EXPECT_FALSE(module.StructureLoaded());
+    EXPECT_FALSE(module.CommonInstallCategoryTable.Active());
+
+    EXPECT_EQ(module.FinishCommonInstallLoad(*later), TCommonInstallLoadEnd::Applied);
+    EXPECT_TRUE(module.StructureLoaded());
+    EXPECT_EQ(module.CommonInstallCategoryTable.RecordCount(), 25);
+    EXPECT_EQ(AttributeRows(module), kSeedCommonInstallAttributeRows);
+    // Each request of a load adds its row once its answer is applied or dropped.
+    EXPECT_EQ(log_.Count(), 2u);
+    for (const char* name : {kCategories, kAttributes})
+        EXPECT_EQ(Data().GetSettings()->ReadString(std::string(name) + "Crc", ""), FileCrc(CacheFile(name))) << name;
+    // Loaded: a late answer changes nothing either.
+    EXPECT_EQ(module.FinishCommonInstallLoad(*earlier), TCommonInstallLoadEnd::Dropped);
+    EXPECT_EQ(AttributeRows(module), kSeedCommonInstallAttributeRows);
 }
 
 // ---- Product tables
