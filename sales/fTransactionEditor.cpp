@@ -33,7 +33,6 @@
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
-#include "sales/core/HeaderTotals.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqSalesOrder.h"
@@ -741,7 +740,9 @@ bool TTransactionEditorForm::CheckPaidInvoice() {
         services->GetScheduledInstallForTransaction(transactionFrame_->CurrentTxnId(), false);
     if (!linked)
         return true;
-    const std::int64_t balanceCents = CentsOf(transactionFrame_->GetBalanceDue());
+    // The balance comes in whole cents from the header's totals.
+    const std::int64_t raw = transactionFrame_->GetBalanceDue().Value;
+    const std::int64_t balanceCents = raw >= 0 ? (raw + 50) / 100 : -((-raw + 50) / 100);
     auto* transactions = const_cast<hvScheduledInstall5*>(linked)->GetLinkedTransactions();
     for (int i = 0; i < transactions->Count(); ++i) {
         const hvLinkedTransaction* link = transactions->GetItems(i);

@@ -19,11 +19,6 @@ int ReceiptPageCount(int entries) {
     return (entries + kReceiptEntriesPerPage - 1) / kReceiptEntriesPerPage;
 }
 
-std::int64_t CentsOf(Currency value) {
-    const std::int64_t raw = value.Value;
-    return raw >= 0 ? (raw + 50) / 100 : -((-raw + 50) / 100);
-}
-
 TReceiptTotals ReceiptTotals(const TQBReceivedPayment& payment) {
     TReceiptTotals totals;
     const std::int64_t due = CentsOf(payment.AmountDue);

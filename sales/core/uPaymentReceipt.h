@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/remoting/ROTypes.h"
+// CentsOf, the one conversion of amounts to whole cents.
+#include "sales/core/HeaderTotals.h"
 
 namespace torvane {
 
@@ -60,8 +62,5 @@ std::string FormatAddressAggregate(const std::string& aggregate, bool withLine1)
 std::string CompanyAddressBlock(const TibqCompany& company);
 // The billing address, then "Phone: " and "Alt. Phone: ".
 std::string CustomerAddressBlock(const TibqCustomer& customer);
-
-// Currency (ten-thousandths) as integer cents, halves away from zero.
-std::int64_t CentsOf(Currency value);
 
 } // namespace torvane
