@@ -194,6 +194,11 @@ void TTransactionEditorForm::ArrangePanels() {
     auto* associateLayout = new QHBoxLayout(associatePanel_);
     associateLayout->addWidget(appointmentCheckbox_);
     associateLayout->addStretch();
+    // Checked by the user or by a launcher, the pages follow the box.
+    connect(appointmentCheckbox_, &QCheckBox::toggled, this, [this] {
+        UpdateAppointmentControls();
+        UpdateInstallControls();
+    });
     connect(appointmentCheckbox_, &QCheckBox::clicked, this,
             [this] { RunGuarded([this] { AppointmentCheckboxClick(); }); });
 
@@ -466,8 +471,6 @@ void TTransactionEditorForm::UpdateAppointmentControls() {
 void TTransactionEditorForm::UpdateInstallControls() { jobFrame_->setEnabled(appointmentCheckbox_->isChecked()); }
 
 void TTransactionEditorForm::AppointmentCheckboxClick() {
-    UpdateAppointmentControls();
-    UpdateInstallControls();
     if (transactionFrame_)
         jobFrame_->LoadCustomerVehicle(transactionFrame_->GetCustomerId());
     OnChanged();

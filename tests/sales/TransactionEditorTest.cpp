@@ -196,21 +196,28 @@ TEST_F(TransactionEditorTest, AWorkOrderSavedWithoutTheAppointmentBoxStoresNoApp
 TEST_F(TransactionEditorTest, CreatingTwoInvoicesFromAWorkOrderStoresOneAppointment) {
     const std::string order = AddWorkOrder({1500, 2500});
     auto editor = WorkOrderEditor(order, true);
-    // Answered: the installers question (do not associate), the save
-    // question, then the same again for the second invoice.
     ClearCalls();
-    for (int round = 0; round < 2; ++round) {
-        editor->TransactionFrame()->SetTypeText("Work Order");
-        editor->ApplyTransactionType();
-        Type(editor->SubjectEdit(), "x");
-        recorder_->Answer(mrNo);  // installers: do not associate
-        recorder_->Answer(mrYes); // save the work order and appointment
-        editor->CreateInvoiceActionExecute();
-        EXPECT_EQ(editor->TransactionFrame()->TypeText(), "Invoice") << round;
-    }
+    Type(editor->SubjectEdit(), "Remote start");
+    recorder_->Answer(mrNo);  // installers: do not associate
+    recorder_->Answer(mrYes); // save the work order and appointment
+    editor->CreateInvoiceActionExecute();
+    ASSERT_EQ(editor->TransactionFrame()->TypeText(), "Invoice") << testing::PrintToString(DialogNames());
     EXPECT_EQ(Calls("AddScheduledInstall4"), 1);
-    EXPECT_EQ(Storage().EventCount(), 1);
+
+    // Back to a work order (the invoice saved first), then a second invoice.
+    recorder_->Answer(mrYes);
+    editor->CreateWorkOrderActionExecute();
+    ASSERT_EQ(editor->TransactionFrame()->TypeText(), "Work Order") << testing::PrintToString(DialogNames());
+    Type(editor->SubjectEdit(), " again");
+    recorder_->Answer(mrNo);
+    recorder_->Answer(mrYes);
+    editor->CreateInvoiceActionExecute();
+    EXPECT_EQ(editor->TransactionFrame()->TypeText(), "Invoice") << testing::PrintToString(DialogNames());
+    EXPECT_EQ(Calls("AddScheduledInstall4"), 1) << "one appointment for the opening";
+    EXPECT_GE(Calls("SetScheduledInstall4"), 1) << "the second save changes that appointment";
+    ASSERT_EQ(Storage().EventCount(), 1);
     EXPECT_NE(Storage().Event(0)->CustomInteger(kInstallIdField, 0), 0);
+    EXPECT_EQ(Storage().Event(0)->Data().Caption, "Remote start again");
 }
 
 TEST_F(TransactionEditorTest, ANewAppointmentWhoseBayBringsDefaultInstallersIsStoredByOk) {
@@ -230,9 +237,11 @@ TEST_F(TransactionEditorTest, ANewAppointmentWhoseBayBringsDefaultInstallersIsSt
 
     TSchedulerEventData data = NewData();
     data.ResourceIds = {bay};
+    // As the schedule page's launcher leaves it.
     auto editor = Editor(nullptr, data);
-    editor->AppointmentCheckbox()->setChecked(true);
-    editor->SetPageTabsVisible(true);
+    editor->SetAppointmentMode(true);
+    editor->TransactionFrame()->SetWorkOrderOnly(true);
+    editor->ApplyTransactionType();
     editor->ResetModified();
     editor->show();
     QApplication::processEvents();
