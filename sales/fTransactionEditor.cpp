@@ -203,8 +203,15 @@ void TTransactionEditorForm::ArrangePanels() {
             [this] { RunGuarded([this] { AppointmentCheckboxClick(); }); });
 
     checkScheduleButton_ = Named(new QPushButton(QStringLiteral("Check Schedule")), "CheckScheduleButton");
-    if (auto* times = qobject_cast<QFormLayout*>(time->layout()))
-        times->addRow(QString(), checkScheduleButton_);
+    // On the time panel, after the end time.
+    if (auto* times = qobject_cast<QFormLayout*>(time->layout())) {
+        if (QLayoutItem* start = times->itemAt(0, QFormLayout::FieldRole))
+            if (auto* row = qobject_cast<QHBoxLayout*>(start->layout()))
+                row->addStretch();
+        if (QLayoutItem* end = times->itemAt(1, QFormLayout::FieldRole))
+            if (auto* row = qobject_cast<QHBoxLayout*>(end->layout()))
+                row->insertWidget(2, checkScheduleButton_);
+    }
 
     schedulingHolder_ = Named(new QWidget, "SchedulingHolder");
     auto* holder = new QVBoxLayout(schedulingHolder_);

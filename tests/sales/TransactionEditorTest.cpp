@@ -131,6 +131,21 @@ protected:
         return names;
     }
 
+    // The bay's default installers, as the scheduling service keeps them.
+    static void SetDefaultInstallers(std::int32_t bay, std::vector<std::pair<std::string, std::string>> people) {
+        hvBayInstallersArray& defaults = SchedulingData->GetBayInstallers();
+        defaults.Clear();
+        auto record = std::make_unique<hvBayInstallers>();
+        record->Bay = bay;
+        for (const auto& [id, name] : people) {
+            auto installer = std::make_unique<hvEmployee>();
+            installer->EmployeeId = id;
+            installer->Name = name;
+            record->GetInstallers()->Add(std::move(installer));
+        }
+        defaults.Add(std::move(record));
+    }
+
     std::unique_ptr<TTaskDialogRecorder> recorder_;
 };
 
@@ -225,15 +240,7 @@ TEST_F(TransactionEditorTest, ANewAppointmentWhoseBayBringsDefaultInstallersIsSt
     SchedulingData->LoadResources(Storage());
     ASSERT_FALSE(Storage().Resources().empty());
     const std::int32_t bay = Storage().Resources()[0].Id;
-    hvBayInstallersArray& defaults = SchedulingData->GetBayInstallers();
-    defaults.Clear();
-    auto record = std::make_unique<hvBayInstallers>();
-    record->Bay = bay;
-    auto installer = std::make_unique<hvEmployee>();
-    installer->EmployeeId = "E-1";
-    installer->Name = "Marcus Pell";
-    record->GetInstallers()->Add(std::move(installer));
-    defaults.Add(std::move(record));
+    SetDefaultInstallers(bay, {{"E-1", "Marcus Pell"}});
 
     TSchedulerEventData data = NewData();
     data.ResourceIds = {bay};
@@ -508,8 +515,21 @@ TEST_F(TransactionEditorTest, AfterStartTheSevenLabelsAndTheShopsStateNames) {
 }
 
 TEST_F(TransactionEditorTest, Screenshots) {
+    SchedulingData->LoadInstallBays();
+    SchedulingData->LoadResources(Storage());
+    const std::int32_t bay = Storage().Resources()[0].Id;
+    SetDefaultInstallers(bay, {{"E-1", "Marcus Pell"}, {"E-2", "Dana Whitlock"}});
     const std::string order = AddWorkOrder({1999, 4500, 12000});
-    auto editor = WorkOrderEditor(order, true);
+    TSchedulerEventData data = NewData();
+    data.ResourceIds = {bay};
+    auto editor = Editor(nullptr, data);
+    editor->TransactionFrame()->SetTypeText("Work Order");
+    editor->SetPageTabsVisible(true);
+    editor->TransactionFrame()->PopulateFromWorkOrderId(order);
+    editor->AppointmentCheckbox()->setChecked(true);
+    editor->ApplyTransactionType();
+    editor->SubjectEdit()->setText(QStringLiteral("Hollis, Grant"));
+    editor->LocationEdit()->setText(QStringLiteral("Work Order 7001"));
     editor->resize(900, 700);
     editor->show();
     QApplication::processEvents();
@@ -518,11 +538,28 @@ TEST_F(TransactionEditorTest, Screenshots) {
         QApplication::processEvents();
         SaveWidgetShot(*editor, "transaction-editor-" + S(page->objectName()));
     }
-    editor->TransactionFrame()->SetTypeText("Invoice");
-    editor->ApplyTransactionType();
-    editor->PaymentsActionExecute();
+
+    // The payments panel over an invoice of the customer.
+    TibqInvoice invoice;
+    invoice.QBConnectionString = Connection();
+    invoice.CustomerId = kHollis;
+    invoice.SetItemCount(1);
+    invoice.Item(0).ItemId = kLabor;
+    invoice.Config("Items[0].Quantity=1");
+    invoice.Item(0).ItemRate = 18499;
+    invoice.Item(0).ItemAmount = 18499;
+    invoice.Item(0).ItemTaxCodeId = kNotTaxable;
+    invoice.Add();
+    auto paying = Editor();
+    paying->TransactionFrame()->SetTypeText("Invoice");
+    paying->TransactionFrame()->PopulateFromInvoiceId(invoice.TxnId());
+    paying->ApplyTransactionType();
+    paying->ResetModified();
+    paying->resize(900, 700);
+    paying->show();
+    paying->PaymentsActionExecute();
     QApplication::processEvents();
-    SaveWidgetShot(*editor, "transaction-editor-payments");
+    SaveWidgetShot(*paying, "transaction-editor-payments");
 }
 
 } // namespace
