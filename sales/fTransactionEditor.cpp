@@ -159,10 +159,14 @@ TTransactionEditorForm::TTransactionEditorForm(TSchedulerStorage& storage, TSche
     ApplyType();
     if (transactionFrame_)
         transactionFrame_->CustomerPopupEdit()->setFocus();
-    installEventFilter(this);
+    // Presses anywhere in the window reach the filter, its disabled
+    // controls' too.
+    QApplication::instance()->installEventFilter(this);
+    // The storage's views refresh once, when the editor is gone.
+    storage.BeginUpdate();
 }
 
-TTransactionEditorForm::~TTransactionEditorForm() = default;
+TTransactionEditorForm::~TTransactionEditorForm() { GetStorage().EndUpdate(); }
 
 void TTransactionEditorForm::ArrangePanels() {
     QWidget* caption = findChild<QWidget*>(QStringLiteral("pnlCaption"));
@@ -786,11 +790,12 @@ bool TTransactionEditorForm::CheckPaidInvoice() {
 bool TTransactionEditorForm::ConfirmScheduleChanges() {
     ITransactionEditorServices* services = Services();
     if (TimesEdited() && services) {
-        CollectAppointment();
-        {
-            const QSignalBlocker quiet(this);
-            work_->Assign(Event());
-        }
+        // The question looks at the appointment as it would be stored.
+        TSchedulerEventData moved = work_->Data();
+        moved.AllDay = cbAllDayEvent->isChecked();
+        moved.Start = ToDateTime(deStart->date(), moved.AllDay ? QTime(0, 0) : teStart->time());
+        moved.Finish = moved.AllDay ? ToDateTime(deEnd->date()) + 1 : ToDateTime(deEnd->date(), teEnd->time());
+        work_->Assign(moved);
         if (!services->ConfirmRescheduleInvoiced(*work_))
             return false;
     }
@@ -891,9 +896,10 @@ void TTransactionEditorForm::done(int result) {
     }
     if (result == QDialog::Accepted)
         saving_ = true;
+    // The base refuses OK for invalid times without closing.
+    setResult(-1);
     TcxSchedulerEventEditorForm::done(result);
-    if (result == QDialog::Accepted && isVisible()) {
-        // The times were refused: the window stays.
+    if (this->result() == -1) {
         saving_ = false;
         return;
     }
@@ -976,9 +982,12 @@ void TTransactionEditorForm::DeleteButtonClick() {
 
 bool TTransactionEditorForm::eventFilter(QObject* watched, QEvent* event) {
     // While a long call runs the window is disabled: a button press beeps.
-    if (watched == this && !isEnabled() && event->type() == QEvent::MouseButtonPress) {
-        QApplication::beep();
-        return true;
+    if (event->type() == QEvent::MouseButtonPress && !isEnabled()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            QApplication::beep();
+            return true;
+        }
     }
     return TcxSchedulerEventEditorForm::eventFilter(watched, event);
 }

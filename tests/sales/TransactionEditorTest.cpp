@@ -22,6 +22,7 @@
 #include "sales/TransactionPrintForm.h"
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
+#include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uPaymentApplication.h"
@@ -233,6 +234,27 @@ TEST_F(TransactionEditorTest, CreatingTwoInvoicesFromAWorkOrderStoresOneAppointm
     ASSERT_EQ(Storage().EventCount(), 1);
     EXPECT_NE(Storage().Event(0)->CustomInteger(kInstallIdField, 0), 0);
     EXPECT_EQ(Storage().Event(0)->Data().Caption, "Remote start again");
+}
+
+TEST_F(TransactionEditorTest, ASaveThatRaisesLeavesTheInputAndClosingStillAsks) {
+    const std::string order = AddWorkOrder({1500});
+    auto editor = WorkOrderEditor(order, true);
+    Type(editor->TransactionFrame()->PONumberEdit(), "PO-9");
+    recorder_->Answer(mrNo); // installers: do not associate
+    // The package cannot be reached while saving.
+    RegisterQBLocalPackage(nullptr);
+    EXPECT_ANY_THROW(editor->OkActionExecute());
+    RegisterQBLocalPackage(books_);
+    EXPECT_FALSE(editor->Saving());
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_EQ(S(editor->TransactionFrame()->PONumberEdit()->text()), "PO-9");
+    EXPECT_EQ(Storage().EventCount(), 0);
+
+    recorder_->Clear();
+    recorder_->Answer(mrCancel); // stay
+    editor->reject();
+    EXPECT_EQ(DialogNames(), std::vector<std::string>{"SaveDialog"});
+    EXPECT_TRUE(editor->Modified()) << "the input stays";
 }
 
 TEST_F(TransactionEditorTest, ANewAppointmentWhoseBayBringsDefaultInstallersIsStoredByOk) {
