@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QTemporaryDir>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,7 +23,6 @@
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fInstallerSelect.h"
 #include "support/BenchApplication.h"
-#include "tests/support/TestHome.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane {
@@ -37,13 +37,14 @@ constexpr const char* kLabor = "80000E11-1251000011";
 constexpr const char* kNotTaxable = "80000002-1250000002";
 
 struct TEditorCompany {
-    test::TestHome Home;
+    // A folder of its own: the application's home stays as the stand-in set it.
+    QTemporaryDir Folder;
     std::string File;
     std::shared_ptr<books::TBooksLocalPackage> Local;
     std::map<int, std::string> Orders;
 
     TEditorCompany() {
-        File = Home.Path() + "Editor.qbw";
+        File = Folder.filePath(QStringLiteral("Editor.qbw")).toStdString();
         books::CreateCompanyFile(File);
         Local = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
         RegisterQBLocalPackage(Local);
