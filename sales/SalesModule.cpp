@@ -7,6 +7,7 @@
 #include "sales/fPaymentReportSettings.h"
 #include "sales/fQuickBooksWizard.h"
 #include "sales/fReceivePayments.h"
+#include "sales/fTransactionEditor.h"
 #include "sales/fTransactionReportSettings.h"
 #include "scheduling/core/CustomerPicker.h"
 #include "scheduling/core/QuickBooksSetup.h"
@@ -44,6 +45,9 @@ void RegisterSalesModule() {
     // The scheduling module opens the set-up wizard for the command, the
     // schedule page's offer and the options' wizard panel alike.
     RegisterQuickBooksWizard(RunQuickBooksWizardForm);
+    // The calendar's texts and labels in the shop's words, and the
+    // transaction editor as the one every appointment opens in.
+    InitializeTransactionEditor();
 }
 
 } // namespace torvane

@@ -705,6 +705,8 @@ bool TScheduledTransactionFrame::HasData() const {
     return false;
 }
 
+int TScheduledTransactionFrame::GetItemCount() const { return items_ ? items_->GetItemCount() : 0; }
+
 bool TScheduledTransactionFrame::ShipDateEmpty() const { return shipDateEdit_->date() == shipDateEdit_->minimumDate(); }
 
 // --- totals --------------------------------------------------------------------------

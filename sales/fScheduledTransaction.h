@@ -97,6 +97,8 @@ public:
     // --- reading ---
     std::string GetCustomerId() const;
     bool HasData() const;
+    // The item rows of the shown lines.
+    int GetItemCount() const;
     Currency GetBalanceDue();
     void UpdateTotals();
     void SearchWorkOrder();

@@ -47,6 +47,8 @@ std::unique_ptr<ITransactionEditor> CreateTransactionEditor(TSchedulerStorage& s
                                                             const TSchedulerEventData& data, QWidget* parent) {
     if (const auto& create = SchedulingWindows().CreateTransactionEditor)
         return create(storage, source, data, parent);
+    if (const auto& create = TransactionEditorFactory())
+        return create(storage, source, data, parent);
     return std::make_unique<TBaseTransactionEditor>(storage, source, data, parent);
 }
 

@@ -334,6 +334,9 @@ void TcxSchedulerEventEditorForm::StoreAppointment() {
 }
 
 void TcxSchedulerEventEditorForm::CommitAppointment() {
+    // A locked appointment is never stored, whatever else the editor saves.
+    if (locked_)
+        return;
     storage_.BeginUpdate();
     CollectAppointment();
     StoreAppointment();

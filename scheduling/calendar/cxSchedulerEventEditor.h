@@ -73,6 +73,9 @@ protected:
     // hide their own parts here).
     virtual void FormActivate() {}
     void showEvent(QShowEvent* event) override;
+    // The storage appointment the copy came from or was first written into;
+    // null before a new appointment's first write.
+    TSchedulerEvent* SourceEvent() const { return storage_.FindEvent(sourceId_); }
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 

@@ -1,0 +1,588 @@
+// The transaction editor offscreen against the in-process scheduling service
+// and package: its pages and enabling rules per package and type, the save
+// steps and what reaches the service, the checks, the actions, and the
+// shop's texts and labels.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/kit/PopupEdit.h"
+#include "app/kit/TaskDialog.h"
+#include "sales/TransactionPrintForm.h"
+#include "sales/core/ibqEstimate.h"
+#include "sales/core/ibqInvoice.h"
+#include "sales/core/ibqLocalPackage.h"
+#include "sales/core/ibqReceivePayment.h"
+#include "sales/core/ibqSalesOrder.h"
+#include "sales/core/uPaymentApplication.h"
+#include "sales/fApplyPayments.h"
+#include "sales/fScheduledJob.h"
+#include "sales/fScheduledTransaction.h"
+#include "sales/fTransactionEditor.h"
+#include "scheduling/calendar/EventEditorRegistry.h"
+#include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/InstallerSelect.h"
+#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/core/SchedulerLabels.h"
+#include "scheduling/core/SchedulerTexts.h"
+#include "scheduling/dmScheduling.h"
+#include "scheduling/fCheckSchedule.h"
+#include "scheduling/fInstallerSelect.h"
+#include "tests/sales/SalesPackageFixture.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/kbxSettings.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+void RegisterSchedulingEventEditor();
+}
+
+namespace torvane::test {
+namespace {
+
+constexpr const char* kLabor = "80000E11-1251000011";
+constexpr const char* kNotTaxable = "80000002-1250000002";
+constexpr const char* kHollis = "80000001-1260000001";
+
+class TransactionEditorTest : public SalesPackageTest {
+protected:
+    void SetUp() override {
+        SalesPackageTest::SetUp();
+        RegisterSchedulingEventEditor();
+        RegisterInstallerSelectFrame();
+        recorder_ = std::make_unique<TTaskDialogRecorder>();
+    }
+    void TearDown() override {
+        recorder_.reset();
+        TTransactionPrintForm::SetOutputHook({});
+        SalesPackageTest::TearDown();
+    }
+
+    TSchedulerStorage& Storage() { return SchedulingData->SchedulerStorage(); }
+    std::string Connection() { return SalesAccounting()->GetConnectionString(); }
+
+    static TSchedulerEventData NewData() {
+        TSchedulerEventData data;
+        data.Start = 46100 + 9.0 / 24;
+        data.Finish = data.Start + 2.0 / 24;
+        return data;
+    }
+
+    std::unique_ptr<TTransactionEditorForm> Editor(TSchedulerEvent* source = nullptr,
+                                                   const TSchedulerEventData& data = NewData()) {
+        auto editor = std::make_unique<TTransactionEditorForm>(Storage(), source, data);
+        editor->Initialize();
+        return editor;
+    }
+
+    // A work order of the customer with lines of the given amounts.
+    std::string AddWorkOrder(std::initializer_list<std::int32_t> cents) {
+        TibqSalesOrder order;
+        order.QBConnectionString = Connection();
+        order.CustomerId = kHollis;
+        order.SetItemCount(static_cast<int>(cents.size()));
+        int line = 0;
+        for (std::int32_t amount : cents) {
+            order.Item(line).ItemId = kLabor;
+            order.Config("Items[" + std::to_string(line) + "].Quantity=1");
+            order.Item(line).ItemRate = amount;
+            order.Item(line).ItemAmount = amount;
+            order.Item(line).ItemTaxCodeId = kNotTaxable;
+            order.Item(line).ItemDescription = "Line " + std::to_string(line + 1);
+            ++line;
+        }
+        order.Add();
+        return order.TxnId();
+    }
+
+    // An editor on a loaded work order, as the launcher for a work order
+    // leaves it.
+    std::unique_ptr<TTransactionEditorForm> WorkOrderEditor(const std::string& order, bool appointment) {
+        auto editor = Editor();
+        editor->TransactionFrame()->SetTypeText("Work Order");
+        editor->SetPageTabsVisible(true);
+        editor->TransactionFrame()->PopulateFromWorkOrderId(order);
+        editor->AppointmentCheckbox()->setChecked(appointment);
+        editor->ApplyTransactionType();
+        editor->ResetModified();
+        editor->UpdateActions();
+        return editor;
+    }
+
+    static void Type(QLineEdit* edit, const char* text) {
+        edit->setFocus();
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+    }
+
+    std::vector<std::string> DialogNames() const {
+        std::vector<std::string> names;
+        for (const auto& shown : recorder_->Shown())
+            names.push_back(shown.Options.Name);
+        return names;
+    }
+
+    // The bay's default installers, as the scheduling service keeps them.
+    static void SetDefaultInstallers(std::int32_t bay, std::vector<std::pair<std::string, std::string>> people) {
+        hvBayInstallersArray& defaults = SchedulingData->GetBayInstallers();
+        defaults.Clear();
+        auto record = std::make_unique<hvBayInstallers>();
+        record->Bay = bay;
+        for (const auto& [id, name] : people) {
+            auto installer = std::make_unique<hvEmployee>();
+            installer->EmployeeId = id;
+            installer->Name = name;
+            record->GetInstallers()->Add(std::move(installer));
+        }
+        defaults.Add(std::move(record));
+    }
+
+    std::unique_ptr<TTaskDialogRecorder> recorder_;
+};
+
+TEST_F(TransactionEditorTest, WithoutAPackageThereIsNoTransactionPageAndOkNeedsTheAppointment) {
+    Settings().WriteString("QBFileName", "");
+    auto editor = Editor();
+    EXPECT_EQ(editor->TransactionFrame(), nullptr);
+    EXPECT_FALSE(editor->WorkOrderSheetVisible());
+    EXPECT_EQ(editor->HeaderText()->text().indexOf("Transaction Details tab"), -1);
+    editor->UpdateActions();
+    for (QAction* action : {editor->PrintAction(), editor->QuickPrintAction(), editor->CreateInvoiceAction(),
+                            editor->CreateWorkOrderAction(), editor->PaymentsAction()})
+        EXPECT_FALSE(action->isEnabled()) << S(action->objectName());
+    editor->SetPageTabsVisible(true);
+    editor->AppointmentCheckbox()->setChecked(false);
+    editor->UpdateActions();
+    EXPECT_FALSE(editor->OkAction()->isEnabled()) << "the appointment box unchecked";
+    editor->AppointmentCheckbox()->setChecked(true);
+    editor->SetPageTabsVisible(false);
+    editor->UpdateActions();
+    EXPECT_FALSE(editor->OkAction()->isEnabled()) << "the tabs hidden";
+    editor->SetPageTabsVisible(true);
+    editor->UpdateActions();
+    EXPECT_TRUE(editor->OkAction()->isEnabled());
+}
+
+TEST_F(TransactionEditorTest, EstimatesAndInvoicesShowNoTabsAndOkNeedsHeaderData) {
+    for (const char* type : {"Estimate", "Invoice"}) {
+        auto editor = Editor();
+        editor->TransactionFrame()->SetTypeText(type);
+        editor->ApplyTransactionType();
+        editor->AppointmentCheckbox()->setChecked(true);
+        editor->UpdateActions();
+        EXPECT_FALSE(editor->PageTabsVisible()) << type;
+        EXPECT_FALSE(editor->OkAction()->isEnabled()) << type;
+        Type(editor->TransactionFrame()->PONumberEdit(), "PO-7");
+        editor->UpdateActions();
+        EXPECT_TRUE(editor->OkAction()->isEnabled()) << type;
+        EXPECT_EQ(S(editor->PrintAction()->text()), std::string("Print ") + type);
+        EXPECT_EQ(editor->PaymentsAction()->isVisible(), std::string(type) == "Invoice");
+    }
+    auto workOrder = Editor();
+    workOrder->TransactionFrame()->SetTypeText("Work Order");
+    workOrder->ApplyTransactionType();
+    EXPECT_TRUE(workOrder->PageTabsVisible());
+}
+
+TEST_F(TransactionEditorTest, AWorkOrderSavedWithoutTheAppointmentBoxStoresNoAppointment) {
+    const std::string order = AddWorkOrder({1500});
+    auto editor = WorkOrderEditor(order, false);
+    Type(editor->TransactionFrame()->PONumberEdit(), "PO-1");
+    ASSERT_TRUE(editor->Modified());
+    ClearCalls();
+    ClearRequests();
+    editor->OkActionExecute();
+    EXPECT_EQ(editor->result(), QDialog::Rejected);
+    EXPECT_EQ(RequestTexts("SalesOrderModRq").size(), 1u) << "the work order is saved";
+    EXPECT_EQ(Calls("AddScheduledInstall4"), 0);
+    EXPECT_EQ(Calls("SetScheduledInstall4"), 0);
+    EXPECT_EQ(Storage().EventCount(), 0);
+}
+
+TEST_F(TransactionEditorTest, CreatingTwoInvoicesFromAWorkOrderStoresOneAppointment) {
+    const std::string order = AddWorkOrder({1500, 2500});
+    auto editor = WorkOrderEditor(order, true);
+    ClearCalls();
+    Type(editor->SubjectEdit(), "Remote start");
+    recorder_->Answer(mrNo);  // installers: do not associate
+    recorder_->Answer(mrYes); // save the work order and appointment
+    editor->CreateInvoiceActionExecute();
+    ASSERT_EQ(editor->TransactionFrame()->TypeText(), "Invoice") << testing::PrintToString(DialogNames());
+    EXPECT_EQ(Calls("AddScheduledInstall4"), 1);
+
+    // Back to a work order (the invoice saved first), then a second invoice.
+    recorder_->Answer(mrYes);
+    editor->CreateWorkOrderActionExecute();
+    ASSERT_EQ(editor->TransactionFrame()->TypeText(), "Work Order") << testing::PrintToString(DialogNames());
+    Type(editor->SubjectEdit(), " again");
+    recorder_->Answer(mrNo);
+    recorder_->Answer(mrYes);
+    editor->CreateInvoiceActionExecute();
+    EXPECT_EQ(editor->TransactionFrame()->TypeText(), "Invoice") << testing::PrintToString(DialogNames());
+    EXPECT_EQ(Calls("AddScheduledInstall4"), 1) << "one appointment for the opening";
+    EXPECT_GE(Calls("SetScheduledInstall4"), 1) << "the second save changes that appointment";
+    ASSERT_EQ(Storage().EventCount(), 1);
+    EXPECT_NE(Storage().Event(0)->CustomInteger(kInstallIdField, 0), 0);
+    EXPECT_EQ(Storage().Event(0)->Data().Caption, "Remote start again");
+}
+
+TEST_F(TransactionEditorTest, ASaveThatRaisesLeavesTheInputAndClosingStillAsks) {
+    const std::string order = AddWorkOrder({1500});
+    auto editor = WorkOrderEditor(order, true);
+    Type(editor->TransactionFrame()->PONumberEdit(), "PO-9");
+    recorder_->Answer(mrNo); // installers: do not associate
+    // The package cannot be reached while saving.
+    RegisterQBLocalPackage(nullptr);
+    EXPECT_ANY_THROW(editor->OkActionExecute());
+    RegisterQBLocalPackage(books_);
+    EXPECT_FALSE(editor->Saving());
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_EQ(S(editor->TransactionFrame()->PONumberEdit()->text()), "PO-9");
+    EXPECT_EQ(Storage().EventCount(), 0);
+
+    recorder_->Clear();
+    recorder_->Answer(mrCancel); // stay
+    editor->reject();
+    EXPECT_EQ(DialogNames(), std::vector<std::string>{"SaveDialog"});
+    EXPECT_TRUE(editor->Modified()) << "the input stays";
+}
+
+TEST_F(TransactionEditorTest, ANewAppointmentWhoseBayBringsDefaultInstallersIsStoredByOk) {
+    SchedulingData->LoadInstallBays();
+    SchedulingData->LoadResources(Storage());
+    ASSERT_FALSE(Storage().Resources().empty());
+    const std::int32_t bay = Storage().Resources()[0].Id;
+    SetDefaultInstallers(bay, {{"E-1", "Marcus Pell"}});
+
+    TSchedulerEventData data = NewData();
+    data.ResourceIds = {bay};
+    // As the schedule page's launcher leaves it.
+    auto editor = Editor(nullptr, data);
+    editor->SetAppointmentMode(true);
+    editor->TransactionFrame()->SetWorkOrderOnly(true);
+    editor->ApplyTransactionType();
+    editor->ResetModified();
+    editor->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->JobFrame()->InstallerSelect()->HasInstallers());
+    EXPECT_TRUE(editor->Modified()) << "the default installers count as an edit";
+    ClearCalls();
+    editor->OkActionExecute();
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    EXPECT_EQ(Calls("AddScheduledInstall4"), 1);
+}
+
+TEST_F(TransactionEditorTest, KeepAssociationHidesTheTransactionPageAndRemoveClearsTheLink) {
+    TSchedulerEventData data = NewData();
+    TSchedulerEvent* stored = nullptr;
+    {
+        // Shown in the storage without reaching the service.
+        const auto handler = std::exchange(Storage().OnEventInserted, nullptr);
+        stored = Storage().AddEvent(data);
+        Storage().OnEventInserted = handler;
+    }
+    stored->BeginEditing();
+    stored->SetCustomFieldValue(kWorkOrderIdField, std::string("GONE-1"));
+    stored->SetCustomFieldValue(kCustomerIdField, std::string(kHollis));
+    const auto modified = std::exchange(Storage().OnEventModified, nullptr);
+    stored->EndEditing();
+    Storage().OnEventModified = modified;
+
+    recorder_->Answer(mrYes); // keep the association
+    auto kept = Editor(stored);
+    EXPECT_FALSE(kept->WorkOrderSheetVisible());
+    EXPECT_EQ(kept->WorkEvent().CustomText(kWorkOrderIdField), "GONE-1");
+
+    recorder_->Answer(mrNo); // remove it
+    auto removed = Editor(stored);
+    EXPECT_TRUE(removed->WorkOrderSheetVisible());
+    EXPECT_EQ(removed->WorkEvent().CustomText(kWorkOrderIdField), "");
+    EXPECT_EQ(removed->WorkEvent().CustomText(kCustomerIdField), "");
+    EXPECT_EQ(DialogNames(), (std::vector<std::string>{"UnfoundDialog", "UnfoundDialog"}));
+}
+
+TEST_F(TransactionEditorTest, NotesFromAWorkOrderHoldTheVehicleOnceAndEachLineAndTypedNotesStay) {
+    const std::string order = AddWorkOrder({1000, 2000, 3000});
+    auto editor = WorkOrderEditor(order, true);
+    editor->TransactionFrame()->LastWorkOrder().QBConnectionString = Connection();
+    editor->TransactionFrame()->LastWorkOrder().GetByTxnId(order);
+    editor->CollectAppointment();
+    const std::string vehicle = editor->JobFrame()->GetVehicleDescription();
+    const QStringList lines = editor->NotesMemo()->toPlainText().split('\n');
+    const int offset = vehicle.empty() ? 0 : 1;
+    ASSERT_EQ(lines.size(), 3 + offset);
+    if (!vehicle.empty())
+        EXPECT_EQ(S(lines[0]), vehicle);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(lines[i + offset].endsWith(QString(": Line %1").arg(i + 1))) << S(lines[i + offset]);
+    EXPECT_EQ(editor->Event().Message, S(editor->NotesMemo()->toPlainText()));
+    EXPECT_EQ(S(editor->SubjectEdit()->text()), editor->TransactionFrame()->LastWorkOrder().CustomerName);
+    EXPECT_EQ(S(editor->LocationEdit()->text()), "Work Order " + editor->TransactionFrame()->LastWorkOrder().RefNumber);
+
+    auto typed = WorkOrderEditor(order, true);
+    typed->TransactionFrame()->LastWorkOrder().QBConnectionString = Connection();
+    typed->TransactionFrame()->LastWorkOrder().GetByTxnId(order);
+    typed->NotesMemo()->setPlainText(QStringLiteral("Customer waits"));
+    typed->CollectAppointment();
+    EXPECT_EQ(S(typed->NotesMemo()->toPlainText()), "Customer waits");
+}
+
+TEST_F(TransactionEditorTest, APaidInvoiceOneCentOffTheBalanceDoesNotBlockANewInvoice) {
+    const std::string order = AddWorkOrder({1500});
+    auto editor = WorkOrderEditor(order, true);
+    // The work order's appointment with a paid invoice linked.
+    TibqInvoice invoice;
+    invoice.QBConnectionString = Connection();
+    invoice.CustomerId = kHollis;
+    invoice.SetItemCount(1);
+    invoice.Item(0).ItemId = kLabor;
+    invoice.Config("Items[0].Quantity=1");
+    invoice.Item(0).ItemRate = 1501;
+    invoice.Item(0).ItemAmount = 1501;
+    invoice.Item(0).ItemTaxCodeId = kNotTaxable;
+    invoice.Add();
+    TPaymentApplication application;
+    application.AddInvoice({invoice.TxnId(), "", "2026-03-01", 1501, 1501});
+    application.EnterAmount(1501);
+    TibqReceivePayment payment;
+    payment.QBConnectionString = Connection();
+    payment.CustomerId = kHollis;
+    payment.Amount = 1501;
+    payment.Config(application.ApplicationDetails());
+    payment.Add();
+
+    hvScheduledInstall5 install;
+    install.WorkOrderId = order;
+    install.Bays = "";
+    install.StartTime = 46100;
+    install.EndTime = 46100.1;
+    auto link = std::make_unique<hvLinkedTransaction>();
+    link->TransactionType = ttInvoice;
+    link->TransactionId = invoice.TxnId();
+    install.GetLinkedTransactions()->Add(std::move(link));
+    auto self = std::make_unique<hvLinkedTransaction>();
+    self->TransactionType = ttWorkOrder;
+    self->TransactionId = order;
+    install.GetLinkedTransactions()->Add(std::move(self));
+    SchedulingData->GetSchedulerCacher().AddInstall(install);
+
+    EXPECT_TRUE(editor->CheckPaidInvoice()) << "$15.01 paid against a balance of $15.00";
+    EXPECT_TRUE(DialogNames().empty());
+}
+
+TEST_F(TransactionEditorTest, AModifiedWorkOrderAsksAboutTheWorkOrderAndAppointmentAndDontSaveCreatesNothing) {
+    const std::string order = AddWorkOrder({1500});
+    auto editor = WorkOrderEditor(order, true);
+    Type(editor->TransactionFrame()->PONumberEdit(), "PO-2");
+    ClearRequests();
+    recorder_->Answer(mrNo); // installers: do not associate
+    recorder_->Answer(mrNo); // don't save
+    editor->CreateInvoiceActionExecute();
+    ASSERT_EQ(DialogNames(), (std::vector<std::string>{"InstallersDialog", "CreateTransactionDialog"}));
+    const TTaskDialogOptions& asked = recorder_->Shown()[1].Options;
+    EXPECT_EQ(asked.Title, "Save Work Order");
+    EXPECT_EQ(asked.MainInstruction, "Save Work Order and create a new Invoice");
+    EXPECT_EQ(asked.Content,
+              "Changes to the current work order and appointment must be saved before a new invoice can be created.");
+    EXPECT_EQ(editor->TransactionFrame()->TypeText(), "Work Order");
+    EXPECT_TRUE(RequestTexts("SalesOrderModRq").empty());
+    EXPECT_TRUE(RequestTexts("InvoiceAddRq").empty());
+}
+
+TEST_F(TransactionEditorTest, AWorkOrderFromAnUnchangedEstimateAsksNothingAndShowsTheTabs) {
+    TibqEstimate estimate;
+    estimate.QBConnectionString = Connection();
+    estimate.CustomerId = kHollis;
+    estimate.SetItemCount(1);
+    estimate.Item(0).ItemId = kLabor;
+    estimate.Config("Items[0].Quantity=1");
+    estimate.Item(0).ItemRate = 900;
+    estimate.Item(0).ItemAmount = 900;
+    estimate.Item(0).ItemTaxCodeId = kNotTaxable;
+    estimate.Add();
+    auto editor = Editor();
+    editor->TransactionFrame()->SetTypeText("Estimate");
+    editor->TransactionFrame()->PopulateFromEstimateId(estimate.TxnId());
+    editor->ApplyTransactionType();
+    editor->ResetModified();
+    ASSERT_FALSE(editor->PageTabsVisible());
+    editor->CreateWorkOrderActionExecute();
+    EXPECT_TRUE(DialogNames().empty());
+    EXPECT_EQ(editor->TransactionFrame()->TypeText(), "Work Order");
+    EXPECT_TRUE(editor->PageTabsVisible());
+    EXPECT_TRUE(editor->Modified()) << "the new work order is not saved yet";
+}
+
+TEST_F(TransactionEditorTest, QuickPrintOfAnUnchangedInvoicePrintsWithoutPreview) {
+    TibqInvoice invoice;
+    invoice.QBConnectionString = Connection();
+    invoice.CustomerId = kHollis;
+    invoice.SetItemCount(1);
+    invoice.Item(0).ItemId = kLabor;
+    invoice.Config("Items[0].Quantity=1");
+    invoice.Item(0).ItemRate = 700;
+    invoice.Item(0).ItemAmount = 700;
+    invoice.Item(0).ItemTaxCodeId = kNotTaxable;
+    invoice.Add();
+    std::vector<bool> outputs;
+    TTransactionPrintForm::SetOutputHook([&](TCompositionReportLink&, bool preview) {
+        outputs.push_back(preview);
+        return true;
+    });
+    Settings().WriteInteger("PrintPrices", 1);
+    auto editor = Editor();
+    editor->TransactionFrame()->SetTypeText("Invoice");
+    editor->TransactionFrame()->PopulateFromInvoiceId(invoice.TxnId());
+    editor->ApplyTransactionType();
+    editor->ResetModified();
+    editor->QuickPrintActionExecute();
+    EXPECT_EQ(outputs, std::vector<bool>{false});
+    EXPECT_TRUE(DialogNames().empty());
+
+    Type(editor->TransactionFrame()->PONumberEdit(), "PO-3");
+    recorder_->Answer(mrNo);
+    editor->QuickPrintActionExecute();
+    EXPECT_EQ(DialogNames(), std::vector<std::string>{"PrintTransactionDialog"});
+    EXPECT_EQ(outputs.size(), 1u) << "Don't Save prints nothing";
+}
+
+TEST_F(TransactionEditorTest, ClosingThePaymentsPanelAfterAPaymentToTheInvoiceReloadsItsBalance) {
+    TibqInvoice invoice;
+    invoice.QBConnectionString = Connection();
+    invoice.CustomerId = kHollis;
+    invoice.SetItemCount(1);
+    invoice.Item(0).ItemId = kLabor;
+    invoice.Config("Items[0].Quantity=1");
+    invoice.Item(0).ItemRate = 4000;
+    invoice.Item(0).ItemAmount = 4000;
+    invoice.Item(0).ItemTaxCodeId = kNotTaxable;
+    invoice.Add();
+    auto editor = Editor();
+    editor->TransactionFrame()->SetTypeText("Invoice");
+    editor->TransactionFrame()->PopulateFromInvoiceId(invoice.TxnId());
+    editor->ApplyTransactionType();
+    editor->ResetModified();
+    editor->UpdateActions();
+    ASSERT_TRUE(editor->PaymentsAction()->isEnabled());
+    EXPECT_EQ(editor->TransactionFrame()->BalanceLabel()->text(), "$40.00");
+    editor->PaymentsActionExecute();
+    EXPECT_TRUE(editor->ApplyPayments()->isVisibleTo(editor.get()));
+
+    // A payment of $25.00 to the invoice, as the frame's Apply records it.
+    TPaymentApplication application;
+    application.AddInvoice({invoice.TxnId(), "", "2026-03-01", 4000, 4000});
+    application.EnterAmount(2500);
+    TibqReceivePayment payment;
+    payment.QBConnectionString = Connection();
+    payment.CustomerId = kHollis;
+    payment.Amount = 2500;
+    payment.Config(application.ApplicationDetails());
+    payment.Add();
+    TQBReceivedPayment* received = editor->ApplyPayments()->ReceivedPayments().AddPayment();
+    received->AppliedTo.AddEntry()->TxnID = invoice.TxnId();
+    editor->ApplyPayments()->ClearPayment();
+
+    editor->CancelButtonClick();
+    EXPECT_FALSE(editor->ApplyPayments()->isVisibleTo(editor.get()));
+    EXPECT_EQ(editor->TransactionFrame()->BalanceLabel()->text(), "$15.00");
+    EXPECT_FALSE(editor->Modified());
+}
+
+TEST_F(TransactionEditorTest, CheckScheduleWithNoBayCheckedSelectsTheSpanWithoutABay) {
+    SchedulingData->LoadInstallBays();
+    SchedulingData->LoadResources(Storage());
+    auto editor = Editor();
+    bool seen = false;
+    TSchedulerSelection selection;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TCheckScheduleForm*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        seen = true;
+        selection = form->SelectedBlock();
+        form->reject();
+    });
+    editor->CheckScheduleActionExecute();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(selection.ResourceId, kNoBayColumn);
+    EXPECT_DOUBLE_EQ(selection.Start, NewData().Start);
+    EXPECT_NEAR(selection.Finish, NewData().Finish, 1e-6);
+}
+
+TEST_F(TransactionEditorTest, AfterStartTheSevenLabelsAndTheShopsStateNames) {
+    InitializeTransactionEditor();
+    const TEventLabels& labels = EventLabels();
+    ASSERT_EQ(labels.Count(), 7);
+    const char* captions[] = {"Unknown",    "Audio",           "Security",    "Remote Start",
+                              "Navigation", "Satellite Radio", "Mobile Video"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(labels.Item(i).Caption, captions[i]);
+    EXPECT_EQ(labels.Item(1).Color, LabelRgb(252, 150, 132));
+    EXPECT_EQ(labels.Item(6).Color, LabelRgb(132, 238, 244));
+    EXPECT_EQ(SchedulerText(TSchedulerTextId::NewEvent), "&New Appointment");
+    auto editor = Editor();
+    EXPECT_EQ(S(editor->ShowTimeAsBox()->itemText(2)), "On Site");
+    EXPECT_EQ(S(editor->ShowTimeAsBox()->itemText(3)), "Off Site");
+    EXPECT_EQ(editor->LabelBox()->count(), 7);
+}
+
+TEST_F(TransactionEditorTest, Screenshots) {
+    SchedulingData->LoadInstallBays();
+    SchedulingData->LoadResources(Storage());
+    const std::int32_t bay = Storage().Resources()[0].Id;
+    SetDefaultInstallers(bay, {{"E-1", "Marcus Pell"}, {"E-2", "Dana Whitlock"}});
+    const std::string order = AddWorkOrder({1999, 4500, 12000});
+    TSchedulerEventData data = NewData();
+    data.ResourceIds = {bay};
+    auto editor = Editor(nullptr, data);
+    editor->TransactionFrame()->SetTypeText("Work Order");
+    editor->SetPageTabsVisible(true);
+    editor->TransactionFrame()->PopulateFromWorkOrderId(order);
+    editor->AppointmentCheckbox()->setChecked(true);
+    editor->ApplyTransactionType();
+    editor->SubjectEdit()->setText(QStringLiteral("Hollis, Grant"));
+    editor->LocationEdit()->setText(QStringLiteral("Work Order 7001"));
+    editor->resize(900, 700);
+    editor->show();
+    QApplication::processEvents();
+    for (QWidget* page : {editor->WorkOrderSheet(), editor->SchedulingSheet(), editor->VehicleSheet()}) {
+        editor->PageControl()->setCurrentWidget(page);
+        QApplication::processEvents();
+        SaveWidgetShot(*editor, "transaction-editor-" + S(page->objectName()));
+    }
+
+    // The payments panel over an invoice of the customer.
+    TibqInvoice invoice;
+    invoice.QBConnectionString = Connection();
+    invoice.CustomerId = kHollis;
+    invoice.SetItemCount(1);
+    invoice.Item(0).ItemId = kLabor;
+    invoice.Config("Items[0].Quantity=1");
+    invoice.Item(0).ItemRate = 18499;
+    invoice.Item(0).ItemAmount = 18499;
+    invoice.Item(0).ItemTaxCodeId = kNotTaxable;
+    invoice.Add();
+    auto paying = Editor();
+    paying->TransactionFrame()->SetTypeText("Invoice");
+    paying->TransactionFrame()->PopulateFromInvoiceId(invoice.TxnId());
+    paying->ApplyTransactionType();
+    paying->ResetModified();
+    paying->resize(900, 700);
+    paying->show();
+    paying->PaymentsActionExecute();
+    QApplication::processEvents();
+    SaveWidgetShot(*paying, "transaction-editor-payments");
+}
+
+} // namespace
+} // namespace torvane::test
