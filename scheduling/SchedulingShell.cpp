@@ -54,8 +54,15 @@ void ContributeCommands() {
                            action.setEnabled(scheduling && scheduling->IsQuickBooksInstalled());
                        }});
     ContributeCommand({"NewAppointmentAction", "New Appointment", "", 123, "Sales & Scheduling", true, false, 550, "",
-                       // The page's scheduler makes the new appointment once it has one.
-                       [](TMainForm& form) { form.OpenPage(PageClassOf<TSchedulePage>()); }, always});
+                       [](TMainForm& form) {
+                           if (auto* page = form.OpenPage<TSchedulePage>())
+                               page->NewAppointment();
+                       },
+                       // The scheduling service refuses appointments from
+                       // a login without the right to change them.
+                       [](TMainForm&, QAction& action) {
+                           action.setEnabled(TSchedulePage::CanChangeAppointments());
+                       }});
     ContributeCommand({"InstallerActivityAction", "Installer History", "", 110, "Sales & Scheduling", true, false, 560,
                        "",
                        [](TMainForm& form) {
