@@ -60,9 +60,7 @@ void ContributeCommands() {
                        },
                        // The scheduling service refuses appointments from
                        // a login without the right to change them.
-                       [](TMainForm&, QAction& action) {
-                           action.setEnabled(TSchedulePage::CanChangeAppointments());
-                       }});
+                       [](TMainForm&, QAction& action) { action.setEnabled(TSchedulePage::CanChangeAppointments()); }});
     ContributeCommand({"InstallerActivityAction", "Installer History", "", 110, "Sales & Scheduling", true, false, 560,
                        "",
                        [](TMainForm& form) {

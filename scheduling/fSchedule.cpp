@@ -46,7 +46,8 @@ namespace torvane {
 
 namespace {
 
-const QEvent::Type kLoadVisibleMonthEvent = static_cast<QEvent::Type>(QEvent::User + TSchedulePage::kLoadVisibleMonthMessage);
+const QEvent::Type kLoadVisibleMonthEvent =
+    static_cast<QEvent::Type>(QEvent::User + TSchedulePage::kLoadVisibleMonthMessage);
 
 constexpr const char* kWizardPrompt =
     "It looks as though QuickBooks is installed, but not setup for integration with the scheduler. Would you like "
@@ -95,10 +96,10 @@ public:
     };
 
     explicit TScheduleResultModel(QObject* parent)
-        : TRowListModel({"Subject", "Description", "Bays", "Installers", "Date", "Start Time", "End Time", "Label",
-                         "State", "All Day", "Reminder", "Reminder Time", "Notes", "Vehicle Make", "Model", "Year",
-                         "Body Type", "Trim Level", "Color", "VIN Number", "Odometer", "License", "Vehicle Notes",
-                         "Chassis"},
+        : TRowListModel({"Subject",  "Description",  "Bays",     "Installers", "Date",          "Start Time",
+                         "End Time", "Label",        "State",    "All Day",    "Reminder",      "Reminder Time",
+                         "Notes",    "Vehicle Make", "Model",    "Year",       "Body Type",     "Trim Level",
+                         "Color",    "VIN Number",   "Odometer", "License",    "Vehicle Notes", "Chassis"},
                         parent) {}
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -176,8 +177,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const int column = Grid()->MapToSource(index).column();
-        if (SearchText().empty() || (column != TScheduleResultModel::VINNumberColumn &&
-                                     column != TScheduleResultModel::NotesColumn)) {
+        if (SearchText().empty() ||
+            (column != TScheduleResultModel::VINNumberColumn && column != TScheduleResultModel::NotesColumn)) {
             TImageCellDelegate::paint(painter, option, index);
             return;
         }
@@ -258,24 +259,24 @@ TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) {
     resultDelegate_ = new TScheduleResultDelegate(SearchGrid_);
     SearchGrid_->setItemDelegate(resultDelegate_);
     using M = TScheduleResultModel;
-    for (int column : {M::EndTimeColumn, M::LabelColumn, M::StateColumn, M::AllDayColumn, M::ReminderColumn,
-                       M::ReminderTimeColumn, M::NotesColumn, M::VehicleMakeColumn, M::ModelColumn, M::YearColumn,
-                       M::BodyTypeColumn, M::TrimLevelColumn, M::ColorColumn, M::OdometerColumn, M::LicenseColumn,
-                       M::VehicleNotesColumn, M::ChassisColumn})
+    for (int column :
+         {M::EndTimeColumn, M::LabelColumn, M::StateColumn, M::AllDayColumn, M::ReminderColumn, M::ReminderTimeColumn,
+          M::NotesColumn, M::VehicleMakeColumn, M::ModelColumn, M::YearColumn, M::BodyTypeColumn, M::TrimLevelColumn,
+          M::ColorColumn, M::OdometerColumn, M::LicenseColumn, M::VehicleNotesColumn, M::ChassisColumn})
         SearchGrid_->setColumnHidden(column, true);
     SearchGrid_->SetPreviewColumn(M::DescriptionColumn);
-    SearchGrid_->SetPreviewPainter([this](QPainter& painter, const QRect& rect, const QModelIndex& index,
-                                          bool selected) {
-        const std::string text = SearchGrid_->PreviewText(index).toStdString();
-        const QRect indented = rect.adjusted(2, 0, 0, 0);
-        if (!resultDelegate_->SearchText().empty()) {
-            DrawHighlightedText(SearchGrid_, painter, selected, indented, resultDelegate_->SearchText(), text);
-            return;
-        }
-        painter.drawText(indented, Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(QString::fromStdString(text), Qt::ElideRight,
-                                                          indented.width()));
-    });
+    SearchGrid_->SetPreviewPainter(
+        [this](QPainter& painter, const QRect& rect, const QModelIndex& index, bool selected) {
+            const std::string text = SearchGrid_->PreviewText(index).toStdString();
+            const QRect indented = rect.adjusted(2, 0, 0, 0);
+            if (!resultDelegate_->SearchText().empty()) {
+                DrawHighlightedText(SearchGrid_, painter, selected, indented, resultDelegate_->SearchText(), text);
+                return;
+            }
+            painter.drawText(
+                indented, Qt::AlignLeft | Qt::AlignVCenter,
+                painter.fontMetrics().elidedText(QString::fromStdString(text), Qt::ElideRight, indented.width()));
+        });
     connect(SearchGrid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         RunGuarded([this, index] {
             const QModelIndex source = SearchGrid_->MapToSource(index);
@@ -456,7 +457,7 @@ void TSchedulePage::ApplySettings() {
         storage.EndUpdate();
 
         Scheduler_->SetResourcesPerPage(settings.ReadBool("LimitBays", false) ? settings.ReadInteger("BaysPerPage", 3)
-                                                                               : 0);
+                                                                              : 0);
         Scheduler_->SetAllDayEventsInContent(!settings.ReadBool("AllDayEventsAbove", true));
         Scheduler_->SetNavigationButtonsVisible(settings.ReadBool("SchedulerNavigationButtons", true));
     } catch (...) {
@@ -504,8 +505,8 @@ TScheduleSearchBaseFrame* TSchedulePage::GetSearchFrame() {
     const bool configured = QuickBooksConfigured();
     if (!nextKind_) {
         TkbxSettings* settings = Settings();
-        nextKind_ = ScheduleSearchKindFromSetting(settings ? settings->ReadInteger("ScheduleSearch", -1) : -1,
-                                                  configured);
+        nextKind_ =
+            ScheduleSearchKindFromSetting(settings ? settings->ReadInteger("ScheduleSearch", -1) : -1, configured);
     }
     TScheduleSearchBaseFrame* frame = nullptr;
     switch (*nextKind_) {

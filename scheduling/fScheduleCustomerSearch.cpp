@@ -11,8 +11,7 @@
 namespace torvane {
 
 TScheduleCustomerSearchFrame::TScheduleCustomerSearchFrame(QAction* searchAction, QWidget* parent)
-    : TScheduleSearchBaseFrame(TScheduleSearchKind::Customer, searchAction, parent),
-      popupEdit_(new TPopupEdit(this)) {
+    : TScheduleSearchBaseFrame(TScheduleSearchKind::Customer, searchAction, parent), popupEdit_(new TPopupEdit(this)) {
     setObjectName("ScheduleCustomerSearchFrame");
     popupEdit_->setObjectName("SearchEdit");
     popupEdit_->Edit()->setObjectName("SearchEditText");

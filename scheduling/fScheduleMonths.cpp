@@ -1,6 +1,7 @@
 #include "fScheduleMonths.h"
 
 #include <QAction>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -57,15 +58,23 @@ TFirstDayOfWeek FirstDayOf(hvStartOfWeek start) {
 
 TScheduleMonthsFrame::TScheduleMonthsFrame(QWidget* owner) : TNavigatorBaseFrame(owner) {
     SetWidgetHelpContext(*this, kHelpContext);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    // The frame places its two parts itself: a layout would hand the
+    // navigation bar the header's height-for-width, and the bar, the frame
+    // and its scroll bar would resize each other without end. It takes the
+    // group's size; the calendar keeps its own.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Navigator_ = new TSchedulerDateNavigator(this);
     Navigator_->setObjectName("Navigator");
+    Navigator_->SetMonthsHigh(1);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     Navigator_->setFont(font);
-    layout->addWidget(Navigator_, 1);
+    // Nor may the month grids add scroll bars of their own.
+    for (QTableView* grid : Navigator_->findChildren<QTableView*>()) {
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    Navigator_->setFixedSize(Navigator_->sizeHint());
 
     ActionPanel_ = new QWidget(this);
     ActionPanel_->setObjectName("ActionPanel");
@@ -88,7 +97,6 @@ TScheduleMonthsFrame::TScheduleMonthsFrame(QWidget* owner) : TNavigatorBaseFrame
     actions->addWidget(NewLabel_, 0, Qt::AlignLeft);
     actions->addWidget(ReportLabel_, 0, Qt::AlignLeft);
     actions->addStretch();
-    layout->addWidget(ActionPanel_);
     ReportActionUpdate();
 
     connect(Navigator_, &TSchedulerDateNavigator::SelectionChanged, this,
@@ -100,6 +108,17 @@ TScheduleMonthsFrame::TScheduleMonthsFrame(QWidget* owner) : TNavigatorBaseFrame
 }
 
 TScheduleMonthsFrame::~TScheduleMonthsFrame() = default;
+
+QSize TScheduleMonthsFrame::sizeHint() const {
+    return {Navigator_->width(), Navigator_->height() + kActionPanelHeight};
+}
+
+void TScheduleMonthsFrame::resizeEvent(QResizeEvent* event) {
+    TNavigatorBaseFrame::resizeEvent(event);
+    Navigator_->move(std::max(0, (width() - Navigator_->width()) / 2), 0);
+    ActionPanel_->setGeometry(0, std::max(Navigator_->height(), height() - kActionPanelHeight), width(),
+                              kActionPanelHeight);
+}
 
 TSchedulePage* TScheduleMonthsFrame::OpenSchedulePage() {
     return MainForm ? MainForm->OpenPage<TSchedulePage>() : nullptr;

@@ -41,6 +41,11 @@ public:
     // The earliest of the navigator's selected days.
     TDateTime EarliestSelectedDay() const;
 
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     TSchedulePage* OpenSchedulePage();
     void NavigatorSelectionChanged();

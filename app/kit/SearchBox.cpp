@@ -136,7 +136,8 @@ bool TSearchBox::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyRelease: {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (rule_ == TSearchRule::LastSearch && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (rule_ == TSearchRule::LastSearch &&
+            (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
             if (key == Qt::Key_Escape || CanSearch())
                 Execute();
             return true;
