@@ -256,8 +256,11 @@ TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) {
     SearchGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     SearchGrid_->SetIncSearch(true);
     SearchGrid_->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // The drawn cells; the others keep the grid's own (the preview line's).
     resultDelegate_ = new TScheduleResultDelegate(SearchGrid_);
-    SearchGrid_->setItemDelegate(resultDelegate_);
+    for (int column : {TScheduleResultModel::SubjectColumn, TScheduleResultModel::VINNumberColumn,
+                       TScheduleResultModel::NotesColumn})
+        SearchGrid_->setItemDelegateForColumn(column, resultDelegate_);
     using M = TScheduleResultModel;
     for (int column :
          {M::EndTimeColumn, M::LabelColumn, M::StateColumn, M::AllDayColumn, M::ReminderColumn, M::ReminderTimeColumn,

@@ -58,10 +58,11 @@ TFirstDayOfWeek FirstDayOf(hvStartOfWeek start) {
 
 TScheduleMonthsFrame::TScheduleMonthsFrame(QWidget* owner) : TNavigatorBaseFrame(owner) {
     SetWidgetHelpContext(*this, kHelpContext);
-    // The frame places its two parts itself: a layout would hand the
-    // navigation bar the header's height-for-width, and the bar, the frame
-    // and its scroll bar would resize each other without end. It takes the
-    // group's size; the calendar keeps its own.
+    // The frame asks the navigation bar for no size and places its two
+    // parts itself (the calendar keeps its own size): a frame whose size
+    // the bar had to follow, or whose layout handed the bar the header's
+    // height-for-width, made the bar's scroll area and the frame resize
+    // each other without end.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Navigator_ = new TSchedulerDateNavigator(this);
     Navigator_->setObjectName("Navigator");
@@ -108,6 +109,8 @@ TScheduleMonthsFrame::TScheduleMonthsFrame(QWidget* owner) : TNavigatorBaseFrame
 }
 
 TScheduleMonthsFrame::~TScheduleMonthsFrame() = default;
+
+QSize TScheduleMonthsFrame::minimumSizeHint() const { return sizeHint(); }
 
 QSize TScheduleMonthsFrame::sizeHint() const {
     return {Navigator_->width(), Navigator_->height() + kActionPanelHeight};

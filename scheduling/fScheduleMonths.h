@@ -42,6 +42,7 @@ public:
     TDateTime EarliestSelectedDay() const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -26,6 +26,7 @@
 #include "scheduling/calendar/SchedulerDateNavigator.h"
 #include "scheduling/calendar/SchedulerDayView.h"
 #include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fSchedule.h"
@@ -89,7 +90,9 @@ protected:
         QCoreApplication::processEvents();
         return page;
     }
-    TScheduleMonthsFrame* Months() { return qobject_cast<TScheduleMonthsFrame*>(form_->GroupFrame("SchedulingGroup")); }
+    TScheduleMonthsFrame* Months() {
+        return qobject_cast<TScheduleMonthsFrame*>(form_->GroupFrame("SchedulingGroup"));
+    }
 
     std::int32_t AddInstall(TDateTime start, const std::string& subject, const std::string& vin = {},
                             bool allDay = false) {
@@ -100,6 +103,9 @@ protected:
         install.StartTime = start;
         install.EndTime = allDay ? std::floor(start) + 1 : start + 2.0 / 24;
         install.AllDayEvent = allDay;
+        // The job categories' colours in turn.
+        const int labels = EventLabels().Count();
+        install.LabelColor = labels > 0 ? EventLabels().Item(++added_ % labels).Color : kDefaultLabelColor;
         install.GetScheduledVehicle()->Make = "Ford";
         install.GetScheduledVehicle()->VINNumber = vin;
         auto installer = std::make_unique<hvEmployee>();
@@ -142,6 +148,7 @@ protected:
     std::unique_ptr<TTaskDialogRecorder> dialogs_;
     std::vector<std::string> errors_;
     int editors_ = 0;
+    int added_ = 0;
 };
 
 TEST_F(SchedulePageTest, FirstOpeningWithoutAPackageTurnsASavedWorkOrderKindIntoTheVinKind) {
@@ -470,7 +477,7 @@ TEST_F(SchedulePageTest, Screenshots) {
     Start();
     const TDateTime day = At(2031, 10, 14, 0);
     const char* jobs[] = {"Remote start - Honda Accord", "Backup camera - F-150", "Tint, 3 windows",
-                          "Amplifier and subwoofer",     "Alarm - Camry",         "Dash cam hard-wire"};
+                          "Amplifier and subwoofer", "Alarm - Camry", "Dash cam hard-wire"};
     for (int i = 0; i < 6; ++i)
         AddInstall(day + (8.5 + i * 1.25) / 24, jobs[i], "2HGCV1F3XKA00000" + std::to_string(i));
     AddInstall(day, "Shop closed for stock-take at 5", {}, true);
