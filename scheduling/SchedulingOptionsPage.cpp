@@ -1,9 +1,12 @@
 #include "SchedulingOptionsPage.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/options/fOptionsBase.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
@@ -31,6 +34,23 @@ QLabel* WrappedLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     return label;
+}
+
+QLabel* AddRightsHint(QVBoxLayout* body, QWidget* page, const std::string& refusal) {
+    if (refusal.empty())
+        return nullptr;
+    auto* picture = new QLabel(page);
+    picture->setObjectName(QStringLiteral("RightsHintImage"));
+    picture->setPixmap(page->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    picture->setAlignment(Qt::AlignTop);
+    QLabel* text = WrappedLabel(Q(refusal), page);
+    text->setObjectName(QStringLiteral("RightsHintLabel"));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 2, 0, 4);
+    row->addWidget(picture);
+    row->addWidget(text, 1);
+    body->insertLayout(0, row);
+    return text;
 }
 
 } // namespace torvane

@@ -12,6 +12,7 @@
 #include "app/shell/fMainCommands.h"
 #include "scheduling/SchedulingCommands.h"
 #include "scheduling/core/SchedulingModule.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/fSchedule.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -58,9 +59,19 @@ void ContributeCommands() {
                            if (auto* page = form.OpenPage<TSchedulePage>())
                                page->NewAppointment();
                        },
-                       // The scheduling service refuses appointments from
-                       // a login without the right to change them.
-                       [](TMainForm&, QAction& action) { action.setEnabled(TSchedulePage::CanChangeAppointments()); }});
+                       // Off when the service would refuse the appointment; the
+                       // hint tells why.
+                       [](TMainForm&, QAction& action) {
+                           const TSchedulingRights rights = SchedulingRights();
+                           action.setEnabled(rights.MayChangeAppointments());
+                           const std::string refusal = rights.AppointmentsRefusal();
+                           const QString hint =
+                               refusal.empty() ? QStringLiteral("New Appointment") : Q("New Appointment: " + refusal);
+                           if (action.toolTip() != hint) {
+                               action.setToolTip(hint);
+                               action.setStatusTip(hint);
+                           }
+                       }});
     ContributeCommand({"InstallerActivityAction", "Installer History", "", 110, "Sales & Scheduling", true, false, 560,
                        "",
                        [](TMainForm& form) {

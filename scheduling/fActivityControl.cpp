@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "scheduling/SchedulingOptionsPage.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/dmScheduling.h"
 
 namespace torvane {
@@ -37,9 +38,15 @@ TActivityControl::TActivityControl(QWidget* owner) : TOptionsBaseFrame(owner) {
     body->addWidget(note);
     body->addStretch(1);
     invoicePaid_->setChecked(SchedulingData->GetSchedulingOptions().InvoicePaidWorkOrders);
+    const TSchedulingRights rights = SchedulingRights();
+    mayChange_ = rights.MayChangeSetUp();
+    AddRightsHint(body, this, rights.SetUpRefusal());
+    invoicePaid_->setEnabled(mayChange_);
 }
 
 bool TActivityControl::SaveOptions() {
+    if (!mayChange_)
+        return true;
     SchedulingData->ChangeSchedulingOptions(
         [this](hvSchedulingOptions3& options) { options.InvoicePaidWorkOrders = invoicePaid_->isChecked(); });
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // TActivityControl: what installers and sales people may do; for now whether
 // a fully paid work order may be invoiced again (InvoicePaidWorkOrders of the
-// scheduling options record).
+// scheduling options record). A login that may not change the scheduling
+// set-up sees it read-only, with a line telling why.
 #include "app/options/fOptionsBase.h"
 
 class QCheckBox;
@@ -20,6 +21,7 @@ public:
 
 private:
     QCheckBox* invoicePaid_ = nullptr;
+    bool mayChange_ = false;
 };
 
 inline constexpr int kActivityControlHelpContext = 90;

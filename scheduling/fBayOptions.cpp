@@ -16,6 +16,7 @@
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridView.h"
 #include "scheduling/SchedulingOptionsPage.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fDefaultInstallers.h"
 #include "scheduling/fInstallerSelect.h"
@@ -115,7 +116,14 @@ TBayOptions::TBayOptions(QWidget* owner) : TOptionsBaseFrame(owner) {
     // Loaded before the handlers are bound.
     installers_.Assign(&SchedulingData->GetBayInstallers());
     rows_.Load(SchedulingData->GetInstallBays());
+    // Asked once the service was reached, so the session is open.
+    const TSchedulingRights rights = SchedulingRights();
+    mayChangeBays_ = rights.MayChangeSetUp();
+    AddRightsHint(body, this, rights.SetUpRefusal());
+    if (!mayChangeBays_)
+        bayView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     baysSpinEdit_->setValue(std::max(rows_.Count(), 1));
+    baysSpinEdit_->setEnabled(mayChangeBays_);
     if (rows_.Count() < 1)
         rows_.SetCount(1);
     FillGrid();
@@ -143,17 +151,19 @@ TBayOptions::TBayOptions(QWidget* owner) : TOptionsBaseFrame(owner) {
 void TBayOptions::FillGrid() {
     filling_ = true;
     model_->setRowCount(0);
+    const Qt::ItemFlags editable =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | (mayChangeBays_ ? Qt::ItemIsEditable : Qt::NoItemFlags);
     for (int index = 0; index < rows_.Count(); ++index) {
         const TBayRow& row = rows_.Row(index);
         auto* label = new QStandardItem(Q(TBayRows::BayLabel(index)));
         label->setFlags(Qt::ItemIsEnabled);
         label->setBackground(bayView_->palette().button());
         auto* caption = new QStandardItem(Q(row.Caption));
-        caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        caption->setFlags(editable);
         auto* picture = new QStandardItem;
         picture->setData(row.Picture, PictureRole);
         picture->setData(BayPicture(row.Picture), Qt::DecorationRole);
-        picture->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        picture->setFlags(editable);
         auto* technicians = new QStandardItem(
             Q(BayInstallerNames(FindBayInstallers(installers_, &SchedulingData->GetBayInstallers(), index))));
         technicians->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -166,6 +176,7 @@ void TBayOptions::FillGrid() {
         auto* ellipsis = new QToolButton(cell);
         ellipsis->setObjectName(QStringLiteral("InstallersButton%1").arg(index + 1));
         ellipsis->setText(QStringLiteral("..."));
+        ellipsis->setEnabled(mayChangeBays_);
         cellLayout->addWidget(ellipsis);
         connect(ellipsis, &QToolButton::clicked, this,
                 Guarded([this, index] { InstallersColumnPropertiesButtonClick(index); }));
@@ -195,6 +206,8 @@ void TBayOptions::BaysSpinEditPropertiesChange() {
 }
 
 void TBayOptions::InstallersColumnPropertiesButtonClick(int bay) {
+    if (!mayChangeBays_)
+        return;
     hvBayInstallers* record = FindBayInstallers(installers_, &SchedulingData->GetBayInstallers(), bay);
     hvEmployeeArray chosen;
     if (AskDefaultInstallers(record, chosen))
@@ -212,19 +225,23 @@ void TBayOptions::SetBayInstallers(int bay, const hvEmployeeArray& installers) {
 
 bool TBayOptions::SaveOptions() {
     const TWaitScope wait;
-    hvInstallBayArray bays;
-    rows_.FillBays(bays);
-    SchedulingData->SetInstallBays(bays);
+    // The bays and their technicians go to the service first: when it refuses,
+    // nothing of the page is stored and the page stays open with its input.
+    if (mayChangeBays_) {
+        hvInstallBayArray bays;
+        rows_.FillBays(bays);
+        SchedulingData->SetInstallBays(bays);
+        SchedulingData->SetBayInstallers(installers_);
+    }
     TkbxSettings& settings = *SchedulingData->GetSettings();
     settings.WriteBool("LimitBays", limitCheckBox_->isChecked());
     settings.WriteInteger("BaysPerPage", baysPerPageEdit_->value());
-    SchedulingData->SetBayInstallers(installers_);
     return true;
 }
 
 bool TBayOptions::IsModified() {
     TkbxSettings& settings = *SchedulingData->GetSettings();
-    return rows_.DiffersFrom(SchedulingData->GetInstallBays()) ||
+    return (mayChangeBays_ && rows_.DiffersFrom(SchedulingData->GetInstallBays())) ||
            limitCheckBox_->isChecked() != settings.ReadBool("LimitBays", false) ||
            baysPerPageEdit_->value() != settings.ReadInteger("BaysPerPage", 3);
 }

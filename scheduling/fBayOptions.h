@@ -2,7 +2,11 @@
 // TBayOptions: the install bays: how many, each bay's caption and picture,
 // how many the schedule shows per page ("LimitBays", "BaysPerPage"), and each
 // bay's default technicians. The page works on its own copies until it is
-// stored; the bays and technicians go to the scheduling service.
+// stored; the bays and technicians go to the scheduling service. A login
+// that may not change the scheduling set-up sees the bays and technicians
+// read-only (the count, the grid and the technicians' buttons disabled, a
+// line telling why); the per-page limit is this computer's own and stays
+// open.
 #include <Qt>
 #include <functional>
 
@@ -50,6 +54,8 @@ public:
     QSpinBox* BaysSpinEdit() const { return baysSpinEdit_; }
     QCheckBox* LimitCheckBox() const { return limitCheckBox_; }
     QSpinBox* BaysPerPageEdit() const { return baysPerPageEdit_; }
+    // Whether the login may change the bays and their technicians.
+    bool MayChangeBays() const { return mayChangeBays_; }
 
     enum TColumn { BayColumn, CaptionColumn, ImageColumn, InstallersColumn, ColumnCount };
     // Where the picture column keeps a bay's picture value (0 to 7); the cell
@@ -69,6 +75,7 @@ private:
     QCheckBox* limitCheckBox_ = nullptr;
     QSpinBox* baysPerPageEdit_ = nullptr;
     bool filling_ = false;
+    bool mayChangeBays_ = false;
 };
 
 inline constexpr int kBayOptionsHelpContext = 46;

@@ -9,6 +9,8 @@
 #include "app/kit/DialogHeader.h"
 #include "app/kit/GridHelpers.h"
 #include "platform/SysUtils.h"
+#include "scheduling/SchedulingOptionsPage.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/fInstallerSelect.h"
 #include "utils/widgets/QtText.h"
 
@@ -40,6 +42,10 @@ TDefaultInstallersForm::TDefaultInstallersForm(QWidget* parent) : QDialog(parent
                                       " that will be added by default to new appointments made for this " +
                                       LowerCaseAscii("Install bay") + "."),
                                     this));
+    const TSchedulingRights rights = SchedulingRights();
+    AddRightsHint(body, this, rights.SetUpRefusal());
+    installerSelect_->SetReadOnly(!rights.MayChangeSetUp());
+    okButton_->setEnabled(rights.MayChangeSetUp());
     body->addWidget(installerSelect_, 1);
     body->addLayout(buttons);
     SetVistaFont(this);

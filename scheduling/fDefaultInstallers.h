@@ -1,6 +1,8 @@
 #pragma once
 // TDefaultInstallersForm: the technicians added by default to new
-// appointments of one bay, chosen in the installer select frame.
+// appointments of one bay, chosen in the installer select frame. A login
+// that may not change the scheduling set-up sees them read-only: the frame
+// read-only, OK off, a line telling why.
 #include <QDialog>
 
 #include "remote/scheduling/hvScheduling_Intf.h"

@@ -242,7 +242,18 @@ void TInstallerSelectFrame::FillInstallerCombo() {
     UpdateActions();
 }
 
+void TInstallerSelectFrame::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    combo_->setEnabled(!readOnly);
+    UpdateActions();
+}
+
 void TInstallerSelectFrame::UpdateActions() {
+    if (readOnly_) {
+        addAction_->setEnabled(false);
+        removeAction_->setEnabled(false);
+        return;
+    }
     bool canAdd = false;
     if (TibqEmployee* employee = GetSelectedEmployee())
         canAdd = !HasEmployee(*employee);

@@ -63,6 +63,9 @@ public:
     bool ComboFilled() const { return comboFilled_; }
     // Add and Remove enabled by their rules.
     void UpdateActions();
+    // Read-only: the rows are shown, the combo box, Add and Remove are off.
+    void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return readOnly_; }
 
 private:
     // What the drop-down does before it opens.
@@ -82,6 +85,7 @@ private:
     QAction* addAction_;
     QAction* removeAction_;
     bool comboFilled_ = false;
+    bool readOnly_ = false;
 };
 
 // Registers the frame as the installer select the sales windows create.

@@ -23,7 +23,6 @@
 #include "app/kit/SearchBox.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
-#include "remote/users/hvSessionManager.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/calendar/SchedulerDayView.h"
@@ -31,6 +30,7 @@
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/ScheduleResultRow.h"
 #include "scheduling/core/SchedulerTexts.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fScheduleCustomerSearch.h"
 #include "scheduling/fScheduleSearchBase.h"
@@ -322,12 +322,6 @@ TSchedulerStorage& TSchedulePage::Storage() {
     return SchedulingData ? SchedulingData->SchedulerStorage() : *ownStorage_;
 }
 
-bool TSchedulePage::CanChangeAppointments() {
-    ThvSessionManager* session = ApplicationData ? ApplicationData->GetSessionManager() : nullptr;
-    hvLoginResult17* login = session ? session->LoginResult() : nullptr;
-    return login && login->CanEdit && login->GetSchedulingInfo()->SchedulingEnabled;
-}
-
 void TSchedulePage::InstallHooks() {
     Scheduler_->OnBeforeDrag = [this](TSchedulerEvent& event, bool&) {
         draggedEvent_ = event.Id();
@@ -430,7 +424,7 @@ void TSchedulePage::PageActivated() {
 
 void TSchedulePage::ApplySettings() {
     TBasePage::ApplySettings();
-    Scheduler_->SetReadOnly(!CanChangeAppointments());
+    Scheduler_->SetReadOnly(!SchedulingRights().MayChangeAppointments());
     if (!SchedulingData)
         return;
     const TWaitScope wait;

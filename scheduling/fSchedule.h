@@ -6,9 +6,9 @@
 // result grid that stands in place of the calendar until the search is
 // cancelled or a result is opened.
 //
-// While the signed-in login may not change appointments (the company's
-// scheduling switched off, or no edit right) the calendar is read-only and
-// New Appointment is disabled: the scheduling service would refuse.
+// While the signed-in login may not change appointments (SchedulingRights:
+// the company's scheduling switched off, or no edit right) the calendar is
+// read-only and New Appointment does nothing: the service would refuse.
 #include <QPointer>
 #include <memory>
 #include <optional>
@@ -45,10 +45,6 @@ public:
 
     Q_INVOKABLE explicit TSchedulePage(QWidget* owner = nullptr);
     ~TSchedulePage() override;
-
-    // Whether the signed-in login may change appointments (the rule the
-    // scheduling service applies to its writes).
-    static bool CanChangeAppointments();
 
     void PageActivated() override;
     void ApplySettings() override;

@@ -13,6 +13,7 @@
 #include "app/shell/fMain.h"
 #include "scheduling/calendar/SchedulerDateNavigator.h"
 #include "scheduling/calendar/SchedulerDayView.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fSchedule.h"
 #include "utils/ExceptionChain.h"
@@ -141,7 +142,7 @@ void TScheduleMonthsFrame::Activate() {
 
 void TScheduleMonthsFrame::ApplySettings() {
     TNavigatorBaseFrame::ApplySettings();
-    NewAction_->setEnabled(TSchedulePage::CanChangeAppointments());
+    NewAction_->setEnabled(SchedulingRights().MayChangeAppointments());
     if (SchedulingData)
         Navigator_->SetFirstDayOfWeek(FirstDayOf(SchedulingData->GetSchedulingOptions().StartOfWeek));
 }

@@ -13,6 +13,7 @@
 #include "scheduling/calendar/SchedulerSheet.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
@@ -51,6 +52,11 @@ TSchedulerOptions::TSchedulerOptions(QWidget* owner) : TOptionsBaseFrame(owner) 
         QStringLiteral("Use the controls below to customize various aspects of the electronic scheduler, including "
                        "coloring of appointments and display of all-day events."),
         76);
+    // The options the service holds were read before the page is made (by
+    // the dialog), so the session is open.
+    const TSchedulingRights rights = SchedulingRights();
+    mayChangeCaptions_ = rights.MayChangeSetUp();
+    AddRightsHint(body, this, rights.SetUpRefusal());
     labelComboBox_ = PictureList("LabelComboBox", this);
     labelEdit_ = new QLineEdit(this);
     labelEdit_->setObjectName(QStringLiteral("LabelEdit"));
@@ -61,6 +67,8 @@ TSchedulerOptions::TSchedulerOptions(QWidget* owner) : TOptionsBaseFrame(owner) 
     showTimeAsEdit_->setObjectName(QStringLiteral("ShowTimeAsEdit"));
     auto* defaultStates = new QPushButton(QStringLiteral("Defaults"), this);
     defaultStates->setObjectName(QStringLiteral("DefaultShowTimeAsButton"));
+    defaultLabels->setEnabled(mayChangeCaptions_);
+    defaultStates->setEnabled(mayChangeCaptions_);
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Appointment Label:"), this), 0, 0);
     grid->addWidget(labelComboBox_, 0, 1);
@@ -113,7 +121,7 @@ void TSchedulerOptions::ShowChosen(QComboBox* list, QLineEdit* edit, const std::
     const int index = list->currentIndex();
     const bool chosen = index >= 0 && index < static_cast<int>(captions.size());
     edit->setText(chosen ? Q(captions[static_cast<std::size_t>(index)]) : QString());
-    edit->setEnabled(chosen);
+    edit->setEnabled(chosen && mayChangeCaptions_);
 }
 
 void TSchedulerOptions::FillLabels() {
@@ -160,6 +168,8 @@ bool TSchedulerOptions::SaveOptions() {
     TkbxSettings& settings = *SchedulingData->GetSettings();
     settings.WriteBool("AllDayEventsAbove", allDayAbove_->isChecked());
     settings.WriteBool("SchedulerNavigationButtons", navigationButtons_->isChecked());
+    if (!mayChangeCaptions_)
+        return true;
     SchedulingData->ChangeSchedulingOptions([this](hvSchedulingOptions3& options) {
         hvInstallLabels& labels = *options.GetInstallLabels();
         std::string* labelFields[] = {&labels.Caption1, &labels.Caption2, &labels.Caption3, &labels.Caption4,

@@ -3,6 +3,8 @@
 // labels and of the four appointment states (each with its Defaults),
 // all-day appointments above the day view ("AllDayEventsAbove") and the
 // next and previous appointment buttons ("SchedulerNavigationButtons").
+// The captions are kept for the whole company: a login that may not change
+// the scheduling set-up sees them read-only, with a line telling why.
 #include <string>
 #include <vector>
 
@@ -41,8 +43,9 @@ public:
 private:
     void FillLabels();
     void FillStates();
-    // The edit shows the chosen item's description, or is empty and off.
-    static void ShowChosen(QComboBox* list, QLineEdit* edit, const std::vector<std::string>& captions);
+    // The edit shows the chosen item's description, or is empty and off; off
+    // as well when the login may not change it.
+    void ShowChosen(QComboBox* list, QLineEdit* edit, const std::vector<std::string>& captions);
 
     QComboBox* labelComboBox_ = nullptr;
     QLineEdit* labelEdit_ = nullptr;
@@ -52,6 +55,7 @@ private:
     QCheckBox* navigationButtons_ = nullptr;
     std::vector<std::string> labelCaptions_;
     std::vector<std::string> stateCaptions_;
+    bool mayChangeCaptions_ = false;
 };
 
 } // namespace torvane

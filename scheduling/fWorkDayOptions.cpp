@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "scheduling/SchedulingOptionsPage.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxSettings.h"
 
@@ -96,16 +97,25 @@ TWorkDayOptions::TWorkDayOptions(QWidget* owner) : TOptionsBaseFrame(owner) {
     for (int day = 0; day < 7; ++day)
         days_[day]->setChecked(*WorkDayFields(*options.GetWorkDays(), day));
     workDaysOnly_->setChecked(SchedulingData->GetSettings()->ReadBool("WorkDaysOnly", false));
+    const TSchedulingRights rights = SchedulingRights();
+    mayChangeWeek_ = rights.MayChangeSetUp();
+    AddRightsHint(body, this, rights.SetUpRefusal());
+    for (QWidget* control : std::initializer_list<QWidget*>{startOfWeek_, start_, end_})
+        control->setEnabled(mayChangeWeek_);
+    for (QCheckBox* day : days_)
+        day->setEnabled(mayChangeWeek_);
 }
 
 bool TWorkDayOptions::SaveOptions() {
-    SchedulingData->ChangeSchedulingOptions([this](hvSchedulingOptions3& options) {
-        options.StartOfWeek = static_cast<hvStartOfWeek>(startOfWeek_->currentIndex());
-        options.WorkDayStart = ToDateTime(start_->time());
-        options.WorkDayEnd = ToDateTime(end_->time());
-        for (int day = 0; day < 7; ++day)
-            *WorkDayFields(*options.GetWorkDays(), day) = days_[day]->isChecked();
-    });
+    // The service first: when it refuses, nothing of the page is stored.
+    if (mayChangeWeek_)
+        SchedulingData->ChangeSchedulingOptions([this](hvSchedulingOptions3& options) {
+            options.StartOfWeek = static_cast<hvStartOfWeek>(startOfWeek_->currentIndex());
+            options.WorkDayStart = ToDateTime(start_->time());
+            options.WorkDayEnd = ToDateTime(end_->time());
+            for (int day = 0; day < 7; ++day)
+                *WorkDayFields(*options.GetWorkDays(), day) = days_[day]->isChecked();
+        });
     SchedulingData->GetSettings()->WriteBool("WorkDaysOnly", workDaysOnly_->isChecked());
     return true;
 }

@@ -2,6 +2,8 @@
 // TWorkDayOptions: the shop's week and work times: first day of the week,
 // work day start and end, the work days (all in the scheduling options
 // record) and whether the scheduler shows only work times ("WorkDaysOnly").
+// The record is kept for the whole company: a login that may not change the
+// scheduling set-up sees its part read-only, with a line telling why.
 #include "app/options/fOptionsBase.h"
 
 class QCheckBox;
@@ -32,6 +34,7 @@ private:
     QTimeEdit* start_ = nullptr;
     QTimeEdit* end_ = nullptr;
     QCheckBox* days_[7] = {};
+    bool mayChangeWeek_ = false;
 };
 
 inline constexpr int kWorkDayOptionsHelpContext = 45;

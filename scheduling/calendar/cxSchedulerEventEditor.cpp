@@ -22,6 +22,7 @@
 #include "scheduling/calendar/SchedulerSheet.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
+#include "utils/ExceptionChain.h"
 
 namespace torvane {
 
@@ -182,7 +183,10 @@ void TcxSchedulerEventEditorForm::done(int result) {
     if (result == QDialog::Accepted && !ValidateTimes())
         return;
     QDialog::done(result);
-    FinishModal(result);
+    // Qt calls here from the buttons: what the storage's handlers raise (a
+    // store the scheduling service refused) is reported, never passed
+    // through Qt's frames.
+    RunGuarded([this, result] { FinishModal(result); });
 }
 
 void TcxSchedulerEventEditorForm::FinishModal(int result) {

@@ -144,6 +144,29 @@ TEST_F(CommandsTest, TheMethodCallLogIsForAdministratorsOnlyByItsShortcutToo) {
     EXPECT_TRUE(form_->LogPanelVisible());
 }
 
+// The viewer's company has no scheduling: the service would refuse its
+// appointments, so New Appointment is off and its hint says why.
+TEST_F(CommandsTest, NewAppointmentIsOffWhenTheServiceWouldRefuseTheAppointment) {
+    StoreLogin("viewer", "viewer");
+    ASSERT_TRUE(StartMainWindow());
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    form_->UpdateActions();
+    EXPECT_FALSE(Enabled("NewAppointmentAction"));
+    EXPECT_EQ(Action("NewAppointmentAction")->toolTip(),
+              "New Appointment: Scheduling is not switched on for your company, so its settings and appointments "
+              "cannot be changed.");
+    EXPECT_TRUE(Enabled("SchedulingAction")) << "the schedule itself can still be read";
+    EXPECT_TRUE(Enabled("SchedulingOptionsAction")) << "this computer's settings stay open";
+
+    CloseMainWindow();
+    StoreLogin("demo", "demo");
+    ASSERT_TRUE(StartMainWindow());
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    form_->UpdateActions();
+    EXPECT_TRUE(Enabled("NewAppointmentAction"));
+    EXPECT_EQ(Action("NewAppointmentAction")->toolTip(), "New Appointment");
+}
+
 TEST_F(CommandsTest, AFailingCommandReportsItsErrorAndTheProgramGoesOn) {
     ASSERT_TRUE(StartMainWindow());
     ASSERT_TRUE(ShowAndActivate(*form_));

@@ -7,12 +7,15 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTimeEdit>
 
 #include "app/kit/TaskDialog.h"
+#include "platform/SysUtils.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/cxSchedulerEventEditor.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
 
 namespace torvane::test {
 namespace {
@@ -175,6 +178,21 @@ TEST_F(EventEditorTest, OkPostsANewAppointmentOnceEvenUnchanged) {
     EXPECT_EQ(raised, (std::vector<std::string>{"Inserted", "Modified Remote start"}));
     ASSERT_EQ(storage_.EventCount(), 2);
     EXPECT_FALSE(storage_.Event(1)->Pending());
+}
+
+// A store refused by the storage's handler (the service said no) is reported
+// once; nothing leaves through the dialog's buttons.
+TEST_F(EventEditorTest, ARefusedStoreIsReportedAndNeverEscapesTheButtons) {
+    std::vector<std::string> reported;
+    const TExceptionReporter previous =
+        SetExceptionReporter([&](const std::string& message) { reported.push_back(message); });
+    storage_.OnEventModified = [](TSchedulerEvent&, bool&) { throw Exception("Changing appointments is refused."); };
+    Control<QLineEdit>("teSubject")->setText("Dash cam");
+    form_->OnChanged();
+    EXPECT_NO_THROW(Control<QPushButton>("btnOk")->click());
+    SetExceptionReporter(previous);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("Changing appointments is refused."), std::string::npos) << reported[0];
 }
 
 TEST_F(EventEditorTest, Picture) { EXPECT_FALSE(SaveWidgetShot(*form_, "scheduler-event-editor").empty()); }
