@@ -90,9 +90,7 @@ protected:
         QCoreApplication::processEvents();
         return page;
     }
-    TScheduleMonthsFrame* Months() {
-        return qobject_cast<TScheduleMonthsFrame*>(form_->GroupFrame("SchedulingGroup"));
-    }
+    TScheduleMonthsFrame* Months() { return qobject_cast<TScheduleMonthsFrame*>(form_->GroupFrame("SchedulingGroup")); }
 
     std::int32_t AddInstall(TDateTime start, const std::string& subject, const std::string& vin = {},
                             bool allDay = false) {
@@ -477,7 +475,7 @@ TEST_F(SchedulePageTest, Screenshots) {
     Start();
     const TDateTime day = At(2031, 10, 14, 0);
     const char* jobs[] = {"Remote start - Honda Accord", "Backup camera - F-150", "Tint, 3 windows",
-                          "Amplifier and subwoofer", "Alarm - Camry", "Dash cam hard-wire"};
+                          "Amplifier and subwoofer",     "Alarm - Camry",         "Dash cam hard-wire"};
     for (int i = 0; i < 6; ++i)
         AddInstall(day + (8.5 + i * 1.25) / 24, jobs[i], "2HGCV1F3XKA00000" + std::to_string(i));
     AddInstall(day, "Shop closed for stock-take at 5", {}, true);
@@ -486,6 +484,8 @@ TEST_F(SchedulePageTest, Screenshots) {
     Months()->Navigator()->SelectDays(day, day);
     QCoreApplication::processEvents();
     EXPECT_FALSE(SaveWidgetShot(*form_, "schedule-page-busy-day").empty());
+    Months()->resize(230, 320);
+    EXPECT_FALSE(SaveWidgetShot(*Months(), "schedule-months-frame").empty());
 
     page->AdvancedAction()->trigger();
     QCoreApplication::processEvents();
