@@ -55,8 +55,10 @@ void ContributeCommands() {
                            action.setEnabled(scheduling && scheduling->IsQuickBooksInstalled());
                        }});
     ContributeCommand({"NewAppointmentAction", "New Appointment", "", 123, "Sales & Scheduling", true, false, 550, "",
-                       // The page's scheduler makes the new appointment once it has one.
-                       [](TMainForm& form) { form.OpenPage(PageClassOf<TSchedulePage>()); },
+                       [](TMainForm& form) {
+                           if (auto* page = form.OpenPage<TSchedulePage>())
+                               page->NewAppointment();
+                       },
                        // Off when the service would refuse the appointment; the
                        // hint tells why.
                        [](TMainForm&, QAction& action) {

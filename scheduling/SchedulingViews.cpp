@@ -11,6 +11,7 @@ namespace torvane {
 
 void RegisterSchedulingViews() {
     RegisterPageClass(PageClassOf<TSchedulePage>());
+    ReplaceScheduleResourceTexts();
     RegisterNavigatorFrameClass(&TScheduleMonthsFrame::staticMetaObject);
     ContributeSchedulingToShell();
     SchedulingWindows().ShowSchedulingOptions = ShowSchedulingOptionsDialog;

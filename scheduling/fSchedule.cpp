@@ -1,11 +1,662 @@
 #include "fSchedule.h"
 
-#include "app/shell/CaptionPage.h"
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
+#include "app/kit/GridHelpers.h"
+#include "app/kit/GridServices.h"
+#include "app/kit/GridTableModel.h"
+#include "app/kit/GridView.h"
+#include "app/kit/ImageCellDelegate.h"
+#include "app/kit/PrintSystem.h"
+#include "app/kit/SearchBox.h"
+#include "app/kit/TaskDialog.h"
+#include "app/shell/fMain.h"
+#include "scheduling/calendar/CalendarDates.h"
+#include "scheduling/calendar/EventEditorRegistry.h"
+#include "scheduling/calendar/SchedulerDayView.h"
+#include "scheduling/calendar/SchedulerReportLink.h"
+#include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/ScheduleResultRow.h"
+#include "scheduling/core/SchedulerTexts.h"
+#include "scheduling/core/SchedulingRights.h"
+#include "scheduling/dmScheduling.h"
+#include "scheduling/fScheduleCustomerSearch.h"
+#include "scheduling/fScheduleSearchBase.h"
+#include "scheduling/fScheduleSearchOptions.h"
+#include "scheduling/fScheduleTextSearch.h"
+#include "scheduling/fScheduleVinSearch.h"
+#include "scheduling/fScheduleWorkOrderSearch.h"
+#include "utils/ExceptionChain.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxSettings.h"
 
 namespace torvane {
 
-TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) { LayOutCaptionOnly(this, "Install Schedule"); }
+namespace {
 
-TSchedulePage::~TSchedulePage() = default;
+const QEvent::Type kLoadVisibleMonthEvent =
+    static_cast<QEvent::Type>(QEvent::User + TSchedulePage::kLoadVisibleMonthMessage);
+
+constexpr const char* kWizardPrompt =
+    "It looks as though QuickBooks is installed, but not setup for integration with the scheduler. Would you like "
+    "to launch a wizard to guide you through setting up QuickBooks integration?";
+
+TkbxSettings* Settings() { return SchedulingData ? SchedulingData->GetSettings() : nullptr; }
+
+bool QuickBooksConfigured() { return SchedulingData && SchedulingData->IsQuickBooksConfigured(); }
+
+QString TimeText(TDateTime value) { return TimeOf(value).toString(QStringLiteral("h:mm AP")); }
+
+TDateTime TimeOfDay(TDateTime value) { return value - std::floor(value); }
+
+} // namespace
+
+// --- the result grid ---------------------------------------------------------
+
+class TScheduleResultModel : public TRowListModel<TScheduleResultRow> {
+public:
+    enum TColumn {
+        SubjectColumn,
+        DescriptionColumn,
+        BaysColumn,
+        InstallersColumn,
+        DateColumn,
+        StartTimeColumn,
+        EndTimeColumn,
+        LabelColumn,
+        StateColumn,
+        AllDayColumn,
+        ReminderColumn,
+        ReminderTimeColumn,
+        NotesColumn,
+        VehicleMakeColumn,
+        ModelColumn,
+        YearColumn,
+        BodyTypeColumn,
+        TrimLevelColumn,
+        ColorColumn,
+        VINNumberColumn,
+        OdometerColumn,
+        LicenseColumn,
+        VehicleNotesColumn,
+        ChassisColumn,
+        ColumnCount
+    };
+
+    explicit TScheduleResultModel(QObject* parent)
+        : TRowListModel({"Subject",  "Description",  "Bays",     "Installers", "Date",          "Start Time",
+                         "End Time", "Label",        "State",    "All Day",    "Reminder",      "Reminder Time",
+                         "Notes",    "Vehicle Make", "Model",    "Year",       "Body Type",     "Trim Level",
+                         "Color",    "VIN Number",   "Odometer", "License",    "Vehicle Notes", "Chassis"},
+                        parent) {}
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!HasRow(index))
+            return {};
+        const TScheduleResultRow& row = RowAt(index);
+        if (role == kImageRole)
+            return index.column() == SubjectColumn ? QVariant(TSchedulePage::kSubjectImage) : QVariant();
+        if (role == Qt::CheckStateRole) {
+            if (index.column() == AllDayColumn)
+                return row.AllDay ? Qt::Checked : Qt::Unchecked;
+            if (index.column() == ReminderColumn)
+                return row.Reminder ? Qt::Checked : Qt::Unchecked;
+            return {};
+        }
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        auto text = [](const std::string& value) { return QString::fromStdString(value); };
+        switch (index.column()) {
+        case SubjectColumn:
+            return text(row.Subject);
+        case DescriptionColumn:
+            return text(row.Description);
+        case BaysColumn:
+            return text(row.Bays);
+        case InstallersColumn:
+            return text(row.Installers);
+        case DateColumn:
+            return DateOf(row.Start);
+        case StartTimeColumn:
+            return TimeText(row.Start);
+        case EndTimeColumn:
+            return TimeText(row.End);
+        case LabelColumn:
+            return text(row.Label);
+        case StateColumn:
+            return text(row.State);
+        case ReminderTimeColumn:
+            return row.ReminderTime;
+        case NotesColumn:
+            return text(row.Notes);
+        case VehicleMakeColumn:
+            return text(row.VehicleMake);
+        case ModelColumn:
+            return text(row.Model);
+        case YearColumn:
+            return row.Year;
+        case BodyTypeColumn:
+            return text(row.BodyType);
+        case TrimLevelColumn:
+            return text(row.TrimLevel);
+        case ColorColumn:
+            return text(row.Color);
+        case VINNumberColumn:
+            return text(row.VINNumber);
+        case OdometerColumn:
+            return text(row.Odometer);
+        case LicenseColumn:
+            return text(row.License);
+        case VehicleNotesColumn:
+            return text(row.VehicleNotes);
+        case ChassisColumn:
+            return text(row.Chassis);
+        default:
+            return {};
+        }
+    }
+};
+
+// The Subject cell with its picture, and the VIN Number and Notes cells,
+// with the last search's hits highlighted.
+class TScheduleResultDelegate : public TImageCellDelegate {
+public:
+    explicit TScheduleResultDelegate(TGridView* grid) : TImageCellDelegate(grid, 0) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int column = Grid()->MapToSource(index).column();
+        if (SearchText().empty() ||
+            (column != TScheduleResultModel::VINNumberColumn && column != TScheduleResultModel::NotesColumn)) {
+            TImageCellDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(2, 0, -2, 0);
+        painter->save();
+        painter->setFont(item.font);
+        DrawHighlightedText(Grid(), *painter, option.state & QStyle::State_Selected, textRect, SearchText(),
+                            text.toStdString());
+        painter->restore();
+    }
+};
+
+// --- the page ----------------------------------------------------------------
+
+TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) {
+    setObjectName("SchedulePage");
+    SetWidgetHelpContext(*this, kHelpContext);
+    if (!SchedulingData) {
+        ownStorage_ = std::make_unique<TSchedulerStorage>();
+        TSchedulingData::DefineCustomFields(*ownStorage_);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    SearchPanel_ = new QWidget(this);
+    SearchPanel_->setObjectName("SearchPanel");
+    auto* panel = new QHBoxLayout(SearchPanel_);
+    panel->setContentsMargins(4, kSearchFrameTop, 4, kSearchFrameTop);
+    panel->setSpacing(4);
+    panel->addStretch();
+    SearchAction_ = new QAction("Search", this);
+    SearchAction_->setObjectName("SearchAction");
+    SearchAction_->setIcon(QIcon(MainWindowImage(TSearchBox::kSearchImage, 16)));
+    SearchButton_ = new QToolButton(SearchPanel_);
+    SearchButton_->setObjectName("SearchButton");
+    SearchButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SearchButton_->setDefaultAction(SearchAction_);
+    AdvancedAction_ = new QAction("Advanced", this);
+    AdvancedAction_->setObjectName("AdvancedAction");
+    AdvancedAction_->setToolTip("Choose what to search by");
+    AdvancedAction_->setCheckable(true);
+    AdvancedAction_->setIcon(QIcon(MainWindowImage(kAdvancedImage, 16)));
+    AdvancedButton_ = new QToolButton(SearchPanel_);
+    AdvancedButton_->setObjectName("AdvancedButton");
+    AdvancedButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    AdvancedButton_->setDefaultAction(AdvancedAction_);
+    panel->addWidget(SearchButton_);
+    panel->addWidget(AdvancedButton_);
+    layout->addWidget(SearchPanel_);
+    connect(AdvancedAction_, &QAction::triggered, this, [this](bool checked) { AdvancedActionExecute(checked); });
+
+    Scheduler_ = new TSchedulerDayView(Storage(), this);
+    Scheduler_->setObjectName("Scheduler");
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    Scheduler_->setFont(font);
+    Scheduler_->SetDays({Today()});
+    layout->addWidget(Scheduler_, 1);
+
+    SearchGrid_ = new TGridView(this);
+    SearchGrid_->setObjectName("SearchGrid");
+    resultModel_ = new TScheduleResultModel(this);
+    SearchGrid_->SetSourceModel(resultModel_);
+    SetupGridView(SearchGrid_, false);
+    SearchGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SearchGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SearchGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    SearchGrid_->SetIncSearch(true);
+    SearchGrid_->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // The drawn cells; the others keep the grid's own (the preview line's).
+    resultDelegate_ = new TScheduleResultDelegate(SearchGrid_);
+    for (int column : {TScheduleResultModel::SubjectColumn, TScheduleResultModel::VINNumberColumn,
+                       TScheduleResultModel::NotesColumn})
+        SearchGrid_->setItemDelegateForColumn(column, resultDelegate_);
+    using M = TScheduleResultModel;
+    for (int column :
+         {M::EndTimeColumn, M::LabelColumn, M::StateColumn, M::AllDayColumn, M::ReminderColumn, M::ReminderTimeColumn,
+          M::NotesColumn, M::VehicleMakeColumn, M::ModelColumn, M::YearColumn, M::BodyTypeColumn, M::TrimLevelColumn,
+          M::ColorColumn, M::OdometerColumn, M::LicenseColumn, M::VehicleNotesColumn, M::ChassisColumn})
+        SearchGrid_->setColumnHidden(column, true);
+    SearchGrid_->SetPreviewColumn(M::DescriptionColumn);
+    SearchGrid_->SetPreviewPainter(
+        [this](QPainter& painter, const QRect& rect, const QModelIndex& index, bool selected) {
+            const std::string text = SearchGrid_->PreviewText(index).toStdString();
+            const QRect indented = rect.adjusted(2, 0, 0, 0);
+            if (!resultDelegate_->SearchText().empty()) {
+                DrawHighlightedText(SearchGrid_, painter, selected, indented, resultDelegate_->SearchText(), text);
+                return;
+            }
+            painter.drawText(
+                indented, Qt::AlignLeft | Qt::AlignVCenter,
+                painter.fontMetrics().elidedText(QString::fromStdString(text), Qt::ElideRight, indented.width()));
+        });
+    connect(SearchGrid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        RunGuarded([this, index] {
+            const QModelIndex source = SearchGrid_->MapToSource(index);
+            TScheduleSearchBaseFrame* frame = GetSearchFrame();
+            if (source.isValid() && source.row() < frame->GetResults().ResultCount())
+                GoToScheduledInstall(frame->GetResults().Result(source.row()));
+        });
+    });
+    layout->addWidget(SearchGrid_, 1);
+    SearchGrid_->hide();
+
+    SearchOptionsFrame_ = new TScheduleSearchOptionsFrame(QuickBooksConfigured(), this);
+    SearchOptionsFrame_->hide();
+    connect(SearchOptionsFrame_, &TScheduleSearchOptionsFrame::KindChosen, this,
+            [this](TScheduleSearchKind kind) { RunGuarded([this, kind] { ChooseSearchKind(kind); }); });
+    connect(SearchOptionsFrame_, &TScheduleSearchOptionsFrame::CloseClicked, this, [this] { HideSearchOptions(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The chooser closes when the focus leaves it.
+        if (SearchOptionsFrame_->isVisible() && now && !SearchOptionsFrame_->isAncestorOf(now) &&
+            now != SearchOptionsFrame_)
+            HideSearchOptions();
+    });
+
+    ScheduleLink_ = std::make_unique<TSchedulerReportLink>("ScheduleLink", Scheduler_);
+    InstallHooks();
+    GetSearchFrame();
+    ShowCalendar();
+}
+
+TSchedulePage::~TSchedulePage() {
+    // The hooks reach the page; the view may outlive this body briefly.
+    Scheduler_->OnBeforeEditing = nullptr;
+    Scheduler_->OnBeforeDrag = nullptr;
+    Scheduler_->OnAfterDrag = nullptr;
+    Scheduler_->OnBeforeSizing = nullptr;
+    Scheduler_->OnAfterSizing = nullptr;
+}
+
+TSchedulerStorage& TSchedulePage::Storage() {
+    return SchedulingData ? SchedulingData->SchedulerStorage() : *ownStorage_;
+}
+
+void TSchedulePage::InstallHooks() {
+    Scheduler_->OnBeforeDrag = [this](TSchedulerEvent& event, bool&) {
+        draggedEvent_ = event.Id();
+        if (SchedulingData)
+            SchedulingData->SetCheckBaysChanged(true);
+        CopyEventInstallers(event);
+    };
+    Scheduler_->OnAfterDrag = [this](TSchedulerEvent& event, const TDropTarget&, bool& accept) {
+        TSchedulerEvent* dragged = Storage().FindEvent(draggedEvent_);
+        accept = !SchedulingData || SchedulingData->ConfirmRescheduleInvoiced(dragged ? *dragged : event);
+    };
+    Scheduler_->OnBeforeSizing = [this](TSchedulerEvent& event, bool&) { CopyEventInstallers(event); };
+    Scheduler_->OnAfterSizing = [](TSchedulerEvent& event, const TDropTarget&, bool& accept) {
+        accept = !SchedulingData || SchedulingData->ConfirmRescheduleInvoiced(event);
+    };
+    Scheduler_->OnBeforeEditing = [this](TSchedulerEvent& event, bool inplace, bool& accept) {
+        draggedEvent_ = 0;
+        if (SchedulingData) {
+            SchedulingData->SetCheckBaysChanged(false);
+            SchedulingData->GetAppointmentInstallers().Clear();
+        }
+        if (HasInstallId(event))
+            CopyEventInstallers(event);
+        if (!inplace) {
+            accept = false;
+            OpenAppointmentEditor(event);
+        }
+    };
+    Scheduler_->installEventFilter(this);
+    connect(Scheduler_, &TSchedulerDayView::AppointmentNavigated, this,
+            [this] { QCoreApplication::postEvent(this, new QEvent(kLoadVisibleMonthEvent)); });
+    connect(Scheduler_, &TSchedulerDayView::ResourcesPerPageChanged, this, [this](int count) {
+        if (!applyingSettings_)
+            WriteBaysPerPage(count);
+    });
+}
+
+void TSchedulePage::WriteBaysPerPage(int count) {
+    if (TkbxSettings* settings = Settings())
+        settings->WriteInteger("BaysPerPage", count);
+}
+
+void TSchedulePage::CopyEventInstallers(const TSchedulerEvent& event) {
+    if (!SchedulingData)
+        return;
+    hvEmployeeArray& installers = SchedulingData->GetAppointmentInstallers();
+    installers.Clear();
+    if (hvScheduledInstall5* install = SchedulingData->FindScheduledInstall(event, false))
+        installers.Assign(install->GetInstallers());
+}
+
+bool TSchedulePage::event(QEvent* event) {
+    if (event->type() == kLoadVisibleMonthEvent) {
+        RunGuarded([this] { LoadVisibleMonth(FirstShownDate()); });
+        return true;
+    }
+    return TBasePage::event(event);
+}
+
+bool TSchedulePage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Scheduler_ && event->type() == QEvent::ContextMenu) {
+        if (TSchedulerEvent* selected = Scheduler_->SelectedEvent())
+            RunGuarded([this, selected] { CopyEventInstallers(*selected); });
+    }
+    return TBasePage::eventFilter(watched, event);
+}
+
+void TSchedulePage::resizeEvent(QResizeEvent* event) {
+    TBasePage::resizeEvent(event);
+    HideSearchOptions();
+    if (IsActivePage() && SearchGrid_->isVisible())
+        PaintWatermark();
+}
+
+TDateTime TSchedulePage::FirstShownDate() const {
+    return Scheduler_->Days().empty() ? Today() : Scheduler_->Days().front();
+}
+
+void TSchedulePage::LoadVisibleMonth(TDateTime date) {
+    if (SchedulingData)
+        SchedulingData->LoadMonth(false, date);
+    if (MainForm)
+        MainForm->ShowPage(PageClassOf<TSchedulePage>());
+}
+
+void TSchedulePage::PageActivated() {
+    TBasePage::PageActivated();
+    if (MainForm)
+        MainForm->SetActiveNavigationGroup("SchedulingGroup");
+    if (!SchedulingData || !SchedulingData->IsQuickBooksInstalled() || SchedulingData->IsQuickBooksConfigured())
+        return;
+    TkbxSettings* settings = Settings();
+    if (!settings->ReadBool("QBWizardPrompt", true))
+        return;
+    // Offered once, whatever the answer.
+    settings->WriteBool("QBWizardPrompt", false);
+    if (MessageDlg(kWizardPrompt, TMsgDlgType::mtConfirmation, tcbYes | tcbNo, this) == mrYes)
+        SchedulingData->RunQuickBooksWizard();
+}
+
+void TSchedulePage::ApplySettings() {
+    TBasePage::ApplySettings();
+    Scheduler_->SetReadOnly(!SchedulingRights().MayChangeAppointments());
+    if (!SchedulingData)
+        return;
+    const TWaitScope wait;
+    applyingSettings_ = true;
+    try {
+        TSchedulingData& scheduling = *SchedulingData;
+        TSchedulerStorage& storage = Storage();
+        scheduling.LoadResources(storage);
+        TSchedulerViewSettings view;
+        scheduling.ApplyStartOfWeek(view);
+        hvSchedulingOptions3& options = scheduling.GetSchedulingOptions();
+        view.WorkStart = TimeOfDay(options.WorkDayStart);
+        view.WorkFinish = TimeOfDay(options.WorkDayEnd);
+        scheduling.ApplyWorkDays(view);
+        TkbxSettings& settings = *scheduling.GetSettings();
+        Scheduler_->SetWorkTimeOnly(settings.ReadBool("WorkDaysOnly", false), view.WorkStart, view.WorkFinish);
+
+        std::vector<TSchedulerResource> bays = storage.Resources();
+        storage.BeginUpdate();
+        storage.ClearResources();
+        for (TSchedulerResource& bay : bays) {
+            bay.WorkStart = view.WorkStart;
+            bay.WorkFinish = view.WorkFinish;
+            bay.WorkDays = view.WorkDays;
+            storage.AddResource(bay);
+        }
+        storage.EndUpdate();
+
+        Scheduler_->SetResourcesPerPage(settings.ReadBool("LimitBays", false) ? settings.ReadInteger("BaysPerPage", 3)
+                                                                              : 0);
+        Scheduler_->SetAllDayEventsInContent(!settings.ReadBool("AllDayEventsAbove", true));
+        Scheduler_->SetNavigationButtonsVisible(settings.ReadBool("SchedulerNavigationButtons", true));
+    } catch (...) {
+        applyingSettings_ = false;
+        throw;
+    }
+    applyingSettings_ = false;
+    Scheduler_->update();
+}
+
+void TSchedulePage::LoadLayout() {
+    TBasePage::LoadLayout();
+    if (!SchedulingData)
+        return;
+    const TWaitScope wait;
+    SchedulingData->LoadSchedulingOptions(true);
+}
+
+void TSchedulePage::ApplyLookAndFeel() {
+    TBasePage::ApplyLookAndFeel();
+    LayOutSearchPanel();
+}
+
+void TSchedulePage::Print() {
+    TBasePage::Print();
+    ScheduleLink_->ReportTitle = "Install Schedule";
+    ScheduleLink_->Creator = "Quillmark, Inc.";
+    if (TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+        printing->PreviewReport(*ScheduleLink_, true, true);
+}
+
+void TSchedulePage::RefreshPage() {
+    TBasePage::RefreshPage();
+    LoadLayout();
+    ApplySettings();
+    if (SchedulingData)
+        SchedulingData->LoadMonth(true, FirstShownDate());
+}
+
+// --- search bar ----------------------------------------------------------------
+
+TScheduleSearchBaseFrame* TSchedulePage::GetSearchFrame() {
+    if (searchFrame_)
+        return searchFrame_;
+    const bool configured = QuickBooksConfigured();
+    if (!nextKind_) {
+        TkbxSettings* settings = Settings();
+        nextKind_ =
+            ScheduleSearchKindFromSetting(settings ? settings->ReadInteger("ScheduleSearch", -1) : -1, configured);
+    }
+    TScheduleSearchBaseFrame* frame = nullptr;
+    switch (*nextKind_) {
+    case TScheduleSearchKind::Customer:
+        frame = new TScheduleCustomerSearchFrame(SearchAction_, SearchPanel_);
+        break;
+    case TScheduleSearchKind::WorkOrder:
+        frame = new TScheduleWorkOrderSearchFrame(SearchAction_, SearchPanel_);
+        break;
+    case TScheduleSearchKind::Vin:
+        frame = new TScheduleVinSearchFrame(SearchAction_, SearchPanel_);
+        break;
+    case TScheduleSearchKind::Text:
+        frame = new TScheduleTextSearchFrame(SearchAction_, SearchPanel_);
+        break;
+    }
+    searchFrame_ = frame;
+    if (TkbxSettings* settings = Settings())
+        settings->WriteInteger("ScheduleSearch", static_cast<int>(frame->Kind()));
+    SearchOptionsFrame_->SetKind(frame->Kind());
+    TSearchBox* box = frame->SearchBox();
+    box->OnSearch = [this] { RunGuarded([this] { SearchActionExecute(); }); };
+    box->OnCancel = [this] { CancelSearch(); };
+    // Before the Search button.
+    auto* panel = static_cast<QHBoxLayout*>(SearchPanel_->layout());
+    panel->insertWidget(panel->indexOf(SearchButton_), frame);
+    frame->show();
+    LayOutSearchPanel();
+    return frame;
+}
+
+void TSchedulePage::LayOutSearchPanel() {
+    if (!searchFrame_)
+        return;
+    const int height = searchFrame_->GetFrameHeight();
+    searchFrame_->setFixedHeight(height);
+    SearchButton_->setFixedHeight(height);
+    AdvancedButton_->setFixedHeight(height);
+    SearchPanel_->setFixedHeight(height + 2 * kSearchFrameTop);
+}
+
+void TSchedulePage::ChooseSearchKind(TScheduleSearchKind kind) {
+    if (searchFrame_)
+        delete searchFrame_.data();
+    nextKind_ = kind;
+    GetSearchFrame();
+    HideSearchOptions();
+    CancelSearch();
+}
+
+void TSchedulePage::AdvancedActionExecute(bool checked) {
+    if (!checked) {
+        SearchOptionsFrame_->hide();
+        return;
+    }
+    // Under the Advanced button, right edges aligned.
+    const QPoint below = AdvancedButton_->mapTo(this, QPoint(AdvancedButton_->width(), AdvancedButton_->height()));
+    SearchOptionsFrame_->move(std::max(0, below.x() - SearchOptionsFrame_->width()), below.y());
+    SearchOptionsFrame_->raise();
+    SearchOptionsFrame_->show();
+    for (QRadioButton* button : SearchOptionsFrame_->findChildren<QRadioButton*>())
+        if (button->isChecked() && button->isVisible())
+            button->setFocus();
+}
+
+void TSchedulePage::HideSearchOptions() {
+    SearchOptionsFrame_->hide();
+    AdvancedAction_->setChecked(false);
+}
+
+void TSchedulePage::SearchActionExecute() {
+    TScheduleSearchBaseFrame* frame = GetSearchFrame();
+    if (frame->SearchBox()->WouldCancel()) {
+        CancelSearch();
+        return;
+    }
+    frame->Search();
+    const int count = frame->GetResults().ResultCount();
+    if (count == 1)
+        GoToScheduledInstall(frame->GetResults().Result(0));
+    else if (count > 1) {
+        ShowSearchResults();
+        SearchGrid_->setFocus();
+    }
+}
+
+void TSchedulePage::CancelSearch() {
+    if (searchFrame_)
+        searchFrame_->ResetSearch();
+    ShowCalendar();
+}
+
+bool TSchedulePage::ShowingSearchResults() const { return !SearchGrid_->isHidden(); }
+
+void TSchedulePage::ShowCalendar() {
+    SearchGrid_->hide();
+    Scheduler_->show();
+}
+
+void TSchedulePage::ShowSearchResults() {
+    TScheduleSearchBaseFrame* frame = GetSearchFrame();
+    TScheduleSearch& results = frame->GetResults();
+    {
+        const TWaitScope wait;
+        std::vector<TScheduleResultRow> rows;
+        rows.reserve(static_cast<std::size_t>(results.ResultCount()));
+        for (int i = 0; i < results.ResultCount(); ++i)
+            rows.push_back(ScheduleResultRow(results.Result(i), Storage().Resources()));
+        resultModel_->SetRows(std::move(rows));
+    }
+    resultDelegate_->SetSearchText(frame->GetLastSearch());
+    SearchGrid_->FocusFirstDataRow();
+    Scheduler_->hide();
+    SearchGrid_->show();
+    PaintWatermark();
+}
+
+void TSchedulePage::PaintWatermark() {
+    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+        grids->PaintGridWatermark(SearchGrid_, kWatermarkImage);
+}
+
+void TSchedulePage::GoToScheduledInstall(const hvScheduledInstall5& install) {
+    const TDateTime date = install.StartTime;
+    const std::int32_t installId = install.InstallId;
+    Scheduler_->GoToDate(std::floor(date));
+    LoadVisibleMonth(std::floor(date));
+    TSchedulerStorage& storage = Storage();
+    for (int i = 0; i < storage.EventCount(); ++i) {
+        TSchedulerEvent* event = storage.Event(i);
+        if (event->CustomInteger(kInstallIdField, 0) == installId) {
+            Scheduler_->SelectEvent(event);
+            if (searchFrame_)
+                searchFrame_->ResetSearch();
+            break;
+        }
+    }
+    ShowCalendar();
+}
+
+// --- appointments ----------------------------------------------------------------
+
+void TSchedulePage::OpenAppointmentEditor(TSchedulerEvent& event) { OpenEventEditor(event, this); }
+
+void TSchedulePage::NewAppointment() {
+    if (Scheduler_->ReadOnly())
+        return;
+    Scheduler_->NewEventAtSelection(false);
+}
+
+void ReplaceScheduleResourceTexts() {
+    ReplaceSchedulerText(TSchedulerTextId::ShowMoreResources, "Show More Bays");
+    ReplaceSchedulerText(TSchedulerTextId::ShowFewerResources, "Show Fewer Bays");
+}
 
 } // namespace torvane

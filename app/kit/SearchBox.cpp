@@ -28,7 +28,20 @@ std::string TSearchBox::BeginSearch() {
     return searchText_;
 }
 
+void TSearchBox::SetRule(TSearchRule rule) {
+    rule_ = rule;
+    UpdateAction();
+}
+
+void TSearchBox::SetPrompt(const std::string& prompt) { edit_->setPlaceholderText(QString::fromStdString(prompt)); }
+
+bool TSearchBox::WouldCancel() const {
+    return HasLastSearch() && SameTextAscii(edit_->text().toStdString(), searchText_);
+}
+
 void TSearchBox::EndSearch(bool found) {
+    if (!found && rule_ == TSearchRule::LastSearch)
+        searchText_.clear();
     SetTextColor(found ? QColor(Qt::blue) : QColor(Qt::red));
     tag_ = 0;
     UpdateAction();
@@ -45,6 +58,11 @@ void TSearchBox::ResetSearch() {
     UpdateAction();
 }
 
+void TSearchBox::ForgetSearch() {
+    searchText_.clear();
+    UpdateAction();
+}
+
 void TSearchBox::CancelSearch() {
     ResetSearch();
     // Disabling the box takes the focus away from it.
@@ -56,6 +74,14 @@ void TSearchBox::CancelSearch() {
 }
 
 void TSearchBox::UpdateAction() {
+    if (rule_ == TSearchRule::LastSearch) {
+        action_->setEnabled(CanSearch());
+        const bool cancel = HasLastSearch() && SameTextAscii(TrimmedText(edit_), searchText_);
+        action_->setText(cancel ? "Cancel" : "Search");
+        action_->setToolTip(cancel ? "Cancel Search" : "Search for Term");
+        action_->setIcon(QIcon(MainWindowImage(cancel ? kCancelImage : kSearchImage, 16)));
+        return;
+    }
     const bool showing = IsShowingSearchResults && IsShowingSearchResults();
     action_->setEnabled(tag_ == 1 || showing);
     if (showing && SameTextAscii(TrimmedText(edit_), searchText_)) {
@@ -70,6 +96,13 @@ void TSearchBox::UpdateAction() {
 }
 
 void TSearchBox::Execute() {
+    if (rule_ == TSearchRule::LastSearch) {
+        if (WouldCancel())
+            CancelSearch();
+        else if (OnSearch)
+            OnSearch();
+        return;
+    }
     if (tag_ == 1) {
         if (OnSearch)
             OnSearch();
@@ -103,6 +136,12 @@ bool TSearchBox::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyRelease: {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if (rule_ == TSearchRule::LastSearch &&
+            (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (key == Qt::Key_Escape || CanSearch())
+                Execute();
+            return true;
+        }
         if (key == Qt::Key_Escape) {
             CancelSearch();
             edit_->clear();

@@ -14,6 +14,16 @@
 // The page does the searching: OnSearch runs its search, which calls
 // BeginSearch first and EndSearch when the results are shown; OnCancel shows
 // again what the page showed before the search.
+//
+// Pages that keep a last search (SetRule(TSearchRule::LastSearch)) work by
+// it instead: the last search is the trimmed text of the last search that
+// found something (one that finds nothing forgets it). The action is enabled
+// while the tag is 1 or a last search exists, and reads "Cancel" while the
+// trimmed text equals the last search (without regard to case); executing
+// it cancels when the text equals the last search and searches otherwise.
+// Enter runs the action when the box can search; Escape always runs it, so
+// Escape over a new text searches again. The prompt may be set per box, and
+// the box may be the text part of a drop-down edit.
 #include <QObject>
 #include <functional>
 #include <string>
@@ -24,6 +34,8 @@ class QToolButton;
 class QWidget;
 
 namespace torvane {
+
+enum class TSearchRule { Browse, LastSearch };
 
 class TSearchBox : public QObject {
     Q_OBJECT
@@ -47,19 +59,35 @@ public:
     QAction* Action() const { return action_; }
     // The trimmed text of the last search; empty when none.
     const std::string& SearchText() const { return searchText_; }
+    bool HasLastSearch() const { return !searchText_.empty(); }
     int Tag() const { return tag_; }
+
+    void SetRule(TSearchRule rule);
+    TSearchRule Rule() const { return rule_; }
+    // The grey text the empty box shows (kPrompt until set).
+    void SetPrompt(const std::string& prompt);
+    // Whether the action may search: the tag is 1 or a last search exists.
+    bool CanSearch() const { return tag_ == 1 || HasLastSearch(); }
+    // The last-search rule: whether executing the action would cancel (the
+    // untrimmed text equals the last search without regard to case).
+    bool WouldCancel() const;
 
     // Takes the box's trimmed text as the search text and answers it.
     std::string BeginSearch();
-    // Red text when nothing was found, blue otherwise; tag 0.
+    // Red text when nothing was found, blue otherwise; tag 0. Under the
+    // last-search rule nothing found also forgets the last search.
     void EndSearch(bool found);
     // No search text; the box empty (showing the prompt); tag 0.
     void ResetSearch();
+    // Forgets the last search, the text and its colour as they are (a
+    // search that failed).
+    void ForgetSearch();
     // ResetSearch, the box loses the focus, then OnCancel.
     void CancelSearch();
     // The action's caption, hint, image and enabled state.
     void UpdateAction();
-    // The action: a search with tag 1, otherwise a cancel.
+    // The action: a search with tag 1, otherwise a cancel (the last-search
+    // rule: a cancel when WouldCancel, otherwise a search).
     void Execute();
 
 protected:
@@ -73,6 +101,7 @@ private:
     QAction* action_;
     std::string searchText_;
     int tag_ = 0;
+    TSearchRule rule_ = TSearchRule::Browse;
 };
 
 // The controls of a page's search panel: the box ("SearchEdit", editWidth

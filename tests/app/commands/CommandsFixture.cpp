@@ -5,6 +5,8 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "remote/updates/hvUpdateCheck.h"
+#include "scheduling/calendar/EventEditorRegistry.h"
+#include "scheduling/dmScheduling.h"
 
 namespace torvane::test {
 
@@ -15,6 +17,11 @@ void CommandsFixture::SetUp() {
         return std::make_unique<TRecordingScheduling>(state);
     });
     RegisterSalesForms(sales_);
+    // New Appointment opens the editor modally: counted instead.
+    RegisterEventEditor([this](TSchedulerEvent&, QWidget*) {
+        ++eventEditors_;
+        return false;
+    });
     TCommandSeams& seams = CommandSeams();
     seams = TCommandSeams();
     seams.OpenUrl = [this](const std::string& url) {
@@ -40,6 +47,7 @@ void CommandsFixture::TearDown() {
     MainWindowFixture::TearDown();
     CommandSeams() = TCommandSeams();
     RegisterSalesForms(nullptr);
+    RegisterSchedulingEventEditor();
     SetHelpContextHook({});
     SetExceptionReporter({});
 }

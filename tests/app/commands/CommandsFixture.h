@@ -100,7 +100,8 @@ protected:
     std::vector<std::string> updateWizards_;
     std::vector<std::string> shown_; // the About box and the data statistics
     int optionsShown_ = 0;
-    TDateTime now_ = 0; // 0: the clock
+    int eventEditors_ = 0; // appointment editors the schedule would have shown
+    TDateTime now_ = 0;    // 0: the clock
     int dpi_ = 96;
     std::uint64_t tick_ = 100000;
 };

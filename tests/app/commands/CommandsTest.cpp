@@ -251,6 +251,7 @@ TEST_F(CommandsTest, TheSalesAndSchedulingCommandsCallTheirModules) {
         ASSERT_TRUE(form_->ExecuteAction(row.Command)) << row.Command;
         EXPECT_EQ(ActivePageClass(*form_), row.Call) << row.Command;
     }
+    EXPECT_EQ(eventEditors_, 1) << "New Appointment opens the editor on a new appointment";
     EXPECT_EQ(form_->ActiveNavigationGroup(), "SchedulingGroup");
     // Browse Customers gives the window and the cursor back.
     EXPECT_TRUE(form_->isEnabled());

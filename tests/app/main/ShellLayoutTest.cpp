@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -57,7 +58,9 @@ void DumpWidgets(QWidget* widget, int depth, std::ostringstream& out) {
         if (w->isHidden())
             out << " hidden";
         out << "\n";
-        DumpWidgets(w, depth + 1, out);
+        // A month calendar's parts are Qt's own and name today's month.
+        if (qobject_cast<QCalendarWidget*>(w) == nullptr)
+            DumpWidgets(w, depth + 1, out);
     }
 }
 

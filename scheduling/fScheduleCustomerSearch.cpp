@@ -1,0 +1,63 @@
+#include "fScheduleCustomerSearch.h"
+
+#include <QLineEdit>
+
+#include "app/kit/GridView.h"
+#include "app/kit/PopupEdit.h"
+#include "app/kit/SearchBox.h"
+#include "scheduling/core/CustomerPicker.h"
+#include "utils/kbxMiscFuncs.h"
+
+namespace torvane {
+
+TScheduleCustomerSearchFrame::TScheduleCustomerSearchFrame(QAction* searchAction, QWidget* parent)
+    : TScheduleSearchBaseFrame(TScheduleSearchKind::Customer, searchAction, parent), popupEdit_(new TPopupEdit(this)) {
+    setObjectName("ScheduleCustomerSearchFrame");
+    popupEdit_->setObjectName("SearchEdit");
+    popupEdit_->Edit()->setObjectName("SearchEditText");
+    BindEdit(popupEdit_, popupEdit_->Edit());
+
+    picker_ = CreateCustomerPicker(popupEdit_);
+    if (!picker_)
+        return;
+    popupEdit_->SetPopupControl(picker_->PickerWidget());
+    popupEdit_->SetPopupSize({kPopupWidth, kPopupHeight});
+    popupEdit_->SetPopupSizeable(true);
+    tree_ = picker_->PickerWidget()->findChild<TGridView*>("CustomerTreeList");
+    if (!tree_)
+        return;
+    // A customer picked: no last search any more, the customer's full name
+    // in the edit (tag 1 through the text change), the pop-up closed.
+    popupEdit_->SetPickGrid(tree_, [this]() -> std::optional<QString> {
+        const std::string name = picker_->GetSelectedFullName();
+        if (name.empty())
+            return std::nullopt;
+        SearchBox()->ForgetSearch();
+        return QString::fromStdString(name);
+    });
+    connect(popupEdit_, &TPopupEdit::AboutToPopup, this, [this] {
+        tree_->expandAll();
+        tree_->setFocus(Qt::PopupFocusReason);
+    });
+}
+
+QLineEdit* TScheduleCustomerSearchFrame::GetSearchEdit() const { return popupEdit_->Edit(); }
+
+void TScheduleCustomerSearchFrame::Search() {
+    TScheduleSearchBaseFrame::Search();
+    if (popupEdit_->IsPoppedUp())
+        popupEdit_->ClosePopup();
+}
+
+void TScheduleCustomerSearchFrame::ResetSearch() {
+    TScheduleSearchBaseFrame::ResetSearch();
+    if (popupEdit_->IsPoppedUp())
+        popupEdit_->ClosePopup();
+}
+
+void TScheduleCustomerSearchFrame::DoSearch() {
+    const TWaitScope wait;
+    GetResults().Search(GetSearchText(), picker_ ? picker_->GetSelectedFullName() : std::string());
+}
+
+} // namespace torvane

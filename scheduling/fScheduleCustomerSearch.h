@@ -1,0 +1,39 @@
+#pragma once
+// TScheduleCustomerSearchFrame: the customer kind: a drop-down edit whose
+// pop-up is the customer picker; the search finds the appointments of the
+// chosen customer's work orders. Typed text is not searched for: the
+// picker's selection counts, and without one a search changes nothing.
+#include "scheduling/fScheduleSearchBase.h"
+
+namespace torvane {
+
+class ICustomerPicker;
+class TPopupEdit;
+class TGridView;
+
+class TScheduleCustomerSearchFrame : public TScheduleSearchBaseFrame {
+    Q_OBJECT
+public:
+    static constexpr int kPopupWidth = 300;
+    static constexpr int kPopupHeight = 300;
+
+    TScheduleCustomerSearchFrame(QAction* searchAction, QWidget* parent = nullptr);
+
+    QLineEdit* GetSearchEdit() const override;
+    TPopupEdit* PopupEdit() const { return popupEdit_; }
+    // Null when no picker is registered.
+    ICustomerPicker* Picker() const { return picker_; }
+
+    void Search() override;
+    void ResetSearch() override;
+
+protected:
+    void DoSearch() override;
+
+private:
+    TPopupEdit* popupEdit_;
+    ICustomerPicker* picker_ = nullptr;
+    TGridView* tree_ = nullptr;
+};
+
+} // namespace torvane

@@ -1,0 +1,507 @@
+// The schedule page, its search frames and the month navigator in the main
+// window against the stand-in server (and, for the work-order kind, the
+// in-process stand-in accounting package).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/GridView.h"
+#include "app/kit/SearchBox.h"
+#include "app/kit/TaskDialog.h"
+#include "books/BooksCompanyFile.h"
+#include "books/BooksLocal.h"
+#include "remote/users/hvSessionManager.h"
+#include "sales/core/ibqLocalPackage.h"
+#include "scheduling/calendar/CalendarDates.h"
+#include "scheduling/calendar/EventEditorRegistry.h"
+#include "scheduling/calendar/SchedulerDateNavigator.h"
+#include "scheduling/calendar/SchedulerDayView.h"
+#include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/SchedulerLabels.h"
+#include "scheduling/core/SchedulingCall.h"
+#include "scheduling/dmScheduling.h"
+#include "scheduling/fSchedule.h"
+#include "scheduling/fScheduleMonths.h"
+#include "scheduling/fScheduleSearchBase.h"
+#include "scheduling/fScheduleSearchOptions.h"
+#include "tests/app/support/AppWindowFixture.h"
+#include "tests/books/BooksTestSupport.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
+#include "utils/kbxSettings.h"
+
+namespace torvane::test {
+namespace {
+
+TDateTime At(int year, int month, int day, int hour) { return ToDateTime(QDate(year, month, day), QTime(hour, 0)); }
+
+class SchedulePageTest : public AppWindowFixture {
+protected:
+    SchedulePageTest() : AppWindowFixture("torvane-schedule-page-") {}
+
+    void SetUp() override {
+        AppWindowFixture::SetUp();
+        SetExceptionReporter([this](const std::string& message) { errors_.push_back(message); });
+        // The editor is not shown: the test counts what would open it.
+        RegisterEventEditor([this](TSchedulerEvent&, QWidget*) {
+            ++editors_;
+            return false;
+        });
+        dialogs_ = std::make_unique<TTaskDialogRecorder>();
+    }
+    void TearDown() override {
+        dialogs_.reset();
+        AppWindowFixture::TearDown();
+        RegisterQBLocalPackage(nullptr);
+        books_.reset();
+        SetExceptionReporter({});
+        RegisterSchedulingEventEditor();
+    }
+
+    TkbxSettings& Settings() { return *ApplicationData->GetSettings(); }
+
+    // Starts the window; with a package, a copy of the sample company is the
+    // configured company file of the in-process stand-in package.
+    void Start(bool package = false) {
+        if (package) {
+            books_ = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
+            books_->Package().EnableRequestLog();
+            RegisterQBLocalPackage(books_);
+        }
+        ASSERT_TRUE(StartMainWindow());
+        if (package)
+            Settings().WriteString("QBFileName", CopyOfSampleCompany(Home().Path()));
+        form_->resize(1100, 760);
+        form_->show();
+    }
+
+    TSchedulePage* Page() {
+        form_->ShowPage(PageClassOf<TSchedulePage>());
+        auto* page = qobject_cast<TSchedulePage*>(form_->FindPage(PageClassOf<TSchedulePage>()));
+        QCoreApplication::processEvents();
+        return page;
+    }
+    TScheduleMonthsFrame* Months() { return qobject_cast<TScheduleMonthsFrame*>(form_->GroupFrame("SchedulingGroup")); }
+
+    std::int32_t AddInstall(TDateTime start, const std::string& subject, const std::string& vin = {},
+                            bool allDay = false) {
+        hvScheduledInstall5 install;
+        install.Bays = std::to_string(FirstBay());
+        install.Subject = subject;
+        install.Description = "Booked by phone: " + subject;
+        install.StartTime = start;
+        install.EndTime = allDay ? std::floor(start) + 1 : start + 2.0 / 24;
+        install.AllDayEvent = allDay;
+        // The job categories' colours in turn.
+        const int labels = EventLabels().Count();
+        install.LabelColor = labels > 0 ? EventLabels().Item(++added_ % labels).Color : kDefaultLabelColor;
+        install.GetScheduledVehicle()->Make = "Ford";
+        install.GetScheduledVehicle()->VINNumber = vin;
+        auto installer = std::make_unique<hvEmployee>();
+        installer->EmployeeId = "80000001-1";
+        installer->Name = "Dana Rivers";
+        install.GetInstallers()->Add(std::move(installer));
+        return CallSchedulingService(ApplicationData->GetSessionManager(),
+                                     [&](IhvSchedulingServices& service, const std::string& id) {
+                                         std::int32_t newId = 0;
+                                         service.AddScheduledInstall4(id, &install, newId);
+                                         return newId;
+                                     });
+    }
+    std::int32_t FirstBay() {
+        if (SchedulingData->GetInstallBays().Count() == 0)
+            SchedulingData->LoadInstallBays();
+        hvInstallBayArray& bays = SchedulingData->GetInstallBays();
+        return bays.Count() > 0 ? bays.GetItems(0)->BayId : 0;
+    }
+    TSchedulerEvent* StoredEvent(std::int32_t installId) {
+        TSchedulerStorage& storage = SchedulingData->SchedulerStorage();
+        for (int i = 0; i < storage.EventCount(); ++i)
+            if (storage.Event(i)->CustomInteger(kInstallIdField, 0) == installId)
+                return storage.Event(i);
+        return nullptr;
+    }
+
+    // Types the text into the search edit as the user does.
+    static void Type(TScheduleSearchBaseFrame* frame, const QString& text) {
+        QLineEdit* edit = frame->GetSearchEdit();
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    static QColor TextColor(TScheduleSearchBaseFrame* frame) {
+        return frame->GetSearchEdit()->palette().color(QPalette::Text);
+    }
+
+    std::shared_ptr<books::TBooksLocalPackage> books_;
+    std::unique_ptr<TTaskDialogRecorder> dialogs_;
+    std::vector<std::string> errors_;
+    int editors_ = 0;
+    int added_ = 0;
+};
+
+TEST_F(SchedulePageTest, FirstOpeningWithoutAPackageTurnsASavedWorkOrderKindIntoTheVinKind) {
+    Start();
+    Settings().WriteInteger("ScheduleSearch", 1);
+    TSchedulePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    TScheduleSearchBaseFrame* frame = page->GetSearchFrame();
+    EXPECT_EQ(frame->Kind(), TScheduleSearchKind::Vin);
+    EXPECT_EQ(Settings().ReadInteger("ScheduleSearch", -1), 2);
+    EXPECT_EQ(frame->GetSearchEdit()->placeholderText(), "Enter VIN# to Search");
+    EXPECT_EQ(frame->GetSearchEdit()->width(), 193);
+    EXPECT_TRUE(page->SearchOptionsFrame()->VINNumberRadioButton->isChecked());
+    EXPECT_EQ(form_->ActiveNavigationGroup(), "SchedulingGroup");
+
+    // The result grid: 24 columns in order, the description as the preview.
+    QAbstractItemModel* model = page->SearchGrid()->SourceModel();
+    ASSERT_EQ(model->columnCount(), 24);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Subject");
+    EXPECT_EQ(model->headerData(19, Qt::Horizontal, Qt::DisplayRole).toString(), "VIN Number");
+    EXPECT_EQ(model->headerData(23, Qt::Horizontal, Qt::DisplayRole).toString(), "Chassis");
+    EXPECT_EQ(page->SearchGrid()->PreviewColumn(), 1);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(SchedulePageTest, OneResultGoesToTheAppointmentAndSeveralFillTheGrid) {
+    Start();
+    const std::int32_t only = AddInstall(At(2031, 5, 14, 9), "Remote start", "1FTEW1EP5JFA00001");
+    const std::int32_t first = AddInstall(At(2031, 6, 3, 13), "Zebrawood dash kit", "1FTEW1EP5JFA00002");
+    const std::int32_t second = AddInstall(At(2031, 6, 2, 10), "Zebrawood trim and alarm", "1FTEW1EP5JFA00003");
+    TSchedulePage* page = Page();
+    page->ChooseSearchKind(TScheduleSearchKind::Vin);
+    TScheduleSearchBaseFrame* frame = page->GetSearchFrame();
+
+    // One result: no grid; the calendar shows its day with it selected.
+    Type(frame, "1ftew1ep5jfa00001");
+    page->SearchAction()->trigger();
+    EXPECT_TRUE(page->SearchGrid()->isHidden());
+    EXPECT_TRUE(page->Scheduler()->isVisible());
+    ASSERT_FALSE(page->Scheduler()->Days().empty());
+    EXPECT_EQ(page->Scheduler()->Days().front(), std::floor(At(2031, 5, 14, 0)));
+    ASSERT_NE(page->Scheduler()->SelectedEvent(), nullptr);
+    EXPECT_EQ(page->Scheduler()->SelectedEvent()->CustomInteger(kInstallIdField), only);
+    EXPECT_FALSE(frame->HasLastSearch()) << "going to the appointment resets the search";
+
+    // Several: the grid in the service's order; a double click opens the
+    // focused one.
+    page->ChooseSearchKind(TScheduleSearchKind::Text);
+    frame = page->GetSearchFrame();
+    EXPECT_EQ(Settings().ReadInteger("ScheduleSearch", -1), 3);
+    Type(frame, "zebrawood");
+    QTest::keyClick(frame->GetSearchEdit(), Qt::Key_Return);
+    ASSERT_FALSE(page->SearchGrid()->isHidden());
+    EXPECT_TRUE(page->Scheduler()->isHidden());
+    EXPECT_EQ(TextColor(frame), QColor(Qt::blue));
+    TScheduleSearch& results = frame->GetResults();
+    ASSERT_EQ(results.ResultCount(), 2);
+    TGridView* grid = page->SearchGrid();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(grid->model()->index(row, 0).data().toString().toStdString(), results.Result(row).Subject);
+    const int secondRow = results.Result(0).InstallId == second ? 0 : 1;
+    EXPECT_EQ(results.Result(1 - secondRow).InstallId, first);
+    const QModelIndex target = grid->model()->index(secondRow, 0);
+    grid->setCurrentIndex(target);
+    emit grid->doubleClicked(target);
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_EQ(page->Scheduler()->Days().front(), std::floor(At(2031, 6, 2, 0)));
+    ASSERT_NE(page->Scheduler()->SelectedEvent(), nullptr);
+    EXPECT_EQ(page->Scheduler()->SelectedEvent()->CustomInteger(kInstallIdField), second);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(SchedulePageTest, TheLastSearchCancelsEscapeSearchesANewTextAndNothingFoundIsRed) {
+    Start();
+    AddInstall(At(2031, 7, 8, 9), "Quillback amplifier");
+    AddInstall(At(2031, 7, 9, 9), "Quillback woofix");
+    AddInstall(At(2031, 7, 10, 9), "Marlin woofix");
+    TSchedulePage* page = Page();
+    page->ChooseSearchKind(TScheduleSearchKind::Text);
+    TScheduleSearchBaseFrame* frame = page->GetSearchFrame();
+    QAction* action = page->SearchAction();
+
+    Type(frame, "Quillback");
+    EXPECT_EQ(action->text(), "Search");
+    action->trigger();
+    ASSERT_FALSE(page->SearchGrid()->isHidden());
+    // The text still equals the last search (in other capitals too).
+    Type(frame, "QUILLBACK");
+    EXPECT_EQ(action->text(), "Cancel");
+    EXPECT_EQ(action->toolTip(), "Cancel Search");
+    action->trigger();
+    EXPECT_TRUE(page->SearchGrid()->isHidden());
+    EXPECT_TRUE(page->Scheduler()->isVisible());
+    EXPECT_TRUE(frame->GetSearchEdit()->text().isEmpty());
+    EXPECT_EQ(frame->GetSearchEdit()->placeholderText(), "Enter Appointment Text to Search");
+    EXPECT_FALSE(frame->HasLastSearch());
+
+    // Escape over a new text searches rather than cancels.
+    Type(frame, "Quillback");
+    action->trigger();
+    ClearCalls();
+    Type(frame, "woofix");
+    QTest::keyClick(frame->GetSearchEdit(), Qt::Key_Escape);
+    EXPECT_EQ(Calls("SearchForScheduledInstalls5"), 1);
+    EXPECT_EQ(frame->GetLastSearch(), "woofix");
+    ASSERT_FALSE(page->SearchGrid()->isHidden());
+    EXPECT_EQ(page->SearchGrid()->model()->rowCount(), 2);
+
+    // Nothing found: red text, no last search, the button searches again.
+    Type(frame, "no such appointment text");
+    action->trigger();
+    EXPECT_EQ(TextColor(frame), QColor(Qt::red));
+    EXPECT_FALSE(frame->HasLastSearch());
+    EXPECT_EQ(action->text(), "Search");
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(SchedulePageTest, AWorkOrderSearchThatFindsNoOrderNeverAsksTheService) {
+    Start(true);
+    Settings().WriteInteger("ScheduleSearch", 1);
+    TSchedulePage* page = Page();
+    TScheduleSearchBaseFrame* frame = page->GetSearchFrame();
+    ASSERT_EQ(frame->Kind(), TScheduleSearchKind::WorkOrder);
+    ClearCalls();
+    // Quotes and markup reach the package as a value only.
+    Type(frame, "9999\"<x/>");
+    page->SearchAction()->trigger();
+    EXPECT_EQ(Calls("SearchForScheduledInstalls5"), 0);
+    EXPECT_EQ(TextColor(frame), QColor(Qt::red));
+    EXPECT_TRUE(page->SearchGrid()->isHidden());
+    frame->ResetSearch();
+    EXPECT_EQ(frame->GetSearchEdit()->placeholderText(), "Enter Work Order Number to Search");
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(SchedulePageTest, SettingsDecideTheBaysPerPageAndWhereAllDayAppointmentsStand) {
+    Start();
+    TSchedulePage* page = Page();
+    struct Case {
+        bool limitBays;
+        int baysPerPage;
+        bool allDayAbove;
+        int expectedPerPage;
+        bool expectedInContent;
+    };
+    const int bays = static_cast<int>(SchedulingData->SchedulerStorage().Resources().size());
+    ASSERT_GE(bays, 2);
+    const Case cases[] = {
+        {false, 1, true, 0, false},
+        {true, 1, false, 1, true},
+        {true, bays + 5, true, bays, false},
+    };
+    for (const Case& c : cases) {
+        Settings().WriteBool("LimitBays", c.limitBays);
+        Settings().WriteInteger("BaysPerPage", c.baysPerPage);
+        Settings().WriteBool("AllDayEventsAbove", c.allDayAbove);
+        page->ApplySettings();
+        EXPECT_EQ(page->Scheduler()->ResourcesPerPage(), c.expectedPerPage) << c.limitBays << c.baysPerPage;
+        EXPECT_EQ(page->Scheduler()->AllDayEventsInContent(), c.expectedInContent);
+        EXPECT_EQ(Settings().ReadInteger("BaysPerPage", 3), c.baysPerPage) << "applying writes nothing back";
+    }
+    // The bay buttons write what they show.
+    Settings().WriteBool("LimitBays", true);
+    Settings().WriteInteger("BaysPerPage", 1);
+    page->ApplySettings();
+    page->Scheduler()->ShowMoreResources();
+    EXPECT_EQ(Settings().ReadInteger("BaysPerPage", 3), 2);
+    EXPECT_TRUE(Settings().ReadBool("LimitBays", false));
+}
+
+TEST_F(SchedulePageTest, DragHooksAskAboutInvoicesAndFillTheWorkingInstallers) {
+    Start();
+    const TDateTime start = At(2031, 8, 12, 9);
+    const std::int32_t invoiced = AddInstall(start, "Invoiced remote start");
+    TSchedulePage* page = Page();
+    // The appointment's work order became an invoice.
+    {
+        hvScheduledInstall5 install;
+        CallSchedulingService(ApplicationData->GetSessionManager(),
+                              [&](IhvSchedulingServices& service, const std::string& id) {
+                                  std::unique_ptr<hvScheduledInstall5> found;
+                                  service.GetScheduledInstall5(id, invoiced, found);
+                                  found->WorkOrderId = "1A90-1263000190";
+                                  service.SetScheduledInstall4(id, found.get());
+                              });
+        hvLinkedTransaction invoice;
+        invoice.TransactionType = ttInvoice;
+        invoice.TransactionId = "3A90-1264000190";
+        hvLinkedTransaction workOrder;
+        workOrder.TransactionType = ttWorkOrder;
+        workOrder.TransactionId = "1A90-1263000190";
+        SchedulingData->AddLinkedTransaction(invoice, workOrder);
+    }
+    SchedulingData->LoadMonth(true, start);
+    TSchedulerDayView* view = page->Scheduler();
+    view->GoToDate(std::floor(start));
+    TSchedulerEvent* event = StoredEvent(invoiced);
+    ASSERT_NE(event, nullptr);
+
+    // The user keeps the invoiced appointment where it was.
+    ClearCalls();
+    dialogs_->Answer(mrNo);
+    bool accept = true;
+    view->OnBeforeDrag(*event, accept);
+    EXPECT_EQ(SchedulingData->GetAppointmentInstallers().Count(), 1);
+    TDropTarget target;
+    target.Start = start + 1.0 / 24;
+    target.Finish = start + 3.0 / 24;
+    target.ResourceIds = event->Data().ResourceIds;
+    view->OnAfterDrag(*event, target, accept);
+    EXPECT_FALSE(accept);
+    EXPECT_EQ(dialogs_->Shown().size(), 1u);
+    EXPECT_EQ(event->Data().Start, start);
+    EXPECT_EQ(Calls("SetScheduledInstall4"), 0);
+
+    // An appointment not stored yet has no installers to copy.
+    TSchedulerEventData data;
+    data.Start = start;
+    data.Finish = start + 1.0 / 24;
+    TSchedulerStorage scratch;
+    TSchedulingData::DefineCustomFields(scratch);
+    TSchedulerEvent* fresh = scratch.AddEvent(data);
+    ASSERT_NE(fresh, nullptr);
+    view->OnBeforeDrag(*fresh, accept);
+    EXPECT_EQ(SchedulingData->GetAppointmentInstallers().Count(), 0);
+    view->OnBeforeSizing(*event, accept);
+    EXPECT_EQ(SchedulingData->GetAppointmentInstallers().Count(), 1);
+
+    // Editing opens the registered editor, not the kit's own.
+    bool edit = true;
+    view->OnBeforeEditing(*event, false, edit);
+    EXPECT_FALSE(edit);
+    EXPECT_EQ(editors_, 1);
+    edit = true;
+    view->OnBeforeEditing(*fresh, true, edit);
+    EXPECT_TRUE(edit) << "the caption is edited in place by the view";
+    EXPECT_EQ(SchedulingData->GetAppointmentInstallers().Count(), 0);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(SchedulePageTest, TheMonthNavigatorLoadsOnlyWhileItsGroupIsActive) {
+    Start();
+    const std::int32_t march = AddInstall(At(2032, 3, 30, 9), "Late March alarm");
+    TSchedulePage* page = Page();
+    TScheduleMonthsFrame* months = Months();
+    ASSERT_NE(months, nullptr);
+    form_->SetActiveNavigationGroup("SchedulingGroup");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(months->NewAction()->text(), "       New Appointment");
+    EXPECT_EQ(months->ReportAction()->text(), "       Technician History");
+    EXPECT_EQ(months->ReportAction()->toolTip(), "Report on technician activity");
+
+    // Another group active: picking days loads nothing.
+    form_->SetActiveNavigationGroup("VehiclesGroup");
+    QCoreApplication::processEvents();
+    ClearCalls();
+    months->Navigator()->SelectDays(At(2032, 4, 2, 0), At(2032, 4, 2, 0));
+    EXPECT_EQ(Calls("GetScheduledInstalls5"), 0);
+
+    // Activating the group opens the page and cancels a shown result grid.
+    page->ChooseSearchKind(TScheduleSearchKind::Text);
+    AddInstall(At(2031, 9, 1, 9), "Osprey harness");
+    AddInstall(At(2031, 9, 2, 9), "Osprey speakers");
+    Type(page->GetSearchFrame(), "Osprey");
+    page->SearchAction()->trigger();
+    ASSERT_FALSE(page->SearchGrid()->isHidden());
+    form_->ShowPage("THomePage");
+    form_->SetActiveNavigationGroup("SchedulingGroup");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form_->GetActivePage(), page);
+    EXPECT_TRUE(page->SearchGrid()->isHidden());
+    EXPECT_TRUE(page->Scheduler()->isVisible());
+
+    // Refresh over days of two months loads the earlier month, forced.
+    months->Navigator()->SelectDays(At(2032, 3, 30, 0), At(2032, 4, 2, 0));
+    EXPECT_EQ(months->EarliestSelectedDay(), std::floor(At(2032, 3, 30, 0)));
+    SchedulingData->LoadMonth(false, At(2032, 3, 30, 0));
+    ClearCalls();
+    months->DoRefresh();
+    EXPECT_GE(Calls("GetScheduledInstalls5"), 1) << "forced, though the month was cached";
+    EXPECT_NE(StoredEvent(march), nullptr);
+
+    // The history link runs the report command by name.
+    EXPECT_TRUE(form_->FindAction("InstallerActivityAction"));
+    months->ReportAction()->trigger();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(SchedulePageTest, ALoginThatMayNotChangeAppointmentsGetsAReadOnlyCalendar) {
+    Start();
+    TSchedulePage* page = Page();
+    hvLoginResult17* login = ApplicationData->GetSessionManager()->LoginResult();
+    struct Case {
+        bool canEdit;
+        bool schedulingEnabled;
+        bool allowed;
+    };
+    const Case cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const Case& c : cases) {
+        login->CanEdit = c.canEdit;
+        login->GetSchedulingInfo()->SchedulingEnabled = c.schedulingEnabled;
+        form_->ApplySettings();
+        form_->UpdateActions();
+        EXPECT_EQ(page->Scheduler()->ReadOnly(), !c.allowed) << c.canEdit << c.schedulingEnabled;
+        EXPECT_EQ(form_->FindAction("NewAppointmentAction")->isEnabled(), c.allowed);
+        EXPECT_EQ(Months()->NewAction()->isEnabled(), c.allowed);
+        editors_ = 0;
+        page->NewAppointment();
+        EXPECT_EQ(editors_, c.allowed ? 1 : 0);
+    }
+    // New Appointment opens the page and the editor on a new appointment.
+    login->CanEdit = true;
+    login->GetSchedulingInfo()->SchedulingEnabled = true;
+    form_->ApplySettings();
+    form_->ShowPage("THomePage");
+    editors_ = 0;
+    const int before = SchedulingData->SchedulerStorage().EventCount();
+    ASSERT_TRUE(form_->ExecuteAction("NewAppointmentAction"));
+    EXPECT_EQ(form_->GetActivePage(), page);
+    EXPECT_EQ(editors_, 1);
+    EXPECT_EQ(SchedulingData->SchedulerStorage().EventCount(), before) << "an unconfirmed appointment is not kept";
+}
+
+TEST_F(SchedulePageTest, Screenshots) {
+    Start();
+    const TDateTime day = At(2031, 10, 14, 0);
+    const char* jobs[] = {"Remote start - Honda Accord", "Backup camera - F-150", "Tint, 3 windows",
+                          "Amplifier and subwoofer",     "Alarm - Camry",         "Dash cam hard-wire"};
+    for (int i = 0; i < 6; ++i)
+        AddInstall(day + (8.5 + i * 1.25) / 24, jobs[i], "2HGCV1F3XKA00000" + std::to_string(i));
+    AddInstall(day, "Shop closed for stock-take at 5", {}, true);
+    TSchedulePage* page = Page();
+    form_->SetActiveNavigationGroup("SchedulingGroup");
+    Months()->Navigator()->SelectDays(day, day);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(SaveWidgetShot(*form_, "schedule-page-busy-day").empty());
+    Months()->resize(230, 320);
+    EXPECT_FALSE(SaveWidgetShot(*Months(), "schedule-months-frame").empty());
+
+    page->AdvancedAction()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->SearchOptionsFrame()->isVisible());
+    EXPECT_FALSE(SaveWidgetShot(*form_, "schedule-page-search-kinds").empty());
+    page->SearchOptionsFrame()->TextRadioButton->click();
+    EXPECT_FALSE(page->SearchOptionsFrame()->isVisible());
+    EXPECT_FALSE(page->AdvancedAction()->isChecked());
+
+    Type(page->GetSearchFrame(), "a");
+    page->SearchAction()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->SearchGrid()->isHidden());
+    EXPECT_FALSE(SaveWidgetShot(*form_, "schedule-page-search-results").empty());
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+} // namespace
+} // namespace torvane::test
