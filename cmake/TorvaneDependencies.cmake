@@ -18,5 +18,17 @@ endif()
 if(TORVANE_BUILD_APP)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network Test Pdf PdfWidgets)
   set(CMAKE_AUTOMOC ON)
+  # Qt Test defines QT_TESTCASE_SOURCEDIR and QT_TESTCASE_BUILDDIR, the
+  # clone's folders, for QFINDTESTDATA and QTEST_MAIN, which the tests do not
+  # use (they run under GoogleTest and find their files at run time). Without
+  # them no compile command names the clone, so a second clone's compiles hit
+  # the compiler cache directly.
+  get_target_property(torvane_qt_test Qt6::Test ALIASED_TARGET)
+  if(NOT torvane_qt_test)
+    set(torvane_qt_test Qt6::Test)
+  endif()
+  get_target_property(definitions ${torvane_qt_test} INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER definitions EXCLUDE REGEX "^QT_TESTCASE_(SOURCE|BUILD)DIR=")
+  set_target_properties(${torvane_qt_test} PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${definitions}")
 endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

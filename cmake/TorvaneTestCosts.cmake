@@ -4,7 +4,8 @@
 # after these. Refresh the list from a run's log when the slowest change.
 include_guard(GLOBAL)
 set(TORVANE_TEST_COSTS
-  server_tests 95
+  server_process_tests 80
+  server_tests 60
   navigation_info_sheets_tests 70
   commands_tests 75
   navigation_pages_tests 50

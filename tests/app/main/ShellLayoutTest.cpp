@@ -27,6 +27,7 @@
 #include "app/options/fOptions.h"
 #include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
+#include "server/SeedFolders.h"
 
 namespace torvane::test {
 namespace {
@@ -136,14 +137,17 @@ using ShellLayoutTest = MainWindowFixture;
 
 TEST_F(ShellLayoutTest, TheBuiltShellEqualsTheRecordedLayout) {
     ASSERT_TRUE(StartMainWindow());
-    const std::string expectedPath = TORVANE_SHELL_LAYOUT_FILE;
+    // Read from the clone that ctest names, like the stand-ins' seeds, so no
+    // build carries the clone's path.
+    const std::string expectedPath = server::FindSeedFolder("shell-layout", "tests/app/main/data") + "ShellLayout.txt";
     const std::string actual = DumpShell(*form_);
     if (const char* record = std::getenv("TORVANE_RECORD_SHELL_LAYOUT")) {
         std::ofstream(record, std::ios::binary) << actual;
         GTEST_SKIP() << "recorded into " << record;
     }
     const std::string expected = ReadFile(expectedPath);
-    ASSERT_FALSE(expected.empty()) << "missing " << expectedPath;
+    ASSERT_FALSE(expected.empty()) << "missing " << expectedPath
+                                   << " (TORVANE_SOURCE_DIR names the clone; ctest sets it)";
     // Line by line, so a failure names the first place that differs.
     std::istringstream a(actual), e(expected);
     std::string lineA, lineE;
