@@ -5,6 +5,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "remote/updates/hvUpdateCheck.h"
+#include "reports/NpdReportCommand.h"
 
 namespace torvane::test {
 
@@ -15,6 +16,9 @@ void CommandsFixture::SetUp() {
         return std::make_unique<TRecordingScheduling>(state);
     });
     RegisterSalesForms(sales_);
+    SetNpdReportOpener([this](QWidget*, int imageIndex, const std::string& hint) {
+        sales_->Calls.push_back("NPDReport " + std::to_string(imageIndex) + " " + hint);
+    });
     TCommandSeams& seams = CommandSeams();
     seams = TCommandSeams();
     seams.OpenUrl = [this](const std::string& url) {
@@ -40,6 +44,7 @@ void CommandsFixture::TearDown() {
     MainWindowFixture::TearDown();
     CommandSeams() = TCommandSeams();
     RegisterSalesForms(nullptr);
+    SetNpdReportOpener({});
     SetHelpContextHook({});
     SetExceptionReporter({});
 }
