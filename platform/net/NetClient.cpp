@@ -538,7 +538,7 @@ void TNetClient::FtpUpload(const TFtpUpload& upload) {
             // Disconnected: nothing of the session stays open.
             curl_easy_cleanup(curl);
             handle_->Curl = nullptr;
-            fail(transfer, code, "The listing of");
+            fail(transfer, code, sessionFailed ? "The FTP session with" : "The listing of");
         }
         if (code == CURLE_OK)
             present = listing.Text().find_first_not_of("\r\n") != std::string::npos;
