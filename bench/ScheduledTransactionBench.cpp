@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
+#include "remote/scheduling/hvScheduling_Intf.h"
 #include "sales/TransactionItems.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqSalesOrder.h"
@@ -74,6 +76,11 @@ public:
     void AddLinkedTransaction(const hvLinkedTransaction&, const hvLinkedTransaction&) override {}
     TQBCustomerMessageList* GetCustomerMessages() override { return &messages_; }
     void PopulateCustomerMessages() override { messages_.Populate(); }
+    // Loading and saving documents reads no company and charges no card.
+    TibqCompany& GetCompany() override { throw std::logic_error("the benchmark reads no company"); }
+    void LoadCustomerObject(const std::string&, TibqCustomer&) override {}
+    TQBCCAuthorize& GetCardAuthorizer() override { throw std::logic_error("the benchmark charges no card"); }
+    void SaveCustomerCard(const std::string&, const TQBCCCharge&) override {}
     TQBCustomerCacheList* GetCustomerCache() override { return nullptr; }
     TQBCustomerCache* PopulateCustomers(const std::string&) override { return nullptr; }
     TQBCustomerCache* PopulateCustomerRange(const std::string&, const std::string&) override { return nullptr; }
@@ -103,8 +110,12 @@ public:
     TQBSalesOrderList* GetSalesOrders() override { return nullptr; }
     void PopulateSalesOrders(TDateTime, TDateTime) override {}
     std::string GetUpcQBProduct(const std::string&) override { return {}; }
+    const hvEmployeeArray& GetAppointmentInstallers() override { return installers_; }
+    TQBTransactionList* GetTransactions() override { return nullptr; }
+    TQBReceivedPaymentList* GetReceivedPayments() override { return nullptr; }
 
 private:
+    hvEmployeeArray installers_;
     TQBCustomerMessageList messages_;
     TQBInventoryItemList items_;
     TQBClassList classes_;

@@ -5,24 +5,13 @@
 
 namespace torvane {
 
-std::int64_t CentsOf(double amount) {
-    // The scaling runs in extended precision, as the totals always were
-    // computed: 0.015 held as a double stays just below the half cent
-    // (in plain double arithmetic it would round up to 1.5).
-    const long double scaled = static_cast<long double>(amount) / 0.01L;
-    return static_cast<std::int64_t>(std::trunc(amount >= 0 ? scaled + 0.5L : scaled - 0.5L));
-}
-
-std::int64_t CentsOf(Currency amount) { return CentsOf(amount.ToDouble()); }
-
-Currency CurrencyOfCents(std::int64_t cents) { return Currency::FromRaw(cents * 100); }
-
 THeaderTotals ComputeHeaderTotals(Currency taxable, Currency subtotal, double ratePercent, Currency applied) {
     THeaderTotals totals;
     totals.TaxCents = CentsOf(taxable.ToDouble() * (ratePercent / 100));
     const Currency total = Currency::FromRaw(subtotal.Value + CurrencyOfCents(totals.TaxCents).Value);
-    totals.TotalCents = CentsOf(total);
-    totals.BalanceCents = CentsOf(Currency::FromRaw(total.Value - applied.Value));
+    // Through doubles, as the shown and sent totals always were.
+    totals.TotalCents = CentsOf(total.ToDouble());
+    totals.BalanceCents = CentsOf(Currency::FromRaw(total.Value - applied.Value).ToDouble());
     return totals;
 }
 

@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "Cents.h"
 #include "platform/remoting/ROTypes.h"
 
 namespace torvane {
-
-// x brought to whole cents: trunc(x / 0.01 + 0.5) for x >= 0, trunc(x / 0.01
-// - 0.5) below, the division and sum in extended precision.
-std::int64_t CentsOf(double amount);
-std::int64_t CentsOf(Currency amount);
-Currency CurrencyOfCents(std::int64_t cents);
 
 struct THeaderTotals {
     std::int64_t TaxCents = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "sales/core/Cents.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
@@ -34,13 +35,6 @@ bool LessWithoutCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
 }
-
-std::int64_t CentsOf(const Currency& amount) {
-    const std::int64_t half = amount.Value < 0 ? -50 : 50;
-    return (amount.Value + half) / 100;
-}
-
-Currency FromCents(std::int64_t cents) { return Currency::FromRaw(cents * 100); }
 
 } // namespace
 
@@ -161,7 +155,7 @@ void FillInvoiceAmounts(TPrintedPage& page, const TibqInvoice& invoice, const TQ
 
     TPrintedPayment lines;
     lines.Balance = FormatDollars(invoice.BalanceRemaining);
-    const Currency applied = FromCents(std::llabs(static_cast<std::int64_t>(invoice.AppliedAmount)));
+    const Currency applied = CurrencyOfCents(std::llabs(static_cast<std::int64_t>(invoice.AppliedAmount)));
     const TQBInvoicePayment* here = nullptr;
     Currency other;
     if (payment)

@@ -19,20 +19,10 @@ int ReceiptPageCount(int entries) {
     return (entries + kReceiptEntriesPerPage - 1) / kReceiptEntriesPerPage;
 }
 
-namespace {
-
-// Whole cents, halves away from zero.
-std::int64_t ReceiptCents(Currency value) {
-    const std::int64_t raw = value.Value;
-    return raw >= 0 ? (raw + 50) / 100 : -((-raw + 50) / 100);
-}
-
-} // namespace
-
 TReceiptTotals ReceiptTotals(const TQBReceivedPayment& payment) {
     TReceiptTotals totals;
-    const std::int64_t due = ReceiptCents(payment.AmountDue);
-    const std::int64_t applied = ReceiptCents(payment.TotalAmount);
+    const std::int64_t due = CentsOf(payment.AmountDue);
+    const std::int64_t applied = CentsOf(payment.TotalAmount);
     const std::int64_t change = std::max<std::int64_t>(0, applied - due);
     totals.AmountDue = FormatDollars(due);
     totals.Applied = FormatDollars(applied);
@@ -41,10 +31,10 @@ TReceiptTotals ReceiptTotals(const TQBReceivedPayment& payment) {
     std::int64_t balance = 0;
     for (std::int32_t i = 0; i < payment.AppliedTo.GetCount(); ++i) {
         const TQBInvoicePayment& entry = *payment.AppliedTo.GetItem(i);
-        balance += ReceiptCents(entry.AmountDue) - ReceiptCents(entry.Amount);
+        balance += CentsOf(entry.AmountDue) - CentsOf(entry.Amount);
     }
     totals.BalanceDue = FormatDollars(balance);
-    const std::int64_t customerBalance = ReceiptCents(payment.CustomerBalance);
+    const std::int64_t customerBalance = CentsOf(payment.CustomerBalance);
     if (customerBalance > 0)
         totals.OtherDue = FormatDollars(customerBalance - applied - balance);
     return totals;
@@ -55,9 +45,9 @@ std::vector<TReceiptRow> ReceiptRows(const TQBReceivedPayment& payment) {
     rows.reserve(static_cast<std::size_t>(payment.AppliedTo.GetCount()));
     for (std::int32_t i = 0; i < payment.AppliedTo.GetCount(); ++i) {
         const TQBInvoicePayment& entry = *payment.AppliedTo.GetItem(i);
-        const std::int64_t due = ReceiptCents(entry.AmountDue);
-        const std::int64_t paid = ReceiptCents(entry.Amount);
-        rows.push_back({entry.TxnDate, entry.RefNumber, FormatDollars(ReceiptCents(entry.OriginalAmount)),
+        const std::int64_t due = CentsOf(entry.AmountDue);
+        const std::int64_t paid = CentsOf(entry.Amount);
+        rows.push_back({entry.TxnDate, entry.RefNumber, FormatDollars(CentsOf(entry.OriginalAmount)),
                         FormatDollars(due), FormatDollars(paid), FormatDollars(due - paid)});
     }
     return rows;

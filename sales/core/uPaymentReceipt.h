@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Cents.h"
 #include "platform/remoting/ROTypes.h"
 
 namespace torvane {
@@ -60,8 +61,5 @@ std::string FormatAddressAggregate(const std::string& aggregate, bool withLine1)
 std::string CompanyAddressBlock(const TibqCompany& company);
 // The billing address, then "Phone: " and "Alt. Phone: ".
 std::string CustomerAddressBlock(const TibqCustomer& customer);
-
-// Currency (ten-thousandths) as integer cents, halves away from zero.
-std::int64_t CentsOf(Currency value);
 
 } // namespace torvane
