@@ -19,5 +19,8 @@ std::vector<TBooksHandlerEntry> BooksCustomerHandlers();
 std::vector<TBooksHandlerEntry> BooksDocumentHandlers();
 // ReceivePaymentAddRq, ReceivePaymentQueryRq (BooksPayments.cpp).
 std::vector<TBooksHandlerEntry> BooksPaymentHandlers();
+// GeneralSummaryReportQueryRq: the sales-by-item summary of last week
+// (BooksReports.cpp).
+std::vector<TBooksHandlerEntry> BooksReportHandlers();
 
 } // namespace torvane::books

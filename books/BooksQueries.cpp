@@ -459,7 +459,7 @@ const std::vector<TBooksHandlerEntry>& Handlers() {
         for (std::size_t i = 0; i < std::size(kTxns); ++i)
             all.push_back({kTxns[i].Request, txns[i]});
         // Adds, changes and the queries kept in their own files.
-        for (auto more : {BooksCustomerHandlers, BooksDocumentHandlers, BooksPaymentHandlers})
+        for (auto more : {BooksCustomerHandlers, BooksDocumentHandlers, BooksPaymentHandlers, BooksReportHandlers})
             for (const TBooksHandlerEntry& entry : more())
                 all.push_back({entry.Request, entry.Handler});
         return all;

@@ -35,6 +35,11 @@ public:
     static constexpr const char* kMerchantWebSite = "MerchantWebSite";
     static constexpr const char* kMerchantSignInHost = "MerchantSignInHost";
 
+    // The weekly market-research report: the firm's FTP server (host[:port])
+    // and the host of its retailer page.
+    static constexpr const char* kNPDFtpHost = "NPDFtpHost";
+    static constexpr const char* kNPDRetailerHost = "NPDRetailerHost";
+
     // Parses "Key = Value" lines; "#" or ";" at the start of a line is a
     // comment. Raises EConfigError when the file cannot be read.
     static TorvaneConfig LoadFile(const std::string& path);

@@ -3,11 +3,8 @@
 // calls it once before the main window is created.
 namespace torvane {
 
-// The names of the weekly market-report settings (strings of the main
-// settings store), written by the report's settings form.
-inline constexpr const char* kNPDIdSetting = "NPDId";
-inline constexpr const char* kNPDUsernameSetting = "NPDUsername";
-inline constexpr const char* kNPDPasswordSetting = "NPDPassword";
+// The weekly market-report settings' names are kept with the report's
+// builder (sales/core/QBNPDReport.h), where the report's dialog reads them.
 
 void RegisterSalesModule();
 

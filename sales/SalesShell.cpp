@@ -9,14 +9,11 @@
 #include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
-#include "remote/users/hvSessionManager.h"
-#include "remote/users/hvUsers_Intf.h"
 #include "sales/SalesForms.h"
 #include "sales/fCustomers.h"
 #include "sales/fPayments.h"
 #include "sales/fTransactions.h"
 #include "scheduling/core/SchedulingModule.h"
-#include "scheduling/core/WeeklyReport.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 
@@ -29,30 +26,6 @@ ISchedulingModule* Scheduling() { return SchedulingModule(); }
 bool QuickBooksConfigured() {
     ISchedulingModule* scheduling = Scheduling();
     return scheduling && scheduling->IsQuickBooksConfigured();
-}
-
-TDateTime LastNPDSubmission() {
-    if (!ApplicationData)
-        return 0;
-    ThvSessionManager* session = ApplicationData->GetSessionManager();
-    return session && session->LoginResult() ? session->LoginResult()->LastNPDSubmission : 0;
-}
-
-// The weekly report command's image and hint follow the last submission.
-void UpdateNpdReport(TMainForm& form, QAction& action) {
-    action.setVisible(true);
-    action.setEnabled(QuickBooksConfigured());
-    const bool submitted = WeeklyReportSubmitted(LastNPDSubmission(), CommandNow());
-    const int image = submitted ? kNpdReportSubmittedImage : kNpdReportReadyImage;
-    const QString hint = submitted ? kNpdReportSubmittedHint : kNpdReportReadyHint;
-    if (action.property("ImageIndex").toInt() != image) {
-        action.setProperty("ImageIndex", image);
-        action.setIcon(form.ImageIcon(image));
-    }
-    if (action.toolTip() != hint) {
-        action.setToolTip(hint);
-        action.setStatusTip(hint);
-    }
 }
 
 void BrowseCustomers(TMainForm& form) {
@@ -86,13 +59,6 @@ TCommandContribution SalesCommand(const char* name, const char* caption, int ima
 }
 
 void ContributeCommands() {
-    ContributeCommand({"NpdReportAction", "NPD Report", "", 125, "Tools", false, false, 320, "",
-                       [](TMainForm& form) {
-                           QAction* action = form.FindAction("NpdReportAction");
-                           SalesForms().ShowNPDReport(&form, action->property("ImageIndex").toInt(),
-                                                      action->toolTip().toUtf8().toStdString());
-                       },
-                       UpdateNpdReport});
     ContributeCommand(SalesCommand("NewEstimateAction", "New Estimate", 122, 510, [](TMainForm&) {
         if (ISchedulingModule* scheduling = Scheduling())
             scheduling->CreateEstimate();
@@ -137,7 +103,6 @@ void ContributePlaces() {
     ContributeRibbonItem({"Sales", {"BrowsePaymentsAction"}, TRibbonButtonSize::Small, 70});
     ContributeRibbonItem({"Reporting", {"TransactionReportAction"}, TRibbonButtonSize::Small, 10});
     ContributeRibbonItem({"Reporting", {"PaymentReportAction"}, TRibbonButtonSize::Small, 20});
-    ContributeRibbonItem({"Reporting", {"NpdReportAction"}, TRibbonButtonSize::Large, 40, true});
     ContributeToolBar({"SalesBar", "Sales and Scheduling", 10});
     for (const auto& [name, order] : {std::pair{"NewEstimateAction", 20}, std::pair{"NewWorkOrderAction", 30},
                                       std::pair{"NewInvoiceAction", 40}, std::pair{"ReceivePaymentsAction", 50}})

@@ -46,6 +46,14 @@ TErrorReport NetworkReport(const ENetError& error) {
     case TNetErrorKind::Cancelled:
         report.Summary = "The transfer was cancelled.";
         break;
+    case TNetErrorKind::LoginDenied:
+        report.Summary = "The server refused the user name or password.";
+        report.Advice = "Check the user name and password, then try again.";
+        break;
+    case TNetErrorKind::RemoteRefused:
+        report.Summary = "The server refused to store the file.";
+        report.Advice = kRetryAdvice;
+        break;
     case TNetErrorKind::Other:
         report.Summary = "The request could not be sent to the server.";
         report.Advice = kRetryAdvice;

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <exception>
 
 namespace torvane {
@@ -44,6 +45,25 @@ TNetErrorKind KindOf(CURLcode code) {
         return TNetErrorKind::TooLarge;
     case CURLE_ABORTED_BY_CALLBACK:
         return TNetErrorKind::Cancelled;
+    case CURLE_LOGIN_DENIED:
+        return TNetErrorKind::LoginDenied;
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return TNetErrorKind::RemoteRefused;
+    case CURLE_FTP_WEIRD_PASS_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+    case CURLE_FTP_PORT_FAILED:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_PRET_FAILED:
+    case CURLE_FTP_BAD_FILE_LIST:
+        return TNetErrorKind::Protocol;
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_TOO_MANY_REDIRECTS:
     case CURLE_WEIRD_SERVER_REPLY:
@@ -115,6 +135,8 @@ struct TTransfer {
     TNetClient* Client = nullptr;
     CURL* Curl = nullptr;
     INetSink* Sink = nullptr;
+    // The file an upload reads from.
+    std::FILE* Source = nullptr;
     std::uint64_t Limit = 0;
     std::uint64_t Received = 0;
     bool TooLarge = false;
@@ -154,6 +176,17 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
         return 0;
     }
     return bytes;
+}
+
+// Hands libcurl the next piece of an upload.
+std::size_t ReadSource(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<TTransfer*>(user);
+    if (transfer->AskCancel())
+        return CURL_READFUNC_ABORT;
+    const std::size_t read = std::fread(data, 1, size * count, transfer->Source);
+    if (read == 0 && std::ferror(transfer->Source))
+        return CURL_READFUNC_ABORT;
+    return read;
 }
 
 int Progress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal, curl_off_t uploaded) {
@@ -339,6 +372,201 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
         throw ENetError(KindOf(code), Format("The request to %s failed: %s", shownUrl.c_str(), detail.c_str()));
     }
     return response;
+}
+
+namespace {
+
+// A bare remote file name: no folder part and nothing that could end the
+// FTP command it goes into.
+bool ValidRemoteName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
+            return false;
+    return true;
+}
+
+// The name as one segment of the address's path.
+std::string EscapePathSegment(const std::string& name) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : name) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// Keeps a listing, up to the transfer's limit.
+std::size_t WriteListing(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<TTransfer*>(user);
+    const std::size_t bytes = size * count;
+    if (transfer->Received + bytes > transfer->Limit || transfer->AskCancel())
+        return 0;
+    transfer->Received += bytes;
+    transfer->Sink->Write(std::string_view(data, bytes));
+    return bytes;
+}
+
+struct TSourceFile {
+    std::FILE* File = nullptr;
+    ~TSourceFile() {
+        if (File)
+            std::fclose(File);
+    }
+};
+
+struct TSlist {
+    curl_slist* List = nullptr;
+    ~TSlist() {
+        if (List)
+            curl_slist_free_all(List);
+    }
+};
+
+} // namespace
+
+void TNetClient::FtpUpload(const TFtpUpload& upload) {
+    std::unique_lock<std::mutex> lock(busy_, std::try_to_lock);
+    if (!lock.owns_lock())
+        throw ENetError(TNetErrorKind::Other, "The network client is busy with another call.");
+    const std::string folder = DisplayUrl(upload.FolderUrl);
+    if (upload.FolderUrl.rfind("ftp://", 0) != 0 || upload.FolderUrl.back() != '/' || folder != upload.FolderUrl)
+        throw ENetError(TNetErrorKind::Other,
+                        Format("\"%s\" is no FTP folder address (ftp://host/folder/).", folder.c_str()));
+    if (!ValidRemoteName(upload.RemoteName))
+        throw ENetError(TNetErrorKind::Other,
+                        Format("\"%s\" is no valid remote file name.", upload.RemoteName.c_str()));
+    const std::string fileUrl = upload.FolderUrl + EscapePathSegment(upload.RemoteName);
+
+    TSourceFile source;
+    source.File = std::fopen(upload.LocalFile.c_str(), "rb");
+    if (!source.File)
+        throw ENetError(TNetErrorKind::Other, Format("Cannot open file \"%s\".", upload.LocalFile.c_str()));
+    std::fseek(source.File, 0, SEEK_END);
+    const long size = std::ftell(source.File);
+    std::fseek(source.File, 0, SEEK_SET);
+    if (size < 0)
+        throw ENetError(TNetErrorKind::Other, Format("Cannot read file \"%s\".", upload.LocalFile.c_str()));
+
+    if (PublicAddressesOnly && !handle_->OnlyPublicConnections && handle_->Curl) {
+        curl_easy_cleanup(handle_->Curl);
+        handle_->Curl = nullptr;
+        handle_->CookiesKept = false;
+    }
+    handle_->OnlyPublicConnections = PublicAddressesOnly;
+    if (!handle_->Curl && !(handle_->Curl = curl_easy_init()))
+        throw ENetError(TNetErrorKind::Other, "The network client could not be created.");
+    CURL* curl = handle_->Curl;
+
+    // One step of the session: the options every step shares.
+    char errorText[CURL_ERROR_SIZE] = {0};
+    const auto prepare = [&](TTransfer& transfer, const std::string& url) {
+        curl_easy_reset(curl);
+        errorText[0] = 0;
+        transfer.Client = this;
+        transfer.Curl = curl;
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(curl, CURLOPT_USERNAME, upload.UserName.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, upload.Password.c_str());
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!CAFile.empty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, CAFile.c_str());
+        if (!upload.Passive)
+            curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+        curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, 0L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, TimeoutMs);
+        if (StallTimeoutSeconds > 0) {
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, StallTimeoutSeconds);
+        }
+        if (!UserAgent.empty())
+            curl_easy_setopt(curl, CURLOPT_USERAGENT, UserAgent.c_str());
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
+    };
+    const auto fail = [&](TTransfer& transfer, CURLcode code, const std::string& what) {
+        if (transfer.Error)
+            std::rethrow_exception(transfer.Error);
+        if (transfer.Cancelled)
+            throw ENetError(TNetErrorKind::Cancelled, Format("The upload to %s was cancelled.", folder.c_str()));
+        if (transfer.RefusedAddress)
+            throw ENetError(TNetErrorKind::HostUnreachable,
+                            Format("The upload to %s was refused: the host is not a public address.", folder.c_str()));
+        const std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
+        throw ENetError(KindOf(code), Format("%s %s failed: %s", what.c_str(), folder.c_str(), detail.c_str()));
+    };
+
+    // The listing of the name: any line means the file is there. A failing
+    // listing counts as none.
+    bool present = false;
+    {
+        TTransfer transfer;
+        TNetStringSink listing;
+        transfer.Sink = &listing;
+        transfer.Limit = 1u << 20;
+        prepare(transfer, upload.FolderUrl);
+        const std::string command = "NLST " + upload.RemoteName;
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, command.c_str());
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteListing);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+        const CURLcode code = curl_easy_perform(curl);
+        curl_easy_reset(curl);
+        // A session that could not start (no connection, log-in or folder)
+        // ends here; only a failing listing itself counts as no file.
+        const bool sessionFailed = code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
+                                   code == CURLE_OPERATION_TIMEDOUT || code == CURLE_LOGIN_DENIED ||
+                                   code == CURLE_REMOTE_ACCESS_DENIED || transfer.RefusedAddress;
+        if (transfer.Error || transfer.Cancelled || sessionFailed) {
+            // Disconnected: nothing of the session stays open.
+            curl_easy_cleanup(curl);
+            handle_->Curl = nullptr;
+            fail(transfer, code, sessionFailed ? "The FTP session with" : "The listing of");
+        }
+        if (code == CURLE_OK)
+            present = listing.Text().find_first_not_of("\r\n") != std::string::npos;
+    }
+
+    // The upload, after the deletion of the file listed (a refused deletion,
+    // marked "*", does not stop it); the connection is closed afterwards.
+    TTransfer transfer;
+    transfer.Source = source.File;
+    prepare(transfer, fileUrl);
+    TSlist deletion;
+    if (present) {
+        const std::string command = "*DELE " + upload.RemoteName;
+        deletion.List = curl_slist_append(nullptr, command.c_str());
+        if (!deletion.List)
+            throw ENetError(TNetErrorKind::Other, "The FTP commands could not be built.");
+        curl_easy_setopt(curl, CURLOPT_PREQUOTE, deletion.List);
+    }
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_APPEND, 0L);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadSource);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_reset(curl);
+    if (code != CURLE_OK || transfer.Error || transfer.Cancelled)
+        fail(transfer, code, "The upload of \"" + upload.RemoteName + "\" to");
 }
 
 } // namespace torvane

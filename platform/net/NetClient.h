@@ -9,9 +9,8 @@
 // Failures raise ENetError with their kind. An exception raised by the sink or
 // a callback stops the transfer and reaches the caller unchanged.
 //
-// Get and Post speak http and https only. An FTP upload is meant to join as
-// one more method (an upload from a source, ftp and ftps only) on the same
-// client and settings.
+// Get and Post speak http and https only; FtpUpload speaks ftp only (TLS
+// asked for when the server offers it).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -56,6 +55,23 @@ struct TNetProgress {
     // The status of the answer being received (0 before its first line): a
     // redirect or an error page announces a length of its own.
     long Status = 0;
+};
+
+// One file sent to a folder of an FTP server. The user name and password
+// never appear in an error text.
+struct TFtpUpload {
+    // The server's folder: "ftp://host[:port]/folder/" (ending in "/"; no
+    // user name or password in it).
+    std::string FolderUrl;
+    std::string UserName;
+    std::string Password;
+    // Passive mode (the client opens the data connection); else active.
+    bool Passive = true;
+    // The local file sent.
+    std::string LocalFile;
+    // The name it gets in the folder: a bare name (no "/", backslash or control
+    // character), refused otherwise.
+    std::string RemoteName;
 };
 
 class TNetClient {
@@ -105,6 +121,14 @@ public:
     TNetResponse Perform(const TNetRequest& request, INetSink& sink);
     TNetResponse Get(const std::string& url, INetSink& sink, const TNetHeaders& headers = {});
     TNetResponse Post(const std::string& url, std::string_view body, const TNetHeaders& headers, INetSink& sink);
+
+    // Logs in, changes to the folder, lists the remote name there and, when
+    // the listing has a line (a failing listing counts as none), deletes that
+    // file (a refused deletion is ignored); then stores the file under the
+    // name, replacing rather than appending, and disconnects. Failures of the
+    // connection (LoginDenied for a refused log-in, RemoteRefused for a
+    // refused folder or upload) raise ENetError.
+    void FtpUpload(const TFtpUpload& upload);
 
 private:
     struct Handle;

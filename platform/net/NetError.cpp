@@ -18,6 +18,10 @@ const char* NetErrorKindName(TNetErrorKind kind) {
         return "TooLarge";
     case TNetErrorKind::Cancelled:
         return "Cancelled";
+    case TNetErrorKind::LoginDenied:
+        return "LoginDenied";
+    case TNetErrorKind::RemoteRefused:
+        return "RemoteRefused";
     case TNetErrorKind::Other:
         return "Other";
     }

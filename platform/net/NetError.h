@@ -16,6 +16,8 @@ enum class TNetErrorKind {
     Protocol,        // a broken exchange: bad answer, TLS failure, scheme or redirect refused
     TooLarge,        // the answer is larger than allowed
     Cancelled,       // the caller's cancel query asked to stop
+    LoginDenied,     // FTP: the server refused the user name or password
+    RemoteRefused,   // FTP: the server refused a folder change or the upload
     Other,           // anything else (bad address, no memory, ...)
 };
 

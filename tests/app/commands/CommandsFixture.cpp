@@ -5,6 +5,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "remote/updates/hvUpdateCheck.h"
+#include "reports/NpdReportCommand.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/dmScheduling.h"
 
@@ -21,6 +22,9 @@ void CommandsFixture::SetUp() {
     RegisterEventEditor([this](TSchedulerEvent&, QWidget*) {
         ++eventEditors_;
         return false;
+    });
+    SetNpdReportOpener([this](QWidget*, int imageIndex, const std::string& hint) {
+        sales_->Calls.push_back("NPDReport " + std::to_string(imageIndex) + " " + hint);
     });
     TCommandSeams& seams = CommandSeams();
     seams = TCommandSeams();
@@ -48,6 +52,7 @@ void CommandsFixture::TearDown() {
     CommandSeams() = TCommandSeams();
     RegisterSalesForms(nullptr);
     RegisterSchedulingEventEditor();
+    SetNpdReportOpener({});
     SetHelpContextHook({});
     SetExceptionReporter({});
 }

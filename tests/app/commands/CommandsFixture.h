@@ -69,9 +69,6 @@ public:
     void ShowReceivePayments(QWidget*) override { Calls.push_back("ReceivePayments"); }
     void ShowPaymentReportSettings(QWidget*) override { Calls.push_back("PaymentReportSettings"); }
     void ShowTransactionReportSettings(QWidget*) override { Calls.push_back("TransactionReportSettings"); }
-    void ShowNPDReport(QWidget*, int imageIndex, const std::string& hint) override {
-        Calls.push_back("NPDReport " + std::to_string(imageIndex) + " " + hint);
-    }
     std::vector<std::string> Calls;
 };
 

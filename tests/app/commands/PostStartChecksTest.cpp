@@ -9,6 +9,7 @@
 #include "app/kit/DesktopAlert.h"
 #include "app/shell/ShellApplicationUi.h"
 #include "remote/users/hvSessionManager.h"
+#include "reports/NpdReportCommand.h"
 #include "scheduling/core/SchedulingChecks.h"
 #include "scheduling/core/WeeklyReport.h"
 #include "tests/support/WidgetShot.h"
