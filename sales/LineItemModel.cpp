@@ -197,7 +197,7 @@ void TLineItemModel::ClearRow(int row) {
     if (row < 0 || row >= rowCount())
         return;
     rows_[static_cast<std::size_t>(row)] = TRow{};
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    RowChanged(row, 0, ColumnCount - 1);
 }
 
 const QVariant& TLineItemModel::Cell(int row, int column) const {
@@ -213,10 +213,38 @@ void TLineItemModel::SetCell(int row, int column, const QVariant& value) {
     if (cell == value && cell.isNull() == value.isNull())
         return;
     cell = value;
-    emit dataChanged(index(row, column), index(row, column));
+    RowChanged(row, column, column);
     // The rate text decides whether the quantity is grey and editable.
     if (column == DisplayRateColumn)
-        emit dataChanged(index(row, QuantityColumn), index(row, QuantityColumn));
+        RowChanged(row, QuantityColumn, QuantityColumn);
+}
+
+void TLineItemModel::RowChanged(int row, int firstColumn, int lastColumn) {
+    if (held_ == 0) {
+        emit dataChanged(index(row, firstColumn), index(row, lastColumn));
+        return;
+    }
+    if (heldFirst_ > heldLast_) {
+        heldFirst_ = row;
+        heldLast_ = row;
+        return;
+    }
+    heldFirst_ = std::min(heldFirst_, row);
+    heldLast_ = std::max(heldLast_, row);
+}
+
+void TLineItemModel::HoldChanges() { ++held_; }
+
+void TLineItemModel::ReleaseChanges() {
+    if (held_ == 0 || --held_ > 0)
+        return;
+    // Rows removed while held are no longer there to be told about.
+    const int first = heldFirst_;
+    const int last = std::min(heldLast_, rowCount() - 1);
+    heldFirst_ = 0;
+    heldLast_ = -1;
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
 }
 
 std::string TLineItemModel::Text(int row, int column) const {
@@ -267,6 +295,7 @@ void TLineItemModel::SetAmounts(int row, const TLineAmounts& line) {
 }
 
 void TLineItemModel::RecalcPercentRows() {
+    const TLineItemChangesScope hold(*this);
     std::vector<TLineAmounts> lines;
     lines.reserve(rows_.size());
     for (int row = 0; row < rowCount(); ++row)
