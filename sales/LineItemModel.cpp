@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <algorithm>
+#include <limits>
 
 #include "utils/widgets/QtText.h"
 
@@ -141,6 +142,7 @@ Qt::ItemFlags TLineItemModel::flags(const QModelIndex& index) const {
 bool TLineItemModel::insertRows(int row, int count, const QModelIndex& parent) {
     if (readOnly_ || parent.isValid() || count <= 0 || row < 0 || row > rowCount())
         return false;
+    RowsShifted(row);
     beginInsertRows({}, row, row + count - 1);
     rows_.insert(rows_.begin() + row, static_cast<std::size_t>(count), TRow{});
     endInsertRows();
@@ -150,6 +152,7 @@ bool TLineItemModel::insertRows(int row, int count, const QModelIndex& parent) {
 bool TLineItemModel::removeRows(int row, int count, const QModelIndex& parent) {
     if (readOnly_ || parent.isValid() || count <= 0 || row < 0 || row + count > rowCount())
         return false;
+    RowsShifted(row);
     beginRemoveRows({}, row, row + count - 1);
     rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
     endRemoveRows();
@@ -180,6 +183,7 @@ void TLineItemModel::SetRowCount(int count) {
 
 void TLineItemModel::InsertEmptyRow(int row) {
     row = std::clamp(row, 0, rowCount());
+    RowsShifted(row);
     beginInsertRows({}, row, row);
     rows_.insert(rows_.begin() + row, TRow{});
     endInsertRows();
@@ -188,6 +192,7 @@ void TLineItemModel::InsertEmptyRow(int row) {
 void TLineItemModel::RemoveRow(int row) {
     if (row < 0 || row >= rowCount())
         return;
+    RowsShifted(row);
     beginRemoveRows({}, row, row);
     rows_.erase(rows_.begin() + row);
     endRemoveRows();
@@ -231,6 +236,14 @@ void TLineItemModel::RowChanged(int row, int firstColumn, int lastColumn) {
     }
     heldFirst_ = std::min(heldFirst_, row);
     heldLast_ = std::max(heldLast_, row);
+}
+
+void TLineItemModel::RowsShifted(int row) {
+    // The held rows from there on moved: everything from there is told.
+    if (held_ == 0 || heldFirst_ > heldLast_ || row > heldLast_)
+        return;
+    heldFirst_ = std::min(heldFirst_, row);
+    heldLast_ = std::numeric_limits<int>::max();
 }
 
 void TLineItemModel::HoldChanges() { ++held_; }

@@ -91,13 +91,15 @@ public:
     // they lie in when the outermost hold ends, so a change of many lines
     // (a document loaded, a tax code applied to every line) costs one round
     // of the listeners (the header's totals, the editor's modified mark)
-    // instead of one per cell. Added and removed rows are told at once.
+    // instead of one per cell. Added and removed rows are told at once;
+    // held rows they move are told from the place of the move down.
     void HoldChanges();
     void ReleaseChanges();
 
 private:
     using TRow = std::array<QVariant, ColumnCount>;
     void RowChanged(int row, int firstColumn, int lastColumn);
+    void RowsShifted(int row);
 
     std::vector<TRow> rows_;
     bool readOnly_ = false;

@@ -497,6 +497,21 @@ TEST(LineItemModelHoldTest, HeldChangesAreToldOnceWhenTheOutermostHoldEnds) {
              model.SetRowCount(3);
          },
          {{1, 2, 0, M::ColumnCount - 1}}},
+        // A row put in above a held one moves it: told from there down.
+        {"row inserted above",
+         [&] {
+             model.SetText(2, M::ItemIdColumn, "h");
+             model.InsertEmptyRow(1);
+             model.SetText(0, M::DescriptionColumn, "i");
+         },
+         {{0, 3, 0, M::ColumnCount - 1}}},
+        // Rows taken out below the held ones move nothing.
+        {"row removed below",
+         [&] {
+             model.SetText(0, M::ItemIdColumn, "j");
+             model.RemoveRow(2);
+         },
+         {{0, 0, 0, M::ColumnCount - 1}}},
         {"all rows removed",
          [&] {
              model.SetText(2, M::ItemIdColumn, "e");
