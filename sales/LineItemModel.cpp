@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <algorithm>
+#include <limits>
 
 #include "utils/widgets/QtText.h"
 
@@ -141,6 +142,7 @@ Qt::ItemFlags TLineItemModel::flags(const QModelIndex& index) const {
 bool TLineItemModel::insertRows(int row, int count, const QModelIndex& parent) {
     if (readOnly_ || parent.isValid() || count <= 0 || row < 0 || row > rowCount())
         return false;
+    RowsShifted(row);
     beginInsertRows({}, row, row + count - 1);
     rows_.insert(rows_.begin() + row, static_cast<std::size_t>(count), TRow{});
     endInsertRows();
@@ -150,6 +152,7 @@ bool TLineItemModel::insertRows(int row, int count, const QModelIndex& parent) {
 bool TLineItemModel::removeRows(int row, int count, const QModelIndex& parent) {
     if (readOnly_ || parent.isValid() || count <= 0 || row < 0 || row + count > rowCount())
         return false;
+    RowsShifted(row);
     beginRemoveRows({}, row, row + count - 1);
     rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
     endRemoveRows();
@@ -180,6 +183,7 @@ void TLineItemModel::SetRowCount(int count) {
 
 void TLineItemModel::InsertEmptyRow(int row) {
     row = std::clamp(row, 0, rowCount());
+    RowsShifted(row);
     beginInsertRows({}, row, row);
     rows_.insert(rows_.begin() + row, TRow{});
     endInsertRows();
@@ -188,6 +192,7 @@ void TLineItemModel::InsertEmptyRow(int row) {
 void TLineItemModel::RemoveRow(int row) {
     if (row < 0 || row >= rowCount())
         return;
+    RowsShifted(row);
     beginRemoveRows({}, row, row);
     rows_.erase(rows_.begin() + row);
     endRemoveRows();
@@ -197,7 +202,7 @@ void TLineItemModel::ClearRow(int row) {
     if (row < 0 || row >= rowCount())
         return;
     rows_[static_cast<std::size_t>(row)] = TRow{};
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    RowChanged(row, 0, ColumnCount - 1);
 }
 
 const QVariant& TLineItemModel::Cell(int row, int column) const {
@@ -213,10 +218,46 @@ void TLineItemModel::SetCell(int row, int column, const QVariant& value) {
     if (cell == value && cell.isNull() == value.isNull())
         return;
     cell = value;
-    emit dataChanged(index(row, column), index(row, column));
+    RowChanged(row, column, column);
     // The rate text decides whether the quantity is grey and editable.
     if (column == DisplayRateColumn)
-        emit dataChanged(index(row, QuantityColumn), index(row, QuantityColumn));
+        RowChanged(row, QuantityColumn, QuantityColumn);
+}
+
+void TLineItemModel::RowChanged(int row, int firstColumn, int lastColumn) {
+    if (held_ == 0) {
+        emit dataChanged(index(row, firstColumn), index(row, lastColumn));
+        return;
+    }
+    if (heldFirst_ > heldLast_) {
+        heldFirst_ = row;
+        heldLast_ = row;
+        return;
+    }
+    heldFirst_ = std::min(heldFirst_, row);
+    heldLast_ = std::max(heldLast_, row);
+}
+
+void TLineItemModel::RowsShifted(int row) {
+    // The held rows from there on moved: everything from there is told.
+    if (held_ == 0 || heldFirst_ > heldLast_ || row > heldLast_)
+        return;
+    heldFirst_ = std::min(heldFirst_, row);
+    heldLast_ = std::numeric_limits<int>::max();
+}
+
+void TLineItemModel::HoldChanges() { ++held_; }
+
+void TLineItemModel::ReleaseChanges() {
+    if (held_ == 0 || --held_ > 0)
+        return;
+    // Rows removed while held are no longer there to be told about.
+    const int first = heldFirst_;
+    const int last = std::min(heldLast_, rowCount() - 1);
+    heldFirst_ = 0;
+    heldLast_ = -1;
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
 }
 
 std::string TLineItemModel::Text(int row, int column) const {
@@ -267,6 +308,7 @@ void TLineItemModel::SetAmounts(int row, const TLineAmounts& line) {
 }
 
 void TLineItemModel::RecalcPercentRows() {
+    const TLineItemChangesScope hold(*this);
     std::vector<TLineAmounts> lines;
     lines.reserve(rows_.size());
     for (int row = 0; row < rowCount(); ++row)

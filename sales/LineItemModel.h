@@ -87,10 +87,39 @@ public:
     // Recomputes the amount of every percentage row from its base row.
     void RecalcPercentRows();
 
+    // While held, changed cells are told as one dataChanged over the rows
+    // they lie in when the outermost hold ends, so a change of many lines
+    // (a document loaded, a tax code applied to every line) costs one round
+    // of the listeners (the header's totals, the editor's modified mark)
+    // instead of one per cell. Added and removed rows are told at once;
+    // held rows they move are told from the place of the move down.
+    void HoldChanges();
+    void ReleaseChanges();
+
 private:
     using TRow = std::array<QVariant, ColumnCount>;
+    void RowChanged(int row, int firstColumn, int lastColumn);
+    void RowsShifted(int row);
+
     std::vector<TRow> rows_;
     bool readOnly_ = false;
+    int held_ = 0;
+    // The rows changed while held; first > last when none.
+    int heldFirst_ = 0;
+    int heldLast_ = -1;
+};
+
+// Holds a line-item model's changes for a scope, also when the scope ends by
+// an exception.
+class TLineItemChangesScope {
+public:
+    explicit TLineItemChangesScope(TLineItemModel& model) : model_(model) { model_.HoldChanges(); }
+    ~TLineItemChangesScope() { model_.ReleaseChanges(); }
+    TLineItemChangesScope(const TLineItemChangesScope&) = delete;
+    TLineItemChangesScope& operator=(const TLineItemChangesScope&) = delete;
+
+private:
+    TLineItemModel& model_;
 };
 
 // Money as the grid shows it: "1,234.50", "-0.25".

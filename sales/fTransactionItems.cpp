@@ -414,6 +414,7 @@ void TTransactionItemsFrame::SetCustomerTaxCode(const std::string& taxCodeId) {
     if (!SameTextAscii(taxCodeId, customerTaxCode_) && anyItem)
         ShowTaxCodeChangedNotice();
     customerTaxCode_ = taxCodeId;
+    const TLineItemChangesScope hold(*model_);
     for (int row = 0; row < model_->rowCount(); ++row)
         if (model_->HasItem(row))
             ApplyRowTaxCode(row);

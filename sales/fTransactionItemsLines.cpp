@@ -37,6 +37,8 @@ void TTransactionItemsFrame::LoadLines(TibqSalesTxn& txn, bool priceLevels, bool
         TUpdatesOffScope updatesOff(view_);
         model_->SetRowCount(0);
         model_->SetRowCount(txn.ItemCount() + kEmptyRows);
+        // The lines are told to the grid and the header as one change.
+        const TLineItemChangesScope hold(*model_);
         for (int at = 0; at < txn.ItemCount(); ++at) {
             const TibqTxnLine& line = txn.Item(at);
             model_->SetText(at, M::ItemIdColumn, line.ItemId);

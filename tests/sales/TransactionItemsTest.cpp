@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <stdexcept>
+#include <vector>
 
 #include "app/kit/GridView.h"
 #include "app/kit/PopupEdit.h"
@@ -415,6 +418,130 @@ TEST_F(TransactionItemsTest, LoadingLinesLeavesEightEmptyRowsAndWarnsOfNothing) 
     EXPECT_EQ(saved.Item(2).ItemRatePercent, 10);
     EXPECT_EQ(saved.Item(1).ItemMarkupRate, 7);
     EXPECT_EQ(saved.Config("Items[0].Quantity"), "40.00");
+}
+
+// What the model told of its cells: one entry per dataChanged, as
+// (first row, last row, first column, last column).
+struct TChangesHeard {
+    std::vector<std::array<int, 4>> Ranges;
+    explicit TChangesHeard(TLineItemModel& model) {
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
+                         [this](const QModelIndex& from, const QModelIndex& to) {
+                             Ranges.push_back({from.row(), to.row(), from.column(), to.column()});
+                         });
+    }
+};
+
+TEST_F(TransactionItemsTest, ManyLinesLoadedOrRetaxedAreToldAsOneChange) {
+    // Each change makes the header walk every line for its totals, so a
+    // change per cell made loading grow with the square of the lines.
+    TTaskDialogRecorder dialogs;
+    constexpr int kLines = 40;
+    TibqSalesOrder order;
+    order.SetItemCount(kLines);
+    for (int at = 0; at < kLines; ++at) {
+        order.Item(at).ItemId = kLabor;
+        order.Item(at).ItemRate = 1000 + at;
+        order.Item(at).ItemAmount = 1000 + at;
+        order.Item(at).ItemTaxCodeId = kNonTaxable;
+    }
+    TChangesHeard heard(Model());
+    frame_->LoadFromSalesOrder(order);
+    ASSERT_EQ(heard.Ranges.size(), 1u);
+    EXPECT_EQ(heard.Ranges[0], (std::array<int, 4>{0, kLines - 1, 0, M::ColumnCount - 1}));
+    // What listeners read once told is every line as loaded.
+    EXPECT_EQ(frame_->GetItemCount(), kLines);
+    EXPECT_EQ(frame_->GetSubtotal().ToDouble(), (1000.0 * kLines + kLines * (kLines - 1) / 2.0) / 100);
+    EXPECT_EQ(Model().rowCount(), kLines + 8);
+
+    heard.Ranges.clear();
+    dialogs.Answer(mrOk, true);
+    frame_->SetCustomerTaxCode(kTaxable);
+    ASSERT_EQ(heard.Ranges.size(), 1u);
+    EXPECT_EQ(heard.Ranges[0], (std::array<int, 4>{0, kLines - 1, 0, M::ColumnCount - 1}));
+    EXPECT_EQ(Model().Text(kLines - 1, M::TaxCodeIdColumn), kNonTaxable);
+}
+
+TEST(LineItemModelHoldTest, HeldChangesAreToldOnceWhenTheOutermostHoldEnds) {
+    TLineItemModel model;
+    model.SetRowCount(6);
+    TChangesHeard heard(model);
+    {
+        const TLineItemChangesScope outer(model);
+        model.SetText(4, M::ItemIdColumn, "a");
+        {
+            const TLineItemChangesScope inner(model);
+            model.SetText(2, M::DescriptionColumn, "b");
+        }
+        EXPECT_TRUE(heard.Ranges.empty());
+        // Read back at once, before anyone is told.
+        EXPECT_EQ(model.Text(4, M::ItemIdColumn), "a");
+        model.ClearRow(3);
+    }
+    ASSERT_EQ(heard.Ranges.size(), 1u);
+    EXPECT_EQ(heard.Ranges[0], (std::array<int, 4>{2, 4, 0, M::ColumnCount - 1}));
+
+    struct TCase {
+        const char* Name;
+        std::function<void()> Body;
+        std::vector<std::array<int, 4>> Told;
+    };
+    const std::vector<TCase> cases = {
+        // Nothing that differs: nothing told.
+        {"unchanged", [&] { model.SetText(4, M::ItemIdColumn, "a"); }, {}},
+        // Rows cut off while held are not told about.
+        {"rows removed",
+         [&] {
+             model.SetText(1, M::ItemIdColumn, "c");
+             model.SetText(5, M::ItemIdColumn, "d");
+             model.SetRowCount(3);
+         },
+         {{1, 2, 0, M::ColumnCount - 1}}},
+        // A row put in above a held one moves it: told from there down.
+        {"row inserted above",
+         [&] {
+             model.SetText(2, M::ItemIdColumn, "h");
+             model.InsertEmptyRow(1);
+             model.SetText(0, M::DescriptionColumn, "i");
+         },
+         {{0, 3, 0, M::ColumnCount - 1}}},
+        // Rows taken out below the held ones move nothing.
+        {"row removed below",
+         [&] {
+             model.SetText(0, M::ItemIdColumn, "j");
+             model.RemoveRow(2);
+         },
+         {{0, 0, 0, M::ColumnCount - 1}}},
+        {"all rows removed",
+         [&] {
+             model.SetText(2, M::ItemIdColumn, "e");
+             model.SetRowCount(0);
+         },
+         {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        heard.Ranges.clear();
+        {
+            const TLineItemChangesScope hold(model);
+            c.Body();
+        }
+        EXPECT_EQ(heard.Ranges, c.Told);
+    }
+
+    // A scope left by an exception still tells, and holds no more after.
+    model.SetRowCount(2);
+    heard.Ranges.clear();
+    try {
+        const TLineItemChangesScope hold(model);
+        model.SetText(1, M::ItemIdColumn, "f");
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    ASSERT_EQ(heard.Ranges.size(), 1u);
+    model.SetText(0, M::ItemIdColumn, "g");
+    ASSERT_EQ(heard.Ranges.size(), 2u);
+    EXPECT_EQ(heard.Ranges[1], (std::array<int, 4>{0, 0, M::ItemIdColumn, M::ItemIdColumn}));
 }
 
 TEST_F(TransactionItemsTest, ReadOnlyFrameEditsNothing) {
