@@ -11,6 +11,7 @@
 #include "content/ContentModule.h"
 #include "content/tables/ContentTableRules.h"
 #include "navigation/NavigationViews.h"
+#include "reports/ReportsModule.h"
 #include "sales/SalesModule.h"
 #include "scheduling/dmScheduling.h"
 #include "solvers/SolverViews.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     torvane::RegisterSchedulingModule();
     torvane::RegisterContentModule();
     torvane::RegisterSalesModule();
+    torvane::RegisterReportsModule();
     torvane::books::RegisterLocalBooks();
     return torvane::RunApplication(application);
 }

@@ -56,18 +56,6 @@ void ContributeCommands() {
     ContributeCommand({"NewAppointmentAction", "New Appointment", "", 123, "Sales & Scheduling", true, false, 550, "",
                        // The page's scheduler makes the new appointment once it has one.
                        [](TMainForm& form) { form.OpenPage(PageClassOf<TSchedulePage>()); }, always});
-    ContributeCommand({"InstallerActivityAction", "Installer History", "", 110, "Sales & Scheduling", true, false, 560,
-                       "",
-                       [](TMainForm& form) {
-                           if (auto* commands = dynamic_cast<ISchedulingCommands*>(Scheduling()))
-                               commands->ShowInstallerReportSettings(&form);
-                       },
-                       [](TMainForm&, QAction& action) {
-                           action.setEnabled(true);
-                           const QString caption = Q(Singularize("Technicians") + " History");
-                           if (action.text() != caption)
-                               action.setText(caption);
-                       }});
     ContributeCommand({"RecycleQBAction", "Recycle QuickBooks Data", "", 58, "Sales & Scheduling", true, false, 570, "",
                        [](TMainForm&) {
                            if (ISchedulingModule* scheduling = Scheduling())
@@ -83,7 +71,6 @@ void ContributePlaces() {
     ContributeRibbonGroup({"SalesTab", "QuickBooks", 40, {}});
     ContributeRibbonItem({"Scheduling", {"NewAppointmentAction"}, TRibbonButtonSize::Large, 10});
     ContributeRibbonItem({"Scheduling", {"SchedulingAction"}, TRibbonButtonSize::Large, 20});
-    ContributeRibbonItem({"Reporting", {"InstallerActivityAction"}, TRibbonButtonSize::Small, 30});
     ContributeRibbonItem({"QuickBooks", {"QuickBooksWizardAction"}, TRibbonButtonSize::Small, 10});
     // The button reads differently from its command.
     ContributeRibbonItem(

@@ -13,16 +13,14 @@ std::int64_t CentsOf(double amount) {
     return static_cast<std::int64_t>(std::trunc(amount >= 0 ? scaled + 0.5L : scaled - 0.5L));
 }
 
-std::int64_t CentsOf(Currency amount) { return CentsOf(amount.ToDouble()); }
-
 Currency CurrencyOfCents(std::int64_t cents) { return Currency::FromRaw(cents * 100); }
 
 THeaderTotals ComputeHeaderTotals(Currency taxable, Currency subtotal, double ratePercent, Currency applied) {
     THeaderTotals totals;
     totals.TaxCents = CentsOf(taxable.ToDouble() * (ratePercent / 100));
     const Currency total = Currency::FromRaw(subtotal.Value + CurrencyOfCents(totals.TaxCents).Value);
-    totals.TotalCents = CentsOf(total);
-    totals.BalanceCents = CentsOf(Currency::FromRaw(total.Value - applied.Value));
+    totals.TotalCents = CentsOf(total.ToDouble());
+    totals.BalanceCents = CentsOf(Currency::FromRaw(total.Value - applied.Value).ToDouble());
     return totals;
 }
 

@@ -13,6 +13,8 @@ namespace torvane {
 // x brought to whole cents: trunc(x / 0.01 + 0.5) for x >= 0, trunc(x / 0.01
 // - 0.5) below, the division and sum in extended precision.
 std::int64_t CentsOf(double amount);
+// Currency to whole cents, halves away from zero on its exact value (one
+// definition, in uPaymentReceipt.cpp, which declares it too).
 std::int64_t CentsOf(Currency amount);
 Currency CurrencyOfCents(std::int64_t cents);
 

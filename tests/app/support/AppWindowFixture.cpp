@@ -10,6 +10,7 @@
 #include "content/ContentModule.h"
 #include "content/core/dmDataAbstract.h"
 #include "navigation/NavigationViews.h"
+#include "reports/ReportsModule.h"
 #include "sales/SalesModule.h"
 #include "scheduling/dmScheduling.h"
 #include "solvers/SolverViews.h"
@@ -27,6 +28,7 @@ void AppWindowFixture::SetUp() {
     RegisterSchedulingModule();
     RegisterContentModule();
     RegisterSalesModule();
+    RegisterReportsModule();
     StoreLogin("demo", "demo");
 }
 
