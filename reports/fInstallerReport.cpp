@@ -45,6 +45,9 @@ QString HoursText(double value) {
     return value < 0 && text != locale.toString(0.0, 'f', 2) ? QStringLiteral("(%1)").arg(text) : text;
 }
 
+// The day alone, with no time zone to consult.
+QDate DateOf(TDateTime value) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(value))); }
+
 QTime TimeOfDay(TDateTime value) { return QTime(0, 0).addMSecs(static_cast<int>(std::lround(value * 86400000.0))); }
 
 } // namespace
@@ -76,7 +79,7 @@ public:
         case F::TypeColumn:
             return Q(row.Type);
         case F::DateColumn: {
-            const QDate date = DateTimeOf(row.Date).date();
+            const QDate date = DateOf(row.Date);
             return display ? QLocale().toString(date, QLocale::ShortFormat) : QVariant(date);
         }
         case F::StartColumn:
@@ -144,12 +147,19 @@ TInstallerReportFrame::TInstallerReportFrame(QWidget* parent)
                                           {StartColumn, 80},    {FinishColumn, 80}, {TotalColumn, 80}};
     for (const auto& [column, width] : widths)
         installView_->header()->resizeSection(column, width);
+    // Every record is one line high, so expanding the groups need not
+    // measure each row.
+    installView_->setUniformRowHeights(true);
     installView_->SetHorizontalGridLines(true);
     installView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    installView_->SetSortKeys({{InstallerColumn, Qt::AscendingOrder},
-                               {DateColumn, Qt::DescendingOrder},
-                               {StartColumn, Qt::AscendingOrder},
-                               {FinishColumn, Qt::AscendingOrder}});
+    // Technicians ascending are the groups' own order (kept whatever the
+    // records sort by); within a group the records sort by date, latest
+    // first, then by start and finish.
+    installView_->Proxy()->SetGroupCompareFunction([this](const QModelIndex& left, const QModelIndex& right) {
+        return CompareGridValues(groups_->GroupValue(left), groups_->GroupValue(right));
+    });
+    installView_->SetSortKeys(
+        {{DateColumn, Qt::DescendingOrder}, {StartColumn, Qt::AscendingOrder}, {FinishColumn, Qt::AscendingOrder}});
     installView_->SetFooterVisible(true);
     installView_->SetGroupFooterVisible(true);
     installView_->SetFooterSummary(TotalColumn, TSummaryKind::Sum);
@@ -241,9 +251,8 @@ void TInstallerReportFrame::ShowReport(bool chart, bool exportReport, TDateTime 
         return;
     const QLocale locale;
     TReportLink& link = chart ? static_cast<TReportLink&>(*chartLink_) : *reportLink_;
-    link.ReportTitle = InstallerReportTitle(
-        kTechnicians, S(locale.toString(TGridTableModel::DateTimeOf(fromDate).date(), QLocale::ShortFormat)),
-        S(locale.toString(TGridTableModel::DateTimeOf(toDate).date(), QLocale::ShortFormat)));
+    link.ReportTitle = InstallerReportTitle(kTechnicians, S(locale.toString(DateOf(fromDate), QLocale::ShortFormat)),
+                                            S(locale.toString(DateOf(toDate), QLocale::ShortFormat)));
     link.Creator = "Quillmark, Inc.";
     if (TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
         printing->PreviewReport(link, true, true);
