@@ -13,8 +13,6 @@
 #include "scheduling/SchedulingCommands.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "scheduling/fSchedule.h"
-#include "utils/kbxStringFuncs.h"
-#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
