@@ -24,16 +24,22 @@
 #include "app/kit/GridExport.h"
 #include "app/kit/GridView.h"
 #include "app/kit/PrintSystem.h"
+#include "books/BooksCompanyFile.h"
+#include "books/BooksLocal.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "reports/fInstallerReport.h"
 #include "reports/fInstallerReportSettings.h"
+#include "sales/core/ibqLocalPackage.h"
+#include "sales/core/uQBLists.h"
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/dmScheduling.h"
 #include "tests/app/core/RecordingUi.h"
 #include "tests/app/support/AppTestFixture.h"
+#include "tests/books/BooksTestSupport.h"
 #include "tests/scheduling/ScheduleDates.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
+#include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane::test {
@@ -91,6 +97,7 @@ protected:
         ui_.Printing = nullptr;
         printing_.reset();
         data_.reset();
+        RegisterQBLocalPackage(nullptr);
         RegisterSchedulingDataFactory({});
         ShutDownServer();
     }
@@ -252,6 +259,26 @@ TEST_F(InstallerReportTest, TheChartAddsAnAppointmentsHoursToEveryBayOfEachTechn
     EXPECT_NEAR(bars->barSets().at(1)->at(1), 3.5, 1e-6);
     EXPECT_NE(previewText_.find("Technicians"), std::string::npos) << previewText_;
     EXPECT_NE(previewText_.find("Hours"), std::string::npos) << previewText_;
+}
+
+TEST_F(InstallerReportTest, AnAccountingEmployeeIsKeyedByItsIdAndAnyOtherTechnicianByName) {
+    // The stand-in package's sample company knows Marcus Pell by this id.
+    const std::string marcus = "80000011-1261002201";
+    RegisterQBLocalPackage(std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder()));
+    data_->GetSettings()->WriteString("QBFileName", CopyOfSampleCompany(Home().Path()));
+    ASSERT_TRUE(SchedulingData->IsQuickBooksConfigured());
+    Store("Remote start", At(2031, 2, 3, 9), At(2031, 2, 3, 11, 30), Bays({0}),
+          {{marcus, "Marcus"}, {"", "Marcus Pell"}, {"X9", "Vic"}});
+    Store("Alarm", At(2031, 2, 4, 9), At(2031, 2, 4, 10), Bays({0}), {{LowerCaseAscii(marcus), "M. Pell"}});
+    TInstallerReportFrame frame;
+    frame.SetResources(resources_);
+    frame.ShowReport(true, false, kFrom, kTo);
+    EXPECT_TRUE(SchedulingData->GetEmployees()->IsFresh()) << "the stale employee list was read";
+    const TInstallerChart& values = frame.ChartValues();
+    EXPECT_EQ(values.Categories, (std::vector<std::string>{"Marcus", "Marcus Pell", "Vic"}));
+    EXPECT_EQ(values.Keys, (std::vector<std::string>{marcus, "Marcus Pell", "Vic"}));
+    EXPECT_NEAR(values.Series[0].Hours[0], 3.5, 1e-6) << "both of the employee's appointments";
+    EXPECT_NEAR(values.Series[0].Hours[1], 2.5, 1e-6);
 }
 
 TEST_F(InstallerReportTest, ExportWritesTheGridAndACancelledFileDialogShowsThePreview) {
