@@ -18,6 +18,7 @@
 #include "content/core/dmDataAbstract.h"
 #include "navigation/NavigationViews.h"
 #include "remote/users/kbxROFuncs.h"
+#include "reports/ReportsModule.h"
 #include "sales/SalesModule.h"
 #include "scheduling/dmScheduling.h"
 #include "solvers/SolverViews.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     RegisterSchedulingModule();
     RegisterContentModule();
     RegisterSalesModule();
+    RegisterReportsModule();
 
     bench::RunBenchmarks(argc, argv);
 

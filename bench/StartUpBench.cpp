@@ -38,6 +38,7 @@
 #include "content/core/dmDataAbstract.h"
 #include "navigation/NavigationViews.h"
 #include "remote/users/kbxROFuncs.h"
+#include "reports/ReportsModule.h"
 #include "sales/SalesModule.h"
 #include "scheduling/dmScheduling.h"
 #include "solvers/SolverViews.h"
@@ -104,6 +105,7 @@ int RunChild(const std::string& mode, int fd, int argc, char** argv) {
     RegisterSchedulingModule();
     RegisterContentModule();
     RegisterSalesModule();
+    RegisterReportsModule();
     TTaskDialogRecorder dialogs;
     SetLoginFormHook([](TLoginForm&) { return 0; });
     if (mode == "app-without-pause")

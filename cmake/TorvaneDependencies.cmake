@@ -16,7 +16,7 @@ if(TORVANE_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 if(TORVANE_BUILD_APP)
-  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network Test Pdf PdfWidgets)
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network Test Pdf PdfWidgets Charts)
   set(CMAKE_AUTOMOC ON)
   # Qt Test defines QT_TESTCASE_SOURCEDIR and QT_TESTCASE_BUILDDIR, the
   # clone's folders, for QFINDTESTDATA and QTEST_MAIN, which the tests do not

@@ -31,8 +31,6 @@ public:
     virtual int ExecuteDialog(TSchedulingDialog dialog, QWidget* parent) = 0;
     // A full refresh of the scheduler storage (message 0x806).
     virtual void RefreshSchedulerStorage() = 0;
-    // The installer-history report settings, given the storage's resources.
-    virtual void ShowInstallerReportSettings(QWidget* parent) = 0;
 };
 
 // The handlers of the scheduling module's messages to the main window (0x801

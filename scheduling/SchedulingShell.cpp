@@ -14,7 +14,6 @@
 #include "scheduling/core/SchedulingModule.h"
 #include "scheduling/core/SchedulingRights.h"
 #include "scheduling/fSchedule.h"
-#include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -72,18 +71,6 @@ void ContributeCommands() {
                                action.setStatusTip(hint);
                            }
                        }});
-    ContributeCommand({"InstallerActivityAction", "Installer History", "", 110, "Sales & Scheduling", true, false, 560,
-                       "",
-                       [](TMainForm& form) {
-                           if (auto* commands = dynamic_cast<ISchedulingCommands*>(Scheduling()))
-                               commands->ShowInstallerReportSettings(&form);
-                       },
-                       [](TMainForm&, QAction& action) {
-                           action.setEnabled(true);
-                           const QString caption = Q(Singularize("Technicians") + " History");
-                           if (action.text() != caption)
-                               action.setText(caption);
-                       }});
     ContributeCommand({"RecycleQBAction", "Recycle QuickBooks Data", "", 58, "Sales & Scheduling", true, false, 570, "",
                        [](TMainForm&) {
                            if (ISchedulingModule* scheduling = Scheduling())
@@ -99,7 +86,6 @@ void ContributePlaces() {
     ContributeRibbonGroup({"SalesTab", "QuickBooks", 40, {}});
     ContributeRibbonItem({"Scheduling", {"NewAppointmentAction"}, TRibbonButtonSize::Large, 10});
     ContributeRibbonItem({"Scheduling", {"SchedulingAction"}, TRibbonButtonSize::Large, 20});
-    ContributeRibbonItem({"Reporting", {"InstallerActivityAction"}, TRibbonButtonSize::Small, 30});
     ContributeRibbonItem({"QuickBooks", {"QuickBooksWizardAction"}, TRibbonButtonSize::Small, 10});
     // The button reads differently from its command.
     ContributeRibbonItem(

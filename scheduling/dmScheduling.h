@@ -308,7 +308,6 @@ public:
     void EditAppointment(std::intptr_t event) override;
     int ExecuteDialog(TSchedulingDialog dialog, QWidget* parent) override;
     void RefreshSchedulerStorage() override {}
-    void ShowInstallerReportSettings(QWidget*) override {}
 
 protected:
     // Queues 0x801 for the event on the main window (tests watch it).

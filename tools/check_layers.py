@@ -19,6 +19,8 @@ Beside the order it keeps the feature rules:
 - The scheduling and sales desk (DESK_FEATURES, with their sub-folders)
   never includes the vehicle guide's, the catalogue's, the calculators' or
   the community's folders (DESK_FORBIDDEN), their cores included.
+- The one exception to the first rule (WINDOWS_OPEN_TO): the reports lie
+  above the scheduling desk and read its data module directly.
 
 Exit 0 when clean; otherwise each offending include is named.
 """
@@ -33,8 +35,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SHELL_FOLDER = "app/shell"
 NOT_FEATURES = {"server", "program"}
 # The scheduling and sales desk, and the features it never includes.
-DESK_FEATURES = {"scheduling", "sales"}
+DESK_FEATURES = {"scheduling", "sales", "reports"}
 DESK_FORBIDDEN = {"navigation", "content", "solvers", "community"}
+# Features whose windows another feature's windows may include.
+WINDOWS_OPEN_TO = {"reports": {"scheduling"}}
 
 
 def folder_list(root):
@@ -78,6 +82,8 @@ def feature_problem(folder, target, folders, feature_names):
         return None
     if mine in DESK_FEATURES and theirs in DESK_FORBIDDEN:
         return f"the {mine} desk never includes {theirs}"
+    if theirs in WINDOWS_OPEN_TO.get(mine, set()):
+        return None
     if is_window_folder(folder, folders, feature_names) and is_window_folder(target, folders, feature_names):
         return f"the windows of {mine} never include the windows of {theirs}"
     return None

@@ -30,6 +30,7 @@ FOLDERS = [
     "scheduling",
     "scheduling/calendar",
     "sales",
+    "reports",
     "server",
     "program",
 ]
@@ -53,6 +54,7 @@ CLEAN = {
     "scheduling": ["app/shell/Shell.h", "app/core/Core.h"],
     "scheduling/calendar": ["scheduling/Scheduling.h"],
     "sales": ["app/shell/Shell.h", "app/core/Core.h"],
+    "reports": ["app/shell/Shell.h", "scheduling/Scheduling.h", "scheduling/core/Core.h"],
     "server": ["content/tables/Tables.h"],
     "program": ["navigation/Navigation.h", "content/Content.h", "sales/Sales.h"],
 }
@@ -91,6 +93,9 @@ class CheckLayersTest(unittest.TestCase):
             ("scheduling/calendar", "content/core/Core.h", "the scheduling desk never includes content"),
             ("sales", "solvers/Solvers.h", "the sales desk never includes solvers"),
             ("sales", "community/core/Core.h", "the sales desk never includes community"),
+            ("reports", "sales/fSales.h", "the windows of reports never include the windows of sales"),
+            ("reports", "community/core/Core.h", "the reports desk never includes community"),
+            ("scheduling", "reports/fReport.h", "a layer above scheduling"),
             ("content", "community/fForums.h", "the windows of content never include the windows of community"),
             ("community", "content/fProducts.h", "the windows of community never include the windows of content"),
             ("navigation", "solvers/fSolvers.h", "the windows of navigation never include the windows of solvers"),

@@ -496,14 +496,16 @@ bool ColumnHoldsDates(const QAbstractItemModel* model, int column) {
 
 } // namespace
 
-double TGridView::FooterValue(int column) const {
+double TGridView::FooterValue(int column) const { return SummaryValue(QModelIndex(), column); }
+
+double TGridView::SummaryValue(const QModelIndex& below, int column) const {
     const TSummaryKind kind = FooterSummary(column);
     if (kind == TSummaryKind::None)
         return 0;
     double sum = 0;
     double best = 0;
     long long count = 0;
-    ForEachDataRow(proxy_, QModelIndex(), [&](int row, const QModelIndex& parent) {
+    ForEachDataRow(proxy_, below, [&](int row, const QModelIndex& parent) {
         const QVariant value = proxy_->index(row, column, parent).data(Qt::EditRole);
         if (!value.isValid() || value.isNull())
             return;
@@ -536,11 +538,17 @@ double TGridView::FooterValue(int column) const {
     return 0;
 }
 
-QString TGridView::FooterText(int column) const {
+QString TGridView::FooterText(int column) const { return SummaryText(QModelIndex(), column); }
+
+QString TGridView::GroupFooterText(const QModelIndex& group, int column) const {
+    return group.isValid() ? SummaryText(group, column) : QString();
+}
+
+QString TGridView::SummaryText(const QModelIndex& below, int column) const {
     const TSummaryKind kind = FooterSummary(column);
     if (kind == TSummaryKind::None)
         return {};
-    const double value = FooterValue(column);
+    const double value = SummaryValue(below, column);
     const QString text = value == std::floor(value) && std::fabs(value) < 9.0e15
                              ? QString::number(static_cast<long long>(value))
                              : QString::number(value, 'f', 2);

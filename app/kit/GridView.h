@@ -175,6 +175,12 @@ public:
     using TFooterTextFunction =
         std::function<QString(int column, TSummaryKind kind, double value, const QString& defaultText)>;
     void SetFooterTextFunction(TFooterTextFunction function);
+    // Group footers: the footer's summaries over the data rows of one group
+    // (a proxy index of a group row), written as the footer writes them.
+    // The grid keeps the choice; its printouts show them under each group.
+    bool GroupFooterVisible() const { return groupFooterVisible_; }
+    void SetGroupFooterVisible(bool visible) { groupFooterVisible_ = visible; }
+    QString GroupFooterText(const QModelIndex& group, int column) const;
 
     // Picture drawn in the bottom-right corner, 4 pixels in from the edges
     // of the visible area (null: none).
@@ -252,6 +258,10 @@ private:
     void ModelChanged();
     void InstallCompareFunction();
     void PaintRowEnds(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The column's footer summary over the data rows below a proxy index
+    // (invalid: all of them), as a value and as the footer writes it.
+    double SummaryValue(const QModelIndex& below, int column) const;
+    QString SummaryText(const QModelIndex& below, int column) const;
 
     TGridProxyModel* proxy_;
     QPointer<QAbstractItemModel> source_;
@@ -265,6 +275,7 @@ private:
     QString searchText_;
     bool searching_ = false;
     bool footerVisible_ = false;
+    bool groupFooterVisible_ = false;
     std::map<int, TSummaryKind> summaries_;
     TFooterTextFunction footerText_;
     TGridFooter* footer_;

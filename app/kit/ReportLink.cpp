@@ -32,21 +32,39 @@ QString Cell(const QString& text, const QString& attributes = QString()) {
 }
 
 void AppendRows(const TGridView& grid, const QModelIndex& parent, const std::vector<int>& columns, int depth,
+                QString& html);
+
+// A group row, its rows and, when the grid has them, its group footer.
+void AppendGroup(const TGridView& grid, const QModelIndex& first, const std::vector<int>& columns, int depth,
+                 QString& html) {
+    // A group row's caption may sit in any column: the first shown that has
+    // one, else the model's first (a hidden grouped column holds the bare
+    // value there).
+    QString caption;
+    for (auto column = columns.begin(); caption.isEmpty() && column != columns.end(); ++column)
+        caption = grid.DisplayText(first.siblingAtColumn(*column));
+    if (caption.isEmpty())
+        caption = grid.DisplayText(first);
+    html += QStringLiteral("<tr><td colspan=\"%1\" style=\"padding-left:%2px\"><b>%3</b></td></tr>")
+                .arg(columns.size())
+                .arg(4 + depth * 16)
+                .arg(caption.toHtmlEscaped());
+    AppendRows(grid, first, columns, depth + 1, html);
+    if (grid.GroupFooterVisible()) {
+        html += QStringLiteral("<tr>");
+        for (int column : columns)
+            html += Cell(grid.GroupFooterText(first, column), QStringLiteral(" align=\"right\""));
+        html += QStringLiteral("</tr>");
+    }
+}
+
+void AppendRows(const TGridView& grid, const QModelIndex& parent, const std::vector<int>& columns, int depth,
                 QString& html) {
     const QAbstractItemModel* model = grid.model();
     for (int row = 0; row < model->rowCount(parent); ++row) {
         const QModelIndex first = model->index(row, 0, parent);
         if (model->hasChildren(first)) {
-            // A group row's caption may sit in any column (the first shown
-            // when the first is hidden).
-            QString caption = grid.DisplayText(first);
-            for (auto column = columns.begin(); caption.isEmpty() && column != columns.end(); ++column)
-                caption = grid.DisplayText(first.siblingAtColumn(*column));
-            html += QStringLiteral("<tr><td colspan=\"%1\" style=\"padding-left:%2px\"><b>%3</b></td></tr>")
-                        .arg(columns.size())
-                        .arg(4 + depth * 16)
-                        .arg(caption.toHtmlEscaped());
-            AppendRows(grid, first, columns, depth + 1, html);
+            AppendGroup(grid, first, columns, depth, html);
             continue;
         }
         html += QStringLiteral("<tr>");
@@ -90,25 +108,45 @@ void TGridReportLink::BuildDocument(QTextDocument& document) const {
     }
     if (columns.empty())
         return;
-    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"%1>")
-                       .arg(AutoWidth ? QStringLiteral(" width=\"100%\"") : QString());
-    html += QStringLiteral("<thead><tr>");
+    const QString table = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"%1")
+                              .arg(AutoWidth ? QStringLiteral(" width=\"100%\"") : QString());
+    QString head = QStringLiteral("<thead><tr>");
     for (int column : columns) {
         QString attributes = QStringLiteral(" bgcolor=\"#e6e6e6\"");
         if (AutoWidth && total > 0)
             attributes += QStringLiteral(" width=\"%1%\"").arg(header->sectionSize(column) * 100 / total);
-        html += QStringLiteral("<th%1>%2</th>")
+        head += QStringLiteral("<th%1>%2</th>")
                     .arg(attributes, grid->model()->headerData(column, Qt::Horizontal).toString().toHtmlEscaped());
     }
-    html += QStringLiteral("</tr></thead>");
-    AppendRows(*grid, QModelIndex(), columns, 0, html);
+    head += QStringLiteral("</tr></thead>");
+    QString html;
+    const QAbstractItemModel* model = grid->model();
+    const int groups = model->rowCount();
+    if (PageBreakAtGroups && groups > 0 && model->hasChildren(model->index(0, 0))) {
+        // One table per top-level group, each on pages of its own.
+        for (int row = 0; row < groups; ++row) {
+            const QModelIndex first = model->index(row, 0);
+            html += table + (row > 0 ? QStringLiteral(" style=\"page-break-before: always\">") : QStringLiteral(">"));
+            html += head;
+            QString rows;
+            AppendGroup(*grid, first, columns, 0, rows);
+            html += rows + QStringLiteral("</table>");
+        }
+        // The grid's footer closes the last group's page.
+        if (grid->FooterVisible())
+            html += table + QStringLiteral(">");
+    } else {
+        html += table + QStringLiteral(">") + head;
+        AppendRows(*grid, QModelIndex(), columns, 0, html);
+    }
     if (grid->FooterVisible()) {
         html += QStringLiteral("<tr>");
         for (int column : columns)
             html += Cell(grid->FooterText(column), QStringLiteral(" align=\"right\" bgcolor=\"#f0f0f0\""));
         html += QStringLiteral("</tr>");
     }
-    html += QStringLiteral("</table>");
+    if (!html.endsWith(QStringLiteral("</table>")))
+        html += QStringLiteral("</table>");
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::End);
     cursor.insertHtml(html);

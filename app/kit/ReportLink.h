@@ -75,12 +75,16 @@ private:
 
 // A grid as a table: the rows that pass the grid's filter, in its sort
 // order, with group rows indented and each data row's preview line under
-// it; the footer summaries below.
+// it, each group's footer under its rows when the grid shows group footers;
+// the footer summaries below.
 class TGridReportLink : public TReportLink {
 public:
     TGridReportLink(std::string name, TGridView* grid);
     TReportLinkKind Kind() const override { return TReportLinkKind::Grid; }
     TGridView* Grid() const;
+    // Each top-level group starts a page of its own (its table repeats the
+    // column captions); the footer follows the last group.
+    bool PageBreakAtGroups = false;
     void BuildDocument(QTextDocument& document) const override;
 };
 

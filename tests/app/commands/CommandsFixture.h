@@ -57,7 +57,6 @@ public:
         return state_->DialogResult;
     }
     void RefreshSchedulerStorage() override { Call("RefreshSchedulerStorage"); }
-    void ShowInstallerReportSettings(QWidget*) override { Call("ShowInstallerReportSettings"); }
 
 private:
     void Call(const std::string& call) { state_->Calls.push_back(call); }

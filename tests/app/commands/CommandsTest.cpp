@@ -211,7 +211,6 @@ TEST_F(CommandsTest, TheSalesAndSchedulingCommandsCallTheirModules) {
         {"RecycleQBAction", "ResetQBLists"},
         {"QuickBooksWizardAction", "RunQuickBooksWizard"},
         {"SchedulingOptionsAction", "ShowSchedulingOptions()"},
-        {"InstallerActivityAction", "ShowInstallerReportSettings"},
     };
     for (const TRow& row : schedulingRows) {
         scheduling_->Calls.clear();

@@ -1,0 +1,261 @@
+#include "fInstallerReport.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QHeaderView>
+#include <QLocale>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QValueAxis>
+#include <cmath>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/DisabledActiveWindow.h"
+#include "app/kit/GridExport.h"
+#include "app/kit/GridGroupModel.h"
+#include "app/kit/GridHelpers.h"
+#include "app/kit/GridTableModel.h"
+#include "app/kit/GridView.h"
+#include "app/kit/PrintSystem.h"
+#include "remote/scheduling/hvScheduling_Intf.h"
+#include "sales/core/uQBLists.h"
+#include "scheduling/core/SchedulingCall.h"
+#include "scheduling/dmScheduling.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/kbxStringFuncs.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+using F = TInstallerReportFrame;
+
+constexpr const char* kTechnicians = "Technicians";
+
+// ",0.00;(,0.00)": grouped thousands, two decimals, negatives in brackets.
+QString HoursText(double value) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    const QString text = locale.toString(std::fabs(value), 'f', 2);
+    return value < 0 && text != locale.toString(0.0, 'f', 2) ? QStringLiteral("(%1)").arg(text) : text;
+}
+
+// The day alone, with no time zone to consult.
+QDate DateOf(TDateTime value) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(value))); }
+
+QTime TimeOfDay(TDateTime value) { return QTime(0, 0).addMSecs(static_cast<int>(std::lround(value * 86400000.0))); }
+
+} // namespace
+
+// The report's records: one per appointment and technician.
+class TInstallerReportModel : public TRowListModel<TInstallerReportRow> {
+public:
+    explicit TInstallerReportModel(QObject* parent)
+        : TRowListModel(
+              {"Technician", "Subject", "Install bay", "Type", "Date", "Start Time", "Finish Time", "Total Hours"},
+              parent) {}
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!HasRow(index))
+            return {};
+        if (role == Qt::TextAlignmentRole && index.column() == F::TotalColumn)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        const TInstallerReportRow& row = RowAt(index);
+        const bool display = role == Qt::DisplayRole;
+        switch (index.column()) {
+        case F::InstallerColumn:
+            return Q(row.Installer);
+        case F::SubjectColumn:
+            return Q(row.Subject);
+        case F::BayColumn:
+            return Q(row.Bays);
+        case F::TypeColumn:
+            return Q(row.Type);
+        case F::DateColumn: {
+            const QDate date = DateOf(row.Date);
+            return display ? QLocale().toString(date, QLocale::ShortFormat) : QVariant(date);
+        }
+        case F::StartColumn:
+        case F::FinishColumn: {
+            const QTime time = TimeOfDay(index.column() == F::StartColumn ? row.Start : row.Finish);
+            return display ? time.toString(QStringLiteral("h:mm AP")) : QVariant(time);
+        }
+        case F::TotalColumn:
+            return display ? QVariant(HoursText(row.Hours)) : QVariant(row.Hours);
+        default:
+            return {};
+        }
+    }
+};
+
+// --- the chart's printout ------------------------------------------------------
+
+TInstallerChartReportLink::TInstallerChartReportLink(std::string name, QChartView* chart)
+    : TPaintedReportLink(std::move(name)), chart_(chart) {
+    SetComponent(chart);
+}
+
+int TInstallerChartReportLink::PageCount(const QSizeF& body) const {
+    return chart_ && body.width() > 0 && body.height() > 0 ? 1 : 0;
+}
+
+void TInstallerChartReportLink::PaintPage(QPainter& painter, int, const QRectF& body) const {
+    if (!chart_)
+        return;
+    // Laid out at a screen size of the page's proportions, then scaled onto
+    // the page, so texts keep their size against the bars.
+    QChart* chart = chart_->chart();
+    if (!chart || !chart->scene())
+        return;
+    const qreal width = 960;
+    const QRectF laidOut(0, 0, width, width * body.height() / body.width());
+    chart->setGeometry(laidOut);
+    chart->scene()->render(&painter, body, laidOut);
+}
+
+// --- the frame ----------------------------------------------------------------
+
+TInstallerReportFrame::TInstallerReportFrame(QWidget* parent)
+    : QWidget(parent), model_(new TInstallerReportModel(this)), groups_(new TGridGroupModel(this)),
+      installView_(new TGridView(this)), chartView_(new QChartView(this)), level_(new QStackedLayout(this)),
+      reportLink_(std::make_unique<TGridReportLink>("InstallerReport", installView_)),
+      chartLink_(std::make_unique<TInstallerChartReportLink>("InstallerChart", chartView_)) {
+    setObjectName(QStringLiteral("InstallerReportFrame"));
+    installView_->setObjectName(QStringLiteral("InstallView"));
+    chartView_->setObjectName(QStringLiteral("InstallChartView"));
+    level_->addWidget(installView_);
+    level_->addWidget(chartView_);
+
+    const QString technician = Q(Singularize(kTechnicians));
+    groups_->SetSourceModel(model_);
+    groups_->SetHeaderCaption(InstallerColumn, technician);
+    groups_->SetHeaderCaption(BayColumn, QStringLiteral("Install bay"));
+    groups_->SetGroupColumn(InstallerColumn);
+    installView_->SetSourceModel(groups_);
+    SetupGridView(installView_, false);
+    installView_->setColumnHidden(InstallerColumn, true);
+    groups_->SetCaptionColumn(SubjectColumn);
+    // The printout fits the columns to the page in these proportions.
+    const std::pair<int, int> widths[] = {{SubjectColumn, 220}, {BayColumn, 170},   {TypeColumn, 120}, {DateColumn, 90},
+                                          {StartColumn, 80},    {FinishColumn, 80}, {TotalColumn, 80}};
+    for (const auto& [column, width] : widths)
+        installView_->header()->resizeSection(column, width);
+    // Every record is one line high, so expanding the groups need not
+    // measure each row.
+    installView_->setUniformRowHeights(true);
+    installView_->SetHorizontalGridLines(true);
+    installView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Technicians ascending are the groups' own order (kept whatever the
+    // records sort by); within a group the records sort by date, latest
+    // first, then by start and finish.
+    installView_->Proxy()->SetGroupCompareFunction([this](const QModelIndex& left, const QModelIndex& right) {
+        return CompareGridValues(groups_->GroupValue(left), groups_->GroupValue(right));
+    });
+    installView_->SetSortKeys(
+        {{DateColumn, Qt::DescendingOrder}, {StartColumn, Qt::AscendingOrder}, {FinishColumn, Qt::AscendingOrder}});
+    installView_->SetFooterVisible(true);
+    installView_->SetGroupFooterVisible(true);
+    installView_->SetFooterSummary(TotalColumn, TSummaryKind::Sum);
+    installView_->SetFooterTextFunction([](int column, TSummaryKind kind, double value, const QString& text) {
+        return column == TotalColumn && kind == TSummaryKind::Sum ? HoursText(value) : text;
+    });
+
+    auto* chart = new QChart;
+    chart->setObjectName(QStringLiteral("InstallChart"));
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chartView_->setChart(chart);
+    chartView_->setRenderHint(QPainter::Antialiasing);
+
+    reportLink_->AutoWidth = true;
+    reportLink_->PageBreakAtGroups = true;
+}
+
+TInstallerReportFrame::~TInstallerReportFrame() = default;
+
+bool TInstallerReportFrame::ChartShown() const { return level_->currentWidget() == chartView_; }
+
+void TInstallerReportFrame::FillGrid(hvScheduledInstall5Array& installs) {
+    model_->SetRows(InstallerReportRows(installs, resources_, EventLabels()));
+    installView_->expandAll();
+}
+
+void TInstallerReportFrame::FillChart(hvScheduledInstall5Array& installs) {
+    chartValues_ = InstallerChartValues(installs, resources_, [] {
+        std::vector<std::string> ids;
+        TSchedulingData* scheduling = SchedulingData;
+        if (!scheduling)
+            return ids;
+        TQBEmployeeList* employees = scheduling->GetEmployees();
+        if (!employees->IsFresh())
+            scheduling->PopulateEmployees();
+        ids.reserve(static_cast<std::size_t>(employees->GetCount()));
+        for (std::int32_t i = 0; i < employees->GetCount(); ++i)
+            ids.push_back(employees->GetItem(i)->EmployeeId);
+        return ids;
+    });
+
+    QChart* chart = chartView_->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    QStringList categories;
+    for (const std::string& category : chartValues_.Categories)
+        categories << Q(category);
+    auto* series = new QBarSeries;
+    for (const TInstallerChartSeries& bay : chartValues_.Series) {
+        auto* set = new QBarSet(Q(bay.Name));
+        for (double hours : bay.Hours)
+            *set << hours;
+        series->append(set);
+    }
+    chart->addSeries(series);
+    auto* technicians = new QBarCategoryAxis;
+    technicians->append(categories);
+    technicians->setTitleText(Q(kTechnicians));
+    chart->addAxis(technicians, Qt::AlignBottom);
+    series->attachAxis(technicians);
+    auto* hours = new QValueAxis;
+    hours->setTitleText(QStringLiteral("Hours"));
+    hours->setLabelFormat(QStringLiteral("%.1f"));
+    chart->addAxis(hours, Qt::AlignLeft);
+    series->attachAxis(hours);
+    hours->applyNiceNumbers();
+}
+
+void TInstallerReportFrame::ShowReport(bool chart, bool exportReport, TDateTime fromDate, TDateTime toDate) {
+    {
+        const TDisabledActiveWindow disabled;
+        const TWaitScope wait;
+        std::unique_ptr<hvScheduledInstall5Array> installs = CallSchedulingService(
+            ApplicationData ? ApplicationData->GetSessionManager() : nullptr,
+            [&](IhvSchedulingServices& service, const std::string& session) {
+                std::unique_ptr<hvScheduledInstall5Array> result;
+                service.GetScheduledInstalls5(session, fromDate, InstallerReportQueryEnd(toDate), result);
+                return result;
+            });
+        if (!installs)
+            return;
+        FillGrid(*installs);
+        FillChart(*installs);
+        level_->setCurrentWidget(chart ? static_cast<QWidget*>(chartView_) : installView_);
+    }
+    if (exportReport && ExportGridToChosenFile(window(), *installView_))
+        return;
+    const QLocale locale;
+    TReportLink& link = chart ? static_cast<TReportLink&>(*chartLink_) : *reportLink_;
+    link.ReportTitle = InstallerReportTitle(kTechnicians, S(locale.toString(DateOf(fromDate), QLocale::ShortFormat)),
+                                            S(locale.toString(DateOf(toDate), QLocale::ShortFormat)));
+    link.Creator = "Quillmark, Inc.";
+    if (TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+        printing->PreviewReport(link, true, true);
+}
+
+} // namespace torvane
