@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "app/kit/CompositionReportLink.h"
 #include "app/kit/PrintSystem.h"
@@ -155,15 +156,19 @@ TEST_F(PrintFormsTest, LinesSplitIntoPagesOfEachKind) {
         shown_.clear();
         const std::string kind = c.kind;
         bool printed = false;
+        // The shown pages belong to the form: it lives until they are read.
+        std::unique_ptr<TWorkOrderPrintForm> workOrder;
+        std::unique_ptr<TInvoicePrintForm> invoice;
+        std::unique_ptr<TEstimatePrintForm> estimate;
         if (kind == "work order") {
-            TWorkOrderPrintForm form;
-            printed = form.PrintWorkOrder(AddDocument<TibqSalesOrder>(c.lines), nullptr, true);
+            workOrder = std::make_unique<TWorkOrderPrintForm>();
+            printed = workOrder->PrintWorkOrder(AddDocument<TibqSalesOrder>(c.lines), nullptr, true);
         } else if (kind == "invoice") {
-            TInvoicePrintForm form;
-            printed = form.PrintInvoice(AddDocument<TibqInvoice>(c.lines), nullptr, false, nullptr);
+            invoice = std::make_unique<TInvoicePrintForm>();
+            printed = invoice->PrintInvoice(AddDocument<TibqInvoice>(c.lines), nullptr, false, nullptr);
         } else {
-            TEstimatePrintForm form;
-            printed = form.PrintEstimate(AddDocument<TibqEstimate>(c.lines), nullptr, true);
+            estimate = std::make_unique<TEstimatePrintForm>();
+            printed = estimate->PrintEstimate(AddDocument<TibqEstimate>(c.lines), nullptr, true);
         }
         EXPECT_EQ(printed, !c.pages.empty());
         EXPECT_EQ(outputs_, c.pages.empty() ? 0 : 1);
