@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -244,7 +246,13 @@ TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) {
     font.setPointSize(8);
     Scheduler_->setFont(font);
     Scheduler_->SetDays({Today()});
-    layout->addWidget(Scheduler_, 1);
+    SchedulerScroll_ = new QScrollArea(this);
+    SchedulerScroll_->setObjectName("SchedulerScrollBox");
+    SchedulerScroll_->setWidgetResizable(true);
+    SchedulerScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SchedulerScroll_->setFrameShape(QFrame::NoFrame);
+    SchedulerScroll_->setWidget(Scheduler_);
+    layout->addWidget(SchedulerScroll_, 1);
 
     SearchGrid_ = new TGridView(this);
     SearchGrid_->setObjectName("SearchGrid");
@@ -382,11 +390,21 @@ bool TSchedulePage::event(QEvent* event) {
 }
 
 bool TSchedulePage::eventFilter(QObject* watched, QEvent* event) {
+    // Bays, settings and the loaded month change the day's height.
+    if (watched == Scheduler_ && event->type() == QEvent::Paint)
+        FitSchedulerHeight();
     if (watched == Scheduler_ && event->type() == QEvent::ContextMenu) {
         if (TSchedulerEvent* selected = Scheduler_->SelectedEvent())
             RunGuarded([this, selected] { CopyEventInstallers(*selected); });
     }
     return TBasePage::eventFilter(watched, event);
+}
+
+void TSchedulePage::FitSchedulerHeight() {
+    const TTimeGridGeometry grid = Scheduler_->Geometry();
+    const int height = static_cast<int>(std::ceil(grid.Top + grid.Height())) + 1;
+    if (Scheduler_->minimumHeight() != height)
+        Scheduler_->setMinimumHeight(height);
 }
 
 void TSchedulePage::resizeEvent(QResizeEvent* event) {
@@ -600,6 +618,7 @@ bool TSchedulePage::ShowingSearchResults() const { return !SearchGrid_->isHidden
 
 void TSchedulePage::ShowCalendar() {
     SearchGrid_->hide();
+    SchedulerScroll_->show();
     Scheduler_->show();
 }
 
@@ -617,6 +636,7 @@ void TSchedulePage::ShowSearchResults() {
     resultDelegate_->SetSearchText(frame->GetLastSearch());
     SearchGrid_->FocusFirstDataRow();
     Scheduler_->hide();
+    SchedulerScroll_->hide();
     SearchGrid_->show();
     PaintWatermark();
 }
@@ -642,6 +662,12 @@ void TSchedulePage::GoToScheduledInstall(const hvScheduledInstall5& install) {
         }
     }
     ShowCalendar();
+    // The appointment's start in sight.
+    FitSchedulerHeight();
+    SchedulerScroll_->widget()->adjustSize();
+    const TTimeGridGeometry grid = Scheduler_->Geometry();
+    const double y = grid.Top + grid.Slots.SlotOf(date - std::floor(date)) * grid.SlotHeight;
+    SchedulerScroll_->ensureVisible(0, static_cast<int>(y), 0, static_cast<int>(2 * grid.SlotHeight));
 }
 
 // --- appointments ----------------------------------------------------------------

@@ -20,6 +20,8 @@
 class QAction;
 class QToolButton;
 
+class QScrollArea;
+
 namespace torvane {
 
 class TGridView;
@@ -99,6 +101,8 @@ private:
     void InstallHooks();
     void PaintWatermark();
     void WriteBaysPerPage(int count);
+    // The day view as tall as its whole day (its slots and all-day rows).
+    void FitSchedulerHeight();
 
     std::unique_ptr<TSchedulerStorage> ownStorage_; // without the scheduling module
     QWidget* SearchPanel_ = nullptr;
@@ -107,6 +111,9 @@ private:
     QAction* SearchAction_ = nullptr;
     QAction* AdvancedAction_ = nullptr;
     TSchedulerDayView* Scheduler_ = nullptr;
+    // The day is taller than the page: the day view scrolls in this box
+    // (opened at its top, so the day and bay headers show).
+    QScrollArea* SchedulerScroll_ = nullptr;
     TGridView* SearchGrid_ = nullptr;
     TScheduleResultModel* resultModel_ = nullptr;
     TScheduleResultDelegate* resultDelegate_ = nullptr;

@@ -5,9 +5,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -218,6 +222,29 @@ TEST_F(SchedulePageTest, OneResultGoesToTheAppointmentAndSeveralFillTheGrid) {
     ASSERT_NE(page->Scheduler()->SelectedEvent(), nullptr);
     EXPECT_EQ(page->Scheduler()->SelectedEvent()->CustomInteger(kInstallIdField), second);
     EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(SchedulePageTest, TheWholeDayScrollsAndAFoundEveningAppointmentComesIntoSight) {
+    Start();
+    AddInstall(At(2031, 5, 20, 21), "Evening remote start", "1FTEW1EP5JFA00009");
+    TSchedulePage* page = Page();
+    auto* box = page->findChild<QScrollArea*>("SchedulerScrollBox");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->widget(), page->Scheduler());
+    page->ChooseSearchKind(TScheduleSearchKind::Vin);
+    Type(page->GetSearchFrame(), "1FTEW1EP5JFA00009");
+    page->SearchAction()->trigger();
+    QCoreApplication::processEvents();
+
+    // The day view is as tall as the whole day, more than the page shows.
+    const TTimeGridGeometry grid = page->Scheduler()->Geometry();
+    EXPECT_GE(page->Scheduler()->height(), static_cast<int>(grid.Top + grid.Height()));
+    EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+    // 21:00 lies in the shown part.
+    const int y = static_cast<int>(grid.Top + grid.Slots.SlotOf(21.0 / 24) * grid.SlotHeight);
+    const int shownTop = box->verticalScrollBar()->value();
+    EXPECT_GE(y, shownTop);
+    EXPECT_LT(y, shownTop + box->viewport()->height());
 }
 
 TEST_F(SchedulePageTest, TheLastSearchCancelsEscapeSearchesANewTextAndNothingFoundIsRed) {
@@ -432,7 +459,19 @@ TEST_F(SchedulePageTest, TheMonthNavigatorLoadsOnlyWhileItsGroupIsActive) {
 
     // The history link runs the report command by name.
     EXPECT_TRUE(form_->FindAction("InstallerActivityAction"));
+    // The command opens its settings form modally: closed as soon as it shows.
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    closer.start(10);
     months->ReportAction()->trigger();
+    closer.stop();
+    EXPECT_FALSE(shown.isEmpty()) << "the report command ran";
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
