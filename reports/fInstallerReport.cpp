@@ -167,11 +167,12 @@ TInstallerReportFrame::TInstallerReportFrame(QWidget* parent)
         return column == TotalColumn && kind == TSummaryKind::Sum ? HoursText(value) : text;
     });
 
-    auto* chart = new QChart;
+    // The view's own chart: a chart set in its place would leave the view's
+    // first one to nobody.
+    QChart* chart = chartView_->chart();
     chart->setObjectName(QStringLiteral("InstallChart"));
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->setAnimationOptions(QChart::NoAnimation);
-    chartView_->setChart(chart);
     chartView_->setRenderHint(QPainter::Antialiasing);
 
     reportLink_->AutoWidth = true;

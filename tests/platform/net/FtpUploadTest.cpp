@@ -44,7 +44,8 @@ class FtpUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         local_ = folder_ + "SALE123.zip";
-        WriteFile(local_, std::string("PK\x03\x04 new report", 17));
+        static const char kZipStart[] = "PK\x03\x04 new report";
+        WriteFile(local_, std::string(kZipStart, sizeof kZipStart - 1));
     }
 
     TFtpUpload Upload(const test::TFtpStandIn& server, const std::string& password = "s3cret-pw") const {
