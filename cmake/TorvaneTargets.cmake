@@ -160,6 +160,12 @@ endfunction()
 # whole, with the costliest started first.
 function(_torvane_add_whole_binary_test test env labels)
   cmake_parse_arguments(W "" "" "COMMAND" ${ARGN})
+  if(TORVANE_SANITIZE)
+    # Through tools/sanitizers/run-test, which reruns a program once when
+    # LeakSanitizer's own tracer crashed after its tests passed.
+    list(POP_FRONT W_COMMAND program)
+    set(W_COMMAND ${CMAKE_SOURCE_DIR}/tools/sanitizers/run-test $<TARGET_FILE:${program}> ${W_COMMAND})
+  endif()
   add_test(NAME ${test} COMMAND ${W_COMMAND})
   set_tests_properties(${test} PROPERTIES
     ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TORVANE_WHOLE_BINARY_TIMEOUT})
