@@ -14,6 +14,7 @@
 #include "scheduling/calendar/SchedulerDateNavigator.h"
 #include "scheduling/calendar/SchedulerDayView.h"
 #include "scheduling/core/SchedulingRights.h"
+#include "scheduling/core/SchedulingRules.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fSchedule.h"
 #include "utils/ExceptionChain.h"
@@ -33,26 +34,6 @@ QToolButton* LinkLabel(const QString& name, QAction* action, QWidget* parent) {
     label->setCursor(Qt::PointingHandCursor);
     label->setDefaultAction(action);
     return label;
-}
-
-TFirstDayOfWeek FirstDayOf(hvStartOfWeek start) {
-    switch (start) {
-    case swMonday:
-        return TFirstDayOfWeek::Monday;
-    case swTuesday:
-        return TFirstDayOfWeek::Tuesday;
-    case swWednesday:
-        return TFirstDayOfWeek::Wednesday;
-    case swThursday:
-        return TFirstDayOfWeek::Thursday;
-    case swFriday:
-        return TFirstDayOfWeek::Friday;
-    case swSaturday:
-        return TFirstDayOfWeek::Saturday;
-    default:
-        // Sunday too: the system's own first day.
-        return TFirstDayOfWeek::System;
-    }
 }
 
 } // namespace
@@ -144,7 +125,7 @@ void TScheduleMonthsFrame::ApplySettings() {
     TNavigatorBaseFrame::ApplySettings();
     NewAction_->setEnabled(SchedulingRights().MayChangeAppointments());
     if (SchedulingData)
-        Navigator_->SetFirstDayOfWeek(FirstDayOf(SchedulingData->GetSchedulingOptions().StartOfWeek));
+        Navigator_->SetFirstDayOfWeek(FirstDayOfWeekFor(SchedulingData->GetSchedulingOptions().StartOfWeek));
 }
 
 void TScheduleMonthsFrame::ApplyLookAndFeel() {
