@@ -30,14 +30,27 @@ function(torvane_expose_headers target)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
+# TORVANE_SHARED_LIBRARIES makes the project's libraries shared (the sanitizer
+# tree's default): there every test program would otherwise carry its own
+# instrumented copy of most of the tree, several hundred megabytes each, which
+# costs the disk and the link more than loading the libraries costs the tests.
+# They are all placed in one folder, so a program's search path has one entry.
+option(TORVANE_SHARED_LIBRARIES "Build the project's libraries as shared libraries" ${TORVANE_SANITIZE})
+if(TORVANE_SHARED_LIBRARIES)
+  set(TORVANE_FOLDER_LIBRARY_TYPE SHARED)
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+else()
+  set(TORVANE_FOLDER_LIBRARY_TYPE STATIC)
+endif()
+
 # torvane_add_folder_library(<target> [PUBLIC|PRIVATE <libraries>...])
-# The library of the calling folder: a static library of every .cpp file in
-# the folder (not in its sub-folders), its headers exposed as
-# torvane_expose_headers does, linked with the arguments that follow the name
-# as target_link_libraries takes them.
+# The library of the calling folder: a library (static unless
+# TORVANE_SHARED_LIBRARIES) of every .cpp file in the folder (not in its
+# sub-folders), its headers exposed as torvane_expose_headers does, linked with
+# the arguments that follow the name as target_link_libraries takes them.
 function(torvane_add_folder_library target)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${target} STATIC ${sources})
+  add_library(${target} ${TORVANE_FOLDER_LIBRARY_TYPE} ${sources})
   torvane_expose_headers(${target})
   if(ARGN)
     target_link_libraries(${target} ${ARGN})
