@@ -91,11 +91,15 @@ TTabularGroupFrame::TTabularGroupFrame(QWidget* owner) : TBasePage(owner) {
                 FExpandButton->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
                 if (FTabularGrid)
                     FTabularGrid->setVisible(expanded);
+                else
+                    setFocusPolicy(expanded ? Qt::TabFocus : Qt::NoFocus);
                 RequestRefit();
             }));
 
     layout->addWidget(FHeaderPanel);
     setFixedHeight(2);
+    // Stands in the tab order for the grid it has not made yet.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 TTabularGroupFrame::~TTabularGroupFrame() = default;
@@ -128,6 +132,11 @@ void TTabularGroupFrame::MakeGrid() {
             Guarded([this](const QModelIndex& index) { TabularViewCellClick(index); }));
     layout()->addWidget(grid);
     static_cast<QVBoxLayout*>(layout())->setStretchFactor(grid, 1);
+    // A widget made later comes last in the tab order: the grid takes the
+    // frame's place there (the order is set only between focusable ones).
+    setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(this, grid);
+    setFocusPolicy(Qt::NoFocus);
     grid->setVisible(Expanded());
     // Laid out at once: the columns are fitted to the grid's width.
     layout()->activate();
@@ -422,6 +431,17 @@ void TTabularGroupFrame::TabularViewMouseUp(const QPoint& position) {
     if (!index.isValid() || index.column() < kFirstDataColumn || !MainForm || !MainForm->EditPopup())
         return;
     MainForm->EditPopup()->popup(QCursor::pos());
+}
+
+void TTabularGroupFrame::focusInEvent(QFocusEvent* event) {
+    TBasePage::focusInEvent(event);
+    // Reached by the keyboard before the grid was made: the grid takes the
+    // focus (and fills its group).
+    RunGuarded([this, reason = event->reason()] {
+        MakeGrid();
+        if (FTabularGrid->isVisible())
+            FTabularGrid->setFocus(reason);
+    });
 }
 
 void TTabularGroupFrame::resizeEvent(QResizeEvent* event) {

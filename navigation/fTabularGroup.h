@@ -112,6 +112,7 @@ signals:
     void GridEntered(TTabularGroupFrame* frame);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

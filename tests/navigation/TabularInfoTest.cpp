@@ -5,6 +5,7 @@
 // printed report.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBrush>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -589,6 +591,43 @@ TEST_F(TabularInfoTest, AnotherVehicleWhileSomeGroupsWaitShowsOnlyItsOwnRecordsA
             << "group " << g;
         EXPECT_EQ(group->maximumHeight(), heights[static_cast<std::size_t>(g)]) << "group " << g;
     }
+}
+
+// The keyboard leaves a group's last cell for the next group in table
+// order, also into groups whose grid is not made yet (made, filled and
+// scrolled into sight as they are entered), and comes back the same way.
+TEST_F(TabularInfoTest, TabRunsThroughTheGroupsInTableOrderIntoGroupsNotYetFilled) {
+    Start();
+    frame->LoadGroups(WiringGroups(30, 8, -1));
+    ProcessEvents();
+    const std::vector<TTabularGroupFrame*> frames = frame->GroupFrames();
+    std::size_t last = 0; // the last group in sight
+    while (last + 1 < frames.size() && frames[last + 1]->Filled())
+        ++last;
+    ASSERT_LT(last + 4, frames.size());
+    // HASGRID
+    QWidget* viewport = frame->ScrollBox()->viewport();
+    frames[last]->TabularGrid()->setFocus(Qt::OtherFocusReason);
+    ProcessEvents();
+    for (std::size_t g = last; g < last + 3; ++g) {
+        TGridView* grid = frames[g]->TabularGrid();
+        ASSERT_EQ(QApplication::focusWidget(), grid) << "group " << g;
+        const QAbstractItemModel* model = grid->model();
+        grid->setCurrentIndex(model->index(model->rowCount() - 1, model->columnCount() - 1));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        ProcessEvents();
+        TTabularGroupFrame* next = frames[g + 1];
+        // HASGRID2
+        EXPECT_TRUE(next->Filled()) << "group " << g + 1;
+        EXPECT_EQ(QApplication::focusWidget(), next->TabularGrid()) << "group " << g + 1;
+        const QRect shown(next->TabularGrid()->mapTo(viewport, QPoint(0, 0)), next->TabularGrid()->size());
+        EXPECT_TRUE(viewport->rect().intersects(shown)) << "group " << g + 1;
+    }
+    TGridView* grid = frames[last + 3]->TabularGrid();
+    grid->setCurrentIndex(grid->model()->index(0, TTabularGroupFrame::kCaptionColumn));
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    ProcessEvents();
+    EXPECT_EQ(QApplication::focusWidget(), frames[last + 2]->TabularGrid());
 }
 
 class TCountingTabularFrame : public ITabularInfoFrame {
