@@ -5,13 +5,16 @@
 // structure's index by id and its text looked up once per id, so the build
 // grows at most linearly with the vehicle; the fitted complexity is
 // reported (building the widgets dominates, so it is about flat). Only the
-// groups in the 700 x 600 sheet's sight are filled and fitted; the others
-// are filled when they scroll into it, so this is what a vehicle switch
-// keeps the user waiting for. Runs
+// groups in the 700 x 600 sheet's sight are filled and fitted (and have a
+// grid at all); the others are filled when they scroll into it, so this is
+// what a vehicle switch keeps the user waiting for. The paint case adds the
+// window's own work until the sheet is painted: the posted layout requests
+// and one paint of the sheet. Runs
 // against the stand-in server on loopback (the vehicle selection),
 // offscreen.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "app/core/dmApplication.h"
@@ -91,6 +94,29 @@ void BM_BuildTabularSheet(benchmark::State& state) {
     state.SetComplexityN(values);
 }
 BENCHMARK(BM_BuildTabularSheet)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The same until the sheet is laid out and painted: the events the build
+// posted, then a paint of the whole sheet.
+void BM_BuildAndPaintTabularSheet(benchmark::State& state) {
+    const int values = static_cast<int>(state.range(0));
+    ThvAttributeCategory* root = World().Data->GetAttributeStructure()->Categories().GetItem(0);
+    GenerateVehicle(root->Categories(), values);
+    const std::vector<TTabularGroupDef> groups = GenerateGroups(values);
+    TTabularInfoFrame frame;
+    frame.resize(700, 600);
+    frame.show();
+    frame.LoadGroups(groups);
+    frame.RefitGroups();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        frame.LoadGroups(groups);
+        frame.RefitGroups();
+        QCoreApplication::processEvents();
+        frame.repaint();
+        benchmark::DoNotOptimize(frame.GroupFrames().back()->height());
+    }
+}
+BENCHMARK(BM_BuildAndPaintTabularSheet)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The same on a sheet that has shown no vehicle yet: the first vehicle's
 // cost, with every group's frame made anew.

@@ -122,20 +122,31 @@ int TTabularGroupLayout::ShownColumnCount() const {
         std::count_if(Columns.begin(), Columns.end(), [](const TTabularColumn& column) { return !column.Hidden; }));
 }
 
+namespace {
+
+bool BreaksIntoLines(const std::string& text) {
+    // U+2028 and U+2029 in UTF-8.
+    return text.find('\n') != std::string::npos || text.find("\xE2\x80\xA8") != std::string::npos ||
+           text.find("\xE2\x80\xA9") != std::string::npos;
+}
+
+} // namespace
+
 bool TTabularGroupLayout::HasOneLineRecords() const {
-    const auto breaks = [](const std::string& text) {
-        // U+2028 and U+2029 in UTF-8.
-        return text.find('\n') != std::string::npos || text.find("\xE2\x80\xA8") != std::string::npos ||
-               text.find("\xE2\x80\xA9") != std::string::npos;
-    };
     for (const TTabularRow& row : Rows) {
-        if (breaks(row.Caption))
+        if (BreaksIntoLines(row.Caption))
             return false;
         for (const std::string& shown : row.Shown)
-            if (breaks(shown))
+            if (BreaksIntoLines(shown))
                 return false;
     }
     return true;
+}
+
+bool TTabularGroupLayout::HasOneLineColumnCaptions() const {
+    return ShownColumnCount() > 0 && std::none_of(Columns.begin(), Columns.end(), [](const TTabularColumn& column) {
+               return !column.Hidden && (column.Caption.empty() || BreaksIntoLines(column.Caption));
+           });
 }
 
 TTabularGroupLayout LayOutTabularGroup(const TTabularGroupDef& group, TTabularAttributeTexts& texts,

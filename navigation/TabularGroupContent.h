@@ -114,6 +114,10 @@ struct TTabularGroupLayout {
     // Unicode line or paragraph separator): every record is then as high
     // as any other.
     bool HasOneLineRecords() const;
+    // At least one column is shown and every shown column's caption is one
+    // line of text, none empty: the grid's column header is then as high as
+    // that of any other group of such captions in the same font.
+    bool HasOneLineColumnCaptions() const;
 };
 
 // Lays the group out. A row is listed only when one of its cells names an

@@ -89,54 +89,95 @@ TTabularGroupFrame::TTabularGroupFrame(QWidget* owner) : TBasePage(owner) {
     FExpandButton->setFocusPolicy(Qt::NoFocus);
     connect(FExpandButton, &QToolButton::toggled, this, Guarded([this](bool expanded) {
                 FExpandButton->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-                FTabularGrid->setVisible(expanded);
+                if (FTabularGrid)
+                    FTabularGrid->setVisible(expanded);
+                else
+                    setFocusPolicy(expanded ? Qt::TabFocus : Qt::NoFocus);
                 RequestRefit();
             }));
 
-    FTabularView = new QStandardItemModel(this);
-    FTabularView->setObjectName("TabularView");
-    FTabularGrid = new TGridView(this);
-    FTabularGrid->setObjectName("TabularGrid");
-    FTabularGrid->SetSourceModel(FTabularView);
-    SetUpTabularView(FTabularGrid);
-    FTabularGrid->installEventFilter(this);
-    FTabularGrid->viewport()->installEventFilter(this);
-    connect(FTabularGrid->header(), &QHeaderView::sectionResized, this,
-            Guarded([this](int, int, int) { RequestRefit(); }));
-    connect(FTabularGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            Guarded([this](const QModelIndex&, const QModelIndex&) { emit FocusedCellChanged(this); }));
-    connect(FTabularGrid, &QAbstractItemView::clicked, this,
-            Guarded([this](const QModelIndex& index) { TabularViewCellClick(index); }));
-
     layout->addWidget(FHeaderPanel);
-    layout->addWidget(FTabularGrid, 1);
     setFixedHeight(2);
+    // Stands in the tab order for the grid it has not made yet.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 TTabularGroupFrame::~TTabularGroupFrame() = default;
+
+void TTabularGroupFrame::MakeGrid() {
+    if (FTabularGrid)
+        return;
+    FTabularView = new QStandardItemModel(this);
+    FTabularView->setObjectName("TabularView");
+    auto* grid = new TGridView(this);
+    grid->setObjectName("TabularGrid");
+    grid->SetSourceModel(FTabularView);
+    SetUpTabularView(grid);
+    // The grid's pop-up menu is the main window's edit menu here.
+    grid->SetPopupMenu(nullptr);
+    grid->setContextMenuPolicy(Qt::NoContextMenu);
+    if (FPrintMode) {
+        QPalette gridPalette = grid->palette();
+        gridPalette.setColor(QPalette::Mid, Qt::black);
+        grid->setPalette(gridPalette);
+    }
+    FTabularGrid = grid;
+    SetUpColumns();
+    grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+    connect(grid->header(), &QHeaderView::sectionResized, this, Guarded([this](int, int, int) { RequestRefit(); }));
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            Guarded([this](const QModelIndex&, const QModelIndex&) { emit FocusedCellChanged(this); }));
+    connect(grid, &QAbstractItemView::clicked, this,
+            Guarded([this](const QModelIndex& index) { TabularViewCellClick(index); }));
+    layout()->addWidget(grid);
+    static_cast<QVBoxLayout*>(layout())->setStretchFactor(grid, 1);
+    // A widget made later comes last in the tab order: the grid takes the
+    // frame's place there (the order is set only between focusable ones).
+    setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(this, grid);
+    setFocusPolicy(Qt::NoFocus);
+    grid->setVisible(Expanded());
+    // Laid out at once: the columns are fitted to the grid's width.
+    layout()->activate();
+}
+
+TGridView* TTabularGroupFrame::TabularGrid() const {
+    const_cast<TTabularGroupFrame*>(this)->MakeGrid();
+    return FTabularGrid;
+}
+
+QStandardItemModel* TTabularGroupFrame::TabularView() const {
+    const_cast<TTabularGroupFrame*>(this)->MakeGrid();
+    return FTabularView;
+}
 
 bool TTabularGroupFrame::Expanded() const { return FExpandButton->isChecked(); }
 
 void TTabularGroupFrame::SetExpanded(bool expanded) { FExpandButton->setChecked(expanded); }
 
 void TTabularGroupFrame::LoadGroup(const TTabularGroupLayout& layout) {
-    // The grid's pop-up menu is the main window's edit menu here.
-    FTabularGrid->SetPopupMenu(nullptr);
-    FTabularGrid->setContextMenuPolicy(Qt::NoContextMenu);
     FLayout = layout;
-    FOneLineRecordHeight = -1;
-    SetUpColumns();
+    FOneLineRecords = FLayout.HasOneLineRecords();
+    FRecordMeasure = {};
+    FHeaderPanel->SetCaption(Q(FLayout.Caption));
+    // A grid made for an earlier group takes this one's columns; a frame
+    // without one makes it when the group is filled.
+    if (FTabularGrid)
+        SetUpColumns();
+    setVisible(FLayout.Visible);
     // A group without records has nothing to wait for: its columns fit
     // their captions at once.
     FFilled = FLayout.Rows.empty();
     RequestRefit();
-    if (FFilled)
+    if (FFilled) {
+        MakeGrid();
         ApplyBestFit();
+    }
 }
 
 void TTabularGroupFrame::SetUpColumns() {
     const TUpdatesOffScope update(FTabularGrid);
-    FHeaderPanel->SetCaption(Q(FLayout.Caption));
     FTabularView->clear();
     FTextWidths.clear();
     FTabularView->setColumnCount(kFirstDataColumn + static_cast<int>(FLayout.Columns.size()));
@@ -147,7 +188,7 @@ void TTabularGroupFrame::SetUpColumns() {
                                     Q(FLayout.Columns[column].Caption));
     // Records of one line each are all as high: the grid then lays out the
     // first alone instead of every cell of every record.
-    FTabularGrid->setUniformRowHeights(FLayout.HasOneLineRecords());
+    FTabularGrid->setUniformRowHeights(FOneLineRecords);
     FTabularGrid->setColumnHidden(kOrderColumn, true);
     for (std::size_t column = 0; column < FLayout.Columns.size(); ++column) {
         const int index = kFirstDataColumn + static_cast<int>(column);
@@ -155,7 +196,6 @@ void TTabularGroupFrame::SetUpColumns() {
         FTabularGrid->setColumnWidth(index, FLayout.Columns[column].Width);
     }
     FTabularGrid->setEnabled(!FLayout.Columns.empty() || !FLayout.Rows.empty());
-    setVisible(FLayout.Visible);
 }
 
 void TTabularGroupFrame::EnsureFilled() {
@@ -163,6 +203,7 @@ void TTabularGroupFrame::EnsureFilled() {
         return;
     FFilled = true;
     const TWaitScope wait;
+    MakeGrid();
     FillRecords();
     ApplyBestFit();
 }
@@ -270,7 +311,7 @@ void TTabularGroupFrame::ApplyBestFit() {
     }
 }
 
-void TTabularGroupFrame::FitToContent(int oneLineRecordHeight) {
+void TTabularGroupFrame::FitToContent(const TTabularRecordMeasure& measure) {
     if (FFitting)
         return;
     FFitting = true;
@@ -283,38 +324,46 @@ void TTabularGroupFrame::FitToContent(int oneLineRecordHeight) {
         setFixedHeight(kHeaderHeight);
         return;
     }
-    const bool oneLine = FTabularGrid->uniformRowHeights();
     const int records = static_cast<int>(FLayout.Rows.size());
+    const bool countable = FOneLineRecords && FLayout.HasOneLineColumnCaptions();
+    if (!FFilled && countable && measure.Known()) {
+        // Another group's record and column header stand for these: the same
+        // font, one line each.
+        setFixedHeight(kHeaderHeight + records * measure.RecordHeight + measure.GridChrome);
+        return;
+    }
+    EnsureFilled();
     int sum = 0;
-    if (!FFilled && oneLine && oneLineRecordHeight > 0) {
-        // Another group's record stands for these: the same font, one line.
-        sum = records * (oneLineRecordHeight + (FPrintMode ? 1 : 0) + FTabularGrid->RowSeparatorWidth());
-    } else {
-        EnsureFilled();
+    {
         const TUpdatesOffScope update(FTabularGrid);
         FTabularGrid->scrollToTop();
         FTabularGrid->doItemsLayout();
         // Records of one line each: the first one's height for all.
         int oneLineHeight = -1;
         for (int record = 0; record < FTabularGrid->Proxy()->rowCount(); ++record) {
-            int height = oneLine ? oneLineHeight : -1;
+            int height = FOneLineRecords ? oneLineHeight : -1;
             if (height < 0)
                 height = MeasuredRecordHeight(record);
-            if (oneLine)
+            if (FOneLineRecords)
                 oneLineHeight = height;
             sum += height + (FPrintMode ? 1 : 0) + FTabularGrid->RowSeparatorWidth();
         }
-        FOneLineRecordHeight = oneLineHeight;
+        FRecordMeasure = {};
+        if (countable && oneLineHeight > 0)
+            FRecordMeasure.RecordHeight = oneLineHeight + (FPrintMode ? 1 : 0) + FTabularGrid->RowSeparatorWidth();
     }
+    int chrome = 0;
     if (!FTabularGrid->header()->isHidden())
-        sum += FTabularGrid->header()->sizeHint().height();
+        chrome += FTabularGrid->header()->sizeHint().height();
     if (FTabularGrid->horizontalScrollBar()->isVisible())
-        sum += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        chrome += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (FTabularGrid->frameShape() != QFrame::NoFrame)
-        sum += 2 * (FTabularGrid->frameWidth() + 1);
+        chrome += 2 * (FTabularGrid->frameWidth() + 1);
     if (FPrintMode)
-        sum -= 2;
-    setFixedHeight(kHeaderHeight + sum);
+        chrome -= 2;
+    if (FRecordMeasure.Known())
+        FRecordMeasure.GridChrome = chrome;
+    setFixedHeight(kHeaderHeight + sum + chrome);
 }
 
 void TTabularGroupFrame::SetPrintMode() {
@@ -325,9 +374,11 @@ void TTabularGroupFrame::SetPrintMode() {
     FHeaderPanel->setPalette(white);
     FHeaderPanel->setProperty("PrintMode", true);
     FExpandButton->hide();
-    QPalette gridPalette = FTabularGrid->palette();
-    gridPalette.setColor(QPalette::Mid, Qt::black);
-    FTabularGrid->setPalette(gridPalette);
+    if (FTabularGrid) {
+        QPalette gridPalette = FTabularGrid->palette();
+        gridPalette.setColor(QPalette::Mid, Qt::black);
+        FTabularGrid->setPalette(gridPalette);
+    }
     FPrintMode = true;
 }
 
@@ -337,6 +388,8 @@ void TTabularGroupFrame::RequestRefit() {
 }
 
 void TTabularGroupFrame::ClearFocusedCell() {
+    if (!FTabularGrid)
+        return;
     FTabularGrid->clearSelection();
     FTabularGrid->selectionModel()->clearCurrentIndex();
     if (FTabularGrid->hasFocus())
@@ -380,18 +433,29 @@ void TTabularGroupFrame::TabularViewMouseUp(const QPoint& position) {
     MainForm->EditPopup()->popup(QCursor::pos());
 }
 
+void TTabularGroupFrame::focusInEvent(QFocusEvent* event) {
+    TBasePage::focusInEvent(event);
+    // Reached by the keyboard before the grid was made: the grid takes the
+    // focus (and fills its group).
+    RunGuarded([this, reason = event->reason()] {
+        MakeGrid();
+        if (FTabularGrid->isVisible())
+            FTabularGrid->setFocus(reason);
+    });
+}
+
 void TTabularGroupFrame::resizeEvent(QResizeEvent* event) {
     TBasePage::resizeEvent(event);
     RequestRefit();
 }
 
 bool TTabularGroupFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (!FTabularGrid)
-        return TBasePage::eventFilter(watched, event); // still being built
     if (watched == FHeaderPanel && event->type() == QEvent::MouseButtonDblClick) {
         SetExpanded(!Expanded());
         return true;
     }
+    if (!FTabularGrid)
+        return TBasePage::eventFilter(watched, event); // not made yet
     if (watched == FTabularGrid) {
         if (event->type() == QEvent::FocusIn) {
             // Reached by the keyboard before it scrolled into sight.

@@ -8,9 +8,13 @@
 //
 // A group's records are filled into the grid (and its columns fitted to
 // them) only when they are first needed: the information frame fills the
-// groups in sight, a group whose records break into lines is filled to be
-// measured, and the grid getting the focus fills its group. Until then a
-// group of one-line records is as high as its rows times one record.
+// groups in sight, a group whose records or column captions break into lines
+// is filled to be measured, and the grid getting the focus fills its group.
+// Until then a group of one-line records is as high as its rows times one
+// record plus the column header, as another group measured them, and has no
+// grid yet: the grid, its proxy and model are made when the group is filled
+// (or the grid is asked for), since making them costs more than the rest of
+// the frame.
 #include <QFont>
 #include <QHash>
 #include <QModelIndex>
@@ -27,6 +31,15 @@ namespace torvane {
 class ITabularInfoFrame;
 class TGridView;
 class THeaderPanel;
+
+// What a filled group of one-line records with one-line column captions
+// measured: a record with its separator, and the grid's parts around the
+// records (the column header, the frame).
+struct TTabularRecordMeasure {
+    int RecordHeight = -1;
+    int GridChrome = 0;
+    bool Known() const { return RecordHeight > 0; }
+};
 
 class TTabularGroupFrame : public TBasePage {
     Q_OBJECT
@@ -56,13 +69,14 @@ public:
     void EnsureFilled();
     bool Filled() const { return FFilled; }
     // The frame's height becomes its header's plus, when expanded, the
-    // grid's content. A group of one-line records not yet filled takes its
-    // rows times OneLineRecordHeight (a filled group's measure) when that
-    // is given; any other group is filled first and measured.
-    void FitToContent(int oneLineRecordHeight = -1);
-    // A record's height as the last fit measured it in a filled group of
-    // one-line records; -1 when none was measured.
-    int OneLineRecordHeight() const { return FOneLineRecordHeight; }
+    // grid's content. A group of one-line records and column captions not
+    // yet filled takes its rows times the measured record plus the grid's
+    // parts around them when Measure is known; any other group is filled
+    // first and measured.
+    void FitToContent(const TTabularRecordMeasure& measure = {});
+    // What the last fit measured in a filled group of one-line records and
+    // column captions; unknown when it measured none.
+    const TTabularRecordMeasure& RecordMeasure() const { return FRecordMeasure; }
     // Focuses the first data cell of the first record.
     void FocusFirstCell();
     // White header, black grid lines, no expand button.
@@ -85,8 +99,11 @@ public:
     const TTabularGroupLayout& Layout() const { return FLayout; }
     THeaderPanel* HeaderPanel() const { return FHeaderPanel; }
     QToolButton* ExpandButton() const { return FExpandButton; }
-    TGridView* TabularGrid() const { return FTabularGrid; }
-    QStandardItemModel* TabularView() const { return FTabularView; }
+    // The grid and its model, made (empty until filled) when first asked for.
+    TGridView* TabularGrid() const;
+    QStandardItemModel* TabularView() const;
+    // Whether the grid has been made.
+    bool HasGrid() const { return FTabularGrid != nullptr; }
 
 signals:
     // The grid's focused cell changed.
@@ -95,11 +112,14 @@ signals:
     void GridEntered(TTabularGroupFrame* frame);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The caption, the columns and the frame's visibility; no records.
+    // Makes the grid below the header, its columns set up for the group.
+    void MakeGrid();
+    // The grid's columns for the group; no records.
     void SetUpColumns();
     void FillRecords();
     int ContentWidth(int column) const;
@@ -118,7 +138,8 @@ private:
     bool FFitting = false;
     bool FPrintMode = false;
     bool FFilled = false;
-    int FOneLineRecordHeight = -1;
+    bool FOneLineRecords = true;
+    TTabularRecordMeasure FRecordMeasure;
     // The widths of the texts measured with FMeasuredFont: a text repeats
     // over the rows and every resize fits the columns again.
     mutable QHash<QString, int> FTextWidths;

@@ -181,22 +181,22 @@ void TTabularInfoFrame::FitGroups() {
     if (FPrintMode)
         for (TTabularGroupFrame* frame : FGroupFrames)
             frame->EnsureFilled();
-    // The filled groups are measured first: one of one-line records gives
-    // the height of every such record (measured anew, the font may have
-    // changed).
-    int oneLineRecordHeight = -1;
+    // The filled groups are measured first: one of one-line records and
+    // column captions gives the height of every such record and of the
+    // column header (measured anew, the font may have changed).
+    TTabularRecordMeasure measure;
     for (TTabularGroupFrame* frame : FGroupFrames)
         if (frame->Filled()) {
             frame->FitToContent();
-            if (oneLineRecordHeight < 0)
-                oneLineRecordHeight = frame->OneLineRecordHeight();
+            if (!measure.Known())
+                measure = frame->RecordMeasure();
         }
     for (TTabularGroupFrame* frame : FGroupFrames)
         if (!frame->Filled()) {
-            // Filled and measured when no record height is known yet.
-            frame->FitToContent(oneLineRecordHeight);
-            if (oneLineRecordHeight < 0)
-                oneLineRecordHeight = frame->OneLineRecordHeight();
+            // Filled and measured when nothing is known yet.
+            frame->FitToContent(measure);
+            if (!measure.Known())
+                measure = frame->RecordMeasure();
         }
     FillGroupsInSight();
 }

@@ -5,6 +5,7 @@
 // printed report.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBrush>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,6 +105,38 @@ TEST(TabularGroupLayoutTest, ARecordBreaksAtALineFeedOrAUnicodeLineOrParagraphSe
         layout.Rows.push_back({1, 0, "Starter", {"3031"}, {"DARK BLUE/ORANGE"}});
         layout.Rows.push_back({2, 1, c.Caption, {"3011"}, {c.Shown}});
         EXPECT_EQ(layout.HasOneLineRecords(), c.OneLine) << c.Caption << " / " << c.Shown;
+    }
+}
+
+// Whether a group's column header is as high as another's decides whether
+// a group out of sight can be counted: every shown caption must be one line
+// and not empty, and some column must be shown.
+TEST(TabularGroupLayoutTest, ColumnCaptionsAreOneLineWhenEveryShownOneIsOneNonEmptyLine) {
+    struct TCase {
+        std::vector<TTabularColumn> Columns;
+        bool OneLine;
+    };
+    for (const TCase& c : std::vector<TCase>{
+             {{{1, "Color", 150, false}, {2, "Location", 150, false}}, true},
+             {{{1, "Color", 150, false}, {2, "", 150, true}}, true},
+             {{{1, "Color", 150, false}, {2, "", 150, false}}, false},
+             {{{1, "Wire\nColor", 150, false}}, false},
+             {{{1,
+                "Wire"
+                "\xE2\x80\xA8"
+                "Color",
+                150, false}},
+              false},
+             {{{1, "Wire\nColor", 150, true}, {2, "Color", 150, false}}, true},
+             {{{1, "Color", 150, true}}, false},
+             {{}, false},
+         }) {
+        TTabularGroupLayout layout;
+        layout.Columns = c.Columns;
+        std::string captions;
+        for (const TTabularColumn& column : c.Columns)
+            captions += "[" + column.Caption + (column.Hidden ? " hidden]" : "]");
+        EXPECT_EQ(layout.HasOneLineColumnCaptions(), c.OneLine) << captions;
     }
 }
 
@@ -488,6 +522,112 @@ TEST_F(TabularInfoTest, AGroupOutOfSightIsFilledWhenItComesIntoSightAndPrintingH
     for (const char* expectedText : {"Group 0", "Group 15", "Group 29"})
         EXPECT_TRUE(report.contains(QLatin1String(expectedText))) << expectedText;
     EXPECT_EQ(report.count(Q(AttributeText(3011))), kGroups * kRecords * 2 / 6);
+}
+
+// Another vehicle's groups while the sheet stands scrolled half-way, some
+// groups filled and some not: the frames are kept, no group shows a record
+// of the last vehicle, a group out of sight whose column caption breaks
+// into two lines is measured at once, and every group stands as high as it
+// is once filled.
+TEST_F(TabularInfoTest, AnotherVehicleWhileSomeGroupsWaitShowsOnlyItsOwnRecordsAtTheirHeights) {
+    Start();
+    frame->LoadGroups(WiringGroups(30, 8, -1));
+    ProcessEvents();
+    QScrollBar* bar = frame->ScrollBox()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    ProcessEvents();
+    const std::vector<TTabularGroupFrame*> before = frame->GroupFrames();
+    std::vector<int> filledBefore;
+    for (int g = 0; g < 30; ++g)
+        if (before[static_cast<std::size_t>(g)]->Filled())
+            filledBefore.push_back(g);
+    ASSERT_GT(filledBefore.size(), 1u);
+    ASSERT_LT(filledBefore.size(), 15u);
+
+    constexpr int kGroups = 24;
+    constexpr int kRecords = 5;
+    constexpr int kTwoLineCaption = 3;
+    std::vector<TTabularGroupDef> groups = WiringGroups(kGroups, kRecords, -1);
+    groups[kTwoLineCaption].Columns[1].Caption = "Wire\nColor";
+    frame->LoadGroups(groups);
+    ProcessEvents();
+    const std::vector<TTabularGroupFrame*> frames = frame->GroupFrames();
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(kGroups));
+    EXPECT_TRUE(std::equal(frames.begin(), frames.end(), before.begin())) << "the frames are kept";
+    int waiting = 0;
+    for (int g = 0; g < kGroups; ++g) {
+        TTabularGroupFrame* group = frames[static_cast<std::size_t>(g)];
+        if (!group->Filled()) {
+            ++waiting;
+            EXPECT_FALSE(group->HasGrid() && group->TabularGrid()->model()->rowCount() > 0) << "group " << g;
+        }
+    }
+    EXPECT_GT(waiting, 0);
+    EXPECT_TRUE(frames[kTwoLineCaption]->Filled()) << "measured, not counted";
+    EXPECT_GT(frames[kTwoLineCaption]->height(), frames[kTwoLineCaption + 1]->height());
+    std::vector<int> heights;
+    for (TTabularGroupFrame* group : frames)
+        heights.push_back(group->maximumHeight());
+
+    // Scrolled through: each group shows this vehicle's records, as high
+    // as it stood.
+    for (int value = 0; value <= bar->maximum(); value += bar->pageStep() / 2) {
+        bar->setValue(value);
+        ProcessEvents();
+    }
+    bar->setValue(bar->maximum());
+    ProcessEvents();
+    frame->RefitGroups();
+    static const std::int32_t wiring[] = {3011, 3012, 3021, 3022, 3031, 3032};
+    for (int g = 0; g < kGroups; ++g) {
+        TTabularGroupFrame* group = frames[static_cast<std::size_t>(g)];
+        ASSERT_TRUE(group->Filled()) << "group " << g;
+        const std::vector<std::vector<std::string>> texts = GridTexts(*group);
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(kRecords)) << "group " << g;
+        EXPECT_EQ(texts[kRecords - 1], (std::vector<std::string>{"Row " + std::to_string(kRecords - 1),
+                                                                 AttributeText(wiring[(g + kRecords - 1) % 6]),
+                                                                 AttributeText(wiring[(g + kRecords) % 6])}))
+            << "group " << g;
+        EXPECT_EQ(group->maximumHeight(), heights[static_cast<std::size_t>(g)]) << "group " << g;
+    }
+}
+
+// The keyboard leaves a group's last cell for the next group in table
+// order, also into groups whose grid is not made yet (made, filled and
+// scrolled into sight as they are entered), and comes back the same way.
+TEST_F(TabularInfoTest, TabRunsThroughTheGroupsInTableOrderIntoGroupsNotYetFilled) {
+    Start();
+    frame->LoadGroups(WiringGroups(30, 8, -1));
+    ProcessEvents();
+    const std::vector<TTabularGroupFrame*> frames = frame->GroupFrames();
+    std::size_t last = 0; // the last group in sight
+    while (last + 1 < frames.size() && frames[last + 1]->Filled())
+        ++last;
+    ASSERT_LT(last + 4, frames.size());
+    // HASGRID
+    QWidget* viewport = frame->ScrollBox()->viewport();
+    frames[last]->TabularGrid()->setFocus(Qt::OtherFocusReason);
+    ProcessEvents();
+    for (std::size_t g = last; g < last + 3; ++g) {
+        TGridView* grid = frames[g]->TabularGrid();
+        ASSERT_EQ(QApplication::focusWidget(), grid) << "group " << g;
+        const QAbstractItemModel* model = grid->model();
+        grid->setCurrentIndex(model->index(model->rowCount() - 1, model->columnCount() - 1));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        ProcessEvents();
+        TTabularGroupFrame* next = frames[g + 1];
+        // HASGRID2
+        EXPECT_TRUE(next->Filled()) << "group " << g + 1;
+        EXPECT_EQ(QApplication::focusWidget(), next->TabularGrid()) << "group " << g + 1;
+        const QRect shown(next->TabularGrid()->mapTo(viewport, QPoint(0, 0)), next->TabularGrid()->size());
+        EXPECT_TRUE(viewport->rect().intersects(shown)) << "group " << g + 1;
+    }
+    TGridView* grid = frames[last + 3]->TabularGrid();
+    grid->setCurrentIndex(grid->model()->index(0, TTabularGroupFrame::kCaptionColumn));
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    ProcessEvents();
+    EXPECT_EQ(QApplication::focusWidget(), frames[last + 2]->TabularGrid());
 }
 
 class TCountingTabularFrame : public ITabularInfoFrame {
