@@ -1,10 +1,12 @@
 #include "platform/remoting/ROArray.h"
 
+#include "platform/remoting/ROBinaryWriter.h"
 #include "platform/remoting/ROException.h"
 #include "platform/remoting/ROSerializer.h"
 
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 namespace torvane {
 
@@ -270,27 +272,42 @@ void TRORecordArray::ReadFromSerializer(TROSerializer& serializer) {
     }
 }
 
-void TRORecordArray::WriteToSerializer(TROSerializer& serializer) {
-    const TROClassInfo& itemClass = *GetItemClass();
-    const TROTypeInfo& itemType = GetItemType();
-    // Elements built one by one lie anywhere on the heap: asking for the
-    // memory of the elements a few places ahead while this one is written
-    // hides most of the wait for them (and all of it in short arrays).
+namespace {
+
+// Calls write(i, element) for every element. Elements built one by one lie
+// anywhere on the heap: asking for the memory of the elements a few places
+// ahead while this one is written hides most of the wait for them (and all
+// of it in short arrays).
+template <class Items, class Write>
+void EachElementAhead(const Items& items, int count, const TROClassInfo& itemClass, Write write) {
     const size_t prefetchSize = itemClass.InstanceSize ? itemClass.InstanceSize : 64;
     constexpr int kAhead = 3;
     auto prefetch = [&](int i) {
-        if (i < count_)
-            if (const char* element = reinterpret_cast<const char*>(items_[static_cast<size_t>(i)].get()))
+        if (i < count)
+            if (const char* element = reinterpret_cast<const char*>(items[static_cast<size_t>(i)].get()))
                 for (size_t offset = 0; offset < prefetchSize; offset += 64)
                     __builtin_prefetch(element + offset);
     };
     for (int i = 0; i < kAhead; ++i)
         prefetch(i);
-    for (int i = 0; i < count_; ++i) {
-        TROComplexType* element = items_[static_cast<size_t>(i)].get();
+    for (int i = 0; i < count; ++i) {
         prefetch(i + kAhead);
-        serializer.WriteRecord(serializer.ArrayElementName(itemType, element), i, itemClass, element);
+        write(i, items[static_cast<size_t>(i)].get());
     }
+}
+
+} // namespace
+
+void TRORecordArray::WriteToSerializer(TROSerializer& serializer) {
+    const TROClassInfo& itemClass = *GetItemClass();
+    const TROTypeInfo& itemType = GetItemType();
+    EachElementAhead(items_, count_, itemClass, [&](int i, TROComplexType* element) {
+        serializer.WriteRecord(serializer.ArrayElementName(itemType, element), i, itemClass, element);
+    });
+}
+
+void TRORecordArray::WriteItems(TROBinaryWriter& writer) {
+    EachElementAhead(items_, count_, *GetItemClass(), [&](int, TROComplexType* element) { writer.Record(element); });
 }
 
 // ---- TROSimpleArray ----------------------------------------------------------
@@ -384,6 +401,17 @@ template <class V> void TROSimpleArray<V>::WriteToSerializer(TROSerializer& seri
     for (int i = 0; i < count_; ++i) {
         const std::string name = serializer.ArrayElementName(itemType, nullptr);
         WriteValue(serializer, name, i, itemType, items_[static_cast<size_t>(i)]);
+    }
+}
+
+template <class V> void TROSimpleArray<V>::WriteItems(TROBinaryWriter& writer) {
+    if constexpr (std::is_same_v<V, std::string>) {
+        for (int i = 0; i < count_; ++i)
+            writer.Text(items_[static_cast<size_t>(i)]);
+    } else {
+        // Numbers lie in the store exactly as the format lays them out.
+        static_assert(std::is_trivially_copyable_v<V> && (sizeof(V) == 4 || sizeof(V) == 8));
+        writer.Bytes(items_.data(), static_cast<size_t>(count_) * sizeof(V));
     }
 }
 

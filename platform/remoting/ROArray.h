@@ -12,6 +12,8 @@
 
 namespace torvane {
 
+class TROBinaryWriter;
+
 // The value FindIndex compares a field with.
 using TROVariant = std::variant<int64_t, double, bool, std::string>;
 
@@ -49,6 +51,8 @@ public:
     // Serializer support: sets the count to n with empty places the reader
     // fills (no elements are created).
     virtual void PrepareForRead(int n) = 0;
+    // Binary writing: every element, in order (the count goes before).
+    virtual void WriteItems(TROBinaryWriter& writer) = 0;
 
 protected:
     static int GrowCapacity(int capacity);
@@ -87,6 +91,7 @@ public:
     void Assign(const TROComplexType* source) override;
     void ReadFromSerializer(TROSerializer& serializer) override;
     void WriteToSerializer(TROSerializer& serializer) override;
+    void WriteItems(TROBinaryWriter& writer) override;
 
 private:
     void CheckElement(const TROComplexType* element) const;
@@ -149,6 +154,7 @@ public:
     void Assign(const TROComplexType* source) override;
     void ReadFromSerializer(TROSerializer& serializer) override;
     void WriteToSerializer(TROSerializer& serializer) override;
+    void WriteItems(TROBinaryWriter& writer) override;
 
 private:
     void Check(int index) const {
