@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <type_traits>
 
 namespace torvane {
@@ -272,42 +273,90 @@ void TRORecordArray::ReadFromSerializer(TROSerializer& serializer) {
     }
 }
 
-namespace {
-
-// Calls write(i, element) for every element. Elements built one by one lie
-// anywhere on the heap: asking for the memory of the elements a few places
-// ahead while this one is written hides most of the wait for them (and all
-// of it in short arrays).
-template <class Items, class Write>
-void EachElementAhead(const Items& items, int count, const TROClassInfo& itemClass, Write write) {
+void TRORecordArray::WriteToSerializer(TROSerializer& serializer) {
+    const TROClassInfo& itemClass = *GetItemClass();
+    const TROTypeInfo& itemType = GetItemType();
+    // Elements built one by one lie anywhere on the heap: asking for the
+    // memory of the elements a few places ahead while this one is written
+    // hides most of the wait for them (and all of it in short arrays).
     const size_t prefetchSize = itemClass.InstanceSize ? itemClass.InstanceSize : 64;
     constexpr int kAhead = 3;
     auto prefetch = [&](int i) {
-        if (i < count)
-            if (const char* element = reinterpret_cast<const char*>(items[static_cast<size_t>(i)].get()))
+        if (i < count_)
+            if (const char* element = reinterpret_cast<const char*>(items_[static_cast<size_t>(i)].get()))
                 for (size_t offset = 0; offset < prefetchSize; offset += 64)
                     __builtin_prefetch(element + offset);
     };
     for (int i = 0; i < kAhead; ++i)
         prefetch(i);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count_; ++i) {
+        TROComplexType* element = items_[static_cast<size_t>(i)].get();
         prefetch(i + kAhead);
-        write(i, items[static_cast<size_t>(i)].get());
+        serializer.WriteRecord(serializer.ArrayElementName(itemType, element), i, itemClass, element);
     }
 }
 
-} // namespace
-
-void TRORecordArray::WriteToSerializer(TROSerializer& serializer) {
+void TRORecordArray::WriteItems(TROBinaryWriter& writer) {
+    // Writing waits mostly for memory: the elements, their texts, nested
+    // arrays and the elements of those lie all over the heap, each reached
+    // through the one before. While element i is written, the element
+    // kAhead[k] places ahead is asked for at level k, so every level has had
+    // the time of writing one element to arrive before the next level
+    // reads it.
+    static constexpr int kAhead[] = {3, 2, 1};
+    constexpr int kLevels = static_cast<int>(std::size(kAhead));
     const TROClassInfo& itemClass = *GetItemClass();
-    const TROTypeInfo& itemType = GetItemType();
-    EachElementAhead(items_, count_, itemClass, [&](int i, TROComplexType* element) {
-        serializer.WriteRecord(serializer.ArrayElementName(itemType, element), i, itemClass, element);
-    });
+    auto ahead = [&](int i, int level) {
+        if (i < count_)
+            TROBinaryWriter::Prefetch(items_[static_cast<size_t>(i)].get(), itemClass, level);
+    };
+    // The first elements' levels that the loop below does not ask for.
+    for (int level = 0; level < kLevels; ++level)
+        for (int i = 0; i < kAhead[level]; ++i)
+            ahead(i, level);
+    for (int i = 0; i < count_; ++i) {
+        for (int level = 0; level < kLevels; ++level)
+            ahead(i + kAhead[level], level);
+        writer.Record(items_[static_cast<size_t>(i)].get());
+    }
 }
 
-void TRORecordArray::WriteItems(TROBinaryWriter& writer) {
-    EachElementAhead(items_, count_, *GetItemClass(), [&](int, TROComplexType* element) { writer.Record(element); });
+void TROArray::PrefetchItems(const TROArray& array, const TROClassInfo& declared, int level) {
+    // The declared class tells the kind of element store without asking the
+    // object (whose memory may not be there yet).
+    const TROTypeInfo& itemType = declared.ItemType();
+    switch (itemType.Kind) {
+    case TROValueKind::Record:
+        static_cast<const TRORecordArray&>(array).PrefetchItems(static_cast<const TROClassInfo&>(itemType), level);
+        break;
+    case TROValueKind::Integer:
+        static_cast<const TROSimpleArray<int32_t>&>(array).PrefetchItems(level);
+        break;
+    case TROValueKind::Int64:
+        static_cast<const TROSimpleArray<int64_t>&>(array).PrefetchItems(level);
+        break;
+    case TROValueKind::String:
+        static_cast<const TROSimpleArray<std::string>&>(array).PrefetchItems(level);
+        break;
+    case TROValueKind::DateTime:
+    case TROValueKind::Double:
+        static_cast<const TROSimpleArray<double>&>(array).PrefetchItems(level);
+        break;
+    case TROValueKind::Currency:
+        static_cast<const TROSimpleArray<Currency>&>(array).PrefetchItems(level);
+        break;
+    default:
+        break;
+    }
+}
+
+void TRORecordArray::PrefetchItems(const TROClassInfo& itemClass, int level) const {
+    if (level == 1) {
+        TROBinaryWriter::PrefetchBytes(items_.data(), static_cast<size_t>(count_) * sizeof items_[0]);
+        return;
+    }
+    for (int i = 0; i < count_; ++i)
+        TROBinaryWriter::Prefetch(items_[static_cast<size_t>(i)].get(), itemClass, level - 2);
 }
 
 // ---- TROSimpleArray ----------------------------------------------------------
@@ -412,6 +461,16 @@ template <class V> void TROSimpleArray<V>::WriteItems(TROBinaryWriter& writer) {
         // Numbers lie in the store exactly as the format lays them out.
         static_assert(std::is_trivially_copyable_v<V> && (sizeof(V) == 4 || sizeof(V) == 8));
         writer.Bytes(items_.data(), static_cast<size_t>(count_) * sizeof(V));
+    }
+}
+
+template <class V> void TROSimpleArray<V>::PrefetchItems(int level) const {
+    if (level == 1) {
+        TROBinaryWriter::PrefetchBytes(items_.data(), static_cast<size_t>(count_) * sizeof(V));
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        if (level == 2)
+            for (int i = 0; i < count_; ++i)
+                __builtin_prefetch(items_[static_cast<size_t>(i)].data());
     }
 }
 

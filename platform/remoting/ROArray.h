@@ -53,6 +53,10 @@ public:
     virtual void PrepareForRead(int n) = 0;
     // Binary writing: every element, in order (the count goes before).
     virtual void WriteItems(TROBinaryWriter& writer) = 0;
+    // Asks for the memory writing the elements of array (of class declared
+    // or a descendant) reads, level pointers away from the array object (1:
+    // the element store); see TROBinaryWriter::Prefetch.
+    static void PrefetchItems(const TROArray& array, const TROClassInfo& declared, int level);
 
 protected:
     static int GrowCapacity(int capacity);
@@ -92,6 +96,7 @@ public:
     void ReadFromSerializer(TROSerializer& serializer) override;
     void WriteToSerializer(TROSerializer& serializer) override;
     void WriteItems(TROBinaryWriter& writer) override;
+    void PrefetchItems(const TROClassInfo& itemClass, int level) const;
 
 private:
     void CheckElement(const TROComplexType* element) const;
@@ -155,6 +160,7 @@ public:
     void ReadFromSerializer(TROSerializer& serializer) override;
     void WriteToSerializer(TROSerializer& serializer) override;
     void WriteItems(TROBinaryWriter& writer) override;
+    void PrefetchItems(int level) const;
 
 private:
     void Check(int index) const {

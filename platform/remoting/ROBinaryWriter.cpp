@@ -25,8 +25,11 @@ void TROBinaryWriter::Grow(size_t count) {
     // Room comes in steps of what was written so far, between 4 KiB and
     // 64 KiB: few steps for a large message, and the zeros a step puts down
     // are still in the cache when the values overwrite them. The string's
-    // own capacity grows by doubling underneath.
-    const size_t step = std::clamp(at - startPosition_, size_t{4096}, size_t{65536});
+    // own capacity grows by doubling underneath, and only when the values
+    // need it: room reserved by the caller is used to its last byte.
+    size_t step = std::clamp(at - startPosition_, size_t{4096}, size_t{65536});
+    if (count <= bytes.capacity() - at)
+        step = std::min(step, bytes.capacity() - at);
     bytes.resize(at + std::max(count, step));
     cur_ = bytes.data() + at;
     end_ = bytes.data() + bytes.size();
@@ -84,6 +87,38 @@ void TROBinaryWriter::Fields(TROFieldOwner& owner, const TROClassInfo& cls) {
         cls.WriteBinaryFields(owner, *this);
     else
         FieldsFromTable(owner, cls);
+}
+
+void TROBinaryWriter::Prefetch(const TROComplexType* object, const TROClassInfo& expected, int level) {
+    if (!object)
+        return;
+    if (level == 0) {
+        PrefetchBytes(object, expected.InstanceSize ? expected.InstanceSize : 64);
+        return;
+    }
+    // The fields of the expected class: the object may be of a descendant
+    // with more, but asking for its class would wait for its memory.
+    if (expected.ClassKind == TROClassKind::Array) {
+        TROArray::PrefetchItems(*static_cast<const TROArray*>(object), expected, level);
+        return;
+    }
+    for (const TROFieldInfo* f : expected.HeldFields()) {
+        const auto& a = f->Access;
+        switch (f->Kind) {
+        case TROValueKind::String:
+            if (level == 1)
+                __builtin_prefetch((object->*a.Str).data());
+            break;
+        case TROValueKind::Record:
+            Prefetch((object->*a.Rec).get(), f->DeclaredClass(), level - 1);
+            break;
+        case TROValueKind::Array:
+            Prefetch((object->*a.Arr).get(), f->DeclaredClass(), level - 1);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void TROBinaryWriter::FieldsFromTable(TROFieldOwner& owner, const TROClassInfo& cls) {

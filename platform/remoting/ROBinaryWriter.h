@@ -70,6 +70,21 @@ public:
     // The fields of owner, an object of class cls, in binary order.
     void Fields(TROFieldOwner& owner, const TROClassInfo& cls);
 
+    // Asks for the memory writing object will read, level pointers away
+    // from it: 0 the object itself (as big as an object of expected), 1 what
+    // its fields point to (texts, nested objects), 2 what those point to,
+    // and so on. A level reads only memory that the level before asked for,
+    // so an array asks for its elements' levels one after another a few
+    // elements ahead, and each finds the memory it reads already there.
+    static void Prefetch(const TROComplexType* object, const TROClassInfo& expected, int level);
+    // The size bytes from p on.
+    static void PrefetchBytes(const void* p, size_t size) {
+        const auto first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
+        const auto last = reinterpret_cast<uintptr_t>(p) + (size ? size - 1 : 0);
+        for (uintptr_t line = first; line <= last; line += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(line));
+    }
+
 private:
     template <size_t N> void Fixed(const void* value) {
         Room(N);
