@@ -1,6 +1,6 @@
-// Encoding and decoding 10,000 hvProduct16 records with filled nested
-// arrays through the binary serializer, next to a plain memcpy of the same
-// bytes. Reports MB/s (bytes of the message per second) for each direction,
+// Encoding and decoding 1,000, 10,000 and 100,000 hvProduct16 records with
+// filled nested arrays through the binary serializer, next to a plain memcpy
+// of the same bytes. Reports MB/s (bytes of the message per second) for each direction,
 // the heap allocations per hvProduct16 record (decoding includes freeing the
 // records again), and the time as a multiple of copying the same bytes,
 // measured in the same run.
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -38,8 +39,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 using namespace torvane;
 
 namespace {
-
-constexpr int ProductCount = 10000;
 
 std::unique_ptr<hvProduct16> MakeProduct(int i) {
     auto p = std::make_unique<hvProduct16>();
@@ -96,26 +95,28 @@ std::unique_ptr<hvProduct16> MakeProduct(int i) {
     return p;
 }
 
-hvProduct16Array& Products() {
-    static hvProduct16Array* products = [] {
-        auto* a = new hvProduct16Array;
-        for (int i = 0; i < ProductCount; ++i)
-            a->Add(MakeProduct(i));
-        return a;
-    }();
-    return *products;
-}
+// The records and their message for each size, built once.
+struct Fixture {
+    hvProduct16Array products;
+    std::string encoded;
+};
 
-const std::string& Encoded() {
-    static const std::string bytes = bench::EncodedArray("Products", Products());
-    return bytes;
+Fixture& Products(int count) {
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    std::unique_ptr<Fixture>& f = fixtures[count];
+    if (!f) {
+        f = std::make_unique<Fixture>();
+        for (int i = 0; i < count; ++i)
+            f->products.Add(MakeProduct(i));
+        f->encoded = bench::EncodedArray("Products", f->products);
+    }
+    return *f;
 }
 
 using Clock = std::chrono::steady_clock;
 
 // The median time of copying the message's bytes once.
-double MemcpySeconds() {
-    const std::string& bytes = Encoded();
+double MemcpySeconds(const std::string& bytes) {
     std::string copy(bytes.size(), '\0');
     std::vector<double> runs;
     for (int i = 0; i < 15; ++i) {
@@ -132,20 +133,23 @@ double MemcpySeconds() {
 // copying the same bytes.
 void ReportRun(benchmark::State& state, long long allocationsOfRuns, double secondsOfRuns, double memcpySeconds) {
     const double runs = static_cast<double>(state.iterations());
-    state.counters["allocs_per_record"] = static_cast<double>(allocationsOfRuns) / runs / ProductCount;
+    state.counters["allocs_per_record"] =
+        static_cast<double>(allocationsOfRuns) / runs / static_cast<double>(state.range(0));
     state.counters["x_memcpy"] = secondsOfRuns / runs / memcpySeconds;
 }
 
-void ReportMemory(benchmark::State& state) {
-    state.counters["message_MB"] = static_cast<double>(Encoded().size()) / 1e6;
+void ReportMemory(benchmark::State& state, const std::string& bytes) {
+    state.counters["message_MB"] = static_cast<double>(bytes.size()) / 1e6;
     state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 
 void BM_EncodeProduct16(benchmark::State& state) {
-    hvProduct16Array& products = Products();
+    Fixture& fixture = Products(static_cast<int>(state.range(0)));
+    hvProduct16Array& products = fixture.products;
+    const std::string& bytes = fixture.encoded;
     TROBinaryMemoryStream stream;
-    stream.Bytes().reserve(Encoded().size());
-    const double memcpySeconds = MemcpySeconds();
+    stream.Bytes().reserve(bytes.size());
+    const double memcpySeconds = MemcpySeconds(bytes);
     const long long allocationsBefore = allocations.load();
     double seconds = 0;
     for (auto _ : state) {
@@ -157,14 +161,14 @@ void BM_EncodeProduct16(benchmark::State& state) {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     ReportRun(state, allocations.load() - allocationsBefore, seconds, memcpySeconds);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Encoded().size()));
-    ReportMemory(state);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+    ReportMemory(state, bytes);
 }
 
 void BM_DecodeProduct16(benchmark::State& state) {
-    const std::string& bytes = Encoded();
+    const std::string& bytes = Products(static_cast<int>(state.range(0))).encoded;
     TROBinaryMemoryStream stream(bytes);
-    const double memcpySeconds = MemcpySeconds();
+    const double memcpySeconds = MemcpySeconds(bytes);
     const long long allocationsBefore = allocations.load();
     double seconds = 0;
     for (auto _ : state) {
@@ -179,23 +183,23 @@ void BM_DecodeProduct16(benchmark::State& state) {
     }
     ReportRun(state, allocations.load() - allocationsBefore, seconds, memcpySeconds);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
-    ReportMemory(state);
+    ReportMemory(state, bytes);
 }
 
 void BM_MemcpyProduct16Bytes(benchmark::State& state) {
-    const std::string& bytes = Encoded();
+    const std::string& bytes = Products(static_cast<int>(state.range(0))).encoded;
     std::string copy(bytes.size(), '\0');
     for (auto _ : state) {
         std::memcpy(copy.data(), bytes.data(), bytes.size());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
-    ReportMemory(state);
+    ReportMemory(state, bytes);
 }
 
 } // namespace
 
-BENCHMARK(BM_EncodeProduct16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeProduct16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyProduct16Bytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeProduct16)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProduct16)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyProduct16Bytes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -57,9 +57,13 @@ class DefinitionError(Exception):
     pass
 
 
+_ASCII_UPPER = str.maketrans("abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+
+
 def sort_key(name):
-    """The binary order compares names with ASCII letters as capitals."""
-    return name.upper()
+    """The binary order compares names with ASCII letters as capitals (and
+    every other character as it is), like CompareNames in ROTypes.cpp."""
+    return name.translate(_ASCII_UPPER)
 
 
 class Field:
@@ -554,6 +558,7 @@ def generate(lib, out_dir, include_prefix):
     w("// Generated from %s.svcdef by tools/servicegen.py. Do not edit." % lib.name)
     w('#include "%s/%s.h"' % (include_prefix, unit) if include_prefix else '#include "%s.h"' % unit)
     w("")
+    w('#include "platform/remoting/ROBinaryWriter.h"')
     w('#include "platform/remoting/ROClassRegistry.h"')
     w("")
     w("namespace torvane {")
@@ -693,7 +698,59 @@ def field_entry(d, fld):
     return "F::%s(%s, %s%s)" % (maker, name, member, key)
 
 
+# The statement writing one field of r in the binary format, by kind.
+BINARY_WRITES = {
+    "Integer": "w.Int32(r.{m})",
+    "Int64": "w.Int64(r.{m})",
+    "Boolean": "w.Boolean(r.{m})",
+    "Enumeration": "w.Enumeration(static_cast<int>(r.{m}))",
+    "String": "w.Text(r.{m})",
+    "DateTime": "w.Double(r.{m})",
+    "Double": "w.Double(r.{m})",
+    "Currency": "w.Money(r.{m})",
+    # A nested field goes out through its getter: never as none.
+    "Binary": "w.Binary(r.{owner}::Get{member}())",
+    "Record": "w.Record(r.{owner}::Get{member}())",
+    "Array": "w.Array(r.{owner}::Get{member}())",
+}
+
+
+def binary_fields(d):
+    """Every field of d with the class that declares it, in binary order:
+    sorted by key, fields with equal keys in declared order, inherited
+    first (the order TROClassInfo::BinaryOrder computes)."""
+    fields = [(c, fld) for c in d.chain() for fld in c.fields]
+    return sorted(fields, key=lambda cf: sort_key(cf[1].key()))
+
+
+def binary_writer_name(d):
+    return "%s_WriteBinaryFields" % d.name
+
+
+def emit_binary_writer(d, w):
+    """A record class's fields written one statement each, straight into the
+    writer (TROClassInfo::WriteBinaryFields)."""
+    fields = binary_fields(d)
+    w("static void %s(TROFieldOwner& owner, TROBinaryWriter& w) {" % binary_writer_name(d))
+    if not fields:
+        w("    (void)owner;")
+        w("    (void)w;")
+    else:
+        w("    auto& r = static_cast<%s&>(owner);" % d.name)
+    # The texts lie elsewhere on the heap: asking for all of them first lets
+    # those loads overlap.
+    for c, fld in fields:
+        if fld.kind == "String":
+            w("    __builtin_prefetch(r.%s::%s.data());" % (c.name, fld.cpp_member))
+    for c, fld in fields:
+        m = "%s::%s" % (c.name, fld.cpp_member)
+        w("    %s;" % BINARY_WRITES[fld.kind].format(m=m, owner=c.name, member=fld.cpp_member))
+    w("}")
+
+
 def emit_class_impl(d, w):
+    if d.what == "record":
+        emit_binary_writer(d, w)
     parent = "&%s::ClassInfo()" % d.parent.name if d.parent is not None else (
         "nullptr" if d.what == "record" else "&EROException::ClassInfo()")
     w("const TROClassInfo& %s::ClassInfo() {" % d.name)
@@ -705,7 +762,7 @@ def emit_class_impl(d, w):
           % (cpp_string(d.name), parent, d.name))
     for fld in d.fields:
         w("        %s," % field_entry(d, fld))
-    w("    }%s);" % (", sizeof(%s)" % d.name if d.what == "record" else ""))
+    w("    }%s);" % (", sizeof(%s), &%s" % (d.name, binary_writer_name(d)) if d.what == "record" else ""))
     w("    return info;")
     w("}")
     w("const TROClassInfo& %s::GetClassInfo() const { return ClassInfo(); }" % d.name)

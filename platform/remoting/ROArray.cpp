@@ -1,10 +1,13 @@
 #include "platform/remoting/ROArray.h"
 
+#include "platform/remoting/ROBinaryWriter.h"
 #include "platform/remoting/ROException.h"
 #include "platform/remoting/ROSerializer.h"
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <type_traits>
 
 namespace torvane {
 
@@ -293,6 +296,69 @@ void TRORecordArray::WriteToSerializer(TROSerializer& serializer) {
     }
 }
 
+void TRORecordArray::WriteItems(TROBinaryWriter& writer) {
+    // Writing waits mostly for memory: the elements, their texts, nested
+    // arrays and the elements of those lie all over the heap, each reached
+    // through the one before. While element i is written, the element
+    // kAhead[k] places ahead is asked for at level k, so every level has had
+    // the time of writing one element to arrive before the next level
+    // reads it.
+    static constexpr int kAhead[] = {3, 2, 1};
+    constexpr int kLevels = static_cast<int>(std::size(kAhead));
+    const TROClassInfo& itemClass = *GetItemClass();
+    auto ahead = [&](int i, int level) {
+        if (i < count_)
+            TROBinaryWriter::Prefetch(items_[static_cast<size_t>(i)].get(), itemClass, level);
+    };
+    // The first elements' levels that the loop below does not ask for.
+    for (int level = 0; level < kLevels; ++level)
+        for (int i = 0; i < kAhead[level]; ++i)
+            ahead(i, level);
+    for (int i = 0; i < count_; ++i) {
+        for (int level = 0; level < kLevels; ++level)
+            ahead(i + kAhead[level], level);
+        writer.Record(items_[static_cast<size_t>(i)].get());
+    }
+}
+
+void TROArray::PrefetchItems(const TROArray& array, const TROClassInfo& declared, int level) {
+    // The declared class tells the kind of element store without asking the
+    // object (whose memory may not be there yet).
+    const TROTypeInfo& itemType = declared.ItemType();
+    switch (itemType.Kind) {
+    case TROValueKind::Record:
+        static_cast<const TRORecordArray&>(array).PrefetchItems(static_cast<const TROClassInfo&>(itemType), level);
+        break;
+    case TROValueKind::Integer:
+        static_cast<const TROSimpleArray<int32_t>&>(array).PrefetchItems(level);
+        break;
+    case TROValueKind::Int64:
+        static_cast<const TROSimpleArray<int64_t>&>(array).PrefetchItems(level);
+        break;
+    case TROValueKind::String:
+        static_cast<const TROSimpleArray<std::string>&>(array).PrefetchItems(level);
+        break;
+    case TROValueKind::DateTime:
+    case TROValueKind::Double:
+        static_cast<const TROSimpleArray<double>&>(array).PrefetchItems(level);
+        break;
+    case TROValueKind::Currency:
+        static_cast<const TROSimpleArray<Currency>&>(array).PrefetchItems(level);
+        break;
+    default:
+        break;
+    }
+}
+
+void TRORecordArray::PrefetchItems(const TROClassInfo& itemClass, int level) const {
+    if (level == 1) {
+        TROBinaryWriter::PrefetchBytes(items_.data(), static_cast<size_t>(count_) * sizeof items_[0]);
+        return;
+    }
+    for (int i = 0; i < count_; ++i)
+        TROBinaryWriter::Prefetch(items_[static_cast<size_t>(i)].get(), itemClass, level - 2);
+}
+
 // ---- TROSimpleArray ----------------------------------------------------------
 
 template <class V> void TROSimpleArray<V>::Resize(int n) {
@@ -384,6 +450,27 @@ template <class V> void TROSimpleArray<V>::WriteToSerializer(TROSerializer& seri
     for (int i = 0; i < count_; ++i) {
         const std::string name = serializer.ArrayElementName(itemType, nullptr);
         WriteValue(serializer, name, i, itemType, items_[static_cast<size_t>(i)]);
+    }
+}
+
+template <class V> void TROSimpleArray<V>::WriteItems(TROBinaryWriter& writer) {
+    if constexpr (std::is_same_v<V, std::string>) {
+        for (int i = 0; i < count_; ++i)
+            writer.Text(items_[static_cast<size_t>(i)]);
+    } else {
+        // Numbers lie in the store exactly as the format lays them out.
+        static_assert(std::is_trivially_copyable_v<V> && (sizeof(V) == 4 || sizeof(V) == 8));
+        writer.Bytes(items_.data(), static_cast<size_t>(count_) * sizeof(V));
+    }
+}
+
+template <class V> void TROSimpleArray<V>::PrefetchItems(int level) const {
+    if (level == 1) {
+        TROBinaryWriter::PrefetchBytes(items_.data(), static_cast<size_t>(count_) * sizeof(V));
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        if (level == 2)
+            for (int i = 0; i < count_; ++i)
+                __builtin_prefetch(items_[static_cast<size_t>(i)].data());
     }
 }
 

@@ -12,6 +12,8 @@
 
 namespace torvane {
 
+class TROBinaryWriter;
+
 // The value FindIndex compares a field with.
 using TROVariant = std::variant<int64_t, double, bool, std::string>;
 
@@ -49,6 +51,12 @@ public:
     // Serializer support: sets the count to n with empty places the reader
     // fills (no elements are created).
     virtual void PrepareForRead(int n) = 0;
+    // Binary writing: every element, in order (the count goes before).
+    virtual void WriteItems(TROBinaryWriter& writer) = 0;
+    // Asks for the memory writing the elements of array (of class declared
+    // or a descendant) reads, level pointers away from the array object (1:
+    // the element store); see TROBinaryWriter::Prefetch.
+    static void PrefetchItems(const TROArray& array, const TROClassInfo& declared, int level);
 
 protected:
     static int GrowCapacity(int capacity);
@@ -87,6 +95,8 @@ public:
     void Assign(const TROComplexType* source) override;
     void ReadFromSerializer(TROSerializer& serializer) override;
     void WriteToSerializer(TROSerializer& serializer) override;
+    void WriteItems(TROBinaryWriter& writer) override;
+    void PrefetchItems(const TROClassInfo& itemClass, int level) const;
 
 private:
     void CheckElement(const TROComplexType* element) const;
@@ -149,6 +159,8 @@ public:
     void Assign(const TROComplexType* source) override;
     void ReadFromSerializer(TROSerializer& serializer) override;
     void WriteToSerializer(TROSerializer& serializer) override;
+    void WriteItems(TROBinaryWriter& writer) override;
+    void PrefetchItems(int level) const;
 
 private:
     void Check(int index) const {

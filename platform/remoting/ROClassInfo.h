@@ -18,6 +18,7 @@ class TROComplexType;
 class TROArray;
 class TROBinaryMemoryStream;
 class EROException;
+class TROBinaryWriter;
 struct TROClassInfo;
 
 // Common base of everything that has fields (records and faults), so that one
@@ -149,6 +150,9 @@ enum class TROClassKind : uint8_t { Record, Array, Exception };
 struct TROClassInfo : TROTypeInfo {
     using RecordFactory = std::unique_ptr<TROComplexType> (*)();
     using ExceptionFactory = std::unique_ptr<EROException> (*)(const std::string& message);
+    // Writes every field of an object of the class in binary order, one
+    // statement per field (generated for record classes).
+    using BinaryFieldWriter = void (*)(TROFieldOwner& owner, TROBinaryWriter& writer);
 
     TROClassKind ClassKind;
     const TROClassInfo* Parent;       // nullptr for a root
@@ -160,10 +164,14 @@ struct TROClassInfo : TROTypeInfo {
     const TROTypeInfo& (*ItemTypeRef)() = nullptr;
     // The size of an object of a record class (0: not known).
     std::size_t InstanceSize = 0;
+    // Record classes: the generated writer of the fields (nullptr: the
+    // binary writer works from the table).
+    BinaryFieldWriter WriteBinaryFields = nullptr;
 
     // A record class (parent nullptr: derives from TROComplexType).
     static TROClassInfo MakeRecord(const char* name, const TROClassInfo* parent, RecordFactory create,
-                                   std::vector<TROFieldInfo> fields, std::size_t instanceSize = 0);
+                                   std::vector<TROFieldInfo> fields, std::size_t instanceSize = 0,
+                                   BinaryFieldWriter writeBinaryFields = nullptr);
     static TROClassInfo MakeArray(const char* name, RecordFactory create, const TROTypeInfo& (*itemType)());
     static TROClassInfo MakeException(const char* name, const TROClassInfo* parent, ExceptionFactory create,
                                       std::vector<TROFieldInfo> fields = {});
@@ -185,15 +193,19 @@ struct TROClassInfo : TROTypeInfo {
     const TROTypeInfo& ItemType() const { return ItemTypeRef(); }
     // The element class of a record array; nullptr for a simple array.
     const TROClassInfo* ItemClass() const;
+    // The bytes in front of a present object of this class in the binary
+    // format: the presence byte, the name's length and the name.
+    const std::string& WireHeader() const { return wireHeader_; }
 
     // Kept by the class registry: whether the class is registered now.
     mutable bool Registered = false;
 
     TROClassInfo(const char* name, TROClassKind kind, const TROClassInfo* parent, RecordFactory createRecord,
                  ExceptionFactory createException, std::vector<TROFieldInfo> fields, const TROTypeInfo& (*itemType)(),
-                 std::size_t instanceSize = 0);
+                 std::size_t instanceSize = 0, BinaryFieldWriter writeBinaryFields = nullptr);
 
 private:
+    std::string wireHeader_;
     std::vector<const TROFieldInfo*> all_;
     std::vector<const TROFieldInfo*> binary_;
     std::vector<const TROFieldInfo*> held_;

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstring>
+#include <typeinfo>
 
 namespace torvane {
 
@@ -61,43 +62,23 @@ void TROStreamSerializer::ReadPastEnd(void* buffer, size_t count) {
     throw EReadError();
 }
 
-void TROStreamSerializer::WriteBytesPast(const void* data, size_t count) {
-    if (writeDepth_ == 0) {
-        stream_.Write(data, count);
-        return;
-    }
-    if (count > sizeof buffer_ - buffered_) {
-        Flush();
-        if (count > sizeof buffer_) {
-            stream_.Write(data, count);
-            return;
-        }
-    }
-    std::memcpy(buffer_ + buffered_, data, count);
-    buffered_ += count;
-}
-
-void TROStreamSerializer::Flush() {
-    if (buffered_) {
-        stream_.Write(buffer_, buffered_);
-        buffered_ = 0;
-    }
-}
-
 TROStreamSerializer::NestedWrite::NestedWrite(TROStreamSerializer& serializer) : serializer_(serializer) {
-    ++serializer_.writeDepth_;
+    if (serializer_.writeDepth_++ == 0)
+        serializer_.writer_.Open(serializer_.stream_);
 }
 
 TROStreamSerializer::NestedWrite::~NestedWrite() {
-    // After a failed write the outermost level drops what it gathered.
-    if (--serializer_.writeDepth_ == 0)
-        serializer_.buffered_ = 0;
+    // After a failed write the outermost level gives back what it wrote.
+    if (--serializer_.writeDepth_ == 0 && serializer_.writer_.IsOpen())
+        serializer_.writer_.Abandon();
 }
 
 void TROStreamSerializer::NestedWrite::Done() {
     if (serializer_.writeDepth_ == 1)
-        serializer_.Flush();
+        serializer_.writer_.Commit();
 }
+
+bool TROStreamSerializer::WritesWhole() const { return typeid(*this) == typeid(TROStreamSerializer); }
 
 void TROStreamSerializer::WriteInteger(std::string_view, int, int32_t value) { WriteBytes(&value, 4); }
 
@@ -198,14 +179,18 @@ void TROStreamSerializer::ReadBinary(std::string_view, int, std::unique_ptr<TROB
 }
 
 void TROStreamSerializer::WriteRecord(std::string_view, int, const TROClassInfo&, TROComplexType* value) {
-    const uint8_t present = value ? 1 : 0;
-    WriteBytes(&present, 1);
-    if (!value)
-        return;
     NestedWrite nested(*this);
-    // The object's own class, which may descend from the declared one.
-    WriteText(value->ClassName());
-    value->WriteToSerializer(*this);
+    if (WritesWhole()) {
+        writer_.Record(value);
+    } else {
+        const uint8_t present = value ? 1 : 0;
+        WriteBytes(&present, 1);
+        if (value) {
+            // The object's own class, which may descend from the declared one.
+            WriteText(value->ClassName());
+            value->WriteToSerializer(*this);
+        }
+    }
     nested.Done();
 }
 
@@ -230,14 +215,18 @@ void TROStreamSerializer::ReadRecord(std::string_view, int, const TROClassInfo& 
 }
 
 void TROStreamSerializer::WriteArray(std::string_view, int, const TROClassInfo&, TROArray* value) {
-    const uint8_t present = value ? 1 : 0;
-    WriteBytes(&present, 1);
-    if (!value)
-        return;
     NestedWrite nested(*this);
-    const int32_t count = value->GetCount();
-    WriteBytes(&count, 4);
-    value->WriteToSerializer(*this);
+    if (WritesWhole()) {
+        writer_.Array(value);
+    } else {
+        const uint8_t present = value ? 1 : 0;
+        WriteBytes(&present, 1);
+        if (value) {
+            const int32_t count = value->GetCount();
+            WriteBytes(&count, 4);
+            value->WriteToSerializer(*this);
+        }
+    }
     nested.Done();
 }
 
@@ -299,68 +288,7 @@ void TROStreamSerializer::ReadFields(TROFieldOwner& owner, const TROClassInfo& c
 
 void TROStreamSerializer::WriteFields(TROFieldOwner& owner, const TROClassInfo& cls, bool) {
     NestedWrite nested(*this);
-    // Writing a record mostly waits for memory: the values it holds lie all
-    // over the heap. Asking for all of them first lets those loads overlap
-    // instead of following one another.
-    for (const TROFieldInfo* f : cls.HeldFields()) {
-        const auto& a = f->Access;
-        switch (f->Kind) {
-        case TROValueKind::String:
-            __builtin_prefetch((owner.*a.Str).data());
-            break;
-        case TROValueKind::Record:
-            __builtin_prefetch((owner.*a.Rec).get());
-            break;
-        case TROValueKind::Array:
-            __builtin_prefetch((owner.*a.Arr).get());
-            break;
-        default:
-            break;
-        }
-    }
-    for (const TROFieldInfo* f : cls.BinaryOrder()) {
-        const auto& a = f->Access;
-        switch (f->Kind) {
-        case TROValueKind::Integer:
-            WriteBytes(&(owner.*a.I32), 4);
-            break;
-        case TROValueKind::Int64:
-            WriteBytes(&(owner.*a.I64), 8);
-            break;
-        case TROValueKind::Boolean: {
-            const int32_t v = owner.*a.Bool ? 1 : 0;
-            WriteBytes(&v, 4);
-            break;
-        }
-        case TROValueKind::Enumeration: {
-            const int32_t v = a.Enum.Get(owner);
-            WriteBytes(&v, 4);
-            break;
-        }
-        case TROValueKind::String:
-            WriteText(owner.*a.Str);
-            break;
-        case TROValueKind::DateTime:
-        case TROValueKind::Double:
-            WriteBytes(&(owner.*a.Dbl), 8);
-            break;
-        case TROValueKind::Currency:
-            WriteBytes(&(owner.*a.Cur).Value, 8);
-            break;
-        // A nested field goes out through its getter: never as none.
-        case TROValueKind::Binary:
-            TROStreamSerializer::WriteBinary(f->NameView(), -1, ro_fields::NestedBinary(owner.*a.Bin));
-            break;
-        case TROValueKind::Record:
-            TROStreamSerializer::WriteRecord(f->NameView(), -1, f->DeclaredClass(),
-                                             ro_fields::NestedRecord(owner.*a.Rec, f->DeclaredClass()));
-            break;
-        case TROValueKind::Array:
-            TROStreamSerializer::WriteArray(f->NameView(), -1, f->DeclaredClass(),
-                                            ro_fields::NestedArray(owner.*a.Arr, f->DeclaredClass()));
-            break;
-        }
-    }
+    writer_.Fields(owner, cls);
     nested.Done();
 }
 

@@ -3,8 +3,10 @@
 // binary order, each nested value framed by a presence byte (the byte layout
 // of every kind is in docs/service-definitions.md). Reading checks every
 // length and count against the bytes left before it allocates anything.
-// Writing a record or array gathers its bytes in a small buffer and hands
-// them to the stream in large pieces; every call leaves the stream complete.
+// Writing puts each value straight into the stream's bytes (ROBinaryWriter.h);
+// a record or an array goes out whole, through the generated field writers
+// of its classes. Every call leaves the stream complete.
+#include "platform/remoting/ROBinaryWriter.h"
 #include "platform/remoting/ROSerializer.h"
 
 #include <cstring>
@@ -45,17 +47,13 @@ private:
         }
     }
     [[noreturn]] void ReadPastEnd(void* buffer, size_t count);
-    // Inline: every value written goes through here.
+    // Inline: every value written one at a time goes through here.
     void WriteBytes(const void* data, size_t count) {
-        if (writeDepth_ > 0 && count <= sizeof buffer_ - buffered_) {
-            std::memcpy(buffer_ + buffered_, data, count);
-            buffered_ += count;
-        } else {
-            WriteBytesPast(data, count);
-        }
+        if (writer_.IsOpen())
+            writer_.Bytes(data, count);
+        else
+            stream_.Write(data, count);
     }
-    // Writing outside a record or array, or past the buffer's room.
-    void WriteBytesPast(const void* data, size_t count);
     int32_t ReadInt32() {
         int32_t v;
         ReadBytes(&v, 4);
@@ -71,8 +69,8 @@ private:
     // The class name before a record, as a view into the stream.
     std::string_view ReadClassName();
 
-    // The bytes of a record or array being written go through buffer_;
-    // the outermost level hands them to the stream when it is done.
+    // Records and arrays are written through writer_, opened on the stream
+    // by the outermost level and committed when it is done.
     class NestedWrite {
     public:
         explicit NestedWrite(TROStreamSerializer& serializer);
@@ -84,13 +82,15 @@ private:
     private:
         TROStreamSerializer& serializer_;
     };
-    void Flush();
+    // Whether records and arrays go out whole through the writer. A class
+    // deriving from this one may write some values its own way, so it gets
+    // every value through its value operations instead.
+    bool WritesWhole() const;
 
     TROBinaryMemoryStream& stream_;
     int depth_ = 0;
     int writeDepth_ = 0;
-    size_t buffered_ = 0;
-    char buffer_[4096];
+    TROBinaryWriter writer_;
 };
 
 } // namespace torvane

@@ -62,4 +62,29 @@ void ExpectRoundTripsOfClass(const TROClassInfo& cls, uint32_t seeds) {
     }
 }
 
+std::string WholeBytes(const TROClassInfo& cls, TROComplexType* value) {
+    TROBinaryMemoryStream stream;
+    TROStreamSerializer writer(stream);
+    WriteValue(writer, cls, value);
+    return Hex(stream.Bytes());
+}
+
+std::string ValueByValueBytes(const TROClassInfo& cls, TROComplexType* value) {
+    TROBinaryMemoryStream stream;
+    TValueByValueSerializer writer(stream);
+    WriteValue(writer, cls, value);
+    return Hex(stream.Bytes());
+}
+
+void ExpectWholeWritesMatchValueByValue(const TROClassInfo& cls, uint32_t seeds) {
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        std::unique_ptr<TROComplexType> value =
+            seed == 1 ? cls.CreateRecord() : CreateFilled(cls, seed * 0x85EBCA6Bu, 3);
+        // Value by value first: writing through the getters fills nested
+        // values that were none, and both ways must see the same object.
+        const std::string byValue = ValueByValueBytes(cls, value.get());
+        EXPECT_EQ(WholeBytes(cls, value.get()), byValue) << cls.Name << ", seed " << seed;
+    }
+}
+
 } // namespace torvane::test

@@ -3,6 +3,7 @@
 #include "platform/remoting/ROClassRegistry.h"
 #include "platform/remoting/ROStreamSerializer.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"
+#include "tests/platform/remoting/RoundTripTestUtils.h"
 #include "tests/platform/remoting/roTest_Intf.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,131 @@ TEST(StreamSerializer, TheTableDrivenFieldsGiveTheBytesOfTheValueByValueFields) 
         reader.ReadRecord("Value", back);
         EXPECT_EQ(CompareRecords(back.get(), &r), "") << "seed " << seed;
         EXPECT_EQ(direct.Remaining(), 0u) << "seed " << seed;
+    }
+}
+
+// Records and arrays go out whole, through the field writers generated for
+// their classes (and the class table where there is none): byte for byte
+// what the value-by-value path writes, for every kind of field and value.
+TEST(StreamSerializer, WholeWritesGiveTheBytesOfValueByValueWrites) {
+    ASSERT_NE(roAllKinds::ClassInfo().WriteBinaryFields, nullptr) << "the whole path is the generated one";
+    struct Case {
+        const char* what;
+        const TROClassInfo& cls;
+        std::function<std::unique_ptr<TROComplexType>()> make;
+    };
+    const std::vector<Case> cases{
+        {"every nested value none", roAllKinds::ClassInfo(), [] { return std::make_unique<roAllKinds>(); }},
+        {"empty texts, Binary and arrays", roAllKinds::ClassInfo(),
+         [] {
+             auto r = std::make_unique<roAllKinds>();
+             r->Number = -1;
+             r->Flag = true;
+             r->Colour = rcBlue;
+             r->SetBlob(std::make_unique<TROBinaryMemoryStream>());
+             r->SetChild(std::make_unique<roChild>());
+             r->SetChildren(std::make_unique<roChildArray>());
+             r->SetNames(std::make_unique<roNames>());
+             return r;
+         }},
+        {"descendants in a record field and an array, none elements", roAllKinds::ClassInfo(),
+         [] {
+             auto r = std::make_unique<roAllKinds>();
+             auto child = std::make_unique<roChild2>();
+             child->Id = 7;
+             child->Extra = "\xC3\xA9";
+             r->SetChild(std::move(child));
+             r->GetChildren()->Add(std::make_unique<roChild>());
+             r->GetChildren()->Add(nullptr);
+             auto element = std::make_unique<roChild2>();
+             element->Name = "n";
+             r->GetChildren()->Add(std::move(element));
+             r->GetNames()->Add("");
+             r->GetNames()->Add(std::string(40, 'x'));
+             return r;
+         }},
+        {"every simple array filled", roAllKinds::ClassInfo(),
+         [] {
+             auto r = std::make_unique<roAllKinds>();
+             r->GetStamps()->Add(36526.5);
+             r->GetAmounts()->Add(Currency::FromRaw(-15));
+             r->GetAmounts()->Add(Currency::FromRaw(INT64_MAX));
+             r->GetLongs()->Add(INT64_MIN);
+             r->GetRatios()->Add(-0.0);
+             r->GetRatios()->Add(1e300);
+             return r;
+         }},
+        {"nested 60 deep", roNode::ClassInfo(),
+         [] {
+             auto root = std::make_unique<roNode>();
+             roNode* node = root.get();
+             for (int depth = 1; depth < 60; ++depth) {
+                 auto child = std::make_unique<roNode>();
+                 child->Id = depth;
+                 roNode* next = child.get();
+                 node->GetChildren()->Add(std::move(child));
+                 node->GetChildren()->Add(nullptr);
+                 node = next;
+             }
+             return root;
+         }},
+        {"a binary-order key and names that clash in C++", roOdd::ClassInfo(),
+         [] {
+             auto r = std::make_unique<roOdd>();
+             FillFields(*r, roOdd::ClassInfo(), 77);
+             return r;
+         }},
+        {"a text longer than many steps of room", roChild::ClassInfo(),
+         [] {
+             auto r = std::make_unique<roChild>();
+             r->Name = std::string(300000, 'n');
+             return r;
+         }},
+        {"an array of descendants with none elements", roChild2Array::ClassInfo(),
+         [] {
+             auto a = std::make_unique<roChild2Array>();
+             torvane::test::FillArray(*a, 5, 2);
+             a->Add(nullptr);
+             return a;
+         }},
+        {"filled from seeds", roAllKinds::ClassInfo(),
+         [] { return torvane::test::CreateFilled(roAllKinds::ClassInfo(), 2024, 4); }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TROComplexType> value = c.make();
+        const std::string byValue = torvane::test::ValueByValueBytes(c.cls, value.get());
+        EXPECT_EQ(torvane::test::WholeBytes(c.cls, value.get()), byValue) << c.what;
+    }
+
+    // A fault's fields come from its class table: no writer is generated.
+    roListFault fault("failed");
+    torvane::test::FillArray(*fault.GetErrors(), 9, 2);
+    fault.GetErrors()->Add(nullptr);
+    TROBinaryMemoryStream whole;
+    TROStreamSerializer wholeWriter(whole);
+    fault.WriteToSerializer(wholeWriter);
+    TROBinaryMemoryStream byValue;
+    torvane::test::TValueByValueSerializer byValueWriter(byValue);
+    fault.WriteToSerializer(byValueWriter);
+    EXPECT_EQ(Hex(whole.Bytes()), Hex(byValue.Bytes())) << "fault";
+}
+
+// The stream ends right after the written bytes whatever room it had, and
+// writes after it carry on from there.
+TEST(StreamSerializer, TheStreamEndsAfterAWholeWriteWhateverItsRoom) {
+    roChild child;
+    child.Id = 3;
+    child.Name = std::string(100000, 'n');
+    const std::string alone = torvane::test::WriteBinary(&child);
+    for (size_t room : {size_t{0}, alone.size() - 1, alone.size(), alone.size() + 1, alone.size() * 3}) {
+        TROBinaryMemoryStream stream;
+        stream.Bytes().reserve(room);
+        TROStreamSerializer s(stream);
+        s.WriteRecord("Value", &child);
+        EXPECT_EQ(stream.Bytes(), alone) << "room " << room;
+        EXPECT_EQ(stream.Position(), alone.size()) << "room " << room;
+        s.WriteRecord("Value", &child);
+        EXPECT_EQ(stream.Bytes(), alone + alone) << "room " << room;
     }
 }
 

@@ -1,5 +1,6 @@
 // Write then read of every class the vehicle service unit registers gives
-// equal values, in the binary and in the strict-order XML message.
+// equal values, in the binary and in the strict-order XML message, and the
+// binary serializer's whole writes give the bytes of writing value by value.
 #include "platform/remoting/ROClassRegistry.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"
@@ -36,6 +37,12 @@ TEST_P(hvVehiclesRoundTrip, BinaryAndXmlGiveEqualValues) {
     const TROClassInfo* cls = FindROClass(GetParam());
     ASSERT_NE(cls, nullptr);
     test::ExpectRoundTripsOfClass(*cls);
+}
+
+TEST_P(hvVehiclesRoundTrip, WrittenWholeGivesTheBytesOfValueByValue) {
+    const TROClassInfo* cls = FindROClass(GetParam());
+    ASSERT_NE(cls, nullptr);
+    test::ExpectWholeWritesMatchValueByValue(*cls);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryClassOfTheUnit, hvVehiclesRoundTrip, testing::ValuesIn(UnitClassNames()),
