@@ -8,6 +8,9 @@
 //   (request, loopback, server, reply decoded);
 // - BM_SelectVehicleDecode: decoding the reply frame alone (envelope,
 //   inflating, records), the frame as the server sends it;
+// - BM_SelectVehicleServer: the server's share of the call: the dispatcher
+//   handling the request frame the client sends (opening it, the session
+//   check, the queries, writing and packing the reply), without HTTP;
 // - BM_SelectVehicleMerge: merging a decoded answer into the content
 //   structures, at 1, 2, 4 and 8 times the size with the fitted complexity
 //   (the merge finds categories, products, documents and attributes through
@@ -24,6 +27,7 @@
 #include "navigation/core/hvProductStructure.h"
 #include "platform/remoting/transport/ROBinMessage.h"
 #include "platform/remoting/transport/ROEncryptionEnvelope.h"
+#include "platform/remoting/transport/ROMessageFrame.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
@@ -168,6 +172,63 @@ void BM_SelectVehicleDecode(benchmark::State& state) {
     ReportSizes(state, *answer);
 }
 BENCHMARK(BM_SelectVehicleDecode)->Unit(benchmark::kMillisecond);
+
+// The request frame of CallVehicleValues's call, under a fresh request id each
+// time it is written.
+struct TVehicleValuesRequest {
+    std::shared_ptr<TROBinMessage> Message;
+    TROMessage::TSavedRequest Saved;
+
+    explicit TVehicleValuesRequest(std::int32_t vehicleId) {
+        ThvSessionManager* session = Data().GetSessionManager();
+        hvVehicleRequest9 request;
+        request.VehicleId = vehicleId;
+        request.VehicleDetails = request.ForumTopics = request.Products = request.UniversalProducts = true;
+        request.SizedProducts = request.AttributeValues = request.AllAttributes = request.Documents = true;
+        request.LocalValues = session->LoginResult()->CanLocal;
+        Message = std::make_shared<TROBinMessage>();
+        Message->CompressionBufferSize = server::TServerDispatcher::kCompressionBufferSize;
+        Message->Envelopes().Add().Envelope = std::make_shared<TROAESEncryptionEnvelope>(World().Server->Password());
+        Message->InitializeRequestMessage(nullptr, "hvVehicles", "hvVehicleServices", "GetVehicleValues14");
+        Message->WriteString("SessionId", session->GetSessionID());
+        Message->WriteRecord("Request", &request);
+        Saved = Message->SaveRequest();
+    }
+    TROBytes Frame() { return Message->WriteToStream(Saved); }
+};
+
+void BM_SelectVehicleServer(benchmark::State& state) {
+    server::TServerDispatcher& dispatcher = World().Server->Dispatcher();
+    TVehicleValuesRequest request(kVehicleA);
+    // The calling thread's connection prepares its statements once, as a
+    // server's worker does on its first request.
+    dispatcher.DispatchRequest(request.Frame());
+    std::size_t replySize = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const TROBytes frame = request.Frame();
+        state.ResumeTiming();
+        const TROBytes reply = dispatcher.DispatchRequest(frame);
+        replySize = reply.size();
+        benchmark::DoNotOptimize(reply.data());
+    }
+    // The last reply must be the answer, not a fault.
+    const TROBytes frame = request.Frame();
+    const TROBytes reply = dispatcher.DispatchRequest(frame);
+    const TRODecodedFrame opened =
+        ROFrame::Decode(reply, request.Message->Envelopes().List(), server::TServerDispatcher::kMaxRequestSize * 4);
+    state.counters["body_MB"] = static_cast<double>(opened.Body.size()) / 1e6;
+    request.Message->ReadFromStream(reply);
+    std::unique_ptr<hvVehicleResult12> values;
+    request.Message->ReadRecord("Values", values);
+    if (!values || !values->GetVehicleDetails() || values->GetVehicleDetails()->VehicleID != kVehicleA) {
+        state.SkipWithError("the server did not answer with the vehicle");
+        return;
+    }
+    state.counters["reply_MB"] = static_cast<double>(replySize) / 1e6;
+    ReportSizes(state, *values);
+}
+BENCHMARK(BM_SelectVehicleServer)->Unit(benchmark::kMillisecond);
 
 // An answer of Scale times the benchmark vehicle's size: values for the
 // structure's attributes, products and documents in its categories.

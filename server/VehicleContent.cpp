@@ -26,7 +26,7 @@ TProductReader::TProductReader(TServerDatabase& db)
     : groups_(db.Prepare("SELECT group_id FROM product_attribute_groups WHERE product_id = ?1 ORDER BY group_id")),
       sizes_(db.Prepare("SELECT size_type, size, depth FROM product_sizes WHERE product_id = ?1 ORDER BY rowid")) {}
 
-void TProductReader::Fill(TSqlStatement& q, hvProduct4& p) {
+void TProductReader::Fill(TSqlStatement& q, hvProduct4& p, bool hasGroups, bool hasSizes) {
     p.ProductID = q.Int(0);
     p.CategoryID = q.Int(1);
     p.ManufacturerID = q.Int(2);
@@ -40,15 +40,17 @@ void TProductReader::Fill(TSqlStatement& q, hvProduct4& p) {
     p.Instructions = q.Text(10);
     p.Universal = q.Int(11) != 0;
     p.ApplicationNotes = q.Text(12);
-    groups_.Reset();
-    groups_.Bind(1, p.ProductID);
-    while (groups_.Step())
-        p.GetAttributeGroups()->Add(groups_.Int(0));
+    if (hasGroups) {
+        groups_.Reset();
+        groups_.Bind(1, p.ProductID);
+        while (groups_.Step())
+            p.GetAttributeGroups()->Add(groups_.Int(0));
+    }
     if (auto* p5 = dynamic_cast<hvProduct5*>(&p)) {
         p5->Marquells = q.Int(13) != 0;
         p5->Quorvexs = q.Int(14) != 0;
     }
-    if (auto* p6 = dynamic_cast<hvProduct6*>(&p)) {
+    if (auto* p6 = dynamic_cast<hvProduct6*>(&p); p6 && hasSizes) {
         sizes_.Reset();
         sizes_.Bind(1, p.ProductID);
         while (sizes_.Step()) {
@@ -403,7 +405,9 @@ struct TVehicleProducts {
 TVehicleProducts LoadProducts(TServerDatabase& db, int32_t vehicleId, bool universal, bool sized) {
     TVehicleProducts r;
     auto q = db.Prepare(std::string("SELECT ") + kProductColumns +
-                        ", EXISTS (SELECT 1 FROM product_sizes s WHERE s.product_id = p.product_id) AS sized" +
+                        ", EXISTS (SELECT 1 FROM product_sizes s WHERE s.product_id = p.product_id) AS sized"
+                        ", EXISTS (SELECT 1 FROM product_attribute_groups g WHERE g.product_id = p.product_id) "
+                        "AS grouped" +
                         kProductJoins + "WHERE " + kListedProducts +
                         " AND (p.universal = 1 OR p.product_id IN "
                         "(SELECT product_id FROM product_vehicles WHERE vehicle_id = ?1)) "
@@ -419,7 +423,7 @@ TVehicleProducts LoadProducts(TServerDatabase& db, int32_t vehicleId, bool unive
         if (isUniversal && (!universal || (isSized && !sized)))
             continue;
         auto p = std::make_unique<hvProduct6>();
-        reader.Fill(q, *p);
+        reader.Fill(q, *p, q.Int(16) != 0, isSized);
         r.Products->Add(std::move(p));
     }
     return r;
