@@ -1,8 +1,11 @@
 #include "VehicleContent.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "server/ForumTopics.h"
 
@@ -410,10 +413,10 @@ TVehicleProducts LoadProducts(TServerDatabase& db, int32_t vehicleId, bool unive
                         "AS grouped" +
                         kProductJoins + "WHERE " + kListedProducts +
                         " AND (p.universal = 1 OR p.product_id IN "
-                        "(SELECT product_id FROM product_vehicles WHERE vehicle_id = ?1)) "
-                        "ORDER BY p.category_id, p.part_number, p.product_id");
+                        "(SELECT product_id FROM product_vehicles WHERE vehicle_id = ?1))");
     q.Bind(1, vehicleId);
     TProductReader reader(db);
+    std::vector<std::unique_ptr<hvProduct6>> products;
     while (q.Step()) {
         const int32_t categoryId = q.Int(1), manufacturerId = q.Int(2);
         const bool isUniversal = q.Int(11) != 0, isSized = q.Int(15) != 0;
@@ -424,8 +427,17 @@ TVehicleProducts LoadProducts(TServerDatabase& db, int32_t vehicleId, bool unive
             continue;
         auto p = std::make_unique<hvProduct6>();
         reader.Fill(q, *p, q.Int(16) != 0, isSized);
-        r.Products->Add(std::move(p));
+        products.push_back(std::move(p));
     }
+    // Listed by category, part number (in byte order, as the database
+    // compares texts) and id. Sorted here: the database sorts whole rows, or
+    // walks an index with a look-up of every row, at several times the cost.
+    std::sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
+        return std::tie(a->CategoryID, a->PartNumber, a->ProductID) <
+               std::tie(b->CategoryID, b->PartNumber, b->ProductID);
+    });
+    for (auto& p : products)
+        r.Products->Add(std::move(p));
     return r;
 }
 
@@ -436,10 +448,22 @@ std::unique_ptr<hvDocument6Array> LoadDocuments(TServerDatabase& db, int32_t veh
     auto q = db.Prepare(std::string("SELECT ") + kDocumentColumns +
                         " FROM documents d JOIN document_categories c ON c.category_id = d.category_id "
                         "WHERE d.publish = 1 AND c.deleted = 0 AND d.company_id IN (0, ?2) AND (d.universal = 1 OR "
-                        "d.document_id IN (SELECT document_id FROM document_vehicles WHERE vehicle_id = ?1)) "
-                        "ORDER BY d.category_id, d.name, d.document_id");
+                        "d.document_id IN (SELECT document_id FROM document_vehicles WHERE vehicle_id = ?1))");
     q.Bind(1, vehicleId).Bind(2, companyId);
-    return ReadDocuments(db, q, withVehicles);
+    auto docs = ReadDocuments(db, q, withVehicles);
+    // Listed by category, name (in byte order) and id; sorted here, as the
+    // products are.
+    std::vector<std::unique_ptr<hvDocument6>> sorted;
+    sorted.reserve(static_cast<std::size_t>(docs->Count()));
+    for (int i = 0; i < docs->Count(); ++i)
+        sorted.emplace_back(static_cast<hvDocument6*>(docs->ExtractObject(i).release()));
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return std::tie(a->CategoryID, a->DocumentName, a->DocumentID) <
+               std::tie(b->CategoryID, b->DocumentName, b->DocumentID);
+    });
+    for (int i = 0; i < docs->Count(); ++i)
+        docs->SetItems(i, std::move(sorted[static_cast<std::size_t>(i)]));
+    return docs;
 }
 
 std::unique_ptr<hvForumTopicArray> LoadForumTopics(TServerDatabase& db, int32_t vehicleId) {

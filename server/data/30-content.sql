@@ -537,8 +537,6 @@ CREATE TABLE products (
   create_date       TEXT NOT NULL DEFAULT '',
   update_date       TEXT NOT NULL DEFAULT ''
 );
--- The order a vehicle's products are listed in.
-CREATE INDEX products_listed ON products(category_id, part_number, product_id);
 
 INSERT INTO products (product_id, category_id, manufacturer_id, part_number, description, image, instructions, universal, application_notes, quorvexs, msrp_price, create_date, update_date) VALUES
   -- Head units and speakers (universal or sized)
@@ -691,8 +689,6 @@ CREATE TABLE documents (
   create_date   TEXT NOT NULL DEFAULT '',
   update_date   TEXT NOT NULL DEFAULT ''
 );
--- The order a vehicle's documents are listed in.
-CREATE INDEX documents_listed ON documents(category_id, name, document_id);
 
 INSERT INTO documents (document_id, category_id, name, file_name, publish, universal, vehicle_image, create_date, update_date) VALUES
   (101, 11, 'F150 1997-2003 Radio Installation', 'F150_9703_RADIO.PDF', 1, 0, 0, '4/2/2010', '8/9/2019'),
