@@ -19,7 +19,11 @@
 // sizes and the process's resident peak.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
@@ -197,24 +201,74 @@ struct TVehicleValuesRequest {
     TROBytes Frame() { return Message->WriteToStream(Saved); }
 };
 
+// The dispatches run on one thread apart from the window's, as a server
+// worker's do (with their own heap arena, not the one the window's data
+// lives in, and their own kept statements and zlib streams); an iteration's
+// time is that of the dispatch alone.
+class TDispatchThread {
+public:
+    explicit TDispatchThread(server::TServerDispatcher& dispatcher)
+        : dispatcher_(dispatcher), thread_([this] { Run(); }) {}
+    ~TDispatchThread() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    TROBytes Dispatch(const TROBytes& frame, double& seconds) {
+        std::unique_lock lock(mutex_);
+        frame_ = &frame;
+        done_ = false;
+        wake_.notify_all();
+        wake_.wait(lock, [this] { return done_; });
+        seconds = seconds_;
+        return std::move(reply_);
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || frame_; });
+            if (stop_)
+                return;
+            const auto start = std::chrono::steady_clock::now();
+            reply_ = dispatcher_.DispatchRequest(*frame_);
+            seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            frame_ = nullptr;
+            done_ = true;
+            wake_.notify_all();
+        }
+    }
+    server::TServerDispatcher& dispatcher_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    const TROBytes* frame_ = nullptr;
+    TROBytes reply_;
+    double seconds_ = 0;
+    bool done_ = false, stop_ = false;
+    std::thread thread_;
+};
+
 void BM_SelectVehicleServer(benchmark::State& state) {
-    server::TServerDispatcher& dispatcher = World().Server->Dispatcher();
+    TDispatchThread worker(World().Server->Dispatcher());
     TVehicleValuesRequest request(kVehicleA);
-    // The calling thread's connection prepares its statements once, as a
-    // server's worker does on its first request.
-    dispatcher.DispatchRequest(request.Frame());
+    auto dispatch = [&worker](const TROBytes& frame, double& seconds) { return worker.Dispatch(frame, seconds); };
+    double seconds = 0;
+    // The worker's connection prepares its statements once, as on a server
+    // worker's first request.
+    dispatch(request.Frame(), seconds);
     std::size_t replySize = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const TROBytes frame = request.Frame();
-        state.ResumeTiming();
-        const TROBytes reply = dispatcher.DispatchRequest(frame);
+        const TROBytes reply = dispatch(request.Frame(), seconds);
+        state.SetIterationTime(seconds);
         replySize = reply.size();
         benchmark::DoNotOptimize(reply.data());
     }
     // The last reply must be the answer, not a fault.
-    const TROBytes frame = request.Frame();
-    const TROBytes reply = dispatcher.DispatchRequest(frame);
+    const TROBytes reply = dispatch(request.Frame(), seconds);
     const TRODecodedFrame opened =
         ROFrame::Decode(reply, request.Message->Envelopes().List(), server::TServerDispatcher::kMaxRequestSize * 4);
     state.counters["body_MB"] = static_cast<double>(opened.Body.size()) / 1e6;
@@ -228,7 +282,7 @@ void BM_SelectVehicleServer(benchmark::State& state) {
     state.counters["reply_MB"] = static_cast<double>(replySize) / 1e6;
     ReportSizes(state, *values);
 }
-BENCHMARK(BM_SelectVehicleServer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectVehicleServer)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // An answer of Scale times the benchmark vehicle's size: values for the
 // structure's attributes, products and documents in its categories.
