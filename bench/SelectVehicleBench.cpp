@@ -8,6 +8,9 @@
 //   (request, loopback, server, reply decoded);
 // - BM_SelectVehicleDecode: decoding the reply frame alone (envelope,
 //   inflating, records), the frame as the server sends it;
+// - BM_SelectVehicleServer: the server's share of the call: the dispatcher
+//   handling the request frame the client sends (opening it, the session
+//   check, the queries, writing and packing the reply), without HTTP;
 // - BM_SelectVehicleMerge: merging a decoded answer into the content
 //   structures, at 1, 2, 4 and 8 times the size with the fitted complexity
 //   (the merge finds categories, products, documents and attributes through
@@ -16,7 +19,11 @@
 // sizes and the process's resident peak.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
@@ -24,6 +31,7 @@
 #include "navigation/core/hvProductStructure.h"
 #include "platform/remoting/transport/ROBinMessage.h"
 #include "platform/remoting/transport/ROEncryptionEnvelope.h"
+#include "platform/remoting/transport/ROMessageFrame.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
@@ -168,6 +176,113 @@ void BM_SelectVehicleDecode(benchmark::State& state) {
     ReportSizes(state, *answer);
 }
 BENCHMARK(BM_SelectVehicleDecode)->Unit(benchmark::kMillisecond);
+
+// The request frame of CallVehicleValues's call, under a fresh request id each
+// time it is written.
+struct TVehicleValuesRequest {
+    std::shared_ptr<TROBinMessage> Message;
+    TROMessage::TSavedRequest Saved;
+
+    explicit TVehicleValuesRequest(std::int32_t vehicleId) {
+        ThvSessionManager* session = Data().GetSessionManager();
+        hvVehicleRequest9 request;
+        request.VehicleId = vehicleId;
+        request.VehicleDetails = request.ForumTopics = request.Products = request.UniversalProducts = true;
+        request.SizedProducts = request.AttributeValues = request.AllAttributes = request.Documents = true;
+        request.LocalValues = session->LoginResult()->CanLocal;
+        Message = std::make_shared<TROBinMessage>();
+        Message->CompressionBufferSize = server::TServerDispatcher::kCompressionBufferSize;
+        Message->Envelopes().Add().Envelope = std::make_shared<TROAESEncryptionEnvelope>(World().Server->Password());
+        Message->InitializeRequestMessage(nullptr, "hvVehicles", "hvVehicleServices", "GetVehicleValues14");
+        Message->WriteString("SessionId", session->GetSessionID());
+        Message->WriteRecord("Request", &request);
+        Saved = Message->SaveRequest();
+    }
+    TROBytes Frame() { return Message->WriteToStream(Saved); }
+};
+
+// The dispatches run on one thread apart from the window's, as a server
+// worker's do (with their own heap arena, not the one the window's data
+// lives in, and their own kept statements and zlib streams); an iteration's
+// time is that of the dispatch alone.
+class TDispatchThread {
+public:
+    explicit TDispatchThread(server::TServerDispatcher& dispatcher)
+        : dispatcher_(dispatcher), thread_([this] { Run(); }) {}
+    ~TDispatchThread() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    TROBytes Dispatch(const TROBytes& frame, double& seconds) {
+        std::unique_lock lock(mutex_);
+        frame_ = &frame;
+        done_ = false;
+        wake_.notify_all();
+        wake_.wait(lock, [this] { return done_; });
+        seconds = seconds_;
+        return std::move(reply_);
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || frame_; });
+            if (stop_)
+                return;
+            const auto start = std::chrono::steady_clock::now();
+            reply_ = dispatcher_.DispatchRequest(*frame_);
+            seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            frame_ = nullptr;
+            done_ = true;
+            wake_.notify_all();
+        }
+    }
+    server::TServerDispatcher& dispatcher_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    const TROBytes* frame_ = nullptr;
+    TROBytes reply_;
+    double seconds_ = 0;
+    bool done_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+void BM_SelectVehicleServer(benchmark::State& state) {
+    TDispatchThread worker(World().Server->Dispatcher());
+    TVehicleValuesRequest request(kVehicleA);
+    auto dispatch = [&worker](const TROBytes& frame, double& seconds) { return worker.Dispatch(frame, seconds); };
+    double seconds = 0;
+    // The worker's connection prepares its statements once, as on a server
+    // worker's first request.
+    dispatch(request.Frame(), seconds);
+    std::size_t replySize = 0;
+    for (auto _ : state) {
+        const TROBytes reply = dispatch(request.Frame(), seconds);
+        state.SetIterationTime(seconds);
+        replySize = reply.size();
+        benchmark::DoNotOptimize(reply.data());
+    }
+    // The last reply must be the answer, not a fault.
+    const TROBytes reply = dispatch(request.Frame(), seconds);
+    const TRODecodedFrame opened =
+        ROFrame::Decode(reply, request.Message->Envelopes().List(), server::TServerDispatcher::kMaxRequestSize * 4);
+    state.counters["body_MB"] = static_cast<double>(opened.Body.size()) / 1e6;
+    request.Message->ReadFromStream(reply);
+    std::unique_ptr<hvVehicleResult12> values;
+    request.Message->ReadRecord("Values", values);
+    if (!values || !values->GetVehicleDetails() || values->GetVehicleDetails()->VehicleID != kVehicleA) {
+        state.SkipWithError("the server did not answer with the vehicle");
+        return;
+    }
+    state.counters["reply_MB"] = static_cast<double>(replySize) / 1e6;
+    ReportSizes(state, *values);
+}
+BENCHMARK(BM_SelectVehicleServer)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // An answer of Scale times the benchmark vehicle's size: values for the
 // structure's attributes, products and documents in its categories.

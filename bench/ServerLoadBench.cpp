@@ -12,7 +12,9 @@
 // machine_x_one gives, measured right after the rounds, how much more a
 // plain computation gets done on as many threads as there are clients (at
 // most the cores) than on one: about the most the calls could gain on this
-// machine at this moment.
+// machine at this moment. worst_timer_late_ms: the latest that a thread
+// sleeping a millisecond at a time woke during the rounds; a worst wait of
+// about that size was a wait for a core, not for the server.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -109,8 +111,22 @@ void BM_ServerLoad(benchmark::State& state) {
     double seconds = 0;
     double cpuSeconds = 0;
     int calls = 0;
+    // A thread that only sleeps a millisecond at a time: how late its wake-ups
+    // come tells how long any thread of the process may wait for a core,
+    // whatever the server does.
+    double worstLateness = 0;
     for (auto _ : state) {
         std::vector<std::vector<double>> own(static_cast<std::size_t>(clients));
+        std::atomic<bool> roundOver{false};
+        std::thread watch([&] {
+            while (!roundOver.load()) {
+                const auto before = std::chrono::steady_clock::now();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                const double late =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count() - 1;
+                worstLateness = std::max(worstLateness, late);
+            }
+        });
         std::vector<std::thread> threads;
         const int perClient = kCallsPerRound / clients;
         const double cpuStart = ProcessCpuSeconds();
@@ -134,6 +150,8 @@ void BM_ServerLoad(benchmark::State& state) {
             });
         for (std::thread& t : threads)
             t.join();
+        roundOver = true;
+        watch.join();
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpuSeconds += ProcessCpuSeconds() - cpuStart;
         state.SetIterationTime(elapsed);
@@ -156,6 +174,7 @@ void BM_ServerLoad(benchmark::State& state) {
     state.counters["median_wait_ms"] = waits[waits.size() / 2];
     state.counters["p99_wait_ms"] = waits[waits.size() * 99 / 100];
     state.counters["worst_wait_ms"] = waits.back();
+    state.counters["worst_timer_late_ms"] = worstLateness;
     state.counters["cpu_us_per_call"] = cpuSeconds * 1e6 / calls;
     state.counters["cores_busy"] = cpuSeconds / seconds;
     if (clients > 1)

@@ -1,8 +1,11 @@
 #include "VehicleContent.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "server/ForumTopics.h"
 
@@ -26,7 +29,7 @@ TProductReader::TProductReader(TServerDatabase& db)
     : groups_(db.Prepare("SELECT group_id FROM product_attribute_groups WHERE product_id = ?1 ORDER BY group_id")),
       sizes_(db.Prepare("SELECT size_type, size, depth FROM product_sizes WHERE product_id = ?1 ORDER BY rowid")) {}
 
-void TProductReader::Fill(TSqlStatement& q, hvProduct4& p) {
+void TProductReader::Fill(TSqlStatement& q, hvProduct4& p, bool hasGroups, bool hasSizes) {
     p.ProductID = q.Int(0);
     p.CategoryID = q.Int(1);
     p.ManufacturerID = q.Int(2);
@@ -40,15 +43,17 @@ void TProductReader::Fill(TSqlStatement& q, hvProduct4& p) {
     p.Instructions = q.Text(10);
     p.Universal = q.Int(11) != 0;
     p.ApplicationNotes = q.Text(12);
-    groups_.Reset();
-    groups_.Bind(1, p.ProductID);
-    while (groups_.Step())
-        p.GetAttributeGroups()->Add(groups_.Int(0));
+    if (hasGroups) {
+        groups_.Reset();
+        groups_.Bind(1, p.ProductID);
+        while (groups_.Step())
+            p.GetAttributeGroups()->Add(groups_.Int(0));
+    }
     if (auto* p5 = dynamic_cast<hvProduct5*>(&p)) {
         p5->Marquells = q.Int(13) != 0;
         p5->Quorvexs = q.Int(14) != 0;
     }
-    if (auto* p6 = dynamic_cast<hvProduct6*>(&p)) {
+    if (auto* p6 = dynamic_cast<hvProduct6*>(&p); p6 && hasSizes) {
         sizes_.Reset();
         sizes_.Bind(1, p.ProductID);
         while (sizes_.Step()) {
@@ -403,13 +408,15 @@ struct TVehicleProducts {
 TVehicleProducts LoadProducts(TServerDatabase& db, int32_t vehicleId, bool universal, bool sized) {
     TVehicleProducts r;
     auto q = db.Prepare(std::string("SELECT ") + kProductColumns +
-                        ", EXISTS (SELECT 1 FROM product_sizes s WHERE s.product_id = p.product_id) AS sized" +
+                        ", EXISTS (SELECT 1 FROM product_sizes s WHERE s.product_id = p.product_id) AS sized"
+                        ", EXISTS (SELECT 1 FROM product_attribute_groups g WHERE g.product_id = p.product_id) "
+                        "AS grouped" +
                         kProductJoins + "WHERE " + kListedProducts +
                         " AND (p.universal = 1 OR p.product_id IN "
-                        "(SELECT product_id FROM product_vehicles WHERE vehicle_id = ?1)) "
-                        "ORDER BY p.category_id, p.part_number, p.product_id");
+                        "(SELECT product_id FROM product_vehicles WHERE vehicle_id = ?1))");
     q.Bind(1, vehicleId);
     TProductReader reader(db);
+    std::vector<std::unique_ptr<hvProduct6>> products;
     while (q.Step()) {
         const int32_t categoryId = q.Int(1), manufacturerId = q.Int(2);
         const bool isUniversal = q.Int(11) != 0, isSized = q.Int(15) != 0;
@@ -419,9 +426,18 @@ TVehicleProducts LoadProducts(TServerDatabase& db, int32_t vehicleId, bool unive
         if (isUniversal && (!universal || (isSized && !sized)))
             continue;
         auto p = std::make_unique<hvProduct6>();
-        reader.Fill(q, *p);
-        r.Products->Add(std::move(p));
+        reader.Fill(q, *p, q.Int(16) != 0, isSized);
+        products.push_back(std::move(p));
     }
+    // Listed by category, part number (in byte order, as the database
+    // compares texts) and id. Sorted here: the database sorts whole rows, or
+    // walks an index with a look-up of every row, at several times the cost.
+    std::sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
+        return std::tie(a->CategoryID, a->PartNumber, a->ProductID) <
+               std::tie(b->CategoryID, b->PartNumber, b->ProductID);
+    });
+    for (auto& p : products)
+        r.Products->Add(std::move(p));
     return r;
 }
 
@@ -432,10 +448,22 @@ std::unique_ptr<hvDocument6Array> LoadDocuments(TServerDatabase& db, int32_t veh
     auto q = db.Prepare(std::string("SELECT ") + kDocumentColumns +
                         " FROM documents d JOIN document_categories c ON c.category_id = d.category_id "
                         "WHERE d.publish = 1 AND c.deleted = 0 AND d.company_id IN (0, ?2) AND (d.universal = 1 OR "
-                        "d.document_id IN (SELECT document_id FROM document_vehicles WHERE vehicle_id = ?1)) "
-                        "ORDER BY d.category_id, d.name, d.document_id");
+                        "d.document_id IN (SELECT document_id FROM document_vehicles WHERE vehicle_id = ?1))");
     q.Bind(1, vehicleId).Bind(2, companyId);
-    return ReadDocuments(db, q, withVehicles);
+    auto docs = ReadDocuments(db, q, withVehicles);
+    // Listed by category, name (in byte order) and id; sorted here, as the
+    // products are.
+    std::vector<std::unique_ptr<hvDocument6>> sorted;
+    sorted.reserve(static_cast<std::size_t>(docs->Count()));
+    for (int i = 0; i < docs->Count(); ++i)
+        sorted.emplace_back(static_cast<hvDocument6*>(docs->ExtractObject(i).release()));
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return std::tie(a->CategoryID, a->DocumentName, a->DocumentID) <
+               std::tie(b->CategoryID, b->DocumentName, b->DocumentID);
+    });
+    for (int i = 0; i < docs->Count(); ++i)
+        docs->SetItems(i, std::move(sorted[static_cast<std::size_t>(i)]));
+    return docs;
 }
 
 std::unique_ptr<hvForumTopicArray> LoadForumTopics(TServerDatabase& db, int32_t vehicleId) {

@@ -44,8 +44,10 @@ class TProductReader {
 public:
     explicit TProductReader(TServerDatabase& db);
     // Fills the fields the product's generation has from the row the
-    // statement stands on.
-    void Fill(TSqlStatement& row, hvProduct4& product);
+    // statement stands on. A caller whose query already tells that the
+    // product has no attribute groups (no sizes) passes false, and the
+    // look-up is skipped.
+    void Fill(TSqlStatement& row, hvProduct4& product, bool hasGroups = true, bool hasSizes = true);
 
 private:
     TSqlStatement groups_;

@@ -270,13 +270,15 @@ FROM attribute_groups g;
 -- Attribute values
 ------------------------------------------------------------------------------
 
--- Values shared by every user of the service.
+-- Values shared by every user of the service. Kept in the order of their
+-- key (WITHOUT ROWID), so a vehicle's values are read in one pass over the
+-- key instead of a look-up of each row.
 CREATE TABLE attribute_values (
   vehicle_id   INTEGER NOT NULL REFERENCES vehicles(vehicle_id),
   attribute_id INTEGER NOT NULL REFERENCES attributes(attribute_id),
   value        TEXT NOT NULL,
   PRIMARY KEY (vehicle_id, attribute_id)
-);
+) WITHOUT ROWID;
 
 -- Values one company keeps for itself (shown in place of the shared value).
 CREATE TABLE local_attribute_values (
@@ -285,7 +287,7 @@ CREATE TABLE local_attribute_values (
   attribute_id INTEGER NOT NULL REFERENCES attributes(attribute_id),
   value        TEXT NOT NULL,
   PRIMARY KEY (company_id, vehicle_id, attribute_id)
-);
+) WITHOUT ROWID;
 
 -- 409: 2004 Ford F150 Crew Cab Lariat, the fullest sample.
 INSERT INTO attribute_values (vehicle_id, attribute_id, value) VALUES
@@ -584,6 +586,8 @@ CREATE TABLE product_fitments (
   first_year INTEGER NOT NULL,
   last_year  INTEGER NOT NULL
 );
+-- A vehicle's products are found through its model.
+CREATE INDEX product_fitments_model ON product_fitments(model_id);
 
 INSERT INTO product_fitments (product_id, model_id, first_year, last_year) VALUES
   (2001, 101, 1997, 2003), (2002, 101, 2004, 2008), (2003, 201, 2014, 2018),
@@ -623,15 +627,19 @@ CREATE TABLE product_sizes (
   size       TEXT NOT NULL,
   depth      REAL NOT NULL DEFAULT 0
 );
+CREATE INDEX product_sizes_product ON product_sizes(product_id);
 
 INSERT INTO product_sizes (product_id, size_type, size, depth) VALUES
   (1003, 'Round', '6.5"', 2.25), (1004, 'Oval', '6" X 9"', 3.1), (1005, 'Round', '5.25"', 2.0),
   (1006, 'Round', '6.5"', 2.6), (1009, 'Round', '10"', 3.5), (1010, 'Round', '12"', 13.0);
 
 -- Products for each vehicle: the fitted ones (universal products are for
--- every vehicle and are not listed here).
+-- every vehicle and are not listed here). A pair whose fitments overlap is
+-- listed once for each of them: the view is read through IN, and without
+-- DISTINCT it is folded into the query that reads it instead of built whole
+-- for every call.
 CREATE VIEW product_vehicles AS
-SELECT DISTINCT f.product_id, v.vehicle_id
+SELECT f.product_id, v.vehicle_id
 FROM product_fitments f
 JOIN vehicles v ON v.model_id = f.model_id AND v.year BETWEEN f.first_year AND f.last_year;
 
@@ -721,6 +729,8 @@ CREATE TABLE document_fitments (
   last_year        INTEGER NOT NULL,
   right_hand_drive INTEGER
 );
+-- A vehicle's documents are found through its model.
+CREATE INDEX document_fitments_model ON document_fitments(model_id);
 
 INSERT INTO document_fitments (document_id, model_id, first_year, last_year, right_hand_drive) VALUES
   (101, 101, 1997, 2003, NULL), (102, 101, 2004, 2008, NULL), (103, 101, 2004, 2008, NULL),
@@ -735,8 +745,9 @@ INSERT INTO document_fitments (document_id, model_id, first_year, last_year, rig
   (603, 602, 2018, 2026, NULL), (701, 701, 2002, 2010, NULL), (801, 801, 2010, 2014, NULL),
   (903, 101, 2021, 2026, NULL);
 
+-- Documents for each vehicle, read through IN as product_vehicles is.
 CREATE VIEW document_vehicles AS
-SELECT DISTINCT f.document_id, v.vehicle_id
+SELECT f.document_id, v.vehicle_id
 FROM document_fitments f
 JOIN vehicles v ON v.model_id = f.model_id AND v.year BETWEEN f.first_year AND f.last_year
              AND (f.right_hand_drive IS NULL OR v.right_hand_drive = f.right_hand_drive);

@@ -5,9 +5,12 @@
 // and "not supported" answer of every operation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "platform/remoting/transport/ROBinMessage.h"
+#include "server/ServerDatabase.h"
 #include "server/ServerSessions.h"
 #include "tests/server/VehicleTestServer.h"
 
@@ -514,6 +517,58 @@ TEST_F(VehicleService, EveryOperationChecksTheSessionAndTheOthersSayTheyAreNotSu
         }
     }
     EXPECT_EQ(unsupported, 134);
+}
+
+// A vehicle's products and documents are listed as the database orders them
+// (category, then the text in byte order, then the id): part numbers and
+// names that differ in case, accents, length or only by id, in a server of
+// the test's own.
+TEST(VehicleServiceOrder, ProductsAndDocumentsComeInTheDatabasesOrder) {
+    TVehicleTestServer server;
+    server::TServerDatabase& db = *server.Dispatcher().Database();
+    const char* texts[] = {"b-2", "B-10", "a", "ab", "A", "\xC3\xA9", "Z", "a", "", "B-1"};
+    int n = 0;
+    for (const char* text : texts) {
+        for (int32_t category : {11, 21}) {
+            ++n;
+            db.Prepare("INSERT INTO products (product_id, category_id, manufacturer_id, part_number, description, "
+                       "universal) VALUES (?1, ?2, 1, ?3, 'Order test', 1)")
+                .Bind(1, 900000 - n)
+                .Bind(2, category)
+                .Bind(3, text)
+                .Execute();
+            db.Prepare("INSERT INTO documents (document_id, category_id, name, file_name, universal) "
+                       "VALUES (?1, ?2, ?3, 'ORDER.PDF', 1)")
+                .Bind(1, 900000 - n)
+                .Bind(2, category == 11 ? 11 : 2)
+                .Bind(3, text)
+                .Execute();
+        }
+    }
+    auto request = LoadRequest(409);
+    std::unique_ptr<hvVehicleResult12> v;
+    server.Service()->GetVehicleValues14(kEditorSession, request.get(), v);
+    ASSERT_TRUE(v);
+
+    auto databaseOrder = [&db](const std::string& sql, const std::vector<int32_t>& ids) {
+        std::vector<int32_t> ordered;
+        auto q = db.Prepare(sql);
+        while (q.Step())
+            if (std::find(ids.begin(), ids.end(), q.Int(0)) != ids.end())
+                ordered.push_back(q.Int(0));
+        return ordered;
+    };
+    std::vector<int32_t> products, documents;
+    for (int i = 0; i < v->GetProducts()->Count(); ++i)
+        products.push_back(v->GetProducts()->GetItems(i)->ProductID);
+    for (int i = 0; i < v->GetDocuments()->Count(); ++i)
+        documents.push_back(v->GetDocuments()->GetItems(i)->DocumentID);
+    ASSERT_GE(products.size(), std::size(texts) * 2);
+    ASSERT_GE(documents.size(), std::size(texts) * 2);
+    EXPECT_EQ(products,
+              databaseOrder("SELECT product_id FROM products ORDER BY category_id, part_number, product_id", products));
+    EXPECT_EQ(documents,
+              databaseOrder("SELECT document_id FROM documents ORDER BY category_id, name, document_id", documents));
 }
 
 // With the user service's session store: the caller's company and rights
