@@ -42,8 +42,6 @@ std::unique_ptr<TMainForm> StartApplication() {
     // The graphics and XML parser checks have nothing to check here; the
     // stored-credential key must be configured before anything reads one.
     BuildDefaultCipherKey();
-    // The envelope key's derivation runs while the windows are built.
-    PrepareROMessageKey();
     DisableWindowsGhosting();
     QApplication::setApplicationName(QStringLiteral("Torvane"));
     FreeSplash();
@@ -51,6 +49,9 @@ std::unique_ptr<TMainForm> StartApplication() {
     SplashForm->show();
     Splash() = SplashForm;
     QApplication::processEvents();
+    // The envelope key's derivation runs while the windows are built; even
+    // its set-up waits until the splash is up, inside the splash's pause.
+    PrepareROMessageKey();
     // The main window stays hidden unless its start-up succeeds.
     auto mainForm = std::make_unique<TMainForm>();
     bool started = false;
