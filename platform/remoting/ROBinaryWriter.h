@@ -37,6 +37,9 @@ public:
     void Abandon();
 
     void Bytes(const void* data, size_t count) {
+        // An empty array's data may be null, which memcpy must never get.
+        if (count == 0)
+            return;
         Room(count);
         std::memcpy(cur_, data, count);
         cur_ += count;

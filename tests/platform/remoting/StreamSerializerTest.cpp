@@ -163,6 +163,11 @@ TEST(StreamSerializer, WholeWritesGiveTheBytesOfValueByValueWrites) {
              r->SetChild(std::make_unique<roChild>());
              r->SetChildren(std::make_unique<roChildArray>());
              r->SetNames(std::make_unique<roNames>());
+             // Simple arrays made but left empty: their data may be null.
+             r->GetStamps();
+             r->GetAmounts();
+             r->GetLongs();
+             r->GetRatios();
              return r;
          }},
         {"descendants in a record field and an array, none elements", roAllKinds::ClassInfo(),
