@@ -74,17 +74,26 @@ std::vector<TTabularGroupDef> GenerateGroups(int attributeCount) {
     return groups;
 }
 
+// A shown sheet that has shown the generated vehicle once: the benchmarks
+// time the vehicle after it.
+struct TShownSheet {
+    explicit TShownSheet(int values) {
+        ThvAttributeCategory* root = World().Data->GetAttributeStructure()->Categories().GetItem(0);
+        GenerateVehicle(root->Categories(), values);
+        groups = GenerateGroups(values);
+        frame.resize(700, 600);
+        frame.show();
+        frame.LoadGroups(groups);
+        frame.RefitGroups();
+    }
+    std::vector<TTabularGroupDef> groups;
+    TTabularInfoFrame frame;
+};
+
 void BM_BuildTabularSheet(benchmark::State& state) {
     const int values = static_cast<int>(state.range(0));
-    ThvAttributeCategory* root = World().Data->GetAttributeStructure()->Categories().GetItem(0);
-    GenerateVehicle(root->Categories(), values);
-    const std::vector<TTabularGroupDef> groups = GenerateGroups(values);
-    TTabularInfoFrame frame;
-    frame.resize(700, 600);
-    frame.show();
-    // The sheet has shown a vehicle before: the one after is timed.
-    frame.LoadGroups(groups);
-    frame.RefitGroups();
+    TShownSheet sheet(values);
+    auto& [groups, frame] = sheet;
     for (auto _ : state) {
         frame.LoadGroups(groups);
         frame.RefitGroups();
@@ -98,15 +107,8 @@ BENCHMARK(BM_BuildTabularSheet)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark:
 // The same until the sheet is laid out and painted: the events the build
 // posted, then a paint of the whole sheet.
 void BM_BuildAndPaintTabularSheet(benchmark::State& state) {
-    const int values = static_cast<int>(state.range(0));
-    ThvAttributeCategory* root = World().Data->GetAttributeStructure()->Categories().GetItem(0);
-    GenerateVehicle(root->Categories(), values);
-    const std::vector<TTabularGroupDef> groups = GenerateGroups(values);
-    TTabularInfoFrame frame;
-    frame.resize(700, 600);
-    frame.show();
-    frame.LoadGroups(groups);
-    frame.RefitGroups();
+    TShownSheet sheet(static_cast<int>(state.range(0)));
+    auto& [groups, frame] = sheet;
     QCoreApplication::processEvents();
     for (auto _ : state) {
         frame.LoadGroups(groups);
