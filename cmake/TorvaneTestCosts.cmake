@@ -1,24 +1,23 @@
 # Seconds each of the slowest test programs ran as one process in the
-# sanitizer tree (8 cores, CI's run). ctest starts the costliest first, so a
-# long program does not start last and run on alone; programs not listed start
-# after these. Refresh the list from a run's log when the slowest change.
+# sanitizer tree (a fresh clone's run of .ci/run on 6 cores). ctest starts the
+# costliest first, so a long program does not start last and run on alone;
+# programs not listed start after these. Refresh the list from a run's log
+# when the slowest change.
 include_guard(GLOBAL)
 set(TORVANE_TEST_COSTS
-  server_process_tests 80
-  server_tests 60
-  navigation_info_sheets_tests 70
-  commands_tests 75
-  navigation_pages_tests 50
-  community.community_forum_view_tests 45
-  options_tests 40
-  navigation_navigator_tests 40
-  startup_tests 35
-  app_core_tests 35
-  content.content_browse_tests 35
-  selection_tests 30
-  navigation_client_forum_tests 20
-  remote_users_session_tests 20
-  content_product_details_tests 20
-  content_data_tests 20
-  content.content_manufacturers_tests 20
-  server_scheduling_tests 20)
+  navigation_info_sheets_tests 59
+  server_process_tests 54
+  sales.sales_window_tests 52
+  commands_tests 39
+  server_tests 34
+  books_tests 34
+  community.community_forum_view_tests 34
+  scheduling.scheduling_data_tests 31
+  navigation_pages_tests 24
+  navigation_navigator_tests 22
+  content.content_browse_tests 20
+  selection_tests 18
+  options_tests 18
+  startup_tests 17
+  content_product_details_tests 15
+  app_core_tests 15)
