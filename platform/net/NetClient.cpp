@@ -240,6 +240,19 @@ struct TNetClient::Handle {
         if (Curl)
             curl_easy_cleanup(Curl);
     }
+    // The easy handle for a call, made when missing. Connections kept from a
+    // call that took any address are not reused by one limited to public ones.
+    CURL* ForCall(bool publicAddressesOnly) {
+        if (publicAddressesOnly && !OnlyPublicConnections && Curl) {
+            curl_easy_cleanup(Curl);
+            Curl = nullptr;
+            CookiesKept = false;
+        }
+        OnlyPublicConnections = publicAddressesOnly;
+        if (!Curl && !(Curl = curl_easy_init()))
+            throw ENetError(TNetErrorKind::Other, "The network client could not be created.");
+        return Curl;
+    }
 };
 
 TNetClient::TNetClient() : handle_(std::make_unique<Handle>()) { GlobalInit(); }
@@ -260,16 +273,7 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
     if (!lock.owns_lock())
         throw ENetError(TNetErrorKind::Other, "The network client is busy with another call.");
     const std::string shownUrl = DisplayUrl(request.Url);
-    // Connections kept from a call that took any address are not reused.
-    if (PublicAddressesOnly && !handle_->OnlyPublicConnections && handle_->Curl) {
-        curl_easy_cleanup(handle_->Curl);
-        handle_->Curl = nullptr;
-        handle_->CookiesKept = false;
-    }
-    handle_->OnlyPublicConnections = PublicAddressesOnly;
-    if (!handle_->Curl && !(handle_->Curl = curl_easy_init()))
-        throw ENetError(TNetErrorKind::Other, "The network client could not be created.");
-    CURL* curl = handle_->Curl;
+    CURL* curl = handle_->ForCall(PublicAddressesOnly);
     // A reset keeps the open connections, so the next call to the same
     // server reuses them.
     curl_easy_reset(curl);
@@ -456,15 +460,7 @@ void TNetClient::FtpUpload(const TFtpUpload& upload) {
     if (size < 0)
         throw ENetError(TNetErrorKind::Other, Format("Cannot read file \"%s\".", upload.LocalFile.c_str()));
 
-    if (PublicAddressesOnly && !handle_->OnlyPublicConnections && handle_->Curl) {
-        curl_easy_cleanup(handle_->Curl);
-        handle_->Curl = nullptr;
-        handle_->CookiesKept = false;
-    }
-    handle_->OnlyPublicConnections = PublicAddressesOnly;
-    if (!handle_->Curl && !(handle_->Curl = curl_easy_init()))
-        throw ENetError(TNetErrorKind::Other, "The network client could not be created.");
-    CURL* curl = handle_->Curl;
+    CURL* curl = handle_->ForCall(PublicAddressesOnly);
 
     // One step of the session: the options every step shares.
     char errorText[CURL_ERROR_SIZE] = {0};
