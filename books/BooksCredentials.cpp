@@ -10,7 +10,7 @@
 namespace torvane::books {
 
 namespace {
-std::string Digest(const std::string& user, const std::string& password, const std::string& stored) {
+std::string PasswordDigest(const std::string& user, const std::string& password, const std::string& stored) {
     const std::unique_ptr<Botan::HashFunction> sha = Botan::HashFunction::create_or_throw("SHA-256");
     for (const std::string* part : {&user, &password, &stored}) {
         sha->update(*part);
@@ -29,7 +29,7 @@ bool TBooksCredentials::Check(const std::string& user, const std::string& passwo
     const std::string salt = find.Text(0);
     const int iterations = find.Int(1);
     const std::string stored = find.Text(2);
-    const std::string digest = Digest(user, password, stored);
+    const std::string digest = PasswordDigest(user, password, stored);
     {
         std::lock_guard lock(mutex_);
         if (verified_.contains(digest))

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "books/BooksChanges.h"
+#include "books/BooksColumns.h"
 #include "books/BooksHandlers.h"
 #include "books/BooksRequest.h"
 #include "books/BooksStatus.h"
@@ -17,10 +18,6 @@ using server::TSqlTransaction;
 namespace {
 
 // Elements and the columns they fill (the package's own names).
-struct TColumn {
-    const char* Element;
-    const char* Column;
-};
 constexpr TColumn kTexts[] = {{"CompanyName", "company_name"},
                               {"Salutation", "salutation"},
                               {"FirstName", "first_name"},
@@ -34,12 +31,6 @@ constexpr TColumn kTexts[] = {{"CompanyName", "company_name"},
                               {"AltContact", "alt_contact"},
                               {"ResaleNumber", "resale_number"},
                               {"AccountNumber", "account_number"}};
-struct TRefColumn {
-    const char* Element;
-    const char* Column;
-    const char* Table;
-    const char* NameColumn;
-};
 constexpr TRefColumn kRefs[] = {{"CustomerTypeRef", "customer_type_list_id", "simple_lists", "name"},
                                 {"TermsRef", "terms_list_id", "terms", "name"},
                                 {"SalesRepRef", "sales_rep_list_id", "sales_reps", "initial"},
@@ -47,14 +38,6 @@ constexpr TRefColumn kRefs[] = {{"CustomerTypeRef", "customer_type_list_id", "si
                                 {"ItemSalesTaxRef", "item_sales_tax_list_id", "items", "full_name"},
                                 {"PreferredPaymentMethodRef", "payment_method_list_id", "simple_lists", "name"},
                                 {"PriceLevelRef", "price_level_list_id", "price_levels", "name"}};
-constexpr TColumn kBillAddress[] = {{"Addr1", "bill_addr1"},
-                                    {"Addr2", "bill_addr2"},
-                                    {"Addr3", "bill_addr3"},
-                                    {"Addr4", "bill_addr4"},
-                                    {"City", "bill_city"},
-                                    {"State", "bill_state"},
-                                    {"PostalCode", "bill_postal_code"},
-                                    {"Country", "bill_country"}};
 constexpr TColumn kShipAddress[] = {{"Addr1", "ship_addr1"},
                                     {"Addr2", "ship_addr2"},
                                     {"Addr3", "ship_addr3"},
@@ -82,8 +65,8 @@ std::set<std::string> Allowed(bool add) {
     return allowed;
 }
 
-void SetColumn(TServerDatabase& company, const std::string& listId, const std::string& column,
-               const std::optional<std::string>& value) {
+void SetCustomerColumn(TServerDatabase& company, const std::string& listId, const std::string& column,
+                       const std::optional<std::string>& value) {
     TSqlStatement update = company.Prepare("UPDATE customers SET " + column + " = ?1 WHERE list_id = ?2");
     if (value)
         update.Bind(1, *value);
@@ -109,7 +92,7 @@ void SetAddress(TServerDatabase& company, const std::string& listId, const pugi:
         allowed.insert(line.Element);
     CheckChildren(address, allowed);
     for (const TColumn& line : columns)
-        SetColumn(company, listId, line.Column, Text(address.child(line.Element)));
+        SetCustomerColumn(company, listId, line.Column, Text(address.child(line.Element)));
 }
 
 // The expiry month or year of a card: a whole number, none when absent.
@@ -122,11 +105,11 @@ void ApplyFields(TServerDatabase& company, const pugi::xml_node& node, const std
                  const std::string& request) {
     for (const TColumn& text : kTexts)
         if (const pugi::xml_node element = node.child(text.Element))
-            SetColumn(company, listId, text.Column, Text(element));
+            SetCustomerColumn(company, listId, text.Column, Text(element));
     for (const TRefColumn& ref : kRefs)
         if (const pugi::xml_node element = node.child(ref.Element)) {
             const std::string id = ReferencedId(company, element, ref.Table, ref.NameColumn, request);
-            SetColumn(company, listId, ref.Column, id.empty() ? std::nullopt : std::optional<std::string>(id));
+            SetCustomerColumn(company, listId, ref.Column, id.empty() ? std::nullopt : std::optional<std::string>(id));
         }
     if (const pugi::xml_node active = node.child("IsActive"))
         SetNumber(company, listId, "is_active", IsTrue(active, request) ? 1 : 0);
@@ -144,7 +127,7 @@ void ApplyFields(TServerDatabase& company, const pugi::xml_node& node, const std
         CheckChildren(card, {"CreditCardNumber", "ExpirationMonth", "ExpirationYear", "NameOnCard", "CreditCardAddress",
                              "CreditCardPostalCode"});
         for (const TColumn& text : kCardTexts)
-            SetColumn(company, listId, text.Column, Text(card.child(text.Element)));
+            SetCustomerColumn(company, listId, text.Column, Text(card.child(text.Element)));
         SetNumber(company, listId, "card_exp_month", Expiry(card.child("ExpirationMonth"), request));
         SetNumber(company, listId, "card_exp_year", Expiry(card.child("ExpirationYear"), request));
     }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "books/BooksChanges.h"
+#include "books/BooksColumns.h"
 #include "books/BooksHandlers.h"
 #include "books/BooksRequest.h"
 #include "books/BooksRetWriter.h"
@@ -29,12 +30,6 @@ constexpr TDocKind kSalesOrder{"SalesOrder", true, true, true, false};
 constexpr TDocKind kInvoice{"Invoice", true, true, true, false};
 
 // Header elements and the columns they fill (the package's own names).
-struct TRefColumn {
-    const char* Element;
-    const char* Column;
-    const char* Table;
-    const char* NameColumn;
-};
 constexpr TRefColumn kHeaderRefs[] = {
     {"ClassRef", "class_list_id", "classes", "full_name"},
     {"TermsRef", "terms_list_id", "terms", "name"},
@@ -42,21 +37,9 @@ constexpr TRefColumn kHeaderRefs[] = {
     {"ItemSalesTaxRef", "item_sales_tax_list_id", "items", "full_name"},
     {"CustomerMsgRef", "customer_msg_list_id", "simple_lists", "name"},
     {"CustomerSalesTaxCodeRef", "customer_sales_tax_code_list_id", "sales_tax_codes", "name"}};
-struct TColumn {
-    const char* Element;
-    const char* Column;
-};
 constexpr TColumn kHeaderTexts[] = {{"RefNumber", "ref_number"}, {"PONumber", "po_number"}, {"Memo", "memo"}};
 constexpr TColumn kHeaderDates[] = {{"TxnDate", "txn_date"}, {"ShipDate", "ship_date"}};
 constexpr TColumn kHeaderFlags[] = {{"IsToBePrinted", "is_to_be_printed"}, {"IsManuallyClosed", "is_manually_closed"}};
-constexpr TColumn kBillAddress[] = {{"Addr1", "bill_addr1"},
-                                    {"Addr2", "bill_addr2"},
-                                    {"Addr3", "bill_addr3"},
-                                    {"Addr4", "bill_addr4"},
-                                    {"City", "bill_city"},
-                                    {"State", "bill_state"},
-                                    {"PostalCode", "bill_postal_code"},
-                                    {"Country", "bill_country"}};
 
 std::set<std::string> HeaderElements(const TDocKind& kind, bool add) {
     std::set<std::string> allowed = {"CustomerRef", "TxnDate", "BillAddress", "IsToBePrinted",
@@ -77,8 +60,8 @@ std::set<std::string> HeaderElements(const TDocKind& kind, bool add) {
     return allowed;
 }
 
-void SetColumn(TServerDatabase& company, const std::string& txnId, const std::string& column,
-               const std::optional<std::string>& value) {
+void SetDocumentColumn(TServerDatabase& company, const std::string& txnId, const std::string& column,
+                       const std::optional<std::string>& value) {
     TSqlStatement update = company.Prepare("UPDATE txns SET " + column + " = ?1 WHERE txn_id = ?2");
     if (value)
         update.Bind(1, *value);
@@ -93,29 +76,29 @@ void ApplyHeader(TServerDatabase& company, const pugi::xml_node& node, const std
     for (const TRefColumn& ref : kHeaderRefs)
         if (const pugi::xml_node element = node.child(ref.Element)) {
             const std::string id = ReferencedId(company, element, ref.Table, ref.NameColumn, request);
-            SetColumn(company, txnId, ref.Column, id.empty() ? std::nullopt : std::optional<std::string>(id));
+            SetDocumentColumn(company, txnId, ref.Column, id.empty() ? std::nullopt : std::optional<std::string>(id));
         }
     for (const TColumn& text : kHeaderTexts)
         if (const pugi::xml_node element = node.child(text.Element))
-            SetColumn(company, txnId, text.Column, Text(element));
+            SetDocumentColumn(company, txnId, text.Column, Text(element));
     for (const TColumn& date : kHeaderDates)
         if (const pugi::xml_node element = node.child(date.Element)) {
             if (Text(element).empty() && std::string(date.Column) == "ship_date")
-                SetColumn(company, txnId, date.Column, std::nullopt);
+                SetDocumentColumn(company, txnId, date.Column, std::nullopt);
             else
-                SetColumn(company, txnId, date.Column, DateText(element, request));
+                SetDocumentColumn(company, txnId, date.Column, DateText(element, request));
         }
     for (const TColumn& flag : kHeaderFlags)
         if (const pugi::xml_node element = node.child(flag.Element))
-            SetColumn(company, txnId, flag.Column, IsTrue(element, request) ? "1" : "0");
+            SetDocumentColumn(company, txnId, flag.Column, IsTrue(element, request) ? "1" : "0");
     if (const pugi::xml_node address = node.child("BillAddress")) {
         std::set<std::string> allowed;
         for (const TColumn& line : kBillAddress)
             allowed.insert(line.Element);
         CheckChildren(address, allowed);
-        SetColumn(company, txnId, "own_bill_address", "1");
+        SetDocumentColumn(company, txnId, "own_bill_address", "1");
         for (const TColumn& line : kBillAddress)
-            SetColumn(company, txnId, line.Column, Text(address.child(line.Element)));
+            SetDocumentColumn(company, txnId, line.Column, Text(address.child(line.Element)));
     }
 }
 
@@ -313,7 +296,7 @@ void AnswerMod(const TDocKind& kind, TServerDatabase& company, const pugi::xml_n
     std::string customer = oldCustomer;
     if (const pugi::xml_node ref = mod.child("CustomerRef")) {
         customer = RequiredCustomer(company, ref, name);
-        SetColumn(company, txnId, "customer_list_id", customer);
+        SetDocumentColumn(company, txnId, "customer_list_id", customer);
     }
     ApplyHeader(company, mod, txnId, name);
     if (HasLines(mod, kind, false)) {

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kConnectionKind = "connection";
 constexpr const char* kSessionKind = "session";
 
-std::string Digest(const std::string& ticket) {
+std::string TicketDigest(const std::string& ticket) {
     const std::unique_ptr<Botan::HashFunction> sha = Botan::HashFunction::create_or_throw("SHA-256");
     sha->update(ticket);
     return Botan::hex_encode(sha->final(), false);
@@ -58,7 +58,7 @@ const std::vector<std::string>& TBooksMerchantService::SampleCardNumbers() {
 std::string TBooksMerchantService::Issue(const char* kind, const char* prefix) {
     const std::string ticket = prefix + RandomHex(16);
     company_->Prepare("INSERT INTO merchant_tickets (digest, kind, issued) VALUES (?1, ?2, ?3)")
-        .Bind(1, Digest(ticket))
+        .Bind(1, TicketDigest(ticket))
         .Bind(2, kind)
         .Bind(3, UtcNow("%Y-%m-%dT%H:%M:%SZ"))
         .Execute();
@@ -74,7 +74,7 @@ bool TBooksMerchantService::Knows(const char* kind, const std::string& ticket) c
     if (text.empty())
         return false;
     server::TSqlStatement find = company_->Prepare("SELECT 1 FROM merchant_tickets WHERE digest = ?1 AND kind = ?2");
-    find.Bind(1, Digest(text)).Bind(2, kind);
+    find.Bind(1, TicketDigest(text)).Bind(2, kind);
     return find.Step();
 }
 

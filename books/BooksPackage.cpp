@@ -48,7 +48,8 @@ void SetStatus(pugi::xml_node node, int code, const char* severity, const std::s
     node.append_attribute("statusMessage").set_value(message.c_str());
 }
 
-std::string Text(const pugi::xml_document& document) {
+// The document as the package sends it: declaration first, no indentation.
+std::string MessageText(const pugi::xml_document& document) {
     std::ostringstream out;
     out << kDeclaration;
     document.save(out, "", pugi::format_raw | pugi::format_no_declaration);
@@ -66,7 +67,7 @@ std::string ResponseName(const std::string& requestName) {
 std::string TBooksPackage::ErrorResponse(int code, const std::string& message) {
     pugi::xml_document document;
     SetStatus(document.append_child("QBXML").append_child("QBXMLMsgsRs"), code, "Error", message);
-    return Text(document);
+    return MessageText(document);
 }
 
 std::string TBooksPackage::Process(server::TServerDatabase& company, const std::string& request) {
@@ -158,7 +159,7 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     }
     if (entry.Requests.empty())
         return refuse(status_codes::kNotQBXML, "The request holds no request element.");
-    return answer(Text(output));
+    return answer(MessageText(output));
 }
 
 bool TBooksPackage::TakeInjected(const std::string& requestName, TInjected& injected) {

@@ -15,6 +15,10 @@ if(TORVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   endif()
 endif()
 
+# A target's moc runs as soon as its own sources are there, not after the
+# libraries it links are built: moc reads only the target's headers.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
+
 # lld links the many test programs against the static libraries several times
 # faster than the default linker.
 option(TORVANE_LLD "Link with lld when it is installed" ON)

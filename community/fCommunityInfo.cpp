@@ -6,6 +6,7 @@
 
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
+#include "community/ForumPageLook.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fForumPost.h"
@@ -16,8 +17,6 @@
 namespace torvane {
 
 namespace {
-constexpr int kSearchPanelHeight = 29;
-constexpr int kNewTopicImage = 73;
 constexpr const char* kLayoutName = "VehicleTopics";
 constexpr const char* kLayoutDisplayName = "topic";
 constexpr const char* kLayoutRevision = "{639E774A-0EF9-4749-8F5F-9BE6E2650FC9}";

@@ -19,6 +19,7 @@
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
 #include "community/ForumGridModels.h"
+#include "community/ForumPageLook.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fForumTopics.h"
@@ -30,9 +31,7 @@ namespace torvane {
 
 namespace {
 constexpr const char* kCommunityGroup = "CommunityGroup";
-constexpr int kSearchPanelHeight = 29;
 constexpr int kSearchEditWidth = 220;
-constexpr int kNewTopicImage = 73;
 constexpr int kForumWidth = 297;
 constexpr int kTopicCountWidth = 109;
 constexpr int kPostCountWidth = 105;

@@ -15,8 +15,8 @@
 namespace torvane {
 
 namespace {
-constexpr int kNameWidth = 320;
-constexpr int kTypeWidth = 140;
+constexpr int kDocumentNameWidth = 320;
+constexpr int kDocumentTypeWidth = 140;
 } // namespace
 
 TDocumentsBase::TDocumentsBase(QWidget* owner)
@@ -24,8 +24,8 @@ TDocumentsBase::TDocumentsBase(QWidget* owner)
     setObjectName("DocumentsBase");
     TGridView* grid = Grid();
     grid->setColumnHidden(TDocumentsModel::CreatedColumn, true);
-    grid->setColumnWidth(TDocumentsModel::NameColumn, kNameWidth);
-    grid->setColumnWidth(TDocumentsModel::TypeColumn, kTypeWidth);
+    grid->setColumnWidth(TDocumentsModel::NameColumn, kDocumentNameWidth);
+    grid->setColumnWidth(TDocumentsModel::TypeColumn, kDocumentTypeWidth);
     grid->SetSortKeys(
         {{TDocumentsModel::TypeColumn, Qt::AscendingOrder}, {TDocumentsModel::NameColumn, Qt::AscendingOrder}});
     grid->SetColumnCompareFunction([this](const QModelIndex& left, const QModelIndex& right, int, int result) {

@@ -41,9 +41,9 @@ namespace {
 constexpr int kSearchEditWidth = 193;
 constexpr int kHeaderHeight = 24;
 constexpr int kHeaderImage = 45;
-constexpr int kCardLeft = 8;
-constexpr int kCardTop = 8;
-constexpr int kManufacturerWidth = 260;
+constexpr int kManufacturerCardLeft = 8;
+constexpr int kManufacturerCardTop = 8;
+constexpr int kManufacturerCardWidth = 260;
 constexpr const char* kLayoutName = "Manufacturers";
 // The documents page's revision, kept under this page's own key.
 constexpr const char* kLayoutRevision = "{7BC2C9CC-EC54-49C1-8DB5-1ABD9B3A2EB3}";
@@ -51,7 +51,7 @@ constexpr const char* kRevisionKey = "ManufacturersViewRevision";
 
 // Addresses that are not handed to the desktop are noted on the error
 // stream, escaped: they come from the server.
-void LogIgnored(const char* what, const std::string& text) {
+void LogIgnoredManufacturer(const char* what, const std::string& text) {
     std::fprintf(stderr, "Manufacturers: %s not opened: \"%s\"\n", what, EscapeForLog(text).c_str());
 }
 } // namespace
@@ -152,7 +152,7 @@ TManufacturersPage::TManufacturersPage(QWidget* owner) : TBasePage(owner) {
     for (int column : {ManufacturerIdColumn, Address1Column, Address2Column, RegionColumn, PostalCodeColumn,
                        CountryColumn, FaxColumn})
         FManufacturersGrid->setColumnHidden(column, true);
-    FManufacturersGrid->setColumnWidth(ManufacturerColumn, kManufacturerWidth);
+    FManufacturersGrid->setColumnWidth(ManufacturerColumn, kManufacturerCardWidth);
     FManufacturersGrid->header()->setSectionResizeMode(ManufacturerColumn, QHeaderView::Stretch);
     FManufacturersGrid->header()->setStretchLastSection(false);
     FManufacturersGrid->installEventFilter(this);
@@ -191,7 +191,7 @@ TManufacturersPage::TManufacturersPage(QWidget* owner) : TBasePage(owner) {
     FDetailsPanel->setBackgroundRole(QPalette::Base);
     FDetailsPanel->setAutoFillBackground(true);
     FCard = new TManufacturerCardPanel(FDetailsPanel);
-    FCard->move(kCardLeft, kCardTop);
+    FCard->move(kManufacturerCardLeft, kManufacturerCardTop);
     connect(FCard, &TManufacturerCardPanel::WebsiteClicked, this, Guarded([this] { WebsiteLabelClick(); }));
     connect(FCard, &TManufacturerCardPanel::EmailClicked, this, Guarded([this] { EmailLabelClick(); }));
 
@@ -307,7 +307,7 @@ void TManufacturersPage::WebsiteLabelClick() {
     if (IsWebAddress(text))
         OpenUrl(text);
     else
-        LogIgnored("web address", text);
+        LogIgnoredManufacturer("web address", text);
 }
 
 void TManufacturersPage::EmailLabelClick() {
@@ -315,7 +315,7 @@ void TManufacturersPage::EmailLabelClick() {
     if (!address.empty())
         OpenUrl(address);
     else
-        LogIgnored("e-mail address", FCard->EmailText());
+        LogIgnoredManufacturer("e-mail address", FCard->EmailText());
 }
 
 void TManufacturersPage::DoSearch() {

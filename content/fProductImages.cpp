@@ -30,7 +30,7 @@ const char* const kCaptions[] = {"Document Id", "Document Name",  "Create Date",
                                  "Created By",  "Updated By",     "Local File Path", "Order",
                                  "File Name",   "Local Checksum", "Remote Checksum"};
 
-QVariant DateValue(TDateTime value) {
+QVariant ImageDateValue(TDateTime value) {
     if (value == 0)
         return {};
     const double days = std::floor(value);
@@ -136,8 +136,8 @@ void TProductImagesFrame::FillRow(int recordIndex) {
     if (documents.IsEmpty())
         return;
     set(DocumentNameColumn, Q(documents.GetDocumentNameValue()));
-    set(CreateDateColumn, DateValue(documents.GetCreateDateValue()));
-    set(UpdateDateColumn, DateValue(documents.GetUpdateDateValue()));
+    set(CreateDateColumn, ImageDateValue(documents.GetCreateDateValue()));
+    set(UpdateDateColumn, ImageDateValue(documents.GetUpdateDateValue()));
     set(CreatedByColumn, Q(documents.GetCreatedByValue()));
     set(UpdatedByColumn, Q(documents.GetUpdatedByValue()));
     set(FileNameColumn, Q(documents.GetFileNameValue()));

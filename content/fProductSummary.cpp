@@ -27,15 +27,15 @@ namespace torvane {
 
 namespace {
 
-constexpr int kCardLeft = 8;
-constexpr int kCardTop = 8;
+constexpr int kSummaryCardLeft = 8;
+constexpr int kSummaryCardTop = 8;
 constexpr int kCardWidth = TManufacturerCardPanel::kWidth;
 constexpr int kPictureWidth = 200;
 constexpr int kCardWithoutManufacturer = 129;
 
 // Addresses that are not handed to the desktop are noted on the error
 // stream, escaped: they come from the server.
-void LogIgnored(const char* what, const std::string& text) {
+void LogIgnoredSummary(const char* what, const std::string& text) {
     std::fprintf(stderr, "Product summary: %s not opened: \"%s\"\n", what, EscapeForLog(text).c_str());
 }
 
@@ -48,7 +48,7 @@ TProductSummaryFrame::TProductSummaryFrame(TProductDetailsContext* context, QWid
     setAutoFillBackground(true);
 
     manuBorderPanel_ = new TManufacturerCardPanel(this);
-    manuBorderPanel_->move(kCardLeft, kCardTop);
+    manuBorderPanel_->move(kSummaryCardLeft, kSummaryCardTop);
     connect(manuBorderPanel_, &TManufacturerCardPanel::WebsiteClicked, this, [this] { WebsiteLabelClick(); });
     connect(manuBorderPanel_, &TManufacturerCardPanel::EmailClicked, this, [this] { EmailLabelClick(); });
 
@@ -61,7 +61,7 @@ TProductSummaryFrame::TProductSummaryFrame(TProductDetailsContext* context, QWid
     image_->setObjectName(QStringLiteral("Image"));
     image_->SetSmooth(true);
     pictureLayout->addWidget(image_);
-    borderPanel_->setGeometry(kCardLeft + kCardWidth + 8, kCardTop, kPictureWidth, 145);
+    borderPanel_->setGeometry(kSummaryCardLeft + kCardWidth + 8, kSummaryCardTop, kPictureWidth, 145);
 
     instructionsLabel_ = AddLink("InstructionsLabel", "InstructionsImage", 28,
                                  "      Click here to display installation instructions for this product");
@@ -78,13 +78,13 @@ TProductSummaryFrame::TProductSummaryFrame(TProductDetailsContext* context, QWid
 }
 
 QLabel* TProductSummaryFrame::AddLink(const char* name, const char* imageName, int imageIndex, const char* text) {
-    auto* label = AddCardLabel(this, name, kCardLeft, 0, 460);
+    auto* label = AddCardLabel(this, name, kSummaryCardLeft, 0, 460);
     label->setText(QString::fromLatin1(text));
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
     auto* image = new QLabel(this);
     image->setObjectName(QString::fromLatin1(imageName));
-    image->setGeometry(kCardLeft, 0, 16, 16);
+    image->setGeometry(kSummaryCardLeft, 0, 16, 16);
     image->setPixmap(MainWindowImage(imageIndex, 16));
     image->raise();
     return label;
@@ -155,7 +155,7 @@ void TProductSummaryFrame::ShowManufacturer() {
         context_->Manufacturers && product_ ? context_->Manufacturers->IndexOfId(product_->ManufacturerID) : -1;
     if (index < 0) {
         manuBorderPanel_->hide();
-        borderPanel_->setGeometry(kCardLeft, kCardTop, kPictureWidth, kCardWithoutManufacturer);
+        borderPanel_->setGeometry(kSummaryCardLeft, kSummaryCardTop, kPictureWidth, kCardWithoutManufacturer);
         manuBorderPanel_->resize(kCardWidth, kCardWithoutManufacturer);
     } else {
         FillManufacturer(*context_->Manufacturers->GetItem(index));
@@ -165,9 +165,10 @@ void TProductSummaryFrame::ShowManufacturer() {
 
 void TProductSummaryFrame::FillManufacturer(const ThvManufacturer& manufacturer) {
     const TManufacturerCardLayout layout = manuBorderPanel_->Fill(TManufacturerCardPanel::TextsOf(manufacturer));
-    manuBorderPanel_->move(kCardLeft, kCardTop);
+    manuBorderPanel_->move(kSummaryCardLeft, kSummaryCardTop);
     manuBorderPanel_->show();
-    borderPanel_->setGeometry(kCardLeft + manuBorderPanel_->width() + 8, kCardTop, kPictureWidth, layout.Height);
+    borderPanel_->setGeometry(kSummaryCardLeft + manuBorderPanel_->width() + 8, kSummaryCardTop, kPictureWidth,
+                              layout.Height);
 }
 
 void TProductSummaryFrame::ArrangeLinks() {
@@ -223,7 +224,7 @@ void TProductSummaryFrame::OpenLink(const std::string& text) {
     if (IsWebAddress(text))
         OpenDesktopUrl(*context_, QUrl(Q(text), QUrl::StrictMode));
     else
-        LogIgnored("web address", text);
+        LogIgnoredSummary("web address", text);
 }
 
 void TProductSummaryFrame::OpenMail(const std::string& text) {
@@ -231,7 +232,7 @@ void TProductSummaryFrame::OpenMail(const std::string& text) {
     if (!address.empty())
         OpenDesktopUrl(*context_, QUrl(Q(address), QUrl::StrictMode));
     else
-        LogIgnored("e-mail address", text);
+        LogIgnoredSummary("e-mail address", text);
 }
 
 void TProductSummaryFrame::DetailsLabelClick() {

@@ -21,9 +21,9 @@
 namespace torvane {
 
 namespace {
-constexpr int kNameWidth = 180;
-constexpr int kTypeWidth = 140;
-constexpr int kManufacturerWidth = 170;
+constexpr int kProductNameWidth = 180;
+constexpr int kProductTypeWidth = 140;
+constexpr int kProductManufacturerWidth = 170;
 } // namespace
 
 TProductsBase::TProductsBase(QWidget* owner)
@@ -35,9 +35,9 @@ TProductsBase::TProductsBase(QWidget* owner)
         CellDelegate()->PaintPreview(painter, rect, index, selected);
     });
     grid->setColumnHidden(TProductsModel::CreatedColumn, true);
-    grid->setColumnWidth(TProductsModel::NameColumn, kNameWidth);
-    grid->setColumnWidth(TProductsModel::TypeColumn, kTypeWidth);
-    grid->setColumnWidth(TProductsModel::ManufacturerColumn, kManufacturerWidth);
+    grid->setColumnWidth(TProductsModel::NameColumn, kProductNameWidth);
+    grid->setColumnWidth(TProductsModel::TypeColumn, kProductTypeWidth);
+    grid->setColumnWidth(TProductsModel::ManufacturerColumn, kProductManufacturerWidth);
     grid->SetSortKeys({{TProductsModel::TypeColumn, Qt::AscendingOrder},
                        {TProductsModel::ManufacturerColumn, Qt::AscendingOrder},
                        {TProductsModel::NameColumn, Qt::AscendingOrder}});

@@ -89,7 +89,7 @@ ThvAttributeType* TypeOf(const ThvAttribute& attribute) {
     return ApplicationData ? ApplicationData->FindAttributeType(attribute.AttributeTypeId()) : nullptr;
 }
 
-bool IsImageAttribute(const ThvAttribute& attribute) {
+bool IsImageAttributeRow(const ThvAttribute& attribute) {
     const ThvAttributeType* type = TypeOf(attribute);
     return type && SameTextAscii(type->AttributeType(), "Image");
 }
@@ -186,7 +186,7 @@ TAttributeInfoFrame::TAttributeInfoFrame(QWidget* owner) : TBasePage(owner) {
             [this] { RunGuarded([this] { VehicleGridItemChanged(); }); });
     connect(FVehicleGrid, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         if (const TAttributeRow* row = RowOf(item);
-            row && column == 1 && row->Attribute && IsImageAttribute(*row->Attribute))
+            row && column == 1 && row->Attribute && IsImageAttributeRow(*row->Attribute))
             RunGuarded([this, row] { OpenImage(*row); });
     });
 
@@ -387,7 +387,7 @@ void TAttributeInfoFrame::StyleItem(QTreeWidgetItem* item, const TAttributeRow& 
         SetValueCell(item, row);
     }
     // The blue of a company value, the hint with the vehicle's own value.
-    const std::string hint = row.Attribute ? CompanyValueHint(row, IsImageAttribute(*row.Attribute)) : std::string();
+    const std::string hint = row.Attribute ? CompanyValueHint(row, IsImageAttributeRow(*row.Attribute)) : std::string();
     const bool blueHeader = !hint.empty() || row.CaptionMatch;
     const bool blueValue = !hint.empty() || row.ValueMatch;
     // Other rows keep the view's own colours (also when selected).

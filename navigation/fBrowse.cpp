@@ -36,8 +36,8 @@ namespace torvane {
 
 namespace {
 
-constexpr const char* kLayoutName = "Vehicle";
-constexpr const char* kLayoutRevision = "{FF89AD46-4C40-4BCE-ACA1-12E9A1006EEE}";
+constexpr const char* kBrowseLayoutName = "Vehicle";
+constexpr const char* kBrowseLayoutRevision = "{FF89AD46-4C40-4BCE-ACA1-12E9A1006EEE}";
 constexpr const char* kLayoutRevisionKey = "BrowseViewRevision";
 constexpr const char* kReportLinkName = "VehicleBrowseLink";
 
@@ -287,12 +287,12 @@ void TBrowsePage::ApplySettings() {
 
 void TBrowsePage::LoadLayout() {
     TBasePage::LoadLayout();
-    LoadGridLayout(BrowseView_, {kLayoutName, "vehicle", kLayoutRevision, kLayoutRevisionKey});
+    LoadGridLayout(BrowseView_, {kBrowseLayoutName, "vehicle", kBrowseLayoutRevision, kLayoutRevisionKey});
 }
 
 void TBrowsePage::SaveLayout() {
     TBasePage::SaveLayout();
-    SaveGridLayout(BrowseView_, {kLayoutName, "vehicle", kLayoutRevision, kLayoutRevisionKey});
+    SaveGridLayout(BrowseView_, {kBrowseLayoutName, "vehicle", kBrowseLayoutRevision, kLayoutRevisionKey});
 }
 
 void TBrowsePage::ApplyLookAndFeel() {

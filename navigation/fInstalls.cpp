@@ -27,8 +27,8 @@ namespace torvane {
 
 namespace {
 constexpr int kNameWidth = 413;
-constexpr const char* kLayoutName = "Installs";
-constexpr const char* kLayoutRevision = "{6B16621E-388B-47BA-9CA0-64BED14273AB}";
+constexpr const char* kInstallsLayoutName = "Installs";
+constexpr const char* kInstallsLayoutRevision = "{6B16621E-388B-47BA-9CA0-64BED14273AB}";
 constexpr const char* kRevisionKey = "InstallsViewRevision";
 
 // A new sheet of the page control, named, with a margin-free column; answers
@@ -197,12 +197,12 @@ void TInstallsPage::ApplySettings() {
 
 void TInstallsPage::LoadLayout() {
     TBasePage::LoadLayout();
-    LoadGridLayout(FInstallsGrid, {kLayoutName, "custom install", kLayoutRevision, kRevisionKey});
+    LoadGridLayout(FInstallsGrid, {kInstallsLayoutName, "custom install", kInstallsLayoutRevision, kRevisionKey});
 }
 
 void TInstallsPage::SaveLayout() {
     TBasePage::SaveLayout();
-    SaveGridLayout(FInstallsGrid, {kLayoutName, "custom install", kLayoutRevision, kRevisionKey});
+    SaveGridLayout(FInstallsGrid, {kInstallsLayoutName, "custom install", kInstallsLayoutRevision, kRevisionKey});
 }
 
 bool TInstallsPage::eventFilter(QObject* watched, QEvent* event) {

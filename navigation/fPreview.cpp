@@ -22,12 +22,11 @@
 #include "navigation/PreviewLimits.h"
 #include "navigation/UnopenedFilePanel.h"
 #include "platform/Paths.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromUtf8(text); }
 
 bool IsWebAddress(const std::string& text) {
     const QUrl url(Q(text));

@@ -40,7 +40,7 @@ ThvAttribute* FindLoadedAttribute(std::int32_t attributeId) {
     return ApplicationData->GetAttributeStructure()->Categories().FindAttribute(attributeId);
 }
 
-bool IsImageAttribute(const ThvAttribute& attribute) {
+bool IsImageAttributeCell(const ThvAttribute& attribute) {
     const ThvAttributeType* type = ApplicationData->FindAttributeType(attribute.AttributeTypeId());
     return type && SameTextAscii(type->AttributeType(), "Image");
 }
@@ -225,7 +225,7 @@ void TTabularGroupFrame::FillRecords() {
             auto* cell = new QStandardItem(Q(row.Shown[column]));
             cell->setData(Q(row.Raw[column]), kRawTextRole);
             const ThvAttribute* attribute = FindLoadedAttribute(TTabularAttributeTexts::AttributeIdOf(row.Raw[column]));
-            if (attribute && IsImageAttribute(*attribute))
+            if (attribute && IsImageAttributeCell(*attribute))
                 cell->setForeground(linkColor);
             items << cell;
         }
@@ -408,7 +408,7 @@ std::int32_t TTabularGroupFrame::AttributeIdAt(const QModelIndex& index) const {
 
 bool TTabularGroupFrame::IsImageCell(const QModelIndex& index) const {
     const ThvAttribute* attribute = FindLoadedAttribute(AttributeIdAt(index));
-    return attribute && IsImageAttribute(*attribute);
+    return attribute && IsImageAttributeCell(*attribute);
 }
 
 void TTabularGroupFrame::TabularViewCellClick(const QModelIndex& index) {

@@ -30,6 +30,14 @@ void WipeString(std::string& text) {
     text.clear();
 }
 
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty())
+        return text;
+    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+        text.replace(pos, from.size(), to);
+    return text;
+}
+
 std::string Trim(const std::string& text) {
     size_t first = 0;
     size_t last = text.size();

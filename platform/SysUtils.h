@@ -29,6 +29,10 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Leading and trailing blanks and control characters removed (bytes <= ' ').
 std::string Trim(const std::string& text);
 
+// Every occurrence of from (not empty) in text replaced by to, left to right;
+// replaced text is not searched again.
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
+
 // Overwrites the bytes of a text that held a secret (a password), then
 // empties it, so the secret does not stay in freed memory. Copies the text
 // made before are not reached.

@@ -23,6 +23,7 @@
 #include "app/kit/PrintSystem.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "sales/core/uQBLists.h"
+#include "scheduling/core/InstallerReport.h"
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxMiscFuncs.h"
@@ -34,8 +35,6 @@ namespace torvane {
 namespace {
 
 using F = TInstallerReportFrame;
-
-constexpr const char* kTechnicians = "Technicians";
 
 // ",0.00;(,0.00)": grouped thousands, two decimals, negatives in brackets.
 QString HoursText(double value) {
@@ -133,7 +132,7 @@ TInstallerReportFrame::TInstallerReportFrame(QWidget* parent)
     level_->addWidget(installView_);
     level_->addWidget(chartView_);
 
-    const QString technician = Q(Singularize(kTechnicians));
+    const QString technician = Q(Singularize(kInstallerReportNoun));
     groups_->SetSourceModel(model_);
     groups_->SetHeaderCaption(InstallerColumn, technician);
     groups_->SetHeaderCaption(BayColumn, QStringLiteral("Install bay"));
@@ -220,7 +219,7 @@ void TInstallerReportFrame::FillChart(hvScheduledInstall5Array& installs) {
     chart->addSeries(series);
     auto* technicians = new QBarCategoryAxis;
     technicians->append(categories);
-    technicians->setTitleText(Q(kTechnicians));
+    technicians->setTitleText(Q(kInstallerReportNoun));
     chart->addAxis(technicians, Qt::AlignBottom);
     series->attachAxis(technicians);
     auto* hours = new QValueAxis;
@@ -252,8 +251,9 @@ void TInstallerReportFrame::ShowReport(bool chart, bool exportReport, TDateTime 
         return;
     const QLocale locale;
     TReportLink& link = chart ? static_cast<TReportLink&>(*chartLink_) : *reportLink_;
-    link.ReportTitle = InstallerReportTitle(kTechnicians, S(locale.toString(DateOf(fromDate), QLocale::ShortFormat)),
-                                            S(locale.toString(DateOf(toDate), QLocale::ShortFormat)));
+    link.ReportTitle =
+        InstallerReportTitle(kInstallerReportNoun, S(locale.toString(DateOf(fromDate), QLocale::ShortFormat)),
+                             S(locale.toString(DateOf(toDate), QLocale::ShortFormat)));
     link.Creator = "Quillmark, Inc.";
     if (TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
         printing->PreviewReport(link, true, true);

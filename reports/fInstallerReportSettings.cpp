@@ -14,6 +14,7 @@
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridTableModel.h"
 #include "reports/fInstallerReport.h"
+#include "scheduling/core/InstallerReport.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/ExceptionChain.h"
 #include "utils/widgets/QtText.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kHelpContext = 48;
 constexpr int kTitleImage = 110;
-constexpr const char* kTechnicians = "Technicians";
 
 QDate DateOfDay(TDateTime value) { return TGridTableModel::DateTimeOf(value).date(); }
 TDateTime DayOf(QDate date) { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(date)); }
@@ -145,7 +145,7 @@ void TInstallerReportSettingsForm::SetTexts() {
     const QDate today = Today();
     const QDate lastMonth = DateOfDay(InstallerReportDates(TInstallerReportSpan::LastMonth, DayOf(today)).From);
     const TInstallerReportTexts texts = InstallerReportTexts(
-        kTechnicians, S(locale.toString(lastMonth, QStringLiteral("MMMM yyyy"))),
+        kInstallerReportNoun, S(locale.toString(lastMonth, QStringLiteral("MMMM yyyy"))),
         S(locale.toString(lastMonth, QStringLiteral("MMMM"))), S(locale.toString(today, QStringLiteral("MMMM yyyy"))),
         S(locale.toString(today, QStringLiteral("MMMM"))));
     setWindowTitle(Q(texts.Caption));

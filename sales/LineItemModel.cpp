@@ -14,7 +14,7 @@ namespace torvane {
 
 namespace {
 
-const QStringList& Captions() {
+const QStringList& LineItemCaptions() {
     static const QStringList captions = {"Item Id",
                                          "Quantity",
                                          "Item",
@@ -38,7 +38,7 @@ const QStringList& Captions() {
     return captions;
 }
 
-bool IsMoneyColumn(int column) {
+bool IsLineMoneyColumn(int column) {
     return column == TLineItemModel::RateColumn || column == TLineItemModel::AmountColumn;
 }
 
@@ -80,7 +80,7 @@ QVariant TLineItemModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         if (cell.isNull())
             return {};
-        if (IsMoneyColumn(column))
+        if (IsLineMoneyColumn(column))
             return LineMoneyText(Money(row, column));
         if (column == QuantityColumn)
             return Number(row, column) == 0 ? QString() : NumberText(Number(row, column));
@@ -88,7 +88,7 @@ QVariant TLineItemModel::data(const QModelIndex& index, int role) const {
             return NumberText(Number(row, column));
         return cell;
     case Qt::EditRole:
-        if (IsMoneyColumn(column))
+        if (IsLineMoneyColumn(column))
             return cell.isNull() ? QString() : QString::number(Money(row, column).ToDouble(), 'f', 2);
         if (column == QuantityColumn)
             return cell.isNull() ? QString() : NumberText(Number(row, column));
@@ -100,7 +100,7 @@ QVariant TLineItemModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         return QBrush(row % 2 == 0 ? QColor(239, 245, 250) : QColor(Qt::white));
     case Qt::TextAlignmentRole:
-        if (IsMoneyColumn(column) || column == DisplayRateColumn || column == QuantityColumn)
+        if (IsLineMoneyColumn(column) || column == DisplayRateColumn || column == QuantityColumn)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:
@@ -111,7 +111,7 @@ QVariant TLineItemModel::data(const QModelIndex& index, int role) const {
 QVariant TLineItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
         return {};
-    return Captions().at(section);
+    return LineItemCaptions().at(section);
 }
 
 Qt::ItemFlags TLineItemModel::flags(const QModelIndex& index) const {

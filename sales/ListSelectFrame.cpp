@@ -8,6 +8,7 @@
 #include "app/kit/UpdatesOffScope.h"
 #include "platform/SysUtils.h"
 #include "sales/PickerModel.h"
+#include "sales/SalesWindowSupport.h"
 #include "sales/core/uQBLists.h"
 #include "scheduling/core/SalesAccounting.h"
 #include "utils/widgets/QtText.h"
@@ -80,13 +81,6 @@ int TListSelectFrame::FocusedListIndex() {
 
 namespace {
 
-ISalesAccounting& Accounting() {
-    ISalesAccounting* door = SalesAccounting();
-    if (!door)
-        throw Exception("The accounting package is not available.");
-    return *door;
-}
-
 // The first entry of the list with that id, without case; -1 when none.
 template <class List> int IndexOfEntry(List& list, const std::string& id) {
     const std::string key = LowerCaseAscii(id);
@@ -99,7 +93,7 @@ template <class List> int IndexOfEntry(List& list, const std::string& id) {
 template <class List> bool Refresh(List* list, void (ISalesAccounting::*populate)()) {
     if (list->IsFresh())
         return false;
-    (Accounting().*populate)();
+    (RequiredAccounting().*populate)();
     return true;
 }
 
@@ -112,23 +106,23 @@ template <class List> auto* EntryAt(List& list, int at) { return at < 0 ? nullpt
 TTaxCodeSelectFrame::TTaxCodeSelectFrame(QWidget* owner)
     : TListSelectFrame(owner, "TaxCodeSelect", {{"Name"}, {"Description"}, {"Is Taxable"}}) {}
 
-int TTaxCodeSelectFrame::ListCount() { return Accounting().GetSalesTaxCodes()->GetCount(); }
+int TTaxCodeSelectFrame::ListCount() { return RequiredAccounting().GetSalesTaxCodes()->GetCount(); }
 
 QList<QVariant> TTaxCodeSelectFrame::ListCells(int at) {
-    const TQBSalesTaxCode& code = *Accounting().GetSalesTaxCodes()->GetItem(at);
+    const TQBSalesTaxCode& code = *RequiredAccounting().GetSalesTaxCodes()->GetItem(at);
     return {Q(code.ListID), Q(code.Name), Q(code.Description), code.Taxable};
 }
 
 int TTaxCodeSelectFrame::IndexOfListId(const std::string& listId) {
-    return IndexOfEntry(*Accounting().GetSalesTaxCodes(), listId);
+    return IndexOfEntry(*RequiredAccounting().GetSalesTaxCodes(), listId);
 }
 
 bool TTaxCodeSelectFrame::RefreshList() {
-    return Refresh(Accounting().GetSalesTaxCodes(), &ISalesAccounting::PopulateSalesTaxCodes);
+    return Refresh(RequiredAccounting().GetSalesTaxCodes(), &ISalesAccounting::PopulateSalesTaxCodes);
 }
 
 TQBSalesTaxCode* TTaxCodeSelectFrame::GetSelected() {
-    return EntryAt(*Accounting().GetSalesTaxCodes(), FocusedListIndex());
+    return EntryAt(*RequiredAccounting().GetSalesTaxCodes(), FocusedListIndex());
 }
 
 std::string TTaxCodeSelectFrame::GetSelectedName() {
@@ -141,23 +135,23 @@ std::string TTaxCodeSelectFrame::GetSelectedName() {
 TSalesTaxSelectFrame::TSalesTaxSelectFrame(QWidget* owner)
     : TListSelectFrame(owner, "SalesTaxSelect", {{"Name"}, {"Description"}, {"Vendor", true}, {"Tax Rate"}}) {}
 
-int TSalesTaxSelectFrame::ListCount() { return Accounting().GetItemSalesTaxes()->GetCount(); }
+int TSalesTaxSelectFrame::ListCount() { return RequiredAccounting().GetItemSalesTaxes()->GetCount(); }
 
 QList<QVariant> TSalesTaxSelectFrame::ListCells(int at) {
-    const TQBItemSalesTax& tax = *Accounting().GetItemSalesTaxes()->GetItem(at);
+    const TQBItemSalesTax& tax = *RequiredAccounting().GetItemSalesTaxes()->GetItem(at);
     return {Q(tax.ListID), Q(tax.Name), Q(tax.Description), Q(tax.TaxVendorFullName), tax.TaxRate};
 }
 
 int TSalesTaxSelectFrame::IndexOfListId(const std::string& listId) {
-    return IndexOfEntry(*Accounting().GetItemSalesTaxes(), listId);
+    return IndexOfEntry(*RequiredAccounting().GetItemSalesTaxes(), listId);
 }
 
 bool TSalesTaxSelectFrame::RefreshList() {
-    return Refresh(Accounting().GetItemSalesTaxes(), &ISalesAccounting::PopulateItemSalesTaxes);
+    return Refresh(RequiredAccounting().GetItemSalesTaxes(), &ISalesAccounting::PopulateItemSalesTaxes);
 }
 
 TQBItemSalesTax* TSalesTaxSelectFrame::GetSelected() {
-    return EntryAt(*Accounting().GetItemSalesTaxes(), FocusedListIndex());
+    return EntryAt(*RequiredAccounting().GetItemSalesTaxes(), FocusedListIndex());
 }
 
 std::string TSalesTaxSelectFrame::GetSelectedName() {
@@ -176,22 +170,24 @@ std::string TSalesTaxSelectFrame::GetSelectedListId() {
 TSalesRepSelectFrame::TSalesRepSelectFrame(QWidget* owner)
     : TListSelectFrame(owner, "SalesRepSelect", {{"Initials"}, {"Name"}}) {}
 
-int TSalesRepSelectFrame::ListCount() { return Accounting().GetSalesReps()->GetCount(); }
+int TSalesRepSelectFrame::ListCount() { return RequiredAccounting().GetSalesReps()->GetCount(); }
 
 QList<QVariant> TSalesRepSelectFrame::ListCells(int at) {
-    const TQBSalesRep& rep = *Accounting().GetSalesReps()->GetItem(at);
+    const TQBSalesRep& rep = *RequiredAccounting().GetSalesReps()->GetItem(at);
     return {Q(rep.ListID), Q(rep.Initials), Q(rep.FullName)};
 }
 
 int TSalesRepSelectFrame::IndexOfListId(const std::string& listId) {
-    return IndexOfEntry(*Accounting().GetSalesReps(), listId);
+    return IndexOfEntry(*RequiredAccounting().GetSalesReps(), listId);
 }
 
 bool TSalesRepSelectFrame::RefreshList() {
-    return Refresh(Accounting().GetSalesReps(), &ISalesAccounting::PopulateSalesReps);
+    return Refresh(RequiredAccounting().GetSalesReps(), &ISalesAccounting::PopulateSalesReps);
 }
 
-TQBSalesRep* TSalesRepSelectFrame::GetSelected() { return EntryAt(*Accounting().GetSalesReps(), FocusedListIndex()); }
+TQBSalesRep* TSalesRepSelectFrame::GetSelected() {
+    return EntryAt(*RequiredAccounting().GetSalesReps(), FocusedListIndex());
+}
 
 std::string TSalesRepSelectFrame::GetSelectedName() {
     const TQBSalesRep* rep = GetSelected();

@@ -7,7 +7,7 @@ namespace torvane {
 
 namespace {
 
-QVariant ValueOf(const TPaymentRow& row, int column) {
+QVariant PaymentValue(const TPaymentRow& row, int column) {
     using M = TPaymentModel;
     switch (column) {
     case M::PaymentIdColumn:
@@ -56,7 +56,7 @@ QVariant TPaymentModel::data(const QModelIndex& index, int role) const {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const QVariant value = ValueOf(RowAt(index), index.column());
+    const QVariant value = PaymentValue(RowAt(index), index.column());
     if (role == Qt::DisplayRole && index.column() == AmountColumn)
         return MoneyText(value.toDouble());
     return value;

@@ -8,8 +8,8 @@ namespace torvane {
 
 namespace {
 
-QVariant Money(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
-QVariant Money(const std::optional<std::int64_t>& cents) { return cents ? Money(*cents) : QVariant(); }
+QVariant MoneyValue(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
+QVariant MoneyValue(const std::optional<std::int64_t>& cents) { return cents ? MoneyValue(*cents) : QVariant(); }
 QVariant Flag(const std::optional<bool>& value) { return value ? QVariant(*value) : QVariant(); }
 QVariant Date(TDateTime value) { return TGridTableModel::DateValueOf(value); }
 
@@ -30,7 +30,7 @@ QVariant AddressCell(const TTransactionAddress& address, int part) {
     }
 }
 
-QVariant ValueOf(const TTransactionRow& row, int column) {
+QVariant TransactionValue(const TTransactionRow& row, int column) {
     using M = TTransactionModel;
     switch (column) {
     case M::TransactionDateColumn:
@@ -50,11 +50,11 @@ QVariant ValueOf(const TTransactionRow& row, int column) {
     case M::ItemNumberColumn:
         return Q(row.RefNumber);
     case M::SubtotalColumn:
-        return Money(row.SubtotalCents);
+        return MoneyValue(row.SubtotalCents);
     case M::SalesTaxTotalColumn:
-        return Money(row.SalesTaxTotalCents);
+        return MoneyValue(row.SalesTaxTotalCents);
     case M::TotalColumn:
-        return Money(row.TotalCents);
+        return MoneyValue(row.TotalCents);
     case M::DueDateColumn:
         return Date(row.DueDate);
     case M::FullyInvoicedColumn:
@@ -88,7 +88,7 @@ QVariant ValueOf(const TTransactionRow& row, int column) {
     case M::WorkOrderIdColumn:
         return Q(row.WorkOrderId);
     case M::OpenBalanceColumn:
-        return Money(row.OpenBalanceCents);
+        return MoneyValue(row.OpenBalanceCents);
     case M::TransactionIdColumn:
         return Q(row.TransactionId);
     default:
@@ -101,7 +101,7 @@ QVariant ValueOf(const TTransactionRow& row, int column) {
     return {};
 }
 
-bool IsMoneyColumn(int column) {
+bool IsTransactionMoneyColumn(int column) {
     using M = TTransactionModel;
     return column == M::SubtotalColumn || column == M::SalesTaxTotalColumn || column == M::TotalColumn ||
            column == M::OpenBalanceColumn;
@@ -158,12 +158,12 @@ TTransactionModel::TTransactionModel(QObject* parent)
 QVariant TTransactionModel::data(const QModelIndex& index, int role) const {
     if (!HasRow(index))
         return {};
-    if (role == Qt::TextAlignmentRole && IsMoneyColumn(index.column()))
+    if (role == Qt::TextAlignmentRole && IsTransactionMoneyColumn(index.column()))
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const QVariant value = ValueOf(RowAt(index), index.column());
-    if (role == Qt::DisplayRole && IsMoneyColumn(index.column()) && value.isValid())
+    const QVariant value = TransactionValue(RowAt(index), index.column());
+    if (role == Qt::DisplayRole && IsTransactionMoneyColumn(index.column()) && value.isValid())
         return MoneyText(value.toDouble());
     return value;
 }

@@ -26,6 +26,7 @@
 #include "sales/CardNumberEdit.h"
 #include "sales/ListComboBox.h"
 #include "sales/OpenInvoiceModel.h"
+#include "sales/SalesWindowSupport.h"
 #include "sales/core/OpenInvoices.h"
 #include "sales/core/uCardTransactionInfo.h"
 #include "sales/core/uQBCCAuthorize.h"
@@ -47,7 +48,7 @@ namespace torvane {
 
 namespace {
 
-constexpr int kHeaderImage = 117;
+constexpr int kApplyPaymentsImage = 117;
 // Remembered answers: -1 asks.
 constexpr const char* kPrintPaymentSetting = "PrintPayment";
 constexpr const char* kUpdateCardSetting = "UpdateCard";
@@ -56,19 +57,10 @@ constexpr int kPreviewReceipt = 0;
 constexpr int kPrintReceipt = 1;
 constexpr int kUpdateCustomer = 0;
 
-TkbxSettings* Settings() { return ApplicationData ? ApplicationData->GetSettings() : nullptr; }
-
-ISalesAccounting& Accounting() {
-    ISalesAccounting* accounting = SalesAccounting();
-    if (!accounting)
-        throw Exception("The accounting package is not available.");
-    return *accounting;
-}
-
 // The answer kept in the setting, or the dialog's with the box ticked kept.
 int AskRemembered(const char* setting, TTaskDialogOptions options, const std::function<int(int result)>& answerOf,
                   QWidget* parent) {
-    TkbxSettings* settings = Settings();
+    TkbxSettings* settings = ApplicationSettings();
     const int kept = settings ? settings->ReadInteger(setting, -1) : -1;
     if (kept != -1)
         return kept;
@@ -92,16 +84,11 @@ bool ParseAmount(const QString& text, std::int64_t& cents) {
     return true;
 }
 
-QLabel* NewLabel(const char* text, QWidget* owner, const char* name = nullptr) {
+QLabel* NewPaymentLabel(const char* text, QWidget* owner, const char* name = nullptr) {
     auto* label = new QLabel(QString::fromUtf8(text), owner);
     if (name)
         label->setObjectName(QString::fromLatin1(name));
     return label;
-}
-
-template <class T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 bool SameText(const std::string& a, const std::string& b) { return SameTextAscii(Trim(a), Trim(b)); }
@@ -114,7 +101,7 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
     SetWidgetHelpContext(*this, kApplyPaymentsHelpContext);
     ExecChargeForm = [](TChargeCardForm& form) { return form.exec() == QDialog::Accepted; };
 
-    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kHeaderImage, 32,
+    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kApplyPaymentsImage, 32,
                                                     QStringLiteral("Record Customer Payment"));
     QLabel* info = CreateInfoLabel(
         QStringLiteral("Use the controls below to record payments from one or more customers. Select a customer, "
@@ -146,7 +133,7 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
     connect(customerPopupEdit_, &TPopupEdit::EditValueChanged, this,
             Guarded([this] { CustomerPopupEditPropertiesEditValueChanged(); }));
 
-    customerBalanceLabel_ = NewLabel("$0.00", this, "CustomerBalanceLabel");
+    customerBalanceLabel_ = NewPaymentLabel("$0.00", this, "CustomerBalanceLabel");
     amountEdit_ = Named(new QLineEdit(this), "AmountEdit");
     amountEdit_->setAlignment(Qt::AlignRight);
     amountEdit_->setText(QStringLiteral("0.00"));
@@ -156,7 +143,7 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
     methodComboBox_ = Named(new TListComboBox(this), "MethodComboBox");
     methodComboBox_->SetEntriesFunction([](bool& wasStale) {
         TListComboBox::TEntries entries;
-        ISalesAccounting& accounting = Accounting();
+        ISalesAccounting& accounting = RequiredAccounting();
         TQBPaymentMethodList* list = accounting.GetPaymentMethods();
         if (!list)
             return entries;
@@ -168,14 +155,14 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
         return entries;
     });
     connect(methodComboBox_, &QComboBox::currentTextChanged, this, Guarded([this] { MethodChanged(); }));
-    refNumLabel_ = NewLabel("Reference #:", this, "RefNumLabel");
+    refNumLabel_ = NewPaymentLabel("Reference #:", this, "RefNumLabel");
     refNumberEdit_ = Named(new QLineEdit(this), "RefNumberEdit");
     memoEdit_ = Named(new QLineEdit(this), "MemoEdit");
-    cardNumLabel_ = NewLabel("Card Number:", this, "CardNumLabel");
+    cardNumLabel_ = NewPaymentLabel("Card Number:", this, "CardNumLabel");
     creditCardEdit_ = Named(new TCardNumberEdit(this), "CreditCardEdit");
-    expLabel_ = NewLabel("Expiration Date:", this, "ExpLabel");
+    expLabel_ = NewPaymentLabel("Expiration Date:", this, "ExpLabel");
     monthEdit_ = Named(new QSpinBox(this), "MonthEdit");
-    slashLabel_ = NewLabel("/", this, "SlashLabel");
+    slashLabel_ = NewPaymentLabel("/", this, "SlashLabel");
     yearEdit_ = Named(new QSpinBox(this), "YearEdit");
     monthEdit_->setRange(0, 12);
     yearEdit_->setRange(0, 9999);
@@ -183,7 +170,7 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     processCheckBox_ =
         Named(new QCheckBox(QStringLiteral("Process credit card payment when saving"), this), "ProcessCheckBox");
-    if (TkbxSettings* settings = Settings())
+    if (TkbxSettings* settings = ApplicationSettings())
         processCheckBox_->setChecked(settings->ReadBool(kProcessCardsSetting, false));
 
     invoiceModel_ = new TOpenInvoiceModel(application_, this);
@@ -212,10 +199,10 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
     invoiceView_->SetFooterTextFunction(
         [](int, TSummaryKind, double value, const QString&) { return Q(FormatDollars(std::llround(value * 100.0))); });
 
-    amountDueLabel_ = NewLabel("$0.00", this, "AmountDueLabel");
-    appliedLabel_ = NewLabel("$0.00", this, "AppliedLabel");
-    paymentLabel_ = NewLabel("Overpayment:", this, "PaymentLabel");
-    overpaymentLabel_ = NewLabel("$0.00", this, "OverpaymentLabel");
+    amountDueLabel_ = NewPaymentLabel("$0.00", this, "AmountDueLabel");
+    appliedLabel_ = NewPaymentLabel("$0.00", this, "AppliedLabel");
+    paymentLabel_ = NewPaymentLabel("Overpayment:", this, "PaymentLabel");
+    overpaymentLabel_ = NewPaymentLabel("$0.00", this, "OverpaymentLabel");
     for (QLabel* label : {amountDueLabel_, appliedLabel_, overpaymentLabel_})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     creditCheckBox_ =
@@ -235,19 +222,19 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(6);
-    fields->addWidget(NewLabel("Received From:", this), 0, 0);
+    fields->addWidget(NewPaymentLabel("Received From:", this), 0, 0);
     fields->addWidget(customerPopupEdit_, 0, 1);
-    fields->addWidget(NewLabel("Customer Balance:", this), 0, 2);
+    fields->addWidget(NewPaymentLabel("Customer Balance:", this), 0, 2);
     fields->addWidget(customerBalanceLabel_, 0, 3);
-    fields->addWidget(NewLabel("Amount:", this), 1, 0);
+    fields->addWidget(NewPaymentLabel("Amount:", this), 1, 0);
     fields->addWidget(amountEdit_, 1, 1);
-    fields->addWidget(NewLabel("Date:", this), 1, 2);
+    fields->addWidget(NewPaymentLabel("Date:", this), 1, 2);
     fields->addWidget(dateEdit_, 1, 3);
-    fields->addWidget(NewLabel("Payment Method:", this), 2, 0);
+    fields->addWidget(NewPaymentLabel("Payment Method:", this), 2, 0);
     fields->addWidget(methodComboBox_, 2, 1);
     fields->addWidget(refNumLabel_, 2, 2);
     fields->addWidget(refNumberEdit_, 2, 3);
-    fields->addWidget(NewLabel("Memo:", this), 3, 0);
+    fields->addWidget(NewPaymentLabel("Memo:", this), 3, 0);
     fields->addWidget(memoEdit_, 3, 1, 1, 3);
     auto* expiration = new QHBoxLayout;
     expiration->setSpacing(4);
@@ -267,9 +254,9 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
 
     auto* totals = new QGridLayout;
     totals->addWidget(creditCheckBox_, 0, 0, 3, 1, Qt::AlignTop);
-    totals->addWidget(NewLabel("Amount Due:", this), 0, 1);
+    totals->addWidget(NewPaymentLabel("Amount Due:", this), 0, 1);
     totals->addWidget(amountDueLabel_, 0, 2);
-    totals->addWidget(NewLabel("Applied:", this), 1, 1);
+    totals->addWidget(NewPaymentLabel("Applied:", this), 1, 1);
     totals->addWidget(appliedLabel_, 1, 2);
     totals->addWidget(paymentLabel_, 2, 1);
     totals->addWidget(overpaymentLabel_, 2, 2);
@@ -293,7 +280,7 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
 }
 
 TApplyPaymentsFrame::~TApplyPaymentsFrame() {
-    if (TkbxSettings* settings = Settings())
+    if (TkbxSettings* settings = ApplicationSettings())
         settings->WriteBool(kProcessCardsSetting, processCheckBox_->isChecked());
 }
 
@@ -325,7 +312,7 @@ void TApplyPaymentsFrame::LoadOpenInvoices(const std::string& customerFullName) 
     try {
         TUpdatesOffScope updatesOff(invoiceView_);
         customerBalance_ =
-            torvane::LoadOpenInvoices(Accounting().GetConnectionString(), customerFullName, application_);
+            torvane::LoadOpenInvoices(RequiredAccounting().GetConnectionString(), customerFullName, application_);
     } catch (...) {
         invoiceModel_->Reset();
         UpdateTotals();
@@ -463,7 +450,7 @@ bool TApplyPaymentsFrame::ApplyActionExecute() {
 bool TApplyPaymentsFrame::SavePayment() {
     TWaitScope wait;
     creditCardEdit_->Commit();
-    receivePayment_.QBConnectionString = Accounting().GetConnectionString();
+    receivePayment_.QBConnectionString = RequiredAccounting().GetConnectionString();
     // The window is disabled while saving: the box counts as the method leaves it.
     const bool chargeCard = CardControlsApply(S(methodComboBox_->currentText())) && processCheckBox_->isChecked();
     TPaymentSaver::TResult result = TPaymentSaver::TResult::Cancelled;
@@ -504,7 +491,7 @@ bool TApplyPaymentsFrame::ChargeCard(TQBCCCharge& charge, std::string& transacti
     charge.StreetAddress = S(form.StreetAddressEdit()->text());
     charge.PostalCode = S(form.ZipCodeEdit()->text());
 
-    ISalesAccounting& accounting = Accounting();
+    ISalesAccounting& accounting = RequiredAccounting();
     const TQBCCResponse& response = accounting.GetCardAuthorizer().Charge(charge);
     // The package takes the charge as input and result elements; the merchant
     // component's own answer text is no such markup.
@@ -542,7 +529,7 @@ void TApplyPaymentsFrame::AskUpdateCard(const std::string& customerListId, const
         kUpdateCardSetting, options, [](int result) { return result == mrYes ? kUpdateCustomer : 1; }, this);
     if (answer != kUpdateCustomer)
         return;
-    Accounting().SaveCustomerCard(customerListId, charge);
+    RequiredAccounting().SaveCustomerCard(customerListId, charge);
     if (customer_) {
         customer_->NameOnCard = charge.NameOnCard;
         customer_->CreditCardNumber = charge.CardNumber;

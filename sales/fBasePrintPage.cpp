@@ -12,6 +12,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridTableModel.h"
+#include "sales/SalesWindowSupport.h"
 #include "sales/core/ibqSalesTxn.h"
 #include "scheduling/core/PrintedAppointment.h"
 #include "scheduling/core/SalesAccounting.h"
@@ -293,7 +294,7 @@ void DrawCheckIn(QPainter& painter, const TPrintedPage& page) {
 } // namespace
 
 std::string UsableLogoFile() {
-    TkbxSettings* settings = ApplicationData ? ApplicationData->GetSettings() : nullptr;
+    TkbxSettings* settings = ApplicationSettings();
     const std::string file = settings ? settings->ReadString("LogoFileName", "") : std::string();
     if (file.empty() || !QFileInfo(Q(file)).isFile())
         return {};

@@ -18,7 +18,7 @@ namespace torvane {
 
 namespace {
 
-constexpr int kHeaderImage = 117;
+constexpr int kChargeCardImage = 117;
 
 // An integer edit without spin buttons; 0 stands for "not given".
 QSpinBox* NewNumberEdit(const QString& objectName, int maximum, QWidget* owner) {
@@ -35,7 +35,7 @@ QLineEdit* NewTextEdit(const QString& objectName, QWidget* owner) {
     return edit;
 }
 
-QLabel* NewLabel(const char* text, QWidget* buddy, QWidget* owner) {
+QLabel* NewCardLabel(const char* text, QWidget* buddy, QWidget* owner) {
     auto* label = new QLabel(QString::fromUtf8(text), owner);
     label->setBuddy(buddy);
     return label;
@@ -50,7 +50,7 @@ TChargeCardForm::TChargeCardForm(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setFixedSize(465, 249);
 
-    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kHeaderImage, 32,
+    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kChargeCardImage, 32,
                                                     QStringLiteral("Process a Credit Card"));
     QLabel* info = CreateInfoLabel(QStringLiteral("Use the controls below to enter or update credit card "
                                                   "information. This will update the customer's preferred payment "
@@ -82,17 +82,17 @@ TChargeCardForm::TChargeCardForm(QWidget* parent) : QDialog(parent) {
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
     fields->setVerticalSpacing(6);
-    fields->addWidget(NewLabel("Name on Card:", NameOnCardEdit_, this), 0, 0);
+    fields->addWidget(NewCardLabel("Name on Card:", NameOnCardEdit_, this), 0, 0);
     fields->addWidget(NameOnCardEdit_, 0, 1, 1, 3);
-    fields->addWidget(NewLabel("Card Number:", CreditCardEdit_, this), 1, 0);
+    fields->addWidget(NewCardLabel("Card Number:", CreditCardEdit_, this), 1, 0);
     fields->addWidget(CreditCardEdit_, 1, 1);
-    fields->addWidget(NewLabel("Expiration Date:", MonthEdit_, this), 1, 2);
+    fields->addWidget(NewCardLabel("Expiration Date:", MonthEdit_, this), 1, 2);
     fields->addLayout(expiration, 1, 3);
-    fields->addWidget(NewLabel("Street Address:", StreetAddressEdit_, this), 2, 0);
+    fields->addWidget(NewCardLabel("Street Address:", StreetAddressEdit_, this), 2, 0);
     fields->addWidget(StreetAddressEdit_, 2, 1, 1, 3);
-    fields->addWidget(NewLabel("Zip Code:", ZipCodeEdit_, this), 3, 0);
+    fields->addWidget(NewCardLabel("Zip Code:", ZipCodeEdit_, this), 3, 0);
     fields->addWidget(ZipCodeEdit_, 3, 1);
-    fields->addWidget(NewLabel("Verification Code:", VeriCodeEdit_, this), 3, 2);
+    fields->addWidget(NewCardLabel("Verification Code:", VeriCodeEdit_, this), 3, 2);
     fields->addWidget(VeriCodeEdit_, 3, 3, Qt::AlignLeft);
     fields->setColumnStretch(1, 1);
 

@@ -25,6 +25,7 @@
 #include "sales/CardNumberEdit.h"
 #include "sales/ListComboBox.h"
 #include "sales/ListSelectFrame.h"
+#include "sales/SalesWindowSupport.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqErrors.h"
@@ -45,7 +46,7 @@ namespace torvane {
 
 namespace {
 
-constexpr int kHeaderImage = 118;
+constexpr int kCreateCustomerImage = 118;
 constexpr const char* kNewTitle = "Create a New Customer";
 constexpr const char* kNewText = "Use the controls below to create a new customer. The customer name is the only "
                                  "required information, but additional information may save entry time later.";
@@ -55,29 +56,15 @@ constexpr const char* kEditText = "Use the controls below to edit the current cu
 constexpr const char* kEmptyAddress = "<Addr1></Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City></City>"
                                       "<State></State><PostalCode></PostalCode><Country></Country>";
 
-ISalesAccounting& Accounting() {
-    ISalesAccounting* door = SalesAccounting();
-    if (!door)
-        throw Exception("The accounting package is not available.");
-    return *door;
-}
-
-TkbxSettings* Settings() { return ApplicationData ? ApplicationData->GetSettings() : nullptr; }
-
 std::string DefaultTaxItem() {
-    TkbxSettings* settings = Settings();
+    TkbxSettings* settings = ApplicationSettings();
     return settings ? settings->ReadString("DefaultTaxItem", "") : std::string();
 }
 
-QLineEdit* NewEdit(const char* name, QWidget* owner) {
+QLineEdit* NewCustomerEdit(const char* name, QWidget* owner) {
     auto* edit = new QLineEdit(owner);
     edit->setObjectName(QString::fromLatin1(name));
     return edit;
-}
-
-template <class Widget> Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 // The text between the first and second double quote of a kit message when
@@ -101,8 +88,8 @@ TCreateCustomerForm::TCreateCustomerForm(QWidget* owner) : QDialog(owner) {
     customer_.BillingAddress = kEmptyAddress;
     customer_.ShippingAddress = kEmptyAddress;
 
-    const TDialogHeader header =
-        CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kHeaderImage, 32, QString::fromLatin1(kNewTitle));
+    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kCreateCustomerImage, 32,
+                                                    QString::fromLatin1(kNewTitle));
     headerTitle_ = header.Panel->findChild<QLabel*>(QStringLiteral("HeaderLabel"));
     headerText_ = CreateInfoLabel(QString::fromLatin1(kNewText), this);
     pages_ = Named(new QTabWidget(this), "PageControl");
@@ -149,20 +136,20 @@ TCreateCustomerForm::TCreateCustomerForm(QWidget* owner) : QDialog(owner) {
 TCreateCustomerForm::~TCreateCustomerForm() = default;
 
 void TCreateCustomerForm::BuildAddressPage(QWidget* page) {
-    firstNameEdit_ = NewEdit("FirstNameEdit", page);
-    initialEdit_ = NewEdit("InitialEdit", page);
+    firstNameEdit_ = NewCustomerEdit("FirstNameEdit", page);
+    initialEdit_ = NewCustomerEdit("InitialEdit", page);
     initialEdit_->setMaximumWidth(40);
-    lastNameEdit_ = NewEdit("LastNameEdit", page);
-    prefixEdit_ = NewEdit("PrefixEdit", page);
+    lastNameEdit_ = NewCustomerEdit("LastNameEdit", page);
+    prefixEdit_ = NewCustomerEdit("PrefixEdit", page);
     prefixEdit_->setMaximumWidth(60);
-    customerNameEdit_ = NewEdit("CustomerNameEdit", page);
-    companyNameEdit_ = NewEdit("CompanyNameEdit", page);
-    contactEdit_ = NewEdit("ContactEdit", page);
-    altContactEdit_ = NewEdit("AltContactEdit", page);
-    phoneEdit_ = NewEdit("PhoneEdit", page);
-    altPhoneEdit_ = NewEdit("AltPhoneEdit", page);
-    faxEdit_ = NewEdit("FaxEdit", page);
-    emailEdit_ = NewEdit("EmailEdit", page);
+    customerNameEdit_ = NewCustomerEdit("CustomerNameEdit", page);
+    companyNameEdit_ = NewCustomerEdit("CompanyNameEdit", page);
+    contactEdit_ = NewCustomerEdit("ContactEdit", page);
+    altContactEdit_ = NewCustomerEdit("AltContactEdit", page);
+    phoneEdit_ = NewCustomerEdit("PhoneEdit", page);
+    altPhoneEdit_ = NewCustomerEdit("AltPhoneEdit", page);
+    faxEdit_ = NewCustomerEdit("FaxEdit", page);
+    emailEdit_ = NewCustomerEdit("EmailEdit", page);
     billingAddressMemo_ = Named(new QPlainTextEdit(page), "BillingAddressMemo");
     shippingAddressMemo_ = Named(new QPlainTextEdit(page), "ShippingAddressMemo");
     connect(lastNameEdit_, &QLineEdit::editingFinished, this, [this] { RunGuarded([this] { LastNameValidated(); }); });
@@ -207,7 +194,7 @@ void TCreateCustomerForm::BuildPaymentPage(QWidget* page) {
     asOfDateEdit_->setMinimumDate(QDate(1900, 1, 1));
     asOfDateEdit_->setSpecialValueText(QStringLiteral(" "));
     asOfDateEdit_->setDate(QDate::currentDate());
-    accountNumEdit_ = NewEdit("AccountNumEdit", page);
+    accountNumEdit_ = NewCustomerEdit("AccountNumEdit", page);
     creditLimitEdit_ = Named(new QDoubleSpinBox(page), "CreditLimitEdit");
     creditLimitEdit_->setRange(0, 21474836.47);
     creditLimitEdit_->setDecimals(2);
@@ -215,7 +202,7 @@ void TCreateCustomerForm::BuildPaymentPage(QWidget* page) {
     paymentMethodComboBox_ = Named(new TListComboBox(page), "PaymentMethodComboBox");
     paymentMethodComboBox_->SetEntriesFunction([](bool& wasStale) {
         return ListComboEntries(
-            Accounting().GetPaymentMethods(), [] { Accounting().PopulatePaymentMethods(); }, wasStale);
+            RequiredAccounting().GetPaymentMethods(), [] { RequiredAccounting().PopulatePaymentMethods(); }, wasStale);
     });
     cardNumberEdit_ = Named(new TCardNumberEdit(page), "CardNumberEdit");
     connect(cardNumberEdit_, &QLineEdit::editingFinished, this, [this] { CardNumberValidated(); });
@@ -225,9 +212,9 @@ void TCreateCustomerForm::BuildPaymentPage(QWidget* page) {
     yearEdit_->setRange(0, 9999);
     for (QSpinBox* edit : {monthEdit_, yearEdit_})
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    cardNameEdit_ = NewEdit("CardNameEdit", page);
-    cardAddressEdit_ = NewEdit("CardAddressEdit", page);
-    cardZipEdit_ = NewEdit("CardZipEdit", page);
+    cardNameEdit_ = NewCustomerEdit("CardNameEdit", page);
+    cardAddressEdit_ = NewCustomerEdit("CardAddressEdit", page);
+    cardZipEdit_ = NewCustomerEdit("CardZipEdit", page);
 
     auto* form = new QFormLayout(page);
     auto* balance = new QHBoxLayout;
@@ -254,15 +241,16 @@ void TCreateCustomerForm::BuildAdditionalPage(QWidget* page) {
     customerTypeComboBox_ = Named(new TListComboBox(page), "CustomerTypeComboBox");
     customerTypeComboBox_->SetEntriesFunction([](bool& wasStale) {
         return ListComboEntries(
-            Accounting().GetCustomerTypes(), [] { Accounting().PopulateCustomerTypes(); }, wasStale);
+            RequiredAccounting().GetCustomerTypes(), [] { RequiredAccounting().PopulateCustomerTypes(); }, wasStale);
     });
     termsComboBox_ = Named(new TListComboBox(page), "TermsComboBox");
     termsComboBox_->SetEntriesFunction([](bool& wasStale) {
         bool dateStale = false;
         auto entries = ListComboEntries(
-            Accounting().GetStandardTerms(), [] { Accounting().PopulateStandardTerms(); }, wasStale);
+            RequiredAccounting().GetStandardTerms(), [] { RequiredAccounting().PopulateStandardTerms(); }, wasStale);
         auto dated = ListComboEntries(
-            Accounting().GetDateDrivenTerms(), [] { Accounting().PopulateDateDrivenTerms(); }, dateStale);
+            RequiredAccounting().GetDateDrivenTerms(), [] { RequiredAccounting().PopulateDateDrivenTerms(); },
+            dateStale);
         entries.insert(entries.end(), dated.begin(), dated.end());
         wasStale = wasStale || dateStale;
         return entries;
@@ -272,16 +260,16 @@ void TCreateCustomerForm::BuildAdditionalPage(QWidget* page) {
     priceLevelComboBox_ = Named(new TListComboBox(page), "PriceLevelComboBox");
     priceLevelComboBox_->SetEntriesFunction([](bool& wasStale) {
         // Price levels exist only where the package speaks qbXML 4.1.
-        if (!Accounting().GetQBConnection().SupportsQBXML41())
+        if (!RequiredAccounting().GetQBConnection().SupportsQBXML41())
             return TListComboBox::TEntries();
         return ListComboEntries(
-            Accounting().GetPriceLevels(), [] { Accounting().PopulatePriceLevels(); }, wasStale);
+            RequiredAccounting().GetPriceLevels(), [] { RequiredAccounting().PopulatePriceLevels(); }, wasStale);
     });
     salesRepPopupEdit_ = Named(new TPopupEdit(page), "SalesRepPopupEdit");
     taxCodePopupEdit_ = Named(new TPopupEdit(page), "TaxCodePopupEdit");
     salesTaxPopupEdit_ = Named(new TPopupEdit(page), "SalesTaxPopupEdit");
     taxItemCheckBox_ = Named(new QCheckBox(QStringLiteral("Set as default tax item"), page), "TaxItemCheckBox");
-    resaleNumEdit_ = NewEdit("ResaleNumEdit", page);
+    resaleNumEdit_ = NewCustomerEdit("ResaleNumEdit", page);
 
     salesRepSelect_ = new TSalesRepSelectFrame;
     taxCodeSelect_ = new TTaxCodeSelectFrame;
@@ -373,7 +361,7 @@ void TCreateCustomerForm::PrepareNewCustomer() {
     const std::string taxItem = DefaultTaxItem();
     if (taxItem.empty())
         return;
-    ISalesAccounting& accounting = Accounting();
+    ISalesAccounting& accounting = RequiredAccounting();
     if (!accounting.GetItemSalesTaxes()->IsFresh())
         accounting.PopulateItemSalesTaxes();
     salesTaxSelect_->Fill();
@@ -388,7 +376,7 @@ void TCreateCustomerForm::PrepareNewCustomer() {
 
 void TCreateCustomerForm::LoadCustomer(const TQBCustomer& cached) {
     TWaitScope wait;
-    TQBConnection& connection = Accounting().GetQBConnection();
+    TQBConnection& connection = RequiredAccounting().GetQBConnection();
     customer_.QBConnectionString = connection.ConnectionString();
     if (connection.SupportsQBXML30())
         customer_.QBXMLVersion = "3.0";
@@ -466,7 +454,7 @@ void TCreateCustomerForm::ShowCustomer() {
 }
 
 int TCreateCustomerForm::NameFormat() {
-    TkbxSettings* settings = Settings();
+    TkbxSettings* settings = ApplicationSettings();
     const int stored = settings ? settings->ReadInteger("NameFormat", kNameFormatAsk) : kNameFormatAsk;
     if (stored != kNameFormatAsk)
         return stored;
@@ -542,7 +530,7 @@ bool TCreateCustomerForm::PopupChosenId(TPopupEdit* edit, Frame* frame, List* li
 }
 
 void TCreateCustomerForm::SaveCustomer() {
-    ISalesAccounting& accounting = Accounting();
+    ISalesAccounting& accounting = RequiredAccounting();
     TQBConnection& connection = accounting.GetQBConnection();
     TibqCustomer& kit = customer_;
     const bool isNew = kit.CustomerId.empty();
@@ -596,7 +584,7 @@ void TCreateCustomerForm::SaveCustomer() {
         PopupChosenId(salesTaxPopupEdit_, salesTaxSelect_, accounting.GetItemSalesTaxes(), false, id)) {
         kit.TaxItemId = id;
         if (!id.empty() && taxItemCheckBox_->isChecked())
-            if (TkbxSettings* settings = Settings())
+            if (TkbxSettings* settings = ApplicationSettings())
                 settings->WriteString("DefaultTaxItem", id);
     }
     if (isNew && changed_.count(paymentMethodComboBox_) && connection.SupportsQBXML30() &&
@@ -633,7 +621,7 @@ void TCreateCustomerForm::SaveCustomer() {
 }
 
 void TCreateCustomerForm::UpdatePreferredPaymentMethod() {
-    TQBConnection& connection = Accounting().GetQBConnection();
+    TQBConnection& connection = RequiredAccounting().GetQBConnection();
     std::string methodId;
     if (!connection.SupportsQBXML30() || !changed_.count(paymentMethodComboBox_) ||
         !paymentMethodComboBox_->ChosenId(methodId))

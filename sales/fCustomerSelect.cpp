@@ -37,9 +37,9 @@ namespace {
 constexpr const char* kBeforeA = "...";
 constexpr int kLetterButtonHeight = 21;
 
-using C = TCustomerSelectPage;
+using CS = TCustomerSelectPage;
 
-const QStringList& Captions() {
+const QStringList& CustomerCaptions() {
     static const QStringList captions = {"Customer Id",
                                          "Customer Name",
                                          "Balance",
@@ -94,7 +94,7 @@ const QStringList& Captions() {
 
 std::vector<TGridBand> Bands() {
     std::vector<int> customer;
-    for (int column = C::CustomerIdColumn; column <= C::ResaleNumberColumn; ++column)
+    for (int column = CS::CustomerIdColumn; column <= CS::ResaleNumberColumn; ++column)
         customer.push_back(column);
     const auto span = [](int first, int last) {
         std::vector<int> columns;
@@ -103,20 +103,20 @@ std::vector<TGridBand> Bands() {
         return columns;
     };
     return {{"Customer Information", customer, true},
-            {"Contact Information", span(C::PhoneColumn, C::AltPhoneColumn), true},
-            {"Shipping Address", span(C::ShippingAddress1Column, C::ShippingCountryColumn), false},
-            {"Billing Address", span(C::BillingAddress1Column, C::BillingCountryColumn), true},
-            {"Credit Card Address", span(C::CCAddress1Column, C::CCCountryColumn), false},
-            {"Credit Card Information", span(C::CCNumberColumn, C::CCLimitColumn), false}};
+            {"Contact Information", span(CS::PhoneColumn, CS::AltPhoneColumn), true},
+            {"Shipping Address", span(CS::ShippingAddress1Column, CS::ShippingCountryColumn), false},
+            {"Billing Address", span(CS::BillingAddress1Column, CS::BillingCountryColumn), true},
+            {"Credit Card Address", span(CS::CCAddress1Column, CS::CCCountryColumn), false},
+            {"Credit Card Information", span(CS::CCNumberColumn, CS::CCLimitColumn), false}};
 }
 
 // The columns hidden inside shown bands.
 constexpr int kHiddenColumns[] = {
-    C::CustomerIdColumn,     C::SalesRepIdColumn,   C::TaxCodeIdColumn,      C::TaxItemIdColumn,
-    C::TermsIdColumn,        C::ParentIdColumn,     C::ParentNameColumn,     C::ActiveColumn,
-    C::AccountNumberColumn,  C::CompanyNameColumn,  C::CustomerTypeIdColumn, C::CustomerTypeNameColumn,
-    C::NotesColumn,          C::ResaleNumberColumn, C::ContactNameColumn,    C::FaxColumn,
-    C::AltContactNameColumn, C::AltPhoneColumn,     C::CCLimitColumn};
+    CS::CustomerIdColumn,     CS::SalesRepIdColumn,   CS::TaxCodeIdColumn,      CS::TaxItemIdColumn,
+    CS::TermsIdColumn,        CS::ParentIdColumn,     CS::ParentNameColumn,     CS::ActiveColumn,
+    CS::AccountNumberColumn,  CS::CompanyNameColumn,  CS::CustomerTypeIdColumn, CS::CustomerTypeNameColumn,
+    CS::NotesColumn,          CS::ResaleNumberColumn, CS::ContactNameColumn,    CS::FaxColumn,
+    CS::AltContactNameColumn, CS::AltPhoneColumn,     CS::CCLimitColumn};
 
 // The letter button caption of a name: its first letter upper-cased, or
 // "..." for anything else.
@@ -142,7 +142,8 @@ TQBCustomerCache* SliceOf(const QString& letter) {
 TCustomerSelectPage::TCustomerSelectPage(QWidget* owner)
     : TBasePage(owner), buttonScrollBox_(new QScrollArea(this)), newCustomerButton_(new QPushButton(this)),
       editButton_(new QPushButton(this)), editAction_(new QAction(this)), tree_(new TGridView(this)),
-      model_(new TPickerModel(Captions(), CustomerIdColumn, this)), receiver_(std::make_unique<ThvMessageReceiver>()) {
+      model_(new TPickerModel(CustomerCaptions(), CustomerIdColumn, this)),
+      receiver_(std::make_unique<ThvMessageReceiver>()) {
     setObjectName(QStringLiteral("CustomerSelect"));
 
     auto* buttons = new QWidget;

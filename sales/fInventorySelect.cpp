@@ -17,7 +17,7 @@ namespace torvane {
 
 namespace {
 
-const QStringList& Captions() {
+const QStringList& InventoryCaptions() {
     static const QStringList captions = {
         "Inventory Item",   "Item Type",          "Account Id",      "Parent Id",           "Account Name",
         "Description",      "Parent Item",        "Item Id",         "Sales Tax Code Id",   "Price",
@@ -40,7 +40,7 @@ QString RateText(double rate) {
 } // namespace
 
 TInventorySelectPage::TInventorySelectPage(QWidget* owner)
-    : TBasePage(owner), tree_(new TGridView(this)), model_(new TPickerModel(Captions(), ItemIdColumn, this)) {
+    : TBasePage(owner), tree_(new TGridView(this)), model_(new TPickerModel(InventoryCaptions(), ItemIdColumn, this)) {
     setObjectName(QStringLiteral("InventorySelect"));
     tree_->setObjectName(QStringLiteral("InventoryTreeList"));
     SetUpPickerTree(tree_, model_);

@@ -2,6 +2,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
+#include "sales/SalesWindowSupport.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/uQBReceivedPayments.h"
@@ -34,7 +35,7 @@ TTaskDialogOptions PricesDialog() {
 } // namespace
 
 bool TInvoicePrintForm::DecidePrintPrices() {
-    TkbxSettings* settings = ApplicationData ? ApplicationData->GetSettings() : nullptr;
+    TkbxSettings* settings = ApplicationSettings();
     const std::int32_t remembered = settings ? settings->ReadInteger(kPrintPricesSetting, -1) : -1;
     if (const auto known =
             PrintPricesWithoutAsking(IsKeyDown(kVirtualKeyShift), IsKeyDown(kVirtualKeyControl), remembered))

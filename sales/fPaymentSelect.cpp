@@ -10,13 +10,13 @@ namespace torvane {
 
 namespace {
 
-constexpr int kHelpContext = 67;
+constexpr int kPaymentSelectHelp = 67;
 
 } // namespace
 
 TPaymentSelectFrame::TPaymentSelectFrame(QWidget* owner) : TListSearchFrame(owner) {
     setObjectName(QStringLiteral("PaymentSelectFrame"));
-    SetWidgetHelpContext(*this, kHelpContext);
+    SetWidgetHelpContext(*this, kPaymentSelectHelp);
     SetNoun(QStringLiteral("Payments"));
     ResetActionExecute();
     const QDate today = QDate::currentDate();

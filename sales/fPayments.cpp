@@ -30,12 +30,12 @@ namespace torvane {
 
 namespace {
 
-using M = TPaymentModel;
+using PM = TPaymentModel;
 
-constexpr int kWatermarkImage = 17;
-const QColor kEvenRowColor(239, 244, 250);
-const TBasePage::TGridLayoutNames kLayout{"Payment", "payment", "{FE89AD46-4C40-4BCE-ACA1-12E9A1006EEE}",
-                                          "PaymentViewRevision"};
+constexpr int kPaymentWatermark = 17;
+const QColor kPaymentEvenRowColor(239, 244, 250);
+const TBasePage::TGridLayoutNames kPaymentLayout{"Payment", "payment", "{FE89AD46-4C40-4BCE-ACA1-12E9A1006EEE}",
+                                                 "PaymentViewRevision"};
 
 } // namespace
 
@@ -51,7 +51,7 @@ TPaymentsPage::TPaymentsPage(QWidget* owner)
 
     groups_->SetSourceModel(model_);
     grid_->SetSourceModel(groups_);
-    GroupListRows(grid_, groups_, M::MethodColumn);
+    GroupListRows(grid_, groups_, PM::MethodColumn);
     SetupGridView(grid_, false);
     grid_->SetHorizontalGridLines(true);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -59,25 +59,25 @@ TPaymentsPage::TPaymentsPage(QWidget* owner)
 
     TGridBandHeader* bands = BandHeader(grid_);
     bands->SetBands({{QStringLiteral("Payment Information"),
-                      {M::PaymentIdColumn, M::CustomerIdColumn, M::CustomerNameColumn, M::TransactionDateColumn,
-                       M::RefNumberColumn, M::AmountColumn, M::MethodIdColumn, M::MethodColumn, M::MemoColumn},
+                      {PM::PaymentIdColumn, PM::CustomerIdColumn, PM::CustomerNameColumn, PM::TransactionDateColumn,
+                       PM::RefNumberColumn, PM::AmountColumn, PM::MethodIdColumn, PM::MethodColumn, PM::MemoColumn},
                       true},
                      {QStringLiteral("Credit Card Information"),
-                      {M::CardNumberColumn, M::ExpMonthColumn, M::ExpYearColumn, M::NameOnCardColumn},
+                      {PM::CardNumberColumn, PM::ExpMonthColumn, PM::ExpYearColumn, PM::NameOnCardColumn},
                       false}});
     bands->SetBandHeadersVisible(false);
-    for (int column : {M::PaymentIdColumn, M::CustomerIdColumn, M::MethodIdColumn, M::MethodColumn, M::MemoColumn})
+    for (int column : {PM::PaymentIdColumn, PM::CustomerIdColumn, PM::MethodIdColumn, PM::MethodColumn, PM::MemoColumn})
         bands->SetColumnVisible(column, false);
-    grid_->SetSortKeys({{M::TransactionDateColumn, Qt::AscendingOrder},
-                        {M::CustomerNameColumn, Qt::AscendingOrder},
-                        {M::MethodColumn, Qt::AscendingOrder}});
+    grid_->SetSortKeys({{PM::TransactionDateColumn, Qt::AscendingOrder},
+                        {PM::CustomerNameColumn, Qt::AscendingOrder},
+                        {PM::MethodColumn, Qt::AscendingOrder}});
     grid_->SetFooterVisible(true);
-    grid_->SetFooterSummary(M::AmountColumn, TSummaryKind::Sum);
-    grid_->SetFooterSummary(M::CustomerNameColumn, TSummaryKind::Count);
+    grid_->SetFooterSummary(PM::AmountColumn, TSummaryKind::Sum);
+    grid_->SetFooterSummary(PM::CustomerNameColumn, TSummaryKind::Count);
     grid_->SetFooterTextFunction([](int column, TSummaryKind kind, double value, const QString& text) {
-        return kind == TSummaryKind::Sum && column == M::AmountColumn ? MoneyText(value) : text;
+        return kind == TSummaryKind::Sum && column == PM::AmountColumn ? MoneyText(value) : text;
     });
-    SetListRowColors(grid_, kEvenRowColor, false);
+    SetListRowColors(grid_, kPaymentEvenRowColor, false);
 
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!groups_->IsGroupRow(grid_->MapToSource(index)))
@@ -137,15 +137,15 @@ void TPaymentsPage::PrintSelectedPayment() {
 
 bool TPaymentsPage::ExportGrid() {
     TGridExportOptions options;
-    options.MoneyColumns = {M::AmountColumn};
+    options.MoneyColumns = {PM::AmountColumn};
     return ExportGridToChosenFile(this, *grid_, options);
 }
 
-void TPaymentsPage::SetBlackAndWhite(bool on) { SetListRowColors(grid_, kEvenRowColor, on); }
+void TPaymentsPage::SetBlackAndWhite(bool on) { SetListRowColors(grid_, kPaymentEvenRowColor, on); }
 
 void TPaymentsPage::PaintWatermark() {
     if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->PaintGridWatermark(grid_, kWatermarkImage);
+        grids->PaintGridWatermark(grid_, kPaymentWatermark);
 }
 
 void TPaymentsPage::resizeEvent(QResizeEvent* event) {
@@ -168,12 +168,12 @@ void TPaymentsPage::ApplySettings() {
 
 void TPaymentsPage::LoadLayout() {
     TBasePage::LoadLayout();
-    LoadGridLayout(grid_, kLayout);
+    LoadGridLayout(grid_, kPaymentLayout);
 }
 
 void TPaymentsPage::SaveLayout() {
     TBasePage::SaveLayout();
-    SaveGridLayout(grid_, kLayout);
+    SaveGridLayout(grid_, kPaymentLayout);
 }
 
 void TPaymentsPage::Print() {

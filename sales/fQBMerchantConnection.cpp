@@ -8,7 +8,7 @@ namespace torvane {
 
 namespace {
 
-const TMerchantTicketFormTexts kTexts = {
+const TMerchantTicketFormTexts kConnectionTexts = {
     "MerchantConnectionForm",
     "QuickBooks Merchant Services Setup",
     417,
@@ -22,7 +22,7 @@ const TMerchantTicketFormTexts kTexts = {
 
 } // namespace
 
-TMerchantConnectionForm::TMerchantConnectionForm(QWidget* parent) : TMerchantTicketForm(kTexts, parent) {
+TMerchantConnectionForm::TMerchantConnectionForm(QWidget* parent) : TMerchantTicketForm(kConnectionTexts, parent) {
     AddText("If your business does not have a QuickBooks Merchant Services account yet, sign up for one first.");
     PngBitBtn1_ =
         AddPageButton("Sign Up for QuickBooks Merchant Services", "SignUpButton", [this] { PngBitBtn1Click(); });

@@ -7,7 +7,7 @@ namespace torvane {
 
 namespace {
 
-const TMerchantTicketFormTexts kTexts = {
+const TMerchantTicketFormTexts kSessionTexts = {
     "MerchantSessionForm",
     "QuickBooks Merchant Services Login",
     313,
@@ -21,7 +21,7 @@ const TMerchantTicketFormTexts kTexts = {
 
 } // namespace
 
-TMerchantSessionForm::TMerchantSessionForm(QWidget* parent) : TMerchantTicketForm(kTexts, parent) {
+TMerchantSessionForm::TMerchantSessionForm(QWidget* parent) : TMerchantTicketForm(kSessionTexts, parent) {
     AddText("Sign in to QuickBooks Merchant Services, copy the session ticket shown there and paste it below.");
     LoginButton_ =
         AddPageButton("Login to QuickBooks Merchant Services", "LoginButton", [this] { LoginButtonClick(); });

@@ -24,7 +24,7 @@ namespace torvane {
 namespace {
 
 constexpr int kClientWidth = 501;
-constexpr int kHeaderImage = 117;
+constexpr int kMerchantTicketImage = 117;
 
 // A push button that triggers the action and follows its enabled state.
 QPushButton* ButtonFor(QAction* action, const QString& objectName, QWidget* owner) {
@@ -51,7 +51,7 @@ TMerchantTicketForm::TMerchantTicketForm(const TMerchantTicketFormTexts& texts, 
     setModal(true);
     setFixedSize(kClientWidth, texts.ClientHeight);
 
-    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kHeaderImage, 32,
+    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kMerchantTicketImage, 32,
                                                     QStringLiteral("QuickBooks Merchant Services"));
     body_ = LayOutBelowHeader(this, header, QMargins(12, 0, 12, 4), 8);
     body_->addWidget(CreateInfoLabel(QString::fromUtf8(texts.HeaderText), this));

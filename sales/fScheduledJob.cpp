@@ -63,7 +63,7 @@ QComboBox* NewPicker(const char* name, QWidget* owner) {
     return picker;
 }
 
-QLineEdit* NewEdit(const char* name, QWidget* owner) {
+QLineEdit* NewJobEdit(const char* name, QWidget* owner) {
     auto* edit = new QLineEdit(owner);
     edit->setObjectName(QString::fromLatin1(name));
     return edit;
@@ -88,12 +88,12 @@ TScheduledJobFrame::TScheduledJobFrame(QWidget* parent, ThvVehicleList* vehicles
     trim_ = NewPicker("TrimLevelComboBox", this);
     chassis_ = NewPicker("ChassisComboBox", this);
     chassisLabel_ = new QLabel(QStringLiteral("Chassis:"), this);
-    color_ = NewEdit("ColorEdit", this);
-    vin_ = NewEdit("VINNumberEdit", this);
-    odometer_ = NewEdit("OdometerEdit", this);
-    license_ = NewEdit("LicenseEdit", this);
-    stock_ = NewEdit("StockEdit", this);
-    ro_ = NewEdit("ROEdit", this);
+    color_ = NewJobEdit("ColorEdit", this);
+    vin_ = NewJobEdit("VINNumberEdit", this);
+    odometer_ = NewJobEdit("OdometerEdit", this);
+    license_ = NewJobEdit("LicenseEdit", this);
+    stock_ = NewJobEdit("StockEdit", this);
+    ro_ = NewJobEdit("ROEdit", this);
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("NotesMemo"));
     notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

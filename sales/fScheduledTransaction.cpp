@@ -27,6 +27,7 @@
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "sales/ListComboBox.h"
 #include "sales/ListSelectFrame.h"
+#include "sales/SalesWindowSupport.h"
 #include "sales/TransactionItems.h"
 #include "sales/core/HeaderAddressText.h"
 #include "sales/core/HeaderTotals.h"
@@ -61,20 +62,6 @@ constexpr int kSalesOrderQuery = 14;
 // "Update Customer Information" in the address question.
 constexpr int kUpdateAddressResult = 100;
 
-ISalesAccounting& Accounting() {
-    ISalesAccounting* door = SalesAccounting();
-    if (!door)
-        throw Exception("The accounting package is not available.");
-    return *door;
-}
-
-TkbxSettings* Settings() { return ApplicationData ? ApplicationData->GetSettings() : nullptr; }
-
-template <class Widget> Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QDate QDateOf(const std::string& isoDate) {
     const TDateTime value = ISOToDateTime(isoDate);
     return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(value)));
@@ -89,9 +76,9 @@ std::vector<std::string> MemoLines(const QPlainTextEdit& memo) {
     return lines;
 }
 
-QString Money(std::int64_t cents) { return Q(FormatDollars(cents)); }
+QString DollarText(std::int64_t cents) { return Q(FormatDollars(cents)); }
 
-QString MoneyOfCents(std::int32_t cents) { return Money(cents); }
+QString MoneyOfCents(std::int32_t cents) { return DollarText(cents); }
 
 hvTransactionType ServiceTypeOf(TTransactionKind kind) {
     switch (kind) {
@@ -148,7 +135,7 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
     BuildControls();
     BuildPickers();
     saver_ = std::make_unique<THeaderTransactionSaver>(
-        Accounting().GetQBConnection(), [] { return Accounting().GetConnectionString(); },
+        RequiredAccounting().GetQBConnection(), [] { return RequiredAccounting().GetConnectionString(); },
         [](const TTransactionLink& saved, const TTransactionLink& source) {
             hvLinkedTransaction transaction;
             transaction.TransactionId = saved.TxnId;
@@ -156,7 +143,7 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
             hvLinkedTransaction linked;
             linked.TransactionId = source.TxnId;
             linked.TransactionType = ServiceTypeOf(source.Kind);
-            Accounting().AddLinkedTransaction(transaction, linked);
+            RequiredAccounting().AddLinkedTransaction(transaction, linked);
         });
     contactMemo_->setReadOnly(true);
     if (!shownOnce_) {
@@ -408,23 +395,25 @@ void TScheduledTransactionFrame::BuildPickers() {
     termsComboBox_->SetEntriesFunction([](bool& wasStale) {
         bool dateStale = false;
         auto entries = ListComboEntries(
-            Accounting().GetStandardTerms(), [] { Accounting().PopulateStandardTerms(); }, wasStale);
+            RequiredAccounting().GetStandardTerms(), [] { RequiredAccounting().PopulateStandardTerms(); }, wasStale);
         auto dated = ListComboEntries(
-            Accounting().GetDateDrivenTerms(), [] { Accounting().PopulateDateDrivenTerms(); }, dateStale);
+            RequiredAccounting().GetDateDrivenTerms(), [] { RequiredAccounting().PopulateDateDrivenTerms(); },
+            dateStale);
         entries.insert(entries.end(), dated.begin(), dated.end());
         wasStale = wasStale || dateStale;
         return entries;
     });
     customerMessageComboBox_->SetEntriesFunction([](bool& wasStale) {
         return ListComboEntries(
-            Accounting().GetCustomerMessages(), [] { Accounting().PopulateCustomerMessages(); }, wasStale);
+            RequiredAccounting().GetCustomerMessages(), [] { RequiredAccounting().PopulateCustomerMessages(); },
+            wasStale);
     });
 }
 
 void TScheduledTransactionFrame::ApplyClassVisibility() {
-    TQBClassList* classes = Accounting().GetClasses();
+    TQBClassList* classes = RequiredAccounting().GetClasses();
     if (classes && !classes->IsFresh())
-        Accounting().PopulateClasses();
+        RequiredAccounting().PopulateClasses();
     const bool hasClasses = classes && classes->GetCount() > 0;
     classPopupEdit_->setVisible(hasClasses);
     classLabel_->setVisible(hasClasses);
@@ -501,7 +490,7 @@ void TScheduledTransactionFrame::Populate(const std::string& txnId, const char* 
     const TLoadLog log(operation);
     const TWaitScope wait;
     Document document;
-    document.QBConnectionString = Accounting().GetConnectionString();
+    document.QBConnectionString = RequiredAccounting().GetConnectionString();
     document.GetByTxnId(txnId);
     FillFrom(document, kind);
     invoiceTypeComboBox_->setVisible(false);
@@ -580,7 +569,7 @@ void TScheduledTransactionFrame::FillFrom(TibqSalesTxn& document, TTransactionKi
     ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, document.TaxItemName, document.TaxItemId);
 
     taxLabel_->setText(MoneyOfCents(document.SalesTaxTotal));
-    totalLabel_->setText(Money(std::int64_t(document.Subtotal) + document.SalesTaxTotal));
+    totalLabel_->setText(DollarText(std::int64_t(document.Subtotal) + document.SalesTaxTotal));
     balanceLabel_->setText(kind == TTransactionKind::Invoice
                                ? MoneyOfCents(static_cast<TibqInvoice&>(document).BalanceRemaining)
                                : totalLabel_->text());
@@ -607,12 +596,12 @@ void TScheduledTransactionFrame::ShowContact() {
 TibqCustomer& TScheduledTransactionFrame::GetCustomerObject() {
     if (!contactCustomer_) {
         contactCustomer_ = std::make_unique<TibqCustomer>();
-        contactCustomer_->QBConnectionString = Accounting().GetQBConnection().ConnectionString();
+        contactCustomer_->QBConnectionString = RequiredAccounting().GetQBConnection().ConnectionString();
     }
     const std::string& wanted = current_.CustomerId;
     if (wanted.empty() || SameTextAscii(contactCustomer_->CustomerId, wanted))
         return *contactCustomer_;
-    TQBCustomerCacheList* cache = Accounting().GetCustomerCache();
+    TQBCustomerCacheList* cache = RequiredAccounting().GetCustomerCache();
     if (TQBCustomer* cached = cache ? cache->FindCustomer(wanted) : nullptr) {
         contactCustomer_->SetQBResponseAggregate(cached->GetCustomerRetXML());
         return *contactCustomer_;
@@ -727,9 +716,9 @@ void TScheduledTransactionFrame::UpdateTotals() {
     const Currency taxable = items_ ? items_->GetTaxableSubtotal() : Currency();
     const Currency subtotal = items_ ? items_->GetSubtotal() : Currency();
     const THeaderTotals totals = ComputeHeaderTotals(taxable, subtotal, rate, appliedAmount_);
-    taxLabel_->setText(Money(totals.TaxCents));
-    totalLabel_->setText(Money(totals.TotalCents));
-    balanceLabel_->setText(Money(totals.BalanceCents));
+    taxLabel_->setText(DollarText(totals.TaxCents));
+    totalLabel_->setText(DollarText(totals.TotalCents));
+    balanceLabel_->setText(DollarText(totals.BalanceCents));
 }
 
 Currency TScheduledTransactionFrame::GetBalanceDue() {
@@ -764,7 +753,7 @@ bool TScheduledTransactionFrame::FindWorkOrderByNumber(const std::string& number
     const TWaitScope wait;
     try {
         TibqObjSearch search;
-        search.QBConnectionString = Accounting().GetConnectionString();
+        search.QBConnectionString = RequiredAccounting().GetConnectionString();
         search.QueryType = kSalesOrderQuery;
         search.QBXMLVersion = "2.1";
         search.RefNumber = number;
@@ -861,10 +850,10 @@ void TScheduledTransactionFrame::SaveTransaction(TSchedulerEvent* event, bool re
     values.BillingAddress = AddressAggregateOfMemo(MemoLines(*billingAddressMemo_));
     values.Memo = S(memoEdit_->text());
     if (kind == TTransactionKind::WorkOrder && event) {
-        TkbxSettings* settings = Settings();
+        TkbxSettings* settings = ApplicationSettings();
         const bool updateWorkOrders = settings ? settings->ReadBool("UpdateWorkOrders", true) : true;
         if (UsesScheduleMemo(true, event->CustomBoolean(kEventScheduledField), updateWorkOrders))
-            values.Memo = Accounting().FormatScheduleMemo(*event);
+            values.Memo = RequiredAccounting().FormatScheduleMemo(*event);
     }
 
     std::unique_ptr<TibqSalesTxn> saved = saver_->Save(kind, values, [this, kind](TibqSalesTxn& document) {
@@ -901,7 +890,7 @@ void TScheduledTransactionFrame::ConvertToWorkOrder(bool saveFirst) {
 void TScheduledTransactionFrame::UpdateCustomerAddress() {
     if (!billingAddressMemo_->document()->isModified())
         return;
-    TkbxSettings* settings = Settings();
+    TkbxSettings* settings = ApplicationSettings();
     int answer = settings ? settings->ReadInteger("UpdateAddress", -1) : -1;
     if (answer == -1) {
         TTaskDialogOptions options;
@@ -926,9 +915,9 @@ void TScheduledTransactionFrame::UpdateCustomerAddress() {
     }
     const std::string customerId = customerSelect_->GetSelectedCustomerId();
     if (answer == 0 && !customerId.empty()) {
-        StoreCustomerBillingAddress(Accounting().GetQBConnection().ConnectionString(), customerId,
+        StoreCustomerBillingAddress(RequiredAccounting().GetQBConnection().ConnectionString(), customerId,
                                     AddressAggregateOfMemo(MemoLines(*billingAddressMemo_)),
-                                    Accounting().GetCustomerCache());
+                                    RequiredAccounting().GetCustomerCache());
     }
     billingAddressMemo_->document()->setModified(false);
 }

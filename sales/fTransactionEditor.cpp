@@ -33,6 +33,7 @@
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
+#include "sales/SalesWindowSupport.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqSalesOrder.h"
@@ -67,26 +68,19 @@ constexpr const char* kMissingInformation =
     "is required to save this transaction.";
 constexpr int kAbortResult = QDialog::Rejected + 2;
 
-TkbxSettings* Settings() { return ApplicationData ? ApplicationData->GetSettings() : nullptr; }
-
 bool Remembered(const char* name) {
-    TkbxSettings* settings = Settings();
+    TkbxSettings* settings = ApplicationSettings();
     return settings && settings->ReadInteger(name, -1) != -1;
 }
 
 void Remember(const char* name) {
-    if (TkbxSettings* settings = Settings())
+    if (TkbxSettings* settings = ApplicationSettings())
         settings->WriteInteger(name, 0);
 }
 
 ITransactionEditorServices* Services() { return TransactionEditorServices(); }
 
 std::string Lower(const std::string& text) { return S(Q(text).toLower()); }
-
-template <class T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 TTaskDialogOptions DialogBase(const char* name, const std::string& title, const std::string& instruction,
                               const std::string& content) {

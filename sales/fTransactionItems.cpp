@@ -15,6 +15,7 @@
 #include "sales/LineItemModel.h"
 #include "sales/LineItemView.h"
 #include "sales/ListSelectFrame.h"
+#include "sales/SalesWindowSupport.h"
 #include "sales/core/LineItemKinds.h"
 #include "sales/core/LineTaxCodes.h"
 #include "sales/core/uQBInventory.h"
@@ -39,8 +40,6 @@ std::uint64_t SteadyMilliseconds() {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
 }
-
-TkbxSettings* Settings() { return ApplicationData ? ApplicationData->GetSettings() : nullptr; }
 
 // The cached sales tax codes, re-read first when stale.
 TQBSalesTaxCodeList* FreshTaxCodes(ISalesAccounting& accounting) {
@@ -421,7 +420,7 @@ void TTransactionItemsFrame::SetCustomerTaxCode(const std::string& taxCodeId) {
 }
 
 void TTransactionItemsFrame::ShowTaxCodeChangedNotice() {
-    TkbxSettings* settings = Settings();
+    TkbxSettings* settings = ApplicationSettings();
     if (!settings || settings->ReadInteger(kShowTaxCodeChangedSetting, -1) != -1)
         return;
     TTaskDialogOptions options;

@@ -3,6 +3,7 @@
 #include "app/kit/TaskDialog.h"
 #include "platform/SysUtils.h"
 #include "sales/LineItemModel.h"
+#include "sales/SalesWindowSupport.h"
 #include "sales/core/LineItemKinds.h"
 #include "sales/core/StockShortage.h"
 #include "sales/core/uQBConnection.h"
@@ -20,7 +21,7 @@ using M = TLineItemModel;
 constexpr const char* kOnHandWarningSetting = "OnHandWarning";
 
 bool OnHandWarningOn() {
-    TkbxSettings* settings = ApplicationData ? ApplicationData->GetSettings() : nullptr;
+    TkbxSettings* settings = ApplicationSettings();
     return settings && settings->ReadBool(kOnHandWarningSetting, true);
 }
 

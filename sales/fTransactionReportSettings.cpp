@@ -16,7 +16,7 @@ namespace torvane {
 
 namespace {
 
-constexpr int kHelpContext = 77;
+constexpr int kTransactionReportHelp = 77;
 
 } // namespace
 
@@ -24,7 +24,7 @@ TTransactionReportSettingsForm::TTransactionReportSettingsForm(QWidget* parent)
     : TListReportSettingsForm(parent), typeCombo_(new QComboBox(this)),
       exportButton_(new QPushButton(QStringLiteral("Export"), this)) {
     setObjectName(QStringLiteral("TransactionReportSettingsForm"));
-    SetHelpContext(kHelpContext);
+    SetHelpContext(kTransactionReportHelp);
     typeCombo_->setObjectName(QStringLiteral("TransactionTypeCombo"));
     for (const std::string& name : TransactionTypeNames())
         typeCombo_->addItem(Q(name));

@@ -18,7 +18,7 @@ namespace torvane {
 
 namespace {
 
-constexpr int kHelpContext = 72;
+constexpr int kTransactionSelectHelp = 72;
 constexpr const char* kTypeSetting = "SelectTransactionType";
 
 } // namespace
@@ -26,7 +26,7 @@ constexpr const char* kTypeSetting = "SelectTransactionType";
 TTransactionSelectFrame::TTransactionSelectFrame(QWidget* owner)
     : TListSearchFrame(owner), typeCombo_(new QComboBox(this)) {
     setObjectName(QStringLiteral("TransactionSelectFrame"));
-    SetWidgetHelpContext(*this, kHelpContext);
+    SetWidgetHelpContext(*this, kTransactionSelectHelp);
     typeCombo_->setObjectName(QStringLiteral("TransactionTypeCombo"));
     for (const std::string& name : TransactionTypeNames())
         typeCombo_->addItem(Q(name));

@@ -39,13 +39,13 @@ namespace torvane {
 
 namespace {
 
-using M = TTransactionModel;
+using TM = TTransactionModel;
 
-constexpr int kWatermarkImage = 17;
+constexpr int kTransactionWatermark = 17;
 constexpr int kNoResultsError = 702;
-const QColor kEvenRowColor(239, 244, 250);
-const TBasePage::TGridLayoutNames kLayout{"Transaction", "transaction", "{EF89AD46-4C40-4BCE-ACA1-12E9A1006EEE}",
-                                          "InvoiceViewRevision"};
+const QColor kTransactionEvenRowColor(239, 244, 250);
+const TBasePage::TGridLayoutNames kTransactionLayout{"Transaction", "transaction",
+                                                     "{EF89AD46-4C40-4BCE-ACA1-12E9A1006EEE}", "InvoiceViewRevision"};
 
 std::vector<int> Range(int first, int last) {
     std::vector<int> columns;
@@ -55,8 +55,8 @@ std::vector<int> Range(int first, int last) {
 }
 
 bool IsMoney(int column) {
-    return column == M::SubtotalColumn || column == M::SalesTaxTotalColumn || column == M::TotalColumn ||
-           column == M::OpenBalanceColumn;
+    return column == TM::SubtotalColumn || column == TM::SalesTaxTotalColumn || column == TM::TotalColumn ||
+           column == TM::OpenBalanceColumn;
 }
 
 // The kit's query type of a kind: estimates 13, sales orders 14, invoices 4.
@@ -76,7 +76,7 @@ TTransactionsPage::TTransactionsPage(QWidget* owner)
 
     groups_->SetSourceModel(model_);
     grid_->SetSourceModel(groups_);
-    GroupListRows(grid_, groups_, M::CustomerColumn);
+    GroupListRows(grid_, groups_, TM::CustomerColumn);
     SetupGridView(grid_, false);
     grid_->SetHorizontalGridLines(true);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -84,27 +84,27 @@ TTransactionsPage::TTransactionsPage(QWidget* owner)
 
     TGridBandHeader* bands = BandHeader(grid_);
     bands->SetBands(
-        {{QStringLiteral("Transaction"), Range(M::TransactionDateColumn, M::TransactionIdColumn), true},
-         {QStringLiteral("Billing Address"), Range(M::BillingAddress1Column, M::BillingCountryColumn), false},
-         {QStringLiteral("Shipping Address"), Range(M::ShippingAddress1Column, M::ShippingCountryColumn), false}});
+        {{QStringLiteral("Transaction"), Range(TM::TransactionDateColumn, TM::TransactionIdColumn), true},
+         {QStringLiteral("Billing Address"), Range(TM::BillingAddress1Column, TM::BillingCountryColumn), false},
+         {QStringLiteral("Shipping Address"), Range(TM::ShippingAddress1Column, TM::ShippingCountryColumn), false}});
     bands->SetBandHeadersVisible(false);
-    for (int column = 0; column <= M::TransactionIdColumn; ++column) {
-        const bool shown = column == M::TransactionDateColumn || column == M::TypeColumn ||
-                           column == M::ItemNumberColumn || column == M::TotalColumn;
+    for (int column = 0; column <= TM::TransactionIdColumn; ++column) {
+        const bool shown = column == TM::TransactionDateColumn || column == TM::TypeColumn ||
+                           column == TM::ItemNumberColumn || column == TM::TotalColumn;
         bands->SetColumnVisible(column, shown);
     }
-    grid_->SetSortKeys({{M::TransactionDateColumn, Qt::DescendingOrder}});
+    grid_->SetSortKeys({{TM::TransactionDateColumn, Qt::DescendingOrder}});
 
     grid_->SetFooterVisible(true);
-    grid_->SetFooterSummary(M::TotalColumn, TSummaryKind::Sum);
-    grid_->SetFooterSummary(M::SalesTaxTotalColumn, TSummaryKind::Sum);
-    grid_->SetFooterSummary(M::SubtotalColumn, TSummaryKind::Sum);
-    grid_->SetFooterSummary(M::TransactionDateColumn, TSummaryKind::Count);
-    grid_->SetFooterSummary(M::OpenBalanceColumn, TSummaryKind::Sum);
+    grid_->SetFooterSummary(TM::TotalColumn, TSummaryKind::Sum);
+    grid_->SetFooterSummary(TM::SalesTaxTotalColumn, TSummaryKind::Sum);
+    grid_->SetFooterSummary(TM::SubtotalColumn, TSummaryKind::Sum);
+    grid_->SetFooterSummary(TM::TransactionDateColumn, TSummaryKind::Count);
+    grid_->SetFooterSummary(TM::OpenBalanceColumn, TSummaryKind::Sum);
     grid_->SetFooterTextFunction([](int column, TSummaryKind kind, double value, const QString& text) {
         return kind == TSummaryKind::Sum && IsMoney(column) ? MoneyText(value) : text;
     });
-    SetListRowColors(grid_, kEvenRowColor, false);
+    SetListRowColors(grid_, kTransactionEvenRowColor, false);
 
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!groups_->IsGroupRow(grid_->MapToSource(index)))
@@ -238,15 +238,15 @@ void TTransactionsPage::ReceiveMessage(std::int32_t message, void* data) {
 
 bool TTransactionsPage::ExportToFile() {
     TGridExportOptions options;
-    options.MoneyColumns = {M::SubtotalColumn, M::SalesTaxTotalColumn, M::TotalColumn, M::OpenBalanceColumn};
+    options.MoneyColumns = {TM::SubtotalColumn, TM::SalesTaxTotalColumn, TM::TotalColumn, TM::OpenBalanceColumn};
     return ExportGridToChosenFile(this, *grid_, options);
 }
 
-void TTransactionsPage::SetBlackAndWhite(bool on) { SetListRowColors(grid_, kEvenRowColor, on); }
+void TTransactionsPage::SetBlackAndWhite(bool on) { SetListRowColors(grid_, kTransactionEvenRowColor, on); }
 
 void TTransactionsPage::PaintWatermark() {
     if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->PaintGridWatermark(grid_, kWatermarkImage);
+        grids->PaintGridWatermark(grid_, kTransactionWatermark);
 }
 
 void TTransactionsPage::resizeEvent(QResizeEvent* event) {
@@ -269,13 +269,13 @@ void TTransactionsPage::ApplySettings() {
 
 void TTransactionsPage::LoadLayout() {
     TBasePage::LoadLayout();
-    LoadGridLayout(grid_, kLayout);
-    BandHeader(grid_)->SetColumnVisible(M::OpenBalanceColumn, false);
+    LoadGridLayout(grid_, kTransactionLayout);
+    BandHeader(grid_)->SetColumnVisible(TM::OpenBalanceColumn, false);
 }
 
 void TTransactionsPage::SaveLayout() {
     TBasePage::SaveLayout();
-    SaveGridLayout(grid_, kLayout);
+    SaveGridLayout(grid_, kTransactionLayout);
 }
 
 void TTransactionsPage::Print() {

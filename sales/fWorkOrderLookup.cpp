@@ -32,12 +32,12 @@ namespace torvane {
 
 namespace {
 
-using C = TWorkOrderLookupForm;
+using WL = TWorkOrderLookupForm;
 
-constexpr int kHeaderImage = 74;
-constexpr int kWatermarkImage = 5;
+constexpr int kWorkOrderLookupImage = 74;
+constexpr int kWorkOrderWatermark = 5;
 
-std::vector<const char*> Captions() {
+std::vector<const char*> WorkOrderCaptions() {
     return {"Transaction Date",
             "Customer",
             "Amount",
@@ -89,49 +89,49 @@ QVariant DateCell(const std::string& text) {
     }
 }
 
-QString MoneyText(double value) {
+QString DollarAmountText(double value) {
     const QString digits = QString::number(std::abs(value), 'f', 2);
     return value < 0 ? QStringLiteral("-$") + digits : QStringLiteral("$") + digits;
 }
 
-QVariant Money(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
+QVariant WorkOrderMoney(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
 
 std::vector<QVariant> CellsOf(const TibqSalesOrder& order) {
-    std::vector<QVariant> cells(C::ColumnCount);
-    cells[C::TransactionDateColumn] = DateCell(order.TransactionDate);
-    cells[C::CustomerColumn] = Q(order.CustomerName);
-    cells[C::AmountColumn] = order.Amount;
-    cells[C::CustomerIdColumn] = Q(order.CustomerId);
-    cells[C::CustomerMessageIdColumn] = Q(order.CustomerMessageId);
-    cells[C::CustomerMessageColumn] = Q(order.CustomerMessageName);
-    cells[C::WorkOrderNumberColumn] = Q(order.RefNumber);
-    cells[C::SubtotalColumn] = Money(order.Subtotal);
-    cells[C::SalesTaxTotalColumn] = Money(order.SalesTaxTotal);
-    cells[C::TotalColumn] = Money(static_cast<std::int64_t>(order.Subtotal) + order.SalesTaxTotal);
-    cells[C::FullyInvoicedColumn] = order.IsFullyInvoiced;
-    cells[C::ManuallyClosedColumn] = order.IsManuallyClosed;
-    cells[C::ToBePrintedColumn] = order.IsToBePrinted;
-    cells[C::MemoColumn] = Q(order.Memo);
-    cells[C::PONumberColumn] = Q(order.PONumber);
-    cells[C::SalesRepIdColumn] = Q(order.SalesRepId);
-    cells[C::SalesRepColumn] = Q(order.SalesRepName);
-    cells[C::ShipDateColumn] = DateCell(order.ShipDate);
-    cells[C::TaxItemIdColumn] = Q(order.TaxItemId);
-    cells[C::TaxItemColumn] = Q(order.TaxItemName);
-    cells[C::TermsIdColumn] = Q(order.TermsId);
-    cells[C::TermsColumn] = Q(order.TermsName);
-    cells[C::WorkOrderIdColumn] = Q(order.TxnId());
+    std::vector<QVariant> cells(WL::ColumnCount);
+    cells[WL::TransactionDateColumn] = DateCell(order.TransactionDate);
+    cells[WL::CustomerColumn] = Q(order.CustomerName);
+    cells[WL::AmountColumn] = order.Amount;
+    cells[WL::CustomerIdColumn] = Q(order.CustomerId);
+    cells[WL::CustomerMessageIdColumn] = Q(order.CustomerMessageId);
+    cells[WL::CustomerMessageColumn] = Q(order.CustomerMessageName);
+    cells[WL::WorkOrderNumberColumn] = Q(order.RefNumber);
+    cells[WL::SubtotalColumn] = WorkOrderMoney(order.Subtotal);
+    cells[WL::SalesTaxTotalColumn] = WorkOrderMoney(order.SalesTaxTotal);
+    cells[WL::TotalColumn] = WorkOrderMoney(static_cast<std::int64_t>(order.Subtotal) + order.SalesTaxTotal);
+    cells[WL::FullyInvoicedColumn] = order.IsFullyInvoiced;
+    cells[WL::ManuallyClosedColumn] = order.IsManuallyClosed;
+    cells[WL::ToBePrintedColumn] = order.IsToBePrinted;
+    cells[WL::MemoColumn] = Q(order.Memo);
+    cells[WL::PONumberColumn] = Q(order.PONumber);
+    cells[WL::SalesRepIdColumn] = Q(order.SalesRepId);
+    cells[WL::SalesRepColumn] = Q(order.SalesRepName);
+    cells[WL::ShipDateColumn] = DateCell(order.ShipDate);
+    cells[WL::TaxItemIdColumn] = Q(order.TaxItemId);
+    cells[WL::TaxItemColumn] = Q(order.TaxItemName);
+    cells[WL::TermsIdColumn] = Q(order.TermsId);
+    cells[WL::TermsColumn] = Q(order.TermsName);
+    cells[WL::WorkOrderIdColumn] = Q(order.TxnId());
     TibqAddress billing;
     try {
         billing.SetAggregate(order.BillingAddress);
     } catch (const Exception&) {
         billing = TibqAddress();
     }
-    cells[C::BillingAddress1Column] = Q(billing.Line2);
-    cells[C::BillingAddress2Column] = Q(billing.Line3);
-    cells[C::BillingCityColumn] = Q(billing.City);
-    cells[C::BillingStateColumn] = Q(billing.State);
-    cells[C::BillingCountryColumn] = Q(billing.Country);
+    cells[WL::BillingAddress1Column] = Q(billing.Line2);
+    cells[WL::BillingAddress2Column] = Q(billing.Line3);
+    cells[WL::BillingCityColumn] = Q(billing.City);
+    cells[WL::BillingStateColumn] = Q(billing.State);
+    cells[WL::BillingCountryColumn] = Q(billing.Country);
     return cells;
 }
 
@@ -139,15 +139,15 @@ std::vector<QVariant> CellsOf(const TibqSalesOrder& order) {
 
 class TWorkOrderRowsModel : public TRowListModel<std::vector<QVariant>> {
 public:
-    explicit TWorkOrderRowsModel(QObject* parent) : TRowListModel(Captions(), parent) {}
+    explicit TWorkOrderRowsModel(QObject* parent) : TRowListModel(WorkOrderCaptions(), parent) {}
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!HasRow(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
         const QVariant& cell = RowAt(index)[static_cast<std::size_t>(index.column())];
-        if (role == Qt::DisplayRole && (index.column() == C::SubtotalColumn ||
-                                        index.column() == C::SalesTaxTotalColumn || index.column() == C::TotalColumn))
-            return MoneyText(cell.toDouble());
+        if (role == Qt::DisplayRole && (index.column() == WL::SubtotalColumn ||
+                                        index.column() == WL::SalesTaxTotalColumn || index.column() == WL::TotalColumn))
+            return DollarAmountText(cell.toDouble());
         return cell;
     }
 };
@@ -161,7 +161,7 @@ TWorkOrderLookupForm::TWorkOrderLookupForm(QWidget* parent) : QDialog(parent) {
     SetWidgetHelpContext(*this, kWorkOrderLookupHelpContext);
     SetVistaFont(this);
 
-    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kHeaderImage, 32,
+    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kWorkOrderLookupImage, 32,
                                                     QStringLiteral("Look Up a Work Order"));
     QLabel* info = CreateInfoLabel(
         QStringLiteral("Use the controls below to look up a work order.  Specify a starting and ending date and click "
@@ -291,7 +291,7 @@ void TWorkOrderLookupForm::Refresh() {
     }
     view_->FocusFirstDataRow();
     if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
-        grids->PaintGridWatermark(view_, kWatermarkImage);
+        grids->PaintGridWatermark(view_, kWorkOrderWatermark);
     UpdateOk();
 }
 

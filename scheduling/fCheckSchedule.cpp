@@ -10,6 +10,7 @@
 
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
+#include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/core/AppointmentMapping.h"
 #include "scheduling/core/StorageScopes.h"
 #include "scheduling/dmScheduling.h"
@@ -23,8 +24,6 @@ namespace torvane {
 namespace {
 
 constexpr int kHeaderImage = 110;
-
-TDateTime TimeOf(TDateTime value) { return value - std::floor(value); }
 
 } // namespace
 
@@ -107,8 +106,8 @@ void TCheckScheduleForm::SetUpView() {
     TSchedulerViewSettings view;
     scheduling.ApplyStartOfWeek(view);
     hvSchedulingOptions3& options = scheduling.GetSchedulingOptions();
-    view.WorkStart = TimeOf(options.WorkDayStart);
-    view.WorkFinish = TimeOf(options.WorkDayEnd);
+    view.WorkStart = TimeFraction(options.WorkDayStart);
+    view.WorkFinish = TimeFraction(options.WorkDayEnd);
     scheduling.ApplyWorkDays(view);
     TkbxSettings& settings = *scheduling.GetSettings();
     Scheduler->SetWorkTimeOnly(settings.ReadBool("WorkDaysOnly", false), view.WorkStart, view.WorkFinish);

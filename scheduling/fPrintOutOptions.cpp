@@ -23,7 +23,7 @@ namespace torvane {
 
 namespace {
 
-bool IsFile(const std::string& name) {
+bool IsLogoFile(const std::string& name) {
     std::error_code error;
     return !name.empty() && std::filesystem::is_regular_file(name, error);
 }
@@ -76,7 +76,7 @@ TPrintOutOptions::TPrintOutOptions(QWidget* owner) : TOptionsBaseFrame(owner) {
 
 bool TPrintOutOptions::ShowLogo(const std::string& fileName) {
     preview_->clear();
-    if (!IsFile(fileName))
+    if (!IsLogoFile(fileName))
         return true;
     QImageReader reader(Q(fileName));
     const QImage picture = reader.read();
@@ -96,7 +96,7 @@ void TPrintOutOptions::Browse1ButtonClick() {
         std::error_code error;
         if (std::filesystem::is_directory(path.parent_path(), error))
             folder = path.parent_path().string();
-        if (IsFile(current))
+        if (IsLogoFile(current))
             file = current;
     }
     const std::string chosen = ChoosePicture(folder, file);

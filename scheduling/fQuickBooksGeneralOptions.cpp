@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kNoCompanyFile = "<No Company File Specified>";
 
-bool IsFile(const std::string& name) {
+bool IsCompanyFile(const std::string& name) {
     std::error_code error;
     return !name.empty() && std::filesystem::is_regular_file(name, error);
 }
@@ -133,7 +133,7 @@ void TQuickBooksGeneralOptions::BrowseButtonClick() {
         return;
     }
     const std::string current = CompanyFile();
-    if (!IsFile(current) && !SchedulingData->IsQuickBooksRunning()) {
+    if (!IsCompanyFile(current) && !SchedulingData->IsQuickBooksRunning()) {
         if (MessageDlg("QuickBooks must be running the first time the company file is setup. Would you like to "
                        "launch QuickBooks now? Note: you must have the company file you would like to share open in "
                        "QuickBooks before selecting the company file here.",
@@ -143,7 +143,7 @@ void TQuickBooksGeneralOptions::BrowseButtonClick() {
     }
     std::string folder = startFolder_;
     std::string file;
-    if (IsFile(current)) {
+    if (IsCompanyFile(current)) {
         folder = std::filesystem::path(current).parent_path().string();
         file = current;
     }
@@ -154,7 +154,7 @@ void TQuickBooksGeneralOptions::BrowseButtonClick() {
 
 bool TQuickBooksGeneralOptions::TestConnection() {
     const std::string text = CompanyFile();
-    if (!IsFile(text) && UpperCaseAscii(text).find("URL=") == std::string::npos) {
+    if (!IsCompanyFile(text) && UpperCaseAscii(text).find("URL=") == std::string::npos) {
         ShowError(Format("The file '%s' does not exist. Please specify a valid company file.", text.c_str()), this);
         BrowseButtonClick();
         return false;

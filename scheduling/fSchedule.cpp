@@ -57,11 +57,9 @@ constexpr const char* kWizardPrompt =
 
 TkbxSettings* Settings() { return SchedulingData ? SchedulingData->GetSettings() : nullptr; }
 
-bool QuickBooksConfigured() { return SchedulingData && SchedulingData->IsQuickBooksConfigured(); }
+bool PackageConfigured() { return SchedulingData && SchedulingData->IsQuickBooksConfigured(); }
 
 QString TimeText(TDateTime value) { return TimeOf(value).toString(QStringLiteral("h:mm AP")); }
-
-TDateTime TimeOfDay(TDateTime value) { return value - std::floor(value); }
 
 } // namespace
 
@@ -299,7 +297,7 @@ TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) {
     layout->addWidget(SearchGrid_, 1);
     SearchGrid_->hide();
 
-    SearchOptionsFrame_ = new TScheduleSearchOptionsFrame(QuickBooksConfigured(), this);
+    SearchOptionsFrame_ = new TScheduleSearchOptionsFrame(PackageConfigured(), this);
     SearchOptionsFrame_->hide();
     connect(SearchOptionsFrame_, &TScheduleSearchOptionsFrame::KindChosen, this,
             [this](TScheduleSearchKind kind) { RunGuarded([this, kind] { ChooseSearchKind(kind); }); });
@@ -454,8 +452,8 @@ void TSchedulePage::ApplySettings() {
         TSchedulerViewSettings view;
         scheduling.ApplyStartOfWeek(view);
         hvSchedulingOptions3& options = scheduling.GetSchedulingOptions();
-        view.WorkStart = TimeOfDay(options.WorkDayStart);
-        view.WorkFinish = TimeOfDay(options.WorkDayEnd);
+        view.WorkStart = TimeFraction(options.WorkDayStart);
+        view.WorkFinish = TimeFraction(options.WorkDayEnd);
         scheduling.ApplyWorkDays(view);
         TkbxSettings& settings = *scheduling.GetSettings();
         Scheduler_->SetWorkTimeOnly(settings.ReadBool("WorkDaysOnly", false), view.WorkStart, view.WorkFinish);
@@ -517,7 +515,7 @@ void TSchedulePage::RefreshPage() {
 TScheduleSearchBaseFrame* TSchedulePage::GetSearchFrame() {
     if (searchFrame_)
         return searchFrame_;
-    const bool configured = QuickBooksConfigured();
+    const bool configured = PackageConfigured();
     if (!nextKind_) {
         TkbxSettings* settings = Settings();
         nextKind_ =

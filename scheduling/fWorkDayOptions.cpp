@@ -21,7 +21,7 @@ namespace {
 constexpr int kSecondsPerDay = 24 * 60 * 60;
 
 // The time of day of a date-time, to the minute.
-QTime TimeOfDay(TDateTime value) {
+QTime ClockTimeOf(TDateTime value) {
     const double fraction = value - std::floor(value);
     const int minutes = static_cast<int>(std::lround(fraction * kSecondsPerDay / 60)) % (24 * 60);
     return QTime(minutes / 60, minutes % 60);
@@ -92,8 +92,8 @@ TWorkDayOptions::TWorkDayOptions(QWidget* owner) : TOptionsBaseFrame(owner) {
 
     hvSchedulingOptions3& options = SchedulingData->GetSchedulingOptions();
     startOfWeek_->setCurrentIndex(static_cast<int>(options.StartOfWeek));
-    start_->setTime(TimeOfDay(options.WorkDayStart));
-    end_->setTime(TimeOfDay(options.WorkDayEnd));
+    start_->setTime(ClockTimeOf(options.WorkDayStart));
+    end_->setTime(ClockTimeOf(options.WorkDayEnd));
     for (int day = 0; day < 7; ++day)
         days_[day]->setChecked(*WorkDayFields(*options.GetWorkDays(), day));
     workDaysOnly_->setChecked(SchedulingData->GetSettings()->ReadBool("WorkDaysOnly", false));
@@ -123,7 +123,7 @@ bool TWorkDayOptions::SaveOptions() {
 bool TWorkDayOptions::IsModified() {
     hvSchedulingOptions3& options = SchedulingData->GetSchedulingOptions();
     if (startOfWeek_->currentIndex() != static_cast<int>(options.StartOfWeek) ||
-        start_->time() != TimeOfDay(options.WorkDayStart) || end_->time() != TimeOfDay(options.WorkDayEnd))
+        start_->time() != ClockTimeOf(options.WorkDayStart) || end_->time() != ClockTimeOf(options.WorkDayEnd))
         return true;
     for (int day = 0; day < 7; ++day)
         if (days_[day]->isChecked() != *WorkDayFields(*options.GetWorkDays(), day))

@@ -14,7 +14,9 @@ namespace torvane::server {
 
 namespace {
 
-TServerDatabase& Db(TServerCall& call) { return RequireDatabase(call, "The catalogue services have no database."); }
+TServerDatabase& CatalogueDb(TServerCall& call) {
+    return RequireDatabase(call, "The catalogue services have no database.");
+}
 
 // The words of every term (split at blanks), each to be found.
 std::vector<std::string> SearchWords(const hvStringArray* terms) {
@@ -218,43 +220,45 @@ void RegisterCatalogueServices(TServerDispatcher& dispatcher, TCatalogueSessionC
     products.SessionCheck = check;
     products.GetProducts2 = [](TServerCall& call, const std::string&, int32_t ParentCategoryId,
                                std::unique_ptr<hvProduct4Array>& Products) {
-        Products = CategoryProducts(Db(call), ParentCategoryId);
+        Products = CategoryProducts(CatalogueDb(call), ParentCategoryId);
     };
     products.SearchAllProducts = [](TServerCall& call, const std::string&, hvStringArray* Terms,
                                     std::unique_ptr<hvProduct4Array>& Products) {
-        Products = SearchProducts(Db(call), Terms);
+        Products = SearchProducts(CatalogueDb(call), Terms);
     };
     products.GetAllProductManufacturers = [](TServerCall& call, const std::string&,
                                              std::unique_ptr<hvProductManufacturerArray>& ManufacturerList) {
-        ManufacturerList = AllManufacturers(Db(call));
+        ManufacturerList = AllManufacturers(CatalogueDb(call));
         return true;
     };
     products.GetVisibleProductManufacturers = [](TServerCall& call, const std::string&,
                                                  std::unique_ptr<hvProductManufacturer2Array>& Manufacturers) {
-        Manufacturers = VisibleManufacturers(Db(call));
+        Manufacturers = VisibleManufacturers(CatalogueDb(call));
     };
     products.PopulateManufacturers = [](TServerCall& call, const std::string&,
                                         std::unique_ptr<hvProductManufacturerArray>& Manufacturers) {
         if (Manufacturers)
-            PopulateManufacturers(Db(call), *Manufacturers);
+            PopulateManufacturers(CatalogueDb(call), *Manufacturers);
     };
     products.GetProduct2 = [](TServerCall& call, const std::string&, int32_t ProductId,
-                              std::unique_ptr<hvProduct10>& Product) { Product = LoadProduct(Db(call), ProductId); };
+                              std::unique_ptr<hvProduct10>& Product) {
+        Product = LoadProduct(CatalogueDb(call), ProductId);
+    };
     products.Register(dispatcher);
 
     ThvDocumentServices_Server documents;
     documents.SessionCheck = check;
     documents.GetDocuments5 = [](TServerCall& call, const std::string&, int32_t CategoryId, hvDocumentRequest* Request,
                                  std::unique_ptr<hvDocument6Array>& Documents) {
-        Documents = CategoryDocuments(Db(call), CategoryId, Request);
+        Documents = CategoryDocuments(CatalogueDb(call), CategoryId, Request);
     };
     documents.SearchAllDocuments5 = [](TServerCall& call, const std::string&, hvStringArray* Terms,
                                        hvDocumentRequest* Request, std::unique_ptr<hvDocument6Array>& Documents) {
-        Documents = SearchDocuments(Db(call), Terms, Request);
+        Documents = SearchDocuments(CatalogueDb(call), Terms, Request);
     };
     documents.GetDocumentById = [](TServerCall& call, const std::string&, int32_t DocumentId,
                                    std::unique_ptr<TROBinaryMemoryStream>& Document) {
-        return DocumentFile(Db(call), DocumentId, Document);
+        return DocumentFile(CatalogueDb(call), DocumentId, Document);
     };
     documents.Register(dispatcher);
 }

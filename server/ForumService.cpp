@@ -17,18 +17,18 @@ namespace torvane::server {
 namespace {
 
 // Days from 1899-12-30 (TDateTime's day 0) to 1970-01-01.
-constexpr double kUnixEpochDays = 25569.0;
+constexpr double kForumUnixEpochDays = 25569.0;
 // The forum keeps its times 8 hours behind UTC.
 constexpr double kServerHoursBehindUtc = 8.0;
 
 const char* const kIPAddress = "127.0.0.1"; // the stand-in listens on loopback only
 
-TServerDatabase& Db(TServerCall& call) { return RequireDatabase(call, "The forum service has no database."); }
+TServerDatabase& ForumDb(TServerCall& call) { return RequireDatabase(call, "The forum service has no database."); }
 
 TDateTime ServerNow() {
     using namespace std::chrono;
     const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
-    return kUnixEpochDays + seconds / 86400.0 - kServerHoursBehindUtc / 24.0;
+    return kForumUnixEpochDays + seconds / 86400.0 - kServerHoursBehindUtc / 24.0;
 }
 
 // "m/d/yyyy h:nn:ss AM", as the forum's dates read.
@@ -327,25 +327,29 @@ void RegisterForumServices(TServerDispatcher& dispatcher, TForumSessionLookup lo
 
     server.GetCategories = [](TServerCall& call, const std::string&, bool SubForums,
                               std::unique_ptr<hvForumCategoryArray>& Categories) {
-        Categories = LoadCategories(Db(call), SubForums);
+        Categories = LoadCategories(ForumDb(call), SubForums);
     };
     server.GetTopics = [](TServerCall& call, const std::string&, int32_t ForumId,
-                          std::unique_ptr<hvForumTopicArray>& Topics) { Topics = LoadTopics(Db(call), ForumId); };
+                          std::unique_ptr<hvForumTopicArray>& Topics) { Topics = LoadTopics(ForumDb(call), ForumId); };
     server.GetThreads = [](TServerCall& call, const std::string&, int32_t TopicId,
-                           std::unique_ptr<hvForumThreadArray>& Threads) { Threads = LoadThreads(Db(call), TopicId); };
+                           std::unique_ptr<hvForumThreadArray>& Threads) {
+        Threads = LoadThreads(ForumDb(call), TopicId);
+    };
     server.SearchForum = [](TServerCall& call, const std::string&, hvStringArray* Terms,
-                            std::unique_ptr<hvForumTopicArray>& Topics) { Topics = SearchTopics(Db(call), Terms); };
+                            std::unique_ptr<hvForumTopicArray>& Topics) {
+        Topics = SearchTopics(ForumDb(call), Terms);
+    };
     server.AddTopic = [lookup](TServerCall& call, const std::string& SessionId, int32_t ForumId,
                                hvForumThreadChange* Change, std::unique_ptr<hvForumThread>& Thread) {
-        Thread = AddTopic(Db(call), CheckForumSession(lookup, call, SessionId), ForumId, Change);
+        Thread = AddTopic(ForumDb(call), CheckForumSession(lookup, call, SessionId), ForumId, Change);
     };
     server.ReplyTopic = [lookup](TServerCall& call, const std::string& SessionId, int32_t TopicId,
                                  hvForumThreadChange* Change, std::unique_ptr<hvForumThread>& Thread) {
-        Thread = ReplyTopic(Db(call), CheckForumSession(lookup, call, SessionId), TopicId, Change);
+        Thread = ReplyTopic(ForumDb(call), CheckForumSession(lookup, call, SessionId), TopicId, Change);
     };
     server.EditThread = [lookup](TServerCall& call, const std::string& SessionId, int32_t ThreadId,
                                  hvForumThreadChange* Change, std::unique_ptr<hvForumThread>& Thread) {
-        Thread = EditThread(Db(call), CheckForumSession(lookup, call, SessionId), ThreadId, Change);
+        Thread = EditThread(ForumDb(call), CheckForumSession(lookup, call, SessionId), ThreadId, Change);
     };
     server.Register(dispatcher);
 }

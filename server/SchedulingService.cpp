@@ -14,7 +14,9 @@ namespace torvane::server {
 
 namespace {
 
-TServerDatabase& Db(TServerCall& call) { return RequireDatabase(call, "The scheduling service has no database."); }
+TServerDatabase& SchedulingDb(TServerCall& call) {
+    return RequireDatabase(call, "The scheduling service has no database.");
+}
 
 // A record or array the call must send: nil is refused with `what` named.
 template <class T> T& Sent(T* value, const char* what) {
@@ -32,7 +34,7 @@ enum class TSchedulingWrite {
 // Every write needs the company's scheduling switched on and the login's
 // right for it; anything else is refused before the write reads its records.
 void RequireWriteRight(TServerCall& call, const TServerSession& session, TSchedulingWrite write) {
-    auto q = Db(call).Prepare("SELECT scheduling_enabled FROM companies WHERE company_id = ?1");
+    auto q = SchedulingDb(call).Prepare("SELECT scheduling_enabled FROM companies WHERE company_id = ?1");
     q.Bind(1, session.CompanyId);
     if (!q.Step() || q.Int(0) == 0)
         throw hvInsufficientPrivileges("Scheduling is not switched on for this company.");
@@ -52,7 +54,7 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
     auto company = [sessions](const std::string& sessionId) { return sessions->Check(sessionId).CompanyId; };
     // The appointments of the caller's company.
     auto installs = [company](TServerCall& call, const std::string& sessionId) {
-        return TScheduledInstalls(Db(call), company(sessionId));
+        return TScheduledInstalls(SchedulingDb(call), company(sessionId));
     };
     // The company of a caller allowed to make this write.
     auto writer = [sessions](TServerCall& call, const std::string& sessionId, TSchedulingWrite write) {
@@ -61,7 +63,7 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
         return session.CompanyId;
     };
     auto installsToChange = [writer](TServerCall& call, const std::string& sessionId) {
-        return TScheduledInstalls(Db(call), writer(call, sessionId, TSchedulingWrite::Appointments));
+        return TScheduledInstalls(SchedulingDb(call), writer(call, sessionId, TSchedulingWrite::Appointments));
     };
 
     ThvSchedulingServices_Server server;
@@ -119,51 +121,51 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
     // ---- bays, default installers and options
     server.GetInstallBays = [company](TServerCall& call, const std::string& SessionId,
                                       std::unique_ptr<hvInstallBayArray>& InstallBays) {
-        InstallBays = LoadInstallBays(Db(call), company(SessionId));
+        InstallBays = LoadInstallBays(SchedulingDb(call), company(SessionId));
     };
     server.SetInstallBays = [writer](TServerCall& call, const std::string& SessionId, hvInstallBayArray* InstallBays) {
-        StoreInstallBays(Db(call), writer(call, SessionId, TSchedulingWrite::SetUp),
+        StoreInstallBays(SchedulingDb(call), writer(call, SessionId, TSchedulingWrite::SetUp),
                          Sent(InstallBays, "install bay list"));
     };
     server.GetBayInstallers = [company](TServerCall& call, const std::string& SessionId,
                                         std::unique_ptr<hvBayInstallersArray>& BayInstallers) {
-        BayInstallers = LoadBayInstallers(Db(call), company(SessionId));
+        BayInstallers = LoadBayInstallers(SchedulingDb(call), company(SessionId));
     };
     server.SetBayInstallers = [writer](TServerCall& call, const std::string& SessionId,
                                        hvBayInstallersArray* BayInstallers) {
-        StoreBayInstallers(Db(call), writer(call, SessionId, TSchedulingWrite::SetUp),
+        StoreBayInstallers(SchedulingDb(call), writer(call, SessionId, TSchedulingWrite::SetUp),
                            Sent(BayInstallers, "bay installer list"));
     };
     // The bays only when asked for; otherwise InstallBays goes out nil.
     server.GetSchedulingOptions3 = [company](TServerCall& call, const std::string& SessionId, bool GetBays,
                                              std::unique_ptr<hvSchedulingOptions3>& Options,
                                              std::unique_ptr<hvInstallBayArray>& InstallBays) {
-        Options = LoadSchedulingOptions(Db(call), company(SessionId));
+        Options = LoadSchedulingOptions(SchedulingDb(call), company(SessionId));
         if (GetBays)
-            InstallBays = LoadInstallBays(Db(call), company(SessionId));
+            InstallBays = LoadInstallBays(SchedulingDb(call), company(SessionId));
     };
     server.SetSchedulingOptions3 = [writer](TServerCall& call, const std::string& SessionId,
                                             hvSchedulingOptions3* Options) {
-        StoreSchedulingOptions(Db(call), writer(call, SessionId, TSchedulingWrite::SetUp),
+        StoreSchedulingOptions(SchedulingDb(call), writer(call, SessionId, TSchedulingWrite::SetUp),
                                Sent(Options, "scheduling options record"));
     };
 
     // ---- lookups of the sales desk
     server.GetUpcQBProduct = [company](TServerCall& call, const std::string& SessionId, const std::string& UPC,
                                        std::string& ProductId) {
-        ProductId = FindUpcProduct(Db(call), company(SessionId), UPC);
+        ProductId = FindUpcProduct(SchedulingDb(call), company(SessionId), UPC);
     };
     server.SetQBProductUpcs = [company](TServerCall& call, const std::string& SessionId,
                                         hvQBProductUpcArray* ProductUpcs) {
-        StoreProductUpcs(Db(call), company(SessionId), Sent(ProductUpcs, "product UPC list"));
+        StoreProductUpcs(SchedulingDb(call), company(SessionId), Sent(ProductUpcs, "product UPC list"));
     };
     server.MapIdsToNumbers = [company](TServerCall& call, const std::string& SessionId, hvStringArray* Ids,
                                        std::unique_ptr<hvIntegerArray>& Numbers) {
         const hvStringArray none;
-        Numbers = MapIdsToNumbers(Db(call), company(SessionId), Ids ? *Ids : none);
+        Numbers = MapIdsToNumbers(SchedulingDb(call), company(SessionId), Ids ? *Ids : none);
     };
     server.AddNPDSubmission = [company](TServerCall& call, const std::string& SessionId) {
-        NoteNPDSubmission(Db(call), company(SessionId));
+        NoteNPDSubmission(SchedulingDb(call), company(SessionId));
     };
     server.Register(dispatcher);
 }

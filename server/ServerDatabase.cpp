@@ -125,7 +125,7 @@ void Exec(sqlite3* db, const std::string& sql, const std::string& what) {
     }
 }
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadWholeFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw EServerDatabaseError(Format("Cannot read the seed file \"%s\".", path.string().c_str()));
@@ -147,7 +147,7 @@ void ApplySeeds(sqlite3* db, const std::string& seedFolder) {
 
     Exec(db, "BEGIN", "Cannot start the seed transaction");
     for (const fs::path& seed : seeds)
-        Exec(db, ReadFile(seed), "Seed file " + seed.filename().string() + " failed");
+        Exec(db, ReadWholeFile(seed), "Seed file " + seed.filename().string() + " failed");
     Exec(db, "COMMIT", "Cannot commit the seed transaction");
 }
 

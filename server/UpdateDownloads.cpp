@@ -33,7 +33,7 @@ std::unique_ptr<Botan::Private_Key> LoadPrivateKey(const std::string& pem) {
     throw Exception("The update signing key is not an Ed25519 private key.");
 }
 
-bool ReadFile(const fs::path& path, std::string& data) {
+bool ReadDownloadFile(const fs::path& path, std::string& data) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
@@ -85,7 +85,7 @@ void RegisterUpdateDownloads(httplib::Server& http, const std::string& downloads
                 continue;
             for (const auto& file : fs::directory_iterator(folder.path(), ec)) {
                 std::string data;
-                if (file.is_regular_file() && ReadFile(file.path(), data))
+                if (file.is_regular_file() && ReadDownloadFile(file.path(), data))
                     (*signatures)[folder.path().filename().string() + "/" + file.path().filename().string()] =
                         SignUpdateData(signingKeyPem, data);
             }
@@ -108,7 +108,7 @@ void RegisterUpdateDownloads(httplib::Server& http, const std::string& downloads
                          return;
                      }
                      data = found->second;
-                 } else if (!ReadFile(fs::path(root) / folder / name, data) ||
+                 } else if (!ReadDownloadFile(fs::path(root) / folder / name, data) ||
                             !fs::is_regular_file(fs::path(root) / folder / name)) {
                      res.status = 404;
                      return;
@@ -119,7 +119,7 @@ void RegisterUpdateDownloads(httplib::Server& http, const std::string& downloads
 
 void RegisterSampleUpdateDownloads(httplib::Server& http, const std::string& seedFolder) {
     std::string key;
-    ReadFile(fs::path(seedFolder) / "keys" / "sample-update-signing-key.pem", key);
+    ReadDownloadFile(fs::path(seedFolder) / "keys" / "sample-update-signing-key.pem", key);
     RegisterUpdateDownloads(http, (fs::path(seedFolder) / "downloads").string() + "/", key);
 }
 

@@ -12,12 +12,12 @@ namespace torvane::server {
 namespace {
 
 // Days from 1899-12-30 (TDateTime's day 0) to 1970-01-01.
-constexpr double kUnixEpochDays = 25569.0;
+constexpr double kUserUnixEpochDays = 25569.0;
 
 TDateTime Now() {
     using namespace std::chrono;
     const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
-    return kUnixEpochDays + seconds / 86400.0;
+    return kUserUnixEpochDays + seconds / 86400.0;
 }
 
 bool PasswordMatches(const std::string& password, const std::string& saltHex, const std::string& hashHex,

@@ -21,7 +21,7 @@ namespace {
 // Vehicles the catalogue lists: published and not withdrawn.
 constexpr const char* kListed = "v.publish = 1 AND v.deleted = 0";
 
-TServerDatabase& Db(TServerCall& call) { return RequireDatabase(call, "The vehicle service has no database."); }
+TServerDatabase& VehicleDb(TServerCall& call) { return RequireDatabase(call, "The vehicle service has no database."); }
 
 // A trim level as the catalogue compares it: blanks and control characters
 // around it removed, ASCII letters in capitals.
@@ -259,7 +259,7 @@ bool StoreValue(TServerCall& call, bool allowed, const char* refusal, int32_t ve
                 const std::string& value, std::optional<int32_t> companyId) {
     if (!allowed)
         throw hvInsufficientPrivileges(refusal);
-    return StoreAttributeValue(Db(call), vehicleId, attributeId, value, companyId);
+    return StoreAttributeValue(VehicleDb(call), vehicleId, attributeId, value, companyId);
 }
 
 } // namespace
@@ -283,7 +283,7 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
     };
 
     server.GetVehicleMakes3 = [](TServerCall& call, const std::string&, std::unique_ptr<hvVehicleMakeArray>& Makes) {
-        Makes = LoadMakes(Db(call));
+        Makes = LoadMakes(VehicleDb(call));
     };
     // The "down" operations: the branch keys of their level, then that level
     // and the first branch below it.
@@ -292,7 +292,7 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
            std::unique_ptr<hvVehicleModelArray>& Models, std::unique_ptr<hvIntegerArray>& Years,
            std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes, std::unique_ptr<hvStringArray>& Trims,
            std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
-            TDownArrays a = LoadDown(Db(call), TLevel::Makes, {});
+            TDownArrays a = LoadDown(VehicleDb(call), TLevel::Makes, {});
             Makes = std::move(a.Makes);
             Models = std::move(a.Models);
             Years = std::move(a.Years);
@@ -304,7 +304,7 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
         [](TServerCall& call, const std::string&, int32_t MakeId, std::unique_ptr<hvVehicleModelArray>& Models,
            std::unique_ptr<hvIntegerArray>& Years, std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
            std::unique_ptr<hvStringArray>& Trims, std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
-            TDownArrays a = LoadDown(Db(call), TLevel::Models, {MakeId});
+            TDownArrays a = LoadDown(VehicleDb(call), TLevel::Models, {MakeId});
             Models = std::move(a.Models);
             Years = std::move(a.Years);
             BodyTypes = std::move(a.BodyTypes);
@@ -315,7 +315,7 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
         [](TServerCall& call, const std::string&, int32_t MakeId, int32_t ModelId,
            std::unique_ptr<hvIntegerArray>& Years, std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
            std::unique_ptr<hvStringArray>& Trims, std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
-            TDownArrays a = LoadDown(Db(call), TLevel::Years, {MakeId, ModelId});
+            TDownArrays a = LoadDown(VehicleDb(call), TLevel::Years, {MakeId, ModelId});
             Years = std::move(a.Years);
             BodyTypes = std::move(a.BodyTypes);
             Trims = std::move(a.Trims);
@@ -325,7 +325,7 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
                                          int32_t Year, std::unique_ptr<hvVehicleBodyTypeArray>& BodyTypes,
                                          std::unique_ptr<hvStringArray>& Trims,
                                          std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
-        TDownArrays a = LoadDown(Db(call), TLevel::BodyTypes, {MakeId, ModelId, Year});
+        TDownArrays a = LoadDown(VehicleDb(call), TLevel::BodyTypes, {MakeId, ModelId, Year});
         BodyTypes = std::move(a.BodyTypes);
         Trims = std::move(a.Trims);
         SteeringSides = std::move(a.SteeringSides);
@@ -333,26 +333,26 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
     server.GetVehicleTrimsDown = [](TServerCall& call, const std::string&, int32_t MakeId, int32_t ModelId,
                                     int32_t Year, int32_t BodyTypeId, std::unique_ptr<hvStringArray>& Trims,
                                     std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
-        TDownArrays a = LoadDown(Db(call), TLevel::Trims, {MakeId, ModelId, Year, BodyTypeId});
+        TDownArrays a = LoadDown(VehicleDb(call), TLevel::Trims, {MakeId, ModelId, Year, BodyTypeId});
         Trims = std::move(a.Trims);
         SteeringSides = std::move(a.SteeringSides);
     };
     server.GetVehicleTrims3 = [](TServerCall& call, const std::string&, int32_t MakeId, int32_t ModelId, int32_t Year,
                                  int32_t BodyTypeId, std::unique_ptr<hvStringArray>& Trims) {
-        Trims = LoadTrims(Db(call), MakeId, ModelId, Year, BodyTypeId);
+        Trims = LoadTrims(VehicleDb(call), MakeId, ModelId, Year, BodyTypeId);
     };
     server.GetVehicleSteeringSides = [](TServerCall& call, const std::string&, int32_t MakeId, int32_t ModelId,
                                         int32_t Year, int32_t BodyTypeId, const std::string& Trim,
                                         std::unique_ptr<hvSteeringSideArray>& SteeringSides) {
-        SteeringSides = LoadSteeringSides(Db(call), MakeId, ModelId, Year, BodyTypeId, Trim);
+        SteeringSides = LoadSteeringSides(VehicleDb(call), MakeId, ModelId, Year, BodyTypeId, Trim);
     };
     server.GetVehicleBrowse4 = [](TServerCall& call, const std::string&, int32_t MakeId,
                                   std::unique_ptr<hvVehicleBrowse5Array>& VehicleBrowse) {
-        VehicleBrowse = LoadBrowse(Db(call), MakeId);
+        VehicleBrowse = LoadBrowse(VehicleDb(call), MakeId);
     };
     server.GetVehicle = [](TServerCall& call, const std::string&, int32_t VehicleID,
                            std::unique_ptr<hvVehicle>& Vehicle) {
-        Vehicle = LoadVehicleRecord<hvVehicle>(Db(call), VehicleID);
+        Vehicle = LoadVehicleRecord<hvVehicle>(VehicleDb(call), VehicleID);
         return Vehicle != nullptr;
     };
     // A company's own vehicle keys are its business: the company is the
@@ -363,27 +363,27 @@ void RegisterVehicleServices(TServerDispatcher& dispatcher, TVehicleSessionLooku
         VehicleId = -1;
         if (CompanyId != s.CompanyId)
             return;
-        auto q = Db(call).Prepare("SELECT c.vehicle_id FROM company_vehicle_ids c "
-                                  "JOIN vehicles v ON v.vehicle_id = c.vehicle_id "
-                                  "WHERE c.company_id = ?1 AND c.correlated_id = ?2 AND v.deleted = 0");
+        auto q = VehicleDb(call).Prepare("SELECT c.vehicle_id FROM company_vehicle_ids c "
+                                         "JOIN vehicles v ON v.vehicle_id = c.vehicle_id "
+                                         "WHERE c.company_id = ?1 AND c.correlated_id = ?2 AND v.deleted = 0");
         q.Bind(1, s.CompanyId).Bind(2, CorrelatedId);
         if (q.Step())
             VehicleId = q.Int(0);
     };
     server.GetUpdatedDataCounts = [](TServerCall& call, const std::string&, std::unique_ptr<hvDataCounts>& DataCounts) {
-        DataCounts = LoadDataCounts(Db(call));
+        DataCounts = LoadDataCounts(VehicleDb(call));
         return true;
     };
     server.GetMultipleStructures4 = [](TServerCall& call, const std::string&, hvStructureRequest3* Request,
                                        std::unique_ptr<hvStructureResult4>& Structures) {
         const hvStructureRequest3 none;
-        Structures = LoadStructures(Db(call), Request ? *Request : none);
+        Structures = LoadStructures(VehicleDb(call), Request ? *Request : none);
     };
     server.GetVehicleValues14 = [lookup](TServerCall& call, const std::string& SessionId, hvVehicleRequest9* Request,
                                          std::unique_ptr<hvVehicleResult12>& Values) {
         const TVehicleSession s = CheckVehicleSession(lookup, call, SessionId);
         hvVehicleRequest9 none;
-        Values = LoadVehicleValues(Db(call), Request ? *Request : none, s.CompanyId, s.CanLocal);
+        Values = LoadVehicleValues(VehicleDb(call), Request ? *Request : none, s.CompanyId, s.CanLocal);
     };
     server.SetAttributeValue = [lookup](TServerCall& call, const std::string& SessionID, int32_t VehicleID,
                                         int32_t AttributeID, const std::string& Value) {

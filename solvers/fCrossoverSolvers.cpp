@@ -11,7 +11,7 @@ namespace torvane {
 namespace {
 
 // Header and content names of the alignment sections in design order.
-const char* const kSectionNames[] = {"FirstOrder", "SecondOrder", "ThirdOrder", "Fourth", "Fifth", "Sixth"};
+const char* const kCrossoverSections[] = {"FirstOrder", "SecondOrder", "ThirdOrder", "Fourth", "Fifth", "Sixth"};
 
 } // namespace
 
@@ -58,7 +58,7 @@ TTwoWayCrossoverSolver::AddAlignmentSections(const TAlignments& alignments, int 
         const TSectionCollapse collapse =
             s >= showHideFrom ? TSectionCollapse::ShowHideOnly : TSectionCollapse::Arrange;
         sections.push_back(
-            AddAlignmentSection(kSectionNames[s], alignments[s].Caption, rows, static_cast<int>(s) + 1, collapse));
+            AddAlignmentSection(kCrossoverSections[s], alignments[s].Caption, rows, static_cast<int>(s) + 1, collapse));
     }
     return sections;
 }
@@ -83,7 +83,7 @@ template <class TParts> void TTwoWayCrossoverSolver::ShowParts(const TPartBoxes&
 // --- First order ---------------------------------------------------------------------
 
 TTwoWayFirstOrderSolver::TTwoWayFirstOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
-    FParts = AddAlignmentSection(kSectionNames[0], "Butterworth", 1);
+    FParts = AddAlignmentSection(kCrossoverSections[0], "Butterworth", 1);
     BindInputs(
         {TweeterSpinEdit(), FrequencySpinEdit(), WooferSpinEdit()},
         [this](QObject* sender) { TweeterSpinEditKeyUp(sender); },
@@ -116,7 +116,7 @@ void TTwoWaySecondOrderSolver::Calculate() {
 // --- Third order ---------------------------------------------------------------------
 
 TTwoWayThirdOrderSolver::TTwoWayThirdOrderSolver(QWidget* owner) : TTwoWayCrossoverSolver(owner) {
-    FParts = AddAlignmentSection(kSectionNames[0], "Butterworth", 3);
+    FParts = AddAlignmentSection(kCrossoverSections[0], "Butterworth", 3);
     BindInputs(
         {TweeterSpinEdit(), FrequencySpinEdit(), WooferSpinEdit()},
         [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
@@ -136,7 +136,7 @@ TTwoWayFourthOrderSolver::TTwoWayFourthOrderSolver(QWidget* owner) : TTwoWayCros
     // keep their design place when the others are restacked.
     FSections = AddAlignmentSections(FourthOrderAlignments(), 4, 3);
     for (std::size_t s = 4; s < FSections.size(); ++s)
-        SetRestacked(kSectionNames[s], false);
+        SetRestacked(kCrossoverSections[s], false);
     BindInputs(
         {TweeterSpinEdit()}, [this](QObject* sender) { ImpedanceSpinEditKeyUp(sender); },
         [this](QObject* sender) { ImpedanceSpinEditPropertiesEditValueChanged(sender); });

@@ -10,17 +10,17 @@ namespace torvane {
 
 namespace {
 
-using Q = TOhmsQuantity;
+using Qty = TOhmsQuantity;
 
 const char* Label(TOhmsQuantity quantity) {
     switch (quantity) {
-    case Q::Power:
+    case Qty::Power:
         return "Power:";
-    case Q::Voltage:
+    case Qty::Voltage:
         return "Voltage:";
-    case Q::Current:
+    case Qty::Current:
         return "Current:";
-    case Q::Resistance:
+    case Qty::Resistance:
         return "Resistance:";
     }
     return "";
@@ -28,53 +28,53 @@ const char* Label(TOhmsQuantity quantity) {
 
 const char* Unit(TOhmsQuantity quantity) {
     switch (quantity) {
-    case Q::Power:
+    case Qty::Power:
         return "Watts";
-    case Q::Voltage:
+    case Qty::Voltage:
         return "Volts";
-    case Q::Current:
+    case Qty::Current:
         return "Amps";
-    case Q::Resistance:
+    case Qty::Resistance:
         return "Ohms";
     }
     return "";
 }
 
-const char* const kSectionNames[3] = {"First", "Second", "Third"};
+const char* const kOhmsLawSections[3] = {"First", "Second", "Third"};
 
 const std::array<TOhmsLawSection, 3> kCurrentDesign = {{
-    {"Power & Voltage", Q::Power, "Power1SpinEdit", 500, Q::Voltage, "Voltage1SpinEdit", 12, Q::Current, "Current1Edit",
-     CurrentFromPowerVoltage},
-    {"Power & Resistance", Q::Power, "Power2SpinEdit", 500, Q::Resistance, "Resistance1SpinEdit", 5, Q::Current,
+    {"Power & Voltage", Qty::Power, "Power1SpinEdit", 500, Qty::Voltage, "Voltage1SpinEdit", 12, Qty::Current,
+     "Current1Edit", CurrentFromPowerVoltage},
+    {"Power & Resistance", Qty::Power, "Power2SpinEdit", 500, Qty::Resistance, "Resistance1SpinEdit", 5, Qty::Current,
      "Current2Edit", CurrentFromPowerResistance},
-    {"Voltage & Resistance", Q::Voltage, "Voltage2SpinEdit", 12, Q::Resistance, "Resistance2SpinEdit", 10, Q::Current,
-     "Current3Edit", CurrentFromVoltageResistance},
+    {"Voltage & Resistance", Qty::Voltage, "Voltage2SpinEdit", 12, Qty::Resistance, "Resistance2SpinEdit", 10,
+     Qty::Current, "Current3Edit", CurrentFromVoltageResistance},
 }};
 
 const std::array<TOhmsLawSection, 3> kPowerDesign = {{
-    {"Current & Resistance", Q::Current, "Current1SpinEdit", 5, Q::Resistance, "Resistance1SpinEdit", 10, Q::Power,
-     "Power1Edit", PowerFromCurrentResistance},
-    {"Voltage & Current", Q::Voltage, "Voltage1SpinEdit", 12, Q::Current, "Current2SpinEdit", 10, Q::Power,
+    {"Current & Resistance", Qty::Current, "Current1SpinEdit", 5, Qty::Resistance, "Resistance1SpinEdit", 10,
+     Qty::Power, "Power1Edit", PowerFromCurrentResistance},
+    {"Voltage & Current", Qty::Voltage, "Voltage1SpinEdit", 12, Qty::Current, "Current2SpinEdit", 10, Qty::Power,
      "Power2Edit", PowerFromVoltageCurrent},
-    {"Voltage & Resistance", Q::Voltage, "Voltage2SpinEdit", 12, Q::Resistance, "Resistance2SpinEdit", 10, Q::Power,
-     "Power3Edit", PowerFromVoltageResistance},
+    {"Voltage & Resistance", Qty::Voltage, "Voltage2SpinEdit", 12, Qty::Resistance, "Resistance2SpinEdit", 10,
+     Qty::Power, "Power3Edit", PowerFromVoltageResistance},
 }};
 
 const std::array<TOhmsLawSection, 3> kResistanceDesign = {{
-    {"Power & Current", Q::Power, "Power1SpinEdit", 100, Q::Current, "Current1SpinEdit", 10, Q::Resistance,
+    {"Power & Current", Qty::Power, "Power1SpinEdit", 100, Qty::Current, "Current1SpinEdit", 10, Qty::Resistance,
      "Resistance1Edit", ResistanceFromPowerCurrent},
-    {"Voltage & Current", Q::Voltage, "Voltage1SpinEdit", 12, Q::Current, "Current2SpinEdit", 10, Q::Resistance,
+    {"Voltage & Current", Qty::Voltage, "Voltage1SpinEdit", 12, Qty::Current, "Current2SpinEdit", 10, Qty::Resistance,
      "Resistance2Edit", ResistanceFromVoltageCurrent},
-    {"Voltage & Power", Q::Voltage, "Voltage2SpinEdit", 12, Q::Power, "Power2SpinEdit", 500, Q::Resistance,
+    {"Voltage & Power", Qty::Voltage, "Voltage2SpinEdit", 12, Qty::Power, "Power2SpinEdit", 500, Qty::Resistance,
      "Resistance3Edit", ResistanceFromVoltagePower},
 }};
 
 const std::array<TOhmsLawSection, 3> kVoltageDesign = {{
-    {"Current & Resistance", Q::Current, "Current1SpinEdit", 10, Q::Resistance, "Resistance1SpinEdit", 2, Q::Voltage,
-     "Voltage1Edit", VoltageFromCurrentResistance},
-    {"Power & Current", Q::Power, "Power1SpinEdit", 100, Q::Current, "Current2SpinEdit", 15, Q::Voltage, "Voltage2Edit",
-     VoltageFromPowerCurrent},
-    {"Power & Resistance", Q::Power, "Power2SpinEdit", 100, Q::Resistance, "Resistance2SpinEdit", 2, Q::Voltage,
+    {"Current & Resistance", Qty::Current, "Current1SpinEdit", 10, Qty::Resistance, "Resistance1SpinEdit", 2,
+     Qty::Voltage, "Voltage1Edit", VoltageFromCurrentResistance},
+    {"Power & Current", Qty::Power, "Power1SpinEdit", 100, Qty::Current, "Current2SpinEdit", 15, Qty::Voltage,
+     "Voltage2Edit", VoltageFromPowerCurrent},
+    {"Power & Resistance", Qty::Power, "Power2SpinEdit", 100, Qty::Resistance, "Resistance2SpinEdit", 2, Qty::Voltage,
      "Voltage3Edit", VoltageFromPowerResistance},
 }};
 
@@ -83,7 +83,7 @@ const std::array<TOhmsLawSection, 3> kVoltageDesign = {{
 TOhmsLawSolver::TOhmsLawSolver(QWidget* owner, const std::array<TOhmsLawSection, 3>& design) : TSolverBase(owner) {
     for (std::size_t i = 0; i < design.size(); ++i) {
         const TOhmsLawSection& row = design[i];
-        QWidget* panel = AddSection(kSectionNames[i], row.Caption, solver_grid::PanelHeight(2)).Panel;
+        QWidget* panel = AddSection(kOhmsLawSections[i], row.Caption, solver_grid::PanelHeight(2)).Panel;
         TSectionControls& controls = FControls[i];
         controls.First = AddGridInput(panel, 1, 1, Label(row.FirstQuantity), row.FirstName, Unit(row.FirstQuantity),
                                       row.FirstDefault);

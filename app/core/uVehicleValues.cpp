@@ -20,18 +20,6 @@ const TUnitConversion kUnitTable[] = {
     {42, 0.45359237, "kg", "pounds"},
 };
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    std::string result;
-    std::size_t start = 0;
-    for (std::size_t found = text.find(from); found != std::string::npos; found = text.find(from, start)) {
-        result.append(text, start, found - start);
-        result += to;
-        start = found + from.size();
-    }
-    result.append(text, start, std::string::npos);
-    return result;
-}
-
 // A token read as a number; -1 stands for "not a number", as it always has.
 bool ReadNumber(const std::string& token, double& value) {
     const char* first = token.data();

@@ -14,7 +14,7 @@ namespace torvane {
 
 namespace {
 
-THelpContextHook& Hook() {
+THelpContextHook& HelpContextHook() {
     static THelpContextHook hook;
     return hook;
 }
@@ -33,8 +33,8 @@ QWidget* MainWindowWidget() { return Host().Window ? Host().Window() : nullptr; 
 bool HelpCommandVisible() { return Host().HelpCommandVisible && Host().HelpCommandVisible(); }
 
 void ShowHelpContext(int context) {
-    if (Hook()) {
-        Hook()(context);
+    if (HelpContextHook()) {
+        HelpContextHook()(context);
         return;
     }
     // No viewer on this platform jumps to a topic: the file itself is opened.
@@ -50,7 +50,7 @@ void SetWidgetHelpContext(QWidget& widget, int context) { widget.setProperty("He
 
 int WidgetHelpContext(const QWidget& widget) { return widget.property("HelpContext").toInt(); }
 
-THelpContextHook SetHelpContextHook(THelpContextHook hook) { return std::exchange(Hook(), std::move(hook)); }
+THelpContextHook SetHelpContextHook(THelpContextHook hook) { return std::exchange(HelpContextHook(), std::move(hook)); }
 
 QPixmap MainWindowImage(int index, int size) {
     if (Host().Images) {

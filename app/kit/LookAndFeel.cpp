@@ -15,6 +15,7 @@
 
 #include "app/kit/AppConstants.h"
 #include "app/kit/MainWindowBars.h"
+#include "platform/SysUtils.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -141,12 +142,6 @@ const QString kOfficeSheet =
 
 bool ContainsNoCase(const std::string& text, const std::string& part) {
     return LowerCaseAscii(text).find(LowerCaseAscii(part)) != std::string::npos;
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
-    return text;
 }
 
 } // namespace

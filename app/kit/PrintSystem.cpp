@@ -24,6 +24,7 @@
 #include "app/kit/TaskDialog.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/SysUtils.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -103,12 +104,6 @@ int Length(const QJsonObject& object, const char* name, int current, int minimum
     if (!value.isDouble() || length < minimum || length > maximum)
         throw EPrintSettingsError(Format("The print style value %s is out of range.", name));
     return length;
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
-    return text;
 }
 
 // A file name made from a report title: characters a file name cannot hold

@@ -24,7 +24,7 @@ namespace torvane {
 
 namespace {
 
-TTaskDialogHook& Hook() {
+TTaskDialogHook& TaskDialogHook() {
     static TTaskDialogHook hook;
     return hook;
 }
@@ -390,7 +390,7 @@ void TTaskDialog::Choose(int result) {
 void TTaskDialog::reject() { Choose(CancelResult()); }
 
 int TTaskDialog::Execute() {
-    if (TTaskDialogHook& hook = Hook()) {
+    if (TTaskDialogHook& hook = TaskDialogHook()) {
         modalResult_ = hook(*this);
         return modalResult_;
     }
@@ -404,7 +404,7 @@ int TTaskDialog::Execute() {
 }
 
 void TTaskDialog::ShowModeless() {
-    if (TTaskDialogHook& hook = Hook()) {
+    if (TTaskDialogHook& hook = TaskDialogHook()) {
         hook(*this);
         return;
     }
@@ -419,9 +419,9 @@ void TTaskDialog::Close() {
         done(mrNone);
 }
 
-TTaskDialogHook SetTaskDialogHook(TTaskDialogHook hook) { return std::exchange(Hook(), std::move(hook)); }
+TTaskDialogHook SetTaskDialogHook(TTaskDialogHook hook) { return std::exchange(TaskDialogHook(), std::move(hook)); }
 
-bool HasTaskDialogHook() { return static_cast<bool>(Hook()); }
+bool HasTaskDialogHook() { return static_cast<bool>(TaskDialogHook()); }
 
 TTaskDialogRecorder::TTaskDialogRecorder() {
     previous_ = SetTaskDialogHook([this](TTaskDialog& dialog) {

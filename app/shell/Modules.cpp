@@ -23,7 +23,7 @@ struct TRegistry {
     std::map<std::string, std::vector<std::string>> Roles;
 };
 
-TRegistry& Registry() {
+TRegistry& ModuleRegistry() {
     static TRegistry registry;
     return registry;
 }
@@ -33,91 +33,96 @@ TRegistry& Registry() {
 void ContributePage(TPageContribution page) {
     RegisterPageClass(page.PageClass);
     // Pages are known by class name, as the registered page classes are.
-    Registry().Pages.Put(std::move(page), [](const TPageContribution& p) { return PageClassName(p.PageClass); });
+    ModuleRegistry().Pages.Put(std::move(page), [](const TPageContribution& p) { return PageClassName(p.PageClass); });
 }
 
 void ContributeNavigationGroup(TNavigationGroupContribution group) {
-    Registry().Groups.Put(std::move(group), [](const TNavigationGroupContribution& g) { return g.Name; });
+    ModuleRegistry().Groups.Put(std::move(group), [](const TNavigationGroupContribution& g) { return g.Name; });
 }
 
 void ContributeCommand(TCommandContribution command) {
-    Registry().Commands.Put(std::move(command), [](const TCommandContribution& c) { return c.Name; });
+    ModuleRegistry().Commands.Put(std::move(command), [](const TCommandContribution& c) { return c.Name; });
 }
 
 void ContributeRibbonTab(TRibbonTabContribution tab) {
-    Registry().Tabs.Put(std::move(tab), [](const TRibbonTabContribution& t) { return t.Name; });
+    ModuleRegistry().Tabs.Put(std::move(tab), [](const TRibbonTabContribution& t) { return t.Name; });
 }
 
 void ContributeRibbonGroup(TRibbonGroupContribution group) {
-    Registry().RibbonGroups.Put(std::move(group), [](const TRibbonGroupContribution& g) { return g.Caption; });
+    ModuleRegistry().RibbonGroups.Put(std::move(group), [](const TRibbonGroupContribution& g) { return g.Caption; });
 }
 
 void ContributeRibbonItem(TRibbonItemContribution item) {
     // A command has one button per group.
-    Registry().RibbonItems.Put(std::move(item), [](const TRibbonItemContribution& i) {
+    ModuleRegistry().RibbonItems.Put(std::move(item), [](const TRibbonItemContribution& i) {
         return i.Group + "/" + (i.Actions.empty() ? std::string() : i.Actions.front());
     });
 }
 
 void ContributeTaskLink(TTaskLinkContribution link) {
-    Registry().TaskLinks.Put(std::move(link), [](const TTaskLinkContribution& l) { return l.Action; });
+    ModuleRegistry().TaskLinks.Put(std::move(link), [](const TTaskLinkContribution& l) { return l.Action; });
 }
 
 void ContributeMenuItem(TMenuItemContribution item) {
-    Registry().MenuItems.Put(std::move(item), [](const TMenuItemContribution& i) { return i.Menu + "/" + i.Action; });
+    ModuleRegistry().MenuItems.Put(std::move(item),
+                                   [](const TMenuItemContribution& i) { return i.Menu + "/" + i.Action; });
 }
 
 void ContributeToolBar(TToolBarContribution bar) {
-    Registry().ToolBars.Put(std::move(bar), [](const TToolBarContribution& b) { return b.Name; });
+    ModuleRegistry().ToolBars.Put(std::move(bar), [](const TToolBarContribution& b) { return b.Name; });
 }
 
 void ContributeShellHook(TShellHookContribution hook) {
-    Registry().Hooks.Put(std::move(hook), [](const TShellHookContribution& h) { return h.Name; });
+    ModuleRegistry().Hooks.Put(std::move(hook), [](const TShellHookContribution& h) { return h.Name; });
 }
 
 void ContributePageRole(const std::string& role, const std::string& pageClassName) {
-    std::vector<std::string>& classes = Registry().Roles[role];
+    std::vector<std::string>& classes = ModuleRegistry().Roles[role];
     if (std::find(classes.begin(), classes.end(), pageClassName) == classes.end())
         classes.push_back(pageClassName);
 }
 
-std::vector<TPageContribution> ContributedPages() { return Registry().Pages.Sorted(TByOrder{}); }
+std::vector<TPageContribution> ContributedPages() { return ModuleRegistry().Pages.Sorted(TByOrder{}); }
 
-std::vector<TNavigationGroupContribution> ContributedNavigationGroups() { return Registry().Groups.Sorted(TByOrder{}); }
+std::vector<TNavigationGroupContribution> ContributedNavigationGroups() {
+    return ModuleRegistry().Groups.Sorted(TByOrder{});
+}
 
-std::vector<TCommandContribution> ContributedCommands() { return Registry().Commands.Sorted(TByOrder{}); }
+std::vector<TCommandContribution> ContributedCommands() { return ModuleRegistry().Commands.Sorted(TByOrder{}); }
 
-std::vector<TRibbonTabContribution> ContributedRibbonTabs() { return Registry().Tabs.Sorted(TByOrder{}); }
+std::vector<TRibbonTabContribution> ContributedRibbonTabs() { return ModuleRegistry().Tabs.Sorted(TByOrder{}); }
 
 std::vector<TRibbonGroupContribution> ContributedRibbonGroups(const std::string& tab) {
-    return Registry().RibbonGroups.Sorted(TByOrder{},
-                                          [&tab](const TRibbonGroupContribution& g) { return g.Tab == tab; });
+    return ModuleRegistry().RibbonGroups.Sorted(TByOrder{},
+                                                [&tab](const TRibbonGroupContribution& g) { return g.Tab == tab; });
 }
 
 std::vector<TRibbonItemContribution> ContributedRibbonItems(const std::string& group) {
-    return Registry().RibbonItems.Sorted(TByOrder{},
-                                         [&group](const TRibbonItemContribution& i) { return i.Group == group; });
+    return ModuleRegistry().RibbonItems.Sorted(TByOrder{},
+                                               [&group](const TRibbonItemContribution& i) { return i.Group == group; });
 }
 
-std::vector<TTaskLinkContribution> ContributedTaskLinks() { return Registry().TaskLinks.Sorted(TByOrder{}); }
+std::vector<TTaskLinkContribution> ContributedTaskLinks() { return ModuleRegistry().TaskLinks.Sorted(TByOrder{}); }
 
 std::vector<TMenuItemContribution> ContributedMenuItems(const std::string& menu) {
-    return Registry().MenuItems.Sorted(TByOrder{}, [&menu](const TMenuItemContribution& i) { return i.Menu == menu; });
+    return ModuleRegistry().MenuItems.Sorted(TByOrder{},
+                                             [&menu](const TMenuItemContribution& i) { return i.Menu == menu; });
 }
 
-std::vector<TToolBarContribution> ContributedToolBars() { return Registry().ToolBars.Sorted(TByOrder{}); }
+std::vector<TToolBarContribution> ContributedToolBars() { return ModuleRegistry().ToolBars.Sorted(TByOrder{}); }
 
 std::vector<TShellHookContribution> ContributedShellHooks(TShellStep step) {
-    return Registry().Hooks.Sorted(TByOrder{}, [step](const TShellHookContribution& h) { return h.Step == step; });
+    return ModuleRegistry().Hooks.Sorted(TByOrder{},
+                                         [step](const TShellHookContribution& h) { return h.Step == step; });
 }
 
 std::vector<std::string> PageClassesOfRole(const std::string& role) {
-    const auto found = Registry().Roles.find(role);
-    return found == Registry().Roles.end() ? std::vector<std::string>() : found->second;
+    const auto found = ModuleRegistry().Roles.find(role);
+    return found == ModuleRegistry().Roles.end() ? std::vector<std::string>() : found->second;
 }
 
 const TCommandContribution* FindContributedCommand(const std::string& name) {
-    for (const TCommandContribution& command : Registry().Commands.Items())
+    for (const TCommandContribution& command : ModuleRegistry().Commands.Items())
         if (command.Name == name)
             return &command;
     return nullptr;

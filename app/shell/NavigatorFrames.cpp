@@ -9,7 +9,7 @@ namespace torvane {
 
 namespace {
 
-std::vector<const QMetaObject*>& Registry() {
+std::vector<const QMetaObject*>& FrameClassRegistry() {
     static std::vector<const QMetaObject*> classes;
     return classes;
 }
@@ -25,13 +25,13 @@ std::string ShortName(const QMetaObject* frameClass) {
 void RegisterNavigatorFrameClass(const QMetaObject* frameClass) {
     if (!frameClass)
         return;
-    auto& classes = Registry();
+    auto& classes = FrameClassRegistry();
     if (std::find(classes.begin(), classes.end(), frameClass) == classes.end())
         classes.push_back(frameClass);
 }
 
 const QMetaObject* FindNavigatorFrameClass(const std::string& className) {
-    for (const QMetaObject* frameClass : Registry())
+    for (const QMetaObject* frameClass : FrameClassRegistry())
         if (SameTextAscii(ShortName(frameClass), className))
             return frameClass;
     return nullptr;

@@ -6,7 +6,7 @@ namespace torvane {
 
 namespace {
 
-std::map<std::string, TVehiclePartFactory>& Registry() {
+std::map<std::string, TVehiclePartFactory>& SheetRegistry() {
     static std::map<std::string, TVehiclePartFactory> factories;
     return factories;
 }
@@ -15,14 +15,14 @@ std::map<std::string, TVehiclePartFactory>& Registry() {
 
 void RegisterVehiclePart(const std::string& partId, TVehiclePartFactory factory) {
     if (factory)
-        Registry()[partId] = std::move(factory);
+        SheetRegistry()[partId] = std::move(factory);
     else
-        Registry().erase(partId);
+        SheetRegistry().erase(partId);
 }
 
 QWidget* CreateVehiclePart(const std::string& partId, QWidget* owner) {
-    const auto found = Registry().find(partId);
-    return found == Registry().end() ? nullptr : found->second(owner);
+    const auto found = SheetRegistry().find(partId);
+    return found == SheetRegistry().end() ? nullptr : found->second(owner);
 }
 
 } // namespace torvane

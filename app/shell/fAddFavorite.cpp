@@ -16,17 +16,17 @@ namespace torvane {
 
 namespace {
 
-TAddFavoriteFormHook& Hook() {
+TAddFavoriteFormHook& AddFavoriteHook() {
     static TAddFavoriteFormHook hook;
     return hook;
 }
 
-constexpr int kHeaderImage = 17;
+constexpr int kAddFavoriteImage = 17;
 
 } // namespace
 
 TAddFavoriteFormHook SetAddFavoriteFormHook(TAddFavoriteFormHook hook) {
-    return std::exchange(Hook(), std::move(hook));
+    return std::exchange(AddFavoriteHook(), std::move(hook));
 }
 
 TAddFavoriteForm::TAddFavoriteForm(QWidget* popupParent) : QDialog(popupParent) {
@@ -36,7 +36,7 @@ TAddFavoriteForm::TAddFavoriteForm(QWidget* popupParent) : QDialog(popupParent) 
     setModal(true);
     setFixedSize(330, 190);
 
-    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderGizmo"), kHeaderImage, 32,
+    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderGizmo"), kAddFavoriteImage, 32,
                                                     QStringLiteral("Add Favorite Vehicle"));
     QLabel* text = CreateInfoLabel(QStringLiteral("The currently selected vehicle will be added to your list of "
                                                   "favorite vehicles.  You can enter a different display name for "
@@ -86,8 +86,8 @@ void TAddFavoriteForm::FormCreate() {
 void TAddFavoriteForm::HelpButtonClick() { ShowHelpContext(kAddFavoriteHelpContext); }
 
 int TAddFavoriteForm::Execute() {
-    if (Hook())
-        return Hook()(*this);
+    if (AddFavoriteHook())
+        return AddFavoriteHook()(*this);
     return exec();
 }
 

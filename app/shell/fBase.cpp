@@ -21,19 +21,13 @@ namespace torvane {
 
 namespace {
 
-std::vector<TPageClass>& Registry() {
+std::vector<TPageClass>& PageClassRegistry() {
     static std::vector<TPageClass> classes;
     return classes;
 }
 
 // The dark border colour of the Office 2003 blue scheme.
 const QColor kOffice2003GridLineColor(0x00, 0x2D, 0x96);
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 } // namespace
 
@@ -77,19 +71,19 @@ void FreePage(TBasePage* page) {
 void RegisterPageClass(TPageClass pageClass) {
     if (!pageClass)
         return;
-    auto& classes = Registry();
+    auto& classes = PageClassRegistry();
     if (std::find(classes.begin(), classes.end(), pageClass) == classes.end())
         classes.push_back(pageClass);
 }
 
 TPageClass FindPageClass(const std::string& className) {
-    for (TPageClass pageClass : Registry())
+    for (TPageClass pageClass : PageClassRegistry())
         if (SameTextAscii(PageClassName(pageClass), className))
             return pageClass;
     return nullptr;
 }
 
-std::vector<TPageClass> RegisteredPageClasses() { return Registry(); }
+std::vector<TPageClass> RegisteredPageClasses() { return PageClassRegistry(); }
 
 TBasePage::TBasePage(QWidget* owner) : QWidget(owner) {}
 

@@ -25,9 +25,9 @@ QVariant Number(const std::optional<std::int64_t>& value) {
 }
 
 // The gradient band above the grid.
-class THeaderPanel : public QWidget {
+class TLogHeaderBand : public QWidget {
 public:
-    explicit THeaderPanel(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("HeaderPanel")); }
+    explicit TLogHeaderBand(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("HeaderPanel")); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -109,7 +109,7 @@ TLogFrame::TLogFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("LogFrame"));
     model_ = new TLogModel(log_, this);
 
-    header_ = new THeaderPanel(this);
+    header_ = new TLogHeaderBand(this);
     auto* headerLayout = new QHBoxLayout(header_);
     headerLayout->setContentsMargins(4, 3, 4, 3);
     headerLayout->setSpacing(0);

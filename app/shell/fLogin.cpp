@@ -31,7 +31,7 @@ namespace torvane {
 
 namespace {
 
-TLoginFormHook& Hook() {
+TLoginFormHook& LoginHook() {
     static TLoginFormHook hook;
     return hook;
 }
@@ -45,7 +45,7 @@ bool MainWindowVisible(TApplicationData& data) {
 
 } // namespace
 
-TLoginFormHook SetLoginFormHook(TLoginFormHook hook) { return std::exchange(Hook(), std::move(hook)); }
+TLoginFormHook SetLoginFormHook(TLoginFormHook hook) { return std::exchange(LoginHook(), std::move(hook)); }
 
 TLoginForm::TLoginForm(TApplicationData& data, QWidget* popupParent)
     : QDialog(MainWindowVisible(data) ? popupParent : nullptr), data_(data) {
@@ -164,8 +164,8 @@ TLoginForm::TLoginForm(TApplicationData& data, QWidget* popupParent)
 TLoginForm::~TLoginForm() = default;
 
 int TLoginForm::Execute() {
-    if (Hook())
-        return Hook()(*this);
+    if (LoginHook())
+        return LoginHook()(*this);
     return exec();
 }
 

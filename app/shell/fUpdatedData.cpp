@@ -24,7 +24,7 @@ namespace torvane {
 
 namespace {
 
-constexpr int kHeaderImage = 30;
+constexpr int kUpdatedDataImage = 30;
 
 const QColor kSeriesColors[] = {QColor(0x7f, 0x7f, 0x7f), QColor(0x4f, 0x81, 0xbd), QColor(0xc0, 0x50, 0x4d),
                                 QColor(0x9b, 0xbb, 0x59), QColor(0x80, 0x64, 0xa2), QColor(0x4b, 0xac, 0xc6),
@@ -146,7 +146,7 @@ TUpdatedDataForm::TUpdatedDataForm(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setFixedSize(418, 350);
 
-    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kHeaderImage, 48,
+    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kUpdatedDataImage, 48,
                                                     QStringLiteral("Updated Vehicle Information"));
     QLabel* text = CreateInfoLabel(QStringLiteral("The following statistics are based on changes made to vehicle "
                                                   "information within the past ninety days."),

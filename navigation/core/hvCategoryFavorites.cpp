@@ -11,7 +11,7 @@ namespace torvane {
 namespace {
 
 // The key as the registry opens it from the root.
-std::string RootedKey(const std::string& path) {
+std::string CategoryRootedKey(const std::string& path) {
     std::size_t start = 0;
     while (start < path.size() && path[start] == '\\')
         ++start;
@@ -57,7 +57,7 @@ ThvCategoryFavorite* ThvCategoryFavoriteList::FindName(const std::string& name) 
 void ThvCategoryFavoriteList::Load() {
     Clear();
     TRegistry registry(rootKey_);
-    if (!registry.OpenKey(RootedKey(key_), false))
+    if (!registry.OpenKey(CategoryRootedKey(key_), false))
         return;
     for (const std::string& name : registry.GetValueNames()) {
         const std::string code = ReadStringDef(registry, name, std::string());
@@ -72,7 +72,7 @@ void ThvCategoryFavoriteList::Load() {
 
 void ThvCategoryFavoriteList::Save() {
     TRegistry registry(rootKey_);
-    if (!registry.OpenKey(RootedKey(key_), true))
+    if (!registry.OpenKey(CategoryRootedKey(key_), true))
         return;
     DeleteAllValues(registry);
     for (const auto& favorite : items_)

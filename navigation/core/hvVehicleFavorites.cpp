@@ -16,7 +16,7 @@ namespace {
 
 // The key as the registry opens it from the root: one leading backslash and
 // one trailing backslash.
-std::string RootedKey(const std::string& path) {
+std::string VehicleRootedKey(const std::string& path) {
     std::size_t start = 0;
     while (start < path.size() && path[start] == '\\')
         ++start;
@@ -31,7 +31,7 @@ std::string RootedKey(const std::string& path) {
 void ThvVehicleFavoriteList::Load() {
     Clear();
     TRegistry registry(rootKey_);
-    if (!registry.OpenKey(RootedKey(keyPath_), false))
+    if (!registry.OpenKey(VehicleRootedKey(keyPath_), false))
         return;
     for (const std::string& name : registry.GetValueNames()) {
         const std::int32_t vehicleId = ReadIntegerDef(registry, name, 0);
@@ -45,7 +45,7 @@ void ThvVehicleFavoriteList::Load() {
 
 void ThvVehicleFavoriteList::Save() {
     TRegistry registry(rootKey_);
-    if (!registry.OpenKey(RootedKey(keyPath_), true))
+    if (!registry.OpenKey(VehicleRootedKey(keyPath_), true))
         return;
     DeleteAllValues(registry);
     for (const auto& favorite : items_)

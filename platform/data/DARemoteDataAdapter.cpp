@@ -51,7 +51,7 @@ std::unique_ptr<daTableRequest> EncodeRequest(const TDAFetchRequest& request,
 }
 
 // The reply's fields must be the table's encoded fields, in order.
-void CheckFields(const TDAMemDataTable& table, const TDARowCodec& codec, daTableData& data) {
+void CheckDeltaFields(const TDAMemDataTable& table, const TDARowCodec& codec, daTableData& data) {
     const auto& streamed = codec.StreamedFields();
     daFieldArray& fields = *data.GetFields();
     bool same = fields.Count() == static_cast<int>(streamed.size());
@@ -105,7 +105,7 @@ void TDARemoteDataAdapter::FetchRows(const std::vector<TDAFetchRequest>& request
             throw EDAException(Format("The server answered table %s in place of %s", tableData.LogicalName.c_str(),
                                       table.LogicalName().c_str()));
         const TDARowCodec codec(table.FieldDefs());
-        CheckFields(table, codec, tableData);
+        CheckDeltaFields(table, codec, tableData);
         TROBinaryMemoryStream& rows = *tableData.GetRows();
         rows.SetPosition(0);
         decoded.push_back(codec.ReadRows(rows));

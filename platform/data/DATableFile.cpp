@@ -50,8 +50,8 @@ std::string ReadWholeFile(const std::string& fileName, const std::string& tableN
 
 // Reads the field list and compares it with the table's encoded fields;
 // the first difference is the reason given.
-void CheckFields(TROBinaryMemoryStream& in, const TDAFieldDefs& fields, const TDARowCodec& codec,
-                 const std::string& tableName, const std::string& fileName) {
+void CheckFileFields(TROBinaryMemoryStream& in, const TDAFieldDefs& fields, const TDARowCodec& codec,
+                     const std::string& tableName, const std::string& fileName) {
     TROStreamSerializer reader(in);
     std::int32_t count = 0;
     reader.ReadInteger({}, -1, count);
@@ -167,7 +167,7 @@ TDARowStore LoadTableFile(const std::string& fileName, const std::string& tableN
     in.SetPosition(kHeaderSize);
     const TDARowCodec codec(fields);
     try {
-        CheckFields(in, fields, codec, tableName, fileName);
+        CheckFileFields(in, fields, codec, tableName, fileName);
         TDARowStore rows = codec.ReadRows(in);
         if (in.Remaining() != 0)
             Fail(tableName, fileName, "the file is damaged (bytes after the last row)");

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kCompressionBufferSize = 524288;
 
-std::mutex gMutex;
+std::mutex gChannelMutex;
 std::shared_ptr<TROHTTPChannel> gHTTPChannel;
 std::shared_ptr<TRODLLChannel> gDLLChannel;
 std::shared_ptr<TROSOAPMessage> gSOAPMessage;
@@ -38,7 +38,7 @@ bool IsLocalLibraryLocation(const std::string& location) {
 }
 
 IROTransportChannel GetROChannel(const std::string& location) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gChannelMutex);
     if (IsLocalLibraryLocation(location)) {
         if (gDLLChannel && !SameTextAscii(gDLLChannel->DLLName(), location))
             gDLLChannel.reset();
@@ -58,7 +58,7 @@ IROTransportChannel GetROChannel(const std::string& location) {
 }
 
 IROMessage GetROMessage(const std::string& location) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gChannelMutex);
     if (!gEnvelope) {
         auto envelope = std::make_shared<TROAESEncryptionEnvelope>();
         envelope->SetPassword(GetServerWidePassword());
@@ -92,7 +92,7 @@ void PrepareROMessageKey() {
 }
 
 void FreeROChannelsAndMessages() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gChannelMutex);
     gHTTPChannel.reset();
     gDLLChannel.reset();
     gSOAPMessage.reset();

@@ -8,26 +8,26 @@ namespace torvane {
 
 namespace {
 
-std::mutex gMutex;
+std::mutex gPasswordMutex;
 std::string gPassword;
 bool gBuilt = false;
 
 // Empties the password at program end.
 struct Finalization {
     ~Finalization() { ClearServerWideStrings(); }
-} gFinalization;
+} gPasswordFinalization;
 
 } // namespace
 
 void BuildServerWideStrings() {
     const std::string password = TorvaneConfig::Current().Get(TorvaneConfig::kEnvelopePassword);
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPasswordMutex);
     gPassword = password;
     gBuilt = true;
 }
 
 void ClearServerWideStrings() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPasswordMutex);
     gPassword.assign(gPassword.size(), '\0');
     gPassword.clear();
     gBuilt = false;
@@ -35,12 +35,12 @@ void ClearServerWideStrings() {
 
 std::string GetServerWidePassword() {
     {
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(gPasswordMutex);
         if (gBuilt)
             return gPassword;
     }
     BuildServerWideStrings();
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPasswordMutex);
     return gPassword;
 }
 

@@ -14,13 +14,13 @@ constexpr const char* kAppendAfterCreditLimit = "AppendAfter:CreditLimit";
 
 // A reference by list id; an empty id is sent only by an update, where it
 // clears the reference.
-std::string Ref(const char* name, const std::string& id, bool add) {
+std::string CustomerRefElement(const char* name, const std::string& id, bool add) {
     if (id.empty() && add)
         return {};
     return std::string("<") + name + ">" + XmlElement("ListID", id) + "</" + name + ">";
 }
 
-std::string Text(const char* name, const std::string& value, bool add) {
+std::string CustomerTextElement(const char* name, const std::string& value, bool add) {
     return value.empty() && add ? std::string() : XmlElement(name, value);
 }
 
@@ -28,32 +28,32 @@ std::string Text(const char* name, const std::string& value, bool add) {
 
 std::string TibqCustomer::Fields(bool add) const {
     std::string fields = XmlElement("Name", CustomerName);
-    fields += Text("CompanyName", CompanyName, add);
-    fields += Text("Salutation", salutation_, add);
-    fields += Text("FirstName", firstName_, add);
-    fields += Text("MiddleName", middleInitial_, add);
-    fields += Text("LastName", lastName_, add);
+    fields += CustomerTextElement("CompanyName", CompanyName, add);
+    fields += CustomerTextElement("Salutation", salutation_, add);
+    fields += CustomerTextElement("FirstName", firstName_, add);
+    fields += CustomerTextElement("MiddleName", middleInitial_, add);
+    fields += CustomerTextElement("LastName", lastName_, add);
     if (!BillingAddress.empty() || !add)
         fields += "<BillAddress>" + BillingAddress + "</BillAddress>";
     if (!ShippingAddress.empty() || !add)
         fields += "<ShipAddress>" + ShippingAddress + "</ShipAddress>";
-    fields += Text("Phone", Phone, add);
-    fields += Text("AltPhone", AltPhone, add);
-    fields += Text("Fax", Fax, add);
-    fields += Text("Email", Email, add);
-    fields += Text("Contact", ContactName, add);
-    fields += Text("AltContact", AltContactName, add);
-    fields += Ref("CustomerTypeRef", CustomerTypeId, add);
-    fields += Ref("TermsRef", TermsId, add);
-    fields += Ref("SalesRepRef", SalesRepId, add);
+    fields += CustomerTextElement("Phone", Phone, add);
+    fields += CustomerTextElement("AltPhone", AltPhone, add);
+    fields += CustomerTextElement("Fax", Fax, add);
+    fields += CustomerTextElement("Email", Email, add);
+    fields += CustomerTextElement("Contact", ContactName, add);
+    fields += CustomerTextElement("AltContact", AltContactName, add);
+    fields += CustomerRefElement("CustomerTypeRef", CustomerTypeId, add);
+    fields += CustomerRefElement("TermsRef", TermsId, add);
+    fields += CustomerRefElement("SalesRepRef", SalesRepId, add);
     if (add && !openingBalance_.empty())
         fields += XmlElement("OpenBalance", openingBalance_);
     if (add && !openingBalanceDate_.empty())
         fields += XmlElement("OpenBalanceDate", openingBalanceDate_);
-    fields += Ref("SalesTaxCodeRef", TaxCodeId, add);
-    fields += Ref("ItemSalesTaxRef", TaxItemId, add);
-    fields += Text("ResaleNumber", ResaleNumber, add);
-    fields += Text("AccountNumber", AccountNumber, add);
+    fields += CustomerRefElement("SalesTaxCodeRef", TaxCodeId, add);
+    fields += CustomerRefElement("ItemSalesTaxRef", TaxItemId, add);
+    fields += CustomerTextElement("ResaleNumber", ResaleNumber, add);
+    fields += CustomerTextElement("AccountNumber", AccountNumber, add);
     if (CreditLimit != 0 || !add)
         fields += XmlElement("CreditLimit", KitAmountText(CreditLimit));
     fields += afterCreditLimit_;
@@ -68,7 +68,7 @@ std::string TibqCustomer::Fields(bool add) const {
         fields += XmlElement("NameOnCard", NameOnCard) + XmlElement("CreditCardAddress", CreditCardAddress) +
                   XmlElement("CreditCardPostalCode", CreditCardPostalCode) + "</CreditCardInfo>";
     }
-    fields += Ref("PriceLevelRef", priceLevelId_, add);
+    fields += CustomerRefElement("PriceLevelRef", priceLevelId_, add);
     return fields;
 }
 

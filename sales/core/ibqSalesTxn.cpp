@@ -12,13 +12,13 @@ namespace {
 
 // A reference by list id; an empty id is sent only by an update, where it
 // clears the reference.
-std::string Ref(const std::string& name, const std::string& id, bool add) {
+std::string TxnRefElement(const std::string& name, const std::string& id, bool add) {
     if (id.empty() && add)
         return {};
     return "<" + name + ">" + XmlElement("ListID", id) + "</" + name + ">";
 }
 
-std::string Text(const char* name, const std::string& value, bool add) {
+std::string TxnTextElement(const char* name, const std::string& value, bool add) {
     return value.empty() && add ? std::string() : XmlElement(name, value);
 }
 
@@ -41,17 +41,17 @@ std::string TibqSalesTxn::Line(const TibqTxnLine& line, bool add) const {
     std::string text = "<" + name + ">";
     if (!add)
         text += XmlElement("TxnLineID", "-1");
-    text += Ref("ItemRef", line.ItemId, true) + Ref("ItemGroupRef", line.ItemGroupId, true);
-    text += Text("Desc", line.ItemDescription, true) + Text("Quantity", line.Quantity, true);
+    text += TxnRefElement("ItemRef", line.ItemId, true) + TxnRefElement("ItemGroupRef", line.ItemGroupId, true);
+    text += TxnTextElement("Desc", line.ItemDescription, true) + TxnTextElement("Quantity", line.Quantity, true);
     if (line.ItemRatePercent > 0)
         text += XmlElement("RatePercent", std::to_string(line.ItemRatePercent));
     else
         text += XmlElement("Rate", KitAmountText(line.ItemRate));
     if (HasPriceLevels())
-        text += Ref("PriceLevelRef", line.ItemPriceLevelId, true);
-    text += Ref("ClassRef", line.ItemClassId, true);
+        text += TxnRefElement("PriceLevelRef", line.ItemPriceLevelId, true);
+    text += TxnRefElement("ClassRef", line.ItemClassId, true);
     text += XmlElement("Amount", KitAmountText(line.ItemAmount));
-    text += Ref("SalesTaxCodeRef", line.ItemTaxCodeId, true);
+    text += TxnRefElement("SalesTaxCodeRef", line.ItemTaxCodeId, true);
     if (HasMarkups()) {
         if (line.ItemMarkupRate != 0)
             text += XmlElement("MarkupRate", std::to_string(line.ItemMarkupRate));
@@ -65,21 +65,21 @@ std::string TibqSalesTxn::Fields(bool add) const {
     std::string fields;
     if (!add)
         fields += XmlElement("TxnID", kit_.TxnId) + XmlElement("EditSequence", kit_.EditSequence);
-    fields += Ref("CustomerRef", CustomerId, true);
-    fields += Ref("ClassRef", kit_.ClassId, add);
-    fields += Text("TxnDate", TransactionDate, true);
-    fields += Text("RefNumber", RefNumber, add);
+    fields += TxnRefElement("CustomerRef", CustomerId, true);
+    fields += TxnRefElement("ClassRef", kit_.ClassId, add);
+    fields += TxnTextElement("TxnDate", TransactionDate, true);
+    fields += TxnTextElement("RefNumber", RefNumber, add);
     if (!BillingAddress.empty() || !add)
         fields += "<BillAddress>" + BillingAddress + "</BillAddress>";
-    fields += Text("PONumber", PONumber, add);
-    fields += Ref("TermsRef", TermsId, add);
-    fields += Ref("SalesRepRef", SalesRepId, add);
+    fields += TxnTextElement("PONumber", PONumber, add);
+    fields += TxnRefElement("TermsRef", TermsId, add);
+    fields += TxnRefElement("SalesRepRef", SalesRepId, add);
     if (HasShipDate())
-        fields += Text("ShipDate", ShipDate, add);
-    fields += Ref("ItemSalesTaxRef", TaxItemId, add);
-    fields += Text("Memo", Memo, add);
-    fields += Ref("CustomerMsgRef", CustomerMessageId, add);
-    fields += Ref("CustomerSalesTaxCodeRef", kit_.CustomerTaxId, add);
+        fields += TxnTextElement("ShipDate", ShipDate, add);
+    fields += TxnRefElement("ItemSalesTaxRef", TaxItemId, add);
+    fields += TxnTextElement("Memo", Memo, add);
+    fields += TxnRefElement("CustomerMsgRef", CustomerMessageId, add);
+    fields += TxnRefElement("CustomerSalesTaxCodeRef", kit_.CustomerTaxId, add);
     fields += KindFields(add);
     if (add || !Items.empty())
         for (const TibqTxnLine& line : Items)

@@ -8,6 +8,8 @@
 
 namespace torvane {
 
+bool IsNamed(const pugi::xml_node& node, const char* name) { return SameTextAscii(node.name(), name); }
+
 pugi::xml_node ChildNoCase(const pugi::xml_node& parent, const std::string& name) {
     for (const pugi::xml_node& child : parent.children())
         if (child.type() == pugi::node_element && SameTextAscii(child.name(), name))

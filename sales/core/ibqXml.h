@@ -11,6 +11,16 @@ namespace torvane {
 
 // The first child element whose name equals name without case.
 pugi::xml_node ChildNoCase(const pugi::xml_node& parent, const std::string& name);
+// Whether the node's name equals name without case.
+bool IsNamed(const pugi::xml_node& node, const char* name);
+
+// Calls visit(child) for each child element of parent, in document order.
+template <class Visit> void ForEachChildElement(const pugi::xml_node& parent, Visit visit) {
+    for (const pugi::xml_node& child : parent.children())
+        if (child.type() == pugi::node_element)
+            visit(child);
+}
+
 // The element's markup, without indentation or line breaks.
 std::string OuterXml(const pugi::xml_node& node);
 // The markup of the element's children, or its text when it holds no element.

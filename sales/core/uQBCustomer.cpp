@@ -1,6 +1,7 @@
 #include "uQBCustomer.h"
 
 #include "sales/core/ibqValues.h"
+#include "sales/core/ibqXml.h"
 #include "sales/core/uQBConnection.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -39,15 +40,7 @@ constexpr TTextField kCardTexts[] = {{"CreditCardNumber", &TQBCustomer::CreditCa
                                      {"CreditCardPostalCode", &TQBCustomer::CreditCardPostalCode},
                                      {"NameOnCard", &TQBCustomer::NameOnCard}};
 
-bool Named(const pugi::xml_node& node, const char* name) { return SameTextAscii(node.name(), name); }
-
 // The element's children, text nodes skipped.
-template <class Visit> void ForEachElement(const pugi::xml_node& parent, Visit visit) {
-    for (const pugi::xml_node& child : parent.children())
-        if (child.type() == pugi::node_element)
-            visit(child);
-}
-
 std::string Element(const char* name, const std::string& value) {
     return std::string("<") + name + ">" + value + "</" + name + ">";
 }
@@ -61,44 +54,44 @@ void TQBCustomer::LoadFromXML(const std::string& Text) {
 }
 
 void TQBCustomer::LoadFromNode(const pugi::xml_node& Node) {
-    ForEachElement(Node, [&](const pugi::xml_node& child) {
+    ForEachChildElement(Node, [&](const pugi::xml_node& child) {
         const std::string value = child.text().get();
         for (const TTextField& field : kTexts)
-            if (Named(child, field.Element)) {
+            if (IsNamed(child, field.Element)) {
                 this->*field.Value = value;
                 return;
             }
-        if (Named(child, "TimeCreated"))
+        if (IsNamed(child, "TimeCreated"))
             TimeCreated = ISOToDateTime(value);
-        else if (Named(child, "TimeModified"))
+        else if (IsNamed(child, "TimeModified"))
             TimeModified = ISOToDateTime(value);
-        else if (Named(child, "IsActive"))
+        else if (IsNamed(child, "IsActive"))
             IsActive = QBTextToBool(value);
-        else if (Named(child, "Balance"))
+        else if (IsNamed(child, "Balance"))
             Balance = KitCents(value);
-        else if (Named(child, "BillAddress"))
-            ForEachElement(child, [&](const pugi::xml_node& line) {
+        else if (IsNamed(child, "BillAddress"))
+            ForEachChildElement(child, [&](const pugi::xml_node& line) {
                 for (const TTextField& field : kAddress)
-                    if (Named(line, field.Element))
+                    if (IsNamed(line, field.Element))
                         this->*field.Value = line.text().get();
             });
-        else if (Named(child, "CreditCardInfo"))
-            ForEachElement(child, [&](const pugi::xml_node& card) {
+        else if (IsNamed(child, "CreditCardInfo"))
+            ForEachChildElement(child, [&](const pugi::xml_node& card) {
                 for (const TTextField& field : kCardTexts)
-                    if (Named(card, field.Element))
+                    if (IsNamed(card, field.Element))
                         this->*field.Value = card.text().get();
-                if (Named(card, "ExpirationMonth"))
+                if (IsNamed(card, "ExpirationMonth"))
                     ExpirationMonth = QBInteger(card.text().get());
-                else if (Named(card, "ExpirationYear"))
+                else if (IsNamed(card, "ExpirationYear"))
                     ExpirationYear = QBInteger(card.text().get());
             });
         else
             for (const TRefFields& ref : kRefs)
-                if (Named(child, ref.Element))
-                    ForEachElement(child, [&](const pugi::xml_node& part) {
-                        if (Named(part, "ListID"))
+                if (IsNamed(child, ref.Element))
+                    ForEachChildElement(child, [&](const pugi::xml_node& part) {
+                        if (IsNamed(part, "ListID"))
                             this->*ref.Id = part.text().get();
-                        else if (Named(part, "FullName"))
+                        else if (IsNamed(part, "FullName"))
                             this->*ref.Name = part.text().get();
                     });
     });

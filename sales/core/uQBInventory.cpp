@@ -16,14 +16,6 @@ namespace torvane {
 
 namespace {
 
-bool Named(const pugi::xml_node& node, const char* name) { return SameTextAscii(node.name(), name); }
-
-template <class Visit> void ForEachElement(const pugi::xml_node& parent, Visit visit) {
-    for (const pugi::xml_node& child : parent.children())
-        if (child.type() == pugi::node_element)
-            visit(child);
-}
-
 std::int32_t Fit32(std::int64_t value, const std::string& text) {
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
         throw EConvertError(Format("'%s' is out of range", text.c_str()));
@@ -39,10 +31,10 @@ std::int32_t Rounded(const pugi::xml_node& node) {
 }
 
 void ReadRef(const pugi::xml_node& ref, std::string& id, std::string& fullName) {
-    ForEachElement(ref, [&](const pugi::xml_node& part) {
-        if (Named(part, "ListID"))
+    ForEachChildElement(ref, [&](const pugi::xml_node& part) {
+        if (IsNamed(part, "ListID"))
             id = part.text().get();
-        else if (Named(part, "FullName"))
+        else if (IsNamed(part, "FullName"))
             fullName = part.text().get();
     });
 }
@@ -137,7 +129,7 @@ TItemElement ItemElementOf(const pugi::xml_node& node) {
 
 void TQBInventoryItem::LoadFromNode(const pugi::xml_node& Node) {
     Kind = TypeNameFromTag(Node.name());
-    ForEachElement(Node, [&](const pugi::xml_node& child) {
+    ForEachChildElement(Node, [&](const pugi::xml_node& child) {
         const char* value = child.text().get();
         switch (ItemElementOf(child)) {
         case TItemElement::ListID:
@@ -186,24 +178,24 @@ void TQBInventoryItem::LoadFromNode(const pugi::xml_node& Node) {
             Rate = QBNumber(value);
             break;
         case TItemElement::SalesOrPurchase:
-            ForEachElement(child, [&](const pugi::xml_node& part) {
-                if (Named(part, "Desc"))
+            ForEachChildElement(child, [&](const pugi::xml_node& part) {
+                if (IsNamed(part, "Desc"))
                     Description = part.text().get();
-                else if (Named(part, "Price"))
+                else if (IsNamed(part, "Price"))
                     Price = Cents(part);
-                else if (Named(part, "PricePercent"))
+                else if (IsNamed(part, "PricePercent"))
                     Rate = QBNumber(part.text().get());
             });
             break;
         case TItemElement::SalesAndPurchase:
-            ForEachElement(child, [&](const pugi::xml_node& part) {
-                if (Named(part, "SalesDesc"))
+            ForEachChildElement(child, [&](const pugi::xml_node& part) {
+                if (IsNamed(part, "SalesDesc"))
                     Description = part.text().get();
-                else if (Named(part, "SalesPrice"))
+                else if (IsNamed(part, "SalesPrice"))
                     Price = Cents(part);
-                else if (Named(part, "PurchaseDesc"))
+                else if (IsNamed(part, "PurchaseDesc"))
                     PurchaseDesc = part.text().get();
-                else if (Named(part, "PurchaseCost"))
+                else if (IsNamed(part, "PurchaseCost"))
                     PurchaseCost = Cents(part);
             });
             break;
@@ -215,12 +207,12 @@ void TQBInventoryItem::LoadFromNode(const pugi::xml_node& Node) {
             break;
         case TItemElement::DataExtRet: {
             std::string name, extValue, owner;
-            ForEachElement(child, [&](const pugi::xml_node& part) {
-                if (Named(part, "DataExtName"))
+            ForEachChildElement(child, [&](const pugi::xml_node& part) {
+                if (IsNamed(part, "DataExtName"))
                     name = part.text().get();
-                else if (Named(part, "DataExtValue"))
+                else if (IsNamed(part, "DataExtValue"))
                     extValue = part.text().get();
-                else if (Named(part, "OwnerID"))
+                else if (IsNamed(part, "OwnerID"))
                     owner = part.text().get();
             });
             // Only the shop's own fields (owner "0").
@@ -325,27 +317,27 @@ TQBGroupItem* TQBGroupItemList::Add() {
 }
 
 void TQBInventoryGroup::LoadFromNode(const pugi::xml_node& Node) {
-    ForEachElement(Node, [&](const pugi::xml_node& child) {
+    ForEachChildElement(Node, [&](const pugi::xml_node& child) {
         const std::string value = child.text().get();
-        if (Named(child, "ListID"))
+        if (IsNamed(child, "ListID"))
             ListID = value;
-        else if (Named(child, "TimeCreated"))
+        else if (IsNamed(child, "TimeCreated"))
             TimeCreated = ISOToDateTime(value);
-        else if (Named(child, "TimeModified"))
+        else if (IsNamed(child, "TimeModified"))
             TimeModified = ISOToDateTime(value);
-        else if (Named(child, "Name"))
+        else if (IsNamed(child, "Name"))
             Name = value;
-        else if (Named(child, "IsActive"))
+        else if (IsNamed(child, "IsActive"))
             IsActive = QBTextToBool(value);
-        else if (Named(child, "ItemGroupLine")) {
+        else if (IsNamed(child, "ItemGroupLine")) {
             TQBGroupItem line;
-            ForEachElement(child, [&](const pugi::xml_node& part) {
-                if (Named(part, "ItemRef")) {
+            ForEachChildElement(child, [&](const pugi::xml_node& part) {
+                if (IsNamed(part, "ItemRef")) {
                     std::string id, fullName;
                     ReadRef(part, id, fullName);
                     line.ItemId = id;
                     line.ItemFullName = fullName;
-                } else if (Named(part, "Quantity"))
+                } else if (IsNamed(part, "Quantity"))
                     line.Quantity = Rounded(part);
             });
             *Lines.Add() = line;

@@ -14,42 +14,40 @@ namespace torvane {
 
 namespace {
 
-bool Named(const pugi::xml_node& node, const char* name) { return SameTextAscii(node.name(), name); }
-
-template <class Visit> void ForEachElement(const pugi::xml_node& parent, Visit visit) {
+template <class Visit> void ForEachField(const pugi::xml_node& parent, Visit visit) {
     for (const pugi::xml_node& child : parent.children())
         if (child.type() == pugi::node_element)
             visit(child, std::string(child.text().get()));
 }
 
 void ReadCard(const pugi::xml_node& input, TQBCCCharge& card) {
-    ForEachElement(input, [&](const pugi::xml_node& field, const std::string& value) {
-        if (Named(field, "CreditCardNumber"))
+    ForEachField(input, [&](const pugi::xml_node& field, const std::string& value) {
+        if (IsNamed(field, "CreditCardNumber"))
             card.CardNumber = value;
-        else if (Named(field, "ExpirationMonth"))
+        else if (IsNamed(field, "ExpirationMonth"))
             card.ExpirationMonth = QBInteger(value);
-        else if (Named(field, "ExpirationYear"))
+        else if (IsNamed(field, "ExpirationYear"))
             card.SetExpirationYear(QBInteger(value));
-        else if (Named(field, "NameOnCard"))
+        else if (IsNamed(field, "NameOnCard"))
             card.NameOnCard = value;
-        else if (Named(field, "CreditCardAddress"))
+        else if (IsNamed(field, "CreditCardAddress"))
             card.StreetAddress = value;
-        else if (Named(field, "CreditCardPostalCode"))
+        else if (IsNamed(field, "CreditCardPostalCode"))
             card.PostalCode = value;
     });
 }
 
 void ReadApplication(const pugi::xml_node& applied, TQBInvoicePayment& entry) {
-    ForEachElement(applied, [&](const pugi::xml_node& field, const std::string& value) {
-        if (Named(field, "TxnID"))
+    ForEachField(applied, [&](const pugi::xml_node& field, const std::string& value) {
+        if (IsNamed(field, "TxnID"))
             entry.TxnID = value;
-        else if (Named(field, "TxnDate"))
+        else if (IsNamed(field, "TxnDate"))
             entry.TxnDate = ISOToDateTime(value);
-        else if (Named(field, "RefNumber"))
+        else if (IsNamed(field, "RefNumber"))
             entry.RefNumber = value;
-        else if (Named(field, "BalanceRemaining"))
+        else if (IsNamed(field, "BalanceRemaining"))
             entry.AmountDue = QBCurrency(value);
-        else if (Named(field, "Amount"))
+        else if (IsNamed(field, "Amount"))
             entry.Amount = QBCurrency(value);
     });
     // What the invoice was owed before this payment.
@@ -96,29 +94,29 @@ void TQBReceivedPaymentList::ReadResponse(const std::string& response) {
     const TQBResponseReader reader(response);
     for (const pugi::xml_node& ret : reader.Rets("ReceivePaymentQueryRq", "ReceivePaymentRet")) {
         TQBReceivedPayment& payment = *AddPayment();
-        ForEachElement(ret, [&](const pugi::xml_node& child, const std::string& value) {
-            if (Named(child, "TxnID"))
+        ForEachField(ret, [&](const pugi::xml_node& child, const std::string& value) {
+            if (IsNamed(child, "TxnID"))
                 payment.TxnID = value;
-            else if (Named(child, "TxnDate"))
+            else if (IsNamed(child, "TxnDate"))
                 payment.TxnDate = ISOToDateTime(value);
-            else if (Named(child, "RefNumber"))
+            else if (IsNamed(child, "RefNumber"))
                 payment.RefNumber = value;
-            else if (Named(child, "Memo"))
+            else if (IsNamed(child, "Memo"))
                 payment.Memo = value;
-            else if (Named(child, "TotalAmount"))
+            else if (IsNamed(child, "TotalAmount"))
                 payment.TotalAmount = QBCurrency(value);
-            else if (Named(child, "CustomerRef")) {
+            else if (IsNamed(child, "CustomerRef")) {
                 payment.CustomerListID = PathText(child, "ListID");
                 payment.CustomerFullName = PathText(child, "FullName");
-            } else if (Named(child, "PaymentMethodRef")) {
+            } else if (IsNamed(child, "PaymentMethodRef")) {
                 payment.PaymentMethodListID = PathText(child, "ListID");
                 payment.PaymentMethodName = PathText(child, "FullName");
-            } else if (Named(child, "CreditCardTxnInfo")) {
+            } else if (IsNamed(child, "CreditCardTxnInfo")) {
                 payment.Card.Amount = payment.TotalAmount;
                 for (const pugi::xml_node& input : child.children())
-                    if (Named(input, "CreditCardTxnInputInfo"))
+                    if (IsNamed(input, "CreditCardTxnInputInfo"))
                         ReadCard(input, payment.Card);
-            } else if (Named(child, "AppliedToTxnRet"))
+            } else if (IsNamed(child, "AppliedToTxnRet"))
                 ReadApplication(child, *payment.AppliedTo.AddEntry());
         });
         Currency due;

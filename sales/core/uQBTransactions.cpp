@@ -12,8 +12,6 @@ namespace torvane {
 
 namespace {
 
-bool Named(const pugi::xml_node& node, const char* name) { return SameTextAscii(node.name(), name); }
-
 // "SalesOrder" (first occurrence, any case) becomes "Work Order".
 std::string ShownType(const std::string& type) {
     const std::string upper = UpperCaseAscii(type);
@@ -63,20 +61,20 @@ void TQBTransactionList::ReadResponse(const std::string& response) {
             if (child.type() != pugi::node_element)
                 continue;
             const std::string value = child.text().get();
-            if (Named(child, "Amount"))
+            if (IsNamed(child, "Amount"))
                 row.Amount = QBCurrency(value);
-            else if (Named(child, "EntityRef")) {
+            else if (IsNamed(child, "EntityRef")) {
                 row.EntityListID = PathText(child, "ListID");
                 row.EntityFullName = PathText(child, "FullName");
-            } else if (Named(child, "Memo"))
+            } else if (IsNamed(child, "Memo"))
                 row.Memo = value;
-            else if (Named(child, "RefNumber"))
+            else if (IsNamed(child, "RefNumber"))
                 row.RefNumber = value;
-            else if (Named(child, "TxnDate"))
+            else if (IsNamed(child, "TxnDate"))
                 row.TxnDate = ISOToDateTime(value);
-            else if (Named(child, "TxnID"))
+            else if (IsNamed(child, "TxnID"))
                 row.TxnID = value;
-            else if (Named(child, "TxnType"))
+            else if (IsNamed(child, "TxnType"))
                 row.TxnType = ShownType(value);
         }
     }

@@ -19,6 +19,9 @@ inline QTime TimeOf(TDateTime time) {
     return QTime(0, 0).addSecs(static_cast<int>(minutes * 60));
 }
 
+// The time of day alone, as a fraction of a day.
+inline TDateTime TimeFraction(TDateTime time) { return time - std::floor(time); }
+
 inline TDateTime ToDateTime(const QDate& date, const QTime& time = QTime(0, 0)) {
     return static_cast<TDateTime>(CalendarEpoch().daysTo(date)) + QTime(0, 0).secsTo(time) / 86400.0;
 }

@@ -3,14 +3,16 @@
 namespace torvane {
 
 namespace {
-TCustomerPickerFactory& Factory() {
+TCustomerPickerFactory& CustomerPickerFactory() {
     static TCustomerPickerFactory factory;
     return factory;
 }
 } // namespace
 
-void RegisterCustomerPickerFactory(TCustomerPickerFactory factory) { Factory() = std::move(factory); }
+void RegisterCustomerPickerFactory(TCustomerPickerFactory factory) { CustomerPickerFactory() = std::move(factory); }
 
-ICustomerPicker* CreateCustomerPicker(QWidget* parent) { return Factory() ? Factory()(parent) : nullptr; }
+ICustomerPicker* CreateCustomerPicker(QWidget* parent) {
+    return CustomerPickerFactory() ? CustomerPickerFactory()(parent) : nullptr;
+}
 
 } // namespace torvane

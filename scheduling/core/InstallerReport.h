@@ -52,6 +52,9 @@ TInstallerReportTexts InstallerReportTexts(const std::string& technicians, const
 // answers the appointments that start between the two ends).
 TDateTime InstallerReportQueryEnd(TDateTime toDate);
 
+// The noun the report and its settings name the people it counts by.
+inline constexpr const char* kInstallerReportNoun = "Technicians";
+
 // "<technician> Hours <from> - <to>", the dates already formatted.
 std::string InstallerReportTitle(const std::string& technicians, const std::string& fromDate,
                                  const std::string& toDate);

@@ -3,14 +3,16 @@
 namespace torvane {
 
 namespace {
-TInstallerSelectFactory& Factory() {
+TInstallerSelectFactory& InstallerSelectFactory() {
     static TInstallerSelectFactory factory;
     return factory;
 }
 } // namespace
 
-void RegisterInstallerSelectFactory(TInstallerSelectFactory factory) { Factory() = std::move(factory); }
+void RegisterInstallerSelectFactory(TInstallerSelectFactory factory) { InstallerSelectFactory() = std::move(factory); }
 
-IInstallerSelect* CreateInstallerSelect(QWidget* parent) { return Factory() ? Factory()(parent) : nullptr; }
+IInstallerSelect* CreateInstallerSelect(QWidget* parent) {
+    return InstallerSelectFactory() ? InstallerSelectFactory()(parent) : nullptr;
+}
 
 } // namespace torvane

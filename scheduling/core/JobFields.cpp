@@ -5,24 +5,9 @@
 #include "platform/SysUtils.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/SchedulerStorage.h"
+#include "scheduling/core/StorageScopes.h"
 
 namespace torvane {
-
-namespace {
-
-// An appointment's edit bracket for a scope.
-class TEventEditScope {
-public:
-    explicit TEventEditScope(TSchedulerEvent& event) : event_(event) { event_.BeginEditing(); }
-    ~TEventEditScope() { event_.EndEditing(); }
-    TEventEditScope(const TEventEditScope&) = delete;
-    TEventEditScope& operator=(const TEventEditScope&) = delete;
-
-private:
-    TSchedulerEvent& event_;
-};
-
-} // namespace
 
 bool IsRightHandDrive(const std::string& chassisText) { return SameTextAscii(chassisText, kRightHandDriveText); }
 

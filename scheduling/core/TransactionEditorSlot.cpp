@@ -6,26 +6,26 @@ namespace torvane {
 
 namespace {
 
-TTransactionEditorFactory& Factory() {
+TTransactionEditorFactory& EditorFactory() {
     static TTransactionEditorFactory factory;
     return factory;
 }
 
-std::function<ITransactionEditorServices*()>& Services() {
+std::function<ITransactionEditorServices*()>& EditorServices() {
     static std::function<ITransactionEditorServices*()> services;
     return services;
 }
 
 } // namespace
 
-void RegisterTransactionEditorFactory(TTransactionEditorFactory factory) { Factory() = std::move(factory); }
+void RegisterTransactionEditorFactory(TTransactionEditorFactory factory) { EditorFactory() = std::move(factory); }
 
-const TTransactionEditorFactory& TransactionEditorFactory() { return Factory(); }
+const TTransactionEditorFactory& TransactionEditorFactory() { return EditorFactory(); }
 
 void RegisterTransactionEditorServices(std::function<ITransactionEditorServices*()> services) {
-    Services() = std::move(services);
+    EditorServices() = std::move(services);
 }
 
-ITransactionEditorServices* TransactionEditorServices() { return Services() ? Services()() : nullptr; }
+ITransactionEditorServices* TransactionEditorServices() { return EditorServices() ? EditorServices()() : nullptr; }
 
 } // namespace torvane

@@ -9,7 +9,7 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-std::string Trim(const std::string& text) {
+std::string TrimSpaces(const std::string& text) {
     std::size_t first = 0;
     std::size_t last = text.size();
     while (first < last && IsSpace(text[first]))
@@ -65,7 +65,7 @@ std::string Canonical(const std::string& text, const std::string& separator) {
 } // namespace
 
 std::optional<double> ParseSolverNumber(const std::string& text, const std::string& decimalSeparator) {
-    const std::string canonical = Canonical(Trim(text), decimalSeparator);
+    const std::string canonical = Canonical(TrimSpaces(text), decimalSeparator);
     if (canonical.empty())
         return std::nullopt;
     double value = 0;
@@ -76,7 +76,7 @@ std::optional<double> ParseSolverNumber(const std::string& text, const std::stri
 }
 
 bool IsPositiveInput(const std::string& text, const std::string& decimalSeparator) {
-    if (Trim(text).empty())
+    if (TrimSpaces(text).empty())
         return false;
     const float value = static_cast<float>(ParseSolverNumber(text, decimalSeparator).value_or(-1.0));
     return value > 0;

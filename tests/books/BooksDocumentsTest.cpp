@@ -18,17 +18,11 @@
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/core/uQBTransactions.h"
+#include "tests/books/BooksSampleListIds.h"
 #include "tests/books/BooksTestSupport.h"
 
 namespace torvane::test {
 namespace {
-
-constexpr const char* kHeadUnit = "80000101-1263104401"; // inventory, taxable, 549.00
-constexpr const char* kLabor = "80000E11-1251000011";    // service, not taxable
-constexpr const char* kTaxable = "80000001-1250000001";
-constexpr const char* kNotTaxable = "80000002-1250000002";
-constexpr const char* kSpringfieldTax = "80000E04-1251000004"; // 7.25 %
-constexpr const char* kVisa = "80000063-1250000303";
 
 template <class Error, class Work> int CodeOf(Work work) {
     try {

@@ -15,13 +15,11 @@
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomerCache.h"
+#include "tests/books/BooksSampleListIds.h"
 #include "tests/books/BooksTestSupport.h"
 
 namespace torvane::test {
 namespace {
-
-constexpr const char* kLabor = "80000E11-1251000011"; // service, not taxable
-constexpr const char* kNotTaxable = "80000002-1250000002";
 
 class TFixedClock : public IQBClock {
 public:

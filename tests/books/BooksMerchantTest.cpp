@@ -20,7 +20,7 @@
 namespace torvane::test {
 namespace {
 
-constexpr const char* kVisa = "4111111111111111";
+constexpr const char* kVisaCard = "4111111111111111";
 constexpr const char* kUnknownCard = "4000000000000002";
 
 // Stands in for the ticket forms: each showing stores the next queued ticket
@@ -80,7 +80,7 @@ protected:
         StoreMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket, Merchant().IssueConnectionTicket());
     }
 
-    static TQBCCCharge SampleCharge(const std::string& number = kVisa) {
+    static TQBCCCharge SampleCharge(const std::string& number = kVisaCard) {
         TQBCCCharge charge;
         charge.CardNumber = number;
         charge.NameOnCard = "Dana Whitfield";
@@ -139,7 +139,7 @@ TEST_F(MerchantCharges, TheServiceReceivesTheValuesInItsForm) {
         EXPECT_FALSE(response.TransactionId.empty());
         EXPECT_FALSE(response.AuthCode.empty());
         EXPECT_NE(response.TransactionInfo.find("xxxxxxxxxxxx1111"), std::string::npos) << response.TransactionInfo;
-        EXPECT_EQ(response.TransactionInfo.find(kVisa), std::string::npos);
+        EXPECT_EQ(response.TransactionInfo.find(kVisaCard), std::string::npos);
 
         const books::TMerchantChargeRecord sent = Merchant().ChargeLog().back();
         EXPECT_EQ(sent.CardExpYear, row.SentYear) << row.Year;
@@ -217,10 +217,10 @@ TEST_F(MerchantCharges, EachRefusalOfTheSessionIsRetriedOnceOnly) {
         int Raised;
     };
     const TRow rows[] = {
-        {"653 twice", {653, 653}, kVisa, 653},
-        {"651 twice", {651, 651}, kVisa, 651},
+        {"653 twice", {653, 653}, kVisaCard, 653},
+        {"651 twice", {651, 651}, kVisaCard, 651},
         {"651, then declined", {651}, kUnknownCard, 670},
-        {"651, then approved", {651}, kVisa, 0},
+        {"651, then approved", {651}, kVisaCard, 0},
     };
     for (const TRow& row : rows) {
         authorizer_.StoreSessionTicket(Merchant().IssueSessionTicket());
@@ -261,7 +261,7 @@ TEST_F(MerchantCharges, ADeclinedCardRaisesAndNoLogShowsAFullNumber) {
     EXPECT_NE(logs.find("xxxxxxxxxxxx0002"), std::string::npos) << logs;
     EXPECT_NE(logs.find("xxxxxxxxxxxx1111"), std::string::npos) << logs;
     EXPECT_EQ(logs.find(kUnknownCard), std::string::npos) << logs;
-    EXPECT_EQ(logs.find(kVisa), std::string::npos) << logs;
+    EXPECT_EQ(logs.find(kVisaCard), std::string::npos) << logs;
 }
 
 TEST_F(MerchantCharges, AnUnreachableServiceChargesNothing) {
@@ -273,7 +273,7 @@ TEST_F(MerchantCharges, AnUnreachableServiceChargesNothing) {
     } catch (const EibqQBMSAuthorize& error) {
         EXPECT_EQ(error.Code(), ibq_codes::kPackageUnreachable);
         EXPECT_NE(std::string(error.what()).find("cannot be reached"), std::string::npos) << error.what();
-        EXPECT_EQ(std::string(error.what()).find(kVisa), std::string::npos);
+        EXPECT_EQ(std::string(error.what()).find(kVisaCard), std::string::npos);
     }
     EXPECT_TRUE(Merchant().ChargeLog().empty());
 }

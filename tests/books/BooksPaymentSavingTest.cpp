@@ -10,14 +10,11 @@
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/uPaymentSaving.h"
 #include "sales/core/uQBReceivedPayments.h"
+#include "tests/books/BooksSampleListIds.h"
 #include "tests/books/BooksTestSupport.h"
 
 namespace torvane::test {
 namespace {
-
-constexpr const char* kLabor = "80000E11-1251000011"; // service, not taxable
-constexpr const char* kNotTaxable = "80000002-1250000002";
-constexpr const char* kVisa = "80000063-1250000303";
 
 class BooksPaymentSaving : public BooksTest {
 protected:

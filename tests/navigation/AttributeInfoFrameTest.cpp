@@ -38,6 +38,7 @@
 #include "server/SeedFolders.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/navigation/CommonInstallsWait.h"
+#include "tests/navigation/NavigationTestVehicles.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
@@ -46,7 +47,6 @@
 namespace torvane::test {
 namespace {
 
-constexpr std::int32_t kF150 = 409;
 constexpr std::int32_t kOtherVehicle = 917;
 
 class AttributeInfoFrameTest : public AppWindowFixture {

@@ -16,12 +16,11 @@
 #include "navigation/fAttributeInfo.h"
 #include "navigation/fInfo.h"
 #include "tests/app/support/AppWindowFixture.h"
+#include "tests/navigation/NavigationTestVehicles.h"
 #include "tests/support/WidgetShot.h"
 
 namespace torvane::test {
 namespace {
-
-constexpr std::int32_t kF150 = 409;
 
 // The first widget below root of that class (its name without namespace).
 QWidget* FindByClass(QWidget* root, const char* className) {

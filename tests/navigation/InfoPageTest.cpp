@@ -33,13 +33,13 @@
 #include "navigation/fVehicleCategories.h"
 #include "navigation/fWarnings.h"
 #include "tests/app/support/AppWindowFixture.h"
+#include "tests/navigation/NavigationTestVehicles.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane::test {
 namespace {
 
-constexpr std::int32_t kF150 = 409;
 // A vehicle without warnings.
 constexpr std::int32_t kCivic = 4724;
 

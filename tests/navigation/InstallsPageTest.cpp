@@ -24,6 +24,7 @@
 #include "navigation/fVehicleCategories.h"
 #include "navigation/uIntf.h"
 #include "tests/app/support/AppWindowFixture.h"
+#include "tests/navigation/NavigationTestVehicles.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -32,8 +33,6 @@ namespace torvane::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::int32_t kF150 = 409;
 
 // The install navigator as the page sees it: a tree with one node per
 // vehicle folder.

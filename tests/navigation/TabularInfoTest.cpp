@@ -39,6 +39,7 @@
 #include "server/DocumentsHost.h"
 #include "server/SeedFolders.h"
 #include "tests/app/support/AppWindowFixture.h"
+#include "tests/navigation/NavigationTestVehicles.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -47,7 +48,6 @@
 namespace torvane::test {
 namespace {
 
-constexpr std::int32_t kF150 = 409;
 constexpr std::int32_t kWiring = 1;
 constexpr std::int32_t kSpeakers = 2;
 

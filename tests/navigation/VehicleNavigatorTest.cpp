@@ -31,6 +31,7 @@
 #include "navigation/fVehicleCategories.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/navigation/CommonInstallsWait.h"
+#include "tests/navigation/NavigationTestVehicles.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
@@ -40,8 +41,6 @@ namespace torvane::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::int32_t kF150 = 409;
 
 class VehicleNavigatorTest : public AppWindowFixture {
 protected:

@@ -13,13 +13,12 @@
 
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "tests/platform/ProgramRegistryKey.h"
 #include "tests/support/TestHome.h"
 
 using namespace torvane;
 
 namespace {
-
-const char* kKey = "Software\\Brenmoor, Inc.\\Torvane\\";
 
 mode_t ModeOf(const std::string& path) {
     struct stat info {};
@@ -30,7 +29,7 @@ std::string VendorFolder() { return paths::ConfigHome() + paths::kVendorFolder; 
 
 void WriteValue(const std::string& name, const std::string& value) {
     TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(kKey, true));
+    ASSERT_TRUE(registry.OpenKey(kProgramKey, true));
     registry.WriteString(name, value);
 }
 
@@ -98,7 +97,7 @@ TEST(RegistryFiles, TheStoreAndItsFoldersAreTheUsersAlone) {
     ::chmod(paths::ApplicationConfigFolder().c_str(), 0775);
     ::chmod(file.c_str(), 0644);
     TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(kKey, false));
+    ASSERT_TRUE(registry.OpenKey(kProgramKey, false));
     EXPECT_EQ(registry.ReadString("Text"), "x");
     EXPECT_EQ(ModeOf(VendorFolder()), 0700u);
     EXPECT_EQ(ModeOf(paths::ApplicationConfigFolder()), 0700u);
@@ -131,7 +130,7 @@ TEST(RegistryFiles, FailuresNameTheirCauseAndClaimNoRename) {
     };
     const auto openAndWrite = [] {
         TRegistry registry;
-        if (!registry.OpenKey(kKey, false))
+        if (!registry.OpenKey(kProgramKey, false))
             return std::string("not opened");
         const std::string before = registry.ReadString("Text");
         registry.WriteString("Text", "new");

@@ -4,20 +4,17 @@
 
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "tests/platform/ProgramRegistryKey.h"
 #include "tests/support/TestHome.h"
 
 using namespace torvane;
 
-namespace {
-const char* kKey = "Software\\Brenmoor, Inc.\\Torvane\\";
-}
-
 TEST(Registry, OpenKeyCreatesParentsOnlyWhenAsked) {
     test::TestHome home;
     TRegistry reg;
-    EXPECT_FALSE(reg.OpenKey(kKey, false));
+    EXPECT_FALSE(reg.OpenKey(kProgramKey, false));
     EXPECT_FALSE(reg.KeyExists("Software"));
-    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
     EXPECT_TRUE(reg.KeyExists("\\Software\\Brenmoor, Inc."));
     reg.CloseKey();
     EXPECT_TRUE(reg.OpenKeyReadOnly("software\\BRENMOOR, INC.\\torvane"));
@@ -26,7 +23,7 @@ TEST(Registry, OpenKeyCreatesParentsOnlyWhenAsked) {
 TEST(Registry, TypesAreKeptExactly) {
     test::TestHome home;
     TRegistry reg;
-    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
     reg.WriteString("Text", "12");
     reg.WriteExpandString("Expand", "$HOME/x");
     reg.WriteInteger("Number", -7);
@@ -50,7 +47,7 @@ TEST(Registry, TypesAreKeptExactly) {
 TEST(Registry, NamesMatchWithoutCaseAndKeepFirstSpellingAndOrder) {
     test::TestHome home;
     TRegistry reg;
-    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
     reg.WriteInteger("Zeta", 1);
     reg.WriteInteger("Alpha", 2);
     reg.WriteInteger("ALPHA", 3); // same value, first spelling stays
@@ -60,13 +57,13 @@ TEST(Registry, NamesMatchWithoutCaseAndKeepFirstSpellingAndOrder) {
 
     ASSERT_TRUE(reg.OpenKey("Servers", true));
     reg.CloseKey();
-    ASSERT_TRUE(reg.OpenKey(kKey, false));
+    ASSERT_TRUE(reg.OpenKey(kProgramKey, false));
     ASSERT_TRUE(reg.OpenKey("apple", true));
     reg.CloseKey();
-    ASSERT_TRUE(reg.OpenKey(kKey, false));
+    ASSERT_TRUE(reg.OpenKey(kProgramKey, false));
     ASSERT_TRUE(reg.OpenKey("Middle", true));
     reg.CloseKey();
-    ASSERT_TRUE(reg.OpenKey(kKey, false));
+    ASSERT_TRUE(reg.OpenKey(kProgramKey, false));
     EXPECT_EQ(reg.GetKeyNames(), (std::vector<std::string>{"apple", "Middle", "Servers"}));
 }
 
@@ -96,12 +93,12 @@ TEST(Registry, WritesSurviveReopeningTheStore) {
     test::TestHome home;
     {
         TRegistry reg;
-        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
         reg.WriteString("Kept", "yes");
     }
     registry_store::CloseDatabase();
     TRegistry reg;
-    ASSERT_TRUE(reg.OpenKey(kKey, false));
+    ASSERT_TRUE(reg.OpenKey(kProgramKey, false));
     EXPECT_EQ(reg.ReadString("Kept"), "yes");
 }
 
@@ -114,7 +111,7 @@ TEST(Registry, DamagedStoreIsMovedAsideNotOverwritten) {
     std::ofstream(file, std::ios::binary) << garbage;
 
     TRegistry reg;
-    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
     reg.WriteInteger("Fresh", 1);
     EXPECT_NE(registry_store::LastRecoveryNotice().find("could not be read"), std::string::npos);
 

@@ -35,6 +35,7 @@
 #include "sales/fCustomerSelect.h"
 #include "sales/fReceivePayments.h"
 #include "scheduling/core/SalesAccounting.h"
+#include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -42,9 +43,6 @@
 
 namespace torvane::test {
 namespace {
-
-constexpr const char* kLabor = "80000E11-1251000011"; // service, not taxable
-constexpr const char* kNotTaxable = "80000002-1250000002";
 
 class ApplyPaymentsTest : public SalesPackageTest {
 protected:

@@ -32,6 +32,7 @@
 #include "sales/fCustomerSelect.h"
 #include "sales/fCustomers.h"
 #include "scheduling/core/SalesAccounting.h"
+#include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -40,7 +41,6 @@
 namespace torvane::test {
 namespace {
 
-constexpr const char* kBrightwater = "80000003-1260000003";
 constexpr const char* kBrightwaterJob = "80000003-1260000101";
 
 class CustomersTest : public SalesPackageTest {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
 #include <filesystem>
 
 #include "app/kit/CompositionReportLink.h"
@@ -15,6 +14,7 @@
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrint.h"
+#include "tests/sales/SalesTestHelpers.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -24,22 +24,12 @@ namespace {
 
 constexpr const char* kCardNumber = "4111222233334444";
 
-std::string RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return {};
-    return process.readAllStandardOutput().toStdString();
-}
-
 int Count(const std::string& text, const std::string& part) {
     int count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
 }
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class PaymentReceiptPrintTest : public ::testing::Test {
 protected:

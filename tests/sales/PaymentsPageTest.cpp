@@ -28,13 +28,12 @@
 #include "sales/fPayments.h"
 #include "scheduling/core/SalesAccounting.h"
 #include "tests/sales/SalesPackageFixture.h"
+#include "tests/sales/SalesTestHelpers.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxStringFuncs.h"
 
 namespace torvane::test {
 namespace {
-
-TDateTime Today() { return DateTimeOfDay(QDate::currentDate()); }
 
 class PaymentsPageTest : public SalesPackageTest {
 protected:

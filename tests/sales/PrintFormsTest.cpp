@@ -3,7 +3,6 @@
 // to a PDF and read back with pdftotext, the invoice's price decision and
 // payment lines, the logo, the appointment blocks and the failures.
 #include <QImage>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,27 +20,15 @@
 #include "sales/fWorkOrderPrint.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/SalesAccounting.h"
+#include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
+#include "tests/sales/SalesTestHelpers.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane::test {
 namespace {
-
-constexpr const char* kCustomer = "80000001-1260000001"; // Hollis, Grant
-constexpr const char* kHeadUnit = "80000101-1263104401"; // "Head Units:DDX-7700"
-constexpr const char* kLabor = "80000E11-1251000011";    // "Labor"
-
-std::string RunTool(const char* tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(QString::fromLatin1(tool), arguments);
-    if (!process.waitForFinished(30000))
-        return {};
-    return process.readAllStandardOutput().toStdString();
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class PrintFormsTest : public SalesPackageTest {
 protected:
@@ -81,7 +68,7 @@ protected:
     template <class Txn> std::string AddDocument(int lines) {
         Txn txn;
         txn.QBConnectionString = SalesAccounting()->GetConnectionString();
-        txn.CustomerId = kCustomer;
+        txn.CustomerId = kHollis;
         txn.TermsId = "";
         txn.SetItemCount(lines);
         for (int at = 0; at < lines; ++at) {
@@ -328,7 +315,7 @@ TEST_F(PrintFormsTest, InvoicePaymentLinesFromTheEditorOrThePackage) {
     const std::string paidInvoice = AddDocument<TibqInvoice>(3);
     TibqReceivePayment earlier;
     earlier.QBConnectionString = SalesAccounting()->GetConnectionString();
-    earlier.CustomerId = kCustomer;
+    earlier.CustomerId = kHollis;
     earlier.Amount = 1500;
     earlier.Config("AppliedToTransactionDetails=<AppliedToTxnAdd><TxnID>" + paidInvoice +
                    "</TxnID><PaymentAmount>15.00</PaymentAmount></AppliedToTxnAdd>");

@@ -33,6 +33,7 @@
 #include "scheduling/core/SalesAccounting.h"
 #include "scheduling/core/SchedulerStorage.h"
 #include "server/ServerDatabase.h"
+#include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
@@ -42,12 +43,6 @@
 namespace torvane::test {
 namespace {
 
-constexpr const char* kLabor = "80000E11-1251000011"; // service, not taxable
-constexpr const char* kNotTaxable = "80000002-1250000002";
-constexpr const char* kTaxable = "80000001-1250000001";
-constexpr const char* kHeadUnit = "80000101-1263104401"; // inventory, taxable
-constexpr const char* kHollis = "80000001-1260000001";
-constexpr const char* kBrightwater = "80000003-1260000003";
 constexpr const char* kBrightwaterTerms = "80000023-1250000103";
 constexpr const char* kSixPercent = "80000E09-1251000009";
 

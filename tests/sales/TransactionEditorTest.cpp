@@ -39,6 +39,7 @@
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fCheckSchedule.h"
 #include "scheduling/fInstallerSelect.h"
+#include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -50,10 +51,6 @@ void RegisterSchedulingEventEditor();
 
 namespace torvane::test {
 namespace {
-
-constexpr const char* kLabor = "80000E11-1251000011";
-constexpr const char* kNotTaxable = "80000002-1250000002";
-constexpr const char* kHollis = "80000001-1260000001";
 
 class TransactionEditorTest : public SalesPackageTest {
 protected:
@@ -321,8 +318,9 @@ TEST_F(TransactionEditorTest, NotesFromAWorkOrderHoldTheVehicleOnceAndEachLineAn
     const QStringList lines = editor->NotesMemo()->toPlainText().split('\n');
     const int offset = vehicle.empty() ? 0 : 1;
     ASSERT_EQ(lines.size(), 3 + offset);
-    if (!vehicle.empty())
+    if (!vehicle.empty()) {
         EXPECT_EQ(S(lines[0]), vehicle);
+    }
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(lines[i + offset].endsWith(QString(": Line %1").arg(i + 1))) << S(lines[i + offset]);
     EXPECT_EQ(editor->Event().Message, S(editor->NotesMemo()->toPlainText()));

@@ -28,6 +28,7 @@
 #include "sales/fTransactionItems.h"
 #include "scheduling/core/SalesAccounting.h"
 #include "server/ServerDatabase.h"
+#include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -38,12 +39,9 @@ namespace {
 
 using M = TLineItemModel;
 
-constexpr const char* kLabor = "80000E11-1251000011";         // service, 85.00, non-taxable
 constexpr const char* kDiscount = "80000E24-1251000024";      // 10 % of the line above
 constexpr const char* kRemoteStart = "80000104-1263104404";   // inventory part, 5 on hand, 1 on orders
 constexpr const char* kHeadUnitGroup = "80000E32-1251000032"; // four lines, labor twice
-constexpr const char* kTaxable = "80000001-1250000001";
-constexpr const char* kNonTaxable = "80000002-1250000002";
 
 class TransactionItemsTest : public SalesPackageTest {
 protected:
@@ -101,7 +99,7 @@ TEST_F(TransactionItemsTest, PickingAnItemFillsTheRowAndAddsARowBelow) {
     EXPECT_EQ(Model().Number(0, M::QuantityColumn), 1);
     EXPECT_EQ(Rate(0), "85.00");
     EXPECT_EQ(Amount(0), 85.0);
-    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNonTaxable);
+    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNotTaxable);
     EXPECT_EQ(Model().rowCount(), TTransactionItemsFrame::kEmptyRows + 1);
     EXPECT_EQ(frame_->GetItemCount(), 1);
     EXPECT_EQ(frame_->GetSubtotal().ToDouble(), 85.0);
@@ -186,7 +184,7 @@ TEST_F(TransactionItemsTest, CustomerTaxCodesAndTheirNotice) {
     PickAt(0, kLabor);       // non-taxable
     PickAt(1, kRemoteStart); // taxable
     frame_->SetCustomerTaxCode(kTaxable);
-    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNonTaxable);
+    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNotTaxable);
     EXPECT_EQ(Model().Text(1, M::TaxCodeIdColumn), kTaxable);
     EXPECT_EQ(frame_->GetTaxableSubtotal().ToDouble(), 329.0);
     ASSERT_EQ(dialogs.Shown().size(), 1u);
@@ -196,10 +194,10 @@ TEST_F(TransactionItemsTest, CustomerTaxCodesAndTheirNotice) {
     frame_->SetCustomerTaxCode("80000001-1250000001");
     EXPECT_EQ(dialogs.Shown().size(), 1u);
     dialogs.Answer(mrOk, true);
-    frame_->SetCustomerTaxCode(kNonTaxable);
+    frame_->SetCustomerTaxCode(kNotTaxable);
     EXPECT_EQ(dialogs.Shown().size(), 2u);
-    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNonTaxable);
-    EXPECT_EQ(Model().Text(1, M::TaxCodeIdColumn), kNonTaxable);
+    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNotTaxable);
+    EXPECT_EQ(Model().Text(1, M::TaxCodeIdColumn), kNotTaxable);
     EXPECT_EQ(Model().Text(1, M::TaxCodeNameColumn), "Non");
     EXPECT_EQ(frame_->GetTaxableSubtotal().ToDouble(), 0.0);
     EXPECT_EQ(Settings().ReadInteger("ShowTaxCodeChangedDialog", -1), 1);
@@ -443,7 +441,7 @@ TEST_F(TransactionItemsTest, ManyLinesLoadedOrRetaxedAreToldAsOneChange) {
         order.Item(at).ItemId = kLabor;
         order.Item(at).ItemRate = 1000 + at;
         order.Item(at).ItemAmount = 1000 + at;
-        order.Item(at).ItemTaxCodeId = kNonTaxable;
+        order.Item(at).ItemTaxCodeId = kNotTaxable;
     }
     TChangesHeard heard(Model());
     frame_->LoadFromSalesOrder(order);
@@ -459,7 +457,7 @@ TEST_F(TransactionItemsTest, ManyLinesLoadedOrRetaxedAreToldAsOneChange) {
     frame_->SetCustomerTaxCode(kTaxable);
     ASSERT_EQ(heard.Ranges.size(), 1u);
     EXPECT_EQ(heard.Ranges[0], (std::array<int, 4>{0, kLines - 1, 0, M::ColumnCount - 1}));
-    EXPECT_EQ(Model().Text(kLines - 1, M::TaxCodeIdColumn), kNonTaxable);
+    EXPECT_EQ(Model().Text(kLines - 1, M::TaxCodeIdColumn), kNotTaxable);
 }
 
 TEST(LineItemModelHoldTest, HeldChangesAreToldOnceWhenTheOutermostHoldEnds) {
@@ -597,8 +595,8 @@ TEST_F(TransactionItemsTest, ChosenTaxCodeAndTheDefaultClass) {
     PickAt(0, kRemoteStart);
     EXPECT_EQ(Model().Text(0, M::ClassNameColumn), "Installation:Security");
     frame_->PrepareTaxCodeDropDown(0);
-    frame_->ChooseTaxCode(0, kNonTaxable);
-    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNonTaxable);
+    frame_->ChooseTaxCode(0, kNotTaxable);
+    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNotTaxable);
     EXPECT_EQ(Model().Text(0, M::TaxCodeNameColumn), "Non");
     frame_->PrepareClassDropDown(0);
     frame_->ChooseClass(0, "800000A4-1250000704");
@@ -607,7 +605,7 @@ TEST_F(TransactionItemsTest, ChosenTaxCodeAndTheDefaultClass) {
     TibqSalesOrder order;
     frame_->SaveToSalesOrder(order);
     EXPECT_EQ(order.Item(0).ItemClassId, "800000A4-1250000704");
-    EXPECT_EQ(order.Item(0).ItemTaxCodeId, kNonTaxable);
+    EXPECT_EQ(order.Item(0).ItemTaxCodeId, kNotTaxable);
 }
 
 TEST_F(TransactionItemsTest, ScanIntoTheOpenItemPicker) {
@@ -659,8 +657,8 @@ TEST_F(TransactionItemsTest, TaxCodeAndClassCellsDropDownTheirPickers) {
         EXPECT_TRUE(!editor || !editor->IsPoppedUp());
     };
     choose(
-        M::TaxCodeNameColumn, [&] { frame_->TaxCodeSelect()->SelectById(kNonTaxable); }, "line-items-tax-codes");
-    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNonTaxable);
+        M::TaxCodeNameColumn, [&] { frame_->TaxCodeSelect()->SelectById(kNotTaxable); }, "line-items-tax-codes");
+    EXPECT_EQ(Model().Text(0, M::TaxCodeIdColumn), kNotTaxable);
     EXPECT_EQ(Model().Text(0, M::TaxCodeNameColumn), "Non");
     choose(
         M::ClassNameColumn, [&] { frame_->ClassSelect()->SelectClass("800000A2-1250000702"); }, "line-items-classes");

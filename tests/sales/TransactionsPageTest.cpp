@@ -29,6 +29,7 @@
 #include "sales/fTransactions.h"
 #include "scheduling/core/SalesAccounting.h"
 #include "tests/sales/SalesPackageFixture.h"
+#include "tests/sales/SalesTestHelpers.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -37,8 +38,6 @@
 
 namespace torvane::test {
 namespace {
-
-TDateTime Today() { return DateTimeOfDay(QDate::currentDate()); }
 
 class TransactionsPageTest : public SalesPackageTest {
 protected:

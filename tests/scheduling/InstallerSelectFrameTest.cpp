@@ -34,7 +34,7 @@ std::unique_ptr<hvEmployee> Employee(const std::string& id, const std::string& n
     return employee;
 }
 
-std::unique_ptr<hvBayInstallers> Bay(std::int32_t bay, std::vector<std::unique_ptr<hvEmployee>> installers) {
+std::unique_ptr<hvBayInstallers> BayInstallers(std::int32_t bay, std::vector<std::unique_ptr<hvEmployee>> installers) {
     auto record = std::make_unique<hvBayInstallers>();
     record->Bay = bay;
     for (auto& installer : installers)
@@ -67,7 +67,7 @@ void Type(TInstallerSelectFrame& frame, const char* text) {
 
 TEST(InstallerSelectFrameTest, ShowsByNameAndSavesInAddedOrderWithStandInIds) {
     TInstallerSelectFrame frame;
-    auto bay = Bay(1, {});
+    auto bay = BayInstallers(1, {});
     bay->GetInstallers()->Add(Employee("E-1", "Smith", "5552014410"));
     bay->GetInstallers()->Add(Employee("", "Adams"));
     frame.LoadBayInstallers(*bay);
@@ -106,7 +106,7 @@ TEST(InstallerSelectFrameTest, TypedNamesAreAddedOnceAndEmptyTextAddsNothing) {
 
 TEST(InstallerSelectFrameTest, RemovingAsksOnceForAllSelectedRows) {
     TInstallerSelectFrame frame;
-    auto bay = Bay(1, {});
+    auto bay = BayInstallers(1, {});
     for (const char* name : {"Cole", "Baker", "Avery"})
         bay->GetInstallers()->Add(Employee("", name));
     frame.LoadBayInstallers(*bay);
@@ -161,13 +161,13 @@ TEST_F(InstallerSelectModuleTest, BaysSharingAnInstallerGiveOneRow) {
         std::vector<std::unique_ptr<hvEmployee>> first;
         first.push_back(Employee("E-1", "Marcus Pell"));
         first.push_back(Employee("E-2", "Dana Whitlock"));
-        defaults.Add(Bay(1, std::move(first)));
+        defaults.Add(BayInstallers(1, std::move(first)));
         std::vector<std::unique_ptr<hvEmployee>> second;
         second.push_back(Employee("E-2", "Dana Whitlock"));
         second.push_back(Employee("", "Marcus Pell")); // the same name without an id
         second.push_back(Employee("E-3", "Luis Ortega"));
-        defaults.Add(Bay(2, std::move(second)));
-        defaults.Add(Bay(3, {}));
+        defaults.Add(BayInstallers(2, std::move(second)));
+        defaults.Add(BayInstallers(3, {}));
     }
     TInstallerSelectFrame frame;
     hvIntegerArray bays;

@@ -147,15 +147,6 @@ TEST(CrossoverFrames, FrequencyAndWooferRecomputeWhenTheyPostAValue) {
     EXPECT_EQ(Output(frame, "C11Edit"), "unchanged");
 }
 
-// The tops of the visible aligned panels, in order.
-std::vector<int> VisibleTops(const TSolverBase& frame) {
-    std::vector<int> tops;
-    for (QWidget* panel : frame.FillPanel()->Aligned())
-        if (!panel->isHidden())
-            tops.push_back(panel->y());
-    return tops;
-}
-
 TEST(CrossoverFrames, ShowOrHideSectionsDoNotRestackTheOthers) {
     const struct {
         std::unique_ptr<TSolverBase> frame;

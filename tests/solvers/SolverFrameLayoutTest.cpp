@@ -17,15 +17,6 @@
 namespace torvane::test {
 namespace {
 
-// The tops of the frame's visible aligned panels, in order.
-std::vector<int> VisibleTops(const TSolverBase& frame) {
-    std::vector<int> tops;
-    for (QWidget* panel : frame.FillPanel()->Aligned())
-        if (!panel->isHidden())
-            tops.push_back(panel->y());
-    return tops;
-}
-
 TEST(SolverFrameLayout, SectionsStackTopToBottomOnTheirGrid) {
     TCurrentSolver frame;
     frame.resize(640, 480);

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "solvers/SolverSections.h"
+#include "solvers/fSolverBase.h"
 
 namespace torvane::test {
 
@@ -21,6 +22,14 @@ void TypeInto(QWidget* input, const QString& text) {
 
 void ClickExpandButton(const QWidget& frame, const QString& section) {
     QTest::mouseClick(Child<TExpandButton>(frame, section + "ExpandButton"), Qt::LeftButton);
+}
+
+std::vector<int> VisibleTops(const TSolverBase& frame) {
+    std::vector<int> tops;
+    for (QWidget* panel : frame.FillPanel()->Aligned())
+        if (!panel->isHidden())
+            tops.push_back(panel->y());
+    return tops;
 }
 
 } // namespace torvane::test

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace torvane {
 class TSolverBase;
@@ -31,5 +32,8 @@ void TypeInto(QWidget* input, const QString& text);
 
 // Collapses or expands a section by a click on its expand button.
 void ClickExpandButton(const QWidget& frame, const QString& section);
+
+// The tops of the frame's visible aligned panels, in order.
+std::vector<int> VisibleTops(const TSolverBase& frame);
 
 } // namespace torvane::test

@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TestHome.h"
+#include "tests/utils/ProgramKeyValues.h"
 #include "utils/kbxSettings.h"
 
 using namespace torvane;
 
 namespace {
-const char* kPath = "Software\\Brenmoor, Inc.\\Torvane\\";
-
-TRegValue Stored(const std::string& name) {
-    TRegistry reg;
-    TRegValue value;
-    if (reg.OpenKey(kPath, false))
-        reg.ReadRaw(name, value);
-    return value;
-}
 
 struct Store {
     TkbxSettings settings;

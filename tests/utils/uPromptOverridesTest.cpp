@@ -2,22 +2,13 @@
 
 #include "platform/Registry.h"
 #include "tests/support/TestHome.h"
+#include "tests/utils/ProgramKeyValues.h"
 #include "utils/kbxSettings.h"
 #include "utils/uPromptOverrides.h"
 
 using namespace torvane;
 
 namespace {
-const char* kPath = "Software\\Brenmoor, Inc.\\Torvane\\";
-
-TRegValue Stored(const std::string& name) {
-    TRegistry reg;
-    TRegValue value;
-    if (reg.OpenKey(kPath, false))
-        reg.ReadRaw(name, value);
-    return value;
-}
-
 const std::string kMinusOne("\xFF\xFF\xFF\xFF", 4); // REG_DWORD -1
 } // namespace
 

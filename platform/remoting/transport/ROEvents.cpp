@@ -40,21 +40,23 @@ struct EventRegistry {
     std::vector<const TROEventInvokerClassInfo*> Invokers;
 };
 
-EventRegistry& Registry() {
+EventRegistry& EventRegistryInstance() {
     static EventRegistry registry;
     return registry;
 }
 
 } // namespace
 
-void RegisterEventWriterClass(const TROEventWriterClassInfo& cls) { Registry().Writers.Register(cls); }
+void RegisterEventWriterClass(const TROEventWriterClassInfo& cls) { EventRegistryInstance().Writers.Register(cls); }
 
-void UnregisterEventWriterClass(const TROEventWriterClassInfo& cls) { Registry().Writers.Unregister(cls); }
+void UnregisterEventWriterClass(const TROEventWriterClassInfo& cls) { EventRegistryInstance().Writers.Unregister(cls); }
 
-const TROEventWriterClassInfo* FindEventWriterClass(const TGUID& sinkID) { return Registry().Writers.Find(sinkID); }
+const TROEventWriterClassInfo* FindEventWriterClass(const TGUID& sinkID) {
+    return EventRegistryInstance().Writers.Find(sinkID);
+}
 
 void RegisterEventInvokerClass(const TROEventInvokerClassInfo& cls) {
-    EventRegistry& r = Registry();
+    EventRegistry& r = EventRegistryInstance();
     std::lock_guard lock(r.Mutex);
     for (auto& entry : r.Invokers)
         if (SameName(entry->SinkName, cls.SinkName)) {
@@ -65,13 +67,13 @@ void RegisterEventInvokerClass(const TROEventInvokerClassInfo& cls) {
 }
 
 void UnregisterEventInvokerClass(const TROEventInvokerClassInfo& cls) {
-    EventRegistry& r = Registry();
+    EventRegistry& r = EventRegistryInstance();
     std::lock_guard lock(r.Mutex);
     std::erase(r.Invokers, &cls);
 }
 
 const TROEventInvokerClassInfo* FindEventInvokerClass(std::string_view sinkName) {
-    EventRegistry& r = Registry();
+    EventRegistry& r = EventRegistryInstance();
     std::lock_guard lock(r.Mutex);
     for (const auto* entry : r.Invokers)
         if (SameName(entry->SinkName, sinkName))

@@ -312,18 +312,18 @@ void TROProxy::Invoke(const TROServiceInfo& service, std::size_t index, std::ini
 
 namespace {
 
-TROGuidRegistry<TROProxyClassInfo>& Registry() {
+TROGuidRegistry<TROProxyClassInfo>& ProxyRegistry() {
     static TROGuidRegistry<TROProxyClassInfo> registry;
     return registry;
 }
 
 } // namespace
 
-void RegisterProxyClass(const TROProxyClassInfo& cls) { Registry().Register(cls); }
+void RegisterProxyClass(const TROProxyClassInfo& cls) { ProxyRegistry().Register(cls); }
 
-void UnregisterProxyClass(const TROProxyClassInfo& cls) { Registry().Unregister(cls); }
+void UnregisterProxyClass(const TROProxyClassInfo& cls) { ProxyRegistry().Unregister(cls); }
 
-const TROProxyClassInfo* FindProxyClass(const TGUID& interfaceID) { return Registry().Find(interfaceID); }
+const TROProxyClassInfo* FindProxyClass(const TGUID& interfaceID) { return ProxyRegistry().Find(interfaceID); }
 
 const TROProxyClassInfo* FindProxyClass(const std::string& interfaceID) {
     return FindProxyClass(StringToGUID(interfaceID));

@@ -13,6 +13,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/TaskDialog.h"
+#include "tests/app/kit/ApplicationKey.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -20,8 +21,6 @@
 using namespace torvane;
 
 namespace {
-
-constexpr const char* kAppKey = "Software\\Brenmoor, Inc.\\Torvane\\";
 
 std::unique_ptr<QStandardItemModel> Products() {
     auto model = std::make_unique<QStandardItemModel>(0, 3);

@@ -19,6 +19,7 @@
 #include "app/kit/TaskDialog.h"
 #include "app/kit/ToolBars.h"
 #include "platform/Registry.h"
+#include "tests/app/kit/ApplicationKey.h"
 #include "tests/support/TestHome.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/ImageList.h"
@@ -26,8 +27,6 @@
 using namespace torvane;
 
 namespace {
-
-constexpr const char* kAppKey = "Software\\Brenmoor, Inc.\\Torvane\\";
 
 // A fresh home, a settings store over the application key, a plain main
 // window with two docked tool bars and a ribbon of two tabs with groups.

@@ -19,6 +19,7 @@
 #include "app/kit/ReportLink.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/Registry.h"
+#include "tests/app/kit/ApplicationKey.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -26,8 +27,6 @@
 using namespace torvane;
 
 namespace {
-
-constexpr const char* kAppKey = "Software\\Brenmoor, Inc.\\Torvane\\";
 
 std::string PdfText(const std::string& file) {
     QProcess process;

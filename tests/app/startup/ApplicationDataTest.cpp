@@ -27,7 +27,6 @@ namespace {
 
 using ApplicationDataTest = StartupFixture;
 
-const std::string kApp = kApplicationKey;
 const std::string kRecent = kRecentVehiclesKey;
 
 TEST_F(ApplicationDataTest, ReachableContentHostPassesWithoutADialog) {

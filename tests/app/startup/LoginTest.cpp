@@ -24,7 +24,6 @@ namespace {
 
 using LoginTest = StartupFixture;
 
-const std::string kApp = kApplicationKey;
 const std::string kBuiltInUsers = kServersKey + std::string("Quillmark Web Service\\");
 
 int Count(const std::vector<std::string>& names, const std::string& name) {

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/core/dmApplication.h"
 #include "app/shell/fLogin.h"
 #include "tests/app/support/AppTestFixture.h"
 
 namespace torvane::test {
+
+// The application key as the registry helpers take it.
+inline const std::string kApp = kApplicationKey;
 
 class StartupFixture : public AppTestFixture {
 protected:

@@ -13,24 +13,13 @@
 #include "community/core/uThreadFormatting.h"
 #include "tests/community/core/ForumFormattingFixture.h"
 #include "tests/community/core/PostGenerator.h"
+#include "tests/community/core/PostRuleCases.h"
 #include "tests/community/core/ThreadFormattingReference.h"
 
 namespace torvane::test {
 namespace {
 
 using FormattingAgainstTheLiteralRules = ForumFormattingFixture;
-
-// The deepest nesting of HTML tables in a text.
-std::size_t TableDepth(const std::string& html) {
-    std::size_t depth = 0, deepest = 0;
-    for (std::size_t at = 0; (at = html.find("table", at)) != std::string::npos; at += 5) {
-        if (at >= 1 && html[at - 1] == '<')
-            deepest = std::max(deepest, ++depth);
-        else if (at >= 2 && html.compare(at - 2, 2, "</") == 0 && depth > 0)
-            --depth;
-    }
-    return deepest;
-}
 
 // The text a step gives, or "fails" when it raises a conversion error.
 std::string Outcome(const std::function<std::string()>& step) {

@@ -6,16 +6,12 @@
 
 #include "community/core/uPostEditing.h"
 #include "platform/SysUtils.h"
+#include "tests/community/core/PostRuleCases.h"
 
 namespace torvane::test {
 namespace {
 
 const std::string kSig = kAppSignature;
-
-struct TCase {
-    std::string Text;
-    std::string Expected;
-};
 
 TEST(PostEditing, StrippingRemovesStampsAndSignaturesUpToTheirFirstEnd) {
     const TCase stamps[] = {

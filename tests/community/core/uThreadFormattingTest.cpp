@@ -11,6 +11,7 @@
 #include "community/core/uThreadFormatting.h"
 #include "platform/TorvaneConfig.h"
 #include "tests/community/core/ForumFormattingFixture.h"
+#include "tests/community/core/PostRuleCases.h"
 #include "tests/community/core/ThreadFormattingReference.h"
 #include "tests/support/TestHome.h"
 
@@ -28,11 +29,6 @@ std::string Hit(const std::string& text) { return kOpen + text + kClose; }
 std::string Table(const std::string& name, const std::string& quoted) {
     return literal::QuoteToTable("[QUOTE=" + name + "]" + quoted + "[/QUOTE]");
 }
-
-struct TCase {
-    std::string Text;
-    std::string Expected;
-};
 
 TEST_F(ThreadFormatting, ImagePathsGainTheSiteAddressAndKeepTheirLetterCase) {
     const std::string site = Site();
@@ -103,18 +99,6 @@ TEST_F(ThreadFormatting, QuoteBlocksBecomeNestedTablesAndUnbalancedOnesStay) {
         EXPECT_EQ(ConvertQuotes(c.Text), c.Expected) << c.Text;
     // The steps' own building block matches the rules' sixteen pieces.
     EXPECT_EQ(QuoteToTable("[QUOTE=Ann]hi[/QUOTE]"), Table("Ann", "hi"));
-}
-
-// The deepest nesting of HTML tables in a page.
-std::size_t TableDepth(const std::string& html) {
-    std::size_t depth = 0, deepest = 0;
-    for (std::size_t at = 0; (at = html.find("table", at)) != std::string::npos; at += 5) {
-        if (at >= 1 && html[at - 1] == '<')
-            deepest = std::max(deepest, ++depth);
-        else if (at >= 2 && html.compare(at - 2, 2, "</") == 0)
-            --depth;
-    }
-    return deepest;
 }
 
 // Quotes of quotes, Levels deep, each level named after its depth.

@@ -9,7 +9,7 @@
 namespace torvane {
 namespace {
 
-constexpr std::int32_t kVehicle = 812;
+constexpr std::int32_t kDocumentsVehicle = 812;
 
 class DocumentBrowseTest : public ::testing::Test {
 protected:
@@ -56,10 +56,10 @@ protected:
 };
 
 TEST_F(DocumentBrowseTest, WithAFilterOnlySubcategoriesHoldingTheVehiclesDocumentsAreListed) {
-    AddDocument(*radio_, "F150 Radio", "F150_RADIO.PDF", kVehicle + 1);
-    AddDocument(*factory_, "Camry Amplifier", "CAMRY_1824_AMP.PDF", kVehicle);
+    AddDocument(*radio_, "F150 Radio", "F150_RADIO.PDF", kDocumentsVehicle + 1);
+    AddDocument(*factory_, "Camry Amplifier", "CAMRY_1824_AMP.PDF", kDocumentsVehicle);
     AddDocument(*guides_, "General Notes", "NOTES.TXT", -1);
-    AddDocument(*guides_, "Camry Notes", "CAMRY.PDF", kVehicle);
+    AddDocument(*guides_, "Camry Notes", "CAMRY.PDF", kDocumentsVehicle);
 
     const TDocumentRows all = DocumentCategoryRows(*guides_, -1);
     EXPECT_EQ(all.SubcategoryCount, 3); // also the one without documents
@@ -69,19 +69,19 @@ TEST_F(DocumentBrowseTest, WithAFilterOnlySubcategoriesHoldingTheVehiclesDocumen
     EXPECT_EQ(all.Rows[3].Type, "TXT File");
     EXPECT_NE(all.Rows[3].Modified, 0);
 
-    const TDocumentRows mine = DocumentCategoryRows(*guides_, kVehicle);
+    const TDocumentRows mine = DocumentCategoryRows(*guides_, kDocumentsVehicle);
     EXPECT_EQ(mine.SubcategoryCount, 1);
     EXPECT_EQ(Names(mine), (std::vector<std::string>{"Amplifier Integration", "CAMRY NOTES"}));
     EXPECT_EQ(mine.Rows[0].Category, amps_);
 
     EXPECT_TRUE(HasDocuments(*empty_, -1));
-    EXPECT_FALSE(HasDocuments(*empty_, kVehicle));
-    EXPECT_FALSE(HasDocuments(*radio_, kVehicle));
+    EXPECT_FALSE(HasDocuments(*empty_, kDocumentsVehicle));
+    EXPECT_FALSE(HasDocuments(*radio_, kDocumentsVehicle));
 }
 
 TEST_F(DocumentBrowseTest, TheLocalSearchMatchesDocumentNamesNeverFileNames) {
-    AddDocument(*factory_, "Camry 2018-2024 Amplifier Integration", "CAMRY_1824_AMP.PDF", kVehicle);
-    AddDocument(*radio_, "Camry Radio", "CAMRY_RADIO.PDF", kVehicle + 1);
+    AddDocument(*factory_, "Camry 2018-2024 Amplifier Integration", "CAMRY_1824_AMP.PDF", kDocumentsVehicle);
+    AddDocument(*radio_, "Camry Radio", "CAMRY_RADIO.PDF", kDocumentsVehicle + 1);
     AddDocument(*radio_, "Camry Radio Catalogue", "CAMRY_RADIO2.PDF", -1);
 
     auto names = [](const ThvCustomDocumentList& list) {
@@ -90,11 +90,11 @@ TEST_F(DocumentBrowseTest, TheLocalSearchMatchesDocumentNamesNeverFileNames) {
             found.push_back(list.GetItem(i)->DocumentName());
         return found;
     };
-    EXPECT_TRUE(names(*SearchLoadedDocuments(roots_, kVehicle, "1824")).empty());
-    EXPECT_TRUE(names(*SearchLoadedDocuments(roots_, kVehicle, ".pdf")).empty());
-    EXPECT_EQ(names(*SearchLoadedDocuments(roots_, kVehicle, "camry")),
+    EXPECT_TRUE(names(*SearchLoadedDocuments(roots_, kDocumentsVehicle, "1824")).empty());
+    EXPECT_TRUE(names(*SearchLoadedDocuments(roots_, kDocumentsVehicle, ".pdf")).empty());
+    EXPECT_EQ(names(*SearchLoadedDocuments(roots_, kDocumentsVehicle, "camry")),
               std::vector<std::string>{"CAMRY 2018-2024 AMPLIFIER INTEGRATION"});
-    EXPECT_TRUE(names(*SearchLoadedDocuments(roots_, kVehicle, "")).empty());
+    EXPECT_TRUE(names(*SearchLoadedDocuments(roots_, kDocumentsVehicle, "")).empty());
 
     ThvDocumentSearchResults results;
     results.Add()->Assign(*radio_->Documents().GetItem(0));

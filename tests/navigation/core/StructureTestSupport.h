@@ -8,7 +8,17 @@
 
 #include "remote/common/hvCommon_Intf.h"
 
+namespace torvane {
+class ThvSessionManager;
+}
+
 namespace torvane::test {
+
+// A session manager stand-in: the structures only keep and hand on the pointer.
+inline ThvSessionManager* FakeSession() {
+    static int dummy;
+    return reinterpret_cast<ThvSessionManager*>(&dummy);
+}
 
 inline std::unique_ptr<hvAttribute> MakeAttributeRecord(int id, int typeId, const std::string& caption,
                                                         const std::string& defaultValue = "") {

@@ -19,19 +19,14 @@
 namespace torvane {
 namespace {
 
+using test::FakeSession;
 using test::MakeAttributeRecord;
 using test::MakeValue;
-
-// A session manager stand-in: the structures only keep and hand on the pointer.
-ThvSessionManager* FakeSession() {
-    static int dummy;
-    return reinterpret_cast<ThvSessionManager*>(&dummy);
-}
 
 // Audio (10): attributes 100, 101; group Front (20) with 200 and 100 and the
 //   sub-group Doors (21) with 210; sub-category Amplifier (11) with 110, 100.
 // Remote start (30): attribute 300; HasGroups false although groups were sent.
-std::unique_ptr<hvAttributeCategoryArray> SampleCategories() {
+std::unique_ptr<hvAttributeCategoryArray> SampleAttributeCategories() {
     auto doors = std::make_unique<hvAttributeGroup>();
     doors->GroupID = 21;
     doors->Group = "Doors";
@@ -113,7 +108,7 @@ protected:
         structure.SetSessionManager(FakeSession());
         root = structure.Categories().Add();
         root->SetCategory("Vehicle Information");
-        root->Categories().LoadFromArray(*SampleCategories());
+        root->Categories().LoadFromArray(*SampleAttributeCategories());
         structure.AttributeTypes().LoadFromArray(*SampleTypes());
     }
 

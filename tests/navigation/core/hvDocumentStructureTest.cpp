@@ -16,12 +16,10 @@
 namespace torvane {
 namespace {
 
-ThvSessionManager* FakeSession() {
-    static int dummy;
-    return reinterpret_cast<ThvSessionManager*>(&dummy);
-}
+using test::FakeSession;
 
-std::unique_ptr<hvDocumentCategory2> MakeCategory(int id, int parent, const std::string& caption, bool hasDocuments) {
+std::unique_ptr<hvDocumentCategory2> MakeDocumentCategory(int id, int parent, const std::string& caption,
+                                                          bool hasDocuments) {
     auto c = std::make_unique<hvDocumentCategory2>();
     c->CategoryId = id;
     c->ParentCategoryId = parent;
@@ -51,19 +49,19 @@ std::unique_ptr<hvDocument6> MakeDocument(int id, int category, const std::strin
 // Installation (1) > Audio (2, documents) > Speakers (3, documents);
 // Installation (1) > Security (4, HasCategories false, a sub-category sent);
 // Manuals (5, Deleted).
-std::unique_ptr<hvDocumentCategory2Array> SampleCategories() {
-    auto speakers = MakeCategory(3, 2, "Speakers", true);
-    auto audio = MakeCategory(2, 1, "Audio", true);
+std::unique_ptr<hvDocumentCategory2Array> SampleDocumentCategories() {
+    auto speakers = MakeDocumentCategory(3, 2, "Speakers", true);
+    auto audio = MakeDocumentCategory(2, 1, "Audio", true);
     audio->HasCategories = true;
     audio->GetCategories()->Add(std::move(speakers));
-    auto security = MakeCategory(4, 1, "Security", false);
+    auto security = MakeDocumentCategory(4, 1, "Security", false);
     security->HasCategories = false;
-    security->GetCategories()->Add(MakeCategory(40, 4, "Never loaded", true));
-    auto installation = MakeCategory(1, 0, "Installation", false);
+    security->GetCategories()->Add(MakeDocumentCategory(40, 4, "Never loaded", true));
+    auto installation = MakeDocumentCategory(1, 0, "Installation", false);
     installation->HasCategories = true;
     installation->GetCategories()->Add(std::move(audio));
     installation->GetCategories()->Add(std::move(security));
-    auto manuals = MakeCategory(5, 0, "Manuals", true);
+    auto manuals = MakeDocumentCategory(5, 0, "Manuals", true);
     manuals->Deleted = true;
     auto array = std::make_unique<hvDocumentCategory2Array>();
     array->Add(std::move(installation));
@@ -116,7 +114,7 @@ protected:
         top.SetDocumentLoader(&loader);
         root = top.Add();
         root->SetCategory("Documents");
-        root->Categories().LoadFromArray(*SampleCategories());
+        root->Categories().LoadFromArray(*SampleDocumentCategories());
     }
 
     // The vehicle merge as the data module runs it, with the structure's calls.

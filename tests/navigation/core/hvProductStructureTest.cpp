@@ -16,12 +16,10 @@
 namespace torvane {
 namespace {
 
-ThvSessionManager* FakeSession() {
-    static int dummy;
-    return reinterpret_cast<ThvSessionManager*>(&dummy);
-}
+using test::FakeSession;
 
-std::unique_ptr<hvProductCategory4> MakeCategory(int id, int parent, const std::string& caption, bool hasProducts) {
+std::unique_ptr<hvProductCategory4> MakeProductCategory(int id, int parent, const std::string& caption,
+                                                        bool hasProducts) {
     auto c = std::make_unique<hvProductCategory4>();
     c->CategoryId = id;
     c->ParentCategoryId = parent;
@@ -66,13 +64,13 @@ std::unique_ptr<hvProductManufacturer> MakeManufacturer(int id) {
 
 // Speakers (1, no products) > Coaxial (2, products), Component (3, none);
 // Remote starts (4, products; HasCategories false with a sub-category sent).
-std::unique_ptr<hvProductCategory4Array> SampleCategories() {
-    auto speakers = MakeCategory(1, 0, "Speakers", false);
+std::unique_ptr<hvProductCategory4Array> SampleProductCategories() {
+    auto speakers = MakeProductCategory(1, 0, "Speakers", false);
     speakers->HasCategories = true;
-    speakers->GetCategories()->Add(MakeCategory(2, 1, "Coaxial", true));
-    speakers->GetCategories()->Add(MakeCategory(3, 1, "Component", false));
-    auto remote = MakeCategory(4, 0, "Remote starts", true);
-    remote->GetCategories()->Add(MakeCategory(40, 4, "Never loaded", true));
+    speakers->GetCategories()->Add(MakeProductCategory(2, 1, "Coaxial", true));
+    speakers->GetCategories()->Add(MakeProductCategory(3, 1, "Component", false));
+    auto remote = MakeProductCategory(4, 0, "Remote starts", true);
+    remote->GetCategories()->Add(MakeProductCategory(40, 4, "Never loaded", true));
     auto array = std::make_unique<hvProductCategory4Array>();
     array->Add(std::move(speakers));
     array->Add(std::move(remote));
@@ -149,7 +147,7 @@ protected:
         top.SetProductLoader(&loader);
         root = top.Add();
         root->SetCategory("Products");
-        root->Categories().LoadFromArray(*SampleCategories());
+        root->Categories().LoadFromArray(*SampleProductCategories());
         manufacturers.SetSessionManager(FakeSession());
         manufacturers.SetProductLoader(&loader);
     }

@@ -14,10 +14,10 @@ namespace {
 
 template <class A> class hvSchedulingArray : public testing::Test {};
 
-using Arrays = testing::Types<hvEmployeeArray, hvInstallBayArray, hvScheduledInstallArray, hvScheduledInstall2Array,
-                              hvLinkedTransactionArray, hvScheduledInstall3Array, hvScheduledInstall4Array,
-                              hvScheduledInstall5Array, hvBayInstallersArray, hvQBProductUpcArray>;
-TYPED_TEST_SUITE(hvSchedulingArray, Arrays);
+using ArrayTypes = testing::Types<hvEmployeeArray, hvInstallBayArray, hvScheduledInstallArray, hvScheduledInstall2Array,
+                                  hvLinkedTransactionArray, hvScheduledInstall3Array, hvScheduledInstall4Array,
+                                  hvScheduledInstall5Array, hvBayInstallersArray, hvQBProductUpcArray>;
+TYPED_TEST_SUITE(hvSchedulingArray, ArrayTypes);
 
 template <class A> std::unique_ptr<typename A::ItemType> Element() { return std::make_unique<typename A::ItemType>(); }
 
@@ -30,8 +30,6 @@ std::string Failure(const std::function<void()>& call) {
     }
     return "";
 }
-
-} // namespace
 
 TYPED_TEST(hvSchedulingArray, TheStoreGrowsByFourThenSixteenThenAQuarter) {
     TypeParam a;
@@ -132,13 +130,9 @@ TEST(hvSchedulingArrayClasses, CopiesKeepTheClassOfEachElement) {
     EXPECT_EQ(test::CompareRecords(&copy, &source), "");
 }
 
-namespace {
-
 template <class A> class hvSchedulingAddNew : public testing::Test {};
 using AddNewArrays = testing::Types<hvScheduledInstall5Array, hvBayInstallersArray, hvQBProductUpcArray>;
 TYPED_TEST_SUITE(hvSchedulingAddNew, AddNewArrays);
-
-} // namespace
 
 TYPED_TEST(hvSchedulingAddNew, AppendsAnEmptyElementAndHandsItOut) {
     TypeParam a;
@@ -149,3 +143,5 @@ TYPED_TEST(hvSchedulingAddNew, AppendsAnEmptyElementAndHandsItOut) {
     const typename TypeParam::ItemType empty;
     EXPECT_EQ(test::CompareRecords(added, &empty), "");
 }
+
+} // namespace

@@ -14,11 +14,12 @@
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBReceivedPayments.h"
+#include "tests/sales/core/Dollars.h"
 
 namespace torvane {
 namespace {
 
-Currency Dollars(double amount) { return Currency::FromDouble(amount); }
+using test::Dollars;
 
 TEST(PrintedText, LastNameSegment) {
     const struct {

@@ -15,6 +15,7 @@
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBInventory.h"
+#include "tests/sales/core/RecordingPackage.h"
 #include "tests/support/FtpStandIn.h"
 #include "tests/support/TestHome.h"
 #include "utils/kbxMiscFuncs.h"
@@ -23,10 +24,7 @@
 namespace torvane {
 namespace {
 
-std::string Response(const std::string& name, const std::string& body) {
-    return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><" + name + " statusCode=\"0\" statusSeverity=\"Info\">" +
-           body + "</" + name + "></QBXMLMsgsRs></QBXML>";
-}
+using test::Answer;
 
 std::string Item(const std::string& id, const std::string& fullName, const std::string& extra = "") {
     const std::size_t colon = fullName.rfind(':');
@@ -47,9 +45,9 @@ std::string DataRow(const std::string& name, const std::string& quantity, const 
 }
 
 std::string Report(const std::string& rows) {
-    return Response("GeneralSummaryReportQueryRs",
-                    "<ReportRet><ReportTitle>Sales by Item Summary</ReportTitle><ReportData>" + rows +
-                        "</ReportData></ReportRet>");
+    return Answer("GeneralSummaryReportQueryRs",
+                  "<ReportRet><ReportTitle>Sales by Item Summary</ReportTitle><ReportData>" + rows +
+                      "</ReportData></ReportRet>");
 }
 
 // The package: the company with its address, the items, and the report.
@@ -58,12 +56,12 @@ public:
     std::string ProcessRequest(const std::string&, const std::string&, const std::string& request) override {
         requests.push_back(request);
         if (request.find("<CompanyQueryRq") != std::string::npos)
-            return Response("CompanyQueryRs", "<CompanyRet><CompanyName>Loud Cars</CompanyName><Address><Addr1>1 Main"
-                                              "</Addr1><City>Springfield</City><State>" +
-                                                  state + "</State><PostalCode>62701</PostalCode><Country>" + country +
-                                                  "</Country></Address></CompanyRet>");
+            return Answer("CompanyQueryRs", "<CompanyRet><CompanyName>Loud Cars</CompanyName><Address><Addr1>1 Main"
+                                            "</Addr1><City>Springfield</City><State>" +
+                                                state + "</State><PostalCode>62701</PostalCode><Country>" + country +
+                                                "</Country></Address></CompanyRet>");
         if (request.find("<ItemQueryRq") != std::string::npos)
-            return Response("ItemQueryRs", items);
+            return Answer("ItemQueryRs", items);
         return report;
     }
     std::vector<std::string> requests;
@@ -164,8 +162,8 @@ TEST_F(NPDReportTest, BuildsOneLinePerItemRowAndTheTrailer) {
 
 TEST_F(NPDReportTest, AnAnswerWithoutReportDataGivesTheTrailerAlone) {
     for (const std::string& answer :
-         {Response("GeneralSummaryReportQueryRs", ""),
-          Response("GeneralSummaryReportQueryRs", "<ReportRet><ReportTitle>x</ReportTitle></ReportRet>"),
+         {Answer("GeneralSummaryReportQueryRs", ""),
+          Answer("GeneralSummaryReportQueryRs", "<ReportRet><ReportTitle>x</ReportTitle></ReportRet>"),
           std::string("<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs></QBXMLMsgsRs></QBXML>")}) {
         package_->report = answer;
         EXPECT_EQ(report_.Build(), "12301072007RECORDCOUNT=0DOORCOUNT=3\r\n");

@@ -13,11 +13,10 @@
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/uQBCustomer.h"
+#include "tests/sales/core/Dollars.h"
 
 namespace torvane::test {
 namespace {
-
-Currency Money(double value) { return Currency::FromDouble(value); }
 
 TEST(HeaderTotalsTest, TaxTotalAndBalanceInWholeCents) {
     struct Case {
@@ -36,7 +35,8 @@ TEST(HeaderTotalsTest, TaxTotalAndBalanceInWholeCents) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const THeaderTotals totals = ComputeHeaderTotals(Money(c.Taxable), Money(c.Subtotal), c.Rate, Money(c.Applied));
+        const THeaderTotals totals =
+            ComputeHeaderTotals(Dollars(c.Taxable), Dollars(c.Subtotal), c.Rate, Dollars(c.Applied));
         EXPECT_EQ(totals.TaxCents, c.Tax);
         EXPECT_EQ(totals.TotalCents, c.Total);
         EXPECT_EQ(totals.BalanceCents, c.Balance);
@@ -46,7 +46,7 @@ TEST(HeaderTotalsTest, TaxTotalAndBalanceInWholeCents) {
 TEST(HeaderTotalsTest, CentsRoundHalvesAwayFromZeroAndConvertExactly) {
     EXPECT_EQ(CentsOf(0.125), 13);
     EXPECT_EQ(CentsOf(-0.125), -13);
-    EXPECT_EQ(CentsOf(Money(5.74)), 574);
+    EXPECT_EQ(CentsOf(Dollars(5.74)), 574);
     EXPECT_EQ(CurrencyOfCents(574).Value, 57400);
 }
 

@@ -14,26 +14,15 @@
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/ibqSalesOrder.h"
+#include "tests/sales/core/RecordingPackage.h"
 
 namespace torvane {
 namespace {
 
-constexpr const char* kLocal = "ApplicationName = \"Torvane\" CompanyFile = \"/tmp/Demo.qbw\"";
+constexpr const char* kLocalConnection = "ApplicationName = \"Torvane\" CompanyFile = \"/tmp/Demo.qbw\"";
 
-class TRecordingPackage : public IQBLocalPackage {
-public:
-    std::string ProcessRequest(const std::string&, const std::string&, const std::string& request) override {
-        requests.push_back(request);
-        return answer;
-    }
-    std::vector<std::string> requests;
-    std::string answer;
-};
-
-std::string Answer(const std::string& name, const std::string& ret) {
-    return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><" + name + " statusCode=\"0\" statusSeverity=\"Info\">" + ret +
-           "</" + name + "></QBXMLMsgsRs></QBXML>";
-}
+using test::Answer;
+using test::TRecordingPackage;
 
 // The request's message content, without the envelope.
 std::string Body(const std::string& request) {
@@ -56,7 +45,7 @@ TEST_F(KitDocuments, ACustomerAddSendsItsFieldsAndConfigurationEscaped) {
                                                "<PriceLevelRef><ListID>L1</ListID><FullName>Fleet</FullName>"
                                                "</PriceLevelRef></CustomerRet>");
     TibqCustomer customer;
-    customer.QBConnectionString = kLocal;
+    customer.QBConnectionString = kLocalConnection;
     customer.CustomerName = "Jones & Jones";
     customer.ContactName = "Jill \"JJ\" Jones";
     customer.CreditLimit = 123457;
@@ -89,7 +78,7 @@ TEST_F(KitDocuments, ACustomerAddSendsItsFieldsAndConfigurationEscaped) {
 
 TEST_F(KitDocuments, CustomerMistakesAreRefusedBeforeAnythingIsSent) {
     TibqCustomer customer;
-    customer.QBConnectionString = kLocal;
+    customer.QBConnectionString = kLocalConnection;
     for (const char* entry :
          {"Nickname=x", "EditSequence=5", "AppendAfter:CreditLimit=<open>", "OpeningBalance=lots"}) {
         try {
@@ -124,7 +113,7 @@ TEST_F(KitDocuments, ADocumentReadsItsLinesAndAnUpdateWithoutLinesKeepsThem) {
         "</RatePercent><Amount>30.00</Amount></SalesOrderLineRet></SalesOrderRet>";
     package_->answer = Answer("SalesOrderQueryRs", ret);
     TibqSalesOrder order;
-    order.QBConnectionString = kLocal;
+    order.QBConnectionString = kLocalConnection;
     order.IncludeLinkedTxns = true;
     order.GetByTxnId("S1");
     EXPECT_EQ(Body(package_->requests[0]), "<SalesOrderQueryRq><TxnID>S1</TxnID><IncludeLineItems>true"
@@ -180,7 +169,7 @@ TEST_F(KitDocuments, EachDocumentRaisesItsOwnClassAndFindsNothingAs702) {
     package_->answer = "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><InvoiceQueryRs statusCode=\"1\" "
                        "statusSeverity=\"Info\" statusMessage=\"none\"/></QBXMLMsgsRs></QBXML>";
     TibqInvoice invoice;
-    invoice.QBConnectionString = kLocal;
+    invoice.QBConnectionString = kLocalConnection;
     try {
         invoice.GetByTxnId("nothing");
         ADD_FAILURE() << "found";
@@ -190,7 +179,7 @@ TEST_F(KitDocuments, EachDocumentRaisesItsOwnClassAndFindsNothingAs702) {
     package_->answer = "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><EstimateAddRs statusCode=\"3200\" "
                        "statusSeverity=\"Error\" statusMessage=\"stale\"/></QBXMLMsgsRs></QBXML>";
     TibqEstimate estimate;
-    estimate.QBConnectionString = kLocal;
+    estimate.QBConnectionString = kLocalConnection;
     estimate.CustomerId = "C1";
     estimate.SetItemCount(1);
     estimate.Item(0).ItemMarkupRatePercent = 15;
@@ -209,7 +198,7 @@ TEST_F(KitDocuments, EachDocumentRaisesItsOwnClassAndFindsNothingAs702) {
 TEST_F(KitDocuments, APaymentSendsItsApplicationsOrKeepsItselfForLater) {
     package_->answer = Answer("ReceivePaymentAddRs", "<ReceivePaymentRet><TxnID>P7</TxnID></ReceivePaymentRet>");
     TibqReceivePayment payment;
-    payment.QBConnectionString = kLocal;
+    payment.QBConnectionString = kLocalConnection;
     payment.CustomerName = "Smith & Co";
     payment.Amount = 15000;
     payment.PaymentMethodId = "M1";

@@ -15,6 +15,7 @@
 #include "sales/core/ibqQBObject.h"
 #include "sales/core/ibqTransport.h"
 #include "sales/core/uQBConnection.h"
+#include "tests/sales/core/RecordingPackage.h"
 
 namespace torvane {
 namespace {
@@ -22,18 +23,7 @@ namespace {
 constexpr const char* kLocal =
     "ApplicationName = \"Torvane\" CompanyFile = \"/tmp/Demo.qbw\" DelayAfterClose = \"1000\"";
 
-class TRecordingPackage : public IQBLocalPackage {
-public:
-    std::string ProcessRequest(const std::string& application, const std::string& file,
-                               const std::string& request) override {
-        applications.push_back(application);
-        files.push_back(file);
-        requests.push_back(request);
-        return answer;
-    }
-    std::vector<std::string> applications, files, requests;
-    std::string answer;
-};
+using test::TRecordingPackage;
 
 class KitRequests : public ::testing::Test {
 protected:

@@ -8,11 +8,10 @@
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/uPaymentReceipt.h"
 #include "sales/core/uQBReceivedPayments.h"
+#include "tests/sales/core/Dollars.h"
 
 namespace torvane::test {
 namespace {
-
-Currency Dollars(double amount) { return Currency::FromDouble(amount); }
 
 void AddEntry(TQBReceivedPayment& payment, double due, double paid) {
     TQBInvoicePayment* entry = payment.AppliedTo.AddEntry();

@@ -11,11 +11,9 @@
 #include "scheduling/calendar/SchedulerDayView.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
+#include "tests/scheduling/calendar/CalendarTestDays.h"
 
 namespace torvane::test {
-
-constexpr double kDay = 46010;
-constexpr double kHour = 1.0 / 24;
 
 class SchedulerDayViewTest : public testing::Test {
 protected:

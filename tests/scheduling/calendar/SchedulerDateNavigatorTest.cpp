@@ -7,12 +7,11 @@
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/SchedulerDateNavigator.h"
 #include "scheduling/calendar/SchedulerDayView.h"
+#include "tests/scheduling/calendar/CalendarTestDays.h"
 #include "tests/support/WidgetShot.h"
 
 namespace torvane::test {
 namespace {
-
-constexpr double kDay = 46010;
 
 TEST(SchedulerDateNavigator, SelectsRunsOfDaysAndShowsThemInTheBoundView) {
     TSchedulerDateNavigator navigator;

@@ -16,14 +16,12 @@
 #include "platform/SysUtils.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/cxSchedulerEventEditor.h"
+#include "tests/scheduling/calendar/CalendarTestDays.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/ExceptionChain.h"
 
 namespace torvane::test {
 namespace {
-
-constexpr double kDay = 46010;
-constexpr double kHour = 1.0 / 24;
 
 class EventEditorTest : public testing::Test {
 protected:

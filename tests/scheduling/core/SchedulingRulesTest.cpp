@@ -8,7 +8,7 @@
 namespace torvane::test {
 namespace {
 
-TSchedulerResource Bay(std::int32_t id, const std::string& name) {
+TSchedulerResource NamedBay(std::int32_t id, const std::string& name) {
     TSchedulerResource resource;
     resource.Id = id;
     resource.Name = name;
@@ -48,7 +48,7 @@ TEST(SchedulingRules, BayIdTextsSkipPiecesThatAreNoIntegers) {
 }
 
 TEST(SchedulingRules, BayIdsToNamesFollowsTheIdsAndSkipsUnknownOnes) {
-    const std::vector<TSchedulerResource> resources = {Bay(5, "Five"), Bay(3, "Three")};
+    const std::vector<TSchedulerResource> resources = {NamedBay(5, "Five"), NamedBay(3, "Three")};
     EXPECT_EQ(BayIdsToNames(" 3, a,5", resources), "Three, Five");
     EXPECT_EQ(BayIdsToNames("3,9,3", resources), "Three, Three");
     EXPECT_EQ(BayIdsToNames("9", resources), "");
@@ -56,9 +56,9 @@ TEST(SchedulingRules, BayIdsToNamesFollowsTheIdsAndSkipsUnknownOnes) {
 
 TEST(SchedulingRules, EventBayIdsFollowTheResourceOrder) {
     TSchedulerStorage storage;
-    storage.AddResource(Bay(5, "Five"));
-    storage.AddResource(Bay(3, "Three"));
-    storage.AddResource(Bay(8, "Eight"));
+    storage.AddResource(NamedBay(5, "Five"));
+    storage.AddResource(NamedBay(3, "Three"));
+    storage.AddResource(NamedBay(8, "Eight"));
     TSchedulerEvent* event = storage.AddEvent({});
     EXPECT_EQ(EventBayIds(storage, *event), "");
     AddEventBayIds(*event, "3, 5,3,x");

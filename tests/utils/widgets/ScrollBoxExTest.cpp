@@ -11,20 +11,19 @@
 #include "utils/widgets/uImageEx.h"
 
 using namespace torvane;
+using test::kRed;
+using test::kYellow;
 using test::PixelAt;
 
 namespace {
 
-const QColor kRed(220, 30, 30);
-const QColor kYellow(250, 230, 80);
-
 // A yellow window holding a 200 x 150 box without a frame at (0, 0), whose
 // content is `contentHeight` pixels tall.
-struct THost {
+struct TScrollBoxHost {
     QWidget Window;
     TScrollBoxEx* Box;
     QWidget* Content;
-    THost(int contentHeight) {
+    TScrollBoxHost(int contentHeight) {
         Window.resize(240, 180);
         QPalette palette = Window.palette();
         palette.setColor(QPalette::Window, kYellow);
@@ -73,7 +72,7 @@ TEST(ScrollBoxEx, CornerImagePositionFollowsAlignmentOffsetAndScrollBars) {
 
 TEST(ScrollBoxEx, DrawsTheCornerImageAndMovesItForTheScrollBar) {
     auto images = test::MakeImageList(16, {kRed});
-    THost host(100);
+    TScrollBoxHost host(100);
     TScrollBoxEx& box = *host.Box;
     EXPECT_EQ(box.ImageAlignment(), iaBottomRight);
     EXPECT_EQ(box.ImageIndex(), -1);
@@ -110,7 +109,7 @@ TEST(ScrollBoxEx, DrawsTheCornerImageAndMovesItForTheScrollBar) {
 
 TEST(ScrollBoxEx, CornerImageStaysFixedWhileTheContentScrolls) {
     auto images = test::MakeImageList(16, {kRed});
-    THost host(1000);
+    TScrollBoxHost host(1000);
     host.Box->SetImages(images.get());
     host.Box->SetImageIndex(0);
     host.Box->SetImageAlignment(iaBottomLeft);
@@ -141,7 +140,7 @@ TEST(ScrollBoxEx, CornerImageStaysFixedWhileTheContentScrolls) {
 }
 
 TEST(ScrollBoxEx, TransparentBoxShowsItsParentsBackground) {
-    THost host(100);
+    TScrollBoxHost host(100);
     QImage shot = host.Grab();
     EXPECT_EQ(PixelAt(shot, 100, 100), QColor(Qt::white));
     host.Box->SetTransparent(true);

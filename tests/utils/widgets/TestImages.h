@@ -12,6 +12,12 @@
 
 namespace torvane::test {
 
+// The colours the widget tests fill images and backgrounds with.
+inline const QColor kRed(220, 30, 30);
+inline const QColor kGreen(30, 180, 60);
+inline const QColor kBlue(40, 70, 220);
+inline const QColor kYellow(250, 230, 80);
+
 inline QPixmap SquareImage(int size, const QColor& fill) {
     QPixmap pixmap(size, size);
     pixmap.fill(fill);

@@ -9,20 +9,19 @@
 #include "utils/widgets/uImageEx.h"
 
 using namespace torvane;
+using test::kBlue;
+using test::kGreen;
+using test::kRed;
+using test::kYellow;
 using test::PixelAt;
 
 namespace {
 
-const QColor kRed(220, 30, 30);
-const QColor kGreen(30, 180, 60);
-const QColor kBlue(40, 70, 220);
-const QColor kYellow(250, 230, 80);
-
 // A parent with a yellow background holding the control at (0, 0).
-struct THost {
+struct TImageHost {
     QWidget Parent;
     TImageEx* Image;
-    explicit THost(QSize size) {
+    explicit TImageHost(QSize size) {
         Parent.resize(size);
         QPalette palette = Parent.palette();
         palette.setColor(QPalette::Window, kYellow);
@@ -67,7 +66,7 @@ TEST(ImageEx, PositionIsTheCornerOrTheTruncatedCentre) {
 
 TEST(ImageEx, PaintsItsColourAndTheImageWhereItBelongs) {
     auto images = test::MakeImageList(16, {kRed, kGreen});
-    THost host({40, 20});
+    TImageHost host({40, 20});
     TImageEx& image = *host.Image;
     EXPECT_EQ(image.ImageIndex(), -1);
     EXPECT_FALSE(image.Transparent());
@@ -110,7 +109,7 @@ TEST(ImageEx, PaintsItsColourAndTheImageWhereItBelongs) {
 
 TEST(ImageEx, TransparentLeavesTheParentBackground) {
     auto images = test::MakeImageList(16, {kRed});
-    THost host({40, 20});
+    TImageHost host({40, 20});
     host.Image->SetColor(Qt::white);
     host.Image->SetTransparent(true);
     QImage shot = host.Grab();

@@ -1,0 +1,111 @@
+# Unity batches: a target's sources compiled in groups, each group as one
+# translation unit that includes its sources. The Qt, standard and GoogleTest
+# headers nearly every source includes are then parsed once per group instead
+# of once per source, which more than halves the time of a build from
+# nothing. Off (TORVANE_UNITY_BUILD=OFF), each source compiles alone, which
+# rebuilds less after an edit.
+#
+# CMake's own unity build includes the sources by their absolute paths, so a
+# second clone in another folder would miss the compiler cache; the batches
+# made here include them relative to the batch file, which lies in the same
+# place of every clone's tree.
+#
+# Left to compile alone: generated sources (they exist only once built),
+# sources that include their own moc output, and sources marked
+# SKIP_UNITY_BUILD_INCLUSION.
+include_guard(GLOBAL)
+
+option(TORVANE_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(TORVANE_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per translation unit of a unity batch")
+
+# A type in an unnamed namespace of a source is, seen from its batch, one of
+# an included file, which GCC warns about for a fixture whose test lies
+# outside that namespace; within one translation unit the warning is moot.
+if(TORVANE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
+
+# Writes file with content unless it already holds it, so a new configure
+# run does not make the batch look changed.
+function(_torvane_write_if_changed file content)
+  if(EXISTS "${file}")
+    file(READ "${file}" old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE "${file}" "${content}")
+endfunction()
+
+function(_torvane_unity_target target)
+  get_target_property(type ${target} TYPE)
+  if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(members)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$" OR source MATCHES "^\\$<")
+      continue()
+    endif()
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+    get_source_file_property(generated "${path}" TARGET_DIRECTORY ${target} GENERATED)
+    get_source_file_property(skip "${path}" TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(generated OR skip OR NOT EXISTS "${path}")
+      continue()
+    endif()
+    file(STRINGS "${path}" moc_includes REGEX "^#include \".*\\.moc\"")
+    if(moc_includes)
+      continue()
+    endif()
+    list(APPEND members "${path}")
+  endforeach()
+  list(LENGTH members count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(folder "${binary_dir}/${target}_unity")
+  set(batch_files)
+  set(content)
+  set(in_batch 0)
+  set(index 0)
+  foreach(path IN LISTS members)
+    file(RELATIVE_PATH relative "${folder}" "${path}")
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    if(in_batch EQUAL TORVANE_UNITY_BATCH_SIZE)
+      _torvane_write_if_changed("${folder}/unity_${index}.cpp" "${content}")
+      list(APPEND batch_files "${folder}/unity_${index}.cpp")
+      math(EXPR index "${index} + 1")
+      set(content)
+      set(in_batch 0)
+    endif()
+  endforeach()
+  if(in_batch GREATER 0)
+    _torvane_write_if_changed("${folder}/unity_${index}.cpp" "${content}")
+    list(APPEND batch_files "${folder}/unity_${index}.cpp")
+  endif()
+  set_source_files_properties(${members} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${batch_files})
+endfunction()
+
+function(_torvane_unity_directory dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    _torvane_unity_target(${target})
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    _torvane_unity_directory("${subdir}")
+  endforeach()
+endfunction()
+
+# Batches the sources of every target of the tree: called once, at the end of
+# the top-level CMakeLists, when every target has its sources.
+function(torvane_unity_batches)
+  if(TORVANE_UNITY_BUILD)
+    _torvane_unity_directory("${CMAKE_SOURCE_DIR}")
+  endif()
+endfunction()

@@ -1,0 +1,30 @@
+#pragma once
+// A local package that records what the kit sends it and answers every
+// request with the answer set, and the package's answer of one response.
+#include <string>
+#include <vector>
+
+#include "sales/core/ibqLocalPackage.h"
+
+namespace torvane::test {
+
+class TRecordingPackage : public IQBLocalPackage {
+public:
+    std::string ProcessRequest(const std::string& application, const std::string& file,
+                               const std::string& request) override {
+        applications.push_back(application);
+        files.push_back(file);
+        requests.push_back(request);
+        return answer;
+    }
+    std::vector<std::string> applications, files, requests;
+    std::string answer;
+};
+
+// The package's answer of one response of that name, successful, holding body.
+inline std::string Answer(const std::string& name, const std::string& body) {
+    return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><" + name + " statusCode=\"0\" statusSeverity=\"Info\">" +
+           body + "</" + name + "></QBXMLMsgsRs></QBXML>";
+}
+
+} // namespace torvane::test
