@@ -231,6 +231,8 @@ function(_torvane_make_folder_program program main)
   set(executable tests_${program})
   add_executable(${executable})
   target_link_libraries(${executable} PRIVATE ${members} ${main})
+  # Unity batches may then span the folder's programs (cmake/TorvaneUnity.cmake).
+  set_property(TARGET ${executable} PROPERTY TORVANE_FOLDER_PROGRAM_MEMBERS ${members})
   set_target_properties(${executable} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   list(JOIN all_sources "," all_sources)
   set(unlisted --torvane-unlisted-too)

@@ -91,7 +91,7 @@ TProductRow ProductRow(ThvProduct& product, const std::string& type) {
     row.Type = type;
     row.Manufacturer = product.Manufacturer();
     row.ManufacturerId = product.ManufacturerID();
-    row.Description = product.Description().empty() ? std::string(kNoDescriptionText) : product.Description();
+    row.Description = product.Description().empty() ? std::string(kNoProductDescriptionText) : product.Description();
     row.Created = USDateToDateTime(product.CreateDate());
     row.Updated = USDateToDateTime(product.Updatedate());
     return row;

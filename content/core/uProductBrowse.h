@@ -31,7 +31,7 @@ class hvIntegerIntegerArrayArray;
 inline constexpr std::int32_t kNoVehicleFilter = -1;
 inline constexpr const char* kProductCategoryType = "Product Category";
 inline constexpr const char* kSearchResultsType = "Search Results";
-inline constexpr const char* kNoDescriptionText = "No description available at this time";
+inline constexpr const char* kNoProductDescriptionText = "No description available at this time";
 
 // A category-to-manufacturer map (entry id: a category id, items: the ids of
 // manufacturers with products in it) looked up by category id; the first

@@ -108,7 +108,7 @@ std::string ProjectInstallsFolder(const std::string& vehicleFolder, const std::s
 
 std::string DescriptionToShow(const std::string& fileName) {
     const std::string text = FileToString(fileName);
-    return IsBlank(text) ? std::string(kNoDescriptionText) : text;
+    return IsBlank(text) ? std::string(kNoProjectDescriptionText) : text;
 }
 
 std::vector<std::string> ListSubfolders(const std::string& folder) { return ListEntries(folder, true); }

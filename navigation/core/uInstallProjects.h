@@ -40,7 +40,7 @@ public:
 };
 
 inline constexpr const char* kProjectDescriptionFileName = "project_description.txt";
-inline constexpr const char* kNoDescriptionText = "No description available";
+inline constexpr const char* kNoProjectDescriptionText = "No description available";
 
 class EInstallError : public Exception {
 public:
@@ -66,7 +66,7 @@ std::string VehicleInstallsFolder(const std::string& installsFolder, const std::
 std::string ProjectInstallsFolder(const std::string& vehicleFolder, const std::string& projectName);
 
 // The description as shown: the file's content when the file exists and is
-// not blank (spaces and control characters), else kNoDescriptionText.
+// not blank (spaces and control characters), else kNoProjectDescriptionText.
 // Raises EFOpenError when the file exists but cannot be read.
 std::string DescriptionToShow(const std::string& fileName);
 
