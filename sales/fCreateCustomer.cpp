@@ -61,12 +61,6 @@ std::string DefaultTaxItem() {
     return settings ? settings->ReadString("DefaultTaxItem", "") : std::string();
 }
 
-QLineEdit* NewCustomerEdit(const char* name, QWidget* owner) {
-    auto* edit = new QLineEdit(owner);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
 // The text between the first and second double quote of a kit message when
 // more text follows; else empty.
 std::string QuotedName(const std::string& message) {
@@ -136,20 +130,20 @@ TCreateCustomerForm::TCreateCustomerForm(QWidget* owner) : QDialog(owner) {
 TCreateCustomerForm::~TCreateCustomerForm() = default;
 
 void TCreateCustomerForm::BuildAddressPage(QWidget* page) {
-    firstNameEdit_ = NewCustomerEdit("FirstNameEdit", page);
-    initialEdit_ = NewCustomerEdit("InitialEdit", page);
+    firstNameEdit_ = Named(new QLineEdit(page), "FirstNameEdit");
+    initialEdit_ = Named(new QLineEdit(page), "InitialEdit");
     initialEdit_->setMaximumWidth(40);
-    lastNameEdit_ = NewCustomerEdit("LastNameEdit", page);
-    prefixEdit_ = NewCustomerEdit("PrefixEdit", page);
+    lastNameEdit_ = Named(new QLineEdit(page), "LastNameEdit");
+    prefixEdit_ = Named(new QLineEdit(page), "PrefixEdit");
     prefixEdit_->setMaximumWidth(60);
-    customerNameEdit_ = NewCustomerEdit("CustomerNameEdit", page);
-    companyNameEdit_ = NewCustomerEdit("CompanyNameEdit", page);
-    contactEdit_ = NewCustomerEdit("ContactEdit", page);
-    altContactEdit_ = NewCustomerEdit("AltContactEdit", page);
-    phoneEdit_ = NewCustomerEdit("PhoneEdit", page);
-    altPhoneEdit_ = NewCustomerEdit("AltPhoneEdit", page);
-    faxEdit_ = NewCustomerEdit("FaxEdit", page);
-    emailEdit_ = NewCustomerEdit("EmailEdit", page);
+    customerNameEdit_ = Named(new QLineEdit(page), "CustomerNameEdit");
+    companyNameEdit_ = Named(new QLineEdit(page), "CompanyNameEdit");
+    contactEdit_ = Named(new QLineEdit(page), "ContactEdit");
+    altContactEdit_ = Named(new QLineEdit(page), "AltContactEdit");
+    phoneEdit_ = Named(new QLineEdit(page), "PhoneEdit");
+    altPhoneEdit_ = Named(new QLineEdit(page), "AltPhoneEdit");
+    faxEdit_ = Named(new QLineEdit(page), "FaxEdit");
+    emailEdit_ = Named(new QLineEdit(page), "EmailEdit");
     billingAddressMemo_ = Named(new QPlainTextEdit(page), "BillingAddressMemo");
     shippingAddressMemo_ = Named(new QPlainTextEdit(page), "ShippingAddressMemo");
     connect(lastNameEdit_, &QLineEdit::editingFinished, this, [this] { RunGuarded([this] { LastNameValidated(); }); });
@@ -194,7 +188,7 @@ void TCreateCustomerForm::BuildPaymentPage(QWidget* page) {
     asOfDateEdit_->setMinimumDate(QDate(1900, 1, 1));
     asOfDateEdit_->setSpecialValueText(QStringLiteral(" "));
     asOfDateEdit_->setDate(QDate::currentDate());
-    accountNumEdit_ = NewCustomerEdit("AccountNumEdit", page);
+    accountNumEdit_ = Named(new QLineEdit(page), "AccountNumEdit");
     creditLimitEdit_ = Named(new QDoubleSpinBox(page), "CreditLimitEdit");
     creditLimitEdit_->setRange(0, 21474836.47);
     creditLimitEdit_->setDecimals(2);
@@ -212,9 +206,9 @@ void TCreateCustomerForm::BuildPaymentPage(QWidget* page) {
     yearEdit_->setRange(0, 9999);
     for (QSpinBox* edit : {monthEdit_, yearEdit_})
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    cardNameEdit_ = NewCustomerEdit("CardNameEdit", page);
-    cardAddressEdit_ = NewCustomerEdit("CardAddressEdit", page);
-    cardZipEdit_ = NewCustomerEdit("CardZipEdit", page);
+    cardNameEdit_ = Named(new QLineEdit(page), "CardNameEdit");
+    cardAddressEdit_ = Named(new QLineEdit(page), "CardAddressEdit");
+    cardZipEdit_ = Named(new QLineEdit(page), "CardZipEdit");
 
     auto* form = new QFormLayout(page);
     auto* balance = new QHBoxLayout;
@@ -269,7 +263,7 @@ void TCreateCustomerForm::BuildAdditionalPage(QWidget* page) {
     taxCodePopupEdit_ = Named(new TPopupEdit(page), "TaxCodePopupEdit");
     salesTaxPopupEdit_ = Named(new TPopupEdit(page), "SalesTaxPopupEdit");
     taxItemCheckBox_ = Named(new QCheckBox(QStringLiteral("Set as default tax item"), page), "TaxItemCheckBox");
-    resaleNumEdit_ = NewCustomerEdit("ResaleNumEdit", page);
+    resaleNumEdit_ = Named(new QLineEdit(page), "ResaleNumEdit");
 
     salesRepSelect_ = new TSalesRepSelectFrame;
     taxCodeSelect_ = new TTaxCodeSelectFrame;

@@ -17,6 +17,7 @@
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
+#include "sales/SalesWindowSupport.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/InstallerSelect.h"
 #include "scheduling/core/JobFields.h"
@@ -63,12 +64,6 @@ QComboBox* NewPicker(const char* name, QWidget* owner) {
     return picker;
 }
 
-QLineEdit* NewJobEdit(const char* name, QWidget* owner) {
-    auto* edit = new QLineEdit(owner);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
 } // namespace
 
 TScheduledJobFrame::TScheduledJobFrame(QWidget* parent, ThvVehicleList* vehicles)
@@ -88,12 +83,12 @@ TScheduledJobFrame::TScheduledJobFrame(QWidget* parent, ThvVehicleList* vehicles
     trim_ = NewPicker("TrimLevelComboBox", this);
     chassis_ = NewPicker("ChassisComboBox", this);
     chassisLabel_ = new QLabel(QStringLiteral("Chassis:"), this);
-    color_ = NewJobEdit("ColorEdit", this);
-    vin_ = NewJobEdit("VINNumberEdit", this);
-    odometer_ = NewJobEdit("OdometerEdit", this);
-    license_ = NewJobEdit("LicenseEdit", this);
-    stock_ = NewJobEdit("StockEdit", this);
-    ro_ = NewJobEdit("ROEdit", this);
+    color_ = Named(new QLineEdit(this), "ColorEdit");
+    vin_ = Named(new QLineEdit(this), "VINNumberEdit");
+    odometer_ = Named(new QLineEdit(this), "OdometerEdit");
+    license_ = Named(new QLineEdit(this), "LicenseEdit");
+    stock_ = Named(new QLineEdit(this), "StockEdit");
+    ro_ = Named(new QLineEdit(this), "ROEdit");
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("NotesMemo"));
     notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
