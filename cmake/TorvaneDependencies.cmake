@@ -31,4 +31,10 @@ if(TORVANE_BUILD_APP)
   list(FILTER definitions EXCLUDE REGEX "^QT_TESTCASE_(SOURCE|BUILD)DIR=")
   set_target_properties(${torvane_qt_test} PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${definitions}")
 endif()
+# The system's Python, which has the Debian packages install-deps installs: a
+# version manager's shim earlier on the PATH costs half a second or more to
+# start, and the build runs Python for every generated service and every moc.
+if(NOT Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
+  set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "Python interpreter")
+endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -12,6 +12,13 @@ function(_torvane_moc_cache_directory dir wrapper)
     if(automoc)
       set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE "${wrapper}")
     endif()
+    # No <target>_EXPORTS definition on the sanitizer tree's shared
+    # libraries: nothing uses it on this platform, and without it moc reads
+    # a library's headers with the same arguments in both trees.
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+      set_property(TARGET ${target} PROPERTY DEFINE_SYMBOL "")
+    endif()
   endforeach()
   get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
   foreach(subdir IN LISTS subdirs)
@@ -26,16 +33,10 @@ function(torvane_moc_cache)
     return()
   endif()
   get_target_property(moc Qt6::moc LOCATION)
-  # The system's interpreter: a version manager's shim in front of python3
-  # costs more to start than a cached moc run.
-  find_program(TORVANE_MOC_CACHE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-  if(NOT TORVANE_MOC_CACHE_PYTHON)
-    set(TORVANE_MOC_CACHE_PYTHON "${Python3_EXECUTABLE}")
-  endif()
   # AUTOMOC takes one program, so a small generated script passes the cache
   # the real moc and the clone's two roots.
   set(wrapper "${CMAKE_BINARY_DIR}/tools/moc")
-  set(content "#!/bin/sh\nexec \"${TORVANE_MOC_CACHE_PYTHON}\" \"${CMAKE_SOURCE_DIR}/tools/moc_cache.py\" \"${moc}\" \"${CMAKE_SOURCE_DIR}\" \"${CMAKE_BINARY_DIR}\" \"$@\"\n")
+  set(content "#!/bin/sh\nexec \"${Python3_EXECUTABLE}\" \"${CMAKE_SOURCE_DIR}/tools/moc_cache.py\" \"${moc}\" \"${CMAKE_SOURCE_DIR}\" \"${CMAKE_BINARY_DIR}\" \"$@\"\n")
   set(existing "")
   if(EXISTS "${wrapper}")
     file(READ "${wrapper}" existing)
