@@ -4,6 +4,11 @@
 // time:
 //   torvane-sample-files --seed-dir <server/data/> --out-dir <server-samples/>
 // A file already in the output folder is left as it is.
+//
+// The files are shared among worker processes, one a core (each started
+// with "--part <k>/<n>" and making every n-th file from the k-th): in the
+// instrumented build each large buffer the painting allocates costs a fresh
+// mapping, so one process alone made the build wait most of a minute.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -12,10 +17,15 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "content/tables/ContentTableRules.h"
 #include "server/SampleFiles.h"
@@ -106,35 +116,39 @@ bool MakeFile(const TSampleFile& file, const QString& path) {
     return text.open(QIODevice::WriteOnly) && text.write((Text(file.Caption) + QLatin1Char('\n')).toUtf8()) > 0;
 }
 
-} // namespace
+struct TPart {
+    int Index = 0;
+    int Count = 1;
+};
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QString seedFolder;
-    QString outFolder;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--seed-dir"))
-            seedFolder = args[i + 1];
-        else if (args[i] == QLatin1String("--out-dir"))
-            outFolder = args[i + 1];
-    }
-    if (seedFolder.isEmpty() || outFolder.isEmpty()) {
-        std::cerr << "usage: torvane-sample-files --seed-dir <folder> --out-dir <folder>\n";
-        return 2;
-    }
+// "<k>/<n>" with 0 <= k < n; false for anything else.
+bool ParsePart(const QString& text, TPart& part) {
+    const QStringList fields = text.split(QLatin1Char('/'));
+    if (fields.size() != 2)
+        return false;
+    bool indexOk = false;
+    bool countOk = false;
+    part.Index = fields[0].toInt(&indexOk);
+    part.Count = fields[1].toInt(&countOk);
+    return indexOk && countOk && part.Count > 0 && part.Index >= 0 && part.Index < part.Count;
+}
+
+// Makes this process's share of the files; the process's exit code.
+int MakePart(const QString& seedFolder, const QString& outFolder, const TPart& part) {
     try {
         torvane::RegisterContentTableRules();
         QTemporaryDir scratch;
         torvane::server::TServerDatabase db(scratch.path().toStdString() + "/", seedFolder.toStdString() + "/");
         int made = 0;
+        int index = -1;
         for (const TSampleFile& file : torvane::server::SeededSampleFiles(db)) {
+            if (++index % part.Count != part.Index)
+                continue;
             const QString kept = seedFolder + "/documents/" + Text(file.Folder) + "/" + Text(file.Name);
             const QString path = outFolder + "/" + Text(file.Folder) + "/" + Text(file.Name);
             if (QFileInfo::exists(kept) || QFileInfo::exists(path))
                 continue;
-            if (file.Name.find_first_of("/\\") != std::string::npos || file.Name.front() == '.')
+            if (file.Name.empty() || file.Name.find_first_of("/\\") != std::string::npos || file.Name.front() == '.')
                 continue;
             QDir().mkpath(QFileInfo(path).path());
             if (!MakeFile(file, path)) {
@@ -149,4 +163,56 @@ int main(int argc, char** argv) {
         std::cerr << "torvane-sample-files: " << error.what() << "\n";
         return 1;
     }
+}
+
+// Starts one worker a core on the same folders and waits for all; fails when
+// any worker fails, after every worker has ended.
+int MakeInWorkers(const QString& program, const QString& seedFolder, const QString& outFolder) {
+    const int count = std::max(1, QThread::idealThreadCount());
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int index = 0; index < count; ++index) {
+        auto worker = std::make_unique<QProcess>();
+        worker->setProcessChannelMode(QProcess::ForwardedChannels);
+        worker->start(program, {QStringLiteral("--seed-dir"), seedFolder, QStringLiteral("--out-dir"), outFolder,
+                                QStringLiteral("--part"), QStringLiteral("%1/%2").arg(index).arg(count)});
+        workers.push_back(std::move(worker));
+    }
+    int status = 0;
+    for (auto& worker : workers) {
+        const bool ended = worker->waitForFinished(-1);
+        if (!ended || worker->exitStatus() != QProcess::NormalExit || worker->exitCode() != 0) {
+            if (!ended || worker->error() == QProcess::FailedToStart)
+                std::cerr << "torvane-sample-files: a worker did not run: " << worker->errorString().toStdString()
+                          << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QString seedFolder;
+    QString outFolder;
+    QString partText;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--seed-dir"))
+            seedFolder = args[i + 1];
+        else if (args[i] == QLatin1String("--out-dir"))
+            outFolder = args[i + 1];
+        else if (args[i] == QLatin1String("--part"))
+            partText = args[i + 1];
+    }
+    TPart part;
+    if (seedFolder.isEmpty() || outFolder.isEmpty() || (!partText.isEmpty() && !ParsePart(partText, part))) {
+        std::cerr << "usage: torvane-sample-files --seed-dir <folder> --out-dir <folder> [--part <k>/<n>]\n";
+        return 2;
+    }
+    if (partText.isEmpty())
+        return MakeInWorkers(QCoreApplication::applicationFilePath(), seedFolder, outFolder);
+    return MakePart(seedFolder, outFolder, part);
 }
