@@ -23,6 +23,9 @@ with open(os.environ["FAKE_MOC_RUNS"], "a") as f:
     f.write(header + "\n")
 text = open(header).read()
 if "FAIL" in text:
+    # Leaves its files behind, so only the exit code tells the failure.
+    open(output, "w").write("partial\n")
+    open(output + ".d", "w").write(output + ": " + header + "\n")
     sys.stderr.write(header + ":1: Error: planted\n")
     sys.exit(1)
 read = [header]
