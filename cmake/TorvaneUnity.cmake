@@ -10,9 +10,9 @@
 # made here include them relative to the batch file, which lies in the same
 # place of every clone's tree.
 #
-# Left to compile alone: generated sources (they exist only once built),
-# sources that include their own moc output, and sources marked
-# SKIP_UNITY_BUILD_INCLUSION.
+# Left to compile alone: sources that include their own moc output and
+# sources marked SKIP_UNITY_BUILD_INCLUSION. Generated service and table units
+# join their target's batches: they are made before the target compiles.
 include_guard(GLOBAL)
 
 option(TORVANE_UNITY_BUILD "Compile each target's sources in batches" ON)
@@ -49,12 +49,17 @@ function(_torvane_unity_members target out_var)
     get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
     get_source_file_property(generated "${path}" TARGET_DIRECTORY ${target} GENERATED)
     get_source_file_property(skip "${path}" TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
-    if(generated OR skip OR NOT EXISTS "${path}")
+    if(skip OR (NOT generated AND NOT EXISTS "${path}"))
       continue()
     endif()
-    file(STRINGS "${path}" moc_includes REGEX "^#include \".*\\.moc\"")
-    if(moc_includes)
-      continue()
+    # A generated source (a service's or a table's units) is made before any
+    # source of its target compiles, so its batch finds it; it never includes
+    # moc output.
+    if(NOT generated)
+      file(STRINGS "${path}" moc_includes REGEX "^#include \".*\\.moc\"")
+      if(moc_includes)
+        continue()
+      endif()
     endif()
     list(APPEND members "${path}")
   endforeach()
