@@ -3,6 +3,19 @@
 # uses the plain compiler and the system's default linker.
 include_guard(GLOBAL)
 
+# Writes file with content unless it already holds it, so a new configure
+# run does not make a generated file (a unity batch, the moc wrapper) look
+# changed.
+function(torvane_write_if_changed file content)
+  if(EXISTS "${file}")
+    file(READ "${file}" old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE "${file}" "${content}")
+endfunction()
+
 # ccache as the compiler launcher when installed. scripts/build sets where the
 # cache lives and how it is shared between clones (docs/building.md); a
 # launcher given on the command line is kept.
