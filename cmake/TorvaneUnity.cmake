@@ -12,7 +12,8 @@
 #
 # Left to compile alone: sources that include their own moc output and
 # sources marked SKIP_UNITY_BUILD_INCLUSION. Generated service and table units
-# join their target's batches: they are made before the target compiles.
+# join their target's batches: they are made before the target compiles. So
+# does the target's own moc output (AUTOMOC's mocs_compilation.cpp).
 include_guard(GLOBAL)
 
 option(TORVANE_UNITY_BUILD "Compile each target's sources in batches" ON)
@@ -54,9 +55,23 @@ function(_torvane_unity_members target out_var)
   set(${out_var} "${members}" PARENT_SCOPE)
 endfunction()
 
+# The file through which AUTOMOC compiles target's moc output, or "" when
+# target has none.
+function(_torvane_unity_moc_output target out_var)
+  get_target_property(automoc ${target} AUTOMOC)
+  set(path "")
+  if(automoc)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(path "${binary_dir}/${target}_autogen/mocs_compilation.cpp")
+  endif()
+  set(${out_var} "${path}" PARENT_SCOPE)
+endfunction()
+
 # Compiles the listed sources (of target's directory) in batches that target
 # builds: each source stops being compiled where it is listed, and the
-# batches join target's sources.
+# batches join target's sources. Target's own moc output joins the last
+# batch: compiled alone it would parse the Qt headers once more. It comes
+# first there, before any source's using-directives.
 function(_torvane_unity_batch target members)
   list(LENGTH members count)
   if(count LESS 2)
@@ -64,11 +79,19 @@ function(_torvane_unity_batch target members)
   endif()
   get_target_property(binary_dir ${target} BINARY_DIR)
   set(folder "${binary_dir}/${target}_unity")
+  _torvane_unity_moc_output(${target} moc_output)
+  math(EXPR last_start "((${count} - 1) / ${TORVANE_UNITY_BATCH_SIZE}) * ${TORVANE_UNITY_BATCH_SIZE}")
   set(batch_files)
   set(content)
   set(in_batch 0)
   set(index 0)
+  set(position 0)
   foreach(path IN LISTS members)
+    if(position EQUAL last_start AND moc_output)
+      file(RELATIVE_PATH relative "${folder}" "${moc_output}")
+      string(APPEND content "#include \"${relative}\"\n")
+    endif()
+    math(EXPR position "${position} + 1")
     file(RELATIVE_PATH relative "${folder}" "${path}")
     string(APPEND content "#include \"${relative}\"\n")
     math(EXPR in_batch "${in_batch} + 1")
@@ -83,6 +106,9 @@ function(_torvane_unity_batch target members)
   if(in_batch GREATER 0)
     torvane_write_if_changed("${folder}/unity_${index}.cpp" "${content}")
     list(APPEND batch_files "${folder}/unity_${index}.cpp")
+  endif()
+  if(moc_output)
+    set_source_files_properties("${moc_output}" TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   endif()
   set_source_files_properties(${members} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${batch_files})
