@@ -86,8 +86,7 @@ endif()
 
 # TORVANE_TEST_WHOLE_BINARIES runs each test program as one CTest test instead
 # of one process per test: the sanitizer tree uses it, where starting an
-# instrumented process costs far more than most tests. A program whose tests
-# need a process each (ISOLATED) keeps them apart in every tree.
+# instrumented process costs far more than most tests.
 option(TORVANE_TEST_WHOLE_BINARIES "One CTest test per test program" OFF)
 include(TorvaneTestCosts)
 
@@ -127,14 +126,14 @@ function(_torvane_sources_test_sanitizers out_var)
 endfunction()
 
 function(torvane_add_test name)
-  cmake_parse_arguments(T "QT;ISOLATED" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "QT" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   set(env "TORVANE_STAGE_DIR=${TORVANE_STAGE_DIR};TORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   set(labels "${T_LABELS}")
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
     list(PREPEND labels qt)
   endif()
-  if(TORVANE_TEST_PROGRAM_PER_FOLDER AND TORVANE_TEST_WHOLE_BINARIES AND NOT T_ISOLATED
+  if(TORVANE_TEST_PROGRAM_PER_FOLDER AND TORVANE_TEST_WHOLE_BINARIES
       AND NOT TORVANE_TESTS_UNSANITIZED_ONLY)
     _torvane_add_test_to_folder_program(${name} "${T_QT}" "${T_PREFIX}" "${env}" "${labels}"
       SOURCES ${T_SOURCES} LIBS ${T_LIBS})
@@ -156,7 +155,7 @@ function(torvane_add_test name)
     endif()
     list(APPEND labels unsanitized)
   endif()
-  if(TORVANE_TEST_WHOLE_BINARIES AND NOT T_ISOLATED)
+  if(TORVANE_TEST_WHOLE_BINARIES)
     _torvane_add_whole_binary_test(${T_PREFIX}${name} "${env}" "${labels}" COMMAND ${name})
   else()
     set(mode POST_BUILD)

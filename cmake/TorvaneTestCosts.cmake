@@ -14,6 +14,7 @@ set(TORVANE_TEST_COSTS
   community.community_forum_view_tests 34
   scheduling.scheduling_data_tests 31
   navigation_pages_tests 24
+  main_window_tests 23
   navigation_navigator_tests 22
   content.content_browse_tests 20
   selection_tests 18

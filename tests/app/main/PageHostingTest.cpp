@@ -22,6 +22,7 @@
 #include "app/translation/fTranslate.h"
 #include "platform/SysUtils.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
 
 namespace torvane::test::pages {
 
@@ -130,8 +131,14 @@ protected:
         ContributeNavigationGroup({"VehiclesGroup", "Vehicles", 34, "", "", 40});
         ContributeNavigationGroup({"ProductsGroup", "Products", 45, "", "", 60});
         form = std::make_unique<TMainForm>();
+        // An error the window reports is collected, never shown as a dialog
+        // that would wait for a click.
+        previousReporter_ = SetExceptionReporter([this](const std::string& message) { reported_.push_back(message); });
     }
-    void TearDown() override { form.reset(); }
+    void TearDown() override {
+        form.reset();
+        SetExceptionReporter(previousReporter_);
+    }
 
     template <class T> T* Open() { return qobject_cast<T*>(form->OpenPage(PageClassOf<T>())); }
 
@@ -141,6 +148,10 @@ protected:
     }
 
     std::unique_ptr<TMainForm> form;
+
+private:
+    std::vector<std::string> reported_;
+    TExceptionReporter previousReporter_;
 };
 
 TEST_F(PageHostingTest, ANewPageIsSetUpInOrderAndOpenedOnlyOnce) {
