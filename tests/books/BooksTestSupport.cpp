@@ -10,8 +10,10 @@ namespace torvane::test {
 namespace fs = std::filesystem;
 
 std::string CopyOfSampleCompany(const std::string& folder) {
+    // Made once for the process, and removed when it ends.
+    static const TempFolder sampleFolder("torvane-books-sample-");
     static const std::string sample = [] {
-        const std::string file = MakeTempFolder("torvane-books-sample-") + "Sample.qbw";
+        const std::string file = sampleFolder.Path() + "Sample.qbw";
         books::CreateCompanyFile(file);
         // One file: the copies need no write-ahead log beside them.
         books::OpenCompanyFile(file)->ExecuteFixed("PRAGMA wal_checkpoint(TRUNCATE)");

@@ -1,5 +1,7 @@
 #include "TestHome.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,19 @@ std::string MakeTempFolder(const std::string& prefix) {
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder");
     return pattern + "/";
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::unique_ptr<TestHome> MakeProgramHome() {
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty())
+        return nullptr;
+    auto home = std::make_unique<TestHome>();
+    home->WriteConfig(DefaultTestConfig());
+    return home;
 }
 
 std::string DefaultTestConfig(int port) {

@@ -8,7 +8,6 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     torvane::test::SelectTestsBySource(argc, argv);
-    torvane::test::TestHome home;
-    home.WriteConfig(torvane::test::DefaultTestConfig());
+    const auto home = torvane::test::MakeProgramHome();
     return RUN_ALL_TESTS();
 }

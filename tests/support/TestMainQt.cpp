@@ -43,8 +43,7 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
     torvane::test::SelectTestsBySource(argc, argv);
-    torvane::test::TestHome home;
-    home.WriteConfig(torvane::test::DefaultTestConfig());
+    const auto home = torvane::test::MakeProgramHome();
     torvane::test::TTestApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

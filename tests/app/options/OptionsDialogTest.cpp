@@ -252,7 +252,8 @@ TEST_F(OptionsDialogTest, FolderPageStoresWithTrailingSlashAndIgnoresLetterCase)
 
     // The folder dialog's choice replaces the text, with a trailing slash; a
     // cancelled dialog keeps it.
-    const std::string chosen = MakeTempFolder("torvane-options-common-");
+    const TempFolder chosenFolder("torvane-options-common-");
+    const std::string& chosen = chosenFolder.Path();
     std::vector<std::string> starts;
     SetBrowseForFolderHook([&](const std::string& start) {
         starts.push_back(start);

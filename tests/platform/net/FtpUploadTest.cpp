@@ -58,7 +58,8 @@ protected:
         return upload;
     }
 
-    std::string folder_ = test::MakeTempFolder("torvane-ftp-client-");
+    test::TempFolder temp_{"torvane-ftp-client-"};
+    std::string folder_ = temp_.Path();
     std::string local_;
     TNetClient client_;
 };

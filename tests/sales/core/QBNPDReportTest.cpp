@@ -248,7 +248,8 @@ protected:
 
     // Started before the temporary folder is changed, so its files lie elsewhere.
     test::TFtpStandIn server_{"npd-user", "npd-pass"};
-    std::string temp_ = test::MakeTempFolder("torvane-npd-temp-");
+    test::TempFolder tempFolder_{"torvane-npd-temp-"};
+    std::string temp_ = tempFolder_.Path();
     std::string oldTemp_;
     TNetClient client_;
 };
