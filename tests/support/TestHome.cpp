@@ -36,7 +36,7 @@ std::string DefaultTestConfig(int port) {
            "DefaultCipherKey = test-cipher-key\n";
 }
 
-TestHome::TestHome() : path_(MakeTempFolder()) {
+TestHome::TestHome() {
     if (const char* h = std::getenv("TORVANE_HOME")) {
         hadHome_ = true;
         oldHome_ = h;
@@ -45,7 +45,7 @@ TestHome::TestHome() : path_(MakeTempFolder()) {
         hadConfig_ = true;
         oldConfig_ = c;
     }
-    setenv("TORVANE_HOME", path_.c_str(), 1);
+    setenv("TORVANE_HOME", Path().c_str(), 1);
     unsetenv("TORVANE_CONFIG");
 }
 
@@ -58,12 +58,10 @@ TestHome::~TestHome() {
         setenv("TORVANE_CONFIG", oldConfig_.c_str(), 1);
     else
         unsetenv("TORVANE_CONFIG");
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
 }
 
 std::string TestHome::WriteConfig(const std::string& text) const {
-    const std::string file = path_ + "torvane.conf";
+    const std::string file = Path() + "torvane.conf";
     std::ofstream(file, std::ios::binary) << text;
     setenv("TORVANE_CONFIG", file.c_str(), 1);
     return file;

@@ -1,32 +1,11 @@
 #pragma once
-// A fresh home folder for a test: sets TORVANE_HOME (and clears
-// TORVANE_CONFIG) while alive, restores both and removes the folder after.
+// Temporary folders for tests, and a fresh home folder for a test: TestHome
+// sets TORVANE_HOME (and clears TORVANE_CONFIG) while alive, restores both and
+// removes the folder after.
 #include <memory>
 #include <string>
 
 namespace torvane::test {
-
-class TestHome {
-public:
-    TestHome();
-    ~TestHome();
-    TestHome(const TestHome&) = delete;
-    TestHome& operator=(const TestHome&) = delete;
-
-    // The folder, ending in "/".
-    const std::string& Path() const { return path_; }
-
-    // Writes torvane.conf into the folder with the given text and points
-    // TORVANE_CONFIG at it.
-    std::string WriteConfig(const std::string& text) const;
-
-private:
-    std::string path_;
-    std::string oldHome_;
-    std::string oldConfig_;
-    bool hadHome_ = false;
-    bool hadConfig_ = false;
-};
 
 // Creates a fresh, empty temporary folder ending in "/".
 std::string MakeTempFolder(const std::string& prefix = "torvane-test-");
@@ -45,6 +24,28 @@ public:
 
 private:
     std::string path_;
+};
+
+class TestHome {
+public:
+    TestHome();
+    ~TestHome();
+    TestHome(const TestHome&) = delete;
+    TestHome& operator=(const TestHome&) = delete;
+
+    // The folder, ending in "/".
+    const std::string& Path() const { return folder_.Path(); }
+
+    // Writes torvane.conf into the folder with the given text and points
+    // TORVANE_CONFIG at it.
+    std::string WriteConfig(const std::string& text) const;
+
+private:
+    TempFolder folder_;
+    std::string oldHome_;
+    std::string oldConfig_;
+    bool hadHome_ = false;
+    bool hadConfig_ = false;
 };
 
 // The home of a test program's whole run, with the test configuration. A

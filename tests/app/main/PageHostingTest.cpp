@@ -131,9 +131,9 @@ protected:
         ContributeNavigationGroup({"VehiclesGroup", "Vehicles", 34, "", "", 40});
         ContributeNavigationGroup({"ProductsGroup", "Products", 45, "", "", 60});
         form = std::make_unique<TMainForm>();
-        // An error the window reports is collected, never shown as a dialog
+        // An error the window reports is dropped, never shown as a dialog
         // that would wait for a click.
-        previousReporter_ = SetExceptionReporter([this](const std::string& message) { reported_.push_back(message); });
+        previousReporter_ = SetExceptionReporter([](const std::string&) {});
     }
     void TearDown() override {
         form.reset();
@@ -150,7 +150,6 @@ protected:
     std::unique_ptr<TMainForm> form;
 
 private:
-    std::vector<std::string> reported_;
     TExceptionReporter previousReporter_;
 };
 
