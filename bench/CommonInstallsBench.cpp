@@ -25,7 +25,7 @@
 #include "app/core/dmApplication.h"
 #include "content/core/dmDataAbstract.h"
 #include "content/tables/ContentTableRules.h"
-#include "navigation/fVehicleCategories.h"
+#include "guide/fVehicleCategories.h"
 #include "server/ServerDatabase.h"
 #include "support/BenchApplication.h"
 #include "utils/kbxSettings.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "navigation/core/hvDiskCache.h"
-#include "navigation/core/hvDocumentPaths.h"
+#include "guide/core/hvDiskCache.h"
+#include "guide/core/hvDocumentPaths.h"
 #include "server/DocumentsHost.h"
 #include "server/SeedFolders.h"
 #include "server/StandInServer.h"

@@ -11,8 +11,8 @@
 
 #include "app/core/dmApplication.h"
 #include "app/shell/NavigatorNodes.h"
-#include "navigation/core/hvAttributeStructure.h"
-#include "navigation/fAttributeInfo.h"
+#include "guide/core/hvAttributeStructure.h"
+#include "guide/fAttributeInfo.h"
 #include "support/BenchApplication.h"
 
 using namespace torvane;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "navigation/core/uInstallFolders.h"
+#include "guide/core/uInstallFolders.h"
 #include "support/BenchSupport.h"
 #include "tests/support/TestHome.h"
 

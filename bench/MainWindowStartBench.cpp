@@ -16,7 +16,7 @@
 #include "community/CommunityViews.h"
 #include "content/ContentModule.h"
 #include "content/core/dmDataAbstract.h"
-#include "navigation/NavigationViews.h"
+#include "guide/GuideViews.h"
 #include "remote/users/kbxROFuncs.h"
 #include "reports/ReportsModule.h"
 #include "sales/SalesModule.h"

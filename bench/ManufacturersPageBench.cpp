@@ -10,7 +10,7 @@
 
 #include "app/kit/GridView.h"
 #include "content/fManufacturers.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "support/BenchSupport.h"
 
 namespace torvane {

@@ -27,8 +27,8 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
-#include "navigation/core/hvAttributeStructure.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvAttributeStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "platform/remoting/transport/ROBinMessage.h"
 #include "platform/remoting/transport/ROEncryptionEnvelope.h"
 #include "platform/remoting/transport/ROMessageFrame.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "navigation/core/hvAttributeStructure.h"
-#include "navigation/core/hvDocumentStructure.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvAttributeStructure.h"
+#include "guide/core/hvDocumentStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "support/BenchSupport.h"
 
 namespace torvane {

@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "app/core/dmApplication.h"
-#include "navigation/TabularGroupContent.h"
-#include "navigation/core/hvAttributeStructure.h"
-#include "navigation/fTabularGroup.h"
-#include "navigation/fTabularInfo.h"
+#include "guide/TabularGroupContent.h"
+#include "guide/core/hvAttributeStructure.h"
+#include "guide/fTabularGroup.h"
+#include "guide/fTabularInfo.h"
 #include "support/BenchApplication.h"
 
 using namespace torvane;

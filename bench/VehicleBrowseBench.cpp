@@ -5,8 +5,8 @@
 // stays linear in the make's vehicles.
 #include <benchmark/benchmark.h>
 
-#include "navigation/VehicleBrowseModel.h"
-#include "navigation/core/uVehicleBrowse.h"
+#include "guide/VehicleBrowseModel.h"
+#include "guide/core/uVehicleBrowse.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "support/BenchSupport.h"

@@ -5,7 +5,7 @@
 # when the slowest change.
 include_guard(GLOBAL)
 set(TORVANE_TEST_COSTS
-  navigation_info_sheets_tests 59
+  guide_info_sheets_tests 59
   server_process_tests 54
   sales.sales_window_tests 52
   commands_tests 39
@@ -13,9 +13,9 @@ set(TORVANE_TEST_COSTS
   books_tests 34
   community.community_forum_view_tests 34
   scheduling.scheduling_data_tests 31
-  navigation_pages_tests 24
+  guide_pages_tests 24
   main_window_tests 23
-  navigation_navigator_tests 22
+  guide_navigator_tests 22
   content.content_browse_tests 20
   selection_tests 18
   options_tests 18

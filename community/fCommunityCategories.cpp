@@ -8,7 +8,7 @@
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fForums.h"
-#include "navigation/core/hvCategoryFavorites.h"
+#include "guide/core/hvCategoryFavorites.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 

@@ -20,7 +20,7 @@
 #include "community/core/hvPostImages.h"
 #include "community/core/uThreadFormatting.h"
 #include "community/fForumTopics.h"
-#include "navigation/core/hvDiskCache.h"
+#include "guide/core/hvDiskCache.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "utils/hvMessageDispatcher.h"

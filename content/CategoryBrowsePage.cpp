@@ -8,8 +8,8 @@
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fMain.h"
 #include "content/BrowseGridModels.h"
-#include "navigation/core/hvDocumentStructure.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvDocumentStructure.h"
+#include "guide/core/hvProductStructure.h"
 
 namespace torvane {
 

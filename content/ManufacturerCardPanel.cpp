@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/kit/AppHelp.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {

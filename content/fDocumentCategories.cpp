@@ -7,8 +7,8 @@
 #include "app/shell/fMain.h"
 #include "content/VehicleMarkedLoad.h"
 #include "content/fDocuments.h"
-#include "navigation/core/hvCategoryFavorites.h"
-#include "navigation/core/hvDocumentStructure.h"
+#include "guide/core/hvCategoryFavorites.h"
+#include "guide/core/hvDocumentStructure.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 

@@ -7,8 +7,8 @@
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
 #include "content/BrowseGridModels.h"
-#include "navigation/core/hvDocumentPaths.h"
-#include "navigation/core/hvDocumentStructure.h"
+#include "guide/core/hvDocumentPaths.h"
+#include "guide/core/hvDocumentStructure.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 

@@ -27,7 +27,7 @@
 #include "content/ManufacturerCardPanel.h"
 #include "content/core/uManufacturerSearch.h"
 #include "content/core/uProductLinks.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "remote/users/hvSessionManager.h"
 #include "utils/ExceptionChain.h"
 #include "utils/LogText.h"

@@ -16,7 +16,7 @@
 #include "content/PictureView.h"
 #include "content/core/uProductImageFiles.h"
 #include "content/tables/uClientBusinessLogic.h"
-#include "navigation/core/hvCatalogueServiceLoaders.h"
+#include "guide/core/hvCatalogueServiceLoaders.h"
 #include "platform/data/DAMemDataTable.h"
 #include "utils/CRC32.h"
 #include "utils/kbxMiscFuncs.h"

@@ -5,14 +5,14 @@
 #include <QVBoxLayout>
 
 #include "app/core/dmApplication.h"
-#include "app/core/uManufacturerRanks.h"
+#include "guide/core/uManufacturerRanks.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
 #include "content/BrowseGridModels.h"
 #include "content/fProductDetails.h"
-#include "navigation/core/hvDocumentPaths.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvDocumentPaths.h"
+#include "guide/core/hvProductStructure.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"

@@ -16,7 +16,7 @@
 #include <iterator>
 #include <string>
 
-#include "navigation/core/hvDiskCache.h"
+#include "guide/core/hvDiskCache.h"
 
 using namespace torvane;
 namespace fs = std::filesystem;

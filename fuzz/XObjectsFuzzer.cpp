@@ -19,9 +19,9 @@
 #include <memory>
 #include <string>
 
-#include "navigation/core/hvAttributeStructure.h"
-#include "navigation/core/hvDocumentStructure.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvAttributeStructure.h"
+#include "guide/core/hvDocumentStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "utils/XObjects.h"
 
 using namespace torvane;

@@ -10,7 +10,7 @@
 #include "community/CommunityViews.h"
 #include "content/ContentModule.h"
 #include "content/tables/ContentTableRules.h"
-#include "navigation/NavigationViews.h"
+#include "guide/GuideViews.h"
 #include "reports/ReportsModule.h"
 #include "sales/SalesModule.h"
 #include "scheduling/dmScheduling.h"

@@ -2,7 +2,7 @@
 
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/fMain.h"
-#include "navigation/core/hvCategoryFavorites.h"
+#include "guide/core/hvCategoryFavorites.h"
 #include "solvers/fSolvers.h"
 #include "utils/kbxMiscFuncs.h"
 

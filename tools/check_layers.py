@@ -36,7 +36,7 @@ SHELL_FOLDER = "app/shell"
 NOT_FEATURES = {"server", "program"}
 # The scheduling and sales desk, and the features it never includes.
 DESK_FEATURES = {"scheduling", "sales", "reports"}
-DESK_FORBIDDEN = {"navigation", "content", "solvers", "community"}
+DESK_FORBIDDEN = {"guide", "content", "solvers", "community"}
 # Features whose windows another feature's windows may include.
 WINDOWS_OPEN_TO = {"reports": {"scheduling"}}
 

@@ -15,7 +15,7 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers.
 FOLDERS = [
     "platform",
     "utils",
-    "navigation/core",
+    "guide/core",
     "community/core",
     "content/tables",
     "solvers/core",
@@ -26,7 +26,7 @@ FOLDERS = [
     "content",
     "community",
     "solvers",
-    "navigation",
+    "guide",
     "scheduling",
     "scheduling/calendar",
     "sales",
@@ -39,24 +39,24 @@ FOLDERS = [
 CLEAN = {
     "platform": [],
     "utils": ["platform/Base.h"],
-    "navigation/core": ["utils/Utils.h"],
-    "community/core": ["navigation/core/Core.h"],
+    "guide/core": ["utils/Utils.h"],
+    "community/core": ["guide/core/Core.h"],
     "content/tables": ["platform/Base.h"],
     "solvers/core": ["utils/Utils.h"],
-    "app/core": ["community/core/Core.h", "navigation/core/Core.h"],
+    "app/core": ["community/core/Core.h", "guide/core/Core.h"],
     "content/core": ["app/core/Core.h", "content/tables/Tables.h"],
     "scheduling/core": ["app/core/Core.h"],
     "app/shell": ["app/core/Core.h"],
-    "content": ["app/shell/Shell.h", "content/core/Core.h", "navigation/core/Core.h"],
+    "content": ["app/shell/Shell.h", "content/core/Core.h", "guide/core/Core.h"],
     "community": ["app/shell/Shell.h", "community/core/Core.h"],
     "solvers": ["app/shell/Shell.h"],
-    "navigation": ["app/shell/Shell.h", "content/core/Core.h", "community/core/Core.h", "content/tables/Tables.h"],
+    "guide": ["app/shell/Shell.h", "content/core/Core.h", "community/core/Core.h", "content/tables/Tables.h"],
     "scheduling": ["app/shell/Shell.h", "app/core/Core.h"],
     "scheduling/calendar": ["scheduling/Scheduling.h"],
     "sales": ["app/shell/Shell.h", "app/core/Core.h"],
     "reports": ["app/shell/Shell.h", "scheduling/Scheduling.h", "scheduling/core/Core.h"],
     "server": ["content/tables/Tables.h"],
-    "program": ["navigation/Navigation.h", "content/Content.h", "sales/Sales.h"],
+    "program": ["guide/Guide.h", "content/Content.h", "sales/Sales.h"],
 }
 
 
@@ -88,8 +88,8 @@ class CheckLayersTest(unittest.TestCase):
     def test_each_planted_include_fails_and_is_named(self):
         cases = [
             # (folder, planted include, words the report must hold)
-            ("scheduling", "navigation/fInfo.h", "the scheduling desk never includes navigation"),
-            ("scheduling", "navigation/core/Core.h", "the scheduling desk never includes navigation"),
+            ("scheduling", "guide/fInfo.h", "the scheduling desk never includes guide"),
+            ("scheduling", "guide/core/Core.h", "the scheduling desk never includes guide"),
             ("scheduling/calendar", "content/core/Core.h", "the scheduling desk never includes content"),
             ("sales", "solvers/Solvers.h", "the sales desk never includes solvers"),
             ("sales", "community/core/Core.h", "the sales desk never includes community"),
@@ -98,9 +98,9 @@ class CheckLayersTest(unittest.TestCase):
             ("scheduling", "reports/fReport.h", "a layer above scheduling"),
             ("content", "community/fForums.h", "the windows of content never include the windows of community"),
             ("community", "content/fProducts.h", "the windows of community never include the windows of content"),
-            ("navigation", "solvers/fSolvers.h", "the windows of navigation never include the windows of solvers"),
+            ("guide", "solvers/fSolvers.h", "the windows of guide never include the windows of solvers"),
             ("app/core", "app/shell/fMain.h", "a layer above app/core"),
-            ("navigation/core", "community/core/Core.h", "a layer above navigation/core"),
+            ("guide/core", "community/core/Core.h", "a layer above guide/core"),
         ]
         for folder, header, expected in cases:
             with self.subTest(folder=folder, header=header):
@@ -111,14 +111,14 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_a_feature_may_use_its_own_folders_and_every_core(self):
         code, output = run_check({
-            "navigation": ["navigation/Navigation.h", "solvers/core/Core.h"],
+            "guide": ["guide/Guide.h", "solvers/core/Core.h"],
             "scheduling/calendar": ["scheduling/core/Core.h"],
         })
         self.assertEqual(code, 0, output)
 
     def test_a_cycle_is_named(self):
         # Against the order as well; the cycle is reported on its own line.
-        code, output = run_check({"utils": ["navigation/core/Core.h"]})
+        code, output = run_check({"utils": ["guide/core/Core.h"]})
         self.assertEqual(code, 1, output)
         self.assertIn("include cycle: ", output)
 

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "app/core/AppMessages.h"
-#include "navigation/core/hvDiskCache.h"
-#include "navigation/core/hvDocumentPaths.h"
-#include "navigation/core/hvVehicleFavorites.h"
+#include "guide/core/hvDiskCache.h"
+#include "guide/core/hvDocumentPaths.h"
+#include "guide/core/hvVehicleFavorites.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/TorvaneConfig.h"
@@ -29,10 +29,10 @@
 #include "utils/kbxStringFuncs.h"
 #include "utils/uPromptOverrides.h"
 
-#include "navigation/core/hvAttributeStructure.h"
-#include "navigation/core/hvCatalogueServiceLoaders.h"
-#include "navigation/core/hvDocumentStructure.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvAttributeStructure.h"
+#include "guide/core/hvCatalogueServiceLoaders.h"
+#include "guide/core/hvDocumentStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "remote/vehicles/hvVehicleList.h"
 namespace torvane {
 

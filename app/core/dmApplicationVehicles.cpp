@@ -9,11 +9,11 @@
 #include <unordered_set>
 
 #include "app/core/VehicleContentListeners.h"
-#include "app/core/uVehicleValues.h"
-#include "navigation/core/hvAttributeStructure.h"
-#include "navigation/core/hvDocumentStructure.h"
-#include "navigation/core/hvProductStructure.h"
-#include "navigation/core/hvVehicleFavorites.h"
+#include "guide/core/uVehicleValues.h"
+#include "guide/core/hvAttributeStructure.h"
+#include "guide/core/hvDocumentStructure.h"
+#include "guide/core/hvProductStructure.h"
+#include "guide/core/hvVehicleFavorites.h"
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"

@@ -10,7 +10,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
-#include "navigation/core/hvDocumentPaths.h"
+#include "guide/core/hvDocumentPaths.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "utils/ExceptionChain.h"

@@ -1,7 +1,7 @@
 #pragma once
 // TProductOptionsFrame: the product options page. It decides which product
 // manufacturers the program shows and in which order (the manufacturer
-// ranking, app/core/uManufacturerRanks.h), and whether universally matched
+// ranking, guide/core/uManufacturerRanks.h), and whether universally matched
 // products are listed (setting "UniversalProducts"). The manufacturers come
 // from the data module's list, loaded once (the visible ones) when no page
 // loaded it before.

@@ -1,6 +1,6 @@
 #pragma once
 // What the main window needs of the frames in its navigation bar. The frames
-// live in the features' folders (navigation/, content/, community/,
+// live in the features' folders (guide/, content/, community/,
 // solvers/, scheduling/, sales/): their base class TNavigatorBaseFrame
 // (fNavigatorBase.h) implements INavigatorFrame, the category trees also
 // ICategoriesFrame. The main window creates them by class name from the

@@ -15,7 +15,7 @@
 
 #include "app/core/AppAddresses.h"
 #include "app/core/dmApplication.h"
-#include "app/core/uVehicleValues.h"
+#include "guide/core/uVehicleValues.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/shell/fMain.h"

@@ -12,7 +12,7 @@
 #include "app/kit/TaskDialog.h"
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
-#include "navigation/core/hvCategoryFavorites.h"
+#include "guide/core/hvCategoryFavorites.h"
 #include "platform/SysUtils.h"
 #include "utils/Tokenizer.h"
 #include "utils/kbxMiscFuncs.h"

@@ -46,7 +46,7 @@
 #include "app/shell/fMainCommands.h"
 #include "app/shell/fSplash.h"
 #include "app/translation/fTranslate.h"
-#include "navigation/core/hvDocumentPaths.h"
+#include "guide/core/hvDocumentPaths.h"
 #include "platform/SysUtils.h"
 #include "remote/users/hvSessionManager.h"
 #include "utils/ExceptionChain.h"

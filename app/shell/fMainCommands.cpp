@@ -33,7 +33,7 @@
 #include "app/shell/fMain.h"
 #include "app/shell/fUpdatedData.h"
 #include "app/updates/fUpdates.h"
-#include "navigation/core/hvVehicleFavorites.h"
+#include "guide/core/hvVehicleFavorites.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "remote/users/hvSessionManager.h"

@@ -5,7 +5,7 @@
 // and fills itself from an array of records, each item copying one record.
 #include <memory>
 
-#include "navigation/core/hvStructureSupport.h"
+#include "guide/core/hvStructureSupport.h"
 
 namespace torvane {
 

@@ -4,7 +4,7 @@
 
 #include "app/core/DesktopAlertItems.h"
 #include "app/core/VehicleContentListeners.h"
-#include "app/core/uVehicleValues.h"
+#include "guide/core/uVehicleValues.h"
 #include "community/core/ForumWebSite.h"
 #include "community/core/hvCustomTopicList.h"
 #include "community/core/hvForumStructure.h"

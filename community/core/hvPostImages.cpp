@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "community/core/ForumWebSite.h"
-#include "navigation/core/hvDiskCache.h"
+#include "guide/core/hvDiskCache.h"
 #include "platform/SysUtils.h"
 #include "platform/net/NetClient.h"
 

@@ -1,6 +1,6 @@
 #include "content/core/uDocumentBrowse.h"
 
-#include "navigation/core/hvDocumentStructure.h"
+#include "guide/core/hvDocumentStructure.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
 

@@ -1,6 +1,6 @@
 #include "content/core/uProductBrowse.h"
 
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "utils/kbxStringFuncs.h"
 

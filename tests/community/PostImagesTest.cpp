@@ -7,7 +7,7 @@
 #include "community/core/hvForumThreads.h"
 #include "community/core/hvPostImages.h"
 #include "community/fThread.h"
-#include "navigation/core/hvDiskCache.h"
+#include "guide/core/hvDiskCache.h"
 #include "tests/community/ForumViewsFixture.h"
 
 namespace torvane::test {

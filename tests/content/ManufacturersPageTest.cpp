@@ -23,7 +23,7 @@
 #include "content/ManufacturerCardPanel.h"
 #include "content/core/uManufacturerSearch.h"
 #include "content/fManufacturers.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "remote/users/hvSessionManager.h"
 #include "server/hvProducts_Server.h"
 #include "tests/app/support/AppWindowFixture.h"

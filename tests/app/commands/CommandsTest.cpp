@@ -17,7 +17,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/PrintSystem.h"
 #include "app/shell/fBase.h"
-#include "navigation/core/hvVehicleFavorites.h"
+#include "guide/core/hvVehicleFavorites.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/WidgetShot.h"

@@ -8,8 +8,8 @@
 
 #include <set>
 
-#include "navigation/core/hvDocumentStructure.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvDocumentStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/remoting/transport/ROBinMessage.h"
 #include "platform/remoting/transport/ROEncryptionEnvelope.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreSelectionFixture.h"
-#include "navigation/core/hvVehicleFavorites.h"
+#include "guide/core/hvVehicleFavorites.h"
 #include "platform/Registry.h"
 #include "utils/kbxHistory.h"
 

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "CoreSelectionFixture.h"
-#include "navigation/core/hvAttributeStructure.h"
-#include "navigation/core/hvDocumentStructure.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvAttributeStructure.h"
+#include "guide/core/hvDocumentStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "platform/Registry.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "server/VehicleContent.h"

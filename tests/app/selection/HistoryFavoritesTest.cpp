@@ -6,7 +6,7 @@
 
 #include "SelectionFixture.h"
 #include "app/shell/fAddFavorite.h"
-#include "navigation/core/hvVehicleFavorites.h"
+#include "guide/core/hvVehicleFavorites.h"
 #include "platform/Registry.h"
 #include "utils/kbxHistory.h"
 

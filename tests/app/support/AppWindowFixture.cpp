@@ -9,7 +9,7 @@
 #include "community/CommunityViews.h"
 #include "content/ContentModule.h"
 #include "content/core/dmDataAbstract.h"
-#include "navigation/NavigationViews.h"
+#include "guide/GuideViews.h"
 #include "reports/ReportsModule.h"
 #include "sales/SalesModule.h"
 #include "scheduling/dmScheduling.h"

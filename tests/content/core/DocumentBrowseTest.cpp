@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/core/uDocumentBrowse.h"
-#include "navigation/core/hvDocumentStructure.h"
+#include "guide/core/hvDocumentStructure.h"
 
 namespace torvane {
 namespace {

@@ -20,7 +20,7 @@
 #include <filesystem>
 
 #include "app/core/dmApplication.h"
-#include "app/core/uManufacturerRanks.h"
+#include "guide/core/uManufacturerRanks.h"
 #include "app/kit/GridView.h"
 #include "app/kit/PrintSystem.h"
 #include "app/kit/SearchBox.h"
@@ -28,8 +28,8 @@
 #include "content/fDocuments.h"
 #include "content/fProductDetails.h"
 #include "content/fProducts.h"
-#include "navigation/core/hvDocumentStructure.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvDocumentStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/ExceptionChain.h"

@@ -30,7 +30,7 @@
 #include "content/fProductNotes.h"
 #include "content/fProductSpecifications.h"
 #include "content/fProductSummary.h"
-#include "navigation/core/hvProductStructure.h"
+#include "guide/core/hvProductStructure.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"
 #include "server/DocumentsHost.h"

@@ -1,0 +1,102 @@
+#include "guide/PreviewLimits.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <utility>
+#include <vector>
+
+namespace torvane {
+
+namespace {
+
+QString SizeText(qint64 bytes) { return QLocale::c().formattedDataSize(bytes, 0); }
+
+bool IsInside(const QString& canonicalPath, const QString& folder) {
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (canonicalFolder.isEmpty())
+        return false;
+    const QString prefix = canonicalFolder.endsWith('/') ? canonicalFolder : canonicalFolder + '/';
+    return canonicalPath.startsWith(prefix);
+}
+
+QString LongLineText(int maxChars) { return QString("a line is longer than %1 characters").arg(maxChars); }
+
+} // namespace
+
+QString WhyFileIsRefused(const QString& path, qint64 maxBytes) {
+    const QFileInfo file(path);
+    // Links are followed: what counts is the file read in the end.
+    if (!file.exists())
+        return QStringLiteral("it does not exist");
+    if (!file.isFile())
+        return QStringLiteral("it is not a regular file");
+    if (file.size() > maxBytes)
+        return QString("it is larger than %1").arg(SizeText(maxBytes));
+    return QString();
+}
+
+bool ReadBoundedFile(const QString& path, qint64 maxBytes, QByteArray& data) {
+    data.clear();
+    if (!WhyFileIsRefused(path, maxBytes).isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    data = file.read(maxBytes + 1);
+    if (data.size() > maxBytes) {
+        data.clear();
+        return false;
+    }
+    return true;
+}
+
+QVariant LoadPageResource(const QUrl& address, const QString& folder, qint64 maxBytes) {
+    QByteArray data;
+    if (address.isLocalFile()) {
+        const QString canonical = QFileInfo(address.toLocalFile()).canonicalFilePath();
+        if (canonical.isEmpty() || !IsInside(canonical, folder) || !ReadBoundedFile(canonical, maxBytes, data))
+            data.clear();
+    }
+    // Empty but not null: Qt reads the address itself after a null answer.
+    return data.isEmpty() ? QByteArray("") : data;
+}
+
+QString WhyLayoutIsRefused(const QTextDocument& document, const TPreviewLimits& limits) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        // A block's length counts its separator.
+        if (block.length() - 1 > limits.MaxParagraphChars)
+            return LongLineText(limits.MaxParagraphChars);
+    // Depth first over the frames without recursion: the nesting itself is
+    // what is being checked.
+    std::vector<std::pair<QTextFrame*, int>> pending{{document.rootFrame(), 0}};
+    while (!pending.empty()) {
+        auto [frame, tables] = pending.back();
+        pending.pop_back();
+        if (qobject_cast<QTextTable*>(frame) && ++tables > limits.MaxTableNesting)
+            return QString("its tables are nested more than %1 deep").arg(limits.MaxTableNesting);
+        for (QTextFrame* child : frame->childFrames())
+            pending.emplace_back(child, tables);
+    }
+    return QString();
+}
+
+QString WhyTextIsRefused(const QString& text, const TPreviewLimits& limits) {
+    qsizetype lineStart = 0;
+    while (lineStart <= text.size()) {
+        qsizetype lineEnd = text.indexOf('\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        if (lineEnd - lineStart > limits.MaxParagraphChars)
+            return LongLineText(limits.MaxParagraphChars);
+        lineStart = lineEnd + 1;
+    }
+    return QString();
+}
+
+} // namespace torvane

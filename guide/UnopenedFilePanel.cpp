@@ -1,0 +1,78 @@
+#include "guide/UnopenedFilePanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace torvane {
+
+TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(const QUrl&)> openUrl,
+                                       std::function<QString(const QString&)> askSaveFile, QWidget* parent,
+                                       const QString& reason)
+    : QWidget(parent), path_(path), openUrl_(std::move(openUrl)), askSaveFile_(std::move(askSaveFile)) {
+    setObjectName(QStringLiteral("ExternalNote"));
+    const QFileInfo file(path);
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("NoteLabel"));
+    message_->setWordWrap(true);
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const QString why =
+        reason.isEmpty()
+            ? QStringLiteral("\"%1\" cannot be opened: no program on this computer opens this kind of file.")
+                  .arg(file.fileName())
+            : QStringLiteral("\"%1\" is not shown here: %2.").arg(file.fileName(), reason);
+    message_->setText(
+        QStringLiteral("%1\nIt was saved in the folder %2").arg(why, QDir::toNativeSeparators(file.absolutePath())));
+    result_ = new QLabel(this);
+    result_->setObjectName(QStringLiteral("ResultLabel"));
+    result_->setAlignment(Qt::AlignCenter);
+    result_->setWordWrap(true);
+    openFolder_ = new QPushButton(QStringLiteral("Open Folder"), this);
+    openFolder_->setObjectName(QStringLiteral("OpenFolderButton"));
+    saveCopy_ = new QPushButton(QStringLiteral("Save a Copy..."), this);
+    saveCopy_->setObjectName(QStringLiteral("SaveCopyButton"));
+    connect(openFolder_, &QPushButton::clicked, this, &TUnopenedFilePanel::OpenFolder);
+    connect(saveCopy_, &QPushButton::clicked, this, &TUnopenedFilePanel::SaveCopy);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(openFolder_);
+    buttons->addWidget(saveCopy_);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    layout->addWidget(message_);
+    layout->addLayout(buttons);
+    layout->addWidget(result_);
+    layout->addStretch(1);
+}
+
+void TUnopenedFilePanel::OpenFolder() {
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!openUrl_ || !openUrl_(QUrl::fromLocalFile(folder)))
+        result_->setText(
+            QStringLiteral("The folder %1 cannot be opened either.").arg(QDir::toNativeSeparators(folder)));
+}
+
+void TUnopenedFilePanel::SaveCopy() {
+    if (!askSaveFile_)
+        return;
+    const QString target = askSaveFile_(path_);
+    if (target.isEmpty())
+        return;
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(path_).absoluteFilePath())
+        return;
+    // The dialog has asked before replacing a file.
+    QFile::remove(target);
+    if (QFile::copy(path_, target))
+        result_->setText(QStringLiteral("A copy was saved as %1").arg(QDir::toNativeSeparators(target)));
+    else
+        result_->setText(QStringLiteral("The copy could not be saved as %1").arg(QDir::toNativeSeparators(target)));
+}
+
+} // namespace torvane

@@ -1,0 +1,47 @@
+#include "guide/fInstallsInfo.h"
+
+#include <QTreeWidgetItem>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
+#include "app/shell/fMain.h"
+#include "guide/core/uInstallProjects.h"
+#include "guide/fVehicleCategories.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+TInstallsInfoFrame::TInstallsInfoFrame(QWidget* owner) : TInstallsBase(owner) {
+    SetWidgetHelpContext(*this, kHelpContext);
+    setObjectName("InstallsInfoFrame");
+}
+
+QTreeWidgetItem* TInstallsInfoFrame::InstallsRootNode() const {
+    if (FRootNode)
+        return FRootNode;
+    auto* vehicles = MainForm ? qobject_cast<TVehicleCategoriesFrame*>(MainForm->GroupFrame("VehiclesGroup")) : nullptr;
+    return vehicles ? vehicles->InstallsNode : nullptr;
+}
+
+bool TInstallsInfoFrame::ShowVehicleInstalls(QTreeWidgetItem* Node) {
+    if (!Node || !ApplicationData)
+        return false;
+    const std::string installs = ApplicationData->GetInstallsPath();
+    std::string title;
+    ApplicationData->GetVehicleTitle(title);
+    const std::string vehicleFolder = VehicleInstallsFolder(installs, title);
+    if (vehicleFolder.empty() || !IsPathInsideFolder(vehicleFolder, installs))
+        return false;
+    if (Node == InstallsRootNode()) {
+        ShowProjects(vehicleFolder);
+        return true;
+    }
+    const std::string project = ProjectInstallsFolder(vehicleFolder, S(Node->text(0)));
+    if (project.empty() || !IsPathInsideFolder(project, installs))
+        return false;
+    ShowProject(project);
+    return true;
+}
+
+} // namespace torvane

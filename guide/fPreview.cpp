@@ -1,0 +1,305 @@
+#include "fPreview.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/PrintSystem.h"
+#include "guide/PdfPreview.h"
+#include "guide/PreviewImageHandler.h"
+#include "guide/PreviewLimits.h"
+#include "guide/UnopenedFilePanel.h"
+#include "platform/Paths.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+bool IsWebAddress(const std::string& text) {
+    const QUrl url(Q(text));
+    return url.scheme() == "http" || url.scheme() == "https";
+}
+
+QString LocalPath(const std::string& fileOrUrl) {
+    const QUrl url(Q(fileOrUrl));
+    return url.isLocalFile() ? url.toLocalFile() : Q(fileOrUrl);
+}
+
+// Resources of a page in Folder; relative addresses are taken from there.
+QVariant LoadResourceOfPage(const QUrl& address, const QString& folder, qint64 maxBytes) {
+    const QUrl absolute = address.isRelative() ? QUrl::fromLocalFile(folder + '/').resolved(address) : address;
+    return LoadPageResource(absolute, folder, maxBytes);
+}
+
+// Shows HTML and text without following links anywhere: links go to the
+// desktop's viewer, nothing in a page ever runs (QTextBrowser has no
+// scripting), and a page reads only files of bounded size in its own folder.
+class TPreviewBrowser : public QTextBrowser {
+public:
+    TPreviewBrowser(QWidget* parent, const QString& folder, qint64 maxResourceBytes)
+        : QTextBrowser(parent), folder_(folder), maxResourceBytes_(maxResourceBytes) {
+        setObjectName("Browser");
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+        setFrameShape(QFrame::NoFrame);
+        setContextMenuPolicy(Qt::NoContextMenu);
+    }
+
+protected:
+    QVariant loadResource(int, const QUrl& name) override {
+        return LoadResourceOfPage(name, folder_, maxResourceBytes_);
+    }
+
+private:
+    QString folder_;
+    qint64 maxResourceBytes_;
+};
+
+QString DecodeHtml(const QByteArray& bytes) {
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    if (!decoder.isValid())
+        return QString::fromUtf8(bytes);
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
+TPreviewPage::TPreviewPage(QWidget* owner) : TBasePage(owner) {
+    setWindowTitle("Document Preview");
+    OpenExternally = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    SaveCopyAs = [this](const QString& path) {
+        const QString suggested = Q(paths::DocumentsFolder()) + QFileInfo(path).fileName();
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save a Copy"), suggested);
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    holderPanel_ = new QWidget(this);
+    holderPanel_->setObjectName("HolderPanel");
+    holderPanel_->setAutoFillBackground(true);
+    holderPanel_->setBackgroundRole(QPalette::Base);
+    auto* holderLayout = new QVBoxLayout(holderPanel_);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(holderPanel_);
+}
+
+TPreviewPage::~TPreviewPage() = default;
+
+TPreviewPage::TPreviewKind TPreviewPage::KindOf(const std::string& fileOrUrl) {
+    if (IsWebAddress(fileOrUrl))
+        return TPreviewKind::External;
+    const QString suffix = QFileInfo(LocalPath(fileOrUrl)).suffix().toLower();
+    if (suffix == "pdf")
+        return TPreviewKind::Pdf;
+    if (suffix == "htm" || suffix == "html")
+        return TPreviewKind::Html;
+    if (suffix == "txt" || suffix == "text" || suffix == "log" || suffix == "csv")
+        return TPreviewKind::Text;
+    if (QImageReader::supportedImageFormats().contains(suffix.toLatin1()) && suffix != "pdf" && suffix != "svg")
+        return TPreviewKind::Image;
+    return TPreviewKind::External;
+}
+
+QWidget* TPreviewPage::MakeBrowser(const std::string& fileOrUrl) {
+    const QString path = LocalPath(fileOrUrl);
+    switch (KindOf(fileOrUrl)) {
+    case TPreviewKind::Pdf: {
+        if (const QString why = WhyFileIsRefused(path, Limits.MaxPdfBytes); !why.isEmpty())
+            return MakeRefusal(path, why);
+        auto pdf = std::make_unique<TPdfPreview>(holderPanel_);
+        if (!pdf->Load(path))
+            return MakeNote(QString("The document \"%1\" cannot be shown.").arg(QFileInfo(path).fileName()));
+        return pdf.release();
+    }
+    case TPreviewKind::Image: {
+        if (const QString why = WhyFileIsRefused(path, Limits.MaxResourceBytes); !why.isEmpty())
+            return MakeRefusal(path, why);
+        auto* scroll = new QScrollArea(holderPanel_);
+        scroll->setObjectName("ImageView");
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setAlignment(Qt::AlignCenter);
+        auto* image = new QLabel(scroll);
+        image->setObjectName("ImageLabel");
+        QImageReader reader(path);
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            image->setText(QString("The picture \"%1\" cannot be shown.").arg(QFileInfo(path).fileName()));
+        else
+            image->setPixmap(QPixmap::fromImage(picture));
+        scroll->setWidget(image);
+        return scroll;
+    }
+    case TPreviewKind::Text:
+    case TPreviewKind::Html:
+        return MakeTextBrowser(path, KindOf(fileOrUrl) == TPreviewKind::Html);
+    case TPreviewKind::External:
+        break;
+    }
+    // Other documents and web addresses open in the desktop's viewer; the
+    // page says where they went.
+    const bool web = IsWebAddress(fileOrUrl);
+    const QUrl url = web ? QUrl(Q(fileOrUrl)) : QUrl::fromLocalFile(path);
+    const bool opened = (web || QFileInfo(path).isFile()) && OpenExternally && OpenExternally(url);
+    // A downloaded file the desktop has no program for: say where it is.
+    if (!opened && !web && QFileInfo(path).isFile())
+        return new TUnopenedFilePanel(path, OpenExternally, SaveCopyAs, holderPanel_);
+    const QString name = web ? Q(fileOrUrl) : QFileInfo(path).fileName();
+    return MakeNote(opened ? QString("\"%1\" was opened in the desktop's viewer.").arg(name)
+                           : QString("\"%1\" cannot be opened.").arg(name));
+}
+
+QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
+    if (const QString why = WhyFileIsRefused(path, Limits.MaxPageBytes); !why.isEmpty())
+        return MakeRefusal(path, why);
+    QByteArray bytes;
+    if (!ReadBoundedFile(path, Limits.MaxPageBytes, bytes))
+        return MakeNote(QString("The file \"%1\" cannot be read.").arg(QFileInfo(path).fileName()));
+    // Documents belong to the browser from the start: Qt asks a document's
+    // parent for what a page names (style sheets already while parsing), and
+    // reads the file itself when there is none.
+    auto browser = std::make_unique<TPreviewBrowser>(holderPanel_, html ? QFileInfo(path).absolutePath() : QString(),
+                                                     Limits.MaxResourceBytes);
+    const QString content = html ? DecodeHtml(bytes) : QString::fromUtf8(bytes);
+    QString why;
+    if (html) {
+        // Parsed and checked first in a document that is never laid out.
+        QTextDocument probe(browser.get());
+        probe.setHtml(content);
+        why = WhyLayoutIsRefused(probe, Limits);
+    } else {
+        why = WhyTextIsRefused(content, Limits);
+    }
+    if (!why.isEmpty())
+        return MakeRefusal(path, why);
+    auto* document = new QTextDocument(browser.get());
+    // While it is empty: Qt's own picture drawer reads a picture it cannot
+    // decode from the file named, wherever that is.
+    TPreviewImageHandler::Install(*document);
+    if (html)
+        document->setHtml(content);
+    else
+        document->setPlainText(content);
+    browser->setDocument(document);
+    connect(browser.get(), &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        if (link.scheme() == "http" || link.scheme() == "https" || link.scheme() == "mailto")
+            OpenExternally(link);
+    });
+    return browser.release();
+}
+
+QWidget* TPreviewPage::MakeRefusal(const QString& path, const QString& why) {
+    // A file too large or too complex for the page can still be saved; a
+    // device or a missing file cannot.
+    if (QFileInfo(path).isFile())
+        return new TUnopenedFilePanel(path, OpenExternally, SaveCopyAs, holderPanel_, why);
+    return MakeNote(QString("\"%1\" cannot be shown: %2.").arg(QFileInfo(path).fileName(), why));
+}
+
+QWidget* TPreviewPage::MakeNote(const QString& text) {
+    auto* note = new QLabel(holderPanel_);
+    note->setObjectName("ExternalNote");
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    note->setText(text);
+    return note;
+}
+
+TPdfPreview* TPreviewPage::PdfView() const { return qobject_cast<TPdfPreview*>(browser_); }
+
+QTextBrowser* TPreviewPage::TextView() const { return qobject_cast<QTextBrowser*>(browser_); }
+
+QLabel* TPreviewPage::ImageView() const {
+    auto* image = browser_ ? browser_->findChild<QLabel*>("ImageLabel") : nullptr;
+    return image && !image->pixmap().isNull() ? image : nullptr;
+}
+
+void TPreviewPage::Navigate(const std::string& fileOrUrl) {
+    delete browser_;
+    browser_ = nullptr;
+    address_ = fileOrUrl;
+    browser_ = MakeBrowser(fileOrUrl);
+    holderPanel_->layout()->addWidget(browser_);
+    browser_->show();
+}
+
+void TPreviewPage::Print() {
+    TBasePage::Print();
+    TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr;
+    if (!printing || !CanPrint())
+        return;
+    const std::string title = QFileInfo(LocalPath(address_)).completeBaseName().toStdString();
+    printing->PrintPages(title, [this](QPrinter& printer) {
+        if (TPdfPreview* pdf = PdfView())
+            return pdf->DrawPages(printer);
+        if (QTextBrowser* text = TextView()) {
+            text->document()->print(&printer);
+            return 1;
+        }
+        QLabel* image = ImageView();
+        if (!image)
+            return 0;
+        QPainter painter(&printer);
+        const QPixmap picture = image->pixmap();
+        const QRect page = painter.viewport();
+        const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
+        painter.drawPixmap(QRect(page.topLeft(), size.boundedTo(picture.size())), picture);
+        return 1;
+    });
+}
+
+// Only what the page shows itself can be printed, refreshed and selected; a
+// note about a file or address sent to the desktop's viewer cannot.
+bool TPreviewPage::CanPrint() { return PdfView() || TextView() || ImageView(); }
+
+void TPreviewPage::RefreshPage() {
+    TBasePage::RefreshPage();
+    if (CanRefreshPage())
+        Navigate(std::string(address_));
+}
+
+bool TPreviewPage::CanRefreshPage() { return browser_ && KindOf(address_) != TPreviewKind::External; }
+
+void TPreviewPage::DoSelectAll() {
+    if (TPdfPreview* pdf = PdfView())
+        pdf->SelectAll();
+    else if (QTextBrowser* text = TextView())
+        text->selectAll();
+}
+
+bool TPreviewPage::CanSelectAll() {
+    if (TPdfPreview* pdf = PdfView())
+        return pdf->HasText();
+    QTextBrowser* text = TextView();
+    return text && !text->document()->isEmpty();
+}
+
+void TPreviewPage::DoCopy() {
+    if (TPdfPreview* pdf = PdfView())
+        pdf->CopySelection();
+    else if (QTextBrowser* text = TextView(); text && text->textCursor().hasSelection())
+        text->copy();
+    else
+        TBasePage::DoCopy();
+}
+
+bool TPreviewPage::CanCopy() {
+    if (TPdfPreview* pdf = PdfView())
+        return pdf->HasSelection();
+    if (QTextBrowser* text = TextView(); text && text->textCursor().hasSelection())
+        return true;
+    return TBasePage::CanCopy();
+}
+
+} // namespace torvane

@@ -1,0 +1,316 @@
+// The preview page: what is shown in the page and what goes to the desktop's
+// viewer, the commands enabled once something is shown (PDF documents in the
+// main window: PreviewDocumentTest), and the download progress dialog's
+// texts and Cancel.
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFormat>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "guide/DownloadDialog.h"
+#include "guide/PreviewImageHandler.h"
+#include "guide/UnopenedFilePanel.h"
+#include "guide/fPreview.h"
+#include "server/SeedFolders.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/WidgetShot.h"
+#include "utils/kbxMiscFuncs.h"
+
+namespace torvane {
+namespace {
+
+std::string Sample(const std::string& relative) { return server::StandInSeedFolder() + "documents/" + relative; }
+
+class PreviewPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        page_.resize(640, 420);
+        page_.OpenExternally = [this](const QUrl& url) {
+            opened_.push_back(url);
+            return true;
+        };
+    }
+    test::TestHome home_;
+    TPreviewPage page_;
+    std::vector<QUrl> opened_;
+};
+
+TEST_F(PreviewPageTest, CommandsWaitForTheFirstAddress) {
+    EXPECT_FALSE(page_.CanPrint());
+    EXPECT_FALSE(page_.CanRefreshPage());
+    EXPECT_FALSE(page_.CanSelectAll());
+    EXPECT_EQ(page_.Browser(), nullptr);
+    page_.Navigate(Sample("Images/Product/CW-2105.JPG"));
+    EXPECT_TRUE(page_.CanPrint());
+    EXPECT_TRUE(page_.CanRefreshPage());
+    EXPECT_FALSE(page_.CanSelectAll()) << "a picture has no text to select";
+}
+
+TEST_F(PreviewPageTest, PdfImagesTextAndHtmlShowInThePageOtherFilesGoToTheDesktop) {
+    page_.Navigate(Sample("Images/Vehicle/F150_2004_KICK.PNG"));
+    auto* image = page_.Browser()->findChild<QLabel*>("ImageLabel");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixmap().size(), QSize(480, 320));
+    test::SaveWidgetShot(page_, "preview-page-image");
+
+    const std::string text = home_.Path() + "notes.txt";
+    StringToFile(text, "Disconnect the battery before removing the radio.\nKeep the bezel clips.");
+    QWidget* first = page_.Browser();
+    page_.Navigate(text);
+    EXPECT_NE(page_.Browser(), first);
+    auto* browser = qobject_cast<QTextBrowser*>(page_.Browser());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().startsWith("Disconnect the battery"));
+    EXPECT_EQ(page_.findChildren<QTextBrowser*>().size(), 1);
+    test::SaveWidgetShot(page_, "preview-page-text");
+
+    // HTML shows as a document; its script is never run and shows nowhere.
+    const std::string html = home_.Path() + "page.html";
+    StringToFile(html, "<html><body><h1>Wiring</h1><script>document.write('ran')</script>"
+                       "<a href=\"http://example.invalid/x\">link</a></body></html>");
+    page_.Navigate(html);
+    browser = qobject_cast<QTextBrowser*>(page_.Browser());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains("Wiring"));
+    EXPECT_FALSE(browser->toPlainText().contains("ran"));
+    EXPECT_TRUE(opened_.empty());
+
+    page_.Navigate(Sample("Documents/Vehicle/AIRBAG_SAFETY.PDF"));
+    EXPECT_EQ(page_.Browser()->objectName(), "PdfPreview");
+    EXPECT_TRUE(opened_.empty());
+
+    const std::string sheet = home_.Path() + "wiring.ods";
+    StringToFile(sheet, "not shown in the page");
+    page_.Navigate(sheet);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], QUrl::fromLocalFile(QString::fromStdString(sheet)));
+    EXPECT_EQ(page_.Browser()->objectName(), "ExternalNote");
+    page_.Navigate("http://127.0.0.1:1/page");
+    ASSERT_EQ(opened_.size(), 2u);
+    EXPECT_EQ(opened_[1].toString(), "http://127.0.0.1:1/page");
+    // A file that does not exist is not handed on.
+    page_.Navigate(home_.Path() + "missing.ods");
+    EXPECT_EQ(opened_.size(), 2u);
+}
+
+// A downloaded file no desktop program opens: the page says where it was
+// saved and offers its folder and a copy elsewhere.
+TEST_F(PreviewPageTest, AFileTheDesktopCannotOpenSaysWhereItIsAndOffersItsFolderAndACopy) {
+    const std::string folder = home_.Path() + "Downloads/";
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "F150_0408_RADIO.ODS";
+    StringToFile(file, "%PDF-1.4 sample");
+    page_.OpenExternally = [this](const QUrl& url) {
+        opened_.push_back(url);
+        return url.toLocalFile().endsWith('/') || QFileInfo(url.toLocalFile()).isDir();
+    };
+    const std::string copy = home_.Path() + "copy of radio.pdf";
+    page_.SaveCopyAs = [&copy](const QString&) { return QString::fromStdString(copy); };
+    page_.Navigate(file);
+    auto* panel = qobject_cast<TUnopenedFilePanel*>(page_.Browser());
+    ASSERT_NE(panel, nullptr);
+    const QString message = panel->Message()->text();
+    EXPECT_TRUE(message.contains("\"F150_0408_RADIO.ODS\" cannot be opened")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromStdString(folder).chopped(1))) << message.toStdString();
+    test::SaveWidgetShot(page_, "preview-page-cannot-open");
+
+    opened_.clear();
+    panel->OpenFolderButton()->click();
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], QUrl::fromLocalFile(QString::fromStdString(folder).chopped(1)));
+    panel->SaveCopyButton()->click();
+    EXPECT_EQ(FileToString(copy), "%PDF-1.4 sample");
+}
+
+// The size of the page's picture at Address as it is drawn.
+QSize PictureSize(QTextBrowser& browser, const char* address) {
+    QTextImageFormat format;
+    format.setName(QString::fromUtf8(address));
+    return TPreviewImageHandler::Picture(*browser.document(), format).size();
+}
+
+// Pages that name device files or files outside their folder: the page
+// shows, without what it must not read.
+TEST_F(PreviewPageTest, APageReadsOnlyBoundedRegularFilesInItsOwnFolder) {
+    const std::string folder = home_.Path() + "Docs/";
+    std::filesystem::create_directories(folder + "pictures/");
+    const std::string picture = FileToString(Sample("Images/Vehicle/F150_2004_KICK.PNG"));
+    StringToFile(folder + "pictures/kick.png", picture);
+    StringToFile(folder + "pictures/not-a-picture.png", "text");
+    StringToFile(home_.Path() + "outside.png", picture);
+    std::filesystem::create_symlink("/dev/zero", folder + "zero.png");
+    std::filesystem::create_symlink(home_.Path() + "outside.png", folder + "link-out.png");
+    const struct {
+        const char* Address;
+        bool Read;
+    } cases[] = {
+        {"/dev/zero", false},
+        {"file:///dev/zero", false},
+        {"file:///dev/urandom", false},
+        {"zero.png", false},
+        {"link-out.png", false},
+        {"../outside.png", false},
+        {"http://127.0.0.1:1/remote.png", false},
+        {"pictures/not-a-picture.png", false},
+        {"pictures/kick.png", true},
+    };
+    for (const auto& c : cases) {
+        const std::string page = folder + "page.html";
+        StringToFile(page, std::string("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"") + c.Address +
+                               "\"><style>@import url(" + c.Address +
+                               ");</style></head><body><p>Wiring</p><img src=\"" + c.Address + "\"></body></html>");
+        page_.Navigate(page);
+        page_.show();
+        QApplication::processEvents();
+        auto* browser = qobject_cast<QTextBrowser*>(page_.Browser());
+        ASSERT_NE(browser, nullptr) << c.Address;
+        EXPECT_TRUE(browser->toPlainText().contains("Wiring")) << c.Address;
+        // Qt's own picture drawer would read what cannot be decoded by name.
+        EXPECT_NE(dynamic_cast<TPreviewImageHandler*>(
+                      browser->document()->documentLayout()->handlerForObject(QTextFormat::ImageObject)),
+                  nullptr);
+        // What is refused is a blank dot.
+        EXPECT_EQ(PictureSize(*browser, c.Address), c.Read ? QSize(480, 320) : QSize(1, 1)) << c.Address;
+    }
+    // A picture over the limit is not read either.
+    page_.Limits.MaxResourceBytes = qint64(picture.size()) - 1;
+    page_.Navigate(folder + "page.html");
+    auto* browser = qobject_cast<QTextBrowser*>(page_.Browser());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(PictureSize(*browser, "pictures/kick.png"), QSize(1, 1));
+}
+
+// Files too large or too costly to lay out in the page are offered as files
+// to save; a device or a missing file is only named.
+TEST_F(PreviewPageTest, FilesBeyondTheLimitsAreOfferedInsteadOfShown) {
+    const std::string folder = home_.Path() + "Large/";
+    std::filesystem::create_directories(folder);
+    std::string nested;
+    for (int i = 0; i < 22; ++i)
+        nested += "<table><tr><td>";
+    nested += "deep";
+    for (int i = 0; i < 22; ++i)
+        nested += "</td></tr></table>";
+    StringToFile(folder + "nested.html", nested);
+    std::string shallow;
+    for (int i = 0; i < 8; ++i)
+        shallow += "<table><tr><td>";
+    StringToFile(folder + "shallow.html", shallow + "within");
+    StringToFile(folder + "long-line.txt", std::string(20000, 'a'));
+    StringToFile(folder + "long-paragraph.html", "<p>" + std::string(20000, 'a') + "</p>");
+    std::string lines;
+    while (lines.size() < 200000)
+        lines += "Disconnect the battery before removing the radio.\n";
+    StringToFile(folder + "lines.txt", lines);
+    // Sparse: as large as the one that crashed, without the disk space.
+    StringToFile(folder + "huge.txt", "");
+    std::filesystem::resize_file(folder + "huge.txt", 300u << 20);
+    std::filesystem::create_symlink("/dev/urandom", folder + "random.txt");
+    std::filesystem::create_symlink("/dev/zero", folder + "zero.pdf");
+    const std::string pdf = Sample("Documents/Vehicle/AIRBAG_SAFETY.PDF");
+    std::filesystem::copy_file(pdf, folder + "airbag.pdf");
+
+    enum TShown { Shown, Offered, Named };
+    const struct {
+        const char* Name;
+        qint64 MaxPageBytes;
+        qint64 MaxPdfBytes;
+        TShown Expected;
+        const char* Reason;
+    } cases[] = {
+        {"nested.html", 1 << 20, 1 << 20, Offered, "nested more than 8 deep"},
+        {"shallow.html", 1 << 20, 1 << 20, Shown, ""},
+        {"long-line.txt", 1 << 20, 1 << 20, Offered, "longer than 16384 characters"},
+        {"long-paragraph.html", 1 << 20, 1 << 20, Offered, "longer than 16384 characters"},
+        {"lines.txt", 1 << 20, 1 << 20, Shown, ""},
+        {"lines.txt", 100000, 1 << 20, Offered, "larger than"},
+        {"huge.txt", 1 << 20, 1 << 20, Offered, "larger than 1 MiB"},
+        {"random.txt", 1 << 20, 1 << 20, Named, "not a regular file"},
+        {"zero.pdf", 1 << 20, 1 << 20, Named, "not a regular file"},
+        {"airbag.pdf", 1 << 20, 100, Offered, "larger than"},
+        {"airbag.pdf", 1 << 20, 1 << 20, Shown, ""},
+    };
+    for (const auto& c : cases) {
+        page_.Limits.MaxPageBytes = c.MaxPageBytes;
+        page_.Limits.MaxPdfBytes = c.MaxPdfBytes;
+        page_.Navigate(folder + c.Name);
+        QApplication::processEvents();
+        QWidget* shown = page_.Browser();
+        ASSERT_NE(shown, nullptr) << c.Name;
+        auto* panel = qobject_cast<TUnopenedFilePanel*>(shown);
+        auto* note = qobject_cast<QLabel*>(shown);
+        switch (c.Expected) {
+        case Shown:
+            EXPECT_TRUE(qobject_cast<QTextBrowser*>(shown) || shown->objectName() == "PdfPreview") << c.Name;
+            break;
+        case Offered:
+            ASSERT_NE(panel, nullptr) << c.Name;
+            EXPECT_TRUE(panel->Message()->text().contains(c.Reason)) << panel->Message()->text().toStdString();
+            break;
+        case Named:
+            ASSERT_NE(note, nullptr) << c.Name;
+            EXPECT_TRUE(note->text().contains(c.Reason)) << note->text().toStdString();
+            break;
+        }
+    }
+    EXPECT_TRUE(opened_.empty());
+}
+
+TEST(DownloadDialog, ShowsTheTimeRemainingAndTakesCancel) {
+    TDownloadDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Downloading");
+    dialog.Start(ThvDocumentPaths::TimeRemainingText());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.findChild<QLabel*>("DetailsLabel")->text(), "Time remaining: Calculating...");
+    EXPECT_EQ(dialog.findChild<QLabel*>("MainInstruction")->text(), "Downloading document");
+    EXPECT_EQ(dialog.findChild<QLabel*>("ContentLabel")->text(), "Your selected document is being downloaded.");
+    EXPECT_EQ(dialog.findChild<QProgressBar*>("ProgressBar")->value(), 0);
+    test::SaveWidgetShot(dialog, "download-dialog");
+
+    dialog.SetProgress(40);
+    EXPECT_EQ(dialog.findChild<QProgressBar*>("ProgressBar")->value(), 40);
+    EXPECT_FALSE(dialog.Cancelled());
+    dialog.findChild<QPushButton*>("CancelButton")->click();
+    EXPECT_TRUE(dialog.Cancelled());
+    EXPECT_FALSE(dialog.isVisible());
+
+    // The next download starts afresh; reaching 100 closes the dialog.
+    dialog.Start(ThvDocumentPaths::TimeRemainingText("5 seconds"));
+    EXPECT_FALSE(dialog.Cancelled());
+    EXPECT_EQ(dialog.findChild<QLabel*>("DetailsLabel")->text(), "Time remaining: 5 seconds");
+    dialog.SetProgress(100);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(DownloadDialog, OutlivesTheWindowThatWasActiveWhenItWasMade) {
+    // The document paths own the dialog; the window active at the time can
+    // close first without deleting it under them.
+    RegisterDocumentPathsWindowHost();
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    std::unique_ptr<IDocumentDownloadDialog> dialog = RegisteredDocumentPathsHost().MakeDownloadDialog();
+    ASSERT_NE(dialog, nullptr);
+    QPointer<QDialog> widget = dynamic_cast<QDialog*>(dialog.get());
+    ASSERT_NE(widget, nullptr);
+    window.reset();
+    EXPECT_FALSE(widget.isNull());
+    dialog.reset();
+    EXPECT_TRUE(widget.isNull());
+}
+
+} // namespace
+} // namespace torvane
