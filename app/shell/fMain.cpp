@@ -41,6 +41,7 @@
 #include "app/shell/Modules.h"
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/ShellApplicationUi.h"
+#include "app/shell/ShellBuilder.h"
 #include "app/shell/fHome.h"
 #include "app/shell/fLog.h"
 #include "app/shell/fMainCommands.h"
@@ -90,8 +91,6 @@ public:
 
 TTabSheet* SheetOf(QWidget* widget) { return dynamic_cast<TTabSheet*>(widget); }
 
-// The design width of the navigation bar.
-constexpr int kNavBarDesignWidth = 233;
 constexpr int kLogPanelHeight = 207;
 constexpr int kTranslatePanelWidth = 204;
 
@@ -177,8 +176,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(qApp->windowIcon());
 
     RegisterShellModule();
-    BuildActions();
-    BuildMenus();
+    TShellBuilder::BuildActions(*this);
+    TShellBuilder::BuildMenus(*this);
 
     auto* central = new QWidget(this);
     central->setObjectName("CentralPanel");
@@ -187,13 +186,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     layout->setSpacing(0);
     setCentralWidget(central);
 
-    BuildRibbon();
+    TShellBuilder::BuildRibbon(*this);
     layout->addWidget(FRibbon);
-    BuildPanels();
+    TShellBuilder::BuildPanels(*this);
     layout->addWidget(FHolderPanel, 1);
-    BuildStatusBars();
+    TShellBuilder::BuildStatusBars(*this);
     layout->addWidget(FStatusBar);
-    BuildDockedBars();
+    TShellBuilder::BuildDockedBars(*this);
     RouteCommands();
     RegisterMainCommands(*this);
     for (const TShellHookContribution& hook : ContributedShellHooks(TShellStep::WindowBuilt))
@@ -253,227 +252,17 @@ QIcon TMainForm::ImageIcon(int index) const {
     return ImageListIcon({cxImages16, cxImages24, cxImages32}, index);
 }
 
-void TMainForm::BuildActions() {
-    for (const TCommandContribution& command : ContributedCommands()) {
-        auto* action = new QAction(Q(command.Caption), this);
-        const std::string name = command.Name;
-        action->setObjectName(Q(name));
-        if (!command.Shortcut.empty())
-            action->setShortcut(QKeySequence(Q(command.Shortcut)));
-        action->setProperty("ImageIndex", command.ImageIndex);
-        action->setProperty("Category", Q(command.Category));
-        action->setProperty("SalesList", command.Sales);
-        action->setCheckable(command.Checkable);
-        QString hint = Q(command.Caption);
-        hint.remove(QRegularExpression("&(?!&)"));
-        hint.replace("&&", "&");
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-        addAction(action);
-        // Where every command gets its handler: what the handler throws
-        // goes to the exception handlers here, never through Qt.
-        connect(action, &QAction::triggered, this, Guarded([this, name] {
-                    const auto handlers = FHandlers.find(name);
-                    if (handlers != FHandlers.end() && handlers->second.Execute)
-                        handlers->second.Execute();
-                }));
-        FActions.push_back(action);
-        FActionsByName[name] = action;
-        // A feature's command brings its effect and rule along.
-        TActionExecute execute;
-        TActionUpdate update;
-        if (command.Execute)
-            execute = [this, run = command.Execute] { run(*this); };
-        if (command.Update)
-            update = [this, run = command.Update](QAction& target) { run(*this, target); };
-        if (execute || update)
-            SetActionHandlers(name, std::move(execute), std::move(update));
-    }
-}
-
 QAction* TMainForm::FindAction(const std::string& name) const {
     const auto found = FActionsByName.find(name);
     return found == FActionsByName.end() ? nullptr : found->second;
 }
 
-void TMainForm::BuildMenus() {
-    auto action = [this](const char* name) { return FindAction(name); };
-
-    FMainMenuBar = new QMenuBar(this);
-    FMainMenuBar->setObjectName("MainMenuBar");
-    FMainMenuBar->hide();
-    QMenu* file = FMainMenuBar->addMenu("&File");
-    file->addActions({action("PrinterSetupAction"), action("PrintAction")});
-    file->addSeparator();
-    file->addAction(action("ExitAction"));
-    QMenu* edit = FMainMenuBar->addMenu("&Edit");
-    edit->addActions({action("UndoAction"), action("RedoAction")});
-    edit->addSeparator();
-    edit->addActions({action("CutAction"), action("CopyAction"), action("PasteAction"), action("DeleteAction")});
-    edit->addSeparator();
-    edit->addActions({action("SelectAllAction"), action("SearchAction")});
-    QMenu* view = FMainMenuBar->addMenu("&View");
-    view->addActions(
-        {action("BackAction"), action("ForwardAction"), action("HomePageAction"), action("RefreshAction")});
-    view->addSeparator();
-    view->addActions({action("LogAction"), action("TranslationAction")});
-    QMenu* appearance = view->addMenu("&Appearance");
-    FSkinsMenu = appearance->addMenu("Skins");
-    FSkinsMenu->setObjectName("SkinsMenu");
-    appearance->addActions(
-        {action("StandardAction"), action("Office10Action"), action("Office11Action"), action("Office12Action")});
-    FFavoritesMenu = FMainMenuBar->addMenu("F&avorites");
-    FFavoritesMenu->setObjectName("FavoritesMenu");
-    FFavoritesMenu->addActions({action("AddFavoriteAction"), action("OrganizeFavoritesAction")});
-    QMenu* tools = FMainMenuBar->addMenu("&Tools");
-    for (const TMenuItemContribution& item : ContributedMenuItems("Tools"))
-        tools->addAction(action(item.Action.c_str()));
-    QMenu* help = FMainMenuBar->addMenu("&Help");
-    help->addActions(
-        {action("HelpAction"), action("ContactInfoAction"), action("WebsiteAction"), action("AboutAction")});
-
-    FGoToMenu = new QMenu("&Go To", this);
-    FGoToMenu->setObjectName("GoToSubItem");
-    FGoToMenu->addActions({action("BackAction"), action("ForwardAction")});
-    FGoToMenu->addSeparator();
-    FGoToMenu->addAction(action("HomePageAction"));
-    FBackPopup = new QMenu(this);
-    FBackPopup->setObjectName("BackPopup");
-    FForwardPopup = new QMenu(this);
-    FForwardPopup->setObjectName("ForwardPopup");
-    FFavoritesPopup = new QMenu(this);
-    FFavoritesPopup->setObjectName("FavoritesPopup");
-
-    FEditPopup = new QMenu(this);
-    FEditPopup->setObjectName("EditPopup");
-    FEditPopup->addActions({action("UndoAction"), action("RedoAction")});
-    FEditPopup->addSeparator();
-    FEditPopup->addActions({action("CutAction"), action("CopyAction"), action("PasteAction"), action("DeleteAction")});
-    FEditPopup->addSeparator();
-    FEditPopup->addAction(action("SelectAllAction"));
-    FEditPopup->addSeparator();
-    FEditPopup->addAction(action("TranslateAction"));
-
-    FContactUsMenu = new QMenu("&Contact Us", this);
-    FContactUsMenu->setObjectName("ContactUsSubItem");
-    FContactUsMenu->addActions({action("ContactInfoAction"), action("CorvialAction"), action("VehicleSupportAction"),
-                                action("ApplicationSupportAction"), action("SubmitSolutionAction")});
-
-    FAppearanceMenu = new QMenu("Appearance", this);
-    FAppearanceMenu->setObjectName("AppearanceSubItem");
-
-    for (QMenu* menu : findChildren<QMenu*>())
-        connect(menu, &QMenu::aboutToShow, this, Guarded([this] { UpdateActions(); }));
+void TMainForm::BuildNavigationRibbonGroup(TRibbonGroup& group) {
+    TShellBuilder::BuildNavigationRibbonGroup(*this, group);
 }
 
-void TMainForm::BuildApplicationMenu() {
-    FApplicationMenu = new QMenu(this);
-    FApplicationMenu->setObjectName("ApplicationMenu");
-    auto* pane = new QWidget(FApplicationMenu);
-    pane->setObjectName("ApplicationMenuPane");
-    auto* outer = new QVBoxLayout(pane);
-    outer->setContentsMargins(4, 4, 4, 4);
-    auto* columns = new QHBoxLayout;
-    outer->addLayout(columns);
-
-    auto* entries = new QVBoxLayout;
-    entries->setSpacing(1);
-    auto entry = [this, pane, entries](QAction* action, QMenu* menu = nullptr) {
-        auto* button = new QToolButton(pane);
-        if (action)
-            button->setDefaultAction(action);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setIconSize(QSize(24, 24));
-        button->setAutoRaise(true);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        if (menu) {
-            button->setText(menu->title());
-            button->setMenu(menu);
-            button->setPopupMode(QToolButton::InstantPopup);
-            SetIconIndex(button, 136);
-        } else {
-            connect(button, &QToolButton::clicked, FApplicationMenu, &QMenu::close);
-        }
-        entries->addWidget(button);
-    };
-    auto separator = [pane, entries] {
-        auto* line = new QFrame(pane);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        entries->addWidget(line);
-    };
-    entry(FindAction("PrinterSetupAction"));
-    entry(FindAction("PrintAction"));
-    separator();
-    entry(FindAction("UpdatedDataAction"));
-    entry(FindAction("LogAction"));
-    separator();
-    entry(FindAction("UpdatesAction"));
-    separator();
-    entry(FindAction("WebsiteAction"));
-    entry(nullptr, FContactUsMenu);
-    entries->addStretch(1);
-    columns->addLayout(entries);
-
-    auto* line = new QFrame(pane);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    columns->addWidget(line);
-
-    auto* recent = new QVBoxLayout;
-    auto* header = new QLabel("Recent Vehicles", pane);
-    header->setObjectName("ApplicationMenuExtraPaneHeader");
-    QFont bold = header->font();
-    bold.setBold(true);
-    header->setFont(bold);
-    recent->addWidget(header);
-    FRecentPane = new QListWidget(pane);
-    FRecentPane->setObjectName("ApplicationMenuExtraPane");
-    FRecentPane->setFrameShape(QFrame::NoFrame);
-    FRecentPane->setFixedWidth(320);
-    recent->addWidget(FRecentPane, 1);
-    columns->addLayout(recent);
-
-    auto* foot = new QHBoxLayout;
-    foot->addStretch(1);
-    for (const TMenuItemContribution& item : ContributedMenuItems("ApplicationMenuFoot")) {
-        auto* button = new QToolButton(pane);
-        button->setDefaultAction(FindAction(item.Action));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        connect(button, &QToolButton::clicked, FApplicationMenu, &QMenu::close);
-        foot->addWidget(button);
-    }
-    outer->addLayout(foot);
-
-    auto* holder = new QWidgetAction(FApplicationMenu);
-    holder->setDefaultWidget(pane);
-    FApplicationMenu->addAction(holder);
-    connect(FApplicationMenu, &QMenu::aboutToShow, this, Guarded([this] { UpdateActions(); }));
-}
-
-void TMainForm::BuildVehicleLists() {
-    struct TList {
-        const char* Name;
-        const char* Caption;
-        const char* Hint;
-    };
-    static const TList lists[] = {
-        {"MakeEditItem", "Make:", "Vehicle make"},
-        {"ModelEditItem", "Model:", "Vehicle model"},
-        {"YearEditItem", "Year:", "Vehicle year"},
-        {"BodyTypeEditItem", "Body Type:", "Body type"},
-        {"TrimLevelEditItem", "Trim Level:", "Vehicle trim level"},
-        {"ChassisEditItem", "Chassis:", "Chassis:"},
-    };
-    for (const TList& list : lists) {
-        auto* combo = new QComboBox(this);
-        combo->setObjectName(list.Name);
-        combo->setToolTip(list.Hint);
-        combo->setProperty("Caption", list.Caption);
-        combo->setFixedWidth(VehicleListWidth());
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        FVehicleLists.push_back(combo);
-    }
+void TMainForm::BuildVehicleSelectRibbonGroup(TRibbonGroup& group) {
+    TShellBuilder::BuildVehicleSelectRibbonGroup(*this, group);
 }
 
 QComboBox* TMainForm::VehicleBarList(TVehicleBarList list) const {
@@ -481,309 +270,9 @@ QComboBox* TMainForm::VehicleBarList(TVehicleBarList list) const {
     return index < FVehicleLists.size() ? FVehicleLists[index] : nullptr;
 }
 
-void TMainForm::BuildRibbon() {
-    FRibbon = new QTabWidget(this);
-    FRibbon->setObjectName("Ribbon");
-    FRibbon->setDocumentMode(true);
-    FRibbon->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    BuildApplicationMenu();
-    BuildVehicleLists();
-
-    FApplicationButton = new QToolButton(FRibbon);
-    FApplicationButton->setObjectName("ApplicationButton");
-    FApplicationButton->setText("Torvane");
-    SetIconIndex(FApplicationButton, 20);
-    FApplicationButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    FApplicationButton->setPopupMode(QToolButton::InstantPopup);
-    FApplicationButton->setMenu(FApplicationMenu);
-    FApplicationButton->setToolTip("<b>Application Button</b><br>Click here to change application "
-                                   "settings, check for updates, contact "
-                                   "support, and more.<hr>Press F1 for more help.");
-    FApplicationButton->setStyleSheet(
-        "QToolButton#ApplicationButton { color: white; font-weight: bold; padding: 2px 10px; "
-        "border-radius: 3px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a86d4, stop:1 #1f4f9a); }"
-        " QToolButton#ApplicationButton::menu-indicator { image: none; }");
-    FRibbon->setCornerWidget(FApplicationButton, Qt::TopLeftCorner);
-
-    auto* corner = new QWidget(FRibbon);
-    auto* cornerLayout = new QHBoxLayout(corner);
-    cornerLayout->setContentsMargins(0, 0, 4, 0);
-    cornerLayout->setSpacing(2);
-    FQuickAccessBar = new QToolBar("Quick Access Toolbar", corner);
-    FQuickAccessBar->setObjectName("QuickAccessBar");
-    FQuickAccessBar->setIconSize(QSize(16, 16));
-    FQuickAccessBar->setMovable(false);
-    auto* appearance = new QToolButton(FQuickAccessBar);
-    appearance->setObjectName("AppearanceButton");
-    appearance->setMenu(FAppearanceMenu);
-    appearance->setPopupMode(QToolButton::InstantPopup);
-    SetIconIndex(appearance, 25);
-    appearance->setToolTip("Appearance");
-    FQuickAccessBar->addWidget(appearance);
-    FQuickAccessBar->addAction(FindAction("PrintAction"));
-    FQuickAccessBar->addSeparator();
-    FQuickAccessBar->addAction(FindAction("HelpAction"));
-    FQuickAccessBar->addAction(FindAction("AboutAction"));
-    cornerLayout->addWidget(FQuickAccessBar);
-    FRibbonHelpButton = new QToolButton(corner);
-    FRibbonHelpButton->setObjectName("RibbonHelpButton");
-    SetIconIndex(FRibbonHelpButton, 28);
-    FRibbonHelpButton->setAutoRaise(true);
-    FRibbonHelpButton->setToolTip("<b>Help (F1)</b><br>Get help using the program");
-    // The "?" button and F1 always answer: with the help, or with the message
-    // that it is not installed. F1 asks for the active page's context.
-    connect(FRibbonHelpButton, &QToolButton::clicked, this, [this] { RibbonHelpButtonClick(*this); });
-    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    helpKey->setObjectName("HelpShortcut");
-    connect(helpKey, &QShortcut::activated, this, [this] { HelpKeyPressed(*this); });
-    cornerLayout->addWidget(FRibbonHelpButton);
-    FRibbon->setCornerWidget(corner, Qt::TopRightCorner);
-
-    for (const TRibbonTabContribution& contributed : ContributedRibbonTabs()) {
-        auto* tab = new QWidget(FRibbon);
-        tab->setObjectName(Q(contributed.Name));
-        auto* layout = new QHBoxLayout(tab);
-        layout->setContentsMargins(2, 2, 2, 2);
-        layout->setSpacing(0);
-        FRibbon->addTab(tab, Q(contributed.Caption));
-        for (const TRibbonGroupContribution& group : ContributedRibbonGroups(contributed.Name))
-            BuildRibbonGroup(*tab, group);
-        layout->addStretch(1);
-    }
-    FRibbon->setCurrentIndex(0);
-}
-
-void TMainForm::BuildRibbonGroup(QWidget& tab, const TRibbonGroupContribution& contributed) {
-    const QString caption = Q(contributed.Caption);
-    const QString name = QString(caption).remove(QRegularExpression("[^A-Za-z0-9]")) + "RibbonGroup";
-    auto* group = new TRibbonGroup(name, caption, &tab);
-    auto* layout = static_cast<QHBoxLayout*>(tab.layout());
-    layout->addWidget(group);
-    auto* line = new QFrame(&tab);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setObjectName(name + "Separator");
-    layout->addWidget(line);
-    FRibbonGroups[contributed.Caption] = group;
-    if (contributed.Build)
-        contributed.Build(*this, *group);
-    for (const TRibbonItemContribution& item : ContributedRibbonItems(contributed.Caption)) {
-        std::vector<QAction*> actions;
-        for (const std::string& actionName : item.Actions)
-            if (QAction* action = FindAction(actionName))
-                actions.push_back(action);
-        if (actions.empty())
-            continue;
-        if (item.SeparatorBefore)
-            group->AddGroupSeparator();
-        QMenu* menu = item.Menu.empty() ? nullptr : PopupMenu(item.Menu);
-        QToolButton* button = nullptr;
-        switch (item.Size) {
-        case TRibbonButtonSize::Small:
-            button = group->AddSmall(actions.front(), menu);
-            break;
-        case TRibbonButtonSize::Large:
-            button = group->AddLarge(actions.front(), menu);
-            break;
-        case TRibbonButtonSize::Row:
-            group->AddButtonRow(actions);
-            break;
-        }
-        if (button != nullptr && !item.ButtonText.empty()) {
-            const QString text = Q(item.ButtonText);
-            button->setText(text);
-            connect(actions.front(), &QAction::changed, button, [button, text] { button->setText(text); });
-        }
-    }
-}
-
-QMenu* TMainForm::PopupMenu(const std::string& name) {
-    if (auto* menu = findChild<QMenu*>(Q(name), Qt::FindDirectChildrenOnly))
-        return menu;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(Q(name));
-    return menu;
-}
-
-void TMainForm::BuildNavigationRibbonGroup(TRibbonGroup& navigation) {
-    auto action = [this](const char* name) { return FindAction(name); };
-    navigation.AddSmall(action("BackAction"), FBackPopup);
-    navigation.AddSmall(action("ForwardAction"), FForwardPopup);
-    navigation.AddLarge(action("HomePageAction"));
-    navigation.AddGroupSeparator();
-    auto* goTo = new QAction("&Go To", this);
-    goTo->setObjectName("GoToSubItemAction");
-    SetIconIndex(goTo, 35);
-    goTo->setMenu(FGoToMenu);
-    QToolButton* goToButton = navigation.AddSmall(goTo);
-    goToButton->setPopupMode(QToolButton::InstantPopup);
-    navigation.AddLarge(action("RefreshAction"));
-}
-
-void TMainForm::BuildVehicleSelectRibbonGroup(TRibbonGroup& select) {
-    for (std::size_t i = 0; i < FVehicleLists.size(); ++i) {
-        if (i == 3)
-            select.AddGroupSeparator();
-        auto* cell = new QWidget;
-        auto* row = new QHBoxLayout(cell);
-        row->setContentsMargins(0, 1, 2, 1);
-        row->setSpacing(3);
-        auto* caption = new QLabel(FVehicleLists[i]->property("Caption").toString(), cell);
-        caption->setFixedWidth(caption->fontMetrics().horizontalAdvance("Trim Level:") + 6);
-        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(caption);
-        FVehicleLists[i]->setParent(cell);
-        row->addWidget(FVehicleLists[i]);
-        cell->setObjectName(FVehicleLists[i]->objectName() + "Cell");
-        select.AddControl(cell);
-    }
-    select.AddGroupSeparator();
-    select.AddLarge(FindAction("DisplayInfoAction"));
-}
-
-void TMainForm::BuildPanels() {
-    FHolderPanel = new QFrame(this);
-    FHolderPanel->setObjectName("HolderPanel");
-    FHolderPanel->setFrameShape(QFrame::NoFrame);
-    auto* holderLayout = new QHBoxLayout(FHolderPanel);
-    holderLayout->setContentsMargins(3, 3, 3, 3);
-
-    FHolderSplitter = new QSplitter(Qt::Horizontal, FHolderPanel);
-    FHolderSplitter->setObjectName("NavBarSplitter");
-    FHolderSplitter->setChildrenCollapsible(false);
-    FHolderSplitter->setHandleWidth(5);
-    holderLayout->addWidget(FHolderSplitter);
-
-    BuildNavigationBar();
-    FHolderSplitter->addWidget(FNavigationBar);
-
-    FRightPanel = new QWidget(FHolderSplitter);
-    FRightPanel->setObjectName("RightPanel");
-    auto* rightLayout = new QVBoxLayout(FRightPanel);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    FLogSplitter = new QSplitter(Qt::Vertical, FRightPanel);
-    FLogSplitter->setObjectName("LogSplitter");
-    FLogSplitter->setChildrenCollapsible(false);
-    rightLayout->addWidget(FLogSplitter);
-
-    FPagePanel = new QWidget(FLogSplitter);
-    FPagePanel->setObjectName("PagePanel");
-    auto* pageLayout = new QVBoxLayout(FPagePanel);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    FPageControl = new QTabWidget(FPagePanel);
-    FPageControl->setObjectName("PageControl");
-    FPageControl->setDocumentMode(true);
-    pageLayout->addWidget(FPageControl);
-    FLogSplitter->addWidget(FPagePanel);
-
-    FLogPanel = new QWidget(FLogSplitter);
-    FLogPanel->setObjectName("LogPanel");
-    auto* logLayout = new QVBoxLayout(FLogPanel);
-    logLayout->setContentsMargins(0, 0, 0, 0);
-    logLayout->setSpacing(0);
-    FLogHeader = new TPanelHeader("LogHeader", "Method Call Log", FLogPanel);
-    logLayout->addWidget(FLogHeader);
-    FLogFrame = new TLogFrame(FLogPanel);
-    FLogFrame->setObjectName("LogFrame");
-    logLayout->addWidget(FLogFrame, 1);
-    FLogSplitter->addWidget(FLogPanel);
-    FLogSplitter->setStretchFactor(0, 1);
-    FLogSplitter->setStretchFactor(1, 0);
-    FLogPanel->hide();
-    connect(FLogHeader, &TPanelHeader::CloseClicked, this, Guarded([this] { SetLogPanelVisible(false); }));
-
-    FHolderSplitter->addWidget(FRightPanel);
-
-    FTranslatePanel = new QWidget(FHolderSplitter);
-    FTranslatePanel->setObjectName("TranslatePanel");
-    auto* translateLayout = new QVBoxLayout(FTranslatePanel);
-    translateLayout->setContentsMargins(0, 0, 0, 0);
-    FTranslateHolderPanel = new QWidget(FTranslatePanel);
-    FTranslateHolderPanel->setObjectName("TranslateHolderPanel");
-    auto* holder = new QVBoxLayout(FTranslateHolderPanel);
-    holder->setContentsMargins(0, 0, 0, 0);
-    holder->setSpacing(0);
-    FTranslateHeader = new TPanelHeader("TranslateHeader", "Translate", FTranslateHolderPanel);
-    holder->addWidget(FTranslateHeader);
-    translateLayout->addWidget(FTranslateHolderPanel);
-    FHolderSplitter->addWidget(FTranslatePanel);
-    FTranslatePanel->hide();
-    connect(FTranslateHeader, &TPanelHeader::CloseClicked, this, Guarded([this] { SetTranslatePanelVisible(false); }));
-
-    FHolderSplitter->setStretchFactor(0, 0);
-    FHolderSplitter->setStretchFactor(1, 1);
-    FHolderSplitter->setStretchFactor(2, 0);
-    FHolderSplitter->setSizes({kNavBarDesignWidth, 1016 - kNavBarDesignWidth, TranslatePanelWidth()});
-}
-
 int TMainForm::TranslatePanelWidth() const {
     // Wide enough for the panel's first line in the window's font.
     return std::max(kTranslatePanelWidth, fontMetrics().horizontalAdvance("Translate a word or sentence:") + 40);
-}
-
-int TMainForm::VehicleListWidth() const {
-    // The design width, or more when the font needs it for the longer
-    // entries of the sample data (body types, chassis).
-    return std::max(100, fontMetrics().horizontalAdvance("REGULAR CAB PICKUP") + 30);
-}
-
-void TMainForm::BuildNavigationBar() {
-    FNavigationBar = new QToolBox(FHolderSplitter);
-    FNavigationBar->setObjectName("NavigationBar");
-    FNavigationBar->setMinimumWidth(140);
-    FNavigationBar->setFrameShape(QFrame::StyledPanel);
-    for (const TNavigationGroupContribution& info : ContributedNavigationGroups()) {
-        TGroup group;
-        group.Name = info.Name;
-        group.Caption = Q(info.Caption);
-        group.ImageIndex = info.ImageIndex;
-        group.Page = new QWidget(FNavigationBar);
-        group.Page->setObjectName(Q(info.Name));
-        auto* layout = new QVBoxLayout(group.Page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        FNavigationBar->addItem(group.Page, group.Caption);
-        FGroups.push_back(group);
-    }
-    BuildTaskLinks();
-    connect(FNavigationBar, &QToolBox::currentChanged, this,
-            Guarded([this](int index) { NavigationBarActiveGroupChanged(index); }));
-}
-
-void TMainForm::BuildTaskLinks() {
-    QWidget* tasks = NavigationGroup("TasksGroup");
-    auto* layout = static_cast<QVBoxLayout*>(tasks->layout());
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(1);
-    for (const TTaskLinkContribution& link : ContributedTaskLinks()) {
-        QAction* action = FindAction(link.Action);
-        if (action == nullptr)
-            continue;
-        auto* button = new QToolButton(tasks);
-        button->setObjectName(Q(link.Action).replace("Action", "Link"));
-        button->setText(Q(link.Caption));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setAutoRaise(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        // The text colours come from the palette (UpdateTaskLinkColours), so
-        // every skin's link and disabled colours apply.
-        button->setStyleSheet("QToolButton { text-align: left; border: none; padding: 2px; }"
-                              " QToolButton:hover { text-decoration: underline; }");
-        button->setProperty("ImageIndex", action->property("ImageIndex"));
-        connect(button, &QToolButton::clicked, action, &QAction::trigger);
-        const auto follow = [button, action] {
-            button->setVisible(action->isVisible());
-            button->setEnabled(action->isEnabled());
-        };
-        connect(action, &QAction::changed, button, follow);
-        follow();
-        layout->addWidget(button);
-        FTaskLinks.push_back(button);
-    }
-    layout->addStretch(1);
-    UpdateTaskLinkColours();
 }
 
 void TMainForm::UpdateTaskLinkColours() {
@@ -800,70 +289,7 @@ void TMainForm::UpdateTaskLinkColours() {
     }
 }
 
-void TMainForm::BuildStatusBars() {
-    FRibbonStatusBar = new QStatusBar(this);
-    FRibbonStatusBar->setObjectName("RibbonStatusBar");
-    FStatusText = new QLabel(FRibbonStatusBar);
-    FStatusText->setObjectName("StatusTextPanel");
-    FRibbonStatusBar->addWidget(FStatusText, 1);
-    auto* keys = new QLabel(FRibbonStatusBar);
-    keys->setObjectName("KeyboardStatePanel");
-    keys->setMinimumWidth(90);
-    FRibbonStatusBar->addPermanentWidget(keys);
-    setStatusBar(FRibbonStatusBar);
-
-    FStatusBar = new QStatusBar(this);
-    FStatusBar->setObjectName("StatusBar");
-    FStatusBar->setSizeGripEnabled(false);
-    FStatusBar->addWidget(new QLabel(FStatusBar), 1);
-    FStatusBar->addPermanentWidget(new QLabel(FStatusBar));
-    FStatusBar->hide();
-}
-
 void TMainForm::SetStatusText(const std::string& text) { FStatusText->setText(Q(text)); }
-
-void TMainForm::BuildDockedBars() {
-    FStandardBar = new QToolBar("Standard", this);
-    FStandardBar->setObjectName("StandardBar");
-    FStandardBar->addActions({FindAction("BackAction"), FindAction("ForwardAction"), FindAction("HomePageAction"),
-                              FindAction("RefreshAction"), FindAction("PrintAction")});
-    addToolBar(Qt::TopToolBarArea, FStandardBar);
-
-    // The same lists as the ribbon's: one set of entries and one choice.
-    FVehicleSelectBar = new QToolBar("Vehicle Selection", this);
-    FVehicleSelectBar->setObjectName("VehicleSelectBar");
-    for (QComboBox* ribbonList : FVehicleLists) {
-        auto* list = new QComboBox(FVehicleSelectBar);
-        list->setObjectName(ribbonList->objectName() + "Docked");
-        list->setModel(ribbonList->model());
-        list->setFixedWidth(VehicleListWidth());
-        list->setToolTip(ribbonList->toolTip());
-        FVehicleSelectBar->addWidget(new QLabel(ribbonList->property("Caption").toString(), FVehicleSelectBar));
-        FVehicleSelectBar->addWidget(list);
-        connect(ribbonList, &QComboBox::currentIndexChanged, list, [list](int index) {
-            if (list->currentIndex() != index)
-                list->setCurrentIndex(index);
-        });
-        connect(list, &QComboBox::currentIndexChanged, ribbonList, [ribbonList](int index) {
-            if (ribbonList->currentIndex() != index)
-                ribbonList->setCurrentIndex(index);
-        });
-        FDockedVehicleLists.push_back(list);
-    }
-    FVehicleSelectBar->addSeparator();
-    FVehicleSelectBar->addAction(FindAction("DisplayInfoAction"));
-    addToolBar(Qt::TopToolBarArea, FVehicleSelectBar);
-
-    for (const TToolBarContribution& contributed : ContributedToolBars()) {
-        auto* bar = new QToolBar(Q(contributed.Caption), this);
-        bar->setObjectName(Q(contributed.Name));
-        for (const TMenuItemContribution& item : ContributedMenuItems(contributed.Name))
-            if (QAction* action = FindAction(item.Action))
-                bar->addAction(action);
-        addToolBar(Qt::TopToolBarArea, bar);
-        FFeatureBars.push_back(bar);
-    }
-}
 
 void TMainForm::SetIconIndex(QObject* target, int index) {
     // Kept on the button or command, so a change of icon theme draws it again.

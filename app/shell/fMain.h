@@ -5,11 +5,12 @@
 // links and navigator frames), the page area in the middle (one page per
 // page class in a tab whose tab is never shown), the method-call log below
 // the pages, the translation panel on the right and the status bar. The
-// window builds its commands, ribbon, menus, links, navigation groups and
-// pages from what the application and the features contributed
-// (app/shell/Modules.h); it names no feature's page or command itself.
+// shell builder (app/shell/ShellBuilder.h) makes its commands, ribbon,
+// menus, links and navigation groups from what the application and the
+// features contributed (app/shell/Modules.h); the window hosts them and the
+// contributed pages, and names no feature's page or command itself.
 //
-// The constructor builds the window's components; FormCreate runs the
+// The constructor has the window's components built; FormCreate runs the
 // start-up sequence (application data module, login, settings, layout,
 // home page) and answers false when the start-up failed, in which case a
 // close request is queued and the window must never be shown. The
@@ -235,7 +236,8 @@ public:
     TRibbonGroup* RibbonGroup(const std::string& name) const;
     // Hides a ribbon group with its separator while it is taken away.
     void SetRibbonGroupTakenAway(const std::string& caption, bool takenAway);
-    // The shell's own ribbon groups with controls beside their commands.
+    // The shell's own ribbon groups with controls beside their commands
+    // (built by the shell builder).
     void BuildNavigationRibbonGroup(TRibbonGroup& group);
     void BuildVehicleSelectRibbonGroup(TRibbonGroup& group);
     QMenu* ApplicationMenu() const { return FApplicationMenu; }
@@ -291,29 +293,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildActions();
-    void BuildMenus();
-    void BuildRibbon();
-    void BuildRibbonGroup(QWidget& tab, const TRibbonGroupContribution& group);
-    // The window's drop-down menu of that object name, made on first use.
-    QMenu* PopupMenu(const std::string& name);
+    // Builds the components from the contributions (app/shell/ShellBuilder.h).
+    friend class TShellBuilder;
+
     void CreateGroupFrame(const std::string& groupName);
     // Runs the features' hooks of a step.
     void RunShellHooks(TShellStep step);
-    void BuildApplicationMenu();
-    void BuildVehicleLists();
-    void BuildNavigationBar();
-    void BuildTaskLinks();
-    // Widths from the window font's metrics, never below the design widths.
+    // The translation panel's width from the window font's metrics, never
+    // below the design width.
     int TranslatePanelWidth() const;
-    int VehicleListWidth() const;
     void UpdateTaskLinkColours();
     // Gives a button or command the icon of an image index, kept across
     // theme changes.
     void SetIconIndex(QObject* target, int index);
-    void BuildPanels();
-    void BuildStatusBars();
-    void BuildDockedBars();
     void AssignImages();
     void RouteCommands();
     void FormDestroy();
