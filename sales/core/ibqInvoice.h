@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "sales/core/ibqSalesTxn.h"
+#include "sales/core/Cents.h"
 
 namespace torvane {
 
@@ -10,8 +11,8 @@ class TibqInvoice : public TibqSalesTxn {
 public:
     // Read only, in cents: what payments applied (negative, as the package
     // writes it) and what is still owed.
-    std::int32_t AppliedAmount = 0;
-    std::int32_t BalanceRemaining = 0;
+    TCents AppliedAmount = 0;
+    TCents BalanceRemaining = 0;
 
 protected:
     const char* TxnName() const override { return "Invoice"; }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sales/core/ibqComponent.h"
+#include "sales/core/Cents.h"
 
 namespace torvane {
 
@@ -21,7 +22,7 @@ public:
     std::string CustomerId;
     std::string CustomerName;
     // Cents.
-    std::int32_t Amount = 0;
+    TCents Amount = 0;
     std::string PaymentMethodId;
     // "yyyy-mm-dd"; empty: today.
     std::string TransactionDate;

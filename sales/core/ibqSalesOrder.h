@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "sales/core/ibqSalesTxn.h"
+#include "sales/core/Cents.h"
 
 namespace torvane {
 
@@ -10,7 +11,7 @@ class TibqSalesOrder : public TibqSalesTxn {
 public:
     // Read only: the total in cents, and whether an invoice was made from
     // the whole order.
-    std::int32_t Amount = 0;
+    TCents Amount = 0;
     bool IsFullyInvoiced = false;
     // Written by an update; IsToBePrinted also by an add.
     bool IsManuallyClosed = false;
