@@ -83,7 +83,7 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         input.load_buffer(request.data(), request.size(), pugi::parse_default | pugi::parse_pi);
     if (!parsed)
         return refuse(qb_codes::kNotQBXML, Format("The request is not valid XML (%s at offset %lld).",
-                                                      parsed.description(), static_cast<long long>(parsed.offset)));
+                                                  parsed.description(), static_cast<long long>(parsed.offset)));
     const pugi::xml_node messages = input.child("QBXML").child("QBXMLMsgsRq");
     if (!messages)
         return refuse(qb_codes::kNotQBXML, "The request holds no QBXML element with QBXMLMsgsRq.");

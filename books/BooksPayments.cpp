@@ -3,13 +3,13 @@
 #include <map>
 #include <sstream>
 
-#include "sales/core/QBValues.h"
 #include "books/BooksChanges.h"
 #include "books/BooksHandlers.h"
 #include "books/BooksRequest.h"
 #include "books/BooksRetWriter.h"
 #include "books/BooksStatus.h"
 #include "platform/SysUtils.h"
+#include "sales/core/QBValues.h"
 
 namespace torvane::books {
 
@@ -108,15 +108,15 @@ std::vector<TApplication> ReadApplications(TServerDatabase& company, const pugi:
         const std::int64_t balance = invoice.Int64(3) - appliedSoFar[invoiceId];
         if (amount > balance)
             throw EBooksStatus(qb_codes::kInvalidValue, "The payment of " + QBAmountText(amount) +
-                                                                " applied to invoice " + invoice.Text(2) +
-                                                                " is above its balance of " + QBAmountText(balance) + ".");
+                                                            " applied to invoice " + invoice.Text(2) +
+                                                            " is above its balance of " + QBAmountText(balance) + ".");
         appliedSoFar[invoiceId] += amount;
         sum += amount;
         applications.push_back({invoiceId, amount});
     }
     if (sum > total)
         throw EBooksStatus(qb_codes::kInvalidValue, "The payment applies " + QBAmountText(sum) +
-                                                            ", more than its total of " + QBAmountText(total) + ".");
+                                                        ", more than its total of " + QBAmountText(total) + ".");
     return applications;
 }
 

@@ -3,10 +3,10 @@
 // invoices' item lines, one DataRow per item and a TotalRow.
 #include <cmath>
 
-#include "sales/core/QBValues.h"
 #include "books/BooksHandlers.h"
 #include "books/BooksRetWriter.h"
 #include "books/BooksStatus.h"
+#include "sales/core/QBValues.h"
 
 namespace torvane::books {
 

@@ -153,7 +153,7 @@ void CheckChildren(const pugi::xml_node& request, const std::set<std::string>& a
     for (const pugi::xml_node& child : request.children())
         if (child.type() == pugi::node_element && !allowed.contains(child.name()))
             throw EBooksStatus(qb_codes::kRequestNotSupported, std::string("The element ") + child.name() +
-                                                                       " is not supported in " + request.name() + ".");
+                                                                   " is not supported in " + request.name() + ".");
 }
 
 bool IsTrue(const pugi::xml_node& node, const std::string& request) {

@@ -18,7 +18,6 @@ const char* const kAlreadyLinkedMessage = "The specified work already already ha
 
 namespace {
 
-
 std::unique_ptr<TibqSalesTxn> NewDocument(TTransactionKind kind) {
     switch (kind) {
     case TTransactionKind::WorkOrder:

@@ -33,8 +33,7 @@ std::int64_t LoadOpenInvoices(const std::string& connectionString, const std::st
         invoice.SetQBResponseAggregate(search.ResultAggregate(i));
         if (invoice.BalanceRemaining > 0)
             application.AddInvoice({invoice.TxnId(), invoice.RefNumber, invoice.TransactionDate,
-                                    static_cast<std::int64_t>(invoice.Subtotal) + invoice.SalesTaxTotal,
-                                    invoice.BalanceRemaining});
+                                    invoice.Subtotal + invoice.SalesTaxTotal, invoice.BalanceRemaining});
         balance += invoice.BalanceRemaining;
     }
     return balance;

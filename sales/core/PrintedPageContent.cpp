@@ -145,7 +145,7 @@ void FillDocumentPart(TPrintedPage& page, int pageIndex, const TibqSalesTxn& txn
 
     page.Subtotal = FormatDollars(txn.Subtotal);
     page.SalesTax = FormatDollars(txn.SalesTaxTotal);
-    page.Total = FormatDollars(static_cast<std::int64_t>(txn.Subtotal) + txn.SalesTaxTotal);
+    page.Total = FormatDollars(txn.Subtotal + txn.SalesTaxTotal);
 }
 
 void FillInvoiceAmounts(TPrintedPage& page, const TibqInvoice& invoice, const TQBReceivedPayment* payment,
@@ -156,7 +156,7 @@ void FillInvoiceAmounts(TPrintedPage& page, const TibqInvoice& invoice, const TQ
 
     TPrintedPayment lines;
     lines.Balance = FormatDollars(invoice.BalanceRemaining);
-    const Currency applied = CurrencyOfCents(std::llabs(static_cast<std::int64_t>(invoice.AppliedAmount)));
+    const Currency applied = CurrencyOfCents(std::llabs(invoice.AppliedAmount));
     const TQBInvoicePayment* here = nullptr;
     Currency other;
     if (payment)

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "sales/core/ibqComponent.h"
 #include "sales/core/Cents.h"
+#include "sales/core/ibqComponent.h"
 
 namespace torvane {
 

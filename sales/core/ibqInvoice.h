@@ -2,8 +2,8 @@
 // The kit's invoice.
 #include <cstdint>
 
-#include "sales/core/ibqSalesTxn.h"
 #include "sales/core/Cents.h"
+#include "sales/core/ibqSalesTxn.h"
 
 namespace torvane {
 

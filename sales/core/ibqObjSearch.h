@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sales/core/Cents.h"
 #include "sales/core/ibqComponent.h"
 
 namespace torvane {

@@ -2,8 +2,8 @@
 // The kit's sales order (the shop's work order).
 #include <cstdint>
 
-#include "sales/core/ibqSalesTxn.h"
 #include "sales/core/Cents.h"
+#include "sales/core/ibqSalesTxn.h"
 
 namespace torvane {
 

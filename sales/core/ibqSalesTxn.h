@@ -16,8 +16,8 @@
 
 #include <pugixml.hpp>
 
-#include "sales/core/ibqComponent.h"
 #include "sales/core/Cents.h"
+#include "sales/core/ibqComponent.h"
 
 namespace torvane {
 

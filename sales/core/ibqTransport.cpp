@@ -66,7 +66,7 @@ std::string SendRemote(TibqConnectionSettings& settings, const std::string& requ
                               "No trusted secure connection to the accounting package at " + where + ": " +
                                   error.what());
             throw EIBizQB(qb_codes::kUnreadableAnswer, "The accounting package at " + where +
-                                                            " answered in a way the kit cannot read: " + error.what());
+                                                           " answered in a way the kit cannot read: " + error.what());
         case TNetErrorKind::TooLarge:
             throw EIBizQB(qb_codes::kUnreadableAnswer,
                           "The answer of the accounting package at " + where + " is too large.");

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "platform/SysUtils.h"
-#include "sales/core/ibqAddress.h"
 #include "sales/core/QBEnvelope.h"
+#include "sales/core/ibqAddress.h"
 #include "utils/kbxStringFuncs.h"
 
 namespace torvane {

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "sales/core/uQBEntities.h"
 #include "sales/core/Cents.h"
+#include "sales/core/uQBEntities.h"
 
 namespace torvane {
 

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "sales/core/Cents.h"
 #include "sales/core/uQBEntities.h"
 #include "utils/OwnedItems.h"
-#include "sales/core/Cents.h"
 
 namespace torvane {
 

@@ -149,8 +149,12 @@ void TQBClass::LoadFromObject(const TibqQBObject& Source) {
 // ---- the lists -----------------------------------------------------------------
 
 namespace {
-TQBListSearch Special(const std::string& name) { return {TibqObjSearch::kSpecialQuery, name, "", name, false, qb_codes::kNone}; }
-TQBListSearch Typed(int queryType, const std::string& objectName) { return {queryType, "", "", objectName, false, qb_codes::kNone}; }
+TQBListSearch Special(const std::string& name) {
+    return {TibqObjSearch::kSpecialQuery, name, "", name, false, qb_codes::kNone};
+}
+TQBListSearch Typed(int queryType, const std::string& objectName) {
+    return {queryType, "", "", objectName, false, qb_codes::kNone};
+}
 } // namespace
 
 TQBDateDrivenTermList::TQBDateDrivenTermList(const IQBClock& clock)

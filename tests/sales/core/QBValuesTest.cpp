@@ -69,7 +69,7 @@ TEST(QBAmounts, ReadOnTheDigits) {
 
 TEST(QBValues, BooleansDatesAndNumbers) {
     const std::pair<const char*, std::optional<bool>> booleans[] = {
-        {"true", true}, {"TRUE", true}, {"false", false}, {"False", false},
+        {"true", true},     {"TRUE", true},          {"false", false},    {"False", false},
         {"", std::nullopt}, {" true", std::nullopt}, {"1", std::nullopt}, {"yes", std::nullopt},
     };
     for (const auto& [text, value] : booleans) {
@@ -81,7 +81,8 @@ TEST(QBValues, BooleansDatesAndNumbers) {
 
     for (const char* good : {"2024-02-29", "0001-01-01"})
         EXPECT_TRUE(IsQBDateText(good)) << good;
-    for (const char* bad : {"", "2024-2-29", "2024/02/29", "2024-02-29T10:00:00", "20240-2-29", "2024-0a-29", "----------"})
+    for (const char* bad :
+         {"", "2024-2-29", "2024/02/29", "2024-02-29T10:00:00", "20240-2-29", "2024-0a-29", "----------"})
         EXPECT_FALSE(IsQBDateText(bad)) << bad;
     EXPECT_EQ(QBDateText(ISOToDateTime("2024-02-29T10:30:00")), "2024-02-29");
 
