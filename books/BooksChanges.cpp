@@ -26,16 +26,16 @@ std::string ReferencedId(TServerDatabase& company, const pugi::xml_node& ref, co
                                          nameColumn + " = ?2 COLLATE NOCASE)");
     find.Bind(1, id).Bind(2, name);
     if (!find.Step())
-        throw EBooksStatus(status_codes::kObjectNotFound,
+        throw EBooksStatus(qb_codes::kObjectNotFound,
                            "The object named in " + std::string(ref.name()) + " of " + request + " does not exist.");
     return find.Text(0);
 }
 
 void CheckEditSequence(const std::string& stored, const pugi::xml_node& given, const std::string& request) {
     if (!given)
-        throw EBooksStatus(status_codes::kInvalidValue, request + " names no EditSequence.");
+        throw EBooksStatus(qb_codes::kInvalidValue, request + " names no EditSequence.");
     if (Text(given) != stored)
-        throw EBooksStatus(status_codes::kEditSequenceStale,
+        throw EBooksStatus(qb_codes::kEditSequenceStale,
                            "The edit sequence " + Text(given).substr(0, 40) + " in " + request +
                                " is out of date; the object was changed since it was read.");
 }

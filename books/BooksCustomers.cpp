@@ -144,7 +144,7 @@ struct TPlace {
 TPlace PlaceOf(TServerDatabase& company, const std::string& name, const std::string& parentId, const std::string& self,
                const std::string& request) {
     if (Trim(name).empty())
-        throw EBooksStatus(status_codes::kInvalidValue, request + " names no customer name.");
+        throw EBooksStatus(qb_codes::kInvalidValue, request + " names no customer name.");
     if (name.find(':') != std::string::npos)
         Invalid("Name", request);
     TPlace place{parentId, name, 0};
@@ -159,7 +159,7 @@ TPlace PlaceOf(TServerDatabase& company, const std::string& name, const std::str
         company.Prepare("SELECT 1 FROM customers WHERE full_name = ?1 COLLATE NOCASE AND list_id <> ?2");
     taken.Bind(1, place.FullName).Bind(2, self);
     if (taken.Step())
-        throw EBooksStatus(status_codes::kNameInUse,
+        throw EBooksStatus(qb_codes::kNameInUse,
                            "The name \"" + place.FullName + "\" of the list element is already in use.");
     return place;
 }
@@ -168,7 +168,7 @@ void AnswerCustomerAdd(TServerDatabase& company, const pugi::xml_node& request, 
     const std::string name = request.name();
     const pugi::xml_node add = request.child("CustomerAdd");
     if (!add)
-        throw EBooksStatus(status_codes::kNotQBXML, name + " holds no CustomerAdd.");
+        throw EBooksStatus(qb_codes::kNotQBXML, name + " holds no CustomerAdd.");
     CheckChildren(add, Allowed(true));
     TSqlTransaction transaction(company);
     const std::string parentId = ReferencedId(company, add.child("ParentRef"), "customers", "full_name", name);
@@ -189,14 +189,14 @@ void AnswerCustomerMod(TServerDatabase& company, const pugi::xml_node& request, 
     const std::string name = request.name();
     const pugi::xml_node mod = request.child("CustomerMod");
     if (!mod)
-        throw EBooksStatus(status_codes::kNotQBXML, name + " holds no CustomerMod.");
+        throw EBooksStatus(qb_codes::kNotQBXML, name + " holds no CustomerMod.");
     CheckChildren(mod, Allowed(false));
     TSqlTransaction transaction(company);
     TSqlStatement row = company.Prepare("SELECT list_id, edit_sequence, name, COALESCE(parent_list_id, ''), full_name, "
                                         "sublevel FROM customers WHERE list_id = ?1 COLLATE NOCASE");
     row.Bind(1, Text(mod.child("ListID")));
     if (!row.Step())
-        throw EBooksStatus(status_codes::kObjectNotFound,
+        throw EBooksStatus(qb_codes::kObjectNotFound,
                            "The customer " + Text(mod.child("ListID")).substr(0, 40) + " does not exist.");
     const std::string listId = row.Text(0);
     CheckEditSequence(row.Text(1), mod.child("EditSequence"), name);
@@ -208,7 +208,7 @@ void AnswerCustomerMod(TServerDatabase& company, const pugi::xml_node& request, 
                                      : row.Text(3);
     const TPlace place = PlaceOf(company, newName, parentId, listId, name);
     if (SameTextAscii(place.FullName.substr(0, oldFullName.size() + 1), oldFullName + ":"))
-        throw EBooksStatus(status_codes::kInvalidValue, "A customer cannot be a job of its own jobs.");
+        throw EBooksStatus(qb_codes::kInvalidValue, "A customer cannot be a job of its own jobs.");
     if (place.FullName != oldFullName) {
         // The jobs move with their customer.
         TSqlStatement jobs = company.Prepare(

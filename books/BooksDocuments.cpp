@@ -200,7 +200,7 @@ void Touch(TServerDatabase& company, const std::string& txnId, const std::string
 std::string RequiredCustomer(TServerDatabase& company, const pugi::xml_node& ref, const std::string& request) {
     const std::string customer = ReferencedId(company, ref, "customers", "full_name", request);
     if (customer.empty())
-        throw EBooksStatus(status_codes::kObjectNotFound, request + " names no customer.");
+        throw EBooksStatus(qb_codes::kObjectNotFound, request + " names no customer.");
     return customer;
 }
 
@@ -209,7 +209,7 @@ void AnswerAdd(const TDocKind& kind, TServerDatabase& company, const pugi::xml_n
     const std::string type = kind.Type;
     const pugi::xml_node add = request.child((type + "Add").c_str());
     if (!add)
-        throw EBooksStatus(status_codes::kNotQBXML, name + " holds no " + type + "Add.");
+        throw EBooksStatus(qb_codes::kNotQBXML, name + " holds no " + type + "Add.");
     CheckChildren(add, HeaderElements(kind, true));
 
     TSqlTransaction transaction(company);
@@ -220,14 +220,14 @@ void AnswerAdd(const TDocKind& kind, TServerDatabase& company, const pugi::xml_n
         TSqlStatement exists = company.Prepare("SELECT txn_id, txn_type FROM txns WHERE txn_id = ?1 COLLATE NOCASE");
         exists.Bind(1, Text(link));
         if (!exists.Step())
-            throw EBooksStatus(status_codes::kObjectNotFound, "The transaction " + Text(link) + " does not exist.");
+            throw EBooksStatus(qb_codes::kObjectNotFound, "The transaction " + Text(link) + " does not exist.");
         source = exists.Text(0);
         sourceType = exists.Text(1);
         TSqlStatement linked = company.Prepare("SELECT t.txn_id FROM txn_links k JOIN txns t ON t.txn_id = k.to_txn_id "
                                                "WHERE k.from_txn_id = ?1 AND t.txn_type = ?2");
         linked.Bind(1, source).Bind(2, type);
         if (linked.Step())
-            throw EBooksStatus(status_codes::kAlreadyLinked,
+            throw EBooksStatus(qb_codes::kAlreadyLinked,
                                "The transaction " + source + " is linked to a " + type + " already.");
     }
     const std::int64_t number = NextCounter(company, "txn_number");
@@ -276,7 +276,7 @@ void AnswerMod(const TDocKind& kind, TServerDatabase& company, const pugi::xml_n
     const std::string type = kind.Type;
     const pugi::xml_node mod = request.child((type + "Mod").c_str());
     if (!mod)
-        throw EBooksStatus(status_codes::kNotQBXML, name + " holds no " + type + "Mod.");
+        throw EBooksStatus(qb_codes::kNotQBXML, name + " holds no " + type + "Mod.");
     CheckChildren(mod, HeaderElements(kind, false));
 
     TSqlTransaction transaction(company);
@@ -284,7 +284,7 @@ void AnswerMod(const TDocKind& kind, TServerDatabase& company, const pugi::xml_n
                                         "WHERE txn_id = ?1 COLLATE NOCASE AND txn_type = ?2");
     row.Bind(1, Text(mod.child("TxnID"))).Bind(2, type);
     if (!row.Step())
-        throw EBooksStatus(status_codes::kObjectNotFound,
+        throw EBooksStatus(qb_codes::kObjectNotFound,
                            "The " + type + " " + Text(mod.child("TxnID")).substr(0, 40) + " does not exist.");
     const std::string txnId = row.Text(0);
     const std::string editSequence = row.Text(1);

@@ -22,7 +22,7 @@ std::string TBooksLocalPackage::ProcessRequest(const std::string&, const std::st
                 open = OpenCompanyFile(companyFile, seedFolder_);
             } catch (const std::exception& error) {
                 files_.erase(ec ? companyFile : key);
-                return TBooksPackage::ErrorResponse(status_codes::kWrongCompanyFile,
+                return TBooksPackage::ErrorResponse(qb_codes::kWrongCompanyFile,
                                                     std::string("The company file cannot be opened: ") + error.what());
             }
         }

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <pthread.h>
 
@@ -22,6 +23,7 @@
 #include "books/BooksHttpServer.h"
 #include "platform/Registry.h"
 #include "utils/LogText.h"
+#include "utils/ProgramOptions.h"
 
 using namespace torvane;
 using namespace torvane::books;
@@ -39,18 +41,9 @@ void RegisterInstall() {
     registry.WriteString("path", std::filesystem::canonical("/proc/self/exe").string());
 }
 
-void Usage() {
-    std::cerr << "usage: torvane-books --company FILE [--port N] [--test-hooks] [--seed-dir DIR]\n"
-                 "       torvane-books --company FILE --create-company [--seed-dir DIR]\n"
-                 "       torvane-books --register\n";
-}
-
-bool ParsePort(const std::string& text, int& port) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    port = std::stoi(text);
-    return port <= 65535;
-}
+constexpr const char* kUsage = "usage: torvane-books --company FILE [--port N] [--test-hooks] [--seed-dir DIR]\n"
+                               "       torvane-books --company FILE --create-company [--seed-dir DIR]\n"
+                               "       torvane-books --register\n";
 
 } // namespace
 
@@ -60,40 +53,28 @@ int main(int argc, char** argv) {
     std::string seedFolder;
     bool create = false;
     bool testHooks = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--port" && hasValue) {
-            if (!ParsePort(argv[++i], port)) {
-                std::cerr << "torvane-books: invalid port \"" << EscapeForLog(argv[i]) << "\"\n";
-                return 2;
-            }
-        } else if (arg == "--company" && hasValue) {
-            companyFile = argv[++i];
-        } else if (arg == "--seed-dir" && hasValue) {
-            seedFolder = argv[++i];
-        } else if (arg == "--create-company") {
-            create = true;
-        } else if (arg == "--register") {
-            try {
-                RegisterInstall();
-                return 0;
-            } catch (const std::exception& error) {
-                std::cerr << "torvane-books: " << EscapeForLog(error.what()) << std::endl;
-                return 1;
-            }
-        } else if (arg == "--test-hooks") {
-            testHooks = true;
-        } else if (arg == "--help" || arg == "-h") {
-            Usage();
+    bool registerInstall = false;
+    const std::vector<TProgramOption> options = {
+        PortOption("--port", port),
+        TextOption("--company", companyFile),
+        TextOption("--seed-dir", seedFolder),
+        SwitchOption("--create-company", create),
+        SwitchOption("--register", registerInstall),
+        SwitchOption("--test-hooks", testHooks),
+    };
+    if (const std::optional<int> exitCode = ReadProgramOptions(argc, argv, "torvane-books", kUsage, options, std::cerr))
+        return *exitCode;
+    if (registerInstall) {
+        try {
+            RegisterInstall();
             return 0;
-        } else {
-            Usage();
-            return 2;
+        } catch (const std::exception& error) {
+            std::cerr << "torvane-books: " << EscapeForLog(error.what()) << std::endl;
+            return 1;
         }
     }
     if (companyFile.empty()) {
-        Usage();
+        std::cerr << kUsage;
         return 2;
     }
     if (seedFolder.empty())

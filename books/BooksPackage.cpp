@@ -7,6 +7,7 @@
 
 #include "books/BooksQueries.h"
 #include "books/BooksStatus.h"
+#include "sales/core/QBEnvelope.h"
 
 namespace torvane::books {
 
@@ -56,12 +57,6 @@ std::string MessageText(const pugi::xml_document& document) {
     return out.str();
 }
 
-std::string ResponseName(const std::string& requestName) {
-    if (requestName.size() > 2 && requestName.compare(requestName.size() - 2, 2, "Rq") == 0)
-        return requestName.substr(0, requestName.size() - 2) + "Rs";
-    return requestName + "Rs";
-}
-
 } // namespace
 
 std::string TBooksPackage::ErrorResponse(int code, const std::string& message) {
@@ -82,20 +77,20 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         return answer(ErrorResponse(code, message));
     };
     if (request.size() > kMaxRequestSize)
-        return refuse(status_codes::kNotQBXML, "The request is larger than the package accepts.");
+        return refuse(qb_codes::kNotQBXML, "The request is larger than the package accepts.");
     pugi::xml_document input;
     const pugi::xml_parse_result parsed =
         input.load_buffer(request.data(), request.size(), pugi::parse_default | pugi::parse_pi);
     if (!parsed)
-        return refuse(status_codes::kNotQBXML, Format("The request is not valid XML (%s at offset %lld).",
-                                                      parsed.description(), static_cast<long long>(parsed.offset)));
+        return refuse(qb_codes::kNotQBXML, Format("The request is not valid XML (%s at offset %lld).",
+                                                  parsed.description(), static_cast<long long>(parsed.offset)));
     const pugi::xml_node messages = input.child("QBXML").child("QBXMLMsgsRq");
     if (!messages)
-        return refuse(status_codes::kNotQBXML, "The request holds no QBXML element with QBXMLMsgsRq.");
+        return refuse(qb_codes::kNotQBXML, "The request holds no QBXML element with QBXMLMsgsRq.");
     entry.Version = RequestVersion(input);
     std::pair<int, int> version;
     if (!ParseVersion(entry.Version, version))
-        return refuse(status_codes::kNotQBXML, "The request names no qbXML version.");
+        return refuse(qb_codes::kNotQBXML, "The request names no qbXML version.");
     const std::string onError = messages.attribute("onError").value();
     const bool continueOnError = onError == "continueOnError";
 
@@ -118,13 +113,13 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         // Requests after an error under stopOnError get no answer.
         if (stopped)
             continue;
-        pugi::xml_node rs = responses.append_child(ResponseName(name).c_str());
+        pugi::xml_node rs = responses.append_child(QBResponseName(name).c_str());
         if (const pugi::xml_attribute id = rq.attribute("requestID"))
             rs.append_attribute("requestID").set_value(id.value());
         int code = 0;
         TInjected injected;
         if (!accepted) {
-            code = status_codes::kVersionNotSupported;
+            code = qb_codes::kVersionNotSupported;
             SetStatus(rs, code, "Error",
                       "The qbXML version " + entry.Version + " is not supported; the highest is " + highestText + ".");
         } else if (TakeInjected(name, injected)) {
@@ -136,7 +131,7 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
                 if (rs.first_child())
                     SetStatus(rs, 0, "Info", "Status OK");
                 else
-                    SetStatus(rs, code = status_codes::kNoMatch, "Info",
+                    SetStatus(rs, code = qb_codes::kNoMatch, "Info",
                               "A query request did not find a matching object in the company file.");
             } catch (const EBooksStatus& status) {
                 while (rs.first_child())
@@ -146,19 +141,19 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
             } catch (const std::exception& error) {
                 while (rs.first_child())
                     rs.remove_child(rs.first_child());
-                code = status_codes::kCompanyFileFailed;
+                code = qb_codes::kCompanyFileFailed;
                 SetStatus(rs, code, "Error", std::string("The company file could not be used: ") + error.what());
             }
         } else {
-            code = status_codes::kRequestNotSupported;
+            code = qb_codes::kRequestNotSupported;
             SetStatus(rs, code, "Error", "The request " + name + " is not supported by this package.");
         }
         entry.Statuses += (entry.Statuses.empty() ? "" : ",") + std::to_string(code);
-        if (code > status_codes::kNoMatch && !continueOnError)
+        if (code > qb_codes::kNoMatch && !continueOnError)
             stopped = true;
     }
     if (entry.Requests.empty())
-        return refuse(status_codes::kNotQBXML, "The request holds no request element.");
+        return refuse(qb_codes::kNotQBXML, "The request holds no request element.");
     return answer(MessageText(output));
 }
 

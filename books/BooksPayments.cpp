@@ -9,6 +9,7 @@
 #include "books/BooksRetWriter.h"
 #include "books/BooksStatus.h"
 #include "platform/SysUtils.h"
+#include "sales/core/QBValues.h"
 
 namespace torvane::books {
 
@@ -95,27 +96,27 @@ std::vector<TApplication> ReadApplications(TServerDatabase& company, const pugi:
         invoice.Reset();
         invoice.Bind(1, Text(applied.child("TxnID")));
         if (!invoice.Step())
-            throw EBooksStatus(status_codes::kObjectNotFound,
+            throw EBooksStatus(qb_codes::kObjectNotFound,
                                "The invoice " + Text(applied.child("TxnID")).substr(0, 40) + " does not exist.");
         const std::string invoiceId = invoice.Text(0);
         if (invoice.Text(1) != customer)
-            throw EBooksStatus(status_codes::kInvalidValue,
+            throw EBooksStatus(qb_codes::kInvalidValue,
                                "The invoice " + invoice.Text(2) + " is not one of the paying customer's.");
         const std::int64_t amount = Cents(applied.child("PaymentAmount"), request);
         if (amount <= 0)
             Invalid("PaymentAmount", request);
         const std::int64_t balance = invoice.Int64(3) - appliedSoFar[invoiceId];
         if (amount > balance)
-            throw EBooksStatus(status_codes::kInvalidValue, "The payment of " + CentsText(amount) +
-                                                                " applied to invoice " + invoice.Text(2) +
-                                                                " is above its balance of " + CentsText(balance) + ".");
+            throw EBooksStatus(qb_codes::kInvalidValue, "The payment of " + QBAmountText(amount) +
+                                                            " applied to invoice " + invoice.Text(2) +
+                                                            " is above its balance of " + QBAmountText(balance) + ".");
         appliedSoFar[invoiceId] += amount;
         sum += amount;
         applications.push_back({invoiceId, amount});
     }
     if (sum > total)
-        throw EBooksStatus(status_codes::kInvalidValue, "The payment applies " + CentsText(sum) +
-                                                            ", more than its total of " + CentsText(total) + ".");
+        throw EBooksStatus(qb_codes::kInvalidValue, "The payment applies " + QBAmountText(sum) +
+                                                        ", more than its total of " + QBAmountText(total) + ".");
     return applications;
 }
 
@@ -123,15 +124,15 @@ void AnswerPaymentAdd(TServerDatabase& company, const pugi::xml_node& request, p
     const std::string name = request.name();
     const pugi::xml_node add = request.child("ReceivePaymentAdd");
     if (!add)
-        throw EBooksStatus(status_codes::kNotQBXML, name + " holds no ReceivePaymentAdd.");
+        throw EBooksStatus(qb_codes::kNotQBXML, name + " holds no ReceivePaymentAdd.");
     CheckChildren(add, {"CustomerRef", "TxnDate", "RefNumber", "TotalAmount", "PaymentMethodRef", "Memo",
                         "CreditCardTxnInfo", "IsAutoApply", "AppliedToTxnAdd"});
     if (IsTrue(add.child("IsAutoApply"), name))
-        throw EBooksStatus(status_codes::kRequestNotSupported, "This package applies no payment by itself.");
+        throw EBooksStatus(qb_codes::kRequestNotSupported, "This package applies no payment by itself.");
     TSqlTransaction transaction(company);
     const std::string customer = ReferencedId(company, add.child("CustomerRef"), "customers", "full_name", name);
     if (customer.empty())
-        throw EBooksStatus(status_codes::kObjectNotFound, name + " names no customer.");
+        throw EBooksStatus(qb_codes::kObjectNotFound, name + " names no customer.");
     const std::int64_t total = Cents(add.child("TotalAmount"), name);
     if (total < 0)
         Invalid("TotalAmount", name);

@@ -428,7 +428,7 @@ void AnswerCompany(TServerDatabase& company, const pugi::xml_node& request, pugi
         "state AS \"Address/State\", postal_code AS \"Address/PostalCode\", country AS \"Address/Country\", "
         "phone AS \"Phone\", fax AS \"Fax\", email AS \"Email\", web_site AS \"CompanyWebSite\" FROM company");
     if (!row.Step())
-        throw EBooksStatus(status_codes::kWrongCompanyFile, "The company file holds no company.");
+        throw EBooksStatus(qb_codes::kWrongCompanyFile, "The company file holds no company.");
     KeepIncluded(AppendRet(row, response, "CompanyRet"), IncludedElements(request));
 }
 
@@ -474,7 +474,7 @@ void AppendTxnRet(TServerDatabase& company, pugi::xml_node response, const std::
     TSql sql{TxnSelect(type) + " WHERE t.txn_id = ?", {txnId}};
     TSqlStatement row = Prepare(company, sql);
     if (!row.Step())
-        throw EBooksStatus(status_codes::kObjectNotFound, "The transaction " + txnId + " does not exist.");
+        throw EBooksStatus(qb_codes::kObjectNotFound, "The transaction " + txnId + " does not exist.");
     pugi::xml_node ret = AppendRet(row, response, type + "Ret");
     AppendLinkedTxns(company, ret, txnId);
     AppendTxnLines(company, ret, type, txnId);
@@ -484,7 +484,7 @@ void AppendCustomerRet(TServerDatabase& company, pugi::xml_node response, const 
     TSql sql{std::string(kCustomerSelect) + " WHERE c.list_id = ?", {listId}};
     TSqlStatement row = Prepare(company, sql);
     if (!row.Step())
-        throw EBooksStatus(status_codes::kObjectNotFound, "The customer " + listId + " does not exist.");
+        throw EBooksStatus(qb_codes::kObjectNotFound, "The customer " + listId + " does not exist.");
     AppendRet(row, response, "CustomerRet");
 }
 

@@ -6,6 +6,7 @@
 #include "books/BooksHandlers.h"
 #include "books/BooksRetWriter.h"
 #include "books/BooksStatus.h"
+#include "sales/core/QBValues.h"
 
 namespace torvane::books {
 
@@ -33,9 +34,9 @@ void AddColumn(pugi::xml_node row, int id, const std::string& value) {
 
 void AnswerSummaryReport(TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
     if (ElementText(request, "GeneralSummaryReportType") != "SalesByItemSummary")
-        throw EBooksStatus(status_codes::kInvalidValue, "Only the SalesByItemSummary report is kept by this package.");
+        throw EBooksStatus(qb_codes::kInvalidValue, "Only the SalesByItemSummary report is kept by this package.");
     if (ElementText(request, "ReportDateMacro") != "LastWeek")
-        throw EBooksStatus(status_codes::kInvalidValue, "Only the report date macro LastWeek is kept by this package.");
+        throw EBooksStatus(qb_codes::kInvalidValue, "Only the report date macro LastWeek is kept by this package.");
 
     TSqlStatement week = company.Prepare("SELECT date('now', 'localtime', 'weekday 0', '-13 days'), "
                                          "date('now', 'localtime', 'weekday 0', '-7 days')");
@@ -84,7 +85,7 @@ void AnswerSummaryReport(TServerDatabase& company, const pugi::xml_node& request
         label.append_attribute("value").set_value(name.c_str());
         AddColumn(row, 1, name);
         AddColumn(row, 2, QuantityText(quantity));
-        AddColumn(row, 3, CentsText(cents));
+        AddColumn(row, 3, QBAmountText(cents));
     }
     pugi::xml_node total = data.append_child("TotalRow");
     total.append_attribute("rowNumber").set_value(count + 1);
@@ -93,7 +94,7 @@ void AnswerSummaryReport(TServerDatabase& company, const pugi::xml_node& request
     label.append_attribute("value").set_value("TOTAL");
     AddColumn(total, 1, "TOTAL");
     AddColumn(total, 2, QuantityText(totalQuantity));
-    AddColumn(total, 3, CentsText(totalCents));
+    AddColumn(total, 3, QBAmountText(totalCents));
     numRows.text().set(count + 1);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "books/BooksStatus.h"
+#include "sales/core/QBValues.h"
 
 namespace torvane::books {
 
@@ -23,7 +24,7 @@ TSqlStatement Prepare(TServerDatabase& company, const TSql& sql) {
 }
 
 [[noreturn]] void Invalid(const std::string& element, const std::string& request) {
-    throw EBooksStatus(status_codes::kInvalidValue, "The value of " + element + " in " + request + " is not valid.");
+    throw EBooksStatus(qb_codes::kInvalidValue, "The value of " + element + " in " + request + " is not valid.");
 }
 
 std::string Text(const pugi::xml_node& node) { return node.text().get(); }
@@ -45,19 +46,17 @@ double Number(const pugi::xml_node& node, const std::string& request) {
     return value;
 }
 
-std::int64_t Cents(const pugi::xml_node& node, const std::string& request) {
-    const std::string text = Text(node);
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !(value > -1e13 && value < 1e13))
+TCents Cents(const pugi::xml_node& node, const std::string& request) {
+    try {
+        return QBAmountCents(Text(node));
+    } catch (const EConvertError&) {
         Invalid(node.name(), request);
-    return std::llround(value * 100);
+    }
 }
 
 std::string DateText(const pugi::xml_node& node, const std::string& request) {
     const std::string text = Text(node);
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
-        text.find_first_not_of("0123456789-") != std::string::npos)
+    if (!IsQBDateText(text))
         Invalid(node.name(), request);
     return text;
 }
@@ -153,24 +152,25 @@ std::set<std::string> IncludedElements(const pugi::xml_node& request) {
 void CheckChildren(const pugi::xml_node& request, const std::set<std::string>& allowed) {
     for (const pugi::xml_node& child : request.children())
         if (child.type() == pugi::node_element && !allowed.contains(child.name()))
-            throw EBooksStatus(status_codes::kRequestNotSupported, std::string("The element ") + child.name() +
-                                                                       " is not supported in " + request.name() + ".");
+            throw EBooksStatus(qb_codes::kRequestNotSupported, std::string("The element ") + child.name() +
+                                                                   " is not supported in " + request.name() + ".");
 }
 
 bool IsTrue(const pugi::xml_node& node, const std::string& request) {
     const std::string text = Text(node);
-    if (text == "true")
-        return true;
-    if (text == "false" || text.empty())
+    if (text.empty())
         return false;
-    Invalid(node.name(), request);
+    const std::optional<bool> value = ParseQBBool(text);
+    if (!value)
+        Invalid(node.name(), request);
+    return *value;
 }
 
 std::int64_t NextCounter(TServerDatabase& company, const std::string& name) {
     TSqlStatement next = company.Prepare("UPDATE counters SET value = value + 1 WHERE name = ?1 RETURNING value");
     next.Bind(1, name);
     if (!next.Step())
-        throw EBooksStatus(status_codes::kCompanyFileFailed, "The company file has no counter " + name + ".");
+        throw EBooksStatus(qb_codes::kCompanyFileFailed, "The company file has no counter " + name + ".");
     return next.Int64(0);
 }
 

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "sales/core/Cents.h"
 #include "server/ServerDatabase.h"
 
 namespace torvane::books {
@@ -47,14 +48,14 @@ std::int64_t PositiveNumber(const pugi::xml_node& node, const std::string& reque
 // A number ("2", "-1.5").
 double Number(const pugi::xml_node& node, const std::string& request);
 // Cents of an amount text ("12.34", "-5", "7.5").
-std::int64_t Cents(const pugi::xml_node& node, const std::string& request);
+TCents Cents(const pugi::xml_node& node, const std::string& request);
 // A "yyyy-mm-dd" date.
 std::string DateText(const pugi::xml_node& node, const std::string& request);
 // A LIKE pattern (escaped with "\") for StartsWith, Contains or EndsWith.
 std::string LikePattern(const std::string& criterion, const std::string& value, const std::string& request);
 // The SQL operator of a filter's Operator element.
 std::string Comparison(const pugi::xml_node& filter, const std::string& request);
-// "true" or "false"; a missing or empty element is false.
+// "true" or "false" (without case); a missing or empty element is false.
 bool IsTrue(const pugi::xml_node& node, const std::string& request);
 
 // Keeps only the Ret children the request names with IncludeRetElement.

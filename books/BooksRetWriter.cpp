@@ -2,15 +2,9 @@
 
 #include <cstring>
 
-#include "platform/SysUtils.h"
+#include "sales/core/QBValues.h"
 
 namespace torvane::books {
-
-std::string CentsText(long long cents) {
-    const unsigned long long magnitude =
-        cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
-    return Format("%s%llu.%02llu", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
-}
 
 pugi::xml_node AppendRet(const server::TSqlStatement& row, pugi::xml_node parent, const std::string& retName) {
     int first = 0;
@@ -29,9 +23,9 @@ pugi::xml_node AppendRet(const server::TSqlStatement& row, pugi::xml_node parent
             path.erase(0, 1);
         std::string value;
         if (kind == '$')
-            value = CentsText(row.Int64(column));
+            value = QBAmountText(row.Int64(column));
         else if (kind == '?')
-            value = row.Int(column) ? "true" : "false";
+            value = QBBoolText(row.Int(column) != 0);
         else
             value = row.Text(column);
         if (value.empty())

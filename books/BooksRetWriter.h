@@ -22,7 +22,4 @@ namespace torvane::books {
 // (retName unless the row names its own) and returns it.
 pugi::xml_node AppendRet(const server::TSqlStatement& row, pugi::xml_node parent, const std::string& retName);
 
-// Cents as a qbXML amount: "-0.50", "12.34".
-std::string CentsText(long long cents);
-
 } // namespace torvane::books

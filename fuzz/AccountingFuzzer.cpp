@@ -192,7 +192,7 @@ void ReadResponse(const std::string& text) {
         for (const pugi::xml_node& item : reader.Rets("ItemQueryRq", IsItemRetTag))
             for (const char* name : {"SalesPrice", "QuantityOnHand"})
                 try {
-                    QBAmountToCents(item.child(name).text().get());
+                    QBAmountCents(item.child(name).text().get());
                 } catch (const EConvertError&) {
                 }
     } catch (const EQBXMLReadError&) {

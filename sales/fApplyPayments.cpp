@@ -28,6 +28,7 @@
 #include "sales/OpenInvoiceModel.h"
 #include "sales/SalesWindowSupport.h"
 #include "sales/core/OpenInvoices.h"
+#include "sales/core/QBValues.h"
 #include "sales/core/uCardTransactionInfo.h"
 #include "sales/core/uQBCCAuthorize.h"
 #include "sales/core/uQBConnection.h"
@@ -357,7 +358,7 @@ void TApplyPaymentsFrame::AmountEntered() {
 }
 
 void TApplyPaymentsFrame::ShowAmount() {
-    amountEdit_->setText(Q(FormatCents(application_.Amount())));
+    amountEdit_->setText(Q(QBAmountText(application_.Amount())));
     UpdateActions();
 }
 

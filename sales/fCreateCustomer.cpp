@@ -26,6 +26,7 @@
 #include "sales/ListComboBox.h"
 #include "sales/ListSelectFrame.h"
 #include "sales/SalesWindowSupport.h"
+#include "sales/core/Cents.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqErrors.h"
@@ -553,7 +554,7 @@ void TCreateCustomerForm::SaveCustomer() {
             kit.Config("OpeningBalanceDate=" + S(asOfDateEdit_->date().toString(QStringLiteral("yyyy-MM-dd"))));
     }
     kit.AccountNumber = S(accountNumEdit_->text());
-    kit.CreditLimit = AmountToCents(creditLimitEdit_->value());
+    kit.CreditLimit = CentsOf(creditLimitEdit_->value());
     // The number kept behind the mask (or just typed), never the masked text.
     cardNumberEdit_->Commit();
     kit.CreditCardNumber = cardNumberEdit_->KeptCardNumber();
@@ -639,14 +640,14 @@ bool TCreateCustomerForm::OkActionExecute() {
         SaveCustomer();
         return true;
     } catch (const EibqCustomer& error) {
-        if (error.Code() == 805) {
+        if (error.Code() == qb_codes::kNameInUse) {
             const std::string name = QuotedName(error.Text());
             MessageDlg(name.empty() ? "The specified customer already exists in QuickBooks."
                                     : "The customer \"" + name + "\" already exists in QuickBooks.",
                        TMsgDlgType::mtWarning, tcbOk, this);
             return false;
         }
-        if (error.Code() == 201) {
+        if (error.Code() == qb_codes::kNoName) {
             MessageDlg("You must specify a customer name.", TMsgDlgType::mtWarning, tcbOk, this);
             customerNameEdit_->setFocus();
             return false;

@@ -29,6 +29,7 @@
 #include "sales/ListSelectFrame.h"
 #include "sales/SalesWindowSupport.h"
 #include "sales/TransactionItems.h"
+#include "sales/core/Cents.h"
 #include "sales/core/HeaderAddressText.h"
 #include "sales/core/HeaderTotals.h"
 #include "sales/core/HeaderTransactionSaving.h"
@@ -78,7 +79,7 @@ std::vector<std::string> MemoLines(const QPlainTextEdit& memo) {
 
 QString DollarText(std::int64_t cents) { return Q(FormatDollars(cents)); }
 
-QString MoneyOfCents(std::int32_t cents) { return DollarText(cents); }
+QString MoneyOfCents(TCents cents) { return DollarText(cents); }
 
 hvTransactionType ServiceTypeOf(TTransactionKind kind) {
     switch (kind) {

@@ -561,7 +561,7 @@ void TTransactionEditorForm::ShowAppointment() {
         try {
             transactionFrame_->LoadFromEvent(work_);
         } catch (const EIBizQB& error) {
-            if (error.Code() != ibq_codes::kNotFound)
+            if (error.Code() != qb_codes::kNotFound)
                 throw;
             ITransactionEditorServices* services = Services();
             if (services && services->AskUnfoundWorkOrder() == mrNo) {

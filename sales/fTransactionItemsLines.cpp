@@ -5,6 +5,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/LineItemModel.h"
+#include "sales/core/Cents.h"
 #include "sales/core/LineTaxCodes.h"
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
@@ -19,10 +20,6 @@ namespace torvane {
 namespace {
 
 using M = TLineItemModel;
-
-std::int32_t KitCents(Currency value) { return static_cast<std::int32_t>(ToKitCents(value)); }
-
-Currency FromKitCents(std::int32_t cents) { return Currency::FromRaw(static_cast<std::int64_t>(cents) * 100); }
 
 std::string QuantityEntry(int line) { return "Items[" + std::to_string(line) + "].Quantity"; }
 
@@ -50,9 +47,9 @@ void TTransactionItemsFrame::LoadLines(TibqSalesTxn& txn, bool priceLevels, bool
             const auto parsed = ParseRateText(quantity);
             model_->SetCell(at, M::QuantityColumn, parsed && !parsed->IsPercent ? parsed->Value : 0.0);
             TLineAmounts amounts;
-            amounts.Rate = FromKitCents(line.ItemRate);
+            amounts.Rate = CurrencyOfCents(line.ItemRate);
             amounts.RatePercent = line.ItemRatePercent;
-            amounts.Amount = FromKitCents(line.ItemAmount);
+            amounts.Amount = CurrencyOfCents(line.ItemAmount);
             amounts.IsPercent = line.ItemRatePercent != 0;
             model_->SetAmounts(at, amounts);
             if (priceLevels) {
@@ -103,7 +100,7 @@ void TTransactionItemsFrame::SaveLines(TibqSalesTxn& txn, bool priceLevels, bool
             std::snprintf(text, sizeof text, "%.2f", static_cast<double>(ToKitCents(quantity)) / 100.0);
             txn.Config(QuantityEntry(next) + "=" + text);
         }
-        line.ItemRate = KitCents(model_->Money(row, M::RateColumn));
+        line.ItemRate = ToKitCents(model_->Money(row, M::RateColumn));
         if (!model_->IsNull(row, M::RatePercentColumn) && model_->Number(row, M::RatePercentColumn) > 0)
             line.ItemRatePercent = static_cast<std::int32_t>(RoundHalfEven(model_->Number(row, M::RatePercentColumn)));
         if (withPriceLevels) {
@@ -114,7 +111,7 @@ void TTransactionItemsFrame::SaveLines(TibqSalesTxn& txn, bool priceLevels, bool
             line.ItemClassId = model_->Text(row, M::ClassIdColumn);
             line.ItemClassName = model_->Text(row, M::ClassNameColumn);
         }
-        line.ItemAmount = KitCents(model_->Money(row, M::AmountColumn));
+        line.ItemAmount = ToKitCents(model_->Money(row, M::AmountColumn));
         line.ItemTaxCodeId = model_->Text(row, M::TaxCodeIdColumn);
         if (markups) {
             line.ItemMarkupRate = static_cast<std::int32_t>(RoundHalfEven(model_->Number(row, M::MarkupColumn)));

@@ -42,7 +42,6 @@ namespace {
 using TM = TTransactionModel;
 
 constexpr int kTransactionWatermark = 17;
-constexpr int kNoResultsError = 702;
 const QColor kTransactionEvenRowColor(239, 244, 250);
 const TBasePage::TGridLayoutNames kTransactionLayout{"Transaction", "transaction",
                                                      "{EF89AD46-4C40-4BCE-ACA1-12E9A1006EEE}", "InvoiceViewRevision"};
@@ -172,7 +171,7 @@ void TTransactionsPage::SearchWithKit(ISalesAccounting& accounting, int typeInde
         try {
             search.Search();
         } catch (const EibqObjSearch& error) {
-            if (error.Code() == kNoResultsError)
+            if (error.Code() == qb_codes::kNotFound)
                 continue;
             throw;
         }

@@ -100,7 +100,7 @@ std::vector<QVariant> CellsOf(const TibqSalesOrder& order) {
     std::vector<QVariant> cells(WL::ColumnCount);
     cells[WL::TransactionDateColumn] = DateCell(order.TransactionDate);
     cells[WL::CustomerColumn] = Q(order.CustomerName);
-    cells[WL::AmountColumn] = order.Amount;
+    cells[WL::AmountColumn] = static_cast<qlonglong>(order.Amount);
     cells[WL::CustomerIdColumn] = Q(order.CustomerId);
     cells[WL::CustomerMessageIdColumn] = Q(order.CustomerMessageId);
     cells[WL::CustomerMessageColumn] = Q(order.CustomerMessageName);

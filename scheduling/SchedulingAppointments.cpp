@@ -234,7 +234,7 @@ void TSchedulingData::UpdateWorkOrderMemo(const std::string& workOrderId, TSched
     try {
         SetWorkOrderMemo(workOrderId, FormatScheduleMemo(event));
     } catch (const EibqSalesOrder& error) {
-        if (error.Code() != ibq_codes::kNotFound)
+        if (error.Code() != qb_codes::kNotFound)
             throw;
         PromptUnfoundWorkOrder(event);
     }

@@ -11,24 +11,25 @@ namespace torvane {
 
 void TSchedulingData::RegisterExceptionHandlers() {
     struct TKitErrorDialog {
-        const char* code;
+        TQBStatusCode code;
         int message;
         std::function<bool()> applies;
     };
-    // "606:" asks for User Account Control, which this platform does not
-    // have: such an error goes to the report with its code and text.
+    // 606 asks for User Account Control, which this platform does not have:
+    // such an error goes to the report with its code and text.
     const TKitErrorDialog dialogs[] = {
-        {"602:", WM_WRONGCOMPANYFILE, {}},
-        {"851:", WM_AUTOLOGINFAILED, [this] { return IsQuickBooksInstalled(); }},
-        {"809:", WM_ITEMINUSE, {}},
+        {qb_codes::kWrongCompanyFile, WM_WRONGCOMPANYFILE, {}},
+        {qb_codes::kUnattendedLoginFailed, WM_AUTOLOGINFAILED, [this] { return IsQuickBooksInstalled(); }},
+        {qb_codes::kRecordInUse, WM_ITEMINUSE, {}},
     };
     for (const TKitErrorDialog& dialog : dialogs)
         exceptionHandlers_.push_back(AddExceptionHandler([this, dialog](const std::exception& error, bool& handled) {
             // The command line is read after the module is made: the switch
             // is asked when an error comes.
-            if (owner_.HasSwitch(kSwitchDebug) || !dynamic_cast<const EIBizQB*>(&error))
+            if (owner_.HasSwitch(kSwitchDebug))
                 return;
-            if (UpperCaseAscii(error.what()).find(dialog.code) == std::string::npos)
+            const auto* kitError = dynamic_cast<const EIBizQB*>(&error);
+            if (!kitError || kitError->Code() != dialog.code)
                 return;
             if (dialog.applies && !dialog.applies())
                 return;

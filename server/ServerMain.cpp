@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <pthread.h>
 
@@ -27,20 +28,14 @@
 #include "server/TranslationService.h"
 #include "server/UpdateDownloads.h"
 #include "utils/LogText.h"
+#include "utils/ProgramOptions.h"
 
 using namespace torvane;
 using namespace torvane::server;
 
 namespace {
 
-void Usage() { std::cerr << "usage: torvane-server [--port N] [--data-dir DIR] [--seed-dir DIR] [--test-hooks]\n"; }
-
-bool ParsePort(const std::string& text, int& port) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    port = std::stoi(text);
-    return port <= 65535;
-}
+constexpr const char* kUsage = "usage: torvane-server [--port N] [--data-dir DIR] [--seed-dir DIR] [--test-hooks]\n";
 
 // SessionIdleMinutes of torvane.conf: 1 to 10080 (a week), 30 when absent.
 std::chrono::minutes SessionIdleTimeout(const TorvaneConfig& config) {
@@ -61,28 +56,15 @@ int main(int argc, char** argv) {
     std::string dataFolder;
     std::string seedFolder;
     bool testHooks = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--port" && hasValue) {
-            if (!ParsePort(argv[++i], port)) {
-                std::cerr << "torvane-server: invalid port \"" << EscapeForLog(argv[i]) << "\"\n";
-                return 2;
-            }
-        } else if (arg == "--data-dir" && hasValue) {
-            dataFolder = argv[++i];
-        } else if (arg == "--seed-dir" && hasValue) {
-            seedFolder = argv[++i];
-        } else if (arg == "--test-hooks") {
-            testHooks = true;
-        } else if (arg == "--help" || arg == "-h") {
-            Usage();
-            return 0;
-        } else {
-            Usage();
-            return 2;
-        }
-    }
+    const std::vector<TProgramOption> options = {
+        PortOption("--port", port),
+        TextOption("--data-dir", dataFolder),
+        TextOption("--seed-dir", seedFolder),
+        SwitchOption("--test-hooks", testHooks),
+    };
+    if (const std::optional<int> exitCode =
+            ReadProgramOptions(argc, argv, "torvane-server", kUsage, options, std::cerr))
+        return *exitCode;
 
     // Signals are taken by sigwait below, on this thread only.
     sigset_t stopSignals;

@@ -18,8 +18,6 @@ const char* const kAlreadyLinkedMessage = "The specified work already already ha
 
 namespace {
 
-constexpr int kAlreadyLinkedCode = 810;
-
 std::unique_ptr<TibqSalesTxn> NewDocument(TTransactionKind kind) {
     switch (kind) {
     case TTransactionKind::WorkOrder:
@@ -111,7 +109,7 @@ void THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const st
     try {
         link.Add();
     } catch (const EIBizQB& error) {
-        if (error.Code() == kAlreadyLinkedCode)
+        if (error.Code() == qb_codes::kAlreadyLinked)
             throw Exception(kAlreadyLinkedMessage);
         throw;
     }

@@ -105,7 +105,7 @@ void RecalcPercentRows(std::vector<TLineAmounts>& lines) {
     }
 }
 
-int64_t ToKitCents(Currency value) {
+TCents ToKitCents(Currency value) {
     constexpr int64_t perCent = 100; // ten-thousandths in one cent
     int64_t cents = value.Value / perCent;
     const int64_t rest = value.Value % perCent; // same sign as the value

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/remoting/ROTypes.h"
+#include "sales/core/Cents.h"
 
 namespace torvane {
 
@@ -64,7 +65,7 @@ void ApplyEnteredAmount(TLineAmounts& line, Currency amount);
 void RecalcPercentRows(std::vector<TLineAmounts>& lines);
 
 // Whole cents for the kit, halves to even (33.3333 -> 3333, 0.125 -> 12).
-int64_t ToKitCents(Currency value);
+TCents ToKitCents(Currency value);
 
 // A whole number, halves to even (2.5 -> 2, 3.5 -> 4).
 int64_t RoundHalfEven(double value);

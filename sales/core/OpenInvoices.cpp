@@ -9,7 +9,6 @@ namespace torvane {
 
 namespace {
 constexpr int kInvoiceQuery = 4;
-constexpr int kNothingFound = 702;
 } // namespace
 
 std::int64_t LoadOpenInvoices(const std::string& connectionString, const std::string& customerFullName,
@@ -24,7 +23,7 @@ std::int64_t LoadOpenInvoices(const std::string& connectionString, const std::st
     try {
         search.Search();
     } catch (const EibqObjSearch& error) {
-        if (error.Code() == kNothingFound)
+        if (error.Code() == qb_codes::kNotFound)
             return 0;
         throw;
     }
@@ -34,8 +33,7 @@ std::int64_t LoadOpenInvoices(const std::string& connectionString, const std::st
         invoice.SetQBResponseAggregate(search.ResultAggregate(i));
         if (invoice.BalanceRemaining > 0)
             application.AddInvoice({invoice.TxnId(), invoice.RefNumber, invoice.TransactionDate,
-                                    static_cast<std::int64_t>(invoice.Subtotal) + invoice.SalesTaxTotal,
-                                    invoice.BalanceRemaining});
+                                    invoice.Subtotal + invoice.SalesTaxTotal, invoice.BalanceRemaining});
         balance += invoice.BalanceRemaining;
     }
     return balance;

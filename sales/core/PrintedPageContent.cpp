@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sales/core/Cents.h"
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
@@ -81,7 +82,7 @@ std::string FormatAddress(const std::string& aggregate, bool withFirstLine) {
 std::string FormatPrintDollars(const Currency& amount) { return FormatDollars(CentsOf(amount)); }
 
 std::string FormatGridAmount(std::int64_t cents) {
-    const std::string plain = FormatCents(cents < 0 ? -cents : cents);
+    const std::string plain = QBAmountText(cents < 0 ? -cents : cents);
     const auto point = plain.find('.');
     std::string whole = plain.substr(0, point);
     for (auto at = static_cast<std::ptrdiff_t>(whole.size()) - 3; at > 0; at -= 3)
@@ -144,7 +145,7 @@ void FillDocumentPart(TPrintedPage& page, int pageIndex, const TibqSalesTxn& txn
 
     page.Subtotal = FormatDollars(txn.Subtotal);
     page.SalesTax = FormatDollars(txn.SalesTaxTotal);
-    page.Total = FormatDollars(static_cast<std::int64_t>(txn.Subtotal) + txn.SalesTaxTotal);
+    page.Total = FormatDollars(txn.Subtotal + txn.SalesTaxTotal);
 }
 
 void FillInvoiceAmounts(TPrintedPage& page, const TibqInvoice& invoice, const TQBReceivedPayment* payment,
@@ -155,7 +156,7 @@ void FillInvoiceAmounts(TPrintedPage& page, const TibqInvoice& invoice, const TQ
 
     TPrintedPayment lines;
     lines.Balance = FormatDollars(invoice.BalanceRemaining);
-    const Currency applied = CurrencyOfCents(std::llabs(static_cast<std::int64_t>(invoice.AppliedAmount)));
+    const Currency applied = CurrencyOfCents(std::llabs(invoice.AppliedAmount));
     const TQBInvoicePayment* here = nullptr;
     Currency other;
     if (payment)

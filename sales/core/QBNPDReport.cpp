@@ -8,6 +8,7 @@
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
+#include "sales/core/QBEnvelope.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqQBObject.h"
@@ -87,33 +88,6 @@ TQBNPDRow* TQBNPDRowList::Items(std::int32_t Index) const {
     return rows_[static_cast<std::size_t>(Index)].get();
 }
 
-std::int64_t NPDAmountCents(const std::string& Text) {
-    const std::string text = Trim(Text);
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    std::int64_t whole = 0;
-    std::size_t digits = 0;
-    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 1000;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-        if (whole > kLimit)
-            throw EConvertError("'" + Text + "' is not a valid floating point value");
-        whole = whole * 10 + (text[i] - '0');
-    }
-    std::int64_t cents = 0;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        for (int place = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits, ++place)
-            if (place < 2)
-                cents += (text[i] - '0') * (place == 0 ? 10 : 1);
-    }
-    if (digits == 0 || i != text.size())
-        throw EConvertError("'" + Text + "' is not a valid floating point value");
-    const std::int64_t value = whole * 100 + cents;
-    return negative ? -value : value;
-}
-
 bool IsNPDCountryUS(const std::string& Country) {
     const std::string country = UpperCaseAscii(Country);
     if (country.empty())
@@ -145,11 +119,10 @@ TQBNPDReport::TQBNPDReport() : inventory_(std::make_unique<TQBInventoryItemList>
 TQBNPDReport::~TQBNPDReport() = default;
 
 std::string TQBNPDReport::RequestText() {
-    return "<?xml version=\"1.0\" ?><?qbxml version=\"4.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
-           "<GeneralSummaryReportQueryRq>"
-           "<GeneralSummaryReportType>SalesByItemSummary</GeneralSummaryReportType>"
-           "<ReportDateMacro>LastWeek</ReportDateMacro>"
-           "</GeneralSummaryReportQueryRq></QBXMLMsgsRq></QBXML>";
+    return QBXMLRequestText("4.0", "<GeneralSummaryReportQueryRq>"
+                                   "<GeneralSummaryReportType>SalesByItemSummary</GeneralSummaryReportType>"
+                                   "<ReportDateMacro>LastWeek</ReportDateMacro>"
+                                   "</GeneralSummaryReportQueryRq>");
 }
 
 TibqAddress& TQBNPDReport::Address() {
@@ -219,7 +192,8 @@ void TQBNPDReport::ReadResponse(const std::string& Response) {
                 row->Quantity = ToInt32(QBRoundedNumber(value), value);
                 break;
             case 3:
-                row->Amount = ToInt32(NPDAmountCents(value), value);
+                // A report amount drops any fraction of a cent.
+                row->Amount = QBAmountCents(value, TSubCent::Drop);
                 break;
             default:
                 break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/SysUtils.h"
+#include "sales/core/Cents.h"
 
 namespace torvane {
 
@@ -44,10 +45,10 @@ public:
     std::string ItemName;
     std::string PostalCode;
     // Cents.
-    std::int32_t Amount = 0;
+    TCents Amount = 0;
     std::int32_t Quantity = 0;
     // Cents.
-    std::int32_t Price = 0;
+    TCents Price = 0;
     std::string SKU;
     std::string State;
     std::int32_t StoreNumber = 0;
@@ -126,11 +127,6 @@ private:
     std::unique_ptr<TibqCompany> company_;
     std::unique_ptr<TibqAddress> address_;
 };
-
-// Amount text of a report column ("199.98", "-5.559") in whole cents, any
-// fraction of a cent dropped; computed on the digits, so no binary rounding
-// loses a cent. Raises EConvertError for a text that is no decimal number.
-std::int64_t NPDAmountCents(const std::string& Text);
 
 // Whether the shop's country counts as the United States: the country, upper-
 // cased, is a piece of "United States", "US", "USA", "U.S." or "U.S.A.".

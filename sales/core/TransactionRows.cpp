@@ -39,7 +39,7 @@ TTransactionRow CommonRow(const TibqSalesTxn& txn, const char* type) {
     row.CustomerId = txn.CustomerId;
     row.Customer = txn.CustomerName;
     row.RefNumber = txn.RefNumber;
-    row.TotalCents = static_cast<std::int64_t>(txn.Subtotal) + txn.SalesTaxTotal;
+    row.TotalCents = txn.Subtotal + txn.SalesTaxTotal;
     row.Memo = txn.Memo;
     row.TransactionDate = DateOf(txn.TransactionDate);
     row.CustomerMessageId = txn.CustomerMessageId;

@@ -30,7 +30,7 @@ void TibqAddress::SetAggregate(const std::string& aggregate) {
     pugi::xml_document document;
     const std::string wrapped = "<Address>" + aggregate + "</Address>";
     if (!document.load_buffer(wrapped.data(), wrapped.size()))
-        throw EibqAddress(ibq_codes::kBadArgument, "The address aggregate is not well-formed XML.");
+        throw EibqAddress(qb_codes::kBadArgument, "The address aggregate is not well-formed XML.");
     const pugi::xml_node root = document.first_child();
     for (const TField& field : kFields)
         this->*field.Value = ChildNoCase(root, field.Element).text().get();

@@ -9,7 +9,7 @@ void TibqCompany::GetCompanyInfo() {
     const pugi::xml_node response = Exchange("<CompanyQueryRq></CompanyQueryRq>", "CompanyQueryRs", document);
     const pugi::xml_node company = ChildNoCase(response, "CompanyRet");
     if (!company)
-        RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package sent no company information.");
+        RaiseError(qb_codes::kUnreadableAnswer, "The accounting package sent no company information.");
     CompanyName = ChildNoCase(company, "CompanyName").text().get();
     Address = InnerXml(ChildNoCase(company, "Address"));
     Phone = ChildNoCase(company, "Phone").text().get();

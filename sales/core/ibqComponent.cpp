@@ -51,7 +51,7 @@ TibqComponent::TConfigRequest TibqComponent::ParseConfigEntry(const std::string&
 }
 
 void TibqComponent::RaiseUnknownConfigEntry(const std::string& name) const {
-    RaiseError(ibq_codes::kBadArgument, "The configuration entry " + name.substr(0, 40) + " is not known.");
+    RaiseError(qb_codes::kBadArgument, "The configuration entry " + name.substr(0, 40) + " is not known.");
 }
 
 } // namespace torvane

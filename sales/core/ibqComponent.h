@@ -85,7 +85,7 @@ std::string& torvane::TibqComponent::ConfigField(Holder& holder, const TConfigEn
         if (!SameTextAscii(request.Name, known.Name))
             continue;
         if (request.Set && !known.Writable)
-            RaiseError(ibq_codes::kBadArgument, "The configuration entry " + request.Name + " cannot be set.");
+            RaiseError(qb_codes::kBadArgument, "The configuration entry " + request.Name + " cannot be set.");
         return holder.*known.Field;
     }
     RaiseUnknownConfigEntry(request.Name);

@@ -11,7 +11,7 @@ namespace torvane {
 namespace {
 
 [[noreturn]] void Fault(const std::string& what) {
-    throw EIBizQB(ibq_codes::kBadConnectionString, "The accounting connection string is not valid: " + what + ".");
+    throw EIBizQB(qb_codes::kBadConnectionString, "The accounting connection string is not valid: " + what + ".");
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

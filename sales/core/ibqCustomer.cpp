@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include "sales/core/ibqValues.h"
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqXml.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -55,7 +55,7 @@ std::string TibqCustomer::Fields(bool add) const {
     fields += CustomerTextElement("ResaleNumber", ResaleNumber, add);
     fields += CustomerTextElement("AccountNumber", AccountNumber, add);
     if (CreditLimit != 0 || !add)
-        fields += XmlElement("CreditLimit", KitAmountText(CreditLimit));
+        fields += XmlElement("CreditLimit", QBAmountText(CreditLimit));
     fields += afterCreditLimit_;
     const bool hasCard = !CreditCardNumber.empty() || !NameOnCard.empty() || !CreditCardAddress.empty() ||
                          !CreditCardPostalCode.empty() || CreditCardExpMonth > 0 || CreditCardExpYear > 0;
@@ -76,33 +76,33 @@ void TibqCustomer::GetByListId(const std::string& listId) {
     const std::string ret = ExchangeForRet("<CustomerQueryRq>" + XmlElement("ListID", listId) + "</CustomerQueryRq>",
                                            "CustomerQueryRs", "CustomerRet");
     if (ret.empty())
-        RaiseError(ibq_codes::kNotFound, "The customer " + listId + " was not found.");
-    Load(ret, ibq_codes::kUnreadableAnswer);
+        RaiseError(qb_codes::kNotFound, "The customer " + listId + " was not found.");
+    Load(ret, qb_codes::kUnreadableAnswer);
 }
 
 void TibqCustomer::Add() {
     if (Trim(CustomerName).empty())
-        RaiseError(ibq_codes::kNoName, "The customer has no name.");
+        RaiseError(qb_codes::kNoName, "The customer has no name.");
     const std::string ret =
         ExchangeForRet("<CustomerAddRq><CustomerAdd>" + Fields(true) + "</CustomerAdd></CustomerAddRq>",
                        "CustomerAddRs", "CustomerRet");
     if (ret.empty())
-        RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the added customer.");
-    Load(ret, ibq_codes::kUnreadableAnswer);
+        RaiseError(qb_codes::kUnreadableAnswer, "The accounting package did not return the added customer.");
+    Load(ret, qb_codes::kUnreadableAnswer);
 }
 
 void TibqCustomer::Update() {
     if (CustomerId.empty())
-        RaiseError(ibq_codes::kBadArgument, "The customer to update has no list id.");
+        RaiseError(qb_codes::kBadArgument, "The customer to update has no list id.");
     if (Trim(CustomerName).empty())
-        RaiseError(ibq_codes::kNoName, "The customer has no name.");
+        RaiseError(qb_codes::kNoName, "The customer has no name.");
     const std::string ret =
         ExchangeForRet("<CustomerModRq><CustomerMod>" + XmlElement("ListID", CustomerId) +
                            XmlElement("EditSequence", editSequence_) + Fields(false) + "</CustomerMod></CustomerModRq>",
                        "CustomerModRs", "CustomerRet");
     if (ret.empty())
-        RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the updated customer.");
-    Load(ret, ibq_codes::kUnreadableAnswer);
+        RaiseError(qb_codes::kUnreadableAnswer, "The accounting package did not return the updated customer.");
+    Load(ret, qb_codes::kUnreadableAnswer);
 }
 
 std::string TibqCustomer::Config(const std::string& entry) {
@@ -123,19 +123,19 @@ std::string TibqCustomer::Config(const std::string& entry) {
         return field;
     std::string value = request.Value;
     if (&field == &afterCreditLimit_ && !IsWellFormedContent(value))
-        RaiseError(ibq_codes::kBadArgument, "The value of " + request.Name + " is not well-formed XML.");
+        RaiseError(qb_codes::kBadArgument, "The value of " + request.Name + " is not well-formed XML.");
     if (&field == &openingBalance_ && !value.empty()) {
         try {
-            value = KitAmountText(KitCents(value));
+            value = QBAmountText(QBAmountCentsOrZero(value));
         } catch (const EConvertError& error) {
-            RaiseError(ibq_codes::kBadArgument, error.what());
+            RaiseError(qb_codes::kBadArgument, error.what());
         }
     }
     field = value;
     return {};
 }
 
-void TibqCustomer::SetQBResponseAggregate(const std::string& aggregate) { Load(aggregate, ibq_codes::kBadArgument); }
+void TibqCustomer::SetQBResponseAggregate(const std::string& aggregate) { Load(aggregate, qb_codes::kBadArgument); }
 
 void TibqCustomer::Load(const std::string& aggregate, int failureCode) {
     static const TAggregateText<TibqCustomer> kTexts[] = {
@@ -177,10 +177,10 @@ void TibqCustomer::Load(const std::string& aggregate, int failureCode) {
         ReadAggregateTexts(ret, kTexts, loaded);
         loaded.BillingAddress = InnerXml(ChildNoCase(ret, "BillAddress"));
         loaded.ShippingAddress = InnerXml(ChildNoCase(ret, "ShipAddress"));
-        loaded.Balance = KitCents(PathText(ret, "Balance"));
-        loaded.CreditLimit = KitCents(PathText(ret, "CreditLimit"));
-        loaded.CreditCardExpMonth = KitInteger(PathText(ret, "CreditCardInfo/ExpirationMonth"));
-        loaded.CreditCardExpYear = KitInteger(PathText(ret, "CreditCardInfo/ExpirationYear"));
+        loaded.Balance = QBAmountCentsOrZero(PathText(ret, "Balance"));
+        loaded.CreditLimit = QBAmountCentsOrZero(PathText(ret, "CreditLimit"));
+        loaded.CreditCardExpMonth = QBRoundedInteger(PathText(ret, "CreditCardInfo/ExpirationMonth"));
+        loaded.CreditCardExpYear = QBRoundedInteger(PathText(ret, "CreditCardInfo/ExpirationYear"));
     });
     loaded.QBConnectionString = QBConnectionString;
     loaded.QBXMLVersion = QBXMLVersion;

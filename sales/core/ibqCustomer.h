@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sales/core/Cents.h"
 #include "sales/core/ibqComponent.h"
 
 namespace torvane {
@@ -33,8 +34,8 @@ public:
     std::string BillingAddress;
     std::string ShippingAddress;
     // Cents; Balance is read only.
-    std::int32_t Balance = 0;
-    std::int32_t CreditLimit = 0;
+    TCents Balance = 0;
+    TCents CreditLimit = 0;
     std::string AccountNumber;
     std::string ResaleNumber;
     std::string CreditCardNumber;

@@ -7,7 +7,7 @@
 namespace torvane {
 
 void TibqEmployee::SetQBResponseAggregate(const std::string& aggregate) {
-    ReadAggregate(aggregate, "employee", ibq_codes::kBadArgument, [&](const pugi::xml_node& ret) {
+    ReadAggregate(aggregate, "employee", qb_codes::kBadArgument, [&](const pugi::xml_node& ret) {
         EmployeeId = PathText(ret, "ListID");
         Name = PathText(ret, "Name");
         Phone = PathText(ret, "Phone");

@@ -2,6 +2,7 @@
 // The kit's invoice.
 #include <cstdint>
 
+#include "sales/core/Cents.h"
 #include "sales/core/ibqSalesTxn.h"
 
 namespace torvane {
@@ -10,8 +11,8 @@ class TibqInvoice : public TibqSalesTxn {
 public:
     // Read only, in cents: what payments applied (negative, as the package
     // writes it) and what is still owed.
-    std::int32_t AppliedAmount = 0;
-    std::int32_t BalanceRemaining = 0;
+    TCents AppliedAmount = 0;
+    TCents BalanceRemaining = 0;
 
 protected:
     const char* TxnName() const override { return "Invoice"; }

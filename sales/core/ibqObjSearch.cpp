@@ -1,6 +1,6 @@
 #include "ibqObjSearch.h"
 
-#include "sales/core/ibqValues.h"
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqXml.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -38,12 +38,12 @@ void TibqObjSearch::Reset() {
 std::string TibqObjSearch::QueryName() const {
     if (QueryType == kSpecialQuery) {
         if (!IsPlainElementName(SpecialQueryType))
-            RaiseError(ibq_codes::kBadArgument, "SpecialQueryType must name a list.");
+            RaiseError(qb_codes::kBadArgument, "SpecialQueryType must name a list.");
         return SpecialQueryType + "Query";
     }
     const TQueryKind* kind = KindOf(QueryType);
     if (!kind)
-        RaiseError(ibq_codes::kBadArgument, Format("The query type %d is not known.", QueryType));
+        RaiseError(qb_codes::kBadArgument, Format("The query type %d is not known.", QueryType));
     return std::string(kind->Name) + "Query";
 }
 
@@ -71,7 +71,7 @@ std::string TibqObjSearch::QueryAggregate() const {
             filters += XmlElement("PaidStatus", PaidStatus == psPaidOnly ? "PaidOnly" : "NotPaidOnly");
         if (TotalBalanceMinimum)
             filters += "<TotalBalanceFilter><Operator>GreaterThanEqual</Operator>" +
-                       XmlElement("Amount", KitAmountText(*TotalBalanceMinimum)) + "</TotalBalanceFilter>";
+                       XmlElement("Amount", QBAmountText(*TotalBalanceMinimum)) + "</TotalBalanceFilter>";
         filters += "<IncludeLineItems>true</IncludeLineItems>";
     } else {
         static const char* const kActive[] = {"ActiveOnly", "InactiveOnly", "All"};
@@ -84,7 +84,7 @@ std::string TibqObjSearch::QueryAggregate() const {
                        XmlElement("ToName", NameRangeEnd) + "</NameRangeFilter>";
         if (QueryType == 12 && TotalBalanceMinimum)
             filters += "<TotalBalanceFilter><Operator>GreaterThanEqual</Operator>" +
-                       XmlElement("Amount", KitAmountText(*TotalBalanceMinimum)) + "</TotalBalanceFilter>";
+                       XmlElement("Amount", QBAmountText(*TotalBalanceMinimum)) + "</TotalBalanceFilter>";
     }
     return "<" + name + "Rq>" + filters + "</" + name + "Rq>";
 }
@@ -111,7 +111,7 @@ void TibqObjSearch::Search() {
 
 const std::string& TibqObjSearch::ResultAggregate(int Index) const {
     if (Index < 0 || Index >= ResultCount())
-        RaiseError(ibq_codes::kBadArgument, Format("The result index %d is out of range.", Index));
+        RaiseError(qb_codes::kBadArgument, Format("The result index %d is out of range.", Index));
     return results_[static_cast<std::size_t>(Index)].Aggregate;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sales/core/Cents.h"
 #include "sales/core/ibqComponent.h"
 
 namespace torvane {
@@ -38,7 +39,7 @@ public:
     std::string EntityName;
     TibqPaidStatus PaidStatus = psAll;
     // Customers and transactions: a total of at least this many cents.
-    std::optional<std::int64_t> TotalBalanceMinimum;
+    std::optional<TCents> TotalBalanceMinimum;
 
     // Clears the filters, the query type's own settings and the results;
     // the connection string and version stay.

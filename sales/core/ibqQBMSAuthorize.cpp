@@ -67,20 +67,20 @@ std::string TibqQBMSAuthorize::Send(const std::string& request) const {
         switch (error.Kind()) {
         case TNetErrorKind::Protocol:
             if (secure)
-                Raise(ibq_codes::kSecureConnectionFailed,
+                Raise(qb_codes::kSecureConnectionFailed,
                       "No trusted secure connection to the merchant service at " + service + ": " + error.what());
-            Raise(ibq_codes::kUnreadableAnswer,
+            Raise(qb_codes::kUnreadableAnswer,
                   "The merchant service at " + service + " answered in a way the kit cannot read: " + error.what());
         case TNetErrorKind::TooLarge:
-            Raise(ibq_codes::kUnreadableAnswer, "The answer of the merchant service at " + service + " is too large.");
+            Raise(qb_codes::kUnreadableAnswer, "The answer of the merchant service at " + service + " is too large.");
         default:
-            Raise(ibq_codes::kPackageUnreachable,
+            Raise(qb_codes::kPackageUnreachable,
                   "The merchant service at " + service +
                       " cannot be reached, so the card was not charged: " + error.what());
         }
     }
     if (response.Status != 200)
-        Raise(ibq_codes::kUnreadableAnswer,
+        Raise(qb_codes::kUnreadableAnswer,
               Format("The merchant service answered with HTTP status %ld; the card was not charged.", response.Status));
     return body.Text();
 }
@@ -88,11 +88,11 @@ std::string TibqQBMSAuthorize::Send(const std::string& request) const {
 void TibqQBMSAuthorize::ReadAnswer(const std::string& answer) {
     pugi::xml_document document;
     if (!document.load_buffer(answer.data(), answer.size()))
-        Raise(ibq_codes::kUnreadableAnswer, "The answer of the merchant service is no XML.");
+        Raise(qb_codes::kUnreadableAnswer, "The answer of the merchant service is no XML.");
     const pugi::xml_node root = ChildNoCase(document, kMerchantResponseName);
     const std::string code = root.attribute("statusCode").value();
     if (!root || code.empty() || code.size() > 9 || code.find_first_not_of("0123456789") != std::string::npos)
-        Raise(ibq_codes::kUnreadableAnswer, "The answer of the merchant service holds no status.");
+        Raise(qb_codes::kUnreadableAnswer, "The answer of the merchant service holds no status.");
     const std::string message = root.attribute("statusMessage").value();
     if (std::stoi(code) != qbms_codes::kApproved)
         Raise(std::stoi(code), message.empty() ? "The merchant service refused the charge." : message);

@@ -15,7 +15,7 @@ TibqQBObject::TibqQBObject() : document_(std::make_unique<pugi::xml_document>())
 void TibqQBObject::SetQBResponseAggregate(const std::string& aggregate) {
     auto document = std::make_unique<pugi::xml_document>();
     if (!aggregate.empty() && !document->load_buffer(aggregate.data(), aggregate.size()))
-        RaiseError(ibq_codes::kBadArgument, "The response aggregate is not well-formed XML.");
+        RaiseError(qb_codes::kBadArgument, "The response aggregate is not well-formed XML.");
     document_ = std::move(document);
     aggregate_ = aggregate;
 }
@@ -32,15 +32,15 @@ std::string TibqQBObject::GetXPathValue(const std::string& path) const {
             return found.attribute().value();
         return found.node() ? std::string(found.node().text().get()) : std::string();
     } catch (const pugi::xpath_exception& error) {
-        RaiseError(ibq_codes::kBadArgument, std::string("The XPath expression is not valid: ") + error.what());
+        RaiseError(qb_codes::kBadArgument, std::string("The XPath expression is not valid: ") + error.what());
     }
 }
 
 void TibqQBObject::SetProperty(const std::string& name, const std::string& value) {
     if (!IsPlainElementName(name))
-        RaiseError(ibq_codes::kBadArgument, "A property name must be an element name.");
+        RaiseError(qb_codes::kBadArgument, "A property name must be an element name.");
     if (EndsWithRef(name) && !IsWellFormedContent(value))
-        RaiseError(ibq_codes::kBadArgument, "The value of " + name + " is not well-formed XML.");
+        RaiseError(qb_codes::kBadArgument, "The value of " + name + " is not well-formed XML.");
     for (auto& [existing, old] : properties_)
         if (existing == name) {
             old = value;
@@ -59,7 +59,7 @@ std::string TibqQBObject::Config(const std::string& entry) {
 
 void TibqQBObject::Add() {
     if (!IsPlainElementName(ObjectName))
-        RaiseError(ibq_codes::kBadArgument, "ObjectName must name a list or transaction.");
+        RaiseError(qb_codes::kBadArgument, "ObjectName must name a list or transaction.");
     std::string fields;
     for (const auto& [name, value] : properties_)
         fields += "<" + name + ">" + (EndsWithRef(name) ? value : XMLEscape(value)) + "</" + name + ">";
@@ -69,7 +69,7 @@ void TibqQBObject::Add() {
         Exchange("<" + add + "Rq><" + add + ">" + fields + "</" + add + "></" + add + "Rq>", add + "Rs", document);
     const pugi::xml_node ret = ChildNoCase(response, ObjectName + "Ret");
     if (!ret)
-        RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the added " + ObjectName + ".");
+        RaiseError(qb_codes::kUnreadableAnswer, "The accounting package did not return the added " + ObjectName + ".");
     SetQBResponseAggregate(OuterXml(ret));
 }
 

@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "sales/core/ibqValues.h"
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqXml.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -41,14 +41,14 @@ std::string TibqReceivePayment::Config(const std::string& entry) {
         return applications_;
     const std::string& value = request.Value;
     if (!HoldsOnly(value, {"AppliedToTxnAdd"}))
-        RaiseError(ibq_codes::kBadArgument, "AppliedToTransactionDetails must hold AppliedToTxnAdd elements only.");
+        RaiseError(qb_codes::kBadArgument, "AppliedToTransactionDetails must hold AppliedToTxnAdd elements only.");
     applications_ = value;
     return {};
 }
 
 void TibqReceivePayment::Add() {
     if (!HoldsOnly(CreditCardTxnInfo, {"CreditCardTxnInputInfo", "CreditCardTxnResultInfo"}))
-        RaiseError(ibq_codes::kBadArgument, "The card transaction information is not well-formed.");
+        RaiseError(qb_codes::kBadArgument, "The card transaction information is not well-formed.");
     std::string fields =
         "<CustomerRef>" +
         (CustomerId.empty() ? XmlElement("FullName", CustomerName) : XmlElement("ListID", CustomerId)) +
@@ -57,7 +57,7 @@ void TibqReceivePayment::Add() {
         fields += XmlElement("TxnDate", TransactionDate);
     if (!RefNumber.empty())
         fields += XmlElement("RefNumber", RefNumber);
-    fields += XmlElement("TotalAmount", KitAmountText(Amount));
+    fields += XmlElement("TotalAmount", QBAmountText(Amount));
     if (!PaymentMethodId.empty())
         fields += "<PaymentMethodRef>" + XmlElement("ListID", PaymentMethodId) + "</PaymentMethodRef>";
     if (!Memo.empty())
@@ -69,7 +69,7 @@ void TibqReceivePayment::Add() {
                                                "</ReceivePaymentAdd></ReceivePaymentAddRq>",
                                            "ReceivePaymentAddRs", "ReceivePaymentRet");
     if (ret.empty())
-        RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the added payment.");
+        RaiseError(qb_codes::kUnreadableAnswer, "The accounting package did not return the added payment.");
     pugi::xml_document document;
     document.load_buffer(ret.data(), ret.size());
     txnId_ = PathText(document.document_element(), "TxnID");

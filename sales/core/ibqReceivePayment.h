@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sales/core/Cents.h"
 #include "sales/core/ibqComponent.h"
 
 namespace torvane {
@@ -21,7 +22,7 @@ public:
     std::string CustomerId;
     std::string CustomerName;
     // Cents.
-    std::int32_t Amount = 0;
+    TCents Amount = 0;
     std::string PaymentMethodId;
     // "yyyy-mm-dd"; empty: today.
     std::string TransactionDate;

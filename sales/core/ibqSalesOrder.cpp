@@ -1,27 +1,23 @@
 #include "ibqSalesOrder.h"
 
-#include "sales/core/ibqValues.h"
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqXml.h"
 
 namespace torvane {
 
-namespace {
-const char* BoolText(bool value) { return value ? "true" : "false"; }
-} // namespace
-
 std::string TibqSalesOrder::KindFields(bool add) const {
     std::string fields;
     if (!add)
-        fields += XmlElement("IsManuallyClosed", BoolText(IsManuallyClosed));
-    return fields + XmlElement("IsToBePrinted", BoolText(IsToBePrinted));
+        fields += XmlElement("IsManuallyClosed", QBBoolText(IsManuallyClosed));
+    return fields + XmlElement("IsToBePrinted", QBBoolText(IsToBePrinted));
 }
 
 void TibqSalesOrder::ReadKindFields(const pugi::xml_node& ret) {
-    const std::int32_t amount = KitCents(PathText(ret, "TotalAmount"));
+    const TCents amount = QBAmountCentsOrZero(PathText(ret, "TotalAmount"));
     Amount = amount;
-    IsFullyInvoiced = KitBool(PathText(ret, "IsFullyInvoiced"));
-    IsManuallyClosed = KitBool(PathText(ret, "IsManuallyClosed"));
-    IsToBePrinted = KitBool(PathText(ret, "IsToBePrinted"));
+    IsFullyInvoiced = QBBoolOrFalse(PathText(ret, "IsFullyInvoiced"));
+    IsManuallyClosed = QBBoolOrFalse(PathText(ret, "IsManuallyClosed"));
+    IsToBePrinted = QBBoolOrFalse(PathText(ret, "IsToBePrinted"));
 }
 
 } // namespace torvane

@@ -2,6 +2,7 @@
 // The kit's sales order (the shop's work order).
 #include <cstdint>
 
+#include "sales/core/Cents.h"
 #include "sales/core/ibqSalesTxn.h"
 
 namespace torvane {
@@ -10,7 +11,7 @@ class TibqSalesOrder : public TibqSalesTxn {
 public:
     // Read only: the total in cents, and whether an invoice was made from
     // the whole order.
-    std::int32_t Amount = 0;
+    TCents Amount = 0;
     bool IsFullyInvoiced = false;
     // Written by an update; IsToBePrinted also by an add.
     bool IsManuallyClosed = false;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "sales/core/ibqValues.h"
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqXml.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -26,13 +26,13 @@ std::string TxnTextElement(const char* name, const std::string& value, bool add)
 
 void TibqSalesTxn::SetItemCount(int count) {
     if (count < 0)
-        RaiseError(ibq_codes::kBadArgument, "The item count cannot be negative.");
+        RaiseError(qb_codes::kBadArgument, "The item count cannot be negative.");
     Items.resize(static_cast<std::size_t>(count));
 }
 
 TibqTxnLine& TibqSalesTxn::Item(int Index) {
     if (Index < 0 || Index >= ItemCount())
-        RaiseError(ibq_codes::kBadArgument, Format("The item index %d is out of range.", Index));
+        RaiseError(qb_codes::kBadArgument, Format("The item index %d is out of range.", Index));
     return Items[static_cast<std::size_t>(Index)];
 }
 
@@ -46,11 +46,11 @@ std::string TibqSalesTxn::Line(const TibqTxnLine& line, bool add) const {
     if (line.ItemRatePercent > 0)
         text += XmlElement("RatePercent", std::to_string(line.ItemRatePercent));
     else
-        text += XmlElement("Rate", KitAmountText(line.ItemRate));
+        text += XmlElement("Rate", QBAmountText(line.ItemRate));
     if (HasPriceLevels())
         text += TxnRefElement("PriceLevelRef", line.ItemPriceLevelId, true);
     text += TxnRefElement("ClassRef", line.ItemClassId, true);
-    text += XmlElement("Amount", KitAmountText(line.ItemAmount));
+    text += XmlElement("Amount", QBAmountText(line.ItemAmount));
     text += TxnRefElement("SalesTaxCodeRef", line.ItemTaxCodeId, true);
     if (HasMarkups()) {
         if (line.ItemMarkupRate != 0)
@@ -95,8 +95,8 @@ void TibqSalesTxn::GetByTxnId(const std::string& txnId) {
     const std::string ret =
         ExchangeForRet("<" + name + "QueryRq>" + query + "</" + name + "QueryRq>", name + "QueryRs", name + "Ret");
     if (ret.empty())
-        RaiseError(ibq_codes::kNotFound, "The transaction " + txnId + " was not found.");
-    Load(ret, ibq_codes::kUnreadableAnswer);
+        RaiseError(qb_codes::kNotFound, "The transaction " + txnId + " was not found.");
+    Load(ret, qb_codes::kUnreadableAnswer);
 }
 
 void TibqSalesTxn::Add() {
@@ -105,20 +105,20 @@ void TibqSalesTxn::Add() {
         ExchangeForRet("<" + add + "Rq><" + add + ">" + Fields(true) + "</" + add + "></" + add + "Rq>", add + "Rs",
                        std::string(TxnName()) + "Ret");
     if (ret.empty())
-        RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the added document.");
-    Load(ret, ibq_codes::kUnreadableAnswer);
+        RaiseError(qb_codes::kUnreadableAnswer, "The accounting package did not return the added document.");
+    Load(ret, qb_codes::kUnreadableAnswer);
 }
 
 void TibqSalesTxn::Update() {
     if (kit_.TxnId.empty())
-        RaiseError(ibq_codes::kBadArgument, "The document to update has no TxnID.");
+        RaiseError(qb_codes::kBadArgument, "The document to update has no TxnID.");
     const std::string mod = std::string(TxnName()) + "Mod";
     const std::string ret =
         ExchangeForRet("<" + mod + "Rq><" + mod + ">" + Fields(false) + "</" + mod + "></" + mod + "Rq>", mod + "Rs",
                        std::string(TxnName()) + "Ret");
     if (ret.empty())
-        RaiseError(ibq_codes::kUnreadableAnswer, "The accounting package did not return the updated document.");
-    Load(ret, ibq_codes::kUnreadableAnswer);
+        RaiseError(qb_codes::kUnreadableAnswer, "The accounting package did not return the updated document.");
+    Load(ret, qb_codes::kUnreadableAnswer);
 }
 
 TibqTxnLine* TibqSalesTxn::QuantityLine(const std::string& name) {
@@ -153,7 +153,7 @@ std::string TibqSalesTxn::Config(const std::string& entry) {
     return {};
 }
 
-void TibqSalesTxn::SetQBResponseAggregate(const std::string& aggregate) { Load(aggregate, ibq_codes::kBadArgument); }
+void TibqSalesTxn::SetQBResponseAggregate(const std::string& aggregate) { Load(aggregate, qb_codes::kBadArgument); }
 
 void TibqSalesTxn::Load(const std::string& aggregate, int failureCode) {
     static const TAggregateText<TKitValues> kKitTexts[] = {
@@ -198,8 +198,8 @@ void TibqSalesTxn::Load(const std::string& aggregate, int failureCode) {
         ReadAggregateTexts(ret, kKitTexts, kit);
         ReadAggregateTexts(ret, kTexts, fields);
         fields.BillingAddress = InnerXml(ChildNoCase(ret, "BillAddress"));
-        fields.Subtotal = KitCents(PathText(ret, "Subtotal"));
-        fields.SalesTaxTotal = KitCents(PathText(ret, "SalesTaxTotal"));
+        fields.Subtotal = QBAmountCentsOrZero(PathText(ret, "Subtotal"));
+        fields.SalesTaxTotal = QBAmountCentsOrZero(PathText(ret, "SalesTaxTotal"));
         const std::string lineRet = std::string(TxnName()) + "LineRet";
         for (const pugi::xml_node& child : ret.children()) {
             if (child.type() != pugi::node_element)
@@ -213,11 +213,11 @@ void TibqSalesTxn::Load(const std::string& aggregate, int failureCode) {
                 continue;
             TibqTxnLine line;
             ReadAggregateTexts(child, kLineTexts, line);
-            line.ItemRate = KitCents(PathText(child, "Rate"));
-            line.ItemRatePercent = KitInteger(PathText(child, "RatePercent"));
-            line.ItemAmount = KitCents(PathText(child, "Amount"));
-            line.ItemMarkupRate = KitInteger(PathText(child, "MarkupRate"));
-            line.ItemMarkupRatePercent = KitInteger(PathText(child, "MarkupRatePercent"));
+            line.ItemRate = QBAmountCentsOrZero(PathText(child, "Rate"));
+            line.ItemRatePercent = QBRoundedInteger(PathText(child, "RatePercent"));
+            line.ItemAmount = QBAmountCentsOrZero(PathText(child, "Amount"));
+            line.ItemMarkupRate = QBRoundedInteger(PathText(child, "MarkupRate"));
+            line.ItemMarkupRatePercent = QBRoundedInteger(PathText(child, "MarkupRatePercent"));
             fields.Items.push_back(std::move(line));
         }
         ReadKindFields(ret);

@@ -16,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include "sales/core/Cents.h"
 #include "sales/core/ibqComponent.h"
 
 namespace torvane {
@@ -29,9 +30,9 @@ struct TibqTxnLine {
     std::string ItemDescription;
     // The quantity as text ("Items[n].Quantity"); empty: none.
     std::string Quantity;
-    std::int32_t ItemRate = 0;
+    TCents ItemRate = 0;
     std::int32_t ItemRatePercent = 0;
-    std::int32_t ItemAmount = 0;
+    TCents ItemAmount = 0;
     // Sales orders and invoices.
     std::string ItemPriceLevelId;
     std::string ItemPriceLevelName;
@@ -66,8 +67,8 @@ struct TibqSalesTxnFields {
     std::string BillingAddress;
     std::string Memo;
     // Read only.
-    std::int32_t Subtotal = 0;
-    std::int32_t SalesTaxTotal = 0;
+    TCents Subtotal = 0;
+    TCents SalesTaxTotal = 0;
     // Read only; filled when IncludeLinkedTxns was set for the read.
     std::vector<TibqLinkedTxn> LinkedTxns;
     std::vector<TibqTxnLine> Items;

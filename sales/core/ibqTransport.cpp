@@ -20,13 +20,13 @@ constexpr std::uint64_t kMaxResponseSize = std::uint64_t(64) << 20;
 std::string SendLocal(const TibqConnectionSettings& settings, const std::string& request) {
     const std::shared_ptr<IQBLocalPackage> package = QBLocalPackage();
     if (!package)
-        throw EIBizQB(ibq_codes::kPackageUnreachable, "The accounting package is not available on this machine.");
+        throw EIBizQB(qb_codes::kPackageUnreachable, "The accounting package is not available on this machine.");
     try {
         return package->ProcessRequest(settings.ApplicationName, settings.CompanyFile, request);
     } catch (const EIBizQB&) {
         throw;
     } catch (const std::exception& error) {
-        throw EIBizQB(ibq_codes::kPackageUnreachable, std::string("The accounting package failed: ") + error.what());
+        throw EIBizQB(qb_codes::kPackageUnreachable, std::string("The accounting package failed: ") + error.what());
     }
 }
 
@@ -62,24 +62,24 @@ std::string SendRemote(TibqConnectionSettings& settings, const std::string& requ
         switch (error.Kind()) {
         case TNetErrorKind::Protocol:
             if (secure)
-                throw EIBizQB(ibq_codes::kSecureConnectionFailed,
+                throw EIBizQB(qb_codes::kSecureConnectionFailed,
                               "No trusted secure connection to the accounting package at " + where + ": " +
                                   error.what());
-            throw EIBizQB(ibq_codes::kUnreadableAnswer, "The accounting package at " + where +
-                                                            " answered in a way the kit cannot read: " + error.what());
+            throw EIBizQB(qb_codes::kUnreadableAnswer, "The accounting package at " + where +
+                                                           " answered in a way the kit cannot read: " + error.what());
         case TNetErrorKind::TooLarge:
-            throw EIBizQB(ibq_codes::kUnreadableAnswer,
+            throw EIBizQB(qb_codes::kUnreadableAnswer,
                           "The answer of the accounting package at " + where + " is too large.");
         default:
-            throw EIBizQB(ibq_codes::kPackageUnreachable,
+            throw EIBizQB(qb_codes::kPackageUnreachable,
                           "The accounting package at " + where + " cannot be reached: " + error.what());
         }
     }
     if (response.Status == 401 || response.Status == 403)
-        throw EIBizQB(ibq_codes::kCredentialsRefused,
+        throw EIBizQB(qb_codes::kCredentialsRefused,
                       "The accounting package refused the user name or password of user \"" + settings.User + "\".");
     if (response.Status != 200)
-        throw EIBizQB(ibq_codes::kUnreadableAnswer,
+        throw EIBizQB(qb_codes::kUnreadableAnswer,
                       Format("The accounting package answered with HTTP status %ld.", response.Status));
     return body.Text();
 }
@@ -96,11 +96,6 @@ std::string QBRemoteURL(const TibqConnectionSettings& settings) {
     return Format("%s://%s:%d%s", settings.IsLoopback() ? "http" : "https", host.c_str(), settings.Port, kQBXMLPath);
 }
 
-std::string QBXMLRequestText(const std::string& version, const std::string& aggregate) {
-    return "<?xml version=\"1.0\" ?><?qbxml version=\"" + version + "\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">" +
-           aggregate + "</QBXMLMsgsRq></QBXML>";
-}
-
 std::string ExchangeQBXML(const std::string& connectionString, const std::string& request) {
     TibqConnectionSettings settings = ParseQBConnectionString(connectionString);
     if (settings.Remote)
@@ -111,11 +106,11 @@ std::string ExchangeQBXML(const std::string& connectionString, const std::string
 pugi::xml_node ParseQBXMLResponse(const std::string& response, pugi::xml_document& document) {
     const pugi::xml_parse_result parsed = document.load_buffer(response.data(), response.size());
     if (!parsed)
-        throw EIBizQB(ibq_codes::kUnreadableAnswer,
+        throw EIBizQB(qb_codes::kUnreadableAnswer,
                       std::string("The answer of the accounting package is no XML: ") + parsed.description() + ".");
-    const pugi::xml_node messages = ChildNoCase(ChildNoCase(document, "QBXML"), "QBXMLMsgsRs");
+    const pugi::xml_node messages = QBXMLMessages(document);
     if (!messages)
-        throw EIBizQB(ibq_codes::kUnreadableAnswer, "The answer of the accounting package holds no QBXMLMsgsRs.");
+        throw EIBizQB(qb_codes::kUnreadableAnswer, "The answer of the accounting package holds no QBXMLMsgsRs.");
     return messages;
 }
 
@@ -128,7 +123,7 @@ void CheckQBXMLStatus(const pugi::xml_node& messages) {
         try {
             code = std::stoi(codeText);
         } catch (const std::exception&) {
-            throw EIBizQB(ibq_codes::kUnreadableAnswer, "The accounting package reported an error without a code.");
+            throw EIBizQB(qb_codes::kUnreadableAnswer, "The accounting package reported an error without a code.");
         }
         std::string message = node.attribute("statusMessage").value();
         if (message.empty())

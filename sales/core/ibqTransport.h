@@ -1,5 +1,5 @@
 #pragma once
-// How the kit's qbXML travels. The one envelope of a request; the exchange
+// How the kit's qbXML travels (in the envelope of QBEnvelope.h): the exchange
 // with the package over the connection string (in-process to the registered
 // local package, or posted to the remote package through TNetClient); and the
 // status check of a response.
@@ -7,19 +7,17 @@
 // Remote: "https://host:port/qbxml" with certificate verification, or plain
 // http only for a loopback host; user and password go as HTTP basic
 // authorisation on every request. Failures raise EIBizQB with the kit's codes
-// (ibq_codes); no text names the password.
+// (qb_codes); no text names the password.
 #include <pugixml.hpp>
 
 #include <string>
+
+#include "sales/core/QBEnvelope.h"
 
 namespace torvane {
 
 // The path torvane-books answers qbXML on.
 inline constexpr const char* kQBXMLPath = "/qbxml";
-
-// "<?xml version="1.0" ?><?qbxml version="<version>"?><QBXML><QBXMLMsgsRq
-// onError="stopOnError">" + aggregate + "</QBXMLMsgsRq></QBXML>", on one line.
-std::string QBXMLRequestText(const std::string& version, const std::string& aggregate);
 
 // The base address of a service that torvane.conf names as host[:port]:
 // "https://host:port", or "http://host:port" for a loopback host.

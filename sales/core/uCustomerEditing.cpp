@@ -1,9 +1,9 @@
 #include "uCustomerEditing.h"
 
-#include <cmath>
 #include <sstream>
 
 #include "platform/SysUtils.h"
+#include "sales/core/QBEnvelope.h"
 #include "sales/core/ibqAddress.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -62,17 +62,12 @@ void StoreAddressMemo(const std::string& memoText, TibqAddress& address) {
 
 std::int32_t FullExpiryYear(std::int32_t year) { return year >= 1 && year <= 999 ? year + 2000 : year; }
 
-std::int32_t AmountToCents(double amount) { return static_cast<std::int32_t>(std::round(amount * 100.0)); }
-
 std::string PreferredPaymentMethodRequest(const std::string& customerId, const std::string& editSequence,
                                           const std::string& methodId) {
-    return "<?xml version=\"1.0\"?>"
-           "<?qbxml version=\"3.0\"?>"
-           "<QBXML><QBXMLMsgsRq onError=\"stopOnError\"><CustomerModRq>"
-           "<CustomerMod><ListID>" +
-           XMLEscape(customerId) + "</ListID><EditSequence>" + XMLEscape(editSequence) +
-           "</EditSequence><PreferredPaymentMethodRef><ListID>" + XMLEscape(methodId) +
-           "</ListID></PreferredPaymentMethodRef></CustomerMod></CustomerModRq></QBXMLMsgsRq></QBXML>";
+    return QBXMLRequestText("3.0", "<CustomerModRq><CustomerMod><ListID>" + XMLEscape(customerId) +
+                                       "</ListID><EditSequence>" + XMLEscape(editSequence) +
+                                       "</EditSequence><PreferredPaymentMethodRef><ListID>" + XMLEscape(methodId) +
+                                       "</ListID></PreferredPaymentMethodRef></CustomerMod></CustomerModRq>");
 }
 
 std::int32_t IndexOfShownName(const std::vector<std::string>& shownNames, const std::string& text) {

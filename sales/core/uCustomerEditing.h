@@ -1,7 +1,7 @@
 #pragma once
 // The customer editor's rules that need no window: the names it builds from
 // a person's name parts, the address lines of a memo, the card's expiry
-// year, the credit limit in cents and the raw change of a customer's
+// year and the raw change of a customer's
 // preferred payment method.
 #include <cstdint>
 #include <string>
@@ -31,8 +31,6 @@ void StoreAddressMemo(const std::string& memoText, TibqAddress& address);
 
 // A card's expiry year as typed: 1 to 999 are years of this century.
 std::int32_t FullExpiryYear(std::int32_t year);
-// An amount of money in whole cents, halves away from zero.
-std::int32_t AmountToCents(double amount);
 
 // The raw request that sets an existing customer's preferred payment method
 // (an empty method id clears it); every value escaped.

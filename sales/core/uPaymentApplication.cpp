@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqXml.h"
 #include "sales/core/uQBConst.h"
 
@@ -107,21 +108,13 @@ std::string TPaymentApplication::ApplicationDetails() const {
         if (row.Payment <= 0)
             continue;
         details += "<AppliedToTxnAdd>" + XmlElement("TxnID", row.TxnId) +
-                   XmlElement("PaymentAmount", FormatCents(row.Payment)) + "</AppliedToTxnAdd>";
+                   XmlElement("PaymentAmount", QBAmountText(row.Payment)) + "</AppliedToTxnAdd>";
     }
     return details;
 }
 
-std::string FormatCents(std::int64_t cents) {
-    const std::int64_t whole = std::llabs(cents);
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "", static_cast<long long>(whole / 100),
-                  static_cast<long long>(whole % 100));
-    return text;
-}
-
 std::string FormatDollars(std::int64_t cents) {
-    const std::string text = FormatCents(cents);
+    const std::string text = QBAmountText(cents);
     return cents < 0 ? "-$" + text.substr(1) : "$" + text;
 }
 

@@ -78,8 +78,6 @@ private:
 
 // Money text "$0.00": "$1234.56", "-$5.10".
 std::string FormatDollars(std::int64_t cents);
-// "12.34": the kit's PaymentAmount text.
-std::string FormatCents(std::int64_t cents);
 
 // The payment-method rules: the reference label and whether card controls apply.
 std::string ReferenceLabelFor(const std::string& method);

@@ -1,7 +1,8 @@
 #include "sales/core/uPaymentSaving.h"
 
-#include <limits>
+#include <stdexcept>
 
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "utils/kbxStringFuncs.h"
@@ -14,14 +15,13 @@ Currency FromCents(std::int64_t cents) { return Currency::FromRaw(cents * 100); 
 void FillRequest(TibqReceivePayment& component, const TPaymentApplication& application, const TPaymentEntry& entry) {
     component.CustomerId.clear();
     component.CustomerName = entry.CustomerFullName;
-    // The package takes amounts as 32-bit cents.
-    const std::int64_t amount = application.SavedAmount(entry.KeepAsCredit);
-    if (amount > std::numeric_limits<std::int32_t>::max())
+    const TCents amount = application.SavedAmount(entry.KeepAsCredit);
+    if (amount >= kQBAmountLimitCents)
         throw std::out_of_range("The payment of " + FormatDollars(amount) + " is too large to record.");
-    component.Amount = static_cast<std::int32_t>(amount);
+    component.Amount = amount;
     component.PaymentMethodId = entry.PaymentMethodName.empty() ? std::string() : entry.PaymentMethodListID;
     component.Memo = entry.Memo;
-    component.TransactionDate = DateToISO(entry.TxnDate);
+    component.TransactionDate = QBDateText(entry.TxnDate);
     component.RefNumber = entry.RefNumber;
     component.QBXMLVersion = "2.1";
     component.CreditCardTxnInfo.clear();

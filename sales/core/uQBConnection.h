@@ -5,13 +5,12 @@
 // every raw query shares.
 #include <pugixml.hpp>
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/SysUtils.h"
-#include "platform/remoting/ROTypes.h"
+#include "sales/core/QBValues.h"
 #include "sales/core/uQBConst.h"
 
 namespace torvane {
@@ -28,7 +27,7 @@ public:
     bool SupportsQBXML41();
     bool SupportsQBXML60();
     // One company query with that version: true when it succeeds, false on
-    // the kit's company error "751:"; any other error reaches the caller.
+    // the kit's company error 751 (version not supported); any other error reaches the caller.
     bool ProbeQBXMLVersion(const std::string& Version);
 
 private:
@@ -69,17 +68,5 @@ public:
 private:
     pugi::xml_document document_;
 };
-
-// Conversions of raw response values: an amount in cents (rounded), a
-// quantity rounded to a whole number, a rate as it stands. Each raises
-// EConvertError for a text that is no number.
-std::int64_t QBAmountToCents(const std::string& text);
-std::int64_t QBRoundedNumber(const std::string& text);
-double QBNumber(const std::string& text);
-// A whole number of 32 bits ("12", "-3"); raises EConvertError for any other
-// text.
-std::int32_t QBInteger(const std::string& text);
-// An amount as currency (four decimals); raises EConvertError as QBNumber.
-Currency QBCurrency(const std::string& text);
 
 } // namespace torvane

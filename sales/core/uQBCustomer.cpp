@@ -1,6 +1,6 @@
 #include "uQBCustomer.h"
 
-#include "sales/core/ibqValues.h"
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqXml.h"
 #include "sales/core/uQBConnection.h"
 #include "utils/kbxStringFuncs.h"
@@ -68,7 +68,7 @@ void TQBCustomer::LoadFromNode(const pugi::xml_node& Node) {
         else if (IsNamed(child, "IsActive"))
             IsActive = QBTextToBool(value);
         else if (IsNamed(child, "Balance"))
-            Balance = KitCents(value);
+            Balance = QBAmountCentsOrZero(value);
         else if (IsNamed(child, "BillAddress"))
             ForEachChildElement(child, [&](const pugi::xml_node& line) {
                 for (const TTextField& field : kAddress)
@@ -107,7 +107,7 @@ std::string TQBCustomer::GetCustomerRetXML() const {
         text += Element(field.Element, XMLEscape(this->*field.Value));
     text += "</BillAddress>" + Element("Contact", XMLEscape(Contact)) + Element("Phone", XMLEscape(Phone)) +
             Element("AltPhone", XMLEscape(AltPhone)) + Element("Fax", XMLEscape(Fax)) +
-            Element("Email", XMLEscape(Email)) + Element("Balance", KitAmountText(Balance));
+            Element("Email", XMLEscape(Email)) + Element("Balance", QBAmountText(Balance));
     for (const TRefFields& ref : kRefs) {
         const std::string& id = this->*ref.Id;
         const std::string& name = this->*ref.Name;

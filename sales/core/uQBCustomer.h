@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sales/core/Cents.h"
 #include "sales/core/uQBEntities.h"
 
 namespace torvane {
@@ -19,7 +20,7 @@ class TQBCustomer : public TQBEntity {
 public:
     std::string AltPhone;
     // Cents.
-    std::int32_t Balance = 0;
+    TCents Balance = 0;
     std::string Addr1, Addr2, Addr3, Addr4;
     std::string State;
     std::string City;

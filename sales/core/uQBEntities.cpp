@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqQBObject.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -25,10 +26,8 @@ const IQBClock& QBSteadyClock() {
 }
 
 bool QBTextToBool(const std::string& text) {
-    if (SameTextAscii(text, "true"))
-        return true;
-    if (SameTextAscii(text, "false"))
-        return false;
+    if (const std::optional<bool> value = ParseQBBool(text))
+        return *value;
     const std::string trimmed = Trim(text);
     if (!trimmed.empty() && trimmed == text) {
         char* end = nullptr;

@@ -21,10 +21,7 @@ std::int32_t Fit32(std::int64_t value, const std::string& text) {
         throw EConvertError(Format("'%s' is out of range", text.c_str()));
     return static_cast<std::int32_t>(value);
 }
-std::int32_t Cents(const pugi::xml_node& node) {
-    const std::string text = node.text().get();
-    return Fit32(QBAmountToCents(text), text);
-}
+TCents Cents(const pugi::xml_node& node) { return QBAmountCents(node.text().get()); }
 std::int32_t Rounded(const pugi::xml_node& node) {
     const std::string text = node.text().get();
     return Fit32(QBRoundedNumber(text), text);

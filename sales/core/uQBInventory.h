@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "sales/core/Cents.h"
 #include "sales/core/uQBEntities.h"
 #include "utils/OwnedItems.h"
 
@@ -38,7 +39,7 @@ public:
     std::string Name;
     std::string ParentId, ParentFullName;
     // Cents.
-    std::int32_t PurchaseCost = 0;
+    TCents PurchaseCost = 0;
     std::string PurchaseDesc;
     std::int32_t QuantityOnHand = 0;
     std::int32_t QuantityOnOrder = 0;
@@ -46,7 +47,7 @@ public:
     std::int32_t ReorderPoint = 0;
     std::string Description;
     // Cents.
-    std::int32_t Price = 0;
+    TCents Price = 0;
     std::string SalesTaxCodeId, SalesTaxCodeFullName;
     TQBConnection* Connection = nullptr;
     // TaxRate of a tax item, PricePercent of a discount or charge.

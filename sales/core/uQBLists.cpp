@@ -149,8 +149,12 @@ void TQBClass::LoadFromObject(const TibqQBObject& Source) {
 // ---- the lists -----------------------------------------------------------------
 
 namespace {
-TQBListSearch Special(const std::string& name) { return {TibqObjSearch::kSpecialQuery, name, "", name, false, 0}; }
-TQBListSearch Typed(int queryType, const std::string& objectName) { return {queryType, "", "", objectName, false, 0}; }
+TQBListSearch Special(const std::string& name) {
+    return {TibqObjSearch::kSpecialQuery, name, "", name, false, qb_codes::kNone};
+}
+TQBListSearch Typed(int queryType, const std::string& objectName) {
+    return {queryType, "", "", objectName, false, qb_codes::kNone};
+}
 } // namespace
 
 TQBDateDrivenTermList::TQBDateDrivenTermList(const IQBClock& clock)
@@ -163,22 +167,21 @@ TQBCustomerMessageList::TQBCustomerMessageList(const IQBClock& clock) : TQBEntit
 TQBPaymentMethodList::TQBPaymentMethodList(const IQBClock& clock) : TQBEntityList(Typed(26, "PaymentMethod"), clock) {}
 TQBCustomerTypeList::TQBCustomerTypeList(const IQBClock& clock) : TQBEntityList(Typed(24, "CustomerType"), clock) {}
 TQBPriceLevelList::TQBPriceLevelList(const IQBClock& clock)
-    : TQBEntityList({22, "", "4.1", "PriceLevel", /*Needs41=*/true, 0}, clock) {}
+    : TQBEntityList({22, "", "4.1", "PriceLevel", /*Needs41=*/true, qb_codes::kNone}, clock) {}
 TQBShipMethodList::TQBShipMethodList(const IQBClock& clock) : TQBEntityList(Typed(29, "ShipMethod"), clock) {}
 TQBClassList::TQBClassList(const IQBClock& clock) : TQBEntityList(Special("Class"), clock) {}
 
 void TQBEmployeeList::Populate() {
-    // 817: the company has no employees.
-    RunSearch({2, "", "2.1", "", false, 817}, nullptr,
+    RunSearch({2, "", "2.1", "", false, qb_codes::kNoEmployees}, nullptr,
               [](const std::string& aggregate, TibqEmployee& employee) { employee.SetQBResponseAggregate(aggregate); });
 }
 
 void TQBSalesOrderList::Populate(TDateTime FromDate, TDateTime ToDate) {
     RunSearch(
-        {14, "", "2.1", "", false, 0},
+        {14, "", "2.1", "", false, qb_codes::kNone},
         [&](TibqObjSearch& search) {
-            search.TransactionDateStart = DateToISO(FromDate);
-            search.TransactionDateEnd = DateToISO(ToDate);
+            search.TransactionDateStart = QBDateText(FromDate);
+            search.TransactionDateEnd = QBDateText(ToDate);
         },
         [](const std::string& aggregate, TibqSalesOrder& order) { order.SetQBResponseAggregate(aggregate); });
 }

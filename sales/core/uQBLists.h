@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "sales/core/QBStatusCodes.h"
 #include "sales/core/ibqEmployee.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBEntities.h"
@@ -37,8 +38,8 @@ struct TQBListSearch {
     // Searched only when the connection accepts qbXML 4.1; otherwise the
     // fill leaves the list empty and fresh.
     bool Needs41 = false;
-    // A search error of this code leaves the list empty and fresh (0: none).
-    int AbsorbedError = 0;
+    // A search error of this code leaves the list empty and fresh (kNone: none).
+    TQBStatusCode AbsorbedError = qb_codes::kNone;
 };
 
 // The entries, the connection and the one fill every list shares.

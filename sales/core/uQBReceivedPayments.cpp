@@ -80,9 +80,9 @@ std::string TQBReceivedPaymentList::RequestText(const std::string& customerFullN
     else if (fromDate > 0 || toDate > 0) {
         query += "<TxnDateRangeFilter>";
         if (fromDate > 0)
-            query += XmlElement("FromTxnDate", DateToISO(fromDate));
+            query += XmlElement("FromTxnDate", QBDateText(fromDate));
         if (toDate > 0)
-            query += XmlElement("ToTxnDate", DateToISO(toDate));
+            query += XmlElement("ToTxnDate", QBDateText(toDate));
         query += "</TxnDateRangeFilter>";
     }
     if (version41)

@@ -35,9 +35,9 @@ std::string TQBTransactionList::RequestText(int transactionType, const std::stri
     else if (fromDate > 0 || toDate > 0) {
         query += "<TransactionDateRangeFilter>";
         if (fromDate > 0)
-            query += XmlElement("FromTxnDate", DateToISO(fromDate));
+            query += XmlElement("FromTxnDate", QBDateText(fromDate));
         if (toDate > 0)
-            query += XmlElement("ToTxnDate", DateToISO(toDate));
+            query += XmlElement("ToTxnDate", QBDateText(toDate));
         query += "</TransactionDateRangeFilter>";
     }
     query += "<TransactionTypeFilter>";

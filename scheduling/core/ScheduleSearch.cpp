@@ -8,7 +8,6 @@ namespace torvane {
 
 namespace {
 constexpr int kSalesOrderQuery = 14;
-constexpr int kNothingFound = 702;
 } // namespace
 
 TScheduleSearchKind ScheduleSearchKindFromSetting(int value, bool accountingConfigured) {
@@ -62,7 +61,7 @@ std::vector<std::string> FindSalesOrderTxnIds(const std::string& connectionStrin
     try {
         search.Search();
     } catch (const EibqObjSearch& error) {
-        if (error.Code() != kNothingFound)
+        if (error.Code() != qb_codes::kNotFound)
             throw;
         return {};
     }

@@ -164,7 +164,7 @@ TEST_F(BooksAnswers, AWrongRemotePasswordOrUserIsRefused) {
             company.GetCompanyInfo();
             ADD_FAILURE() << user << " was let in";
         } catch (const EibqCompany& error) {
-            EXPECT_EQ(error.Code(), ibq_codes::kCredentialsRefused);
+            EXPECT_EQ(error.Code(), qb_codes::kCredentialsRefused);
             if (!password.empty()) {
                 EXPECT_EQ(std::string(error.what()).find(password), std::string::npos) << error.what();
             }

@@ -103,40 +103,39 @@ TEST_F(BooksErrors, WhatThePackageCannotParseGetsAStatus) {
         int code;
     };
     const Case cases[] = {
-        {"", books::status_codes::kNotQBXML},
-        {"not xml at all", books::status_codes::kNotQBXML},
-        {"<QBXML><QBXMLMsgsRq>", books::status_codes::kNotQBXML},
-        {"<?qbxml version=\"4.0\"?><Other/>", books::status_codes::kNotQBXML},
-        {"<QBXML><QBXMLMsgsRq><CompanyQueryRq/></QBXMLMsgsRq></QBXML>", books::status_codes::kNotQBXML},
+        {"", qb_codes::kNotQBXML},
+        {"not xml at all", qb_codes::kNotQBXML},
+        {"<QBXML><QBXMLMsgsRq>", qb_codes::kNotQBXML},
+        {"<?qbxml version=\"4.0\"?><Other/>", qb_codes::kNotQBXML},
+        {"<QBXML><QBXMLMsgsRq><CompanyQueryRq/></QBXMLMsgsRq></QBXML>", qb_codes::kNotQBXML},
         {"<?qbxml version=\"four\"?><QBXML><QBXMLMsgsRq><CompanyQueryRq/></QBXMLMsgsRq></QBXML>",
-         books::status_codes::kNotQBXML},
+         qb_codes::kNotQBXML},
         {"<?qbxml version=\"99999.0\"?><QBXML><QBXMLMsgsRq><CompanyQueryRq/></QBXMLMsgsRq></QBXML>",
-         books::status_codes::kNotQBXML},
-        {"<?qbxml version=\"4.0\"?><QBXML><QBXMLMsgsRq></QBXMLMsgsRq></QBXML>", books::status_codes::kNotQBXML},
-        {QBXMLRequestText("4.0", "<" + bigName + "QueryRq/>"), books::status_codes::kRequestNotSupported},
+         qb_codes::kNotQBXML},
+        {"<?qbxml version=\"4.0\"?><QBXML><QBXMLMsgsRq></QBXMLMsgsRq></QBXML>", qb_codes::kNotQBXML},
+        {QBXMLRequestText("4.0", "<" + bigName + "QueryRq/>"), qb_codes::kRequestNotSupported},
         {QBXMLRequestText("4.0", "<CustomerQueryRq><Colour>red</Colour></CustomerQueryRq>"),
-         books::status_codes::kRequestNotSupported},
+         qb_codes::kRequestNotSupported},
         {QBXMLRequestText("4.0", "<CustomerQueryRq><MaxReturned>-1</MaxReturned></CustomerQueryRq>"),
-         books::status_codes::kInvalidValue},
+         qb_codes::kInvalidValue},
         {QBXMLRequestText("4.0", "<CustomerQueryRq><NameFilter><MatchCriterion>Near</MatchCriterion><Name>a</Name>"
                                  "</NameFilter></CustomerQueryRq>"),
-         books::status_codes::kInvalidValue},
+         qb_codes::kInvalidValue},
         {QBXMLRequestText("4.0", "<InvoiceQueryRq><TxnDateRangeFilter><FromTxnDate>yesterday</FromTxnDate>"
                                  "</TxnDateRangeFilter></InvoiceQueryRq>"),
-         books::status_codes::kInvalidValue},
+         qb_codes::kInvalidValue},
         {QBXMLRequestText("4.0", "<InvoiceQueryRq><TotalBalanceFilter><Operator>Equal</Operator><Amount>1e99"
                                  "</Amount></TotalBalanceFilter></InvoiceQueryRq>"),
-         books::status_codes::kInvalidValue},
-        {QBXMLRequestText("4.0", "<ItemQueryRq><OwnerID>{x}</OwnerID></ItemQueryRq>"),
-         books::status_codes::kInvalidValue},
-        {QBXMLRequestText("6.0", "<InvoiceAddRq/>"), books::status_codes::kNotQBXML},
+         qb_codes::kInvalidValue},
+        {QBXMLRequestText("4.0", "<ItemQueryRq><OwnerID>{x}</OwnerID></ItemQueryRq>"), qb_codes::kInvalidValue},
+        {QBXMLRequestText("6.0", "<InvoiceAddRq/>"), qb_codes::kNotQBXML},
         {QBXMLRequestText("6.0", "<InvoiceAddRq><InvoiceAdd><CustomerRef><FullName>Nobody</FullName></CustomerRef>"
                                  "</InvoiceAdd></InvoiceAddRq>"),
-         books::status_codes::kObjectNotFound},
+         qb_codes::kObjectNotFound},
         {QBXMLRequestText("6.0", "<EstimateAddRq><EstimateAdd><CustomerRef><ListID>80000001-1260000001</ListID>"
                                  "</CustomerRef><LinkToTxnID>1A64-1263000100</LinkToTxnID></EstimateAdd>"
                                  "</EstimateAddRq>"),
-         books::status_codes::kRequestNotSupported},
+         qb_codes::kRequestNotSupported},
     };
     auto company = books::OpenCompanyFile(companyFile_);
     for (const Case& c : cases) {

@@ -271,7 +271,7 @@ TEST_F(MerchantCharges, AnUnreachableServiceChargesNothing) {
         authorizer_.Charge(SampleCharge());
         FAIL() << "charged without a service";
     } catch (const EibqQBMSAuthorize& error) {
-        EXPECT_EQ(error.Code(), ibq_codes::kPackageUnreachable);
+        EXPECT_EQ(error.Code(), qb_codes::kPackageUnreachable);
         EXPECT_NE(std::string(error.what()).find("cannot be reached"), std::string::npos) << error.what();
         EXPECT_EQ(std::string(error.what()).find(kVisaCard), std::string::npos);
     }

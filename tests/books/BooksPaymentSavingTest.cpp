@@ -32,16 +32,7 @@ protected:
         entry_.TxnDate = 46000;
         // Due 60.00, 30.00 and 50.00 in load order.
         for (std::int32_t due : {6000, 3000, 5000}) {
-            TibqInvoice invoice;
-            invoice.QBConnectionString = LocalConnection();
-            invoice.CustomerId = customer.CustomerId;
-            invoice.SetItemCount(1);
-            invoice.Item(0).ItemId = kLabor;
-            invoice.Config("Items[0].Quantity=1");
-            invoice.Item(0).ItemRate = due;
-            invoice.Item(0).ItemAmount = due;
-            invoice.Item(0).ItemTaxCodeId = kNotTaxable;
-            invoice.Add();
+            const TibqInvoice invoice = AddOneLineInvoice(LocalConnection(), customer.CustomerId, kLabor, due, kNotTaxable);
             application_.AddInvoice({invoice.TxnId(), invoice.RefNumber, "2026-03-01", due, due});
         }
         component_.QBConnectionString = LocalConnection();

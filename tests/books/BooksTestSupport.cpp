@@ -24,6 +24,21 @@ std::string CopyOfSampleCompany(const std::string& folder) {
     return copy;
 }
 
+TibqInvoice AddOneLineInvoice(const std::string& connection, const std::string& customerId, const std::string& itemId,
+                              TCents amount, const std::string& taxCodeId) {
+    TibqInvoice invoice;
+    invoice.QBConnectionString = connection;
+    invoice.CustomerId = customerId;
+    invoice.SetItemCount(1);
+    invoice.Item(0).ItemId = itemId;
+    invoice.Config("Items[0].Quantity=1");
+    invoice.Item(0).ItemRate = amount;
+    invoice.Item(0).ItemAmount = amount;
+    invoice.Item(0).ItemTaxCodeId = taxCodeId;
+    invoice.Add();
+    return invoice;
+}
+
 void BooksTest::SetUp() {
     home_ = std::make_unique<TestHome>();
     home_->WriteConfig(DefaultTestConfig());

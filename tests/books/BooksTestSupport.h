@@ -9,6 +9,8 @@
 
 #include "books/BooksHttpServer.h"
 #include "books/BooksLocal.h"
+#include "sales/core/Cents.h"
+#include "sales/core/ibqInvoice.h"
 #include "tests/support/TestHome.h"
 
 namespace torvane::test {
@@ -31,6 +33,11 @@ protected:
     std::unique_ptr<books::TBooksHttpServer> http_;
     std::vector<std::string> httpLog_;
 };
+
+// Adds an invoice for the customer of one line, quantity 1, of the item at
+// that amount and tax code; returns it as the package answered.
+TibqInvoice AddOneLineInvoice(const std::string& connection, const std::string& customerId, const std::string& itemId,
+                              TCents amount, const std::string& taxCodeId);
 
 // The sample company file, built once per process and copied for each test.
 std::string CopyOfSampleCompany(const std::string& folder);

@@ -59,7 +59,7 @@ TEST_F(BooksVersions, AProbeThatRaisesIsAskedAgain) {
         connection.SupportsQBXML41();
         FAIL() << "answered without a package";
     } catch (const EibqCompany& error) {
-        EXPECT_EQ(error.Code(), ibq_codes::kPackageUnreachable);
+        EXPECT_EQ(error.Code(), qb_codes::kPackageUnreachable);
     }
     RegisterQBLocalPackage(local_);
     local_->Package().InjectError("CompanyQueryRq", 809, "The company file is in use.");

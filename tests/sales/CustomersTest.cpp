@@ -282,7 +282,7 @@ TEST_F(CustomersTest, ChangingOnlyThePaymentMethodSendsTheUpdateTheRawChangeAndT
     ASSERT_EQ(std::count(requests.begin(), requests.end(), "CustomerModRq"), 2) << requests.size();
     const auto texts = RequestTexts("CustomerModRq");
     const std::string raw = texts.back();
-    EXPECT_EQ(raw.rfind("<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?>", 0), 0u) << raw;
+    EXPECT_EQ(raw.rfind("<?xml version=\"1.0\" ?><?qbxml version=\"3.0\"?>", 0), 0u) << raw;
     EXPECT_NE(raw.find("<PreferredPaymentMethodRef><ListID>" + methods.GetItem(1)->ListID + "</ListID>"),
               std::string::npos);
     ASSERT_EQ(messages_.size(), 1u);

@@ -342,6 +342,9 @@ TEST_F(SchedulingAccountingTest, KitErrorsReachingTheHandlerChainBecomeTheWindow
         EXPECT_EQ(reported.size(), c.handled ? 0u : 1u) << c.code;
     }
     EXPECT_FALSE(HandleException(std::make_exception_ptr(Exception("602: not the kit's"))));
+    // The code decides, never a code named in the message.
+    EXPECT_FALSE(HandleException(std::make_exception_ptr(EIBizQB(qb_codes::kCompanyFileFailed, "after 602: a fault"))));
+    EXPECT_TRUE(posted_.empty());
 
     Restart({"/Debug"});
     Settings().WriteString("QBFileName", companyFile_);

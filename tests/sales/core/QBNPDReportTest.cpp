@@ -211,15 +211,7 @@ TEST_F(NPDReportTest, TheShopsCountryAndStateAsTheLinesShowThem) {
     }
 }
 
-TEST(NPDReportValues, AmountsIdsAndTrailer) {
-    const std::pair<const char*, std::int64_t> amounts[] = {
-        {"199.98", 19998}, {"0.29", 29}, {"9.999", 999}, {"-5.559", -555}, {"12", 1200}, {" 3.5 ", 350}, {".5", 50},
-    };
-    for (const auto& [text, cents] : amounts)
-        EXPECT_EQ(NPDAmountCents(text), cents) << text;
-    for (const char* bad : {"", "-", "abc", "1e3", "1.2.3", "1,5", "."})
-        EXPECT_THROW(NPDAmountCents(bad), EConvertError) << bad;
-
+TEST(NPDReportValues, IdsAndTrailer) {
     for (const char* good : {"123", "P-4410", "shop_7"})
         EXPECT_TRUE(IsValidNPDId(good)) << good;
     for (const char* bad : {"", " ", "12 3", "../x", "a/b", "a\\b", "x.y", "Größe", "a*"})

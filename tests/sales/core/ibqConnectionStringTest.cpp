@@ -64,7 +64,7 @@ TEST(ibqConnectionString, AMalformedStringNamesItsFaultButNeverThePassword) {
             ParseQBConnectionString(c.text);
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const EIBizQB& error) {
-            EXPECT_EQ(error.Code(), ibq_codes::kBadConnectionString);
+            EXPECT_EQ(error.Code(), qb_codes::kBadConnectionString);
             EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos) << error.what();
             EXPECT_EQ(std::string(error.what()).find(secret), std::string::npos) << error.what();
             EXPECT_EQ(std::string(error.what()).rfind("600: ", 0), 0u) << error.what();

@@ -214,9 +214,9 @@ TEST_F(KitRequests, ErrorStatusesAndUnreadableAnswersRaiseTheComponentsClass) {
         {"<QBXML><QBXMLMsgsRs statusCode=\"602\" statusSeverity=\"Error\" statusMessage=\"Wrong file\"/></QBXML>", 602,
          "602: Wrong file"},
         {"<QBXML><QBXMLMsgsRs><CompanyQueryRs statusCode=\"x\" statusSeverity=\"Error\"/></QBXMLMsgsRs></QBXML>",
-         ibq_codes::kUnreadableAnswer, "623: "},
-        {"not xml", ibq_codes::kUnreadableAnswer, "623: "},
-        {"<QBXML/>", ibq_codes::kUnreadableAnswer, "623: "},
+         qb_codes::kUnreadableAnswer, "623: "},
+        {"not xml", qb_codes::kUnreadableAnswer, "623: "},
+        {"<QBXML/>", qb_codes::kUnreadableAnswer, "623: "},
     };
     for (const Case& c : cases) {
         package_->answer = c.answer;
@@ -252,14 +252,14 @@ TEST_F(KitRequests, WithoutAPackageOrAConnectionTheKitSaysSo) {
         company.GetCompanyInfo();
         FAIL();
     } catch (const EibqCompany& error) {
-        EXPECT_EQ(error.Code(), ibq_codes::kPackageUnreachable);
+        EXPECT_EQ(error.Code(), qb_codes::kPackageUnreachable);
     }
     company.QBConnectionString = "";
     try {
         company.GetCompanyInfo();
         FAIL();
     } catch (const EibqCompany& error) {
-        EXPECT_EQ(error.Code(), ibq_codes::kBadConnectionString);
+        EXPECT_EQ(error.Code(), qb_codes::kBadConnectionString);
     }
 }
 
@@ -272,13 +272,6 @@ TEST(QBResponseReader, WalksTheResponseOfTheRequestWithoutCase) {
     EXPECT_STREQ(rets[1].child("Name").text().get(), "B");
     EXPECT_TRUE(reader.Rets("ItemQueryRq", "ItemServiceRet").empty());
     EXPECT_THROW(TQBResponseReader("<QBXML>"), EQBXMLReadError);
-    EXPECT_EQ(QBAmountToCents("12.345"), 1235);
-    EXPECT_EQ(QBAmountToCents("-0.5"), -50);
-    EXPECT_EQ(QBRoundedNumber("2.0"), 2);
-    EXPECT_DOUBLE_EQ(QBNumber("7.25"), 7.25);
-    EXPECT_THROW(QBAmountToCents("1,00"), EConvertError);
-    EXPECT_THROW(QBRoundedNumber(""), EConvertError);
-    EXPECT_THROW(QBNumber("1e300"), EConvertError);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // typed names standing for entries.
 #include <gtest/gtest.h>
 
+#include "sales/core/Cents.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/uCustomerEditing.h"
 
@@ -50,7 +51,7 @@ TEST(CustomerEditing, YearsCentsAndTypedNames) {
     for (auto [typed, saved] : {std::pair{9, 2009}, {99, 2099}, {999, 2999}, {1999, 1999}, {0, 0}})
         EXPECT_EQ(FullExpiryYear(typed), saved) << typed;
     for (auto [amount, cents] : {std::pair{1234.567, 123457}, {0.005, 1}, {12.5, 1250}, {0.0, 0}})
-        EXPECT_EQ(AmountToCents(amount), cents) << amount;
+        EXPECT_EQ(CentsOf(amount), cents) << amount;
 
     const std::vector<std::string> names = {"CJ", "rd", "PN"};
     EXPECT_EQ(IndexOfShownName(names, "RD"), 1);
@@ -60,7 +61,7 @@ TEST(CustomerEditing, YearsCentsAndTypedNames) {
 
 TEST(CustomerEditing, PaymentMethodChangeRequest) {
     EXPECT_EQ(PreferredPaymentMethodRequest("80-1", "1622538000", "90-2"),
-              "<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
+              "<?xml version=\"1.0\" ?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
               "<CustomerModRq><CustomerMod><ListID>80-1</ListID><EditSequence>1622538000</EditSequence>"
               "<PreferredPaymentMethodRef><ListID>90-2</ListID></PreferredPaymentMethodRef></CustomerMod>"
               "</CustomerModRq></QBXMLMsgsRq></QBXML>");

@@ -1,4 +1,5 @@
 #include "sales/core/uPaymentApplication.h"
+#include "sales/core/QBValues.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,7 @@ TEST(PaymentApplicationTest, MoneyTextAndMethodRules) {
     EXPECT_EQ(FormatDollars(0), "$0.00");
     EXPECT_EQ(FormatDollars(123456), "$1234.56");
     EXPECT_EQ(FormatDollars(-510), "-$5.10");
-    EXPECT_EQ(FormatCents(5), "0.05");
+    EXPECT_EQ(QBAmountText(5), "0.05");
     struct Case {
         const char* method;
         const char* referenceLabel;

@@ -100,9 +100,9 @@ TEST_F(AccountingLists, AValueThatCannotBeReadFailsTheFillAndKeepsTheEntriesBefo
                  throw;
              }
          }},
-        {"item amount beyond 32 bits",
+        {"item amount beyond the amount limit",
          three("ItemQueryRs", "ItemServiceRet", "<SalesPrice>12.50</SalesPrice>",
-               "<SalesOrPurchase><Price>99999999.99</Price></SalesOrPurchase>"),
+               "<SalesOrPurchase><Price>10000000000000.00</Price></SalesOrPurchase>"),
          [](TQBConnection& connection, std::int32_t& count, bool& fresh) {
              TQBInventoryItemList items;
              items.SetConnection(&connection);
