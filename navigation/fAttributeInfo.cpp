@@ -503,9 +503,10 @@ ThvAttributeCategory* RootCategory() {
 
 std::unordered_set<std::int32_t> CommonInstallAttributeIds() {
     std::unordered_set<std::int32_t> ids;
-    if (!DataAbstractData)
+    TDataAbstractData* content = ContentData();
+    if (!content)
         return ids;
-    TDAMemDataTable& table = DataAbstractData->CommonInstallAttributeTable;
+    TDAMemDataTable& table = content->CommonInstallAttributeTable;
     if (!table.Active())
         return ids;
     const int field = table.FieldDefs().FieldIndex("AttributeId");

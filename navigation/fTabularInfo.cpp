@@ -98,9 +98,9 @@ void TTabularInfoFrame::FreeGroupFrames() {
 
 void TTabularInfoFrame::LoadGroups() {
     std::vector<TTabularGroupDef> groups;
-    if (DataAbstractData) {
+    if (TDataAbstractData* content = ContentData()) {
         const TWaitScope wait;
-        groups = ReadTabularGroups(*DataAbstractData);
+        groups = ReadTabularGroups(*content);
     }
     LoadGroups(groups);
 }

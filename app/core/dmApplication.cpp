@@ -172,10 +172,6 @@ void TApplicationData::Create() {
         FSchedulingData = factory(*this);
     if (!FSchedulingData)
         FSchedulingData = std::make_unique<ISchedulingData>();
-    if (const auto& factory = DataAbstractDataFactory())
-        FDataAbstractData = factory(*this);
-    if (!FDataAbstractData)
-        FDataAbstractData = std::make_unique<IDataAbstractData>();
     FUi->SetSplashProgress(25);
     FRecentVehicles.clear();
     FDefaultsRestored = false;
@@ -333,7 +329,6 @@ TApplicationData::~TApplicationData() {
         }
     }
     FSchedulingData.reset();
-    FDataAbstractData.reset();
     // Settings are written when their stores are freed, unless the
     // start-up failed.
     FRecentVehicles.clear();

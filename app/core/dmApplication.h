@@ -195,9 +195,8 @@ public:
     hvIntegerIntegerArrayArray* GetProductCategoryNonUniversalManufacturers();
     hvIntegerIntegerArrayArray* GetVehicleCategoryManufacturers();
     hvIntegerIntegerArrayArray* GetVehicleCategoryNonUniversalManufacturers();
-    // The scheduling and content data modules (always present after creation).
+    // The scheduling data module (always present after creation).
     ISchedulingData* GetSchedulingData() const { return FSchedulingData.get(); }
-    IDataAbstractData* GetDataAbstractData() const { return FDataAbstractData.get(); }
     // The state of type T a feature keeps with this module, created (from
     // the module) on first use and the same object on every later call.
     template <class T> T& FeatureState() {
@@ -416,7 +415,6 @@ private:
     std::vector<std::unique_ptr<TFeatureState>> FFeatureStates;
 
     std::unique_ptr<ISchedulingData> FSchedulingData;
-    std::unique_ptr<IDataAbstractData> FDataAbstractData;
 
     bool FDestroying = false;
     bool FLoginFailed = false;

@@ -171,8 +171,8 @@ protected:
             ExecuteSql(kExtraContent);
         ASSERT_TRUE(StartMainWindow());
         ApplicationData->SelectVehicle(kF150);
-        ASSERT_NE(DataAbstractData, nullptr);
-        DataAbstractData->HorizontalCategoryTable.Open();
+        ASSERT_NE(ContentData(), nullptr);
+        ContentData()->HorizontalCategoryTable.Open();
         host_ = std::make_unique<QWidget>();
         host_->resize(640, 560);
         auto* layout = new QVBoxLayout(host_.get());
@@ -183,7 +183,7 @@ protected:
     }
 
     void ShowCategory(std::int32_t categoryId) {
-        ASSERT_TRUE(DataAbstractData->HorizontalCategoryTable.Locate("CategoryId", categoryId));
+        ASSERT_TRUE(ContentData()->HorizontalCategoryTable.Locate("CategoryId", categoryId));
         frame->LoadGroups();
         ProcessEvents();
     }
