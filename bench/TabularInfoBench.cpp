@@ -20,6 +20,7 @@
 #include "app/core/dmApplication.h"
 #include "navigation/TabularGroupContent.h"
 #include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvAttributeValues.h"
 #include "navigation/fTabularGroup.h"
 #include "navigation/fTabularInfo.h"
 #include "support/BenchApplication.h"
@@ -153,7 +154,7 @@ void BM_LayOutTabularGroups(benchmark::State& state) {
         TTabularAttributeTexts texts(World().Data->GetAttributeStructure()->Categories(),
                                      [](const ThvAttribute& attribute) {
                                          std::string text;
-                                         World().Data->GetAttributeDisplayText(attribute, text);
+                                         GetAttributeDisplayText(*World().Data->GetAttributeStructure(), attribute, text);
                                          return text;
                                      });
         std::size_t rows = 0;

@@ -14,6 +14,7 @@
 #include "content/core/dmDataAbstract.h"
 #include "navigation/TabularReportLink.h"
 #include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvAttributeValues.h"
 #include "navigation/fTabularGroup.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
@@ -116,7 +117,7 @@ void TTabularInfoFrame::LoadGroups(const std::vector<TTabularGroupDef>& groups) 
     TTabularAttributeTexts texts(ApplicationData->GetAttributeStructure()->Categories(),
                                  [](const ThvAttribute& attribute) {
                                      std::string text;
-                                     ApplicationData->GetAttributeDisplayText(attribute, text);
+                                     GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), attribute, text);
                                      return text;
                                  });
     const bool suppressBlanks = ApplicationData->GetSuppressBlankValues();
