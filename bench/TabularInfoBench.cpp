@@ -20,6 +20,7 @@
 #include "app/core/dmApplication.h"
 #include "guide/TabularGroupContent.h"
 #include "guide/core/hvAttributeStructure.h"
+#include "guide/core/hvAttributeValues.h"
 #include "guide/fTabularGroup.h"
 #include "guide/fTabularInfo.h"
 #include "support/BenchApplication.h"
@@ -153,7 +154,7 @@ void BM_LayOutTabularGroups(benchmark::State& state) {
         TTabularAttributeTexts texts(World().Data->GetAttributeStructure()->Categories(),
                                      [](const ThvAttribute& attribute) {
                                          std::string text;
-                                         World().Data->GetAttributeDisplayText(attribute, text);
+                                         GetAttributeDisplayText(*World().Data->GetAttributeStructure(), attribute, text);
                                          return text;
                                      });
         std::size_t rows = 0;

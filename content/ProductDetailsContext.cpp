@@ -18,7 +18,7 @@ TProductDetailsContext ApplicationProductDetailsContext() {
     context.DocumentPaths = data->GetDocumentPaths();
     context.AppDataFolder = data->GetAppDataFolder();
     context.ShowInPreview = [data](const std::string& fileOrUrl) { data->ShowInPreview(fileOrUrl); };
-    if (TDataAbstractData* module = DataAbstractData) {
+    if (TDataAbstractData* module = ContentData()) {
         TProductDataSources& tables = context.Tables;
         tables.ProductAccessories = module->ProductAccessoriesSource.DataSet();
         tables.AccessoryProducts = module->AccessoryProductsSource.DataSet();

@@ -32,6 +32,7 @@
 #include "content/core/dmDataAbstract.h"
 #include "guide/AttributeEditors.h"
 #include "guide/core/hvAttributeStructure.h"
+#include "guide/core/hvAttributeValues.h"
 #include "guide/core/hvDocumentPaths.h"
 #include "guide/core/hvProductStructure.h"
 #include "guide/fVehicleCategories.h"
@@ -86,7 +87,8 @@ TRights UserRights() {
 }
 
 ThvAttributeType* TypeOf(const ThvAttribute& attribute) {
-    return ApplicationData ? ApplicationData->FindAttributeType(attribute.AttributeTypeId()) : nullptr;
+    return ApplicationData ? FindAttributeType(*ApplicationData->GetAttributeStructure(), attribute.AttributeTypeId())
+                           : nullptr;
 }
 
 bool IsImageAttributeRow(const ThvAttribute& attribute) {
@@ -97,7 +99,7 @@ bool IsImageAttributeRow(const ThvAttribute& attribute) {
 std::string DisplayText(const ThvAttribute& attribute) {
     std::string text;
     if (ApplicationData)
-        ApplicationData->GetAttributeDisplayText(attribute, text);
+        GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), attribute, text);
     else
         text = attribute.ShownText();
     return text;
@@ -503,9 +505,10 @@ ThvAttributeCategory* RootCategory() {
 
 std::unordered_set<std::int32_t> CommonInstallAttributeIds() {
     std::unordered_set<std::int32_t> ids;
-    if (!DataAbstractData)
+    TDataAbstractData* content = ContentData();
+    if (!content)
         return ids;
-    TDAMemDataTable& table = DataAbstractData->CommonInstallAttributeTable;
+    TDAMemDataTable& table = content->CommonInstallAttributeTable;
     if (!table.Active())
         return ids;
     const int field = table.FieldDefs().FieldIndex("AttributeId");
@@ -595,7 +598,7 @@ void TAttributeInfoFrame::VehicleGridEdited(QTreeWidgetItem* item) {
         }
     } showStored{this, item, row};
     // A failed save is reported; the cell shows the stored value again.
-    ApplicationData->SaveAttributeValue(attribute, newText);
+    SaveAttributeValue(*ApplicationData->GetAttributeStructure(), ApplicationData->CurrentVehicleId(), attribute, newText);
 }
 
 void TAttributeInfoFrame::OpenImage(const TAttributeRow& row) {

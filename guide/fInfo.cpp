@@ -314,9 +314,10 @@ bool TInfoPage::ShowNode(TVehicleCategoriesFrame& navigator, QTreeWidgetItem* no
         return true;
     }
     const QVariant data = node->data(0, kCategoryNodeDataRole);
-    if (node->treeWidget() == navigator.CategoryTree() && DataAbstractData &&
+    TDataAbstractData* content = ContentData();
+    if (node->treeWidget() == navigator.CategoryTree() && content &&
         data.metaType() == QMetaType::fromType<TDABookmark>()) {
-        TDAMemDataTable& categories = DataAbstractData->HorizontalCategoryTable;
+        TDAMemDataTable& categories = content->HorizontalCategoryTable;
         const TDABookmark bookmark = data.value<TDABookmark>();
         if (categories.BookmarkValid(bookmark)) {
             categories.GotoBookmark(bookmark);

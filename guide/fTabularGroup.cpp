@@ -22,6 +22,7 @@
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
 #include "guide/core/hvAttributeStructure.h"
+#include "guide/core/hvAttributeValues.h"
 #include "guide/core/hvDocumentPaths.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
@@ -41,7 +42,7 @@ ThvAttribute* FindLoadedAttribute(std::int32_t attributeId) {
 }
 
 bool IsImageAttributeCell(const ThvAttribute& attribute) {
-    const ThvAttributeType* type = ApplicationData->FindAttributeType(attribute.AttributeTypeId());
+    const ThvAttributeType* type = FindAttributeType(*ApplicationData->GetAttributeStructure(), attribute.AttributeTypeId());
     return type && SameTextAscii(type->AttributeType(), "Image");
 }
 

@@ -14,6 +14,7 @@
 #include "content/core/dmDataAbstract.h"
 #include "guide/TabularReportLink.h"
 #include "guide/core/hvAttributeStructure.h"
+#include "guide/core/hvAttributeValues.h"
 #include "guide/fTabularGroup.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
@@ -98,9 +99,9 @@ void TTabularInfoFrame::FreeGroupFrames() {
 
 void TTabularInfoFrame::LoadGroups() {
     std::vector<TTabularGroupDef> groups;
-    if (DataAbstractData) {
+    if (TDataAbstractData* content = ContentData()) {
         const TWaitScope wait;
-        groups = ReadTabularGroups(*DataAbstractData);
+        groups = ReadTabularGroups(*content);
     }
     LoadGroups(groups);
 }
@@ -116,7 +117,7 @@ void TTabularInfoFrame::LoadGroups(const std::vector<TTabularGroupDef>& groups) 
     TTabularAttributeTexts texts(ApplicationData->GetAttributeStructure()->Categories(),
                                  [](const ThvAttribute& attribute) {
                                      std::string text;
-                                     ApplicationData->GetAttributeDisplayText(attribute, text);
+                                     GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), attribute, text);
                                      return text;
                                  });
     const bool suppressBlanks = ApplicationData->GetSuppressBlankValues();

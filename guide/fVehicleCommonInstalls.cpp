@@ -241,9 +241,9 @@ void TVehicleCategoriesFrame::RebuildCommonInstallsTree() {
         CommonInstallsTree_->clearSelection();
         ApplicationData->LoadStructure();
         // The content data module's tables, unless others were given.
-        if (!FCategoryTable && DataAbstractData)
-            SetCommonInstallTables(&DataAbstractData->CommonInstallCategoryTable,
-                                   &DataAbstractData->CommonInstallAttributeTable);
+        TDataAbstractData* content = ContentData();
+        if (!FCategoryTable && content)
+            SetCommonInstallTables(&content->CommonInstallCategoryTable, &content->CommonInstallAttributeTable);
         if (CommonInstallsReady())
             AddCommonInstallCategories(nullptr, false);
         else
@@ -405,11 +405,12 @@ void TVehicleCategoriesFrame::ClearCommonInstallNodes() {
 }
 
 bool TVehicleCategoriesFrame::CommonInstallsReady() const {
-    if (!DataAbstractData)
+    TDataAbstractData* content = ContentData();
+    if (!content)
         return true;
-    if (FCategoryTable && FCategoryTable != &DataAbstractData->CommonInstallCategoryTable)
+    if (FCategoryTable && FCategoryTable != &content->CommonInstallCategoryTable)
         return true;
-    return DataAbstractData->StructureLoaded();
+    return content->StructureLoaded();
 }
 
 void TVehicleCategoriesFrame::StartCommonInstallLoad() {
@@ -417,7 +418,7 @@ void TVehicleCategoriesFrame::StartCommonInstallLoad() {
         return;
     std::shared_ptr<TCommonInstallLoad> load;
     try {
-        load = DataAbstractData->BeginCommonInstallLoad();
+        load = ContentData()->BeginCommonInstallLoad();
     } catch (const std::exception& error) {
         ShowCommonInstallStatus(QString("The common installs could not be loaded: %1").arg(Q(error.what())), true);
         return;
@@ -438,11 +439,12 @@ void TVehicleCategoriesFrame::CommonInstallLoadDone(const std::shared_ptr<TCommo
     if (FCommonInstallThread.joinable())
         FCommonInstallThread.join();
     FCommonInstallLoading = false;
-    if (!DataAbstractData)
+    TDataAbstractData* content = ContentData();
+    if (!content)
         return;
     TCommonInstallLoadEnd end = TCommonInstallLoadEnd::Dropped;
     try {
-        end = DataAbstractData->FinishCommonInstallLoad(*load);
+        end = content->FinishCommonInstallLoad(*load);
     } catch (const std::exception& error) {
         FAwaitedDefaultNode = nullptr;
         ShowCommonInstallStatus(QString("The common installs could not be loaded: %1").arg(Q(error.what())), true);

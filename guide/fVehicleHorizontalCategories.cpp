@@ -20,7 +20,8 @@ namespace {
 constexpr int kHorizontalCategoryIdRole = Qt::UserRole + 4;
 
 TDAMemDataTable* HorizontalCategoryTable() {
-    return DataAbstractData ? &DataAbstractData->HorizontalCategoryTable : nullptr;
+    TDataAbstractData* content = ContentData();
+    return content ? &content->HorizontalCategoryTable : nullptr;
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 #pragma once
-// What the application core needs of the modules that live in later folders
-// (scheduling/, content/): the scheduling data module and the content data
-// module. The application data module creates each through the factory the
-// program registers at start; without a registered factory it uses these
-// base classes, which do nothing.
+// What the application core needs of the scheduling data module, which lives
+// in a later folder (scheduling/). The application data module creates it
+// through the factory the program registers at start; without a registered
+// factory it uses this base class, which does nothing.
 //
-// The real classes derive from these bases and keep their own globals
-// (SchedulingData, DataAbstractData) pointing at the one instance.
+// The real class derives from this base and keeps its own global
+// (SchedulingData) pointing at the one instance.
 #include <functional>
 #include <memory>
 
@@ -17,33 +16,21 @@ namespace torvane {
 class TApplicationData;
 
 // The scheduling data module, as the application data module holds it (it
-// creates the module before the content data module and frees it). What the
-// commands call on it is the scheduling desk's own interface
-// (scheduling/core/SchedulingModule.h), which the real module implements.
+// creates the module and frees it). What the commands call on it is the
+// scheduling desk's own interface (scheduling/core/SchedulingModule.h), which
+// the real module implements.
 class ISchedulingData {
 public:
     virtual ~ISchedulingData() = default;
 };
 
-// The content data module.
-class IDataAbstractData {
-public:
-    virtual ~IDataAbstractData() = default;
-    // Loads the common-install tables once per run, on the calling thread
-    // (the Vehicles navigator loads them on a thread of its own).
-    virtual void LoadCommonInstallStructure() {}
-};
-
-// Factories the program registers before the main window is created. Each
+// The factory the program registers before the main window is created. It
 // receives the application data module that owns the new object.
 using TSchedulingDataFactory = std::function<std::unique_ptr<ISchedulingData>(TApplicationData& owner)>;
-using TDataAbstractDataFactory = std::function<std::unique_ptr<IDataAbstractData>(TApplicationData& owner)>;
 
 void RegisterSchedulingDataFactory(TSchedulingDataFactory factory);
-void RegisterDataAbstractDataFactory(TDataAbstractDataFactory factory);
 
-// The registered factories (empty functions when none was registered).
+// The registered factory (an empty function when none was registered).
 const TSchedulingDataFactory& SchedulingDataFactory();
-const TDataAbstractDataFactory& DataAbstractDataFactory();
 
 } // namespace torvane

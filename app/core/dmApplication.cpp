@@ -6,7 +6,8 @@
 #include <optional>
 
 #include "app/core/AppMessages.h"
-#include "guide/core/hvDiskCache.h"
+#include "app/core/PromptOverrides.h"
+#include "app/core/RemoteCallTiming.h"
 #include "guide/core/hvDocumentPaths.h"
 #include "guide/core/hvVehicleFavorites.h"
 #include "platform/Paths.h"
@@ -27,7 +28,6 @@
 #include "utils/kbxStoredSecrets.h"
 #include "utils/kbxStringCipher.h"
 #include "utils/kbxStringFuncs.h"
-#include "utils/uPromptOverrides.h"
 
 #include "guide/core/hvAttributeStructure.h"
 #include "guide/core/hvCatalogueServiceLoaders.h"
@@ -113,6 +113,59 @@ bool ParseDecimal(const std::string& text, std::int32_t& value) {
     return true;
 }
 
+void CopyOldServerKey() {
+    TRegistry registry(HKEY_CURRENT_USER);
+    if (!registry.KeyExists(std::string("\\") + kOldServerKey) || registry.KeyExists(std::string("\\") + kNewServerKey))
+        return;
+    CopyKey(HKEY_CURRENT_USER, kOldServerKey, kNewServerKey);
+}
+
+// The switches among the program's parameters.
+std::uint32_t CommandLineSwitches(const std::vector<std::string>& parameters) {
+    std::uint32_t flags = 0;
+    for (const std::string& parameter : parameters) {
+        if (SameTextAscii(parameter, "/LocalHomepage"))
+            flags |= kSwitchLocalHomepage;
+        else if (SameTextAscii(parameter, "/NoInternetCheck"))
+            flags |= kSwitchNoInternetCheck;
+        else if (SameTextAscii(parameter, "/Debug"))
+            flags |= kSwitchDebug;
+    }
+    return flags;
+}
+
+// One TCP connection attempt to the content host (port 80 unless the
+// configured host names one) within 3000 ms.
+bool ProbeContentServer() {
+    try {
+        const HostAndPort host = SplitHostPort(Trim(TorvaneConfig::Current().Get(TorvaneConfig::kContentHost)));
+        return ProbeTcpHost(host.Host, host.Port == 0 ? 80 : host.Port, 3000);
+    } catch (...) {
+        return false;
+    }
+}
+
+// A login of the retired local service becomes the stored login of the
+// built-in one.
+void MigrateLocalServiceLogin(TkbxSettings& settings) {
+    settings.WriteBool("DefaultService", true);
+    settings.WriteBool("LocalService", false);
+    TRegistry registry(HKEY_CURRENT_USER);
+    if (!registry.OpenKey(std::string("\\") + kNewServerKey + "\\", false))
+        return;
+    const std::vector<std::string> users = registry.GetKeyNames();
+    registry.CloseKey();
+    if (users.empty())
+        return;
+    TRegistry user(HKEY_CURRENT_USER);
+    if (!user.OpenKey(std::string("\\") + kNewServerKey + "\\" + users.front(), false))
+        return;
+    std::string password = ReadStoredSecret(user, "Password");
+    const TWipeOnExit wipePassword(password);
+    settings.WriteString("LastUser", users.front());
+    settings.WriteString("LastPassword", EncryptString(password));
+}
+
 } // namespace
 
 std::vector<std::string> CommandLineParameters() {
@@ -134,7 +187,11 @@ void GetExeBaseName(std::string& name) { name = std::filesystem::path(GetProgram
 // --- creation -------------------------------------------------------------------------
 
 TApplicationData::TApplicationData(IApplicationUi* ui, TMainWindowServices services)
-    : FUi(ui != nullptr ? ui : &FNoUi), FMainWindow(std::move(services)) {
+    : FUi(ui != nullptr ? ui : &FNoUi), FMainWindow(std::move(services)),
+      FCallTiming(std::make_unique<TRemoteCallTiming>(
+          [this](const std::string& name, std::int32_t size, std::int32_t milliseconds) {
+              LogMethodCall(name, size, milliseconds);
+          })) {
     try {
         Create();
     } catch (...) {
@@ -142,7 +199,7 @@ TApplicationData::TApplicationData(IApplicationUi* ui, TMainWindowServices servi
         // handler or global pointing at it.
         if (FExceptionFilterId != 0)
             RemoveExceptionHandler(FExceptionFilterId);
-        RemoveTimingHooks();
+        FCallTiming->Remove();
         if (ApplicationData == this)
             ApplicationData = nullptr;
         throw;
@@ -172,10 +229,6 @@ void TApplicationData::Create() {
         FSchedulingData = factory(*this);
     if (!FSchedulingData)
         FSchedulingData = std::make_unique<ISchedulingData>();
-    if (const auto& factory = DataAbstractDataFactory())
-        FDataAbstractData = factory(*this);
-    if (!FDataAbstractData)
-        FDataAbstractData = std::make_unique<IDataAbstractData>();
     FUi->SetSplashProgress(25);
     FRecentVehicles.clear();
     FDefaultsRestored = false;
@@ -185,7 +238,7 @@ void TApplicationData::Create() {
     FAborted = false;
     FInternetReady = false;
     FReady = false;
-    ParseCommandLine();
+    FCommandLineFlags |= CommandLineSwitches(CommandLineParameters());
     SetUpDesktopAlert();
     if (FMainWindow.RestoreLookAndFeel)
         FMainWindow.RestoreLookAndFeel();
@@ -203,81 +256,16 @@ void TApplicationData::LoadDataSettings() {
     TkbxSettings* settings = GetSettings();
     FDefaultsRestored = settings->ReadBool("RestoreDefaults", false);
     settings->WriteBool("RestoreDefaults", false);
+    TPromptOverrides& prompts = FeatureState<TPromptOverrides>();
     if (FDefaultsRestored) {
         // The defaults are registered first, so there is something to reset.
-        RegisterDefaultPromptOverrides();
-        ResetPromptOverrides();
+        prompts.RegisterDefaults();
+        prompts.Reset();
     }
     LoadPrintSettings();
     LoadRecentVehicles();
     FRecentVehiclesLoaded = true;
-    RegisterDefaultPromptOverrides();
-}
-
-void TApplicationData::RegisterDefaultPromptOverrides() {
-    struct TDefault {
-        const char* Name;
-        const char* Message;
-        std::int32_t Value;
-    };
-    static const TDefault kDefaults[] = {
-        {"UpdateAddress", "Save updated address information to customer.", 1},
-        {"PrintPrices", "Print the current invoice with a price breakdown.", 1},
-        {"PrintPayment", "Print a payment receipt.", 1},
-        {"UpdateCard", "Save updated credit card information to customer.", 1},
-        {"HasInvoice", "Prompt when creating an invoice from a transaction that already has an invoice.", 1},
-        {"RescheduleInvoice", "Prompt to check before rescheduling an appointment with an invoice.", 1},
-        {"OnHandWarning", "Warning when there is insufficient inventory on hand.", 1},
-        {"ShowTaxCodeChangedDialog", "Warning when changing the customer or customer tax code on a transaction.", 1},
-        {"DeleteAppointment", "Prompt before deleting an appointment.", 2},
-        {"AssociateInstallers", "Prompt to associate installers before saving an appointment.", 2},
-        {"ChangeInstallers", "Prompt to adjust installers for a rescheduled appointment.", 2},
-    };
-    TPromptOverrideList* overrides = GetPromptOverrides();
-    for (const TDefault& item : kDefaults)
-        overrides->FindOrAdd(item.Name, item.Message)->SetValue(item.Value);
-}
-
-void TApplicationData::ResetPromptOverrides() {
-    TPromptOverrideList* overrides = GetPromptOverrides();
-    TkbxSettings* settings = GetSettings();
-    for (std::int32_t i = 0; i < overrides->GetCount(); ++i) {
-        TPromptOverride* item = overrides->GetItem(i);
-        item->Reset();
-        settings->WriteInteger(item->Name(), -1);
-        // The store writes Booleans after integers: a prompt also read as a
-        // Boolean in this run would write its old answer over the -1, so the
-        // Boolean gets the value -1 reads as.
-        if (settings->Booleans().IndexOf(item->Name()) >= 0)
-            settings->WriteBool(item->Name(), true);
-    }
-}
-
-void TApplicationData::CopyOldServerKey() {
-    TRegistry registry(HKEY_CURRENT_USER);
-    if (!registry.KeyExists(std::string("\\") + kOldServerKey) || registry.KeyExists(std::string("\\") + kNewServerKey))
-        return;
-    CopyKey(HKEY_CURRENT_USER, kOldServerKey, kNewServerKey);
-}
-
-void TApplicationData::ParseCommandLine() {
-    for (const std::string& parameter : CommandLineParameters()) {
-        if (SameTextAscii(parameter, "/LocalHomepage"))
-            FCommandLineFlags |= kSwitchLocalHomepage;
-        else if (SameTextAscii(parameter, "/NoInternetCheck"))
-            FCommandLineFlags |= kSwitchNoInternetCheck;
-        else if (SameTextAscii(parameter, "/Debug"))
-            FCommandLineFlags |= kSwitchDebug;
-    }
-}
-
-bool TApplicationData::ProbeContentServer() {
-    try {
-        const HostAndPort host = SplitHostPort(Trim(TorvaneConfig::Current().Get(TorvaneConfig::kContentHost)));
-        return ProbeTcpHost(host.Host, host.Port == 0 ? 80 : host.Port, 3000);
-    } catch (...) {
-        return false;
-    }
+    prompts.RegisterDefaults();
 }
 
 bool TApplicationData::CheckInternetConnection() {
@@ -318,10 +306,6 @@ TApplicationData::~TApplicationData() {
     }
     if (!keepStored) {
         try {
-            GetDiskCache()->Save();
-        } catch (...) {
-        }
-        try {
             GetFavorites()->Save();
         } catch (...) {
         }
@@ -333,7 +317,6 @@ TApplicationData::~TApplicationData() {
         }
     }
     FSchedulingData.reset();
-    FDataAbstractData.reset();
     // Settings are written when their stores are freed, unless the
     // start-up failed.
     FRecentVehicles.clear();
@@ -348,8 +331,7 @@ TApplicationData::~TApplicationData() {
     }
     FSettings.reset();
     FRankSettings.reset();
-    RemoveTimingHooks();
-    FDiskCache.reset();
+    FCallTiming->Remove();
     FFavorites.reset();
     // The features' state may refer to the session and the structures.
     FFeatureStates.clear();
@@ -359,11 +341,6 @@ TApplicationData::~TApplicationData() {
     FManufacturers.reset();
     FDocumentCategories.reset();
     FAttributeStructure.reset();
-    FPromptOverrides.reset();
-    FVehicleCategoryNonUniversalManufacturers.reset();
-    FVehicleCategoryManufacturers.reset();
-    FProductCategoryNonUniversalManufacturers.reset();
-    FProductCategoryManufacturers.reset();
     FSelectedVehicle.reset();
     FDispatcher.reset();
     FHistory.reset();
@@ -488,25 +465,6 @@ TkbxHistory* TApplicationData::GetHistory() {
     return FHistory.get();
 }
 
-TPromptOverrideList* TApplicationData::GetPromptOverrides() {
-    if (!FPromptOverrides) {
-        FPromptOverrides = std::make_unique<TPromptOverrideList>();
-        FPromptOverrides->SetKeyPath(kApplicationKey);
-    }
-    return FPromptOverrides.get();
-}
-
-ThvDiskCache* TApplicationData::GetDiskCache() {
-    if (!FDiskCache) {
-        FDiskCache = std::make_unique<ThvDiskCache>();
-        FDiskCache->SetFolder(GetCacheFolder());
-        FDiskCache->SetIndexFileName("cache.dat");
-        FDiskCache->SetCapacity(250);
-        FDiskCache->Load();
-    }
-    return FDiskCache.get();
-}
-
 hvVehicle2* TApplicationData::GetCurrentVehicle() {
     if (!FCurrentVehicle) {
         FCurrentVehicle = std::make_unique<hvVehicle2>();
@@ -521,30 +479,6 @@ hvVehicle2* TApplicationData::GetSelectedVehicle() {
         FSelectedVehicle->VehicleID = -1;
     }
     return FSelectedVehicle.get();
-}
-
-hvIntegerIntegerArrayArray* TApplicationData::GetProductCategoryManufacturers() {
-    if (!FProductCategoryManufacturers)
-        FProductCategoryManufacturers = std::make_unique<hvIntegerIntegerArrayArray>();
-    return FProductCategoryManufacturers.get();
-}
-
-hvIntegerIntegerArrayArray* TApplicationData::GetProductCategoryNonUniversalManufacturers() {
-    if (!FProductCategoryNonUniversalManufacturers)
-        FProductCategoryNonUniversalManufacturers = std::make_unique<hvIntegerIntegerArrayArray>();
-    return FProductCategoryNonUniversalManufacturers.get();
-}
-
-hvIntegerIntegerArrayArray* TApplicationData::GetVehicleCategoryManufacturers() {
-    if (!FVehicleCategoryManufacturers)
-        FVehicleCategoryManufacturers = std::make_unique<hvIntegerIntegerArrayArray>();
-    return FVehicleCategoryManufacturers.get();
-}
-
-hvIntegerIntegerArrayArray* TApplicationData::GetVehicleCategoryNonUniversalManufacturers() {
-    if (!FVehicleCategoryNonUniversalManufacturers)
-        FVehicleCategoryNonUniversalManufacturers = std::make_unique<hvIntegerIntegerArrayArray>();
-    return FVehicleCategoryNonUniversalManufacturers.get();
 }
 
 bool TApplicationData::GetShowUniversalProducts() { return GetSettings()->ReadBool("UniversalProducts", false); }
@@ -614,10 +548,6 @@ std::string TApplicationData::GetInstallsPath() {
     return folder;
 }
 
-std::string TApplicationData::GetMakerCommonFilesFolder() {
-    return GetProgramFilesFolder() + "Common Files/" + paths::kVendorFolder + "/";
-}
-
 // --- titles ---------------------------------------------------------------------------
 
 std::string TApplicationData::GetProductTitle() const { return "Torvane"; }
@@ -672,7 +602,7 @@ void TApplicationData::Login(void* /*sender*/) {
         settings->WriteString("ServiceLoc", "");
     }
     if (settings->ReadBool("LocalService", false))
-        MigrateLocalServiceLogin();
+        MigrateLocalServiceLogin(*settings);
     if (Trim(session->Location()).empty()) {
         const std::string text = Trim(settings->ReadString("ServiceLoc", ""));
         session->SetLocation(settings->ReadBool("DefaultService", true) || text.empty() ? builtIn : text);
@@ -683,7 +613,7 @@ void TApplicationData::Login(void* /*sender*/) {
     const TWipeOnExit wipePassword(password);
     if (password.empty() && !userName.empty() && SameTextAscii(userName, FSessionUser))
         password = FSessionPassword;
-    InstallTimingHooks();
+    FCallTiming->Install(GetROMessage(session->Location()));
     if (!userName.empty() && !password.empty()) {
         FUi->SetSplashStatus("Logging in to web service...");
         try {
@@ -738,83 +668,10 @@ void TApplicationData::Reconnect() {
     Login(session);
 }
 
-void TApplicationData::MigrateLocalServiceLogin() {
-    TkbxSettings* settings = GetSettings();
-    settings->WriteBool("DefaultService", true);
-    settings->WriteBool("LocalService", false);
-    TRegistry registry(HKEY_CURRENT_USER);
-    if (!registry.OpenKey(std::string("\\") + kNewServerKey + "\\", false))
-        return;
-    const std::vector<std::string> users = registry.GetKeyNames();
-    registry.CloseKey();
-    if (users.empty())
-        return;
-    TRegistry user(HKEY_CURRENT_USER);
-    if (!user.OpenKey(std::string("\\") + kNewServerKey + "\\" + users.front(), false))
-        return;
-    std::string password = ReadStoredSecret(user, "Password");
-    const TWipeOnExit wipePassword(password);
-    settings->WriteString("LastUser", users.front());
-    settings->WriteString("LastPassword", EncryptString(password));
-}
-
 void TApplicationData::RememberSessionPassword(const std::string& userName, const std::string& password) {
     FSessionUser = userName;
     WipeString(FSessionPassword);
     FSessionPassword = password;
-}
-
-void TApplicationData::InstallTimingHooks() {
-    ThvSessionManager* session = GetSessionManager();
-    IROMessage message = GetROMessage(session->Location());
-    if (!message)
-        return;
-    message->OnInitializeMessage = [this](TROMessage& sender, const std::string& interfaceName,
-                                          const std::string& messageName) {
-        OnRemoteCallStart(sender, interfaceName, messageName);
-    };
-    message->OnWriteToStream = [this](TROMessage& sender, std::span<const std::uint8_t> stream) {
-        OnRemoteRequestWritten(sender, stream.size());
-    };
-    message->OnReadFromStream = [this](TROMessage& sender, std::span<const std::uint8_t> stream) {
-        OnRemoteResponseRead(sender, stream.size());
-    };
-    for (const auto& hooked : FHookedMessages)
-        if (hooked.lock() == message)
-            return;
-    FHookedMessages.push_back(message);
-}
-
-void TApplicationData::RemoveTimingHooks() {
-    for (const auto& hooked : FHookedMessages) {
-        if (IROMessage message = hooked.lock()) {
-            message->OnInitializeMessage = nullptr;
-            message->OnWriteToStream = nullptr;
-            message->OnReadFromStream = nullptr;
-        }
-    }
-    FHookedMessages.clear();
-}
-
-void TApplicationData::OnRemoteCallStart(TROMessage& /*message*/, const std::string& interfaceName,
-                                         const std::string& messageName) {
-    FCallName = interfaceName + ":" + messageName;
-    FCallStart = GetTickCount32();
-}
-
-void TApplicationData::OnRemoteRequestWritten(TROMessage& /*message*/, std::size_t streamSize) {
-    FCallSize = static_cast<std::int32_t>(streamSize);
-}
-
-void TApplicationData::OnRemoteResponseRead(TROMessage& /*message*/, std::size_t streamSize) {
-    if (FCallName.empty())
-        return;
-    const std::uint32_t elapsed = GetTickCount32() - FCallStart;
-    FCallSize += static_cast<std::int32_t>(streamSize);
-    LogMethodCall(FCallName, FCallSize, static_cast<std::int32_t>(elapsed));
-    FCallName.clear();
-    FCallSize = 0;
-    FCallStart = 0;
 }
 
 void TApplicationData::LogMethodCall(const std::string& name, std::int32_t size, std::int32_t milliseconds) {

@@ -25,25 +25,19 @@ namespace torvane {
 
 class TGridServices;
 class TPrintSystem;
+class TRemoteCallTiming;
 class TkbxHistory;
 class TkbxSettings;
-class TPromptOverrideList;
 class ThvMessageDispatcher;
 class ThvSessionManager;
 class ThvVehicleList;
 class hvVehicle2;
-class hvIntegerIntegerArrayArray;
 class ThvAttributeStructure;
 class ThvDocumentCategoryList;
 class ThvProductCategoryList;
 class ThvManufacturerList;
 class ThvDocumentPaths;
-class ThvDiskCache;
 class ThvVehicleFavoriteList;
-class TROMessage;
-class TXObject;
-class ThvAttribute;
-class ThvAttributeType;
 class ThvProduct;
 class ThvVehicleFavorite;
 class hvVehicle;
@@ -187,17 +181,10 @@ public:
     ThvVehicleList* GetVehicleList();
     ThvVehicleFavoriteList* GetFavorites();
     TkbxHistory* GetHistory();
-    TPromptOverrideList* GetPromptOverrides();
-    ThvDiskCache* GetDiskCache();
     hvVehicle2* GetCurrentVehicle();
     hvVehicle2* GetSelectedVehicle();
-    hvIntegerIntegerArrayArray* GetProductCategoryManufacturers();
-    hvIntegerIntegerArrayArray* GetProductCategoryNonUniversalManufacturers();
-    hvIntegerIntegerArrayArray* GetVehicleCategoryManufacturers();
-    hvIntegerIntegerArrayArray* GetVehicleCategoryNonUniversalManufacturers();
-    // The scheduling and content data modules (always present after creation).
+    // The scheduling data module (always present after creation).
     ISchedulingData* GetSchedulingData() const { return FSchedulingData.get(); }
-    IDataAbstractData* GetDataAbstractData() const { return FDataAbstractData.get(); }
     // The state of type T a feature keeps with this module, created (from
     // the module) on first use and the same object on every later call.
     template <class T> T& FeatureState() {
@@ -234,7 +221,6 @@ public:
     std::string GetCacheFolder();
     std::string GetPrintingFolder();
     std::string GetInstallsPath();
-    std::string GetMakerCommonFilesFolder();
 
     // --- titles
     std::string GetProductTitle() const;
@@ -246,14 +232,10 @@ public:
     void GetSupportMailBody(std::string& body);
 
     // --- start-up steps
-    // Probe of the content host, with the Retry / Ignore / Abort dialog.
+    // Probe of the content host (one TCP connection attempt, port 80 unless
+    // the configured host names one, within 3000 ms), with the Retry /
+    // Ignore / Abort dialog.
     bool CheckInternetConnection();
-    // One TCP connection attempt to the content host (port 80 unless the
-    // configured host names one) within 3000 ms.
-    bool ProbeContentServer();
-    void ParseCommandLine();
-    // Resets every prompt override so its prompt is asked again.
-    void ResetPromptOverrides();
 
     // --- login and session hooks
     // Logs in when no session is open: stored credentials first, else the
@@ -265,13 +247,9 @@ public:
     // Logs off and logs in again with the location and credentials in the
     // settings.
     void Reconnect();
-    void MigrateLocalServiceLogin();
-    // One row at the top of the main window's method-call log.
+    // One row at the top of the main window's method-call log (the session's
+    // calls are timed by RemoteCallTiming.h).
     void LogMethodCall(const std::string& name, std::int32_t size, std::int32_t milliseconds);
-    // Timing hooks of the remote-call message.
-    void OnRemoteCallStart(TROMessage& message, const std::string& interfaceName, const std::string& messageName);
-    void OnRemoteRequestWritten(TROMessage& message, std::size_t streamSize);
-    void OnRemoteResponseRead(TROMessage& message, std::size_t streamSize);
     // The password entered in this run (kept in memory only) for re-login.
     void RememberSessionPassword(const std::string& userName, const std::string& password);
 
@@ -296,34 +274,18 @@ public:
     void MergeVehicleValues(hvVehicleResult12& Values);
     // The vehicle record; null when the server has none.
     std::unique_ptr<hvVehicle> GetVehicle(std::int32_t VehicleId);
-    void FormatVehicleDescription(hvVehicle& Vehicle, std::string& Text);
     // Empty when the vehicle cannot be loaded.
     void GetVehicleDescription(std::int32_t VehicleId, std::string& Text);
     // The loaded vehicle's title.
     void GetVehicleTitle(std::string& Text);
-    // Stores an edited value for everyone (edit right) or for the company
-    // (local right).
-    void SaveAttributeValue(ThvAttribute& Attribute, const std::string& Text);
-    ThvAttributeType* FindAttributeType(std::int32_t AttributeTypeId);
-    void GetAttributeDisplayText(const ThvAttribute& Attribute, std::string& Text);
     // Copies of the loaded vehicle's products, in the order received.
     const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
 
     // --- content structures and their cache ("Structure/<Name>.xml")
-    // Fills the three trees (cache or server) and the catalogue's
-    // manufacturer maps once per run.
+    // Fills the three trees (cache or server, StructureCache.h) once per run
+    // and hands the structure answer to the content listeners
+    // (VehicleContentListeners.h).
     void LoadStructure();
-    bool IsAttributeCacheCurrent();
-    bool IsDocumentCacheCurrent();
-    bool IsProductCacheCurrent();
-    bool LoadStructureFromCache(TXObject& Tree, const std::string& Name);
-    void SaveStructureToCache(const TXObject& Tree, const std::string& Name);
-    void SaveAttributeStructure();
-    void SaveDocumentStructure();
-    void SaveProductStructure();
-    bool IsAttributeStructureEmpty();
-    // The cache file of a tree: "<application data>/Structure/<Name>.xml".
-    std::string GetStructureFileName(const std::string& Name);
 
     // --- history and favourites
     // Index of the new history item, -1 when none was added; the recent
@@ -361,17 +323,12 @@ public:
 
 private:
     void Create();
-    void InstallTimingHooks();
-    void RemoveTimingHooks();
     void LoadPrintSettings();
     void SavePrintSettings();
     void LoadDataSettings();
-    void RegisterDefaultPromptOverrides();
-    void CopyOldServerKey();
     void SetUpDesktopAlert();
     void ClearVehicleMarks();
     void ConvertAttributeUnits(hvVehicleResult12& Values);
-    void ResetStructureTree(TXObject& Tree);
     void PruneStructures();
 
     IApplicationUi FNoUi;
@@ -381,9 +338,6 @@ private:
     std::string FUpdateDownloadUrl, FUpdateVersion, FUpdateWhatsNew;
     bool FAborted = false;
     std::unique_ptr<hvVehicle2> FCurrentVehicle;
-    std::string FCallName;
-    std::int32_t FCallSize = 0;
-    std::uint32_t FCallStart = 0;
     bool FInternetReady = false;
     bool FReady = false;
     std::unique_ptr<ThvSessionManager> FSessionManager;
@@ -398,11 +352,6 @@ private:
     std::unique_ptr<hvVehicle2> FSelectedVehicle;
     bool FDefaultsRestored = false;
     std::uint32_t FCommandLineFlags = 0;
-    std::unique_ptr<hvIntegerIntegerArrayArray> FProductCategoryManufacturers;
-    std::unique_ptr<hvIntegerIntegerArrayArray> FProductCategoryNonUniversalManufacturers;
-    std::unique_ptr<hvIntegerIntegerArrayArray> FVehicleCategoryManufacturers;
-    std::unique_ptr<hvIntegerIntegerArrayArray> FVehicleCategoryNonUniversalManufacturers;
-    std::unique_ptr<TPromptOverrideList> FPromptOverrides;
     bool FVehicleLoaded = false;
     std::shared_ptr<ThvAttributeStructure> FAttributeStructure;
     std::shared_ptr<ThvDocumentCategoryList> FDocumentCategories;
@@ -411,20 +360,18 @@ private:
     std::unique_ptr<ThvDocumentPaths> FDocumentPaths;
     std::shared_ptr<ThvVehicleList> FVehicleList;
     std::unique_ptr<ThvVehicleFavoriteList> FFavorites;
-    std::unique_ptr<ThvDiskCache> FDiskCache;
     std::vector<std::unique_ptr<ThvProduct>> FVehicleProducts;
     std::vector<std::unique_ptr<TFeatureState>> FFeatureStates;
 
     std::unique_ptr<ISchedulingData> FSchedulingData;
-    std::unique_ptr<IDataAbstractData> FDataAbstractData;
 
     bool FDestroying = false;
     bool FLoginFailed = false;
     // What the creation loaded, so destruction saves only that.
     bool FRecentVehiclesLoaded = false;
     bool FPrintSettingsLoaded = false;
-    // The messages the timing hooks were installed on.
-    std::vector<std::weak_ptr<TROMessage>> FHookedMessages;
+    // The timing hooks of the session's messages.
+    std::unique_ptr<TRemoteCallTiming> FCallTiming;
     // Credentials entered in this run (never stored unless asked).
     std::string FSessionUser;
     std::string FSessionPassword;

@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
+#include "app/core/PromptOverrides.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "utils/ExceptionChain.h"
@@ -46,7 +48,7 @@ TInterfaceOptionsFrame::TInterfaceOptionsFrame(QWidget* owner) : TOptionsBaseFra
 }
 
 void TInterfaceOptionsFrame::LoadOptions() {
-    TkbxSettings* settings = ApplicationData->GetSettings();
+    TkbxSettings* settings = AppSettings();
     FAdvancedBars = settings->ReadBool("AdvancedBars", false);
     FAdvancedGrids = settings->ReadBool("AdvancedGrids", false);
     if (settings->ReadBool("RestoreDefaults", false))
@@ -98,7 +100,7 @@ void TInterfaceOptionsFrame::PromptPanelClick() {
 }
 
 bool TInterfaceOptionsFrame::SaveOptions() {
-    TkbxSettings* settings = ApplicationData->GetSettings();
+    TkbxSettings* settings = AppSettings();
     settings->WriteBool("AdvancedBars", FAdvancedBars);
     settings->WriteBool("AdvancedGrids", FAdvancedGrids);
     const bool restore = !RecyclePanel_->isEnabledTo(this);
@@ -113,14 +115,11 @@ bool TInterfaceOptionsFrame::SaveOptions() {
 }
 
 void TInterfaceOptionsFrame::ResetPromptOverrides() {
-    // Every override of the list, in order: reset in the registry, and -1
-    // written through the settings store so it does not write the old
-    // answer back (also where a prompt was read as a Boolean).
-    ApplicationData->ResetPromptOverrides();
+    PromptOverrides().Reset();
 }
 
 bool TInterfaceOptionsFrame::IsModified() {
-    TkbxSettings* settings = ApplicationData->GetSettings();
+    TkbxSettings* settings = AppSettings();
     // A panel stays disabled once its request is pending.
     return settings->ReadBool("RestoreDefaults", false) == RecyclePanel_->isEnabledTo(this) ||
            settings->ReadBool("AdvancedBars", false) != FAdvancedBars ||

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/dmApplication.h"
+#include "content/tables/ContentTableRules.h"
 #include "content/tables/ContentTableSchemas.h"
 #include "platform/data/DATableFile.h"
 #include "remote/users/hvSessionManager.h"
@@ -40,18 +41,34 @@ void LinkDetail(TDAMemDataTable& detail, const TDADataSource& master, const std:
 
 } // namespace
 
-TDataAbstractData* DataAbstractData = nullptr;
+namespace {
+
+std::atomic<bool> ContentDataRegistered{false};
+
+} // namespace
+
+TDataAbstractData* ContentData() {
+    if (!ApplicationData || !ContentDataRegistered)
+        return nullptr;
+    return &ApplicationData->FeatureState<TDataAbstractData>();
+}
+
+void RegisterContentData() {
+    // The module's tables need their rules classes (registering twice
+    // changes nothing).
+    RegisterContentTableRules();
+    ContentDataRegistered = true;
+}
+
+void UnregisterContentData() { ContentDataRegistered = false; }
 
 TDataAbstractData::TDataAbstractData(TApplicationData& owner) : owner_(owner) {
     SetUpTables();
     DataModuleCreate();
-    DataAbstractData = this;
 }
 
 TDataAbstractData::~TDataAbstractData() {
     FDestroying = true;
-    if (DataAbstractData == this)
-        DataAbstractData = nullptr;
     BinMessage->OnInitializeMessage = nullptr;
     BinMessage->OnWriteToStream = nullptr;
     BinMessage->OnReadFromStream = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
-// TDataAbstractData: the content data module. The application data module
-// creates the one instance (after registration by the program) after the
-// scheduling data module and frees it; DataAbstractData points at it
-// meanwhile.
+// TDataAbstractData: the content data module, the content feature's state
+// kept with the application data module (ContentData()): created on first
+// use once the program registered the content feature, freed with the
+// module's other feature state.
 //
 // It owns the thirteen content tables with their data sources, the three
 // remote data adapters of the data services and the one HTTP channel and
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppModules.h"
+#include "app/core/dmApplication.h"
 #include "content/tables/uClientBusinessLogic.h"
 #include "platform/data/DADataSource.h"
 #include "platform/data/DAMemDataTable.h"
@@ -81,7 +81,7 @@ enum class TCommonInstallLoadEnd {
     SessionRenewed,
 };
 
-class TDataAbstractData : public IDataAbstractData {
+class TDataAbstractData : public TFeatureState {
 public:
     // Runs DataModuleCreate. Raises when a table's rules id has no registered
     // class (RegisterContentTableRules not run) or the configuration has no
@@ -137,7 +137,7 @@ public:
     // request, after which the cache is written. A failure passes out (the
     // wait cursor ended) and leaves StructureLoaded false, so the next call
     // tries again.
-    void LoadCommonInstallStructure() override;
+    void LoadCommonInstallStructure();
     // The three steps of that load (see TCommonInstallLoad). Begin raises
     // when the session cannot be had; Run raises nothing (the failure is
     // kept in the load); Finish raises the load's failure after logging its
@@ -202,7 +202,15 @@ private:
     std::uint32_t FCallStart = 0;
 };
 
-// The one content data module (null outside its lifetime).
-extern TDataAbstractData* DataAbstractData;
+// The content data module of the application data module, created on first
+// use; null without an application data module or before the content
+// feature was registered (RegisterContentData).
+TDataAbstractData* ContentData();
+
+// Makes the content data module available (ContentData) and registers the
+// content tables' rules classes it needs; the content feature's registration
+// calls it at start. Unregistering (tests) leaves a module already made.
+void RegisterContentData();
+void UnregisterContentData();
 
 } // namespace torvane

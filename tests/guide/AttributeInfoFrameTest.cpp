@@ -403,7 +403,7 @@ TEST_F(AttributeInfoFrameTest, SearchFindsAcrossCategoriesAndEscapeRestoresTheNa
 TEST_F(AttributeInfoFrameTest, ACommonInstallCategoryShowsOnlyItsAttributes) {
     Start();
     // The first common-install category that lists attributes.
-    TDAMemDataTable& table = DataAbstractData->CommonInstallAttributeTable;
+    TDAMemDataTable& table = ContentData()->CommonInstallAttributeTable;
     for (QTreeWidgetItem* node : navigator->CommonInstallNodes())
         if (navigator->GotoCommonInstallRow(node) && table.RecordCount() > 0)
             break;

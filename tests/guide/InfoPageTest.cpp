@@ -336,7 +336,7 @@ TEST_F(InfoPageTest, PicturesOfEverySheetAndOfTheWarningsDialog) {
 
     // A node that stands for a row of the horizontal categories opens the
     // tabular sheet on that category.
-    TDAMemDataTable& horizontal = DataAbstractData->HorizontalCategoryTable;
+    TDAMemDataTable& horizontal = ContentData()->HorizontalCategoryTable;
     horizontal.Open();
     ASSERT_TRUE(horizontal.Locate("CategoryId", 1));
     auto* wiring = new QTreeWidgetItem(QStringList("Wiring"));

@@ -34,6 +34,7 @@
 #include "guide/TabularGroupContent.h"
 #include "guide/TabularReportLink.h"
 #include "guide/core/hvAttributeStructure.h"
+#include "guide/core/hvAttributeValues.h"
 #include "guide/fTabularGroup.h"
 #include "guide/fTabularInfo.h"
 #include "server/DocumentsHost.h"
@@ -171,8 +172,8 @@ protected:
             ExecuteSql(kExtraContent);
         ASSERT_TRUE(StartMainWindow());
         ApplicationData->SelectVehicle(kF150);
-        ASSERT_NE(DataAbstractData, nullptr);
-        DataAbstractData->HorizontalCategoryTable.Open();
+        ASSERT_NE(ContentData(), nullptr);
+        ContentData()->HorizontalCategoryTable.Open();
         host_ = std::make_unique<QWidget>();
         host_->resize(640, 560);
         auto* layout = new QVBoxLayout(host_.get());
@@ -183,7 +184,7 @@ protected:
     }
 
     void ShowCategory(std::int32_t categoryId) {
-        ASSERT_TRUE(DataAbstractData->HorizontalCategoryTable.Locate("CategoryId", categoryId));
+        ASSERT_TRUE(ContentData()->HorizontalCategoryTable.Locate("CategoryId", categoryId));
         frame->LoadGroups();
         ProcessEvents();
     }
@@ -198,7 +199,7 @@ protected:
         EXPECT_NE(attribute, nullptr) << attributeId;
         std::string text;
         if (attribute)
-            ApplicationData->GetAttributeDisplayText(*attribute, text);
+            GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), *attribute, text);
         return text;
     }
 

@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override {
         RegisterSchedulingDataFactory({});
-        RegisterDataAbstractDataFactory({});
+        UnregisterContentData();
         StartupFixture::TearDown();
     }
 };
@@ -42,7 +42,7 @@ TEST_F(ProgramStartTest, FirstStartOpensTheLoginDialogAndAGoodLoginCreatesTheMai
     ASSERT_NE(ApplicationData, nullptr);
     EXPECT_TRUE(ApplicationData->GetSessionManager()->LoggedIn());
     EXPECT_NE(SchedulingData, nullptr);
-    EXPECT_NE(DataAbstractData, nullptr);
+    EXPECT_NE(ContentData(), nullptr);
     // The splash goes when the main window is first shown.
     EXPECT_NE(SplashForm, nullptr);
     ShowMainForm(*mainForm);

@@ -35,7 +35,7 @@ void AppWindowFixture::SetUp() {
 void AppWindowFixture::TearDown() {
     CloseMainWindow();
     RegisterSchedulingDataFactory({});
-    RegisterDataAbstractDataFactory({});
+    UnregisterContentData();
     SetLoginFormHook({});
     ShutDownServer();
 }

@@ -39,16 +39,13 @@ constexpr const char* kAttributes = "CommonInstallAttributes";
 class DataAbstractDataTest : public CoreTestFixture {
 protected:
     void SetUp() override {
-        RegisterContentTableRules();
-        RegisterDataAbstractDataFactory([](TApplicationData& owner) -> std::unique_ptr<IDataAbstractData> {
-            return std::make_unique<TDataAbstractData>(owner);
-        });
+        RegisterContentData();
         StartServer("torvane-content-data-server-");
         StoreLogin("demo", "demo");
     }
     void TearDown() override {
         FreeData();
-        RegisterDataAbstractDataFactory({});
+        UnregisterContentData();
         ShutDownServer();
     }
     void AddRoutes(httplib::Server& http) override { server::RegisterHomePages(http); }
@@ -67,10 +64,9 @@ protected:
     // Frees the module, which writes its settings.
     void FreeData() { data_.reset(); }
     TDataAbstractData& Module() {
-        auto* module = dynamic_cast<TDataAbstractData*>(Data().GetDataAbstractData());
-        EXPECT_NE(module, nullptr);
-        EXPECT_EQ(module, DataAbstractData);
-        return *module;
+        TDataAbstractData& module = Data().FeatureState<TDataAbstractData>();
+        EXPECT_EQ(&module, ContentData());
+        return module;
     }
 
     // One run of the program: the structure loaded, then everything freed.
