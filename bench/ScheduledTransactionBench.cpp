@@ -21,7 +21,7 @@
 #include "sales/core/uQBInventory.h"
 #include "sales/core/uQBLists.h"
 #include "sales/fScheduledTransaction.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "support/BenchSupport.h"
 #include "tests/support/TestHome.h"
 
@@ -53,7 +53,7 @@ private:
 
 // The door the frame reaches the package through: the connection and the
 // lists, each filled from the package on its first refill.
-class TBenchAccounting : public ISalesAccounting {
+class TBenchAccounting : public TAccountingSession {
 public:
     TBenchAccounting() {
         messages_.SetConnection(&Connection);

@@ -19,7 +19,7 @@
 #include "platform/net/NetClient.h"
 #include "sales/core/NPDSubmission.h"
 #include "sales/core/QBNPDReport.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "scheduling/core/WeeklyReport.h"
 #include "utils/ExceptionChain.h"
@@ -176,7 +176,7 @@ void TNPDReportForm::Submit() {
     upload.Password = Text(PasswordEdit_);
     upload.Passive = PassiveCheckbox_->isChecked();
 
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = FindAccountingSession();
     if (!accounting)
         throw Exception("The accounting package is not set up.");
     TQBNPDReport report;

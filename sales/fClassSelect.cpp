@@ -8,7 +8,7 @@
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/PickerModel.h"
 #include "sales/core/uQBLists.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 
@@ -34,7 +34,7 @@ TClassSelectPage::TClassSelectPage(QWidget* owner)
 TClassSelectPage::~TClassSelectPage() = default;
 
 void TClassSelectPage::Populate() {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = FindAccountingSession();
     if (!accounting)
         return;
     TWaitScope wait;

@@ -35,7 +35,7 @@
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBCustomerCache.h"
 #include "sales/core/uQBLists.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -355,7 +355,7 @@ void TCreateCustomerForm::PrepareNewCustomer() {
     const std::string taxItem = DefaultTaxItem();
     if (taxItem.empty())
         return;
-    ISalesAccounting& accounting = RequiredAccounting();
+    TAccountingSession& accounting = RequiredAccounting();
     if (!accounting.GetItemSalesTaxes()->IsFresh())
         accounting.PopulateItemSalesTaxes();
     salesTaxSelect_->Fill();
@@ -524,7 +524,7 @@ bool TCreateCustomerForm::PopupChosenId(TPopupEdit* edit, Frame* frame, List* li
 }
 
 void TCreateCustomerForm::SaveCustomer() {
-    ISalesAccounting& accounting = RequiredAccounting();
+    TAccountingSession& accounting = RequiredAccounting();
     TQBConnection& connection = accounting.GetQBConnection();
     TibqCustomer& kit = customer_;
     const bool isNew = kit.CustomerId.empty();

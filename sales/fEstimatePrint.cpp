@@ -2,7 +2,7 @@
 
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -13,7 +13,7 @@ bool TEstimatePrintForm::PrintEstimate(const std::string& estimateId, const TSch
         TibqEstimate estimate;
         TibqCustomer customer;
         ReadDocument(estimate, estimateId, customer);
-        const TibqCompany& company = SalesAccounting()->GetCompany();
+        const TibqCompany& company = FindAccountingSession()->GetCompany();
         BuildPages<TEstimatePrintPage>(
             "EstimateLink", estimate.ItemCount(), PrintPageLayout(TPrintPageKind::Estimate).LinesPerPage,
             [&](TEstimatePrintPage& page, int index) { page.FillPage(index, event, customer, company, estimate); });

@@ -9,7 +9,7 @@
 #include "sales/PickerModel.h"
 #include "sales/core/uQBGroupPrice.h"
 #include "sales/core/uQBInventory.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 
@@ -69,7 +69,7 @@ TInventorySelectPage::TInventorySelectPage(QWidget* owner)
 TInventorySelectPage::~TInventorySelectPage() = default;
 
 void TInventorySelectPage::PopulateItems() {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = FindAccountingSession();
     if (!accounting)
         return;
     TWaitScope wait;
@@ -117,7 +117,7 @@ void TInventorySelectPage::SelectItem(const std::string& itemId) {
 }
 
 TQBInventoryItem* TInventorySelectPage::GetSelectedItem() const {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = FindAccountingSession();
     const QModelIndex current = tree_->currentIndex();
     if (!accounting || !current.isValid())
         return nullptr;
@@ -132,7 +132,7 @@ std::string TInventorySelectPage::GetSelectedItemName() const {
 }
 
 Currency TInventorySelectPage::GetGroupPrice(const std::string& itemId) const {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = FindAccountingSession();
     const TQBInventoryGroup* group = accounting ? accounting->FindInventoryGroup(itemId) : nullptr;
     return group ? GroupPrice(*group, *accounting->GetInventoryItems()) : Currency();
 }

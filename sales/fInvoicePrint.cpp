@@ -6,7 +6,7 @@
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/uQBReceivedPayments.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
@@ -55,7 +55,7 @@ bool TInvoicePrintForm::PrintInvoice(const std::string& invoiceId, const TSchedu
         TibqInvoice invoice;
         TibqCustomer customer;
         ReadDocument(invoice, invoiceId, customer);
-        const TibqCompany& company = SalesAccounting()->GetCompany();
+        const TibqCompany& company = FindAccountingSession()->GetCompany();
         const TQBReceivedPayment* payment = FindAppliedPayment(payments, invoiceId);
         BuildPages<TInvoicePrintPage>("InvoiceLink", invoice.ItemCount(),
                                       PrintPageLayout(TPrintPageKind::Invoice).LinesPerPage,

@@ -6,7 +6,7 @@
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrintPage.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
@@ -24,7 +24,7 @@ TPaymentPrintForm::BuildReceipt(const TQBReceivedPayment& payment, const TibqCus
 }
 
 bool TPaymentPrintForm::PrintReceipt(const TQBReceivedPayment& payment, bool preview, bool showOriginalAmounts) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = FindAccountingSession();
     TPrintSystem* printSystem = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr;
     if (!accounting || !printSystem)
         return false;

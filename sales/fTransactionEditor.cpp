@@ -47,7 +47,7 @@
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/InstallerSelect.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/core/SchedulingModule.h"
@@ -757,7 +757,7 @@ bool TTransactionEditorForm::CheckPaidInvoice() {
         if (!link || link->TransactionType != ttInvoice)
             continue;
         TibqInvoice invoice;
-        invoice.QBConnectionString = SalesAccounting()->GetConnectionString();
+        invoice.QBConnectionString = FindAccountingSession()->GetConnectionString();
         invoice.GetByTxnId(link->TransactionId);
         // Whole cents on both sides: the kit's totals are cents already.
         if (static_cast<std::int64_t>(invoice.Subtotal) + invoice.SalesTaxTotal != balanceCents ||

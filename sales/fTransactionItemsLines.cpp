@@ -12,7 +12,7 @@
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBLists.h"
 #include "sales/fTransactionItems.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 
 namespace torvane {
 
@@ -79,7 +79,7 @@ void TTransactionItemsFrame::SaveToInvoice(TibqInvoice& invoice) { SaveLines(inv
 void TTransactionItemsFrame::SaveToEstimate(TibqEstimate& estimate) { SaveLines(estimate, false, true); }
 
 void TTransactionItemsFrame::SaveLines(TibqSalesTxn& txn, bool priceLevels, bool markups) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = FindAccountingSession();
     const bool withPriceLevels = priceLevels && accounting && accounting->GetQBConnection().SupportsQBXML41();
     if (withPriceLevels)
         txn.QBXMLVersion = "4.1";
@@ -133,7 +133,7 @@ Currency TTransactionItemsFrame::GetSubtotal() const {
 }
 
 Currency TTransactionItemsFrame::GetTaxableSubtotal() {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = FindAccountingSession();
     const TQBSalesTaxCodeList* codes = nullptr;
     if (accounting) {
         if (!accounting->GetSalesTaxCodes()->IsFresh())

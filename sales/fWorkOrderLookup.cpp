@@ -22,7 +22,7 @@
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBLists.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
@@ -269,7 +269,7 @@ void TWorkOrderLookupForm::SetDateRange(TDateTime from, TDateTime to) {
 }
 
 void TWorkOrderLookupForm::Refresh() {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = FindAccountingSession();
     if (!accounting)
         return;
     const TWaitScope wait;
@@ -296,7 +296,7 @@ void TWorkOrderLookupForm::Refresh() {
 }
 
 TibqSalesOrder* TWorkOrderLookupForm::GetSelectedWorkOrder() const {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = FindAccountingSession();
     const QModelIndex current = view_->currentIndex();
     if (!accounting || !current.isValid())
         return nullptr;

@@ -8,8 +8,7 @@
 #include "app/shell/fMain.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
-#include "scheduling/SalesAccountingDoor.h"
-#include "scheduling/SchedulingAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "scheduling/SchedulingViews.h"
 #include "scheduling/SchedulingWindows.h"
 #include "scheduling/core/AppointmentFields.h"
@@ -39,7 +38,7 @@ int ScheduleFreshSeconds(TkbxSettings& settings) {
 } // namespace
 
 TSchedulingData::TSchedulingData(TApplicationData& owner)
-    : owner_(owner), accounting_(std::make_unique<TSchedulingAccounting>()) {
+    : owner_(owner) {
     SchedulingData = this;
     const TWaitScope wait;
     // The resources' pictures are indices of the shared image list the views
@@ -62,7 +61,6 @@ TSchedulingData::~TSchedulingData() {
     storage_.OnEventDeleted = nullptr;
     storage_.OnEventInserted = nullptr;
     CloseUpcSynchDialog();
-    CloseInternalConnection();
     for (const int handler : exceptionHandlers_)
         RemoveExceptionHandler(handler);
     if (SchedulingData == this)
@@ -318,7 +316,7 @@ void TSchedulingData::AddNPDSubmission() {
 // --- accounting package and windows ---------------------------------------------------
 
 bool TSchedulingData::IsQuickBooksConfigured() {
-    return QuickBooksFileConfigured(GetSettings()->ReadString("QBFileName", ""));
+    return AccountingSession().IsQuickBooksConfigured();
 }
 
 bool TSchedulingData::RunQuickBooksWizard() {
@@ -366,7 +364,6 @@ void RegisterSchedulingModule() {
     ContributeSchedulingMessages();
     RegisterSchedulingEventEditor();
     RegisterSchedulingViews();
-    RegisterSalesAccountingDoor();
     RegisterInstallerSelectFrame();
 }
 

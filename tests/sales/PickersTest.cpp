@@ -15,7 +15,7 @@
 #include "sales/core/uQBLists.h"
 #include "sales/fClassSelect.h"
 #include "sales/fInventorySelect.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/widgets/QtText.h"
@@ -25,7 +25,7 @@ namespace {
 
 class PickersTest : public SalesPackageTest {
 protected:
-    ISalesAccounting& Door() { return *SalesAccounting(); }
+    TAccountingSession& Door() { return *FindAccountingSession(); }
 
     // The id of the row's parent in the model; empty at the top; "absent"
     // when the id has no row.

@@ -30,7 +30,7 @@
 #include "sales/fCustomerSelect.h"
 #include "sales/fScheduledTransaction.h"
 #include "scheduling/core/AppointmentFields.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "scheduling/core/SchedulerStorage.h"
 #include "server/ServerDatabase.h"
 #include "tests/books/BooksSampleListIds.h"
@@ -99,7 +99,7 @@ protected:
         return frame;
     }
 
-    std::string Connection() { return SalesAccounting()->GetConnectionString(); }
+    std::string Connection() { return FindAccountingSession()->GetConnectionString(); }
 
     // A document of kind for a customer, with one labor line of amount.
     template <class Document> std::string AddDocument(const std::string& customer, std::int32_t cents) {
@@ -502,7 +502,7 @@ TEST_F(ScheduledTransactionFrameTest, LoadingErrorsReachTheCallerAndAreLogged) {
     Settings().WriteString("QBFileName", "");
     std::string expected;
     try {
-        SalesAccounting()->GetConnectionString();
+        FindAccountingSession()->GetConnectionString();
     } catch (const Exception& error) {
         expected = error.what();
     }

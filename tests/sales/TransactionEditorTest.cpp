@@ -33,7 +33,7 @@
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/InstallerSelect.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/dmScheduling.h"
@@ -67,7 +67,7 @@ protected:
     }
 
     TSchedulerStorage& Storage() { return SchedulingData->SchedulerStorage(); }
-    std::string Connection() { return SalesAccounting()->GetConnectionString(); }
+    std::string Connection() { return FindAccountingSession()->GetConnectionString(); }
 
     static TSchedulerEventData NewData() {
         TSchedulerEventData data;

@@ -26,7 +26,7 @@
 #include "sales/fClassSelect.h"
 #include "sales/fInventorySelect.h"
 #include "sales/fTransactionItems.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "server/ServerDatabase.h"
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
@@ -64,7 +64,7 @@ protected:
         SalesPackageTest::TearDown();
     }
 
-    ISalesAccounting& Door() { return *SalesAccounting(); }
+    TAccountingSession& Door() { return *FindAccountingSession(); }
     TQBInventoryItem& Item(const std::string& id) {
         TQBInventoryItemList& items = *Door().GetInventoryItems();
         return *items.GetItem(items.IndexOfListID(id));

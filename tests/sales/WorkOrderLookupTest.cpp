@@ -9,7 +9,7 @@
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBLists.h"
 #include "sales/fWorkOrderLookup.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "server/ServerDatabase.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
@@ -44,7 +44,7 @@ TEST_F(WorkOrderLookupTest, ListsOnlyOpenOrdersAndHandsBackTheFocusedOne) {
     form.SetDateRange(Day(2000, 1, 1), Day(2100, 1, 1));
     form.Refresh();
 
-    const TQBSalesOrderList& orders = *SalesAccounting()->GetSalesOrders();
+    const TQBSalesOrderList& orders = *FindAccountingSession()->GetSalesOrders();
     const std::vector<std::string> listed = Listed(form);
     int fullyInvoiced = 0;
     int closed = 0;
