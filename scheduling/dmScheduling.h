@@ -7,9 +7,10 @@
 // as the storage's resources, the default installers per bay, the shop's
 // scheduling options and how the calendar shows them, the month cache, the
 // desk's task dialogs with their remembered answers, and the one-time offer
-// of the weekly market report. Every service call runs under the wait
-// cursor on the session manager's location with the session id first; a
-// failure goes to the caller.
+// of the weekly market report. The accounting package's connection and
+// lists are the accounting session's (sales/core/AccountingSession.h). Every
+// service call runs under the wait cursor on the session manager's location
+// with the session id first; a failure goes to the caller.
 #include <QPointer>
 #include <cstdint>
 #include <functional>

@@ -38,13 +38,6 @@
 namespace torvane::test {
 namespace {
 
-class TPackageRunning : public TSchedulingData {
-public:
-    using TSchedulingData::TSchedulingData;
-    bool IsQuickBooksRunning() override { return Running; }
-    static inline bool Running = false;
-};
-
 class SchedulingAccountingTest : public AppTestFixture {
 protected:
     void SetUp() override {
@@ -54,9 +47,8 @@ protected:
         books_ = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
         books_->Package().EnableRequestLog();
         RegisterQBLocalPackage(books_);
-        TPackageRunning::Running = false;
         RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-            return std::make_unique<TPackageRunning>(owner);
+            return std::make_unique<TSchedulingData>(owner);
         });
         TMainWindowServices services;
         services.LogMethodCall = [this](const std::string& name, std::int32_t, std::int32_t) {
@@ -169,10 +161,11 @@ TEST_F(SchedulingAccountingTest, APasswordOfEarlierSettingsMovesSealedIntoItsOwn
 TEST_F(SchedulingAccountingTest, KeepOpenOnlyWhileThePackageIsNotRunning) {
     Settings().WriteString("QBFileName", companyFile_);
     Settings().WriteBool("KeepQBOpen", true);
-    TPackageRunning::Running = true;
+    bool running = true;
+    AccountingSession().SetRunningProbe([&] { return running; });
     AccountingSession().GetConnectionString();
     EXPECT_FALSE(AccountingSession().InternalConnectionOpen());
-    TPackageRunning::Running = false;
+    running = false;
     AccountingSession().GetConnectionString();
     EXPECT_TRUE(AccountingSession().InternalConnectionOpen());
     AccountingSession().CloseInternalConnection();
