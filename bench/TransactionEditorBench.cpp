@@ -14,11 +14,11 @@
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/fScheduledTransaction.h"
 #include "sales/fTransactionEditor.h"
-#include "sales/core/AccountingSession.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fInstallerSelect.h"
 #include "support/BenchApplication.h"

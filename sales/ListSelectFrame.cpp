@@ -9,8 +9,8 @@
 #include "platform/SysUtils.h"
 #include "sales/PickerModel.h"
 #include "sales/SalesWindowSupport.h"
-#include "sales/core/uQBLists.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/uQBLists.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {

@@ -2,9 +2,9 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/PrintSystem.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqSalesTxn.h"
-#include "sales/core/AccountingSession.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {

@@ -15,8 +15,8 @@
 #include "sales/SalesWindowSupport.h"
 #include "sales/core/ibqSalesTxn.h"
 #include "scheduling/core/PrintedAppointment.h"
-#include "scheduling/dmScheduling.h"
 #include "scheduling/core/SchedulerLabels.h"
+#include "scheduling/dmScheduling.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
@@ -339,8 +339,9 @@ void TBasePrintPage::FillShared(int pageIndex, const TSchedulerEvent* event, con
     page_.Appointment.reset();
     if (event && IsEventScheduled(*event)) {
         const hvEmployeeArray none;
-        page_.Appointment = PrintedAppointmentOf(*event, SchedulingData ? SchedulingData->GetAppointmentInstallers() : none,
-                                                 txn.SalesRepName, EventLabels(), {ShortDate, LongTime});
+        page_.Appointment =
+            PrintedAppointmentOf(*event, SchedulingData ? SchedulingData->GetAppointmentInstallers() : none,
+                                 txn.SalesRepName, EventLabels(), {ShortDate, LongTime});
     }
 }
 

@@ -7,8 +7,8 @@
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/PickerModel.h"
-#include "sales/core/uQBLists.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/uQBLists.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 

@@ -1,8 +1,8 @@
 #include "fEstimatePrint.h"
 
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
-#include "sales/core/AccountingSession.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {

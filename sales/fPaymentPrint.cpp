@@ -3,10 +3,10 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/CompositionReportLink.h"
 #include "app/kit/PrintSystem.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrintPage.h"
-#include "sales/core/AccountingSession.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 

@@ -5,6 +5,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/LineItemModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/LineTaxCodes.h"
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
@@ -12,7 +13,6 @@
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBLists.h"
 #include "sales/fTransactionItems.h"
-#include "sales/core/AccountingSession.h"
 
 namespace torvane {
 

@@ -4,12 +4,12 @@
 #include "platform/SysUtils.h"
 #include "sales/LineItemModel.h"
 #include "sales/SalesWindowSupport.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/LineItemKinds.h"
 #include "sales/core/StockShortage.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBInventory.h"
 #include "sales/fTransactionItems.h"
-#include "sales/core/AccountingSession.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxSettings.h"
 

@@ -18,6 +18,7 @@
 #include "platform/SysUtils.h"
 #include "sales/ListPageParts.h"
 #include "sales/TransactionModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/TransactionTypes.h"
 #include "sales/core/ibqErrors.h"
@@ -28,7 +29,6 @@
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/core/uQBTransactions.h"
-#include "sales/core/AccountingSession.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
@@ -135,7 +135,8 @@ void TTransactionsPage::PopulateFromSearchCriteria(int typeIndex, const TListCri
         SearchWithKit(*accounting, typeIndex, criteria);
 }
 
-void TTransactionsPage::PopulateFromQuery(TAccountingSession& accounting, int typeIndex, const TListCriteria& criteria) {
+void TTransactionsPage::PopulateFromQuery(TAccountingSession& accounting, int typeIndex,
+                                          const TListCriteria& criteria) {
     TQBTransactionList* list = accounting.GetTransactions();
     list->Populate(typeIndex, CustomerForQuery(criteria), criteria.FromDate, criteria.ToDate, criteria.RefNumber);
     ShowQueriedRows(*list, criteria);

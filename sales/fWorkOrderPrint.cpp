@@ -1,9 +1,9 @@
 #include "fWorkOrderPrint.h"
 
 #include "app/kit/AppConstants.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
-#include "sales/core/AccountingSession.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {

@@ -37,8 +37,7 @@ int ScheduleFreshSeconds(TkbxSettings& settings) {
 
 } // namespace
 
-TSchedulingData::TSchedulingData(TApplicationData& owner)
-    : owner_(owner) {
+TSchedulingData::TSchedulingData(TApplicationData& owner) : owner_(owner) {
     SchedulingData = this;
     const TWaitScope wait;
     // The resources' pictures are indices of the shared image list the views
@@ -315,9 +314,7 @@ void TSchedulingData::AddNPDSubmission() {
 
 // --- accounting package and windows ---------------------------------------------------
 
-bool TSchedulingData::IsQuickBooksConfigured() {
-    return AccountingSession().IsQuickBooksConfigured();
-}
+bool TSchedulingData::IsQuickBooksConfigured() { return AccountingSession().IsQuickBooksConfigured(); }
 
 bool TSchedulingData::RunQuickBooksWizard() {
     const auto& wizard = QuickBooksWizard();

@@ -56,9 +56,7 @@ template <class Fill> void TAccountingSession::LoggedFill(const char* operation,
 
 // --- getters -----------------------------------------------------------------------------
 
-TQBCustomerCacheList* TAccountingSession::GetCustomerCache() {
-    return CachedList(customerCache_, GetPrimaryTimeOut());
-}
+TQBCustomerCacheList* TAccountingSession::GetCustomerCache() { return CachedList(customerCache_, GetPrimaryTimeOut()); }
 TQBInventoryItemList* TAccountingSession::GetInventoryItems() {
     return CachedList(inventoryItems_, GetPrimaryTimeOut());
 }

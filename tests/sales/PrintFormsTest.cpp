@@ -12,6 +12,7 @@
 #include "app/kit/PrintSystem.h"
 
 #include "app/kit/TaskDialog.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/uQBReceivedPayments.h"
@@ -19,7 +20,6 @@
 #include "sales/fInvoicePrint.h"
 #include "sales/fWorkOrderPrint.h"
 #include "scheduling/core/AppointmentFields.h"
-#include "sales/core/AccountingSession.h"
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/sales/SalesTestHelpers.h"

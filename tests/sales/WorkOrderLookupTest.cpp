@@ -6,10 +6,10 @@
 
 #include "app/kit/GridView.h"
 #include "books/BooksCompanyFile.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBLists.h"
 #include "sales/fWorkOrderLookup.h"
-#include "sales/core/AccountingSession.h"
 #include "server/ServerDatabase.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
