@@ -53,7 +53,7 @@ struct TEditorCompany {
         std::string& id = Orders[lines];
         if (id.empty()) {
             TibqSalesOrder order;
-            order.QBConnectionString = FindAccountingSession()->GetConnectionString();
+            order.QBConnectionString = AccountingSession().GetConnectionString();
             order.CustomerId = kHollis;
             order.SetItemCount(lines);
             for (int at = 0; at < lines; ++at) {

@@ -24,6 +24,7 @@
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/uQBLists.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/core/InstallerReport.h"
 #include "scheduling/core/SchedulingCall.h"
 #include "utils/kbxMiscFuncs.h"
@@ -190,7 +191,7 @@ void TInstallerReportFrame::FillGrid(hvScheduledInstall5Array& installs) {
 void TInstallerReportFrame::FillChart(hvScheduledInstall5Array& installs) {
     chartValues_ = InstallerChartValues(installs, resources_, [] {
         std::vector<std::string> ids;
-        TAccountingSession* session = FindAccountingSession();
+        TAccountingSession* session = DeskAccounting();
         if (!session)
             return ids;
         TQBEmployeeList* employees = session->GetEmployees();

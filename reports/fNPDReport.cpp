@@ -20,6 +20,7 @@
 #include "sales/core/AccountingSession.h"
 #include "sales/core/NPDSubmission.h"
 #include "sales/core/QBNPDReport.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "scheduling/core/WeeklyReport.h"
 #include "utils/ExceptionChain.h"
@@ -176,7 +177,7 @@ void TNPDReportForm::Submit() {
     upload.Password = Text(PasswordEdit_);
     upload.Passive = PassiveCheckbox_->isChecked();
 
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         throw Exception("The accounting package is not set up.");
     TQBNPDReport report;

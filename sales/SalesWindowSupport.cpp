@@ -3,6 +3,7 @@
 #include "app/core/dmApplication.h"
 #include "platform/SysUtils.h"
 #include "sales/core/AccountingSession.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/dmScheduling.h"
 
 namespace torvane {
@@ -10,7 +11,7 @@ namespace torvane {
 TkbxSettings* ApplicationSettings() { return ApplicationData ? ApplicationData->GetSettings() : nullptr; }
 
 TAccountingSession& RequiredAccounting() {
-    TAccountingSession* door = FindAccountingSession();
+    TAccountingSession* door = DeskAccounting();
     if (!door)
         throw Exception("The accounting package is not available.");
     return *door;

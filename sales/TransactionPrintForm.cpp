@@ -5,6 +5,7 @@
 #include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqSalesTxn.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -17,7 +18,7 @@ TTransactionPrintForm::TOutputHook& OutputHook() {
 }
 
 TAccountingSession& Door() {
-    TAccountingSession* door = FindAccountingSession();
+    TAccountingSession* door = DeskAccounting();
     if (!door)
         throw Exception("The accounting package is not set up.");
     return *door;

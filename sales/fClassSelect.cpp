@@ -9,6 +9,7 @@
 #include "sales/PickerModel.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/uQBLists.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 
@@ -34,7 +35,7 @@ TClassSelectPage::TClassSelectPage(QWidget* owner)
 TClassSelectPage::~TClassSelectPage() = default;
 
 void TClassSelectPage::Populate() {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     TWaitScope wait;

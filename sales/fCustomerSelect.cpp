@@ -25,6 +25,7 @@
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBCustomerCache.h"
 #include "sales/fCreateCustomer.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
@@ -129,7 +130,7 @@ QString LetterOf(const std::string& name) {
 // The slice of a letter button's caption; none without a scheduling module
 // (the tree then stays empty).
 TQBCustomerCache* SliceOf(const QString& letter) {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return nullptr;
     if (letter == QLatin1String(kBeforeA))
@@ -364,7 +365,7 @@ QModelIndex TCustomerSelectPage::FocusedRow() const {
 
 TQBCustomer* TCustomerSelectPage::GetSelectedCustomer() const {
     const QModelIndex row = FocusedRow();
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!row.isValid() || !accounting)
         return nullptr;
     return accounting->GetCustomerCache()->FindCustomer(model_->IdOfRow(row));
@@ -456,7 +457,7 @@ void TCustomerSelectPage::NewCustomer() {
 void TCustomerSelectPage::ReceiveMessage(std::int32_t message, void* data) {
     if ((message != kMsgCustomerAdded && message != kMsgCustomerChanged) || !cache_ || !data)
         return;
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     const auto* kit = static_cast<const TibqCustomer*>(data);
     if (!accounting || accounting->GetCustomerCache()->GetCacheForName(kit->CustomerName) != cache_)
         return;

@@ -7,6 +7,7 @@
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/uQBReceivedPayments.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
@@ -55,7 +56,7 @@ bool TInvoicePrintForm::PrintInvoice(const std::string& invoiceId, const TSchedu
         TibqInvoice invoice;
         TibqCustomer customer;
         ReadDocument(invoice, invoiceId, customer);
-        const TibqCompany& company = FindAccountingSession()->GetCompany();
+        const TibqCompany& company = DeskAccounting()->GetCompany();
         const TQBReceivedPayment* payment = FindAppliedPayment(payments, invoiceId);
         BuildPages<TInvoicePrintPage>("InvoiceLink", invoice.ItemCount(),
                                       PrintPageLayout(TPrintPageKind::Invoice).LinesPerPage,

@@ -7,6 +7,7 @@
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrintPage.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
@@ -24,7 +25,7 @@ TPaymentPrintForm::BuildReceipt(const TQBReceivedPayment& payment, const TibqCus
 }
 
 bool TPaymentPrintForm::PrintReceipt(const TQBReceivedPayment& payment, bool preview, bool showOriginalAmounts) {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     TPrintSystem* printSystem = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr;
     if (!accounting || !printSystem)
         return false;

@@ -21,6 +21,7 @@
 #include "sales/core/AccountingSession.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrint.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxStringFuncs.h"
@@ -94,7 +95,7 @@ void TPaymentsPage::PopulateFromSearchCriteria(const TListCriteria& criteria) {
     const TListSearchScope scope(grid_, "InvoicesPage.PopulateFromSearchCriteria");
     model_->Clear();
     // Without the scheduling module there is no package to ask.
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting) {
         kept_ = criteria;
         return;
@@ -114,7 +115,7 @@ void TPaymentsPage::PopulateFromSearchCriteria(const TListCriteria& criteria) {
 
 TQBReceivedPayment* TPaymentsPage::GetSelectedPayment() const {
     const QModelIndex focused = groups_->MapToSource(grid_->MapToSource(grid_->currentIndex()));
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!focused.isValid() || !accounting)
         return nullptr;
     const std::string& id = model_->Rows()[static_cast<std::size_t>(focused.row())].PaymentId;

@@ -25,6 +25,7 @@
 #include "sales/SalesWindowSupport.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/uQBConnectionText.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/ExceptionChain.h"
@@ -442,7 +443,7 @@ void TQuickBooksWizardForm::LoadCompanyFile() {
         SetCompanyFile(stored);
     else
         companyFileLabel_->setText(QString::fromUtf8(kNoCompanyFile));
-    if (TAccountingSession* session = FindAccountingSession()) {
+    if (TAccountingSession* session = DeskAccounting()) {
         const std::string folder = session->GetQuickBooksFolder();
         if (IsFolder(folder))
             startFolder_ = folder;

@@ -45,6 +45,7 @@
 #include "sales/fScheduledJob.h"
 #include "sales/fScheduledTransaction.h"
 #include "sales/fWorkOrderPrint.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/InstallerSelect.h"
@@ -757,7 +758,7 @@ bool TTransactionEditorForm::CheckPaidInvoice() {
         if (!link || link->TransactionType != ttInvoice)
             continue;
         TibqInvoice invoice;
-        invoice.QBConnectionString = FindAccountingSession()->GetConnectionString();
+        invoice.QBConnectionString = DeskAccounting()->GetConnectionString();
         invoice.GetByTxnId(link->TransactionId);
         // Whole cents on both sides: the kit's totals are cents already.
         if (static_cast<std::int64_t>(invoice.Subtotal) + invoice.SalesTaxTotal != balanceCents ||

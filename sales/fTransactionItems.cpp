@@ -23,6 +23,7 @@
 #include "sales/core/uQBLists.h"
 #include "sales/fClassSelect.h"
 #include "sales/fInventorySelect.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
@@ -102,7 +103,7 @@ TTransactionItemsFrame::TTransactionItemsFrame(QWidget* owner)
 
     // The Class column only for a company that has classes.
     bool hasClasses = false;
-    if (TAccountingSession* accounting = FindAccountingSession()) {
+    if (TAccountingSession* accounting = DeskAccounting()) {
         stockItems_->SetConnection(&accounting->GetQBConnection());
         if (!accounting->GetClasses()->IsFresh())
             accounting->PopulateClasses();
@@ -133,7 +134,7 @@ void TTransactionItemsFrame::FocusCell(int row, int column) {
 }
 
 TQBInventoryItem* TTransactionItemsFrame::CachedItem(const std::string& itemId) const {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting || itemId.empty())
         return nullptr;
     TQBInventoryItemList* items = accounting->GetInventoryItems();
@@ -244,7 +245,7 @@ void TTransactionItemsFrame::ClearFocusedRow() { model_->ClearRow(FocusedRow());
 // --- items -----------------------------------------------------------------------------
 
 void TTransactionItemsFrame::PrepareItemDropDown(int row) {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     const TDisabledActiveWindow disabled;
@@ -322,7 +323,7 @@ void TTransactionItemsFrame::FillRow(int row, const TQBInventoryItem& item) {
 }
 
 void TTransactionItemsFrame::ExpandGroup(int row, const TQBInventoryItem& group) {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     const TWaitScope wait;
@@ -357,7 +358,7 @@ void TTransactionItemsFrame::ExpandGroup(int row, const TQBInventoryItem& group)
 // --- tax codes and classes ------------------------------------------------------------------
 
 void TTransactionItemsFrame::PrepareTaxCodeDropDown(int row) {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     const TWaitScope wait;
@@ -380,7 +381,7 @@ void TTransactionItemsFrame::ChooseTaxCode(int row, const std::string& taxCodeId
 }
 
 void TTransactionItemsFrame::SetRowTaxCode(int row, const std::string& taxCodeId) {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     const TQBSalesTaxCodeList& codes = *accounting->GetSalesTaxCodes();
@@ -395,7 +396,7 @@ void TTransactionItemsFrame::SetRowTaxCode(int row, const std::string& taxCodeId
 }
 
 void TTransactionItemsFrame::ApplyRowTaxCode(int row) {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     const std::string itemCode = model_->Text(row, M::ItemTaxCodeIdColumn);
@@ -447,7 +448,7 @@ void TTransactionItemsFrame::PrepareClassDropDown(int row) {
 }
 
 void TTransactionItemsFrame::ChooseClass(int row, const std::string& classId) {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting || classId.empty())
         return;
     const TQBClassList& classes = *accounting->GetClasses();
@@ -459,7 +460,7 @@ void TTransactionItemsFrame::ChooseClass(int row, const std::string& classId) {
 }
 
 void TTransactionItemsFrame::ApplyDefaultClass(int row) {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting || defaultClassId_.empty())
         return;
     if (!accounting->GetClasses()->IsFresh())

@@ -13,6 +13,7 @@
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBLists.h"
 #include "sales/fTransactionItems.h"
+#include "scheduling/DeskAccounting.h"
 
 namespace torvane {
 
@@ -79,7 +80,7 @@ void TTransactionItemsFrame::SaveToInvoice(TibqInvoice& invoice) { SaveLines(inv
 void TTransactionItemsFrame::SaveToEstimate(TibqEstimate& estimate) { SaveLines(estimate, false, true); }
 
 void TTransactionItemsFrame::SaveLines(TibqSalesTxn& txn, bool priceLevels, bool markups) {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     const bool withPriceLevels = priceLevels && accounting && accounting->GetQBConnection().SupportsQBXML41();
     if (withPriceLevels)
         txn.QBXMLVersion = "4.1";
@@ -133,7 +134,7 @@ Currency TTransactionItemsFrame::GetSubtotal() const {
 }
 
 Currency TTransactionItemsFrame::GetTaxableSubtotal() {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     const TQBSalesTaxCodeList* codes = nullptr;
     if (accounting) {
         if (!accounting->GetSalesTaxCodes()->IsFresh())

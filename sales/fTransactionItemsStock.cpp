@@ -10,6 +10,7 @@
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBInventory.h"
 #include "sales/fTransactionItems.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxSettings.h"
 
@@ -31,7 +32,7 @@ bool OnHandWarningOn() {
 // --- stock ----------------------------------------------------------------------------
 
 TQBInventoryItem* TTransactionItemsFrame::StockItem(const std::string& itemId) {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting || itemId.empty())
         return nullptr;
     TQBConnection& connection = accounting->GetQBConnection();
@@ -107,7 +108,7 @@ bool TTransactionItemsFrame::TrackScannerKey(int keyCode) {
 }
 
 void TTransactionItemsFrame::ScanUpc(const std::string& code) {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting || readOnly_)
         return;
     TQBInventoryItemList& items = *accounting->GetInventoryItems();

@@ -29,6 +29,7 @@
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/core/uQBTransactions.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
@@ -126,7 +127,7 @@ void TTransactionsPage::PopulateFromSearchCriteria(int typeIndex, const TListCri
     keptTypeIndex_ = typeIndex;
     kept_ = criteria;
     // Without the scheduling module there is no package to ask.
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     if (accounting->GetQBConnection().SupportsQBXML41())

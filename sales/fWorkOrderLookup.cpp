@@ -23,6 +23,7 @@
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBLists.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
@@ -269,7 +270,7 @@ void TWorkOrderLookupForm::SetDateRange(TDateTime from, TDateTime to) {
 }
 
 void TWorkOrderLookupForm::Refresh() {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     const TWaitScope wait;
@@ -296,7 +297,7 @@ void TWorkOrderLookupForm::Refresh() {
 }
 
 TibqSalesOrder* TWorkOrderLookupForm::GetSelectedWorkOrder() const {
-    TAccountingSession* accounting = FindAccountingSession();
+    TAccountingSession* accounting = DeskAccounting();
     const QModelIndex current = view_->currentIndex();
     if (!accounting || !current.isValid())
         return nullptr;

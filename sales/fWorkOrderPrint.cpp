@@ -4,6 +4,7 @@
 #include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -14,7 +15,7 @@ bool TWorkOrderPrintForm::PrintWorkOrder(const std::string& workOrderId, const T
         TibqSalesOrder order;
         TibqCustomer customer;
         ReadDocument(order, workOrderId, customer);
-        const TibqCompany& company = FindAccountingSession()->GetCompany();
+        const TibqCompany& company = DeskAccounting()->GetCompany();
         BuildPages<TWorkOrderPrintPage>(
             "WorkOrderLink", order.ItemCount(), GetPrintLinesPerPage(),
             [&](TWorkOrderPrintPage& page, int index) { page.FillPage(index, event, customer, company, order); });

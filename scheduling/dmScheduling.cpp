@@ -9,6 +9,7 @@
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "sales/core/AccountingSession.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/SchedulingViews.h"
 #include "scheduling/SchedulingWindows.h"
 #include "scheduling/core/AppointmentFields.h"
@@ -25,6 +26,8 @@
 namespace torvane {
 
 TSchedulingData* SchedulingData = nullptr;
+
+TAccountingSession* DeskAccounting() { return SchedulingData ? &AccountingSession() : nullptr; }
 
 namespace {
 

@@ -273,6 +273,4 @@ void TAccountingSession::SetWorkOrderMemo(const std::string& workOrderId, const 
 
 TAccountingSession& AccountingSession() { return ApplicationData->FeatureState<TAccountingSession>(); }
 
-TAccountingSession* FindAccountingSession() { return ApplicationData ? &AccountingSession() : nullptr; }
-
 } // namespace torvane

@@ -211,8 +211,5 @@ private:
 
 // The accounting session of the application data module, which must exist.
 TAccountingSession& AccountingSession();
-// The same, null without an application data module (windows shown on
-// their own).
-TAccountingSession* FindAccountingSession();
 
 } // namespace torvane

@@ -51,7 +51,7 @@ protected:
         // Receipts are not offered in these tests unless asked.
         Settings().WriteInteger("PrintPayment", 2);
         TibqCustomer customer;
-        customer.QBConnectionString = FindAccountingSession()->GetConnectionString();
+        customer.QBConnectionString = AccountingSession().GetConnectionString();
         customer.CustomerName = "Dues & Sons";
         customer.TaxCodeId = kNotTaxable;
         customer.Add();
@@ -62,7 +62,7 @@ protected:
 
     void AddInvoice(std::int32_t due) {
         TibqInvoice invoice;
-        invoice.QBConnectionString = FindAccountingSession()->GetConnectionString();
+        invoice.QBConnectionString = AccountingSession().GetConnectionString();
         invoice.CustomerId = customerId_;
         invoice.SetItemCount(1);
         invoice.Item(0).ItemId = kLabor;
@@ -75,7 +75,7 @@ protected:
 
     std::int32_t Balance() {
         TibqCustomer customer;
-        customer.QBConnectionString = FindAccountingSession()->GetConnectionString();
+        customer.QBConnectionString = AccountingSession().GetConnectionString();
         customer.GetByListId(customerId_);
         return customer.Balance;
     }
@@ -399,7 +399,7 @@ TEST_F(ApplyPaymentsChargeTest, AChangedCardIsStoredOnTheCustomerWhenTheUserAgre
     EXPECT_EQ(Settings().ReadInteger("UpdateCard", -1), 0);
 
     TibqCustomer stored;
-    stored.QBConnectionString = FindAccountingSession()->GetConnectionString();
+    stored.QBConnectionString = AccountingSession().GetConnectionString();
     stored.GetByListId(customerId_);
     EXPECT_EQ(stored.NameOnCard, "Dana Dues");
     EXPECT_EQ(stored.CreditCardNumber.substr(stored.CreditCardNumber.size() - 4), "1111");

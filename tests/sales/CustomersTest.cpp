@@ -45,7 +45,7 @@ constexpr const char* kBrightwaterJob = "80000003-1260000101";
 
 class CustomersTest : public SalesPackageTest {
 protected:
-    TAccountingSession& Door() { return *FindAccountingSession(); }
+    TAccountingSession& Door() { return AccountingSession(); }
     static TPickerModel& ModelOf(TCustomerSelectPage& page) {
         return *static_cast<TPickerModel*>(page.CustomerTreeList()->SourceModel());
     }
@@ -316,7 +316,7 @@ TEST_F(CustomersTest, TheShownLetterTakesItsOwnAddedCustomersFromTheMessage) {
 
     // A change that moves the name to another letter leaves the tree alone.
     TCreateCustomerForm rename;
-    rename.LoadCustomer(*FindAccountingSession()->GetCustomerCache()->FindCustomer(id));
+    rename.LoadCustomer(AccountingSession()->GetCustomerCache()->FindCustomer(id));
     rename.CustomerNameEdit()->setText("Zed Xu");
     ASSERT_TRUE(rename.OkActionExecute());
     EXPECT_EQ(S(ModelOf(page).RowOfId(id).siblingAtColumn(TCustomerSelectPage::CustomerNameColumn).data().toString()),

@@ -25,7 +25,7 @@ namespace {
 
 class PickersTest : public SalesPackageTest {
 protected:
-    TAccountingSession& Door() { return *FindAccountingSession(); }
+    TAccountingSession& Door() { return AccountingSession(); }
 
     // The id of the row's parent in the model; empty at the top; "absent"
     // when the id has no row.

@@ -67,7 +67,7 @@ protected:
     // the document's.
     template <class Txn> std::string AddDocument(int lines) {
         Txn txn;
-        txn.QBConnectionString = FindAccountingSession()->GetConnectionString();
+        txn.QBConnectionString = AccountingSession().GetConnectionString();
         txn.CustomerId = kHollis;
         txn.TermsId = "";
         txn.SetItemCount(lines);
@@ -314,7 +314,7 @@ TEST_F(PrintFormsTest, InvoicePaymentLinesFromTheEditorOrThePackage) {
     // An invoice the package holds a payment of $15.00 for.
     const std::string paidInvoice = AddDocument<TibqInvoice>(3);
     TibqReceivePayment earlier;
-    earlier.QBConnectionString = FindAccountingSession()->GetConnectionString();
+    earlier.QBConnectionString = AccountingSession().GetConnectionString();
     earlier.CustomerId = kHollis;
     earlier.Amount = 1500;
     earlier.Config("AppliedToTransactionDetails=<AppliedToTxnAdd><TxnID>" + paidInvoice +

@@ -99,7 +99,7 @@ protected:
         return frame;
     }
 
-    std::string Connection() { return FindAccountingSession()->GetConnectionString(); }
+    std::string Connection() { return AccountingSession().GetConnectionString(); }
 
     // A document of kind for a customer, with one labor line of amount.
     template <class Document> std::string AddDocument(const std::string& customer, std::int32_t cents) {
@@ -502,7 +502,7 @@ TEST_F(ScheduledTransactionFrameTest, LoadingErrorsReachTheCallerAndAreLogged) {
     Settings().WriteString("QBFileName", "");
     std::string expected;
     try {
-        FindAccountingSession()->GetConnectionString();
+        AccountingSession().GetConnectionString();
     } catch (const Exception& error) {
         expected = error.what();
     }

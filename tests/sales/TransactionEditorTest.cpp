@@ -67,7 +67,7 @@ protected:
     }
 
     TSchedulerStorage& Storage() { return SchedulingData->SchedulerStorage(); }
-    std::string Connection() { return FindAccountingSession()->GetConnectionString(); }
+    std::string Connection() { return AccountingSession().GetConnectionString(); }
 
     static TSchedulerEventData NewData() {
         TSchedulerEventData data;

@@ -64,7 +64,7 @@ protected:
         SalesPackageTest::TearDown();
     }
 
-    TAccountingSession& Door() { return *FindAccountingSession(); }
+    TAccountingSession& Door() { return AccountingSession(); }
     TQBInventoryItem& Item(const std::string& id) {
         TQBInventoryItemList& items = *Door().GetInventoryItems();
         return *items.GetItem(items.IndexOfListID(id));

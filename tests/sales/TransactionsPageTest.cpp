@@ -41,7 +41,7 @@ namespace {
 
 class TransactionsPageTest : public SalesPackageTest {
 protected:
-    TAccountingSession& Door() { return *FindAccountingSession(); }
+    TAccountingSession& Door() { return AccountingSession(); }
     // Packages below qbXML 4.1 are searched with the kit.
     void WithoutQBXML41() { books_->Package().SetHighestVersion("3.0"); }
     const std::vector<TTransactionRow>& Rows() { return page_->Model()->Rows(); }
