@@ -1,5 +1,6 @@
 // The transaction header frame loading a work order of 10, 100 and 500 lines
-// from the in-process accounting package, and saving it back: time per load
+// from the in-process accounting package through the application's
+// accounting session, and saving it back: time per load
 // and per save, fitted complexity over the line counts. The lines pass
 // through a holder that keeps what was loaded and writes it back.
 #include <benchmark/benchmark.h>
@@ -7,23 +8,20 @@
 #include <QLabel>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
-#include "remote/scheduling/hvScheduling_Intf.h"
 #include "sales/TransactionItems.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBConnection.h"
-#include "sales/core/uQBInventory.h"
-#include "sales/core/uQBLists.h"
 #include "sales/fScheduledTransaction.h"
-#include "scheduling/core/SalesAccounting.h"
-#include "support/BenchSupport.h"
+#include "support/BenchApplication.h"
 #include "tests/support/TestHome.h"
+#include "utils/kbxSettings.h"
 
 namespace torvane::bench {
 namespace {
@@ -51,89 +49,11 @@ private:
     std::vector<TibqTxnLine> lines_;
 };
 
-// The door the frame reaches the package through: the connection and the
-// lists, each filled from the package on its first refill.
-class TBenchAccounting : public ISalesAccounting {
-public:
-    TBenchAccounting() {
-        messages_.SetConnection(&Connection);
-        items_.SetConnection(&Connection);
-        classes_.SetConnection(&Connection);
-        reps_.SetConnection(&Connection);
-        taxCodes_.SetConnection(&Connection);
-        taxes_.SetConnection(&Connection);
-        methods_.SetConnection(&Connection);
-        types_.SetConnection(&Connection);
-        dated_.SetConnection(&Connection);
-        standard_.SetConnection(&Connection);
-        ships_.SetConnection(&Connection);
-    }
-
-    TQBConnection Connection;
-    TQBConnection& GetQBConnection() override { return Connection; }
-    std::string GetConnectionString() override { return Connection.ConnectionString(); }
-    std::string FormatScheduleMemo(const TSchedulerEvent&) override { return {}; }
-    void AddLinkedTransaction(const hvLinkedTransaction&, const hvLinkedTransaction&) override {}
-    TQBCustomerMessageList* GetCustomerMessages() override { return &messages_; }
-    void PopulateCustomerMessages() override { messages_.Populate(); }
-    // Loading and saving documents reads no company and charges no card.
-    TibqCompany& GetCompany() override { throw std::logic_error("the benchmark reads no company"); }
-    void LoadCustomerObject(const std::string&, TibqCustomer&) override {}
-    TQBCCAuthorize& GetCardAuthorizer() override { throw std::logic_error("the benchmark charges no card"); }
-    void SaveCustomerCard(const std::string&, const TQBCCCharge&) override {}
-    TQBCustomerCacheList* GetCustomerCache() override { return nullptr; }
-    TQBCustomerCache* PopulateCustomers(const std::string&) override { return nullptr; }
-    TQBCustomerCache* PopulateCustomerRange(const std::string&, const std::string&) override { return nullptr; }
-    TQBInventoryItemList* GetInventoryItems() override { return &items_; }
-    void PopulateInventoryItems() override { items_.Populate(false); }
-    TQBInventoryGroup* FindInventoryGroup(const std::string&) override { return nullptr; }
-    TQBClassList* GetClasses() override { return &classes_; }
-    void PopulateClasses() override { classes_.Populate(); }
-    TQBSalesRepList* GetSalesReps() override { return &reps_; }
-    void PopulateSalesReps() override { reps_.Populate(); }
-    TQBSalesTaxCodeList* GetSalesTaxCodes() override { return &taxCodes_; }
-    void PopulateSalesTaxCodes() override { taxCodes_.Populate(); }
-    TQBItemSalesTaxList* GetItemSalesTaxes() override { return &taxes_; }
-    void PopulateItemSalesTaxes() override { taxes_.Populate(); }
-    TQBPaymentMethodList* GetPaymentMethods() override { return &methods_; }
-    void PopulatePaymentMethods() override { methods_.Populate(); }
-    TQBPriceLevelList* GetPriceLevels() override { return nullptr; }
-    void PopulatePriceLevels() override {}
-    TQBCustomerTypeList* GetCustomerTypes() override { return &types_; }
-    void PopulateCustomerTypes() override { types_.Populate(); }
-    TQBDateDrivenTermList* GetDateDrivenTerms() override { return &dated_; }
-    void PopulateDateDrivenTerms() override { dated_.Populate(); }
-    TQBStandardTermList* GetStandardTerms() override { return &standard_; }
-    void PopulateStandardTerms() override { standard_.Populate(); }
-    TQBShipMethodList* GetShipMethods() override { return &ships_; }
-    void PopulateShipMethods() override { ships_.Populate(); }
-    TQBSalesOrderList* GetSalesOrders() override { return nullptr; }
-    void PopulateSalesOrders(TDateTime, TDateTime) override {}
-    std::string GetUpcQBProduct(const std::string&) override { return {}; }
-    const hvEmployeeArray& GetAppointmentInstallers() override { return installers_; }
-    TQBTransactionList* GetTransactions() override { return nullptr; }
-    TQBReceivedPaymentList* GetReceivedPayments() override { return nullptr; }
-
-private:
-    hvEmployeeArray installers_;
-    TQBCustomerMessageList messages_;
-    TQBInventoryItemList items_;
-    TQBClassList classes_;
-    TQBSalesRepList reps_;
-    TQBSalesTaxCodeList taxCodes_;
-    TQBItemSalesTaxList taxes_;
-    TQBPaymentMethodList methods_;
-    TQBCustomerTypeList types_;
-    TQBDateDrivenTermList dated_;
-    TQBStandardTermList standard_;
-    TQBShipMethodList ships_;
-};
-
+// The company file the application's accounting session is set up with.
 struct TBenchCompany {
     test::TestHome Home;
     std::string File;
     std::shared_ptr<books::TBooksLocalPackage> Local;
-    TBenchAccounting Accounting;
     std::map<int, std::string> Orders;
 
     TBenchCompany() {
@@ -141,11 +61,6 @@ struct TBenchCompany {
         books::CreateCompanyFile(File);
         Local = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
         RegisterQBLocalPackage(Local);
-        Accounting.Connection.SetConnectionString("ApplicationName = \"Bench\" CompanyFile = \"" + File +
-                                                  "\" DelayAfterClose = \"1000\"");
-        Accounting.Connection.SupportsQBXML60(); // probed once, outside the measurements
-        Accounting.Connection.SupportsQBXML30();
-        RegisterSalesAccounting([this] { return &Accounting; });
     }
 
     // A work order of that many labor lines.
@@ -153,7 +68,7 @@ struct TBenchCompany {
         std::string& id = Orders[lines];
         if (id.empty()) {
             TibqSalesOrder order;
-            order.QBConnectionString = Accounting.Connection.ConnectionString();
+            order.QBConnectionString = AccountingSession().GetConnectionString();
             order.CustomerId = kHollis;
             order.SetItemCount(lines);
             for (int at = 0; at < lines; ++at) {
@@ -209,3 +124,14 @@ void BM_SaveWorkOrder(benchmark::State& state) {
 
 BENCHMARK(torvane::bench::BM_LoadWorkOrder)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(torvane::bench::BM_SaveWorkOrder)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Complexity();
+
+int main(int argc, char** argv) {
+    using namespace torvane;
+    return bench::RunApplicationBenchmarks(argc, argv, {.FolderPrefix = "torvane-bench-transaction-header-"},
+                                           [](TApplicationData& data) {
+                                               data.GetSettings()->WriteString("QBFileName", bench::Company().File);
+                                               // Probed once, outside the measurements.
+                                               AccountingSession().GetQBConnection().SupportsQBXML60();
+                                               AccountingSession().GetQBConnection().SupportsQBXML30();
+                                           });
+}

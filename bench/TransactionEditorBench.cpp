@@ -14,12 +14,11 @@
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/fScheduledTransaction.h"
 #include "sales/fTransactionEditor.h"
-#include "scheduling/SalesAccountingDoor.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fInstallerSelect.h"
 #include "support/BenchApplication.h"
@@ -54,7 +53,7 @@ struct TEditorCompany {
         std::string& id = Orders[lines];
         if (id.empty()) {
             TibqSalesOrder order;
-            order.QBConnectionString = SalesAccounting()->GetConnectionString();
+            order.QBConnectionString = AccountingSession().GetConnectionString();
             order.CustomerId = kHollis;
             order.SetItemCount(lines);
             for (int at = 0; at < lines; ++at) {
@@ -131,7 +130,6 @@ int main(int argc, char** argv) {
     RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
         return std::make_unique<TSchedulingData>(owner);
     });
-    RegisterSalesAccountingDoor();
     RegisterSchedulingEventEditor();
     RegisterInstallerSelectFrame();
     return bench::RunApplicationBenchmarks(argc, argv, {.FolderPrefix = "torvane-bench-transaction-editor-"},

@@ -23,10 +23,11 @@
 #include "app/kit/GridView.h"
 #include "app/kit/PrintSystem.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/uQBLists.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/core/InstallerReport.h"
 #include "scheduling/core/SchedulingCall.h"
-#include "scheduling/dmScheduling.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -191,12 +192,12 @@ void TInstallerReportFrame::FillGrid(hvScheduledInstall5Array& installs) {
 void TInstallerReportFrame::FillChart(hvScheduledInstall5Array& installs) {
     chartValues_ = InstallerChartValues(installs, resources_, [] {
         std::vector<std::string> ids;
-        TSchedulingData* scheduling = SchedulingData;
-        if (!scheduling)
+        TAccountingSession* session = DeskAccounting();
+        if (!session)
             return ids;
-        TQBEmployeeList* employees = scheduling->GetEmployees();
+        TQBEmployeeList* employees = session->GetEmployees();
         if (!employees->IsFresh())
-            scheduling->PopulateEmployees();
+            session->PopulateEmployees();
         ids.reserve(static_cast<std::size_t>(employees->GetCount()));
         for (std::int32_t i = 0; i < employees->GetCount(); ++i)
             ids.push_back(employees->GetItem(i)->EmployeeId);

@@ -18,9 +18,10 @@
 #include "app/shell/fMainCommands.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/NPDSubmission.h"
 #include "sales/core/QBNPDReport.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "scheduling/core/WeeklyReport.h"
 #include "utils/ExceptionChain.h"
@@ -177,7 +178,7 @@ void TNPDReportForm::Submit() {
     upload.Password = Text(PasswordEdit_);
     upload.Passive = PassiveCheckbox_->isChecked();
 
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         throw Exception("The accounting package is not set up.");
     TQBNPDReport report;

@@ -9,8 +9,8 @@
 #include "platform/SysUtils.h"
 #include "sales/PickerModel.h"
 #include "sales/SalesWindowSupport.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/uQBLists.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -90,7 +90,7 @@ template <class List> int IndexOfEntry(List& list, const std::string& id) {
     return -1;
 }
 
-template <class List> bool Refresh(List* list, void (ISalesAccounting::*populate)()) {
+template <class List> bool Refresh(List* list, void (TAccountingSession::*populate)()) {
     if (list->IsFresh())
         return false;
     (RequiredAccounting().*populate)();
@@ -118,7 +118,7 @@ int TTaxCodeSelectFrame::IndexOfListId(const std::string& listId) {
 }
 
 bool TTaxCodeSelectFrame::RefreshList() {
-    return Refresh(RequiredAccounting().GetSalesTaxCodes(), &ISalesAccounting::PopulateSalesTaxCodes);
+    return Refresh(RequiredAccounting().GetSalesTaxCodes(), &TAccountingSession::PopulateSalesTaxCodes);
 }
 
 TQBSalesTaxCode* TTaxCodeSelectFrame::GetSelected() {
@@ -147,7 +147,7 @@ int TSalesTaxSelectFrame::IndexOfListId(const std::string& listId) {
 }
 
 bool TSalesTaxSelectFrame::RefreshList() {
-    return Refresh(RequiredAccounting().GetItemSalesTaxes(), &ISalesAccounting::PopulateItemSalesTaxes);
+    return Refresh(RequiredAccounting().GetItemSalesTaxes(), &TAccountingSession::PopulateItemSalesTaxes);
 }
 
 TQBItemSalesTax* TSalesTaxSelectFrame::GetSelected() {
@@ -182,7 +182,7 @@ int TSalesRepSelectFrame::IndexOfListId(const std::string& listId) {
 }
 
 bool TSalesRepSelectFrame::RefreshList() {
-    return Refresh(RequiredAccounting().GetSalesReps(), &ISalesAccounting::PopulateSalesReps);
+    return Refresh(RequiredAccounting().GetSalesReps(), &TAccountingSession::PopulateSalesReps);
 }
 
 TQBSalesRep* TSalesRepSelectFrame::GetSelected() {

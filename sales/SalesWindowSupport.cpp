@@ -3,17 +3,25 @@
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "platform/SysUtils.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
+#include "scheduling/DeskAccounting.h"
+#include "scheduling/dmScheduling.h"
 
 namespace torvane {
 
 TkbxSettings* ApplicationSettings() { return AppSettings(); }
 
-ISalesAccounting& RequiredAccounting() {
-    ISalesAccounting* door = SalesAccounting();
+TAccountingSession& RequiredAccounting() {
+    TAccountingSession* door = DeskAccounting();
     if (!door)
         throw Exception("The accounting package is not available.");
     return *door;
+}
+
+TSchedulingData& RequiredScheduling() {
+    if (!SchedulingData)
+        throw Exception("The scheduling module is not available.");
+    return *SchedulingData;
 }
 
 } // namespace torvane

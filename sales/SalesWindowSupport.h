@@ -5,14 +5,17 @@
 
 namespace torvane {
 
-class ISalesAccounting;
+class TAccountingSession;
 class TkbxSettings;
+class TSchedulingData;
 
 // The program's settings; null before the application data is made.
 TkbxSettings* ApplicationSettings();
 
-// The accounting package's door; throws when no package is set up.
-ISalesAccounting& RequiredAccounting();
+// The accounting session; throws without an application data module.
+TAccountingSession& RequiredAccounting();
+// The scheduling data module; throws when there is none.
+TSchedulingData& RequiredScheduling();
 
 // The widget, given the object name tests and saved layouts find it by.
 template <class Widget> Widget* Named(Widget* widget, const char* name) {

@@ -3,9 +3,10 @@
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/PrintSystem.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqSalesTxn.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -17,8 +18,8 @@ TTransactionPrintForm::TOutputHook& OutputHook() {
     return hook;
 }
 
-ISalesAccounting& Door() {
-    ISalesAccounting* door = SalesAccounting();
+TAccountingSession& Door() {
+    TAccountingSession* door = DeskAccounting();
     if (!door)
         throw Exception("The accounting package is not set up.");
     return *door;
@@ -31,7 +32,7 @@ TTransactionPrintForm::~TTransactionPrintForm() = default;
 void TTransactionPrintForm::SetOutputHook(TOutputHook hook) { OutputHook() = std::move(hook); }
 
 void TTransactionPrintForm::ReadDocument(TibqSalesTxn& txn, const std::string& txnId, TibqCustomer& customer) {
-    ISalesAccounting& door = Door();
+    TAccountingSession& door = Door();
     txn.IncludeLinkedTxns = true;
     txn.QBConnectionString = door.GetConnectionString();
     txn.GetByTxnId(txnId);

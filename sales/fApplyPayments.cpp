@@ -28,6 +28,7 @@
 #include "sales/ListComboBox.h"
 #include "sales/OpenInvoiceModel.h"
 #include "sales/SalesWindowSupport.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/OpenInvoices.h"
 #include "sales/core/QBValues.h"
 #include "sales/core/uCardTransactionInfo.h"
@@ -38,7 +39,6 @@
 #include "sales/fChargeCard.h"
 #include "sales/fCustomerSelect.h"
 #include "sales/fPaymentPrint.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
@@ -145,7 +145,7 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
     methodComboBox_ = Named(new TListComboBox(this), "MethodComboBox");
     methodComboBox_->SetEntriesFunction([](bool& wasStale) {
         TListComboBox::TEntries entries;
-        ISalesAccounting& accounting = RequiredAccounting();
+        TAccountingSession& accounting = RequiredAccounting();
         TQBPaymentMethodList* list = accounting.GetPaymentMethods();
         if (!list)
             return entries;
@@ -493,7 +493,7 @@ bool TApplyPaymentsFrame::ChargeCard(TQBCCCharge& charge, std::string& transacti
     charge.StreetAddress = S(form.StreetAddressEdit()->text());
     charge.PostalCode = S(form.ZipCodeEdit()->text());
 
-    ISalesAccounting& accounting = RequiredAccounting();
+    TAccountingSession& accounting = RequiredAccounting();
     const TQBCCResponse& response = accounting.GetCardAuthorizer().Charge(charge);
     // The package takes the charge as input and result elements; the merchant
     // component's own answer text is no such markup.

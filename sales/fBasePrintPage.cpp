@@ -15,8 +15,8 @@
 #include "sales/SalesWindowSupport.h"
 #include "sales/core/ibqSalesTxn.h"
 #include "scheduling/core/PrintedAppointment.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "scheduling/core/SchedulerLabels.h"
+#include "scheduling/dmScheduling.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
@@ -338,10 +338,10 @@ void TBasePrintPage::FillShared(int pageIndex, const TSchedulerEvent* event, con
     FillDocumentPart(page_, pageIndex, txn, customer);
     page_.Appointment.reset();
     if (event && IsEventScheduled(*event)) {
-        ISalesAccounting* door = SalesAccounting();
         const hvEmployeeArray none;
-        page_.Appointment = PrintedAppointmentOf(*event, door ? door->GetAppointmentInstallers() : none,
-                                                 txn.SalesRepName, EventLabels(), {ShortDate, LongTime});
+        page_.Appointment =
+            PrintedAppointmentOf(*event, SchedulingData ? SchedulingData->GetAppointmentInstallers() : none,
+                                 txn.SalesRepName, EventLabels(), {ShortDate, LongTime});
     }
 }
 

@@ -7,8 +7,9 @@
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/PickerModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/uQBLists.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 
@@ -34,7 +35,7 @@ TClassSelectPage::TClassSelectPage(QWidget* owner)
 TClassSelectPage::~TClassSelectPage() = default;
 
 void TClassSelectPage::Populate() {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     TWaitScope wait;

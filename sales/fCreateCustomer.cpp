@@ -27,6 +27,7 @@
 #include "sales/ListComboBox.h"
 #include "sales/ListSelectFrame.h"
 #include "sales/SalesWindowSupport.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/Cents.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqAddress.h"
@@ -37,7 +38,6 @@
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBCustomerCache.h"
 #include "sales/core/uQBLists.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -357,7 +357,7 @@ void TCreateCustomerForm::PrepareNewCustomer() {
     const std::string taxItem = DefaultTaxItem();
     if (taxItem.empty())
         return;
-    ISalesAccounting& accounting = RequiredAccounting();
+    TAccountingSession& accounting = RequiredAccounting();
     if (!accounting.GetItemSalesTaxes()->IsFresh())
         accounting.PopulateItemSalesTaxes();
     salesTaxSelect_->Fill();
@@ -526,7 +526,7 @@ bool TCreateCustomerForm::PopupChosenId(TPopupEdit* edit, Frame* frame, List* li
 }
 
 void TCreateCustomerForm::SaveCustomer() {
-    ISalesAccounting& accounting = RequiredAccounting();
+    TAccountingSession& accounting = RequiredAccounting();
     TQBConnection& connection = accounting.GetQBConnection();
     TibqCustomer& kit = customer_;
     const bool isNew = kit.CustomerId.empty();

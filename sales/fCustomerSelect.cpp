@@ -19,13 +19,14 @@
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/PickerModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBCustomerCache.h"
 #include "sales/fCreateCustomer.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
@@ -130,7 +131,7 @@ QString LetterOf(const std::string& name) {
 // The slice of a letter button's caption; none without a scheduling module
 // (the tree then stays empty).
 TQBCustomerCache* SliceOf(const QString& letter) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return nullptr;
     if (letter == QLatin1String(kBeforeA))
@@ -363,7 +364,7 @@ QModelIndex TCustomerSelectPage::FocusedRow() const {
 
 TQBCustomer* TCustomerSelectPage::GetSelectedCustomer() const {
     const QModelIndex row = FocusedRow();
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!row.isValid() || !accounting)
         return nullptr;
     return accounting->GetCustomerCache()->FindCustomer(model_->IdOfRow(row));
@@ -455,7 +456,7 @@ void TCustomerSelectPage::NewCustomer() {
 void TCustomerSelectPage::ReceiveMessage(std::int32_t message, void* data) {
     if ((message != kMsgCustomerAdded && message != kMsgCustomerChanged) || !cache_ || !data)
         return;
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     const auto* kit = static_cast<const TibqCustomer*>(data);
     if (!accounting || accounting->GetCustomerCache()->GetCacheForName(kit->CustomerName) != cache_)
         return;

@@ -1,8 +1,9 @@
 #include "fEstimatePrint.h"
 
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -13,7 +14,7 @@ bool TEstimatePrintForm::PrintEstimate(const std::string& estimateId, const TSch
         TibqEstimate estimate;
         TibqCustomer customer;
         ReadDocument(estimate, estimateId, customer);
-        const TibqCompany& company = SalesAccounting()->GetCompany();
+        const TibqCompany& company = DeskAccounting()->GetCompany();
         BuildPages<TEstimatePrintPage>(
             "EstimateLink", estimate.ItemCount(), PrintPageLayout(TPrintPageKind::Estimate).LinesPerPage,
             [&](TEstimatePrintPage& page, int index) { page.FillPage(index, event, customer, company, estimate); });

@@ -7,9 +7,10 @@
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/PickerModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/uQBGroupPrice.h"
 #include "sales/core/uQBInventory.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 
@@ -69,7 +70,7 @@ TInventorySelectPage::TInventorySelectPage(QWidget* owner)
 TInventorySelectPage::~TInventorySelectPage() = default;
 
 void TInventorySelectPage::PopulateItems() {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     TWaitScope wait;
@@ -117,7 +118,7 @@ void TInventorySelectPage::SelectItem(const std::string& itemId) {
 }
 
 TQBInventoryItem* TInventorySelectPage::GetSelectedItem() const {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     const QModelIndex current = tree_->currentIndex();
     if (!accounting || !current.isValid())
         return nullptr;
@@ -132,7 +133,7 @@ std::string TInventorySelectPage::GetSelectedItemName() const {
 }
 
 Currency TInventorySelectPage::GetGroupPrice(const std::string& itemId) const {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     const TQBInventoryGroup* group = accounting ? accounting->FindInventoryGroup(itemId) : nullptr;
     return group ? GroupPrice(*group, *accounting->GetInventoryItems()) : Currency();
 }

@@ -3,10 +3,11 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "sales/SalesWindowSupport.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/uQBReceivedPayments.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
@@ -55,7 +56,7 @@ bool TInvoicePrintForm::PrintInvoice(const std::string& invoiceId, const TSchedu
         TibqInvoice invoice;
         TibqCustomer customer;
         ReadDocument(invoice, invoiceId, customer);
-        const TibqCompany& company = SalesAccounting()->GetCompany();
+        const TibqCompany& company = DeskAccounting()->GetCompany();
         const TQBReceivedPayment* payment = FindAppliedPayment(payments, invoiceId);
         BuildPages<TInvoicePrintPage>("InvoiceLink", invoice.ItemCount(),
                                       PrintPageLayout(TPrintPageKind::Invoice).LinesPerPage,

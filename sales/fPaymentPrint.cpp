@@ -4,10 +4,11 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/CompositionReportLink.h"
 #include "app/kit/PrintSystem.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrintPage.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
@@ -25,7 +26,7 @@ TPaymentPrintForm::BuildReceipt(const TQBReceivedPayment& payment, const TibqCus
 }
 
 bool TPaymentPrintForm::PrintReceipt(const TQBReceivedPayment& payment, bool preview, bool showOriginalAmounts) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     TPrintSystem* printSystem = AppPrintSystem();
     if (!accounting || !printSystem)
         return false;

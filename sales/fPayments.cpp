@@ -19,9 +19,10 @@
 #include "sales/ListPageParts.h"
 #include "sales/PaymentModel.h"
 #include "sales/TransactionModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrint.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxStringFuncs.h"
@@ -95,7 +96,7 @@ void TPaymentsPage::PopulateFromSearchCriteria(const TListCriteria& criteria) {
     const TListSearchScope scope(grid_, "InvoicesPage.PopulateFromSearchCriteria");
     model_->Clear();
     // Without the scheduling module there is no package to ask.
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting) {
         kept_ = criteria;
         return;
@@ -115,7 +116,7 @@ void TPaymentsPage::PopulateFromSearchCriteria(const TListCriteria& criteria) {
 
 TQBReceivedPayment* TPaymentsPage::GetSelectedPayment() const {
     const QModelIndex focused = groups_->MapToSource(grid_->MapToSource(grid_->currentIndex()));
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!focused.isValid() || !accounting)
         return nullptr;
     const std::string& id = model_->Rows()[static_cast<std::size_t>(focused.row())].PaymentId;

@@ -22,9 +22,12 @@
 #include "app/kit/DialogHeader.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/TaskDialog.h"
+#include "sales/SalesWindowSupport.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/uQBConnectionText.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/core/SchedulingModule.h"
+#include "scheduling/dmScheduling.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -57,13 +60,6 @@ ISchedulingModule& Module() {
     static ISchedulingModule neutral;
     ISchedulingModule* module = SchedulingModule();
     return module ? *module : neutral;
-}
-
-ISalesAccounting& Accounting() {
-    ISalesAccounting* door = SalesAccounting();
-    if (door == nullptr)
-        throw Exception("The scheduling module is not available.");
-    return *door;
 }
 
 // The left side of every page: the wizard's picture on a gradient.
@@ -416,7 +412,7 @@ void TQuickBooksWizardForm::NextActionExecute() {
         SetActiveSheet(Module().IsQuickBooksRunning() ? VerifyCompanySheet : StartQuickBooksSheet);
         return;
     case FinishSheet:
-        Accounting().ResetConnectionString();
+        RequiredAccounting().ResetConnectionString();
         accept();
         return;
     case VerifyCompanySheet:
@@ -447,8 +443,8 @@ void TQuickBooksWizardForm::LoadCompanyFile() {
         SetCompanyFile(stored);
     else
         companyFileLabel_->setText(QString::fromUtf8(kNoCompanyFile));
-    if (ISalesAccounting* door = SalesAccounting()) {
-        const std::string folder = door->GetQuickBooksFolder();
+    if (TAccountingSession* session = DeskAccounting()) {
+        const std::string folder = session->GetQuickBooksFolder();
         if (IsFolder(folder))
             startFolder_ = folder;
     }
@@ -506,7 +502,7 @@ bool TQuickBooksWizardForm::RunConnectionTest() {
     ShowStep(0, false);
     ShowStep(1, true);
     Pause(kWizardStepPause);
-    if (!Accounting().TestCompanyFile(CompanyFile()))
+    if (!RequiredScheduling().TestCompanyFile(CompanyFile()))
         return false;
     ShowStep(1, false);
     ShowStep(2, true);

@@ -30,6 +30,7 @@
 #include "sales/ListSelectFrame.h"
 #include "sales/SalesWindowSupport.h"
 #include "sales/TransactionItems.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/Cents.h"
 #include "sales/core/HeaderAddressText.h"
 #include "sales/core/HeaderTotals.h"
@@ -47,7 +48,6 @@
 #include "sales/fCustomerSelect.h"
 #include "sales/fWorkOrderLookup.h"
 #include "scheduling/core/AppointmentFields.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "scheduling/core/SchedulerStorage.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -143,7 +143,7 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
             hvLinkedTransaction linked;
             linked.TransactionId = source.TxnId;
             linked.TransactionType = ServiceTypeOf(source.Kind);
-            RequiredAccounting().AddLinkedTransaction(transaction, linked);
+            RequiredScheduling().AddLinkedTransaction(transaction, linked);
         });
     contactMemo_->setReadOnly(true);
     if (!shownOnce_) {
@@ -853,7 +853,7 @@ void TScheduledTransactionFrame::SaveTransaction(TSchedulerEvent* event, bool re
         TkbxSettings* settings = ApplicationSettings();
         const bool updateWorkOrders = settings ? settings->ReadBool("UpdateWorkOrders", true) : true;
         if (UsesScheduleMemo(true, event->CustomBoolean(kEventScheduledField), updateWorkOrders))
-            values.Memo = RequiredAccounting().FormatScheduleMemo(*event);
+            values.Memo = RequiredScheduling().FormatScheduleMemo(*event);
     }
 
     std::unique_ptr<TibqSalesTxn> saved = saver_->Save(kind, values, [this, kind](TibqSalesTxn& document) {

@@ -34,6 +34,7 @@
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
 #include "sales/SalesWindowSupport.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqSalesOrder.h"
@@ -44,10 +45,10 @@
 #include "sales/fScheduledJob.h"
 #include "sales/fScheduledTransaction.h"
 #include "sales/fWorkOrderPrint.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/InstallerSelect.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/core/SchedulingModule.h"
@@ -757,7 +758,7 @@ bool TTransactionEditorForm::CheckPaidInvoice() {
         if (!link || link->TransactionType != ttInvoice)
             continue;
         TibqInvoice invoice;
-        invoice.QBConnectionString = SalesAccounting()->GetConnectionString();
+        invoice.QBConnectionString = DeskAccounting()->GetConnectionString();
         invoice.GetByTxnId(link->TransactionId);
         // Whole cents on both sides: the kit's totals are cents already.
         if (static_cast<std::int64_t>(invoice.Subtotal) + invoice.SalesTaxTotal != balanceCents ||

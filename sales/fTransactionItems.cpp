@@ -17,13 +17,14 @@
 #include "sales/LineItemView.h"
 #include "sales/ListSelectFrame.h"
 #include "sales/SalesWindowSupport.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/LineItemKinds.h"
 #include "sales/core/LineTaxCodes.h"
 #include "sales/core/uQBInventory.h"
 #include "sales/core/uQBLists.h"
 #include "sales/fClassSelect.h"
 #include "sales/fInventorySelect.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
@@ -43,7 +44,7 @@ std::uint64_t SteadyMilliseconds() {
 }
 
 // The cached sales tax codes, re-read first when stale.
-TQBSalesTaxCodeList* FreshTaxCodes(ISalesAccounting& accounting) {
+TQBSalesTaxCodeList* FreshTaxCodes(TAccountingSession& accounting) {
     TQBSalesTaxCodeList* codes = accounting.GetSalesTaxCodes();
     if (!codes->IsFresh())
         accounting.PopulateSalesTaxCodes();
@@ -101,7 +102,7 @@ TTransactionItemsFrame::TTransactionItemsFrame(QWidget* owner)
 
     // The Class column only for a company that has classes.
     bool hasClasses = false;
-    if (ISalesAccounting* accounting = SalesAccounting()) {
+    if (TAccountingSession* accounting = DeskAccounting()) {
         stockItems_->SetConnection(&accounting->GetQBConnection());
         if (!accounting->GetClasses()->IsFresh())
             accounting->PopulateClasses();
@@ -132,7 +133,7 @@ void TTransactionItemsFrame::FocusCell(int row, int column) {
 }
 
 TQBInventoryItem* TTransactionItemsFrame::CachedItem(const std::string& itemId) const {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting || itemId.empty())
         return nullptr;
     TQBInventoryItemList* items = accounting->GetInventoryItems();
@@ -243,7 +244,7 @@ void TTransactionItemsFrame::ClearFocusedRow() { model_->ClearRow(FocusedRow());
 // --- items -----------------------------------------------------------------------------
 
 void TTransactionItemsFrame::PrepareItemDropDown(int row) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     const TDisabledActiveWindow disabled;
@@ -321,7 +322,7 @@ void TTransactionItemsFrame::FillRow(int row, const TQBInventoryItem& item) {
 }
 
 void TTransactionItemsFrame::ExpandGroup(int row, const TQBInventoryItem& group) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     const TWaitScope wait;
@@ -356,7 +357,7 @@ void TTransactionItemsFrame::ExpandGroup(int row, const TQBInventoryItem& group)
 // --- tax codes and classes ------------------------------------------------------------------
 
 void TTransactionItemsFrame::PrepareTaxCodeDropDown(int row) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     const TWaitScope wait;
@@ -379,7 +380,7 @@ void TTransactionItemsFrame::ChooseTaxCode(int row, const std::string& taxCodeId
 }
 
 void TTransactionItemsFrame::SetRowTaxCode(int row, const std::string& taxCodeId) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     const TQBSalesTaxCodeList& codes = *accounting->GetSalesTaxCodes();
@@ -394,7 +395,7 @@ void TTransactionItemsFrame::SetRowTaxCode(int row, const std::string& taxCodeId
 }
 
 void TTransactionItemsFrame::ApplyRowTaxCode(int row) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     const std::string itemCode = model_->Text(row, M::ItemTaxCodeIdColumn);
@@ -446,7 +447,7 @@ void TTransactionItemsFrame::PrepareClassDropDown(int row) {
 }
 
 void TTransactionItemsFrame::ChooseClass(int row, const std::string& classId) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting || classId.empty())
         return;
     const TQBClassList& classes = *accounting->GetClasses();
@@ -458,7 +459,7 @@ void TTransactionItemsFrame::ChooseClass(int row, const std::string& classId) {
 }
 
 void TTransactionItemsFrame::ApplyDefaultClass(int row) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting || defaultClassId_.empty())
         return;
     if (!accounting->GetClasses()->IsFresh())

@@ -5,6 +5,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/LineItemModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/Cents.h"
 #include "sales/core/LineTaxCodes.h"
 #include "sales/core/ibqEstimate.h"
@@ -13,7 +14,7 @@
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBLists.h"
 #include "sales/fTransactionItems.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 
 namespace torvane {
 
@@ -76,7 +77,7 @@ void TTransactionItemsFrame::SaveToInvoice(TibqInvoice& invoice) { SaveLines(inv
 void TTransactionItemsFrame::SaveToEstimate(TibqEstimate& estimate) { SaveLines(estimate, false, true); }
 
 void TTransactionItemsFrame::SaveLines(TibqSalesTxn& txn, bool priceLevels, bool markups) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     const bool withPriceLevels = priceLevels && accounting && accounting->GetQBConnection().SupportsQBXML41();
     if (withPriceLevels)
         txn.QBXMLVersion = "4.1";
@@ -130,7 +131,7 @@ Currency TTransactionItemsFrame::GetSubtotal() const {
 }
 
 Currency TTransactionItemsFrame::GetTaxableSubtotal() {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     const TQBSalesTaxCodeList* codes = nullptr;
     if (accounting) {
         if (!accounting->GetSalesTaxCodes()->IsFresh())

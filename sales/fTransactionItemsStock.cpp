@@ -5,12 +5,14 @@
 #include "platform/SysUtils.h"
 #include "sales/LineItemModel.h"
 #include "sales/SalesWindowSupport.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/LineItemKinds.h"
 #include "sales/core/StockShortage.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBInventory.h"
 #include "sales/fTransactionItems.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
+#include "scheduling/dmScheduling.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane {
@@ -31,7 +33,7 @@ bool OnHandWarningOn() {
 // --- stock ----------------------------------------------------------------------------
 
 TQBInventoryItem* TTransactionItemsFrame::StockItem(const std::string& itemId) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting || itemId.empty())
         return nullptr;
     TQBConnection& connection = accounting->GetQBConnection();
@@ -107,7 +109,7 @@ bool TTransactionItemsFrame::TrackScannerKey(int keyCode) {
 }
 
 void TTransactionItemsFrame::ScanUpc(const std::string& code) {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting || readOnly_)
         return;
     TQBInventoryItemList& items = *accounting->GetInventoryItems();
@@ -116,7 +118,7 @@ void TTransactionItemsFrame::ScanUpc(const std::string& code) {
         if (SameTextAscii(items.GetItem(at)->Name, code))
             item = items.GetItem(at);
     if (!item) {
-        const std::string itemId = accounting->GetUpcQBProduct(code);
+        const std::string itemId = SchedulingData ? SchedulingData->GetUpcQBProduct(code) : std::string();
         if (itemId.empty()) {
             MessageDlg("The scanned UPC was not found in QuickBooks. Please select the item manually from the drop "
                        "down.",

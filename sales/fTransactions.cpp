@@ -19,6 +19,7 @@
 #include "platform/SysUtils.h"
 #include "sales/ListPageParts.h"
 #include "sales/TransactionModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/TransactionTypes.h"
 #include "sales/core/ibqErrors.h"
@@ -29,7 +30,7 @@
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/core/uQBTransactions.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
@@ -126,7 +127,7 @@ void TTransactionsPage::PopulateFromSearchCriteria(int typeIndex, const TListCri
     keptTypeIndex_ = typeIndex;
     kept_ = criteria;
     // Without the scheduling module there is no package to ask.
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     if (accounting->GetQBConnection().SupportsQBXML41())
@@ -135,7 +136,8 @@ void TTransactionsPage::PopulateFromSearchCriteria(int typeIndex, const TListCri
         SearchWithKit(*accounting, typeIndex, criteria);
 }
 
-void TTransactionsPage::PopulateFromQuery(ISalesAccounting& accounting, int typeIndex, const TListCriteria& criteria) {
+void TTransactionsPage::PopulateFromQuery(TAccountingSession& accounting, int typeIndex,
+                                          const TListCriteria& criteria) {
     TQBTransactionList* list = accounting.GetTransactions();
     list->Populate(typeIndex, CustomerForQuery(criteria), criteria.FromDate, criteria.ToDate, criteria.RefNumber);
     ShowQueriedRows(*list, criteria);
@@ -152,7 +154,7 @@ void TTransactionsPage::ShowQueriedRows(const TQBTransactionList& list, const TL
     model_->SetRows(std::move(rows));
 }
 
-void TTransactionsPage::SearchWithKit(ISalesAccounting& accounting, int typeIndex, const TListCriteria& criteria) {
+void TTransactionsPage::SearchWithKit(TAccountingSession& accounting, int typeIndex, const TListCriteria& criteria) {
     for (int kind = kEstimateType; kind <= kInvoiceType; ++kind) {
         if (typeIndex != kAnyTransactionType && typeIndex != kind)
             continue;

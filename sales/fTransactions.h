@@ -11,7 +11,7 @@
 
 namespace torvane {
 
-class ISalesAccounting;
+class TAccountingSession;
 class TGridGroupModel;
 class TGridReportLink;
 class TGridView;
@@ -58,8 +58,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void PopulateFromQuery(ISalesAccounting& accounting, int typeIndex, const TListCriteria& criteria);
-    void SearchWithKit(ISalesAccounting& accounting, int typeIndex, const TListCriteria& criteria);
+    void PopulateFromQuery(TAccountingSession& accounting, int typeIndex, const TListCriteria& criteria);
+    void SearchWithKit(TAccountingSession& accounting, int typeIndex, const TListCriteria& criteria);
     void PaintWatermark();
     void ReceiveMessage(std::int32_t message, void* data);
 

@@ -19,11 +19,12 @@
 #include "app/kit/GridTableModel.h"
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/OpenWorkOrders.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBLists.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
@@ -270,7 +271,7 @@ void TWorkOrderLookupForm::SetDateRange(TDateTime from, TDateTime to) {
 }
 
 void TWorkOrderLookupForm::Refresh() {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     const TWaitScope wait;
@@ -297,7 +298,7 @@ void TWorkOrderLookupForm::Refresh() {
 }
 
 TibqSalesOrder* TWorkOrderLookupForm::GetSelectedWorkOrder() const {
-    ISalesAccounting* accounting = SalesAccounting();
+    TAccountingSession* accounting = DeskAccounting();
     const QModelIndex current = view_->currentIndex();
     if (!accounting || !current.isValid())
         return nullptr;

@@ -1,9 +1,10 @@
 #include "fWorkOrderPrint.h"
 
 #include "app/kit/AppConstants.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -14,7 +15,7 @@ bool TWorkOrderPrintForm::PrintWorkOrder(const std::string& workOrderId, const T
         TibqSalesOrder order;
         TibqCustomer customer;
         ReadDocument(order, workOrderId, customer);
-        const TibqCompany& company = SalesAccounting()->GetCompany();
+        const TibqCompany& company = DeskAccounting()->GetCompany();
         BuildPages<TWorkOrderPrintPage>(
             "WorkOrderLink", order.ItemCount(), GetPrintLinesPerPage(),
             [&](TWorkOrderPrintPage& page, int index) { page.FillPage(index, event, customer, company, order); });

@@ -1,163 +1,22 @@
-// The scheduling data module as the door to the accounting package: the
-// connection string of "QBFileName", the package's program, the company
-// test and information, and the cached lists with their time-outs.
-#include <chrono>
-#include <filesystem>
-
+// What the scheduling data module adds to the accounting session: the
+// package's program as the commands see it, the company test with its retry
+// dialog, and the time-outs of the lists and the month cache.
 #include "app/core/dmApplication.h"
 #include "app/kit/DisabledActiveWindow.h"
 #include "app/kit/TaskDialog.h"
-#include "platform/SysUtils.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqErrors.h"
-#include "sales/core/uQBConnectionText.h"
-#include "sales/core/uQBPackage.h"
-#include "scheduling/SchedulingAccounting.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
-#include "utils/kbxStoredSecrets.h"
-#include "utils/kbxStringCipher.h"
 
 namespace torvane {
 
-namespace {
+bool TSchedulingData::IsQuickBooksInstalled() { return AccountingSession().IsQuickBooksInstalled(); }
 
-constexpr std::uint64_t kCompanyRereadMilliseconds = 300000;
-// The shared documents folder; it has no counterpart here (the empty text).
-constexpr std::uint8_t kCommonDocumentsFolder = 0x2E;
+bool TSchedulingData::IsQuickBooksRunning() { return AccountingSession().IsQuickBooksRunning(); }
 
-bool FileExists(const std::string& name) {
-    std::error_code error;
-    return !name.empty() && std::filesystem::is_regular_file(name, error);
-}
-
-std::string WithTrailingSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-std::uint64_t SteadyMilliseconds() {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
-
-} // namespace
-
-// --- the package's program ----------------------------------------------------------
-
-bool TSchedulingData::IsQuickBooksInstalled() { return FileExists(GetQuickBooksExecutablePath()); }
-
-bool TSchedulingData::IsQuickBooksRunning() { return IsProcessRunning(kQuickBooksProgram, false); }
-
-void TSchedulingData::LaunchQuickBooks(bool wait) {
-    const std::string program = GetQuickBooksExecutablePath();
-    if (!program.empty())
-        RunProcess(program, {}, wait);
-}
-
-std::string TSchedulingData::GetQuickBooksExecutablePath() { return torvane::GetQuickBooksExecutablePath(); }
-
-std::string TSchedulingData::GetQuickBooksFolder() {
-    const std::string documents = GetShellFolder(kCommonDocumentsFolder);
-    if (!documents.empty()) {
-        const std::string folder = WithTrailingSlash(documents) + "Intuit/QuickBooks/";
-        std::error_code error;
-        if (std::filesystem::is_directory(folder, error))
-            return folder;
-    }
-    const std::string program = GetQuickBooksExecutablePath();
-    if (program.empty())
-        return {};
-    return WithTrailingSlash(std::filesystem::path(program).parent_path().string());
-}
-
-// --- connection string ----------------------------------------------------------------
-
-std::string TSchedulingData::BuildConnectionString(const std::string& text) {
-    std::string password;
-    const TWipeOnExit wipe(password);
-    if (IsRemoteQBText(UpperCaseAscii(text)))
-        password = ReadStoredSecret(*GetSettings(), kQBPasswordSetting);
-    return BuildQBConnectionString(text, owner_.GetProductTitle(), password);
-}
-
-std::string TSchedulingData::GetConnectionString() {
-    TkbxSettings& settings = *GetSettings();
-    std::string text = settings.ReadString(kQBFileNameSetting, "");
-    if (text.empty())
-        throw Exception("Please use the scheduling options to specify a location for your QuickBooks company file.");
-    const bool remote = IsRemoteQBText(text);
-    if (!remote && !FileExists(text)) {
-        // A remote text mistyped ("url=") may carry a password: never shown.
-        std::string shown = text;
-        std::string password;
-        const TWipeOnExit wipe(password);
-        ExtractQBTextPassword(shown, password);
-        throw Exception("QuickBooks company file not found: " + shown);
-    }
-    if (remote)
-        text = SealStoredQBPassword();
-    std::string result = BuildConnectionString(text);
-    if (!remote && settings.ReadBool("KeepQBOpen", false) && !accounting_->InternalConnectionOpen &&
-        !IsQuickBooksRunning()) {
-        accounting_->InternalConnection = std::make_unique<TibqCompany>();
-        accounting_->InternalConnection->QBConnectionString = result;
-        accounting_->InternalConnection->GetCompanyInfo();
-        accounting_->InternalConnectionOpen = true;
-    }
-    return result;
-}
-
-std::string TSchedulingData::SealStoredQBPassword() {
-    TkbxSettings& settings = *GetSettings();
-    std::string text = settings.ReadString(kQBFileNameSetting, "");
-    std::string password;
-    const TWipeOnExit wipe(password);
-    if (ExtractQBTextPassword(text, password)) {
-        settings.WriteString(kQBPasswordSetting, EncryptString(password));
-        settings.WriteString(kQBFileNameSetting, text);
-    }
-    return text;
-}
-
-TQBConnection& TSchedulingData::GetQBConnection() {
-    if (!accounting_->Connection) {
-        // Kept only with a string: a connection without one would bind the
-        // lists to nothing and fail later with a less useful error.
-        auto connection = std::make_unique<TQBConnection>();
-        connection->SetConnectionString(GetConnectionString());
-        accounting_->Connection = std::move(connection);
-    }
-    return *accounting_->Connection;
-}
-
-void TSchedulingData::ResetConnectionString() {
-    const std::string text = GetConnectionString();
-    if (!accounting_->Connection)
-        accounting_->Connection = std::make_unique<TQBConnection>();
-    accounting_->Connection->SetConnectionString(text);
-}
-
-void TSchedulingData::UpdateInternalConnectionString() {
-    const std::string text = GetConnectionString();
-    if (accounting_->InternalConnection)
-        accounting_->InternalConnection->QBConnectionString = text;
-}
-
-void TSchedulingData::CloseInternalConnection() {
-    if (!accounting_ || !accounting_->InternalConnectionOpen)
-        return;
-    // Each kit call opens and closes its own connection: nothing stays to
-    // close but the object.
-    accounting_->InternalConnection.reset();
-    accounting_->InternalConnectionOpen = false;
-}
-
-bool TSchedulingData::InternalConnectionOpen() const { return accounting_->InternalConnectionOpen; }
-
-// --- company ---------------------------------------------------------------------------
+void TSchedulingData::LaunchQuickBooks(bool wait) { AccountingSession().LaunchQuickBooks(wait); }
 
 bool TSchedulingData::TestCompanyFile(const std::string& text) {
     for (;;) {
@@ -166,8 +25,7 @@ bool TSchedulingData::TestCompanyFile(const std::string& text) {
             const TWaitScope wait;
             const TDisabledActiveWindow disabled;
             try {
-                accounting_->QBCompany.QBConnectionString = BuildConnectionString(text);
-                accounting_->QBCompany.GetCompanyInfo();
+                AccountingSession().ReadCompanyInfo(text);
                 return true;
             } catch (const EibqCompany& error) {
                 if (error.Code() == 611)
@@ -195,19 +53,15 @@ bool TSchedulingData::TestCompanyFile(const std::string& text) {
     }
 }
 
-TibqCompany& TSchedulingData::GetCompany() {
-    if (!accounting_->Company)
-        accounting_->Company = std::make_unique<TibqCompany>();
-    const std::uint64_t now = tick_ ? tick_() : SteadyMilliseconds();
-    if (accounting_->CompanyReadTick == 0 || now - accounting_->CompanyReadTick > kCompanyRereadMilliseconds) {
-        accounting_->Company->QBConnectionString = GetConnectionString();
-        accounting_->Company->GetCompanyInfo();
-        // 0 marks "never read".
-        accounting_->CompanyReadTick = now == 0 ? 1 : now;
-    }
-    return *accounting_->Company;
+std::int32_t TSchedulingData::GetScheduleTimeOut() { return GetSettings()->ReadInteger("ScheduleTimeOut", 60000); }
+
+void TSchedulingData::ApplyTimeOuts() {
+    TAccountingSession& session = AccountingSession();
+    session.ApplyPrimaryTimeOuts();
+    session.ApplySecondaryTimeOuts();
+    ApplyScheduleTimeOut();
 }
 
-void TSchedulingData::SetTickSource(std::function<std::uint64_t()> tick) { tick_ = std::move(tick); }
+void TSchedulingData::ResetQBLists() { AccountingSession().FreeQBLists(); }
 
 } // namespace torvane

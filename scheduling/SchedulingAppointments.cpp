@@ -4,9 +4,9 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqErrors.h"
-#include "sales/core/ibqSalesOrder.h"
-#include "scheduling/SchedulingAccounting.h"
+#include "sales/core/uQBConnection.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/AppointmentMapping.h"
 #include "scheduling/core/SchedulingCall.h"
@@ -212,27 +212,15 @@ std::string TSchedulingData::FormatScheduleMemo(const TSchedulerEvent& event) {
     return torvane::FormatScheduleMemo(event, GetAppointmentInstallers());
 }
 
-void TSchedulingData::SetWorkOrderMemo(const std::string& workOrderId, const std::string& memo) {
-    const TWaitScope wait;
-    TibqSalesOrder order;
-    order.QBConnectionString = GetConnectionString();
-    order.GetByTxnId(workOrderId);
-    order.Memo = memo;
-    // Without lines the update leaves the order's lines as they are.
-    order.SetItemCount(0);
-    order.QBXMLVersion = "3.0";
-    order.Update();
-}
-
 void TSchedulingData::UpdateWorkOrderMemo(const std::string& workOrderId, TSchedulerEvent& event) {
-    if (!GetQBConnection().SupportsQBXML30())
+    if (!AccountingSession().GetQBConnection().SupportsQBXML30())
         return;
     if (!GetSettings()->ReadBool("UpdateWorkOrders", true) &&
         MessageDlg("Update QuickBooks work order memo with schedule information?", TMsgDlgType::mtConfirmation,
                    tcbYes | tcbNo) != mrYes)
         return;
     try {
-        SetWorkOrderMemo(workOrderId, FormatScheduleMemo(event));
+        AccountingSession().SetWorkOrderMemo(workOrderId, FormatScheduleMemo(event));
     } catch (const EibqSalesOrder& error) {
         if (error.Code() != qb_codes::kNotFound)
             throw;
@@ -241,13 +229,13 @@ void TSchedulingData::UpdateWorkOrderMemo(const std::string& workOrderId, TSched
 }
 
 void TSchedulingData::ClearWorkOrderMemo(const std::string& workOrderId) {
-    if (!GetQBConnection().SupportsQBXML30())
+    if (!AccountingSession().GetQBConnection().SupportsQBXML30())
         return;
     if (!GetSettings()->ReadBool("UpdateWorkOrders", true) &&
         MessageDlg("Update QuickBooks work order memo removing schedule information?", TMsgDlgType::mtConfirmation,
                    tcbYes | tcbNo) != mrYes)
         return;
-    SetWorkOrderMemo(workOrderId, " ");
+    AccountingSession().SetWorkOrderMemo(workOrderId, " ");
 }
 
 void TSchedulingData::PromptUnfoundWorkOrder(TSchedulerEvent& event) {

@@ -1,8 +1,9 @@
-// The product UPC map of the scheduling data module: scanned UPCs answered
-// from the map, the scheduling service, or the accounting items read again.
+// Scanned UPCs answered from the accounting session's product UPC map, the
+// scheduling service, or the accounting items read again.
 #include "platform/SysUtils.h"
+#include "sales/core/AccountingSession.h"
+#include "sales/core/uQBInventory.h"
 #include "sales/core/uQBProductUpcs.h"
-#include "scheduling/SchedulingAccounting.h"
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxMiscFuncs.h"
@@ -11,26 +12,22 @@ namespace torvane {
 
 std::string TSchedulingData::GetUpcQBProduct(const std::string& upc) {
     const TWaitScope wait;
-    std::unique_ptr<TQBProductUpcMap>& map = accounting_->ProductUpcs;
-    if (map) {
-        std::string known = map->Find(upc);
-        if (!known.empty())
-            return known;
-    }
+    TQBProductUpcMap& map = AccountingSession().GetProductUpcs();
+    std::string known = map.Find(upc);
+    if (!known.empty())
+        return known;
     const std::string productId =
         CallSchedulingService(GetSessionManager(), [&](IhvSchedulingServices& service, const std::string& session) {
             std::string id;
             service.GetUpcQBProduct(session, upc, id);
             return id;
         });
-    if (!map)
-        map = std::make_unique<TQBProductUpcMap>();
     if (!productId.empty()) {
-        map->Put(upc, productId);
+        map.Put(upc, productId);
         return productId;
     }
     SynchronizeProductUpcs();
-    return map->Find(upc);
+    return map.Find(upc);
 }
 
 void TSchedulingData::SynchronizeProductUpcs() {
@@ -40,18 +37,16 @@ void TSchedulingData::SynchronizeProductUpcs() {
         TSchedulingData& module;
         ~TCloseOnExit() { module.CloseUpcSynchDialog(); }
     } close{*this};
-    TQBInventoryItemList& items = *GetInventoryItems();
+    TQBInventoryItemList& items = *AccountingSession().GetInventoryItems();
     items.Populate(true);
-    if (!accounting_->ProductUpcs)
-        accounting_->ProductUpcs = std::make_unique<TQBProductUpcMap>();
-    accounting_->ProductUpcs->AddItems(items);
+    AccountingSession().GetProductUpcs().AddItems(items);
     UploadProductUpcs();
 }
 
 void TSchedulingData::UploadProductUpcs() {
     const TWaitScope wait;
     hvQBProductUpcArray pairs;
-    for (auto& [listId, upc] : ItemUpcPairs(*GetInventoryItems())) {
+    for (auto& [listId, upc] : ItemUpcPairs(*AccountingSession().GetInventoryItems())) {
         hvQBProductUpc* pair = pairs.AddNew();
         pair->ProductId = listId;
         pair->UPC = upc;

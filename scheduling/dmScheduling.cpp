@@ -8,8 +8,8 @@
 #include "app/shell/fMain.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
-#include "scheduling/SalesAccountingDoor.h"
-#include "scheduling/SchedulingAccounting.h"
+#include "sales/core/AccountingSession.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/SchedulingViews.h"
 #include "scheduling/SchedulingWindows.h"
 #include "scheduling/core/AppointmentFields.h"
@@ -28,6 +28,8 @@ namespace torvane {
 
 TSchedulingData* SchedulingData = nullptr;
 
+TAccountingSession* DeskAccounting() { return SchedulingData ? &AccountingSession() : nullptr; }
+
 namespace {
 
 // The freshness of a cached month: "ScheduleTimeOut" in milliseconds, as
@@ -39,8 +41,7 @@ int ScheduleFreshSeconds(TkbxSettings& settings) {
 
 } // namespace
 
-TSchedulingData::TSchedulingData(TApplicationData& owner)
-    : owner_(owner), accounting_(std::make_unique<TSchedulingAccounting>()) {
+TSchedulingData::TSchedulingData(TApplicationData& owner) : owner_(owner) {
     SchedulingData = this;
     const TWaitScope wait;
     // The resources' pictures are indices of the shared image list the views
@@ -63,7 +64,6 @@ TSchedulingData::~TSchedulingData() {
     storage_.OnEventDeleted = nullptr;
     storage_.OnEventInserted = nullptr;
     CloseUpcSynchDialog();
-    CloseInternalConnection();
     for (const int handler : exceptionHandlers_)
         RemoveExceptionHandler(handler);
     if (SchedulingData == this)
@@ -318,9 +318,7 @@ void TSchedulingData::AddNPDSubmission() {
 
 // --- accounting package and windows ---------------------------------------------------
 
-bool TSchedulingData::IsQuickBooksConfigured() {
-    return QuickBooksFileConfigured(GetSettings()->ReadString("QBFileName", ""));
-}
+bool TSchedulingData::IsQuickBooksConfigured() { return AccountingSession().IsQuickBooksConfigured(); }
 
 bool TSchedulingData::RunQuickBooksWizard() {
     const auto& wizard = QuickBooksWizard();
@@ -367,7 +365,6 @@ void RegisterSchedulingModule() {
     ContributeSchedulingMessages();
     RegisterSchedulingEventEditor();
     RegisterSchedulingViews();
-    RegisterSalesAccountingDoor();
     RegisterInstallerSelectFrame();
     ContributeDeskPromptDefaults();
 }

@@ -7,9 +7,10 @@
 // as the storage's resources, the default installers per bay, the shop's
 // scheduling options and how the calendar shows them, the month cache, the
 // desk's task dialogs with their remembered answers, and the one-time offer
-// of the weekly market report. Every service call runs under the wait
-// cursor on the session manager's location with the session id first; a
-// failure goes to the caller.
+// of the weekly market report. The accounting package's connection and
+// lists are the accounting session's (sales/core/AccountingSession.h). Every
+// service call runs under the wait cursor on the session manager's location
+// with the session id first; a failure goes to the caller.
 #include <QPointer>
 #include <cstdint>
 #include <functional>
@@ -33,32 +34,6 @@ class ITransactionEditor;
 class TApplicationData;
 class ThvSessionManager;
 class TkbxSettings;
-class TibqCompany;
-class TibqCustomer;
-class TQBCCAuthorize;
-class TQBConnection;
-class TQBCustomerCacheList;
-class TQBInventoryItemList;
-class TQBInventoryGroupList;
-class TQBInventoryGroup;
-class TQBEmployeeList;
-class TQBSalesRepList;
-class TQBSalesTaxCodeList;
-class TQBItemSalesTaxList;
-class TQBCustomerMessageList;
-class TQBPaymentMethodList;
-class TQBPriceLevelList;
-class TQBCustomerTypeList;
-class TQBDateDrivenTermList;
-class TQBStandardTermList;
-class TQBClassList;
-class TQBSalesOrderList;
-class TQBShipMethodList;
-class TQBTransactionList;
-class TQBReceivedPaymentList;
-class TQBCustomerCache;
-class TQBCCCharge;
-struct TSchedulingAccounting;
 
 class TSchedulingData : public ISchedulingData, public ISchedulingModule, public ISchedulingCommands {
 public:
@@ -142,90 +117,19 @@ public:
     void ShowSchedulingOptions(const char* pageClassName) override;
 
     // --- accounting package (SchedulingAccounting.cpp) ---
+    // The package's program, as the accounting session answers.
     bool IsQuickBooksInstalled() override;
     bool IsQuickBooksRunning() override;
     void LaunchQuickBooks(bool wait) override;
-    std::string GetQuickBooksExecutablePath();
-    std::string GetQuickBooksFolder();
-    // The kit's connection string for "QBFileName"; raises with the user's
-    // message when it is empty or names no file and no remote connection.
-    // May open the keep-open connection ("KeepQBOpen").
-    std::string GetConnectionString();
-    // The connection string of a "QBFileName" text, with the password of
-    // "QBPassword" joined in for a remote one.
-    std::string BuildConnectionString(const std::string& text);
-    // Earlier settings kept a remote connection's password in "QBFileName":
-    // it moves, sealed, to "QBPassword". Answers the setting's text after.
-    std::string SealStoredQBPassword();
-    TQBConnection& GetQBConnection();
-    void ResetConnectionString();
-    void UpdateInternalConnectionString();
-    void CloseInternalConnection();
-    bool InternalConnectionOpen() const;
     // Tries a company query on the text; first-access (611) and open-dialog
     // (608) errors ask the user to retry.
     bool TestCompanyFile(const std::string& text);
-    // The company information, read again at most every 300000 ms.
-    TibqCompany& GetCompany();
-    // The milliseconds clock of the company re-read (tests replace it).
-    void SetTickSource(std::function<std::uint64_t()> tick);
-
-    TQBCustomerCacheList* GetCustomerCache();
-    TQBInventoryItemList* GetInventoryItems();
-    TQBInventoryGroupList* GetInventoryGroups();
-    TQBEmployeeList* GetEmployees();
-    TQBSalesRepList* GetSalesReps();
-    TQBSalesTaxCodeList* GetSalesTaxCodes();
-    TQBItemSalesTaxList* GetItemSalesTaxes();
-    TQBCustomerMessageList* GetCustomerMessages();
-    TQBPaymentMethodList* GetPaymentMethods();
-    // Null when the package does not accept qbXML 4.1.
-    TQBPriceLevelList* GetPriceLevels();
-    TQBCustomerTypeList* GetCustomerTypes();
-    TQBDateDrivenTermList* GetDateDrivenTerms();
-    TQBStandardTermList* GetStandardTerms();
-    TQBClassList* GetClasses();
-    TQBSalesOrderList* GetSalesOrders();
-    TQBShipMethodList* GetShipMethods();
-    TQBTransactionList* GetTransactions();
-    TQBReceivedPaymentList* GetReceivedPayments();
-
-    std::int32_t GetPrimaryTimeOut();
-    std::int32_t GetSecondaryTimeOut();
     std::int32_t GetScheduleTimeOut();
+    // The accounting lists and the month cache take the settings' time-outs
+    // again.
     void ApplyTimeOuts();
-    void ApplyPrimaryTimeOuts();
-    void ApplySecondaryTimeOuts();
-
-    TQBCustomerCache* PopulateCustomers(const std::string& prefix);
-    TQBCustomerCache* PopulateCustomerRange(const std::string& from, const std::string& to);
-    void PopulateInventoryItems();
-    void PopulateInventoryGroups();
-    void PopulateSalesOrders(TDateTime fromDate, TDateTime toDate);
-    void PopulateEmployees();
-    void PopulatePriceLevels();
-    void PopulateItemSalesTaxes();
-    void PopulateCustomerMessages();
-    void PopulateCustomerTypes();
-    void PopulateDateDrivenTerms();
-    void PopulatePaymentMethods();
-    void PopulateSalesReps();
-    void PopulateSalesTaxCodes();
-    void PopulateShipMethods();
-    void PopulateStandardTerms();
-    void PopulateClasses();
-
-    // The group of that list id (without case), the groups read first when
-    // stale; null when none.
-    TQBInventoryGroup* FindInventoryGroup(const std::string& listId);
-    // Fills the kit customer from the customer cache when it holds the
-    // customer, else reads it from the package.
-    void LoadCustomerObject(const std::string& listId, TibqCustomer& customer);
-    // Stores the charged card's data on the customer (and in the cache).
-    void SaveCustomerCard(const std::string& listId, const TQBCCCharge& charge);
-    TQBCCAuthorize& GetCardAuthorizer();
-    // The inventory item carrying the UPC: from the map, else the service,
-    // else after one synchronisation; empty when unknown.
+    // The inventory item carrying the UPC: from the session's map, else the
+    // service, else after one synchronisation; empty when unknown.
     std::string GetUpcQBProduct(const std::string& upc);
     // Reads the items with their custom fields, adds their UPCs to the map
     // and uploads the pairs, with the progress dialog shown meanwhile.
@@ -236,9 +140,7 @@ public:
     // errors that reach the program's handler chain into the main window's
     // dialogs; not under "/Debug", where they reach the full report.
     void RegisterExceptionHandlers();
-
-    // Frees every cached list but the transactions and received payments.
-    void FreeQBLists();
+    // Frees the session's cached lists.
     void ResetQBLists() override;
 
     // --- appointments (SchedulingAppointments.cpp) ---
@@ -272,8 +174,8 @@ public:
     bool SkipInstallerAdjustment() override;
     // False when the user keeps an invoiced appointment where it was.
     bool ConfirmRescheduleInvoiced(const TSchedulerEvent& event);
+    // The work-order memo that lists the appointment's schedule.
     std::string FormatScheduleMemo(const TSchedulerEvent& event);
-    void SetWorkOrderMemo(const std::string& workOrderId, const std::string& memo);
     void UpdateWorkOrderMemo(const std::string& workOrderId, TSchedulerEvent& event);
     void ClearWorkOrderMemo(const std::string& workOrderId);
     void PromptUnfoundWorkOrder(TSchedulerEvent& event);
@@ -352,9 +254,6 @@ private:
     std::unique_ptr<hvBayInstallersArray> bayInstallers_; // null: read on next use
     // Its owner window may free it first.
     QPointer<TTaskDialog> upcSynchDialog_;
-    // The accounting package's connection and lists.
-    std::unique_ptr<TSchedulingAccounting> accounting_;
-    std::function<std::uint64_t()> tick_;
     std::vector<int> exceptionHandlers_;
     int loading_ = 0;
     bool checkBaysChanged_ = false;
@@ -364,8 +263,6 @@ private:
     std::unique_ptr<hvScheduledInstall5> keptTransactionInstall_;
     std::unique_ptr<hvScheduledInstall5> keptInstall_;
     std::unique_ptr<TSchedulerEvent> editorEvent_;
-    template <class List> List* CachedList(std::unique_ptr<List>& list, std::int32_t timeOut, bool bind = true);
-    template <class Fill> void LoggedFill(const char* operation, Fill&& fill);
 };
 
 // The one scheduling data module (null outside its lifetime).

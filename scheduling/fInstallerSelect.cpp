@@ -16,6 +16,7 @@
 #include "app/kit/TaskDialog.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "platform/SysUtils.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqEmployee.h"
 #include "sales/core/uQBLists.h"
 #include "scheduling/dmScheduling.h"
@@ -195,31 +196,31 @@ void TInstallerSelectFrame::SaveToAppointment() const {
         SaveInstallers(SchedulingData->GetAppointmentInstallers());
 }
 
-bool TInstallerSelectFrame::HasEmployee(const TibqEmployee& employee) const { return rows_.HasId(employee.EmployeeId); }
-
 int TInstallerSelectFrame::SelectedEntry() const {
     const int at = combo_->currentIndex();
     return at >= 0 && combo_->itemText(at) == combo_->currentText() ? at : -1;
 }
 
-TibqEmployee* TInstallerSelectFrame::GetSelectedEmployee() const {
+std::optional<TInstallerRow> TInstallerSelectFrame::GetSelectedEmployee() const {
     const int at = SelectedEntry();
     if (at < 0 || !SchedulingData)
-        return nullptr;
-    TQBEmployeeList* employees = SchedulingData->GetEmployees();
+        return std::nullopt;
+    TQBEmployeeList* employees = AccountingSession().GetEmployees();
     // The entry's employee is the one at the same place of the cached list.
-    return employees && at < employees->GetCount() ? employees->GetItem(at) : nullptr;
+    if (!employees || at >= employees->GetCount())
+        return std::nullopt;
+    return EmployeeRow(*employees->GetItem(at));
 }
 
 void TInstallerSelectFrame::InitPopup() {
     if (!SchedulingData || !SchedulingData->IsQuickBooksConfigured())
         return;
-    TQBEmployeeList* employees = SchedulingData->GetEmployees();
+    TQBEmployeeList* employees = AccountingSession().GetEmployees();
     if (!employees)
         return;
     if (!employees->IsFresh()) {
         comboFilled_ = false;
-        SchedulingData->PopulateEmployees();
+        AccountingSession().PopulateEmployees();
     }
     if (!comboFilled_)
         FillInstallerCombo();
@@ -232,7 +233,7 @@ void TInstallerSelectFrame::FillInstallerCombo() {
         QSignalBlocker quiet(combo_);
         combo_->clear();
         if (SchedulingData)
-            if (TQBEmployeeList* employees = SchedulingData->GetEmployees())
+            if (TQBEmployeeList* employees = AccountingSession().GetEmployees())
                 for (int at = 0; at < employees->GetCount(); ++at)
                     combo_->addItem(Q(employees->GetItem(at)->Name));
         combo_->setCurrentIndex(combo_->findText(typed, Qt::MatchExactly));
@@ -255,8 +256,8 @@ void TInstallerSelectFrame::UpdateActions() {
         return;
     }
     bool canAdd = false;
-    if (TibqEmployee* employee = GetSelectedEmployee())
-        canAdd = !HasEmployee(*employee);
+    if (const std::optional<TInstallerRow> employee = GetSelectedEmployee())
+        canAdd = !HasEmployeeId(employee->Id);
     else {
         const std::string typed = Trim(S(combo_->currentText()));
         canAdd = !typed.empty() && !rows_.HasName(typed);
@@ -270,13 +271,13 @@ void TInstallerSelectFrame::AddExecute() {
     if (!addAction_->isEnabled())
         return;
     TInstallerRow row;
-    if (TibqEmployee* employee = GetSelectedEmployee()) {
-        row = {employee->EmployeeId, employee->Name, FormatPhoneNumber(employee->Phone)};
+    if (std::optional<TInstallerRow> employee = GetSelectedEmployee()) {
+        row = std::move(*employee);
     } else {
         row.Name = Trim(S(combo_->currentText()));
         // Kept in the cached list (without a list id) until it is read again.
         if (SchedulingData)
-            if (TQBEmployeeList* employees = SchedulingData->GetEmployees())
+            if (TQBEmployeeList* employees = AccountingSession().GetEmployees())
                 employees->Add()->Name = row.Name;
     }
     rows_.Append(std::move(row));

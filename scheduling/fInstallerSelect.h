@@ -6,6 +6,7 @@
 // through IInstallerSelect; the bay options embed it directly.
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "remote/scheduling/hvScheduling_Intf.h"
@@ -19,7 +20,6 @@ class QToolButton;
 namespace torvane {
 
 class TGridView;
-class TibqEmployee;
 class TInstallerRowsModel;
 
 class TInstallerSelectFrame : public QWidget, public IInstallerSelect {
@@ -44,11 +44,11 @@ public:
     // The rows anew from one bay's default installers.
     void LoadBayInstallers(hvBayInstallers& bayInstallers);
 
-    // The employee of the combo box's selected entry; null when none.
-    TibqEmployee* GetSelectedEmployee() const;
+    // The row of the combo box's selected employee; none when no entry is
+    // selected.
+    std::optional<TInstallerRow> GetSelectedEmployee() const;
     bool HasEmployeeId(const std::string& id) const { return rows_.HasId(id); }
     bool HasEmployeeName(const std::string& name) const { return rows_.HasName(name); }
-    bool HasEmployee(const TibqEmployee& employee) const;
     const TInstallerRows& Rows() const { return rows_; }
 
     QAction* AddAction() const { return addAction_; }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "sales/core/AccountingSession.h"
 #include "sales/core/uQBConnection.h"
 #include "scheduling/SchedulingOptionsPage.h"
 #include "scheduling/dmScheduling.h"
@@ -58,7 +59,7 @@ TQuickBooksAdvancedOptions::TQuickBooksAdvancedOptions(QWidget* owner) : TOption
 }
 
 void TQuickBooksAdvancedOptions::ProbeConnection() {
-    updateWorkOrdersCheckBox_->setEnabled(SchedulingData->GetQBConnection().SupportsQBXML30());
+    updateWorkOrdersCheckBox_->setEnabled(AccountingSession().GetQBConnection().SupportsQBXML30());
 }
 
 bool TQuickBooksAdvancedOptions::SaveOptions() {
@@ -67,7 +68,7 @@ bool TQuickBooksAdvancedOptions::SaveOptions() {
     settings.WriteBool("KeepQBOpen", keepOpenCheckBox_->isChecked());
     settings.WriteBool("UpdateWorkOrders", updateWorkOrdersCheckBox_->isChecked());
     if (keepOpenCheckBox_->isChecked())
-        SchedulingData->UpdateInternalConnectionString();
+        AccountingSession().UpdateInternalConnectionString();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/SysUtils.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/uQBConnectionText.h"
 #include "scheduling/SchedulingOptionsPage.h"
 #include "scheduling/dmScheduling.h"
@@ -100,7 +101,7 @@ TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsB
 
     // A text from earlier settings that still carries a password gives it up
     // to the sealed setting before the label shows it.
-    const std::string stored = SchedulingData ? SchedulingData->SealStoredQBPassword() : std::string();
+    const std::string stored = SchedulingData ? AccountingSession().SealStoredQBPassword() : std::string();
     if (!stored.empty()) {
         companyFileLabel_->setText(Q(stored));
         tag_ = 1;
@@ -108,7 +109,7 @@ TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsB
         companyFileLabel_->setText(QString::fromUtf8(kNoCompanyFile));
     }
     if (SchedulingData) {
-        const std::string folder = SchedulingData->GetQuickBooksFolder();
+        const std::string folder = AccountingSession().GetQuickBooksFolder();
         if (IsFolder(folder))
             startFolder_ = folder;
     }
@@ -182,7 +183,7 @@ bool TQuickBooksGeneralOptions::SaveOptions() {
     }
     // Nothing stored yet: there is no connection to read again.
     if (!settings.ReadString(kQBFileNameSetting, "").empty())
-        SchedulingData->ResetConnectionString();
+        AccountingSession().ResetConnectionString();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "sales/core/AccountingSession.h"
 #include "scheduling/SchedulingOptionsPage.h"
 #include "scheduling/core/QuickBooksTimeOuts.h"
 #include "scheduling/dmScheduling.h"
@@ -37,8 +38,8 @@ TQuickBooksTimeOutOptions::TQuickBooksTimeOutOptions(QWidget* owner) : TOptionsB
         QStringLiteral("Use the controls below to adjust the amount of time before lists of data fetched from "
                        "QuickBooks are considered out-dated and are refetched."),
         93);
-    primary_ = TrackBar("PrimaryTrackBar", TTimeOutTable::Lists, SchedulingData->GetPrimaryTimeOut(), this);
-    secondary_ = TrackBar("SecondaryTrackBar", TTimeOutTable::Lists, SchedulingData->GetSecondaryTimeOut(), this);
+    primary_ = TrackBar("PrimaryTrackBar", TTimeOutTable::Lists, AccountingSession().GetPrimaryTimeOut(), this);
+    secondary_ = TrackBar("SecondaryTrackBar", TTimeOutTable::Lists, AccountingSession().GetSecondaryTimeOut(), this);
     schedule_ = TrackBar("ScheduleTrackBar", TTimeOutTable::Appointments, SchedulingData->GetScheduleTimeOut(), this);
     const struct {
         const char* Title;

@@ -8,6 +8,7 @@
 #include "app/kit/SearchBox.h"
 #include "app/shell/fMain.h"
 #include "platform/SysUtils.h"
+#include "sales/core/AccountingSession.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -20,7 +21,7 @@ ThvSessionManager* Sessions() { return SchedulingData ? SchedulingData->GetSessi
 std::string ConnectionString() {
     if (!SchedulingData)
         throw Exception("The scheduling module is not available.");
-    return SchedulingData->GetConnectionString();
+    return AccountingSession().GetConnectionString();
 }
 
 } // namespace

@@ -19,8 +19,10 @@ Beside the order it keeps the feature rules:
 - The scheduling and sales desk (DESK_FEATURES, with their sub-folders)
   never includes the vehicle guide's, the catalogue's, the calculators' or
   the community's folders (DESK_FORBIDDEN), their cores included.
-- The one exception to the first rule (WINDOWS_OPEN_TO): the reports lie
-  above the scheduling desk and read its data module directly.
+- A feature declares the features it builds on, one name a line, in
+  "<feature>/feature-uses.txt" (USES_FILE; "#" starts a comment); its
+  windows may include the windows of those. The declarations name features
+  and form no cycle.
 
 Exit 0 when clean; otherwise each offending include is named.
 """
@@ -37,8 +39,8 @@ NOT_FEATURES = {"server", "program"}
 # The scheduling and sales desk, and the features it never includes.
 DESK_FEATURES = {"scheduling", "sales", "reports"}
 DESK_FORBIDDEN = {"guide", "content", "solvers", "community"}
-# Features whose windows another feature's windows may include.
-WINDOWS_OPEN_TO = {"reports": {"scheduling"}}
+# The file of a feature's folder that names the features it builds on.
+USES_FILE = "feature-uses.txt"
 
 
 def folder_list(root):
@@ -74,7 +76,40 @@ def is_window_folder(folder, folders, feature_names):
     return feature_of(folder, feature_names) is not None and folders.index(folder) > folders.index(SHELL_FOLDER)
 
 
-def feature_problem(folder, target, folders, feature_names):
+def declared_uses(root, feature_names):
+    """Each feature's declared features, and the problems of the declarations."""
+    uses, problems = {}, []
+    for feature in sorted(feature_names):
+        path = os.path.join(root, feature, USES_FILE)
+        names = set()
+        if os.path.exists(path):
+            for line in open(path, encoding="utf-8"):
+                name = line.split("#", 1)[0].strip()
+                if not name:
+                    continue
+                if name not in feature_names or name == feature:
+                    problems.append(f"{feature}/{USES_FILE}: {name} is no other feature")
+                else:
+                    names.add(name)
+        uses[feature] = names
+    state = {}
+
+    def visit(node, trail):
+        state[node] = 1
+        for nxt in sorted(uses[node]):
+            if state.get(nxt) == 1:
+                problems.append("feature dependency cycle: " + " -> ".join(trail[trail.index(nxt):] + [nxt]))
+            elif nxt not in state:
+                visit(nxt, trail + [nxt])
+        state[node] = 2
+
+    for feature in sorted(uses):
+        if feature not in state:
+            visit(feature, [feature])
+    return uses, problems
+
+
+def feature_problem(folder, target, folders, feature_names, uses):
     """Why folder may not include a header of target; None when it may."""
     mine = feature_of(folder, feature_names)
     theirs = feature_of(target, feature_names)
@@ -82,7 +117,7 @@ def feature_problem(folder, target, folders, feature_names):
         return None
     if mine in DESK_FEATURES and theirs in DESK_FORBIDDEN:
         return f"the {mine} desk never includes {theirs}"
-    if theirs in WINDOWS_OPEN_TO.get(mine, set()):
+    if theirs in uses.get(mine, set()):
         return None
     if is_window_folder(folder, folders, feature_names) and is_window_folder(target, folders, feature_names):
         return f"the windows of {mine} never include the windows of {theirs}"
@@ -95,7 +130,7 @@ def check(root):
     feature_names = features(folders)
     rank = {folder: i for i, folder in enumerate(folders)}
     edges = {folder: set() for folder in folders}
-    problems = []
+    uses, problems = declared_uses(root, feature_names)
     for folder in folders:
         directory = os.path.join(root, folder)
         for name in sorted(os.listdir(directory)):
@@ -110,7 +145,7 @@ def check(root):
                 edges[folder].add(target)
                 if rank[target] > rank[folder]:
                     problems.append(f"{source}: includes {header} of {target}, a layer above {folder}")
-                reason = feature_problem(folder, target, folders, feature_names)
+                reason = feature_problem(folder, target, folders, feature_names, uses)
                 if reason:
                     problems.append(f"{source}: includes {header} of {target}: {reason}")
     # A cycle can only pass the order test if the list itself were wrong;

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Tests of check_layers.py on small trees built in a temporary folder: a
 clean tree passes; an include against the folder order, a cycle, one
-feature's windows including another's and the scheduling and sales desk
-including the vehicle guide, the catalogue, the calculators or the community
-each fail and are named."""
+feature's windows including another's (one it does not declare it builds
+on), the scheduling and sales desk including the vehicle guide, the
+catalogue, the calculators or the community, and declarations that name no
+feature or form a cycle each fail and are named."""
 import os
 import subprocess
 import sys
@@ -53,16 +54,21 @@ CLEAN = {
     "guide": ["app/shell/Shell.h", "content/core/Core.h", "community/core/Core.h", "content/tables/Tables.h"],
     "scheduling": ["app/shell/Shell.h", "app/core/Core.h"],
     "scheduling/calendar": ["scheduling/Scheduling.h"],
-    "sales": ["app/shell/Shell.h", "app/core/Core.h"],
+    "sales": ["app/shell/Shell.h", "app/core/Core.h", "scheduling/Scheduling.h"],
     "reports": ["app/shell/Shell.h", "scheduling/Scheduling.h", "scheduling/core/Core.h"],
     "server": ["content/tables/Tables.h"],
     "program": ["guide/Guide.h", "content/Content.h", "sales/Sales.h"],
 }
 
 
-def build_tree(root, extra=None):
-    """Writes the folder list and one Source.cpp per folder with the clean
-    includes plus extra[folder]."""
+# The features each feature declares it builds on in a sound tree.
+USES = {"sales": ["scheduling"], "reports": ["scheduling"]}
+
+
+def build_tree(root, extra=None, uses=None):
+    """Writes the folder list, one Source.cpp per folder with the clean
+    includes plus extra[folder], and each feature's declared features (USES
+    unless uses is given)."""
     with open(os.path.join(root, "CMakeLists.txt"), "w", encoding="utf-8") as out:
         out.write("torvane_add_folders(\n" + "".join(f"  {f}\n" for f in FOLDERS) + ")\n")
     for folder in FOLDERS:
@@ -70,11 +76,14 @@ def build_tree(root, extra=None):
         includes = CLEAN[folder] + (extra or {}).get(folder, [])
         with open(os.path.join(root, folder, "Source.cpp"), "w", encoding="utf-8") as out:
             out.write("".join(f'#include "{header}"\n' for header in includes))
+    for feature, names in (USES if uses is None else uses).items():
+        with open(os.path.join(root, feature, "feature-uses.txt"), "w", encoding="utf-8") as out:
+            out.write("# builds on\n" + "".join(f"{name}\n" for name in names))
 
 
-def run_check(extra=None):
+def run_check(extra=None, uses=None):
     with tempfile.TemporaryDirectory() as root:
-        build_tree(root, extra)
+        build_tree(root, extra, uses)
         result = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
     return result.returncode, result.stdout
 
@@ -115,6 +124,25 @@ class CheckLayersTest(unittest.TestCase):
             "scheduling/calendar": ["scheduling/core/Core.h"],
         })
         self.assertEqual(code, 0, output)
+
+    def test_undeclared_or_cyclic_feature_uses_fail_and_are_named(self):
+        cases = [
+            # (declared uses, words the report must hold)
+            ({"reports": ["scheduling"]},
+             "sales/Source.cpp: includes scheduling/Scheduling.h of scheduling: "
+             "the windows of sales never include the windows of scheduling"),
+            ({"sales": ["scheduling"], "reports": ["scheduling"], "scheduling": ["sales"]},
+             "feature dependency cycle: scheduling -> sales -> scheduling"),
+            ({"sales": ["scheduling", "platform"], "reports": ["scheduling"]},
+             "sales/feature-uses.txt: platform is no other feature"),
+            ({"sales": ["scheduling", "sales"], "reports": ["scheduling"]},
+             "sales/feature-uses.txt: sales is no other feature"),
+        ]
+        for uses, expected in cases:
+            with self.subTest(uses=uses):
+                code, output = run_check(uses=uses)
+                self.assertEqual(code, 1, output)
+                self.assertIn(expected, output)
 
     def test_a_cycle_is_named(self):
         # Against the order as well; the cycle is reported on its own line.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <numeric>
 
+#include "sales/core/ibqEmployee.h"
 #include "utils/kbxStringFuncs.h"
 
 namespace torvane {
@@ -14,6 +15,10 @@ TInstallerRow RowOf(const hvEmployee& employee) {
 }
 
 } // namespace
+
+TInstallerRow EmployeeRow(const TibqEmployee& employee) {
+    return {employee.EmployeeId, employee.Name, FormatPhoneNumber(employee.Phone)};
+}
 
 void TInstallerRows::Append(TInstallerRow row) { rows_.push_back(std::move(row)); }
 

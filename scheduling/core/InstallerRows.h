@@ -11,11 +11,16 @@
 
 namespace torvane {
 
+class TibqEmployee;
+
 struct TInstallerRow {
     std::string Id;
     std::string Name;
     std::string Phone;
 };
+
+// The row of an employee of the accounting package.
+TInstallerRow EmployeeRow(const TibqEmployee& employee);
 
 class TInstallerRows {
 public:

@@ -29,6 +29,7 @@
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "reports/fInstallerReport.h"
 #include "reports/fInstallerReportSettings.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBLists.h"
 #include "scheduling/core/SchedulingCall.h"
@@ -273,7 +274,7 @@ TEST_F(InstallerReportTest, AnAccountingEmployeeIsKeyedByItsIdAndAnyOtherTechnic
     TInstallerReportFrame frame;
     frame.SetResources(resources_);
     frame.ShowReport(true, false, kFrom, kTo);
-    EXPECT_TRUE(SchedulingData->GetEmployees()->IsFresh()) << "the stale employee list was read";
+    EXPECT_TRUE(AccountingSession().GetEmployees()->IsFresh()) << "the stale employee list was read";
     const TInstallerChart& values = frame.ChartValues();
     EXPECT_EQ(values.Categories, (std::vector<std::string>{"Marcus", "Marcus Pell", "Vic"}));
     EXPECT_EQ(values.Keys, (std::vector<std::string>{marcus, "Marcus Pell", "Vic"}));

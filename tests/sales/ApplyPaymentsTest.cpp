@@ -25,6 +25,7 @@
 #include "sales/CardNumberEdit.h"
 #include "sales/ListComboBox.h"
 #include "sales/OpenInvoiceModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqLocalPackage.h"
@@ -34,7 +35,6 @@
 #include "sales/fChargeCard.h"
 #include "sales/fCustomerSelect.h"
 #include "sales/fReceivePayments.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
@@ -51,7 +51,7 @@ protected:
         // Receipts are not offered in these tests unless asked.
         Settings().WriteInteger("PrintPayment", 2);
         TibqCustomer customer;
-        customer.QBConnectionString = SalesAccounting()->GetConnectionString();
+        customer.QBConnectionString = AccountingSession().GetConnectionString();
         customer.CustomerName = "Dues & Sons";
         customer.TaxCodeId = kNotTaxable;
         customer.Add();
@@ -62,7 +62,7 @@ protected:
 
     void AddInvoice(std::int32_t due) {
         TibqInvoice invoice;
-        invoice.QBConnectionString = SalesAccounting()->GetConnectionString();
+        invoice.QBConnectionString = AccountingSession().GetConnectionString();
         invoice.CustomerId = customerId_;
         invoice.SetItemCount(1);
         invoice.Item(0).ItemId = kLabor;
@@ -75,7 +75,7 @@ protected:
 
     std::int32_t Balance() {
         TibqCustomer customer;
-        customer.QBConnectionString = SalesAccounting()->GetConnectionString();
+        customer.QBConnectionString = AccountingSession().GetConnectionString();
         customer.GetByListId(customerId_);
         return customer.Balance;
     }
@@ -399,7 +399,7 @@ TEST_F(ApplyPaymentsChargeTest, AChangedCardIsStoredOnTheCustomerWhenTheUserAgre
     EXPECT_EQ(Settings().ReadInteger("UpdateCard", -1), 0);
 
     TibqCustomer stored;
-    stored.QBConnectionString = SalesAccounting()->GetConnectionString();
+    stored.QBConnectionString = AccountingSession().GetConnectionString();
     stored.GetByListId(customerId_);
     EXPECT_EQ(stored.NameOnCard, "Dana Dues");
     EXPECT_EQ(stored.CreditCardNumber.substr(stored.CreditCardNumber.size() - 4), "1111");

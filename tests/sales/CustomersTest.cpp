@@ -20,6 +20,7 @@
 #include "sales/CardNumberEdit.h"
 #include "sales/ListComboBox.h"
 #include "sales/PickerModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
@@ -31,7 +32,6 @@
 #include "sales/fCreateCustomer.h"
 #include "sales/fCustomerSelect.h"
 #include "sales/fCustomers.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
@@ -45,7 +45,7 @@ constexpr const char* kBrightwaterJob = "80000003-1260000101";
 
 class CustomersTest : public SalesPackageTest {
 protected:
-    ISalesAccounting& Door() { return *SalesAccounting(); }
+    TAccountingSession& Door() { return AccountingSession(); }
     static TPickerModel& ModelOf(TCustomerSelectPage& page) {
         return *static_cast<TPickerModel*>(page.CustomerTreeList()->SourceModel());
     }
@@ -316,7 +316,7 @@ TEST_F(CustomersTest, TheShownLetterTakesItsOwnAddedCustomersFromTheMessage) {
 
     // A change that moves the name to another letter leaves the tree alone.
     TCreateCustomerForm rename;
-    rename.LoadCustomer(*SalesAccounting()->GetCustomerCache()->FindCustomer(id));
+    rename.LoadCustomer(AccountingSession()->GetCustomerCache()->FindCustomer(id));
     rename.CustomerNameEdit()->setText("Zed Xu");
     ASSERT_TRUE(rename.OkActionExecute());
     EXPECT_EQ(S(ModelOf(page).RowOfId(id).siblingAtColumn(TCustomerSelectPage::CustomerNameColumn).data().toString()),

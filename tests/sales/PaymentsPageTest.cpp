@@ -22,11 +22,11 @@
 #include "sales/AmountEdit.h"
 #include "sales/ListSearchFrame.h"
 #include "sales/PaymentModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentReportSettings.h"
 #include "sales/fPaymentSelect.h"
 #include "sales/fPayments.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/sales/SalesTestHelpers.h"
 #include "tests/support/WidgetShot.h"
@@ -59,7 +59,7 @@ protected:
     // The payments of the last ninety days (or of a reference number) as
     // the package lists them.
     std::vector<TReturned> Returned(const std::string& refNumber = "") {
-        TQBReceivedPaymentList* list = SalesAccounting()->GetReceivedPayments();
+        TQBReceivedPaymentList* list = AccountingSession().GetReceivedPayments();
         list->Populate("", refNumber, refNumber.empty() ? Today() - 90 : 0, refNumber.empty() ? Today() : 0);
         std::vector<TReturned> payments;
         for (int at = 0; at < list->GetCount(); ++at) {
@@ -145,7 +145,7 @@ TEST_F(PaymentsPageTest, ADoubleClickOffersTheFocusedPaymentsReceipt) {
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_NE(dialogs.Contents()[0].find("Would you like to print the selected payment?"), std::string::npos);
 
-    SalesAccounting()->GetReceivedPayments()->Clear();
+    AccountingSession().GetReceivedPayments()->Clear();
     EXPECT_EQ(page_->GetSelectedPayment(), nullptr) << "another search refilled the shared list";
     dialogs.Clear();
     page_->PrintSelectedPayment();

@@ -11,11 +11,11 @@
 #include "app/kit/PopupEdit.h"
 #include "sales/ListSelectFrame.h"
 #include "sales/PickerModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/uQBInventory.h"
 #include "sales/core/uQBLists.h"
 #include "sales/fClassSelect.h"
 #include "sales/fInventorySelect.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/widgets/QtText.h"
@@ -25,7 +25,7 @@ namespace {
 
 class PickersTest : public SalesPackageTest {
 protected:
-    ISalesAccounting& Door() { return *SalesAccounting(); }
+    TAccountingSession& Door() { return AccountingSession(); }
 
     // The id of the row's parent in the model; empty at the top; "absent"
     // when the id has no row.

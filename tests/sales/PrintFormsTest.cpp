@@ -12,6 +12,7 @@
 #include "app/kit/PrintSystem.h"
 
 #include "app/kit/TaskDialog.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/uQBReceivedPayments.h"
@@ -19,7 +20,6 @@
 #include "sales/fInvoicePrint.h"
 #include "sales/fWorkOrderPrint.h"
 #include "scheduling/core/AppointmentFields.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/sales/SalesTestHelpers.h"
@@ -67,7 +67,7 @@ protected:
     // the document's.
     template <class Txn> std::string AddDocument(int lines) {
         Txn txn;
-        txn.QBConnectionString = SalesAccounting()->GetConnectionString();
+        txn.QBConnectionString = AccountingSession().GetConnectionString();
         txn.CustomerId = kHollis;
         txn.TermsId = "";
         txn.SetItemCount(lines);
@@ -314,7 +314,7 @@ TEST_F(PrintFormsTest, InvoicePaymentLinesFromTheEditorOrThePackage) {
     // An invoice the package holds a payment of $15.00 for.
     const std::string paidInvoice = AddDocument<TibqInvoice>(3);
     TibqReceivePayment earlier;
-    earlier.QBConnectionString = SalesAccounting()->GetConnectionString();
+    earlier.QBConnectionString = AccountingSession().GetConnectionString();
     earlier.CustomerId = kHollis;
     earlier.Amount = 1500;
     earlier.Config("AppliedToTransactionDetails=<AppliedToTxnAdd><TxnID>" + paidInvoice +

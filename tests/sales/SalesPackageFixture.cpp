@@ -4,7 +4,6 @@
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqLocalPackage.h"
-#include "scheduling/SalesAccountingDoor.h"
 #include "scheduling/dmScheduling.h"
 #include "tests/books/BooksTestSupport.h"
 #include "utils/kbxSettings.h"
@@ -21,7 +20,6 @@ void SalesPackageTest::SetUp() {
     RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
         return std::make_unique<TSchedulingData>(owner);
     });
-    RegisterSalesAccountingDoor();
     TMainWindowServices services;
     services.LogMethodCall = [this](const std::string& name, std::int32_t, std::int32_t) { logged_.push_back(name); };
     data_ = std::make_unique<TApplicationData>(&ui_, services);

@@ -19,6 +19,7 @@
 #include "books/BooksCompanyFile.h"
 #include "sales/ListSelectFrame.h"
 #include "sales/TransactionItems.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/HeaderTransactionSaving.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
@@ -30,7 +31,6 @@
 #include "sales/fCustomerSelect.h"
 #include "sales/fScheduledTransaction.h"
 #include "scheduling/core/AppointmentFields.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "scheduling/core/SchedulerStorage.h"
 #include "server/ServerDatabase.h"
 #include "tests/books/BooksSampleListIds.h"
@@ -99,7 +99,7 @@ protected:
         return frame;
     }
 
-    std::string Connection() { return SalesAccounting()->GetConnectionString(); }
+    std::string Connection() { return AccountingSession().GetConnectionString(); }
 
     // A document of kind for a customer, with one labor line of amount.
     template <class Document> std::string AddDocument(const std::string& customer, std::int32_t cents) {
@@ -502,7 +502,7 @@ TEST_F(ScheduledTransactionFrameTest, LoadingErrorsReachTheCallerAndAreLogged) {
     Settings().WriteString("QBFileName", "");
     std::string expected;
     try {
-        SalesAccounting()->GetConnectionString();
+        AccountingSession().GetConnectionString();
     } catch (const Exception& error) {
         expected = error.what();
     }

@@ -20,6 +20,7 @@
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
 #include "sales/TransactionPrintForm.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqLocalPackage.h"
@@ -33,7 +34,6 @@
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/InstallerSelect.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/dmScheduling.h"
@@ -67,7 +67,7 @@ protected:
     }
 
     TSchedulerStorage& Storage() { return SchedulingData->SchedulerStorage(); }
-    std::string Connection() { return SalesAccounting()->GetConnectionString(); }
+    std::string Connection() { return AccountingSession().GetConnectionString(); }
 
     static TSchedulerEventData NewData() {
         TSchedulerEventData data;

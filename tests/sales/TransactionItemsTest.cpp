@@ -19,6 +19,7 @@
 #include "books/BooksCompanyFile.h"
 #include "sales/LineItemModel.h"
 #include "sales/ListSelectFrame.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBInventory.h"
@@ -26,7 +27,6 @@
 #include "sales/fClassSelect.h"
 #include "sales/fInventorySelect.h"
 #include "sales/fTransactionItems.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "server/ServerDatabase.h"
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
@@ -64,7 +64,7 @@ protected:
         SalesPackageTest::TearDown();
     }
 
-    ISalesAccounting& Door() { return *SalesAccounting(); }
+    TAccountingSession& Door() { return AccountingSession(); }
     TQBInventoryItem& Item(const std::string& id) {
         TQBInventoryItemList& items = *Door().GetInventoryItems();
         return *items.GetItem(items.IndexOfListID(id));

@@ -20,6 +20,7 @@
 #include "sales/AmountEdit.h"
 #include "sales/ListSearchFrame.h"
 #include "sales/TransactionModel.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/TransactionTypes.h"
 #include "sales/core/uQBConnection.h"
@@ -27,7 +28,6 @@
 #include "sales/core/uQBTransactions.h"
 #include "sales/fTransactionSelect.h"
 #include "sales/fTransactions.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/sales/SalesTestHelpers.h"
 #include "tests/support/WidgetShot.h"
@@ -41,7 +41,7 @@ namespace {
 
 class TransactionsPageTest : public SalesPackageTest {
 protected:
-    ISalesAccounting& Door() { return *SalesAccounting(); }
+    TAccountingSession& Door() { return AccountingSession(); }
     // Packages below qbXML 4.1 are searched with the kit.
     void WithoutQBXML41() { books_->Package().SetHighestVersion("3.0"); }
     const std::vector<TTransactionRow>& Rows() { return page_->Model()->Rows(); }

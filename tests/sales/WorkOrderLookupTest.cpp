@@ -6,10 +6,10 @@
 
 #include "app/kit/GridView.h"
 #include "books/BooksCompanyFile.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBLists.h"
 #include "sales/fWorkOrderLookup.h"
-#include "scheduling/core/SalesAccounting.h"
 #include "server/ServerDatabase.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
@@ -44,7 +44,7 @@ TEST_F(WorkOrderLookupTest, ListsOnlyOpenOrdersAndHandsBackTheFocusedOne) {
     form.SetDateRange(Day(2000, 1, 1), Day(2100, 1, 1));
     form.Refresh();
 
-    const TQBSalesOrderList& orders = *SalesAccounting()->GetSalesOrders();
+    const TQBSalesOrderList& orders = AccountingSession()->GetSalesOrders();
     const std::vector<std::string> listed = Listed(form);
     int fullyInvoiced = 0;
     int closed = 0;

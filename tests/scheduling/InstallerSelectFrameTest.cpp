@@ -12,6 +12,7 @@
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBLists.h"
 #include "scheduling/core/InstallerSelect.h"
@@ -200,7 +201,7 @@ TEST_F(InstallerSelectModuleTest, EmployeesOfThePackageFillTheComboOnlyWhenConfi
     const int marcus = combo->findText(QStringLiteral("Marcus Pell"));
     ASSERT_GE(marcus, 0);
     combo->setCurrentIndex(marcus);
-    ASSERT_NE(frame.GetSelectedEmployee(), nullptr);
+    ASSERT_TRUE(frame.GetSelectedEmployee().has_value());
     ASSERT_TRUE(frame.AddAction()->isEnabled());
     frame.AddAction()->trigger();
     ASSERT_EQ(frame.Rows().Rows().size(), 1u);
@@ -215,7 +216,7 @@ TEST_F(InstallerSelectModuleTest, EmployeesOfThePackageFillTheComboOnlyWhenConfi
     // A typed name joins the cached list without a list id.
     Type(frame, "Temp Helper");
     frame.AddAction()->trigger();
-    const TQBEmployeeList* employees = SchedulingData->GetEmployees();
+    const TQBEmployeeList* employees = AccountingSession().GetEmployees();
     EXPECT_EQ(employees->GetItem(employees->GetCount() - 1)->Name, "Temp Helper");
     EXPECT_EQ(Saved(frame).back(), (std::pair<std::string, std::string>{"-2", "Temp Helper"}));
 }

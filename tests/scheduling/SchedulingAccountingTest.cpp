@@ -13,6 +13,7 @@
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
 #include "platform/Registry.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
@@ -37,13 +38,6 @@
 namespace torvane::test {
 namespace {
 
-class TPackageRunning : public TSchedulingData {
-public:
-    using TSchedulingData::TSchedulingData;
-    bool IsQuickBooksRunning() override { return Running; }
-    static inline bool Running = false;
-};
-
 class SchedulingAccountingTest : public AppTestFixture {
 protected:
     void SetUp() override {
@@ -53,9 +47,8 @@ protected:
         books_ = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
         books_->Package().EnableRequestLog();
         RegisterQBLocalPackage(books_);
-        TPackageRunning::Running = false;
         RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-            return std::make_unique<TPackageRunning>(owner);
+            return std::make_unique<TSchedulingData>(owner);
         });
         TMainWindowServices services;
         services.LogMethodCall = [this](const std::string& name, std::int32_t, std::int32_t) {
@@ -112,7 +105,7 @@ protected:
 TEST_F(SchedulingAccountingTest, ConnectionStringsOfLocalAndRemoteSettings) {
     const std::string title = data_->GetProductTitle();
     Settings().WriteString("QBFileName", companyFile_);
-    EXPECT_EQ(module_->GetConnectionString(),
+    EXPECT_EQ(AccountingSession().GetConnectionString(),
               "ApplicationName = \"" + title + "\" CompanyFile = \"" + companyFile_ + "\" DelayAfterClose = \"1000\"");
     EXPECT_TRUE(module_->IsQuickBooksConfigured());
 
@@ -120,29 +113,29 @@ TEST_F(SchedulingAccountingTest, ConnectionStringsOfLocalAndRemoteSettings) {
     Settings().WriteString("QBFileName", "URL='h:2080' User='u'");
     Settings().WriteString("QBPassword", EncryptString("p"));
     EXPECT_TRUE(module_->IsQuickBooksConfigured());
-    EXPECT_EQ(module_->GetConnectionString(), "URL='h:2080' User='u' Password='p' Timeout = \"60\"");
+    EXPECT_EQ(AccountingSession().GetConnectionString(), "URL='h:2080' User='u' Password='p' Timeout = \"60\"");
 
     // "url=" in lower case is a file name.
     Settings().WriteString("QBFileName", "url='h:2080' User='u'");
     EXPECT_FALSE(module_->IsQuickBooksConfigured());
-    EXPECT_EQ(ErrorOf([&] { module_->GetConnectionString(); }),
+    EXPECT_EQ(ErrorOf([&] { AccountingSession().GetConnectionString(); }),
               "QuickBooks company file not found: url='h:2080' User='u'");
     Settings().WriteString("QBFileName", "url='h:2080' User='u' Password='secret'");
-    EXPECT_EQ(ErrorOf([&] { module_->GetConnectionString(); }),
+    EXPECT_EQ(ErrorOf([&] { AccountingSession().GetConnectionString(); }),
               "QuickBooks company file not found: url='h:2080' User='u'");
 
     Settings().WriteString("QBFileName", "");
     const std::string empty =
         "Please use the scheduling options to specify a location for your QuickBooks company file.";
-    EXPECT_EQ(ErrorOf([&] { module_->GetConnectionString(); }), empty);
-    EXPECT_EQ(ErrorOf([&] { module_->GetQBConnection(); }), empty);
-    EXPECT_EQ(ErrorOf([&] { module_->GetInventoryItems(); }), empty);
-    EXPECT_EQ(ErrorOf([&] { module_->GetCompany(); }), empty);
+    EXPECT_EQ(ErrorOf([&] { AccountingSession().GetConnectionString(); }), empty);
+    EXPECT_EQ(ErrorOf([&] { AccountingSession().GetQBConnection(); }), empty);
+    EXPECT_EQ(ErrorOf([&] { AccountingSession().GetInventoryItems(); }), empty);
+    EXPECT_EQ(ErrorOf([&] { AccountingSession().GetCompany(); }), empty);
 }
 
 TEST_F(SchedulingAccountingTest, ThePackageFoundInTheStoreGivesTheCompanyFolder) {
     EXPECT_FALSE(module_->IsQuickBooksInstalled());
-    EXPECT_EQ(module_->GetQuickBooksFolder(), "");
+    EXPECT_EQ(AccountingSession().GetQuickBooksFolder(), "");
     const std::string folder = Home().Path() + "books/";
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "torvane-books") << "#!/bin/sh\n";
@@ -151,44 +144,45 @@ TEST_F(SchedulingAccountingTest, ThePackageFoundInTheStoreGivesTheCompanyFolder)
     registry.WriteString("path", folder + "torvane-books");
     EXPECT_TRUE(module_->IsQuickBooksInstalled());
     // The shared documents folder has no counterpart here.
-    EXPECT_EQ(module_->GetQuickBooksFolder(), folder);
+    EXPECT_EQ(AccountingSession().GetQuickBooksFolder(), folder);
 }
 
 TEST_F(SchedulingAccountingTest, APasswordOfEarlierSettingsMovesSealedIntoItsOwnSetting) {
     Settings().WriteString("QBFileName", "URL='h:2080' User='u' Password='p'");
-    EXPECT_EQ(module_->GetConnectionString(), "URL='h:2080' User='u' Password='p' Timeout = \"60\"");
+    EXPECT_EQ(AccountingSession().GetConnectionString(), "URL='h:2080' User='u' Password='p' Timeout = \"60\"");
     EXPECT_EQ(Settings().ReadString("QBFileName", ""), "URL='h:2080' User='u'");
     const std::string sealed = Settings().ReadString("QBPassword", "");
     EXPECT_NE(sealed, "p");
     EXPECT_EQ(DecryptString(sealed), "p");
     // Read again: the same string, one password part.
-    EXPECT_EQ(module_->GetConnectionString(), "URL='h:2080' User='u' Password='p' Timeout = \"60\"");
+    EXPECT_EQ(AccountingSession().GetConnectionString(), "URL='h:2080' User='u' Password='p' Timeout = \"60\"");
 }
 
 TEST_F(SchedulingAccountingTest, KeepOpenOnlyWhileThePackageIsNotRunning) {
     Settings().WriteString("QBFileName", companyFile_);
     Settings().WriteBool("KeepQBOpen", true);
-    TPackageRunning::Running = true;
-    module_->GetConnectionString();
-    EXPECT_FALSE(module_->InternalConnectionOpen());
-    TPackageRunning::Running = false;
-    module_->GetConnectionString();
-    EXPECT_TRUE(module_->InternalConnectionOpen());
-    module_->CloseInternalConnection();
-    EXPECT_FALSE(module_->InternalConnectionOpen());
+    bool running = true;
+    AccountingSession().SetRunningProbe([&] { return running; });
+    AccountingSession().GetConnectionString();
+    EXPECT_FALSE(AccountingSession().InternalConnectionOpen());
+    running = false;
+    AccountingSession().GetConnectionString();
+    EXPECT_TRUE(AccountingSession().InternalConnectionOpen());
+    AccountingSession().CloseInternalConnection();
+    EXPECT_FALSE(AccountingSession().InternalConnectionOpen());
 }
 
 TEST_F(SchedulingAccountingTest, TheCompanyIsReadAgainOnlyAfterFiveMinutes) {
     Settings().WriteString("QBFileName", companyFile_);
     std::uint64_t now = 1000;
-    module_->SetTickSource([&] { return now; });
+    AccountingSession().SetTickSource([&] { return now; });
     books_->Package().ClearRequestLog();
-    EXPECT_FALSE(module_->GetCompany().CompanyName.empty());
+    EXPECT_FALSE(AccountingSession().GetCompany().CompanyName.empty());
     now += 300000;
-    module_->GetCompany();
+    AccountingSession().GetCompany();
     EXPECT_EQ(CountRequests("CompanyQueryRq"), 1);
     now += 1;
-    module_->GetCompany();
+    AccountingSession().GetCompany();
     EXPECT_EQ(CountRequests("CompanyQueryRq"), 2);
 }
 
@@ -229,42 +223,42 @@ TEST_F(SchedulingAccountingTest, ListsTakeTheirTimeOutsAndFillsAreLogged) {
     Settings().WriteString("QBFileName", companyFile_);
     Settings().WriteInteger("PrimaryTimeOut", 5000);
     Settings().WriteInteger("SecondaryTimeOut", 7000);
-    EXPECT_EQ(module_->GetInventoryItems()->TimeOut(), 5000);
-    EXPECT_EQ(module_->GetInventoryItems(), module_->GetInventoryItems());
-    EXPECT_EQ(module_->GetSalesReps()->TimeOut(), 7000);
+    EXPECT_EQ(AccountingSession().GetInventoryItems()->TimeOut(), 5000);
+    EXPECT_EQ(AccountingSession().GetInventoryItems(), AccountingSession().GetInventoryItems());
+    EXPECT_EQ(AccountingSession().GetSalesReps()->TimeOut(), 7000);
     Settings().WriteInteger("PrimaryTimeOut", 6000);
     module_->ApplyTimeOuts();
-    EXPECT_EQ(module_->GetInventoryItems()->TimeOut(), 6000);
+    EXPECT_EQ(AccountingSession().GetInventoryItems()->TimeOut(), 6000);
 
-    module_->PopulateInventoryItems();
-    module_->PopulateCustomerMessages();
-    EXPECT_GT(module_->GetInventoryItems()->GetCount(), 0);
+    AccountingSession().PopulateInventoryItems();
+    AccountingSession().PopulateCustomerMessages();
+    EXPECT_GT(AccountingSession().GetInventoryItems()->GetCount(), 0);
     std::string base;
     GetExeBaseName(base);
     EXPECT_EQ(logged_, (std::vector<std::string>{base + ":SchedulingData.PopulateInventoryItems",
                                                  base + ":SchedulingData.PopulateCustomerMessages"}));
 
-    TQBInventoryItemList* before = module_->GetInventoryItems();
+    TQBInventoryItemList* before = AccountingSession().GetInventoryItems();
     module_->ResetQBLists();
-    EXPECT_EQ(module_->GetInventoryItems()->GetCount(), 0);
+    EXPECT_EQ(AccountingSession().GetInventoryItems()->GetCount(), 0);
     (void)before;
 }
 
 TEST_F(SchedulingAccountingTest, WithoutVersion41ThereAreNoPriceLevelsAndTimeOutsStillApply) {
     books_->Package().SetHighestVersion("4.0");
     Settings().WriteString("QBFileName", companyFile_);
-    EXPECT_EQ(module_->GetPriceLevels(), nullptr);
+    EXPECT_EQ(AccountingSession().GetPriceLevels(), nullptr);
     EXPECT_NO_THROW(module_->ApplyTimeOuts());
-    EXPECT_NO_THROW(module_->PopulatePriceLevels());
+    EXPECT_NO_THROW(AccountingSession().PopulatePriceLevels());
 }
 
 TEST_F(SchedulingAccountingTest, InventoryGroupsAreReadOnceAndFoundWithoutCase) {
     Settings().WriteString("QBFileName", companyFile_);
     books_->Package().ClearRequestLog();
-    TQBInventoryGroup* group = module_->FindInventoryGroup("80000e32-1251000032");
+    TQBInventoryGroup* group = AccountingSession().FindInventoryGroup("80000e32-1251000032");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->ListID, "80000E32-1251000032");
-    EXPECT_EQ(module_->FindInventoryGroup("80000E99-1251000099"), nullptr);
+    EXPECT_EQ(AccountingSession().FindInventoryGroup("80000E99-1251000099"), nullptr);
     EXPECT_EQ(CountRequests("ItemGroupQueryRq"), 1);
 }
 
@@ -273,14 +267,14 @@ TEST_F(SchedulingAccountingTest, ACachedCustomerNeedsNoQueryAndACardIsKeptOnItsC
     const std::string id = "80000003-1260000003";
     TibqCustomer uncached;
     books_->Package().ClearRequestLog();
-    module_->LoadCustomerObject(id, uncached);
+    AccountingSession().LoadCustomerObject(id, uncached);
     EXPECT_EQ(uncached.CustomerName, "Brightwater Realty");
     EXPECT_EQ(CountRequests("CustomerQueryRq"), 1);
 
-    module_->PopulateCustomers("B");
+    AccountingSession().PopulateCustomers("B");
     books_->Package().ClearRequestLog();
     TibqCustomer cached;
-    module_->LoadCustomerObject(id, cached);
+    AccountingSession().LoadCustomerObject(id, cached);
     EXPECT_EQ(cached.CustomerName, "Brightwater Realty");
     EXPECT_EQ(CountRequests("CustomerQueryRq"), 0);
 
@@ -291,19 +285,19 @@ TEST_F(SchedulingAccountingTest, ACachedCustomerNeedsNoQueryAndACardIsKeptOnItsC
     charge.CardNumber = "4111111111111111";
     charge.PostalCode = "49001";
     charge.NameOnCard = "B Realty";
-    module_->SaveCustomerCard(id, charge);
-    const TQBCustomer* stored = module_->GetCustomerCache()->FindCustomer(id);
+    AccountingSession().SaveCustomerCard(id, charge);
+    const TQBCustomer* stored = AccountingSession().GetCustomerCache()->FindCustomer(id);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->NameOnCard, "B Realty");
     EXPECT_EQ(stored->CreditCardPostalCode, "49001");
     TibqCustomer reread;
-    reread.QBConnectionString = module_->GetConnectionString();
+    reread.QBConnectionString = AccountingSession().GetConnectionString();
     reread.GetByListId(id);
     EXPECT_EQ(reread.CreditCardAddress, "1 Harbour Road");
     EXPECT_EQ(reread.CreditCardExpYear, 2029);
 
-    EXPECT_EQ(&module_->GetCardAuthorizer(), &module_->GetCardAuthorizer());
-    EXPECT_EQ(module_->GetCardAuthorizer().RegistryKey(), "Software\\Brenmoor, Inc.\\Torvane\\\\QBMS\\");
+    EXPECT_EQ(&AccountingSession().GetCardAuthorizer(), &AccountingSession().GetCardAuthorizer());
+    EXPECT_EQ(AccountingSession().GetCardAuthorizer().RegistryKey(), "Software\\Brenmoor, Inc.\\Torvane\\\\QBMS\\");
 }
 
 TEST_F(SchedulingAccountingTest, KitErrorsReachingTheHandlerChainBecomeTheWindowsDialogs) {
@@ -390,7 +384,7 @@ TEST_F(SchedulingProductUpcsTest, AUpcOnlyOnAnItemIsFoundTrimmedAfterOneSynchron
     EXPECT_EQ(module_->GetUpcQBProduct("856123004417"), "80000E43-1251000043");
     EXPECT_EQ(Shown(), std::vector<std::string>{"UpcSynchDialog"});
     EXPECT_EQ(Calls("SetQBProductUpcs"), 1);
-    const int pairs = static_cast<int>(ItemUpcPairs(*module_->GetInventoryItems()).size());
+    const int pairs = static_cast<int>(ItemUpcPairs(*AccountingSession().GetInventoryItems()).size());
     EXPECT_GT(pairs, 1);
     EXPECT_EQ(ServicePairs(), pairs);
     auto q = Database().Prepare("SELECT COUNT(*) FROM product_upcs WHERE upc = '856123004417'");

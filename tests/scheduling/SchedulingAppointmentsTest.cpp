@@ -14,6 +14,7 @@
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "scheduling/calendar/SchedulerDayView.h"
@@ -142,7 +143,7 @@ protected:
     }
     TibqSalesOrder WorkOrder(const std::string& id) {
         TibqSalesOrder order;
-        order.QBConnectionString = module_->GetConnectionString();
+        order.QBConnectionString = AccountingSession().GetConnectionString();
         order.GetByTxnId(id);
         return order;
     }

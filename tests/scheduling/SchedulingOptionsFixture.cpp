@@ -2,7 +2,6 @@
 
 #include "books/BooksCompanyFile.h"
 #include "sales/core/ibqLocalPackage.h"
-#include "scheduling/SalesAccountingDoor.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "tests/books/BooksTestSupport.h"
@@ -23,7 +22,6 @@ void SchedulingOptionsFixture::SetUp() {
     RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
         return std::make_unique<TPackagePresence>(owner);
     });
-    RegisterSalesAccountingDoor();
     data_ = std::make_unique<TApplicationData>(&ui_);
     module_ = SchedulingData;
     ASSERT_NE(module_, nullptr);

@@ -1,8 +1,0 @@
-#pragma once
-// Registers the scheduling data module as the sales screens' accounting door
-// (scheduling/core/SalesAccounting.h).
-namespace torvane {
-
-void RegisterSalesAccountingDoor();
-
-} // namespace torvane
