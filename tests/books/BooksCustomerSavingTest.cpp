@@ -24,7 +24,7 @@
 namespace torvane::test {
 namespace {
 
-class TFixedClock : public IQBClock {
+class TSavingClock : public IQBClock {
 public:
     std::int64_t NowMilliseconds() const override { return 1000000; }
 };
@@ -87,7 +87,7 @@ protected:
     }
 
     TQBConnection connection_;
-    TFixedClock clock_;
+    TSavingClock clock_;
     TQBCustomerCacheList cache_{clock_};
     ThvMessageDispatcher dispatcher_;
     ThvMessageReceiver receiver_;
@@ -122,8 +122,8 @@ TEST_F(BooksCustomerSaving, ANewCustomerIsAddedWithTheHighestVersionTakenAnnounc
         const auto adds = Logged("CustomerAddRq");
         ASSERT_EQ(adds.size(), 1u) << c.Highest;
         EXPECT_EQ(adds[0].Version, c.Sent) << c.Highest;
-        EXPECT_NE(adds[0].Text.find("<OpeningBalance>25.50</OpeningBalance>"), std::string::npos) << adds[0].Text;
-        EXPECT_NE(adds[0].Text.find("<OpeningBalanceDate>2026-03-01</OpeningBalanceDate>"), std::string::npos);
+        EXPECT_NE(adds[0].Text.find("<OpenBalance>25.50</OpenBalance>"), std::string::npos) << adds[0].Text;
+        EXPECT_NE(adds[0].Text.find("<OpenBalanceDate>2026-03-01</OpenBalanceDate>"), std::string::npos);
         EXPECT_EQ(adds[0].Text.find("PreferredPaymentMethodRef") != std::string::npos, c.MethodSent) << c.Highest;
         EXPECT_EQ(messages_, (std::vector<std::pair<std::int32_t, std::string>>{{kMsgCustomerAdded, name}}));
         TQBCustomer* cached = cache_.FindCustomer(saver.CustomerId());
@@ -131,7 +131,7 @@ TEST_F(BooksCustomerSaving, ANewCustomerIsAddedWithTheHighestVersionTakenAnnounc
         EXPECT_EQ(cached->Name, name);
         EXPECT_EQ(cache_.GetCacheForName(name)->Customers.GetCount(), added);
 
-        const TibqCustomer stored = Stored(saver.CustomerId());
+        TibqCustomer stored = Stored(saver.CustomerId());
         EXPECT_EQ(stored.Phone, "555-123-4567");
         EXPECT_EQ(stored.CreditLimit, 123457);
         EXPECT_EQ(stored.CreditCardExpYear, 2009);
@@ -180,6 +180,7 @@ TEST_F(BooksCustomerSaving, AnUpdateKeepsUnchosenReferencesAndSendsTheMethodAsIt
     TCustomerSaver saver;
     TCustomerValues changed = saver.Load(connection_, first.CustomerId()).Values;
     changed.CompanyName = "Jones Audio";
+    changed.Phone = "555 222 3333";
     changed.SalesRepId.reset();
     changed.TaxCodeId = "";
     changed.PaymentMethodId = kVisa;
@@ -191,11 +192,11 @@ TEST_F(BooksCustomerSaving, AnUpdateKeepsUnchosenReferencesAndSendsTheMethodAsIt
     const auto mods = Logged("CustomerModRq");
     ASSERT_EQ(mods.size(), 2u) << "the update, then the method's change";
     EXPECT_EQ(mods[0].Version, "4.1");
-    EXPECT_EQ(mods[0].Text.find("OpeningBalance"), std::string::npos) << "only a new customer opens a balance";
+    EXPECT_EQ(mods[0].Text.find("OpenBalance"), std::string::npos) << "only a new customer opens a balance";
     EXPECT_EQ(mods[1].Version, "3.0");
     EXPECT_EQ(messages_,
               (std::vector<std::pair<std::int32_t, std::string>>{{kMsgCustomerChanged, "Update, Jill"}}));
-    const TibqCustomer stored = Stored(first.CustomerId());
+    TibqCustomer stored = Stored(first.CustomerId());
     EXPECT_EQ(stored.CompanyName, "Jones Audio");
     EXPECT_EQ(stored.SalesRepId, "80000042-1262001302");
     EXPECT_EQ(stored.TaxCodeId, "");
@@ -203,7 +204,7 @@ TEST_F(BooksCustomerSaving, AnUpdateKeepsUnchosenReferencesAndSendsTheMethodAsIt
     // The cached copy (made by the add) holds the update's answer.
     const TQBCustomer* cached = cache_.FindCustomer(first.CustomerId());
     ASSERT_NE(cached, nullptr);
-    EXPECT_EQ(cached->SalesTaxCodeId, "");
+    EXPECT_EQ(cached->Phone, "555-222-3333");
 }
 
 TEST_F(BooksCustomerSaving, ARefusedSaveAnnouncesNothingAndCachesNothing) {
