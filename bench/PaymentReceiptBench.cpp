@@ -7,9 +7,9 @@
 #include <QPicture>
 
 #include "app/kit/CompositionReportLink.h"
-#include "sales/core/uPaymentReceipt.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
+#include "sales/core/uPaymentReceipt.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrint.h"
 
@@ -43,7 +43,8 @@ void BM_ComposeReceipt(benchmark::State& state) {
     const QRectF body(0, 0, 720, 900);
     int pages = 0;
     for (auto _ : state) {
-        auto link = torvane::TPaymentPrintForm::BuildReceipt(*payment, torvane::ReceiptPartiesOf(customer, company), "", true);
+        auto link =
+            torvane::TPaymentPrintForm::BuildReceipt(*payment, torvane::ReceiptPartiesOf(customer, company), "", true);
         pages = link->PageCount(body.size());
         for (int page = 0; page < pages; ++page) {
             QPicture picture;

@@ -339,8 +339,8 @@ void TBasePrintPage::Fill(const TPrintedPage& content, const TSchedulerEvent* ev
     if (event && IsEventScheduled(*event)) {
         ISalesAccounting* door = SalesAccounting();
         const hvEmployeeArray none;
-        page_.Appointment = PrintedAppointmentOf(*event, door ? door->GetAppointmentInstallers() : none,
-                                                 salesRepName, EventLabels(), {ShortDate, LongTime});
+        page_.Appointment = PrintedAppointmentOf(*event, door ? door->GetAppointmentInstallers() : none, salesRepName,
+                                                 EventLabels(), {ShortDate, LongTime});
     }
 }
 

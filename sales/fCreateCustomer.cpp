@@ -526,7 +526,8 @@ TCustomerValues TCreateCustomerForm::EnteredValues() {
         if (changed_.count(control) && choose(id))
             field = id;
     };
-    chosen(values.CustomerTypeId, customerTypeComboBox_, [&](std::string& to) { return customerTypeComboBox_->ChosenId(to); });
+    chosen(values.CustomerTypeId, customerTypeComboBox_,
+           [&](std::string& to) { return customerTypeComboBox_->ChosenId(to); });
     chosen(values.TermsId, termsComboBox_, [&](std::string& to) { return termsComboBox_->ChosenId(to); });
     chosen(values.SalesRepId, salesRepPopupEdit_, [&](std::string& to) {
         return PopupChosenId(salesRepPopupEdit_, salesRepSelect_, accounting.GetSalesReps(), true, to);
@@ -540,7 +541,8 @@ TCustomerValues TCreateCustomerForm::EnteredValues() {
     if (TCustomerSaver::TakesPaymentMethod(accounting.GetQBConnection()))
         chosen(values.PaymentMethodId, paymentMethodComboBox_,
                [&](std::string& to) { return paymentMethodComboBox_->ChosenId(to); });
-    chosen(values.PriceLevelId, priceLevelComboBox_, [&](std::string& to) { return priceLevelComboBox_->ChosenId(to); });
+    chosen(values.PriceLevelId, priceLevelComboBox_,
+           [&](std::string& to) { return priceLevelComboBox_->ChosenId(to); });
     return values;
 }
 

@@ -12,9 +12,10 @@
 
 namespace torvane {
 
-std::unique_ptr<TCompositionReportLink>
-TPaymentPrintForm::BuildReceipt(const TQBReceivedPayment& payment, const TReceiptParties& parties,
-                                const std::string& logoFile, bool showOriginalAmounts) {
+std::unique_ptr<TCompositionReportLink> TPaymentPrintForm::BuildReceipt(const TQBReceivedPayment& payment,
+                                                                        const TReceiptParties& parties,
+                                                                        const std::string& logoFile,
+                                                                        bool showOriginalAmounts) {
     auto link = std::make_unique<TCompositionReportLink>("PaymentLink");
     const auto content = TReceiptContent::Make(payment, parties, logoFile, showOriginalAmounts);
     const int pages = ReceiptPageCount(payment.AppliedTo.GetCount());

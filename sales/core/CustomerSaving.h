@@ -43,8 +43,7 @@ struct TCustomerValues {
     // The references the user chose; nullopt leaves the customer's as read.
     // The payment method goes with a new customer, or for an existing one
     // as a change of its own after the update; both only under qbXML 3.0.
-    std::optional<std::string> CustomerTypeId, TermsId, SalesRepId, TaxCodeId, TaxItemId, PaymentMethodId,
-        PriceLevelId;
+    std::optional<std::string> CustomerTypeId, TermsId, SalesRepId, TaxCodeId, TaxItemId, PaymentMethodId, PriceLevelId;
 };
 
 // A customer read from the package, as the editor shows it.
@@ -52,8 +51,7 @@ struct TShownCustomer {
     // The reference ids are all set.
     TCustomerValues Values;
     double Balance = 0;
-    std::string CustomerTypeName, TermsName, SalesRepName, TaxCodeName, TaxItemName, PriceLevelName,
-        PaymentMethodName;
+    std::string CustomerTypeName, TermsName, SalesRepName, TaxCodeName, TaxItemName, PriceLevelName, PaymentMethodName;
 };
 
 // Where a save goes and whom it tells.

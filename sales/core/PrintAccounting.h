@@ -21,8 +21,7 @@ public:
 
 // IPrintAccounting over a session offering GetConnectionString, GetCompany
 // and LoadCustomerObject.
-template <class Session>
-class TPrintAccountingOf final : public IPrintAccounting {
+template <class Session> class TPrintAccountingOf final : public IPrintAccounting {
 public:
     explicit TPrintAccountingOf(Session& session) : session_(session) {}
     std::string ConnectionString() override { return session_.GetConnectionString(); }

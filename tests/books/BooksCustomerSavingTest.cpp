@@ -194,8 +194,7 @@ TEST_F(BooksCustomerSaving, AnUpdateKeepsUnchosenReferencesAndSendsTheMethodAsIt
     EXPECT_EQ(mods[0].Version, "4.1");
     EXPECT_EQ(mods[0].Text.find("OpenBalance"), std::string::npos) << "only a new customer opens a balance";
     EXPECT_EQ(mods[1].Version, "3.0");
-    EXPECT_EQ(messages_,
-              (std::vector<std::pair<std::int32_t, std::string>>{{kMsgCustomerChanged, "Update, Jill"}}));
+    EXPECT_EQ(messages_, (std::vector<std::pair<std::int32_t, std::string>>{{kMsgCustomerChanged, "Update, Jill"}}));
     TibqCustomer stored = Stored(first.CustomerId());
     EXPECT_EQ(stored.CompanyName, "Jones Audio");
     EXPECT_EQ(stored.SalesRepId, "80000042-1262001302");

@@ -9,10 +9,10 @@
 
 #include "app/kit/CompositionReportLink.h"
 #include "app/kit/PrintSystem.h"
-#include "sales/core/uPaymentReceipt.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
+#include "sales/core/uPaymentReceipt.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrint.h"
 #include "tests/sales/SalesTestHelpers.h"
