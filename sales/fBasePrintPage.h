@@ -1,7 +1,8 @@
 #pragma once
 // A printed page of a work order, invoice or estimate: filled once from the
-// document's printed contents and the scheduled appointment, then painted as one letter page (the layout of
-// sales/core/PrintedPageLayout.h) through the print system, so a PDF holds real text.
+// document's printed contents and the scheduled appointment, then painted
+// as one letter page (the layout of sales/core/PrintedPageLayout.h) through
+// the print system, so a PDF holds real text.
 #include <string>
 
 #include "app/kit/ReportLink.h"
