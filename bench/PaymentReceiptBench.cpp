@@ -9,6 +9,7 @@
 #include "app/kit/CompositionReportLink.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
+#include "sales/core/uPaymentReceipt.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrint.h"
 
@@ -42,7 +43,8 @@ void BM_ComposeReceipt(benchmark::State& state) {
     const QRectF body(0, 0, 720, 900);
     int pages = 0;
     for (auto _ : state) {
-        auto link = torvane::TPaymentPrintForm::BuildReceipt(*payment, customer, company, "", true);
+        auto link =
+            torvane::TPaymentPrintForm::BuildReceipt(*payment, torvane::ReceiptPartiesOf(customer, company), "", true);
         pages = link->PageCount(body.size());
         for (int page = 0; page < pages; ++page) {
             QPicture picture;

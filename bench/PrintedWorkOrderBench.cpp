@@ -10,8 +10,10 @@
 #include "app/kit/CompositionReportLink.h"
 #include "app/kit/PrintSystem.h"
 #include "platform/Paths.h"
+#include "sales/core/PrintedDocuments.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqSalesOrder.h"
 #include "sales/fWorkOrderPrintPage.h"
 #include "utils/kbxSettings.h"
 
@@ -54,10 +56,11 @@ void BM_WorkOrderToPdf(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         TCompositionReportLink report("WorkOrderLink");
-        const int count = (lines + GetPrintLinesPerPage() - 1) / GetPrintLinesPerPage();
-        for (int index = 0; index < count; ++index) {
+        const TPrintedDocument document =
+            PrintedDocumentOf(TPrintPageKind::WorkOrder, order, customer, company, GetPrintLinesPerPage(), "");
+        for (const TPrintedPage& content : document.Pages) {
             auto page = std::make_unique<TWorkOrderPrintPage>();
-            page->FillPage(index, nullptr, customer, company, order);
+            page->Fill(content, nullptr, document.SalesRepName);
             report.Add(std::move(page));
         }
         QPrinter printer(QPrinter::HighResolution);

@@ -44,54 +44,19 @@ TInstallerReportSettingsForm::TInstallerReportSettingsForm(QWidget* parent) : QD
     titleLabel_ = header.Panel->findChild<QLabel*>(QStringLiteral("HeaderLabel"));
     QVBoxLayout* body = LayOutBelowHeader(this, header, QMargins(12, 4, 12, 0));
 
-    auto* dates = new QGroupBox(QStringLiteral("Date"), this);
-    dates->setObjectName(QStringLiteral("DateGroupBox"));
-    auto* grid = new QGridLayout(dates);
-    const auto choice = [dates](const char* name) {
-        auto* button = new QRadioButton(dates);
-        button->setObjectName(QString::fromUtf8(name));
-        return button;
-    };
-    const auto explanation = [dates](const char* name) {
-        auto* label = new QLabel(dates);
-        label->setObjectName(QString::fromUtf8(name));
-        label->setWordWrap(true);
-        label->setIndent(20);
-        return label;
-    };
-    const auto dateEdit = [dates](const char* name) {
-        auto* edit = new QDateEdit(dates);
-        edit->setObjectName(QString::fromUtf8(name));
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-        return edit;
-    };
-    lastMonthRadio_ = choice("LastMonthRadioButton");
-    thisMonthRadio_ = choice("ThisMonthRadioButton");
-    customRadio_ = choice("CustomRadioButton");
-    customRadio_->setText(QStringLiteral("Custom date span"));
-    lastMonthLabel_ = explanation("LastMonthLabel");
-    thisMonthLabel_ = explanation("ThisMonthLabel");
-    customLabel_ = explanation("CustomLabel");
-    fromLabel_ = new QLabel(QStringLiteral("From:"), dates);
-    fromLabel_->setObjectName(QStringLiteral("FromLabel"));
-    toLabel_ = new QLabel(QStringLiteral("To:"), dates);
-    toLabel_->setObjectName(QStringLiteral("ToLabel"));
-    fromEdit_ = dateEdit("FromEdit");
-    toEdit_ = dateEdit("ToEdit");
-    grid->addWidget(lastMonthRadio_, 0, 0, 1, 4);
-    grid->addWidget(lastMonthLabel_, 1, 0, 1, 4);
-    grid->addWidget(thisMonthRadio_, 2, 0, 1, 4);
-    grid->addWidget(thisMonthLabel_, 3, 0, 1, 4);
-    grid->addWidget(customRadio_, 4, 0, 1, 4);
-    grid->addWidget(customLabel_, 5, 0, 1, 4);
-    grid->addWidget(fromLabel_, 6, 0);
-    grid->addWidget(fromEdit_, 6, 1);
-    grid->addWidget(toLabel_, 6, 2);
-    grid->addWidget(toEdit_, 6, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    body->addWidget(dates);
+    dates_ = CreateReportDateGroup(this,
+                                   {{"LastMonthRadioButton", "ThisMonthRadioButton", "CustomRadioButton"},
+                                    {"LastMonthLabel", "ThisMonthLabel", "CustomLabel"}},
+                                   [](QWidget* box, const char* name) {
+                                       auto* edit = new QDateEdit(box);
+                                       edit->setObjectName(QString::fromUtf8(name));
+                                       edit->setCalendarPopup(true);
+                                       edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+                                       return edit;
+                                   });
+    dates_.Layout->setColumnStretch(1, 1);
+    dates_.Layout->setColumnStretch(3, 1);
+    body->addWidget(dates_.Box);
 
     auto* buttons = new QHBoxLayout;
     helpButton_ = new QPushButton(QStringLiteral("Help"), this);
@@ -113,9 +78,9 @@ TInstallerReportSettingsForm::TInstallerReportSettingsForm(QWidget* parent) : QD
     buttons->addWidget(cancel);
     body->addLayout(buttons);
 
-    connect(lastMonthRadio_, &QRadioButton::clicked, this, [this] { LastMonthRadioButtonClick(); });
-    connect(thisMonthRadio_, &QRadioButton::clicked, this, [this] { ThisMonthRadioButtonClick(); });
-    connect(customRadio_, &QRadioButton::clicked, this, [this] { CustomRadioButtonClick(); });
+    connect(LastMonthRadioButton(), &QRadioButton::clicked, this, [this] { LastMonthRadioButtonClick(); });
+    connect(ThisMonthRadioButton(), &QRadioButton::clicked, this, [this] { ThisMonthRadioButtonClick(); });
+    connect(CustomRadioButton(), &QRadioButton::clicked, this, [this] { CustomRadioButtonClick(); });
     connect(report, &QPushButton::clicked, this, Guarded([this] { PngBitBtn1Click(); }));
     connect(chart, &QPushButton::clicked, this, Guarded([this] { PngBitBtn3Click(); }));
     connect(exporter, &QPushButton::clicked, this, Guarded([this] { PngBitBtn4Click(); }));
@@ -125,6 +90,9 @@ TInstallerReportSettingsForm::TInstallerReportSettingsForm(QWidget* parent) : QD
 }
 
 TInstallerReportSettingsForm::~TInstallerReportSettingsForm() = default;
+
+QDateEdit* TInstallerReportSettingsForm::FromEdit() const { return static_cast<QDateEdit*>(dates_.FromEdit); }
+QDateEdit* TInstallerReportSettingsForm::ToEdit() const { return static_cast<QDateEdit*>(dates_.ToEdit); }
 
 void TInstallerReportSettingsForm::FormCreate() {
     SetVistaFont(this);
@@ -150,30 +118,21 @@ void TInstallerReportSettingsForm::SetTexts() {
         S(locale.toString(today, QStringLiteral("MMMM"))));
     setWindowTitle(Q(texts.Caption));
     titleLabel_->setText(Q(texts.Title));
-    lastMonthRadio_->setText(Q(texts.LastMonthChoice));
-    lastMonthLabel_->setText(Q(texts.LastMonthExplanation));
-    thisMonthRadio_->setText(Q(texts.ThisMonthChoice));
-    thisMonthLabel_->setText(Q(texts.ThisMonthExplanation));
-    customLabel_->setText(Q(texts.CustomExplanation));
+    LastMonthRadioButton()->setText(Q(texts.LastMonthChoice));
+    LastMonthLabel()->setText(Q(texts.LastMonthExplanation));
+    ThisMonthRadioButton()->setText(Q(texts.ThisMonthChoice));
+    ThisMonthLabel()->setText(Q(texts.ThisMonthExplanation));
+    CustomLabel()->setText(Q(texts.CustomExplanation));
 }
 
 void TInstallerReportSettingsForm::ChooseSpan(TInstallerReportSpan span) {
     span_ = span;
-    lastMonthRadio_->setChecked(span == TInstallerReportSpan::LastMonth);
-    thisMonthRadio_->setChecked(span == TInstallerReportSpan::ThisMonth);
-    customRadio_->setChecked(span == TInstallerReportSpan::Custom);
+    dates_.ShowChoice(span == TInstallerReportSpan::LastMonth ? 0 : span == TInstallerReportSpan::ThisMonth ? 1 : 2);
     if (span != TInstallerReportSpan::Custom) {
         const TInstallerReportDates dates = InstallerReportDates(span, DayOf(Today()));
-        fromEdit_->setDate(DateOfDay(dates.From));
-        toEdit_->setDate(DateOfDay(dates.To));
+        FromEdit()->setDate(DateOfDay(dates.From));
+        ToEdit()->setDate(DateOfDay(dates.To));
     }
-    lastMonthLabel_->setEnabled(span == TInstallerReportSpan::LastMonth);
-    thisMonthLabel_->setEnabled(span == TInstallerReportSpan::ThisMonth);
-    customLabel_->setEnabled(span == TInstallerReportSpan::Custom);
-    const bool custom = span == TInstallerReportSpan::Custom;
-    for (QWidget* widget : {static_cast<QWidget*>(fromLabel_), static_cast<QWidget*>(fromEdit_),
-                            static_cast<QWidget*>(toLabel_), static_cast<QWidget*>(toEdit_)})
-        widget->setEnabled(custom);
 }
 
 void TInstallerReportSettingsForm::HelpButtonClick() { ShowHelpContext(kHelpContext); }
@@ -183,7 +142,7 @@ void TInstallerReportSettingsForm::RunReport(bool chart, bool exportReport) {
     const std::unique_ptr<TInstallerReportFrame> frame = std::make_unique<TInstallerReportFrame>(this);
     frame->hide();
     frame->SetResources(resources_);
-    frame->ShowReport(chart, exportReport, DayOf(fromEdit_->date()), DayOf(toEdit_->date()));
+    frame->ShowReport(chart, exportReport, DayOf(FromEdit()->date()), DayOf(ToEdit()->date()));
 }
 
 void ShowInstallerReportSettings(QWidget* parent) {

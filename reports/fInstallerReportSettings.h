@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/kit/ReportDateGroup.h"
 #include "scheduling/core/InstallerReport.h"
 #include "scheduling/core/SchedulerStorage.h"
 
@@ -38,16 +39,16 @@ public:
     void HelpButtonClick();
 
     QLabel* TitleLabel() const { return titleLabel_; }
-    QRadioButton* LastMonthRadioButton() const { return lastMonthRadio_; }
-    QRadioButton* ThisMonthRadioButton() const { return thisMonthRadio_; }
-    QRadioButton* CustomRadioButton() const { return customRadio_; }
-    QLabel* LastMonthLabel() const { return lastMonthLabel_; }
-    QLabel* ThisMonthLabel() const { return thisMonthLabel_; }
-    QLabel* CustomLabel() const { return customLabel_; }
-    QLabel* FromLabel() const { return fromLabel_; }
-    QLabel* ToLabel() const { return toLabel_; }
-    QDateEdit* FromEdit() const { return fromEdit_; }
-    QDateEdit* ToEdit() const { return toEdit_; }
+    QRadioButton* LastMonthRadioButton() const { return dates_.Choices[0]; }
+    QRadioButton* ThisMonthRadioButton() const { return dates_.Choices[1]; }
+    QRadioButton* CustomRadioButton() const { return dates_.Choices[2]; }
+    QLabel* LastMonthLabel() const { return dates_.Explanations[0]; }
+    QLabel* ThisMonthLabel() const { return dates_.Explanations[1]; }
+    QLabel* CustomLabel() const { return dates_.Explanations[2]; }
+    QLabel* FromLabel() const { return dates_.FromLabel; }
+    QLabel* ToLabel() const { return dates_.ToLabel; }
+    QDateEdit* FromEdit() const;
+    QDateEdit* ToEdit() const;
     QPushButton* HelpButton() const { return helpButton_; }
 
     // The day the spans count from (today unless set; tests set it).
@@ -63,16 +64,7 @@ private:
     QDate today_;
     TInstallerReportSpan span_ = TInstallerReportSpan::LastMonth;
     QLabel* titleLabel_;
-    QRadioButton* lastMonthRadio_;
-    QRadioButton* thisMonthRadio_;
-    QRadioButton* customRadio_;
-    QLabel* lastMonthLabel_;
-    QLabel* thisMonthLabel_;
-    QLabel* customLabel_;
-    QLabel* fromLabel_;
-    QLabel* toLabel_;
-    QDateEdit* fromEdit_;
-    QDateEdit* toEdit_;
+    TReportDateGroup dates_;
     QPushButton* helpButton_;
 };
 

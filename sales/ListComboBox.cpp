@@ -2,7 +2,10 @@
 
 #include <QLineEdit>
 
+#include "sales/SalesWindowSupport.h"
 #include "sales/core/uCustomerEditing.h"
+#include "sales/core/uQBLists.h"
+#include "scheduling/core/SalesAccounting.h"
 #include "utils/ExceptionChain.h"
 #include "utils/widgets/QtText.h"
 
@@ -53,6 +56,17 @@ bool TListComboBox::ChosenId(std::string& id) {
 void TListComboBox::showPopup() {
     RunGuarded([this] { FillEntries(); });
     QComboBox::showPopup();
+}
+
+TListComboBox::TEntries TermsComboEntries(bool& wasStale) {
+    bool dateStale = false;
+    auto entries = ListComboEntries(
+        RequiredAccounting().GetStandardTerms(), [] { RequiredAccounting().PopulateStandardTerms(); }, wasStale);
+    auto dated = ListComboEntries(
+        RequiredAccounting().GetDateDrivenTerms(), [] { RequiredAccounting().PopulateDateDrivenTerms(); }, dateStale);
+    entries.insert(entries.end(), dated.begin(), dated.end());
+    wasStale = wasStale || dateStale;
+    return entries;
 }
 
 } // namespace torvane

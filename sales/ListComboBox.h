@@ -50,4 +50,8 @@ TListComboBox::TEntries ListComboEntries(List* list, const std::function<void()>
     return entries;
 }
 
+// The terms a customer or document may take: the standard terms, then the
+// date-driven ones, each list read again first when stale.
+TListComboBox::TEntries TermsComboEntries(bool& wasStale);
+
 } // namespace torvane

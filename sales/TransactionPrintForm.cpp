@@ -4,8 +4,6 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/PrintSystem.h"
 #include "sales/core/AccountingSession.h"
-#include "sales/core/ibqCustomer.h"
-#include "sales/core/ibqSalesTxn.h"
 #include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -31,12 +29,10 @@ TTransactionPrintForm::~TTransactionPrintForm() = default;
 
 void TTransactionPrintForm::SetOutputHook(TOutputHook hook) { OutputHook() = std::move(hook); }
 
-void TTransactionPrintForm::ReadDocument(TibqSalesTxn& txn, const std::string& txnId, TibqCustomer& customer) {
-    TAccountingSession& door = Door();
-    txn.IncludeLinkedTxns = true;
-    txn.QBConnectionString = door.GetConnectionString();
-    txn.GetByTxnId(txnId);
-    door.LoadCustomerObject(txn.CustomerId, customer);
+TPrintedDocument TTransactionPrintForm::ReadDocument(TPrintPageKind kind, const std::string& txnId, int linesPerPage,
+                                                     const TInvoicePrinting& invoice) {
+    TPrintAccountingOf<TAccountingSession> accounting(Door());
+    return ReadPrintedDocument(accounting, kind, txnId, linesPerPage, UsableLogoFile(), invoice);
 }
 
 std::vector<const TBasePrintPage*> TTransactionPrintForm::Pages() const {

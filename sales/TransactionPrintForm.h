@@ -1,20 +1,19 @@
 #pragma once
 // What the work order, invoice and estimate print forms share: reading the
-// document and its customer through the kit, one painted page per page of
-// lines, and the preview or print of those pages as one report. A form
-// lives for one call; its pages go with it.
+// document's printed contents (sales/core/PrintedDocuments.h), one painted
+// page per page of lines, and the preview or print of those pages as one
+// report. A form lives for one call; its pages go with it.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/kit/CompositionReportLink.h"
+#include "sales/core/PrintedDocuments.h"
 #include "sales/fBasePrintPage.h"
 
 namespace torvane {
 
-class TibqCustomer;
-class TibqSalesTxn;
 class TSchedulerEvent;
 
 class TTransactionPrintForm {
@@ -31,20 +30,21 @@ public:
     static void SetOutputHook(TOutputHook hook);
 
 protected:
-    // Reads the document by its id (with its linked transactions) and its
-    // customer; kit errors reach the caller.
-    static void ReadDocument(TibqSalesTxn& txn, const std::string& txnId, TibqCustomer& customer);
+    // Reads the document by its id with its customer and the company;
+    // kit errors reach the caller.
+    static TPrintedDocument ReadDocument(TPrintPageKind kind, const std::string& txnId, int linesPerPage,
+                                         const TInvoicePrinting& invoice = {});
 
-    // The report named LinkName: one page per page of lines, each filled
-    // by Fill(page, index). Kept only once every page is filled.
-    template <class Page, class Fill>
-    void BuildPages(const std::string& linkName, int lineCount, int linesPerPage, Fill fill) {
+    // The report named LinkName: one page per page of the document, with
+    // the appointment's blocks for a scheduled one (the event may be null).
+    // Kept only once every page is filled.
+    template <class Page>
+    void BuildPages(const std::string& linkName, const TPrintedDocument& document, const TSchedulerEvent* event) {
         report_.reset();
         auto report = std::make_unique<TCompositionReportLink>(linkName);
-        const int count = PrintPageCount(lineCount, linesPerPage);
-        for (int index = 0; index < count; ++index) {
+        for (const TPrintedPage& content : document.Pages) {
             auto page = std::make_unique<Page>();
-            fill(*page, index);
+            page->Fill(content, event, document.SalesRepName);
             report->Add(std::move(page));
         }
         report_ = std::move(report);

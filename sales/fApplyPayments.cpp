@@ -452,13 +452,13 @@ bool TApplyPaymentsFrame::ApplyActionExecute() {
 bool TApplyPaymentsFrame::SavePayment() {
     TWaitScope wait;
     creditCardEdit_->Commit();
-    receivePayment_.QBConnectionString = RequiredAccounting().GetConnectionString();
+    const std::string connectionString = RequiredAccounting().GetConnectionString();
     // The window is disabled while saving: the box counts as the method leaves it.
     const bool chargeCard = CardControlsApply(S(methodComboBox_->currentText())) && processCheckBox_->isChecked();
     TPaymentSaver::TResult result = TPaymentSaver::TResult::Cancelled;
     try {
         result = saver_.Save(
-            receivePayment_, application_, Entry(), chargeCard,
+            connectionString, application_, Entry(), chargeCard,
             [this](TQBCCCharge& charge, std::string& info) { return ChargeCard(charge, info); }, receivedPayments_,
             [](TQBInvoicePayment& paid) {
                 if (ThvMessageDispatcher* dispatcher = AppMessageDispatcher())

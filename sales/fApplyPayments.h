@@ -13,7 +13,6 @@
 #include <string>
 
 #include "sales/core/SalesMessages.h"
-#include "sales/core/ibqReceivePayment.h"
 #include "sales/core/uPaymentApplication.h"
 #include "sales/core/uPaymentSaving.h"
 #include "sales/core/uQBReceivedPayments.h"
@@ -116,7 +115,6 @@ private:
 
     TPaymentApplication application_;
     TPaymentSaver saver_;
-    TibqReceivePayment receivePayment_;
     TQBReceivedPaymentList receivedPayments_;
     std::int64_t customerBalance_ = 0;
     // The chosen customer as the cache held it when chosen.

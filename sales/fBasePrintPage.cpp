@@ -13,7 +13,6 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/GridTableModel.h"
 #include "sales/SalesWindowSupport.h"
-#include "sales/core/ibqSalesTxn.h"
 #include "scheduling/core/PrintedAppointment.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/dmScheduling.h"
@@ -332,16 +331,16 @@ void TBasePrintPage::Draw(QPainter& painter) const {
     painter.restore();
 }
 
-void TBasePrintPage::FillShared(int pageIndex, const TSchedulerEvent* event, const TibqCustomer& customer,
-                                const TibqCompany& company, const TibqSalesTxn& txn) {
-    FillCompanyBlock(page_, company, UsableLogoFile());
-    FillDocumentPart(page_, pageIndex, txn, customer);
+void TBasePrintPage::Fill(const TPrintedPage& content, const TSchedulerEvent* event, const std::string& salesRepName) {
+    const TPrintPageKind kind = page_.Kind;
+    page_ = content;
+    page_.Kind = kind;
     page_.Appointment.reset();
     if (event && IsEventScheduled(*event)) {
         const hvEmployeeArray none;
         page_.Appointment =
             PrintedAppointmentOf(*event, SchedulingData ? SchedulingData->GetAppointmentInstallers() : none,
-                                 txn.SalesRepName, EventLabels(), {ShortDate, LongTime});
+                                 salesRepName, EventLabels(), {ShortDate, LongTime});
     }
 }
 

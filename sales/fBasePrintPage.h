@@ -1,8 +1,8 @@
 #pragma once
 // A printed page of a work order, invoice or estimate: filled once from the
-// document, its customer, the company and the scheduled appointment, then
-// painted as one letter page (the layout of sales/core/PrintedPageLayout.h)
-// through the print system, so a PDF holds real text.
+// document's printed contents and the scheduled appointment, then painted
+// as one letter page (the layout of sales/core/PrintedPageLayout.h) through
+// the print system, so a PDF holds real text.
 #include <string>
 
 #include "app/kit/ReportLink.h"
@@ -12,9 +12,6 @@ class QPainter;
 
 namespace torvane {
 
-class TibqCompany;
-class TibqCustomer;
-class TibqSalesTxn;
 class TSchedulerEvent;
 
 // The picture file the "LogoFileName" setting names when it exists and reads
@@ -33,12 +30,11 @@ public:
     // The page in design pixels (96 per inch) from the painter's origin.
     void Draw(QPainter& painter) const;
 
-protected:
-    // The company block, the document's part and, for a scheduled
-    // appointment (the event may be null), its blocks.
-    void FillShared(int pageIndex, const TSchedulerEvent* event, const TibqCustomer& customer,
-                    const TibqCompany& company, const TibqSalesTxn& txn);
+    // The page's contents and, for a scheduled appointment (the event may
+    // be null), its blocks naming the document's sales rep.
+    void Fill(const TPrintedPage& content, const TSchedulerEvent* event, const std::string& salesRepName);
 
+private:
     TPrintedPage page_;
 };
 

@@ -27,18 +27,13 @@
 #include "sales/ListComboBox.h"
 #include "sales/ListSelectFrame.h"
 #include "sales/SalesWindowSupport.h"
-#include "sales/core/AccountingSession.h"
-#include "sales/core/Cents.h"
-#include "sales/core/SalesMessages.h"
-#include "sales/core/ibqAddress.h"
 #include "sales/core/ibqErrors.h"
-#include "sales/core/ibqQBObject.h"
 #include "sales/core/uCustomerEditing.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomer.h"
-#include "sales/core/uQBCustomerCache.h"
 #include "sales/core/uQBLists.h"
-#include "utils/hvMessageDispatcher.h"
+#include "sales/core/AccountingSession.h"
+#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
@@ -55,8 +50,6 @@ constexpr const char* kNewText = "Use the controls below to create a new custome
 constexpr const char* kEditTitle = "Edit Customer Details";
 constexpr const char* kEditText = "Use the controls below to edit the current customer. The customer name is the only "
                                   "required information, but additional information may save entry time later.";
-constexpr const char* kEmptyAddress = "<Addr1></Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City></City>"
-                                      "<State></State><PostalCode></PostalCode><Country></Country>";
 
 std::string DefaultTaxItem() {
     TkbxSettings* settings = ApplicationSettings();
@@ -81,8 +74,6 @@ TCreateCustomerForm::TCreateCustomerForm(QWidget* owner) : QDialog(owner) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
     resize(560, 500);
-    customer_.BillingAddress = kEmptyAddress;
-    customer_.ShippingAddress = kEmptyAddress;
 
     const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kCreateCustomerImage, 32,
                                                     QString::fromLatin1(kNewTitle));
@@ -240,17 +231,7 @@ void TCreateCustomerForm::BuildAdditionalPage(QWidget* page) {
             RequiredAccounting().GetCustomerTypes(), [] { RequiredAccounting().PopulateCustomerTypes(); }, wasStale);
     });
     termsComboBox_ = Named(new TListComboBox(page), "TermsComboBox");
-    termsComboBox_->SetEntriesFunction([](bool& wasStale) {
-        bool dateStale = false;
-        auto entries = ListComboEntries(
-            RequiredAccounting().GetStandardTerms(), [] { RequiredAccounting().PopulateStandardTerms(); }, wasStale);
-        auto dated = ListComboEntries(
-            RequiredAccounting().GetDateDrivenTerms(), [] { RequiredAccounting().PopulateDateDrivenTerms(); },
-            dateStale);
-        entries.insert(entries.end(), dated.begin(), dated.end());
-        wasStale = wasStale || dateStale;
-        return entries;
-    });
+    termsComboBox_->SetEntriesFunction(TermsComboEntries);
     shipMethodComboBox_ = Named(new TListComboBox(page), "ShipMethodComboBox");
     shipMethodComboBox_->setEnabled(false);
     priceLevelComboBox_ = Named(new TListComboBox(page), "PriceLevelComboBox");
@@ -372,12 +353,7 @@ void TCreateCustomerForm::PrepareNewCustomer() {
 
 void TCreateCustomerForm::LoadCustomer(const TQBCustomer& cached) {
     TWaitScope wait;
-    TQBConnection& connection = RequiredAccounting().GetQBConnection();
-    customer_.QBConnectionString = connection.ConnectionString();
-    if (connection.SupportsQBXML30())
-        customer_.QBXMLVersion = "3.0";
-    customer_.GetByListId(cached.ListID);
-    ShowCustomer();
+    ShowCustomer(saver_.Load(RequiredAccounting().GetQBConnection(), cached.ListID));
     loading_ = true;
     taxItemCheckBox_->setChecked(!DefaultTaxItem().empty() && salesTaxSelect_->GetSelectedListId() == DefaultTaxItem());
     loading_ = false;
@@ -388,61 +364,50 @@ void TCreateCustomerForm::LoadCustomer(const TQBCustomer& cached) {
     SetModified(false);
 }
 
-void TCreateCustomerForm::ShowCustomer() {
+void TCreateCustomerForm::ShowCustomer(const TShownCustomer& shown) {
     loading_ = true;
     struct TDone {
         bool& Loading;
         ~TDone() { Loading = false; }
     } done{loading_};
-    customerNameEdit_->setText(Q(customer_.CustomerName));
-    companyNameEdit_->setText(Q(customer_.CompanyName));
-    prefixEdit_->setText(Q(customer_.Config("Salutation")));
-    firstNameEdit_->setText(Q(customer_.Config("FirstName")));
-    initialEdit_->setText(Q(customer_.Config("MiddleInitial")));
-    lastNameEdit_->setText(Q(customer_.Config("LastName")));
-    contactEdit_->setText(Q(customer_.ContactName));
-    altContactEdit_->setText(Q(customer_.AltContactName));
-    phoneEdit_->setText(Q(FormatPhoneNumber(customer_.Phone)));
-    altPhoneEdit_->setText(Q(FormatPhoneNumber(customer_.AltPhone)));
-    faxEdit_->setText(Q(FormatPhoneNumber(customer_.Fax)));
-    emailEdit_->setText(Q(customer_.Email));
-    for (auto [memo, aggregate] : {std::pair{billingAddressMemo_, &customer_.BillingAddress},
-                                   std::pair{shippingAddressMemo_, &customer_.ShippingAddress}}) {
-        TibqAddress address;
-        if (!aggregate->empty())
-            address.SetAggregate(*aggregate);
-        memo->setPlainText(Q(AddressMemoText(address)));
-    }
+    const TCustomerValues& values = shown.Values;
+    customerNameEdit_->setText(Q(values.CustomerName));
+    companyNameEdit_->setText(Q(values.CompanyName));
+    prefixEdit_->setText(Q(values.Salutation));
+    firstNameEdit_->setText(Q(values.FirstName));
+    initialEdit_->setText(Q(values.MiddleInitial));
+    lastNameEdit_->setText(Q(values.LastName));
+    contactEdit_->setText(Q(values.ContactName));
+    altContactEdit_->setText(Q(values.AltContactName));
+    phoneEdit_->setText(Q(values.Phone));
+    altPhoneEdit_->setText(Q(values.AltPhone));
+    faxEdit_->setText(Q(values.Fax));
+    emailEdit_->setText(Q(values.Email));
+    billingAddressMemo_->setPlainText(Q(values.BillingAddress));
+    shippingAddressMemo_->setPlainText(Q(values.ShippingAddress));
     balanceLabel_->setText(QStringLiteral("Balance"));
-    openingBalanceEdit_->setValue(customer_.Balance / 100.0);
+    openingBalanceEdit_->setValue(shown.Balance);
     asOfDateEdit_->setDate(QDate::currentDate());
     asOfDateEdit_->setEnabled(false);
-    accountNumEdit_->setText(Q(customer_.AccountNumber));
-    creditLimitEdit_->setValue(customer_.CreditLimit / 100.0);
-    std::string method;
-    try {
-        TibqQBObject reader;
-        reader.SetQBResponseAggregate(customer_.QBResponseAggregate());
-        method = reader.GetXPathValue("/CustomerRet/PreferredPaymentMethodRef/FullName");
-    } catch (const std::exception&) {
-    }
-    paymentMethodComboBox_->setEditText(Q(method));
-    cardNumberEdit_->SetCardNumber(customer_.CreditCardNumber);
-    cardNameEdit_->setText(Q(customer_.NameOnCard));
-    cardAddressEdit_->setText(Q(customer_.CreditCardAddress));
-    cardZipEdit_->setText(Q(customer_.CreditCardPostalCode));
-    monthEdit_->setValue(customer_.CreditCardExpMonth);
-    yearEdit_->setValue(customer_.CreditCardExpYear);
-    customerTypeComboBox_->setEditText(Q(customer_.CustomerTypeName));
-    priceLevelComboBox_->setEditText(Q(customer_.Config("PriceLevelName")));
-    termsComboBox_->setEditText(Q(customer_.TermsName));
-    salesRepPopupEdit_->SetText(Q(customer_.SalesRepName));
-    salesRepSelect_->SelectById(customer_.SalesRepId);
-    taxCodePopupEdit_->SetText(Q(customer_.TaxCodeName));
-    taxCodeSelect_->SelectById(customer_.TaxCodeId);
-    salesTaxPopupEdit_->SetText(Q(customer_.TaxItemName));
-    salesTaxSelect_->SelectById(customer_.TaxItemId);
-    resaleNumEdit_->setText(Q(customer_.ResaleNumber));
+    accountNumEdit_->setText(Q(values.AccountNumber));
+    creditLimitEdit_->setValue(values.CreditLimit);
+    paymentMethodComboBox_->setEditText(Q(shown.PaymentMethodName));
+    cardNumberEdit_->SetCardNumber(values.CreditCardNumber);
+    cardNameEdit_->setText(Q(values.NameOnCard));
+    cardAddressEdit_->setText(Q(values.CreditCardAddress));
+    cardZipEdit_->setText(Q(values.CreditCardPostalCode));
+    monthEdit_->setValue(values.CreditCardExpMonth);
+    yearEdit_->setValue(values.CreditCardExpYear);
+    customerTypeComboBox_->setEditText(Q(shown.CustomerTypeName));
+    priceLevelComboBox_->setEditText(Q(shown.PriceLevelName));
+    termsComboBox_->setEditText(Q(shown.TermsName));
+    salesRepPopupEdit_->SetText(Q(shown.SalesRepName));
+    salesRepSelect_->SelectById(values.SalesRepId.value_or(std::string()));
+    taxCodePopupEdit_->SetText(Q(shown.TaxCodeName));
+    taxCodeSelect_->SelectById(values.TaxCodeId.value_or(std::string()));
+    salesTaxPopupEdit_->SetText(Q(shown.TaxItemName));
+    salesTaxSelect_->SelectById(values.TaxItemId.value_or(std::string()));
+    resaleNumEdit_->setText(Q(values.ResaleNumber));
     for (TPopupEdit* edit : {salesRepPopupEdit_, taxCodePopupEdit_, salesTaxPopupEdit_})
         edit->SetModified(false);
     changed_.clear();
@@ -525,109 +490,75 @@ bool TCreateCustomerForm::PopupChosenId(TPopupEdit* edit, Frame* frame, List* li
     return true;
 }
 
-void TCreateCustomerForm::SaveCustomer() {
+TCustomerValues TCreateCustomerForm::EnteredValues() {
     TAccountingSession& accounting = RequiredAccounting();
-    TQBConnection& connection = accounting.GetQBConnection();
-    TibqCustomer& kit = customer_;
-    const bool isNew = kit.CustomerId.empty();
-    kit.QBConnectionString = connection.ConnectionString();
-    kit.CustomerName = S(customerNameEdit_->text());
-    kit.CompanyName = S(companyNameEdit_->text());
-    kit.Config("Salutation=" + S(prefixEdit_->text()));
-    kit.Config("FirstName=" + S(firstNameEdit_->text()));
-    kit.Config("MiddleInitial=" + S(initialEdit_->text()));
-    kit.Config("LastName=" + S(lastNameEdit_->text()));
-    kit.ContactName = S(contactEdit_->text());
-    kit.AltContactName = S(altContactEdit_->text());
-    kit.Phone = FormatPhoneNumber(S(phoneEdit_->text()));
-    kit.AltPhone = FormatPhoneNumber(S(altPhoneEdit_->text()));
-    kit.Fax = FormatPhoneNumber(S(faxEdit_->text()));
-    kit.Email = S(emailEdit_->text());
-    for (auto [memo, aggregate] :
-         {std::pair{billingAddressMemo_, &kit.BillingAddress}, std::pair{shippingAddressMemo_, &kit.ShippingAddress}}) {
-        TibqAddress address;
-        StoreAddressMemo(S(memo->toPlainText()), address);
-        *aggregate = address.Aggregate();
-    }
-    if (isNew) {
-        kit.Config("OpeningBalance=" + S(QString::number(openingBalanceEdit_->value(), 'f', 2)));
-        if (asOfDateEdit_->date() > asOfDateEdit_->minimumDate())
-            kit.Config("OpeningBalanceDate=" + S(asOfDateEdit_->date().toString(QStringLiteral("yyyy-MM-dd"))));
-    }
-    kit.AccountNumber = S(accountNumEdit_->text());
-    kit.CreditLimit = CentsOf(creditLimitEdit_->value());
+    TCustomerValues values;
+    values.CustomerName = S(customerNameEdit_->text());
+    values.CompanyName = S(companyNameEdit_->text());
+    values.Salutation = S(prefixEdit_->text());
+    values.FirstName = S(firstNameEdit_->text());
+    values.MiddleInitial = S(initialEdit_->text());
+    values.LastName = S(lastNameEdit_->text());
+    values.ContactName = S(contactEdit_->text());
+    values.AltContactName = S(altContactEdit_->text());
+    values.Phone = S(phoneEdit_->text());
+    values.AltPhone = S(altPhoneEdit_->text());
+    values.Fax = S(faxEdit_->text());
+    values.Email = S(emailEdit_->text());
+    values.BillingAddress = S(billingAddressMemo_->toPlainText());
+    values.ShippingAddress = S(shippingAddressMemo_->toPlainText());
+    values.OpeningBalance = openingBalanceEdit_->value();
+    if (asOfDateEdit_->date() > asOfDateEdit_->minimumDate())
+        values.OpeningBalanceDate = S(asOfDateEdit_->date().toString(QStringLiteral("yyyy-MM-dd")));
+    values.AccountNumber = S(accountNumEdit_->text());
+    values.CreditLimit = creditLimitEdit_->value();
     // The number kept behind the mask (or just typed), never the masked text.
     cardNumberEdit_->Commit();
-    kit.CreditCardNumber = cardNumberEdit_->KeptCardNumber();
-    kit.CreditCardExpMonth = monthEdit_->value();
-    kit.CreditCardExpYear = FullExpiryYear(yearEdit_->value());
-    kit.NameOnCard = S(cardNameEdit_->text());
-    kit.CreditCardAddress = S(cardAddressEdit_->text());
-    kit.CreditCardPostalCode = S(cardZipEdit_->text());
+    values.CreditCardNumber = cardNumberEdit_->KeptCardNumber();
+    values.CreditCardExpMonth = monthEdit_->value();
+    values.CreditCardExpYear = yearEdit_->value();
+    values.NameOnCard = S(cardNameEdit_->text());
+    values.CreditCardAddress = S(cardAddressEdit_->text());
+    values.CreditCardPostalCode = S(cardZipEdit_->text());
+    values.ResaleNumber = S(resaleNumEdit_->text());
 
+    // A reference the user did not touch keeps the customer's own.
     std::string id;
-    if (changed_.count(customerTypeComboBox_) && customerTypeComboBox_->ChosenId(id))
-        kit.CustomerTypeId = id;
-    if (changed_.count(termsComboBox_) && termsComboBox_->ChosenId(id))
-        kit.TermsId = id;
-    if (changed_.count(salesRepPopupEdit_) &&
-        PopupChosenId(salesRepPopupEdit_, salesRepSelect_, accounting.GetSalesReps(), true, id))
-        kit.SalesRepId = id;
-    if (changed_.count(taxCodePopupEdit_) &&
-        PopupChosenId(taxCodePopupEdit_, taxCodeSelect_, accounting.GetSalesTaxCodes(), false, id))
-        kit.TaxCodeId = id;
-    if (changed_.count(salesTaxPopupEdit_) &&
-        PopupChosenId(salesTaxPopupEdit_, salesTaxSelect_, accounting.GetItemSalesTaxes(), false, id)) {
-        kit.TaxItemId = id;
-        if (!id.empty() && taxItemCheckBox_->isChecked())
-            if (TkbxSettings* settings = ApplicationSettings())
-                settings->WriteString("DefaultTaxItem", id);
-    }
-    if (isNew && changed_.count(paymentMethodComboBox_) && connection.SupportsQBXML30() &&
-        paymentMethodComboBox_->ChosenId(id))
-        kit.Config("AppendAfter:CreditLimit=<PreferredPaymentMethodRef><ListID>" + XMLEscape(id) +
-                   "</ListID></PreferredPaymentMethodRef>");
-    kit.ResaleNumber = S(resaleNumEdit_->text());
-    if (changed_.count(priceLevelComboBox_) && priceLevelComboBox_->ChosenId(id))
-        kit.Config("PriceLevelId=" + id);
-    if (connection.SupportsQBXML41())
-        kit.QBXMLVersion = "4.1";
-    else if (connection.SupportsQBXML30())
-        kit.QBXMLVersion = "3.0";
-
-    ThvMessageDispatcher* dispatcher = AppMessageDispatcher();
-    TQBCustomerCacheList* cache = accounting.GetCustomerCache();
-    if (!isNew) {
-        kit.Update();
-        UpdatePreferredPaymentMethod();
-        if (dispatcher)
-            dispatcher->Broadcast(kMsgCustomerChanged, &kit, nullptr);
-        if (TQBCustomer* cached = cache->FindCustomer(kit.CustomerId))
-            cached->LoadFromXML(kit.QBResponseAggregate());
-    } else {
-        kit.Add();
-        if (dispatcher)
-            dispatcher->Broadcast(kMsgCustomerAdded, &kit, nullptr);
-        if (TQBCustomerCache* slice =
-                cache->GetCacheForName(kit.ParentName.empty() ? kit.CustomerName : kit.ParentName))
-            slice->Customers.AddCustomer()->LoadFromXML(kit.QBResponseAggregate());
-    }
-    changed_.clear();
-    SetModified(false);
+    const auto chosen = [&](std::optional<std::string>& field, QWidget* control, auto choose) {
+        if (changed_.count(control) && choose(id))
+            field = id;
+    };
+    chosen(values.CustomerTypeId, customerTypeComboBox_,
+           [&](std::string& to) { return customerTypeComboBox_->ChosenId(to); });
+    chosen(values.TermsId, termsComboBox_, [&](std::string& to) { return termsComboBox_->ChosenId(to); });
+    chosen(values.SalesRepId, salesRepPopupEdit_, [&](std::string& to) {
+        return PopupChosenId(salesRepPopupEdit_, salesRepSelect_, accounting.GetSalesReps(), true, to);
+    });
+    chosen(values.TaxCodeId, taxCodePopupEdit_, [&](std::string& to) {
+        return PopupChosenId(taxCodePopupEdit_, taxCodeSelect_, accounting.GetSalesTaxCodes(), false, to);
+    });
+    chosen(values.TaxItemId, salesTaxPopupEdit_, [&](std::string& to) {
+        return PopupChosenId(salesTaxPopupEdit_, salesTaxSelect_, accounting.GetItemSalesTaxes(), false, to);
+    });
+    if (TCustomerSaver::TakesPaymentMethod(accounting.GetQBConnection()))
+        chosen(values.PaymentMethodId, paymentMethodComboBox_,
+               [&](std::string& to) { return paymentMethodComboBox_->ChosenId(to); });
+    chosen(values.PriceLevelId, priceLevelComboBox_,
+           [&](std::string& to) { return priceLevelComboBox_->ChosenId(to); });
+    return values;
 }
 
-void TCreateCustomerForm::UpdatePreferredPaymentMethod() {
-    TQBConnection& connection = RequiredAccounting().GetQBConnection();
-    std::string methodId;
-    if (!connection.SupportsQBXML30() || !changed_.count(paymentMethodComboBox_) ||
-        !paymentMethodComboBox_->ChosenId(methodId))
-        return;
-    TWaitScope wait;
-    TibqQBObject request;
-    request.QBConnectionString = connection.ConnectionString();
-    request.QBXMLVersion = "3.0";
-    request.SetQBResponseAggregate(request.SendRequest(
-        PreferredPaymentMethodRequest(customer_.CustomerId, customer_.Config("EditSequence"), methodId)));
+void TCreateCustomerForm::SaveCustomer() {
+    const TCustomerValues values = EnteredValues();
+    if (values.TaxItemId && !values.TaxItemId->empty() && taxItemCheckBox_->isChecked())
+        if (TkbxSettings* settings = ApplicationSettings())
+            settings->WriteString("DefaultTaxItem", *values.TaxItemId);
+    TAccountingSession& accounting = RequiredAccounting();
+    saver_.Save({accounting.GetQBConnection(), accounting.GetCustomerCache(),
+                 ApplicationData ? ApplicationData->GetMessageDispatcher() : nullptr},
+                values);
+    changed_.clear();
+    SetModified(false);
 }
 
 bool TCreateCustomerForm::OkActionExecute() {

@@ -1,15 +1,16 @@
 #pragma once
 // TCreateCustomerForm: the modal editor of one accounting customer, new or
-// existing: name, contact, addresses, payment and sales defaults. Saving goes
-// through the kit's customer component, tells the dispatcher (customer
-// added or changed) and updates the customer cache. The opener reads
-// QBCustomer after OK for the saved customer's id and name.
+// existing: name, contact, addresses, payment and sales defaults. The
+// controls fill the customer's values; the saver (sales/core) reads and
+// writes the customer, tells the dispatcher and keeps the customer cache in
+// step. The opener reads Saver() after OK for the saved customer's id and
+// name.
 #include <QDialog>
 #include <memory>
 #include <set>
 #include <string>
 
-#include "sales/core/ibqCustomer.h"
+#include "sales/core/CustomerSaving.h"
 
 class QAction;
 class QCheckBox;
@@ -45,7 +46,7 @@ public:
     // Opens on a cached customer, read anew from the package (the kit's
     // errors reach the caller).
     void LoadCustomer(const TQBCustomer& customer);
-    TibqCustomer& QBCustomer() { return customer_; }
+    const TCustomerSaver& Saver() const { return saver_; }
 
     // Saves; false (the window stays open with its data) when the package
     // refused: the duplicate-name and no-name warnings, or another error
@@ -100,16 +101,16 @@ private:
     void BuildAdditionalPage(QWidget* page);
     void TrackChanges(QWidget* control);
     void SetModified(bool modified);
-    void ShowCustomer();
+    void ShowCustomer(const TShownCustomer& shown);
+    TCustomerValues EnteredValues();
     void SaveCustomer();
-    void UpdatePreferredPaymentMethod();
     int NameFormat();
     void SalesTaxValueChanged();
     // The id a popup edit's text stands for; false: send nothing.
     template <class Frame, class List>
     bool PopupChosenId(TPopupEdit* edit, Frame* frame, List* list, bool byInitials, std::string& id);
 
-    TibqCustomer customer_;
+    TCustomerSaver saver_;
     bool modified_ = false;
     bool editMode_ = false;
     bool loading_ = false;

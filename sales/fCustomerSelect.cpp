@@ -19,10 +19,8 @@
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/PickerModel.h"
-#include "sales/core/AccountingSession.h"
-#include "sales/core/SalesMessages.h"
-#include "sales/core/ibqAddress.h"
-#include "sales/core/ibqCustomer.h"
+#include "sales/core/CustomerSaving.h"
+#include "sales/core/uCustomerEditing.h"
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBCustomerCache.h"
 #include "sales/fCreateCustomer.h"
@@ -337,18 +335,13 @@ QList<QVariant> TCustomerSelectPage::CustomerCells(const TQBCustomer& customer) 
     cells[BillingStateColumn] = Q(FormatStateName(customer.State));
     cells[BillingPostalCodeColumn] = Q(customer.PostalCode);
     // A card address the package holds as plain text leaves these empty.
-    TibqAddress cardAddress;
-    try {
-        if (!customer.CreditCardAddress.empty()) {
-            cardAddress.SetAggregate(customer.CreditCardAddress);
-            cells[CCAddress1Column] = Q(cardAddress.Line2);
-            cells[CCAddress2Column] = Q(cardAddress.Line3);
-            cells[CCCityColumn] = Q(cardAddress.City);
-            cells[CCStateColumn] = Q(FormatStateName(cardAddress.State));
-            cells[CCPostalCodeColumn] = Q(cardAddress.PostalCode);
-            cells[CCCountryColumn] = Q(cardAddress.Country);
-        }
-    } catch (const std::exception&) {
+    if (const auto cardAddress = ReadAddressAggregate(customer.CreditCardAddress)) {
+        cells[CCAddress1Column] = Q(cardAddress->Line2);
+        cells[CCAddress2Column] = Q(cardAddress->Line3);
+        cells[CCCityColumn] = Q(cardAddress->City);
+        cells[CCStateColumn] = Q(FormatStateName(cardAddress->State));
+        cells[CCPostalCodeColumn] = Q(cardAddress->PostalCode);
+        cells[CCCountryColumn] = Q(cardAddress->Country);
     }
     cells[CCNumberColumn] = Q(MaskCardNumber(customer.CreditCardNumber));
     cells[CCExpMonthColumn] = customer.ExpirationMonth;
@@ -447,22 +440,22 @@ void TCustomerSelectPage::NewCustomer() {
     editor.PrepareNewCustomer();
     if (editor.exec() != QDialog::Accepted)
         return;
-    const std::string id = editor.QBCustomer().CustomerId;
-    ShowLetter(editor.QBCustomer().CustomerName);
+    const std::string id = editor.Saver().CustomerId();
+    ShowLetter(editor.Saver().CustomerName());
     ScrollToDownButton();
     FocusCustomerById(id);
 }
 
 void TCustomerSelectPage::ReceiveMessage(std::int32_t message, void* data) {
-    if ((message != kMsgCustomerAdded && message != kMsgCustomerChanged) || !cache_ || !data)
+    const auto saved = cache_ ? ReadCustomerMessage(message, data) : std::nullopt;
+    if (!saved)
         return;
     TAccountingSession* accounting = DeskAccounting();
-    const auto* kit = static_cast<const TibqCustomer*>(data);
-    if (!accounting || accounting->GetCustomerCache()->GetCacheForName(kit->CustomerName) != cache_)
+    if (!accounting || accounting->GetCustomerCache()->GetCacheForName(saved->CustomerName) != cache_)
         return;
     TQBCustomer customer;
-    customer.LoadFromXML(kit->QBResponseAggregate());
-    if (message == kMsgCustomerAdded) {
+    customer.LoadFromXML(saved->CustomerRet);
+    if (saved->Added) {
         model_->AppendRow(model_->RowOfId(customer.ParentId), CustomerCells(customer));
         tree_->expandAll();
     } else if (const QModelIndex row = model_->RowOfId(customer.ListID); row.isValid()) {

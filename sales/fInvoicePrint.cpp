@@ -3,11 +3,6 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "sales/SalesWindowSupport.h"
-#include "sales/core/AccountingSession.h"
-#include "sales/core/ibqCompany.h"
-#include "sales/core/ibqCustomer.h"
-#include "sales/core/uQBReceivedPayments.h"
-#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
@@ -53,16 +48,10 @@ bool TInvoicePrintForm::PrintInvoice(const std::string& invoiceId, const TSchedu
     const bool printPrices = DecidePrintPrices();
     {
         const TWaitScope wait;
-        TibqInvoice invoice;
-        TibqCustomer customer;
-        ReadDocument(invoice, invoiceId, customer);
-        const TibqCompany& company = DeskAccounting()->GetCompany();
-        const TQBReceivedPayment* payment = FindAppliedPayment(payments, invoiceId);
-        BuildPages<TInvoicePrintPage>("InvoiceLink", invoice.ItemCount(),
-                                      PrintPageLayout(TPrintPageKind::Invoice).LinesPerPage,
-                                      [&](TInvoicePrintPage& page, int index) {
-                                          page.FillPage(index, event, printPrices, payment, customer, company, invoice);
-                                      });
+        const TPrintedDocument invoice =
+            ReadDocument(TPrintPageKind::Invoice, invoiceId, PrintPageLayout(TPrintPageKind::Invoice).LinesPerPage,
+                         {printPrices, FindAppliedPayment(payments, invoiceId)});
+        BuildPages<TInvoicePrintPage>("InvoiceLink", invoice, event);
     }
     return Output(preview);
 }

@@ -58,47 +58,15 @@ TListReportSettingsForm::TListReportSettingsForm(QWidget* parent) : QDialog(pare
     criteria->addWidget(toBalanceEdit_, 1, 3);
     body->addLayout(criteria);
 
-    auto* dates = new QGroupBox(QStringLiteral("Date"), this);
-    dates->setObjectName(QStringLiteral("DateGroupBox"));
-    auto* dateLayout = new QGridLayout(dates);
-    const auto choice = [dates](const char* name) {
-        auto* button = new QRadioButton(dates);
-        button->setObjectName(QString::fromUtf8(name));
-        return button;
-    };
-    const auto explanation = [dates](const char* name) {
-        auto* label = new QLabel(dates);
-        label->setObjectName(QString::fromUtf8(name));
-        label->setWordWrap(true);
-        label->setIndent(20);
-        return label;
-    };
-    todayRadio_ = choice("TodayRadioButton");
-    thisMonthRadio_ = choice("ThisMonthRadioButton");
-    customRadio_ = choice("CustomRadioButton");
-    customRadio_->setText(QStringLiteral("Custom date span"));
-    todayLabel_ = explanation("TodayLabel");
-    thisMonthLabel_ = explanation("ThisMonthLabel");
-    customLabel_ = explanation("CustomLabel");
-    fromLabel_ = new QLabel(QStringLiteral("From:"), dates);
-    fromLabel_->setObjectName(QStringLiteral("FromLabel"));
-    toLabel_ = new QLabel(QStringLiteral("To:"), dates);
-    toLabel_->setObjectName(QStringLiteral("ToLabel"));
-    fromEdit_ = new TNullableDateEdit(dates);
-    fromEdit_->setObjectName(QStringLiteral("FromEdit"));
-    toEdit_ = new TNullableDateEdit(dates);
-    toEdit_->setObjectName(QStringLiteral("ToEdit"));
-    dateLayout->addWidget(todayRadio_, 0, 0, 1, 4);
-    dateLayout->addWidget(todayLabel_, 1, 0, 1, 4);
-    dateLayout->addWidget(thisMonthRadio_, 2, 0, 1, 4);
-    dateLayout->addWidget(thisMonthLabel_, 3, 0, 1, 4);
-    dateLayout->addWidget(customRadio_, 4, 0, 1, 4);
-    dateLayout->addWidget(customLabel_, 5, 0, 1, 4);
-    dateLayout->addWidget(fromLabel_, 6, 0);
-    dateLayout->addWidget(fromEdit_, 6, 1);
-    dateLayout->addWidget(toLabel_, 6, 2);
-    dateLayout->addWidget(toEdit_, 6, 3);
-    body->addWidget(dates);
+    dates_ = CreateReportDateGroup(this,
+                                   {{"TodayRadioButton", "ThisMonthRadioButton", "CustomRadioButton"},
+                                    {"TodayLabel", "ThisMonthLabel", "CustomLabel"}},
+                                   [](QWidget* box, const char* name) {
+                                       auto* edit = new TNullableDateEdit(box);
+                                       edit->setObjectName(QString::fromUtf8(name));
+                                       return edit;
+                                   });
+    body->addWidget(dates_.Box);
 
     buttons_ = new QHBoxLayout;
     helpButton_ = new QPushButton(QStringLiteral("Help"), this);
@@ -118,9 +86,10 @@ TListReportSettingsForm::TListReportSettingsForm(QWidget* parent) : QDialog(pare
     buttons_->addWidget(cancelButton_);
     body->addLayout(buttons_);
 
-    connect(todayRadio_, &QRadioButton::clicked, this, [this] { ChooseDates(TReportDateChoice::Today); });
-    connect(thisMonthRadio_, &QRadioButton::clicked, this, [this] { ChooseDates(TReportDateChoice::ThisMonth); });
-    connect(customRadio_, &QRadioButton::clicked, this, [this] { ChooseDates(TReportDateChoice::Custom); });
+    connect(TodayRadioButton(), &QRadioButton::clicked, this, [this] { ChooseDates(TReportDateChoice::Today); });
+    connect(ThisMonthRadioButton(), &QRadioButton::clicked, this,
+            [this] { ChooseDates(TReportDateChoice::ThisMonth); });
+    connect(CustomRadioButton(), &QRadioButton::clicked, this, [this] { ChooseDates(TReportDateChoice::Custom); });
     connect(reportButton_, &QPushButton::clicked, this, Guarded([this] { Report(); }));
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(helpButton_, &QPushButton::clicked, this, [this] { ShowHelpContext(helpContext_); });
@@ -131,6 +100,11 @@ TListReportSettingsForm::TListReportSettingsForm(QWidget* parent) : QDialog(pare
 }
 
 TListReportSettingsForm::~TListReportSettingsForm() = default;
+
+TNullableDateEdit* TListReportSettingsForm::FromEdit() const {
+    return static_cast<TNullableDateEdit*>(dates_.FromEdit);
+}
+TNullableDateEdit* TListReportSettingsForm::ToEdit() const { return static_cast<TNullableDateEdit*>(dates_.ToEdit); }
 
 void TListReportSettingsForm::SetItemNoun(const std::string& noun) {
     itemNoun_ = noun;
@@ -151,36 +125,27 @@ void TListReportSettingsForm::SetTexts() {
     setWindowTitle(Q(texts.Caption));
     titleLabel_->setText(Q(texts.Title));
     descLabel_->setText(Q(texts.Description));
-    todayRadio_->setText(Q(texts.TodayChoice));
-    todayLabel_->setText(Q(texts.TodayExplanation));
-    thisMonthRadio_->setText(Q(texts.ThisMonthChoice));
-    thisMonthLabel_->setText(Q(texts.ThisMonthExplanation));
-    customLabel_->setText(Q(texts.CustomExplanation));
+    TodayRadioButton()->setText(Q(texts.TodayChoice));
+    TodayLabel()->setText(Q(texts.TodayExplanation));
+    ThisMonthRadioButton()->setText(Q(texts.ThisMonthChoice));
+    ThisMonthLabel()->setText(Q(texts.ThisMonthExplanation));
+    CustomLabel()->setText(Q(texts.CustomExplanation));
 }
 
 void TListReportSettingsForm::ChooseDates(TReportDateChoice choice) {
-    todayRadio_->setChecked(choice == TReportDateChoice::Today);
-    thisMonthRadio_->setChecked(choice == TReportDateChoice::ThisMonth);
-    customRadio_->setChecked(choice == TReportDateChoice::Custom);
+    dates_.ShowChoice(choice == TReportDateChoice::Today ? 0 : choice == TReportDateChoice::ThisMonth ? 1 : 2);
     if (choice != TReportDateChoice::Custom) {
         const TReportDateSpan span = ReportDateSpan(choice, DateTimeOfDay(QDate::currentDate()));
-        fromEdit_->SetDate(DateOfDay(span.From));
-        toEdit_->SetDate(DateOfDay(span.To));
+        FromEdit()->SetDate(DateOfDay(span.From));
+        ToEdit()->SetDate(DateOfDay(span.To));
     }
-    todayLabel_->setEnabled(choice == TReportDateChoice::Today);
-    thisMonthLabel_->setEnabled(choice == TReportDateChoice::ThisMonth);
-    customLabel_->setEnabled(choice == TReportDateChoice::Custom);
-    const bool custom = choice == TReportDateChoice::Custom;
-    for (QWidget* widget : {static_cast<QWidget*>(fromLabel_), static_cast<QWidget*>(toLabel_),
-                            static_cast<QWidget*>(fromEdit_), static_cast<QWidget*>(toEdit_)})
-        widget->setEnabled(custom);
 }
 
 TListCriteria TListReportSettingsForm::Criteria() const {
     TListCriteria criteria;
     criteria.CustomerFullName = S(customerEdit_->Text());
-    criteria.FromDate = DateTimeOfDay(fromEdit_->Date());
-    criteria.ToDate = DateTimeOfDay(toEdit_->Date());
+    criteria.FromDate = DateTimeOfDay(FromEdit()->Date());
+    criteria.ToDate = DateTimeOfDay(ToEdit()->Date());
     criteria.LowerAmount = fromBalanceEdit_->Value();
     criteria.UpperAmount = toBalanceEdit_->Value();
     return criteria;

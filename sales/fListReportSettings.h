@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <string>
 
+#include "app/kit/ReportDateGroup.h"
 #include "sales/core/ListCriteria.h"
 #include "sales/core/ListReportTexts.h"
 
@@ -37,16 +38,16 @@ public:
     TPopupEdit* CustomerPopupEdit() const { return customerEdit_; }
     TAmountEdit* FromBalanceEdit() const { return fromBalanceEdit_; }
     TAmountEdit* ToBalanceEdit() const { return toBalanceEdit_; }
-    QRadioButton* TodayRadioButton() const { return todayRadio_; }
-    QRadioButton* ThisMonthRadioButton() const { return thisMonthRadio_; }
-    QRadioButton* CustomRadioButton() const { return customRadio_; }
-    QLabel* TodayLabel() const { return todayLabel_; }
-    QLabel* ThisMonthLabel() const { return thisMonthLabel_; }
-    QLabel* CustomLabel() const { return customLabel_; }
+    QRadioButton* TodayRadioButton() const { return dates_.Choices[0]; }
+    QRadioButton* ThisMonthRadioButton() const { return dates_.Choices[1]; }
+    QRadioButton* CustomRadioButton() const { return dates_.Choices[2]; }
+    QLabel* TodayLabel() const { return dates_.Explanations[0]; }
+    QLabel* ThisMonthLabel() const { return dates_.Explanations[1]; }
+    QLabel* CustomLabel() const { return dates_.Explanations[2]; }
     QLabel* TitlePanel() const { return titleLabel_; }
     QLabel* DescLabel() const { return descLabel_; }
-    TNullableDateEdit* FromEdit() const { return fromEdit_; }
-    TNullableDateEdit* ToEdit() const { return toEdit_; }
+    TNullableDateEdit* FromEdit() const;
+    TNullableDateEdit* ToEdit() const;
     QPushButton* ReportButton() const { return reportButton_; }
     QPushButton* CancelButton() const { return cancelButton_; }
     QPushButton* HelpButton() const { return helpButton_; }
@@ -78,16 +79,7 @@ private:
     TPopupEdit* customerEdit_;
     TAmountEdit* fromBalanceEdit_;
     TAmountEdit* toBalanceEdit_;
-    QRadioButton* todayRadio_;
-    QRadioButton* thisMonthRadio_;
-    QRadioButton* customRadio_;
-    QLabel* todayLabel_;
-    QLabel* thisMonthLabel_;
-    QLabel* customLabel_;
-    QLabel* fromLabel_;
-    QLabel* toLabel_;
-    TNullableDateEdit* fromEdit_;
-    TNullableDateEdit* toEdit_;
+    TReportDateGroup dates_;
     QHBoxLayout* buttons_;
     QPushButton* reportButton_;
     QPushButton* cancelButton_;

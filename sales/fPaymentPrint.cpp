@@ -4,8 +4,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/CompositionReportLink.h"
 #include "app/kit/PrintSystem.h"
-#include "sales/core/AccountingSession.h"
-#include "sales/core/ibqCustomer.h"
+#include "sales/core/uPaymentReceipt.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrintPage.h"
 #include "scheduling/DeskAccounting.h"
@@ -14,11 +13,12 @@
 
 namespace torvane {
 
-std::unique_ptr<TCompositionReportLink>
-TPaymentPrintForm::BuildReceipt(const TQBReceivedPayment& payment, const TibqCustomer& customer,
-                                const TibqCompany& company, const std::string& logoFile, bool showOriginalAmounts) {
+std::unique_ptr<TCompositionReportLink> TPaymentPrintForm::BuildReceipt(const TQBReceivedPayment& payment,
+                                                                        const TReceiptParties& parties,
+                                                                        const std::string& logoFile,
+                                                                        bool showOriginalAmounts) {
     auto link = std::make_unique<TCompositionReportLink>("PaymentLink");
-    const auto content = TReceiptContent::Make(payment, customer, company, logoFile, showOriginalAmounts);
+    const auto content = TReceiptContent::Make(payment, parties, logoFile, showOriginalAmounts);
     const int pages = ReceiptPageCount(payment.AppliedTo.GetCount());
     for (int page = 0; page < pages; ++page)
         link->Add(std::make_unique<TPaymentPrintPage>(content, page));
@@ -31,10 +31,10 @@ bool TPaymentPrintForm::PrintReceipt(const TQBReceivedPayment& payment, bool pre
     if (!accounting || !printSystem)
         return false;
     TWaitScope wait;
-    TibqCustomer customer;
-    accounting->LoadCustomerObject(payment.CustomerListID, customer);
+    TPrintAccountingOf<TAccountingSession> session(*accounting);
+    const TReceiptParties parties = ReadReceiptParties(session, payment.CustomerListID);
     const std::string logoFile = AppSettings()->ReadString("LogoFileName", "");
-    auto link = BuildReceipt(payment, customer, accounting->GetCompany(), logoFile, showOriginalAmounts);
+    auto link = BuildReceipt(payment, parties, logoFile, showOriginalAmounts);
     return preview ? printSystem->PreviewReport(*link, false, false) : printSystem->PrintReport(*link, false, false);
 }
 

@@ -8,17 +8,15 @@
 namespace torvane {
 
 class TCompositionReportLink;
-class TibqCompany;
-class TibqCustomer;
 class TQBReceivedPayment;
+struct TReceiptParties;
 
 class TPaymentPrintForm {
 public:
     // The receipt's pages in one composite link.
     static std::unique_ptr<TCompositionReportLink> BuildReceipt(const TQBReceivedPayment& payment,
-                                                                const TibqCustomer& customer,
-                                                                const TibqCompany& company, const std::string& logoFile,
-                                                                bool showOriginalAmounts);
+                                                                const TReceiptParties& parties,
+                                                                const std::string& logoFile, bool showOriginalAmounts);
     // Reads the payment's customer and the company from the package, then
     // previews (preview) or prints the receipt; false when nothing printed.
     static bool PrintReceipt(const TQBReceivedPayment& payment, bool preview, bool showOriginalAmounts);

@@ -9,8 +9,7 @@
 #include <algorithm>
 
 #include "app/kit/GridTableModel.h"
-#include "sales/core/ibqCompany.h"
-#include "sales/core/ibqCustomer.h"
+#include "sales/core/uPaymentReceipt.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "utils/widgets/QtText.h"
 
@@ -61,17 +60,17 @@ struct TGridColumn {
 } // namespace
 
 std::shared_ptr<const TReceiptContent> TReceiptContent::Make(const TQBReceivedPayment& payment,
-                                                             const TibqCustomer& customer, const TibqCompany& company,
+                                                             const TReceiptParties& parties,
                                                              const std::string& logoFile, bool showOriginalAmounts) {
     auto content = std::make_shared<TReceiptContent>();
     if (!logoFile.empty() && QFileInfo(Q(logoFile)).isFile())
         content->Logo.load(Q(logoFile));
     if (content->Logo.isNull()) {
-        content->CompanyName = company.CompanyName;
-        content->CompanyAddress = CompanyAddressBlock(company);
+        content->CompanyName = parties.CompanyName;
+        content->CompanyAddress = parties.CompanyAddress;
     }
     content->Date = S(QLocale().toString(TGridTableModel::DateTimeOf(payment.TxnDate).date(), QLocale::ShortFormat));
-    content->CustomerBlock = CustomerAddressBlock(customer);
+    content->CustomerBlock = parties.CustomerBlock;
     content->Rows = ReceiptRows(payment);
     content->Totals = ReceiptTotals(payment);
     content->Details = ReceiptDetails(payment);

@@ -14,8 +14,6 @@
 
 namespace torvane {
 
-class TibqCompany;
-class TibqCustomer;
 class TQBReceivedPayment;
 
 // What every page of one receipt shows.
@@ -33,8 +31,8 @@ struct TReceiptContent {
 
     // A logo file that is not configured or cannot be read gives the
     // company's name and address.
-    static std::shared_ptr<const TReceiptContent> Make(const TQBReceivedPayment& payment, const TibqCustomer& customer,
-                                                       const TibqCompany& company, const std::string& logoFile,
+    static std::shared_ptr<const TReceiptContent> Make(const TQBReceivedPayment& payment,
+                                                       const TReceiptParties& parties, const std::string& logoFile,
                                                        bool showOriginalAmounts);
 };
 

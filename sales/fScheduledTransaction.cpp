@@ -392,17 +392,7 @@ void TScheduledTransactionFrame::BuildPickers() {
         });
     });
 
-    termsComboBox_->SetEntriesFunction([](bool& wasStale) {
-        bool dateStale = false;
-        auto entries = ListComboEntries(
-            RequiredAccounting().GetStandardTerms(), [] { RequiredAccounting().PopulateStandardTerms(); }, wasStale);
-        auto dated = ListComboEntries(
-            RequiredAccounting().GetDateDrivenTerms(), [] { RequiredAccounting().PopulateDateDrivenTerms(); },
-            dateStale);
-        entries.insert(entries.end(), dated.begin(), dated.end());
-        wasStale = wasStale || dateStale;
-        return entries;
-    });
+    termsComboBox_->SetEntriesFunction(TermsComboEntries);
     customerMessageComboBox_->SetEntriesFunction([](bool& wasStale) {
         return ListComboEntries(
             RequiredAccounting().GetCustomerMessages(), [] { RequiredAccounting().PopulateCustomerMessages(); },

@@ -1,10 +1,6 @@
 #include "fWorkOrderPrint.h"
 
 #include "app/kit/AppConstants.h"
-#include "sales/core/AccountingSession.h"
-#include "sales/core/ibqCompany.h"
-#include "sales/core/ibqCustomer.h"
-#include "scheduling/DeskAccounting.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -12,13 +8,8 @@ namespace torvane {
 bool TWorkOrderPrintForm::PrintWorkOrder(const std::string& workOrderId, const TSchedulerEvent* event, bool preview) {
     {
         const TWaitScope wait;
-        TibqSalesOrder order;
-        TibqCustomer customer;
-        ReadDocument(order, workOrderId, customer);
-        const TibqCompany& company = DeskAccounting()->GetCompany();
-        BuildPages<TWorkOrderPrintPage>(
-            "WorkOrderLink", order.ItemCount(), GetPrintLinesPerPage(),
-            [&](TWorkOrderPrintPage& page, int index) { page.FillPage(index, event, customer, company, order); });
+        const TPrintedDocument order = ReadDocument(TPrintPageKind::WorkOrder, workOrderId, GetPrintLinesPerPage());
+        BuildPages<TWorkOrderPrintPage>("WorkOrderLink", order, event);
     }
     return Output(preview);
 }

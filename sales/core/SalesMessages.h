@@ -1,7 +1,8 @@
 #pragma once
 // The sales side's messages on the application's dispatcher, sent with no
 // sender; the customer messages carry the kit's customer component
-// (TibqCustomer) as their data.
+// (TibqCustomer) as their data, which ReadCustomerMessage
+// (CustomerSaving.h) reads for the windows.
 #include <cstdint>
 
 namespace torvane {

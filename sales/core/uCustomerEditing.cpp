@@ -60,6 +60,19 @@ void StoreAddressMemo(const std::string& memoText, TibqAddress& address) {
         *targets[at] = lines[at];
 }
 
+std::optional<TAddressParts> ReadAddressAggregate(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    TibqAddress address;
+    try {
+        address.SetAggregate(text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return TAddressParts{address.Line1, address.Line2, address.Line3,      address.Line4,
+                         address.City,  address.State, address.PostalCode, address.Country};
+}
+
 std::int32_t FullExpiryYear(std::int32_t year) { return year >= 1 && year <= 999 ? year + 2000 : year; }
 
 std::string PreferredPaymentMethodRequest(const std::string& customerId, const std::string& editSequence,

@@ -4,6 +4,7 @@
 // year and the raw change of a customer's
 // preferred payment method.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ std::string AddressMemoText(const TibqAddress& address);
 // The address a memo's text writes: its lines 1 to 4 into Line1 to Line4,
 // nothing else.
 void StoreAddressMemo(const std::string& memoText, TibqAddress& address);
+
+// An address's parts.
+struct TAddressParts {
+    std::string Line1, Line2, Line3, Line4, City, State, PostalCode, Country;
+};
+// The parts of an address aggregate; nullopt for empty text and for text
+// that is no aggregate (a card address the package holds as plain text).
+std::optional<TAddressParts> ReadAddressAggregate(const std::string& text);
 
 // A card's expiry year as typed: 1 to 999 are years of this century.
 std::int32_t FullExpiryYear(std::int32_t year);

@@ -113,4 +113,14 @@ std::string CustomerAddressBlock(const TibqCustomer& customer) {
     return text;
 }
 
+TReceiptParties ReceiptPartiesOf(const TibqCustomer& customer, const TibqCompany& company) {
+    return {company.CompanyName, CompanyAddressBlock(company), CustomerAddressBlock(customer)};
+}
+
+TReceiptParties ReadReceiptParties(IPrintAccounting& accounting, const std::string& customerListId) {
+    TibqCustomer customer;
+    accounting.LoadCustomer(customerListId, customer);
+    return ReceiptPartiesOf(customer, accounting.Company());
+}
+
 } // namespace torvane

@@ -9,6 +9,7 @@
 
 #include "Cents.h"
 #include "platform/remoting/ROTypes.h"
+#include "sales/core/PrintAccounting.h"
 
 namespace torvane {
 
@@ -61,5 +62,16 @@ std::string FormatAddressAggregate(const std::string& aggregate, bool withLine1)
 std::string CompanyAddressBlock(const TibqCompany& company);
 // The billing address, then "Phone: " and "Alt. Phone: ".
 std::string CustomerAddressBlock(const TibqCustomer& customer);
+
+// Who a receipt names: the company's name and address block, the
+// customer's address block.
+struct TReceiptParties {
+    std::string CompanyName;
+    std::string CompanyAddress;
+    std::string CustomerBlock;
+};
+TReceiptParties ReceiptPartiesOf(const TibqCustomer& customer, const TibqCompany& company);
+// Reads the payment's customer; the company as the session keeps it.
+TReceiptParties ReadReceiptParties(IPrintAccounting& accounting, const std::string& customerListId);
 
 } // namespace torvane

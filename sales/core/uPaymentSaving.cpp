@@ -36,9 +36,14 @@ void FillRequest(TibqReceivePayment& component, const TPaymentApplication& appli
 
 } // namespace
 
-TPaymentSaver::TResult TPaymentSaver::Save(TibqReceivePayment& component, const TPaymentApplication& application,
+TPaymentSaver::TPaymentSaver() : component_(std::make_unique<TibqReceivePayment>()) {}
+TPaymentSaver::~TPaymentSaver() = default;
+
+TPaymentSaver::TResult TPaymentSaver::Save(const std::string& connectionString, const TPaymentApplication& application,
                                            const TPaymentEntry& entry, bool chargeCard, const ChargeCard& charge,
                                            TQBReceivedPaymentList& payments, const AnnounceInvoicePayment& announce) {
+    TibqReceivePayment& component = *component_;
+    component.QBConnectionString = connectionString;
     FillRequest(component, application, entry);
     if (chargeCard && !kept_) {
         TCharged charged;

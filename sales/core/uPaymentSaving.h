@@ -7,6 +7,7 @@
 // entry: the next save of that entry records the payment with the kept
 // charge and charges nothing again.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -53,12 +54,18 @@ public:
 
     enum class TResult { Saved, Cancelled };
 
-    // Sends the payment through component and records it in payments.
-    // Raises EPaymentNotRecorded when the card was charged but the add
-    // failed; other errors propagate with nothing recorded.
-    TResult Save(TibqReceivePayment& component, const TPaymentApplication& application, const TPaymentEntry& entry,
-                 bool chargeCard, const ChargeCard& charge, TQBReceivedPaymentList& payments,
-                 const AnnounceInvoicePayment& announce);
+    TPaymentSaver();
+    ~TPaymentSaver();
+
+    // Sends the payment to the package of that connection string and
+    // records it in payments. Raises EPaymentNotRecorded when the card was
+    // charged but the add failed; other errors propagate with nothing
+    // recorded.
+    TResult Save(const std::string& connectionString, const TPaymentApplication& application,
+                 const TPaymentEntry& entry, bool chargeCard, const ChargeCard& charge,
+                 TQBReceivedPaymentList& payments, const AnnounceInvoicePayment& announce);
+    // The receive-payment request as last sent.
+    const TibqReceivePayment& Component() const { return *component_; }
 
     bool HoldsKeptCharge() const { return kept_.has_value(); }
     // The entry was given up: a kept charge no longer belongs to it.
@@ -73,6 +80,7 @@ private:
     static void Record(const TPaymentApplication& application, const TPaymentEntry& entry, const TQBCCCharge& card,
                        TQBReceivedPaymentList& payments, const AnnounceInvoicePayment& announce);
 
+    std::unique_ptr<TibqReceivePayment> component_;
     std::optional<TCharged> kept_;
 };
 

@@ -35,7 +35,7 @@ protected:
             const TibqInvoice invoice = AddOneLineInvoice(LocalConnection(), customer.CustomerId, kLabor, due, kNotTaxable);
             application_.AddInvoice({invoice.TxnId(), invoice.RefNumber, "2026-03-01", due, due});
         }
-        component_.QBConnectionString = LocalConnection();
+        connectionString_ = LocalConnection();
     }
 
     std::int32_t CustomerBalance() {
@@ -47,7 +47,7 @@ protected:
 
     TPaymentSaver::TResult Save(bool chargeCard = false) {
         return saver_.Save(
-            component_, application_, entry_, chargeCard,
+            connectionString_, application_, entry_, chargeCard,
             [&](TQBCCCharge& charge, std::string&) {
                 ++charges_;
                 charge.CardNumber = "4111111111111111";
@@ -58,7 +58,7 @@ protected:
 
     TPaymentApplication application_;
     TPaymentEntry entry_;
-    TibqReceivePayment component_;
+    std::string connectionString_;
     TPaymentSaver saver_;
     TQBReceivedPaymentList payments_;
     std::vector<std::string> announced_;
@@ -83,14 +83,14 @@ TEST_F(BooksPaymentSaving, AnOverpaymentKeptAsCreditIsSavedWhole) {
     application_.EnterAmount(20000);
     entry_.KeepAsCredit = true;
     ASSERT_EQ(Save(), TPaymentSaver::TResult::Saved);
-    EXPECT_EQ(component_.Amount, 20000);
+    EXPECT_EQ(saver_.Component().Amount, 20000);
     EXPECT_EQ(CustomerBalance(), -6000);
 }
 
 TEST_F(BooksPaymentSaving, AnOverpaymentNotKeptSavesWhatWasApplied) {
     application_.EnterAmount(20000);
     ASSERT_EQ(Save(), TPaymentSaver::TResult::Saved);
-    EXPECT_EQ(component_.Amount, 14000);
+    EXPECT_EQ(saver_.Component().Amount, 14000);
     EXPECT_EQ(CustomerBalance(), 0);
 }
 
@@ -114,13 +114,13 @@ TEST_F(BooksPaymentSaving, ACancelledChargeSavesNothing) {
 
 TEST_F(BooksPaymentSaving, ACardChargedForARefusedPaymentIsNotChargedAgain) {
     application_.EnterAmount(3000);
-    component_.QBConnectionString = RemoteConnection("wrong password");
+    connectionString_ = RemoteConnection("wrong password");
     EXPECT_THROW(Save(true), EPaymentNotRecorded);
     EXPECT_TRUE(saver_.HoldsKeptCharge());
     EXPECT_EQ(payments_.GetCount(), 0);
     EXPECT_TRUE(announced_.empty());
 
-    component_.QBConnectionString = LocalConnection();
+    connectionString_ = LocalConnection();
     ASSERT_EQ(Save(true), TPaymentSaver::TResult::Saved);
     EXPECT_EQ(charges_, 1);
     EXPECT_FALSE(saver_.HoldsKeptCharge());

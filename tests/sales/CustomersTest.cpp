@@ -192,7 +192,7 @@ TEST_F(CustomersTest, ANewCustomerIsSavedAnnouncedAndPlacedWhenItsLetterIsShown)
     if (HasFailure())
         return;
 
-    const TibqCustomer& saved = editor.QBCustomer();
+    const TibqCustomer& saved = editor.Saver().Component();
     EXPECT_EQ(saved.CustomerName, "Jones, Jill");
     EXPECT_FALSE(saved.CustomerId.empty());
     EXPECT_EQ(saved.CreditLimit, 123457);
@@ -231,7 +231,7 @@ TEST_F(CustomersTest, ExpiryYearsAndTheDuplicateNameWarning) {
         TCreateCustomerForm editor;
         editor.YearEdit()->setValue(c.Typed);
         SaveNew(editor, "Year", c.Last);
-        EXPECT_EQ(editor.QBCustomer().CreditCardExpYear, c.Saved) << c.Typed;
+        EXPECT_EQ(editor.Saver().Component().CreditCardExpYear, c.Saved) << c.Typed;
     }
 
     TTaskDialogRecorder dialogs;
@@ -306,7 +306,7 @@ TEST_F(CustomersTest, TheShownLetterTakesItsOwnAddedCustomersFromTheMessage) {
     SaveNew(editor, "Quentin", "Q=Xu");
     if (HasFailure())
         return;
-    const std::string id = editor.QBCustomer().CustomerId;
+    const std::string id = editor.Saver().CustomerId();
     EXPECT_TRUE(ModelOf(page).RowOfId(id).isValid());
     TibqCustomer read;
     read.QBConnectionString = Door().GetQBConnection().ConnectionString();
@@ -338,7 +338,7 @@ TEST_F(CustomersTest, TypedPickerTextSendsTheEntryOfThatNameOrNothing) {
         TCreateCustomerForm editor;
         editor.LoadCustomer(*page.GetSelectedCustomer());
         if (stored.empty())
-            stored = editor.QBCustomer().SalesRepId;
+            stored = editor.Saver().Component().SalesRepId;
         editor.SalesRepPopupEdit()->Edit()->clear();
         QTest::keyClicks(editor.SalesRepPopupEdit()->Edit(), c.Typed);
         ASSERT_TRUE(editor.OkActionExecute()) << c.Typed;

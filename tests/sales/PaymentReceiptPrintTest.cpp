@@ -12,6 +12,7 @@
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
+#include "sales/core/uPaymentReceipt.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrint.h"
 #include "tests/sales/SalesTestHelpers.h"
@@ -74,7 +75,7 @@ protected:
     // Prints the receipt; answers pdftotext's text and the page count.
     std::string Print(const std::string& name, const std::string& logo, int& pages) {
         pdf_ = home_.Path() + name;
-        auto link = TPaymentPrintForm::BuildReceipt(*payment_, customer_, company_, logo, true);
+        auto link = TPaymentPrintForm::BuildReceipt(*payment_, ReceiptPartiesOf(customer_, company_), logo, true);
         pages = link->PageCount(QSizeF(700, 900));
         EXPECT_TRUE(system_->PrintReport(*link, false, false));
         return RunTool("pdftotext", {"-layout", QString::fromStdString(pdf_), "-"});

@@ -1,0 +1,58 @@
+#include "PrintedDocuments.h"
+
+#include <memory>
+
+#include "sales/core/ibqCompany.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqEstimate.h"
+#include "sales/core/ibqInvoice.h"
+#include "sales/core/ibqSalesOrder.h"
+
+namespace torvane {
+
+namespace {
+
+std::unique_ptr<TibqSalesTxn> DocumentOfKind(TPrintPageKind kind) {
+    switch (kind) {
+    case TPrintPageKind::Invoice:
+        return std::make_unique<TibqInvoice>();
+    case TPrintPageKind::Estimate:
+        return std::make_unique<TibqEstimate>();
+    case TPrintPageKind::WorkOrder:
+        break;
+    }
+    return std::make_unique<TibqSalesOrder>();
+}
+
+} // namespace
+
+TPrintedDocument ReadPrintedDocument(IPrintAccounting& accounting, TPrintPageKind kind, const std::string& txnId,
+                                     int linesPerPage, const std::string& logoFile, const TInvoicePrinting& invoice) {
+    const std::unique_ptr<TibqSalesTxn> txn = DocumentOfKind(kind);
+    txn->IncludeLinkedTxns = true;
+    txn->QBConnectionString = accounting.ConnectionString();
+    txn->GetByTxnId(txnId);
+    TibqCustomer customer;
+    accounting.LoadCustomer(txn->CustomerId, customer);
+    return PrintedDocumentOf(kind, *txn, customer, accounting.Company(), linesPerPage, logoFile, invoice);
+}
+
+TPrintedDocument PrintedDocumentOf(TPrintPageKind kind, const TibqSalesTxn& txn, const TibqCustomer& customer,
+                                   const TibqCompany& company, int linesPerPage, const std::string& logoFile,
+                                   const TInvoicePrinting& invoice) {
+    const auto* asInvoice = kind == TPrintPageKind::Invoice ? dynamic_cast<const TibqInvoice*>(&txn) : nullptr;
+    TPrintedDocument document;
+    document.SalesRepName = txn.SalesRepName;
+    const int count = PrintPageCount(txn.ItemCount(), linesPerPage);
+    for (int index = 0; index < count; ++index) {
+        TPrintedPage& page = document.Pages.emplace_back();
+        page.Kind = kind;
+        FillCompanyBlock(page, company, logoFile);
+        FillDocumentPart(page, index, txn, customer);
+        if (asInvoice)
+            FillInvoiceAmounts(page, *asInvoice, invoice.Payment, invoice.PrintPrices);
+    }
+    return document;
+}
+
+} // namespace torvane
