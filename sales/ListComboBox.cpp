@@ -5,7 +5,7 @@
 #include "sales/SalesWindowSupport.h"
 #include "sales/core/uCustomerEditing.h"
 #include "sales/core/uQBLists.h"
-#include "scheduling/core/SalesAccounting.h"
+#include "sales/core/AccountingSession.h"
 #include "utils/ExceptionChain.h"
 #include "utils/widgets/QtText.h"
 
