@@ -63,8 +63,8 @@ protected:
         TTransactionLine labor;
         labor.ItemId = kLabor;
         labor.Quantity = 1;
-        labor.Rate = Currency::FromRaw(25000000);
-        labor.Amount = Currency::FromRaw(25000000);
+        labor.Rate = Currency::FromRaw(250000);
+        labor.Amount = Currency::FromRaw(250000);
         labor.TaxCodeId = kNotTaxable;
         return std::vector<TTransactionLine>{labor};
     }();

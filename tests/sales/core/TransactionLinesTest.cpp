@@ -11,11 +11,12 @@
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqSalesOrder.h"
+#include "tests/sales/core/Dollars.h"
 
 namespace torvane {
 namespace {
 
-Currency Dollars(double value) { return Currency::FromDouble(value); }
+using test::Dollars;
 
 TTransactionLine FullLine() {
     TTransactionLine line;
