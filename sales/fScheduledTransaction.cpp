@@ -120,8 +120,7 @@ void TScheduledTransactionFrame::TQBTransaction::Assign(const TQBTransaction& so
 
 // --- creation ------------------------------------------------------------------------
 
-TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
-    : QFrame(owner) {
+TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner) : QFrame(owner) {
     setObjectName(QStringLiteral("ScheduledTransactionFrame"));
     BuildControls();
     BuildPickers();

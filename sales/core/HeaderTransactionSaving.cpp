@@ -59,7 +59,7 @@ void THeaderTransactionSaver::StartConversion(TTransactionKind sourceKind) {
 }
 
 TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const THeaderDocumentValues& values,
-                                                  const std::optional<std::vector<TTransactionLine>>& lines) {
+                                                   const std::optional<std::vector<TTransactionLine>>& lines) {
     if (!connection_.SupportsQBXML30())
         throw EHeaderSaveRefused("The accounting package does not accept qbXML 3.0, so the " +
                                  std::string(TransactionTypeText(kind)) +

@@ -21,8 +21,7 @@ TKitWhole KitWhole(double value) { return static_cast<TKitWhole>(RoundHalfEven(v
 // The package's quantity: two decimals of the quantity rounded as cents are.
 std::string QuantityText(double quantity) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f",
-                  static_cast<double>(ToKitCents(Currency::FromDouble(quantity))) / 100.0);
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(ToKitCents(Currency::FromDouble(quantity))) / 100.0);
     return text;
 }
 

@@ -107,7 +107,12 @@ TEST(TransactionLinesTest, QuantitiesAsThePackageWritesThem) {
         std::optional<double> Quantity;
         const char* Text;
     } const sent[] = {
-        {0.0, "0.00"}, {3.0, "3.00"}, {2.5, "2.50"}, {0.125, "0.12"}, {0.135, "0.14"}, {-1.0, "-1.00"},
+        {0.0, "0.00"},
+        {3.0, "3.00"},
+        {2.5, "2.50"},
+        {0.125, "0.12"},
+        {0.135, "0.14"},
+        {-1.0, "-1.00"},
         {123456.78, "123456.78"},
     };
     for (const auto& entry : sent) {
@@ -167,8 +172,10 @@ TEST(TransactionLinesTest, WritingReplacesTheLinesAndPriceLevelsAskForQbXml41) {
         const char* Version;
         const char* PriceLevel;
     } const cases[] = {
-        {TTransactionKind::WorkOrder, true, "4.1", "P1"}, {TTransactionKind::Invoice, true, "4.1", "P1"},
-        {TTransactionKind::WorkOrder, false, "3.0", ""},  {TTransactionKind::Estimate, true, "3.0", ""},
+        {TTransactionKind::WorkOrder, true, "4.1", "P1"},
+        {TTransactionKind::Invoice, true, "4.1", "P1"},
+        {TTransactionKind::WorkOrder, false, "3.0", ""},
+        {TTransactionKind::Estimate, true, "3.0", ""},
     };
     for (const auto& entry : cases) {
         TibqSalesOrder document;
