@@ -16,7 +16,7 @@
 namespace torvane {
 namespace {
 
-constexpr const char* kLocalConnection = "ApplicationName = \"Torvane\" CompanyFile = \"/tmp/Demo.qbw\"";
+using test::kRecordedConnection;
 
 const std::string kOrderRet =
     "<SalesOrderRet><TxnID>S1</TxnID><EditSequence>40</EditSequence><CustomerRef><ListID>C1</ListID>"
@@ -100,7 +100,7 @@ protected:
 
 TEST_F(WorkOrderSearch, ANumberFindsTheFirstOrderOrNothing) {
     package_->answer = test::Answer("SalesOrderQueryRs", kOrderRet);
-    const auto found = FindWorkOrderByNumber(kLocalConnection, "6001");
+    const auto found = FindWorkOrderByNumber(kRecordedConnection, "6001");
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->TxnId, "S1");
     ASSERT_EQ(package_->requests.size(), 1u);
@@ -108,10 +108,10 @@ TEST_F(WorkOrderSearch, ANumberFindsTheFirstOrderOrNothing) {
     EXPECT_NE(package_->requests[0].find("version=\"2.1\""), std::string::npos) << package_->requests[0];
 
     package_->answer = test::Answer("SalesOrderQueryRs", "");
-    EXPECT_FALSE(FindWorkOrderByNumber(kLocalConnection, "6002").has_value());
+    EXPECT_FALSE(FindWorkOrderByNumber(kRecordedConnection, "6002").has_value());
     // A search that fails finds nothing.
     package_->answer = "not an answer";
-    EXPECT_FALSE(FindWorkOrderByNumber(kLocalConnection, "6003").has_value());
+    EXPECT_FALSE(FindWorkOrderByNumber(kRecordedConnection, "6003").has_value());
 }
 
 TEST(TransactionRowTest, ARowFromADocumentLeavesUnreadableDatesAndAddressesEmpty) {
