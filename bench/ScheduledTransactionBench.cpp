@@ -42,11 +42,11 @@ public:
     void SetReadOnly(bool) override {}
     void SetSuppressStockWarning(bool) override {}
     void SetChangeHandler(std::function<void()>) override {}
-    void LoadLines(TibqSalesTxn& document, TTransactionKind) override { lines_ = document.Items; }
-    void SaveLines(TibqSalesTxn& document, TTransactionKind) override { document.Items = lines_; }
+    void LoadLines(const std::vector<TTransactionLine>& lines, TTransactionKind) override { lines_ = lines; }
+    std::vector<TTransactionLine> Lines() override { return lines_; }
 
 private:
-    std::vector<TibqTxnLine> lines_;
+    std::vector<TTransactionLine> lines_;
 };
 
 // The company file the application's accounting session is set up with.

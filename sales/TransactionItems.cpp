@@ -6,9 +6,6 @@
 
 #include "app/kit/GridView.h"
 #include "sales/LineItemModel.h"
-#include "sales/core/ibqEstimate.h"
-#include "sales/core/ibqInvoice.h"
-#include "sales/core/ibqSalesOrder.h"
 #include "sales/fTransactionItems.h"
 
 namespace torvane {
@@ -33,33 +30,10 @@ public:
     void SetReadOnly(bool readOnly) override { frame_->SetReadOnly(readOnly); }
     void SetSuppressStockWarning(bool suppress) override { frame_->SetSuppressStockWarning(suppress); }
 
-    void LoadLines(TibqSalesTxn& document, TTransactionKind kind) override {
-        switch (kind) {
-        case TTransactionKind::WorkOrder:
-            frame_->LoadFromSalesOrder(static_cast<TibqSalesOrder&>(document));
-            return;
-        case TTransactionKind::Invoice:
-            frame_->LoadFromInvoice(static_cast<TibqInvoice&>(document));
-            return;
-        case TTransactionKind::Estimate:
-            frame_->LoadFromEstimate(static_cast<TibqEstimate&>(document));
-            return;
-        }
+    void LoadLines(const std::vector<TTransactionLine>& lines, TTransactionKind kind) override {
+        frame_->LoadLines(lines, kind);
     }
-
-    void SaveLines(TibqSalesTxn& document, TTransactionKind kind) override {
-        switch (kind) {
-        case TTransactionKind::WorkOrder:
-            frame_->SaveToSalesOrder(static_cast<TibqSalesOrder&>(document));
-            return;
-        case TTransactionKind::Invoice:
-            frame_->SaveToInvoice(static_cast<TibqInvoice&>(document));
-            return;
-        case TTransactionKind::Estimate:
-            frame_->SaveToEstimate(static_cast<TibqEstimate&>(document));
-            return;
-        }
-    }
+    std::vector<TTransactionLine> Lines() override { return frame_->Lines(); }
 
     void SetChangeHandler(std::function<void()> changed) override {
         QAbstractItemModel* model = frame_->Model();

@@ -1,18 +1,18 @@
 #pragma once
 // What the transaction header asks of the line items it hosts: the amounts
-// its totals come from, the defaults it hands down, and the lines read from
-// and written into the document the header loads or saves.
+// its totals come from, the defaults it hands down, and the lines of the
+// document the header loads or saves.
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/remoting/ROTypes.h"
 #include "sales/core/TransactionKinds.h"
+#include "sales/core/TransactionLines.h"
 
 namespace torvane {
-
-class TibqSalesTxn;
 
 class ITransactionItems {
 public:
@@ -26,9 +26,10 @@ public:
     virtual void SetCustomerTaxCode(const std::string& taxCodeId) = 0;
     virtual void SetReadOnly(bool readOnly) = 0;
     virtual void SetSuppressStockWarning(bool suppress) = 0;
-    // The document's lines (a sales order, estimate or invoice as kind says).
-    virtual void LoadLines(TibqSalesTxn& document, TTransactionKind kind) = 0;
-    virtual void SaveLines(TibqSalesTxn& document, TTransactionKind kind) = 0;
+    // Shows the lines of a document of that kind.
+    virtual void LoadLines(const std::vector<TTransactionLine>& lines, TTransactionKind kind) = 0;
+    // The lines a save writes.
+    virtual std::vector<TTransactionLine> Lines() = 0;
     // Called whenever a line's amounts or the focused line change.
     virtual void SetChangeHandler(std::function<void()> changed) = 0;
 };

@@ -1,6 +1,7 @@
 #include "TransactionModel.h"
 
 #include <QLocale>
+#include <cmath>
 
 #include "utils/widgets/QtText.h"
 
@@ -101,6 +102,55 @@ QVariant TransactionValue(const TTransactionRow& row, int column) {
     return {};
 }
 
+QString DollarAmountText(double value) {
+    const QString digits = QString::number(std::abs(value), 'f', 2);
+    return value < 0 ? QStringLiteral("-$") + digits : QStringLiteral("$") + digits;
+}
+
+std::vector<const char*> TransactionCaptions(const TTransactionModelLook& look) {
+    return {"Transaction Date",
+            "Customer",
+            "Amount",
+            "Customer Id",
+            "Customer Message Id",
+            "Customer Message",
+            "Type",
+            look.RefNumberCaption,
+            "Subtotal",
+            "Sales Tax Total",
+            "Total",
+            "Due Date",
+            "Fully Invoiced",
+            "Manually Closed",
+            "To Be Printed",
+            "Memo",
+            "PO Number",
+            "Sales Rep Id",
+            "Sales Rep",
+            "Ship Date",
+            "Ship Method Id",
+            "Ship Method",
+            "Tax Item Id",
+            "Tax Item",
+            "Terms Id",
+            "Terms",
+            "Work Order Id",
+            "Open Balance",
+            "Transaction Id",
+            "Address 1",
+            "Address 2",
+            "City",
+            "State",
+            "Postal Code",
+            "Country",
+            "Address 1",
+            "Address 2",
+            "City",
+            "State",
+            "Postal Code",
+            "Country"};
+}
+
 bool IsTransactionMoneyColumn(int column) {
     using M = TTransactionModel;
     return column == M::SubtotalColumn || column == M::SalesTaxTotalColumn || column == M::TotalColumn ||
@@ -111,60 +161,20 @@ bool IsTransactionMoneyColumn(int column) {
 
 QString MoneyText(double value) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(value, 'f', 2); }
 
-TTransactionModel::TTransactionModel(QObject* parent)
-    : TRowListModel<TTransactionRow>({"Transaction Date",
-                                      "Customer",
-                                      "Amount",
-                                      "Customer Id",
-                                      "Customer Message Id",
-                                      "Customer Message",
-                                      "Type",
-                                      "Item Number",
-                                      "Subtotal",
-                                      "Sales Tax Total",
-                                      "Total",
-                                      "Due Date",
-                                      "Fully Invoiced",
-                                      "Manually Closed",
-                                      "To Be Printed",
-                                      "Memo",
-                                      "PO Number",
-                                      "Sales Rep Id",
-                                      "Sales Rep",
-                                      "Ship Date",
-                                      "Ship Method Id",
-                                      "Ship Method",
-                                      "Tax Item Id",
-                                      "Tax Item",
-                                      "Terms Id",
-                                      "Terms",
-                                      "Work Order Id",
-                                      "Open Balance",
-                                      "Transaction Id",
-                                      "Address 1",
-                                      "Address 2",
-                                      "City",
-                                      "State",
-                                      "Postal Code",
-                                      "Country",
-                                      "Address 1",
-                                      "Address 2",
-                                      "City",
-                                      "State",
-                                      "Postal Code",
-                                      "Country"},
-                                     parent) {}
+TTransactionModel::TTransactionModel(QObject* parent, TTransactionModelLook look)
+    : TRowListModel<TTransactionRow>(TransactionCaptions(look), parent), look_(look) {}
 
 QVariant TTransactionModel::data(const QModelIndex& index, int role) const {
     if (!HasRow(index))
         return {};
-    if (role == Qt::TextAlignmentRole && IsTransactionMoneyColumn(index.column()))
+    const bool money = IsTransactionMoneyColumn(index.column());
+    if (role == Qt::TextAlignmentRole && money && !look_.DollarMoney)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QVariant value = TransactionValue(RowAt(index), index.column());
-    if (role == Qt::DisplayRole && IsTransactionMoneyColumn(index.column()) && value.isValid())
-        return MoneyText(value.toDouble());
+    if (role == Qt::DisplayRole && money && value.isValid())
+        return look_.DollarMoney ? DollarAmountText(value.toDouble()) : MoneyText(value.toDouble());
     return value;
 }
 

@@ -35,11 +35,6 @@
 #include "sales/core/HeaderAddressText.h"
 #include "sales/core/HeaderTotals.h"
 #include "sales/core/HeaderTransactionSaving.h"
-#include "sales/core/ibqCustomer.h"
-#include "sales/core/ibqEstimate.h"
-#include "sales/core/ibqInvoice.h"
-#include "sales/core/ibqObjSearch.h"
-#include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uPaymentApplication.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomerCache.h"
@@ -59,8 +54,6 @@ namespace torvane {
 namespace {
 
 constexpr const char* kSearchPrompt = "Enter Work Order Number";
-// The sales-order search of the kit.
-constexpr int kSalesOrderQuery = 14;
 // "Update Customer Information" in the address question.
 constexpr int kUpdateAddressResult = 100;
 
@@ -79,8 +72,6 @@ std::vector<std::string> MemoLines(const QPlainTextEdit& memo) {
 }
 
 QString DollarText(std::int64_t cents) { return Q(FormatDollars(cents)); }
-
-QString MoneyOfCents(TCents cents) { return DollarText(cents); }
 
 hvTransactionType ServiceTypeOf(TTransactionKind kind) {
     switch (kind) {
@@ -129,8 +120,7 @@ void TScheduledTransactionFrame::TQBTransaction::Assign(const TQBTransaction& so
 
 // --- creation ------------------------------------------------------------------------
 
-TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
-    : QFrame(owner), lastWorkOrder_(std::make_unique<TibqSalesOrder>()) {
+TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner) : QFrame(owner) {
     setObjectName(QStringLiteral("ScheduledTransactionFrame"));
     BuildControls();
     BuildPickers();
@@ -154,14 +144,11 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
     dateEdit_->setDate(QDate::currentDate());
     RunGuarded([this] { ApplyClassVisibility(); });
     SetTransactionItems(CreateTransactionItems());
-    workOrderLookup_ = [](QWidget* parent) -> std::optional<std::string> {
+    workOrderLookup_ = [](QWidget* parent) -> std::optional<TTransactionDocument> {
         TWorkOrderLookupForm lookup(parent);
         if (lookup.exec() != QDialog::Accepted)
             return std::nullopt;
-        const TibqSalesOrder* chosen = lookup.GetSelectedWorkOrder();
-        if (!chosen)
-            return std::nullopt;
-        return chosen->QBResponseAggregate();
+        return lookup.GetSelectedWorkOrder();
     };
 }
 
@@ -475,29 +462,25 @@ void TScheduledTransactionFrame::LoadFromEvent(TSchedulerEvent* event) {
         PopulateFromWorkOrderId(workOrderId);
 }
 
-template <class Document>
 void TScheduledTransactionFrame::Populate(const std::string& txnId, const char* operation, TTransactionKind kind) {
     const TLoadLog log(operation);
     const TWaitScope wait;
-    Document document;
-    document.QBConnectionString = RequiredAccounting().GetConnectionString();
-    document.GetByTxnId(txnId);
-    FillFrom(document, kind);
+    FillFrom(ReadTransactionDocument(RequiredAccounting().GetConnectionString(), kind, txnId));
     invoiceTypeComboBox_->setVisible(false);
     invoiceTypeLabel_->setVisible(false);
     transactionLabel_->setVisible(true);
 }
 
 void TScheduledTransactionFrame::PopulateFromWorkOrderId(const std::string& txnId) {
-    Populate<TibqSalesOrder>(txnId, "PopulateFromWorkOrderId", TTransactionKind::WorkOrder);
+    Populate(txnId, "PopulateFromWorkOrderId", TTransactionKind::WorkOrder);
 }
 
 void TScheduledTransactionFrame::PopulateFromEstimateId(const std::string& txnId) {
-    Populate<TibqEstimate>(txnId, "PopulateFromEstimateId", TTransactionKind::Estimate);
+    Populate(txnId, "PopulateFromEstimateId", TTransactionKind::Estimate);
 }
 
 void TScheduledTransactionFrame::PopulateFromInvoiceId(const std::string& txnId) {
-    Populate<TibqInvoice>(txnId, "PopulateFromInvoiceId", TTransactionKind::Invoice);
+    Populate(txnId, "PopulateFromInvoiceId", TTransactionKind::Invoice);
 }
 
 void TScheduledTransactionFrame::RefreshTransaction() {
@@ -515,25 +498,26 @@ void TScheduledTransactionFrame::RefreshTransaction() {
 
 const std::string& TScheduledTransactionFrame::CurrentTxnId() const { return saver_->CurrentTxnId(); }
 
-void TScheduledTransactionFrame::FillFrom(TibqSalesTxn& document, TTransactionKind kind) {
+void TScheduledTransactionFrame::FillFrom(const TTransactionDocument& document) {
+    const TTransactionKind kind = document.Kind;
     current_.RefNumber = document.RefNumber;
     current_.CustomerId = document.CustomerId;
     current_.CustomerName = document.CustomerName;
     current_.TermsId = document.TermsId;
     current_.SalesRepId = document.SalesRepId;
-    current_.CustomerSalesTaxId = document.Config("CustomerSalesTaxId");
+    current_.CustomerSalesTaxId = document.CustomerSalesTaxId;
     current_.CustomerMessageId = document.CustomerMessageId;
     current_.TaxItemId = document.TaxItemId;
-    current_.ClassId = document.Config("ClassId");
+    current_.ClassId = document.ClassId;
     if (items_)
         items_->SetDefaultClassId(current_.ClassId);
     if (initial_.RefNumber.empty())
         initial_.Assign(current_);
 
-    saver_->SetCurrentTxnId(document.TxnId());
+    saver_->SetCurrentTxnId(document.TxnId);
     appliedAmount_ = Currency();
     if (kind == TTransactionKind::Invoice)
-        appliedAmount_ = CurrencyOfCents(std::abs(static_cast<TibqInvoice&>(document).AppliedAmount));
+        appliedAmount_ = CurrencyOfCents(std::abs(document.AppliedCents));
 
     refNumberEdit_->setText(Q(document.RefNumber));
     if (!document.TransactionDate.empty())
@@ -551,24 +535,22 @@ void TScheduledTransactionFrame::FillFrom(TibqSalesTxn& document, TTransactionKi
     termsComboBox_->setEditText(Q(document.TermsName));
     customerPopupEdit_->SetText(Q(document.CustomerName));
     customerSelect_->SelectCustomerById(document.CustomerId);
-    classPopupEdit_->SetText(Q(document.Config("ClassName")));
+    classPopupEdit_->SetText(Q(document.ClassName));
     classSelect_->SelectClass(current_.ClassId);
     ShowPickerEntry(salesRepPopupEdit_, salesRepSelect_, document.SalesRepName, document.SalesRepId);
-    ShowPickerEntry(taxCodePopupEdit_, taxCodeSelect_, document.Config("CustomerSalesTaxName"),
-                    current_.CustomerSalesTaxId);
+    ShowPickerEntry(taxCodePopupEdit_, taxCodeSelect_, document.CustomerSalesTaxName, current_.CustomerSalesTaxId);
     ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, document.TaxItemName, document.TaxItemId);
 
-    taxLabel_->setText(MoneyOfCents(document.SalesTaxTotal));
-    totalLabel_->setText(DollarText(std::int64_t(document.Subtotal) + document.SalesTaxTotal));
-    balanceLabel_->setText(kind == TTransactionKind::Invoice
-                               ? MoneyOfCents(static_cast<TibqInvoice&>(document).BalanceRemaining)
-                               : totalLabel_->text());
+    taxLabel_->setText(DollarText(document.SalesTaxTotalCents));
+    totalLabel_->setText(DollarText(document.SubtotalCents + document.SalesTaxTotalCents));
+    balanceLabel_->setText(kind == TTransactionKind::Invoice ? DollarText(document.BalanceRemainingCents)
+                                                             : totalLabel_->text());
 
     customerMessageComboBox_->setCurrentIndex(-1);
     customerMessageComboBox_->setEditText(Q(document.CustomerMessageName));
     memoEdit_->setText(Q(document.Memo));
     if (items_)
-        items_->LoadLines(document, kind);
+        items_->LoadLines(document.Lines, kind);
     chosenCustomer_.reset();
     ClearChanged();
 }
@@ -578,30 +560,11 @@ void TScheduledTransactionFrame::ShowContact() {
         contactMemo_->clear();
         return;
     }
-    TibqCustomer& customer = GetCustomerObject();
-    contactMemo_->setPlainText(Q(customer.ContactName + "\nPhone: " + FormatPhoneNumber(customer.Phone) +
-                                 "\nFax: " + FormatPhoneNumber(customer.Fax)));
-}
-
-TibqCustomer& TScheduledTransactionFrame::GetCustomerObject() {
-    if (!contactCustomer_) {
-        contactCustomer_ = std::make_unique<TibqCustomer>();
-        contactCustomer_->QBConnectionString = RequiredAccounting().GetQBConnection().ConnectionString();
-    }
-    const std::string& wanted = current_.CustomerId;
-    if (wanted.empty() || SameTextAscii(contactCustomer_->CustomerId, wanted))
-        return *contactCustomer_;
-    TQBCustomerCacheList* cache = RequiredAccounting().GetCustomerCache();
-    if (TQBCustomer* cached = cache ? cache->FindCustomer(wanted) : nullptr) {
-        contactCustomer_->SetQBResponseAggregate(cached->GetCustomerRetXML());
-        return *contactCustomer_;
-    }
-    contactCustomer_->GetByListId(wanted);
-    const std::string& cacheName =
-        contactCustomer_->ParentName.empty() ? contactCustomer_->CustomerName : contactCustomer_->ParentName;
-    if (TQBCustomerCache* slice = cache ? cache->GetCacheForName(cacheName) : nullptr)
-        slice->Customers.AddCustomer()->LoadFromXML(contactCustomer_->QBResponseAggregate());
-    return *contactCustomer_;
+    const TCustomerContact contact =
+        contactReader_.ContactOf(current_.CustomerId, RequiredAccounting().GetQBConnection().ConnectionString(),
+                                 RequiredAccounting().GetCustomerCache());
+    contactMemo_->setPlainText(Q(contact.ContactName + "\nPhone: " + FormatPhoneNumber(contact.Phone) +
+                                 "\nFax: " + FormatPhoneNumber(contact.Fax)));
 }
 
 // --- customers and classes -----------------------------------------------------------
@@ -731,9 +694,9 @@ void TScheduledTransactionFrame::SearchWorkOrder() {
                                 TMsgDlgType::mtConfirmation, tcbYes | tcbNo, this) == mrYes;
     }
     if (lookUp && workOrderLookup_) {
-        if (std::optional<std::string> chosen = workOrderLookup_(this)) {
-            lastWorkOrder_->SetQBResponseAggregate(*chosen);
-            FillFrom(*lastWorkOrder_, TTransactionKind::WorkOrder);
+        if (std::optional<TTransactionDocument> chosen = workOrderLookup_(this)) {
+            lastWorkOrder_ = std::move(*chosen);
+            FillFrom(lastWorkOrder_);
         }
     }
     ResetSearchEdit();
@@ -741,21 +704,12 @@ void TScheduledTransactionFrame::SearchWorkOrder() {
 
 bool TScheduledTransactionFrame::FindWorkOrderByNumber(const std::string& number) {
     const TWaitScope wait;
-    try {
-        TibqObjSearch search;
-        search.QBConnectionString = RequiredAccounting().GetConnectionString();
-        search.QueryType = kSalesOrderQuery;
-        search.QBXMLVersion = "2.1";
-        search.RefNumber = number;
-        search.Search();
-        if (search.ResultCount() == 0)
-            return false;
-        lastWorkOrder_->SetQBResponseAggregate(search.ResultAggregate(0));
-    } catch (const std::exception&) {
-        // A search that fails for any reason finds nothing.
+    std::optional<TTransactionDocument> found =
+        torvane::FindWorkOrderByNumber(RequiredAccounting().GetConnectionString(), number);
+    if (!found)
         return false;
-    }
-    FillFrom(*lastWorkOrder_, TTransactionKind::WorkOrder);
+    lastWorkOrder_ = std::move(*found);
+    FillFrom(lastWorkOrder_);
     return true;
 }
 
@@ -846,16 +800,16 @@ void TScheduledTransactionFrame::SaveTransaction(TSchedulerEvent* event, bool re
             values.Memo = RequiredScheduling().FormatScheduleMemo(*event);
     }
 
-    std::unique_ptr<TibqSalesTxn> saved = saver_->Save(kind, values, [this, kind](TibqSalesTxn& document) {
-        if (items_)
-            items_->SaveLines(document, kind);
-    });
+    std::optional<std::vector<TTransactionLine>> lines;
+    if (items_)
+        lines = items_->Lines();
+    const TTransactionDocument saved = saver_->Save(kind, values, lines);
     if (kind == TTransactionKind::WorkOrder)
-        lastWorkOrder_->SetQBResponseAggregate(saved->QBResponseAggregate());
-    ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, saved->TaxItemName, saved->TaxItemId);
+        lastWorkOrder_ = saved;
+    ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, saved.TaxItemName, saved.TaxItemId);
     UpdateCustomerAddress();
     if (reload)
-        FillFrom(kind == TTransactionKind::WorkOrder ? *lastWorkOrder_ : *saved, kind);
+        FillFrom(saved);
 }
 
 void TScheduledTransactionFrame::Convert(TTransactionKind sourceKind, TTransactionKind newKind, bool saveFirst) {

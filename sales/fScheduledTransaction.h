@@ -15,7 +15,9 @@
 #include <string>
 
 #include "platform/remoting/ROTypes.h"
+#include "sales/core/CustomerContact.h"
 #include "sales/core/HeaderFieldValues.h"
+#include "sales/core/TransactionDocument.h"
 #include "sales/core/TransactionKinds.h"
 #include "sales/core/uQBCustomer.h"
 
@@ -40,9 +42,6 @@ class TSalesRepSelectFrame;
 class TSalesTaxSelectFrame;
 class TSchedulerEvent;
 class TTaxCodeSelectFrame;
-class TibqCustomer;
-class TibqSalesOrder;
-class TibqSalesTxn;
 
 class TScheduledTransactionFrame : public QFrame {
     Q_OBJECT
@@ -65,9 +64,9 @@ public:
         void Assign(const TQBTransaction& source);
     };
 
-    // Shows the work-order lookup; the chosen work order's Ret aggregate, or
-    // nothing when the user cancelled.
-    using TWorkOrderLookup = std::function<std::optional<std::string>(QWidget* parent)>;
+    // Shows the work-order lookup; the chosen work order, or nothing when
+    // the user cancelled.
+    using TWorkOrderLookup = std::function<std::optional<TTransactionDocument>(QWidget* parent)>;
 
     explicit TScheduledTransactionFrame(QWidget* owner = nullptr);
     ~TScheduledTransactionFrame() override;
@@ -115,7 +114,8 @@ public:
     const std::string& CurrentTxnId() const;
     const TQBTransaction& Snapshot() const { return current_; }
     const TQBTransaction& InitialSnapshot() const { return initial_; }
-    TibqSalesOrder& LastWorkOrder() { return *lastWorkOrder_; }
+    // The work order last found or saved.
+    TTransactionDocument& LastWorkOrder() { return lastWorkOrder_; }
     Currency AppliedAmount() const { return appliedAmount_; }
 
     // The controls, for the editor and tests.
@@ -158,10 +158,9 @@ private:
     void BuildPickers();
     void ApplyClassVisibility();
 
-    template <class Document> void Populate(const std::string& txnId, const char* operation, TTransactionKind kind);
-    void FillFrom(TibqSalesTxn& document, TTransactionKind kind);
+    void Populate(const std::string& txnId, const char* operation, TTransactionKind kind);
+    void FillFrom(const TTransactionDocument& document);
     void ShowContact();
-    TibqCustomer& GetCustomerObject();
     bool FindWorkOrderByNumber(const std::string& number);
     void ResetSearchEdit();
 
@@ -181,14 +180,14 @@ private:
     // State.
     Currency appliedAmount_;
     bool workOrderOnly_ = false;
-    std::unique_ptr<TibqSalesOrder> lastWorkOrder_;
+    TTransactionDocument lastWorkOrder_;
     bool shownOnce_ = false;
     bool typeChangeable_ = true;
     TSchedulerEvent* event_ = nullptr;
     TQBTransaction current_;
     TQBTransaction initial_;
     std::optional<TQBCustomer> chosenCustomer_;
-    std::unique_ptr<TibqCustomer> contactCustomer_;
+    TCustomerContactReader contactReader_;
     std::unique_ptr<THeaderTransactionSaver> saver_;
     std::unique_ptr<ITransactionItems> items_;
     QPointer<QWidget> itemsWidget_;

@@ -35,9 +35,8 @@
 #include "app/shell/fMain.h"
 #include "sales/SalesWindowSupport.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/TransactionDocument.h"
 #include "sales/core/ibqErrors.h"
-#include "sales/core/ibqInvoice.h"
-#include "sales/core/ibqSalesOrder.h"
 #include "sales/fApplyPayments.h"
 #include "sales/fCustomerSelect.h"
 #include "sales/fEstimatePrint.h"
@@ -584,7 +583,7 @@ void TTransactionEditorForm::TakeWorkFields() { Event().CustomValues = work_->Da
 void TTransactionEditorForm::CollectAppointment() {
     TakeWorkFields();
     if (configured_ && transactionFrame_) {
-        TibqSalesOrder& order = transactionFrame_->LastWorkOrder();
+        const TTransactionDocument& order = transactionFrame_->LastWorkOrder();
         if (!order.RefNumber.empty()) {
             const auto& initial = transactionFrame_->InitialSnapshot();
             const QString subject = teSubject->text();
@@ -593,13 +592,13 @@ void TTransactionEditorForm::CollectAppointment() {
             const QString location = teLocation->text();
             if (location.isEmpty() || location.compare(Q("Work Order " + initial.RefNumber), Qt::CaseInsensitive) == 0)
                 teLocation->setText(Q("Work Order " + order.RefNumber));
-            if (meMessage->toPlainText().isEmpty() && order.ItemCount() > 0) {
+            if (meMessage->toPlainText().isEmpty() && !order.Lines.empty()) {
                 QStringList lines;
                 const std::string vehicle = jobFrame_->GetVehicleDescription();
                 if (!vehicle.empty())
                     lines << Q(vehicle);
-                for (int i = 0; i < order.ItemCount(); ++i)
-                    lines << Q(order.Item(i).ItemName + ": " + order.Item(i).ItemDescription);
+                for (const TTransactionLine& line : order.Lines)
+                    lines << Q(line.ItemName + ": " + line.Description);
                 const QSignalBlocker quiet(meMessage);
                 meMessage->setPlainText(lines.join(QLatin1Char('\n')));
             }
@@ -757,12 +756,16 @@ bool TTransactionEditorForm::CheckPaidInvoice() {
         const hvLinkedTransaction* link = transactions->GetItems(i);
         if (!link || link->TransactionType != ttInvoice)
             continue;
-        TibqInvoice invoice;
-        invoice.QBConnectionString = DeskAccounting()->GetConnectionString();
-        invoice.GetByTxnId(link->TransactionId);
-        // Whole cents on both sides: the kit's totals are cents already.
-        if (static_cast<std::int64_t>(invoice.Subtotal) + invoice.SalesTaxTotal != balanceCents ||
+                                                                     TTransactionKind::Invoice, link->TransactionId);
             invoice.BalanceRemaining != 0)
+        // Whole cents on both sides: the document's totals are cents already.
+        // Whole cents on both sides: the kit's totals are cents already.
+        TibqInvoice invoice;
+        const TTransactionDocument invoice = ReadTransactionDocument(DeskAccounting()->GetConnectionString(),
+        if (invoice.SubtotalCents + invoice.SalesTaxTotalCents != balanceCents || invoice.BalanceRemainingCents != 0)
+        if (static_cast<std::int64_t>(invoice.Subtotal) + invoice.SalesTaxTotal != balanceCents ||
+        invoice.GetByTxnId(link->TransactionId);
+        invoice.QBConnectionString = DeskAccounting()->GetConnectionString();
             continue;
         TTaskDialogOptions options = DialogBase(
             "IsPaidDialog", "Invoice paid", "A fully paid invoice exists",

@@ -4,14 +4,17 @@
 // the item, tax-code and class pickers; item groups expand into their lines,
 // percentage lines take their share of the money line above, stock is
 // checked against the package, a keyboard-wedge scanner's UPCs pick items,
-// and the lines are loaded from and saved into the kit's documents.
+// and the rows are loaded from and handed out as plain line values.
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/shell/fBase.h"
 #include "platform/remoting/ROTypes.h"
 #include "sales/core/ScannerBurst.h"
+#include "sales/core/TransactionKinds.h"
+#include "sales/core/TransactionLines.h"
 
 namespace torvane {
 
@@ -23,10 +26,6 @@ class TLineItemModel;
 class TQBInventoryItem;
 class TQBInventoryItemList;
 class TTaxCodeSelectFrame;
-class TibqEstimate;
-class TibqInvoice;
-class TibqSalesOrder;
-class TibqSalesTxn;
 
 class TTransactionItemsFrame : public TBasePage {
     Q_OBJECT
@@ -42,14 +41,11 @@ public:
     TTaxCodeSelectFrame* TaxCodeSelect() const { return taxCodeSelect_; }
     TClassSelectPage* ClassSelect() const { return classSelect_; }
 
-    // Replace the rows with the document's lines (no stock warning).
-    void LoadFromSalesOrder(TibqSalesOrder& order);
-    void LoadFromInvoice(TibqInvoice& invoice);
-    void LoadFromEstimate(TibqEstimate& estimate);
-    // Write the rows that hold an item as the document's lines 0, 1, ...
-    void SaveToSalesOrder(TibqSalesOrder& order);
-    void SaveToInvoice(TibqInvoice& invoice);
-    void SaveToEstimate(TibqEstimate& estimate);
+    // Replace the rows with the lines of a document of that kind (no stock
+    // warning).
+    void LoadLines(const std::vector<TTransactionLine>& lines, TTransactionKind kind);
+    // The rows that hold an item, in order: the lines a save writes.
+    std::vector<TTransactionLine> Lines() const;
 
     Currency GetSubtotal() const;
     // The rows with an item whose tax code is taxable.
@@ -103,8 +99,6 @@ public:
 private:
     friend class TLineItemDelegate;
 
-    void LoadLines(TibqSalesTxn& txn, bool priceLevels, bool markups);
-    void SaveLines(TibqSalesTxn& txn, bool priceLevels, bool markups);
     // The cached item of that id; null when none.
     TQBInventoryItem* CachedItem(const std::string& itemId) const;
     bool IsInventoryPartRow(int row) const;

@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "app/core/AppServices.h"
 #include "app/core/ApplicationListener.h"
@@ -21,12 +20,8 @@
 #include "sales/TransactionModel.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/SalesMessages.h"
+#include "sales/core/TransactionSearch.h"
 #include "sales/core/TransactionTypes.h"
-#include "sales/core/ibqErrors.h"
-#include "sales/core/ibqEstimate.h"
-#include "sales/core/ibqInvoice.h"
-#include "sales/core/ibqObjSearch.h"
-#include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/core/uQBTransactions.h"
@@ -59,9 +54,6 @@ bool IsMoney(int column) {
     return column == TM::SubtotalColumn || column == TM::SalesTaxTotalColumn || column == TM::TotalColumn ||
            column == TM::OpenBalanceColumn;
 }
-
-// The kit's query type of a kind: estimates 13, sales orders 14, invoices 4.
-constexpr int kKitQueryTypes[] = {13, 14, 4};
 
 } // namespace
 
@@ -155,57 +147,8 @@ void TTransactionsPage::ShowQueriedRows(const TQBTransactionList& list, const TL
 }
 
 void TTransactionsPage::SearchWithKit(TAccountingSession& accounting, int typeIndex, const TListCriteria& criteria) {
-    for (int kind = kEstimateType; kind <= kInvoiceType; ++kind) {
-        if (typeIndex != kAnyTransactionType && typeIndex != kind)
-            continue;
-        TibqObjSearch search;
-        search.Reset();
-        search.EntityName = criteria.CustomerFullName;
-        if (criteria.FromDate > 0)
-            search.TransactionDateStart = DateToISO(criteria.FromDate);
-        if (criteria.ToDate > 0)
-            search.TransactionDateEnd = DateToISO(criteria.ToDate);
-        search.RefNumber = criteria.RefNumber;
-        if (criteria.LowerAmount)
-            search.TotalBalanceMinimum = std::llround(*criteria.LowerAmount * 100);
-        search.QBConnectionString = accounting.GetConnectionString();
-        search.QBXMLVersion = "2.1";
-        search.QueryType = kKitQueryTypes[kind - 1];
-        try {
-            search.Search();
-        } catch (const EibqObjSearch& error) {
-            if (error.Code() == qb_codes::kNotFound)
-                continue;
-            throw;
-        }
-        for (int at = 0; at < search.ResultCount(); ++at) {
-            TTransactionRow row;
-            switch (search.ResultType(at)) {
-            case 4: {
-                TibqInvoice invoice;
-                invoice.SetQBResponseAggregate(search.ResultAggregate(at));
-                row = TransactionRowOf(invoice);
-                break;
-            }
-            case 13: {
-                TibqEstimate estimate;
-                estimate.SetQBResponseAggregate(search.ResultAggregate(at));
-                row = TransactionRowOf(estimate);
-                break;
-            }
-            case 14: {
-                TibqSalesOrder order;
-                order.SetQBResponseAggregate(search.ResultAggregate(at));
-                row = TransactionRowOf(order);
-                break;
-            }
-            default:
-                continue;
-            }
-            if (WithinAmountBounds(criteria, static_cast<double>(row.TotalCents) / 100.0))
-                model_->AppendRow(std::move(row));
-        }
-    }
+    SearchTransactionsWithKit(accounting.GetConnectionString(), typeIndex, criteria,
+                              [this](TTransactionRow row) { model_->AppendRow(std::move(row)); });
 }
 
 void TTransactionsPage::OpenFocusedTransaction() {

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
@@ -21,8 +20,6 @@
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/OpenWorkOrders.h"
-#include "sales/core/ibqAddress.h"
-#include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBLists.h"
 #include "scheduling/DeskAccounting.h"
 #include "utils/ExceptionChain.h"
@@ -34,125 +31,10 @@ namespace torvane {
 
 namespace {
 
-using WL = TWorkOrderLookupForm;
-
 constexpr int kWorkOrderLookupImage = 74;
 constexpr int kWorkOrderWatermark = 5;
 
-std::vector<const char*> WorkOrderCaptions() {
-    return {"Transaction Date",
-            "Customer",
-            "Amount",
-            "Customer Id",
-            "Customer Message Id",
-            "Customer Message",
-            "Work Order Number",
-            "Subtotal",
-            "Sales Tax Total",
-            "Total",
-            "Due Date",
-            "Fully Invoiced",
-            "Manually Closed",
-            "To Be Printed",
-            "Memo",
-            "PO Number",
-            "Sales Rep Id",
-            "Sales Rep",
-            "Ship Date",
-            "Ship Method Id",
-            "Ship Method",
-            "Tax Item Id",
-            "Tax Item",
-            "Terms Id",
-            "Terms",
-            "Work Order Id",
-            "Address 1",
-            "Address 2",
-            "City",
-            "State",
-            "Postal Code",
-            "Country",
-            "Address 1",
-            "Address 2",
-            "City",
-            "State",
-            "Postal Code",
-            "Country"};
-}
-
-// A package date ("yyyy-mm-dd"); empty or unreadable leaves the cell empty.
-QVariant DateCell(const std::string& text) {
-    if (text.empty())
-        return {};
-    try {
-        return TGridTableModel::DateValueOf(ISOToDateTime(text));
-    } catch (const Exception&) {
-        return {};
-    }
-}
-
-QString DollarAmountText(double value) {
-    const QString digits = QString::number(std::abs(value), 'f', 2);
-    return value < 0 ? QStringLiteral("-$") + digits : QStringLiteral("$") + digits;
-}
-
-QVariant WorkOrderMoney(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
-
-std::vector<QVariant> CellsOf(const TibqSalesOrder& order) {
-    std::vector<QVariant> cells(WL::ColumnCount);
-    cells[WL::TransactionDateColumn] = DateCell(order.TransactionDate);
-    cells[WL::CustomerColumn] = Q(order.CustomerName);
-    cells[WL::AmountColumn] = static_cast<qlonglong>(order.Amount);
-    cells[WL::CustomerIdColumn] = Q(order.CustomerId);
-    cells[WL::CustomerMessageIdColumn] = Q(order.CustomerMessageId);
-    cells[WL::CustomerMessageColumn] = Q(order.CustomerMessageName);
-    cells[WL::WorkOrderNumberColumn] = Q(order.RefNumber);
-    cells[WL::SubtotalColumn] = WorkOrderMoney(order.Subtotal);
-    cells[WL::SalesTaxTotalColumn] = WorkOrderMoney(order.SalesTaxTotal);
-    cells[WL::TotalColumn] = WorkOrderMoney(static_cast<std::int64_t>(order.Subtotal) + order.SalesTaxTotal);
-    cells[WL::FullyInvoicedColumn] = order.IsFullyInvoiced;
-    cells[WL::ManuallyClosedColumn] = order.IsManuallyClosed;
-    cells[WL::ToBePrintedColumn] = order.IsToBePrinted;
-    cells[WL::MemoColumn] = Q(order.Memo);
-    cells[WL::PONumberColumn] = Q(order.PONumber);
-    cells[WL::SalesRepIdColumn] = Q(order.SalesRepId);
-    cells[WL::SalesRepColumn] = Q(order.SalesRepName);
-    cells[WL::ShipDateColumn] = DateCell(order.ShipDate);
-    cells[WL::TaxItemIdColumn] = Q(order.TaxItemId);
-    cells[WL::TaxItemColumn] = Q(order.TaxItemName);
-    cells[WL::TermsIdColumn] = Q(order.TermsId);
-    cells[WL::TermsColumn] = Q(order.TermsName);
-    cells[WL::WorkOrderIdColumn] = Q(order.TxnId());
-    TibqAddress billing;
-    try {
-        billing.SetAggregate(order.BillingAddress);
-    } catch (const Exception&) {
-        billing = TibqAddress();
-    }
-    cells[WL::BillingAddress1Column] = Q(billing.Line2);
-    cells[WL::BillingAddress2Column] = Q(billing.Line3);
-    cells[WL::BillingCityColumn] = Q(billing.City);
-    cells[WL::BillingStateColumn] = Q(billing.State);
-    cells[WL::BillingCountryColumn] = Q(billing.Country);
-    return cells;
-}
-
 } // namespace
-
-class TWorkOrderRowsModel : public TRowListModel<std::vector<QVariant>> {
-public:
-    explicit TWorkOrderRowsModel(QObject* parent) : TRowListModel(WorkOrderCaptions(), parent) {}
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!HasRow(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
-            return {};
-        const QVariant& cell = RowAt(index)[static_cast<std::size_t>(index.column())];
-        if (role == Qt::DisplayRole && (index.column() == WL::SubtotalColumn ||
-                                        index.column() == WL::SalesTaxTotalColumn || index.column() == WL::TotalColumn))
-            return DollarAmountText(cell.toDouble());
-        return cell;
-    }
-};
 
 TWorkOrderLookupForm::TWorkOrderLookupForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("WorkOrderLookupForm"));
@@ -189,7 +71,7 @@ TWorkOrderLookupForm::TWorkOrderLookupForm(QWidget* parent) : QDialog(parent) {
 
     view_ = new TGridView(this);
     view_->setObjectName(QStringLiteral("SalesOrderView"));
-    model_ = new TWorkOrderRowsModel(this);
+    model_ = new TTransactionModel(this, {"Work Order Number", true});
     view_->SetSourceModel(model_);
     SetupGridView(view_, false);
     view_->SetIncSearch(false);
@@ -197,7 +79,7 @@ TWorkOrderLookupForm::TWorkOrderLookupForm(QWidget* parent) : QDialog(parent) {
     view_->SetSortKeys({{TransactionDateColumn, Qt::DescendingOrder}});
     TGridBandHeader* bands = BandHeader(view_);
     std::vector<int> main;
-    for (int column = 0; column <= WorkOrderIdColumn; ++column)
+    for (int column = 0; column <= TransactionIdColumn; ++column)
         main.push_back(column);
     bands->SetBands({{QStringLiteral("Work Order"), main, true},
                      {QStringLiteral("Billing Address"),
@@ -209,10 +91,10 @@ TWorkOrderLookupForm::TWorkOrderLookupForm(QWidget* parent) : QDialog(parent) {
                        ShippingPostalCodeColumn, ShippingCountryColumn},
                       false}});
     bands->SetBandHeadersVisible(false);
-    for (int column = AmountColumn; column < ColumnCount; ++column) {
-        const bool shown = column == WorkOrderNumberColumn || column == SubtotalColumn ||
-                           column == SalesTaxTotalColumn || column == TotalColumn;
-        if (!shown && column <= WorkOrderIdColumn)
+    for (int column = AmountColumn; column <= TransactionIdColumn; ++column) {
+        const bool shown = column == ItemNumberColumn || column == SubtotalColumn || column == SalesTaxTotalColumn ||
+                           column == TotalColumn;
+        if (!shown)
             bands->SetColumnVisible(column, false);
     }
 
@@ -282,9 +164,7 @@ void TWorkOrderLookupForm::Refresh() {
     setEnabled(false);
     auto dayOf = [](const QDateEdit* edit) { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(edit->date())); };
     accounting->PopulateSalesOrders(dayOf(fromDateEdit_), dayOf(toDateEdit_));
-    std::vector<std::vector<QVariant>> rows;
-    for (const TibqSalesOrder* order : OpenWorkOrders(*accounting->GetSalesOrders()))
-        rows.push_back(CellsOf(*order));
+    std::vector<TTransactionRow> rows = OpenWorkOrderRows(*accounting->GetSalesOrders());
     {
         TUpdatesOffScope updatesOff(view_);
         model_->SetRows(std::move(rows));
@@ -297,16 +177,14 @@ void TWorkOrderLookupForm::Refresh() {
     UpdateOk();
 }
 
-TibqSalesOrder* TWorkOrderLookupForm::GetSelectedWorkOrder() const {
+std::optional<TTransactionDocument> TWorkOrderLookupForm::GetSelectedWorkOrder() const {
     TAccountingSession* accounting = DeskAccounting();
     const QModelIndex current = view_->currentIndex();
     if (!accounting || !current.isValid())
-        return nullptr;
+        return std::nullopt;
     const std::string txnId =
         S(view_->MapToSource(current).siblingAtColumn(WorkOrderIdColumn).data(Qt::EditRole).toString());
-    TQBSalesOrderList& orders = *accounting->GetSalesOrders();
-    const std::int32_t at = orders.IndexOfTxnID(txnId);
-    return at < 0 ? nullptr : orders.GetItem(at);
+    return WorkOrderDocument(*accounting->GetSalesOrders(), txnId);
 }
 
 bool TWorkOrderLookupForm::eventFilter(QObject* watched, QEvent* event) {

@@ -2,10 +2,13 @@
 // TWorkOrderLookupForm: the modal dialog in which the user picks one open
 // work order from those dated in a range. Refresh rereads the shared
 // work-order list for the range; fully invoiced and manually closed orders
-// are left out. The chosen order stays owned by that list.
+// are left out.
 #include <QDialog>
+#include <optional>
 
 #include "platform/SysUtils.h"
+#include "sales/TransactionModel.h"
+#include "sales/core/TransactionDocument.h"
 
 class QDateEdit;
 class QPushButton;
@@ -13,56 +16,15 @@ class QPushButton;
 namespace torvane {
 
 class TGridView;
-class TibqSalesOrder;
-class TWorkOrderRowsModel;
 
 inline constexpr int kWorkOrderLookupHelpContext = 42;
 
 class TWorkOrderLookupForm : public QDialog {
     Q_OBJECT
 public:
-    enum TColumn {
-        TransactionDateColumn,
-        CustomerColumn,
-        AmountColumn,
-        CustomerIdColumn,
-        CustomerMessageIdColumn,
-        CustomerMessageColumn,
-        WorkOrderNumberColumn,
-        SubtotalColumn,
-        SalesTaxTotalColumn,
-        TotalColumn,
-        DueDateColumn,
-        FullyInvoicedColumn,
-        ManuallyClosedColumn,
-        ToBePrintedColumn,
-        MemoColumn,
-        PONumberColumn,
-        SalesRepIdColumn,
-        SalesRepColumn,
-        ShipDateColumn,
-        ShipMethodIdColumn,
-        ShipMethodColumn,
-        TaxItemIdColumn,
-        TaxItemColumn,
-        TermsIdColumn,
-        TermsColumn,
-        WorkOrderIdColumn,
-        // The two address bands, hidden.
-        BillingAddress1Column,
-        BillingAddress2Column,
-        BillingCityColumn,
-        BillingStateColumn,
-        BillingPostalCodeColumn,
-        BillingCountryColumn,
-        ShippingAddress1Column,
-        ShippingAddress2Column,
-        ShippingCityColumn,
-        ShippingStateColumn,
-        ShippingPostalCodeColumn,
-        ShippingCountryColumn,
-        ColumnCount
-    };
+    // The columns of the transactions list; those of the work order's
+    // number and amounts shown, the address bands hidden.
+    using enum TTransactionModel::TColumn;
 
     explicit TWorkOrderLookupForm(QWidget* parent = nullptr);
     ~TWorkOrderLookupForm() override;
@@ -73,8 +35,9 @@ public:
 
     // Rereads the range's work orders and lists the open ones.
     void Refresh();
-    // The focused row's order in the shared list; null when none.
-    TibqSalesOrder* GetSelectedWorkOrder() const;
+    // The focused row's order as the shared list holds it; none when no row
+    // is focused.
+    std::optional<TTransactionDocument> GetSelectedWorkOrder() const;
 
 protected:
     // Delete clears a date edit.
@@ -87,7 +50,7 @@ private:
     QDateEdit* fromDateEdit_;
     QDateEdit* toDateEdit_;
     TGridView* view_;
-    TWorkOrderRowsModel* model_;
+    TTransactionModel* model_;
     QPushButton* ok_;
     QPushButton* cancel_;
     QPushButton* helpButton_;

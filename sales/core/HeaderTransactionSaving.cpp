@@ -2,10 +2,8 @@
 
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
-#include "sales/core/ibqEstimate.h"
-#include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqQBObject.h"
-#include "sales/core/ibqSalesOrder.h"
+#include "sales/core/ibqSalesTxn.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBCustomerCache.h"
@@ -17,18 +15,6 @@ namespace torvane {
 const char* const kAlreadyLinkedMessage = "The specified work already already has a linked invoice.";
 
 namespace {
-
-std::unique_ptr<TibqSalesTxn> NewDocument(TTransactionKind kind) {
-    switch (kind) {
-    case TTransactionKind::WorkOrder:
-        return std::make_unique<TibqSalesOrder>();
-    case TTransactionKind::Invoice:
-        return std::make_unique<TibqInvoice>();
-    case TTransactionKind::Estimate:
-        break;
-    }
-    return std::make_unique<TibqEstimate>();
-}
 
 const char* ObjectNameOf(TTransactionKind kind) {
     switch (kind) {
@@ -70,13 +56,13 @@ void THeaderTransactionSaver::StartConversion(TTransactionKind sourceKind) {
     currentTxnId_.clear();
 }
 
-std::unique_ptr<TibqSalesTxn> THeaderTransactionSaver::Save(TTransactionKind kind, const THeaderDocumentValues& values,
-                                                            const WriteLinesFn& writeLines) {
+TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const THeaderDocumentValues& values,
+                                                   const std::optional<std::vector<TTransactionLine>>& lines) {
     if (!connection_.SupportsQBXML30())
         throw EHeaderSaveRefused("The accounting package does not accept qbXML 3.0, so the " +
                                  std::string(TransactionTypeText(kind)) +
                                  " cannot be saved. Please upgrade the accounting package.");
-    std::unique_ptr<TibqSalesTxn> document = NewDocument(kind);
+    std::unique_ptr<TibqSalesTxn> document = NewKitDocument(kind);
     document->QBConnectionString = connectionString_();
     if (kind == TTransactionKind::Invoice && source_.Kind == TTransactionKind::WorkOrder)
         LinkNewTransaction(kind, values.CustomerName);
@@ -84,8 +70,8 @@ std::unique_ptr<TibqSalesTxn> THeaderTransactionSaver::Save(TTransactionKind kin
         document->GetByTxnId(currentTxnId_);
     WriteValues(*document, kind, values);
     document->QBXMLVersion = "3.0";
-    if (writeLines)
-        writeLines(*document);
+    if (lines)
+        WriteTransactionLines(*document, kind, *lines, connection_.SupportsQBXML41());
     if (document->TxnId().empty())
         document->Add();
     else
@@ -93,7 +79,7 @@ std::unique_ptr<TibqSalesTxn> THeaderTransactionSaver::Save(TTransactionKind kin
     currentTxnId_ = document->TxnId();
     if (kind != TTransactionKind::Estimate)
         RecordLink(kind);
-    return document;
+    return TransactionDocumentOf(*document, kind);
 }
 
 void THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const std::string& customerName) {

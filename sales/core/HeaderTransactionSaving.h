@@ -7,15 +7,16 @@
 // A package that does not take qbXML 3.0 cannot store the header's fields,
 // so every save there is refused before anything is sent.
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/SysUtils.h"
+#include "sales/core/TransactionDocument.h"
 #include "sales/core/TransactionKinds.h"
 
 namespace torvane {
 
-class TibqSalesTxn;
 class TQBConnection;
 class TQBCustomerCacheList;
 
@@ -57,8 +58,6 @@ extern const char* const kAlreadyLinkedMessage;
 class THeaderTransactionSaver {
 public:
     using ConnectionStringFn = std::function<std::string()>;
-    // Writes the lines into the document being saved.
-    using WriteLinesFn = std::function<void(TibqSalesTxn&)>;
     // Records that saved was made from source (the scheduling service).
     using RecordLinkFn = std::function<void(const TTransactionLink& saved, const TTransactionLink& source)>;
 
@@ -74,11 +73,13 @@ public:
     void StartConversion(TTransactionKind sourceKind);
     const TTransactionLink& Source() const { return source_; }
 
-    // Adds or updates the document; the saved kit object, read back from
-    // the package's answer. Kit errors reach the caller; a link refused
-    // because the source already has one raises kAlreadyLinkedMessage.
-    std::unique_ptr<TibqSalesTxn> Save(TTransactionKind kind, const THeaderDocumentValues& values,
-                                       const WriteLinesFn& writeLines);
+    // Adds or updates the document with those lines (none: an update keeps
+    // the stored lines, as does an empty list); the saved document, read
+    // back from the package's answer. Kit errors reach the caller; a link
+    // refused because the source already has one raises
+    // kAlreadyLinkedMessage.
+    TTransactionDocument Save(TTransactionKind kind, const THeaderDocumentValues& values,
+                              const std::optional<std::vector<TTransactionLine>>& lines);
 
 private:
     // Adds an empty document of kind linked to the source (qbXML 6.0) and

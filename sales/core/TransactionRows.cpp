@@ -13,15 +13,29 @@ namespace torvane {
 
 namespace {
 
-// A kit date text; 0 when empty.
-TDateTime DateOf(const std::string& text) { return text.empty() ? 0 : ISOToDateTime(text); }
+// A kit date text; 0 when empty or unreadable, so one odd date empties its
+// cell rather than failing the whole list.
+TDateTime DateOf(const std::string& text) {
+    if (text.empty())
+        return 0;
+    try {
+        return ISOToDateTime(text);
+    } catch (const Exception&) {
+        return 0;
+    }
+}
 
+// The address's parts; none when the aggregate is empty or unreadable.
 TTransactionAddress AddressOf(const std::string& aggregate) {
     TTransactionAddress address;
     if (aggregate.empty())
         return address;
     TibqAddress parts;
-    parts.SetAggregate(aggregate);
+    try {
+        parts.SetAggregate(aggregate);
+    } catch (const Exception&) {
+        return address;
+    }
     address.Address1 = parts.Line2;
     address.Address2 = parts.Line3;
     address.City = parts.City;

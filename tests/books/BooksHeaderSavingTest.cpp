@@ -59,14 +59,15 @@ protected:
             });
     }
 
-    static void OneLaborLine(TibqSalesTxn& document) {
-        document.SetItemCount(1);
-        document.Item(0).ItemId = kLabor;
-        document.Config("Items[0].Quantity=1");
-        document.Item(0).ItemRate = 2500;
-        document.Item(0).ItemAmount = 2500;
-        document.Item(0).ItemTaxCodeId = kNotTaxable;
-    }
+    static inline const std::vector<TTransactionLine> OneLaborLine = [] {
+        TTransactionLine labor;
+        labor.ItemId = kLabor;
+        labor.Quantity = 1;
+        labor.Rate = Currency::FromRaw(250000);
+        labor.Amount = Currency::FromRaw(250000);
+        labor.TaxCodeId = kNotTaxable;
+        return std::vector<TTransactionLine>{labor};
+    }();
 
     std::vector<std::string> RequestTexts(const std::string& name) const {
         std::vector<std::string> texts;
@@ -92,11 +93,11 @@ protected:
 
 TEST_F(BooksHeaderSaving, ANewWorkOrderIsAddedAndSavingAgainUpdatesIt) {
     auto saver = NewSaver();
-    std::unique_ptr<TibqSalesTxn> saved = saver->Save(TTransactionKind::WorkOrder, values_, OneLaborLine);
+    TTransactionDocument saved = saver->Save(TTransactionKind::WorkOrder, values_, OneLaborLine);
     const std::string id = saver->CurrentTxnId();
     ASSERT_FALSE(id.empty());
-    EXPECT_EQ(saved->TxnId(), id);
-    EXPECT_EQ(saved->Subtotal, 2500);
+    EXPECT_EQ(saved.TxnId, id);
+    EXPECT_EQ(saved.SubtotalCents, 2500);
 
     values_.Memo = "second memo";
     saved = saver->Save(TTransactionKind::WorkOrder, values_, OneLaborLine);
@@ -121,7 +122,7 @@ TEST_F(BooksHeaderSaving, AnInvoiceFromAWorkOrderIsAddedLinkedThenFilled) {
     auto saver = NewSaver();
     const std::string workOrder = SavedWorkOrder(*saver);
     values_.Memo = "invoice memo";
-    std::unique_ptr<TibqSalesTxn> saved = saver->Save(TTransactionKind::Invoice, values_, OneLaborLine);
+    const TTransactionDocument saved = saver->Save(TTransactionKind::Invoice, values_, OneLaborLine);
 
     const std::vector<std::string> adds = RequestTexts("InvoiceAddRq");
     ASSERT_EQ(adds.size(), 1u);
@@ -129,8 +130,8 @@ TEST_F(BooksHeaderSaving, AnInvoiceFromAWorkOrderIsAddedLinkedThenFilled) {
     EXPECT_NE(adds[0].find("<FullName>Dues &amp; &lt;Sons&gt;</FullName>"), std::string::npos) << adds[0];
     EXPECT_NE(adds[0].find("version=\"6.0\""), std::string::npos);
     EXPECT_EQ(CountRequests("InvoiceModRq"), 1);
-    EXPECT_EQ(saved->Memo, "invoice memo");
-    EXPECT_EQ(saved->Subtotal, 2500);
+    EXPECT_EQ(saved.Memo, "invoice memo");
+    EXPECT_EQ(saved.SubtotalCents, 2500);
 
     ASSERT_EQ(links_.size(), 1u);
     EXPECT_EQ(links_[0].Saved.TxnId, saver->CurrentTxnId());

@@ -58,17 +58,19 @@ public:
     void SetReadOnly(bool) override {}
     void SetSuppressStockWarning(bool suppress) override { Suppressed = suppress; }
     void SetChangeHandler(std::function<void()>) override {}
-    void LoadLines(TibqSalesTxn& document, TTransactionKind) override { Count = document.ItemCount(); }
-    void SaveLines(TibqSalesTxn& document, TTransactionKind) override {
-        const auto cents = static_cast<std::int32_t>(Subtotal.Value / 100);
-        if (cents == 0)
-            return;
-        document.SetItemCount(1);
-        document.Item(0).ItemId = kLabor;
-        document.Config("Items[0].Quantity=1");
-        document.Item(0).ItemRate = cents;
-        document.Item(0).ItemAmount = cents;
-        document.Item(0).ItemTaxCodeId = kNotTaxable;
+    void LoadLines(const std::vector<TTransactionLine>& lines, TTransactionKind) override {
+        Count = static_cast<int>(lines.size());
+    }
+    std::vector<TTransactionLine> Lines() override {
+        if (Subtotal.Value == 0)
+            return {};
+        TTransactionLine labor;
+        labor.ItemId = kLabor;
+        labor.Quantity = 1;
+        labor.Rate = Subtotal;
+        labor.Amount = Subtotal;
+        labor.TaxCodeId = kNotTaxable;
+        return {labor};
     }
 
     Currency Subtotal, Taxable;
@@ -291,9 +293,9 @@ TEST_F(ScheduledTransactionFrameTest, SearchingFindsByNumberOrOpensTheLookup) {
     read.GetByTxnId(order);
     auto frame = NewFrame();
     int lookups = 0;
-    frame->SetWorkOrderLookup([&](QWidget*) -> std::optional<std::string> {
+    frame->SetWorkOrderLookup([&](QWidget*) -> std::optional<TTransactionDocument> {
         ++lookups;
-        return read.QBResponseAggregate();
+        return TransactionDocumentOf(read, TTransactionKind::WorkOrder);
     });
 
     // Nothing typed: the lookup at once, no search.
@@ -303,11 +305,11 @@ TEST_F(ScheduledTransactionFrameTest, SearchingFindsByNumberOrOpensTheLookup) {
     for (const std::string& request : Requests())
         EXPECT_EQ(request.find("SalesOrderQuery"), std::string::npos) << request;
     EXPECT_EQ(frame->CurrentTxnId(), order);
-    EXPECT_EQ(frame->LastWorkOrder().TxnId(), order);
+    EXPECT_EQ(frame->LastWorkOrder().TxnId, order);
 
     // A typed number that exists fills the frame without the lookup.
     auto second = NewFrame();
-    second->SetWorkOrderLookup([&](QWidget*) -> std::optional<std::string> {
+    second->SetWorkOrderLookup([&](QWidget*) -> std::optional<TTransactionDocument> {
         ++lookups;
         return std::nullopt;
     });

@@ -21,6 +21,7 @@
 #include "app/kit/TaskDialog.h"
 #include "sales/TransactionPrintForm.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/TransactionDocument.h"
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqLocalPackage.h"
@@ -311,8 +312,8 @@ TEST_F(TransactionEditorTest, KeepAssociationHidesTheTransactionPageAndRemoveCle
 TEST_F(TransactionEditorTest, NotesFromAWorkOrderHoldTheVehicleOnceAndEachLineAndTypedNotesStay) {
     const std::string order = AddWorkOrder({1000, 2000, 3000});
     auto editor = WorkOrderEditor(order, true);
-    editor->TransactionFrame()->LastWorkOrder().QBConnectionString = Connection();
-    editor->TransactionFrame()->LastWorkOrder().GetByTxnId(order);
+    editor->TransactionFrame()->LastWorkOrder() =
+        ReadTransactionDocument(Connection(), TTransactionKind::WorkOrder, order);
     editor->CollectAppointment();
     const std::string vehicle = editor->JobFrame()->GetVehicleDescription();
     const QStringList lines = editor->NotesMemo()->toPlainText().split('\n');
@@ -328,8 +329,8 @@ TEST_F(TransactionEditorTest, NotesFromAWorkOrderHoldTheVehicleOnceAndEachLineAn
     EXPECT_EQ(S(editor->LocationEdit()->text()), "Work Order " + editor->TransactionFrame()->LastWorkOrder().RefNumber);
 
     auto typed = WorkOrderEditor(order, true);
-    typed->TransactionFrame()->LastWorkOrder().QBConnectionString = Connection();
-    typed->TransactionFrame()->LastWorkOrder().GetByTxnId(order);
+    typed->TransactionFrame()->LastWorkOrder() =
+        ReadTransactionDocument(Connection(), TTransactionKind::WorkOrder, order);
     typed->NotesMemo()->setPlainText(QStringLiteral("Customer waits"));
     typed->CollectAppointment();
     EXPECT_EQ(S(typed->NotesMemo()->toPlainText()), "Customer waits");

@@ -1,6 +1,7 @@
 // The line-item frame against the stand-in package: new rows, picks, groups,
 // percentage lines, rate and amount entries, tax codes, the stock warning,
-// scans, and the lines loaded from and saved into the kit's documents.
+// scans, and the lines loaded from and saved into the kit's documents
+// through the plain line values.
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,8 +21,10 @@
 #include "sales/LineItemModel.h"
 #include "sales/ListSelectFrame.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/TransactionLines.h"
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqSalesOrder.h"
+#include "sales/core/uQBConnection.h"
 #include "sales/core/uQBInventory.h"
 #include "sales/core/uQBLists.h"
 #include "sales/fClassSelect.h"
@@ -76,6 +79,14 @@ protected:
         frame_->ChooseItem(Item(id));
     }
     std::string Rate(int row) { return Model().Text(row, M::DisplayRateColumn); }
+    // The document's lines shown, and the frame's lines written into it, as
+    // the header loads and saves them.
+    void LoadFrom(const TibqSalesTxn& document, TTransactionKind kind) {
+        frame_->LoadLines(ReadTransactionLines(document, kind), kind);
+    }
+    void SaveInto(TibqSalesTxn& document, TTransactionKind kind) {
+        WriteTransactionLines(document, kind, frame_->Lines(), Door().GetQBConnection().SupportsQBXML41());
+    }
     double Amount(int row) { return Model().Money(row, M::AmountColumn).ToDouble(); }
 
     std::unique_ptr<TTransactionItemsFrame> frame_;
@@ -373,7 +384,7 @@ TEST_F(TransactionItemsTest, SavingWritesTheRowsWithItemsWithoutGaps) {
     order.SetItemCount(3);
     order.Item(1).ItemRatePercent = 25;
     order.Item(1).ItemClassName = "Old";
-    frame_->SaveToSalesOrder(order);
+    SaveInto(order, TTransactionKind::WorkOrder);
     ASSERT_EQ(order.ItemCount(), 2);
     EXPECT_EQ(order.Item(0).ItemId, kLabor);
     EXPECT_EQ(order.Item(0).ItemRate, 3333);
@@ -401,7 +412,7 @@ TEST_F(TransactionItemsTest, LoadingLinesLeavesEightEmptyRowsAndWarnsOfNothing) 
     }
     estimate.Config("Items[0].Quantity=40");
     estimate.Config("Items[1].Quantity=2");
-    frame_->LoadFromEstimate(estimate);
+    LoadFrom(estimate, TTransactionKind::Estimate);
     EXPECT_EQ(Model().rowCount(), 11);
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_EQ(Model().Number(0, M::QuantityColumn), 40);
@@ -411,7 +422,7 @@ TEST_F(TransactionItemsTest, LoadingLinesLeavesEightEmptyRowsAndWarnsOfNothing) 
     EXPECT_EQ(frame_->GetSubtotal().ToDouble(), 420.0);
 
     TibqEstimate saved;
-    frame_->SaveToEstimate(saved);
+    SaveInto(saved, TTransactionKind::Estimate);
     ASSERT_EQ(saved.ItemCount(), 3);
     EXPECT_EQ(saved.Item(2).ItemRatePercent, 10);
     EXPECT_EQ(saved.Item(1).ItemMarkupRate, 7);
@@ -444,7 +455,7 @@ TEST_F(TransactionItemsTest, ManyLinesLoadedOrRetaxedAreToldAsOneChange) {
         order.Item(at).ItemTaxCodeId = kNotTaxable;
     }
     TChangesHeard heard(Model());
-    frame_->LoadFromSalesOrder(order);
+    LoadFrom(order, TTransactionKind::WorkOrder);
     ASSERT_EQ(heard.Ranges.size(), 1u);
     EXPECT_EQ(heard.Ranges[0], (std::array<int, 4>{0, kLines - 1, 0, M::ColumnCount - 1}));
     // What listeners read once told is every line as loaded.
@@ -603,7 +614,7 @@ TEST_F(TransactionItemsTest, ChosenTaxCodeAndTheDefaultClass) {
     EXPECT_EQ(Model().Text(0, M::ClassNameColumn), "Retail Sales");
 
     TibqSalesOrder order;
-    frame_->SaveToSalesOrder(order);
+    SaveInto(order, TTransactionKind::WorkOrder);
     EXPECT_EQ(order.Item(0).ItemClassId, "800000A4-1250000704");
     EXPECT_EQ(order.Item(0).ItemTaxCodeId, kNotTaxable);
 }

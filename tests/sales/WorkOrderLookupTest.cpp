@@ -61,11 +61,14 @@ TEST_F(WorkOrderLookupTest, ListsOnlyOpenOrdersAndHandsBackTheFocusedOne) {
     // The newest first, focused; Ok hands back that order of the list.
     ASSERT_FALSE(listed.empty());
     EXPECT_TRUE(form.OkButton()->isEnabled());
-    TibqSalesOrder* chosen = form.GetSelectedWorkOrder();
-    ASSERT_NE(chosen, nullptr);
+    const std::optional<TTransactionDocument> chosen = form.GetSelectedWorkOrder();
+    ASSERT_TRUE(chosen.has_value());
     const QModelIndex first = form.SalesOrderView()->Proxy()->index(0, C::WorkOrderIdColumn);
-    EXPECT_EQ(chosen->TxnId(), S(first.data().toString()));
-    EXPECT_EQ(orders.GetItem(orders.IndexOfTxnID(chosen->TxnId())), chosen);
+    EXPECT_EQ(chosen->TxnId, S(first.data().toString()));
+    const TibqSalesOrder& held = *orders.GetItem(orders.IndexOfTxnID(chosen->TxnId));
+    EXPECT_EQ(chosen->RefNumber, held.RefNumber);
+    EXPECT_EQ(chosen->SubtotalCents, held.Subtotal);
+    EXPECT_EQ(chosen->Lines.size(), held.Items.size());
     form.resize(640, 410);
     form.show();
     SaveWidgetShot(form, "work-order-lookup");
@@ -77,7 +80,7 @@ TEST_F(WorkOrderLookupTest, WithoutRowsOkIsDisabled) {
     form.Refresh();
     EXPECT_EQ(form.SalesOrderView()->SourceModel()->rowCount(), 0);
     EXPECT_FALSE(form.OkButton()->isEnabled());
-    EXPECT_EQ(form.GetSelectedWorkOrder(), nullptr);
+    EXPECT_FALSE(form.GetSelectedWorkOrder().has_value());
     form.OkButton()->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
 }

@@ -21,6 +21,9 @@ public:
     std::string answer;
 };
 
+// A local connection string that reaches the registered package.
+inline constexpr const char* kRecordedConnection = "ApplicationName = \"Torvane\" CompanyFile = \"/tmp/Demo.qbw\"";
+
 // The package's answer of one response of that name, successful, holding body.
 inline std::string Answer(const std::string& name, const std::string& body) {
     return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><" + name + " statusCode=\"0\" statusSeverity=\"Info\">" +
