@@ -444,13 +444,11 @@ void TQuickBooksWizardForm::SetCompanyFile(const std::string& fileName) {
 
 void TQuickBooksWizardForm::BrowseButtonClick() {
     ISchedulingModule& module = Module();
-    const std::string chosen =
-        ChooseCompanyFile({[&module] { return module.IsQuickBooksInstalled(); },
-                           [&module] { return module.IsQuickBooksRunning(); },
-                           [&module] { module.LaunchQuickBooks(false); },
-                           [this](const std::string& text) { ShowWarning(text, this); },
-                           [this](const std::string& text) { return ConfirmYes(text, this); }, ChooseFile},
-                          companyFileTag_ == 1 ? CompanyFile() : std::string(), packageFolder_);
+    const std::string chosen = ChooseCompanyFile(
+        {[&module] { return module.IsQuickBooksInstalled(); }, [&module] { return module.IsQuickBooksRunning(); },
+         [&module] { module.LaunchQuickBooks(false); }, [this](const std::string& text) { ShowWarning(text, this); },
+         [this](const std::string& text) { return ConfirmYes(text, this); }, ChooseFile},
+        companyFileTag_ == 1 ? CompanyFile() : std::string(), packageFolder_);
     if (!chosen.empty())
         SetCompanyFile(chosen);
 }

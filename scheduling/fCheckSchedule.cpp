@@ -10,10 +10,11 @@
 
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
+#include "app/kit/HelpPushButton.h"
+#include "scheduling/SchedulerViewSetUp.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/core/AppointmentMapping.h"
 #include "scheduling/core/StorageScopes.h"
-#include "scheduling/SchedulerViewSetUp.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
@@ -61,10 +62,7 @@ TCheckScheduleForm::TCheckScheduleForm(QWidget* parent) : QDialog(parent) {
     okButton_->setDefault(true);
     cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("btnCancel"));
-    helpButton_ = new QPushButton(QStringLiteral("Help"), this);
-    helpButton_->setObjectName(QStringLiteral("HelpButton"));
-    helpButton_->setToolTip(QStringLiteral("Display context sensitive help"));
-    helpButton_->setVisible(HelpCommandVisible());
+    helpButton_ = CreateHelpPushButton(this);
 
     QVBoxLayout* body = LayOutBelowHeader(this, header, QMargins(8, 0, 8, 0));
     body->addWidget(info);

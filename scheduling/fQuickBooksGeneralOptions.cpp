@@ -106,13 +106,13 @@ void TQuickBooksGeneralOptions::UpdateButtons() { testButton_->setEnabled(tag_ =
 
 void TQuickBooksGeneralOptions::BrowseButtonClick() {
     TSchedulingData& scheduling = *SchedulingData;
-    const std::string chosen = ChooseCompanyFile({[&scheduling] { return scheduling.IsQuickBooksInstalled(); },
-                                                  [&scheduling] { return scheduling.IsQuickBooksRunning(); },
-                                                  [&scheduling] { scheduling.LaunchQuickBooks(false); },
-                                                  [this](const std::string& text) { ShowWarning(text, this); },
-                                                  [this](const std::string& text) { return ConfirmYes(text, this); },
-                                                  ChooseFile},
-                                                 CompanyFile(), packageFolder_);
+    const std::string chosen =
+        ChooseCompanyFile({[&scheduling] { return scheduling.IsQuickBooksInstalled(); },
+                           [&scheduling] { return scheduling.IsQuickBooksRunning(); },
+                           [&scheduling] { scheduling.LaunchQuickBooks(false); },
+                           [this](const std::string& text) { ShowWarning(text, this); },
+                           [this](const std::string& text) { return ConfirmYes(text, this); }, ChooseFile},
+                          CompanyFile(), packageFolder_);
     if (!chosen.empty())
         SetCompanyFile(chosen);
 }

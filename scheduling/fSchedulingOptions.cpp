@@ -22,8 +22,13 @@ namespace {
 // The desk's panels come with its dialog, whoever makes it.
 TOptionsDialogInfo SchedulingDialogWithItsPanels() {
     RegisterSchedulingOptionsPanels();
-    return {kSchedulingOptionsDialog, "SchedulingOptionsForm", "Sales & Scheduling Options", 97,
-            kSchedulingOptionsHelpContext, 298, true};
+    return {.Id = kSchedulingOptionsDialog,
+            .ObjectName = "SchedulingOptionsForm",
+            .Caption = "Sales & Scheduling Options",
+            .TitleImage = 97,
+            .HelpContext = kSchedulingOptionsHelpContext,
+            .PageHeight = 298,
+            .LineAboveButtons = true};
 }
 
 } // namespace
@@ -42,15 +47,15 @@ void RegisterSchedulingOptionsPanels() {
         ContributeOptionsPanel(std::move(panel));
     };
     contribute({"QuickBooksPanel", "QuickBooks Integration",
-                "Click to customize the integration between the software and QuickBooks.", 105, 0,
-                "TQuickBooksOptions", 0, 0});
+                "Click to customize the integration between the software and QuickBooks.", 105, 0, "TQuickBooksOptions",
+                0, 0});
     contribute({"InstallBaysPanel", "Install bay Options", "", 110, 0, "TBayOptions", 0, 1});
     contribute({"SchedulerPanel", "Scheduler Options",
                 "Click to customize various aspects of the display of the elctronic scheduler.", 76, 0,
                 "TSchedulerOptions", 1, 0});
     contribute({"PrintOutPanel", "Print Out Options",
-                "Customize settings concerning forms and reports printed from the software.", 96, 0,
-                "TPrintOutOptions", 1, 1});
+                "Customize settings concerning forms and reports printed from the software.", 96, 0, "TPrintOutOptions",
+                1, 1});
     contribute({"WorkDaysPanel", "Work Time Options",
                 "Click to customize various aspects of your company's work day and work week.", 111, 0,
                 "TWorkDayOptions", 2, 0});

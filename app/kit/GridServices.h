@@ -52,8 +52,7 @@ void DrawHighlightedText(TGridView* view, QPainter& canvas, bool selected, const
 // Paints a cell as the style does, but its text with the search hits drawn
 // by DrawHighlightedText. Item: the cell's option as the delegate's
 // initStyleOption filled it.
-void PaintHighlightedCell(TGridView* view, QPainter& painter, QStyleOptionViewItem item,
-                          const std::string& searchText);
+void PaintHighlightedCell(TGridView* view, QPainter& painter, QStyleOptionViewItem item, const std::string& searchText);
 
 // Fills Bitmap with the window colour and draws Graphic with its
 // bottom-right corner BottomMargin and RightMargin pixels in from the

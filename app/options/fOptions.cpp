@@ -47,8 +47,12 @@ TOptionsDialogInfo ApplicationDialogWithItsPanels() {
 } // namespace
 
 const TOptionsDialogInfo& ApplicationOptionsDialogInfo() {
-    static const TOptionsDialogInfo info{kApplicationOptionsDialog, "OptionsForm", "Application Options", 25,
-                                         kOptionsFormHelpContext, 285, false};
+    static const TOptionsDialogInfo info{.Id = kApplicationOptionsDialog,
+                                         .ObjectName = "OptionsForm",
+                                         .Caption = "Application Options",
+                                         .TitleImage = 25,
+                                         .HelpContext = kOptionsFormHelpContext,
+                                         .PageHeight = 285};
     return info;
 }
 
@@ -285,9 +289,7 @@ void TOptionsForm::CancelButtonClick() {
 
 void TOptionsForm::HelpButtonClick() { ShowHelp(); }
 
-int TOptionsForm::CurrentHelpContext() const {
-    return page_ != nullptr ? page_->GetHelpContext() : info_.HelpContext;
-}
+int TOptionsForm::CurrentHelpContext() const { return page_ != nullptr ? page_->GetHelpContext() : info_.HelpContext; }
 
 void TOptionsForm::ShowHelp() { ShowHelpContext(CurrentHelpContext()); }
 

@@ -36,13 +36,12 @@ TEST(CompanyFileChoiceTest, AsksThePackageAndTheUserOnlyWhatTheStepNeeds) {
     };
     const Case cases[] = {
         {"not installed", false, true, true, file, folder, 1, 0, 0, false, "", ""},
-        {"existing file", true, false, false, file, folder, 0, 0, 0, true, home.Path().substr(0, home.Path().size() - 1),
-         file},
+        {"existing file", true, false, false, file, folder, 0, 0, 0, true,
+         home.Path().substr(0, home.Path().size() - 1), file},
         {"first time, running", true, true, false, kNoCompanyFileText, folder, 0, 0, 0, true, folder, ""},
         {"first time, launched", true, false, true, "", folder, 0, 1, 1, true, folder, ""},
         {"first time, declined", true, false, false, "", folder, 0, 1, 0, false, "", ""},
-        {"no package folder", true, true, false, home.Path() + "gone.qbw", home.Path() + "gone", 0, 0, 0, true, "",
-         ""},
+        {"no package folder", true, true, false, home.Path() + "gone.qbw", home.Path() + "gone", 0, 0, 0, true, "", ""},
     };
     for (const Case& c : cases) {
         int warnings = 0;
@@ -51,25 +50,24 @@ TEST(CompanyFileChoiceTest, AsksThePackageAndTheUserOnlyWhatTheStepNeeds) {
         bool dialog = false;
         std::string dialogFolder;
         std::string dialogFile;
-        const TCompanyFileChoiceSteps steps{
-            [&] { return c.installed; },
-            [&] { return c.running; },
-            [&] { ++launches; },
-            [&](const std::string& text) {
-                ++warnings;
-                EXPECT_NE(text.find("was not detected"), std::string::npos);
-            },
-            [&](const std::string& question) {
-                ++questions;
-                EXPECT_NE(question.find("must be running"), std::string::npos);
-                return c.yes;
-            },
-            [&](const std::string& folderShown, const std::string& fileShown) {
-                dialog = true;
-                dialogFolder = folderShown;
-                dialogFile = fileShown;
-                return chosenFile;
-            }};
+        const TCompanyFileChoiceSteps steps{[&] { return c.installed; },
+                                            [&] { return c.running; },
+                                            [&] { ++launches; },
+                                            [&](const std::string& text) {
+                                                ++warnings;
+                                                EXPECT_NE(text.find("was not detected"), std::string::npos);
+                                            },
+                                            [&](const std::string& question) {
+                                                ++questions;
+                                                EXPECT_NE(question.find("must be running"), std::string::npos);
+                                                return c.yes;
+                                            },
+                                            [&](const std::string& folderShown, const std::string& fileShown) {
+                                                dialog = true;
+                                                dialogFolder = folderShown;
+                                                dialogFile = fileShown;
+                                                return chosenFile;
+                                            }};
         const std::string chosen = ChooseCompanyFile(steps, c.current, c.packageFolder);
         EXPECT_EQ(warnings, c.warnings) << c.name;
         EXPECT_EQ(questions, c.questions) << c.name;
