@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -15,15 +14,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
-#include <filesystem>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
+#include "app/kit/FileDialogs.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/TaskDialog.h"
 #include "sales/SalesWindowSupport.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/CompanyFileChoice.h"
 #include "sales/core/uQBConnectionText.h"
 #include "scheduling/DeskAccounting.h"
 #include "scheduling/core/SchedulingModule.h"
@@ -37,7 +37,6 @@ namespace torvane {
 
 namespace {
 
-constexpr const char* kNoCompanyFile = "<No Company File Specified>";
 constexpr const char* kRequirement = "Integration with QuickBooks requires QuickBooks 2004 or newer, Premier or "
                                      "Enterprise Edition, and must be the US edition of the software.";
 // Pictures of the steps, the Next and the Finish glyphs.
@@ -45,16 +44,6 @@ constexpr int kStepRunningImage = 19;
 constexpr int kStepDoneImage = 130;
 constexpr int kNextGlyph = 19;
 constexpr int kFinishGlyph = 81;
-
-bool IsFile(const std::string& name) {
-    std::error_code error;
-    return !name.empty() && std::filesystem::is_regular_file(name, error);
-}
-
-bool IsFolder(const std::string& name) {
-    std::error_code error;
-    return !name.empty() && std::filesystem::is_directory(name, error);
-}
 
 ISchedulingModule& Module() {
     static ISchedulingModule neutral;
@@ -204,14 +193,8 @@ TQuickBooksWizardForm::TQuickBooksWizardForm(QWidget* parent) : QDialog(parent) 
     connect(buttonTimer_, &QTimer::timeout, this, Guarded([this] { ButtonTimerTimer(); }));
 
     ChooseFile = [this](const std::string& folder, const std::string& file) {
-        QFileDialog dialog(this, QStringLiteral("Open"), Q(folder), QStringLiteral("QuickBooks Company Files (*.qbw)"));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(QStringLiteral("qbw"));
-        if (!file.empty())
-            dialog.selectFile(Q(file));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::string();
-        return S(dialog.selectedFiles().first());
+        return AskForExistingFile(this, kCompanyFileDialogTitle, folder, file, kCompanyFileFilter,
+                                  kCompanyFileExtension);
     };
     Pause = [](int milliseconds) {
         QEventLoop loop;
@@ -442,12 +425,9 @@ void TQuickBooksWizardForm::LoadCompanyFile() {
     if (!stored.empty())
         SetCompanyFile(stored);
     else
-        companyFileLabel_->setText(QString::fromUtf8(kNoCompanyFile));
-    if (TAccountingSession* session = DeskAccounting()) {
-        const std::string folder = session->GetQuickBooksFolder();
-        if (IsFolder(folder))
-            startFolder_ = folder;
-    }
+        companyFileLabel_->setText(QString::fromUtf8(kNoCompanyFileText));
+    if (TAccountingSession* session = DeskAccounting())
+        packageFolder_ = session->GetQuickBooksFolder();
 }
 
 std::string TQuickBooksWizardForm::CompanyFile() const { return S(companyFileLabel_->text()); }
@@ -460,28 +440,11 @@ void TQuickBooksWizardForm::SetCompanyFile(const std::string& fileName) {
 
 void TQuickBooksWizardForm::BrowseButtonClick() {
     ISchedulingModule& module = Module();
-    if (!module.IsQuickBooksInstalled()) {
-        MessageDlg("An installation of QuickBooks was not detected. Contact yourprogram vendor if you feel you've "
-                   "reached this message in error.",
-                   TMsgDlgType::mtWarning, tcbOk, this);
-        return;
-    }
-    const std::string current = companyFileTag_ == 1 ? CompanyFile() : std::string();
-    if (!IsFile(current) && !module.IsQuickBooksRunning()) {
-        if (MessageDlg("QuickBooks must be running the first time the company file is setup. Would you like to "
-                       "launch QuickBooks now? Note: you must have the company file you would like to share open in "
-                       "QuickBooks before selecting the company file here.",
-                       TMsgDlgType::mtConfirmation, tcbYes | tcbNo, this) != mrYes)
-            return;
-        module.LaunchQuickBooks(false);
-    }
-    std::string folder = startFolder_;
-    std::string file;
-    if (IsFile(current)) {
-        folder = std::filesystem::path(current).parent_path().string();
-        file = current;
-    }
-    const std::string chosen = ChooseFile(folder, file);
+    const std::string chosen = ChooseCompanyFile(
+        {[&module] { return module.IsQuickBooksInstalled(); }, [&module] { return module.IsQuickBooksRunning(); },
+         [&module] { module.LaunchQuickBooks(false); }, [this](const std::string& text) { ShowWarning(text, this); },
+         [this](const std::string& text) { return ConfirmYes(text, this); }, ChooseFile},
+        companyFileTag_ == 1 ? CompanyFile() : std::string(), packageFolder_);
     if (!chosen.empty())
         SetCompanyFile(chosen);
 }

@@ -103,7 +103,7 @@ private:
     QTimer* buttonTimer_ = nullptr;
     int companyFileTag_ = 0;
     bool buttonsReady_ = true;
-    std::string startFolder_;
+    std::string packageFolder_; // where the package keeps its files
 };
 
 inline constexpr int kQuickBooksWizardHelpContext = 70;

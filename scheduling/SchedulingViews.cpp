@@ -14,6 +14,7 @@ void RegisterSchedulingViews() {
     ReplaceScheduleResourceTexts();
     RegisterNavigatorFrameClass(&TScheduleMonthsFrame::staticMetaObject);
     ContributeSchedulingToShell();
+    RegisterSchedulingOptionsPanels();
     SchedulingWindows().ShowSchedulingOptions = ShowSchedulingOptionsDialog;
 }
 

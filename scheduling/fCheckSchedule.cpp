@@ -10,6 +10,8 @@
 
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
+#include "app/kit/HelpPushButton.h"
+#include "scheduling/SchedulerViewSetUp.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/core/AppointmentMapping.h"
 #include "scheduling/core/StorageScopes.h"
@@ -55,15 +57,12 @@ TCheckScheduleForm::TCheckScheduleForm(QWidget* parent) : QDialog(parent) {
     DateNavigator->setObjectName(QStringLiteral("SchedulerDateNavigator"));
     DateNavigator->SetMonthsHigh(2);
 
-    btnOk_ = new QPushButton(QStringLiteral("OK"), this);
-    btnOk_->setObjectName(QStringLiteral("btnOk"));
-    btnOk_->setDefault(true);
-    btnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
-    HelpButton_ = new QPushButton(QStringLiteral("Help"), this);
-    HelpButton_->setObjectName(QStringLiteral("HelpButton"));
-    HelpButton_->setToolTip(QStringLiteral("Display context sensitive help"));
-    HelpButton_->setVisible(HelpCommandVisible());
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("btnOk"));
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("btnCancel"));
+    helpButton_ = CreateHelpPushButton(this);
 
     QVBoxLayout* body = LayOutBelowHeader(this, header, QMargins(8, 0, 8, 0));
     body->addWidget(info);
@@ -81,14 +80,14 @@ TCheckScheduleForm::TCheckScheduleForm(QWidget* parent) : QDialog(parent) {
     body->addLayout(calendar, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btnOk_);
-    buttons->addWidget(btnCancel_);
-    buttons->addWidget(HelpButton_);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
+    buttons->addWidget(helpButton_);
     body->addLayout(buttons);
 
-    connect(btnOk_, &QPushButton::clicked, this, Guarded([this] { accept(); }));
-    connect(btnCancel_, &QPushButton::clicked, this, Guarded([this] { reject(); }));
-    connect(HelpButton_, &QPushButton::clicked, this, Guarded([] { ShowHelpContext(kCheckScheduleHelpContext); }));
+    connect(okButton_, &QPushButton::clicked, this, Guarded([this] { accept(); }));
+    connect(cancelButton_, &QPushButton::clicked, this, Guarded([this] { reject(); }));
+    connect(helpButton_, &QPushButton::clicked, this, Guarded([] { ShowHelpContext(kCheckScheduleHelpContext); }));
 
     SetUpView();
     DateNavigator->BindScheduler(Scheduler);
@@ -101,32 +100,8 @@ void TCheckScheduleForm::SetUpView() {
     const TWaitScope wait;
     TSchedulingData& scheduling = *SchedulingData;
     scheduling.LoadSchedulingOptions(true);
-    scheduling.LoadResources(SchedulerStorage);
-
-    TSchedulerViewSettings view;
-    scheduling.ApplyStartOfWeek(view);
-    hvSchedulingOptions3& options = scheduling.GetSchedulingOptions();
-    view.WorkStart = TimeFraction(options.WorkDayStart);
-    view.WorkFinish = TimeFraction(options.WorkDayEnd);
-    scheduling.ApplyWorkDays(view);
-    TkbxSettings& settings = *scheduling.GetSettings();
-    Scheduler->SetWorkTimeOnly(settings.ReadBool("WorkDaysOnly", false), view.WorkStart, view.WorkFinish);
+    const TSchedulerViewSettings view = SetUpSchedulerView(scheduling, *Scheduler, SchedulerStorage);
     DateNavigator->SetFirstDayOfWeek(view.FirstDayOfWeek);
-
-    // Only this storage's bays take the shop's work times.
-    std::vector<TSchedulerResource> bays = SchedulerStorage.Resources();
-    SchedulerStorage.BeginUpdate();
-    SchedulerStorage.ClearResources();
-    for (TSchedulerResource& bay : bays) {
-        bay.WorkStart = view.WorkStart;
-        bay.WorkFinish = view.WorkFinish;
-        bay.WorkDays = view.WorkDays;
-        SchedulerStorage.AddResource(bay);
-    }
-    SchedulerStorage.EndUpdate();
-
-    const bool limitBays = settings.ReadBool("LimitBays", false);
-    Scheduler->SetResourcesPerPage(limitBays ? settings.ReadInteger("BaysPerPage", 3) : 0);
     scrollTime_ = view.WorkStart;
 }
 

@@ -48,9 +48,9 @@ private:
 
     QScrollArea* scrollBox_ = nullptr;
     TDateTime scrollTime_ = 0;
-    QPushButton* btnOk_ = nullptr;
-    QPushButton* btnCancel_ = nullptr;
-    QPushButton* HelpButton_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* helpButton_ = nullptr;
 };
 
 } // namespace torvane

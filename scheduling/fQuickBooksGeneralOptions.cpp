@@ -1,16 +1,16 @@
 #include "fQuickBooksGeneralOptions.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "app/kit/AppHelp.h"
+#include "app/kit/FileDialogs.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/SysUtils.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/CompanyFileChoice.h"
 #include "sales/core/uQBConnectionText.h"
 #include "scheduling/SchedulingOptionsPage.h"
 #include "scheduling/dmScheduling.h"
@@ -22,18 +22,6 @@
 namespace torvane {
 
 namespace {
-
-constexpr const char* kNoCompanyFile = "<No Company File Specified>";
-
-bool IsCompanyFile(const std::string& name) {
-    std::error_code error;
-    return !name.empty() && std::filesystem::is_regular_file(name, error);
-}
-
-bool IsFolder(const std::string& name) {
-    std::error_code error;
-    return !name.empty() && std::filesystem::is_directory(name, error);
-}
 
 QToolButton* ToolButton(const char* name, int image, const QString& hint, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -85,14 +73,8 @@ TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsB
     connect(remoteButton_, &QToolButton::clicked, this, Guarded([this] { RemoteButtonClick(); }));
 
     ChooseFile = [this](const std::string& folder, const std::string& file) {
-        QFileDialog dialog(this, QStringLiteral("Open"), Q(folder), QStringLiteral("QuickBooks Company Files (*.qbw)"));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(QStringLiteral("qbw"));
-        if (!file.empty())
-            dialog.selectFile(Q(file));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::string();
-        return S(dialog.selectedFiles().first());
+        return AskForExistingFile(this, kCompanyFileDialogTitle, folder, file, kCompanyFileFilter,
+                                  kCompanyFileExtension);
     };
     AskRemoteConnection = [this] {
         TRemoteConnectionForm form(this);
@@ -106,13 +88,10 @@ TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsB
         companyFileLabel_->setText(Q(stored));
         tag_ = 1;
     } else {
-        companyFileLabel_->setText(QString::fromUtf8(kNoCompanyFile));
+        companyFileLabel_->setText(QString::fromUtf8(kNoCompanyFileText));
     }
-    if (SchedulingData) {
-        const std::string folder = AccountingSession().GetQuickBooksFolder();
-        if (IsFolder(folder))
-            startFolder_ = folder;
-    }
+    if (SchedulingData)
+        packageFolder_ = AccountingSession().GetQuickBooksFolder();
     UpdateButtons();
 }
 
@@ -127,35 +106,21 @@ void TQuickBooksGeneralOptions::SetCompanyFile(const std::string& text) {
 void TQuickBooksGeneralOptions::UpdateButtons() { testButton_->setEnabled(tag_ == 1); }
 
 void TQuickBooksGeneralOptions::BrowseButtonClick() {
-    if (!SchedulingData->IsQuickBooksInstalled()) {
-        MessageDlg("An installation of QuickBooks was not detected. Contact your program vendor if you feel you've "
-                   "reached this message in error.",
-                   TMsgDlgType::mtWarning, tcbOk, this);
-        return;
-    }
-    const std::string current = CompanyFile();
-    if (!IsCompanyFile(current) && !SchedulingData->IsQuickBooksRunning()) {
-        if (MessageDlg("QuickBooks must be running the first time the company file is setup. Would you like to "
-                       "launch QuickBooks now? Note: you must have the company file you would like to share open in "
-                       "QuickBooks before selecting the company file here.",
-                       TMsgDlgType::mtConfirmation, tcbYes | tcbNo, this) != mrYes)
-            return;
-        SchedulingData->LaunchQuickBooks(false);
-    }
-    std::string folder = startFolder_;
-    std::string file;
-    if (IsCompanyFile(current)) {
-        folder = std::filesystem::path(current).parent_path().string();
-        file = current;
-    }
-    const std::string chosen = ChooseFile(folder, file);
+    TSchedulingData& scheduling = *SchedulingData;
+    const std::string chosen =
+        ChooseCompanyFile({[&scheduling] { return scheduling.IsQuickBooksInstalled(); },
+                           [&scheduling] { return scheduling.IsQuickBooksRunning(); },
+                           [&scheduling] { scheduling.LaunchQuickBooks(false); },
+                           [this](const std::string& text) { ShowWarning(text, this); },
+                           [this](const std::string& text) { return ConfirmYes(text, this); }, ChooseFile},
+                          CompanyFile(), packageFolder_);
     if (!chosen.empty())
         SetCompanyFile(chosen);
 }
 
 bool TQuickBooksGeneralOptions::TestConnection() {
     const std::string text = CompanyFile();
-    if (!IsCompanyFile(text) && UpperCaseAscii(text).find("URL=") == std::string::npos) {
+    if (!IsExistingCompanyFile(text) && UpperCaseAscii(text).find("URL=") == std::string::npos) {
         ShowError(Format("The file '%s' does not exist. Please specify a valid company file.", text.c_str()), this);
         BrowseButtonClick();
         return false;

@@ -50,7 +50,7 @@ private:
     QToolButton* testButton_ = nullptr;
     QToolButton* remoteButton_ = nullptr;
     int tag_ = 0;
-    std::string startFolder_;
+    std::string packageFolder_; // where the package keeps its files
 };
 
 inline constexpr int kQuickBooksGeneralOptionsHelpContext = 44;

@@ -26,6 +26,7 @@
 #include "app/kit/SearchBox.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
+#include "scheduling/SchedulerViewSetUp.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/calendar/SchedulerDayView.h"
@@ -185,17 +186,7 @@ public:
         }
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
-        const QString text = item.text;
-        item.text.clear();
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
-        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(2, 0, -2, 0);
-        painter->save();
-        painter->setFont(item.font);
-        DrawHighlightedText(Grid(), *painter, option.state & QStyle::State_Selected, textRect, SearchText(),
-                            text.toStdString());
-        painter->restore();
+        PaintHighlightedCell(Grid(), *painter, item, SearchText());
     }
 };
 
@@ -212,105 +203,105 @@ TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    SearchPanel_ = new QWidget(this);
-    SearchPanel_->setObjectName("SearchPanel");
-    auto* panel = new QHBoxLayout(SearchPanel_);
+    searchPanel_ = new QWidget(this);
+    searchPanel_->setObjectName("SearchPanel");
+    auto* panel = new QHBoxLayout(searchPanel_);
     panel->setContentsMargins(4, kSearchFrameTop, 4, kSearchFrameTop);
     panel->setSpacing(4);
     panel->addStretch();
-    SearchAction_ = new QAction("Search", this);
-    SearchAction_->setObjectName("SearchAction");
-    SearchAction_->setIcon(QIcon(MainWindowImage(TSearchBox::kSearchImage, 16)));
-    SearchButton_ = new QToolButton(SearchPanel_);
-    SearchButton_->setObjectName("SearchButton");
-    SearchButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    SearchButton_->setDefaultAction(SearchAction_);
-    AdvancedAction_ = new QAction("Advanced", this);
-    AdvancedAction_->setObjectName("AdvancedAction");
-    AdvancedAction_->setToolTip("Choose what to search by");
-    AdvancedAction_->setCheckable(true);
-    AdvancedAction_->setIcon(QIcon(MainWindowImage(kAdvancedImage, 16)));
-    AdvancedButton_ = new QToolButton(SearchPanel_);
-    AdvancedButton_->setObjectName("AdvancedButton");
-    AdvancedButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    AdvancedButton_->setDefaultAction(AdvancedAction_);
-    panel->addWidget(SearchButton_);
-    panel->addWidget(AdvancedButton_);
-    layout->addWidget(SearchPanel_);
-    connect(AdvancedAction_, &QAction::triggered, this, [this](bool checked) { AdvancedActionExecute(checked); });
+    searchAction_ = new QAction("Search", this);
+    searchAction_->setObjectName("SearchAction");
+    searchAction_->setIcon(QIcon(MainWindowImage(TSearchBox::kSearchImage, 16)));
+    searchButton_ = new QToolButton(searchPanel_);
+    searchButton_->setObjectName("SearchButton");
+    searchButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    searchButton_->setDefaultAction(searchAction_);
+    advancedAction_ = new QAction("Advanced", this);
+    advancedAction_->setObjectName("AdvancedAction");
+    advancedAction_->setToolTip("Choose what to search by");
+    advancedAction_->setCheckable(true);
+    advancedAction_->setIcon(QIcon(MainWindowImage(kAdvancedImage, 16)));
+    advancedButton_ = new QToolButton(searchPanel_);
+    advancedButton_->setObjectName("AdvancedButton");
+    advancedButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    advancedButton_->setDefaultAction(advancedAction_);
+    panel->addWidget(searchButton_);
+    panel->addWidget(advancedButton_);
+    layout->addWidget(searchPanel_);
+    connect(advancedAction_, &QAction::triggered, this, [this](bool checked) { AdvancedActionExecute(checked); });
 
-    Scheduler_ = new TSchedulerDayView(Storage(), this);
-    Scheduler_->setObjectName("Scheduler");
+    scheduler_ = new TSchedulerDayView(Storage(), this);
+    scheduler_->setObjectName("Scheduler");
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
-    Scheduler_->setFont(font);
-    Scheduler_->SetDays({Today()});
-    SchedulerScroll_ = new QScrollArea(this);
-    SchedulerScroll_->setObjectName("SchedulerScrollBox");
-    SchedulerScroll_->setWidgetResizable(true);
-    SchedulerScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SchedulerScroll_->setFrameShape(QFrame::NoFrame);
-    SchedulerScroll_->setWidget(Scheduler_);
-    layout->addWidget(SchedulerScroll_, 1);
+    scheduler_->setFont(font);
+    scheduler_->SetDays({Today()});
+    schedulerScroll_ = new QScrollArea(this);
+    schedulerScroll_->setObjectName("SchedulerScrollBox");
+    schedulerScroll_->setWidgetResizable(true);
+    schedulerScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    schedulerScroll_->setFrameShape(QFrame::NoFrame);
+    schedulerScroll_->setWidget(scheduler_);
+    layout->addWidget(schedulerScroll_, 1);
 
-    SearchGrid_ = new TGridView(this);
-    SearchGrid_->setObjectName("SearchGrid");
+    searchGrid_ = new TGridView(this);
+    searchGrid_->setObjectName("SearchGrid");
     resultModel_ = new TScheduleResultModel(this);
-    SearchGrid_->SetSourceModel(resultModel_);
-    SetupGridView(SearchGrid_, false);
-    SearchGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SearchGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SearchGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    SearchGrid_->SetIncSearch(true);
-    SearchGrid_->header()->setSectionResizeMode(QHeaderView::Stretch);
+    searchGrid_->SetSourceModel(resultModel_);
+    SetupGridView(searchGrid_, false);
+    searchGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    searchGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    searchGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    searchGrid_->SetIncSearch(true);
+    searchGrid_->header()->setSectionResizeMode(QHeaderView::Stretch);
     // The drawn cells; the others keep the grid's own (the preview line's).
-    resultDelegate_ = new TScheduleResultDelegate(SearchGrid_);
+    resultDelegate_ = new TScheduleResultDelegate(searchGrid_);
     for (int column : {TScheduleResultModel::SubjectColumn, TScheduleResultModel::VINNumberColumn,
                        TScheduleResultModel::NotesColumn})
-        SearchGrid_->setItemDelegateForColumn(column, resultDelegate_);
+        searchGrid_->setItemDelegateForColumn(column, resultDelegate_);
     using M = TScheduleResultModel;
     for (int column :
          {M::EndTimeColumn, M::LabelColumn, M::StateColumn, M::AllDayColumn, M::ReminderColumn, M::ReminderTimeColumn,
           M::NotesColumn, M::VehicleMakeColumn, M::ModelColumn, M::YearColumn, M::BodyTypeColumn, M::TrimLevelColumn,
           M::ColorColumn, M::OdometerColumn, M::LicenseColumn, M::VehicleNotesColumn, M::ChassisColumn})
-        SearchGrid_->setColumnHidden(column, true);
-    SearchGrid_->SetPreviewColumn(M::DescriptionColumn);
-    SearchGrid_->SetPreviewPainter(
+        searchGrid_->setColumnHidden(column, true);
+    searchGrid_->SetPreviewColumn(M::DescriptionColumn);
+    searchGrid_->SetPreviewPainter(
         [this](QPainter& painter, const QRect& rect, const QModelIndex& index, bool selected) {
-            const std::string text = SearchGrid_->PreviewText(index).toStdString();
+            const std::string text = searchGrid_->PreviewText(index).toStdString();
             const QRect indented = rect.adjusted(2, 0, 0, 0);
             if (!resultDelegate_->SearchText().empty()) {
-                DrawHighlightedText(SearchGrid_, painter, selected, indented, resultDelegate_->SearchText(), text);
+                DrawHighlightedText(searchGrid_, painter, selected, indented, resultDelegate_->SearchText(), text);
                 return;
             }
             painter.drawText(
                 indented, Qt::AlignLeft | Qt::AlignVCenter,
                 painter.fontMetrics().elidedText(QString::fromStdString(text), Qt::ElideRight, indented.width()));
         });
-    connect(SearchGrid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    connect(searchGrid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         RunGuarded([this, index] {
-            const QModelIndex source = SearchGrid_->MapToSource(index);
+            const QModelIndex source = searchGrid_->MapToSource(index);
             TScheduleSearchBaseFrame* frame = GetSearchFrame();
             if (source.isValid() && source.row() < frame->GetResults().ResultCount())
                 GoToScheduledInstall(frame->GetResults().Result(source.row()));
         });
     });
-    layout->addWidget(SearchGrid_, 1);
-    SearchGrid_->hide();
+    layout->addWidget(searchGrid_, 1);
+    searchGrid_->hide();
 
-    SearchOptionsFrame_ = new TScheduleSearchOptionsFrame(PackageConfigured(), this);
-    SearchOptionsFrame_->hide();
-    connect(SearchOptionsFrame_, &TScheduleSearchOptionsFrame::KindChosen, this,
+    searchOptionsFrame_ = new TScheduleSearchOptionsFrame(PackageConfigured(), this);
+    searchOptionsFrame_->hide();
+    connect(searchOptionsFrame_, &TScheduleSearchOptionsFrame::KindChosen, this,
             [this](TScheduleSearchKind kind) { RunGuarded([this, kind] { ChooseSearchKind(kind); }); });
-    connect(SearchOptionsFrame_, &TScheduleSearchOptionsFrame::CloseClicked, this, [this] { HideSearchOptions(); });
+    connect(searchOptionsFrame_, &TScheduleSearchOptionsFrame::CloseClicked, this, [this] { HideSearchOptions(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         // The chooser closes when the focus leaves it.
-        if (SearchOptionsFrame_->isVisible() && now && !SearchOptionsFrame_->isAncestorOf(now) &&
-            now != SearchOptionsFrame_)
+        if (searchOptionsFrame_->isVisible() && now && !searchOptionsFrame_->isAncestorOf(now) &&
+            now != searchOptionsFrame_)
             HideSearchOptions();
     });
 
-    ScheduleLink_ = std::make_unique<TSchedulerReportLink>("ScheduleLink", Scheduler_);
+    scheduleLink_ = std::make_unique<TSchedulerReportLink>("ScheduleLink", scheduler_);
     InstallHooks();
     GetSearchFrame();
     ShowCalendar();
@@ -318,11 +309,11 @@ TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) {
 
 TSchedulePage::~TSchedulePage() {
     // The hooks reach the page; the view may outlive this body briefly.
-    Scheduler_->OnBeforeEditing = nullptr;
-    Scheduler_->OnBeforeDrag = nullptr;
-    Scheduler_->OnAfterDrag = nullptr;
-    Scheduler_->OnBeforeSizing = nullptr;
-    Scheduler_->OnAfterSizing = nullptr;
+    scheduler_->OnBeforeEditing = nullptr;
+    scheduler_->OnBeforeDrag = nullptr;
+    scheduler_->OnAfterDrag = nullptr;
+    scheduler_->OnBeforeSizing = nullptr;
+    scheduler_->OnAfterSizing = nullptr;
 }
 
 TSchedulerStorage& TSchedulePage::Storage() {
@@ -330,21 +321,21 @@ TSchedulerStorage& TSchedulePage::Storage() {
 }
 
 void TSchedulePage::InstallHooks() {
-    Scheduler_->OnBeforeDrag = [this](TSchedulerEvent& event, bool&) {
+    scheduler_->OnBeforeDrag = [this](TSchedulerEvent& event, bool&) {
         draggedEvent_ = event.Id();
         if (SchedulingData)
             SchedulingData->SetCheckBaysChanged(true);
         CopyEventInstallers(event);
     };
-    Scheduler_->OnAfterDrag = [this](TSchedulerEvent& event, const TDropTarget&, bool& accept) {
+    scheduler_->OnAfterDrag = [this](TSchedulerEvent& event, const TDropTarget&, bool& accept) {
         TSchedulerEvent* dragged = Storage().FindEvent(draggedEvent_);
         accept = !SchedulingData || SchedulingData->ConfirmRescheduleInvoiced(dragged ? *dragged : event);
     };
-    Scheduler_->OnBeforeSizing = [this](TSchedulerEvent& event, bool&) { CopyEventInstallers(event); };
-    Scheduler_->OnAfterSizing = [](TSchedulerEvent& event, const TDropTarget&, bool& accept) {
+    scheduler_->OnBeforeSizing = [this](TSchedulerEvent& event, bool&) { CopyEventInstallers(event); };
+    scheduler_->OnAfterSizing = [](TSchedulerEvent& event, const TDropTarget&, bool& accept) {
         accept = !SchedulingData || SchedulingData->ConfirmRescheduleInvoiced(event);
     };
-    Scheduler_->OnBeforeEditing = [this](TSchedulerEvent& event, bool inplace, bool& accept) {
+    scheduler_->OnBeforeEditing = [this](TSchedulerEvent& event, bool inplace, bool& accept) {
         draggedEvent_ = 0;
         if (SchedulingData) {
             SchedulingData->SetCheckBaysChanged(false);
@@ -357,10 +348,10 @@ void TSchedulePage::InstallHooks() {
             OpenAppointmentEditor(event);
         }
     };
-    Scheduler_->installEventFilter(this);
-    connect(Scheduler_, &TSchedulerDayView::AppointmentNavigated, this,
+    scheduler_->installEventFilter(this);
+    connect(scheduler_, &TSchedulerDayView::AppointmentNavigated, this,
             [this] { QCoreApplication::postEvent(this, new QEvent(kLoadVisibleMonthEvent)); });
-    connect(Scheduler_, &TSchedulerDayView::ResourcesPerPageChanged, this, [this](int count) {
+    connect(scheduler_, &TSchedulerDayView::ResourcesPerPageChanged, this, [this](int count) {
         if (!applyingSettings_)
             WriteBaysPerPage(count);
     });
@@ -390,31 +381,31 @@ bool TSchedulePage::event(QEvent* event) {
 
 bool TSchedulePage::eventFilter(QObject* watched, QEvent* event) {
     // Bays, settings and the loaded month change the day's height.
-    if (watched == Scheduler_ && event->type() == QEvent::Paint)
+    if (watched == scheduler_ && event->type() == QEvent::Paint)
         FitSchedulerHeight();
-    if (watched == Scheduler_ && event->type() == QEvent::ContextMenu) {
-        if (TSchedulerEvent* selected = Scheduler_->SelectedEvent())
+    if (watched == scheduler_ && event->type() == QEvent::ContextMenu) {
+        if (TSchedulerEvent* selected = scheduler_->SelectedEvent())
             RunGuarded([this, selected] { CopyEventInstallers(*selected); });
     }
     return TBasePage::eventFilter(watched, event);
 }
 
 void TSchedulePage::FitSchedulerHeight() {
-    const TTimeGridGeometry grid = Scheduler_->Geometry();
+    const TTimeGridGeometry grid = scheduler_->Geometry();
     const int height = static_cast<int>(std::ceil(grid.Top + grid.Height())) + 1;
-    if (Scheduler_->minimumHeight() != height)
-        Scheduler_->setMinimumHeight(height);
+    if (scheduler_->minimumHeight() != height)
+        scheduler_->setMinimumHeight(height);
 }
 
 void TSchedulePage::resizeEvent(QResizeEvent* event) {
     TBasePage::resizeEvent(event);
     HideSearchOptions();
-    if (IsActivePage() && SearchGrid_->isVisible())
+    if (IsActivePage() && searchGrid_->isVisible())
         PaintWatermark();
 }
 
 TDateTime TSchedulePage::FirstShownDate() const {
-    return Scheduler_->Days().empty() ? Today() : Scheduler_->Days().front();
+    return scheduler_->Days().empty() ? Today() : scheduler_->Days().front();
 }
 
 void TSchedulePage::LoadVisibleMonth(TDateTime date) {
@@ -441,45 +432,23 @@ void TSchedulePage::PageActivated() {
 
 void TSchedulePage::ApplySettings() {
     TBasePage::ApplySettings();
-    Scheduler_->SetReadOnly(!SchedulingRights().MayChangeAppointments());
+    scheduler_->SetReadOnly(!SchedulingRights().MayChangeAppointments());
     if (!SchedulingData)
         return;
     const TWaitScope wait;
     applyingSettings_ = true;
     try {
         TSchedulingData& scheduling = *SchedulingData;
-        TSchedulerStorage& storage = Storage();
-        scheduling.LoadResources(storage);
-        TSchedulerViewSettings view;
-        scheduling.ApplyStartOfWeek(view);
-        hvSchedulingOptions3& options = scheduling.GetSchedulingOptions();
-        view.WorkStart = TimeFraction(options.WorkDayStart);
-        view.WorkFinish = TimeFraction(options.WorkDayEnd);
-        scheduling.ApplyWorkDays(view);
+        SetUpSchedulerView(scheduling, *scheduler_, Storage());
         TkbxSettings& settings = *scheduling.GetSettings();
-        Scheduler_->SetWorkTimeOnly(settings.ReadBool("WorkDaysOnly", false), view.WorkStart, view.WorkFinish);
-
-        std::vector<TSchedulerResource> bays = storage.Resources();
-        storage.BeginUpdate();
-        storage.ClearResources();
-        for (TSchedulerResource& bay : bays) {
-            bay.WorkStart = view.WorkStart;
-            bay.WorkFinish = view.WorkFinish;
-            bay.WorkDays = view.WorkDays;
-            storage.AddResource(bay);
-        }
-        storage.EndUpdate();
-
-        Scheduler_->SetResourcesPerPage(settings.ReadBool("LimitBays", false) ? settings.ReadInteger("BaysPerPage", 3)
-                                                                              : 0);
-        Scheduler_->SetAllDayEventsInContent(!settings.ReadBool("AllDayEventsAbove", true));
-        Scheduler_->SetNavigationButtonsVisible(settings.ReadBool("SchedulerNavigationButtons", true));
+        scheduler_->SetAllDayEventsInContent(!settings.ReadBool("AllDayEventsAbove", true));
+        scheduler_->SetNavigationButtonsVisible(settings.ReadBool("SchedulerNavigationButtons", true));
     } catch (...) {
         applyingSettings_ = false;
         throw;
     }
     applyingSettings_ = false;
-    Scheduler_->update();
+    scheduler_->update();
 }
 
 void TSchedulePage::LoadLayout() {
@@ -497,10 +466,10 @@ void TSchedulePage::ApplyLookAndFeel() {
 
 void TSchedulePage::Print() {
     TBasePage::Print();
-    ScheduleLink_->ReportTitle = "Install Schedule";
-    ScheduleLink_->Creator = "Quillmark, Inc.";
+    scheduleLink_->ReportTitle = "Install Schedule";
+    scheduleLink_->Creator = "Quillmark, Inc.";
     if (TPrintSystem* printing = AppPrintSystem())
-        printing->PreviewReport(*ScheduleLink_, true, true);
+        printing->PreviewReport(*scheduleLink_, true, true);
 }
 
 void TSchedulePage::RefreshPage() {
@@ -525,28 +494,28 @@ TScheduleSearchBaseFrame* TSchedulePage::GetSearchFrame() {
     TScheduleSearchBaseFrame* frame = nullptr;
     switch (*nextKind_) {
     case TScheduleSearchKind::Customer:
-        frame = new TScheduleCustomerSearchFrame(SearchAction_, SearchPanel_);
+        frame = new TScheduleCustomerSearchFrame(searchAction_, searchPanel_);
         break;
     case TScheduleSearchKind::WorkOrder:
-        frame = new TScheduleWorkOrderSearchFrame(SearchAction_, SearchPanel_);
+        frame = new TScheduleWorkOrderSearchFrame(searchAction_, searchPanel_);
         break;
     case TScheduleSearchKind::Vin:
-        frame = new TScheduleVinSearchFrame(SearchAction_, SearchPanel_);
+        frame = new TScheduleVinSearchFrame(searchAction_, searchPanel_);
         break;
     case TScheduleSearchKind::Text:
-        frame = new TScheduleTextSearchFrame(SearchAction_, SearchPanel_);
+        frame = new TScheduleTextSearchFrame(searchAction_, searchPanel_);
         break;
     }
     searchFrame_ = frame;
     if (TkbxSettings* settings = Settings())
         settings->WriteInteger("ScheduleSearch", static_cast<int>(frame->Kind()));
-    SearchOptionsFrame_->SetKind(frame->Kind());
+    searchOptionsFrame_->SetKind(frame->Kind());
     TSearchBox* box = frame->SearchBox();
     box->OnSearch = [this] { RunGuarded([this] { SearchActionExecute(); }); };
     box->OnCancel = [this] { CancelSearch(); };
     // Before the Search button.
-    auto* panel = static_cast<QHBoxLayout*>(SearchPanel_->layout());
-    panel->insertWidget(panel->indexOf(SearchButton_), frame);
+    auto* panel = static_cast<QHBoxLayout*>(searchPanel_->layout());
+    panel->insertWidget(panel->indexOf(searchButton_), frame);
     frame->show();
     LayOutSearchPanel();
     return frame;
@@ -557,9 +526,9 @@ void TSchedulePage::LayOutSearchPanel() {
         return;
     const int height = searchFrame_->GetFrameHeight();
     searchFrame_->setFixedHeight(height);
-    SearchButton_->setFixedHeight(height);
-    AdvancedButton_->setFixedHeight(height);
-    SearchPanel_->setFixedHeight(height + 2 * kSearchFrameTop);
+    searchButton_->setFixedHeight(height);
+    advancedButton_->setFixedHeight(height);
+    searchPanel_->setFixedHeight(height + 2 * kSearchFrameTop);
 }
 
 void TSchedulePage::ChooseSearchKind(TScheduleSearchKind kind) {
@@ -573,22 +542,22 @@ void TSchedulePage::ChooseSearchKind(TScheduleSearchKind kind) {
 
 void TSchedulePage::AdvancedActionExecute(bool checked) {
     if (!checked) {
-        SearchOptionsFrame_->hide();
+        searchOptionsFrame_->hide();
         return;
     }
     // Under the Advanced button, right edges aligned.
-    const QPoint below = AdvancedButton_->mapTo(this, QPoint(AdvancedButton_->width(), AdvancedButton_->height()));
-    SearchOptionsFrame_->move(std::max(0, below.x() - SearchOptionsFrame_->width()), below.y());
-    SearchOptionsFrame_->raise();
-    SearchOptionsFrame_->show();
-    for (QRadioButton* button : SearchOptionsFrame_->findChildren<QRadioButton*>())
+    const QPoint below = advancedButton_->mapTo(this, QPoint(advancedButton_->width(), advancedButton_->height()));
+    searchOptionsFrame_->move(std::max(0, below.x() - searchOptionsFrame_->width()), below.y());
+    searchOptionsFrame_->raise();
+    searchOptionsFrame_->show();
+    for (QRadioButton* button : searchOptionsFrame_->findChildren<QRadioButton*>())
         if (button->isChecked() && button->isVisible())
             button->setFocus();
 }
 
 void TSchedulePage::HideSearchOptions() {
-    SearchOptionsFrame_->hide();
-    AdvancedAction_->setChecked(false);
+    searchOptionsFrame_->hide();
+    advancedAction_->setChecked(false);
 }
 
 void TSchedulePage::SearchActionExecute() {
@@ -603,7 +572,7 @@ void TSchedulePage::SearchActionExecute() {
         GoToScheduledInstall(frame->GetResults().Result(0));
     else if (count > 1) {
         ShowSearchResults();
-        SearchGrid_->setFocus();
+        searchGrid_->setFocus();
     }
 }
 
@@ -613,12 +582,12 @@ void TSchedulePage::CancelSearch() {
     ShowCalendar();
 }
 
-bool TSchedulePage::ShowingSearchResults() const { return !SearchGrid_->isHidden(); }
+bool TSchedulePage::ShowingSearchResults() const { return !searchGrid_->isHidden(); }
 
 void TSchedulePage::ShowCalendar() {
-    SearchGrid_->hide();
-    SchedulerScroll_->show();
-    Scheduler_->show();
+    searchGrid_->hide();
+    schedulerScroll_->show();
+    scheduler_->show();
 }
 
 void TSchedulePage::ShowSearchResults() {
@@ -633,28 +602,28 @@ void TSchedulePage::ShowSearchResults() {
         resultModel_->SetRows(std::move(rows));
     }
     resultDelegate_->SetSearchText(frame->GetLastSearch());
-    SearchGrid_->FocusFirstDataRow();
-    Scheduler_->hide();
-    SchedulerScroll_->hide();
-    SearchGrid_->show();
+    searchGrid_->FocusFirstDataRow();
+    scheduler_->hide();
+    schedulerScroll_->hide();
+    searchGrid_->show();
     PaintWatermark();
 }
 
 void TSchedulePage::PaintWatermark() {
     if (TGridServices* grids = AppGridServices())
-        grids->PaintGridWatermark(SearchGrid_, kWatermarkImage);
+        grids->PaintGridWatermark(searchGrid_, kWatermarkImage);
 }
 
 void TSchedulePage::GoToScheduledInstall(const hvScheduledInstall5& install) {
     const TDateTime date = install.StartTime;
     const std::int32_t installId = install.InstallId;
-    Scheduler_->GoToDate(std::floor(date));
+    scheduler_->GoToDate(std::floor(date));
     LoadVisibleMonth(std::floor(date));
     TSchedulerStorage& storage = Storage();
     for (int i = 0; i < storage.EventCount(); ++i) {
         TSchedulerEvent* event = storage.Event(i);
         if (event->CustomInteger(kInstallIdField, 0) == installId) {
-            Scheduler_->SelectEvent(event);
+            scheduler_->SelectEvent(event);
             if (searchFrame_)
                 searchFrame_->ResetSearch();
             break;
@@ -663,10 +632,10 @@ void TSchedulePage::GoToScheduledInstall(const hvScheduledInstall5& install) {
     ShowCalendar();
     // The appointment's start in sight.
     FitSchedulerHeight();
-    SchedulerScroll_->widget()->adjustSize();
-    const TTimeGridGeometry grid = Scheduler_->Geometry();
+    schedulerScroll_->widget()->adjustSize();
+    const TTimeGridGeometry grid = scheduler_->Geometry();
     const double y = grid.Top + grid.Slots.SlotOf(date - std::floor(date)) * grid.SlotHeight;
-    SchedulerScroll_->ensureVisible(0, static_cast<int>(y), 0, static_cast<int>(2 * grid.SlotHeight));
+    schedulerScroll_->ensureVisible(0, static_cast<int>(y), 0, static_cast<int>(2 * grid.SlotHeight));
 }
 
 // --- appointments ----------------------------------------------------------------
@@ -674,9 +643,9 @@ void TSchedulePage::GoToScheduledInstall(const hvScheduledInstall5& install) {
 void TSchedulePage::OpenAppointmentEditor(TSchedulerEvent& event) { OpenEventEditor(event, this); }
 
 void TSchedulePage::NewAppointment() {
-    if (Scheduler_->ReadOnly())
+    if (scheduler_->ReadOnly())
         return;
-    Scheduler_->NewEventAtSelection(false);
+    scheduler_->NewEventAtSelection(false);
 }
 
 void ReplaceScheduleResourceTexts() {

@@ -74,12 +74,12 @@ public:
     // The search action: cancels a shown search or runs a new one.
     void SearchActionExecute();
 
-    TSchedulerDayView* Scheduler() const { return Scheduler_; }
-    TGridView* SearchGrid() const { return SearchGrid_; }
-    QAction* SearchAction() const { return SearchAction_; }
-    QAction* AdvancedAction() const { return AdvancedAction_; }
-    TScheduleSearchOptionsFrame* SearchOptionsFrame() const { return SearchOptionsFrame_; }
-    QWidget* SearchPanel() const { return SearchPanel_; }
+    TSchedulerDayView* Scheduler() const { return scheduler_; }
+    TGridView* SearchGrid() const { return searchGrid_; }
+    QAction* SearchAction() const { return searchAction_; }
+    QAction* AdvancedAction() const { return advancedAction_; }
+    TScheduleSearchOptionsFrame* SearchOptionsFrame() const { return searchOptionsFrame_; }
+    QWidget* SearchPanel() const { return searchPanel_; }
     bool ShowingSearchResults() const;
 
 protected:
@@ -105,22 +105,22 @@ private:
     void FitSchedulerHeight();
 
     std::unique_ptr<TSchedulerStorage> ownStorage_; // without the scheduling module
-    QWidget* SearchPanel_ = nullptr;
-    QToolButton* SearchButton_ = nullptr;
-    QToolButton* AdvancedButton_ = nullptr;
-    QAction* SearchAction_ = nullptr;
-    QAction* AdvancedAction_ = nullptr;
-    TSchedulerDayView* Scheduler_ = nullptr;
+    QWidget* searchPanel_ = nullptr;
+    QToolButton* searchButton_ = nullptr;
+    QToolButton* advancedButton_ = nullptr;
+    QAction* searchAction_ = nullptr;
+    QAction* advancedAction_ = nullptr;
+    TSchedulerDayView* scheduler_ = nullptr;
     // The day is taller than the page: the day view scrolls in this box
     // (opened at its top, so the day and bay headers show).
-    QScrollArea* SchedulerScroll_ = nullptr;
-    TGridView* SearchGrid_ = nullptr;
+    QScrollArea* schedulerScroll_ = nullptr;
+    TGridView* searchGrid_ = nullptr;
     TScheduleResultModel* resultModel_ = nullptr;
     TScheduleResultDelegate* resultDelegate_ = nullptr;
-    TScheduleSearchOptionsFrame* SearchOptionsFrame_ = nullptr;
+    TScheduleSearchOptionsFrame* searchOptionsFrame_ = nullptr;
     QPointer<TScheduleSearchBaseFrame> searchFrame_;
     std::optional<TScheduleSearchKind> nextKind_;
-    std::unique_ptr<TSchedulerReportLink> ScheduleLink_;
+    std::unique_ptr<TSchedulerReportLink> scheduleLink_;
     std::int64_t draggedEvent_ = 0;
     bool applyingSettings_ = false;
 };

@@ -190,6 +190,20 @@ void DrawWatermark(const QPixmap& graphic, QImage& bitmap, int bottomMargin, int
                        graphic);
 }
 
+void PaintHighlightedCell(TGridView* view, QPainter& painter, QStyleOptionViewItem item,
+                          const std::string& searchText) {
+    const QString text = item.text;
+    item.text.clear();
+    const QWidget* widget = item.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, &painter, widget);
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(2, 0, -2, 0);
+    painter.save();
+    painter.setFont(item.font);
+    DrawHighlightedText(view, painter, item.state & QStyle::State_Selected, textRect, searchText, text.toStdString());
+    painter.restore();
+}
+
 THighlightDelegate::THighlightDelegate(TGridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
 void THighlightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -202,16 +216,7 @@ void THighlightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    const QString text = item.text;
-    item.text.clear();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(2, 0, -2, 0);
-    painter->save();
-    painter->setFont(item.font);
-    DrawHighlightedText(grid_, *painter, option.state & QStyle::State_Selected, textRect, search, text.toStdString());
-    painter->restore();
+    PaintHighlightedCell(grid_, *painter, item, search);
 }
 
 // --- Services ----------------------------------------------------------------

@@ -49,6 +49,10 @@ THighlightColors HighlightColors(const QPalette& palette, bool selected, bool gr
 // focus, the tooltip background colour on a selected row otherwise.
 void DrawHighlightedText(TGridView* view, QPainter& canvas, bool selected, const QRect& rect,
                          const std::string& searchText, const std::string& cellText);
+// Paints a cell as the style does, but its text with the search hits drawn
+// by DrawHighlightedText. Item: the cell's option as the delegate's
+// initStyleOption filled it.
+void PaintHighlightedCell(TGridView* view, QPainter& painter, QStyleOptionViewItem item, const std::string& searchText);
 
 // Fills Bitmap with the window colour and draws Graphic with its
 // bottom-right corner BottomMargin and RightMargin pixels in from the

@@ -485,4 +485,10 @@ void ShowInformation(const std::string& text, QWidget* parent) {
 
 void ShowError(const std::string& text, QWidget* parent) { MessageDlg(text, TMsgDlgType::mtError, tcbOk, parent); }
 
+void ShowWarning(const std::string& text, QWidget* parent) { MessageDlg(text, TMsgDlgType::mtWarning, tcbOk, parent); }
+
+bool ConfirmYes(const std::string& question, QWidget* parent) {
+    return MessageDlg(question, TMsgDlgType::mtConfirmation, tcbYes | tcbNo, parent) == mrYes;
+}
+
 } // namespace torvane

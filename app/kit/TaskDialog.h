@@ -193,5 +193,9 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TTaskDialogCommonButto
 void ShowInformation(const std::string& text, QWidget* parent = nullptr);
 // An error message with an OK button.
 void ShowError(const std::string& text, QWidget* parent = nullptr);
+// A warning with an OK button.
+void ShowWarning(const std::string& text, QWidget* parent = nullptr);
+// A confirmation with Yes and No; true: Yes.
+bool ConfirmYes(const std::string& question, QWidget* parent = nullptr);
 
 } // namespace torvane

@@ -23,10 +23,12 @@ void ContributeOptionsPanel(TOptionsPanelContribution panel) {
     Panels().Put(std::move(panel), [](const TOptionsPanelContribution& p) { return p.Name; });
 }
 
-std::vector<TOptionsPanelContribution> ContributedOptionsPanels() {
-    return Panels().Sorted([](const TOptionsPanelContribution& a, const TOptionsPanelContribution& b) {
-        return a.Column != b.Column ? a.Column < b.Column : a.Row < b.Row;
-    });
+std::vector<TOptionsPanelContribution> ContributedOptionsPanels(const std::string& dialog) {
+    return Panels().Sorted(
+        [](const TOptionsPanelContribution& a, const TOptionsPanelContribution& b) {
+            return a.Column != b.Column ? a.Column < b.Column : a.Row < b.Row;
+        },
+        [&dialog](const TOptionsPanelContribution& panel) { return panel.Dialog == dialog; });
 }
 
 void RegisterApplicationOptionsPanels() {

@@ -1,6 +1,7 @@
 #include "fOptions.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,12 +20,7 @@
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridHelpers.h"
 #include "app/options/OptionsPanels.h"
-#include "app/options/fConnectionOptions.h"
-#include "app/options/fFolderOptions.h"
-#include "app/options/fIntegrationOptions.h"
-#include "app/options/fInterfaceOptions.h"
-#include "app/options/fProductOptions.h"
-#include "app/options/fUnitOptions.h"
+#include "platform/SysUtils.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -42,12 +38,29 @@ void BindButton(QAbstractButton* button, QAction* action) {
     });
 }
 
+// The application's panels come with its dialog, whoever makes it.
+TOptionsDialogInfo ApplicationDialogWithItsPanels() {
+    RegisterApplicationOptionsPanels();
+    return ApplicationOptionsDialogInfo();
+}
+
 } // namespace
 
-TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
-    RegisterApplicationOptionsPanels();
-    setObjectName(QStringLiteral("OptionsForm"));
-    setWindowTitle(QStringLiteral("Application Options"));
+const TOptionsDialogInfo& ApplicationOptionsDialogInfo() {
+    static const TOptionsDialogInfo info{.Id = kApplicationOptionsDialog,
+                                         .ObjectName = "OptionsForm",
+                                         .Caption = "Application Options",
+                                         .TitleImage = 25,
+                                         .HelpContext = kOptionsFormHelpContext,
+                                         .PageHeight = 285};
+    return info;
+}
+
+TOptionsForm::TOptionsForm(QWidget* parent) : TOptionsForm(ApplicationDialogWithItsPanels(), parent) {}
+
+TOptionsForm::TOptionsForm(TOptionsDialogInfo info, QWidget* parent) : QDialog(parent), info_(std::move(info)) {
+    setObjectName(QString::fromStdString(info_.ObjectName));
+    setWindowTitle(QString::fromStdString(info_.Caption));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -56,7 +69,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     title->setFixedHeight(56);
     auto* titleImage = new QLabel(title);
     titleImage->setObjectName(QStringLiteral("TitleImage"));
-    titleImage->setPixmap(MainWindowImage(25, 48));
+    titleImage->setPixmap(MainWindowImage(info_.TitleImage, 48));
     auto* titleText = new QLabel(QStringLiteral("Configure the application's options below."), title);
     titleText->setObjectName(QStringLiteral("TitleLabel"));
     QFont titleFont = titleText->font();
@@ -76,7 +89,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     grid->setContentsMargins(16, 8, 16, 8);
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(17);
-    for (const TOptionsPanelContribution& info : ContributedOptionsPanels()) {
+    for (const TOptionsPanelContribution& info : ContributedOptionsPanels(info_.Id)) {
         auto* panel = new TOptionsFlowPanel(QString::fromStdString(info.Name), QString::fromStdString(info.Title),
                                             QString::fromStdString(info.Text), info.ImageIndex, panelArea);
         panel->setProperty("HelpContext", info.HelpContext);
@@ -128,20 +141,27 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(title);
     layout->addWidget(body_, 1);
+    if (info_.LineAboveButtons) {
+        auto* bevel = new QFrame(this);
+        bevel->setObjectName(QStringLiteral("Bevel"));
+        bevel->setFrameShape(QFrame::HLine);
+        bevel->setFrameShadow(QFrame::Sunken);
+        layout->addWidget(bevel);
+    }
     layout->addLayout(footer);
 
     // The idle loop's update of Apply.
-    updateTimer_ = new QTimer(this);
-    updateTimer_->setObjectName(QStringLiteral("ActionUpdateTimer"));
-    updateTimer_->setInterval(250);
-    connect(updateTimer_, &QTimer::timeout, this, [this] {
+    auto* updateTimer = new QTimer(this);
+    updateTimer->setObjectName(QStringLiteral("ActionUpdateTimer"));
+    updateTimer->setInterval(250);
+    connect(updateTimer, &QTimer::timeout, this, [this] {
         try {
             ApplyActionUpdate();
         } catch (...) {
             // An update handler never reports.
         }
     });
-    updateTimer_->start();
+    updateTimer->start();
 
     FormCreate();
     ApplyActionUpdate();
@@ -158,7 +178,7 @@ void TOptionsForm::FormCreate() {
     helpButton_->setVisible(HelpCommandVisible());
     // A panel needs its page class, which comes with the part that
     // contributed it.
-    for (const TOptionsPanelContribution& info : ContributedOptionsPanels())
+    for (const TOptionsPanelContribution& info : ContributedOptionsPanels(info_.Id))
         if (TOptionsFlowPanel* panel = Panel(info.Name)) {
             const bool available = FindOptionsPageClass(info.PageClass) != nullptr;
             panel->setEnabled(available);
@@ -171,14 +191,14 @@ TOptionsFlowPanel* TOptionsForm::Panel(const std::string& name) const {
 }
 
 void TOptionsForm::ShowPage(TOptionsPageClass pageClass) {
-    if (FPage != nullptr) {
-        FPage->SaveOptions();
+    if (page_ != nullptr) {
+        page_->SaveOptions();
         FreePage();
     }
     TOptionsBaseFrame* page = CreateOptionsPage(pageClass, pageHost_);
-    FPage = page;
+    page_ = page;
     pageHost_->layout()->addWidget(page);
-    page->setMinimumSize(468, 285);
+    page->setMinimumSize(468, info_.PageHeight);
     body_->setCurrentWidget(pageHost_);
     page->show();
     page->setFocus();
@@ -186,30 +206,24 @@ void TOptionsForm::ShowPage(TOptionsPageClass pageClass) {
 }
 
 void TOptionsForm::ShowPage(const std::string& className) {
-    RegisterApplicationOptionsPanels();
     TOptionsPageClass pageClass = FindOptionsPageClass(className);
     if (pageClass == nullptr)
         throw Exception(Format("Cannot create options page %s", className.c_str()));
     ShowPage(pageClass);
 }
 
-void TOptionsForm::IntegrationPanelClick() { ShowPage(OptionsPageClassOf<TIntegrationOptionsFrame>()); }
-
-void TOptionsForm::FolderPanelClick() { ShowPage(OptionsPageClassOf<TFolderOptionsFrame>()); }
-
-void TOptionsForm::ConnectionPanelClick() { ShowPage(OptionsPageClassOf<TConnectionOptionsFrame>()); }
-
-void TOptionsForm::InterfacePanelClick() { ShowPage(OptionsPageClassOf<TInterfaceOptionsFrame>()); }
-
-void TOptionsForm::UnitsPanelClick() { ShowPage(OptionsPageClassOf<TUnitOptionsFrame>()); }
-
-void TOptionsForm::ProductsPanelClick() { ShowPage(std::string("TProductOptionsFrame")); }
+TOptionsPageClass TOptionsForm::PageClassNamed(const std::string& dialog, const std::string& className) {
+    for (const TOptionsPanelContribution& info : ContributedOptionsPanels(dialog))
+        if (SameTextAscii(info.PageClass, className))
+            return FindOptionsPageClass(info.PageClass);
+    return nullptr;
+}
 
 void TOptionsForm::FreePage() {
-    if (FPage == nullptr)
+    if (page_ == nullptr)
         return;
-    TOptionsBaseFrame* page = FPage;
-    FPage = nullptr;
+    TOptionsBaseFrame* page = page_;
+    page_ = nullptr;
     page->hide();
     delete page;
     body_->setCurrentIndex(0);
@@ -225,12 +239,12 @@ void TOptionsForm::ApplySettings() {
 }
 
 void TOptionsForm::OkActionExecute() {
-    if (FPage == nullptr) {
+    if (page_ == nullptr) {
         accept();
         return;
     }
     RunStore([this] {
-        if (FPage->SaveOptions()) {
+        if (page_->SaveOptions()) {
             ApplySettings();
             FreePage();
         }
@@ -238,44 +252,44 @@ void TOptionsForm::OkActionExecute() {
 }
 
 void TOptionsForm::ApplyActionExecute() {
-    if (FPage == nullptr)
+    if (page_ == nullptr || !page_->IsModified())
         return;
     RunStore([this] {
-        FPage->SaveOptions();
+        page_->SaveOptions();
         ApplySettings();
     });
 }
 
 void TOptionsForm::RunStore(const std::function<void()>& store) {
-    BeginWait();
     std::exception_ptr error;
-    try {
-        store();
-    } catch (...) {
-        error = std::current_exception();
+    {
+        const TWaitScope wait;
+        try {
+            store();
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
-    EndWait();
     if (error)
         HandleException(error);
     ApplyActionUpdate();
 }
 
-void TOptionsForm::ApplyActionUpdate() { applyAction_->setEnabled(FPage != nullptr && FPage->IsModified()); }
+void TOptionsForm::ApplyActionUpdate() { applyAction_->setEnabled(page_ != nullptr && page_->IsModified()); }
 
 void TOptionsForm::CancelButtonClick() {
-    if (FPage != nullptr) {
-        FreePage();
-        ApplyActionUpdate();
+    if (page_ == nullptr) {
+        reject();
         return;
     }
-    reject();
+    if (page_->CancelOptions())
+        FreePage();
+    ApplyActionUpdate();
 }
 
 void TOptionsForm::HelpButtonClick() { ShowHelp(); }
 
-int TOptionsForm::CurrentHelpContext() const {
-    return FPage != nullptr ? FPage->HelpContext() : kOptionsFormHelpContext;
-}
+int TOptionsForm::CurrentHelpContext() const { return page_ != nullptr ? page_->GetHelpContext() : info_.HelpContext; }
 
 void TOptionsForm::ShowHelp() { ShowHelpContext(CurrentHelpContext()); }
 

@@ -1,15 +1,16 @@
 #pragma once
-// TOptionsForm: the application options dialog ("Application Options"). Its
-// first level shows six large panels, one per area; a click on a panel opens
-// that area's option page over them. OK and Apply store the open page and
-// re-apply the settings to the main window (OK also closes the page, Apply
-// keeps it open; Apply is enabled only while the page holds a change);
-// Cancel closes the page without storing. OK or Cancel on the first level
-// closes the dialog.
+// TOptionsForm: an options dialog of two levels. The first shows the large
+// panels contributed to the dialog (ContributeOptionsPanel naming its Id); a
+// click on a panel opens that panel's option page over them. OK and Apply
+// store the open page and re-apply the settings to the main window (OK also
+// closes the page, Apply keeps it open; Apply is enabled only while the page
+// holds a change); Cancel closes the page without storing when the page
+// allows it. OK or Cancel on the first level closes the dialog.
 //
-// The Products panel opens TProductOptionsFrame, registered with the other
-// built-in pages; a build without that page class shows the panel disabled
-// with a hint.
+// Made without a description it is "Application Options", whose six panels
+// the application contributes itself; the sales and scheduling options are
+// the same dialog with the desk's panels (TSchedulingOptionsForm). A panel
+// whose page class nobody registered shows disabled with its hint.
 //
 // The main window's Options command calls ShowOptionsDialog.
 #include <QDialog>
@@ -19,42 +20,55 @@
 #include "app/options/fOptionsBase.h"
 
 class QAction;
-class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QTimer;
 class QToolButton;
 
 namespace torvane {
 
+// What sets one options dialog apart from another.
+struct TOptionsDialogInfo {
+    std::string Id{}; // the Dialog its panels are contributed to
+    std::string ObjectName{};
+    std::string Caption{};
+    int TitleImage = 0; // of the main window's 48-pixel images
+    int HelpContext = 0;
+    int PageHeight = 0; // of a page laid over the panels
+    bool LineAboveButtons = false;
+};
+
+// "Application Options".
+const TOptionsDialogInfo& ApplicationOptionsDialogInfo();
+
 class TOptionsForm : public QDialog {
     Q_OBJECT
 public:
+    // The application options dialog.
     explicit TOptionsForm(QWidget* parent = nullptr);
+    TOptionsForm(TOptionsDialogInfo info, QWidget* parent);
     ~TOptionsForm() override;
 
     // Opens a page: the open one is saved (its answer not looked at) and
     // freed first.
     void ShowPage(TOptionsPageClass pageClass);
-    // The same for a registered or built-in page class given by name.
+    // The same for a registered page class given by name; raises when there
+    // is none.
     void ShowPage(const std::string& className);
+    // The page class of that name (without case) among a dialog's panels;
+    // null when none.
+    static TOptionsPageClass PageClassNamed(const std::string& dialog, const std::string& className);
     // The open page, or null on the first level.
-    TOptionsBaseFrame* Page() const { return FPage; }
+    TOptionsBaseFrame* Page() const { return page_; }
+    const TOptionsDialogInfo& Info() const { return info_; }
 
     // The dialog's handlers.
-    void IntegrationPanelClick();
-    void FolderPanelClick();
-    void ConnectionPanelClick();
-    void InterfacePanelClick();
-    void UnitsPanelClick();
-    void ProductsPanelClick();
     void OkActionExecute();
     void ApplyActionExecute();
     void ApplyActionUpdate();
     void CancelButtonClick();
     void HelpButtonClick();
     // The help request of the Help button: the open page's help context, or
-    // the dialog's own (1).
+    // the dialog's own.
     void ShowHelp();
     int CurrentHelpContext() const;
 
@@ -78,10 +92,12 @@ private:
     void FreePage();
     void ApplySettings();
     // Runs a store of the open page under the wait cursor; an error is
-    // reported and leaves the page open. Apply's state follows either way.
+    // reported once the cursor is back and leaves the page open. Apply's
+    // state follows either way.
     void RunStore(const std::function<void()>& store);
 
-    TOptionsBaseFrame* FPage = nullptr;
+    TOptionsDialogInfo info_;
+    TOptionsBaseFrame* page_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QWidget* pageHost_ = nullptr;
     QAction* okAction_ = nullptr;
@@ -90,10 +106,9 @@ private:
     QPushButton* cancelButton_ = nullptr;
     QPushButton* applyButton_ = nullptr;
     QToolButton* helpButton_ = nullptr;
-    QTimer* updateTimer_ = nullptr;
 };
 
-// The dialog's help context.
+// The application options dialog's help context.
 inline constexpr int kOptionsFormHelpContext = 1;
 
 // The main window's Options command: creates the dialog with the main window

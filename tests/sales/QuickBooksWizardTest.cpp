@@ -192,7 +192,8 @@ TEST_F(QuickBooksWizardTest, BrowsingWithoutThePackageInstalledOnlyWarns) {
     };
     wizard->BrowseButtonClick();
     EXPECT_EQ(dialogs, 0);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"An installation of QuickBooks was not detected. Contact yourprogram "
+    // The warning of the options page's browse, spelt the same.
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"An installation of QuickBooks was not detected. Contact your program "
                                                  "vendor if you feel you've reached this message in error."}));
 }
 

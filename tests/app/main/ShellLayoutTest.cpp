@@ -1,7 +1,7 @@
 // The shell as the user meets it: every command with its caption, shortcut
 // and image, the ribbon's tabs, groups and buttons, the menus, the
 // navigation groups with their frames, the Common Tasks links, the page
-// captions and the options dialog's panels. The window is built from what the
+// captions and the options dialogs' panels. The window is built from what the
 // features contribute at start, so the whole arrangement is compared with a
 // recorded listing (data/ShellLayout.txt): a contribution with a wrong order,
 // caption, image or place shows up as a changed line.
@@ -123,6 +123,12 @@ std::string DumpShell(TMainForm& form) {
     TOptionsForm options(&form);
     out << "options\n";
     DumpWidgets(&options, 1, out);
+    // The other dialog's panels as contributed (its window reads the
+    // scheduling service when it is made).
+    for (const TOptionsPanelContribution& panel : ContributedOptionsPanels(kSchedulingOptionsDialog))
+        out << "options panel " << panel.Dialog << " " << panel.Name << " \"" << panel.Title
+            << "\" image=" << panel.ImageIndex << " page=" << panel.PageClass << " at=" << panel.Row << ","
+            << panel.Column << "\n";
     return out.str();
 }
 
