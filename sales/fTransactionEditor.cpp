@@ -756,16 +756,10 @@ bool TTransactionEditorForm::CheckPaidInvoice() {
         const hvLinkedTransaction* link = transactions->GetItems(i);
         if (!link || link->TransactionType != ttInvoice)
             continue;
-                                                                     TTransactionKind::Invoice, link->TransactionId);
-            invoice.BalanceRemaining != 0)
-        // Whole cents on both sides: the document's totals are cents already.
-        // Whole cents on both sides: the kit's totals are cents already.
-        TibqInvoice invoice;
         const TTransactionDocument invoice = ReadTransactionDocument(DeskAccounting()->GetConnectionString(),
+                                                                     TTransactionKind::Invoice, link->TransactionId);
+        // Whole cents on both sides: the document's totals are cents already.
         if (invoice.SubtotalCents + invoice.SalesTaxTotalCents != balanceCents || invoice.BalanceRemainingCents != 0)
-        if (static_cast<std::int64_t>(invoice.Subtotal) + invoice.SalesTaxTotal != balanceCents ||
-        invoice.GetByTxnId(link->TransactionId);
-        invoice.QBConnectionString = DeskAccounting()->GetConnectionString();
             continue;
         TTaskDialogOptions options = DialogBase(
             "IsPaidDialog", "Invoice paid", "A fully paid invoice exists",

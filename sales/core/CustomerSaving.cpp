@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "sales/core/Cents.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
@@ -143,7 +144,7 @@ void TCustomerSaver::Fill(TQBConnection& connection, const TCustomerValues& valu
             kit.Config("OpeningBalanceDate=" + values.OpeningBalanceDate);
     }
     kit.AccountNumber = values.AccountNumber;
-    kit.CreditLimit = AmountToCents(values.CreditLimit);
+    kit.CreditLimit = CentsOf(values.CreditLimit);
     kit.CreditCardNumber = values.CreditCardNumber;
     kit.CreditCardExpMonth = values.CreditCardExpMonth;
     kit.CreditCardExpYear = FullExpiryYear(values.CreditCardExpYear);

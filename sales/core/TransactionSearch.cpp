@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/SysUtils.h"
+#include "sales/core/QBValues.h"
 #include "sales/core/TransactionTypes.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqEstimate.h"
@@ -35,9 +36,9 @@ void SearchTransactionsWithKit(const std::string& connectionString, int typeInde
         search.Reset();
         search.EntityName = criteria.CustomerFullName;
         if (criteria.FromDate > 0)
-            search.TransactionDateStart = DateToISO(criteria.FromDate);
+            search.TransactionDateStart = QBDateText(criteria.FromDate);
         if (criteria.ToDate > 0)
-            search.TransactionDateEnd = DateToISO(criteria.ToDate);
+            search.TransactionDateEnd = QBDateText(criteria.ToDate);
         search.RefNumber = criteria.RefNumber;
         if (criteria.LowerAmount)
             search.TotalBalanceMinimum = std::llround(*criteria.LowerAmount * 100);
