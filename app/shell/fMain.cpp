@@ -324,7 +324,8 @@ void TMainForm::BuildMenus() {
         {action("StandardAction"), action("Office10Action"), action("Office11Action"), action("Office12Action")});
     FFavoritesMenu = FMainMenuBar->addMenu("F&avorites");
     FFavoritesMenu->setObjectName("FavoritesMenu");
-    FFavoritesMenu->addActions({action("AddFavoriteAction"), action("OrganizeFavoritesAction")});
+    for (const TMenuItemContribution& item : ContributedMenuItems("Favorites"))
+        FFavoritesMenu->addAction(action(item.Action.c_str()));
     QMenu* tools = FMainMenuBar->addMenu("&Tools");
     for (const TMenuItemContribution& item : ContributedMenuItems("Tools"))
         tools->addAction(action(item.Action.c_str()));
@@ -851,7 +852,8 @@ void TMainForm::BuildDockedBars() {
         FDockedVehicleLists.push_back(list);
     }
     FVehicleSelectBar->addSeparator();
-    FVehicleSelectBar->addAction(FindAction("DisplayInfoAction"));
+    if (QAction* go = FindAction("DisplayInfoAction"))
+        FVehicleSelectBar->addAction(go);
     addToolBar(Qt::TopToolBarArea, FVehicleSelectBar);
 
     for (const TToolBarContribution& contributed : ContributedToolBars()) {
@@ -951,10 +953,6 @@ bool TMainForm::FormCreate() {
         if (FLogFrame && !FDestroying)
             FLogFrame->AddCall(name, size, milliseconds);
     };
-    services.RebuildVehicleBranches = [this] {
-        if (auto* frame = dynamic_cast<IVehicleCategoriesFrame*>(GroupFrame("VehiclesGroup")))
-            frame->RebuildVehicleBranches();
-    };
     services.ShowInPreview = [this](const std::string& fileOrUrl) {
         for (const std::string& pageClass : PageClassesOfRole(kPreviewPageRole))
             if (auto* preview = dynamic_cast<IPreviewPage*>(OpenPage(pageClass))) {
@@ -963,10 +961,6 @@ bool TMainForm::FormCreate() {
             }
     };
     services.IsVisible = [this] { return isVisible(); };
-    services.RebuildVehicleTree = [this] {
-        if (auto* frame = dynamic_cast<ICategoriesFrame*>(GroupFrame("VehiclesGroup")))
-            frame->RebuildTree();
-    };
     services.ActivateNavigationGroup = [this](const std::string& group) { SetActiveNavigationGroup(group); };
     services.ApplySettings = [this] { ApplySettings(); };
     services.RefreshOpenPages = [this](const std::string& role) {
@@ -984,14 +978,6 @@ bool TMainForm::FormCreate() {
                     for (QWidget* child : page->findChildren<QWidget*>())
                         if (auto* view = dynamic_cast<IPendingEditsView*>(child))
                             view->HideEdit();
-    };
-    services.FillEmptyMakeList = [this] {
-        if (QComboBox* makes = VehicleBarList(TVehicleBarList::Make); makes && makes->count() == 0)
-            FillMakeCombo();
-    };
-    services.AddFavoriteNode = [this](ThvVehicleFavorite&) {
-        if (auto* frame = dynamic_cast<ICategoriesFrame*>(GroupFrame("FavoritesGroup")))
-            frame->RebuildTree();
     };
     FApplicationUi = std::make_unique<TShellApplicationUi>(
         this, [this] { return cxImages16; }, [this] { return cxImages32; });
@@ -1061,7 +1047,7 @@ bool TMainForm::FormCreate() {
         SplashStatus(nullptr, 100);
     }
     HandleShowVehicleSwitch();
-    StartExternalSelect(*this); // requests of other programs
+    RunShellHooks(TShellStep::StartedUp);
 
     FStartupComplete = true;
     return true;
