@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "guide/core/hvDiskCache.h"
 #include "guide/core/hvDocumentPaths.h"
 #include "server/DocumentsHost.h"
 #include "server/SeedFolders.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestHome.h"
+#include "utils/hvDiskCache.h"
 #include "utils/kbxMiscFuncs.h"
 
 using namespace torvane;

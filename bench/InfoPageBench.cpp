@@ -11,6 +11,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/shell/NavigatorNodes.h"
+#include "guide/GuideNodeKinds.h"
 #include "guide/core/hvAttributeStructure.h"
 #include "guide/fAttributeInfo.h"
 #include "support/BenchApplication.h"
@@ -56,7 +57,7 @@ void BM_ShowVehicleAndSearch(benchmark::State& state) {
     GenerateValues(*root, count);
     QTreeWidget navigator;
     auto* node = new QTreeWidgetItem(&navigator);
-    SetNodeObject(node, TNodeKind::AttributeCategory, root);
+    SetNodeObject(node, kAttributeCategoryNode, root);
     TAttributeInfoFrame frame;
     frame.resize(760, 640);
     frame.SetHideBlanks(false);

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     bench::StoreDemoLogin();
     TTaskDialogRecorder dialogs;
     SetLoginFormHook([](TLoginForm&) { return 0; });
-    RegisterNavigationViews();
+    RegisterGuideViews();
     RegisterSolverViews();
     RegisterCommunityViews();
     RegisterSchedulingModule();

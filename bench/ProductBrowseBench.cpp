@@ -19,9 +19,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "guide/core/uManufacturerRanks.h"
 #include "content/core/uProductBrowse.h"
 #include "guide/core/hvProductStructure.h"
+#include "guide/core/uManufacturerRanks.h"
 #include "remote/common/hvCommon_Intf.h"
 
 namespace torvane {

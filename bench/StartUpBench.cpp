@@ -99,7 +99,7 @@ int RunChild(const std::string& mode, int fd, int argc, char** argv) {
     // As the program's main(), with the two hooks that keep a dialog from
     // waiting for a user (neither is reached when the stored login works).
     TApplication application(argc, argv);
-    RegisterNavigationViews();
+    RegisterGuideViews();
     RegisterSolverViews();
     RegisterCommunityViews();
     RegisterSchedulingModule();

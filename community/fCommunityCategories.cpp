@@ -5,10 +5,11 @@
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
+#include "community/core/CommunityNodeKinds.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fForums.h"
-#include "guide/core/hvCategoryFavorites.h"
+#include "utils/hvCategoryFavorites.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 
@@ -41,7 +42,7 @@ void TCommunityCategoriesFrame::AddForumCategories(ThvForumCategoryList& categor
     for (int i = 0; i < categories.GetCount(); ++i) {
         ThvForumCategory* category = categories.GetItem(i);
         QTreeWidgetItem* node = NewCategoryNode(Q(category->Name()), kFolderImage, kFolderSelectedImage);
-        SetNodeObject(node, TNodeKind::ForumCategory, category);
+        SetNodeObject(node, kForumCategoryNode, category);
         CategoryTree()->addTopLevelItem(node);
         AddForums(node, category->Forums());
     }
@@ -52,34 +53,34 @@ void TCommunityCategoriesFrame::AddForums(QTreeWidgetItem* parent, ThvForumList&
         ThvForum* forum = forums.GetItem(i);
         QTreeWidgetItem* node = forum->Locked() ? NewCategoryNode(Q(forum->Name()), 69, 69)
                                                 : NewCategoryNode(Q(forum->Name()), kFolderImage, kFolderSelectedImage);
-        SetNodeObject(node, TNodeKind::Forum, forum);
+        SetNodeObject(node, kForumNode, forum);
         parent->addChild(node);
     }
 }
 
 std::string TCommunityCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
-    if (auto* category = NodeObjectAs<ThvForumCategory>(node, TNodeKind::ForumCategory))
+    if (auto* category = NodeObjectAs<ThvForumCategory>(node, kForumCategoryNode))
         return "FC;" + std::to_string(category->CategoryId());
-    if (auto* forum = NodeObjectAs<ThvForum>(node, TNodeKind::Forum))
+    if (auto* forum = NodeObjectAs<ThvForum>(node, kForumNode))
         return "F;" + std::to_string(forum->ForumId());
     return std::string();
 }
 
 QTreeWidgetItem* TCommunityCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* favorite) {
-    if (QTreeWidgetItem* node = FindFavoriteNodeOf<ThvForumCategory>(favorite, "FC", TNodeKind::ForumCategory,
-                                                                     &ThvForumCategory::CategoryId))
+    if (QTreeWidgetItem* node =
+            FindFavoriteNodeOf<ThvForumCategory>(favorite, "FC", kForumCategoryNode, &ThvForumCategory::CategoryId))
         return node;
-    return FindFavoriteNodeOf<ThvForum>(favorite, "F", TNodeKind::Forum, &ThvForum::ForumId);
+    return FindFavoriteNodeOf<ThvForum>(favorite, "F", kForumNode, &ThvForum::ForumId);
 }
 
 void TCommunityCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
     TCategoriesBaseFrame::OpenNode(node);
     if (!NodeHasData(node) || !MainForm)
         return;
-    if (auto* category = NodeObjectAs<ThvForumCategory>(node, TNodeKind::ForumCategory)) {
+    if (auto* category = NodeObjectAs<ThvForumCategory>(node, kForumCategoryNode)) {
         if (auto* page = MainForm->OpenPage<TForumsPage>())
             page->ShowForumCategory(category);
-    } else if (auto* forum = NodeObjectAs<ThvForum>(node, TNodeKind::Forum)) {
+    } else if (auto* forum = NodeObjectAs<ThvForum>(node, kForumNode)) {
         if (auto* page = MainForm->OpenPage<TForumsPage>())
             page->ShowForum(forum);
     }

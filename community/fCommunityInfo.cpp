@@ -7,6 +7,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
 #include "community/ForumPageLook.h"
+#include "community/core/CommunityNodeKinds.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fForumPost.h"
@@ -61,11 +62,11 @@ int TCommunityInfoFrame::VehicleForumId(int VehicleYear, int CurrentYear) {
 bool TCommunityInfoFrame::ShowVehicleNode(TNodeKind kind, void* object) {
     if (!ApplicationData)
         return false;
-    if (kind == TNodeKind::None) {
+    if (kind == kNoNode) {
         ShowTopics(CommunityData().GetTopicSearchResults(), std::string());
         return true;
     }
-    if (kind != TNodeKind::Topic || !object)
+    if (kind != kTopicNode || !object)
         return false;
     auto* topic = static_cast<ThvTopic*>(object);
     if (topic->Threads().GetCount() == 0)

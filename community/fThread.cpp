@@ -21,9 +21,9 @@
 #include "community/core/hvPostImages.h"
 #include "community/core/uThreadFormatting.h"
 #include "community/fForumTopics.h"
-#include "guide/core/hvDiskCache.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
+#include "utils/hvDiskCache.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/widgets/QtText.h"
 

@@ -6,9 +6,10 @@
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
 #include "content/VehicleMarkedLoad.h"
+#include "content/core/ContentNodeKinds.h"
 #include "content/fDocuments.h"
-#include "guide/core/hvCategoryFavorites.h"
 #include "guide/core/hvDocumentStructure.h"
+#include "utils/hvCategoryFavorites.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
 
@@ -47,22 +48,22 @@ bool TDocumentCategoriesFrame::HasDocuments(const ThvDocumentCategory& category)
 }
 
 void TDocumentCategoriesFrame::AddCategories(QTreeWidgetItem* parent, ThvDocumentCategoryList& categories) {
-    AddCategoryBranch(parent, categories, TNodeKind::DocumentCategory, &HasDocuments);
+    AddCategoryBranch(parent, categories, kDocumentCategoryNode, &HasDocuments);
 }
 
 std::string TDocumentCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
-    if (auto* category = NodeObjectAs<ThvDocumentCategory>(node, TNodeKind::DocumentCategory))
+    if (auto* category = NodeObjectAs<ThvDocumentCategory>(node, kDocumentCategoryNode))
         return "D;" + std::to_string(category->CategoryId());
     return std::string();
 }
 
 QTreeWidgetItem* TDocumentCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* favorite) {
-    return FindFavoriteNodeOf<ThvDocumentCategory>(favorite, "D", TNodeKind::DocumentCategory,
+    return FindFavoriteNodeOf<ThvDocumentCategory>(favorite, "D", kDocumentCategoryNode,
                                                    &ThvDocumentCategory::CategoryId);
 }
 
 void TDocumentCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
-    auto* category = NodeObjectAs<ThvDocumentCategory>(node, TNodeKind::DocumentCategory);
+    auto* category = NodeObjectAs<ThvDocumentCategory>(node, kDocumentCategoryNode);
     if (!category)
         return;
     ThvDocumentList& documents = category->Documents();

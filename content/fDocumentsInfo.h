@@ -5,12 +5,12 @@
 // this sheet, and opens subcategories in the Vehicles navigator
 // (TVehicleBrowseSheet).
 #include "content/VehicleBrowseSheet.h"
+#include "content/core/ContentNodeKinds.h"
 #include "content/fDocuments.h"
 
 namespace torvane {
 
-class TDocumentsInfoFrame
-    : public TVehicleBrowseSheet<TDocumentsBase, ThvDocumentCategory, TNodeKind::DocumentCategory> {
+class TDocumentsInfoFrame : public TVehicleBrowseSheet<TDocumentsBase, ThvDocumentCategory, kDocumentCategoryNode> {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 22;

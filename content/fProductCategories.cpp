@@ -7,10 +7,11 @@
 #include "app/shell/fMain.h"
 #include "content/VehicleMarkedLoad.h"
 #include "content/core/CatalogueManufacturers.h"
+#include "content/core/ContentNodeKinds.h"
 #include "content/fProducts.h"
-#include "guide/core/hvCategoryFavorites.h"
 #include "guide/core/hvProductStructure.h"
 #include "remote/common/hvCommon_Intf.h"
+#include "utils/hvCategoryFavorites.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
@@ -32,7 +33,7 @@ void TProductCategoriesFrame::Activate() {
 void TProductCategoriesFrame::ApplySettings() {
     TCategoriesBaseFrame::ApplySettings();
     const TLockUpdateScope lock;
-    const auto* selected = NodeObjectAs<ThvProductCategory>(SelectedCategoryNode(), TNodeKind::ProductCategory);
+    const auto* selected = NodeObjectAs<ThvProductCategory>(SelectedCategoryNode(), kProductCategoryNode);
     const std::int32_t selectedId = selected ? selected->CategoryId() : -1;
     RebuildTree();
     if (selectedId >= 0) {
@@ -57,7 +58,7 @@ void TProductCategoriesFrame::RebuildTree() {
 }
 
 void TProductCategoriesFrame::AddCategories(QTreeWidgetItem* parent, ThvProductCategoryList& categories) {
-    AddCategoryBranch(parent, categories, TNodeKind::ProductCategory,
+    AddCategoryBranch(parent, categories, kProductCategoryNode,
                       [this](const ThvProductCategory& category) { return IsCategoryShown(category); });
 }
 
@@ -98,24 +99,23 @@ bool TProductCategoriesFrame::HasChecked(const ThvProductCategory& category, hvI
 }
 
 std::string TProductCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
-    if (auto* category = NodeObjectAs<ThvProductCategory>(node, TNodeKind::ProductCategory))
+    if (auto* category = NodeObjectAs<ThvProductCategory>(node, kProductCategoryNode))
         return "P;" + std::to_string(category->CategoryId());
     return std::string();
 }
 
 QTreeWidgetItem* TProductCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* favorite) {
-    return FindFavoriteNodeOf<ThvProductCategory>(favorite, "P", TNodeKind::ProductCategory,
-                                                  &ThvProductCategory::CategoryId);
+    return FindFavoriteNodeOf<ThvProductCategory>(favorite, "P", kProductCategoryNode, &ThvProductCategory::CategoryId);
 }
 
 QTreeWidgetItem* TProductCategoriesFrame::CategoryNodeWithId(std::int32_t categoryId) const {
-    return FindNodeOf<ThvProductCategory>(TNodeKind::ProductCategory, categoryId, &ThvProductCategory::CategoryId);
+    return FindNodeOf<ThvProductCategory>(kProductCategoryNode, categoryId, &ThvProductCategory::CategoryId);
 }
 
 void TProductCategoriesFrame::OpenNode(QTreeWidgetItem* node) { OpenProductCategory(node, true); }
 
 void TProductCategoriesFrame::OpenProductCategory(QTreeWidgetItem* node, bool openPage) {
-    auto* category = NodeObjectAs<ThvProductCategory>(node, TNodeKind::ProductCategory);
+    auto* category = NodeObjectAs<ThvProductCategory>(node, kProductCategoryNode);
     if (!category)
         return;
     ThvProductList& products = category->Products();

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "app/core/dmApplication.h"
-#include "guide/core/uManufacturerRanks.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
@@ -14,6 +13,7 @@
 #include "content/fProductDetails.h"
 #include "guide/core/hvDocumentPaths.h"
 #include "guide/core/hvProductStructure.h"
+#include "guide/core/uManufacturerRanks.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"

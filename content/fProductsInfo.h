@@ -5,11 +5,12 @@
 // sheet, and opens subcategories in the Vehicles navigator
 // (TVehicleBrowseSheet).
 #include "content/VehicleBrowseSheet.h"
+#include "content/core/ContentNodeKinds.h"
 #include "content/fProducts.h"
 
 namespace torvane {
 
-class TProductsInfoFrame : public TVehicleBrowseSheet<TProductsBase, ThvProductCategory, TNodeKind::ProductCategory> {
+class TProductsInfoFrame : public TVehicleBrowseSheet<TProductsBase, ThvProductCategory, kProductCategoryNode> {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 26;

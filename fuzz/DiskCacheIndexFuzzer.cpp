@@ -16,7 +16,7 @@
 #include <iterator>
 #include <string>
 
-#include "guide/core/hvDiskCache.h"
+#include "utils/hvDiskCache.h"
 
 using namespace torvane;
 namespace fs = std::filesystem;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "guide/core/uManufacturerRanks.h"
 #include "guide/core/hvAttributeStructure.h"
 #include "guide/core/hvProductStructure.h"
+#include "guide/core/uManufacturerRanks.h"
 #include "platform/SysUtils.h"
 #include "utils/kbxSettings.h"
 

@@ -14,7 +14,7 @@
 
 namespace torvane {
 
-void RegisterNavigationViews() {
+void RegisterGuideViews() {
     RegisterPageClass(PageClassOf<TSelectPage>());
     RegisterPageClass(PageClassOf<TBrowsePage>());
     RegisterPageClass(PageClassOf<TInfoPage>());
@@ -24,7 +24,8 @@ void RegisterNavigationViews() {
     RegisterNavigatorFrameClass(&TInstallCategoriesFrame::staticMetaObject);
     RegisterNavigatorFrameClass(&TVehicleFavoritesFrame::staticMetaObject);
     RegisterDocumentPathsWindowHost();
-    ContributeNavigationToShell();
+    ContributeGuideToShell();
+    ContributeGuideSelectionListener();
 }
 
 } // namespace torvane

@@ -1,11 +1,13 @@
 #pragma once
-// The navigation views' registration with the main window: its pages and
+// The vehicle guide's registration with the main window: its pages and
 // navigator frames, by class name. The program calls it once before the main
 // window is created.
 namespace torvane {
 
-void RegisterNavigationViews();
+void RegisterGuideViews();
 // Its pages, navigation groups, commands and their places in the shell.
-void ContributeNavigationToShell();
+void ContributeGuideToShell();
+// How its views follow the vehicle selection (app/core/VehicleSelectionListeners.h).
+void ContributeGuideSelectionListener();
 
 } // namespace torvane

@@ -31,6 +31,7 @@
 #include "app/shell/fMain.h"
 #include "content/core/dmDataAbstract.h"
 #include "guide/AttributeEditors.h"
+#include "guide/GuideNodeKinds.h"
 #include "guide/core/hvAttributeStructure.h"
 #include "guide/core/hvAttributeValues.h"
 #include "guide/core/hvDocumentPaths.h"
@@ -477,9 +478,9 @@ void TAttributeInfoFrame::ShowCategories(QTreeWidgetItem* Node) {
     std::vector<ThvAttributeCategory*> categories;
     if (QTreeWidget* tree = Node->treeWidget(); tree && !tree->selectedItems().isEmpty()) {
         for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::Selected); *it; ++it)
-            if (auto* category = NodeObjectAs<ThvAttributeCategory>(*it, TNodeKind::AttributeCategory))
+            if (auto* category = NodeObjectAs<ThvAttributeCategory>(*it, kAttributeCategoryNode))
                 categories.push_back(category);
-    } else if (auto* category = NodeObjectAs<ThvAttributeCategory>(Node, TNodeKind::AttributeCategory)) {
+    } else if (auto* category = NodeObjectAs<ThvAttributeCategory>(Node, kAttributeCategoryNode)) {
         categories.push_back(category);
     }
     Rebuild(TRebuild::Categories, [&](TAttributeRowBuilder& builder) {
@@ -552,7 +553,7 @@ void TAttributeInfoFrame::ReloadFromNavigator() {
     // The common-installs tree keeps a selection on its action rows too;
     // only a selected common-install category is shown from it.
     const QList<QTreeWidgetItem*> installs = commonInstalls->selectedItems();
-    if (!installs.isEmpty() && NodeKind(installs.front()) == TNodeKind::CommonInstallRow) {
+    if (!installs.isEmpty() && NodeKind(installs.front()) == kCommonInstallRowNode) {
         ShowCommonInstallCategory();
     } else if (const QList<QTreeWidgetItem*> selected = frame->CategoryTree()->selectedItems(); !selected.isEmpty()) {
         ShowCategories(selected.front());

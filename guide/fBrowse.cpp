@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/core/ApplicationListener.h"
+#include "app/core/VehicleMessages.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridGroupModel.h"
@@ -22,7 +23,6 @@
 #include "app/kit/PrintSystem.h"
 #include "app/kit/ReportLink.h"
 #include "app/shell/fMain.h"
-#include "app/shell/fVehicleBar.h"
 #include "guide/VehicleBrowseModel.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"

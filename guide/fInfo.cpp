@@ -19,7 +19,10 @@
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/VehicleSheets.h"
 #include "app/shell/fMain.h"
+#include "community/core/CommunityNodeKinds.h"
+#include "content/core/ContentNodeKinds.h"
 #include "content/core/dmDataAbstract.h"
+#include "guide/GuideNodeKinds.h"
 #include "guide/core/hvAttributeStructure.h"
 #include "guide/core/uVehicleWarnings.h"
 #include "guide/fAttributeInfo.h"
@@ -331,16 +334,16 @@ bool TInfoPage::ShowNode(TVehicleCategoriesFrame& navigator, QTreeWidgetItem* no
         SetActivePageIndex(AttributesSheet);
         return true;
     }
-    if (NodeObjectAs<ThvAttributeCategory>(node, TNodeKind::AttributeCategory)) {
+    if (NodeObjectAs<ThvAttributeCategory>(node, kAttributeCategoryNode)) {
         AttributeInfoFrame_->ShowCategories(node);
         SetActivePageIndex(AttributesSheet);
         return true;
     }
     const TNodeKind kind = NodeKind(node);
     void* object = const_cast<void*>(NodeObject(node));
-    if (kind == TNodeKind::DocumentCategory && object)
+    if (kind == kDocumentCategoryNode && object)
         return ShowOnProvidedSheet(DocumentsSheet, kind, object);
-    if (kind == TNodeKind::ProductCategory && object)
+    if (kind == kProductCategoryNode && object)
         return ShowOnProvidedSheet(ProductsSheet, kind, object);
     QTreeWidgetItem* installs = navigator.InstallsNode;
     if (installs && (node == installs || node->parent() == installs)) {
@@ -349,8 +352,8 @@ bool TInfoPage::ShowNode(TVehicleCategoriesFrame& navigator, QTreeWidgetItem* no
         return true;
     }
     if (node == navigator.CommunityNode && navigator.CommunityNode)
-        return ShowOnProvidedSheet(CommunitySheet, TNodeKind::None, nullptr);
-    if (kind == TNodeKind::Topic && object)
+        return ShowOnProvidedSheet(CommunitySheet, kNoNode, nullptr);
+    if (kind == kTopicNode && object)
         return ShowOnProvidedSheet(CommunitySheet, kind, object);
     return false;
 }

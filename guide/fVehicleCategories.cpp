@@ -10,17 +10,20 @@
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
+#include "community/core/CommunityNodeKinds.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvCustomTopicList.h"
+#include "content/core/ContentNodeKinds.h"
+#include "guide/GuideNodeKinds.h"
 #include "guide/core/hvAttributeStructure.h"
 #include "guide/core/hvAttributeValues.h"
-#include "guide/core/hvCategoryFavorites.h"
 #include "guide/core/hvDocumentStructure.h"
 #include "guide/core/hvProductStructure.h"
 #include "guide/core/uInstallProjects.h"
 #include "guide/fInfo.h"
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
+#include "utils/hvCategoryFavorites.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -165,9 +168,9 @@ bool TVehicleCategoriesFrame::InfoPageActive() const {
 
 void TVehicleCategoriesFrame::AddRootActions(QTreeWidget* tree) {
     QTreeWidgetItem* select = NewCategoryNode("Select a Vehicle", 21, 21);
-    SetNodeObject(select, TNodeKind::Action, MainAction("SelectVehicleAction"));
+    SetNodeObject(select, kActionNode, MainAction("SelectVehicleAction"));
     QTreeWidgetItem* browse = NewCategoryNode("Browse All Vehicles", 22, 22);
-    SetNodeObject(browse, TNodeKind::Action, MainAction("BrowseVehiclesAction"));
+    SetNodeObject(browse, kActionNode, MainAction("BrowseVehiclesAction"));
     tree->addTopLevelItems({select, browse});
 }
 
@@ -183,7 +186,7 @@ void TVehicleCategoriesFrame::RebuildTree() {
         ApplicationData->LoadStructure();
         VehicleInfoNode = NewCategoryNode("Vehicle Information", 36, 36);
         if (ThvAttributeCategory* root = AttributeRoot())
-            SetNodeObject(VehicleInfoNode, TNodeKind::AttributeCategory, root);
+            SetNodeObject(VehicleInfoNode, kAttributeCategoryNode, root);
         CategoryTree_->addTopLevelItem(VehicleInfoNode);
         if (ThvAttributeCategory* root = AttributeRoot())
             AddAttributeCategories(VehicleInfoNode, root->Categories(), false);
@@ -192,10 +195,10 @@ void TVehicleCategoriesFrame::RebuildTree() {
             CategoryTree_->setCurrentItem(VehicleInfoNode);
         DocumentsNode = NewCategoryNode("Documents", 39, 39);
         if (ThvDocumentCategory* root = DocumentRoot())
-            SetNodeObject(DocumentsNode, TNodeKind::DocumentCategory, root);
+            SetNodeObject(DocumentsNode, kDocumentCategoryNode, root);
         ProductsNode = NewCategoryNode("Products", 45, 45);
         if (ThvProductCategory* root = ProductRoot())
-            SetNodeObject(ProductsNode, TNodeKind::ProductCategory, root);
+            SetNodeObject(ProductsNode, kProductCategoryNode, root);
         CommunityNode = NewCategoryNode("Community", 48, 48);
         InstallsNode = NewCategoryNode("Custom Installs", 40, 40);
         CategoryTree_->addTopLevelItems({DocumentsNode, ProductsNode, CommunityNode, InstallsNode});
@@ -211,7 +214,7 @@ void TVehicleCategoriesFrame::AddAttributeCategories(QTreeWidgetItem* parent, Th
                                                      bool suppressBlanks) {
     const bool attached = parent->treeWidget() != nullptr;
     const QList<QTreeWidgetItem*> children = AddCategoryBranch(
-        parent, categories, TNodeKind::AttributeCategory, [this, suppressBlanks](const ThvAttributeCategory& category) {
+        parent, categories, kAttributeCategoryNode, [this, suppressBlanks](const ThvAttributeCategory& category) {
             return category.CategoryId() != 254 && !(suppressBlanks && !CategoryHasValue(category));
         });
     if (!attached)
@@ -226,7 +229,7 @@ void TVehicleCategoriesFrame::AddAttributeCategories(QTreeWidgetItem* parent, Th
     while (!stack.empty() && !candidate) {
         QTreeWidgetItem* node = stack.back();
         stack.pop_back();
-        auto* category = NodeObjectAs<ThvAttributeCategory>(node, TNodeKind::AttributeCategory);
+        auto* category = NodeObjectAs<ThvAttributeCategory>(node, kAttributeCategoryNode);
         if (category && (category->HasGroups() || category->HasAttributes()))
             candidate = node;
         for (int i = node->childCount() - 1; i >= 0; --i)
@@ -260,16 +263,15 @@ bool TVehicleCategoriesFrame::GroupHasValue(const TAttributeContainer& group) {
 
 void TVehicleCategoriesFrame::AddDocumentCategories(QTreeWidgetItem* parent, ThvDocumentCategoryList& categories,
                                                     bool suppressBlanks) {
-    AddCategoryBranch(parent, categories, TNodeKind::DocumentCategory,
-                      [suppressBlanks](const ThvDocumentCategory& category) {
-                          return !suppressBlanks || category.ContainsDocuments();
-                      });
+    AddCategoryBranch(parent, categories, kDocumentCategoryNode, [suppressBlanks](const ThvDocumentCategory& category) {
+        return !suppressBlanks || category.ContainsDocuments();
+    });
 }
 
 void TVehicleCategoriesFrame::AddProductCategories(QTreeWidgetItem* parent, ThvProductCategoryList& categories,
                                                    bool suppressBlanks) {
     AddCategoryBranch(
-        parent, categories, TNodeKind::ProductCategory, [this, suppressBlanks](const ThvProductCategory& category) {
+        parent, categories, kProductCategoryNode, [this, suppressBlanks](const ThvProductCategory& category) {
             return !suppressBlanks || (category.HasLoadedProducts() && CategoryHasVehicleProducts(category));
         });
 }
@@ -301,7 +303,7 @@ void TVehicleCategoriesFrame::AddTopicNodes(QTreeWidgetItem* parent, ThvCustomTo
 QTreeWidgetItem* TVehicleCategoriesFrame::AddTopicNode(QTreeWidgetItem* parent, ThvTopic& topic) {
     const int image = topic.Sticky() ? 70 : topic.Priority() == 2 ? 71 : 68;
     QTreeWidgetItem* node = NewCategoryNode(Q(topic.Subject()), image, image);
-    SetNodeObject(node, TNodeKind::Topic, &topic);
+    SetNodeObject(node, kTopicNode, &topic);
     parent->addChild(node);
     return node;
 }
@@ -418,8 +420,8 @@ void TVehicleCategoriesFrame::RebuildVehicleBranches() {
         }
     }
     SelectDefaultNode();
-    const bool actionSelected = NodeKind(SelectedNode(CategoryTree_)) == TNodeKind::Action ||
-                                NodeKind(SelectedNode(CommonInstallsTree_)) == TNodeKind::Action;
+    const bool actionSelected = NodeKind(SelectedNode(CategoryTree_)) == kActionNode ||
+                                NodeKind(SelectedNode(CommonInstallsTree_)) == kActionNode;
     if (actionSelected)
         RestoreOpenedSelection();
 
@@ -438,7 +440,7 @@ void TVehicleCategoriesFrame::SelectDefaultNode() {
     // A vehicle action chosen in the common installs does not count: without
     // categories there, the default comes from the category tree instead of
     // opening the action again.
-    if (SelectedNode(CategoryTree_) || NodeKind(SelectedNode(CommonInstallsTree_)) == TNodeKind::CommonInstallRow)
+    if (SelectedNode(CategoryTree_) || NodeKind(SelectedNode(CommonInstallsTree_)) == kCommonInstallRowNode)
         return;
     if (!FCommonInstallNodes.empty()) {
         CommonInstallsTree_->setCurrentItem(FCommonInstallNodes.front());
@@ -476,7 +478,7 @@ void TVehicleCategoriesFrame::RestoreOpenedSelection() {
 // Opening nodes
 
 bool TVehicleCategoriesFrame::RunNodeAction(QTreeWidgetItem* node) {
-    if (NodeKind(node) != TNodeKind::Action)
+    if (NodeKind(node) != kActionNode)
         return false;
     if (auto* action = static_cast<QAction*>(const_cast<void*>(NodeObject(node))))
         action->trigger();
@@ -501,7 +503,7 @@ void TVehicleCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
 }
 
 void TVehicleCategoriesFrame::NormalizeSelection(QTreeWidgetItem* node) {
-    if (NodeKind(node) == TNodeKind::AttributeCategory || node == VehicleInfoNode) {
+    if (NodeKind(node) == kAttributeCategoryNode || node == VehicleInfoNode) {
         for (QTreeWidgetItem* selected : CategoryTree_->selectedItems())
             for (QTreeWidgetItem* parent = selected->parent(); parent; parent = parent->parent())
                 if (parent->isSelected()) {
@@ -534,12 +536,12 @@ std::string TVehicleCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
     if (!node)
         return std::string();
     const void* object = NodeObject(node);
-    switch (NodeKind(node)) {
-    case TNodeKind::CommonInstallRow:
+    switch (NodeKind(node).Value) {
+    case kCommonInstallRowNode.Value:
         return "CIC;" + std::to_string(CommonInstallCategoryId(node));
-    case TNodeKind::HorizontalCategory:
+    case kHorizontalCategoryNode.Value:
         return "HC;" + std::to_string(HorizontalCategoryId(node));
-    case TNodeKind::Action:
+    case kActionNode.Value:
         if (object && object == MainAction("SelectVehicleAction"))
             return "VS";
         if (object && object == MainAction("BrowseVehiclesAction"))
@@ -547,23 +549,21 @@ std::string TVehicleCategoriesFrame::GetNodeCode(QTreeWidgetItem* node) {
         if (object && node->treeWidget() == CommonInstallsTree_)
             return "CIACT;" + S(static_cast<const QAction*>(object)->objectName());
         return std::string();
-    case TNodeKind::AttributeCategory:
+    case kAttributeCategoryNode.Value:
         if (object == AttributeRoot())
             return "VI";
         return "AC;" + std::to_string(static_cast<const ThvAttributeCategory*>(object)->CategoryId());
-    case TNodeKind::DocumentCategory:
+    case kDocumentCategoryNode.Value:
         if (object == DocumentRoot())
             return "DS";
         return "DC;" + std::to_string(static_cast<const ThvDocumentCategory*>(object)->CategoryId());
-    case TNodeKind::ProductCategory:
+    case kProductCategoryNode.Value:
         if (object == ProductRoot())
             return "PS";
         return "PC;" + std::to_string(static_cast<const ThvProductCategory*>(object)->CategoryId());
-    case TNodeKind::Topic:
+    case kTopicNode.Value:
         return std::string();
-    case TNodeKind::ForumCategory:
-    case TNodeKind::Forum:
-    case TNodeKind::None:
+    default:
         break;
     }
     if (node == CommunityNode)
@@ -598,17 +598,17 @@ QTreeWidgetItem* TVehicleCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* 
         std::int32_t categoryId = 0;
         if (!ParseNodeId(id, categoryId))
             return nullptr;
-        const TNodeKind wanted = same("AC")   ? TNodeKind::AttributeCategory
-                                 : same("DC") ? TNodeKind::DocumentCategory
-                                              : TNodeKind::ProductCategory;
+        const TNodeKind wanted = same("AC")   ? kAttributeCategoryNode
+                                 : same("DC") ? kDocumentCategoryNode
+                                              : kProductCategoryNode;
         CategoryTree_->ForEachItem([&](QTreeWidgetItem* node) {
             if (found || NodeKind(node) != wanted)
                 return;
             const void* object = NodeObject(node);
             const std::int32_t nodeId =
-                wanted == TNodeKind::AttributeCategory  ? static_cast<const ThvAttributeCategory*>(object)->CategoryId()
-                : wanted == TNodeKind::DocumentCategory ? static_cast<const ThvDocumentCategory*>(object)->CategoryId()
-                                                        : static_cast<const ThvProductCategory*>(object)->CategoryId();
+                wanted == kAttributeCategoryNode  ? static_cast<const ThvAttributeCategory*>(object)->CategoryId()
+                : wanted == kDocumentCategoryNode ? static_cast<const ThvDocumentCategory*>(object)->CategoryId()
+                                                  : static_cast<const ThvProductCategory*>(object)->CategoryId();
             if (nodeId == categoryId)
                 found = node;
         });
@@ -627,7 +627,7 @@ QTreeWidgetItem* TVehicleCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* 
     if (same("CACT") || same("CIACT")) {
         TNavigatorTree* tree = same("CACT") ? CategoryTree_ : CommonInstallsTree_;
         tree->ForEachItem([&](QTreeWidgetItem* node) {
-            if (!found && NodeKind(node) == TNodeKind::Action && NodeObject(node) &&
+            if (!found && NodeKind(node) == kActionNode && NodeObject(node) &&
                 SameTextAscii(S(static_cast<const QAction*>(NodeObject(node))->objectName()), id))
                 found = node;
         });

@@ -44,7 +44,7 @@ class ThvCustomTopicList;
 class ThvTopic;
 class TSplitterBar;
 
-class TVehicleCategoriesFrame : public TCategoriesBaseFrame, public IVehicleCategoriesFrame, public IInstallCategories {
+class TVehicleCategoriesFrame : public TCategoriesBaseFrame, public IInstallCategories {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TVehicleCategoriesFrame(QWidget* owner = nullptr);
@@ -67,7 +67,7 @@ public:
 
     // Refills the sections for the current vehicle, keeping the view, then
     // opens the selection again.
-    void RebuildVehicleBranches() override;
+    void RebuildVehicleBranches();
     TProjectFolderNodes& GetProjectFolderNodes() override { return InstallFolders; }
     // The node the selected favourite stands for; null when none is selected.
     QTreeWidgetItem* GetSelectedFavoriteNode();

@@ -23,6 +23,7 @@
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
 #include "content/core/dmDataAbstract.h"
+#include "guide/GuideNodeKinds.h"
 #include "guide/core/hvAttributeStructure.h"
 #include "guide/fInfo.h"
 #include "guide/fVehicleCategories.h"
@@ -176,7 +177,7 @@ void TVehicleCategoriesFrame::RemoveVehicleActionNodes() {
     if (CategoryTree_->topLevelItemCount() < 2)
         return;
     for (int i = 0; i < 2; ++i)
-        if (NodeKind(CategoryTree_->topLevelItem(0)) == TNodeKind::Action)
+        if (NodeKind(CategoryTree_->topLevelItem(0)) == kActionNode)
             delete CategoryTree_->topLevelItem(0);
 }
 
@@ -257,7 +258,7 @@ void TVehicleCategoriesFrame::RebuildCommonInstallsTree() {
              {TShortcut{"Documents", 39, DocumentsAction_}, TShortcut{"Products", 45, ProductsAction_},
               TShortcut{"Community", 48, CommunityAction_}, TShortcut{"Custom Installs", 40, InstallsAction_}}) {
             QTreeWidgetItem* node = NewCategoryNode(shortcut.Text, shortcut.Image, shortcut.Image);
-            SetNodeObject(node, TNodeKind::Action, shortcut.Action);
+            SetNodeObject(node, kActionNode, shortcut.Action);
             CommonInstallsTree_->addTopLevelItem(node);
         }
     }
@@ -343,7 +344,7 @@ void TVehicleCategoriesFrame::AddCommonInstallCategories(QTreeWidgetItem* parent
                 continue;
             QTreeWidgetItem* node = NewCategoryNode(Q(row.Caption), kFolderImage, kFolderSelectedImage);
             node->setData(0, kCategoryNodeDataRole, QVariant::fromValue(row.Bookmark));
-            node->setData(0, kNodeKindRole, static_cast<int>(TNodeKind::CommonInstallRow));
+            node->setData(0, kNodeKindRole, kCommonInstallRowNode.Value);
             node->setData(0, kCommonInstallIdRole, row.Id);
             if (under)
                 under->addChild(node);
@@ -500,7 +501,7 @@ void TVehicleCategoriesFrame::RefreshCommonInstalls() {
     std::int32_t rememberedId = -1;
     const void* rememberedAction = nullptr;
     if (QTreeWidgetItem* selected = SelectedNode(CommonInstallsTree_)) {
-        if (NodeKind(selected) == TNodeKind::CommonInstallRow)
+        if (NodeKind(selected) == kCommonInstallRowNode)
             rememberedId = CommonInstallCategoryId(selected);
         else
             rememberedAction = NodeObject(selected);
@@ -530,13 +531,13 @@ QTreeWidgetItem* TVehicleCategoriesFrame::FindCommonInstallNode(const void* acti
 }
 
 std::int32_t TVehicleCategoriesFrame::CommonInstallCategoryId(QTreeWidgetItem* node) {
-    if (NodeKind(node) != TNodeKind::CommonInstallRow)
+    if (NodeKind(node) != kCommonInstallRowNode)
         return -1;
     return node->data(0, kCommonInstallIdRole).toInt();
 }
 
 bool TVehicleCategoriesFrame::IsCommonInstallRow(QTreeWidgetItem* node) const {
-    return NodeKind(node) == TNodeKind::CommonInstallRow && FCategoryTable && FCategoryTable->Active() &&
+    return NodeKind(node) == kCommonInstallRowNode && FCategoryTable && FCategoryTable->Active() &&
            FCategoryTable->BookmarkValid(BookmarkOf(node));
 }
 
@@ -565,7 +566,7 @@ void TVehicleCategoriesFrame::OpenCommonInstallsSelection(QTreeWidgetItem* node)
 void TVehicleCategoriesFrame::OpenCommonInstallNode(QTreeWidgetItem* node) {
     if (!node || !VehiclesGroupActive())
         return;
-    if (NodeKind(node) == TNodeKind::CommonInstallRow) {
+    if (NodeKind(node) == kCommonInstallRowNode) {
         GotoCommonInstallRow(node);
         if (auto* page = qobject_cast<TInfoPage*>(MainForm->OpenPage(std::string("TInfoPage"))))
             page->ShowSelection();

@@ -10,6 +10,7 @@
 #include "app/shell/NavigatorNodes.h"
 #include "content/core/dmDataAbstract.h"
 #include "content/tables/uClientBusinessLogic.h"
+#include "guide/GuideNodeKinds.h"
 #include "guide/fVehicleCategories.h"
 #include "utils/widgets/QtText.h"
 
@@ -58,14 +59,14 @@ void TVehicleCategoriesFrame::AddHorizontalCategories(QTreeWidgetItem* parent) {
     for (const TRow& row : rows) {
         QTreeWidgetItem* node = NewCategoryNode(Q(row.Caption), kTabularCategoryImage, kTabularCategoryImage);
         node->setData(0, kCategoryNodeDataRole, QVariant::fromValue(row.Bookmark));
-        node->setData(0, kNodeKindRole, static_cast<int>(TNodeKind::HorizontalCategory));
+        node->setData(0, kNodeKindRole, kHorizontalCategoryNode.Value);
         node->setData(0, kHorizontalCategoryIdRole, row.Id);
         parent->addChild(node);
     }
 }
 
 std::int32_t TVehicleCategoriesFrame::HorizontalCategoryId(const QTreeWidgetItem* node) {
-    if (NodeKind(node) != TNodeKind::HorizontalCategory)
+    if (NodeKind(node) != kHorizontalCategoryNode)
         return -1;
     return node->data(0, kHorizontalCategoryIdRole).toInt();
 }

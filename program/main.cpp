@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     torvane::SetCommandLineParameters(std::move(parameters));
     torvane::InstallQtKeyStateHook();
     torvane::RegisterContentTableRules();
-    torvane::RegisterNavigationViews();
+    torvane::RegisterGuideViews();
     torvane::RegisterSolverViews();
     torvane::RegisterCommunityViews();
     torvane::RegisterSchedulingModule();

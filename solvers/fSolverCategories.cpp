@@ -2,8 +2,8 @@
 
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/fMain.h"
-#include "guide/core/hvCategoryFavorites.h"
 #include "solvers/fSolvers.h"
+#include "utils/hvCategoryFavorites.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {

@@ -45,8 +45,6 @@ public:
     virtual void RunLoginDialog(TApplicationData& /*data*/) {}
     // A message with an OK button.
     virtual void ShowMessage(const std::string& /*text*/, TUiMessageKind /*kind*/) {}
-    // Asks for a favourite's name, starting from name; false when cancelled.
-    virtual bool AskFavoriteName(std::string& /*name*/) { return false; }
 
     // The desktop alert: its entries are set once; a click on a shown entry
     // reaches TApplicationData::DesktopAlertClicked. Caption and text, when

@@ -8,6 +8,7 @@
 #include "app/core/AppMessages.h"
 #include "app/core/PromptOverrides.h"
 #include "app/core/RemoteCallTiming.h"
+#include "app/core/VehicleSelectionListeners.h"
 #include "guide/core/hvDocumentPaths.h"
 #include "guide/core/hvVehicleFavorites.h"
 #include "platform/Paths.h"
@@ -20,6 +21,7 @@
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
 #include "utils/ExceptionChain.h"
+#include "utils/hvDiskCache.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxHistory.h"
 #include "utils/kbxMiscFuncs.h"
@@ -487,8 +489,7 @@ void TApplicationData::SetSuppressBlankValues(bool value) {
     if (value == FSuppressBlankValues)
         return;
     FSuppressBlankValues = value;
-    if (FMainWindow.RebuildVehicleBranches)
-        FMainWindow.RebuildVehicleBranches();
+    TellVehicleSelectionListeners(&TVehicleSelectionListener::BranchesChanged);
 }
 
 void TApplicationData::ShowInPreview(const std::string& fileOrUrl) {

@@ -82,6 +82,8 @@ inline constexpr bool XmlParserAvailable() { return true; }
 
 // What the module asks of the main window. The main window fills it before
 // it creates the module; every member may be left empty (tests, no window).
+// The views that follow the vehicle selection listen on their own
+// (app/core/VehicleSelectionListeners.h).
 struct TMainWindowServices {
     // Applies the stored skin and interface style.
     std::function<void()> RestoreLookAndFeel;
@@ -89,26 +91,17 @@ struct TMainWindowServices {
     std::function<void(std::uint32_t message)> PostMessage;
     // Inserts a row at the top of the method-call log.
     std::function<void(const std::string& name, std::int32_t size, std::int32_t milliseconds)> LogMethodCall;
-    // Has the vehicle category frame rebuild its vehicle branches.
-    std::function<void()> RebuildVehicleBranches;
     // Opens the "Document Preview" page on a file or URL.
     std::function<void(const std::string& fileOrUrl)> ShowInPreview;
     // Whether the main window is on screen.
     std::function<bool()> IsVisible;
-    // Has the vehicle category frame refill its tree.
-    std::function<void()> RebuildVehicleTree;
     // Makes the navigation group of that name ("VehiclesGroup") the active one.
     std::function<void(const std::string& group)> ActivateNavigationGroup;
     // Closes the value editor of the open information page, so that a
     // pending edit is saved before another vehicle is loaded.
     std::function<void()> PostPendingEdits;
-    // Has the favourites frame show a favourite just added to the list.
-    std::function<void(ThvVehicleFavorite& favorite)> AddFavoriteNode;
     // Applies changed settings to the window and every page.
     std::function<void()> ApplySettings;
-    // Fills the vehicle bar's make list when it is empty (after a new
-    // connection).
-    std::function<void()> FillEmptyMakeList;
     // Refreshes the open pages that play a role (kProductListingPageRole);
     // nothing for a page that is not open (none is created).
     std::function<void(const std::string& role)> RefreshOpenPages;
@@ -291,8 +284,10 @@ public:
     // Index of the new history item, -1 when none was added; the recent
     // list takes the title in every case.
     std::int32_t AddToHistory(std::int32_t VehicleId, const std::string& Title);
-    // Asks for a name ("Add Favorite") and adds the vehicle to the favourites.
-    void AddFavorite(std::int32_t VehicleId, const std::string& Name);
+    // Asks for a name, starting from Name, with AskName (false: cancelled)
+    // and adds the vehicle to the favourites.
+    void AddFavorite(std::int32_t VehicleId, const std::string& Name,
+                     const std::function<bool(std::string& name)>& AskName);
 
     // --- post-start checks and desktop alerts (dmApplicationChecks.cpp)
     // After the main window's first activation, in this order: the weekly

@@ -10,11 +10,13 @@
 
 #include "app/core/StructureCache.h"
 #include "app/core/VehicleContentListeners.h"
-#include "guide/core/uVehicleValues.h"
+#include "app/core/VehicleMessages.h"
+#include "app/core/VehicleSelectionListeners.h"
 #include "guide/core/hvAttributeStructure.h"
 #include "guide/core/hvDocumentStructure.h"
 #include "guide/core/hvProductStructure.h"
 #include "guide/core/hvVehicleFavorites.h"
+#include "guide/core/uVehicleValues.h"
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"
@@ -115,19 +117,15 @@ void TApplicationData::SelectVehicle(std::int32_t VehicleId) {
         // The vehicle tree's refill loads the structures with a vehicle
         // current; they are loaded here as well, so the values always merge
         // into filled structures (a second call does nothing).
-        if (FMainWindow.RebuildVehicleTree)
-            FMainWindow.RebuildVehicleTree();
+        TellVehicleSelectionListeners(&TVehicleSelectionListener::VehicleChanging);
         LoadStructure();
         ClearVehicleMarks();
         LoadVehicle(VehicleId);
         GetSelectedVehicle()->Assign(GetCurrentVehicle());
-        GetMessageDispatcher()->Broadcast(10, FSelectedVehicle.get(), nullptr);
+        GetMessageDispatcher()->Broadcast(kMsgVehicleSelected, FSelectedVehicle.get(), nullptr);
         AddToHistory(VehicleId, FormatVehicleDescriptionText(*GetCurrentVehicle()));
     }
-    if (FMainWindow.ActivateNavigationGroup)
-        FMainWindow.ActivateNavigationGroup("VehiclesGroup");
-    if (FMainWindow.RebuildVehicleBranches)
-        FMainWindow.RebuildVehicleBranches();
+    TellVehicleSelectionListeners(&TVehicleSelectionListener::VehicleSelected);
 }
 
 void TApplicationData::SelectVehicleByCorrelatedId(std::int32_t CompanyId, std::int32_t CorrelatedId) {
@@ -419,7 +417,8 @@ std::int32_t TApplicationData::AddToHistory(std::int32_t VehicleId, const std::s
     return result;
 }
 
-void TApplicationData::AddFavorite(std::int32_t VehicleId, const std::string& Name) {
+void TApplicationData::AddFavorite(std::int32_t VehicleId, const std::string& Name,
+                                   const std::function<bool(std::string& name)>& AskName) {
     ThvVehicleFavoriteList* favorites = GetFavorites();
     const std::int32_t existing = favorites->IndexOfVehicleId(VehicleId);
     if (existing >= 0) {
@@ -435,7 +434,7 @@ void TApplicationData::AddFavorite(std::int32_t VehicleId, const std::string& Na
         return;
     }
     std::string favoriteName = Name;
-    if (!FUi->AskFavoriteName(favoriteName))
+    if (!AskName || !AskName(favoriteName))
         return;
     // The registry keeps one value of two names that differ only in case.
     if (favorites->IndexOfName(favoriteName) >= 0) {
@@ -445,8 +444,9 @@ void TApplicationData::AddFavorite(std::int32_t VehicleId, const std::string& Na
     ThvVehicleFavorite* favorite = favorites->Add();
     favorite->SetVehicleId(VehicleId);
     favorite->SetName(favoriteName);
-    if (FMainWindow.AddFavoriteNode)
-        FMainWindow.AddFavoriteNode(*favorite);
+    for (const TVehicleSelectionListener& listener : ContributedVehicleSelectionListeners())
+        if (listener.FavoriteAdded)
+            listener.FavoriteAdded(*favorite);
 }
 
 } // namespace torvane

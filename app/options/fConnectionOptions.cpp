@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/VehicleSelectionListeners.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/options/ServerLogin.h"
@@ -201,8 +202,7 @@ bool TConnectionOptionsFrame::SaveOptions() {
     ApplicationData->Reconnect();
     RememberServerAndUser(Trim(serverText), userName);
     servers_.Save(HKEY_CURRENT_USER, kServersKey);
-    if (ApplicationData->MainWindow().FillEmptyMakeList)
-        ApplicationData->MainWindow().FillEmptyMakeList();
+    TellVehicleSelectionListeners(&TVehicleSelectionListener::Reconnected);
     saved_ = Snapshot();
     return true;
 }

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "app/core/dmApplication.h"
-#include "guide/core/uManufacturerRanks.h"
 #include "app/kit/AppHelp.h"
 #include "guide/core/hvProductStructure.h"
+#include "guide/core/uManufacturerRanks.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane {

@@ -9,7 +9,7 @@ namespace torvane {
 
 namespace {
 
-struct TRegistry {
+struct TShellContributions {
     TContributionList<TPageContribution> Pages;
     TContributionList<TNavigationGroupContribution> Groups;
     TContributionList<TCommandContribution> Commands;
@@ -23,8 +23,8 @@ struct TRegistry {
     std::map<std::string, std::vector<std::string>> Roles;
 };
 
-TRegistry& ModuleRegistry() {
-    static TRegistry registry;
+TShellContributions& ModuleRegistry() {
+    static TShellContributions registry;
     return registry;
 }
 

@@ -119,7 +119,8 @@ struct TTaskLinkContribution {
 };
 
 // An entry of one of the main window's menus ("Tools": the Tools menu;
-// "ApplicationMenuFoot": the buttons at the foot of the application menu)
+// "Favorites": the Favorites menu; "ApplicationMenuFoot": the buttons at the
+// foot of the application menu)
 // or of a contributed tool bar (by its name).
 struct TMenuItemContribution {
     std::string Menu{};
@@ -144,6 +145,8 @@ enum class TShellStep {
     RightsApplied,   // the user's rights are known: which commands show
     PostStart,       // the first activation's message: after the defaults-restored
                      // message, before the post-start checks
+    StartedUp,       // the start-up completed (after the command line's vehicles):
+                     // what serves other programs
 };
 
 struct TShellHookContribution {

@@ -44,14 +44,6 @@ public:
     }
 };
 
-// The vehicle category frame.
-class IVehicleCategoriesFrame {
-public:
-    virtual ~IVehicleCategoriesFrame() = default;
-    // Rebuilds the branches that depend on the current vehicle.
-    virtual void RebuildVehicleBranches() = 0;
-};
-
 // The document preview page (a page of the page table).
 class IPreviewPage {
 public:

@@ -1,14 +1,15 @@
 #pragma once
 // What a node of a navigator tree stands for: its object under
 // kCategoryNodeDataRole (a pointer kept as void*) and the object's kind under
-// kNodeKindRole, or a table row's bookmark. A node without data has the
-// kind None.
+// kNodeKindRole (app/core/NodeKind.h: each feature declares its kinds), or a
+// table row's bookmark. A node without data has the kind kNoNode.
 #include <QTreeWidgetItem>
 #include <QVariant>
 #include <charconv>
 #include <cstdint>
 #include <string>
 
+#include "app/core/NodeKind.h"
 #include "app/shell/NavigatorFrames.h"
 #include "platform/data/DAMemDataTable.h"
 
@@ -17,19 +18,6 @@ Q_DECLARE_METATYPE(torvane::TDABookmark)
 
 namespace torvane {
 
-enum class TNodeKind {
-    None,
-    AttributeCategory,
-    DocumentCategory,
-    ProductCategory,
-    Topic,
-    Action,
-    CommonInstallRow,
-    HorizontalCategory,
-    ForumCategory,
-    Forum
-};
-
 inline constexpr int kNodeKindRole = Qt::UserRole + 1;
 
 // The data of a node that stands for Object.
@@ -37,11 +25,11 @@ inline QVariant NodeData(const void* object) { return QVariant::fromValue(const_
 
 inline void SetNodeObject(QTreeWidgetItem* node, TNodeKind kind, const void* object) {
     node->setData(0, kCategoryNodeDataRole, NodeData(object));
-    node->setData(0, kNodeKindRole, static_cast<int>(kind));
+    node->setData(0, kNodeKindRole, kind.Value);
 }
 
 inline TNodeKind NodeKind(const QTreeWidgetItem* node) {
-    return node ? static_cast<TNodeKind>(node->data(0, kNodeKindRole).toInt()) : TNodeKind::None;
+    return node ? TNodeKind{node->data(0, kNodeKindRole).toInt()} : kNoNode;
 }
 
 // The node's object as a pointer; null for a node without one.

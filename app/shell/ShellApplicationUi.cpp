@@ -9,7 +9,6 @@
 #include "app/kit/PrintSystem.h"
 #include "app/kit/TaskDialog.h"
 #include "app/kit/WatermarkPictures.h"
-#include "app/shell/fAddFavorite.h"
 #include "app/shell/fLogin.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
@@ -108,15 +107,6 @@ void TShellApplicationUi::ShowMessage(const std::string& text, TUiMessageKind ki
         MessageDlg(text, TMsgDlgType::mtInformation, tcbOk, PopupParent());
         break;
     }
-}
-
-bool TShellApplicationUi::AskFavoriteName(std::string& name) {
-    TAddFavoriteForm form(PopupParent());
-    form.SetFavoriteName(name);
-    if (form.Execute() != QDialog::Accepted)
-        return false;
-    name = form.FavoriteName();
-    return true;
 }
 
 void TShellApplicationUi::SetUpDesktopAlert(TApplicationData& data, const std::vector<TDesktopAlertEntry>& entries) {

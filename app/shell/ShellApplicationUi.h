@@ -36,7 +36,6 @@ public:
     TInternetChoice AskInternetConnection() override;
     void RunLoginDialog(TApplicationData& data) override;
     void ShowMessage(const std::string& text, TUiMessageKind kind) override;
-    bool AskFavoriteName(std::string& name) override;
     void SetUpDesktopAlert(TApplicationData& data, const std::vector<TDesktopAlertEntry>& entries) override;
     void ShowDesktopAlert(int index, const std::string& caption, const std::string& text) override;
     TPrintSystem* GetPrintSystem() override;

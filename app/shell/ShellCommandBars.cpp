@@ -102,7 +102,8 @@ void TShellBuilder::BuildMenus(TMainForm& form) {
         {action("StandardAction"), action("Office10Action"), action("Office11Action"), action("Office12Action")});
     form.FFavoritesMenu = form.FMainMenuBar->addMenu("F&avorites");
     form.FFavoritesMenu->setObjectName("FavoritesMenu");
-    form.FFavoritesMenu->addActions({action("AddFavoriteAction"), action("OrganizeFavoritesAction")});
+    for (const TMenuItemContribution& item : ContributedMenuItems("Favorites"))
+        form.FFavoritesMenu->addAction(action(item.Action.c_str()));
     QMenu* tools = form.FMainMenuBar->addMenu("&Tools");
     for (const TMenuItemContribution& item : ContributedMenuItems("Tools"))
         tools->addAction(action(item.Action.c_str()));
@@ -448,7 +449,8 @@ void TShellBuilder::BuildDockedBars(TMainForm& form) {
         form.FDockedVehicleLists.push_back(list);
     }
     form.FVehicleSelectBar->addSeparator();
-    form.FVehicleSelectBar->addAction(form.FindAction("DisplayInfoAction"));
+    if (QAction* go = form.FindAction("DisplayInfoAction"))
+        form.FVehicleSelectBar->addAction(go);
     form.addToolBar(Qt::TopToolBarArea, form.FVehicleSelectBar);
 
     for (const TToolBarContribution& contributed : ContributedToolBars()) {

@@ -39,8 +39,7 @@ void ContributeShellCommands() {
         {"DeleteAction", "&Delete", "Del", 8, "Edit", 90, false},
         {"SelectAllAction", "Select All", "Ctrl+A", 9, "Edit", 100, false},
         {"RefreshAction", "&Refresh", "F5", 12, "View", 110, false},
-        {"AddFavoriteAction", "&Add to Favorites...", "", 15, "Favorites", 120, false},
-        {"OrganizeFavoritesAction", "&Organize Favorites...", "", 16, "Favorites", 130, false},
+        // 120 and 130: the vehicle guide's favourites.
         {"BackAction", "&Back", "Alt+Left", 18, "View", 140, false},
         {"ForwardAction", "&Forward", "Alt+Right", 19, "View", 150, false},
         {"HomePageAction", "&Home Page", "Alt+Home", 20, "View", 160, false},
@@ -56,8 +55,7 @@ void ContributeShellCommands() {
         {"TranslationAction", "&Translation", "Ctrl+T", 48, "View", 370, true},
         {"TranslateAction", "&Translate", "Ctrl+Shift+T", 48, "Edit", 380, false},
         {"SearchAction", "Search", "Ctrl+F", 74, "Edit", 390, false},
-        {"QuickSearchAction", "Quick Search", "", -1, "Vehicle Select", 400, false},
-        {"DisplayInfoAction", "Go", "", 42, "Vehicle Select", 410, false},
+        // 400 and 410: the vehicle guide's quick search and Go.
         {"HelpAction", "Torvane &Help", "", 28, "Help", 420, false},
         {"ContactInfoAction", "Contact Information", "", 136, "Help", 430, false},
         {"WebsiteAction", "Quillmark &Online", "", 26, "Help", 440, false},
@@ -70,9 +68,8 @@ void ContributeShellCommands() {
         // 510 and on: the sales action list.
     };
     // What a web page may run: see TCommandContribution::WebPageMayRun.
-    static const std::set<std::string> webPageMayRun = {
-        "HomePageAction", "DisplayInfoAction",       "QuickSearchAction", "BackAction",
-        "ForwardAction",  "OrganizeFavoritesAction", "UpdatesAction"};
+    static const std::set<std::string> webPageMayRun = {"HomePageAction", "BackAction", "ForwardAction",
+                                                        "UpdatesAction"};
     for (const TRow& row : rows) {
         TCommandContribution command;
         command.WebPageMayRun = webPageMayRun.count(row.Name) > 0;
@@ -104,13 +101,8 @@ void ContributeShellRibbon() {
     ContributeRibbonItem({"Clipboard", {"UndoAction", "RedoAction"}, TRibbonButtonSize::Row, 40});
     ContributeRibbonItem({"Clipboard", {"TranslateAction"}, TRibbonButtonSize::Small, 50, true});
 
-    ContributeRibbonGroup({"InstallationTab", "Select Vehicle", 10,
-                           [](TMainForm& form, TRibbonGroup& group) { form.BuildVehicleSelectRibbonGroup(group); }});
+    // 10 and 30: the vehicle guide's Select Vehicle and Favorites groups.
     ContributeRibbonGroup({"InstallationTab", "Installation Areas", 20, {}});
-    ContributeRibbonGroup({"InstallationTab", "Favorites", 30, {}});
-    ContributeRibbonItem({"Favorites", {"AddFavoriteAction"}, TRibbonButtonSize::Small, 10});
-    ContributeRibbonItem(
-        {"Favorites", {"OrganizeFavoritesAction"}, TRibbonButtonSize::Small, 20, false, "FavoritesPopup"});
 
     ContributeRibbonGroup({"RibbonTab1", "Support", 10, {}});
     ContributeRibbonItem({"Support", {"ContactInfoAction"}, TRibbonButtonSize::Large, 10});

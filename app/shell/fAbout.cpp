@@ -15,10 +15,10 @@
 
 #include "app/core/AppAddresses.h"
 #include "app/core/dmApplication.h"
-#include "guide/core/uVehicleValues.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/shell/fMain.h"
+#include "guide/core/uVehicleValues.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"

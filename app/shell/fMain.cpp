@@ -377,10 +377,6 @@ bool TMainForm::FormCreate() {
         if (FLogFrame && !FDestroying)
             FLogFrame->AddCall(name, size, milliseconds);
     };
-    services.RebuildVehicleBranches = [this] {
-        if (auto* frame = dynamic_cast<IVehicleCategoriesFrame*>(GroupFrame("VehiclesGroup")))
-            frame->RebuildVehicleBranches();
-    };
     services.ShowInPreview = [this](const std::string& fileOrUrl) {
         for (const std::string& pageClass : PageClassesOfRole(kPreviewPageRole))
             if (auto* preview = dynamic_cast<IPreviewPage*>(OpenPage(pageClass))) {
@@ -389,10 +385,6 @@ bool TMainForm::FormCreate() {
             }
     };
     services.IsVisible = [this] { return isVisible(); };
-    services.RebuildVehicleTree = [this] {
-        if (auto* frame = dynamic_cast<ICategoriesFrame*>(GroupFrame("VehiclesGroup")))
-            frame->RebuildTree();
-    };
     services.ActivateNavigationGroup = [this](const std::string& group) { SetActiveNavigationGroup(group); };
     services.ApplySettings = [this] { ApplySettings(); };
     services.RefreshOpenPages = [this](const std::string& role) {
@@ -410,14 +402,6 @@ bool TMainForm::FormCreate() {
                     for (QWidget* child : page->findChildren<QWidget*>())
                         if (auto* view = dynamic_cast<IPendingEditsView*>(child))
                             view->HideEdit();
-    };
-    services.FillEmptyMakeList = [this] {
-        if (QComboBox* makes = VehicleBarList(TVehicleBarList::Make); makes && makes->count() == 0)
-            FillMakeCombo();
-    };
-    services.AddFavoriteNode = [this](ThvVehicleFavorite&) {
-        if (auto* frame = dynamic_cast<ICategoriesFrame*>(GroupFrame("FavoritesGroup")))
-            frame->RebuildTree();
     };
     FApplicationUi = std::make_unique<TShellApplicationUi>(
         this, [this] { return cxImages16; }, [this] { return cxImages32; });
@@ -487,7 +471,7 @@ bool TMainForm::FormCreate() {
         SplashStatus(nullptr, 100);
     }
     HandleShowVehicleSwitch();
-    StartExternalSelect(*this); // requests of other programs
+    RunShellHooks(TShellStep::StartedUp);
 
     FStartupComplete = true;
     return true;

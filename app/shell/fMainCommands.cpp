@@ -125,27 +125,14 @@ bool HasPrinter() {
 
 // --- commands that show a page or a navigation group
 
-void ShowGroup(TMainForm& form, const char* group) { form.SetActiveNavigationGroup(group); }
-
-void AddFavorite() {
-    ApplicationData->AddFavorite(ApplicationData->GetCurrentVehicle()->VehicleID, LoadedVehicleDescription());
-}
-
 void RegisterCommands(TMainForm& form) {
     TMainForm* window = &form;
     const auto always = [](QAction& action) { action.setEnabled(true); };
 
-    // --- file, favourites and history
+    // --- file and history
     On(
         form, "PrinterSetupAction", [window] { PrinterSetup(*window); },
         [](QAction& action) { action.setEnabled(HasPrinter()); });
-    On(
-        form, "AddFavoriteAction", [] { AddFavorite(); },
-        [](QAction& action) {
-            action.setEnabled(ApplicationData && ApplicationData->GetCurrentVehicle()->VehicleID >= 0);
-        });
-    On(
-        form, "OrganizeFavoritesAction", [window] { ShowGroup(*window, "FavoritesGroup"); }, always);
     On(
         form, "BackAction",
         [] {
@@ -228,8 +215,6 @@ void RegisterCommands(TMainForm& form) {
             action.setEnabled(CanAdmin());
             action.setChecked(window->LogPanelVisible());
         });
-    On(
-        form, "QuickSearchAction", [window] { window->PostMessage(WM_SHOWVEHICLEBAR); }, always);
 
     // --- help and support
     On(

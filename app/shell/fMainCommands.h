@@ -5,9 +5,7 @@
 // 0x807 to 0x809, 0x814; the scheduling desk handles 0x801 to 0x806).
 //
 // RegisterMainCommands attaches all of them to a main window (the window
-// calls it once while it is built); StartExternalSelect opens the local
-// socket through which other programs of the same user ask for a vehicle
-// (see docs/external-select.md), once the start-up has completed.
+// calls it once while it is built).
 //
 // The features' commands come with their contributions (app/shell/Modules.h);
 // what the shell's own commands need of the environment goes through
@@ -119,11 +117,6 @@ public:
 // favourites and recent-vehicle menus and the message handlers to the
 // window. Called once by the window while it is built.
 void RegisterMainCommands(TMainForm& form);
-// Opens the local socket for external vehicle requests (after the start-up
-// completed). False when another instance of the user holds it or it cannot
-// be opened; the program works on without it.
-bool StartExternalSelect(TMainForm& form);
-
 // Support mail: "mailto:" + Address + "?subject=" + the encoded subject +
 // "&body=" + the application data module's support-mail body, handed to the
 // desktop.

@@ -8,9 +8,9 @@
 // levels load themselves from the vehicle service the first time they are
 // needed; every entry carries its tree node. Choosing an entry refills the
 // lists below it down to the chassis, each set to its first entry. A
-// complete choice is announced on the dispatcher as message 10 (the
+// complete choice is announced on the dispatcher (kMsgVehicleSelected, the
 // window's own receiver as sender, so the window does not hear itself); a
-// vehicle selected elsewhere arrives as message 10 and is shown without a
+// vehicle selected elsewhere arrives as the same message and is shown without a
 // new announcement. The bar never loads a vehicle's content: Go does, by
 // selecting the chosen vehicle.
 //
@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/VehicleMessages.h"
 #include "app/shell/VehicleChoice.h"
 
 class QComboBox;
@@ -35,10 +36,6 @@ namespace torvane {
 
 class TMainForm;
 class hvVehicle2;
-
-// The dispatcher messages of the bar.
-inline constexpr std::int32_t kMsgVehicleSelected = 10;
-inline constexpr std::int32_t kMsgMakeVehiclesLoaded = 11;
 
 // The entry text of a chassis.
 const char* ChassisText(bool rightHandDrive);
@@ -62,7 +59,7 @@ public:
 
     // Every list's text is one of its entries.
     bool IsBarVehicleComplete() const;
-    // Announces the chosen vehicle (message 10) after copying it into the
+    // Announces the chosen vehicle (kMsgVehicleSelected) after copying it into the
     // selected vehicle; nothing while the bar is being set from a vehicle
     // or the choice is incomplete.
     void BroadcastBarVehicle();
@@ -72,7 +69,7 @@ public:
     // Trim Level and Chassis shown only with two or more entries.
     void UpdateOptionalCombos();
     void RepaintVehicleBars();
-    // Message 11: the models of Make changed; refilled when Make is the
+    // kMsgMakeVehiclesLoaded: the models of Make changed; refilled when Make is the
     // chosen make (without an announcement).
     void MakeVehiclesLoaded(ThvMake* make);
 

@@ -4,11 +4,11 @@
 
 #include "app/core/DesktopAlertItems.h"
 #include "app/core/VehicleContentListeners.h"
-#include "guide/core/uVehicleValues.h"
 #include "community/core/ForumWebSite.h"
 #include "community/core/hvCustomTopicList.h"
 #include "community/core/hvForumStructure.h"
-#include "guide/core/hvDiskCache.h"
+#include "guide/core/uVehicleValues.h"
+#include "utils/hvDiskCache.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "utils/kbxMiscFuncs.h"

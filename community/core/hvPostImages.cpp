@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "community/core/ForumWebSite.h"
-#include "guide/core/hvDiskCache.h"
 #include "platform/SysUtils.h"
 #include "platform/net/NetClient.h"
+#include "utils/hvDiskCache.h"
 
 namespace torvane {
 

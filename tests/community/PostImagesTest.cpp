@@ -8,8 +8,8 @@
 #include "community/core/hvForumThreads.h"
 #include "community/core/hvPostImages.h"
 #include "community/fThread.h"
-#include "guide/core/hvDiskCache.h"
 #include "tests/community/ForumViewsFixture.h"
+#include "utils/hvDiskCache.h"
 
 namespace torvane::test {
 namespace {

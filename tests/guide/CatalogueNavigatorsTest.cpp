@@ -14,15 +14,16 @@
 #include "community/fCommunityCategories.h"
 #include "content/fDocumentCategories.h"
 #include "content/fProductCategories.h"
-#include "guide/core/hvCategoryFavorites.h"
 #include "guide/core/hvVehicleFavorites.h"
 #include "guide/core/uInstallProjects.h"
+#include "guide/fAddFavorite.h"
 #include "guide/fInstallCategories.h"
 #include "guide/fVehicleFavorites.h"
 #include "solvers/fSolverCategories.h"
 #include "solvers/fSolvers.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/hvCategoryFavorites.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/widgets/QtText.h"
 
@@ -182,7 +183,8 @@ TEST_F(CatalogueNavigatorsTest, FavouritesRefuseADuplicateAndTheCommandsActOnThe
 
     // The same vehicle again: the message with the existing name, nothing added.
     dialogs_->Clear();
-    ApplicationData->AddFavorite(409, "2004 FORD F150");
+    ApplicationData->AddFavorite(409, "2004 FORD F150",
+                                 [](std::string& name) { return AskFavoriteNameInDialog(name); });
     EXPECT_EQ(favorites->Count(), 2);
     const std::vector<std::string> shown = dialogs_->Contents();
     EXPECT_NE(

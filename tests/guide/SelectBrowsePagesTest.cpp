@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/core/VehicleMessages.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridView.h"
@@ -214,7 +215,7 @@ TEST_F(SelectBrowsePagesTest, TheBrowsePageFollowsAVehicleChosenElsewhere) {
     hvVehicle2 vehicle;
     vehicle.GetMake()->Make = "JEEP";
     vehicle.VehicleID = 6666;
-    ApplicationData->GetMessageDispatcher()->Broadcast(10, &vehicle, nullptr);
+    ApplicationData->GetMessageDispatcher()->Broadcast(kMsgVehicleSelected, &vehicle, nullptr);
     EXPECT_EQ(page->MakeComboBox()->currentText(), "JEEP");
     const QModelIndex current = page->BrowseView()->currentIndex();
     EXPECT_EQ(current.siblingAtColumn(TVehicleBrowseModel::VehicleIdColumn).data().toInt(), 6666);

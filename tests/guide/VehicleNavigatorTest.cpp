@@ -20,8 +20,8 @@
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fCategoriesBase.h"
 #include "app/shell/fMain.h"
+#include "guide/GuideNodeKinds.h"
 #include "guide/core/hvAttributeStructure.h"
-#include "guide/core/hvCategoryFavorites.h"
 #include "guide/core/uInstallProjects.h"
 #include "guide/fDescriptionBase.h"
 #include "guide/fInfo.h"
@@ -33,6 +33,7 @@
 #include "tests/guide/CommonInstallsWait.h"
 #include "tests/guide/NavigationTestVehicles.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/hvCategoryFavorites.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -81,7 +82,7 @@ protected:
     QTreeWidgetItem* FindHorizontal(const QString& caption) {
         QTreeWidgetItem* found = nullptr;
         frame->CategoryTree()->ForEachItem([&](QTreeWidgetItem* node) {
-            if (!found && NodeKind(node) == TNodeKind::HorizontalCategory && node->text(0) == caption)
+            if (!found && NodeKind(node) == kHorizontalCategoryNode && node->text(0) == caption)
                 found = node;
         });
         return found;
@@ -126,7 +127,7 @@ TEST_F(VehicleNavigatorTest, FavouritesLiveUnderTheFramesKeyAndTheHintShowsWitho
     EXPECT_EQ(frame->NoFavLabel()->text(), "Drag Your Favorite Folders Here");
     // The warnings category is never listed.
     frame->CategoryTree()->ForEachItem([](QTreeWidgetItem* node) {
-        if (auto* category = NodeObjectAs<ThvAttributeCategory>(node, TNodeKind::AttributeCategory)) {
+        if (auto* category = NodeObjectAs<ThvAttributeCategory>(node, kAttributeCategoryNode)) {
             EXPECT_NE(category->CategoryId(), 254) << S(node->text(0));
         }
     });

@@ -1,8 +1,6 @@
 #pragma once
 // A user interface for the application data module that shows nothing and
-// records what it was asked to show: messages and desktop alerts. The name a
-// favourite is asked for is answered from FavoriteNameAnswer (none: cancel).
-#include <optional>
+// records what it was asked to show: messages and desktop alerts.
 #include <string>
 #include <vector>
 
@@ -19,21 +17,12 @@ public:
     };
 
     void ShowMessage(const std::string& text, TUiMessageKind /*kind*/) override { Messages.push_back(text); }
-    bool AskFavoriteName(std::string& name) override {
-        FavoriteNamesAsked.push_back(name);
-        if (!FavoriteNameAnswer)
-            return false;
-        name = *FavoriteNameAnswer;
-        return true;
-    }
     void ShowDesktopAlert(int index, const std::string& caption, const std::string& text) override {
         Alerts.push_back({index, caption, text});
     }
 
     std::vector<std::string> Messages;
     std::vector<TAlert> Alerts;
-    std::vector<std::string> FavoriteNamesAsked;
-    std::optional<std::string> FavoriteNameAnswer;
 };
 
 } // namespace torvane::test

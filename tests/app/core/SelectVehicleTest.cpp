@@ -7,7 +7,6 @@
 #include <set>
 
 #include "CoreSelectionFixture.h"
-#include "guide/core/uVehicleValues.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvCustomTopicList.h"
 #include "content/core/CatalogueManufacturers.h"
@@ -15,6 +14,7 @@
 #include "guide/core/hvAttributeValues.h"
 #include "guide/core/hvDocumentStructure.h"
 #include "guide/core/hvProductStructure.h"
+#include "guide/core/uVehicleValues.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"

@@ -11,10 +11,10 @@
 
 #include "OptionsFixture.h"
 #include "app/core/dmApplication.h"
-#include "guide/core/uManufacturerRanks.h"
 #include "app/options/fOptions.h"
 #include "app/options/fProductOptions.h"
 #include "guide/core/hvProductStructure.h"
+#include "guide/core/uManufacturerRanks.h"
 #include "platform/Registry.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 
 #include "SelectionFixture.h"
-#include "app/shell/fAddFavorite.h"
 #include "guide/core/hvVehicleFavorites.h"
+#include "guide/fAddFavorite.h"
 #include "platform/Registry.h"
 #include "utils/kbxHistory.h"
 
@@ -15,6 +15,8 @@ namespace {
 
 class HistoryFavoritesTest : public SelectionFixture {
 protected:
+    // The name asked in the "Add Favorite" dialog (answered by the test's hook).
+    static bool AskName(std::string& name) { return AskFavoriteNameInDialog(name); }
     std::vector<std::string> RecentTitles() {
         std::vector<std::string> titles;
         for (const TRecentVehicle& vehicle : Data().RecentVehicles())
@@ -47,17 +49,17 @@ TEST_F(HistoryFavoritesTest, AddFavoriteAsksForTheName) {
         form.NameEdit()->setText("Shop truck");
         return static_cast<int>(QDialog::Accepted);
     });
-    data.AddFavorite(409, kF150);
+    data.AddFavorite(409, kF150, AskName);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(proposed, kF150);
     EXPECT_EQ(data.GetFavorites()->Count(), 0);
-    data.AddFavorite(409, kF150);
+    data.AddFavorite(409, kF150, AskName);
     ASSERT_EQ(data.GetFavorites()->Count(), 1);
     EXPECT_EQ(data.GetFavorites()->GetItem(0)->Name(), "Shop truck");
     EXPECT_EQ(data.GetFavorites()->GetItem(0)->VehicleId(), 409);
 
     // Already a favourite: the message with its name, no dialog.
-    data.AddFavorite(409, "Another name");
+    data.AddFavorite(409, "Another name", AskName);
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(data.GetFavorites()->Count(), 1);
     ASSERT_EQ(dialogs_->Shown().size(), 1u);
@@ -76,7 +78,7 @@ TEST_F(HistoryFavoritesTest, FavoriteNamesWithQuotesAreDoubled) {
     ThvVehicleFavorite* favorite = data.GetFavorites()->Add();
     favorite->SetName("Bob's truck");
     favorite->SetVehicleId(917);
-    data.AddFavorite(917, "x");
+    data.AddFavorite(917, "x", AskName);
     const auto contents = dialogs_->Contents();
     EXPECT_NE(std::find(contents.begin(), contents.end(),
                         "The selected vehicle is already in your favorites as\r\n'Bob''s truck'"),

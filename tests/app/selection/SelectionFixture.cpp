@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "app/shell/fAddFavorite.h"
+#include "guide/fAddFavorite.h"
 #include "server/HomePages.h"
 
 namespace torvane::test {

@@ -9,8 +9,8 @@
 
 #include "SelectionFixture.h"
 #include "app/shell/fAbout.h"
-#include "app/shell/fAddFavorite.h"
 #include "app/shell/fUpdatedData.h"
+#include "guide/fAddFavorite.h"
 #include "remote/users/hvSessionManager.h"
 #include "tests/support/WidgetShot.h"
 

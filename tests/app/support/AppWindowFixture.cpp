@@ -22,7 +22,7 @@ void AppWindowFixture::SetUp() {
     // No login dialog is ever shown: the stored login is used, and a dialog
     // that would appear is cancelled.
     SetLoginFormHook([](TLoginForm&) { return static_cast<int>(QDialog::Rejected); });
-    RegisterNavigationViews();
+    RegisterGuideViews();
     RegisterSolverViews();
     RegisterCommunityViews();
     RegisterSchedulingModule();

@@ -7,9 +7,9 @@
 #include <map>
 #include <set>
 
-#include "guide/core/uManufacturerRanks.h"
 #include "content/core/uProductBrowse.h"
 #include "guide/core/hvProductStructure.h"
+#include "guide/core/uManufacturerRanks.h"
 #include "remote/common/hvCommon_Intf.h"
 
 namespace torvane {

@@ -20,7 +20,6 @@
 #include <filesystem>
 
 #include "app/core/dmApplication.h"
-#include "guide/core/uManufacturerRanks.h"
 #include "app/kit/GridView.h"
 #include "app/kit/PrintSystem.h"
 #include "app/kit/SearchBox.h"
@@ -30,6 +29,7 @@
 #include "content/fProducts.h"
 #include "guide/core/hvDocumentStructure.h"
 #include "guide/core/hvProductStructure.h"
+#include "guide/core/uManufacturerRanks.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/ExceptionChain.h"

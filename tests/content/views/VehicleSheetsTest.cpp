@@ -185,7 +185,7 @@ TEST_F(VehicleSheetsTest, ASubcategoryOpensInTheVehiclesNavigatorAndADocumentDoe
     emit grid->doubleClicked(row);
     QTreeWidgetItem* current = navigator->CategoryTree()->currentItem();
     ASSERT_NE(current, nullptr);
-    EXPECT_EQ(NodeObjectAs<ThvDocumentCategory>(current, TNodeKind::DocumentCategory), opened);
+    EXPECT_EQ(NodeObjectAs<ThvDocumentCategory>(current, kDocumentCategoryNode), opened);
     EXPECT_TRUE(current->isSelected());
 
     // The same for a product subcategory.
@@ -212,7 +212,7 @@ TEST_F(VehicleSheetsTest, ASubcategoryOpensInTheVehiclesNavigatorAndADocumentDoe
     emit productGrid->doubleClicked(productRow);
     current = navigator->CategoryTree()->currentItem();
     ASSERT_NE(current, nullptr);
-    EXPECT_EQ(NodeObjectAs<ThvProductCategory>(current, TNodeKind::ProductCategory), productOpened);
+    EXPECT_EQ(NodeObjectAs<ThvProductCategory>(current, kProductCategoryNode), productOpened);
 
     // A document row is the base's (the preview of its file, when it has
     // one): the navigator stays where it is.
@@ -232,3 +232,4 @@ TEST_F(VehicleSheetsTest, ASubcategoryOpensInTheVehiclesNavigatorAndADocumentDoe
 } // namespace torvane::test
 
 #include "VehicleSheetsTest.moc"
+#include "content/core/ContentNodeKinds.h"

@@ -45,6 +45,7 @@ inline constexpr int kExternalSelectRearmMs = 1000;
 std::optional<TExternalSelectRequest> ParseExternalSelectRequest(const std::string& line, std::string* error = nullptr);
 
 class TExternalSelectConnection;
+class TMainForm;
 
 class TExternalSelectServer : public QObject {
     Q_OBJECT
@@ -76,6 +77,7 @@ public:
 
 private:
     friend class TExternalSelectConnection;
+    class TMainForm;
 
     void Accept();
     void PauseAccepting(const std::string& reason);
@@ -92,5 +94,10 @@ private:
     bool busyLogged_ = false;    // logged once per time at the cap
     std::set<TExternalSelectConnection*> connections_;
 };
+
+// Opens the local socket for external vehicle requests (the guide's hook
+// once the start-up completed). False when another instance of the user
+// holds it or it cannot be opened; the program works on without it.
+bool StartExternalSelect(TMainForm& form);
 
 } // namespace torvane

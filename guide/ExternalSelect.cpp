@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "app/shell/fMain.h"
-#include "app/shell/fMainCommands.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "utils/ExceptionChain.h"

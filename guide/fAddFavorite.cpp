@@ -98,4 +98,13 @@ void TAddFavoriteForm::SetFavoriteName(const std::string& name) {
     NameEdit_->selectAll();
 }
 
+bool AskFavoriteNameInDialog(std::string& name, QWidget* popupParent) {
+    TAddFavoriteForm form(popupParent);
+    form.SetFavoriteName(name);
+    if (form.Execute() != QDialog::Accepted)
+        return false;
+    name = form.FavoriteName();
+    return true;
+}
+
 } // namespace torvane

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "guide/core/hvDiskCache.h"
 #include "platform/SysUtils.h"
 #include "tests/support/TestHome.h"
+#include "utils/hvDiskCache.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace fs = std::filesystem;

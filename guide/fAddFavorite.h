@@ -46,4 +46,8 @@ private:
 using TAddFavoriteFormHook = std::function<int(TAddFavoriteForm& form)>;
 TAddFavoriteFormHook SetAddFavoriteFormHook(TAddFavoriteFormHook hook);
 
+// Asks for a favourite's name in the dialog, starting from name; false when
+// cancelled (TApplicationData::AddFavorite's question).
+bool AskFavoriteNameInDialog(std::string& name, QWidget* popupParent = nullptr);
+
 } // namespace torvane

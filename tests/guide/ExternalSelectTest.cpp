@@ -14,9 +14,9 @@
 #include <cstring>
 #include <future>
 
-#include "CommandsFixture.h"
 #include "app/core/dmApplication.h"
-#include "app/shell/ExternalSelect.h"
+#include "guide/ExternalSelect.h"
+#include "tests/app/commands/CommandsFixture.h"
 
 namespace torvane::test {
 namespace {
