@@ -151,12 +151,12 @@ void BM_LayOutTabularGroups(benchmark::State& state) {
     GenerateVehicle(root->Categories(), values);
     const std::vector<TTabularGroupDef> groups = GenerateGroups(values);
     for (auto _ : state) {
-        TTabularAttributeTexts texts(World().Data->GetAttributeStructure()->Categories(),
-                                     [](const ThvAttribute& attribute) {
-                                         std::string text;
-                                         GetAttributeDisplayText(*World().Data->GetAttributeStructure(), attribute, text);
-                                         return text;
-                                     });
+        TTabularAttributeTexts texts(
+            World().Data->GetAttributeStructure()->Categories(), [](const ThvAttribute& attribute) {
+                std::string text;
+                GetAttributeDisplayText(*World().Data->GetAttributeStructure(), attribute, text);
+                return text;
+            });
         std::size_t rows = 0;
         for (const TTabularGroupDef& group : groups)
             rows += LayOutTabularGroup(group, texts, true).Rows.size();

@@ -599,7 +599,8 @@ void TAttributeInfoFrame::VehicleGridEdited(QTreeWidgetItem* item) {
         }
     } showStored{this, item, row};
     // A failed save is reported; the cell shows the stored value again.
-    SaveAttributeValue(*ApplicationData->GetAttributeStructure(), ApplicationData->CurrentVehicleId(), attribute, newText);
+    SaveAttributeValue(*ApplicationData->GetAttributeStructure(), ApplicationData->CurrentVehicleId(), attribute,
+                       newText);
 }
 
 void TAttributeInfoFrame::OpenImage(const TAttributeRow& row) {

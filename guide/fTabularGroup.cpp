@@ -42,7 +42,8 @@ ThvAttribute* FindLoadedAttribute(std::int32_t attributeId) {
 }
 
 bool IsImageAttributeCell(const ThvAttribute& attribute) {
-    const ThvAttributeType* type = FindAttributeType(*ApplicationData->GetAttributeStructure(), attribute.AttributeTypeId());
+    const ThvAttributeType* type =
+        FindAttributeType(*ApplicationData->GetAttributeStructure(), attribute.AttributeTypeId());
     return type && SameTextAscii(type->AttributeType(), "Image");
 }
 

@@ -114,12 +114,12 @@ void TTabularInfoFrame::LoadGroups(const std::vector<TTabularGroupDef>& groups) 
         FreeGroupFrames();
         return;
     }
-    TTabularAttributeTexts texts(ApplicationData->GetAttributeStructure()->Categories(),
-                                 [](const ThvAttribute& attribute) {
-                                     std::string text;
-                                     GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), attribute, text);
-                                     return text;
-                                 });
+    TTabularAttributeTexts texts(
+        ApplicationData->GetAttributeStructure()->Categories(), [](const ThvAttribute& attribute) {
+            std::string text;
+            GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), attribute, text);
+            return text;
+        });
     const bool suppressBlanks = ApplicationData->GetSuppressBlankValues();
     // The frames of the last vehicle take the new groups: making a frame
     // costs more than filling one.

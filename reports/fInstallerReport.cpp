@@ -236,9 +236,8 @@ void TInstallerReportFrame::ShowReport(bool chart, bool exportReport, TDateTime 
     {
         const TDisabledActiveWindow disabled;
         const TWaitScope wait;
-        std::unique_ptr<hvScheduledInstall5Array> installs = CallSchedulingService(
-            AppSessionManager(),
-            [&](IhvSchedulingServices& service, const std::string& session) {
+        std::unique_ptr<hvScheduledInstall5Array> installs =
+            CallSchedulingService(AppSessionManager(), [&](IhvSchedulingServices& service, const std::string& session) {
                 std::unique_ptr<hvScheduledInstall5Array> result;
                 service.GetScheduledInstalls5(session, fromDate, InstallerReportQueryEnd(toDate), result);
                 return result;

@@ -1,6 +1,6 @@
 // The line-item frame's stock check and barcode scans.
-#include "app/core/dmApplication.h"
 #include "app/core/AppServices.h"
+#include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/SysUtils.h"
 #include "sales/LineItemModel.h"

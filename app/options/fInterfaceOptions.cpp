@@ -114,9 +114,7 @@ bool TInterfaceOptionsFrame::SaveOptions() {
     return true;
 }
 
-void TInterfaceOptionsFrame::ResetPromptOverrides() {
-    PromptOverrides().Reset();
-}
+void TInterfaceOptionsFrame::ResetPromptOverrides() { PromptOverrides().Reset(); }
 
 bool TInterfaceOptionsFrame::IsModified() {
     TkbxSettings* settings = AppSettings();

@@ -51,7 +51,8 @@ void RegisterCatalogueManufacturers() {
     listener.ContentReceived = [](hvVehicle2& /*vehicle*/, hvVehicleResult12& values) {
         TCatalogueManufacturers& maps = CatalogueManufacturers();
         maps.GetVehicleCategoryManufacturers()->Assign(values.GetProductCategoryManufacturers());
-        maps.GetVehicleCategoryNonUniversalManufacturers()->Assign(values.GetProductCategoryNonUniversalManufacturers());
+        maps.GetVehicleCategoryNonUniversalManufacturers()->Assign(
+            values.GetProductCategoryNonUniversalManufacturers());
     };
     ContributeVehicleContentListener(std::move(listener));
 }

@@ -15,8 +15,7 @@ ThvAttributeType* FindAttributeType(const ThvAttributeStructure& Structure, std:
     return index < 0 ? nullptr : types.GetItem(index);
 }
 
-void GetAttributeDisplayText(const ThvAttributeStructure& Structure, const ThvAttribute& Attribute,
-                             std::string& Text) {
+void GetAttributeDisplayText(const ThvAttributeStructure& Structure, const ThvAttribute& Attribute, std::string& Text) {
     Text = Trim(Attribute.LocalValue());
     if (Text.empty())
         Text = Trim(Attribute.Value());

@@ -17,8 +17,7 @@ ThvAttributeType* FindAttributeType(const ThvAttributeStructure& Structure, std:
 // The company's value, else the value, else the attribute's default, else its
 // type's default, trimmed; an image's text stands for the link, and a "No"
 // of a yes-no or locale type shows as nothing.
-void GetAttributeDisplayText(const ThvAttributeStructure& Structure, const ThvAttribute& Attribute,
-                             std::string& Text);
+void GetAttributeDisplayText(const ThvAttributeStructure& Structure, const ThvAttribute& Attribute, std::string& Text);
 
 // Stores an edited value of the vehicle for everyone (edit right) or for the
 // company (local right) through the structure's session; a text that differs

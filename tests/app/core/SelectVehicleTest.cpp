@@ -134,7 +134,8 @@ TEST_F(SelectVehicleTest, OneCallLoadsAndMergesTheVehicle) {
         EXPECT_EQ(category->Documents().GetItem(index)->VehicleId(), 409);
     }
     EXPECT_EQ(CommunityData().GetTopicSearchResults()->GetCount(), expected->GetForumTopics()->Count());
-    EXPECT_EQ(CatalogueManufacturers().GetVehicleCategoryManufacturers()->Count(), expected->GetProductCategoryManufacturers()->Count());
+    EXPECT_EQ(CatalogueManufacturers().GetVehicleCategoryManufacturers()->Count(),
+              expected->GetProductCategoryManufacturers()->Count());
 }
 
 TEST_F(SelectVehicleTest, AnotherVehicleReplacesValuesAndMarks) {
