@@ -3,12 +3,14 @@
 #include "ContentModule.h"
 
 #include "content/ContentViews.h"
+#include "content/core/CatalogueManufacturers.h"
 #include "content/core/dmDataAbstract.h"
 
 namespace torvane {
 
 void RegisterContentModule() {
     RegisterContentData();
+    RegisterCatalogueManufacturers();
     RegisterContentViews();
 }
 

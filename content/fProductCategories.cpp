@@ -6,6 +6,7 @@
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fMain.h"
 #include "content/VehicleMarkedLoad.h"
+#include "content/core/CatalogueManufacturers.h"
 #include "content/fProducts.h"
 #include "navigation/core/hvCategoryFavorites.h"
 #include "navigation/core/hvProductStructure.h"
@@ -70,11 +71,11 @@ bool TProductCategoriesFrame::IsManufacturerChecked(std::int32_t manufacturerId)
 }
 
 bool TProductCategoriesFrame::HasCheckedManufacturer(const ThvProductCategory& category) {
-    return HasChecked(category, ApplicationData->GetProductCategoryNonUniversalManufacturers());
+    return HasChecked(category, CatalogueManufacturers().GetProductCategoryNonUniversalManufacturers());
 }
 
 bool TProductCategoriesFrame::HasCheckedManufacturerAll(const ThvProductCategory& category) {
-    return HasChecked(category, ApplicationData->GetProductCategoryManufacturers());
+    return HasChecked(category, CatalogueManufacturers().GetProductCategoryManufacturers());
 }
 
 bool TProductCategoriesFrame::HasChecked(const ThvProductCategory& category, hvIntegerIntegerArrayArray* map) {

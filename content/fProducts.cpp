@@ -10,6 +10,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
 #include "content/BrowseGridModels.h"
+#include "content/core/CatalogueManufacturers.h"
 #include "content/fProductDetails.h"
 #include "navigation/core/hvDocumentPaths.h"
 #include "navigation/core/hvProductStructure.h"
@@ -67,11 +68,11 @@ TProductVisibility TProductsBase::Visibility(std::int32_t VehicleId) const {
     TkbxSettings* ranks = ApplicationData->GetRankSettings();
     settings.ManufacturerChecked = [ranks](std::int32_t id) { return ranks->ReadBool(RankCheckValueName(id), true); };
     if (VehicleId == kNoVehicleFilter) {
-        settings.NonUniversalMap = ApplicationData->GetProductCategoryNonUniversalManufacturers();
-        settings.AllProductsMap = ApplicationData->GetProductCategoryManufacturers();
+        settings.NonUniversalMap = CatalogueManufacturers().GetProductCategoryNonUniversalManufacturers();
+        settings.AllProductsMap = CatalogueManufacturers().GetProductCategoryManufacturers();
     } else {
-        settings.NonUniversalMap = ApplicationData->GetVehicleCategoryNonUniversalManufacturers();
-        settings.AllProductsMap = ApplicationData->GetVehicleCategoryManufacturers();
+        settings.NonUniversalMap = CatalogueManufacturers().GetVehicleCategoryNonUniversalManufacturers();
+        settings.AllProductsMap = CatalogueManufacturers().GetVehicleCategoryManufacturers();
     }
     return TProductVisibility(std::move(settings));
 }

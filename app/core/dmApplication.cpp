@@ -355,10 +355,6 @@ TApplicationData::~TApplicationData() {
     FDocumentCategories.reset();
     FAttributeStructure.reset();
     FPromptOverrides.reset();
-    FVehicleCategoryNonUniversalManufacturers.reset();
-    FVehicleCategoryManufacturers.reset();
-    FProductCategoryNonUniversalManufacturers.reset();
-    FProductCategoryManufacturers.reset();
     FSelectedVehicle.reset();
     FDispatcher.reset();
     FHistory.reset();
@@ -516,30 +512,6 @@ hvVehicle2* TApplicationData::GetSelectedVehicle() {
         FSelectedVehicle->VehicleID = -1;
     }
     return FSelectedVehicle.get();
-}
-
-hvIntegerIntegerArrayArray* TApplicationData::GetProductCategoryManufacturers() {
-    if (!FProductCategoryManufacturers)
-        FProductCategoryManufacturers = std::make_unique<hvIntegerIntegerArrayArray>();
-    return FProductCategoryManufacturers.get();
-}
-
-hvIntegerIntegerArrayArray* TApplicationData::GetProductCategoryNonUniversalManufacturers() {
-    if (!FProductCategoryNonUniversalManufacturers)
-        FProductCategoryNonUniversalManufacturers = std::make_unique<hvIntegerIntegerArrayArray>();
-    return FProductCategoryNonUniversalManufacturers.get();
-}
-
-hvIntegerIntegerArrayArray* TApplicationData::GetVehicleCategoryManufacturers() {
-    if (!FVehicleCategoryManufacturers)
-        FVehicleCategoryManufacturers = std::make_unique<hvIntegerIntegerArrayArray>();
-    return FVehicleCategoryManufacturers.get();
-}
-
-hvIntegerIntegerArrayArray* TApplicationData::GetVehicleCategoryNonUniversalManufacturers() {
-    if (!FVehicleCategoryNonUniversalManufacturers)
-        FVehicleCategoryNonUniversalManufacturers = std::make_unique<hvIntegerIntegerArrayArray>();
-    return FVehicleCategoryNonUniversalManufacturers.get();
 }
 
 bool TApplicationData::GetShowUniversalProducts() { return GetSettings()->ReadBool("UniversalProducts", false); }

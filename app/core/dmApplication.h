@@ -32,7 +32,6 @@ class ThvMessageDispatcher;
 class ThvSessionManager;
 class ThvVehicleList;
 class hvVehicle2;
-class hvIntegerIntegerArrayArray;
 class ThvAttributeStructure;
 class ThvDocumentCategoryList;
 class ThvProductCategoryList;
@@ -191,10 +190,6 @@ public:
     ThvDiskCache* GetDiskCache();
     hvVehicle2* GetCurrentVehicle();
     hvVehicle2* GetSelectedVehicle();
-    hvIntegerIntegerArrayArray* GetProductCategoryManufacturers();
-    hvIntegerIntegerArrayArray* GetProductCategoryNonUniversalManufacturers();
-    hvIntegerIntegerArrayArray* GetVehicleCategoryManufacturers();
-    hvIntegerIntegerArrayArray* GetVehicleCategoryNonUniversalManufacturers();
     // The scheduling data module (always present after creation).
     ISchedulingData* GetSchedulingData() const { return FSchedulingData.get(); }
     // The state of type T a feature keeps with this module, created (from
@@ -309,8 +304,8 @@ public:
     const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
 
     // --- content structures and their cache ("Structure/<Name>.xml")
-    // Fills the three trees (cache or server) and the catalogue's
-    // manufacturer maps once per run.
+    // Fills the three trees (cache or server) once per run and hands the
+    // structure answer to the content listeners (VehicleContentListeners.h).
     void LoadStructure();
     bool IsAttributeCacheCurrent();
     bool IsDocumentCacheCurrent();
@@ -397,10 +392,6 @@ private:
     std::unique_ptr<hvVehicle2> FSelectedVehicle;
     bool FDefaultsRestored = false;
     std::uint32_t FCommandLineFlags = 0;
-    std::unique_ptr<hvIntegerIntegerArrayArray> FProductCategoryManufacturers;
-    std::unique_ptr<hvIntegerIntegerArrayArray> FProductCategoryNonUniversalManufacturers;
-    std::unique_ptr<hvIntegerIntegerArrayArray> FVehicleCategoryManufacturers;
-    std::unique_ptr<hvIntegerIntegerArrayArray> FVehicleCategoryNonUniversalManufacturers;
     std::unique_ptr<TPromptOverrideList> FPromptOverrides;
     bool FVehicleLoaded = false;
     std::shared_ptr<ThvAttributeStructure> FAttributeStructure;

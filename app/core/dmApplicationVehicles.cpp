@@ -218,7 +218,8 @@ void TApplicationData::MergeVehicleValues(hvVehicleResult12& Values) {
     // product-service call (none when every one is there).
     GetManufacturers()->AddMissing(manufacturerIds);
 
-    // What the features keep of the vehicle (the forum's topics).
+    // What the features keep of the vehicle (the forum's topics, the
+    // catalogue's manufacturer maps).
     for (const TVehicleContentListener& listener : ContributedVehicleContentListeners())
         if (listener.ContentReceived)
             listener.ContentReceived(*current, Values);
@@ -249,10 +250,6 @@ void TApplicationData::MergeVehicleValues(hvVehicleResult12& Values) {
         document->SetVehicleId(FCurrentVehicleId);
         category->SetHasVehicleDocuments(1);
     }
-
-    // The vehicle's manufacturer maps, as the server sent them.
-    GetVehicleCategoryManufacturers()->Assign(Values.GetProductCategoryManufacturers());
-    GetVehicleCategoryNonUniversalManufacturers()->Assign(Values.GetProductCategoryNonUniversalManufacturers());
 
     FVehicleLoaded = true;
 }
@@ -505,8 +502,11 @@ void TApplicationData::LoadStructure() {
         tree->GetItem(0)->Categories().LoadFromArray(*result->GetProductCategories());
         SaveProductStructure();
     }
-    GetProductCategoryManufacturers()->Assign(result->GetProductCategoryManufacturers());
-    GetProductCategoryNonUniversalManufacturers()->Assign(result->GetProductCategoryNonUniversalManufacturers());
+    // What the features keep of the structures (the catalogue's manufacturer
+    // maps).
+    for (const TVehicleContentListener& listener : ContributedVehicleContentListeners())
+        if (listener.StructuresReceived)
+            listener.StructuresReceived(*result);
     PruneStructures();
     request.reset();
     FStructureLoaded = true;

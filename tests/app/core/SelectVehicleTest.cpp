@@ -10,6 +10,7 @@
 #include "app/core/uVehicleValues.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvCustomTopicList.h"
+#include "content/core/CatalogueManufacturers.h"
 #include "navigation/core/hvAttributeStructure.h"
 #include "navigation/core/hvDocumentStructure.h"
 #include "navigation/core/hvProductStructure.h"
@@ -27,8 +28,12 @@ namespace {
 
 class SelectVehicleTest : public CoreSelectionFixture {
 protected:
-    // The community keeps the vehicle's forum topics.
-    SelectVehicleTest() { RegisterCommunityData(); }
+    // The community keeps the vehicle's forum topics, the catalogue its
+    // manufacturer maps.
+    SelectVehicleTest() {
+        RegisterCommunityData();
+        RegisterCatalogueManufacturers();
+    }
     ThvAttribute* Attribute(std::int32_t id) { return Data().GetAttributeStructure()->Categories().FindAttribute(id); }
     // What the server answers for the vehicle (asked directly, as the module
     // asks for it).
@@ -128,7 +133,7 @@ TEST_F(SelectVehicleTest, OneCallLoadsAndMergesTheVehicle) {
         EXPECT_EQ(category->Documents().GetItem(index)->VehicleId(), 409);
     }
     EXPECT_EQ(CommunityData().GetTopicSearchResults()->GetCount(), expected->GetForumTopics()->Count());
-    EXPECT_EQ(data.GetVehicleCategoryManufacturers()->Count(), expected->GetProductCategoryManufacturers()->Count());
+    EXPECT_EQ(CatalogueManufacturers().GetVehicleCategoryManufacturers()->Count(), expected->GetProductCategoryManufacturers()->Count());
 }
 
 TEST_F(SelectVehicleTest, AnotherVehicleReplacesValuesAndMarks) {

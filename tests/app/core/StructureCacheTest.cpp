@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "CoreSelectionFixture.h"
+#include "content/core/CatalogueManufacturers.h"
 #include "navigation/core/hvAttributeStructure.h"
 #include "navigation/core/hvDocumentStructure.h"
 #include "navigation/core/hvProductStructure.h"
@@ -34,6 +35,8 @@ class StructureCacheTest : public CoreSelectionFixture {
 protected:
     void SetUp() override {
         CoreSelectionFixture::SetUp();
+        // The catalogue keeps the manufacturer maps of the structure answer.
+        RegisterCatalogueManufacturers();
         // Records what each structure request asks for (the server's own
         // answer, without its session check).
         Dispatcher().RegisterOperation(server::kVehicleServiceName, "GetMultipleStructures4",
@@ -286,7 +289,7 @@ TEST_F(StructureCacheTest, EmptyCategoriesArePruned) {
     ASSERT_GT(products.GetCount(), 0);
     for (int i = 0; i < products.GetCount(); ++i)
         EXPECT_TRUE(filledProducts(*products.GetItem(i))) << products.GetItem(i)->Category();
-    EXPECT_GT(data.GetProductCategoryManufacturers()->Count(), 0);
+    EXPECT_GT(CatalogueManufacturers().GetProductCategoryManufacturers()->Count(), 0);
 }
 
 } // namespace
