@@ -213,7 +213,7 @@ const std::string& TThreadFrame::ThreadViewerImageRequest(const std::string& Src
     if (!ApplicationData)
         return ImageStream;
     if (!FImageLoader)
-        FImageLoader = std::make_unique<ThvPostImageLoader>(*ApplicationData->GetDiskCache());
+        FImageLoader = std::make_unique<ThvPostImageLoader>(*CommunityData().GetDiskCache());
     FImageLoader->Load(Src, ImageStream);
     return ImageStream;
 }

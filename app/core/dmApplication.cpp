@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "app/core/AppMessages.h"
-#include "navigation/core/hvDiskCache.h"
 #include "navigation/core/hvDocumentPaths.h"
 #include "navigation/core/hvVehicleFavorites.h"
 #include "platform/Paths.h"
@@ -314,10 +313,6 @@ TApplicationData::~TApplicationData() {
     }
     if (!keepStored) {
         try {
-            GetDiskCache()->Save();
-        } catch (...) {
-        }
-        try {
             GetFavorites()->Save();
         } catch (...) {
         }
@@ -344,7 +339,6 @@ TApplicationData::~TApplicationData() {
     FSettings.reset();
     FRankSettings.reset();
     RemoveTimingHooks();
-    FDiskCache.reset();
     FFavorites.reset();
     // The features' state may refer to the session and the structures.
     FFeatureStates.clear();
@@ -485,17 +479,6 @@ TPromptOverrideList* TApplicationData::GetPromptOverrides() {
         FPromptOverrides->SetKeyPath(kApplicationKey);
     }
     return FPromptOverrides.get();
-}
-
-ThvDiskCache* TApplicationData::GetDiskCache() {
-    if (!FDiskCache) {
-        FDiskCache = std::make_unique<ThvDiskCache>();
-        FDiskCache->SetFolder(GetCacheFolder());
-        FDiskCache->SetIndexFileName("cache.dat");
-        FDiskCache->SetCapacity(250);
-        FDiskCache->Load();
-    }
-    return FDiskCache.get();
 }
 
 hvVehicle2* TApplicationData::GetCurrentVehicle() {

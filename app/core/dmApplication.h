@@ -37,7 +37,6 @@ class ThvDocumentCategoryList;
 class ThvProductCategoryList;
 class ThvManufacturerList;
 class ThvDocumentPaths;
-class ThvDiskCache;
 class ThvVehicleFavoriteList;
 class TROMessage;
 class TXObject;
@@ -187,7 +186,6 @@ public:
     ThvVehicleFavoriteList* GetFavorites();
     TkbxHistory* GetHistory();
     TPromptOverrideList* GetPromptOverrides();
-    ThvDiskCache* GetDiskCache();
     hvVehicle2* GetCurrentVehicle();
     hvVehicle2* GetSelectedVehicle();
     // The scheduling data module (always present after creation).
@@ -401,7 +399,6 @@ private:
     std::unique_ptr<ThvDocumentPaths> FDocumentPaths;
     std::shared_ptr<ThvVehicleList> FVehicleList;
     std::unique_ptr<ThvVehicleFavoriteList> FFavorites;
-    std::unique_ptr<ThvDiskCache> FDiskCache;
     std::vector<std::unique_ptr<ThvProduct>> FVehicleProducts;
     std::vector<std::unique_ptr<TFeatureState>> FFeatureStates;
 

@@ -8,6 +8,7 @@
 #include "community/core/ForumWebSite.h"
 #include "community/core/hvCustomTopicList.h"
 #include "community/core/hvForumStructure.h"
+#include "navigation/core/hvDiskCache.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
 #include "utils/kbxMiscFuncs.h"
@@ -24,7 +25,26 @@ bool ContainsText(const std::string& upperText, const std::string& where) {
 
 TCommunityData::TCommunityData(TApplicationData& owner) : FOwner(owner) {}
 
-TCommunityData::~TCommunityData() = default;
+TCommunityData::~TCommunityData() {
+    if (FDiskCache && !FOwner.StartupFailed()) {
+        try {
+            FDiskCache->Save();
+        } catch (...) {
+            // A cache that cannot be written is only lost.
+        }
+    }
+}
+
+ThvDiskCache* TCommunityData::GetDiskCache() {
+    if (!FDiskCache) {
+        FDiskCache = std::make_unique<ThvDiskCache>();
+        FDiskCache->SetFolder(FOwner.GetCacheFolder());
+        FDiskCache->SetIndexFileName("cache.dat");
+        FDiskCache->SetCapacity(250);
+        FDiskCache->Load();
+    }
+    return FDiskCache.get();
+}
 
 ThvForumStructure* TCommunityData::GetForumStructure() {
     if (!FForumStructure) {

@@ -1,8 +1,8 @@
 #pragma once
 // TCommunityData: the community's state, kept with the application data
 // module for its lifetime (CommunityData()): the forum tree, the current
-// vehicle's forum topics and the views that show them, and the forum
-// messages of the application's dispatcher. Loading a vehicle fills the
+// vehicle's forum topics and the views that show them, the disk cache of the
+// posts' pictures, and the forum messages of the application's dispatcher. Loading a vehicle fills the
 // topic list in the same call that loads the rest of its content
 // (RegisterCommunityData contributes the listener and the forum alert).
 //
@@ -17,6 +17,7 @@
 
 namespace torvane {
 
+class ThvDiskCache;
 class ThvForumStructure;
 class ThvTopicSearchResults;
 class ThvTopic;
@@ -61,6 +62,10 @@ public:
     ThvForumStructure* GetForumStructure();
     // The current vehicle's forum topics.
     ThvTopicSearchResults* GetTopicSearchResults();
+    // The disk cache of the posts' pictures ("cache.dat" in the cache
+    // folder, 250 files), loaded on first use and saved when the state is
+    // freed, unless the start-up failed.
+    ThvDiskCache* GetDiskCache();
 
     // The views told before and after the vehicle's topic list is refilled
     // (not owned; a view removes itself before it is freed).
@@ -80,6 +85,7 @@ private:
     TApplicationData& FOwner;
     std::unique_ptr<ThvForumStructure> FForumStructure;
     std::unique_ptr<ThvTopicSearchResults> FTopicSearchResults;
+    std::unique_ptr<ThvDiskCache> FDiskCache;
     std::vector<IVehicleTopicsView*> FVehicleTopicsViews;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/dmApplication.h"
+#include "community/core/dmCommunity.h"
 #include "community/core/hvForumThreads.h"
 #include "community/core/hvPostImages.h"
 #include "community/fThread.h"
@@ -32,11 +33,11 @@ TEST_F(PostImages, APictureShownTwiceIsFetchedOnce) {
                                           QUrl(QString::fromStdString(SiteAddress("/uploads/f150-bezel.jpg"))))
                                .value<QImage>();
     EXPECT_EQ(picture.width(), 320);
-    EXPECT_FALSE(ApplicationData->GetDiskCache()->Get(SiteAddress("/uploads/f150-bezel.jpg")).empty());
+    EXPECT_FALSE(CommunityData().GetDiskCache()->Get(SiteAddress("/uploads/f150-bezel.jpg")).empty());
 }
 
 TEST_F(PostImages, WhatCannotBeFetchedGivesNoPicture) {
-    ThvPostImageLoader loader(*ApplicationData->GetDiskCache());
+    ThvPostImageLoader loader(*CommunityData().GetDiskCache());
     loader.TransferTimeoutMs = 600;
     std::string stream = "left over";
     struct TCase {
@@ -53,7 +54,7 @@ TEST_F(PostImages, WhatCannotBeFetchedGivesNoPicture) {
         if (c.path) {
             EXPECT_EQ(SiteRequests(c.path), 1) << c.address;
         }
-        EXPECT_TRUE(ApplicationData->GetDiskCache()->Get(c.address).empty()) << c.address;
+        EXPECT_TRUE(CommunityData().GetDiskCache()->Get(c.address).empty()) << c.address;
     }
     // A working picture still comes through the same loader afterwards.
     EXPECT_TRUE(loader.Load(SiteAddress("/smileys/smile.gif"), stream));
@@ -61,7 +62,7 @@ TEST_F(PostImages, WhatCannotBeFetchedGivesNoPicture) {
 }
 
 TEST_F(PostImages, PicturesOutsideTheForumSiteComeOnlyFromPublicHosts) {
-    ThvPostImageLoader loader(*ApplicationData->GetDiskCache());
+    ThvPostImageLoader loader(*CommunityData().GetDiskCache());
     loader.ConnectTimeoutMs = 500;
     loader.TransferTimeoutMs = 1000;
     const std::string port = std::to_string(Port());
