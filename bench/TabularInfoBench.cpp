@@ -20,6 +20,7 @@
 #include "app/core/dmApplication.h"
 #include "navigation/TabularGroupContent.h"
 #include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvAttributeValues.h"
 #include "navigation/fTabularGroup.h"
 #include "navigation/fTabularInfo.h"
 #include "support/BenchApplication.h"
@@ -150,12 +151,12 @@ void BM_LayOutTabularGroups(benchmark::State& state) {
     GenerateVehicle(root->Categories(), values);
     const std::vector<TTabularGroupDef> groups = GenerateGroups(values);
     for (auto _ : state) {
-        TTabularAttributeTexts texts(World().Data->GetAttributeStructure()->Categories(),
-                                     [](const ThvAttribute& attribute) {
-                                         std::string text;
-                                         World().Data->GetAttributeDisplayText(attribute, text);
-                                         return text;
-                                     });
+        TTabularAttributeTexts texts(
+            World().Data->GetAttributeStructure()->Categories(), [](const ThvAttribute& attribute) {
+                std::string text;
+                GetAttributeDisplayText(*World().Data->GetAttributeStructure(), attribute, text);
+                return text;
+            });
         std::size_t rows = 0;
         for (const TTabularGroupDef& group : groups)
             rows += LayOutTabularGroup(group, texts, true).Rows.size();

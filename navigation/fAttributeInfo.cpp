@@ -32,6 +32,7 @@
 #include "content/core/dmDataAbstract.h"
 #include "navigation/AttributeEditors.h"
 #include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvAttributeValues.h"
 #include "navigation/core/hvDocumentPaths.h"
 #include "navigation/core/hvProductStructure.h"
 #include "navigation/fVehicleCategories.h"
@@ -86,7 +87,8 @@ TRights UserRights() {
 }
 
 ThvAttributeType* TypeOf(const ThvAttribute& attribute) {
-    return ApplicationData ? ApplicationData->FindAttributeType(attribute.AttributeTypeId()) : nullptr;
+    return ApplicationData ? FindAttributeType(*ApplicationData->GetAttributeStructure(), attribute.AttributeTypeId())
+                           : nullptr;
 }
 
 bool IsImageAttributeRow(const ThvAttribute& attribute) {
@@ -97,7 +99,7 @@ bool IsImageAttributeRow(const ThvAttribute& attribute) {
 std::string DisplayText(const ThvAttribute& attribute) {
     std::string text;
     if (ApplicationData)
-        ApplicationData->GetAttributeDisplayText(attribute, text);
+        GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), attribute, text);
     else
         text = attribute.ShownText();
     return text;
@@ -596,7 +598,8 @@ void TAttributeInfoFrame::VehicleGridEdited(QTreeWidgetItem* item) {
         }
     } showStored{this, item, row};
     // A failed save is reported; the cell shows the stored value again.
-    ApplicationData->SaveAttributeValue(attribute, newText);
+    SaveAttributeValue(*ApplicationData->GetAttributeStructure(), ApplicationData->CurrentVehicleId(), attribute,
+                       newText);
 }
 
 void TAttributeInfoFrame::OpenImage(const TAttributeRow& row) {

@@ -22,6 +22,7 @@
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
 #include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvAttributeValues.h"
 #include "navigation/core/hvDocumentPaths.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
@@ -41,7 +42,8 @@ ThvAttribute* FindLoadedAttribute(std::int32_t attributeId) {
 }
 
 bool IsImageAttributeCell(const ThvAttribute& attribute) {
-    const ThvAttributeType* type = ApplicationData->FindAttributeType(attribute.AttributeTypeId());
+    const ThvAttributeType* type =
+        FindAttributeType(*ApplicationData->GetAttributeStructure(), attribute.AttributeTypeId());
     return type && SameTextAscii(type->AttributeType(), "Image");
 }
 

@@ -14,6 +14,7 @@
 #include "content/core/dmDataAbstract.h"
 #include "navigation/TabularReportLink.h"
 #include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvAttributeValues.h"
 #include "navigation/fTabularGroup.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
@@ -113,12 +114,12 @@ void TTabularInfoFrame::LoadGroups(const std::vector<TTabularGroupDef>& groups) 
         FreeGroupFrames();
         return;
     }
-    TTabularAttributeTexts texts(ApplicationData->GetAttributeStructure()->Categories(),
-                                 [](const ThvAttribute& attribute) {
-                                     std::string text;
-                                     ApplicationData->GetAttributeDisplayText(attribute, text);
-                                     return text;
-                                 });
+    TTabularAttributeTexts texts(
+        ApplicationData->GetAttributeStructure()->Categories(), [](const ThvAttribute& attribute) {
+            std::string text;
+            GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), attribute, text);
+            return text;
+        });
     const bool suppressBlanks = ApplicationData->GetSuppressBlankValues();
     // The frames of the last vehicle take the new groups: making a frame
     // costs more than filling one.

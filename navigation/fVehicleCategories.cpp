@@ -13,6 +13,7 @@
 #include "community/core/dmCommunity.h"
 #include "community/core/hvCustomTopicList.h"
 #include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvAttributeValues.h"
 #include "navigation/core/hvCategoryFavorites.h"
 #include "navigation/core/hvDocumentStructure.h"
 #include "navigation/core/hvProductStructure.h"
@@ -247,7 +248,7 @@ bool TVehicleCategoriesFrame::CategoryHasValue(const ThvAttributeCategory& categ
 bool TVehicleCategoriesFrame::GroupHasValue(const TAttributeContainer& group) {
     std::string text;
     for (int i = 0; i < group.Attributes().GetCount(); ++i) {
-        ApplicationData->GetAttributeDisplayText(*group.Attributes().GetItem(i), text);
+        GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), *group.Attributes().GetItem(i), text);
         if (!text.empty())
             return true;
     }

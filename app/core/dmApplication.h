@@ -40,8 +40,6 @@ class ThvDocumentPaths;
 class ThvVehicleFavoriteList;
 class TROMessage;
 class TXObject;
-class ThvAttribute;
-class ThvAttributeType;
 class ThvProduct;
 class ThvVehicleFavorite;
 class hvVehicle;
@@ -293,11 +291,6 @@ public:
     void GetVehicleDescription(std::int32_t VehicleId, std::string& Text);
     // The loaded vehicle's title.
     void GetVehicleTitle(std::string& Text);
-    // Stores an edited value for everyone (edit right) or for the company
-    // (local right).
-    void SaveAttributeValue(ThvAttribute& Attribute, const std::string& Text);
-    ThvAttributeType* FindAttributeType(std::int32_t AttributeTypeId);
-    void GetAttributeDisplayText(const ThvAttribute& Attribute, std::string& Text);
     // Copies of the loaded vehicle's products, in the order received.
     const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
 

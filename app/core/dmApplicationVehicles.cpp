@@ -296,51 +296,6 @@ void TApplicationData::GetVehicleTitle(std::string& Text) {
     Text = FormatVehicleTitleText(*vehicle, vehicle->RightHandDrive);
 }
 
-void TApplicationData::SaveAttributeValue(ThvAttribute& Attribute, const std::string& Text) {
-    ThvSessionManager* session = GetSessionManager();
-    hvLoginResult17* rights = session->LoginResult();
-    if (rights->CanEdit && !SameTextAscii(Text, Attribute.Value())) {
-        const TWaitScope wait;
-        const std::string sessionId = session->GetSessionID();
-        CreateVehicleService(*session)->SetAttributeValue(sessionId, FCurrentVehicleId, Attribute.AttributeId(), Text);
-        Attribute.SetValue(Text);
-        return;
-    }
-    if (rights->CanLocal && !SameTextAscii(Text, Attribute.LocalValue()) &&
-        (!SameTextAscii(Text, Attribute.Value()) || !Attribute.LocalValue().empty())) {
-        const std::string local = SameTextAscii(Text, Attribute.Value()) ? std::string() : Text;
-        const std::string sessionId = session->GetSessionID();
-        CreateVehicleService(*session)->SetLocalAttributeValue(sessionId, FCurrentVehicleId, Attribute.AttributeId(),
-                                                               local);
-        Attribute.SetLocalValue(local);
-    }
-}
-
-ThvAttributeType* TApplicationData::FindAttributeType(std::int32_t AttributeTypeId) {
-    ThvAttributeTypeList& types = GetAttributeStructure()->AttributeTypes();
-    const int index = types.IndexOfId(AttributeTypeId);
-    return index < 0 ? nullptr : types.GetItem(index);
-}
-
-void TApplicationData::GetAttributeDisplayText(const ThvAttribute& Attribute, std::string& Text) {
-    Text = Trim(Attribute.LocalValue());
-    if (Text.empty())
-        Text = Trim(Attribute.Value());
-    ThvAttributeType* type = FindAttributeType(Attribute.AttributeTypeId());
-    if (Text.empty()) {
-        Text = Trim(Attribute.DefaultValue());
-        if (Text.empty() && type)
-            Text = type->DefaultValue();
-    }
-    if (Text.empty() || !type)
-        return;
-    if (SameTextAscii(type->AttributeType(), "Image"))
-        Text = "Click to view image";
-    else if ((SameTextAscii(type->AttributeType(), "Boolean") || SameTextAscii(type->AttributeType(), "Locale")) &&
-             SameTextAscii(Text, "No"))
-        Text.clear();
-}
-
 // --- content structures and their cache ---------------------------------------------------
 
 std::string TApplicationData::GetStructureFileName(const std::string& Name) {

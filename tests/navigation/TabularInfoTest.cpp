@@ -34,6 +34,7 @@
 #include "navigation/TabularGroupContent.h"
 #include "navigation/TabularReportLink.h"
 #include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvAttributeValues.h"
 #include "navigation/fTabularGroup.h"
 #include "navigation/fTabularInfo.h"
 #include "server/DocumentsHost.h"
@@ -198,7 +199,7 @@ protected:
         EXPECT_NE(attribute, nullptr) << attributeId;
         std::string text;
         if (attribute)
-            ApplicationData->GetAttributeDisplayText(*attribute, text);
+            GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), *attribute, text);
         return text;
     }
 

@@ -12,6 +12,7 @@
 #include "community/core/hvCustomTopicList.h"
 #include "content/core/CatalogueManufacturers.h"
 #include "navigation/core/hvAttributeStructure.h"
+#include "navigation/core/hvAttributeValues.h"
 #include "navigation/core/hvDocumentStructure.h"
 #include "navigation/core/hvProductStructure.h"
 #include "remote/common/hvCommon_Intf.h"
@@ -133,7 +134,8 @@ TEST_F(SelectVehicleTest, OneCallLoadsAndMergesTheVehicle) {
         EXPECT_EQ(category->Documents().GetItem(index)->VehicleId(), 409);
     }
     EXPECT_EQ(CommunityData().GetTopicSearchResults()->GetCount(), expected->GetForumTopics()->Count());
-    EXPECT_EQ(CatalogueManufacturers().GetVehicleCategoryManufacturers()->Count(), expected->GetProductCategoryManufacturers()->Count());
+    EXPECT_EQ(CatalogueManufacturers().GetVehicleCategoryManufacturers()->Count(),
+              expected->GetProductCategoryManufacturers()->Count());
 }
 
 TEST_F(SelectVehicleTest, AnotherVehicleReplacesValuesAndMarks) {
@@ -200,11 +202,11 @@ TEST_F(SelectVehicleTest, DisplayTexts) {
         attribute.SetLocalValue(c.Local);
         attribute.SetDefaultValue(c.Default);
         std::string text = "?";
-        data.GetAttributeDisplayText(attribute, text);
+        GetAttributeDisplayText(*data.GetAttributeStructure(), attribute, text);
         EXPECT_EQ(text, c.Expected) << c.Type << " " << c.Value << "/" << c.Local << "/" << c.Default;
     }
-    ASSERT_NE(data.FindAttributeType(41), nullptr);
-    EXPECT_EQ(data.FindAttributeType(9999), nullptr);
+    ASSERT_NE(FindAttributeType(*data.GetAttributeStructure(), 41), nullptr);
+    EXPECT_EQ(FindAttributeType(*data.GetAttributeStructure(), 9999), nullptr);
 }
 
 TEST_F(SelectVehicleTest, TopicSubjectsLoseTheVehiclePrefix) {
@@ -296,33 +298,33 @@ TEST_F(SelectVehicleTest, SavedValuesFollowTheRights) {
 
     // The same text in another case stores nothing, even with every right.
     ClearCalls();
-    data.SaveAttributeValue(*attribute, "5.4l v8");
+    SaveAttributeValue(*data.GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "5.4l v8");
     EXPECT_EQ(Calls("SetAttributeValue") + Calls("SetLocalAttributeValue"), 0);
     // With the edit right a new text is stored for everyone.
-    data.SaveAttributeValue(*attribute, "5.4l V8 Triton");
+    SaveAttributeValue(*data.GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "5.4l V8 Triton");
     EXPECT_EQ(Calls("SetAttributeValue"), 1);
     EXPECT_EQ(attribute->Value(), "5.4L V8 TRITON");
     EXPECT_EQ(StoredValue("attribute_values", 409, 101), "5.4l V8 Triton");
 
     // With only the local right the company keeps its own value ...
     rights->CanEdit = false;
-    data.SaveAttributeValue(*attribute, "Triton");
+    SaveAttributeValue(*data.GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "Triton");
     EXPECT_EQ(Calls("SetLocalAttributeValue"), 1);
     EXPECT_EQ(attribute->LocalValue(), "TRITON");
     EXPECT_EQ(StoredValue("local_attribute_values", 409, 101), "Triton");
     // ... which the global text clears (an empty text is sent) ...
-    data.SaveAttributeValue(*attribute, "5.4L v8 triton");
+    SaveAttributeValue(*data.GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "5.4L v8 triton");
     EXPECT_EQ(Calls("SetLocalAttributeValue"), 2);
     EXPECT_EQ(attribute->LocalValue(), "");
     EXPECT_EQ(StoredValue("local_attribute_values", 409, 101), "<none>");
     // ... and with no local value the global text sends nothing.
-    data.SaveAttributeValue(*attribute, "5.4L V8 TRITON");
+    SaveAttributeValue(*data.GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "5.4L V8 TRITON");
     EXPECT_EQ(Calls("SetLocalAttributeValue"), 2);
     EXPECT_EQ(Calls("SetAttributeValue"), 1);
 
     // Without rights nothing is sent.
     rights->CanLocal = false;
-    data.SaveAttributeValue(*attribute, "Other");
+    SaveAttributeValue(*data.GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "Other");
     EXPECT_EQ(Calls("SetLocalAttributeValue") + Calls("SetAttributeValue"), 3);
     EXPECT_EQ(attribute->Value(), "5.4L V8 TRITON");
     EXPECT_EQ(attribute->LocalValue(), "");
