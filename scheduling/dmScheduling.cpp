@@ -13,6 +13,7 @@
 #include "scheduling/SchedulingViews.h"
 #include "scheduling/SchedulingWindows.h"
 #include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/DeskPromptDefaults.h"
 #include "scheduling/core/QuickBooksSetup.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulingCall.h"
@@ -368,6 +369,7 @@ void RegisterSchedulingModule() {
     RegisterSchedulingViews();
     RegisterSalesAccountingDoor();
     RegisterInstallerSelectFrame();
+    ContributeDeskPromptDefaults();
 }
 
 } // namespace torvane

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/core/AppMessages.h"
+#include "app/core/PromptOverrides.h"
 #include "navigation/core/hvDocumentPaths.h"
 #include "navigation/core/hvVehicleFavorites.h"
 #include "platform/Paths.h"
@@ -26,7 +27,6 @@
 #include "utils/kbxStoredSecrets.h"
 #include "utils/kbxStringCipher.h"
 #include "utils/kbxStringFuncs.h"
-#include "utils/uPromptOverrides.h"
 
 #include "navigation/core/hvAttributeStructure.h"
 #include "navigation/core/hvCatalogueServiceLoaders.h"
@@ -198,54 +198,16 @@ void TApplicationData::LoadDataSettings() {
     TkbxSettings* settings = GetSettings();
     FDefaultsRestored = settings->ReadBool("RestoreDefaults", false);
     settings->WriteBool("RestoreDefaults", false);
+    TPromptOverrides& prompts = FeatureState<TPromptOverrides>();
     if (FDefaultsRestored) {
         // The defaults are registered first, so there is something to reset.
-        RegisterDefaultPromptOverrides();
-        ResetPromptOverrides();
+        prompts.RegisterDefaults();
+        prompts.Reset();
     }
     LoadPrintSettings();
     LoadRecentVehicles();
     FRecentVehiclesLoaded = true;
-    RegisterDefaultPromptOverrides();
-}
-
-void TApplicationData::RegisterDefaultPromptOverrides() {
-    struct TDefault {
-        const char* Name;
-        const char* Message;
-        std::int32_t Value;
-    };
-    static const TDefault kDefaults[] = {
-        {"UpdateAddress", "Save updated address information to customer.", 1},
-        {"PrintPrices", "Print the current invoice with a price breakdown.", 1},
-        {"PrintPayment", "Print a payment receipt.", 1},
-        {"UpdateCard", "Save updated credit card information to customer.", 1},
-        {"HasInvoice", "Prompt when creating an invoice from a transaction that already has an invoice.", 1},
-        {"RescheduleInvoice", "Prompt to check before rescheduling an appointment with an invoice.", 1},
-        {"OnHandWarning", "Warning when there is insufficient inventory on hand.", 1},
-        {"ShowTaxCodeChangedDialog", "Warning when changing the customer or customer tax code on a transaction.", 1},
-        {"DeleteAppointment", "Prompt before deleting an appointment.", 2},
-        {"AssociateInstallers", "Prompt to associate installers before saving an appointment.", 2},
-        {"ChangeInstallers", "Prompt to adjust installers for a rescheduled appointment.", 2},
-    };
-    TPromptOverrideList* overrides = GetPromptOverrides();
-    for (const TDefault& item : kDefaults)
-        overrides->FindOrAdd(item.Name, item.Message)->SetValue(item.Value);
-}
-
-void TApplicationData::ResetPromptOverrides() {
-    TPromptOverrideList* overrides = GetPromptOverrides();
-    TkbxSettings* settings = GetSettings();
-    for (std::int32_t i = 0; i < overrides->GetCount(); ++i) {
-        TPromptOverride* item = overrides->GetItem(i);
-        item->Reset();
-        settings->WriteInteger(item->Name(), -1);
-        // The store writes Booleans after integers: a prompt also read as a
-        // Boolean in this run would write its old answer over the -1, so the
-        // Boolean gets the value -1 reads as.
-        if (settings->Booleans().IndexOf(item->Name()) >= 0)
-            settings->WriteBool(item->Name(), true);
-    }
+    prompts.RegisterDefaults();
 }
 
 void TApplicationData::CopyOldServerKey() {
@@ -348,7 +310,6 @@ TApplicationData::~TApplicationData() {
     FManufacturers.reset();
     FDocumentCategories.reset();
     FAttributeStructure.reset();
-    FPromptOverrides.reset();
     FSelectedVehicle.reset();
     FDispatcher.reset();
     FHistory.reset();
@@ -471,14 +432,6 @@ TkbxHistory* TApplicationData::GetHistory() {
     if (!FHistory)
         FHistory = std::make_unique<TkbxHistory>();
     return FHistory.get();
-}
-
-TPromptOverrideList* TApplicationData::GetPromptOverrides() {
-    if (!FPromptOverrides) {
-        FPromptOverrides = std::make_unique<TPromptOverrideList>();
-        FPromptOverrides->SetKeyPath(kApplicationKey);
-    }
-    return FPromptOverrides.get();
 }
 
 hvVehicle2* TApplicationData::GetCurrentVehicle() {

@@ -27,7 +27,6 @@ class TGridServices;
 class TPrintSystem;
 class TkbxHistory;
 class TkbxSettings;
-class TPromptOverrideList;
 class ThvMessageDispatcher;
 class ThvSessionManager;
 class ThvVehicleList;
@@ -183,7 +182,6 @@ public:
     ThvVehicleList* GetVehicleList();
     ThvVehicleFavoriteList* GetFavorites();
     TkbxHistory* GetHistory();
-    TPromptOverrideList* GetPromptOverrides();
     hvVehicle2* GetCurrentVehicle();
     hvVehicle2* GetSelectedVehicle();
     // The scheduling data module (always present after creation).
@@ -242,8 +240,6 @@ public:
     // configured host names one) within 3000 ms.
     bool ProbeContentServer();
     void ParseCommandLine();
-    // Resets every prompt override so its prompt is asked again.
-    void ResetPromptOverrides();
 
     // --- login and session hooks
     // Logs in when no session is open: stored credentials first, else the
@@ -351,7 +347,6 @@ private:
     void LoadPrintSettings();
     void SavePrintSettings();
     void LoadDataSettings();
-    void RegisterDefaultPromptOverrides();
     void CopyOldServerKey();
     void SetUpDesktopAlert();
     void ClearVehicleMarks();
@@ -383,7 +378,6 @@ private:
     std::unique_ptr<hvVehicle2> FSelectedVehicle;
     bool FDefaultsRestored = false;
     std::uint32_t FCommandLineFlags = 0;
-    std::unique_ptr<TPromptOverrideList> FPromptOverrides;
     bool FVehicleLoaded = false;
     std::shared_ptr<ThvAttributeStructure> FAttributeStructure;
     std::shared_ptr<ThvDocumentCategoryList> FDocumentCategories;

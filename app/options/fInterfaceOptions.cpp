@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/core/PromptOverrides.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "utils/ExceptionChain.h"
@@ -113,10 +114,7 @@ bool TInterfaceOptionsFrame::SaveOptions() {
 }
 
 void TInterfaceOptionsFrame::ResetPromptOverrides() {
-    // Every override of the list, in order: reset in the registry, and -1
-    // written through the settings store so it does not write the old
-    // answer back (also where a prompt was read as a Boolean).
-    ApplicationData->ResetPromptOverrides();
+    PromptOverrides().Reset();
 }
 
 bool TInterfaceOptionsFrame::IsModified() {

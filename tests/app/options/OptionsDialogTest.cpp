@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "OptionsFixture.h"
+#include "app/core/PromptOverrides.h"
 #include "app/core/dmApplication.h"
 #include "app/options/fFolderOptions.h"
 #include "app/options/fInterfaceOptions.h"
@@ -18,6 +19,7 @@
 #include "app/options/fUnitOptions.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "scheduling/core/DeskPromptDefaults.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
 #include "utils/uPromptOverrides.h"
@@ -210,8 +212,11 @@ TEST_F(OptionsDialogTest, RestoreDefaultsIsAskedOnceAndCannotBeWithdrawnOnThePag
 }
 
 TEST_F(OptionsDialogTest, ResetPromptOptOutsResetsEveryOverrideAlsoOnesReadAsBooleans) {
-    Data().ResetPromptOverrides(); // none answered yet; gives the list a known state
-    TPromptOverrideList* overrides = Data().GetPromptOverrides();
+    // The desk's prompts, none answered yet: the list in a known state.
+    ContributeDeskPromptDefaults();
+    PromptOverrides().RegisterDefaults();
+    PromptOverrides().Reset();
+    TPromptOverrideList* overrides = &PromptOverrides().List();
     ASSERT_GT(overrides->GetCount(), 0);
     // Two answered prompts: one read as an integer, one as a Boolean this run.
     Settings().WriteInteger("PrintPrices", 6);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "StartupFixture.h"
+#include "app/core/PromptOverrides.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/ShellApplicationUi.h"
 #include "community/core/ForumWebSite.h"
@@ -16,6 +17,7 @@
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
+#include "scheduling/core/DeskPromptDefaults.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "utils/kbxHistory.h"
 #include "utils/kbxMiscFuncs.h"
@@ -25,7 +27,15 @@
 namespace torvane::test {
 namespace {
 
-using ApplicationDataTest = StartupFixture;
+class ApplicationDataTest : public StartupFixture {
+protected:
+    // The desk's prompts, which the module's list takes once the data
+    // settings are loaded.
+    void SetUp() override {
+        StartupFixture::SetUp();
+        ContributeDeskPromptDefaults();
+    }
+};
 
 const std::string kRecent = kRecentVehiclesKey;
 
@@ -53,7 +63,7 @@ TEST_F(ApplicationDataTest, ReachableContentHostPassesWithoutADialog) {
         // nothing, when the neutral one was made).
         ISchedulingModule* scheduling = SchedulingModule();
         EXPECT_TRUE(scheduling == nullptr || !scheduling->IsQuickBooksConfigured());
-        EXPECT_EQ(data.GetPromptOverrides()->GetCount(), 11);
+        EXPECT_EQ(PromptOverrides().List().GetCount(), 11);
     }
     EXPECT_EQ(ApplicationData, nullptr);
 }
@@ -99,7 +109,7 @@ TEST_F(ApplicationDataTest, AbortLoadsNothingAndSavesNothing) {
         EXPECT_TRUE(data.Aborted());
         EXPECT_FALSE(data.Ready());
         EXPECT_TRUE(data.RecentVehicles().empty());
-        EXPECT_EQ(data.GetPromptOverrides()->GetCount(), 0);
+        EXPECT_EQ(PromptOverrides().List().GetCount(), 0);
         // What the rest of the start-up might still write is not kept.
         data.GetSettings()->WriteString("NavBarWidth", "233");
         data.RecentVehiclesList().push_back({"1999 Honda Civic", 7});
@@ -143,7 +153,7 @@ TEST_F(ApplicationDataTest, RestoreDefaultsResetsEveryPromptAndClearsItself) {
         TShellApplicationUi ui(nullptr);
         TApplicationData data(&ui);
         EXPECT_TRUE(data.DefaultsRestored());
-        EXPECT_EQ(data.GetPromptOverrides()->GetCount(), 11);
+        EXPECT_EQ(PromptOverrides().List().GetCount(), 11);
     }
     TRegistry registry(HKEY_CURRENT_USER);
     ASSERT_TRUE(registry.OpenKey("\\" + kApp, false));
@@ -160,7 +170,7 @@ TEST_F(ApplicationDataTest, ResetReachesAPromptAlsoReadAsABoolean) {
         TApplicationData data(&ui);
         // Read as a Boolean in this run: cached false.
         EXPECT_FALSE(data.GetSettings()->ReadBool("PrintPrices", false));
-        data.ResetPromptOverrides();
+        PromptOverrides().Reset();
     }
     TRegistry registry(HKEY_CURRENT_USER);
     ASSERT_TRUE(registry.OpenKey("\\" + kApp, false));
