@@ -38,7 +38,6 @@ class ThvManufacturerList;
 class ThvDocumentPaths;
 class ThvVehicleFavoriteList;
 class TROMessage;
-class TXObject;
 class ThvProduct;
 class ThvVehicleFavorite;
 class hvVehicle;
@@ -291,20 +290,10 @@ public:
     const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
 
     // --- content structures and their cache ("Structure/<Name>.xml")
-    // Fills the three trees (cache or server) once per run and hands the
-    // structure answer to the content listeners (VehicleContentListeners.h).
+    // Fills the three trees (cache or server, StructureCache.h) once per run
+    // and hands the structure answer to the content listeners
+    // (VehicleContentListeners.h).
     void LoadStructure();
-    bool IsAttributeCacheCurrent();
-    bool IsDocumentCacheCurrent();
-    bool IsProductCacheCurrent();
-    bool LoadStructureFromCache(TXObject& Tree, const std::string& Name);
-    void SaveStructureToCache(const TXObject& Tree, const std::string& Name);
-    void SaveAttributeStructure();
-    void SaveDocumentStructure();
-    void SaveProductStructure();
-    bool IsAttributeStructureEmpty();
-    // The cache file of a tree: "<application data>/Structure/<Name>.xml".
-    std::string GetStructureFileName(const std::string& Name);
 
     // --- history and favourites
     // Index of the new history item, -1 when none was added; the recent
@@ -351,7 +340,6 @@ private:
     void SetUpDesktopAlert();
     void ClearVehicleMarks();
     void ConvertAttributeUnits(hvVehicleResult12& Values);
-    void ResetStructureTree(TXObject& Tree);
     void PruneStructures();
 
     IApplicationUi FNoUi;

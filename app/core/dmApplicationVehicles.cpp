@@ -8,6 +8,7 @@
 #include <iostream>
 #include <unordered_set>
 
+#include "app/core/StructureCache.h"
 #include "app/core/VehicleContentListeners.h"
 #include "app/core/uVehicleValues.h"
 #include "navigation/core/hvAttributeStructure.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr std::size_t kMaxRecentVehicles = 20;
 
+// The cache files' names and the settings values of their structure dates.
 const char* const kAttributeStructureName = "AttributeStructure";
 const char* const kDocumentStructureName = "DocumentStructure";
 const char* const kProductStructureName = "ProductStructure2";
@@ -298,114 +300,6 @@ void TApplicationData::GetVehicleTitle(std::string& Text) {
 
 // --- content structures and their cache ---------------------------------------------------
 
-std::string TApplicationData::GetStructureFileName(const std::string& Name) {
-    return GetAppDataFolder() + "Structure/" + Name + ".xml";
-}
-
-bool TApplicationData::IsAttributeStructureEmpty() {
-    return GetAttributeStructure()->Categories().CountAttributes() == 0;
-}
-
-bool TApplicationData::IsAttributeCacheCurrent() {
-    const double stored = GetSettings()->ReadFloat("AttributeStructureDate", 0);
-    if (GetSessionManager()->LoginResult()->GetStructureDates()->Attributes > stored)
-        return false;
-    return LoadStructureFromCache(*GetAttributeStructure(), kAttributeStructureName);
-}
-
-bool TApplicationData::IsDocumentCacheCurrent() {
-    const double stored = GetSettings()->ReadFloat("DocumentStructureDate", 0);
-    if (GetSessionManager()->LoginResult()->GetStructureDates()->Documents > stored)
-        return false;
-    return LoadStructureFromCache(*GetDocumentCategories(), kDocumentStructureName);
-}
-
-bool TApplicationData::IsProductCacheCurrent() {
-    const double stored = GetSettings()->ReadFloat("ProductStructure2Date", 0);
-    if (GetSessionManager()->LoginResult()->GetStructureDates()->Products > stored)
-        return false;
-    return LoadStructureFromCache(*GetProductCategories(), kProductStructureName);
-}
-
-void TApplicationData::ResetStructureTree(TXObject& Tree) {
-    if (&Tree == FAttributeStructure.get()) {
-        FAttributeStructure->Categories().Clear();
-        FAttributeStructure->AttributeTypes().Clear();
-        FAttributeStructure->Categories().Add()->SetCategory("Vehicle Information");
-    } else if (&Tree == FDocumentCategories.get()) {
-        FDocumentCategories->Clear();
-        FDocumentCategories->Add()->SetCategory("Documents");
-    } else if (&Tree == FProductCategories.get()) {
-        FProductCategories->Clear();
-        FProductCategories->Add()->SetCategory("Products");
-    }
-}
-
-bool TApplicationData::LoadStructureFromCache(TXObject& Tree, const std::string& Name) {
-    if (!XmlParserAvailable())
-        return false;
-    try {
-        const std::string fileName = GetStructureFileName(Name);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(fileName, ec))
-            return false;
-        const std::string checksum = CRC32Text(static_cast<std::uint32_t>(GetFileCRC32(fileName)));
-        if (!SameTextAscii(checksum, GetSettings()->ReadString(Name + "Crc", "")))
-            return false;
-        if (!LoadXObjectFromFile(Tree, Name, fileName))
-            throw Exception(Format("The file \"%s\" holds no %s structure.", fileName.c_str(), Name.c_str()));
-        // Every tree keeps its root category, whatever the file held.
-        bool rootMissing = false;
-        if (&Tree == FAttributeStructure.get())
-            rootMissing = FAttributeStructure->Categories().GetCount() == 0;
-        else if (&Tree == FDocumentCategories.get())
-            rootMissing = FDocumentCategories->GetCount() == 0;
-        else if (&Tree == FProductCategories.get())
-            rootMissing = FProductCategories->GetCount() == 0;
-        if (rootMissing)
-            throw Exception(Format("The file \"%s\" holds no %s structure.", fileName.c_str(), Name.c_str()));
-        return true;
-    } catch (const std::exception& e) {
-        // A tree read part of the way goes back to its root alone; the
-        // reason goes to the log, the user sees the alert.
-        std::cerr << "torvane: the cached " << Name << " structure was not loaded: " << e.what() << std::endl;
-        ResetStructureTree(Tree);
-        FUi->ShowDesktopAlert(
-            9, "Error Loading Structure from Cache",
-            Format("There was an error loading the cached %s structure from file.", ("'" + Name + "'").c_str()));
-        return false;
-    }
-}
-
-void TApplicationData::SaveStructureToCache(const TXObject& Tree, const std::string& Name) {
-    if (!XmlParserAvailable())
-        return;
-    const std::string fileName = GetStructureFileName(Name);
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ec);
-    if (!SaveXObjectToFile(Tree, Name, fileName))
-        throw Exception(Format("Cannot write the structure cache file \"%s\".", fileName.c_str()));
-    GetSettings()->WriteString(Name + "Crc", CRC32Text(static_cast<std::uint32_t>(GetFileCRC32(fileName))));
-}
-
-void TApplicationData::SaveAttributeStructure() {
-    SaveStructureToCache(*GetAttributeStructure(), kAttributeStructureName);
-    GetSettings()->WriteFloat("AttributeStructureDate",
-                              GetSessionManager()->LoginResult()->GetStructureDates()->Attributes);
-}
-
-void TApplicationData::SaveDocumentStructure() {
-    SaveStructureToCache(*GetDocumentCategories(), kDocumentStructureName);
-    GetSettings()->WriteFloat("DocumentStructureDate",
-                              GetSessionManager()->LoginResult()->GetStructureDates()->Documents);
-}
-
-void TApplicationData::SaveProductStructure() {
-    SaveStructureToCache(*GetProductCategories(), kProductStructureName);
-    GetSettings()->WriteFloat("ProductStructure2Date",
-                              GetSessionManager()->LoginResult()->GetStructureDates()->Products);
-}
-
 void TApplicationData::LoadStructure() {
     if (FStructureLoaded)
         return;
@@ -414,18 +308,51 @@ void TApplicationData::LoadStructure() {
     // Logged in first: the login result dates the cached trees.
     const std::string sessionId = session->GetSessionID();
     const std::shared_ptr<IhvVehicleServices> service = CreateVehicleService(*session);
+    auto dates = [session] { return session->LoginResult()->GetStructureDates(); };
+    ThvAttributeStructure& attributeTree = *GetAttributeStructure();
+    ThvDocumentCategoryList& documentTree = *GetDocumentCategories();
+    ThvProductCategoryList& productTree = *GetProductCategories();
+    const TCachedTree attributeCache{attributeTree,
+                                     kAttributeStructureName,
+                                     "AttributeStructureDate",
+                                     [dates] { return dates()->Attributes; },
+                                     [&attributeTree] {
+                                         attributeTree.Categories().Clear();
+                                         attributeTree.AttributeTypes().Clear();
+                                         attributeTree.Categories().Add()->SetCategory("Vehicle Information");
+                                     },
+                                     [&attributeTree] { return attributeTree.Categories().GetCount() > 0; }};
+    const TCachedTree documentCache{documentTree,
+                                    kDocumentStructureName,
+                                    "DocumentStructureDate",
+                                    [dates] { return dates()->Documents; },
+                                    [&documentTree] {
+                                        documentTree.Clear();
+                                        documentTree.Add()->SetCategory("Documents");
+                                    },
+                                    [&documentTree] { return documentTree.GetCount() > 0; }};
+    const TCachedTree productCache{productTree,
+                                   kProductStructureName,
+                                   "ProductStructure2Date",
+                                   [dates] { return dates()->Products; },
+                                   [&productTree] {
+                                       productTree.Clear();
+                                       productTree.Add()->SetCategory("Products");
+                                   },
+                                   [&productTree] { return productTree.GetCount() > 0; }};
+    TStructureCache cache(*GetSettings(), *FUi, [this] { return GetAppDataFolder() + "Structure/"; });
     auto request = std::make_unique<hvStructureRequest3>();
     bool attributes = false;
-    if (!IsAttributeCacheCurrent() || IsAttributeStructureEmpty()) {
+    if (!cache.LoadIfCurrent(attributeCache) || attributeTree.Categories().CountAttributes() == 0) {
         request->AttributeCategories = true;
         request->AttributeGroups = true;
         request->Attributes = true;
         request->AttributeTypes = true;
         attributes = true;
     }
-    const bool documents = !IsDocumentCacheCurrent();
+    const bool documents = !cache.LoadIfCurrent(documentCache);
     request->DocumentCategories = documents;
-    const bool products = !IsProductCacheCurrent();
+    const bool products = !cache.LoadIfCurrent(productCache);
     request->ProductCategories = products;
     request->ProductCategoryManufacturers = true;
     request->ProductCategoryNonUniversalManufacturers = true;
@@ -436,26 +363,23 @@ void TApplicationData::LoadStructure() {
         result = std::make_unique<hvStructureResult4>();
 
     if (attributes) {
-        ThvAttributeStructure* structure = GetAttributeStructure();
-        if (structure->Categories().GetCount() == 0)
-            ResetStructureTree(*structure);
-        structure->Categories().GetItem(0)->Categories().LoadFromArray(*result->GetAttributeCategories());
-        structure->AttributeTypes().LoadFromArray(*result->GetAttributeTypes());
-        SaveAttributeStructure();
+        if (attributeTree.Categories().GetCount() == 0)
+            attributeCache.Reset();
+        attributeTree.Categories().GetItem(0)->Categories().LoadFromArray(*result->GetAttributeCategories());
+        attributeTree.AttributeTypes().LoadFromArray(*result->GetAttributeTypes());
+        cache.Save(attributeCache);
     }
     if (documents) {
-        ThvDocumentCategoryList* tree = GetDocumentCategories();
-        if (tree->GetCount() == 0)
-            ResetStructureTree(*tree);
-        tree->GetItem(0)->Categories().LoadFromArray(*result->GetDocumentCategories());
-        SaveDocumentStructure();
+        if (documentTree.GetCount() == 0)
+            documentCache.Reset();
+        documentTree.GetItem(0)->Categories().LoadFromArray(*result->GetDocumentCategories());
+        cache.Save(documentCache);
     }
     if (products) {
-        ThvProductCategoryList* tree = GetProductCategories();
-        if (tree->GetCount() == 0)
-            ResetStructureTree(*tree);
-        tree->GetItem(0)->Categories().LoadFromArray(*result->GetProductCategories());
-        SaveProductStructure();
+        if (productTree.GetCount() == 0)
+            productCache.Reset();
+        productTree.GetItem(0)->Categories().LoadFromArray(*result->GetProductCategories());
+        cache.Save(productCache);
     }
     // What the features keep of the structures (the catalogue's manufacturer
     // maps).
