@@ -7,6 +7,7 @@
 
 #include "app/core/AppMessages.h"
 #include "app/core/PromptOverrides.h"
+#include "app/core/RemoteCallTiming.h"
 #include "navigation/core/hvDocumentPaths.h"
 #include "navigation/core/hvVehicleFavorites.h"
 #include "platform/Paths.h"
@@ -133,7 +134,11 @@ void GetExeBaseName(std::string& name) { name = std::filesystem::path(GetProgram
 // --- creation -------------------------------------------------------------------------
 
 TApplicationData::TApplicationData(IApplicationUi* ui, TMainWindowServices services)
-    : FUi(ui != nullptr ? ui : &FNoUi), FMainWindow(std::move(services)) {
+    : FUi(ui != nullptr ? ui : &FNoUi), FMainWindow(std::move(services)),
+      FCallTiming(std::make_unique<TRemoteCallTiming>(
+          [this](const std::string& name, std::int32_t size, std::int32_t milliseconds) {
+              LogMethodCall(name, size, milliseconds);
+          })) {
     try {
         Create();
     } catch (...) {
@@ -141,7 +146,7 @@ TApplicationData::TApplicationData(IApplicationUi* ui, TMainWindowServices servi
         // handler or global pointing at it.
         if (FExceptionFilterId != 0)
             RemoveExceptionHandler(FExceptionFilterId);
-        RemoveTimingHooks();
+        FCallTiming->Remove();
         if (ApplicationData == this)
             ApplicationData = nullptr;
         throw;
@@ -300,7 +305,7 @@ TApplicationData::~TApplicationData() {
     }
     FSettings.reset();
     FRankSettings.reset();
-    RemoveTimingHooks();
+    FCallTiming->Remove();
     FFavorites.reset();
     // The features' state may refer to the session and the structures.
     FFeatureStates.clear();
@@ -586,7 +591,7 @@ void TApplicationData::Login(void* /*sender*/) {
     const TWipeOnExit wipePassword(password);
     if (password.empty() && !userName.empty() && SameTextAscii(userName, FSessionUser))
         password = FSessionPassword;
-    InstallTimingHooks();
+    FCallTiming->Install(GetROMessage(session->Location()));
     if (!userName.empty() && !password.empty()) {
         FUi->SetSplashStatus("Logging in to web service...");
         try {
@@ -665,59 +670,6 @@ void TApplicationData::RememberSessionPassword(const std::string& userName, cons
     FSessionUser = userName;
     WipeString(FSessionPassword);
     FSessionPassword = password;
-}
-
-void TApplicationData::InstallTimingHooks() {
-    ThvSessionManager* session = GetSessionManager();
-    IROMessage message = GetROMessage(session->Location());
-    if (!message)
-        return;
-    message->OnInitializeMessage = [this](TROMessage& sender, const std::string& interfaceName,
-                                          const std::string& messageName) {
-        OnRemoteCallStart(sender, interfaceName, messageName);
-    };
-    message->OnWriteToStream = [this](TROMessage& sender, std::span<const std::uint8_t> stream) {
-        OnRemoteRequestWritten(sender, stream.size());
-    };
-    message->OnReadFromStream = [this](TROMessage& sender, std::span<const std::uint8_t> stream) {
-        OnRemoteResponseRead(sender, stream.size());
-    };
-    for (const auto& hooked : FHookedMessages)
-        if (hooked.lock() == message)
-            return;
-    FHookedMessages.push_back(message);
-}
-
-void TApplicationData::RemoveTimingHooks() {
-    for (const auto& hooked : FHookedMessages) {
-        if (IROMessage message = hooked.lock()) {
-            message->OnInitializeMessage = nullptr;
-            message->OnWriteToStream = nullptr;
-            message->OnReadFromStream = nullptr;
-        }
-    }
-    FHookedMessages.clear();
-}
-
-void TApplicationData::OnRemoteCallStart(TROMessage& /*message*/, const std::string& interfaceName,
-                                         const std::string& messageName) {
-    FCallName = interfaceName + ":" + messageName;
-    FCallStart = GetTickCount32();
-}
-
-void TApplicationData::OnRemoteRequestWritten(TROMessage& /*message*/, std::size_t streamSize) {
-    FCallSize = static_cast<std::int32_t>(streamSize);
-}
-
-void TApplicationData::OnRemoteResponseRead(TROMessage& /*message*/, std::size_t streamSize) {
-    if (FCallName.empty())
-        return;
-    const std::uint32_t elapsed = GetTickCount32() - FCallStart;
-    FCallSize += static_cast<std::int32_t>(streamSize);
-    LogMethodCall(FCallName, FCallSize, static_cast<std::int32_t>(elapsed));
-    FCallName.clear();
-    FCallSize = 0;
-    FCallStart = 0;
 }
 
 void TApplicationData::LogMethodCall(const std::string& name, std::int32_t size, std::int32_t milliseconds) {

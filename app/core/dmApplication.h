@@ -25,6 +25,7 @@ namespace torvane {
 
 class TGridServices;
 class TPrintSystem;
+class TRemoteCallTiming;
 class TkbxHistory;
 class TkbxSettings;
 class ThvMessageDispatcher;
@@ -37,7 +38,6 @@ class ThvProductCategoryList;
 class ThvManufacturerList;
 class ThvDocumentPaths;
 class ThvVehicleFavoriteList;
-class TROMessage;
 class ThvProduct;
 class ThvVehicleFavorite;
 class hvVehicle;
@@ -251,12 +251,9 @@ public:
     // settings.
     void Reconnect();
     void MigrateLocalServiceLogin();
-    // One row at the top of the main window's method-call log.
+    // One row at the top of the main window's method-call log (the session's
+    // calls are timed by RemoteCallTiming.h).
     void LogMethodCall(const std::string& name, std::int32_t size, std::int32_t milliseconds);
-    // Timing hooks of the remote-call message.
-    void OnRemoteCallStart(TROMessage& message, const std::string& interfaceName, const std::string& messageName);
-    void OnRemoteRequestWritten(TROMessage& message, std::size_t streamSize);
-    void OnRemoteResponseRead(TROMessage& message, std::size_t streamSize);
     // The password entered in this run (kept in memory only) for re-login.
     void RememberSessionPassword(const std::string& userName, const std::string& password);
 
@@ -331,8 +328,6 @@ public:
 
 private:
     void Create();
-    void InstallTimingHooks();
-    void RemoveTimingHooks();
     void LoadPrintSettings();
     void SavePrintSettings();
     void LoadDataSettings();
@@ -349,9 +344,6 @@ private:
     std::string FUpdateDownloadUrl, FUpdateVersion, FUpdateWhatsNew;
     bool FAborted = false;
     std::unique_ptr<hvVehicle2> FCurrentVehicle;
-    std::string FCallName;
-    std::int32_t FCallSize = 0;
-    std::uint32_t FCallStart = 0;
     bool FInternetReady = false;
     bool FReady = false;
     std::unique_ptr<ThvSessionManager> FSessionManager;
@@ -384,8 +376,8 @@ private:
     // What the creation loaded, so destruction saves only that.
     bool FRecentVehiclesLoaded = false;
     bool FPrintSettingsLoaded = false;
-    // The messages the timing hooks were installed on.
-    std::vector<std::weak_ptr<TROMessage>> FHookedMessages;
+    // The timing hooks of the session's messages.
+    std::unique_ptr<TRemoteCallTiming> FCallTiming;
     // Credentials entered in this run (never stored unless asked).
     std::string FSessionUser;
     std::string FSessionPassword;
