@@ -113,6 +113,59 @@ bool ParseDecimal(const std::string& text, std::int32_t& value) {
     return true;
 }
 
+void CopyOldServerKey() {
+    TRegistry registry(HKEY_CURRENT_USER);
+    if (!registry.KeyExists(std::string("\\") + kOldServerKey) || registry.KeyExists(std::string("\\") + kNewServerKey))
+        return;
+    CopyKey(HKEY_CURRENT_USER, kOldServerKey, kNewServerKey);
+}
+
+// The switches among the program's parameters.
+std::uint32_t CommandLineSwitches(const std::vector<std::string>& parameters) {
+    std::uint32_t flags = 0;
+    for (const std::string& parameter : parameters) {
+        if (SameTextAscii(parameter, "/LocalHomepage"))
+            flags |= kSwitchLocalHomepage;
+        else if (SameTextAscii(parameter, "/NoInternetCheck"))
+            flags |= kSwitchNoInternetCheck;
+        else if (SameTextAscii(parameter, "/Debug"))
+            flags |= kSwitchDebug;
+    }
+    return flags;
+}
+
+// One TCP connection attempt to the content host (port 80 unless the
+// configured host names one) within 3000 ms.
+bool ProbeContentServer() {
+    try {
+        const HostAndPort host = SplitHostPort(Trim(TorvaneConfig::Current().Get(TorvaneConfig::kContentHost)));
+        return ProbeTcpHost(host.Host, host.Port == 0 ? 80 : host.Port, 3000);
+    } catch (...) {
+        return false;
+    }
+}
+
+// A login of the retired local service becomes the stored login of the
+// built-in one.
+void MigrateLocalServiceLogin(TkbxSettings& settings) {
+    settings.WriteBool("DefaultService", true);
+    settings.WriteBool("LocalService", false);
+    TRegistry registry(HKEY_CURRENT_USER);
+    if (!registry.OpenKey(std::string("\\") + kNewServerKey + "\\", false))
+        return;
+    const std::vector<std::string> users = registry.GetKeyNames();
+    registry.CloseKey();
+    if (users.empty())
+        return;
+    TRegistry user(HKEY_CURRENT_USER);
+    if (!user.OpenKey(std::string("\\") + kNewServerKey + "\\" + users.front(), false))
+        return;
+    std::string password = ReadStoredSecret(user, "Password");
+    const TWipeOnExit wipePassword(password);
+    settings.WriteString("LastUser", users.front());
+    settings.WriteString("LastPassword", EncryptString(password));
+}
+
 } // namespace
 
 std::vector<std::string> CommandLineParameters() {
@@ -185,7 +238,7 @@ void TApplicationData::Create() {
     FAborted = false;
     FInternetReady = false;
     FReady = false;
-    ParseCommandLine();
+    FCommandLineFlags |= CommandLineSwitches(CommandLineParameters());
     SetUpDesktopAlert();
     if (FMainWindow.RestoreLookAndFeel)
         FMainWindow.RestoreLookAndFeel();
@@ -213,33 +266,6 @@ void TApplicationData::LoadDataSettings() {
     LoadRecentVehicles();
     FRecentVehiclesLoaded = true;
     prompts.RegisterDefaults();
-}
-
-void TApplicationData::CopyOldServerKey() {
-    TRegistry registry(HKEY_CURRENT_USER);
-    if (!registry.KeyExists(std::string("\\") + kOldServerKey) || registry.KeyExists(std::string("\\") + kNewServerKey))
-        return;
-    CopyKey(HKEY_CURRENT_USER, kOldServerKey, kNewServerKey);
-}
-
-void TApplicationData::ParseCommandLine() {
-    for (const std::string& parameter : CommandLineParameters()) {
-        if (SameTextAscii(parameter, "/LocalHomepage"))
-            FCommandLineFlags |= kSwitchLocalHomepage;
-        else if (SameTextAscii(parameter, "/NoInternetCheck"))
-            FCommandLineFlags |= kSwitchNoInternetCheck;
-        else if (SameTextAscii(parameter, "/Debug"))
-            FCommandLineFlags |= kSwitchDebug;
-    }
-}
-
-bool TApplicationData::ProbeContentServer() {
-    try {
-        const HostAndPort host = SplitHostPort(Trim(TorvaneConfig::Current().Get(TorvaneConfig::kContentHost)));
-        return ProbeTcpHost(host.Host, host.Port == 0 ? 80 : host.Port, 3000);
-    } catch (...) {
-        return false;
-    }
 }
 
 bool TApplicationData::CheckInternetConnection() {
@@ -522,10 +548,6 @@ std::string TApplicationData::GetInstallsPath() {
     return folder;
 }
 
-std::string TApplicationData::GetMakerCommonFilesFolder() {
-    return GetProgramFilesFolder() + "Common Files/" + paths::kVendorFolder + "/";
-}
-
 // --- titles ---------------------------------------------------------------------------
 
 std::string TApplicationData::GetProductTitle() const { return "Torvane"; }
@@ -580,7 +602,7 @@ void TApplicationData::Login(void* /*sender*/) {
         settings->WriteString("ServiceLoc", "");
     }
     if (settings->ReadBool("LocalService", false))
-        MigrateLocalServiceLogin();
+        MigrateLocalServiceLogin(*settings);
     if (Trim(session->Location()).empty()) {
         const std::string text = Trim(settings->ReadString("ServiceLoc", ""));
         session->SetLocation(settings->ReadBool("DefaultService", true) || text.empty() ? builtIn : text);
@@ -644,26 +666,6 @@ void TApplicationData::Reconnect() {
     else
         session->SetLocation(serviceLoc);
     Login(session);
-}
-
-void TApplicationData::MigrateLocalServiceLogin() {
-    TkbxSettings* settings = GetSettings();
-    settings->WriteBool("DefaultService", true);
-    settings->WriteBool("LocalService", false);
-    TRegistry registry(HKEY_CURRENT_USER);
-    if (!registry.OpenKey(std::string("\\") + kNewServerKey + "\\", false))
-        return;
-    const std::vector<std::string> users = registry.GetKeyNames();
-    registry.CloseKey();
-    if (users.empty())
-        return;
-    TRegistry user(HKEY_CURRENT_USER);
-    if (!user.OpenKey(std::string("\\") + kNewServerKey + "\\" + users.front(), false))
-        return;
-    std::string password = ReadStoredSecret(user, "Password");
-    const TWipeOnExit wipePassword(password);
-    settings->WriteString("LastUser", users.front());
-    settings->WriteString("LastPassword", EncryptString(password));
 }
 
 void TApplicationData::RememberSessionPassword(const std::string& userName, const std::string& password) {

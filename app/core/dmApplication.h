@@ -221,7 +221,6 @@ public:
     std::string GetCacheFolder();
     std::string GetPrintingFolder();
     std::string GetInstallsPath();
-    std::string GetMakerCommonFilesFolder();
 
     // --- titles
     std::string GetProductTitle() const;
@@ -233,12 +232,10 @@ public:
     void GetSupportMailBody(std::string& body);
 
     // --- start-up steps
-    // Probe of the content host, with the Retry / Ignore / Abort dialog.
+    // Probe of the content host (one TCP connection attempt, port 80 unless
+    // the configured host names one, within 3000 ms), with the Retry /
+    // Ignore / Abort dialog.
     bool CheckInternetConnection();
-    // One TCP connection attempt to the content host (port 80 unless the
-    // configured host names one) within 3000 ms.
-    bool ProbeContentServer();
-    void ParseCommandLine();
 
     // --- login and session hooks
     // Logs in when no session is open: stored credentials first, else the
@@ -250,7 +247,6 @@ public:
     // Logs off and logs in again with the location and credentials in the
     // settings.
     void Reconnect();
-    void MigrateLocalServiceLogin();
     // One row at the top of the main window's method-call log (the session's
     // calls are timed by RemoteCallTiming.h).
     void LogMethodCall(const std::string& name, std::int32_t size, std::int32_t milliseconds);
@@ -278,7 +274,6 @@ public:
     void MergeVehicleValues(hvVehicleResult12& Values);
     // The vehicle record; null when the server has none.
     std::unique_ptr<hvVehicle> GetVehicle(std::int32_t VehicleId);
-    void FormatVehicleDescription(hvVehicle& Vehicle, std::string& Text);
     // Empty when the vehicle cannot be loaded.
     void GetVehicleDescription(std::int32_t VehicleId, std::string& Text);
     // The loaded vehicle's title.
@@ -331,7 +326,6 @@ private:
     void LoadPrintSettings();
     void SavePrintSettings();
     void LoadDataSettings();
-    void CopyOldServerKey();
     void SetUpDesktopAlert();
     void ClearVehicleMarks();
     void ConvertAttributeUnits(hvVehicleResult12& Values);

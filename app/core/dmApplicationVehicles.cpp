@@ -282,15 +282,11 @@ std::unique_ptr<hvVehicle> TApplicationData::GetVehicle(std::int32_t VehicleId) 
     return vehicle;
 }
 
-void TApplicationData::FormatVehicleDescription(hvVehicle& Vehicle, std::string& Text) {
-    Text = FormatVehicleDescriptionText(Vehicle);
-}
-
 void TApplicationData::GetVehicleDescription(std::int32_t VehicleId, std::string& Text) {
     Text.clear();
     const TWaitScope wait;
     if (std::unique_ptr<hvVehicle> vehicle = GetVehicle(VehicleId))
-        FormatVehicleDescription(*vehicle, Text);
+        Text = FormatVehicleDescriptionText(*vehicle);
 }
 
 void TApplicationData::GetVehicleTitle(std::string& Text) {
