@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
@@ -160,7 +161,7 @@ void TThreadFrame::ShowThread(ThvThread* Thread) {
     AuthorLabel->setText(Q(Thread->Author()));
     PostedLabel->setText(Q("Posted on " + ForumStampText(Thread->CreateDate())));
     ThreadViewer->LoadFromString(FormatThreadHtml(*Thread, FSearchText));
-    ThvSessionManager* session = ApplicationData ? ApplicationData->GetSessionManager() : nullptr;
+    ThvSessionManager* session = AppSessionManager();
     const bool own = session && session->LoginResult() && session->LoginResult()->ForumAuthorId == Thread->AuthorId();
     EditButton->setVisible(own);
     ApplyPostingRights();
@@ -175,7 +176,7 @@ void TThreadFrame::SetTopicsFrame(TForumTopicsFrame* Frame) {
 
 void TThreadFrame::ApplyPostingRights() {
     // An account without a forum author cannot post: the service refuses it.
-    const bool canPost = UserCanPostToForums(ApplicationData ? ApplicationData->GetSessionManager() : nullptr);
+    const bool canPost = UserCanPostToForums(AppSessionManager());
     for (QPushButton* button : {QuoteButton, ReplyButton}) {
         button->setEnabled(FTopicsFrame != nullptr && canPost);
         button->setToolTip(canPost ? QString() : QString::fromLatin1(kCannotPostHint));

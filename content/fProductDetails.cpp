@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/PanelSizeGrip.h"
@@ -94,12 +95,11 @@ TProductDetailsFrame::TProductDetailsFrame(TProductDetailsContext context, QWidg
 
     sizeGrip_ = new TPanelSizeGrip(this, kMinimumHeight);
     sizeGrip_->OnHeightChosen = [](int height) {
-        if (ApplicationData && ApplicationData->GetSettings())
-            ApplicationData->GetSettings()->WriteInteger(kHeightSetting, height);
+        if (TkbxSettings* settings = AppSettings())
+            settings->WriteInteger(kHeightSetting, height);
     };
-    const int height = ApplicationData && ApplicationData->GetSettings()
-                           ? ApplicationData->GetSettings()->ReadInteger(kHeightSetting, kDefaultHeight)
-                           : kDefaultHeight;
+    TkbxSettings* settings = AppSettings();
+    const int height = settings ? settings->ReadInteger(kHeightSetting, kDefaultHeight) : kDefaultHeight;
     setFixedHeight(std::max(kMinimumHeight, height));
 
     auto* layout = new QVBoxLayout(this);

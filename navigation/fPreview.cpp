@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/PrintSystem.h"
 #include "navigation/PdfPreview.h"
@@ -236,7 +237,7 @@ void TPreviewPage::Navigate(const std::string& fileOrUrl) {
 
 void TPreviewPage::Print() {
     TBasePage::Print();
-    TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr;
+    TPrintSystem* printing = AppPrintSystem();
     if (!printing || !CanPrint())
         return;
     const std::string title = QFileInfo(LocalPath(address_)).completeBaseName().toStdString();

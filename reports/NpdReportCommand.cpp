@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
@@ -22,9 +23,7 @@ bool QuickBooksConfigured() {
 }
 
 TDateTime LastNPDSubmission() {
-    if (!ApplicationData)
-        return 0;
-    ThvSessionManager* session = ApplicationData->GetSessionManager();
+    ThvSessionManager* session = AppSessionManager();
     return session && session->LoginResult() ? session->LoginResult()->LastNPDSubmission : 0;
 }
 

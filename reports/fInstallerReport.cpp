@@ -13,6 +13,7 @@
 #include <QValueAxis>
 #include <cmath>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/DisabledActiveWindow.h"
 #include "app/kit/GridExport.h"
@@ -234,9 +235,8 @@ void TInstallerReportFrame::ShowReport(bool chart, bool exportReport, TDateTime 
     {
         const TDisabledActiveWindow disabled;
         const TWaitScope wait;
-        std::unique_ptr<hvScheduledInstall5Array> installs = CallSchedulingService(
-            ApplicationData ? ApplicationData->GetSessionManager() : nullptr,
-            [&](IhvSchedulingServices& service, const std::string& session) {
+        std::unique_ptr<hvScheduledInstall5Array> installs =
+            CallSchedulingService(AppSessionManager(), [&](IhvSchedulingServices& service, const std::string& session) {
                 std::unique_ptr<hvScheduledInstall5Array> result;
                 service.GetScheduledInstalls5(session, fromDate, InstallerReportQueryEnd(toDate), result);
                 return result;
@@ -255,7 +255,7 @@ void TInstallerReportFrame::ShowReport(bool chart, bool exportReport, TDateTime 
         InstallerReportTitle(kInstallerReportNoun, S(locale.toString(DateOf(fromDate), QLocale::ShortFormat)),
                              S(locale.toString(DateOf(toDate), QLocale::ShortFormat)));
     link.Creator = "Quillmark, Inc.";
-    if (TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+    if (TPrintSystem* printing = AppPrintSystem())
         printing->PreviewReport(link, true, true);
 }
 

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/DialogHeader.h"
 #include "app/kit/TaskDialog.h"
@@ -37,7 +38,7 @@ constexpr const char* kUploading = "Your NPD report for the previous week is bei
 constexpr const char* kSubmitted = "Report submitted successfully. Thank you!";
 constexpr const char* kInvalidId = "The NPD Id may hold only letters, digits, \"_\" and \"-\".";
 
-TkbxSettings& Settings() { return *ApplicationData->GetSettings(); }
+TkbxSettings& Settings() { return *AppSettings(); }
 
 std::string Text(const QLineEdit* edit) { return edit->text().toUtf8().toStdString(); }
 
@@ -181,7 +182,7 @@ void TNPDReportForm::Submit() {
         throw Exception("The accounting package is not set up.");
     TQBNPDReport report;
     report.SetConnection(&accounting->GetQBConnection());
-    report.SetSessionManager(ApplicationData->GetSessionManager());
+    report.SetSessionManager(AppSessionManager());
     report.SetStoreCount(StoreCountEdit_->value());
     report.SetStoreNumber(StoreNumberEdit_->value());
     report.SetNPDId(npdId);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridView.h"
@@ -66,13 +67,11 @@ TListSearchScope::~TListSearchScope() {
     grid_->expandAll();
     FitListRows(grid_);
     grid_->FocusFirstDataRow();
-    if (ApplicationData) {
-        std::string base;
-        GetExeBaseName(base);
-        const auto elapsed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
-        ApplicationData->LogMethodCall(base + ":" + operationName_, 0, static_cast<std::int32_t>(elapsed.count()));
-    }
+    std::string base;
+    GetExeBaseName(base);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+    LogAppMethodCall(base + ":" + operationName_, 0, static_cast<std::int32_t>(elapsed.count()));
 }
 
 } // namespace torvane

@@ -1,12 +1,13 @@
 #include "SalesWindowSupport.h"
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "platform/SysUtils.h"
 #include "scheduling/core/SalesAccounting.h"
 
 namespace torvane {
 
-TkbxSettings* ApplicationSettings() { return ApplicationData ? ApplicationData->GetSettings() : nullptr; }
+TkbxSettings* ApplicationSettings() { return AppSettings(); }
 
 ISalesAccounting& RequiredAccounting() {
     ISalesAccounting* door = SalesAccounting();

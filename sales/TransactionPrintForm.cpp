@@ -1,5 +1,6 @@
 #include "TransactionPrintForm.h"
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/PrintSystem.h"
 #include "sales/core/ibqCustomer.h"
@@ -49,7 +50,7 @@ bool TTransactionPrintForm::Output(bool preview) {
         return false;
     if (OutputHook())
         return OutputHook()(*report_, preview);
-    TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr;
+    TPrintSystem* printing = AppPrintSystem();
     if (!printing)
         return false;
     return preview ? printing->PreviewReport(*report_, false, false) : printing->PrintReport(*report_, false, false);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
@@ -459,8 +460,8 @@ bool TApplyPaymentsFrame::SavePayment() {
             receivePayment_, application_, Entry(), chargeCard,
             [this](TQBCCCharge& charge, std::string& info) { return ChargeCard(charge, info); }, receivedPayments_,
             [](TQBInvoicePayment& paid) {
-                if (ApplicationData)
-                    ApplicationData->GetMessageDispatcher()->Broadcast(kMsgInvoicePaymentSaved, &paid, nullptr);
+                if (ThvMessageDispatcher* dispatcher = AppMessageDispatcher())
+                    dispatcher->Broadcast(kMsgInvoicePaymentSaved, &paid, nullptr);
             });
     } catch (const EPaymentNotRecorded& error) {
         // The charge stays with the entry; the next Apply records it.

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
@@ -593,7 +594,7 @@ void TCreateCustomerForm::SaveCustomer() {
     else if (connection.SupportsQBXML30())
         kit.QBXMLVersion = "3.0";
 
-    ThvMessageDispatcher* dispatcher = ApplicationData ? ApplicationData->GetMessageDispatcher() : nullptr;
+    ThvMessageDispatcher* dispatcher = AppMessageDispatcher();
     TQBCustomerCacheList* cache = accounting.GetCustomerCache();
     if (!isNew) {
         kit.Update();

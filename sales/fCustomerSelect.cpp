@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "app/core/AppServices.h"
 #include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/ExceptionHandlers.h"
@@ -280,9 +281,7 @@ void TCustomerSelectPage::PopulateCustomers() {
         }
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-        if (ApplicationData)
-            ApplicationData->LogMethodCall("TCustomerSelectPage.PopulateCustomers", 0,
-                                           static_cast<std::int32_t>(elapsed.count()));
+        LogAppMethodCall("TCustomerSelectPage.PopulateCustomers", 0, static_cast<std::int32_t>(elapsed.count()));
     }
     pendingCustomerId_.clear();
     tree_->clearSelection();

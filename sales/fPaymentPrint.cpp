@@ -1,5 +1,6 @@
 #include "fPaymentPrint.h"
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/CompositionReportLink.h"
 #include "app/kit/PrintSystem.h"
@@ -25,13 +26,13 @@ TPaymentPrintForm::BuildReceipt(const TQBReceivedPayment& payment, const TibqCus
 
 bool TPaymentPrintForm::PrintReceipt(const TQBReceivedPayment& payment, bool preview, bool showOriginalAmounts) {
     ISalesAccounting* accounting = SalesAccounting();
-    TPrintSystem* printSystem = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr;
+    TPrintSystem* printSystem = AppPrintSystem();
     if (!accounting || !printSystem)
         return false;
     TWaitScope wait;
     TibqCustomer customer;
     accounting->LoadCustomerObject(payment.CustomerListID, customer);
-    const std::string logoFile = ApplicationData->GetSettings()->ReadString("LogoFileName", "");
+    const std::string logoFile = AppSettings()->ReadString("LogoFileName", "");
     auto link = BuildReceipt(payment, customer, accounting->GetCompany(), logoFile, showOriginalAmounts);
     return preview ? printSystem->PreviewReport(*link, false, false) : printSystem->PrintReport(*link, false, false);
 }

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridBands.h"
@@ -144,7 +145,7 @@ bool TPaymentsPage::ExportGrid() {
 void TPaymentsPage::SetBlackAndWhite(bool on) { SetListRowColors(grid_, kPaymentEvenRowColor, on); }
 
 void TPaymentsPage::PaintWatermark() {
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+    if (TGridServices* grids = AppGridServices())
         grids->PaintGridWatermark(grid_, kPaymentWatermark);
 }
 
@@ -180,7 +181,7 @@ void TPaymentsPage::Print() {
     TBasePage::Print();
     link_->ReportTitle = "Payment List";
     link_->Creator = "Quillmark, Inc.";
-    if (TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+    if (TPrintSystem* printing = AppPrintSystem())
         printing->PreviewReport(*link_, false, false);
 }
 

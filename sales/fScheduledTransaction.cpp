@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DisabledActiveWindow.h"
@@ -97,14 +98,12 @@ class TLoadLog {
 public:
     explicit TLoadLog(const char* operation) : operation_(operation), started_(std::chrono::steady_clock::now()) {}
     ~TLoadLog() {
-        if (!ApplicationData)
-            return;
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
         std::string name;
         GetExeBaseName(name);
-        ApplicationData->LogMethodCall(name + ":ScheduledTransactionFrame." + operation_, 0,
-                                       static_cast<std::int32_t>(elapsed.count()));
+        LogAppMethodCall(name + ":ScheduledTransactionFrame." + operation_, 0,
+                         static_cast<std::int32_t>(elapsed.count()));
     }
     TLoadLog(const TLoadLog&) = delete;
     TLoadLog& operator=(const TLoadLog&) = delete;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/DisabledActiveWindow.h"
 #include "app/kit/GridHelpers.h"
@@ -51,13 +52,11 @@ TQBSalesTaxCodeList* FreshTaxCodes(ISalesAccounting& accounting) {
 
 // Logs a picker's fill as the method-call log names the program's loads.
 void LogFill(const char* name, std::chrono::steady_clock::time_point started) {
-    if (!ApplicationData)
-        return;
     std::string base;
     GetExeBaseName(base);
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    ApplicationData->LogMethodCall(base + ":" + name, 0, static_cast<std::int32_t>(elapsed.count()));
+    LogAppMethodCall(base + ":" + name, 0, static_cast<std::int32_t>(elapsed.count()));
 }
 
 } // namespace

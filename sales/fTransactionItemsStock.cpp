@@ -1,4 +1,5 @@
 // The line-item frame's stock check and barcode scans.
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/SysUtils.h"
@@ -87,8 +88,8 @@ void TTransactionItemsFrame::CheckItemStock(const TQBInventoryItem& item, int ro
     options.VerificationText = "Do not display this prompt again.";
     TTaskDialog dialog(options, this);
     dialog.Execute();
-    if (ApplicationData)
-        ApplicationData->GetSettings()->WriteBool(kOnHandWarningSetting, !dialog.VerificationChecked());
+    if (TkbxSettings* settings = AppSettings())
+        settings->WriteBool(kOnHandWarningSetting, !dialog.VerificationChecked());
 }
 
 // --- scans ------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/NullableDateEdit.h"
@@ -42,8 +43,8 @@ TTransactionSelectFrame::TTransactionSelectFrame(QWidget* owner)
 }
 
 TTransactionSelectFrame::~TTransactionSelectFrame() {
-    if (ApplicationData)
-        ApplicationData->GetSettings()->WriteString(kTypeSetting, S(typeCombo_->currentText()));
+    if (TkbxSettings* settings = AppSettings())
+        settings->WriteString(kTypeSetting, S(typeCombo_->currentText()));
 }
 
 void TTransactionSelectFrame::UpdateCaptions() {
@@ -60,9 +61,10 @@ void TTransactionSelectFrame::ResetActionExecute() {
 
 void TTransactionSelectFrame::ApplySettings() {
     TListSearchFrame::ApplySettings();
-    if (!ApplicationData)
+    TkbxSettings* settings = AppSettings();
+    if (!settings)
         return;
-    const QString stored = Q(ApplicationData->GetSettings()->ReadString(kTypeSetting, "Any"));
+    const QString stored = Q(settings->ReadString(kTypeSetting, "Any"));
     const int index = typeCombo_->findText(stored);
     typeCombo_->setCurrentIndex(index >= 0 ? index : kAnyTransactionType);
 }

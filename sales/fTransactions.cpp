@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/core/AppServices.h"
 #include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridBands.h"
@@ -245,7 +246,7 @@ bool TTransactionsPage::ExportToFile() {
 void TTransactionsPage::SetBlackAndWhite(bool on) { SetListRowColors(grid_, kTransactionEvenRowColor, on); }
 
 void TTransactionsPage::PaintWatermark() {
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+    if (TGridServices* grids = AppGridServices())
         grids->PaintGridWatermark(grid_, kTransactionWatermark);
 }
 
@@ -282,7 +283,7 @@ void TTransactionsPage::Print() {
     TBasePage::Print();
     link_->ReportTitle = "Transaction List";
     link_->Creator = "Quillmark, Inc.";
-    if (TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+    if (TPrintSystem* printing = AppPrintSystem())
         printing->PreviewReport(*link_, false, false);
 }
 

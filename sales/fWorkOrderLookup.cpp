@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
@@ -290,7 +291,7 @@ void TWorkOrderLookupForm::Refresh() {
             view_->resizeColumnToContents(column);
     }
     view_->FocusFirstDataRow();
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+    if (TGridServices* grids = AppGridServices())
         grids->PaintGridWatermark(view_, kWorkOrderWatermark);
     UpdateOk();
 }

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridHelpers.h"
@@ -498,7 +499,7 @@ void TSchedulePage::Print() {
     TBasePage::Print();
     ScheduleLink_->ReportTitle = "Install Schedule";
     ScheduleLink_->Creator = "Quillmark, Inc.";
-    if (TPrintSystem* printing = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+    if (TPrintSystem* printing = AppPrintSystem())
         printing->PreviewReport(*ScheduleLink_, true, true);
 }
 
@@ -640,7 +641,7 @@ void TSchedulePage::ShowSearchResults() {
 }
 
 void TSchedulePage::PaintWatermark() {
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+    if (TGridServices* grids = AppGridServices())
         grids->PaintGridWatermark(SearchGrid_, kWatermarkImage);
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
@@ -209,7 +210,7 @@ void TSolversList::SaveLayout() {
 }
 
 void TSolversList::PaintWatermark() {
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+    if (TGridServices* grids = AppGridServices())
         grids->PaintGridWatermark(solversGrid_, kWatermarkImageIndex);
 }
 

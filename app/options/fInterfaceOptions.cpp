@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/PromptOverrides.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
@@ -47,7 +48,7 @@ TInterfaceOptionsFrame::TInterfaceOptionsFrame(QWidget* owner) : TOptionsBaseFra
 }
 
 void TInterfaceOptionsFrame::LoadOptions() {
-    TkbxSettings* settings = ApplicationData->GetSettings();
+    TkbxSettings* settings = AppSettings();
     FAdvancedBars = settings->ReadBool("AdvancedBars", false);
     FAdvancedGrids = settings->ReadBool("AdvancedGrids", false);
     if (settings->ReadBool("RestoreDefaults", false))
@@ -99,7 +100,7 @@ void TInterfaceOptionsFrame::PromptPanelClick() {
 }
 
 bool TInterfaceOptionsFrame::SaveOptions() {
-    TkbxSettings* settings = ApplicationData->GetSettings();
+    TkbxSettings* settings = AppSettings();
     settings->WriteBool("AdvancedBars", FAdvancedBars);
     settings->WriteBool("AdvancedGrids", FAdvancedGrids);
     const bool restore = !RecyclePanel_->isEnabledTo(this);
@@ -113,12 +114,10 @@ bool TInterfaceOptionsFrame::SaveOptions() {
     return true;
 }
 
-void TInterfaceOptionsFrame::ResetPromptOverrides() {
-    PromptOverrides().Reset();
-}
+void TInterfaceOptionsFrame::ResetPromptOverrides() { PromptOverrides().Reset(); }
 
 bool TInterfaceOptionsFrame::IsModified() {
-    TkbxSettings* settings = ApplicationData->GetSettings();
+    TkbxSettings* settings = AppSettings();
     // A panel stays disabled once its request is pending.
     return settings->ReadBool("RestoreDefaults", false) == RecyclePanel_->isEnabledTo(this) ||
            settings->ReadBool("AdvancedBars", false) != FAdvancedBars ||

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "utils/kbxSettings.h"
 
@@ -59,17 +60,17 @@ TUnitOptionsFrame::TUnitOptionsFrame(QWidget* owner) : TOptionsBaseFrame(owner) 
 
 void TUnitOptionsFrame::LoadOptions() {
     // Exclusive buttons: checking one clears the other.
-    const bool metric = ApplicationData->GetSettings()->ReadBool("Metric", false);
+    const bool metric = AppSettings()->ReadBool("Metric", false);
     (metric ? MetricRadioButton_ : ImperialRadioButton_)->setChecked(true);
 }
 
 bool TUnitOptionsFrame::SaveOptions() {
-    ApplicationData->GetSettings()->WriteBool("Metric", MetricRadioButton_->isChecked());
+    AppSettings()->WriteBool("Metric", MetricRadioButton_->isChecked());
     return true;
 }
 
 bool TUnitOptionsFrame::IsModified() {
-    return MetricRadioButton_->isChecked() != ApplicationData->GetSettings()->ReadBool("Metric", false);
+    return MetricRadioButton_->isChecked() != AppSettings()->ReadBool("Metric", false);
 }
 
 } // namespace torvane

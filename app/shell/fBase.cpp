@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridServices.h"
@@ -175,16 +176,17 @@ void TBasePage::SetGridLineColor(TGridView* grid) {
 }
 
 bool TBasePage::ApplyAdvancedGridsSetting(TGridView* grid, Qt::ContextMenuPolicy menus) {
-    if (!ApplicationData)
+    TkbxSettings* settings = AppSettings();
+    if (!settings)
         return false;
-    const bool advanced = ApplicationData->GetSettings()->ReadBool("AdvancedGrids", false);
+    const bool advanced = settings->ReadBool("AdvancedGrids", false);
     TGridServices::SetGridCustomizing(grid, advanced);
     grid->setContextMenuPolicy(advanced ? menus : Qt::NoContextMenu);
     return true;
 }
 
 bool TBasePage::UserCanEdit() {
-    ThvSessionManager* session = ApplicationData ? ApplicationData->GetSessionManager() : nullptr;
+    ThvSessionManager* session = AppSessionManager();
     return session && session->LoginResult() && session->LoginResult()->CanEdit;
 }
 
@@ -193,12 +195,12 @@ bool TBasePage::IsActivePage() const { return MainForm && MainForm->GetActivePag
 bool TBasePage::IsActiveOrStandalone() const { return !MainForm || IsActivePage(); }
 
 void TBasePage::LoadGridLayout(TGridView* grid, const TGridLayoutNames& names) {
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+    if (TGridServices* grids = AppGridServices())
         grids->LoadGridLayout(grid, names.Name, names.DisplayName, names.Revision, names.RevisionKey);
 }
 
 void TBasePage::SaveGridLayout(TGridView* grid, const TGridLayoutNames& names) {
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+    if (TGridServices* grids = AppGridServices())
         grids->SaveGridLayout(grid, names.Name, names.Revision, names.RevisionKey);
 }
 

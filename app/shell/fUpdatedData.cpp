@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
@@ -193,11 +194,11 @@ void TUpdatedDataForm::FormCreate() {
 }
 
 void TUpdatedDataForm::LoadCounts() {
-    if (!ApplicationData)
+    ThvSessionManager* session = AppSessionManager();
+    if (!session)
         return;
     BeginWait();
     try {
-        ThvSessionManager* session = ApplicationData->GetSessionManager();
         const std::string sessionId = session->GetSessionID();
         std::unique_ptr<hvDataCounts> counts;
         if (CreateVehicleService(*session)->GetUpdatedDataCounts(sessionId, counts) && counts)

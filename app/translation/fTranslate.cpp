@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppImages.h"
 #include "app/translation/Translate_Intf.h"
@@ -342,15 +343,13 @@ void TTranslateFrame::LoadSettings(TkbxSettings& settings) {
 void TTranslateFrame::SaveSettings(TkbxSettings& settings) { FTranslator.SaveSettings(settings); }
 
 void TTranslateFrame::LoadSettings() {
-    if (ApplicationData)
-        if (TkbxSettings* settings = ApplicationData->GetSettings())
-            LoadSettings(*settings);
+    if (TkbxSettings* settings = AppSettings())
+        LoadSettings(*settings);
 }
 
 void TTranslateFrame::SaveSettings() {
-    if (ApplicationData)
-        if (TkbxSettings* settings = ApplicationData->GetSettings())
-            SaveSettings(*settings);
+    if (TkbxSettings* settings = AppSettings())
+        SaveSettings(*settings);
 }
 
 } // namespace torvane

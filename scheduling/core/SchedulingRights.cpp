@@ -1,5 +1,6 @@
 #include "SchedulingRights.h"
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
@@ -32,9 +33,7 @@ std::string TSchedulingRights::SetUpRefusal() const {
 
 TSchedulingRights SchedulingRights() {
     TSchedulingRights rights;
-    if (!ApplicationData)
-        return rights;
-    ThvSessionManager* session = ApplicationData->GetSessionManager();
+    ThvSessionManager* session = AppSessionManager();
     if (!session || !session->LoggedIn())
         return rights;
     hvLoginResult17* login = session->LoginResult();
