@@ -6,7 +6,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/shell/NavigatorFrames.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "content/BrowseGridModels.h"
 #include "navigation/core/hvDocumentStructure.h"
 #include "navigation/core/hvProductStructure.h"
