@@ -13,15 +13,9 @@
 #include "app/shell/fHome.h"
 #include "app/shell/fLogin.h"
 #include "app/shell/fMain.h"
-#include "community/CommunityViews.h"
-#include "content/ContentModule.h"
 #include "content/core/dmDataAbstract.h"
-#include "guide/GuideViews.h"
+#include "program/features/AllFeatures.h"
 #include "remote/users/kbxROFuncs.h"
-#include "reports/ReportsModule.h"
-#include "sales/SalesModule.h"
-#include "scheduling/dmScheduling.h"
-#include "solvers/SolverViews.h"
 #include "support/BenchSupport.h"
 #include "support/StandInBenchServer.h"
 #include "support/StoredDemoLogin.h"
@@ -87,13 +81,7 @@ int main(int argc, char** argv) {
     bench::StoreDemoLogin();
     TTaskDialogRecorder dialogs;
     SetLoginFormHook([](TLoginForm&) { return 0; });
-    RegisterGuideViews();
-    RegisterSolverViews();
-    RegisterCommunityViews();
-    RegisterSchedulingModule();
-    RegisterContentModule();
-    RegisterSalesModule();
-    RegisterReportsModule();
+    RegisterAllFeatures();
 
     bench::RunBenchmarks(argc, argv);
 

@@ -33,15 +33,9 @@
 #include "app/shell/Startup.h"
 #include "app/shell/fLogin.h"
 #include "app/shell/fMain.h"
-#include "community/CommunityViews.h"
-#include "content/ContentModule.h"
 #include "content/core/dmDataAbstract.h"
-#include "guide/GuideViews.h"
+#include "program/features/AllFeatures.h"
 #include "remote/users/kbxROFuncs.h"
-#include "reports/ReportsModule.h"
-#include "sales/SalesModule.h"
-#include "scheduling/dmScheduling.h"
-#include "solvers/SolverViews.h"
 
 extern char** environ;
 #include "support/BenchSupport.h"
@@ -99,13 +93,7 @@ int RunChild(const std::string& mode, int fd, int argc, char** argv) {
     // As the program's main(), with the two hooks that keep a dialog from
     // waiting for a user (neither is reached when the stored login works).
     TApplication application(argc, argv);
-    RegisterGuideViews();
-    RegisterSolverViews();
-    RegisterCommunityViews();
-    RegisterSchedulingModule();
-    RegisterContentModule();
-    RegisterSalesModule();
-    RegisterReportsModule();
+    RegisterAllFeatures();
     TTaskDialogRecorder dialogs;
     SetLoginFormHook([](TLoginForm&) { return 0; });
     if (mode == "app-without-pause")

@@ -4,7 +4,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "community/core/CommunityNodeKinds.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
@@ -75,13 +75,13 @@ QTreeWidgetItem* TCommunityCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite
 
 void TCommunityCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
     TCategoriesBaseFrame::OpenNode(node);
-    if (!NodeHasData(node) || !MainForm)
+    if (!NodeHasData(node))
         return;
     if (auto* category = NodeObjectAs<ThvForumCategory>(node, kForumCategoryNode)) {
-        if (auto* page = MainForm->OpenPage<TForumsPage>())
+        if (auto* page = OpenShellPage<TForumsPage>())
             page->ShowForumCategory(category);
     } else if (auto* forum = NodeObjectAs<ThvForum>(node, kForumNode)) {
-        if (auto* page = MainForm->OpenPage<TForumsPage>())
+        if (auto* page = OpenShellPage<TForumsPage>())
             page->ShowForum(forum);
     }
 }

@@ -17,7 +17,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
 #include "app/shell/NavigatorNodes.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "community/ForumGridModels.h"
 #include "community/ForumPageLook.h"
 #include "community/core/dmCommunity.h"

@@ -6,7 +6,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/shell/NavigatorFrames.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "content/BrowseGridModels.h"
 #include "guide/core/hvDocumentStructure.h"
 #include "guide/core/hvProductStructure.h"

@@ -5,15 +5,15 @@
 
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/NavigatorNodes.h"
+#include "app/shell/ShellServices.h"
 #include "app/shell/fBase.h"
-#include "app/shell/fMain.h"
 
 namespace torvane {
 
 bool IsVehicleSheetShown(const QWidget* sheetFrame, int sheetIndex) {
-    if (!MainForm || !sheetFrame)
+    if (!sheetFrame)
         return false;
-    TBasePage* page = MainForm->GetActivePage();
+    TBasePage* page = ActiveShellPage();
     if (!page || !page->isAncestorOf(sheetFrame))
         return false;
     // The page control may be a tab widget or a stacked widget: both name

@@ -4,7 +4,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "content/VehicleMarkedLoad.h"
 #include "content/core/ContentNodeKinds.h"
 #include "content/fDocuments.h"
@@ -71,9 +71,7 @@ void TDocumentCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
         LoadKeepingVehicleMarks(
             documents, [](const ThvDocument& document) { return document.DocumentID(); },
             [&documents] { documents.LoadDocuments(false, false); });
-    if (!MainForm)
-        return;
-    if (auto* page = MainForm->OpenPage<TDocumentsPage>())
+    if (auto* page = OpenShellPage<TDocumentsPage>())
         page->ShowCategory(category, -1);
 }
 

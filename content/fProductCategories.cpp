@@ -4,7 +4,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "content/VehicleMarkedLoad.h"
 #include "content/core/CatalogueManufacturers.h"
 #include "content/core/ContentNodeKinds.h"
@@ -123,10 +123,8 @@ void TProductCategoriesFrame::OpenProductCategory(QTreeWidgetItem* node, bool op
         LoadKeepingVehicleMarks(
             products, [](const ThvProduct& product) { return product.ProductID(); },
             [&products] { products.LoadProducts(); });
-    if (!MainForm)
-        return;
-    auto* page = openPage ? MainForm->OpenPage<TProductsPage>()
-                          : qobject_cast<TProductsPage*>(MainForm->FindPage(PageClassOf<TProductsPage>()));
+    auto* page = openPage ? OpenShellPage<TProductsPage>()
+                          : qobject_cast<TProductsPage*>(FindShellPage(PageClassOf<TProductsPage>()));
     if (page)
         page->ShowCategory(category, -1);
 }

@@ -27,8 +27,8 @@
 #include "app/kit/ReportLink.h"
 #include "app/kit/SearchBox.h"
 #include "app/shell/NavigatorNodes.h"
+#include "app/shell/ShellServices.h"
 #include "app/shell/VehicleSheets.h"
-#include "app/shell/fMain.h"
 #include "content/core/dmDataAbstract.h"
 #include "guide/AttributeEditors.h"
 #include "guide/GuideNodeKinds.h"
@@ -235,13 +235,13 @@ TAttributeInfoFrame::TAttributeInfoFrame(QWidget* owner) : TBasePage(owner) {
     FVehicleInfoLink->AutoWidth = true;
     FVehicleInfoLink->SetComponent(FVehicleGrid);
 
-    if (MainForm) {
-        FSearchButton->setIcon(QIcon(MainForm->GetImages16()->Image(TSearchBox::kSearchImage)));
-        FHelpImage->setPixmap(MainForm->GetImages32()->Image(kHelpImage));
+    if (ShellServices()) {
+        FSearchButton->setIcon(QIcon(ShellImages(16)->Image(TSearchBox::kSearchImage)));
+        FHelpImage->setPixmap(ShellImages(32)->Image(kHelpImage));
         const TRights rights = UserRights();
-        QAction* translation = MainForm->FindAction("TranslationAction");
-        if (MainForm->EditPopup() && (rights.CanEdit || rights.CanLocal || (translation && translation->isVisible()))) {
-            QMenu* popup = MainForm->EditPopup();
+        QAction* translation = FindShellAction("TranslationAction");
+        if (ShellEditPopup() && (rights.CanEdit || rights.CanLocal || (translation && translation->isVisible()))) {
+            QMenu* popup = ShellEditPopup();
             FValueDelegate->SetEditorMenu(popup);
             FVehicleGrid->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(FVehicleGrid, &QWidget::customContextMenuRequested, this,
@@ -546,7 +546,7 @@ void TAttributeInfoFrame::ShowSearchResults(const std::string& Term) {
 }
 
 void TAttributeInfoFrame::ReloadFromNavigator() {
-    auto* frame = MainForm ? dynamic_cast<TVehicleCategoriesFrame*>(MainForm->GroupFrame("VehiclesGroup")) : nullptr;
+    auto* frame = dynamic_cast<TVehicleCategoriesFrame*>(ShellGroupFrame("VehiclesGroup"));
     if (!frame)
         return;
     QTreeWidget* commonInstalls = frame->CommonInstallsTree();
@@ -810,8 +810,7 @@ void TAttributeInfoFrame::TranslateSelection() {
         text = Format("%s: %s", row->Caption.c_str(), row->Value.c_str());
     else if (row)
         text = row->Caption;
-    if (MainForm)
-        MainForm->TranslateText(text);
+    ShellTranslateText(text);
 }
 
 bool TAttributeInfoFrame::CanTranslate() { return RowOf(FVehicleGrid->currentItem()) != nullptr; }

@@ -22,7 +22,8 @@
 #include "app/kit/GridView.h"
 #include "app/kit/PrintSystem.h"
 #include "app/kit/ReportLink.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
+#include "app/shell/fVehicleBar.h"
 #include "guide/VehicleBrowseModel.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"
@@ -108,11 +109,11 @@ TBrowsePage::TBrowsePage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
     layout->addWidget(BrowseView_, 1);
     FReportLink = std::make_unique<TGridReportLink>(kReportLinkName, BrowseView_);
 
-    if (MainForm) {
-        HelpButton_->setIcon(MainForm->ImageIcon(28));
-        QAction* help = MainForm->FindAction("HelpAction");
+    if (ShellServices()) {
+        HelpButton_->setIcon(ShellImageIcon(28));
+        QAction* help = FindShellAction("HelpAction");
         HelpButton_->setVisible(help && help->isVisible());
-        if (QMenu* popup = MainForm->EditPopup()) {
+        if (QMenu* popup = ShellEditPopup()) {
             MakeComboBox_->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(MakeComboBox_, &QWidget::customContextMenuRequested, this,
                     [this, popup](const QPoint& point) { popup->popup(MakeComboBox_->mapToGlobal(point)); });
@@ -253,10 +254,7 @@ void TBrowsePage::ShowUnderItsHeading(const QModelIndex& row) {
         BrowseView_->scrollTo(row);
 }
 
-void TBrowsePage::DisplayVehicle() {
-    if (MainForm)
-        MainForm->ExecuteAction("DisplayInfoAction");
-}
+void TBrowsePage::DisplayVehicle() { ExecuteShellAction("DisplayInfoAction"); }
 
 void TBrowsePage::MessageReceived(std::int32_t code, void* data, ThvMessageReceiver* sender) {
     if (code != kMsgVehicleSelected || sender == FReceiver.get() || !data || !IsActivePage())

@@ -12,7 +12,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
 #include "app/kit/TaskDialog.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "guide/core/uInstallProjects.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
@@ -116,7 +116,7 @@ TInstallDescriptionForm::TInstallDescriptionForm(QWidget* owner) : TDescriptionB
     setObjectName("InstallDescriptionForm");
     SetTexts("Custom Install Description", 38, "Custom Install Name and Description",
              "Enter a name and optional description for your custom installation using the controls below.");
-    QAction* help = MainForm ? MainForm->FindAction("HelpAction") : nullptr;
+    QAction* help = FindShellAction("HelpAction");
     HelpButton->setVisible(help && help->isVisible());
 }
 

@@ -17,8 +17,8 @@
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
+#include "app/shell/ShellServices.h"
 #include "app/shell/VehicleSheets.h"
-#include "app/shell/fMain.h"
 #include "community/core/CommunityNodeKinds.h"
 #include "content/core/ContentNodeKinds.h"
 #include "content/core/dmDataAbstract.h"
@@ -122,7 +122,7 @@ TInfoPage::TInfoPage(QWidget* owner) : TBasePage(owner) {
     SetActivePageIndex(AttributesSheet);
     // The bar shows once the loaded vehicle turns out to have warnings.
     WarningsPanel_->setVisible(false);
-    const QAction* corvial = MainForm ? MainForm->FindAction("CorvialAction") : nullptr;
+    const QAction* corvial = FindShellAction("CorvialAction");
     const bool corvialLink =
         ApplicationData && ApplicationData->GetSettings()->ReadBool(kCorvialLinkVisibleSetting, true);
     CorvialPanel_->setVisible(corvialLink && corvial && corvial->isVisible());
@@ -256,7 +256,7 @@ void TInfoPage::BuildSheets() {
 }
 
 TVehicleCategoriesFrame* TInfoPage::VehicleNavigator() {
-    return MainForm ? qobject_cast<TVehicleCategoriesFrame*>(MainForm->GroupFrame("VehiclesGroup")) : nullptr;
+    return qobject_cast<TVehicleCategoriesFrame*>(ShellGroupFrame("VehiclesGroup"));
 }
 
 // ---------------------------------------------------------------------------
@@ -456,10 +456,7 @@ void TInfoPage::SuppressLabelClick() {
     ShowSelection();
 }
 
-void TInfoPage::CorvialPanelClick() {
-    if (MainForm)
-        MainForm->ExecuteAction("CorvialAction");
-}
+void TInfoPage::CorvialPanelClick() { ExecuteShellAction("CorvialAction"); }
 
 void TInfoPage::cxCloseButton1Click() {
     CorvialPanel_->hide();
@@ -564,8 +561,7 @@ bool TInfoPage::CanSearch() {
 
 void TInfoPage::PageActivated() {
     TBasePage::PageActivated();
-    if (MainForm)
-        MainForm->SetActiveNavigationGroup("VehiclesGroup");
+    SetActiveShellGroup("VehiclesGroup");
     PageControlChange();
 }
 
@@ -585,8 +581,8 @@ void TInfoPage::SaveLayout() {
 }
 
 void TInfoPage::ApplyLookAndFeel() {
-    if (MainForm) {
-        const QString family = MainForm->font().family();
+    if (QWidget* window = MainWindowWidget()) {
+        const QString family = window->font().family();
         for (QLabel* label : {WarningsLabel_, VehicleLabel_, SectionLabel_}) {
             QFont font = label->font();
             font.setFamily(family);

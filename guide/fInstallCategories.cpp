@@ -7,7 +7,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "guide/core/uInstallFolders.h"
 #include "guide/core/uInstallProjects.h"
 #include "guide/fInstalls.h"
@@ -88,13 +88,13 @@ bool TInstallCategoriesFrame::VehicleSelected() const {
 }
 
 void TInstallCategoriesFrame::ShowVehicleInstalls() {
-    if (!MainForm || MainForm->ActiveNavigationGroup() != "InstallsGroup" || !VehicleSelected())
+    if (ActiveShellGroup() != "InstallsGroup" || !VehicleSelected())
         return;
     std::string title;
     ApplicationData->GetVehicleTitle(title);
     if (title.empty())
         return;
-    if (auto* page = MainForm->OpenPage<TInstallsPage>())
+    if (auto* page = OpenShellPage<TInstallsPage>())
         page->ManageInstall(VehicleInstallsFolder(ApplicationData->GetInstallsPath(), title));
 }
 
@@ -232,12 +232,12 @@ QTreeWidgetItem* TInstallCategoriesFrame::FindFavoriteNode(ThvCategoryFavorite* 
 // Opening
 
 void TInstallCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
-    if (!MainForm || MainForm->ActiveNavigationGroup() != "InstallsGroup")
+    if (ActiveShellGroup() != "InstallsGroup")
         return;
     TCategoriesBaseFrame::OpenNode(node);
     if (!node)
         return;
-    auto* page = MainForm->OpenPage<TInstallsPage>();
+    auto* page = OpenShellPage<TInstallsPage>();
     if (!page)
         return;
     // A group ("Other" included) lists its vehicles; "Other" would otherwise
@@ -260,9 +260,7 @@ void TInstallCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
 }
 
 void TInstallCategoriesFrame::CloseInstallsPage() {
-    if (!MainForm)
-        return;
-    if (TBasePage* page = MainForm->FindPage(PageClassOf<TInstallsPage>())) {
+    if (TBasePage* page = FindShellPage(PageClassOf<TInstallsPage>())) {
         QWidget* sheet = page->TabSheet();
         FreePage(page);
         delete sheet;

@@ -14,7 +14,7 @@
 #include "app/kit/GridServices.h"
 #include "app/kit/GridView.h"
 #include "app/kit/ImageCellDelegate.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "guide/core/uInstallFolders.h"
 #include "guide/fInstallsBase.h"
 #include "guide/uIntf.h"
@@ -125,8 +125,8 @@ TInstallsPage::TInstallsPage(QWidget* owner) : TBasePage(owner) {
     FInstallFrame->setObjectName("InstallFrame");
     viewLayout->addWidget(FInstallFrame);
 
-    if (MainForm)
-        SetInstallCategories(dynamic_cast<IInstallCategories*>(MainForm->GroupFrame("InstallsGroup")));
+    if (ShellServices())
+        SetInstallCategories(dynamic_cast<IInstallCategories*>(ShellGroupFrame("InstallsGroup")));
 }
 
 TInstallsPage::~TInstallsPage() = default;

@@ -20,7 +20,7 @@
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/NavigatorFrames.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "guide/core/uInstallProjects.h"
 #include "guide/fDescriptionBase.h"
 #include "guide/uIntf.h"
@@ -36,11 +36,7 @@ namespace torvane {
 
 namespace {
 
-TImageList* Images(int size) {
-    if (!MainForm)
-        return nullptr;
-    return size == 48 ? MainForm->GetImages48() : MainForm->GetImages32();
-}
+TImageList* Images(int size) { return size == 48 ? ShellImages(48) : ShellImages(32); }
 
 TFlowPanel* MakePanel(const char* name, const QString& title, const QString& caption, int image, QWidget* parent) {
     auto* panel = new TFlowPanel(name, parent);

@@ -4,7 +4,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "guide/core/uInstallProjects.h"
 #include "guide/fVehicleCategories.h"
 #include "utils/kbxMiscFuncs.h"
@@ -20,7 +20,7 @@ TInstallsInfoFrame::TInstallsInfoFrame(QWidget* owner) : TInstallsBase(owner) {
 QTreeWidgetItem* TInstallsInfoFrame::InstallsRootNode() const {
     if (FRootNode)
         return FRootNode;
-    auto* vehicles = MainForm ? qobject_cast<TVehicleCategoriesFrame*>(MainForm->GroupFrame("VehiclesGroup")) : nullptr;
+    auto* vehicles = qobject_cast<TVehicleCategoriesFrame*>(ShellGroupFrame("VehiclesGroup"));
     return vehicles ? vehicles->InstallsNode : nullptr;
 }
 

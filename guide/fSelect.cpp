@@ -12,6 +12,7 @@
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/WatermarkPictures.h"
+#include "app/shell/ShellServices.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fVehicleBar.h"
 #include "remote/common/hvCommon_Intf.h"
@@ -63,9 +64,9 @@ TSelectPage::TSelectPage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
 
     HelpPanel_ = new TFlowPanel("HelpPanel", this);
     HelpPanel_->SetTitle("Select a Vehicle");
-    if (MainForm)
-        HelpPanel_->SetImage(MainForm->GetImages16(), 59);
-    QAction* help = MainForm ? MainForm->FindAction("HelpAction") : nullptr;
+    if (ShellServices())
+        HelpPanel_->SetImage(ShellImages(16), 59);
+    QAction* help = FindShellAction("HelpAction");
     const bool helpVisible = help && help->isVisible();
     HelpPanel_->SetCaption(QString::fromLatin1(kHelpText) + (helpVisible ? "  Click here for more help." : ""));
     HelpPanel_->SetLink(helpVisible);
@@ -101,11 +102,11 @@ TSelectPage::TSelectPage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
         Pickers_[i]->setFixedWidth(kPickerWidth);
         PlaceRow(picker, kFirstRowTop + i * kRowPitch);
         connect(Pickers_[i], &QComboBox::currentIndexChanged, this, [this, picker](int) { PickerChanged(picker); });
-        if (MainForm && MainForm->EditPopup()) {
+        if (ShellEditPopup()) {
             QComboBox* combo = Pickers_[i];
             combo->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(combo, &QWidget::customContextMenuRequested, this,
-                    [combo](const QPoint& point) { MainForm->EditPopup()->popup(combo->mapToGlobal(point)); });
+                    [combo](const QPoint& point) { ShellEditPopup()->popup(combo->mapToGlobal(point)); });
         }
     }
     auto* link = new TLinkLabel("       Display Vehicle Information", ControlsPanel_);
@@ -115,8 +116,8 @@ TSelectPage::TSelectPage(QWidget* owner) : TBasePage(owner), FReceiver(std::make
     DisplayLabel_ = link;
     DisplayImage_ = new QLabel(ControlsPanel_);
     DisplayImage_->setObjectName("DisplayImage");
-    if (MainForm)
-        DisplayImage_->setPixmap(MainForm->GetImages16()->Image(42));
+    if (ShellServices())
+        DisplayImage_->setPixmap(ShellImages(16)->Image(42));
     DisplayImage_->resize(16, 16);
     PlaceLink(Chassis);
 
@@ -346,9 +347,6 @@ void TSelectPage::PageActivated() {
     Pickers_[Make]->setFocus();
 }
 
-void TSelectPage::DisplayLabelClick() {
-    if (MainForm)
-        MainForm->ExecuteAction("DisplayInfoAction");
-}
+void TSelectPage::DisplayLabelClick() { ExecuteShellAction("DisplayInfoAction"); }
 
 } // namespace torvane

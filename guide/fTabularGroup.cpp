@@ -19,6 +19,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/NavigatorWidgets.h"
+#include "app/shell/ShellServices.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
 #include "guide/core/hvAttributeStructure.h"
@@ -385,8 +386,8 @@ void TTabularGroupFrame::SetPrintMode() {
 }
 
 void TTabularGroupFrame::RequestRefit() {
-    if (MainForm && FInfoFrame)
-        MainForm->PostMessage(WM_REFITGROUPS, FInfoFrame->MessageParam());
+    if (FInfoFrame)
+        PostShellMessage(WM_REFITGROUPS, FInfoFrame->MessageParam());
 }
 
 void TTabularGroupFrame::ClearFocusedCell() {
@@ -430,9 +431,9 @@ void TTabularGroupFrame::TabularViewCellClick(const QModelIndex& index) {
 
 void TTabularGroupFrame::TabularViewMouseUp(const QPoint& position) {
     const QModelIndex index = FTabularGrid->indexAt(position);
-    if (!index.isValid() || index.column() < kFirstDataColumn || !MainForm || !MainForm->EditPopup())
+    if (!index.isValid() || index.column() < kFirstDataColumn || !ShellEditPopup())
         return;
-    MainForm->EditPopup()->popup(QCursor::pos());
+    ShellEditPopup()->popup(QCursor::pos());
 }
 
 void TTabularGroupFrame::focusInEvent(QFocusEvent* event) {

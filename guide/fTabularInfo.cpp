@@ -10,7 +10,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/PrintSystem.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "content/core/dmDataAbstract.h"
 #include "guide/TabularReportLink.h"
 #include "guide/core/hvAttributeStructure.h"
@@ -71,8 +71,8 @@ TTabularInfoFrame::TTabularInfoFrame(QWidget* owner) : TBasePage(owner) {
     FHelpPanel->setFixedHeight(kHelpPanelHeight);
     FHelpPanel->setFrameShape(QFrame::NoFrame);
     FHelpPanel->setStyleSheet(QStringLiteral("#HelpPanel { border-top: 1px solid palette(mid); }"));
-    if (MainForm)
-        FHelpPanel->SetImage(MainForm->GetImages32(), kHelpImage);
+    if (ShellServices())
+        FHelpPanel->SetImage(ShellImages(32), kHelpImage);
     FHelpPanel->hide();
 
     layout->addWidget(FScrollBox, 1);

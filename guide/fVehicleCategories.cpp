@@ -9,7 +9,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "community/core/CommunityNodeKinds.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvCustomTopicList.h"
@@ -33,7 +33,7 @@ namespace torvane {
 
 namespace {
 
-QAction* MainAction(const char* name) { return MainForm ? MainForm->FindAction(name) : nullptr; }
+QAction* MainAction(const char* name) { return FindShellAction(name); }
 
 ThvAttributeCategory* AttributeRoot() {
     if (!ApplicationData)
@@ -155,13 +155,9 @@ QTreeWidgetItem* TVehicleCategoriesFrame::SelectedNode(QTreeWidget* tree) {
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-bool TVehicleCategoriesFrame::VehiclesGroupActive() const {
-    return MainForm && MainForm->ActiveNavigationGroup() == "VehiclesGroup";
-}
+bool TVehicleCategoriesFrame::VehiclesGroupActive() const { return ActiveShellGroup() == "VehiclesGroup"; }
 
-bool TVehicleCategoriesFrame::InfoPageActive() const {
-    return MainForm && qobject_cast<TInfoPage*>(MainForm->GetActivePage()) != nullptr;
-}
+bool TVehicleCategoriesFrame::InfoPageActive() const { return qobject_cast<TInfoPage*>(ActiveShellPage()) != nullptr; }
 
 // ---------------------------------------------------------------------------
 // Building the category tree
@@ -494,7 +490,7 @@ void TVehicleCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
     }
     if (RunNodeAction(node))
         return;
-    if (auto* page = qobject_cast<TInfoPage*>(MainForm->OpenPage(std::string("TInfoPage"))))
+    if (auto* page = qobject_cast<TInfoPage*>(OpenShellPage(std::string("TInfoPage"))))
         page->ShowSelection();
     FOpenedItems.clear();
     for (QTreeWidgetItem* selected : CategoryTree_->selectedItems())
@@ -679,7 +675,7 @@ int TVehicleCategoriesFrame::GetActionImageIndex(const std::string& name) {
     for (QAction* action : findChildren<QAction*>())
         if (SameTextAscii(S(action->objectName()), name))
             return action->property("IconIndex").isValid() ? action->property("IconIndex").toInt() : -1;
-    if (QAction* action = MainForm ? MainForm->FindAction(name) : nullptr)
+    if (QAction* action = FindShellAction(name))
         return action->property("IconIndex").isValid() ? action->property("IconIndex").toInt() : -1;
     return -1;
 }

@@ -19,9 +19,10 @@
 #include <unordered_set>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "content/core/dmDataAbstract.h"
 #include "guide/GuideNodeKinds.h"
 #include "guide/core/hvAttributeStructure.h"
@@ -47,7 +48,7 @@ constexpr int kCommonInstallIdRole = Qt::UserRole + 3;
 
 constexpr int kBottomPanelDefaultRestoreHeight = 128;
 
-TImageList* Images16() { return MainForm ? MainForm->GetImages16() : nullptr; }
+TImageList* Images16() { return ShellImages(16); }
 
 TDABookmark BookmarkOf(QTreeWidgetItem* node) {
     const QVariant data = node ? node->data(0, kCategoryNodeDataRole) : QVariant();
@@ -64,8 +65,8 @@ void TVehicleCategoriesFrame::BuildCommonInstallsSection() {
     // It gives way to the bottom panel when the group is short.
     CommonInstallsTree_->setMinimumHeight(1);
     CommonInstallsTree_->hide();
-    if (MainForm)
-        CommonInstallsTree_->setFont(MainForm->font());
+    if (QWidget* window = MainWindowWidget())
+        CommonInstallsTree_->setFont(window->font());
     Splitter_ = new TSplitterBar("Splitter", this);
     Splitter_->SetMinimumSize(19);
     Splitter_->hide();
@@ -100,8 +101,8 @@ void TVehicleCategoriesFrame::BuildCommonInstallsSection() {
         auto* action = new QAction(caption, this);
         action->setObjectName(name);
         action->setProperty("IconIndex", image);
-        if (MainForm)
-            action->setIcon(MainForm->ImageIcon(image));
+        if (ShellServices())
+            action->setIcon(ShellImageIcon(image));
         connect(action, &QAction::triggered, this, [this, section] { ShowSection(*section); });
         return action;
     };
@@ -568,7 +569,7 @@ void TVehicleCategoriesFrame::OpenCommonInstallNode(QTreeWidgetItem* node) {
         return;
     if (NodeKind(node) == kCommonInstallRowNode) {
         GotoCommonInstallRow(node);
-        if (auto* page = qobject_cast<TInfoPage*>(MainForm->OpenPage(std::string("TInfoPage"))))
+        if (auto* page = qobject_cast<TInfoPage*>(OpenShellPage(std::string("TInfoPage"))))
             page->ShowSelection();
         FOpenedItems.clear();
         FLastCommonInstallCategoryId = CommonInstallCategoryId(node);

@@ -11,7 +11,7 @@
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "guide/core/hvVehicleFavorites.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/ImageList.h"
@@ -100,8 +100,8 @@ QAction* TVehicleFavoritesFrame::NewAction(const char* name, const char* caption
     auto* action = new QAction(QString::fromUtf8(caption), this);
     action->setObjectName(QString::fromUtf8(name));
     action->setToolTip(QString::fromUtf8(hint));
-    if (MainForm)
-        action->setIcon(MainForm->ImageIcon(image));
+    if (ShellServices())
+        action->setIcon(ShellImageIcon(image));
     connect(action, &QAction::triggered, this, [this, execute] { (this->*execute)(); });
     return action;
 }
@@ -113,8 +113,8 @@ void TVehicleFavoritesFrame::AddLinkRow(QAction* action, const char* caption, in
     // The image sits in the room the caption's leading spaces leave.
     auto* image = new QLabel(link);
     image->setObjectName(action->objectName().replace("Action", "Image"));
-    if (MainForm)
-        image->setPixmap(MainForm->GetImages16()->Image(rowImage));
+    if (ShellServices())
+        image->setPixmap(ShellImages(16)->Image(rowImage));
     image->setGeometry(8, 0, 16, 16);
     ActionPanel_->layout()->addWidget(link);
 }

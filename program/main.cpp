@@ -7,14 +7,8 @@
 #include "app/kit/ExceptionHandlers.h"
 #include "app/shell/Startup.h"
 #include "books/BooksLocal.h"
-#include "community/CommunityViews.h"
-#include "content/ContentModule.h"
 #include "content/tables/ContentTableRules.h"
-#include "guide/GuideViews.h"
-#include "reports/ReportsModule.h"
-#include "sales/SalesModule.h"
-#include "scheduling/dmScheduling.h"
-#include "solvers/SolverViews.h"
+#include "program/features/AllFeatures.h"
 #include "utils/widgets/KeyState.h"
 
 int main(int argc, char** argv) {
@@ -25,13 +19,7 @@ int main(int argc, char** argv) {
     torvane::SetCommandLineParameters(std::move(parameters));
     torvane::InstallQtKeyStateHook();
     torvane::RegisterContentTableRules();
-    torvane::RegisterGuideViews();
-    torvane::RegisterSolverViews();
-    torvane::RegisterCommunityViews();
-    torvane::RegisterSchedulingModule();
-    torvane::RegisterContentModule();
-    torvane::RegisterSalesModule();
-    torvane::RegisterReportsModule();
+    torvane::RegisterAllFeatures();
     torvane::books::RegisterLocalBooks();
     return torvane::RunApplication(application);
 }

@@ -15,8 +15,8 @@
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/NullableDateEdit.h"
 #include "app/kit/PopupEdit.h"
+#include "app/shell/ShellServices.h"
 #include "app/shell/fBase.h"
-#include "app/shell/fMain.h"
 #include "sales/AmountEdit.h"
 #include "sales/CustomerPopup.h"
 #include "utils/ExceptionChain.h"
@@ -125,9 +125,9 @@ TListSearchFrame::TListSearchFrame(QWidget* owner) : TNavigatorBaseFrame(owner) 
     header_ = new THeaderPanel(QStringLiteral("HeaderGizmo"), QString(), actions);
     findLabel_ = LinkLabel(QStringLiteral("FindLabel"), QString(), actions);
     resetLabel_ = LinkLabel(QStringLiteral("ResetLabel"), QStringLiteral("       Reset Search"), actions);
-    if (MainForm) {
-        findLabel_->setIcon(MainForm->ImageIcon(kFindImage));
-        resetLabel_->setIcon(MainForm->ImageIcon(kResetImage));
+    if (ShellServices()) {
+        findLabel_->setIcon(ShellImageIcon(kFindImage));
+        resetLabel_->setIcon(ShellImageIcon(kResetImage));
     }
     actionLayout->addWidget(header_);
     actionLayout->addWidget(findLabel_, 0, Qt::AlignLeft);

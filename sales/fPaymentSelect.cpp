@@ -3,7 +3,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
 #include "app/kit/NullableDateEdit.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "sales/fPayments.h"
 
 namespace torvane {
@@ -26,7 +26,7 @@ TPaymentSelectFrame::TPaymentSelectFrame(QWidget* owner) : TListSearchFrame(owne
 
 TPaymentSelectFrame::~TPaymentSelectFrame() = default;
 
-TBasePage* TPaymentSelectFrame::OpenListPage() { return MainForm ? MainForm->OpenPage<TPaymentsPage>() : nullptr; }
+TBasePage* TPaymentSelectFrame::OpenListPage() { return OpenShellPage<TPaymentsPage>(); }
 
 void TPaymentSelectFrame::Populate(TBasePage& page, const TListCriteria& criteria) {
     auto& payments = static_cast<TPaymentsPage&>(page);

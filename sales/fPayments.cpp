@@ -14,7 +14,7 @@
 #include "app/kit/PrintSystem.h"
 #include "app/kit/ReportLink.h"
 #include "app/kit/TaskDialog.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "platform/SysUtils.h"
 #include "sales/ListPageParts.h"
 #include "sales/PaymentModel.h"
@@ -158,8 +158,7 @@ void TPaymentsPage::resizeEvent(QResizeEvent* event) {
 
 void TPaymentsPage::PageActivated() {
     TBasePage::PageActivated();
-    if (MainForm)
-        MainForm->SetActiveNavigationGroup("PaymentsGroup");
+    SetActiveShellGroup("PaymentsGroup");
     PaintWatermark();
 }
 

@@ -32,6 +32,7 @@
 #include "app/kit/DisabledActiveWindow.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
+#include "app/shell/ShellServices.h"
 #include "app/shell/fMain.h"
 #include "sales/SalesWindowSupport.h"
 #include "sales/core/AccountingSession.h"
@@ -895,8 +896,7 @@ void TTransactionEditorForm::done(int result) {
         saving_ = false;
         return;
     }
-    if (MainForm)
-        MainForm->PostMessage(WM_REFRESHSCHEDULERSTORAGE);
+    PostShellMessage(WM_REFRESHSCHEDULERSTORAGE);
 }
 
 // --- other handlers ----------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/NullableDateEdit.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "sales/core/TransactionTypes.h"
 #include "sales/fTransactions.h"
 #include "utils/kbxSettings.h"
@@ -69,9 +69,7 @@ void TTransactionSelectFrame::ApplySettings() {
     typeCombo_->setCurrentIndex(index >= 0 ? index : kAnyTransactionType);
 }
 
-TBasePage* TTransactionSelectFrame::OpenListPage() {
-    return MainForm ? MainForm->OpenPage<TTransactionsPage>() : nullptr;
-}
+TBasePage* TTransactionSelectFrame::OpenListPage() { return OpenShellPage<TTransactionsPage>(); }
 
 void TTransactionSelectFrame::Populate(TBasePage& page, const TListCriteria& criteria) {
     static_cast<TTransactionsPage&>(page).PopulateFromSearchCriteria(typeCombo_->currentIndex(), criteria);

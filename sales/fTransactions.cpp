@@ -14,7 +14,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/PrintSystem.h"
 #include "app/kit/ReportLink.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "platform/SysUtils.h"
 #include "sales/ListPageParts.h"
 #include "sales/TransactionModel.h"
@@ -202,8 +202,7 @@ void TTransactionsPage::resizeEvent(QResizeEvent* event) {
 
 void TTransactionsPage::PageActivated() {
     TBasePage::PageActivated();
-    if (MainForm)
-        MainForm->SetActiveNavigationGroup("InvoicesGroup");
+    SetActiveShellGroup("InvoicesGroup");
     PaintWatermark();
 }
 

@@ -3,6 +3,7 @@
 // memo in the accounting package that mirrors the schedule.
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
+#include "app/shell/ShellServices.h"
 #include "app/shell/fMain.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/ibqErrors.h"
@@ -128,8 +129,7 @@ void TSchedulingData::SchedulerStorageEventInserted(TSchedulerEvent&, bool&) {
 }
 
 void TSchedulingData::PostAppointmentChanged(TSchedulerEvent& event) {
-    if (MainForm)
-        MainForm->PostMessage(WM_APPOINTMENTCHANGED, reinterpret_cast<std::intptr_t>(&event));
+    PostShellMessage(WM_APPOINTMENTCHANGED, reinterpret_cast<std::intptr_t>(&event));
 }
 
 // --- stored appointments ------------------------------------------------------------

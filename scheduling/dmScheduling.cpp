@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/TaskDialog.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "sales/core/AccountingSession.h"
@@ -74,7 +75,7 @@ TSchedulingData::~TSchedulingData() {
 QWidget* TSchedulingData::DialogOwner() {
     if (QWidget* active = QApplication::activeWindow())
         return active;
-    return MainForm;
+    return MainWindowWidget();
 }
 
 ThvSessionManager* TSchedulingData::GetSessionManager() const { return owner_.GetSessionManager(); }
@@ -325,8 +326,8 @@ bool TSchedulingData::RunQuickBooksWizard() {
     if (!wizard)
         return false;
     const bool ok = wizard(DialogOwner());
-    if (ok && MainForm)
-        MainForm->ApplySettings();
+    if (ok)
+        ApplyShellSettings();
     return ok;
 }
 

@@ -25,7 +25,7 @@
 #include "app/kit/PrintSystem.h"
 #include "app/kit/SearchBox.h"
 #include "app/kit/TaskDialog.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "scheduling/SchedulerViewSetUp.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
@@ -411,14 +411,12 @@ TDateTime TSchedulePage::FirstShownDate() const {
 void TSchedulePage::LoadVisibleMonth(TDateTime date) {
     if (SchedulingData)
         SchedulingData->LoadMonth(false, date);
-    if (MainForm)
-        MainForm->ShowPage(PageClassOf<TSchedulePage>());
+    ShowShellPage(PageClassOf<TSchedulePage>());
 }
 
 void TSchedulePage::PageActivated() {
     TBasePage::PageActivated();
-    if (MainForm)
-        MainForm->SetActiveNavigationGroup("SchedulingGroup");
+    SetActiveShellGroup("SchedulingGroup");
     if (!SchedulingData || !SchedulingData->IsQuickBooksInstalled() || SchedulingData->IsQuickBooksConfigured())
         return;
     TkbxSettings* settings = Settings();

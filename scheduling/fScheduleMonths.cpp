@@ -10,7 +10,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/NavigatorWidgets.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "scheduling/calendar/SchedulerDateNavigator.h"
 #include "scheduling/calendar/SchedulerDayView.h"
 #include "scheduling/core/SchedulingRights.h"
@@ -105,9 +105,7 @@ void TScheduleMonthsFrame::resizeEvent(QResizeEvent* event) {
                               kActionPanelHeight);
 }
 
-TSchedulePage* TScheduleMonthsFrame::OpenSchedulePage() {
-    return MainForm ? MainForm->OpenPage<TSchedulePage>() : nullptr;
-}
+TSchedulePage* TScheduleMonthsFrame::OpenSchedulePage() { return OpenShellPage<TSchedulePage>(); }
 
 void TScheduleMonthsFrame::Activate() {
     TNavigatorBaseFrame::Activate();
@@ -161,7 +159,7 @@ void TScheduleMonthsFrame::DoRefresh() {
 void TScheduleMonthsFrame::NavigatorSelectionChanged() {
     if (!ApplicationData || loading_ || Navigator_->SelectedDays().empty())
         return;
-    if (!MainForm || MainForm->ActiveNavigationGroup() != kSchedulingGroup)
+    if (ActiveShellGroup() != kSchedulingGroup)
         return;
     if (SchedulingData)
         SchedulingData->LoadMonth(false, Navigator_->SelectedDays().front());
@@ -176,8 +174,7 @@ void TScheduleMonthsFrame::NewActionExecute() {
 
 void TScheduleMonthsFrame::ReportActionExecute() {
     // A missing or disabled command does nothing.
-    if (MainForm)
-        MainForm->ExecuteAction("InstallerActivityAction");
+    ExecuteShellAction("InstallerActivityAction");
 }
 
 void TScheduleMonthsFrame::ReportActionUpdate() {

@@ -6,7 +6,7 @@
 
 #include "app/kit/AppHelp.h"
 #include "app/kit/SearchBox.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "platform/SysUtils.h"
 #include "sales/core/AccountingSession.h"
 #include "scheduling/dmScheduling.h"
@@ -28,8 +28,8 @@ std::string ConnectionString() {
 
 TScheduleSearchBaseFrame::TScheduleSearchBaseFrame(TScheduleSearchKind kind, QAction* searchAction, QWidget* parent)
     : QFrame(parent), search_(kind, Sessions(), ConnectionString), searchAction_(searchAction) {
-    if (MainForm)
-        setFont(MainForm->font());
+    if (QWidget* window = MainWindowWidget())
+        setFont(window->font());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "solvers/SolverSections.h"
 #include "solvers/SolverSpinEdit.h"
 #include "utils/ExceptionChain.h"
@@ -73,8 +73,8 @@ void TCircuitSolver::BuildUnitRows() {
         picture->SetTransparent(true);
         picture->setGeometry(place.Left, place.Top, 48, 48);
         picture->SetImageIndex(kUnitImageIndex);
-        if (MainForm)
-            picture->SetImages(MainForm->GetImages48());
+        if (ShellServices())
+            picture->SetImages(ShellImages(48));
         QLabel* caption = AddSolverLabel(FInputPanel, QStringLiteral("Unit #%1:").arg(k), place.Left + 72, place.Top);
         caption->setObjectName(QStringLiteral("Unit%1Label").arg(k));
         TSolverSpinEdit* edit = AddSolverInput(FInputPanel, QStringLiteral("Unit%1SpinEdit").arg(k), place.Left + 72,

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "solvers/SolverSections.h"
 #include "solvers/SolverSpinEdit.h"
 #include "solvers/core/SolverFormat.h"
@@ -94,8 +94,8 @@ TSolverBase::TSolverBase(QWidget* owner) : TBasePage(owner) {
     helpImage->setFixedSize(32, 32);
     helpImage->SetTransparent(true);
     helpImage->SetImageIndex(kHelpImageIndex);
-    if (MainForm)
-        helpImage->SetImages(MainForm->GetImages32());
+    if (ShellServices())
+        helpImage->SetImages(ShellImages(32));
     helpLayout->addWidget(helpImage);
     auto* helpTitle = new QLabel(FHelpPanel);
     helpTitle->setObjectName(QStringLiteral("HelpTitle"));
@@ -165,8 +165,8 @@ TImageEx* TSolverBase::AddSolutionPicture(QWidget* panel, int imageIndex) {
     picture->SetTransparent(true);
     picture->setGeometry(8, 8, 48, 48);
     picture->SetImageIndex(imageIndex);
-    if (MainForm)
-        picture->SetImages(MainForm->GetImages48());
+    if (ShellServices())
+        picture->SetImages(ShellImages(48));
     return picture;
 }
 

@@ -1,7 +1,8 @@
 #include "fSolverCategories.h"
 
 #include "app/kit/NavigatorWidgets.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
+#include "utils/hvCategoryFavorites.h"
 #include "solvers/fSolvers.h"
 #include "utils/hvCategoryFavorites.h"
 #include "utils/kbxMiscFuncs.h"
@@ -140,9 +141,9 @@ int TSolverCategoriesFrame::GetFavoriteSelectedIndex(ThvCategoryFavorite* favori
 
 void TSolverCategoriesFrame::OpenNode(QTreeWidgetItem* node) {
     TCategoriesBaseFrame::OpenNode(node);
-    if (!node || !MainForm)
+    if (!node)
         return;
-    if (auto* page = MainForm->OpenPage<TSolversPage>())
+    if (auto* page = OpenShellPage<TSolversPage>())
         page->ShowTreeNode(node);
 }
 

@@ -14,7 +14,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "app/shell/NavigatorFrames.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "solvers/core/SolverTree.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
@@ -71,7 +71,7 @@ void TSolversListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 QSize TSolversListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    const int iconHeight = MainForm && MainForm->GetImages16() ? MainForm->GetImages16()->Height() : 16;
+    const int iconHeight = ShellImages(16) ? ShellImages(16)->Height() : 16;
     size.setHeight(std::max(size.height(), iconHeight + 2 * kIconTop));
     return size;
 }
@@ -96,8 +96,8 @@ void TSolversListDelegate::NameColumnCustomDrawCell(QPainter* painter, const QSt
                       : focused ? kSolverCategorySelectedImageIndex
                                 : kSolverCategoryImageIndex;
     int iconWidth = 16;
-    if (MainForm && MainForm->GetImages16()) {
-        TImageList* images = MainForm->GetImages16();
+    if (ShellImages(16)) {
+        TImageList* images = ShellImages(16);
         iconWidth = images->Width();
         images->Draw(*painter, option.rect.left() + kIconLeft, option.rect.top() + kIconTop, image);
     }
@@ -219,7 +219,7 @@ void TSolversList::SolversGridResize() {
         gridResize_();
         return;
     }
-    if (MainForm && MainForm->GetActivePage() == this)
+    if (ActiveShellPage() == this)
         PaintWatermark();
 }
 

@@ -8,7 +8,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
 #include "app/shell/NavigatorFrames.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "solvers/fCircuitSolvers.h"
 #include "solvers/fCrossoverSolvers.h"
 #include "solvers/fEnclosureSolvers.h"
@@ -121,11 +121,9 @@ void TSolversPage::PaintWatermark() { FSolversList->PaintWatermark(); }
 
 void TSolversPage::PageActivated() {
     TBasePage::PageActivated();
-    if (!MainForm)
-        return;
-    if (MainForm->ActiveNavigationGroup() != kNavigationGroup)
-        MainForm->SetActiveNavigationGroup(kNavigationGroup);
-    if (MainForm->GetActivePage() == this)
+    if (ActiveShellGroup() != kNavigationGroup)
+        SetActiveShellGroup(kNavigationGroup);
+    if (ActiveShellPage() == this)
         PageControlChange();
 }
 
@@ -154,7 +152,7 @@ void TSolversPage::PageControlChange() {
 }
 
 void TSolversPage::SolversListSolversGridResize() {
-    if (MainForm && MainForm->GetActivePage() == this && FPageControl->currentIndex() == 0)
+    if (ActiveShellPage() == this && FPageControl->currentIndex() == 0)
         PaintWatermark();
 }
 

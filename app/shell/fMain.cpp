@@ -135,25 +135,13 @@ int TMainForm::SplashPauseMilliseconds = 400;
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     MainForm = this;
+    SetShellServices(this);
     SetMainWindowHost({[this]() -> QWidget* { return this; },
                        [this] {
                            QAction* help = FindAction("HelpAction");
                            return help != nullptr && help->isVisible();
                        },
-                       [this](int size) -> TImageList* {
-                           switch (size) {
-                           case 16:
-                               return GetImages16();
-                           case 24:
-                               return GetImages24();
-                           case 32:
-                               return GetImages32();
-                           case 48:
-                               return GetImages48();
-                           default:
-                               return nullptr;
-                           }
-                       }});
+                       [this](int size) { return ImageList(size); }});
     setObjectName("MainForm");
     setWindowTitle("Torvane");
     resize(1016, 697 + 147);
@@ -244,6 +232,23 @@ TMainForm::~TMainForm() {
     if (MainForm == this) {
         MainForm = nullptr;
         SetMainWindowHost({});
+    }
+    if (ShellServices() == this)
+        SetShellServices(nullptr);
+}
+
+TImageList* TMainForm::ImageList(int size) const {
+    switch (size) {
+    case 16:
+        return cxImages16;
+    case 24:
+        return cxImages24;
+    case 32:
+        return cxImages32;
+    case 48:
+        return cxImages48;
+    default:
+        return nullptr;
     }
 }
 
@@ -357,6 +362,7 @@ bool TMainForm::FormCreate() {
     } endWait;
 
     MainForm = this;
+    SetShellServices(this);
     RootLookAndFeel().SetSkinName("");
     SplashStatus("Initialization application window...", 15);
     ApplyFonts();
@@ -1192,14 +1198,6 @@ QWidget* TMainForm::GroupFrame(const std::string& groupName) const {
         if (group.Name == groupName)
             return group.Frame;
     return nullptr;
-}
-
-bool OpenNavigatorNode(const std::string& groupName, const QVariant& data) {
-    auto* navigator = MainForm ? dynamic_cast<ICategoriesFrame*>(MainForm->GroupFrame(groupName)) : nullptr;
-    if (!navigator)
-        return false;
-    navigator->SelectNodeByData(data, true);
-    return true;
 }
 
 std::vector<QToolButton*> TMainForm::TaskLinks() const {

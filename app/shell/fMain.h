@@ -37,6 +37,7 @@
 #include "app/kit/MainWindowBars.h"
 #include "app/shell/Modules.h"
 #include "app/shell/NavigatorFrames.h"
+#include "app/shell/ShellServices.h"
 #include "app/shell/fBase.h"
 
 class QAction;
@@ -86,7 +87,7 @@ inline constexpr int WM_SELECTVEHICLE = 0x814;
 // The six lists of the vehicle selection bar, top level first.
 enum class TVehicleBarList { Make, Model, Year, BodyType, TrimLevel, Chassis };
 
-class TMainForm : public QMainWindow, public IMainWindowBars {
+class TMainForm : public QMainWindow, public IMainWindowBars, public IShellServices {
     Q_OBJECT
 public:
     using TActionExecute = std::function<void()>;
@@ -98,7 +99,8 @@ public:
     // start-up benchmark sets 0 to time the start-up without it.
     static int SplashPauseMilliseconds;
 
-    // Builds the window's components (hidden). Sets the global MainForm.
+    // Builds the window's components (hidden). Sets the global MainForm and
+    // registers the window as the shell services.
     explicit TMainForm(QWidget* parent = nullptr);
     // The shut-down sequence, then the application data module is freed.
     ~TMainForm() override;
@@ -118,36 +120,37 @@ public:
     TImageList* GetImages24() const { return cxImages24; }
     TImageList* GetImages32() const { return cxImages32; }
     TImageList* GetImages48() const { return cxImages48; }
+    TImageList* ImageList(int size) const override;
     // An icon of both small sizes for image Index.
-    QIcon ImageIcon(int index) const;
+    QIcon ImageIcon(int index) const override;
 
     // --- pages
-    TBasePage* GetActivePage() const;
+    TBasePage* GetActivePage() const override;
     int FindPageIndex(TPageClass pageClass) const;
-    TBasePage* FindPage(TPageClass pageClass) const;
+    TBasePage* FindPage(TPageClass pageClass) const override;
     // The position of the class among the contributed pages; -1 when no
     // feature contributed it.
     int FindPageTableIndex(TPageClass pageClass) const;
     // Shows the page of the class, creating it on first use; answers its
     // tab index. Raises "Page not found for PageClass: %s" for a class that
     // is neither open nor contributed.
-    int ShowPage(TPageClass pageClass);
+    int ShowPage(TPageClass pageClass) override;
     // The same for a registered page class given by name.
     int ShowPage(const std::string& className);
-    TBasePage* OpenPage(TPageClass pageClass);
-    TBasePage* OpenPage(const std::string& className);
+    TBasePage* OpenPage(TPageClass pageClass) override;
+    TBasePage* OpenPage(const std::string& className) override;
     template <class T> T* OpenPage() { return qobject_cast<T*>(OpenPage(PageClassOf<T>())); }
     int PageCount() const;
     TBasePage* Page(int index) const;
 
-    void ApplySettings();
+    void ApplySettings() override;
     void ApplyLookAndFeelToAll() override;
     INavigatorFrame* GetActiveNavigator() const;
     static INavigatorFrame* FindNavigatorFrame(QWidget* control);
     static bool IsInside(const QWidget* control, const QWidget* container);
 
     // --- commands
-    QAction* FindAction(const std::string& name) const;
+    QAction* FindAction(const std::string& name) const override;
     const std::vector<QAction*>& Actions() const { return FActions; }
     // Attaches the command's effect and its enabling rule (run by
     // UpdateActions, as the idle loop does). Either may be empty.
@@ -156,16 +159,16 @@ public:
     void UpdateActions();
     // Updates the command, then runs it when it is enabled; false when it
     // does not exist or is disabled.
-    bool ExecuteAction(const std::string& name);
+    bool ExecuteAction(const std::string& name) override;
 
     // --- window messages
-    void PostMessage(int msg, std::intptr_t wParam = 0, std::intptr_t lParam = 0);
+    void PostMessage(int msg, std::intptr_t wParam = 0, std::intptr_t lParam = 0) override;
     void SetMessageHandler(int msg, TMessageHandler handler);
 
     // --- translation panel and method-call log
     // Puts Text into the translation panel and shows it (while the
     // Translation command is visible).
-    void TranslateText(const std::string& text);
+    void TranslateText(const std::string& text) override;
     bool IsTranslationVisible() const;
     void SetTranslatePanelVisible(bool visible);
     bool TranslatePanelVisible() const;
@@ -180,8 +183,8 @@ public:
     QWidget* NavigationGroup(const std::string& name) const;
     // The names of the groups the bar shows, in order.
     std::vector<std::string> VisibleNavigationGroups() const;
-    std::string ActiveNavigationGroup() const;
-    void SetActiveNavigationGroup(const std::string& name);
+    std::string ActiveNavigationGroup() const override;
+    void SetActiveNavigationGroup(const std::string& name) override;
     // Takes a group out of the bar or puts it back at its place.
     void SetNavigationGroupVisible(const std::string& name, bool visible);
     // Moves a shown group to the position.
@@ -190,7 +193,7 @@ public:
     // others with a new frame.
     void SetNavigationGroupPresent(const std::string& name, bool present);
     // The navigator frame of a group ("VehiclesGroup"); null when none.
-    QWidget* GroupFrame(const std::string& groupName) const;
+    QWidget* GroupFrame(const std::string& groupName) const override;
     // Puts a frame into a group, filling it (the window owns it then).
     void SetGroupFrame(const std::string& groupName, QWidget* frame);
     // Start-up step: the registered navigator frames into their groups and
@@ -247,7 +250,7 @@ public:
     QMenu* ForwardPopup() const { return FForwardPopup; }
     QMenu* FavoritesPopup() const { return FFavoritesPopup; }
     QMenu* FavoritesMenu() const { return FFavoritesMenu; }
-    QMenu* EditPopup() const { return FEditPopup; }
+    QMenu* EditPopup() const override { return FEditPopup; }
     // The recent vehicles pane of the application menu.
     QListWidget* RecentVehiclesPane() const { return FRecentPane; }
     QStatusBar* RibbonStatusBar() const { return FRibbonStatusBar; }
@@ -426,9 +429,5 @@ private:
 
 // The one main window (null outside its lifetime).
 extern TMainForm* MainForm;
-
-// Selects and opens the node holding Data in the category tree of a
-// navigation group; false without a main window or such a tree.
-bool OpenNavigatorNode(const std::string& groupName, const QVariant& data);
 
 } // namespace torvane

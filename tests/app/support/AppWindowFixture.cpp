@@ -6,14 +6,8 @@
 #include "app/core/AppModules.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/fLogin.h"
-#include "community/CommunityViews.h"
-#include "content/ContentModule.h"
 #include "content/core/dmDataAbstract.h"
-#include "guide/GuideViews.h"
-#include "reports/ReportsModule.h"
-#include "sales/SalesModule.h"
-#include "scheduling/dmScheduling.h"
-#include "solvers/SolverViews.h"
+#include "program/features/AllFeatures.h"
 
 namespace torvane::test {
 
@@ -22,13 +16,7 @@ void AppWindowFixture::SetUp() {
     // No login dialog is ever shown: the stored login is used, and a dialog
     // that would appear is cancelled.
     SetLoginFormHook([](TLoginForm&) { return static_cast<int>(QDialog::Rejected); });
-    RegisterGuideViews();
-    RegisterSolverViews();
-    RegisterCommunityViews();
-    RegisterSchedulingModule();
-    RegisterContentModule();
-    RegisterSalesModule();
-    RegisterReportsModule();
+    RegisterAllFeatures();
     StoreLogin("demo", "demo");
 }
 
