@@ -32,7 +32,8 @@ protected:
         entry_.TxnDate = 46000;
         // Due 60.00, 30.00 and 50.00 in load order.
         for (std::int32_t due : {6000, 3000, 5000}) {
-            const TibqInvoice invoice = AddOneLineInvoice(LocalConnection(), customer.CustomerId, kLabor, due, kNotTaxable);
+            const TibqInvoice invoice =
+                AddOneLineInvoice(LocalConnection(), customer.CustomerId, kLabor, due, kNotTaxable);
             application_.AddInvoice({invoice.TxnId(), invoice.RefNumber, "2026-03-01", due, due});
         }
         component_.QBConnectionString = LocalConnection();
