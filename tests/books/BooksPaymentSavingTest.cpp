@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqReceivePayment.h"
@@ -39,7 +40,7 @@ protected:
         component_.QBConnectionString = LocalConnection();
     }
 
-    std::int32_t CustomerBalance() {
+    TCents CustomerBalance() {
         TibqCustomer customer;
         customer.QBConnectionString = LocalConnection();
         customer.GetByListId(entry_.CustomerListID);
@@ -96,7 +97,7 @@ TEST_F(BooksPaymentSaving, AnOverpaymentNotKeptSavesWhatWasApplied) {
 }
 
 TEST_F(BooksPaymentSaving, AnAmountBeyondThePackagesRangeIsRefusedBeforeAnyCharge) {
-    application_.EnterAmount(3000000000LL);
+    application_.EnterAmount(kQBAmountLimitCents);
     entry_.KeepAsCredit = true;
     EXPECT_THROW(Save(true), std::out_of_range);
     EXPECT_EQ(charges_, 0);
