@@ -28,14 +28,14 @@ bool TSchedulingData::TestCompanyFile(const std::string& text) {
                 AccountingSession().ReadCompanyInfo(text);
                 return true;
             } catch (const EibqCompany& error) {
-                if (error.Code() == 611)
+                if (error.Code() == qb_codes::kFirstAccess)
                     box.Content = "This is the first time this application has tried to access the specified "
                                   "QuickBooks company file. In order for this to work, please make sure "
                                   "QuickBooks is open.QuickBooks should prompt you to allow access from " +
                                   owner_.GetShortTitleForMenu() +
                                   ". Select the option to always allow access, even when QuickBooks is not "
                                   "running.";
-                else if (error.Code() == 608)
+                else if (error.Code() == qb_codes::kDialogOpen)
                     box.Content = "QuickBooks is running, but there is a dialog currently open that is preventing "
                                   "a successful connection. QuickBooks needs your approval to allow this "
                                   "application's connection, but cannot ask for approval while there is a dialog "

@@ -29,7 +29,8 @@ TEST_F(BooksLargeAmount, AnAmountBeyond32BitsRoundTripsThroughKitPackageAndPrint
     customer.CreditLimit = kLargest;
     customer.Add();
 
-    const TibqInvoice written = AddOneLineInvoice(LocalConnection(), customer.CustomerId, kLabor, kLargest, kNotTaxable);
+    const TibqInvoice written =
+        AddOneLineInvoice(LocalConnection(), customer.CustomerId, kLabor, kLargest, kNotTaxable);
     ASSERT_FALSE(written.TxnId().empty());
 
     for (const std::string& connection : {LocalConnection(), RemoteConnection()}) {
@@ -67,7 +68,8 @@ TEST_F(BooksLargeAmount, AnAmountBeyond32BitsRoundTripsThroughKitPackageAndPrint
         EXPECT_EQ(page.Lines[0].Amount, "99,999,999.99");
         EXPECT_EQ(page.Subtotal, "$99999999.99");
         EXPECT_EQ(page.Total, "$99999999.99");
-        EXPECT_EQ(page.Payment.Balance, "$99999999.99");
+        ASSERT_TRUE(page.Payment.has_value());
+        EXPECT_EQ(page.Payment->Balance, "$99999999.99");
     }
 }
 

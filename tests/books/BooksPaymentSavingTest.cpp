@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqReceivePayment.h"
@@ -32,13 +33,14 @@ protected:
         entry_.TxnDate = 46000;
         // Due 60.00, 30.00 and 50.00 in load order.
         for (std::int32_t due : {6000, 3000, 5000}) {
-            const TibqInvoice invoice = AddOneLineInvoice(LocalConnection(), customer.CustomerId, kLabor, due, kNotTaxable);
+            const TibqInvoice invoice =
+                AddOneLineInvoice(LocalConnection(), customer.CustomerId, kLabor, due, kNotTaxable);
             application_.AddInvoice({invoice.TxnId(), invoice.RefNumber, "2026-03-01", due, due});
         }
         connectionString_ = LocalConnection();
     }
 
-    std::int32_t CustomerBalance() {
+    TCents CustomerBalance() {
         TibqCustomer customer;
         customer.QBConnectionString = LocalConnection();
         customer.GetByListId(entry_.CustomerListID);
@@ -95,7 +97,7 @@ TEST_F(BooksPaymentSaving, AnOverpaymentNotKeptSavesWhatWasApplied) {
 }
 
 TEST_F(BooksPaymentSaving, AnAmountBeyondThePackagesRangeIsRefusedBeforeAnyCharge) {
-    application_.EnterAmount(3000000000LL);
+    application_.EnterAmount(kQBAmountLimitCents);
     entry_.KeepAsCredit = true;
     EXPECT_THROW(Save(true), std::out_of_range);
     EXPECT_EQ(charges_, 0);

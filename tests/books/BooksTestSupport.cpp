@@ -29,14 +29,18 @@ TibqInvoice AddOneLineInvoice(const std::string& connection, const std::string& 
     TibqInvoice invoice;
     invoice.QBConnectionString = connection;
     invoice.CustomerId = customerId;
-    invoice.SetItemCount(1);
-    invoice.Item(0).ItemId = itemId;
-    invoice.Config("Items[0].Quantity=1");
-    invoice.Item(0).ItemRate = amount;
-    invoice.Item(0).ItemAmount = amount;
-    invoice.Item(0).ItemTaxCodeId = taxCodeId;
+    SetOneLine(invoice, itemId, amount, taxCodeId);
     invoice.Add();
     return invoice;
+}
+
+void SetOneLine(TibqSalesTxn& document, const std::string& itemId, TCents amount, const std::string& taxCodeId) {
+    document.SetItemCount(1);
+    document.Item(0).ItemId = itemId;
+    document.Config("Items[0].Quantity=1");
+    document.Item(0).ItemRate = amount;
+    document.Item(0).ItemAmount = amount;
+    document.Item(0).ItemTaxCodeId = taxCodeId;
 }
 
 void BooksTest::SetUp() {

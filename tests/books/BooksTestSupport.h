@@ -34,6 +34,9 @@ protected:
     std::vector<std::string> httpLog_;
 };
 
+// Gives the document one line, quantity 1, of the item at that amount and
+// tax code.
+void SetOneLine(TibqSalesTxn& document, const std::string& itemId, TCents amount, const std::string& taxCodeId);
 // Adds an invoice for the customer of one line, quantity 1, of the item at
 // that amount and tax code; returns it as the package answered.
 TibqInvoice AddOneLineInvoice(const std::string& connection, const std::string& customerId, const std::string& itemId,

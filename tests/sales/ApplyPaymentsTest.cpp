@@ -36,6 +36,7 @@
 #include "sales/fCustomerSelect.h"
 #include "sales/fReceivePayments.h"
 #include "tests/books/BooksSampleListIds.h"
+#include "tests/books/BooksTestSupport.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -61,16 +62,7 @@ protected:
     }
 
     void AddInvoice(std::int32_t due) {
-        TibqInvoice invoice;
-        invoice.QBConnectionString = AccountingSession().GetConnectionString();
-        invoice.CustomerId = customerId_;
-        invoice.SetItemCount(1);
-        invoice.Item(0).ItemId = kLabor;
-        invoice.Config("Items[0].Quantity=1");
-        invoice.Item(0).ItemRate = due;
-        invoice.Item(0).ItemAmount = due;
-        invoice.Item(0).ItemTaxCodeId = kNotTaxable;
-        invoice.Add();
+        AddOneLineInvoice(AccountingSession().GetConnectionString(), customerId_, kLabor, due, kNotTaxable);
     }
 
     std::int32_t Balance() {

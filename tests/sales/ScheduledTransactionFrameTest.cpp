@@ -34,6 +34,7 @@
 #include "scheduling/core/SchedulerStorage.h"
 #include "server/ServerDatabase.h"
 #include "tests/books/BooksSampleListIds.h"
+#include "tests/books/BooksTestSupport.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
@@ -108,12 +109,7 @@ protected:
         Document document;
         document.QBConnectionString = Connection();
         document.CustomerId = customer;
-        document.SetItemCount(1);
-        document.Item(0).ItemId = kLabor;
-        document.Config("Items[0].Quantity=1");
-        document.Item(0).ItemRate = cents;
-        document.Item(0).ItemAmount = cents;
-        document.Item(0).ItemTaxCodeId = kNotTaxable;
+        SetOneLine(document, kLabor, cents, kNotTaxable);
         Configure(document);
         document.Add();
         return document.TxnId();
