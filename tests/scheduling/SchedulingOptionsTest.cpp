@@ -67,6 +67,9 @@ TEST_F(SchedulingOptionsTest, TheDialogShowsSixPanelsAndEachOpensItsPage) {
               "Click to customize various aspects of the display of the elctronic scheduler.");
     EXPECT_EQ(TSchedulingOptionsForm::PageClassNamed("tquickbooksoptions"), OptionsPageClassOf<TQuickBooksOptions>());
     EXPECT_EQ(TSchedulingOptionsForm::PageClassNamed("TNoSuchPage"), nullptr);
+    // The application's panels belong to their own dialog.
+    EXPECT_EQ(form->Panel("UnitsPanel"), nullptr);
+    EXPECT_EQ(form->CurrentHelpContext(), kSchedulingOptionsHelpContext);
     form->show();
     SaveWidgetShot(*form, "scheduling-options-panels");
 }

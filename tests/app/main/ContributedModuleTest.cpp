@@ -129,6 +129,21 @@ TEST_F(ContributedModuleTest, APanelWhosePageNobodyRegisteredShowsDisabledWithIt
     EXPECT_EQ(panel->toolTip(), "Not available in this version.");
 }
 
+TEST_F(ContributedModuleTest, APanelShowsOnlyInTheDialogItNames) {
+    TOptionsPanelContribution other{
+        "OtherDialogPanel", "Elsewhere", "Belongs to another dialog.", 45, 5, "TTestModuleOptionsFrame", 3, 0};
+    other.Dialog = "OtherOptions";
+    ContributeOptionsPanel(other);
+    TOptionsForm application;
+    EXPECT_EQ(application.Panel("OtherDialogPanel"), nullptr);
+    TOptionsForm elsewhere({.Id = "OtherOptions", .Caption = "Other Options", .HelpContext = 7, .PageHeight = 285},
+                           nullptr);
+    EXPECT_EQ(elsewhere.windowTitle(), "Other Options");
+    ASSERT_NE(elsewhere.Panel("OtherDialogPanel"), nullptr);
+    EXPECT_EQ(elsewhere.Panel("IntegrationPanel"), nullptr);
+    EXPECT_EQ(elsewhere.CurrentHelpContext(), 7);
+}
+
 TEST(ContributionRegistryTest, AContributionGivenAgainReplacesTheFirstAndOrderDecidesThePlace) {
     ContributeTaskLink({"RegistryTestSecond", "Second", 2000});
     ContributeTaskLink({"RegistryTestFirst", "First", 3000});
