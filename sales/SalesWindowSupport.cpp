@@ -11,10 +11,10 @@ namespace torvane {
 TkbxSettings* ApplicationSettings() { return ApplicationData ? ApplicationData->GetSettings() : nullptr; }
 
 TAccountingSession& RequiredAccounting() {
-    TAccountingSession* door = DeskAccounting();
-    if (!door)
+    TAccountingSession* session = DeskAccounting();
+    if (!session)
         throw Exception("The accounting package is not available.");
-    return *door;
+    return *session;
 }
 
 TSchedulingData& RequiredScheduling() {
