@@ -19,6 +19,7 @@
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/fScheduledTransaction.h"
+#include "scheduling/dmScheduling.h"
 #include "support/BenchApplication.h"
 #include "tests/support/TestHome.h"
 #include "utils/kbxSettings.h"
@@ -127,6 +128,10 @@ BENCHMARK(torvane::bench::BM_SaveWorkOrder)->Arg(10)->Arg(100)->Arg(500)->Unit(b
 
 int main(int argc, char** argv) {
     using namespace torvane;
+    // The desk's windows read the package while the scheduling module lives.
+    RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
+        return std::make_unique<TSchedulingData>(owner);
+    });
     return bench::RunApplicationBenchmarks(argc, argv, {.FolderPrefix = "torvane-bench-transaction-header-"},
                                            [](TApplicationData& data) {
                                                data.GetSettings()->WriteString("QBFileName", bench::Company().File);

@@ -9,8 +9,8 @@
 #include "sales/fReceivePayments.h"
 #include "sales/fTransactionEditor.h"
 #include "sales/fTransactionReportSettings.h"
+#include "scheduling/SchedulingWindows.h"
 #include "scheduling/core/CustomerPicker.h"
-#include "scheduling/core/QuickBooksSetup.h"
 
 namespace torvane {
 
@@ -44,7 +44,7 @@ void RegisterSalesModule() {
     RegisterCustomerPickerFactory([](QWidget* parent) -> ICustomerPicker* { return new TCustomerSelectPage(parent); });
     // The scheduling module opens the set-up wizard for the command, the
     // schedule page's offer and the options' wizard panel alike.
-    RegisterQuickBooksWizard(RunQuickBooksWizardForm);
+    SchedulingWindows().RunQuickBooksWizard = RunQuickBooksWizardForm;
     // The calendar's texts and labels in the shop's words, and the
     // transaction editor as the one every appointment opens in.
     InitializeTransactionEditor();

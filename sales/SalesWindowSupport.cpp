@@ -12,10 +12,10 @@ namespace torvane {
 TkbxSettings* ApplicationSettings() { return AppSettings(); }
 
 TAccountingSession& RequiredAccounting() {
-    TAccountingSession* door = DeskAccounting();
-    if (!door)
+    TAccountingSession* session = DeskAccounting();
+    if (!session)
         throw Exception("The accounting package is not available.");
-    return *door;
+    return *session;
 }
 
 TSchedulingData& RequiredScheduling() {

@@ -12,7 +12,7 @@ class TSchedulingData;
 // The program's settings; null before the application data is made.
 TkbxSettings* ApplicationSettings();
 
-// The accounting session; throws without an application data module.
+// The accounting session (DeskAccounting); throws while there is none.
 TAccountingSession& RequiredAccounting();
 // The scheduling data module; throws when there is none.
 TSchedulingData& RequiredScheduling();

@@ -1,7 +1,7 @@
 #pragma once
-// The windows the scheduling data module opens: their folders fill the table
-// at start; until then each operation does nothing. (The set-up wizard of
-// the sales windows registers through scheduling/core/QuickBooksSetup.h.)
+// The windows the scheduling data module opens: their folders (the
+// scheduling windows and the sales windows, which build on them) fill the
+// table at start; until then each operation does nothing.
 #include <functional>
 #include <string>
 
@@ -19,6 +19,8 @@ struct TSchedulingWindows {
     std::function<void(QWidget* parent, const std::string& pageClassName)> ShowSchedulingOptions;
     // The transaction editor (null: the appointment editor base).
     TTransactionEditorFactory CreateTransactionEditor;
+    // The accounting set-up wizard, modal; answers whether it ended with OK.
+    std::function<bool(QWidget* parent)> RunQuickBooksWizard;
 };
 
 // The program's one table.

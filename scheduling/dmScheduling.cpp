@@ -15,7 +15,6 @@
 #include "scheduling/SchedulingWindows.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/DeskPromptDefaults.h"
-#include "scheduling/core/QuickBooksSetup.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/core/SchedulingChecks.h"
@@ -322,7 +321,7 @@ void TSchedulingData::AddNPDSubmission() {
 bool TSchedulingData::IsQuickBooksConfigured() { return AccountingSession().IsQuickBooksConfigured(); }
 
 bool TSchedulingData::RunQuickBooksWizard() {
-    const auto& wizard = QuickBooksWizard();
+    const auto& wizard = SchedulingWindows().RunQuickBooksWizard;
     if (!wizard)
         return false;
     const bool ok = wizard(DialogOwner());

@@ -92,21 +92,27 @@ def declared_uses(root, feature_names):
                 else:
                     names.add(name)
         uses[feature] = names
-    state = {}
+    problems += cycles(uses, sorted(uses), "feature dependency cycle: ")
+    return uses, problems
+
+
+def cycles(edges, nodes, label):
+    """One line per cycle met walking edges from nodes in their order."""
+    found, state = [], {}
 
     def visit(node, trail):
         state[node] = 1
-        for nxt in sorted(uses[node]):
+        for nxt in sorted(edges[node]):
             if state.get(nxt) == 1:
-                problems.append("feature dependency cycle: " + " -> ".join(trail[trail.index(nxt):] + [nxt]))
+                found.append(label + " -> ".join(trail[trail.index(nxt):] + [nxt]))
             elif nxt not in state:
                 visit(nxt, trail + [nxt])
         state[node] = 2
 
-    for feature in sorted(uses):
-        if feature not in state:
-            visit(feature, [feature])
-    return uses, problems
+    for node in nodes:
+        if node not in state:
+            visit(node, [node])
+    return found
 
 
 def feature_problem(folder, target, folders, feature_names, uses):
@@ -150,20 +156,7 @@ def check(root):
                     problems.append(f"{source}: includes {header} of {target}: {reason}")
     # A cycle can only pass the order test if the list itself were wrong;
     # look for one anyway, so the message names it.
-    state = {}
-
-    def visit(node, trail):
-        state[node] = 1
-        for nxt in sorted(edges[node]):
-            if state.get(nxt) == 1:
-                problems.append("include cycle: " + " -> ".join(trail[trail.index(nxt):] + [nxt]))
-            elif nxt not in state:
-                visit(nxt, trail + [nxt])
-        state[node] = 2
-
-    for folder in folders:
-        if folder not in state:
-            visit(folder, [folder])
+    problems += cycles(edges, folders, "include cycle: ")
     return folders, problems
 
 

@@ -316,7 +316,7 @@ TEST_F(CustomersTest, TheShownLetterTakesItsOwnAddedCustomersFromTheMessage) {
 
     // A change that moves the name to another letter leaves the tree alone.
     TCreateCustomerForm rename;
-    rename.LoadCustomer(AccountingSession().GetCustomerCache()->FindCustomer(id));
+    rename.LoadCustomer(*AccountingSession().GetCustomerCache()->FindCustomer(id));
     rename.CustomerNameEdit()->setText("Zed Xu");
     ASSERT_TRUE(rename.OkActionExecute());
     EXPECT_EQ(S(ModelOf(page).RowOfId(id).siblingAtColumn(TCustomerSelectPage::CustomerNameColumn).data().toString()),

@@ -11,7 +11,7 @@
 #include "sales/fCustomerSelect.h"
 #include "sales/fCustomers.h"
 #include "sales/fQuickBooksWizard.h"
-#include "scheduling/core/QuickBooksSetup.h"
+#include "scheduling/SchedulingWindows.h"
 #include "tests/scheduling/SchedulingOptionsFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -200,16 +200,16 @@ TEST_F(QuickBooksWizardTest, BrowsingWithoutThePackageInstalledOnlyWarns) {
 TEST_F(QuickBooksWizardTest, AfterTheWizardTheCustomersPageListsThePackagesCustomers) {
     Settings().WriteString("QBFileName", "");
     EXPECT_FALSE(module_->IsQuickBooksConfigured());
-    RegisterQuickBooksWizard([this](QWidget*) {
+    SchedulingWindows().RunQuickBooksWizard = [this](QWidget*) {
         auto wizard = MakeWizard();
         wizard->SetCompanyFile(companyFile_);
         wizard->SetActiveSheet(TSheet::ProgressSheet);
         wizard->ButtonTimerTimer();
         wizard->NextActionExecute();
         return wizard->result() == QDialog::Accepted;
-    });
+    };
     EXPECT_TRUE(module_->RunQuickBooksWizard());
-    RegisterQuickBooksWizard({});
+    SchedulingWindows().RunQuickBooksWizard = {};
     EXPECT_TRUE(module_->IsQuickBooksConfigured());
 
     TCustomersPage page;

@@ -44,7 +44,7 @@ TEST_F(WorkOrderLookupTest, ListsOnlyOpenOrdersAndHandsBackTheFocusedOne) {
     form.SetDateRange(Day(2000, 1, 1), Day(2100, 1, 1));
     form.Refresh();
 
-    const TQBSalesOrderList& orders = AccountingSession().GetSalesOrders();
+    const TQBSalesOrderList& orders = *AccountingSession().GetSalesOrders();
     const std::vector<std::string> listed = Listed(form);
     int fullyInvoiced = 0;
     int closed = 0;

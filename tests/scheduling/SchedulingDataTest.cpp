@@ -12,7 +12,6 @@
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "scheduling/SchedulingWindows.h"
-#include "scheduling/core/QuickBooksSetup.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/dmScheduling.h"
@@ -299,11 +298,11 @@ TEST_P(SchedulingDataTest, TheOptionsDialogChecksThePackageWhenItBecameConfigure
 TEST_P(SchedulingDataTest, TheWizardAnswersWhetherItEndedWithOk) {
     EXPECT_FALSE(module_->RunQuickBooksWizard()) << "no wizard yet";
     bool ok = true;
-    RegisterQuickBooksWizard([&](QWidget*) { return ok; });
+    SchedulingWindows().RunQuickBooksWizard = [&](QWidget*) { return ok; };
     EXPECT_TRUE(module_->RunQuickBooksWizard());
     ok = false;
     EXPECT_FALSE(module_->RunQuickBooksWizard());
-    RegisterQuickBooksWizard({});
+    SchedulingWindows().RunQuickBooksWizard = {};
 }
 
 TEST_P(SchedulingDataTest, TheMainWindowsMessagesShowTheirDialogs) {

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "sales/core/ibqEmployee.h"
+
 namespace torvane {
 namespace {
 
@@ -17,6 +19,17 @@ std::unique_ptr<hvEmployeeArray> Employees(std::initializer_list<TInstallerRow> 
         employees->Add(std::move(employee));
     }
     return employees;
+}
+
+TEST(InstallerRowsTest, AnAccountingEmployeeGivesItsIdNameAndGroupedPhone) {
+    TibqEmployee employee;
+    employee.EmployeeId = "80000011-1261002201";
+    employee.Name = "Marcus Pell";
+    employee.Phone = "(555) 201-4410";
+    const TInstallerRow row = EmployeeRow(employee);
+    EXPECT_EQ(row.Id, "80000011-1261002201");
+    EXPECT_EQ(row.Name, "Marcus Pell");
+    EXPECT_EQ(row.Phone, "555-201-4410");
 }
 
 TEST(InstallerRowsTest, BaysSharingAnInstallerGiveOneRow) {
