@@ -3,9 +3,9 @@
 #include <QLineEdit>
 
 #include "sales/SalesWindowSupport.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/uCustomerEditing.h"
 #include "sales/core/uQBLists.h"
-#include "sales/core/AccountingSession.h"
 #include "utils/ExceptionChain.h"
 #include "utils/widgets/QtText.h"
 

@@ -2,7 +2,6 @@
 
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/ShellServices.h"
-#include "utils/hvCategoryFavorites.h"
 #include "solvers/fSolvers.h"
 #include "utils/hvCategoryFavorites.h"
 #include "utils/kbxMiscFuncs.h"

@@ -8,9 +8,9 @@
 #include "community/core/hvCustomTopicList.h"
 #include "community/core/hvForumStructure.h"
 #include "guide/core/uVehicleValues.h"
-#include "utils/hvDiskCache.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
+#include "utils/hvDiskCache.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
