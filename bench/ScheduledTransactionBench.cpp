@@ -6,30 +6,21 @@
 #include <benchmark/benchmark.h>
 
 #include <QLabel>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "books/BooksCompanyFile.h"
-#include "books/BooksLocal.h"
 #include "sales/TransactionItems.h"
 #include "sales/core/AccountingSession.h"
-#include "sales/core/ibqLocalPackage.h"
-#include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/fScheduledTransaction.h"
 #include "scheduling/dmScheduling.h"
 #include "support/BenchApplication.h"
-#include "tests/support/TestHome.h"
+#include "support/BenchWorkOrders.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane::bench {
 namespace {
-
-constexpr const char* kHollis = "80000001-1260000001";
-constexpr const char* kLabor = "80000E11-1251000011";
-constexpr const char* kNotTaxable = "80000002-1250000002";
 
 // The lines as loaded, written back unchanged.
 class TKeptLines : public ITransactionItems {
@@ -50,45 +41,8 @@ private:
     std::vector<TTransactionLine> lines_;
 };
 
-// The company file the application's accounting session is set up with.
-struct TBenchCompany {
-    test::TestHome Home;
-    std::string File;
-    std::shared_ptr<books::TBooksLocalPackage> Local;
-    std::map<int, std::string> Orders;
-
-    TBenchCompany() {
-        File = Home.Path() + "Header.qbw";
-        books::CreateCompanyFile(File);
-        Local = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
-        RegisterQBLocalPackage(Local);
-    }
-
-    // A work order of that many labor lines.
-    const std::string& Order(int lines) {
-        std::string& id = Orders[lines];
-        if (id.empty()) {
-            TibqSalesOrder order;
-            order.QBConnectionString = AccountingSession().GetConnectionString();
-            order.CustomerId = kHollis;
-            order.SetItemCount(lines);
-            for (int at = 0; at < lines; ++at) {
-                order.Item(at).ItemId = kLabor;
-                order.Config("Items[" + std::to_string(at) + "].Quantity=1");
-                order.Item(at).ItemRate = 1000 + at;
-                order.Item(at).ItemAmount = 1000 + at;
-                order.Item(at).ItemTaxCodeId = kNotTaxable;
-                order.Item(at).ItemDescription = "Labor line " + std::to_string(at);
-            }
-            order.Add();
-            id = order.TxnId();
-        }
-        return id;
-    }
-};
-
-TBenchCompany& Company() {
-    static TBenchCompany company;
+TBenchWorkOrders& Company() {
+    static TBenchWorkOrders company("Header.qbw");
     return company;
 }
 
@@ -134,7 +88,7 @@ int main(int argc, char** argv) {
     });
     return bench::RunApplicationBenchmarks(argc, argv, {.FolderPrefix = "torvane-bench-transaction-header-"},
                                            [](TApplicationData& data) {
-                                               data.GetSettings()->WriteString("QBFileName", bench::Company().File);
+                                               data.GetSettings()->WriteString("QBFileName", bench::Company().File());
                                                // Probed once, outside the measurements.
                                                AccountingSession().GetQBConnection().SupportsQBXML60();
                                                AccountingSession().GetQBConnection().SupportsQBXML30();

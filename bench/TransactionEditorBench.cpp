@@ -7,21 +7,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QTemporaryDir>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "books/BooksCompanyFile.h"
-#include "books/BooksLocal.h"
 #include "sales/core/AccountingSession.h"
-#include "sales/core/ibqLocalPackage.h"
-#include "sales/core/ibqSalesOrder.h"
 #include "sales/fScheduledTransaction.h"
 #include "sales/fTransactionEditor.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fInstallerSelect.h"
 #include "support/BenchApplication.h"
+#include "support/BenchWorkOrders.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane {
@@ -31,48 +26,8 @@ void RegisterSchedulingEventEditor();
 namespace torvane::bench {
 namespace {
 
-constexpr const char* kHollis = "80000001-1260000001";
-constexpr const char* kLabor = "80000E11-1251000011";
-constexpr const char* kNotTaxable = "80000002-1250000002";
-
-struct TEditorCompany {
-    // A folder of its own: the application's home stays as the stand-in set it.
-    QTemporaryDir Folder;
-    std::string File;
-    std::shared_ptr<books::TBooksLocalPackage> Local;
-    std::map<int, std::string> Orders;
-
-    TEditorCompany() {
-        File = Folder.filePath(QStringLiteral("Editor.qbw")).toStdString();
-        books::CreateCompanyFile(File);
-        Local = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
-        RegisterQBLocalPackage(Local);
-    }
-
-    const std::string& Order(int lines) {
-        std::string& id = Orders[lines];
-        if (id.empty()) {
-            TibqSalesOrder order;
-            order.QBConnectionString = AccountingSession().GetConnectionString();
-            order.CustomerId = kHollis;
-            order.SetItemCount(lines);
-            for (int at = 0; at < lines; ++at) {
-                order.Item(at).ItemId = kLabor;
-                order.Config("Items[" + std::to_string(at) + "].Quantity=1");
-                order.Item(at).ItemRate = 1000 + at;
-                order.Item(at).ItemAmount = 1000 + at;
-                order.Item(at).ItemTaxCodeId = kNotTaxable;
-                order.Item(at).ItemDescription = "Labor line " + std::to_string(at);
-            }
-            order.Add();
-            id = order.TxnId();
-        }
-        return id;
-    }
-};
-
-TEditorCompany& Company() {
-    static TEditorCompany company;
+TBenchWorkOrders& Company() {
+    static TBenchWorkOrders company("Editor.qbw");
     return company;
 }
 
@@ -134,7 +89,7 @@ int main(int argc, char** argv) {
     RegisterInstallerSelectFrame();
     return bench::RunApplicationBenchmarks(argc, argv, {.FolderPrefix = "torvane-bench-transaction-editor-"},
                                            [](TApplicationData& data) {
-                                               data.GetSettings()->WriteString("QBFileName", bench::Company().File);
+                                               data.GetSettings()->WriteString("QBFileName", bench::Company().File());
                                                // Installers are left out on purpose: no question on saving.
                                                data.GetSettings()->WriteInteger("AssociateInstallers", 0);
                                            });

@@ -10,26 +10,25 @@
 // sample company file from the seeds when it does not exist, then exits.
 // --register records this program as the installed package (the machine-wide
 // root of the user's registry store, where an installer would), then exits.
-#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <pthread.h>
-
 #include "books/BooksCompanyFile.h"
 #include "books/BooksHttpServer.h"
 #include "platform/Registry.h"
 #include "utils/LogText.h"
 #include "utils/ProgramOptions.h"
+#include "utils/StandInProgram.h"
 
 using namespace torvane;
 using namespace torvane::books;
 
 namespace {
 
+constexpr const char* kProgram = "torvane-books";
 constexpr int kDefaultPort = 8472;
 // The key of this version of the package, as its installer writes it.
 constexpr const char* kInstallKey = "Software\\Intuit\\QuickBooks\\1.0\\";
@@ -48,67 +47,41 @@ constexpr const char* kUsage = "usage: torvane-books --company FILE [--port N] [
 } // namespace
 
 int main(int argc, char** argv) {
-    int port = kDefaultPort;
+    TStandInCommandLine line{.Port = kDefaultPort};
     std::string companyFile;
-    std::string seedFolder;
     bool create = false;
-    bool testHooks = false;
     bool registerInstall = false;
-    const std::vector<TProgramOption> options = {
-        PortOption("--port", port),
-        TextOption("--company", companyFile),
-        TextOption("--seed-dir", seedFolder),
-        SwitchOption("--create-company", create),
-        SwitchOption("--register", registerInstall),
-        SwitchOption("--test-hooks", testHooks),
-    };
-    if (const std::optional<int> exitCode = ReadProgramOptions(argc, argv, "torvane-books", kUsage, options, std::cerr))
+    std::vector<TProgramOption> options = StandInOptions(line);
+    options.push_back(TextOption("--company", companyFile));
+    options.push_back(SwitchOption("--create-company", create));
+    options.push_back(SwitchOption("--register", registerInstall));
+    if (const std::optional<int> exitCode = ReadProgramOptions(argc, argv, kProgram, kUsage, options, std::cerr))
         return *exitCode;
-    if (registerInstall) {
-        try {
+    if (registerInstall)
+        return RunReportingErrors(kProgram, [] {
             RegisterInstall();
             return 0;
-        } catch (const std::exception& error) {
-            std::cerr << "torvane-books: " << EscapeForLog(error.what()) << std::endl;
-            return 1;
-        }
-    }
+        });
     if (companyFile.empty()) {
         std::cerr << kUsage;
         return 2;
     }
-    if (seedFolder.empty())
-        seedFolder = DefaultBooksSeedFolder();
+    if (line.SeedFolder.empty())
+        line.SeedFolder = DefaultBooksSeedFolder();
 
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
-    try {
+    BlockStopSignals();
+    return RunReportingErrors(kProgram, [&] {
         if (create) {
-            if (CreateCompanyFile(companyFile, seedFolder))
+            if (CreateCompanyFile(companyFile, line.SeedFolder))
                 std::cout << "torvane-books: created " << EscapeForLog(companyFile) << std::endl;
             else
                 std::cout << "torvane-books: " << EscapeForLog(companyFile) << " exists; left as it is" << std::endl;
             return 0;
         }
-        auto company = OpenCompanyFile(companyFile, seedFolder);
+        auto company = OpenCompanyFile(companyFile, line.SeedFolder);
         TBooksHttpServer server(company, std::make_shared<TBooksPackage>());
-        server.OnLog = [](const std::string& line) { std::cerr << "torvane-books: " << line << std::endl; };
-        TBooksHttpServer::Options options;
-        options.Port = port;
-        options.TestHooks = testHooks;
-        const int bound = server.Start(options);
-        std::cout << "torvane-books: listening on " << options.Host << ":" << bound << std::endl;
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server.Stop();
+        server.OnLog = [](const std::string& message) { std::cerr << "torvane-books: " << message << std::endl; };
+        ServeUntilStopped(kProgram, server, line);
         return 0;
-    } catch (const std::exception& error) {
-        std::cerr << "torvane-books: " << EscapeForLog(error.what()) << std::endl;
-        return 1;
-    }
+    });
 }

@@ -20,11 +20,9 @@
 #include "sales/TransactionModel.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/SalesMessages.h"
-#include "sales/core/TransactionSearch.h"
+#include "sales/core/TransactionListing.h"
 #include "sales/core/TransactionTypes.h"
-#include "sales/core/uQBConnection.h"
 #include "sales/core/uQBReceivedPayments.h"
-#include "sales/core/uQBTransactions.h"
 #include "scheduling/DeskAccounting.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "utils/ExceptionChain.h"
@@ -122,33 +120,12 @@ void TTransactionsPage::PopulateFromSearchCriteria(int typeIndex, const TListCri
     TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
-    if (accounting->GetQBConnection().SupportsQBXML41())
-        PopulateFromQuery(*accounting, typeIndex, criteria);
-    else
-        SearchWithKit(*accounting, typeIndex, criteria);
-}
-
-void TTransactionsPage::PopulateFromQuery(TAccountingSession& accounting, int typeIndex,
-                                          const TListCriteria& criteria) {
-    TQBTransactionList* list = accounting.GetTransactions();
-    list->Populate(typeIndex, CustomerForQuery(criteria), criteria.FromDate, criteria.ToDate, criteria.RefNumber);
-    ShowQueriedRows(*list, criteria);
+    ReadTransactionRows(*accounting, typeIndex, criteria,
+                        [this](std::vector<TTransactionRow> rows) { model_->AppendRows(std::move(rows)); });
 }
 
 void TTransactionsPage::ShowQueriedRows(const TQBTransactionList& list, const TListCriteria& criteria) {
-    std::vector<TTransactionRow> rows;
-    rows.reserve(static_cast<std::size_t>(list.GetCount()));
-    for (std::int32_t at = 0; at < list.GetCount(); ++at) {
-        const TQBTransaction& transaction = *list.GetItem(at);
-        if (KeepsListRow(criteria, transaction.Amount.ToDouble(), transaction.EntityFullName, transaction.TxnDate))
-            rows.push_back(TransactionRowOf(transaction));
-    }
-    model_->SetRows(std::move(rows));
-}
-
-void TTransactionsPage::SearchWithKit(TAccountingSession& accounting, int typeIndex, const TListCriteria& criteria) {
-    SearchTransactionsWithKit(accounting.GetConnectionString(), typeIndex, criteria,
-                              [this](TTransactionRow row) { model_->AppendRow(std::move(row)); });
+    model_->SetRows(QueriedTransactionRows(list, criteria));
 }
 
 void TTransactionsPage::OpenFocusedTransaction() {

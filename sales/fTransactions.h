@@ -11,7 +11,6 @@
 
 namespace torvane {
 
-class TAccountingSession;
 class TGridGroupModel;
 class TGridReportLink;
 class TGridView;
@@ -58,8 +57,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void PopulateFromQuery(TAccountingSession& accounting, int typeIndex, const TListCriteria& criteria);
-    void SearchWithKit(TAccountingSession& accounting, int typeIndex, const TListCriteria& criteria);
     void PaintWatermark();
     void ReceiveMessage(std::int32_t message, void* data);
 

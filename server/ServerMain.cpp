@@ -6,15 +6,12 @@
 // port); the line "torvane-server: listening on 127.0.0.1:<port>" is printed
 // once it serves. SIGINT or SIGTERM stops it.
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <pthread.h>
 
 #include "content/tables/ContentTableRules.h"
 #include "platform/Paths.h"
@@ -29,12 +26,14 @@
 #include "server/UpdateDownloads.h"
 #include "utils/LogText.h"
 #include "utils/ProgramOptions.h"
+#include "utils/StandInProgram.h"
 
 using namespace torvane;
 using namespace torvane::server;
 
 namespace {
 
+constexpr const char* kProgram = "torvane-server";
 constexpr const char* kUsage = "usage: torvane-server [--port N] [--data-dir DIR] [--seed-dir DIR] [--test-hooks]\n";
 
 // SessionIdleMinutes of torvane.conf: 1 to 10080 (a week), 30 when absent.
@@ -52,75 +51,50 @@ std::chrono::minutes SessionIdleTimeout(const TorvaneConfig& config) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int port = -1;
+    TStandInCommandLine line{.Port = -1};
     std::string dataFolder;
-    std::string seedFolder;
-    bool testHooks = false;
-    const std::vector<TProgramOption> options = {
-        PortOption("--port", port),
-        TextOption("--data-dir", dataFolder),
-        TextOption("--seed-dir", seedFolder),
-        SwitchOption("--test-hooks", testHooks),
-    };
-    if (const std::optional<int> exitCode =
-            ReadProgramOptions(argc, argv, "torvane-server", kUsage, options, std::cerr))
+    std::vector<TProgramOption> options = StandInOptions(line);
+    options.push_back(TextOption("--data-dir", dataFolder));
+    if (const std::optional<int> exitCode = ReadProgramOptions(argc, argv, kProgram, kUsage, options, std::cerr))
         return *exitCode;
 
-    // Signals are taken by sigwait below, on this thread only.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
-    try {
+    BlockStopSignals();
+    return RunReportingErrors(kProgram, [&] {
         // The content tables' rules classes, before any table or business
         // processor asks for them.
         RegisterContentTableRules();
         const TorvaneConfig& config = TorvaneConfig::Current();
-        if (port < 0) {
-            port = SplitHostPort(config.GetOr(TorvaneConfig::kContentHost, "")).Port;
-            if (port == 0)
-                port = 80;
+        if (line.Port < 0) {
+            line.Port = SplitHostPort(config.GetOr(TorvaneConfig::kContentHost, "")).Port;
+            if (line.Port == 0)
+                line.Port = 80;
         }
         if (dataFolder.empty())
             dataFolder = paths::DataHome() + "torvane-server/";
-        if (seedFolder.empty())
-            seedFolder = StandInSeedFolder();
+        if (line.SeedFolder.empty())
+            line.SeedFolder = StandInSeedFolder();
 
         const std::chrono::minutes idleTimeout = SessionIdleTimeout(config);
 
-        auto database = std::make_shared<TServerDatabase>(dataFolder, seedFolder);
+        auto database = std::make_shared<TServerDatabase>(dataFolder, line.SeedFolder);
         auto dispatcher = std::make_shared<TServerDispatcher>(config.Get(TorvaneConfig::kEnvelopePassword), database);
         // A flood of bad requests must not flood the error output.
         auto log = std::make_shared<TLogThrottle>(
-            [](const std::string& line) { std::cerr << "torvane-server: " << line << std::endl; });
-        dispatcher->OnLog = [log](const std::string& line) { log->Log(line); };
+            [](const std::string& message) { std::cerr << "torvane-server: " << message << std::endl; });
+        dispatcher->OnLog = [log](const std::string& message) { log->Log(message); };
         RegisterServerServices(*dispatcher)->SetIdleTimeout(idleTimeout);
 
         TStandInServer server(dispatcher);
         RegisterHomePages(server.Http());
         RegisterTranslationService(server.Http());
-        RegisterSampleUpdateDownloads(server.Http(), seedFolder);
-        if (testHooks) {
+        RegisterSampleUpdateDownloads(server.Http(), line.SeedFolder);
+        if (line.TestHooks) {
             RegisterDocumentsHostTestFiles(server.Http());
             RegisterForumSiteTestFiles(server.Http());
         }
-        RegisterSampleDocumentsHost(server.Http(), seedFolder);
-        RegisterForumSite(server.Http(), seedFolder);
-        TStandInServer::Options options;
-        options.Port = port;
-        options.TestHooks = testHooks;
-        const int bound = server.Start(options);
-        std::cout << "torvane-server: listening on " << options.Host << ":" << bound << std::endl;
-
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server.Stop();
+        RegisterSampleDocumentsHost(server.Http(), line.SeedFolder);
+        RegisterForumSite(server.Http(), line.SeedFolder);
+        ServeUntilStopped(kProgram, server, line);
         return 0;
-    } catch (const std::exception& error) {
-        std::cerr << "torvane-server: " << EscapeForLog(error.what()) << std::endl;
-        return 1;
-    }
+    });
 }

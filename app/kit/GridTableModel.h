@@ -4,6 +4,7 @@
 // descendant, with no children. TRowListModel keeps its rows itself.
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <iterator>
 #include <vector>
 
 #include "platform/SysUtils.h"
@@ -47,6 +48,14 @@ public:
         const int at = static_cast<int>(rows_.size());
         beginInsertRows({}, at, at);
         rows_.push_back(std::move(row));
+        endInsertRows();
+    }
+    void AppendRows(std::vector<TRow> rows) {
+        if (rows.empty())
+            return;
+        const int at = static_cast<int>(rows_.size());
+        beginInsertRows({}, at, at + static_cast<int>(rows.size()) - 1);
+        rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         endInsertRows();
     }
     // The row at that place anew (its cells repainted).

@@ -2,33 +2,35 @@
 
 #include <memory>
 
+#include "sales/core/TransactionDocument.h"
+#include "sales/core/TransactionKinds.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
-#include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
-#include "sales/core/ibqSalesOrder.h"
+#include "sales/core/ibqSalesTxn.h"
 
 namespace torvane {
 
 namespace {
 
-std::unique_ptr<TibqSalesTxn> DocumentOfKind(TPrintPageKind kind) {
+// The transaction kind whose kit document a printed page of that kind shows.
+TTransactionKind TransactionKindOfPrint(TPrintPageKind kind) {
     switch (kind) {
     case TPrintPageKind::Invoice:
-        return std::make_unique<TibqInvoice>();
+        return TTransactionKind::Invoice;
     case TPrintPageKind::Estimate:
-        return std::make_unique<TibqEstimate>();
+        return TTransactionKind::Estimate;
     case TPrintPageKind::WorkOrder:
         break;
     }
-    return std::make_unique<TibqSalesOrder>();
+    return TTransactionKind::WorkOrder;
 }
 
 } // namespace
 
 TPrintedDocument ReadPrintedDocument(IPrintAccounting& accounting, TPrintPageKind kind, const std::string& txnId,
                                      int linesPerPage, const std::string& logoFile, const TInvoicePrinting& invoice) {
-    const std::unique_ptr<TibqSalesTxn> txn = DocumentOfKind(kind);
+    const std::unique_ptr<TibqSalesTxn> txn = NewKitDocument(TransactionKindOfPrint(kind));
     txn->IncludeLinkedTxns = true;
     txn->QBConnectionString = accounting.ConnectionString();
     txn->GetByTxnId(txnId);

@@ -1,8 +1,9 @@
 // The scheduling data module as the door to the accounting package, against
-// the in-process stand-in package over a sample company file: connection
-// strings from the settings (the password kept sealed apart), the keep-open
-// connection, the company test's retry boxes, the company re-read interval,
-// the cached lists with their time-outs and logged fills.
+// the in-process stand-in package over a sample company file: whether the
+// package is set up and installed, connection strings from the settings, the
+// company test's retry boxes and error dialogs, the cached lists with their
+// time-outs and logged fills, and the UPC look-up. The accounting session's
+// own behaviour is tested in tests/sales/AccountingSessionTest.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,14 +16,9 @@
 #include "platform/Registry.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCompany.h"
-#include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqLocalPackage.h"
-#include "sales/core/uQBCCAuthorize.h"
-#include "sales/core/uQBCCCharge.h"
 #include "sales/core/uQBConnection.h"
-#include "sales/core/uQBCustomer.h"
-#include "sales/core/uQBCustomerCache.h"
 #include "sales/core/uQBInventory.h"
 #include "sales/core/uQBLists.h"
 #include "sales/core/uQBProductUpcs.h"
@@ -147,45 +143,6 @@ TEST_F(SchedulingAccountingTest, ThePackageFoundInTheStoreGivesTheCompanyFolder)
     EXPECT_EQ(AccountingSession().GetQuickBooksFolder(), folder);
 }
 
-TEST_F(SchedulingAccountingTest, APasswordOfEarlierSettingsMovesSealedIntoItsOwnSetting) {
-    Settings().WriteString("QBFileName", "URL='h:2080' User='u' Password='p'");
-    EXPECT_EQ(AccountingSession().GetConnectionString(), "URL='h:2080' User='u' Password='p' Timeout = \"60\"");
-    EXPECT_EQ(Settings().ReadString("QBFileName", ""), "URL='h:2080' User='u'");
-    const std::string sealed = Settings().ReadString("QBPassword", "");
-    EXPECT_NE(sealed, "p");
-    EXPECT_EQ(DecryptString(sealed), "p");
-    // Read again: the same string, one password part.
-    EXPECT_EQ(AccountingSession().GetConnectionString(), "URL='h:2080' User='u' Password='p' Timeout = \"60\"");
-}
-
-TEST_F(SchedulingAccountingTest, KeepOpenOnlyWhileThePackageIsNotRunning) {
-    Settings().WriteString("QBFileName", companyFile_);
-    Settings().WriteBool("KeepQBOpen", true);
-    bool running = true;
-    AccountingSession().SetRunningProbe([&] { return running; });
-    AccountingSession().GetConnectionString();
-    EXPECT_FALSE(AccountingSession().InternalConnectionOpen());
-    running = false;
-    AccountingSession().GetConnectionString();
-    EXPECT_TRUE(AccountingSession().InternalConnectionOpen());
-    AccountingSession().CloseInternalConnection();
-    EXPECT_FALSE(AccountingSession().InternalConnectionOpen());
-}
-
-TEST_F(SchedulingAccountingTest, TheCompanyIsReadAgainOnlyAfterFiveMinutes) {
-    Settings().WriteString("QBFileName", companyFile_);
-    std::uint64_t now = 1000;
-    AccountingSession().SetTickSource([&] { return now; });
-    books_->Package().ClearRequestLog();
-    EXPECT_FALSE(AccountingSession().GetCompany().CompanyName.empty());
-    now += 300000;
-    AccountingSession().GetCompany();
-    EXPECT_EQ(CountRequests("CompanyQueryRq"), 1);
-    now += 1;
-    AccountingSession().GetCompany();
-    EXPECT_EQ(CountRequests("CompanyQueryRq"), 2);
-}
-
 TEST_F(SchedulingAccountingTest, FirstAccessAndOpenDialogErrorsAskForRetry) {
     struct Case {
         int code;
@@ -250,54 +207,6 @@ TEST_F(SchedulingAccountingTest, WithoutVersion41ThereAreNoPriceLevelsAndTimeOut
     EXPECT_EQ(AccountingSession().GetPriceLevels(), nullptr);
     EXPECT_NO_THROW(module_->ApplyTimeOuts());
     EXPECT_NO_THROW(AccountingSession().PopulatePriceLevels());
-}
-
-TEST_F(SchedulingAccountingTest, InventoryGroupsAreReadOnceAndFoundWithoutCase) {
-    Settings().WriteString("QBFileName", companyFile_);
-    books_->Package().ClearRequestLog();
-    TQBInventoryGroup* group = AccountingSession().FindInventoryGroup("80000e32-1251000032");
-    ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->ListID, "80000E32-1251000032");
-    EXPECT_EQ(AccountingSession().FindInventoryGroup("80000E99-1251000099"), nullptr);
-    EXPECT_EQ(CountRequests("ItemGroupQueryRq"), 1);
-}
-
-TEST_F(SchedulingAccountingTest, ACachedCustomerNeedsNoQueryAndACardIsKeptOnItsCustomer) {
-    Settings().WriteString("QBFileName", companyFile_);
-    const std::string id = "80000003-1260000003";
-    TibqCustomer uncached;
-    books_->Package().ClearRequestLog();
-    AccountingSession().LoadCustomerObject(id, uncached);
-    EXPECT_EQ(uncached.CustomerName, "Brightwater Realty");
-    EXPECT_EQ(CountRequests("CustomerQueryRq"), 1);
-
-    AccountingSession().PopulateCustomers("B");
-    books_->Package().ClearRequestLog();
-    TibqCustomer cached;
-    AccountingSession().LoadCustomerObject(id, cached);
-    EXPECT_EQ(cached.CustomerName, "Brightwater Realty");
-    EXPECT_EQ(CountRequests("CustomerQueryRq"), 0);
-
-    TQBCCCharge charge;
-    charge.StreetAddress = "1 Harbour Road";
-    charge.ExpirationMonth = 7;
-    charge.SetExpirationYear(29);
-    charge.CardNumber = "4111111111111111";
-    charge.PostalCode = "49001";
-    charge.NameOnCard = "B Realty";
-    AccountingSession().SaveCustomerCard(id, charge);
-    const TQBCustomer* stored = AccountingSession().GetCustomerCache()->FindCustomer(id);
-    ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->NameOnCard, "B Realty");
-    EXPECT_EQ(stored->CreditCardPostalCode, "49001");
-    TibqCustomer reread;
-    reread.QBConnectionString = AccountingSession().GetConnectionString();
-    reread.GetByListId(id);
-    EXPECT_EQ(reread.CreditCardAddress, "1 Harbour Road");
-    EXPECT_EQ(reread.CreditCardExpYear, 2029);
-
-    EXPECT_EQ(&AccountingSession().GetCardAuthorizer(), &AccountingSession().GetCardAuthorizer());
-    EXPECT_EQ(AccountingSession().GetCardAuthorizer().RegistryKey(), "Software\\Brenmoor, Inc.\\Torvane\\\\QBMS\\");
 }
 
 TEST_F(SchedulingAccountingTest, KitErrorsReachingTheHandlerChainBecomeTheWindowsDialogs) {
