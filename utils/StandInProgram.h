@@ -38,7 +38,8 @@ int RunReportingErrors(const std::string& program, const std::function<int()>& r
 // Starts server on the line's port (with its test hooks), says
 // "<program>: listening on <host>:<port>" on standard output, serves until
 // SIGINT or SIGTERM, then stops it.
-template <class Server> void ServeUntilStopped(const std::string& program, Server& server, const TStandInCommandLine& line) {
+template <class Server>
+void ServeUntilStopped(const std::string& program, Server& server, const TStandInCommandLine& line) {
     typename Server::Options options;
     options.Port = line.Port;
     options.TestHooks = line.TestHooks;

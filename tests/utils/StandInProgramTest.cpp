@@ -42,8 +42,12 @@ TEST(StandInProgram, CommonOptionsLeaveTheDefaultsUntilGiven) {
 
 TEST(StandInProgram, AFailureIsOneEscapedLineAndExitCodeOne) {
     std::ostringstream errors;
-    EXPECT_EQ(RunReportingErrors("program", [] { return 0; }, errors), 0);
-    EXPECT_EQ(RunReportingErrors("program", [] { return 3; }, errors), 3);
+    EXPECT_EQ(RunReportingErrors(
+                  "program", [] { return 0; }, errors),
+              0);
+    EXPECT_EQ(RunReportingErrors(
+                  "program", [] { return 3; }, errors),
+              3);
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(RunReportingErrors(
                   "program", []() -> int { throw std::runtime_error("no such file"); }, errors),
