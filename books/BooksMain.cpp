@@ -47,7 +47,8 @@ constexpr const char* kUsage = "usage: torvane-books --company FILE [--port N] [
 } // namespace
 
 int main(int argc, char** argv) {
-    TStandInCommandLine line{.Port = kDefaultPort};
+    TStandInCommandLine line;
+    line.Port = kDefaultPort;
     std::string companyFile;
     bool create = false;
     bool registerInstall = false;

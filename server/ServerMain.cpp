@@ -51,7 +51,9 @@ std::chrono::minutes SessionIdleTimeout(const TorvaneConfig& config) {
 } // namespace
 
 int main(int argc, char** argv) {
-    TStandInCommandLine line{.Port = -1};
+    // -1: the content host's port in torvane.conf.
+    TStandInCommandLine line;
+    line.Port = -1;
     std::string dataFolder;
     std::vector<TProgramOption> options = StandInOptions(line);
     options.push_back(TextOption("--data-dir", dataFolder));

@@ -6,6 +6,7 @@
 
 #include "SalesPackageFixture.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/uQBCCAuthorize.h"
 #include "sales/core/uQBCCCharge.h"

@@ -28,7 +28,8 @@ TEST(StandInProgram, CommonOptionsLeaveTheDefaultsUntilGiven) {
     for (const TCase& c : cases) {
         std::vector<const char*> args = c.Args;
         args.insert(args.begin(), "program");
-        TStandInCommandLine line{.Port = 8472};
+        TStandInCommandLine line;
+        line.Port = 8472;
         std::ostringstream errors;
         EXPECT_EQ(ReadProgramOptions(static_cast<int>(args.size()), args.data(), "program", "usage\n",
                                      StandInOptions(line), errors),
