@@ -1,29 +1,24 @@
 // How the vehicle guide's views follow the vehicle selection: the Vehicles
 // navigator refills for another vehicle and comes to the front after each
-// selection, the favourites navigator shows a new favourite, the vehicle
-// bar's make list fills after a new connection.
+// selection, the favourites navigator shows a new favourite.
 #include "GuideViews.h"
-
-#include <QComboBox>
 
 #include "app/core/VehicleSelectionListeners.h"
 #include "app/shell/NavigatorFrames.h"
-#include "app/shell/fMain.h"
+#include "app/shell/ShellServices.h"
 #include "guide/fVehicleCategories.h"
 
 namespace torvane {
 
 namespace {
 
-QWidget* GuideGroupFrame(const char* group) { return MainForm ? MainForm->GroupFrame(group) : nullptr; }
-
 void RebuildGroupTree(const char* group) {
-    if (auto* frame = dynamic_cast<ICategoriesFrame*>(GuideGroupFrame(group)))
+    if (auto* frame = dynamic_cast<ICategoriesFrame*>(ShellGroupFrame(group)))
         frame->RebuildTree();
 }
 
 void RebuildVehicleBranches() {
-    if (auto* frame = dynamic_cast<TVehicleCategoriesFrame*>(GuideGroupFrame("VehiclesGroup")))
+    if (auto* frame = dynamic_cast<TVehicleCategoriesFrame*>(ShellGroupFrame("VehiclesGroup")))
         frame->RebuildVehicleBranches();
 }
 
@@ -34,18 +29,11 @@ void ContributeGuideSelectionListener() {
     listener.Name = "VehicleGuide";
     listener.VehicleChanging = [] { RebuildGroupTree("VehiclesGroup"); };
     listener.VehicleSelected = [] {
-        if (MainForm)
-            MainForm->SetActiveNavigationGroup("VehiclesGroup");
+        SetActiveShellGroup("VehiclesGroup");
         RebuildVehicleBranches();
     };
     listener.BranchesChanged = [] { RebuildVehicleBranches(); };
     listener.FavoriteAdded = [](ThvVehicleFavorite&) { RebuildGroupTree("FavoritesGroup"); };
-    listener.Reconnected = [] {
-        if (!MainForm)
-            return;
-        if (QComboBox* makes = MainForm->VehicleBarList(TVehicleBarList::Make); makes && makes->count() == 0)
-            MainForm->FillMakeCombo();
-    };
     ContributeVehicleSelectionListener(std::move(listener));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
+#include "app/shell/fVehicleBar.h"
 #include "guide/DownloadDialog.h"
 #include "guide/fBrowse.h"
 #include "guide/fInfo.h"
@@ -26,6 +27,7 @@ void RegisterGuideViews() {
     RegisterDocumentPathsWindowHost();
     ContributeGuideToShell();
     ContributeGuideSelectionListener();
+    ContributeVehicleBarListener();
 }
 
 } // namespace torvane

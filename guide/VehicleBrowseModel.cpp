@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "app/shell/fVehicleBar.h"
+#include "remote/vehicles/hvVehicleList.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {

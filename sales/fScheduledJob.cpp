@@ -13,7 +13,6 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/AppImages.h"
-#include "app/shell/fVehicleBar.h"
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"

@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <functional>
 
+#include "app/core/VehicleSelectionListeners.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/RibbonGroup.h"
 #include "app/shell/fMain.h"
@@ -99,8 +100,6 @@ std::int32_t ParameterNumber(const std::string& text) {
 }
 
 } // namespace
-
-const char* ChassisText(bool rightHandDrive) { return rightHandDrive ? "RIGHT HAND DRIVE" : "LEFT HAND DRIVE"; }
 
 TVehicleBar::TVehicleBar(TMainForm& form) : QObject(&form), form_(form) {
     setObjectName(QStringLiteral("VehicleBar"));
@@ -445,6 +444,18 @@ void TVehicleBar::ShowVehicleParameter(int index) {
 void TVehicleBar::DisplayInfoActionExecute() {
     if (ApplicationData)
         ApplicationData->SelectVehicle(ApplicationData->GetSelectedVehicle()->VehicleID);
+}
+
+void ContributeVehicleBarListener() {
+    TVehicleSelectionListener listener;
+    listener.Name = "VehicleBar";
+    listener.Reconnected = [] {
+        if (!MainForm)
+            return;
+        if (QComboBox* makes = MainForm->VehicleBarList(TVehicleBarList::Make); makes && makes->count() == 0)
+            MainForm->FillMakeCombo();
+    };
+    ContributeVehicleSelectionListener(std::move(listener));
 }
 
 // --- the main window's operations of the bar --------------------------------------------------

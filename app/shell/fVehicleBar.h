@@ -37,8 +37,9 @@ namespace torvane {
 class TMainForm;
 class hvVehicle2;
 
-// The entry text of a chassis.
-const char* ChassisText(bool rightHandDrive);
+// The bar follows a new connection: an empty Make list is filled
+// (app/core/VehicleSelectionListeners.h).
+void ContributeVehicleBarListener();
 
 class TVehicleBar : public QObject, public TVehicleChoice {
     Q_OBJECT

@@ -59,6 +59,8 @@ std::shared_ptr<IhvVehicleServices> CreateVehicleService(ThvSessionManager& sess
 
 std::string NormalizeVehicleName(const std::string& text) { return UpperCaseAscii(Trim(text)); }
 
+const char* ChassisText(bool rightHandDrive) { return rightHandDrive ? "RIGHT HAND DRIVE" : "LEFT HAND DRIVE"; }
+
 // ---- list base ----------------------------------------------------------------
 
 template <class Node> Node* ThvNodeList<Node>::GetItem(int index) const { return OwnedItemAt(items_, index); }

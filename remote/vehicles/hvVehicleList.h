@@ -84,6 +84,9 @@ private:
     int32_t vehicleId_ = 0;
 };
 
+// The text a chassis is listed by in the vehicle pickers: its steering side.
+const char* ChassisText(bool rightHandDrive);
+
 // Shared shape of the six lists: owned nodes and the branch's session manager.
 template <class Node> class ThvNodeList {
 public:

@@ -1,7 +1,7 @@
 // The vehicle selection bar in the main window against the stand-in server:
 // the cascade from make to chassis, the announcement, Go, vehicles selected
-// elsewhere, the optional lists, message 11, the "/ShowVehicle" switch and a
-// picture of the window with a selected vehicle.
+// elsewhere, the optional lists, message 11, the "/ShowVehicle" switch, a new
+// connection and a picture of the window with a selected vehicle.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 #include "SelectionFixture.h"
+#include "app/core/VehicleSelectionListeners.h"
 #include "app/shell/fVehicleBar.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
@@ -214,6 +215,18 @@ TEST_F(VehicleBarTest, ShowVehicleSwitch) {
     EXPECT_EQ(ApplicationData->CurrentVehicleId(), 6666);
     const auto contents = dialogs_->Contents();
     EXPECT_NE(std::find(contents.begin(), contents.end(), "The specified vehicle was not found."), contents.end());
+}
+
+TEST_F(VehicleBarTest, ANewConnectionFillsAnEmptyMakeListOnly) {
+    StartWithReceiver();
+    Pick(TVehicleBarList::Make, "TOYOTA");
+    TellVehicleSelectionListeners(&TVehicleSelectionListener::Reconnected);
+    EXPECT_EQ(Text(TVehicleBarList::Make), "TOYOTA"); // a filled list stays as chosen
+
+    List(TVehicleBarList::Make)->clear();
+    TellVehicleSelectionListeners(&TVehicleSelectionListener::Reconnected);
+    EXPECT_GT(List(TVehicleBarList::Make)->count(), 0);
+    EXPECT_TRUE(form_->IsBarVehicleComplete());
 }
 
 TEST_F(VehicleBarTest, PictureOfTheMainWindowWithASelectedVehicle) {

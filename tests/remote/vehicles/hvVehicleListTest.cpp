@@ -250,6 +250,11 @@ TEST(VehicleNames, NormalisedByTrimmingControlsAndUpperCasingAsciiOnly) {
         EXPECT_EQ(NormalizeVehicleName(in), out) << in;
 }
 
+TEST(VehicleNodes, ChassisTextNamesTheSteeringSide) {
+    EXPECT_STREQ(ChassisText(true), "RIGHT HAND DRIVE");
+    EXPECT_STREQ(ChassisText(false), "LEFT HAND DRIVE");
+}
+
 TEST(VehicleNodes, KeyAndSessionSettersReachTheChildListNamesStayOnTheNode) {
     ThvSessionManager sm;
     ThvTrim trim;
