@@ -1,3 +1,4 @@
+#include "app/core/AppFolders.h"
 #include "content/ProductDetailsContext.h"
 
 #include <QDesktopServices>
@@ -16,7 +17,7 @@ TProductDetailsContext ApplicationProductDetailsContext() {
     context.SessionManager = data->GetSessionManager();
     context.Manufacturers = data->GetManufacturers();
     context.DocumentPaths = data->GetDocumentPaths();
-    context.AppDataFolder = data->GetAppDataFolder();
+    context.AppDataFolder = AppDataFolder();
     context.ShowInPreview = [data](const std::string& fileOrUrl) { data->ShowInPreview(fileOrUrl); };
     if (TDataAbstractData* module = ContentData()) {
         TProductDataSources& tables = context.Tables;

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -95,7 +96,7 @@ void TInstallCategoriesFrame::ShowVehicleInstalls() {
     if (title.empty())
         return;
     if (auto* page = OpenShellPage<TInstallsPage>())
-        page->ManageInstall(VehicleInstallsFolder(ApplicationData->GetInstallsPath(), title));
+        page->ManageInstall(VehicleInstallsFolder(AppInstallsPath(), title));
 }
 
 void TInstallCategoriesFrame::UpdateHelpText() {
@@ -115,7 +116,7 @@ void TInstallCategoriesFrame::RebuildTree() {
         VehicleFolders.clear();
         if (!ApplicationData)
             return;
-        for (const TVehicleFolder& folder : ReadVehicleFolders(ApplicationData->GetInstallsPath())) {
+        for (const TVehicleFolder& folder : ReadVehicleFolders(AppInstallsPath())) {
             QTreeWidgetItem* group = FindOrAddGroup(InstallGroupText(folder.Name));
             QTreeWidgetItem* vehicleNode = group;
             if (FirstWordNumber(folder.Name) != kUncategorizedYear) {

@@ -1,3 +1,4 @@
+#include "app/core/AppFolders.h"
 #include "guide/fInstalls.h"
 
 #include <QAbstractTableModel>
@@ -144,7 +145,7 @@ void TInstallsPage::ShowCategoryInstalls(int Year) { ShowInstalls(Year); }
 void TInstallsPage::ShowUncategorizedInstalls() { ShowInstalls(kUncategorizedYear); }
 
 void TInstallsPage::ShowInstalls(int year) {
-    const std::string installs = ApplicationData ? ApplicationData->GetInstallsPath() : std::string();
+    const std::string installs = AppInstallsPath();
     {
         const TWaitScope wait;
         FInstallsView->SetRows(InstallRowsOfYear(ReadVehicleFolders(installs), year));

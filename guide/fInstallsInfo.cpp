@@ -1,3 +1,4 @@
+#include "app/core/AppFolders.h"
 #include "guide/fInstallsInfo.h"
 
 #include <QTreeWidgetItem>
@@ -27,7 +28,7 @@ QTreeWidgetItem* TInstallsInfoFrame::InstallsRootNode() const {
 bool TInstallsInfoFrame::ShowVehicleInstalls(QTreeWidgetItem* Node) {
     if (!Node || !ApplicationData)
         return false;
-    const std::string installs = ApplicationData->GetInstallsPath();
+    const std::string installs = AppInstallsPath();
     std::string title;
     ApplicationData->GetVehicleTitle(title);
     const std::string vehicleFolder = VehicleInstallsFolder(installs, title);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <unordered_set>
 
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
@@ -309,7 +310,7 @@ std::string TVehicleCategoriesFrame::VehicleInstallsFolder() {
         return std::string();
     std::string title;
     ApplicationData->GetVehicleTitle(title);
-    return torvane::VehicleInstallsFolder(ApplicationData->GetInstallsPath(), title);
+    return torvane::VehicleInstallsFolder(AppInstallsPath(), title);
 }
 
 void TVehicleCategoriesFrame::AddInstallFolders(QTreeWidgetItem* parent) {

@@ -23,6 +23,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
@@ -582,7 +583,7 @@ void TUpdatesForm::DownloadUpdate() {
         RemainingLabel_->setText(Q(FormatRemaining("")));
         if (!ApplicationData)
             throw Exception("No application data module.");
-        const std::string folder = ApplicationData->GetCommonFolder() + "Updates/";
+        const std::string folder = AppCommonFolder() + "Updates/";
         std::error_code ec;
         fs::create_directories(folder, ec);
         const std::string fileName = UpdateSetupFileName(folder, FDownloadUrl);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -56,7 +57,7 @@ protected:
     void SetUp() override {
         AppWindowFixture::SetUp();
         ASSERT_TRUE(StartMainWindow());
-        installs = ApplicationData->GetInstallsPath();
+        installs = AppInstallsPath();
     }
     void Make(const std::string& vehicle, const std::string& project = "") {
         fs::create_directories(installs + vehicle + (project.empty() ? "" : "/" + project));
