@@ -1,8 +1,8 @@
-#include "app/core/AppFolders.h"
 #include "content/ProductDetailsContext.h"
 
 #include <QDesktopServices>
 
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "content/core/dmDataAbstract.h"
 #include "platform/data/DAMemDataTable.h"

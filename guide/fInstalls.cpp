@@ -1,4 +1,3 @@
-#include "app/core/AppFolders.h"
 #include "guide/fInstalls.h"
 
 #include <QAbstractTableModel>
@@ -9,6 +8,8 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridHelpers.h"
@@ -174,7 +175,7 @@ void TInstallsPage::SelectFolderNode(const std::string& Folder) {
 std::string TInstallsPage::StripFirstWord(const std::string& Name) { return torvane::StripFirstWord(Name); }
 
 void TInstallsPage::UpdateGridBackground() {
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+    if (TGridServices* grids = AppGridServices())
         grids->PaintGridWatermark(FInstallsGrid, kInstallsWatermark);
 }
 
@@ -186,8 +187,9 @@ void TInstallsPage::InstallsViewCellDblClick(int row) {
 
 void TInstallsPage::PageActivated() {
     TBasePage::PageActivated();
-    if (ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
-        ApplicationData->MainWindow().ActivateNavigationGroup("InstallsGroup");
+    TMainWindowServices* window = AppMainWindow();
+    if (window && window->ActivateNavigationGroup)
+        window->ActivateNavigationGroup("InstallsGroup");
     UpdateGridBackground();
 }
 

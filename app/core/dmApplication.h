@@ -4,8 +4,9 @@
 // it through the global ApplicationData. It runs the start-up checks (content
 // host probe, command line, old registry key, defaults), owns the session,
 // the two settings stores, the message dispatcher, the content model of the
-// current vehicle and the lists and caches it creates on first use, and hands
-// out folders and titles. On destruction it saves what it loaded and logs off.
+// current vehicle, the lists and caches it creates on first use and the
+// post-start round (PostStartRound.h). On destruction it saves what it
+// loaded and logs off.
 //
 // Getters create their object on first use and return the same object on
 // every later call; callers never free them.
@@ -257,8 +258,6 @@ public:
     std::unique_ptr<hvVehicle> GetVehicle(std::int32_t VehicleId);
     // Empty when the vehicle cannot be loaded.
     void GetVehicleDescription(std::int32_t VehicleId, std::string& Text);
-    // The loaded vehicle's title.
-    void GetVehicleTitle(std::string& Text);
     // Copies of the loaded vehicle's products, in the order received.
     const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
 

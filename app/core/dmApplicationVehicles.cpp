@@ -288,11 +288,6 @@ void TApplicationData::GetVehicleDescription(std::int32_t VehicleId, std::string
         Text = FormatVehicleDescriptionText(*vehicle);
 }
 
-void TApplicationData::GetVehicleTitle(std::string& Text) {
-    hvVehicle2* vehicle = GetCurrentVehicle();
-    Text = FormatVehicleTitleText(*vehicle, vehicle->RightHandDrive);
-}
-
 // --- content structures and their cache ---------------------------------------------------
 
 void TApplicationData::LoadStructure() {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "app/core/AppFolders.h"
 #include "app/core/PostStartRound.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/DesktopAlert.h"
@@ -136,8 +137,8 @@ void TShellApplicationUi::ShowDesktopAlert(int index, const std::string& caption
 
 TPrintSystem* TShellApplicationUi::GetPrintSystem() {
     if (!printSystem_ && ApplicationData != nullptr)
-        printSystem_ = std::make_unique<TPrintSystem>(*ApplicationData->GetSettings(),
-                                                      AppPrintingFolder(), PopupParent());
+        printSystem_ =
+            std::make_unique<TPrintSystem>(*ApplicationData->GetSettings(), AppPrintingFolder(), PopupParent());
     return printSystem_.get();
 }
 
@@ -155,8 +156,7 @@ void TShellApplicationUi::FreePrintSystem() { printSystem_.reset(); }
 
 TGridServices* TShellApplicationUi::GetGridServices() {
     if (!gridServices_ && ApplicationData != nullptr) {
-        gridServices_ =
-            std::make_unique<TGridServices>(*ApplicationData->GetSettings(), AppDataFolder());
+        gridServices_ = std::make_unique<TGridServices>(*ApplicationData->GetSettings(), AppDataFolder());
         gridServices_->SetDefaultsRestored(ApplicationData->DefaultsRestored());
         FillWatermarkPictures(gridServices_->ImageCollection());
     }

@@ -344,8 +344,7 @@ void TMainForm::EnsureLookAndFeel() {
     if (FLookAndFeel || !ApplicationData)
         return;
     FLookAndFeel = std::make_unique<TLookAndFeel>(*ApplicationData->GetSettings(), *this);
-    FToolbarLayout =
-        std::make_unique<TToolbarLayout>(*ApplicationData->GetSettings(), *this, AppDataFolder());
+    FToolbarLayout = std::make_unique<TToolbarLayout>(*ApplicationData->GetSettings(), *this, AppDataFolder());
 }
 
 bool TMainForm::StartupLogin() {
@@ -796,8 +795,7 @@ int TMainForm::ShowPage(TPageClass pageClass) {
     const std::string className = PageClassName(info.PageClass);
     QString caption = Q(info.Caption);
     if (className == "THomePage")
-        caption =
-            Q(DoubleAmpersands(ShortTitle()) + " Home");
+        caption = Q(DoubleAmpersands(ShortTitle()) + " Home");
 
     auto* sheet = new TTabSheet(nullptr);
     sheet->setObjectName(Q(className).mid(1) + "Sheet");

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
@@ -107,8 +108,7 @@ protected:
     }
 
     std::string VehicleFolder() {
-        std::string title;
-        ApplicationData->GetVehicleTitle(title);
+        std::string title = AppVehicleTitle();
         return VehicleInstallsFolder(AppInstallsPath(), title);
     }
 
