@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "content/core/dmDataAbstract.h"
 #include "content/tables/ContentTableRules.h"
@@ -76,7 +77,7 @@ void WriteCache(int rows) {
     module.LoadCommonInstallStructure();
 }
 
-std::string AttributeFile() { return Data().GetAppDataFolder() + "Structure/CommonInstallAttributes.dat"; }
+std::string AttributeFile() { return AppDataFolder() + "Structure/CommonInstallAttributes.dat"; }
 
 void Report(benchmark::State& state) {
     const auto rows = state.range(0);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/TaskDialog.h"
@@ -30,14 +31,15 @@ constexpr int kPostImage = 73;
 constexpr int kSaveImage = 75;
 
 void Broadcast(std::int32_t Msg, void* Data) {
-    if (ApplicationData)
-        ApplicationData->GetMessageDispatcher()->Broadcast(Msg, Data, nullptr);
+    if (ThvMessageDispatcher* dispatcher = AppMessageDispatcher())
+        dispatcher->Broadcast(Msg, Data, nullptr);
 }
 
 ThvSessionManager* SessionManager() {
-    if (!ApplicationData)
+    ThvSessionManager* session = AppSessionManager();
+    if (!session)
         throw Exception("The forum cannot be reached without the application data module.");
-    return ApplicationData->GetSessionManager();
+    return session;
 }
 
 } // namespace
@@ -197,7 +199,7 @@ void TForumPostFrame::PostNewTopic() {
     hvForumThreadChange change;
     change.Subject = EncodedSubject();
     if (FVehicleTopic) {
-        hvVehicle2* vehicle = ApplicationData->GetCurrentVehicle();
+        hvVehicle2* vehicle = AppCurrentVehicle();
         change.Subject =
             VehicleSubject(vehicle->GetMake()->Make, vehicle->GetModel()->Model, vehicle->Year, change.Subject);
     }

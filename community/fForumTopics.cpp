@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/core/AppTitles.h"
 #include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
@@ -456,7 +457,7 @@ void TForumTopicsFrame::ShowForumAlert() {
     TkbxSettings* settings = ApplicationData->GetSettings();
     if (!settings->ReadBool("ForumAlert", true))
         return;
-    const std::string title = ApplicationData->GetProductTitle();
+    const std::string title = ProductTitle();
     ApplicationData->Ui().ShowDesktopAlert(2, kForumWebSiteName,
                                            Format("The Community section of %s is an integration of ", title.c_str()) +
                                                kForumWebSiteName + ". Click here to visit the web site.");

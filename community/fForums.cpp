@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridHelpers.h"
@@ -203,8 +204,9 @@ void TForumsPage::CancelSearch() {
 
 void TForumsPage::PageActivated() {
     TBasePage::PageActivated();
-    if (ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
-        ApplicationData->MainWindow().ActivateNavigationGroup(kCommunityGroup);
+    TMainWindowServices* window = AppMainWindow();
+    if (window && window->ActivateNavigationGroup)
+        window->ActivateNavigationGroup(kCommunityGroup);
     if (!IsActiveOrStandalone())
         return;
     if (ActiveSheet() == ForumsSheet) {
@@ -229,7 +231,7 @@ void TForumsPage::UpdateSearchPanel() {
 }
 
 void TForumsPage::PaintForumsWatermark() {
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+    if (TGridServices* grids = AppGridServices())
         grids->PaintGridWatermark(FForumsGrid, kForumsWatermark);
 }
 

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int kPanelGap = 4;
 constexpr int kPanelPadding = 8;
 
-TGridServices* GridServices() { return ApplicationData ? ApplicationData->GetGridServices() : nullptr; }
+TGridServices* GridServices() { return AppGridServices(); }
 } // namespace
 
 TBrowsePageBase::TBrowsePageBase(QWidget* owner, const QString& gridName, const std::string& linkName,
@@ -108,8 +109,9 @@ void TBrowsePageBase::PageActivated() {
     UpdateGridBackground();
     if (!FPageNames)
         return;
-    if (!FPageNames->Group.empty() && ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
-        ApplicationData->MainWindow().ActivateNavigationGroup(FPageNames->Group);
+    TMainWindowServices* window = AppMainWindow();
+    if (!FPageNames->Group.empty() && window && window->ActivateNavigationGroup)
+        window->ActivateNavigationGroup(FPageNames->Group);
     UpdateGridBackground();
 }
 
@@ -145,14 +147,14 @@ void TBrowsePageBase::ApplyLookAndFeel() {
 
 void TBrowsePageBase::SetReportTitle(TGridReportLink& link) {
     link.ReportTitle = FReportTitle;
-    if (TPrintSystem* print = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+    if (TPrintSystem* print = AppPrintSystem())
         print->ComponentPrinter().Printer().setCreator(kReportCreator);
 }
 
 void TBrowsePageBase::Print() {
     TBasePage::Print();
     SetReportTitle(*FReportLink);
-    if (TPrintSystem* print = ApplicationData ? ApplicationData->GetPrintSystem() : nullptr)
+    if (TPrintSystem* print = AppPrintSystem())
         print->PreviewReport(*FReportLink, true, true);
 }
 

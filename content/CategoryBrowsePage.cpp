@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/shell/NavigatorFrames.h"
@@ -59,12 +60,10 @@ void TCategoryBrowsePage<TCategory, TList, TResults, TRow, TModel>::OpenRecord(
         OpenNavigatorNode(NavigatorGroup, QVariant::fromValue(static_cast<void*>(row->Category)));
         return;
     }
-    if (!ApplicationData)
-        return;
     const std::string path = fileOf(*row);
     std::error_code error;
     if (!path.empty() && std::filesystem::is_regular_file(path, error))
-        ApplicationData->ShowInPreview(path);
+        ShowInAppPreview(path);
 }
 
 template class TCategoryBrowsePage<ThvProductCategory, ThvCustomProductList, ThvProductSearchResults, TProductRow,

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "content/core/dmDataAbstract.h"
 #include "platform/data/DAMemDataTable.h"
@@ -16,7 +17,7 @@ TProductDetailsContext ApplicationProductDetailsContext() {
     context.SessionManager = data->GetSessionManager();
     context.Manufacturers = data->GetManufacturers();
     context.DocumentPaths = data->GetDocumentPaths();
-    context.AppDataFolder = data->GetAppDataFolder();
+    context.AppDataFolder = AppDataFolder();
     context.ShowInPreview = [data](const std::string& fileOrUrl) { data->ShowInPreview(fileOrUrl); };
     if (TDataAbstractData* module = ContentData()) {
         TProductDataSources& tables = context.Tables;

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/ErrorReport.h"
@@ -795,8 +796,7 @@ void TAttributeInfoFrame::Print() {
     TPrintSystem* printing = ApplicationData->GetPrintSystem();
     if (!printing)
         return;
-    std::string title;
-    ApplicationData->GetVehicleTitle(title);
+    std::string title = AppVehicleTitle();
     FVehicleInfoLink->ReportTitle = title;
     FVehicleInfoLink->Creator = "Quillmark, Inc.";
     FVehicleInfoLink->Text = BuildReportHtml();

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/LookAndFeel.h"
@@ -272,8 +273,7 @@ void TInfoPage::ShowSelection() {
         return;
     const std::int32_t vehicleId = ApplicationData->GetCurrentVehicle()->VehicleID;
     if (vehicleId != FShownVehicleId) {
-        std::string title;
-        ApplicationData->GetVehicleTitle(title);
+        std::string title = AppVehicleTitle();
         VehicleLabel_->setText(Q(title));
         PostLayoutHeader();
         CollectWarnings();

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <algorithm>
 
+#include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -72,8 +74,8 @@ TInstallCategoriesFrame::~TInstallCategoriesFrame() {
 
 void TInstallCategoriesFrame::Activate() {
     TCategoriesBaseFrame::Activate();
-    if (ApplicationData)
-        FInstallReceiver->AddDispatcher(ApplicationData->GetMessageDispatcher());
+    if (ThvMessageDispatcher* dispatcher = AppMessageDispatcher())
+        FInstallReceiver->AddDispatcher(dispatcher);
     if (CategoryTree()->topLevelItemCount() == 0)
         RebuildTree();
     if (QTreeWidgetItem* selected = SelectedCategoryNode())
@@ -83,19 +85,16 @@ void TInstallCategoriesFrame::Activate() {
     UpdateHelpText();
 }
 
-bool TInstallCategoriesFrame::VehicleSelected() const {
-    return ApplicationData && ApplicationData->GetCurrentVehicle() != nullptr;
-}
+bool TInstallCategoriesFrame::VehicleSelected() const { return AppCurrentVehicle() != nullptr; }
 
 void TInstallCategoriesFrame::ShowVehicleInstalls() {
     if (ActiveShellGroup() != "InstallsGroup" || !VehicleSelected())
         return;
-    std::string title;
-    ApplicationData->GetVehicleTitle(title);
+    std::string title = AppVehicleTitle();
     if (title.empty())
         return;
     if (auto* page = OpenShellPage<TInstallsPage>())
-        page->ManageInstall(VehicleInstallsFolder(ApplicationData->GetInstallsPath(), title));
+        page->ManageInstall(VehicleInstallsFolder(AppInstallsPath(), title));
 }
 
 void TInstallCategoriesFrame::UpdateHelpText() {
@@ -113,9 +112,9 @@ void TInstallCategoriesFrame::RebuildTree() {
     RefillCategoryTree([this] {
         ProjectFolders.clear();
         VehicleFolders.clear();
-        if (!ApplicationData)
+        if (!AppSettings())
             return;
-        for (const TVehicleFolder& folder : ReadVehicleFolders(ApplicationData->GetInstallsPath())) {
+        for (const TVehicleFolder& folder : ReadVehicleFolders(AppInstallsPath())) {
             QTreeWidgetItem* group = FindOrAddGroup(InstallGroupText(folder.Name));
             QTreeWidgetItem* vehicleNode = group;
             if (FirstWordNumber(folder.Name) != kUncategorizedYear) {

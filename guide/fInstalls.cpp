@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridHelpers.h"
@@ -144,7 +146,7 @@ void TInstallsPage::ShowCategoryInstalls(int Year) { ShowInstalls(Year); }
 void TInstallsPage::ShowUncategorizedInstalls() { ShowInstalls(kUncategorizedYear); }
 
 void TInstallsPage::ShowInstalls(int year) {
-    const std::string installs = ApplicationData ? ApplicationData->GetInstallsPath() : std::string();
+    const std::string installs = AppInstallsPath();
     {
         const TWaitScope wait;
         FInstallsView->SetRows(InstallRowsOfYear(ReadVehicleFolders(installs), year));
@@ -173,7 +175,7 @@ void TInstallsPage::SelectFolderNode(const std::string& Folder) {
 std::string TInstallsPage::StripFirstWord(const std::string& Name) { return torvane::StripFirstWord(Name); }
 
 void TInstallsPage::UpdateGridBackground() {
-    if (TGridServices* grids = ApplicationData ? ApplicationData->GetGridServices() : nullptr)
+    if (TGridServices* grids = AppGridServices())
         grids->PaintGridWatermark(FInstallsGrid, kInstallsWatermark);
 }
 
@@ -185,8 +187,9 @@ void TInstallsPage::InstallsViewCellDblClick(int row) {
 
 void TInstallsPage::PageActivated() {
     TBasePage::PageActivated();
-    if (ApplicationData && ApplicationData->MainWindow().ActivateNavigationGroup)
-        ApplicationData->MainWindow().ActivateNavigationGroup("InstallsGroup");
+    TMainWindowServices* window = AppMainWindow();
+    if (window && window->ActivateNavigationGroup)
+        window->ActivateNavigationGroup("InstallsGroup");
     UpdateGridBackground();
 }
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/core/AppServices.h"
 #include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -163,13 +164,14 @@ bool TInstallsBase::ViewSheetActive() const { return FPages->currentWidget() == 
 
 void TInstallsBase::Broadcast(std::int32_t msg, const std::string& path, const std::string& name,
                               const std::string& description) {
-    if (!ApplicationData)
+    ThvMessageDispatcher* dispatcher = AppMessageDispatcher();
+    if (!dispatcher)
         return;
     TInstallChange change;
     change.Description = description;
     change.Name = name;
     change.Path = path;
-    ApplicationData->GetMessageDispatcher()->Broadcast(msg, &change, FInstallReceiver.get());
+    dispatcher->Broadcast(msg, &change, FInstallReceiver.get());
 }
 
 // ---------------------------------------------------------------------------
@@ -303,8 +305,8 @@ void TInstallsBase::ThumbnailStripImageClick(int index) {
 }
 
 void TInstallsBase::FullImageClick() {
-    if (FItemIndex >= 0 && ApplicationData)
-        ApplicationData->ShowInPreview(FFiles[static_cast<size_t>(FItemIndex)]);
+    if (FItemIndex >= 0)
+        ShowInAppPreview(FFiles[static_cast<size_t>(FItemIndex)]);
 }
 
 void TInstallsBase::ProjectNamePanelClick() {
@@ -370,16 +372,15 @@ void TInstallsBase::ImageNamePanelClick() {
 }
 
 void TInstallsBase::AddImagePanelClick() {
-    const std::string folder =
-        PictureDialogFolder(ApplicationData ? ApplicationData->GetSettings()->ReadString("ImagePath", "") : "");
+    const std::string folder = PictureDialogFolder(AppSettings() ? AppSettings()->ReadString("ImagePath", "") : "");
     const QString picked = QFileDialog::getOpenFileName(
         this, "Open", Q(folder),
         "Jpeg Images (*.jpg *.jpeg);;Compuser Gif Images (*.gif);;Portable Network Graphics (*.png);;Windows Bitmaps "
         "(*.bmp);;All Images (*.jpg *.jpeg *.gif *.png *.bmp)");
     if (picked.isEmpty())
         return;
-    if (ApplicationData)
-        ApplicationData->GetSettings()->WriteString("ImagePath", ContainingFolder(S(picked)));
+    if (TkbxSettings* settings = AppSettings())
+        settings->WriteString("ImagePath", ContainingFolder(S(picked)));
     AddImage(S(picked));
 }
 

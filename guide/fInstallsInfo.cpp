@@ -2,6 +2,8 @@
 
 #include <QTreeWidgetItem>
 
+#include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/shell/ShellServices.h"
@@ -25,11 +27,11 @@ QTreeWidgetItem* TInstallsInfoFrame::InstallsRootNode() const {
 }
 
 bool TInstallsInfoFrame::ShowVehicleInstalls(QTreeWidgetItem* Node) {
-    if (!Node || !ApplicationData)
+    // No installs without the application data module's settings.
+    if (!Node || !AppSettings())
         return false;
-    const std::string installs = ApplicationData->GetInstallsPath();
-    std::string title;
-    ApplicationData->GetVehicleTitle(title);
+    const std::string installs = AppInstallsPath();
+    std::string title = AppVehicleTitle();
     const std::string vehicleFolder = VehicleInstallsFolder(installs, title);
     if (vehicleFolder.empty() || !IsPathInsideFolder(vehicleFolder, installs))
         return false;

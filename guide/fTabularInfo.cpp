@@ -6,6 +6,7 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -305,8 +306,7 @@ void TTabularInfoFrame::Print() {
             total += frame->height();
     copy->resize(kPrintWidth, total);
 
-    std::string title;
-    ApplicationData->GetVehicleTitle(title);
+    std::string title = AppVehicleTitle();
     FReportLink->SetComponent(copy.get());
     FReportLink->ReportTitle = title;
     FReportLink->Creator = kReportCreator;

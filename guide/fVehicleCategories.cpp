@@ -6,6 +6,8 @@
 #include <charconv>
 #include <unordered_set>
 
+#include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/NavigatorNodes.h"
@@ -307,9 +309,8 @@ QTreeWidgetItem* TVehicleCategoriesFrame::AddTopicNode(QTreeWidgetItem* parent, 
 std::string TVehicleCategoriesFrame::VehicleInstallsFolder() {
     if (!ApplicationData)
         return std::string();
-    std::string title;
-    ApplicationData->GetVehicleTitle(title);
-    return torvane::VehicleInstallsFolder(ApplicationData->GetInstallsPath(), title);
+    std::string title = AppVehicleTitle();
+    return torvane::VehicleInstallsFolder(AppInstallsPath(), title);
 }
 
 void TVehicleCategoriesFrame::AddInstallFolders(QTreeWidgetItem* parent) {
@@ -697,8 +698,7 @@ void TVehicleCategoriesFrame::MessageReceived(std::int32_t code, void* data) {
 void TVehicleCategoriesFrame::InstallChanged(const TInstallChange& change, std::int32_t code) {
     const std::string projectName = LastPathComponent(change.Path);
     const std::string vehicleFolder = LastPathComponent(ContainingFolder(change.Path));
-    std::string title;
-    ApplicationData->GetVehicleTitle(title);
+    std::string title = AppVehicleTitle();
     const std::string ownFolder = VehicleFolderName(title);
     if (ownFolder.empty() || !SameTextAscii(vehicleFolder, ownFolder) || !InstallsNode)
         return;

@@ -554,9 +554,7 @@ void TCreateCustomerForm::SaveCustomer() {
         if (TkbxSettings* settings = ApplicationSettings())
             settings->WriteString("DefaultTaxItem", *values.TaxItemId);
     TAccountingSession& accounting = RequiredAccounting();
-    saver_.Save({accounting.GetQBConnection(), accounting.GetCustomerCache(),
-                 ApplicationData ? ApplicationData->GetMessageDispatcher() : nullptr},
-                values);
+    saver_.Save({accounting.GetQBConnection(), accounting.GetCustomerCache(), AppMessageDispatcher()}, values);
     changed_.clear();
     SetModified(false);
 }

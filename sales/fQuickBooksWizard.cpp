@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/core/AppTitles.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
@@ -148,7 +149,7 @@ TQuickBooksWizardForm::TQuickBooksWizardForm(QWidget* parent) : QDialog(parent) 
          QStringLiteral("Click the Finish button below to exit the wizard.")}));
 
     // Every "[Application]" names this program.
-    const QString title = ApplicationData ? Q(ApplicationData->GetShortTitleForMenu()) : QString();
+    const QString title = ApplicationData ? Q(ShortTitleForMenu()) : QString();
     const QRegularExpression placeholder(QRegularExpression::escape(app), QRegularExpression::CaseInsensitiveOption);
     for (QLabel* label : pages_->findChildren<QLabel*>())
         label->setText(label->text().replace(placeholder, title));

@@ -1,6 +1,7 @@
 // What the scheduling data module adds to the accounting session: the
 // package's program as the commands see it, the company test with its retry
 // dialog, and the time-outs of the lists and the month cache.
+#include "app/core/AppTitles.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/DisabledActiveWindow.h"
 #include "app/kit/TaskDialog.h"
@@ -32,7 +33,7 @@ bool TSchedulingData::TestCompanyFile(const std::string& text) {
                     box.Content = "This is the first time this application has tried to access the specified "
                                   "QuickBooks company file. In order for this to work, please make sure "
                                   "QuickBooks is open.QuickBooks should prompt you to allow access from " +
-                                  owner_.GetShortTitleForMenu() +
+                                  ShortTitleForMenu() +
                                   ". Select the option to always allow access, even when QuickBooks is not "
                                   "running.";
                 else if (error.Code() == qb_codes::kDialogOpen)
@@ -45,7 +46,7 @@ bool TSchedulingData::TestCompanyFile(const std::string& text) {
             }
         }
         box.Name = "QBCompanyAccessDialog";
-        box.Title = owner_.GetProductTitle();
+        box.Title = ProductTitle();
         box.MainIcon = TTaskDialogIcon::Information;
         box.CommonButtons = tcbOk | tcbRetry;
         if (ShowTaskDialog(box) != mrRetry)

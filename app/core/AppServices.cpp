@@ -1,6 +1,8 @@
 #include "AppServices.h"
 
 #include "app/core/dmApplication.h"
+#include "guide/core/uVehicleValues.h"
+#include "remote/common/hvCommon_Intf.h"
 
 namespace torvane {
 
@@ -20,5 +22,21 @@ void LogAppMethodCall(const std::string& name, std::int32_t size, std::int32_t m
     if (ApplicationData)
         ApplicationData->LogMethodCall(name, size, milliseconds);
 }
+
+TMainWindowServices* AppMainWindow() { return ApplicationData ? &ApplicationData->MainWindow() : nullptr; }
+
+void ShowInAppPreview(const std::string& fileOrUrl) {
+    if (ApplicationData)
+        ApplicationData->ShowInPreview(fileOrUrl);
+}
+
+hvVehicle2* AppCurrentVehicle() { return ApplicationData ? ApplicationData->GetCurrentVehicle() : nullptr; }
+
+std::string AppVehicleTitle() {
+    hvVehicle2* vehicle = AppCurrentVehicle();
+    return vehicle ? FormatVehicleTitleText(*vehicle, vehicle->RightHandDrive) : std::string();
+}
+
+bool AppHasSwitch(std::uint32_t flag) { return ApplicationData && ApplicationData->HasSwitch(flag); }
 
 } // namespace torvane

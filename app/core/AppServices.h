@@ -12,6 +12,8 @@ class TPrintSystem;
 class TkbxSettings;
 class ThvMessageDispatcher;
 class ThvSessionManager;
+class hvVehicle2;
+struct TMainWindowServices;
 
 TkbxSettings* AppSettings();
 ThvSessionManager* AppSessionManager();
@@ -20,5 +22,15 @@ TPrintSystem* AppPrintSystem();
 TGridServices* AppGridServices();
 // One row at the top of the main window's method-call log.
 void LogAppMethodCall(const std::string& name, std::int32_t size, std::int32_t milliseconds);
+// What the module asks of the main window.
+TMainWindowServices* AppMainWindow();
+// Opens the "Document Preview" page on the file or URL.
+void ShowInAppPreview(const std::string& fileOrUrl);
+// The current vehicle (the module's, with id -1 when none is selected).
+hvVehicle2* AppCurrentVehicle();
+// The current vehicle's title.
+std::string AppVehicleTitle();
+// Whether the program was started with the command-line switch (kSwitch...).
+bool AppHasSwitch(std::uint32_t flag);
 
 } // namespace torvane

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "utils/hvMessageDispatcher.h"
 
@@ -10,8 +11,8 @@ namespace torvane {
 void ListenToApplication(ThvMessageReceiver& receiver,
                          std::function<void(std::int32_t, void*, ThvMessageReceiver*)> onMessage) {
     receiver.OnMessage = std::move(onMessage);
-    if (ApplicationData)
-        receiver.AddDispatcher(ApplicationData->GetMessageDispatcher());
+    if (ThvMessageDispatcher* dispatcher = AppMessageDispatcher())
+        receiver.AddDispatcher(dispatcher);
 }
 
 } // namespace torvane

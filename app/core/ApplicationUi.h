@@ -15,6 +15,7 @@ namespace torvane {
 
 class TApplicationData;
 class TGridServices;
+class TPostStartRound;
 class TPrintSystem;
 
 // How a message is shown.
@@ -47,9 +48,9 @@ public:
     virtual void ShowMessage(const std::string& /*text*/, TUiMessageKind /*kind*/) {}
 
     // The desktop alert: its entries are set once; a click on a shown entry
-    // reaches TApplicationData::DesktopAlertClicked. Caption and text, when
+    // reaches TPostStartRound::DesktopAlertClicked. Caption and text, when
     // not empty, replace the entry's own for this showing.
-    virtual void SetUpDesktopAlert(TApplicationData& /*data*/, const std::vector<TDesktopAlertEntry>& /*entries*/) {}
+    virtual void SetUpDesktopAlert(TPostStartRound& /*round*/, const std::vector<TDesktopAlertEntry>& /*entries*/) {}
     virtual void ShowDesktopAlert(int /*index*/, const std::string& /*caption*/ = {},
                                   const std::string& /*text*/ = {}) {}
 

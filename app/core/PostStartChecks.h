@@ -1,6 +1,6 @@
 #pragma once
 // The checks a feature adds to those the application data module runs after
-// the main window's first activation (RunPostStartChecks): each runs once,
+// the main window's first activation (TPostStartRound::Run): each runs once,
 // in Order after the module's own, and a check that raises ends the round
 // as the module's own checks do. Contributing a name again replaces it.
 #include <functional>

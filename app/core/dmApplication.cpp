@@ -5,7 +5,10 @@
 #include <mutex>
 #include <optional>
 
+#include "app/core/AppFolders.h"
 #include "app/core/AppMessages.h"
+#include "app/core/AppTitles.h"
+#include "app/core/PostStartRound.h"
 #include "app/core/PromptOverrides.h"
 #include "app/core/RemoteCallTiming.h"
 #include "app/core/VehicleSelectionListeners.h"
@@ -76,16 +79,6 @@ void CopyKey(HKEY root, const std::string& from, const std::string& to) {
     }
     for (const std::string& key : source.GetKeyNames())
         CopyKey(root, from + "\\" + key, to + "\\" + key);
-}
-
-void ForceFolder(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec); // a failure leaves the path as it is
-}
-
-bool FolderExists(const std::string& folder) {
-    std::error_code ec;
-    return !folder.empty() && std::filesystem::is_directory(folder, ec);
 }
 
 bool ParseDecimal(const std::string& text, std::int32_t& value) {
@@ -241,7 +234,8 @@ void TApplicationData::Create() {
     FInternetReady = false;
     FReady = false;
     FCommandLineFlags |= CommandLineSwitches(CommandLineParameters());
-    SetUpDesktopAlert();
+    FPostStartRound = std::make_unique<TPostStartRound>(*this, *FUi);
+    FPostStartRound->SetUpDesktopAlert();
     if (FMainWindow.RestoreLookAndFeel)
         FMainWindow.RestoreLookAndFeel();
     FUi->SetSplashProgress(30);
@@ -434,7 +428,7 @@ ThvDocumentPaths* TApplicationData::GetDocumentPaths() {
     if (!FDocumentPaths) {
         FDocumentPaths = std::make_unique<ThvDocumentPaths>();
         FDocumentPaths->SetSessionManager(GetSessionManager());
-        FDocumentPaths->SetRootFolder(GetCommonFolder());
+        FDocumentPaths->SetRootFolder(CommonFolder(*GetSettings()));
     }
     return FDocumentPaths.get();
 }
@@ -497,70 +491,6 @@ void TApplicationData::ShowInPreview(const std::string& fileOrUrl) {
         FMainWindow.ShowInPreview(fileOrUrl);
 }
 
-// --- folders --------------------------------------------------------------------------
-
-std::string TApplicationData::GetAppDataFolder() {
-    std::string folder = GetShellFolder(9);
-    if (folder.empty())
-        folder = GetShellFolder(1);
-    if (!folder.empty())
-        folder = paths::IncludeTrailingSlash(folder) + paths::kVendorFolder + "/" + GetProductTitle() + "/";
-    else
-        folder = paths::ApplicationDataFolder();
-    folder = paths::IncludeTrailingSlash(folder);
-    // Caches, structures and downloads: the user's alone, like the settings.
-    if (!paths::MakePrivateFolder(folder))
-        ForceFolder(folder); // raises why it cannot be made
-    return folder;
-}
-
-std::string TApplicationData::GetCacheFolder() {
-    const std::string folder = GetAppDataFolder() + "Cache/";
-    if (!FolderExists(folder))
-        ForceFolder(folder);
-    return folder;
-}
-
-std::string TApplicationData::GetPrintingFolder() {
-    const std::string folder = GetAppDataFolder() + "Printing/";
-    if (!FolderExists(folder))
-        ForceFolder(folder);
-    return folder;
-}
-
-std::string TApplicationData::GetCommonFolder() {
-    const std::string appData = GetAppDataFolder();
-    std::string folder = paths::IncludeTrailingSlash(GetSettings()->ReadString("CommonFolder", appData));
-    // A folder below the program files folder cannot be written to.
-    const std::string programFiles = GetProgramFilesFolder();
-    if (IsWinVistaOrLater() && (UpperCaseAscii(folder).find("PROGRAM FILES") != std::string::npos ||
-                                (!programFiles.empty() && folder.rfind(programFiles, 0) == 0)))
-        folder = appData;
-    return folder;
-}
-
-std::string TApplicationData::GetInstallsPath() {
-    // Below the user's documents folder (XDG), which is created with it when
-    // missing: the program's own folder is never written to.
-    const std::string defaultFolder = paths::IncludeTrailingSlash(GetShellFolder(15)) + "Custom Installs/";
-    const std::string folder = paths::IncludeTrailingSlash(GetSettings()->ReadString("InstallsPath", defaultFolder));
-    if (!FolderExists(folder))
-        ForceFolder(folder);
-    return folder;
-}
-
-// --- titles ---------------------------------------------------------------------------
-
-std::string TApplicationData::GetProductTitle() const { return "Torvane"; }
-
-std::string TApplicationData::GetShortTitle() const { return "Torvane"; }
-
-namespace {} // namespace
-
-std::string TApplicationData::GetProductTitleForMenu() const { return DoubleAmpersands(GetProductTitle()); }
-
-std::string TApplicationData::GetShortTitleForMenu() const { return DoubleAmpersands(GetShortTitle()); }
-
 void TApplicationData::GetSupportMailBody(std::string& body) {
     TkbxSettings* settings = GetSettings();
     std::string text;
@@ -584,7 +514,7 @@ void TApplicationData::GetSupportMailBody(std::string& body) {
     if (!fax.empty())
         line("Fax: " + fax);
     line("");
-    line("Application: " + GetProductTitle());
+    line("Application: " + ProductTitle());
     line("Application Version: " + GetFileVersionText(GetProgramFileName()));
     body = EncodeMailParameter(text);
 }

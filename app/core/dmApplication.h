@@ -4,8 +4,9 @@
 // it through the global ApplicationData. It runs the start-up checks (content
 // host probe, command line, old registry key, defaults), owns the session,
 // the two settings stores, the message dispatcher, the content model of the
-// current vehicle and the lists and caches it creates on first use, and hands
-// out folders and titles. On destruction it saves what it loaded and logs off.
+// current vehicle, the lists and caches it creates on first use and the
+// post-start round (PostStartRound.h). On destruction it saves what it
+// loaded and logs off.
 //
 // Getters create their object on first use and return the same object on
 // every later call; callers never free them.
@@ -24,6 +25,7 @@
 namespace torvane {
 
 class TGridServices;
+class TPostStartRound;
 class TPrintSystem;
 class TRemoteCallTiming;
 class TkbxHistory;
@@ -208,19 +210,6 @@ public:
     bool VehicleLoaded() const { return FVehicleLoaded; }
     bool StructureLoaded() const { return FStructureLoaded; }
 
-    // --- folders (each ends in "/")
-    std::string GetAppDataFolder();
-    std::string GetCommonFolder();
-    std::string GetCacheFolder();
-    std::string GetPrintingFolder();
-    std::string GetInstallsPath();
-
-    // --- titles
-    std::string GetProductTitle() const;
-    std::string GetShortTitle() const;
-    std::string GetProductTitleForMenu() const;
-    std::string GetShortTitleForMenu() const;
-
     // The body of a mail to support, percent-encoded for a "mailto:" address.
     void GetSupportMailBody(std::string& body);
 
@@ -269,8 +258,6 @@ public:
     std::unique_ptr<hvVehicle> GetVehicle(std::int32_t VehicleId);
     // Empty when the vehicle cannot be loaded.
     void GetVehicleDescription(std::int32_t VehicleId, std::string& Text);
-    // The loaded vehicle's title.
-    void GetVehicleTitle(std::string& Text);
     // Copies of the loaded vehicle's products, in the order received.
     const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
 
@@ -289,28 +276,9 @@ public:
     void AddFavorite(std::int32_t VehicleId, const std::string& Name,
                      const std::function<bool(std::string& name)>& AskName);
 
-    // --- post-start checks and desktop alerts (dmApplicationChecks.cpp)
-    // After the main window's first activation, in this order: the weekly
-    // update check, large fonts, outdated system, then the checks the
-    // features contribute (PostStartChecks.h). A failed update check raises;
-    // the remaining checks are then skipped and "LastUpdateCheck" stays.
-    void RunPostStartChecks();
-    // The update check when the last one is 7 or more whole days old.
-    void CheckForUpdatesWeekly();
-    // Asks the update service; alert 3 when it offers a newer version.
-    void CheckForUpdates();
-    void CheckLargeFonts();
-    void CheckOutdatedWindows();
-    // A click on a shown entry of the desktop alert, by its number (the
-    // module's own items or a contributed one, DesktopAlertItems.h).
-    void DesktopAlertClicked(int index);
-    // The click actions of the module's own desktop alert items.
-    void DesktopAlertAlerts3Click();
-    void DesktopAlertAlerts5Click();
-    // The update the last check found, until its alert is clicked.
-    const std::string& UpdateVersion() const { return FUpdateVersion; }
-    const std::string& UpdateDownloadUrl() const { return FUpdateDownloadUrl; }
-    const std::string& UpdateWhatsNew() const { return FUpdateWhatsNew; }
+    // The checks after the main window's first activation and the desktop
+    // alert (always present after creation).
+    TPostStartRound& PostStartRound() { return *FPostStartRound; }
 
     // The user interface the module asks (the neutral one when none was given).
     IApplicationUi& Ui() { return *FUi; }
@@ -321,7 +289,6 @@ private:
     void LoadPrintSettings();
     void SavePrintSettings();
     void LoadDataSettings();
-    void SetUpDesktopAlert();
     void ClearVehicleMarks();
     void ConvertAttributeUnits(hvVehicleResult12& Values);
     void PruneStructures();
@@ -330,7 +297,6 @@ private:
     IApplicationUi* FUi = &FNoUi;
     TMainWindowServices FMainWindow;
 
-    std::string FUpdateDownloadUrl, FUpdateVersion, FUpdateWhatsNew;
     bool FAborted = false;
     std::unique_ptr<hvVehicle2> FCurrentVehicle;
     bool FInternetReady = false;
@@ -359,6 +325,7 @@ private:
     std::vector<std::unique_ptr<TFeatureState>> FFeatureStates;
 
     std::unique_ptr<ISchedulingData> FSchedulingData;
+    std::unique_ptr<TPostStartRound> FPostStartRound;
 
     bool FDestroying = false;
     bool FLoginFailed = false;

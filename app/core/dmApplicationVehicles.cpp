@@ -8,6 +8,7 @@
 #include <iostream>
 #include <unordered_set>
 
+#include "app/core/AppFolders.h"
 #include "app/core/StructureCache.h"
 #include "app/core/VehicleContentListeners.h"
 #include "app/core/VehicleMessages.h"
@@ -287,11 +288,6 @@ void TApplicationData::GetVehicleDescription(std::int32_t VehicleId, std::string
         Text = FormatVehicleDescriptionText(*vehicle);
 }
 
-void TApplicationData::GetVehicleTitle(std::string& Text) {
-    hvVehicle2* vehicle = GetCurrentVehicle();
-    Text = FormatVehicleTitleText(*vehicle, vehicle->RightHandDrive);
-}
-
 // --- content structures and their cache ---------------------------------------------------
 
 void TApplicationData::LoadStructure() {
@@ -334,7 +330,7 @@ void TApplicationData::LoadStructure() {
                                        productTree.Add()->SetCategory("Products");
                                    },
                                    [&productTree] { return productTree.GetCount() > 0; }};
-    TStructureCache cache(*GetSettings(), *FUi, [this] { return GetAppDataFolder() + "Structure/"; });
+    TStructureCache cache(*GetSettings(), *FUi, [] { return AppDataFolder() + "Structure/"; });
     auto request = std::make_unique<hvStructureRequest3>();
     bool attributes = false;
     if (!cache.LoadIfCurrent(attributeCache) || attributeTree.Categories().CountAttributes() == 0) {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/AppTitles.h"
 #include "app/core/VehicleSelectionListeners.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
@@ -25,7 +26,7 @@ namespace torvane {
 TConnectionOptionsFrame::TConnectionOptionsFrame(QWidget* owner) : TOptionsBaseFrame(owner) {
     setObjectName(QStringLiteral("ConnectionOptionsFrame"));
     SetHelpContext(kConnectionOptionsHelpContext);
-    const std::string shortTitle = ApplicationData->GetShortTitle();
+    const std::string shortTitle = ShortTitle();
 
     // Creation.
     ServerPanel_ = new TOptionsFlowPanel(
@@ -216,7 +217,7 @@ void TConnectionOptionsFrame::RememberServerAndUser(const std::string& serverTex
         if (!server->BuiltIn()) {
             server->SetName(name);
             server->SetLocation(serverText);
-            server->SetDescription("Added by " + ApplicationData->GetProductTitle());
+            server->SetDescription("Added by " + ProductTitle());
         }
     }
     if (userName.empty())

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/core/AppFolders.h"
+#include "app/core/AppTitles.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "guide/core/hvDocumentPaths.h"
@@ -87,12 +89,12 @@ TFolderOptionsFrame::TFolderOptionsFrame(QWidget* owner) : TOptionsBaseFrame(own
 void TFolderOptionsFrame::SetupPanel() {
     FoldersPanel_->SetText(QString::fromUtf8(
         Format("Use the controls below to customize the locations of the various directories utilized by %s.",
-               ApplicationData->GetProductTitle().c_str())));
+               ProductTitle().c_str())));
 }
 
 void TFolderOptionsFrame::LoadOptions() {
-    CommonEdit_->setText(QString::fromUtf8(paths::IncludeTrailingSlash(ApplicationData->GetCommonFolder())));
-    InstallsEdit_->setText(QString::fromUtf8(paths::IncludeTrailingSlash(ApplicationData->GetInstallsPath())));
+    CommonEdit_->setText(QString::fromUtf8(paths::IncludeTrailingSlash(AppCommonFolder())));
+    InstallsEdit_->setText(QString::fromUtf8(paths::IncludeTrailingSlash(AppInstallsPath())));
 }
 
 std::string TFolderOptionsFrame::BrowseForFolder(const std::string& startFolder) {
@@ -128,8 +130,8 @@ bool TFolderOptionsFrame::SaveOptions() {
 }
 
 bool TFolderOptionsFrame::IsModified() {
-    return !SameTextAscii(CommonEdit_->text().toStdString(), ApplicationData->GetCommonFolder()) ||
-           !SameTextAscii(InstallsEdit_->text().toStdString(), ApplicationData->GetInstallsPath());
+    return !SameTextAscii(CommonEdit_->text().toStdString(), AppCommonFolder()) ||
+           !SameTextAscii(InstallsEdit_->text().toStdString(), AppInstallsPath());
 }
 
 } // namespace torvane

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/core/dmApplication.h"
+#include "app/core/AppTitles.h"
 #include "platform/SysUtils.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -132,7 +132,7 @@ TIntegrationOptionsFrame::TIntegrationOptionsFrame(QWidget* owner) : TOptionsBas
     LoadOptions();
 }
 
-std::string TIntegrationOptionsFrame::Title() const { return ApplicationData->GetProductTitle(); }
+std::string TIntegrationOptionsFrame::Title() const { return ProductTitle(); }
 
 std::string TIntegrationOptionsFrame::UserDesktopFile() const { return FileIn(kUserDesktop, Title() + ".desktop"); }
 

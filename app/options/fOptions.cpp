@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
@@ -234,8 +235,9 @@ void TOptionsForm::ApplySettings() {
         OnApplySettings();
         return;
     }
-    if (ApplicationData && ApplicationData->MainWindow().ApplySettings)
-        ApplicationData->MainWindow().ApplySettings();
+    TMainWindowServices* window = AppMainWindow();
+    if (window && window->ApplySettings)
+        window->ApplySettings();
 }
 
 void TOptionsForm::OkActionExecute() {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "app/core/AppFolders.h"
+#include "app/core/PostStartRound.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/DesktopAlert.h"
 #include "app/kit/ExceptionHandlers.h"
@@ -109,7 +111,7 @@ void TShellApplicationUi::ShowMessage(const std::string& text, TUiMessageKind ki
     }
 }
 
-void TShellApplicationUi::SetUpDesktopAlert(TApplicationData& data, const std::vector<TDesktopAlertEntry>& entries) {
+void TShellApplicationUi::SetUpDesktopAlert(TPostStartRound& round, const std::vector<TDesktopAlertEntry>& entries) {
     TDesktopAlert* alert = DesktopAlert();
     for (const TDesktopAlertEntry& entry : entries) {
         TDesktopAlertItem& item = alert->Item(entry.Index);
@@ -117,10 +119,10 @@ void TShellApplicationUi::SetUpDesktopAlert(TApplicationData& data, const std::v
         item.Caption = entry.Caption;
         item.Text = entry.Text;
         const int index = entry.Index;
-        TApplicationData* owner = &data;
+        TPostStartRound* owner = &round;
         item.OnClick = [owner, index] {
             // The module may be gone by the time a late alert is clicked.
-            if (ApplicationData == owner)
+            if (ApplicationData && &ApplicationData->PostStartRound() == owner)
                 owner->DesktopAlertClicked(index);
         };
     }
@@ -135,8 +137,8 @@ void TShellApplicationUi::ShowDesktopAlert(int index, const std::string& caption
 
 TPrintSystem* TShellApplicationUi::GetPrintSystem() {
     if (!printSystem_ && ApplicationData != nullptr)
-        printSystem_ = std::make_unique<TPrintSystem>(*ApplicationData->GetSettings(),
-                                                      ApplicationData->GetPrintingFolder(), PopupParent());
+        printSystem_ =
+            std::make_unique<TPrintSystem>(*ApplicationData->GetSettings(), AppPrintingFolder(), PopupParent());
     return printSystem_.get();
 }
 
@@ -154,8 +156,7 @@ void TShellApplicationUi::FreePrintSystem() { printSystem_.reset(); }
 
 TGridServices* TShellApplicationUi::GetGridServices() {
     if (!gridServices_ && ApplicationData != nullptr) {
-        gridServices_ =
-            std::make_unique<TGridServices>(*ApplicationData->GetSettings(), ApplicationData->GetAppDataFolder());
+        gridServices_ = std::make_unique<TGridServices>(*ApplicationData->GetSettings(), AppDataFolder());
         gridServices_->SetDefaultsRestored(ApplicationData->DefaultsRestored());
         FillWatermarkPictures(gridServices_->ImageCollection());
     }

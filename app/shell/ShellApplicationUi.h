@@ -36,7 +36,7 @@ public:
     TInternetChoice AskInternetConnection() override;
     void RunLoginDialog(TApplicationData& data) override;
     void ShowMessage(const std::string& text, TUiMessageKind kind) override;
-    void SetUpDesktopAlert(TApplicationData& data, const std::vector<TDesktopAlertEntry>& entries) override;
+    void SetUpDesktopAlert(TPostStartRound& round, const std::vector<TDesktopAlertEntry>& entries) override;
     void ShowDesktopAlert(int index, const std::string& caption, const std::string& text) override;
     TPrintSystem* GetPrintSystem() override;
     void LoadPrintSettings(bool defaultsRestored) override;

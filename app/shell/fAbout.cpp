@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/AppAddresses.h"
+#include "app/core/AppTitles.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/LookAndFeel.h"
@@ -215,7 +216,7 @@ void TAboutForm::FormCreate() {
 }
 
 void TAboutForm::FillTexts() {
-    const std::string title = ApplicationData ? ApplicationData->GetProductTitle() : std::string("Torvane");
+    const std::string title = ProductTitle();
     ProductLabel_->setText(Q(title));
     VersionLabel_->setText(Q("Version " + GetFileVersionText(GetProgramFileName())));
     CopyrightLabel_->setText(Q(FormatRightsNotice(kRightsHolder, QDate::currentDate().year())));

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/Modules.h"
@@ -63,12 +64,11 @@ void THomePage::StopFetch() {
 }
 
 std::string THomePage::HomeAddress() {
-    if (ApplicationData && ApplicationData->HasSwitch(kSwitchLocalHomepage))
+    if (AppHasSwitch(kSwitchLocalHomepage))
         return QUrl::fromLocalFile(Q(GetProgramFolder() + "Homepage/Home.htm")).toString().toStdString();
     std::string path;
-    if (ApplicationData)
-        if (ThvSessionManager* session = ApplicationData->GetSessionManager())
-            path = session->LoginResult()->HomepagePath;
+    if (ThvSessionManager* session = AppSessionManager())
+        path = session->LoginResult()->HomepagePath;
     if (path.empty())
         path = "qar/";
     const std::string host = TorvaneConfig::Current().GetOr(TorvaneConfig::kContentHost, "");

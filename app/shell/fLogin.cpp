@@ -14,6 +14,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/core/AppTitles.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppImages.h"
 #include "app/kit/ExceptionHandlers.h"
@@ -285,7 +286,7 @@ void TLoginForm::RememberServerAndUser(const std::string& serverText, const std:
         ThvServer* server = FindOrAddServer(servers, serverText, name);
         server->SetName(name);
         server->SetLocation(serverText);
-        server->SetDescription("Added by " + data_.GetProductTitle());
+        server->SetDescription("Added by " + ProductTitle());
     }
     if (userName.empty())
         return;

@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/core/AppFolders.h"
+#include "app/core/AppTitles.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/AppImages.h"
@@ -342,8 +344,7 @@ void TMainForm::EnsureLookAndFeel() {
     if (FLookAndFeel || !ApplicationData)
         return;
     FLookAndFeel = std::make_unique<TLookAndFeel>(*ApplicationData->GetSettings(), *this);
-    FToolbarLayout =
-        std::make_unique<TToolbarLayout>(*ApplicationData->GetSettings(), *this, ApplicationData->GetAppDataFolder());
+    FToolbarLayout = std::make_unique<TToolbarLayout>(*ApplicationData->GetSettings(), *this, AppDataFolder());
 }
 
 bool TMainForm::StartupLogin() {
@@ -413,7 +414,7 @@ bool TMainForm::FormCreate() {
         this, [this] { return cxImages16; }, [this] { return cxImages32; });
     FApplicationData = std::make_unique<TApplicationData>(FApplicationUi.get(), std::move(services));
     SplashStatus(nullptr, 50);
-    setWindowTitle(Q(FApplicationData->GetProductTitle()));
+    setWindowTitle(Q(ProductTitle()));
     FRibbon->hide();
 
     if (!StartupLogin()) {
@@ -540,10 +541,10 @@ void TMainForm::SetTitles() {
     std::string productMenu = product;
     std::string shortMenu = shortTitle;
     if (ApplicationData) {
-        product = ApplicationData->GetProductTitle();
-        shortTitle = ApplicationData->GetShortTitle();
-        productMenu = ApplicationData->GetProductTitleForMenu();
-        shortMenu = ApplicationData->GetShortTitleForMenu();
+        product = ProductTitle();
+        shortTitle = ShortTitle();
+        productMenu = ProductTitleForMenu();
+        shortMenu = ShortTitleForMenu();
     }
     QCoreApplication::setApplicationName(Q(product));
     setWindowTitle(Q(product));
@@ -794,8 +795,7 @@ int TMainForm::ShowPage(TPageClass pageClass) {
     const std::string className = PageClassName(info.PageClass);
     QString caption = Q(info.Caption);
     if (className == "THomePage")
-        caption =
-            Q(DoubleAmpersands(ApplicationData ? ApplicationData->GetShortTitle() : std::string("Torvane")) + " Home");
+        caption = Q(DoubleAmpersands(ShortTitle()) + " Home");
 
     auto* sheet = new TTabSheet(nullptr);
     sheet->setObjectName(Q(className).mid(1) + "Sheet");

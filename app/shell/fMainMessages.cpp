@@ -15,6 +15,7 @@
 #include <set>
 #include <vector>
 
+#include "app/core/PostStartRound.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/RibbonGroup.h"
@@ -154,7 +155,7 @@ void HandlePostStart(TMainForm& form) {
     // offer), then the checks.
     for (const TShellHookContribution& hook : ContributedShellHooks(TShellStep::PostStart))
         hook.Run(form);
-    ApplicationData->RunPostStartChecks();
+    ApplicationData->PostStartRound().Run();
 }
 
 void HandleOffline(TMainForm& form) {

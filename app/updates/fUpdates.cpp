@@ -23,6 +23,8 @@
 #include <thread>
 #include <utility>
 
+#include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
@@ -509,10 +511,11 @@ void TUpdatesForm::CheckForUpdates() {
         Pause(FStepDelay);
         // The session id (a login first when needed) and the call; the
         // time of the check is written once the call has returned.
-        if (!ApplicationData)
+        ThvSessionManager* session = AppSessionManager();
+        if (!session)
             throw Exception("No application data module.");
-        const std::optional<TAvailableUpdate> update = CallCheckForUpdates(
-            UpdateServiceSession(*ApplicationData->GetSessionManager()), request, *ApplicationData->GetSettings());
+        const std::optional<TAvailableUpdate> update =
+            CallCheckForUpdates(UpdateServiceSession(*session), request, *AppSettings());
         FinishStep(1);
         StartStep(2);
         QCoreApplication::processEvents();
@@ -580,9 +583,9 @@ void TUpdatesForm::DownloadUpdate() {
     try {
         ProgressBar_->setValue(0);
         RemainingLabel_->setText(Q(FormatRemaining("")));
-        if (!ApplicationData)
+        if (!AppSettings())
             throw Exception("No application data module.");
-        const std::string folder = ApplicationData->GetCommonFolder() + "Updates/";
+        const std::string folder = AppCommonFolder() + "Updates/";
         std::error_code ec;
         fs::create_directories(folder, ec);
         const std::string fileName = UpdateSetupFileName(folder, FDownloadUrl);

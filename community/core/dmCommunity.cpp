@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/AppFolders.h"
 #include "app/core/DesktopAlertItems.h"
 #include "app/core/VehicleContentListeners.h"
 #include "community/core/ForumWebSite.h"
@@ -38,7 +39,7 @@ TCommunityData::~TCommunityData() {
 ThvDiskCache* TCommunityData::GetDiskCache() {
     if (!FDiskCache) {
         FDiskCache = std::make_unique<ThvDiskCache>();
-        FDiskCache->SetFolder(FOwner.GetCacheFolder());
+        FDiskCache->SetFolder(AppCacheFolder());
         FDiskCache->SetIndexFileName("cache.dat");
         FDiskCache->SetCapacity(250);
         FDiskCache->Load();

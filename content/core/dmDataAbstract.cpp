@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "content/tables/ContentTableRules.h"
 #include "content/tables/ContentTableSchemas.h"
@@ -397,7 +398,7 @@ double TDataAbstractData::LoginCommonInstallsDate() {
 }
 
 std::string TDataAbstractData::CacheFileName(const std::string& Name) {
-    return owner_.GetAppDataFolder() + "Structure/" + Name + ".dat";
+    return AppDataFolder() + "Structure/" + Name + ".dat";
 }
 
 // ---- Product tables

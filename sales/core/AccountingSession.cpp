@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/core/AppTitles.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqSalesOrder.h"
@@ -110,7 +111,7 @@ std::string TAccountingSession::BuildConnectionString(const std::string& text) {
     const TWipeOnExit wipe(password);
     if (IsRemoteQBText(UpperCaseAscii(text)))
         password = ReadStoredSecret(Settings(), kQBPasswordSetting);
-    return BuildQBConnectionString(text, owner_.GetProductTitle(), password);
+    return BuildQBConnectionString(text, ProductTitle(), password);
 }
 
 std::string TAccountingSession::GetConnectionString() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/core/AppTitles.h"
 #include "app/core/DesktopAlertItems.h"
 #include "app/core/PostStartChecks.h"
 #include "app/core/dmApplication.h"
@@ -60,7 +61,7 @@ void ContributeSchedulingChecks() {
     ContributePostStartCheck({"WeeklyReportReady", 20, [] { CheckWeeklyReportReady(); }});
     ContributeDesktopAlertItem({kQuickBooksAlert,
                                 [] {
-                                    const std::string title = ApplicationData->GetProductTitle();
+                                    const std::string title = ProductTitle();
                                     return TDesktopAlertEntry{
                                         kQuickBooksAlert, 105, "QuickBooks is Not Running",
                                         Format("QuickBooks is not running. This will slow down %s when accessing "

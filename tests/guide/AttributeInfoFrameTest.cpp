@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridServices.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -455,8 +456,7 @@ TEST_F(AttributeInfoFrameTest, APrintedPageHoldsTheVehiclesValues) {
     process.start("pdftotext", {"-layout", Q(pdf), "-"});
     ASSERT_TRUE(process.waitForFinished(30000));
     const std::string text = process.readAllStandardOutput().toStdString();
-    std::string title;
-    ApplicationData->GetVehicleTitle(title);
+    std::string title = AppVehicleTitle();
     EXPECT_NE(text.find(title), std::string::npos) << text;
     for (const char* value : {"Engine", "5.4L V8", "Transmission", "AUTOMATIC", "Key Type", "TRANSPONDER"})
         EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;

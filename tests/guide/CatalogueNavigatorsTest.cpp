@@ -7,6 +7,7 @@
 #include <QAction>
 #include <filesystem>
 
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
@@ -128,7 +129,7 @@ TEST_F(CatalogueNavigatorsTest, CatalogueTreesListWhatTheyShouldAndIdsThatAreNoN
 
 TEST_F(CatalogueNavigatorsTest, InstallTreeOrdersYearsNewestFirstAndFollowsProjectMessages) {
     ASSERT_TRUE(StartMainWindow());
-    const std::string installs = ApplicationData->GetInstallsPath();
+    const std::string installs = AppInstallsPath();
     for (const char* project : {"2004 Ford F150 Regular Cab XL/Remote Start", "2007 Jeep  Wrangler SUV Sport/Amp Rack",
                                 "Shop Demo/Demo Board", "2004 Honda Civic Sedan LX/Speakers"})
         fs::create_directories(installs + project);

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -93,8 +94,7 @@ TEST_F(InfoPageTest, TheHeaderNamesTheVehicleAndTheNodeTopmostFirstAndStacksItsL
     Open(Find(frame->CategoryTree(), "Speakers"));
     EXPECT_EQ(page->ActivePageIndex(), TInfoPage::AttributesSheet);
 
-    std::string title;
-    ApplicationData->GetVehicleTitle(title);
+    std::string title = AppVehicleTitle();
     EXPECT_EQ(S(page->VehicleLabel()->text()), title);
     EXPECT_EQ(page->SectionLabel()->text(), "Vehicle Information/Radio & Audio/Speakers");
     EXPECT_FALSE(page->SectionLabel()->isHidden());

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -56,7 +58,7 @@ protected:
     void SetUp() override {
         AppWindowFixture::SetUp();
         ASSERT_TRUE(StartMainWindow());
-        installs = ApplicationData->GetInstallsPath();
+        installs = AppInstallsPath();
     }
     void Make(const std::string& vehicle, const std::string& project = "") {
         fs::create_directories(installs + vehicle + (project.empty() ? "" : "/" + project));
@@ -139,8 +141,7 @@ TEST_F(InstallsPageTest, ADoubleClickManagesTheFolderAndSelectsItsNode) {
 
 TEST_F(InstallsPageTest, TheInformationSheetOpensTheCurrentVehiclesFolderAndNothingOutsideTheInstallsFolder) {
     ApplicationData->SelectVehicle(kF150);
-    std::string title;
-    ApplicationData->GetVehicleTitle(title);
+    std::string title = AppVehicleTitle();
     const std::string vehicle = VehicleInstallsFolder(installs, title);
     ASSERT_FALSE(vehicle.empty());
     CreateProject(vehicle, "Remote Start", "Two-way remote");
@@ -174,8 +175,7 @@ TEST_F(InstallsPageTest, TheInformationSheetOpensTheCurrentVehiclesFolderAndNoth
 // shown before with a hint to select a vehicle.
 TEST_F(InstallsPageTest, TheCustomInstallsCommandShowsTheSelectedVehiclesInstalls) {
     ApplicationData->SelectVehicle(kF150);
-    std::string title;
-    ApplicationData->GetVehicleTitle(title);
+    std::string title = AppVehicleTitle();
     form_->FindAction("InstallsAction")->trigger();
     auto* page = qobject_cast<TInstallsPage*>(form_->GetActivePage());
     ASSERT_NE(page, nullptr);

@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/kit/LookAndFeel.h"
@@ -712,8 +713,7 @@ TEST_F(TabularInfoTest, PrintingFitsEveryGroupAtThePrintedWidthAndHoldsTheValues
     text.start("pdftotext", {Q(pdf), "-"});
     ASSERT_TRUE(text.waitForFinished(20000));
     const std::string printed = text.readAllStandardOutput().toStdString();
-    std::string title;
-    ApplicationData->GetVehicleTitle(title);
+    std::string title = AppVehicleTitle();
     for (const std::string& expected :
          {std::string("Ignition Harness"), std::string("Door Locks"), std::string("Constant 12V"), AttributeText(3012),
           AttributeText(3211), AttributeText(3221), title})

@@ -14,6 +14,8 @@
 #include <functional>
 #include <sys/stat.h>
 
+#include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
@@ -106,9 +108,8 @@ protected:
     }
 
     std::string VehicleFolder() {
-        std::string title;
-        ApplicationData->GetVehicleTitle(title);
-        return VehicleInstallsFolder(ApplicationData->GetInstallsPath(), title);
+        std::string title = AppVehicleTitle();
+        return VehicleInstallsFolder(AppInstallsPath(), title);
     }
 
     TVehicleCategoriesFrame* frame = nullptr;
@@ -274,7 +275,7 @@ TEST_F(VehicleNavigatorTest, ANewProjectWritesItsDescriptionAnnouncesItselfAndSo
 
     // A project of another vehicle changes nothing here.
     TInstallChange other;
-    other.Path = ApplicationData->GetInstallsPath() + "2012 Ford Mustang Coupe GT/Other/";
+    other.Path = AppInstallsPath() + "2012 Ford Mustang Coupe GT/Other/";
     ApplicationData->GetMessageDispatcher()->Broadcast(kInstallProjectCreated, &other, nullptr);
     EXPECT_EQ(frame->InstallsNode->childCount(), 3);
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/core/AppTitles.h"
 #include "app/kit/GridView.h"
 #include "books/BooksPackage.h"
 #include "sales/fCustomerSelect.h"
@@ -103,7 +104,7 @@ TEST_F(QuickBooksWizardTest, AStoredFileIsShownAndNextWaitsForTheButtonDelay) {
 
 TEST_F(QuickBooksWizardTest, TheApplicationsNameReplacesThePlaceholderEverywhere) {
     auto wizard = MakeWizard();
-    const std::string title = data_->GetShortTitleForMenu();
+    const std::string title = ShortTitleForMenu();
     int named = 0;
     for (QLabel* label : wizard->findChildren<QLabel*>()) {
         EXPECT_FALSE(label->text().contains("[Application]", Qt::CaseInsensitive)) << label->text().toStdString();

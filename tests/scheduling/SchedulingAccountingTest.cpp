@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/AppTitles.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
@@ -99,7 +100,7 @@ protected:
 };
 
 TEST_F(SchedulingAccountingTest, ConnectionStringsOfLocalAndRemoteSettings) {
-    const std::string title = data_->GetProductTitle();
+    const std::string title = ProductTitle();
     Settings().WriteString("QBFileName", companyFile_);
     EXPECT_EQ(AccountingSession().GetConnectionString(),
               "ApplicationName = \"" + title + "\" CompanyFile = \"" + companyFile_ + "\" DelayAfterClose = \"1000\"");

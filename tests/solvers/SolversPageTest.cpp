@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/kit/TaskDialog.h"
@@ -246,7 +247,7 @@ TEST(SolversListLayout, IsKeptAsSolversUnderItsRevision) {
         list.ApplySettings();
 
         list.SaveLayout();
-        const std::string folder = data.GetAppDataFolder() + "GridViews/";
+        const std::string folder = AppDataFolder() + "GridViews/";
         EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "SolversView.dat")));
         EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "SolversFilter.dat")));
         EXPECT_EQ(data.GetSettings()->ReadString("SolversViewRevision", ""), TSolversList::kLayoutRevision);

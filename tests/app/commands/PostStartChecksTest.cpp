@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "CommandsFixture.h"
+#include "app/core/PostStartRound.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/DesktopAlert.h"
 #include "app/shell/ShellApplicationUi.h"
@@ -72,30 +73,30 @@ TEST_F(PostStartChecksTest, TheUpdateCheckRunsAtSevenDaysAndNotAtSixDaysAndTwent
     Dispatcher().ClearRequestLog();
 
     settings.WriteFloat("LastUpdateCheck", now_ - (6 + 23.0 / 24));
-    ApplicationData->CheckForUpdatesWeekly();
+    ApplicationData->PostStartRound().CheckForUpdatesWeekly();
     EXPECT_EQ(UpdateCalls(Dispatcher()), 0);
     EXPECT_TRUE(AlertsShown().empty());
 
     settings.WriteFloat("LastUpdateCheck", now_ - 7);
-    ApplicationData->CheckForUpdatesWeekly();
+    ApplicationData->PostStartRound().CheckForUpdatesWeekly();
     EXPECT_EQ(UpdateCalls(Dispatcher()), 1);
     EXPECT_EQ(settings.ReadFloat("LastUpdateCheck", 0), now_);
     ASSERT_EQ(AlertsShown(), std::vector<int>{3});
     EXPECT_EQ(Alert(3)->Caption(), "Updates Available");
     EXPECT_EQ(Alert(3)->Text(), "New updates are available for Torvane. Click here to see what's new and download "
                                 "updates.");
-    EXPECT_EQ(ApplicationData->UpdateVersion(), "1.1.0");
+    EXPECT_EQ(ApplicationData->PostStartRound().UpdateVersion(), "1.1.0");
 
     // The click opens the wizard on the found update, which is then forgotten.
     Alert(3)->Click();
     ASSERT_EQ(updateWizards_.size(), 1u);
     EXPECT_EQ(updateWizards_[0], "1.1.0 http://" + ContentHost() + "/Downloads/Torvane/TorvaneSetup-1.1.0.run +news");
-    EXPECT_TRUE(ApplicationData->UpdateVersion().empty());
-    EXPECT_TRUE(ApplicationData->UpdateDownloadUrl().empty());
+    EXPECT_TRUE(ApplicationData->PostStartRound().UpdateVersion().empty());
+    EXPECT_TRUE(ApplicationData->PostStartRound().UpdateDownloadUrl().empty());
 
     // Never checked before: the check runs.
     settings.WriteFloat("LastUpdateCheck", 0);
-    ApplicationData->CheckForUpdatesWeekly();
+    ApplicationData->PostStartRound().CheckForUpdatesWeekly();
     EXPECT_EQ(UpdateCalls(Dispatcher()), 2);
 }
 
@@ -103,11 +104,11 @@ TEST_F(PostStartChecksTest, LargeFontsAboveOneHundredTenPixelsPerInchRaiseTheirA
     ASSERT_TRUE(StartMainWindow());
     for (int dpi : {96, 110}) {
         dpi_ = dpi;
-        ApplicationData->CheckLargeFonts();
+        ApplicationData->PostStartRound().CheckLargeFonts();
         EXPECT_TRUE(AlertsShown().empty()) << dpi;
     }
     dpi_ = 120;
-    ApplicationData->CheckLargeFonts();
+    ApplicationData->PostStartRound().CheckLargeFonts();
     TDesktopAlertWindow* alert = Alert(5);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->Caption(), "Large Fonts Detected");
@@ -121,7 +122,7 @@ TEST_F(PostStartChecksTest, LargeFontsAboveOneHundredTenPixelsPerInchRaiseTheirA
     alert->Click();
     EXPECT_EQ(helpContexts_, std::vector<int>{kLargeFontsHelpContext});
     // The outdated-system check has nothing to find here.
-    ApplicationData->CheckOutdatedWindows();
+    ApplicationData->PostStartRound().CheckOutdatedWindows();
     EXPECT_EQ(Alert(6), nullptr);
 }
 
@@ -224,7 +225,7 @@ TEST_F(PostStartChecksTest, TheDesksChecksRunAfterTheApplicationsOwn) {
     ApplicationData->GetSessionManager()->LoginResult()->LastNPDSubmission = 0;
     GetDesktopAlert()->CloseAll();
     QCoreApplication::processEvents();
-    ApplicationData->RunPostStartChecks();
+    ApplicationData->PostStartRound().Run();
     EXPECT_EQ(AlertsShown(), (std::vector<int>{5, 4, 8}));
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "CoreSelectionFixture.h"
+#include "app/core/AppServices.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvCustomTopicList.h"
 #include "content/core/CatalogueManufacturers.h"
@@ -79,8 +80,7 @@ TEST_F(SelectVehicleTest, OneCallLoadsAndMergesTheVehicle) {
     EXPECT_EQ(data.GetCurrentVehicle()->GetModel()->Model, "F150");
     EXPECT_EQ(data.GetSelectedVehicle()->VehicleID, 409);
     EXPECT_EQ(announced, std::vector<std::int32_t>{409});
-    std::string title;
-    data.GetVehicleTitle(title);
+    std::string title = AppVehicleTitle();
     EXPECT_EQ(title, "2004 Ford F150 Crew Cab Pickup Lariat");
 
     // The same vehicle again: no call, no announcement, no history item.

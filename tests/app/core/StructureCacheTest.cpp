@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "CoreSelectionFixture.h"
+#include "app/core/AppFolders.h"
 #include "content/core/CatalogueManufacturers.h"
 #include "guide/core/hvAttributeStructure.h"
 #include "guide/core/hvDocumentStructure.h"
@@ -86,7 +87,7 @@ protected:
     std::string File(const std::string& name) const { return folder_ + name + ".xml"; }
     std::string Folder() {
         if (folder_.empty())
-            folder_ = Data().GetAppDataFolder() + "Structure/";
+            folder_ = AppDataFolder() + "Structure/";
         return folder_;
     }
     static std::string StoredCrc(const std::string& name) {

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "OptionsFixture.h"
+#include "app/core/AppFolders.h"
 #include "app/core/PromptOverrides.h"
 #include "app/core/dmApplication.h"
 #include "app/options/fFolderOptions.h"
@@ -246,9 +247,9 @@ TEST_F(OptionsDialogTest, ResetPromptOptOutsResetsEveryOverrideAlsoOnesReadAsBoo
 TEST_F(OptionsDialogTest, FolderPageStoresWithTrailingSlashAndIgnoresLetterCase) {
     auto* page = OpenPage<TFolderOptionsFrame>();
     SaveWidgetShot(*form_, "options-folder-page");
-    const std::string common = Data().GetCommonFolder();
+    const std::string common = AppCommonFolder();
     EXPECT_EQ(page->CommonEdit()->text().toStdString(), common);
-    EXPECT_EQ(page->InstallsEdit()->text().toStdString(), Data().GetInstallsPath());
+    EXPECT_EQ(page->InstallsEdit()->text().toStdString(), AppInstallsPath());
     EXPECT_EQ(page->FoldersPanel()->Text().toStdString(),
               "Use the controls below to customize the locations of the various directories utilized by Torvane.");
     EXPECT_FALSE(ApplyEnabled());
@@ -277,7 +278,7 @@ TEST_F(OptionsDialogTest, FolderPageStoresWithTrailingSlashAndIgnoresLetterCase)
     form_->OkActionExecute();
     EXPECT_EQ(Settings().ReadString("CommonFolder", ""), chosen);
     EXPECT_EQ(Settings().ReadString("InstallsPath", ""), installs + "/");
-    EXPECT_EQ(Data().GetCommonFolder(), chosen);
+    EXPECT_EQ(AppCommonFolder(), chosen);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "OptionsFixture.h"
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "app/updates/fUpdates.h"
 #include "remote/updates/hvUpdateCheck.h"
@@ -53,7 +54,7 @@ protected:
     }
     void NoNewerVersion() { Database().ExecuteFixed("UPDATE app_updates SET major = 0, minor = 0, release = 0"); }
     double LastUpdateCheck() { return Data().GetSettings()->ReadFloat(kLastUpdateCheckSetting, 0); }
-    std::string UpdatesFolder() { return Data().GetCommonFolder() + "Updates/"; }
+    std::string UpdatesFolder() { return AppCommonFolder() + "Updates/"; }
     // Next on Welcome, then on New Updates Available: check and download.
     void CheckAndDownload(TUpdatesForm& form) {
         form.NextAction()->trigger();

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "StartupFixture.h"
+#include "app/core/AppFolders.h"
+#include "app/core/PostStartRound.h"
 #include "app/core/PromptOverrides.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/ShellApplicationUi.h"
@@ -196,20 +198,20 @@ TEST_F(ApplicationDataTest, OldServerKeyIsCopiedOnlyWhenTheNewOneIsMissing) {
 TEST_F(ApplicationDataTest, FoldersLieBelowTheHomeAndAvoidTheProgramFilesFolder) {
     TShellApplicationUi ui(nullptr);
     TApplicationData data(&ui);
-    const std::string appData = data.GetAppDataFolder();
+    const std::string appData = AppDataFolder();
     const char* home = std::getenv("TORVANE_HOME");
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(appData.rfind(home, 0), 0u) << appData;
     EXPECT_TRUE(appData.ends_with("Brenmoor, Inc./Torvane/")) << appData;
-    EXPECT_TRUE(std::filesystem::is_directory(data.GetCacheFolder()));
-    EXPECT_EQ(data.GetCacheFolder(), appData + "Cache/");
-    EXPECT_EQ(data.GetCommonFolder(), appData);
+    EXPECT_TRUE(std::filesystem::is_directory(AppCacheFolder()));
+    EXPECT_EQ(AppCacheFolder(), appData + "Cache/");
+    EXPECT_EQ(AppCommonFolder(), appData);
     data.GetSettings()->WriteString("CommonFolder", "/srv/content");
-    EXPECT_EQ(data.GetCommonFolder(), "/srv/content/");
+    EXPECT_EQ(AppCommonFolder(), "/srv/content/");
     data.GetSettings()->WriteString("CommonFolder", "/opt/Torvane/content");
-    EXPECT_EQ(data.GetCommonFolder(), appData);
+    EXPECT_EQ(AppCommonFolder(), appData);
     data.GetSettings()->WriteString("CommonFolder", "C:\\Program Files\\Torvane\\");
-    EXPECT_EQ(data.GetCommonFolder(), appData);
+    EXPECT_EQ(AppCommonFolder(), appData);
 }
 
 // The entries of a folder, one level deep.
@@ -254,10 +256,10 @@ TEST_F(ApplicationDataTest, DefaultFoldersFollowTheUserFoldersAndNeverTheProgram
             TShellApplicationUi ui(nullptr);
             TApplicationData data(&ui);
             // The folder and the documents folder above it are created.
-            EXPECT_EQ(data.GetInstallsPath(), home + c.Documents + "Custom Installs/") << c.UserDirs;
+            EXPECT_EQ(AppInstallsPath(), home + c.Documents + "Custom Installs/") << c.UserDirs;
             EXPECT_TRUE(std::filesystem::is_directory(home + c.Documents + "Custom Installs")) << c.UserDirs;
             for (const std::string& folder :
-                 {data.GetAppDataFolder(), data.GetCacheFolder(), data.GetPrintingFolder(), data.GetCommonFolder()})
+                 {AppDataFolder(), AppCacheFolder(), AppPrintingFolder(), AppCommonFolder()})
                 EXPECT_EQ(folder.rfind(home, 0), 0u) << folder;
             EXPECT_EQ(GetShellFolder(15), home + c.Documents);
         }
@@ -295,7 +297,7 @@ TEST_F(ApplicationDataTest, TheForumTreeIsBoundAndTheForumAlertOpensTheConfigure
         std::vector<int> Alerts;
         std::string ForumCaption;
         void OpenUrl(const std::string& url) override { Urls.push_back(url); }
-        void SetUpDesktopAlert(TApplicationData&, const std::vector<TDesktopAlertEntry>& entries) override {
+        void SetUpDesktopAlert(TPostStartRound&, const std::vector<TDesktopAlertEntry>& entries) override {
             for (const TDesktopAlertEntry& entry : entries) {
                 Alerts.push_back(entry.Index);
                 if (entry.Index == 2)
@@ -313,7 +315,7 @@ TEST_F(ApplicationDataTest, TheForumTreeIsBoundAndTheForumAlertOpensTheConfigure
     EXPECT_EQ(forum->SessionManager(), data.GetSessionManager());
     EXPECT_EQ(forum->Categories().SessionManager(), data.GetSessionManager());
     EXPECT_EQ(CommunityData().GetTopicSearchResults()->SessionManager(), data.GetSessionManager());
-    data.DesktopAlertClicked(2);
+    data.PostStartRound().DesktopAlertClicked(2);
     EXPECT_EQ(ui.Urls, (std::vector<std::string>{"http://127.0.0.1:" + std::to_string(Port()) + "/forum"}));
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/core/AppFolders.h"
 #include "app/core/MethodCallLog.h"
 #include "app/core/dmApplication.h"
 #include "content/core/dmDataAbstract.h"
@@ -97,7 +98,7 @@ protected:
         return services;
     }
 
-    std::string CacheFile(const std::string& name) { return Data().GetAppDataFolder() + "Structure/" + name + ".dat"; }
+    std::string CacheFile(const std::string& name) { return AppDataFolder() + "Structure/" + name + ".dat"; }
     static std::string StoredCrc(const std::string& name) {
         return ReadStringOr(kApplicationKey, name + "Crc", "<none>");
     }

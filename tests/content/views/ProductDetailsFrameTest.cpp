@@ -17,6 +17,7 @@
 
 #include <filesystem>
 
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "content/ContentModule.h"
@@ -104,7 +105,7 @@ protected:
         view->setCurrentIndex(index);
     }
     std::string LocalCopy(std::int32_t documentId, const char* extension) {
-        return Data().GetAppDataFolder() + "Product Images/" + std::to_string(documentId) + extension;
+        return AppDataFolder() + "Product Images/" + std::to_string(documentId) + extension;
     }
 
     std::unique_ptr<QWidget> host_;
@@ -267,7 +268,7 @@ TEST_F(ProductDetailsFrameTest, ImagesDownloadOnlyForAKnownChangedChecksum) {
 }
 
 TEST_F(ProductDetailsFrameTest, AFalseAnswerKeepsTheOldCopyAndItsChecksum) {
-    std::filesystem::create_directories(Data().GetAppDataFolder() + "Product Images");
+    std::filesystem::create_directories(AppDataFolder() + "Product Images");
     StringToFile(LocalCopy(9006, ".PDF"), "an older copy");
     const std::int64_t oldChecksum = GetFileCRC32(LocalCopy(9006, ".PDF"));
     // The stand-in answers False for a document it does not list.

@@ -1,14 +1,15 @@
-// TApplicationData: the checks after the main window's first activation and
-// the click actions of the desktop alert's items.
-#include "dmApplication.h"
+#include "PostStartRound.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "app/core/AppAddresses.h"
+#include "app/core/AppTitles.h"
+#include "app/core/ApplicationUi.h"
 #include "app/core/DesktopAlertItems.h"
 #include "app/core/PostStartChecks.h"
+#include "app/core/dmApplication.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
@@ -33,8 +34,10 @@ int WholeDaysBetween(TDateTime now, TDateTime then) {
 
 } // namespace
 
-void TApplicationData::SetUpDesktopAlert() {
-    const std::string title = GetProductTitle();
+TPostStartRound::TPostStartRound(TApplicationData& data, IApplicationUi& ui) : FData(data), FUi(ui) {}
+
+void TPostStartRound::SetUpDesktopAlert() {
+    const std::string title = ProductTitle();
     std::vector<TDesktopAlertEntry> entries{
         {3, 67, "Updates Available",
          Format("New updates are available for %s. Click here to see what's new and download updates.", title.c_str())},
@@ -54,10 +57,10 @@ void TApplicationData::SetUpDesktopAlert() {
         }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const TDesktopAlertEntry& a, const TDesktopAlertEntry& b) { return a.Index < b.Index; });
-    FUi->SetUpDesktopAlert(*this, entries);
+    FUi.SetUpDesktopAlert(*this, entries);
 }
 
-void TApplicationData::DesktopAlertClicked(int index) {
+void TPostStartRound::DesktopAlertClicked(int index) {
     switch (index) {
     case 3:
         DesktopAlertAlerts3Click();
@@ -75,7 +78,7 @@ void TApplicationData::DesktopAlertClicked(int index) {
         }
 }
 
-void TApplicationData::RunPostStartChecks() {
+void TPostStartRound::Run() {
     CheckForUpdatesWeekly();
     CheckLargeFonts();
     CheckOutdatedWindows();
@@ -84,53 +87,53 @@ void TApplicationData::RunPostStartChecks() {
         check.Run();
 }
 
-void TApplicationData::CheckForUpdatesWeekly() {
-    const TDateTime last = GetSettings()->ReadFloat(kLastUpdateCheckSetting, 0);
-    if (last != 0 && WholeDaysBetween(FUi->Now(), last) < kUpdateCheckDays)
+void TPostStartRound::CheckForUpdatesWeekly() {
+    const TDateTime last = FData.GetSettings()->ReadFloat(kLastUpdateCheckSetting, 0);
+    if (last != 0 && WholeDaysBetween(FUi.Now(), last) < kUpdateCheckDays)
         return;
     CheckForUpdates();
 }
 
-void TApplicationData::CheckForUpdates() {
+void TPostStartRound::CheckForUpdates() {
     const TWaitScope wait;
     hvUpdatesRequest request;
     FillUpdatesRequest(request, kApplicationId);
     // Writes "LastUpdateCheck" once the call has returned; a failed call
     // raises to the caller and writes nothing.
     const std::optional<TAvailableUpdate> update = CallCheckForUpdates(
-        UpdateServiceSession(*GetSessionManager()), request, *GetSettings(), [this] { return FUi->Now(); });
+        UpdateServiceSession(*FData.GetSessionManager()), request, *FData.GetSettings(), [this] { return FUi.Now(); });
     if (!update)
         return;
     FUpdateDownloadUrl = update->DownloadUrl;
     FUpdateVersion = update->Version;
     FUpdateWhatsNew = update->WhatsNew;
-    FUi->ShowDesktopAlert(3);
+    FUi.ShowDesktopAlert(3);
 }
 
-void TApplicationData::CheckLargeFonts() {
-    if (FUi->ScreenLogicalDpi() > kLargeFontsDpi)
-        FUi->ShowDesktopAlert(5);
+void TPostStartRound::CheckLargeFonts() {
+    if (FUi.ScreenLogicalDpi() > kLargeFontsDpi)
+        FUi.ShowDesktopAlert(5);
 }
 
-void TApplicationData::CheckOutdatedWindows() {
+void TPostStartRound::CheckOutdatedWindows() {
     // The outdated system this check looks for (the Windows 95/98/Me family)
     // has no Linux counterpart: every system the program runs on is
     // supported, so alert 6 is never shown.
 }
 
-void TApplicationData::DesktopAlertAlerts3Click() {
+void TPostStartRound::DesktopAlertAlerts3Click() {
     // The found update is forgotten once the wizard closes, however it ends.
     struct TClear {
-        TApplicationData& Data;
+        TPostStartRound& Data;
         ~TClear() {
             Data.FUpdateDownloadUrl.clear();
             Data.FUpdateVersion.clear();
             Data.FUpdateWhatsNew.clear();
         }
     } clear{*this};
-    FUi->ShowAvailableUpdate(FUpdateVersion, FUpdateDownloadUrl, FUpdateWhatsNew);
+    FUi.ShowAvailableUpdate(FUpdateVersion, FUpdateDownloadUrl, FUpdateWhatsNew);
 }
 
-void TApplicationData::DesktopAlertAlerts5Click() { FUi->ShowHelp(kLargeFontsHelpContext); }
+void TPostStartRound::DesktopAlertAlerts5Click() { FUi.ShowHelp(kLargeFontsHelpContext); }
 
 } // namespace torvane
