@@ -86,7 +86,6 @@ int main(int argc, char** argv) {
         return std::make_unique<TSchedulingData>(owner);
     });
     RegisterSchedulingEventEditor();
-    RegisterInstallerSelectFrame();
     return bench::RunApplicationBenchmarks(argc, argv, {.FolderPrefix = "torvane-bench-transaction-editor-"},
                                            [](TApplicationData& data) {
                                                data.GetSettings()->WriteString("QBFileName", bench::Company().File());

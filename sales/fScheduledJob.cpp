@@ -18,10 +18,10 @@
 #include "remote/vehicles/hvVehicleList.h"
 #include "sales/SalesWindowSupport.h"
 #include "scheduling/core/AppointmentFields.h"
-#include "scheduling/core/InstallerSelect.h"
 #include "scheduling/core/JobFields.h"
 #include "scheduling/core/SchedulerStorage.h"
 #include "scheduling/core/SchedulingModule.h"
+#include "scheduling/fInstallerSelect.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -91,7 +91,7 @@ TScheduledJobFrame::TScheduledJobFrame(QWidget* parent, ThvVehicleList* vehicles
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("NotesMemo"));
     notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    installers_ = CreateInstallerSelect(this);
+    installers_ = new TInstallerSelectFrame(this);
 
     displayAction_ =
         new QAction(QIcon(PaintAppImage(kDisplayImage, 16)), QStringLiteral("Display Vehicle Information"), this);
@@ -137,8 +137,7 @@ TScheduledJobFrame::TScheduledJobFrame(QWidget* parent, ThvVehicleList* vehicles
     right->addWidget(new QLabel(QStringLiteral("Notes:"), this));
     right->addWidget(notes_, 1);
     right->addWidget(new QLabel(QStringLiteral("Technicians:"), this));
-    if (installers_)
-        right->addWidget(installers_->SelectWidget(), 2);
+    right->addWidget(installers_, 2);
     right->addWidget(displayLink, 0, Qt::AlignLeft);
 
     auto* layout = new QHBoxLayout(this);
@@ -281,8 +280,7 @@ void TScheduledJobFrame::LoadFromEvent(TSchedulerEvent* event) {
         if (ApplicationData && ApplicationData->CurrentVehicleId() >= 0)
             if (hvVehicle2* current = ApplicationData->GetCurrentVehicle())
                 SelectVehicle(*current);
-        if (installers_)
-            installers_->AddEventBayInstallers(*event);
+        installers_->AddEventBayInstallers(*event);
     }
     const TJobFields fields = ReadJobFields(*event);
     if (HasInstallId(*event)) {
@@ -301,7 +299,7 @@ void TScheduledJobFrame::LoadFromEvent(TSchedulerEvent* event) {
     notes_->setPlainText(Q(fields.Notes));
     stock_->setText(Q(fields.StockNumber));
     ro_->setText(Q(fields.RONumber));
-    if (installers_ && HasInstallId(*event))
+    if (HasInstallId(*event))
         installers_->LoadFromEvent(*event);
 }
 
@@ -322,8 +320,7 @@ void TScheduledJobFrame::SaveToEvent(TSchedulerEvent& event) {
     fields.RONumber = S(ro_->text());
     fields.Notes = S(notes_->toPlainText());
     WriteJobFields(event, fields);
-    if (installers_)
-        installers_->SaveToAppointment();
+    installers_->SaveToAppointment();
 }
 
 void TScheduledJobFrame::LoadCustomerVehicle(const std::string& customerId) {

@@ -19,7 +19,7 @@ class QPlainTextEdit;
 namespace torvane {
 
 class hvVehicle2;
-class IInstallerSelect;
+class TInstallerSelectFrame;
 class TSchedulerEvent;
 class ThvVehicleList;
 
@@ -59,8 +59,7 @@ public:
     QLineEdit* StockEdit() const { return stock_; }
     QLineEdit* ROEdit() const { return ro_; }
     QPlainTextEdit* NotesMemo() const { return notes_; }
-    // Null when the scheduling desk registered no installer frame.
-    IInstallerSelect* InstallerSelect() const { return installers_; }
+    TInstallerSelectFrame* InstallerSelect() const { return installers_; }
     QAction* DisplayAction() const { return displayAction_; }
 
     void LoadMakes();
@@ -92,7 +91,7 @@ private:
     QLineEdit* stock_;
     QLineEdit* ro_;
     QPlainTextEdit* notes_;
-    IInstallerSelect* installers_;
+    TInstallerSelectFrame* installers_;
     QAction* displayAction_;
 };
 

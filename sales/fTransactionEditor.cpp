@@ -46,12 +46,15 @@
 #include "sales/fScheduledTransaction.h"
 #include "sales/fWorkOrderPrint.h"
 #include "scheduling/DeskAccounting.h"
+#include "scheduling/SchedulingDialogs.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/core/AppointmentFields.h"
-#include "scheduling/core/InstallerSelect.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/core/SchedulingModule.h"
+#include "scheduling/dmScheduling.h"
+#include "scheduling/fCheckSchedule.h"
+#include "scheduling/fInstallerSelect.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -78,8 +81,6 @@ void Remember(const char* name) {
     if (TkbxSettings* settings = ApplicationSettings())
         settings->WriteInteger(name, 0);
 }
-
-ITransactionEditorServices* Services() { return TransactionEditorServices(); }
 
 std::string Lower(const std::string& text) { return S(Q(text).toLower()); }
 
@@ -124,8 +125,8 @@ TTransactionEditorForm::TTransactionEditorForm(TSchedulerStorage& storage, TSche
         Event() = data;
     const TWaitScope wait;
     configured_ = SchedulingModule() && SchedulingModule()->IsQuickBooksConfigured();
-    if (ITransactionEditorServices* services = Services())
-        services->EnsureInstallBays(storage);
+    if (SchedulingData)
+        SchedulingData->EnsureInstallBays(storage);
     // The frames work on an appointment of a storage of the editor's own,
     // so nothing they write reaches the module's storage handlers before
     // the editor writes the copy.
@@ -362,13 +363,11 @@ void TTransactionEditorForm::CreateJobFrame() {
     vehicleHolder_->layout()->addWidget(jobFrame_);
     HookEditChanges(jobFrame_);
     // Adding or removing installers marks the editor modified.
-    if (IInstallerSelect* installers = jobFrame_->InstallerSelect())
-        if (QWidget* widget = installers->SelectWidget())
-            for (QAbstractItemView* view : widget->findChildren<QAbstractItemView*>())
-                if (QAbstractItemModel* model = view->model()) {
-                    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { OnChanged(); });
-                    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { OnChanged(); });
-                }
+    for (QAbstractItemView* view : jobFrame_->InstallerSelect()->findChildren<QAbstractItemView*>())
+        if (QAbstractItemModel* model = view->model()) {
+            connect(model, &QAbstractItemModel::rowsInserted, this, [this] { OnChanged(); });
+            connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { OnChanged(); });
+        }
 }
 
 void TTransactionEditorForm::CreateTransactionFrame() {
@@ -461,10 +460,7 @@ void TTransactionEditorForm::SetAppointmentMode(bool value) {
 
 void TTransactionEditorForm::ActivateVehicleSheet() {
     pageControl_->setCurrentWidget(vehicleSheet_);
-    if (jobFrame_->InstallerSelect())
-        if (QWidget* widget = jobFrame_->InstallerSelect()->SelectWidget())
-            if (auto* box = widget->findChild<QComboBox*>())
-                box->setFocus();
+    jobFrame_->InstallerSelect()->InstallerComboBox()->setFocus();
 }
 
 void TTransactionEditorForm::UpdateAppointmentControls() {
@@ -564,8 +560,8 @@ void TTransactionEditorForm::ShowAppointment() {
         } catch (const EIBizQB& error) {
             if (error.Code() != qb_codes::kNotFound)
                 throw;
-            ITransactionEditorServices* services = Services();
-            if (services && services->AskUnfoundWorkOrder() == mrNo) {
+            if (SchedulingData &&
+                SchedulingData->ShowTaskDialog(SchedulingDialogOptions(TSchedulingTaskDialog::Unfound)) == mrNo) {
                 work_->BeginEditing();
                 work_->SetCustomFieldValue(kWorkOrderIdField, std::string());
                 work_->SetCustomFieldValue(kCustomerIdField, std::string());
@@ -672,7 +668,7 @@ bool TTransactionEditorForm::ConfirmInstallers() {
         return true;
     if (!appointmentCheckbox_->isChecked())
         return true;
-    if (IInstallerSelect* installers = jobFrame_->InstallerSelect(); !installers || installers->HasInstallers())
+    if (jobFrame_->InstallerSelect()->HasInstallers())
         return true;
     if (Remembered("AssociateInstallers"))
         return true;
@@ -704,9 +700,9 @@ bool TTransactionEditorForm::ConfirmInstallers() {
 bool TTransactionEditorForm::ConfirmAnotherInvoice() {
     if (!transactionFrame_)
         return true;
-    ITransactionEditorServices* services = Services();
     const hvScheduledInstall5* linked =
-        services ? services->GetScheduledInstallForTransaction(transactionFrame_->CurrentTxnId(), true) : nullptr;
+        SchedulingData ? SchedulingData->GetScheduledInstallForTransaction(transactionFrame_->CurrentTxnId(), true)
+                       : nullptr;
     if (!linked)
         return true;
     auto* transactions = const_cast<hvScheduledInstall5*>(linked)->GetLinkedTransactions();
@@ -742,11 +738,10 @@ bool TTransactionEditorForm::CheckPaidInvoice() {
     if (!transactionFrame_)
         return true;
     const TWaitScope wait;
-    ITransactionEditorServices* services = Services();
-    if (!services || services->InvoicePaidWorkOrders())
+    if (!SchedulingData || SchedulingData->GetSchedulingOptions().InvoicePaidWorkOrders)
         return true;
     const hvScheduledInstall5* linked =
-        services->GetScheduledInstallForTransaction(transactionFrame_->CurrentTxnId(), false);
+        SchedulingData->GetScheduledInstallForTransaction(transactionFrame_->CurrentTxnId(), false);
     if (!linked)
         return true;
     // The balance comes in whole cents from the header's totals.
@@ -781,20 +776,19 @@ bool TTransactionEditorForm::CheckPaidInvoice() {
 }
 
 bool TTransactionEditorForm::ConfirmScheduleChanges() {
-    ITransactionEditorServices* services = Services();
-    if (TimesEdited() && services) {
+    if (TimesEdited() && SchedulingData) {
         // The question looks at the appointment as it would be stored.
         TSchedulerEventData moved = work_->Data();
         moved.AllDay = cbAllDayEvent->isChecked();
         moved.Start = ToDateTime(deStart->date(), moved.AllDay ? QTime(0, 0) : teStart->time());
         moved.Finish = moved.AllDay ? ToDateTime(deEnd->date()) + 1 : ToDateTime(deEnd->date(), teEnd->time());
         work_->Assign(moved);
-        if (!services->ConfirmRescheduleInvoiced(*work_))
+        if (!SchedulingData->ConfirmRescheduleInvoiced(*work_))
             return false;
     }
     if (IsNewAppointment())
         return true;
-    if (baysEdited_ && services && !services->SkipInstallerAdjustment()) {
+    if (baysEdited_ && SchedulingData && !SchedulingData->SkipInstallerAdjustment()) {
         ActivateVehicleSheet();
         return false;
     }
@@ -911,14 +905,13 @@ void TTransactionEditorForm::FormActivate() {
     setWindowTitle(QStringLiteral("Transaction Information"));
     // A new appointment that brought default installers is stored by OK
     // even when nothing is typed.
-    if (!Modified() && IsNewAppointment() && jobFrame_->InstallerSelect() &&
-        jobFrame_->InstallerSelect()->HasInstallers())
+    if (!Modified() && IsNewAppointment() && jobFrame_->InstallerSelect()->HasInstallers())
         OnChanged();
     UpdateActions();
 }
 
 void TTransactionEditorForm::BaysChanged() {
-    if (!IsNewAppointment() || !jobFrame_->InstallerSelect())
+    if (!IsNewAppointment())
         return;
     std::vector<std::int32_t> ids;
     const auto& resources = GetStorage().Resources();
@@ -1193,8 +1186,7 @@ void TTransactionEditorForm::RefreshAfterPayments() {
 }
 
 void TTransactionEditorForm::CheckScheduleActionExecute() {
-    ITransactionEditorServices* services = Services();
-    if (!services)
+    if (!SchedulingData)
         return;
     std::int32_t resourceId = -1;
     const auto& resources = GetStorage().Resources();
@@ -1208,7 +1200,7 @@ void TTransactionEditorForm::CheckScheduleActionExecute() {
     }
     TDateTime start = ToDateTime(deStart->date(), teStart->time());
     TDateTime finish = ToDateTime(deEnd->date(), teEnd->time());
-    if (!services->CheckSchedule(this, start, finish, resourceId))
+    if (!PickScheduleBlock(this, start, finish, resourceId))
         return;
     deStart->setDate(DateOf(start));
     teStart->setTime(TimeOf(start));

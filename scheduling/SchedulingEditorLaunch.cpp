@@ -1,16 +1,14 @@
 // TSchedulingData: the transaction editor opened for a new estimate, work
 // order or invoice, for an existing one with its linked appointment, and for
 // an appointment of the storage; the scheduler control's editor for the
-// module's storage; what the editor asks of the module. The appointment is
-// read-only in each of them when the login may not change appointments.
+// module's storage. The appointment is read-only in each of them when the
+// login may not change appointments.
 #include "app/core/dmApplication.h"
 #include "remote/users/hvSessionManager.h"
-#include "scheduling/SchedulingDialogs.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/SchedulingRights.h"
 #include "scheduling/dmScheduling.h"
-#include "scheduling/fCheckSchedule.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -37,47 +35,6 @@ void LockUnlessAllowed(ITransactionEditor& editor, ThvSessionManager* session) {
     if (!rights.MayChangeAppointments())
         editor.SetAppointmentReadOnly(rights.AppointmentsRefusal());
 }
-// The editor's questions and look-ups, answered by the module alive now.
-class TEditorServices : public ITransactionEditorServices {
-public:
-    bool IsQuickBooksConfigured() override { return Module().IsQuickBooksConfigured(); }
-    void EnsureInstallBays(TSchedulerStorage& storage) override {
-        if (Module().GetInstallBays().Count() > 0)
-            return;
-        Module().LoadInstallBays();
-        Module().LoadResources(storage);
-    }
-    bool ConfirmRescheduleInvoiced(const TSchedulerEvent& event) override {
-        return Module().ConfirmRescheduleInvoiced(event);
-    }
-    bool SkipInstallerAdjustment() override { return Module().SkipInstallerAdjustment(); }
-    int AskUnfoundWorkOrder() override {
-        return Module().ShowTaskDialog(SchedulingDialogOptions(TSchedulingTaskDialog::Unfound));
-    }
-    const hvScheduledInstall5* GetScheduledInstallForTransaction(const std::string& transactionId,
-                                                                 bool force) override {
-        return Module().GetScheduledInstallForTransaction(transactionId, force);
-    }
-    bool InvoicePaidWorkOrders() override { return Module().GetSchedulingOptions().InvoicePaidWorkOrders; }
-    bool CheckSchedule(QWidget* parent, TDateTime& start, TDateTime& finish, std::int32_t& resourceId) override {
-        TCheckScheduleForm form(parent);
-        TSchedulerSelection block;
-        block.Start = start;
-        block.Finish = finish;
-        block.ResourceId = resourceId < 0 ? kNoBayColumn : resourceId;
-        form.SelectBlock(block);
-        if (form.exec() != QDialog::Accepted)
-            return false;
-        const TSchedulerSelection chosen = form.SelectedBlock();
-        start = chosen.Start;
-        finish = chosen.Finish;
-        resourceId = chosen.ResourceId == kNoBayColumn ? -1 : chosen.ResourceId;
-        return true;
-    }
-
-private:
-    static TSchedulingData& Module() { return *SchedulingData; }
-};
 
 } // namespace
 
@@ -105,10 +62,7 @@ void TSchedulingData::CreateTransaction(const std::string& typeText, bool showPa
     {
         const TWaitScope wait;
         // The editor's bay list comes from the storage's resources.
-        if (!installBays_ || installBays_->Count() == 0) {
-            LoadInstallBays();
-            LoadResources(storage_);
-        }
+        EnsureInstallBays(storage_);
         NewEditorEvent(nullptr);
         editor = CreateTransactionEditor(storage_, nullptr, editorEvent_->Data(), DialogOwner());
         if (IsQuickBooksConfigured() && !editor->HasHeaderFrame())
@@ -207,10 +161,6 @@ void RegisterSchedulingEventEditor() {
         if (SchedulingData && &event.Storage() == &SchedulingData->SchedulerStorage())
             return SchedulingData->EditAppointment(event);
         return CreateTransactionEditor(event.Storage(), &event, event.Data(), parent)->ShowModal();
-    });
-    RegisterTransactionEditorServices([]() -> ITransactionEditorServices* {
-        static TEditorServices services;
-        return SchedulingData ? &services : nullptr;
     });
 }
 

@@ -19,7 +19,6 @@
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/core/SchedulingChecks.h"
 #include "scheduling/core/SchedulingRules.h"
-#include "scheduling/fInstallerSelect.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -118,6 +117,13 @@ void TSchedulingData::LoadResources(TSchedulerStorage& storage) {
             storage.AddResource(BayResource(*bay, i + 1));
     storage.DropUnknownResourceIds();
     storage.EndUpdate();
+}
+
+void TSchedulingData::EnsureInstallBays(TSchedulerStorage& storage) {
+    if (installBays_ && installBays_->Count() > 0)
+        return;
+    LoadInstallBays();
+    LoadResources(storage);
 }
 
 int TSchedulingData::BayImageIndex(std::int32_t bayImageIndex) { return torvane::BayImageIndex(bayImageIndex); }
@@ -365,7 +371,6 @@ void RegisterSchedulingModule() {
     ContributeSchedulingMessages();
     RegisterSchedulingEventEditor();
     RegisterSchedulingViews();
-    RegisterInstallerSelectFrame();
     ContributeDeskPromptDefaults();
 }
 

@@ -60,6 +60,9 @@ public:
     // The storage's resources rebuilt from the cached bays; an event whose bay
     // is gone stays on no bay.
     void LoadResources(TSchedulerStorage& storage);
+    // Reads the bays, and the storage's resources from them, when the module
+    // holds none yet.
+    void EnsureInstallBays(TSchedulerStorage& storage);
     static int BayImageIndex(std::int32_t bayImageIndex);
     std::string GetEventBayIds(const TSchedulerEvent& event) const;
     static void SetEventBayIds(TSchedulerEvent& event, const std::string& bayIds);

@@ -148,4 +148,20 @@ void TCheckScheduleForm::SchedulerDateNavigatorSelectionChanged() {
         LoadMonth(DateNavigator->SelectedDays().front());
 }
 
+bool PickScheduleBlock(QWidget* parent, TDateTime& start, TDateTime& finish, std::int32_t& resourceId) {
+    TCheckScheduleForm form(parent);
+    TSchedulerSelection block;
+    block.Start = start;
+    block.Finish = finish;
+    block.ResourceId = resourceId < 0 ? kNoBayColumn : resourceId;
+    form.SelectBlock(block);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    const TSchedulerSelection chosen = form.SelectedBlock();
+    start = chosen.Start;
+    finish = chosen.Finish;
+    resourceId = chosen.ResourceId == kNoBayColumn ? -1 : chosen.ResourceId;
+    return true;
+}
+
 } // namespace torvane

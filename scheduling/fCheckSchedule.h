@@ -53,4 +53,8 @@ private:
     QPushButton* helpButton_ = nullptr;
 };
 
+// The dialog on that span and bay (no bay: resourceId < 0); true and the
+// chosen span and bay when it closed with OK.
+bool PickScheduleBlock(QWidget* parent, TDateTime& start, TDateTime& finish, std::int32_t& resourceId);
+
 } // namespace torvane

@@ -301,9 +301,4 @@ void TInstallerSelectFrame::RemoveExecute() {
     ShowRows(-1);
 }
 
-void RegisterInstallerSelectFrame() {
-    RegisterInstallerSelectFactory(
-        [](QWidget* parent) -> IInstallerSelect* { return new TInstallerSelectFrame(parent); });
-}
-
 } // namespace torvane

@@ -2,8 +2,8 @@
 // TInstallerSelectFrame: the installers of one appointment or one bay. A
 // read-only grid sorted by name over rows kept in the order they were added,
 // a combo box of the accounting package's employees that also takes a typed
-// name, and Add and Remove. The job page of the transaction editor embeds it
-// through IInstallerSelect; the bay options embed it directly.
+// name, and Add and Remove. The job page of the transaction editor and the
+// bay options embed it.
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -11,7 +11,6 @@
 
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "scheduling/core/InstallerRows.h"
-#include "scheduling/core/InstallerSelect.h"
 
 class QAction;
 class QComboBox;
@@ -20,9 +19,10 @@ class QToolButton;
 namespace torvane {
 
 class TGridView;
+class TSchedulerEvent;
 class TInstallerRowsModel;
 
-class TInstallerSelectFrame : public QWidget, public IInstallerSelect {
+class TInstallerSelectFrame : public QWidget {
     Q_OBJECT
 public:
     enum TColumn { IdColumn, NameColumn, PhoneColumn };
@@ -30,13 +30,15 @@ public:
     explicit TInstallerSelectFrame(QWidget* parent = nullptr);
     ~TInstallerSelectFrame() override;
 
-    // --- IInstallerSelect ---
-    QWidget* SelectWidget() override { return this; }
-    void LoadFromEvent(const TSchedulerEvent& event) override;
-    void AddEventBayInstallers(const TSchedulerEvent& event) override;
-    void SaveInstallers(hvEmployeeArray& installers) const override;
-    void SaveToAppointment() const override;
-    bool HasInstallers() const override { return !rows_.Rows().empty(); }
+    // The rows of the stored appointment; nothing changes without one.
+    void LoadFromEvent(const TSchedulerEvent& event);
+    // The rows anew from the default installers of the appointment's bays.
+    void AddEventBayInstallers(const TSchedulerEvent& event);
+    // Writes the rows in added order (stand-in ids for rows without one).
+    void SaveInstallers(hvEmployeeArray& installers) const;
+    // Writes the rows into the installers the next stored appointment gets.
+    void SaveToAppointment() const;
+    bool HasInstallers() const { return !rows_.Rows().empty(); }
 
     // The rows anew from the default installers of the listed bays, in the
     // bays' order, without doubles by id or by name.
@@ -87,8 +89,5 @@ private:
     bool comboFilled_ = false;
     bool readOnly_ = false;
 };
-
-// Registers the frame as the installer select the sales windows create.
-void RegisterInstallerSelectFrame();
 
 } // namespace torvane

@@ -11,21 +11,10 @@ TTransactionEditorFactory& EditorFactory() {
     return factory;
 }
 
-std::function<ITransactionEditorServices*()>& EditorServices() {
-    static std::function<ITransactionEditorServices*()> services;
-    return services;
-}
-
 } // namespace
 
 void RegisterTransactionEditorFactory(TTransactionEditorFactory factory) { EditorFactory() = std::move(factory); }
 
 const TTransactionEditorFactory& TransactionEditorFactory() { return EditorFactory(); }
-
-void RegisterTransactionEditorServices(std::function<ITransactionEditorServices*()> services) {
-    EditorServices() = std::move(services);
-}
-
-ITransactionEditorServices* TransactionEditorServices() { return EditorServices() ? EditorServices()() : nullptr; }
 
 } // namespace torvane

@@ -1,10 +1,8 @@
 #pragma once
 // The transaction editor as the scheduling desk sees it. The editor itself
-// lives in the sales windows, which may not include the scheduling windows
-// (and the scheduling windows may not include them): it implements
-// ITransactionEditor and registers its factory here at start; the
-// scheduling windows register here what the editor needs of the scheduling
-// data module (ITransactionEditorServices). Both null until registered.
+// lives in the sales windows, which the scheduling windows may not include:
+// it implements ITransactionEditor and registers its factory here at start.
+// Empty until registered.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,8 +14,6 @@
 class QWidget;
 
 namespace torvane {
-
-class hvScheduledInstall5;
 
 // What the scheduling data module's launchers need of the editor: its
 // appointment mode, the header frame's transaction type and fill-ins, the
@@ -64,39 +60,5 @@ using TTransactionEditorFactory = std::function<std::unique_ptr<ITransactionEdit
 void RegisterTransactionEditorFactory(TTransactionEditorFactory factory);
 // Empty until registered.
 const TTransactionEditorFactory& TransactionEditorFactory();
-
-// What the editor asks of the scheduling data module.
-class ITransactionEditorServices {
-public:
-    virtual ~ITransactionEditorServices() = default;
-
-    virtual bool IsQuickBooksConfigured() = 0;
-    // Reads the bays, and the storage's resources from them, when the module
-    // holds none yet.
-    virtual void EnsureInstallBays(TSchedulerStorage& storage) = 0;
-    // The reschedule question for an appointment with a linked invoice
-    // (remembered in "RescheduleInvoice"); true: go on.
-    virtual bool ConfirmRescheduleInvoiced(const TSchedulerEvent& event) = 0;
-    // The installer question after a bay change ("ChangeInstallers");
-    // false: the user wants to adjust the installers.
-    virtual bool SkipInstallerAdjustment() = 0;
-    // The question about an appointment whose work order the package no
-    // longer holds; answers the dialog's result (mrNo: remove the link).
-    virtual int AskUnfoundWorkOrder() = 0;
-    // The appointment linked to a transaction (null when none), read afresh
-    // from the service when force is set; owned by the module.
-    virtual const hvScheduledInstall5* GetScheduledInstallForTransaction(const std::string& transactionId,
-                                                                         bool force) = 0;
-    // Whether the options allow invoicing a fully paid work order again.
-    virtual bool InvoicePaidWorkOrders() = 0;
-    // The check-schedule dialog on that span and bay (no bay:
-    // resourceId < 0); true and the chosen span and bay when it closed
-    // with OK.
-    virtual bool CheckSchedule(QWidget* parent, TDateTime& start, TDateTime& finish, std::int32_t& resourceId) = 0;
-};
-
-void RegisterTransactionEditorServices(std::function<ITransactionEditorServices*()> services);
-// Null while no scheduling module is registered.
-ITransactionEditorServices* TransactionEditorServices();
 
 } // namespace torvane

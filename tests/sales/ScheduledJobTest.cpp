@@ -15,7 +15,6 @@
 #include "remote/vehicles/hvVehicleList.h"
 #include "sales/fScheduledJob.h"
 #include "scheduling/core/AppointmentFields.h"
-#include "scheduling/core/InstallerSelect.h"
 #include "scheduling/core/JobFields.h"
 #include "scheduling/core/SchedulerStorage.h"
 #include "scheduling/dmScheduling.h"
@@ -95,7 +94,6 @@ protected:
         RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
             return std::make_unique<TVehicleKeepingModule>(owner);
         });
-        RegisterInstallerSelectFrame();
         data_ = std::make_unique<TApplicationData>(&ui_, TMainWindowServices{});
         hvVehicle2Array vehicles;
         for (const TVehicleRow& row : kVehicles)
@@ -105,7 +103,6 @@ protected:
     }
     void TearDown() override {
         data_.reset();
-        RegisterInstallerSelectFactory({});
         RegisterSchedulingDataFactory({});
         ShutDownServer();
     }
@@ -205,8 +202,7 @@ TEST_F(ScheduledJobTest, PageWithAVehicleAndInstallers) {
     TScheduledJobFrame frame(nullptr, &tree_);
     frame.MakeComboBox()->setCurrentIndex(1);
     frame.ColorEdit()->setText(QStringLiteral("Silver"));
-    ASSERT_NE(frame.InstallerSelect(), nullptr);
-    auto* installers = dynamic_cast<TInstallerSelectFrame*>(frame.InstallerSelect());
+    TInstallerSelectFrame* installers = frame.InstallerSelect();
     ASSERT_NE(installers, nullptr);
     hvBayInstallers bay;
     for (const char* name : {"Marcus Pell", "Dana Whitlock"}) {

@@ -34,7 +34,6 @@
 #include "sales/fTransactionEditor.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/core/AppointmentFields.h"
-#include "scheduling/core/InstallerSelect.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/dmScheduling.h"
@@ -58,7 +57,6 @@ protected:
     void SetUp() override {
         SalesPackageTest::SetUp();
         RegisterSchedulingEventEditor();
-        RegisterInstallerSelectFrame();
         recorder_ = std::make_unique<TTaskDialogRecorder>();
     }
     void TearDown() override {

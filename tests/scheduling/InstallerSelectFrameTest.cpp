@@ -15,7 +15,6 @@
 #include "sales/core/AccountingSession.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBLists.h"
-#include "scheduling/core/InstallerSelect.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fInstallerSelect.h"
 #include "tests/app/core/RecordingUi.h"
@@ -219,16 +218,6 @@ TEST_F(InstallerSelectModuleTest, EmployeesOfThePackageFillTheComboOnlyWhenConfi
     const TQBEmployeeList* employees = AccountingSession().GetEmployees();
     EXPECT_EQ(employees->GetItem(employees->GetCount() - 1)->Name, "Temp Helper");
     EXPECT_EQ(Saved(frame).back(), (std::pair<std::string, std::string>{"-2", "Temp Helper"}));
-}
-
-TEST_F(InstallerSelectModuleTest, TheSalesWindowsCreateTheFrameThroughTheFactory) {
-    RegisterInstallerSelectFrame();
-    QWidget host;
-    IInstallerSelect* select = CreateInstallerSelect(&host);
-    ASSERT_NE(select, nullptr);
-    EXPECT_EQ(select->SelectWidget()->parent(), &host);
-    EXPECT_FALSE(select->HasInstallers());
-    RegisterInstallerSelectFactory({});
 }
 
 } // namespace
