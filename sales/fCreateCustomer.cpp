@@ -28,6 +28,7 @@
 #include "sales/ListSelectFrame.h"
 #include "sales/SalesWindowSupport.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/Cents.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/uCustomerEditing.h"
 #include "sales/core/uQBConnection.h"
@@ -386,11 +387,11 @@ void TCreateCustomerForm::ShowCustomer(const TShownCustomer& shown) {
     billingAddressMemo_->setPlainText(Q(values.BillingAddress));
     shippingAddressMemo_->setPlainText(Q(values.ShippingAddress));
     balanceLabel_->setText(QStringLiteral("Balance"));
-    openingBalanceEdit_->setValue(shown.Balance);
+    openingBalanceEdit_->setValue(static_cast<double>(shown.Balance) / 100.0);
     asOfDateEdit_->setDate(QDate::currentDate());
     asOfDateEdit_->setEnabled(false);
     accountNumEdit_->setText(Q(values.AccountNumber));
-    creditLimitEdit_->setValue(values.CreditLimit);
+    creditLimitEdit_->setValue(static_cast<double>(values.CreditLimit) / 100.0);
     paymentMethodComboBox_->setEditText(Q(shown.PaymentMethodName));
     cardNumberEdit_->SetCardNumber(values.CreditCardNumber);
     cardNameEdit_->setText(Q(values.NameOnCard));
@@ -507,11 +508,11 @@ TCustomerValues TCreateCustomerForm::EnteredValues() {
     values.Email = S(emailEdit_->text());
     values.BillingAddress = S(billingAddressMemo_->toPlainText());
     values.ShippingAddress = S(shippingAddressMemo_->toPlainText());
-    values.OpeningBalance = openingBalanceEdit_->value();
+    values.OpeningBalance = CentsOf(openingBalanceEdit_->value());
     if (asOfDateEdit_->date() > asOfDateEdit_->minimumDate())
         values.OpeningBalanceDate = S(asOfDateEdit_->date().toString(QStringLiteral("yyyy-MM-dd")));
     values.AccountNumber = S(accountNumEdit_->text());
-    values.CreditLimit = creditLimitEdit_->value();
+    values.CreditLimit = CentsOf(creditLimitEdit_->value());
     // The number kept behind the mask (or just typed), never the masked text.
     cardNumberEdit_->Commit();
     values.CreditCardNumber = cardNumberEdit_->KeptCardNumber();

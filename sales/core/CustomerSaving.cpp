@@ -1,8 +1,7 @@
 #include "CustomerSaving.h"
 
-#include <cstdio>
-
 #include "sales/core/Cents.h"
+#include "sales/core/QBValues.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
@@ -32,13 +31,6 @@ std::string AggregateOfMemo(const std::string& memo) {
     TibqAddress address;
     StoreAddressMemo(memo, address);
     return address.Aggregate();
-}
-
-// "1234.50": the amount with two decimals.
-std::string TwoDecimals(double amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", amount);
-    return text;
 }
 
 // The preferred payment method's name in a CustomerRet; empty when the
@@ -97,7 +89,7 @@ TShownCustomer TCustomerSaver::Load(TQBConnection& connection, const std::string
     values.BillingAddress = MemoOfAggregate(kit.BillingAddress);
     values.ShippingAddress = MemoOfAggregate(kit.ShippingAddress);
     values.AccountNumber = kit.AccountNumber;
-    values.CreditLimit = kit.CreditLimit / 100.0;
+    values.CreditLimit = kit.CreditLimit;
     values.CreditCardNumber = kit.CreditCardNumber;
     values.CreditCardExpMonth = kit.CreditCardExpMonth;
     values.CreditCardExpYear = kit.CreditCardExpYear;
@@ -110,7 +102,7 @@ TShownCustomer TCustomerSaver::Load(TQBConnection& connection, const std::string
     values.SalesRepId = kit.SalesRepId;
     values.TaxCodeId = kit.TaxCodeId;
     values.TaxItemId = kit.TaxItemId;
-    shown.Balance = kit.Balance / 100.0;
+    shown.Balance = kit.Balance;
     shown.CustomerTypeName = kit.CustomerTypeName;
     shown.TermsName = kit.TermsName;
     shown.SalesRepName = kit.SalesRepName;
@@ -139,12 +131,12 @@ void TCustomerSaver::Fill(TQBConnection& connection, const TCustomerValues& valu
     kit.BillingAddress = AggregateOfMemo(values.BillingAddress);
     kit.ShippingAddress = AggregateOfMemo(values.ShippingAddress);
     if (isNew) {
-        kit.Config("OpeningBalance=" + TwoDecimals(values.OpeningBalance));
+        kit.Config("OpeningBalance=" + QBAmountText(values.OpeningBalance));
         if (!values.OpeningBalanceDate.empty())
             kit.Config("OpeningBalanceDate=" + values.OpeningBalanceDate);
     }
     kit.AccountNumber = values.AccountNumber;
-    kit.CreditLimit = CentsOf(values.CreditLimit);
+    kit.CreditLimit = values.CreditLimit;
     kit.CreditCardNumber = values.CreditCardNumber;
     kit.CreditCardExpMonth = values.CreditCardExpMonth;
     kit.CreditCardExpYear = FullExpiryYear(values.CreditCardExpYear);

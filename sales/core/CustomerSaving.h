@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "sales/core/Cents.h"
+
 namespace torvane {
 
 class ThvMessageDispatcher;
@@ -29,10 +31,10 @@ struct TCustomerValues {
     // The address memos' texts.
     std::string BillingAddress, ShippingAddress;
     // Sent for a new customer only; an empty date sends none ("yyyy-mm-dd").
-    double OpeningBalance = 0;
+    TCents OpeningBalance = 0;
     std::string OpeningBalanceDate;
     std::string AccountNumber;
-    double CreditLimit = 0;
+    TCents CreditLimit = 0;
     // The card number kept behind the mask, never the masked text.
     std::string CreditCardNumber;
     std::int32_t CreditCardExpMonth = 0;
@@ -50,7 +52,7 @@ struct TCustomerValues {
 struct TShownCustomer {
     // The reference ids are all set.
     TCustomerValues Values;
-    double Balance = 0;
+    TCents Balance = 0;
     std::string CustomerTypeName, TermsName, SalesRepName, TaxCodeName, TaxItemName, PriceLevelName, PaymentMethodName;
 };
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "sales/core/Cents.h"
 #include "sales/core/CustomerSaving.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqAddress.h"
@@ -56,8 +57,8 @@ protected:
         values.LastName = "Jones & Co";
         values.Phone = "5551234567";
         values.BillingAddress = "Jill Jones\n12 Elm Street";
-        values.CreditLimit = 1234.567;
-        values.OpeningBalance = 25.5;
+        values.CreditLimit = CentsOf(1234.567);
+        values.OpeningBalance = CentsOf(25.5);
         values.OpeningBalanceDate = "2026-03-01";
         values.CreditCardNumber = "4111111111111111";
         values.CreditCardExpMonth = 4;
@@ -161,8 +162,8 @@ TEST_F(BooksCustomerSaving, ACustomerReadBackShowsWhatWasSaved) {
     EXPECT_EQ(shown.Values.AltPhone, "555-765-4321");
     EXPECT_EQ(shown.Values.BillingAddress, "Jill Jones\n12 Elm Street");
     EXPECT_EQ(shown.Values.ShippingAddress, "Dock 4\nSpringfield");
-    EXPECT_DOUBLE_EQ(shown.Values.CreditLimit, 1234.57);
-    EXPECT_DOUBLE_EQ(shown.Balance, 25.5);
+    EXPECT_EQ(shown.Values.CreditLimit, 123457);
+    EXPECT_EQ(shown.Balance, 2550);
     EXPECT_EQ(shown.Values.CreditCardExpYear, 2009);
     EXPECT_EQ(shown.Values.SalesRepId, std::optional<std::string>("80000042-1262001302"));
     EXPECT_FALSE(shown.SalesRepName.empty());
@@ -184,7 +185,7 @@ TEST_F(BooksCustomerSaving, AnUpdateKeepsUnchosenReferencesAndSendsTheMethodAsIt
     changed.SalesRepId.reset();
     changed.TaxCodeId = "";
     changed.PaymentMethodId = kVisa;
-    changed.OpeningBalance = 99;
+    changed.OpeningBalance = 9900;
     local_->Package().ClearRequestLog();
     messages_.clear();
     saver.Save(Store(), changed);
