@@ -165,10 +165,21 @@ int MakePart(const QString& seedFolder, const QString& outFolder, const TPart& p
     }
 }
 
-// Starts one worker a core on the same folders and waits for all; fails when
-// any worker fails, after every worker has ended.
+// One worker a core, or fewer when $TORVANE_JOBS bounds the build's parallel
+// steps.
+int WorkerCount() {
+    int count = std::max(1, QThread::idealThreadCount());
+    bool isNumber = false;
+    const int jobs = qEnvironmentVariableIntValue("TORVANE_JOBS", &isNumber);
+    if (isNumber && jobs > 0)
+        count = std::min(count, jobs);
+    return count;
+}
+
+// Starts the workers on the same folders and waits for all; fails when any
+// worker fails, after every worker has ended.
 int MakeInWorkers(const QString& program, const QString& seedFolder, const QString& outFolder) {
-    const int count = std::max(1, QThread::idealThreadCount());
+    const int count = WorkerCount();
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int index = 0; index < count; ++index) {
         auto worker = std::make_unique<QProcess>();
