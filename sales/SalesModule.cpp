@@ -1,5 +1,7 @@
 #include "SalesModule.h"
 
+#include "app/kit/ErrorReport.h"
+#include "sales/AccountingErrorReport.h"
 #include "sales/MerchantTicketWindows.h"
 #include "sales/SalesForms.h"
 #include "sales/SalesViews.h"
@@ -36,6 +38,8 @@ public:
 } // namespace
 
 void RegisterSalesModule() {
+    static const bool describerRegistered = (RegisterErrorDescriber(DescribeAccountingError), true);
+    (void)describerRegistered;
     // The sales pages, frames and forms register here as they are built.
     RegisterSalesViews();
     RegisterMerchantTicketWindows();

@@ -1,5 +1,7 @@
 #include "ErrorReport.h"
 
+#include <vector>
+
 #include "platform/net/NetError.h"
 #include "platform/remoting/ROException.h"
 #include "platform/remoting/transport/ROChannel.h"
@@ -63,9 +65,19 @@ TErrorReport NetworkReport(const ENetError& error) {
     return report;
 }
 
+std::vector<TErrorDescriber>& Describers() {
+    static std::vector<TErrorDescriber> describers;
+    return describers;
+}
+
 } // namespace
 
+void RegisterErrorDescriber(TErrorDescriber describer) { Describers().push_back(std::move(describer)); }
+
 TErrorReport DescribeError(const std::exception& error) {
+    for (const TErrorDescriber& describer : Describers())
+        if (std::optional<TErrorReport> report = describer(error))
+            return *report;
     if (const auto* missing = dynamic_cast<const ENetFileNotFound*>(&error))
         return {missing->what(), "The file may have been removed from the server. If you need it, contact support.",
                 missing->Address() + "\n(HTTP status 404)"};

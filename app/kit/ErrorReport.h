@@ -6,6 +6,8 @@
 // other exception is a message the program meant for the user and is shown
 // as it stands.
 #include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace torvane {
@@ -17,5 +19,11 @@ struct TErrorReport {
 };
 
 TErrorReport DescribeError(const std::exception& error);
+
+// A feature's own errors told in plain words: a describer answers the errors
+// it knows and nothing for any other. DescribeError asks the registered ones
+// first, in the order they came; a feature registers its own at start.
+using TErrorDescriber = std::function<std::optional<TErrorReport>(const std::exception&)>;
+void RegisterErrorDescriber(TErrorDescriber describer);
 
 } // namespace torvane

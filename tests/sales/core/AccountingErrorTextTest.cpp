@@ -1,0 +1,64 @@
+// The accounting package's and the card service's failures read as plain
+// sentences: no status code, no address or library text in what the user
+// reads first; the kit's own text where it is already meant for the user.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sales/core/AccountingErrorText.h"
+#include "sales/core/ibqQBMSAuthorize.h"
+
+namespace torvane {
+namespace {
+
+bool HasDigit(const std::string& text) { return text.find_first_of("0123456789") != std::string::npos; }
+
+TEST(AccountingErrorText, EveryKnownFailureReadsWithoutItsCodeOrTheKitsTechnicalText) {
+    struct Case {
+        bool CardService;
+        int Code;
+        std::string KitText;
+        std::string Summary;
+    };
+    const std::vector<Case> cases = {
+        {false, qb_codes::kPackageUnreachable,
+         "The accounting package at 127.0.0.1:8472 cannot be reached: Couldn't connect to server",
+         "The accounting package could not be reached."},
+        {false, qb_codes::kCredentialsRefused, "The accounting package refused the user name or password of user \"x\".",
+         "The accounting package refused the user name or password."},
+        {false, qb_codes::kSecureConnectionFailed, "No trusted secure connection to the accounting package at h:1: x",
+         "No secure connection could be made to the accounting package."},
+        {false, qb_codes::kUnreadableAnswer, "The accounting package answered with HTTP status 500.",
+         "The accounting package's answer could not be understood."},
+        {false, qb_codes::kEditSequenceStale, "The edit sequence 1702 is out of date.",
+         "This record was changed in the accounting package after it was opened here."},
+        {true, qbms_codes::kCardDeclined, "The card was declined.", "The card was declined."},
+        {true, qb_codes::kPackageUnreachable,
+         "The merchant service at 127.0.0.1:8472 cannot be reached: Couldn't connect to server",
+         "The card service could not be reached."},
+        {true, qbms_codes::kConnectionTicketRefused, "The connection ticket was not issued by this service.",
+         "The card service did not accept this program's connection ticket."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.KitText);
+        const TAccountingErrorText text = c.CardService
+                                              ? AccountingErrorText(EibqQBMSAuthorize(c.Code, c.KitText))
+                                              : AccountingErrorText(EIBizQB(c.Code, c.KitText));
+        EXPECT_EQ(text.Summary, c.Summary);
+        EXPECT_FALSE(HasDigit(text.Summary));
+        EXPECT_FALSE(text.Advice.empty());
+        EXPECT_EQ(text.Advice.find("http"), std::string::npos) << text.Advice;
+    }
+}
+
+TEST(AccountingErrorText, ACodeWithoutASentenceOfItsOwnKeepsTheKitsTextWithoutTheCode) {
+    const EIBizQB error(qb_codes::kNameInUse, "The name \"Smith, Ann\" of the list element is already in use.");
+    ASSERT_EQ(std::string(error.what()).rfind("805", 0), 0u) << error.what();
+    const TAccountingErrorText text = AccountingErrorText(error);
+    EXPECT_EQ(text.Summary, "The name \"Smith, Ann\" of the list element is already in use.");
+    EXPECT_TRUE(text.Advice.empty());
+}
+
+} // namespace
+} // namespace torvane
