@@ -39,6 +39,9 @@ public:
     // and the host of its retailer page.
     static constexpr const char* kNPDFtpHost = "NPDFtpHost";
     static constexpr const char* kNPDRetailerHost = "NPDRetailerHost";
+    // A certificate file to trust for the FTP server's TLS, besides the
+    // system's (optional; a server with a certificate of its own).
+    static constexpr const char* kNPDFtpCAFile = "NPDFtpCAFile";
 
     // Parses "Key = Value" lines; "#" or ";" at the start of a line is a
     // comment. Raises EConfigError when the file cannot be read.

@@ -194,6 +194,7 @@ void TNPDReportForm::Submit() {
     SetProgressText(kUploading);
     TNetClient client;
     client.StallTimeoutSeconds = 60;
+    client.CAFile = TorvaneConfig::Current().GetOr(TorvaneConfig::kNPDFtpCAFile, std::string());
     // The progress dialog stays painted while the upload runs.
     client.OnProgress = [](const TNetProgress&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     UploadNPDReport(client, upload, npdId, text);

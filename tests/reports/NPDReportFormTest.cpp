@@ -118,11 +118,14 @@ protected:
     }
 
     // The FTP server the configuration names.
-    void StartFtp(bool refuseDelete = false) {
-        ftp_ = std::make_unique<TFtpStandIn>("npd-user", "npd-pass", refuseDelete);
+    // With tls the server speaks only FTP over TLS, and the configuration
+    // names its certificate.
+    void StartFtp(bool refuseDelete = false, bool tls = false) {
+        ftp_ = std::make_unique<TFtpStandIn>("npd-user", "npd-pass", refuseDelete, tls);
         const std::string config = Home().Path() + "npd-" + std::to_string(ftp_->Port()) + ".conf";
         std::ofstream(config) << ReadAll(Home().Path() + "torvane.conf") << "\nNPDFtpHost = 127.0.0.1:" << ftp_->Port()
-                              << "\nNPDRetailerHost = retail.example.test\n";
+                              << "\nNPDRetailerHost = retail.example.test\n"
+                              << (tls ? "NPDFtpCAFile = " + ftp_->CertificateFile() + "\n" : std::string());
         if (oldConfig_.empty() && std::getenv("TORVANE_CONFIG"))
             oldConfig_ = std::getenv("TORVANE_CONFIG");
         setenv("TORVANE_CONFIG", config.c_str(), 1);
@@ -145,9 +148,15 @@ protected:
 };
 
 TEST_F(NPDReportFormTest, TheReportArrivesZippedAndTheSubmissionIsRecorded) {
-    for (const bool refuseDelete : {false, true}) {
+    struct Server {
+        bool RefuseDelete;
+        bool Tls;
+    };
+    for (const Server server : {Server{false, false}, Server{true, false}, Server{false, true}}) {
+        const bool refuseDelete = server.RefuseDelete;
         SCOPED_TRACE(refuseDelete ? "deletion refused" : "deletion allowed");
-        StartFtp(refuseDelete);
+        SCOPED_TRACE(server.Tls ? "FTP over TLS" : "plain FTP");
+        StartFtp(refuseDelete, server.Tls);
         const std::string remote = ftp_->Root() + "data.in/SALE123.zip";
         std::ofstream(remote) << "last week's older report";
         ClearCalls();
@@ -186,6 +195,8 @@ TEST_F(NPDReportFormTest, TheReportArrivesZippedAndTheSubmissionIsRecorded) {
 
         const std::string log = ftp_->Log();
         EXPECT_LT(log.find("DELE SALE123.zip"), log.find("STOR SALE123.zip")) << log;
+        if (server.Tls)
+            EXPECT_LT(log.find("PROT P"), log.find("STOR SALE123.zip")) << log;
         EXPECT_EQ(Calls("MapIdsToNumbers"), 1);
         EXPECT_EQ(Calls("AddNPDSubmission"), 1);
 

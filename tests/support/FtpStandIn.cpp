@@ -24,12 +24,12 @@ namespace {
 
 std::string ScriptPath() {
     const char* source = std::getenv("TORVANE_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/support/ftp_standin.py";
+    return std::string(source ? source : ".") + "/tools/ftp_standin.py";
 }
 
 } // namespace
 
-TFtpStandIn::TFtpStandIn(const std::string& user, const std::string& password, bool refuseDelete) {
+TFtpStandIn::TFtpStandIn(const std::string& user, const std::string& password, bool refuseDelete, bool tls) {
     folder_ = MakeTempFolder("torvane-ftp-");
     const std::string& folder = folder_;
     root_ = folder + "root/";
@@ -48,6 +48,10 @@ TFtpStandIn::TFtpStandIn(const std::string& user, const std::string& password, b
                                      "--password",       password,     "--log",  log_};
     if (refuseDelete)
         args.push_back("--refuse-delete");
+    if (tls) {
+        certificate_ = folder + "tls/cert.pem";
+        args.insert(args.end(), {"--tls-cert", certificate_, "--tls-key", folder + "tls/key.pem"});
+    }
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
