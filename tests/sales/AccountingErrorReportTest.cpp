@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/kit/ErrorReport.h"
+#include "platform/net/NetError.h"
 #include "sales/AccountingErrorReport.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqTransport.h"
-#include "platform/net/NetError.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

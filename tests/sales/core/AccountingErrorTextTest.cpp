@@ -25,7 +25,8 @@ TEST(AccountingErrorText, EveryKnownFailureReadsWithoutItsCodeOrTheKitsTechnical
         {false, qb_codes::kPackageUnreachable,
          "The accounting package at 127.0.0.1:8472 cannot be reached: Couldn't connect to server",
          "The accounting package could not be reached."},
-        {false, qb_codes::kCredentialsRefused, "The accounting package refused the user name or password of user \"x\".",
+        {false, qb_codes::kCredentialsRefused,
+         "The accounting package refused the user name or password of user \"x\".",
          "The accounting package refused the user name or password."},
         {false, qb_codes::kSecureConnectionFailed, "No trusted secure connection to the accounting package at h:1: x",
          "No secure connection could be made to the accounting package."},
@@ -42,9 +43,8 @@ TEST(AccountingErrorText, EveryKnownFailureReadsWithoutItsCodeOrTheKitsTechnical
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.KitText);
-        const TAccountingErrorText text = c.CardService
-                                              ? AccountingErrorText(EibqQBMSAuthorize(c.Code, c.KitText))
-                                              : AccountingErrorText(EIBizQB(c.Code, c.KitText));
+        const TAccountingErrorText text = c.CardService ? AccountingErrorText(EibqQBMSAuthorize(c.Code, c.KitText))
+                                                        : AccountingErrorText(EIBizQB(c.Code, c.KitText));
         EXPECT_EQ(text.Summary, c.Summary);
         EXPECT_FALSE(HasDigit(text.Summary));
         EXPECT_FALSE(text.Advice.empty());
