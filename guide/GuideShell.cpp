@@ -3,19 +3,53 @@
 #include "GuideViews.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include "app/core/dmApplication.h"
 #include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
 #include "guide/ExternalSelect.h"
+#include "guide/core/hvVehicleFavorites.h"
 #include "guide/fAddFavorite.h"
+#include "utils/ExceptionChain.h"
+#include "utils/kbxStringFuncs.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 
 namespace {
 
 void AlwaysEnabled(TMainForm&, QAction& action) { action.setEnabled(true); }
+
+// The drop-down of the Favorites ribbon button, built each time it drops
+// down: the Favorites menu's commands and an entry per favourite vehicle,
+// which the Favorites menu then lists too.
+void FillFavoritesPopup(TMainForm& form, QMenu& popup) {
+    QMenu* favorites = form.FavoritesMenu();
+    popup.clear();
+    for (QAction* action : favorites->actions())
+        if (action->property("FavoriteEntry").toBool()) {
+            favorites->removeAction(action);
+            delete action;
+        }
+    if (ApplicationData) {
+        ThvVehicleFavoriteList* list = ApplicationData->GetFavorites();
+        for (std::int32_t i = 0; list && i < list->Count(); ++i) {
+            if (i == 0)
+                favorites->addSeparator()->setProperty("FavoriteEntry", true);
+            ThvVehicleFavorite* favorite = list->GetItem(i);
+            auto* action = new QAction(Q(DoubleAmpersands(favorite->Name())), favorites);
+            action->setIcon(form.ImageIcon(kHistoryImage));
+            action->setData(favorite->VehicleId());
+            action->setProperty("FavoriteEntry", true);
+            const std::int32_t id = favorite->VehicleId();
+            QObject::connect(action, &QAction::triggered, favorites, Guarded([id] { SelectVehicleFromCommand(id); }));
+            favorites->addAction(action);
+        }
+    }
+    popup.addActions(favorites->actions());
+}
 
 // The favourites: the Favorites menu and the Favorites ribbon group of the
 // Installation tab.
@@ -38,17 +72,14 @@ void ContributeFavoriteCommands() {
     ContributeRibbonItem({"Favorites", {"AddFavoriteAction"}, TRibbonButtonSize::Small, 10});
     ContributeRibbonItem(
         {"Favorites", {"OrganizeFavoritesAction"}, TRibbonButtonSize::Small, 20, false, "FavoritesPopup"});
-}
-
-// The vehicle bar's commands (Go is attached by the bar) and the Select
-// Vehicle ribbon group that holds its lists.
-void ContributeVehicleSelectCommands() {
-    ContributeCommand(
-        WebPageCommand({"QuickSearchAction", "Quick Search", "", -1, "Vehicle Select", false, false, 400, "",
-                        [](TMainForm& form) { form.PostMessage(WM_SHOWVEHICLEBAR); }, AlwaysEnabled}));
-    ContributeCommand(WebPageCommand({"DisplayInfoAction", "Go", "", 42, "Vehicle Select", false, false, 410}));
-    ContributeRibbonGroup({"InstallationTab", "Select Vehicle", 10,
-                           [](TMainForm& form, TRibbonGroup& group) { form.BuildVehicleSelectRibbonGroup(group); }});
+    ContributeShellHook({"FavoritesPopup", TShellStep::WindowBuilt, 0, [](TMainForm& form) {
+                             auto* popup = form.findChild<QMenu*>("FavoritesPopup", Qt::FindDirectChildrenOnly);
+                             if (!popup)
+                                 return;
+                             TMainForm* window = &form;
+                             QObject::connect(popup, &QMenu::aboutToShow, popup,
+                                              Guarded([window, popup] { FillFavoritesPopup(*window, *popup); }));
+                         }});
 }
 
 } // namespace
@@ -96,10 +127,10 @@ void ContributeGuideToShell() {
     ContributeShellHook({"NavigationRights", TShellStep::RightsApplied, 0,
                          [](TMainForm& form) { form.FindAction("InstallsAction")->setVisible(true); }});
     ContributeFavoriteCommands();
-    ContributeVehicleSelectCommands();
-    // Requests of other programs to select a vehicle.
+    // Requests of other programs to select a vehicle, served once the
+    // command line's vehicles were shown.
     ContributeShellHook(
-        {"ExternalSelect", TShellStep::StartedUp, 0, [](TMainForm& form) { StartExternalSelect(form); }});
+        {"ExternalSelect", TShellStep::StartedUp, 10, [](TMainForm& form) { StartExternalSelect(form); }});
 }
 
 } // namespace torvane

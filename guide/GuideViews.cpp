@@ -2,7 +2,6 @@
 
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
-#include "app/shell/fVehicleBar.h"
 #include "guide/DownloadDialog.h"
 #include "guide/fBrowse.h"
 #include "guide/fInfo.h"
@@ -27,7 +26,7 @@ void RegisterGuideViews() {
     RegisterDocumentPathsWindowHost();
     ContributeGuideToShell();
     ContributeGuideSelectionListener();
-    ContributeVehicleBarListener();
+    ContributeVehicleBar();
 }
 
 } // namespace torvane

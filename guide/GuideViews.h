@@ -7,6 +7,9 @@ namespace torvane {
 void RegisterGuideViews();
 // Its pages, navigation groups, commands and their places in the shell.
 void ContributeGuideToShell();
+// The vehicle bar's commands, places, steps and listener
+// (guide/VehicleBarShell.cpp).
+void ContributeVehicleBar();
 // How its views follow the vehicle selection (app/core/VehicleSelectionListeners.h).
 void ContributeGuideSelectionListener();
 

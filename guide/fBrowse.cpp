@@ -23,7 +23,6 @@
 #include "app/kit/PrintSystem.h"
 #include "app/kit/ReportLink.h"
 #include "app/shell/ShellServices.h"
-#include "app/shell/fVehicleBar.h"
 #include "guide/VehicleBrowseModel.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/users/hvSessionManager.h"

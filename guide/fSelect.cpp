@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/ApplicationListener.h"
+#include "app/core/VehicleMessages.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/LookAndFeel.h"
@@ -14,7 +15,6 @@
 #include "app/kit/WatermarkPictures.h"
 #include "app/shell/ShellServices.h"
 #include "app/shell/fMain.h"
-#include "app/shell/fVehicleBar.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "utils/CountScope.h"

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/shell/VehicleChoice.h"
 #include "app/shell/fBase.h"
+#include "guide/VehicleChoice.h"
 
 class QComboBox;
 class QLabel;

@@ -21,6 +21,7 @@
 #include "app/shell/fBase.h"
 
 class QAction;
+class QToolBar;
 
 namespace torvane {
 
@@ -129,11 +130,13 @@ struct TMenuItemContribution {
 };
 
 // A docked tool bar (shown when the ribbon is not); its buttons are the
-// menu items contributed under its Name.
+// menu items contributed under its Name, after what Build put on it (the
+// controls of a bar that holds more than commands).
 struct TToolBarContribution {
     std::string Name{};    // object name ("SalesBar")
     std::string Caption{}; // "Sales and Scheduling"
     int Order = 0;
+    std::function<void(TMainForm& form, QToolBar& bar)> Build{};
 };
 
 // The steps of the main window a feature joins.
@@ -143,10 +146,15 @@ enum class TShellStep {
     TitlesSet,       // the titles are known: captions that follow them
     LayoutApplied,   // the ribbon layout is in use: places in the navigation bar
     RightsApplied,   // the user's rights are known: which commands show
+    BeforeHomePage,  // the window is placed, the home page comes next: what
+                     // the features' bars show is filled
     PostStart,       // the first activation's message: after the defaults-restored
                      // message, before the post-start checks
-    StartedUp,       // the start-up completed (after the command line's vehicles):
+    StartedUp,       // the start-up completed: the command line's vehicles,
                      // what serves other programs
+    ShuttingDown,    // the window is being freed: what listens to the
+                     // application data module stops, before pages and
+                     // controls go
 };
 
 struct TShellHookContribution {

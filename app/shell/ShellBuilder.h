@@ -29,13 +29,11 @@ public:
     static void BuildStatusBars(TMainForm& form);
     static void BuildDockedBars(TMainForm& form);
 
-    // The shell's own ribbon groups with controls beside their commands.
+    // The shell's own ribbon group with controls beside its commands.
     static void BuildNavigationRibbonGroup(TMainForm& form, TRibbonGroup& group);
-    static void BuildVehicleSelectRibbonGroup(TMainForm& form, TRibbonGroup& group);
 
 private:
     static void BuildApplicationMenu(TMainForm& form);
-    static void BuildVehicleLists(TMainForm& form);
     static void BuildRibbonGroup(TMainForm& form, QWidget& tab, const TRibbonGroupContribution& group);
     // The window's drop-down menu of that object name, made on first use.
     static QMenu* PopupMenu(TMainForm& form, const std::string& name);

@@ -1,7 +1,6 @@
 #include "ShellBuilder.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
-#include <algorithm>
 
 #include "app/kit/RibbonGroup.h"
 #include "app/shell/Modules.h"
@@ -25,16 +23,6 @@
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
-
-namespace {
-
-// The design width of a vehicle list, or more when the window's font needs
-// it for the longer entries of the sample data (body types, chassis).
-int VehicleListWidth(const TMainForm& form) {
-    return std::max(100, form.fontMetrics().horizontalAdvance("REGULAR CAB PICKUP") + 30);
-}
-
-} // namespace
 
 void TShellBuilder::BuildActions(TMainForm& form) {
     for (const TCommandContribution& command : ContributedCommands()) {
@@ -120,8 +108,6 @@ void TShellBuilder::BuildMenus(TMainForm& form) {
     form.FBackPopup->setObjectName("BackPopup");
     form.FForwardPopup = new QMenu(&form);
     form.FForwardPopup->setObjectName("ForwardPopup");
-    form.FFavoritesPopup = new QMenu(&form);
-    form.FFavoritesPopup->setObjectName("FavoritesPopup");
 
     form.FEditPopup = new QMenu(&form);
     form.FEditPopup->setObjectName("EditPopup");
@@ -232,38 +218,12 @@ void TShellBuilder::BuildApplicationMenu(TMainForm& form) {
     QObject::connect(form.FApplicationMenu, &QMenu::aboutToShow, &form, Guarded([&form] { form.UpdateActions(); }));
 }
 
-void TShellBuilder::BuildVehicleLists(TMainForm& form) {
-    struct TList {
-        const char* Name;
-        const char* Caption;
-        const char* Hint;
-    };
-    static const TList lists[] = {
-        {"MakeEditItem", "Make:", "Vehicle make"},
-        {"ModelEditItem", "Model:", "Vehicle model"},
-        {"YearEditItem", "Year:", "Vehicle year"},
-        {"BodyTypeEditItem", "Body Type:", "Body type"},
-        {"TrimLevelEditItem", "Trim Level:", "Vehicle trim level"},
-        {"ChassisEditItem", "Chassis:", "Chassis:"},
-    };
-    for (const TList& list : lists) {
-        auto* combo = new QComboBox(&form);
-        combo->setObjectName(list.Name);
-        combo->setToolTip(list.Hint);
-        combo->setProperty("Caption", list.Caption);
-        combo->setFixedWidth(VehicleListWidth(form));
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        form.FVehicleLists.push_back(combo);
-    }
-}
-
 void TShellBuilder::BuildRibbon(TMainForm& form) {
     form.FRibbon = new QTabWidget(&form);
     form.FRibbon->setObjectName("Ribbon");
     form.FRibbon->setDocumentMode(true);
     form.FRibbon->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     BuildApplicationMenu(form);
-    BuildVehicleLists(form);
 
     form.FApplicationButton = new QToolButton(form.FRibbon);
     form.FApplicationButton->setObjectName("ApplicationButton");
@@ -397,27 +357,6 @@ void TShellBuilder::BuildNavigationRibbonGroup(TMainForm& form, TRibbonGroup& na
     navigation.AddLarge(action("RefreshAction"));
 }
 
-void TShellBuilder::BuildVehicleSelectRibbonGroup(TMainForm& form, TRibbonGroup& select) {
-    for (std::size_t i = 0; i < form.FVehicleLists.size(); ++i) {
-        if (i == 3)
-            select.AddGroupSeparator();
-        auto* cell = new QWidget;
-        auto* row = new QHBoxLayout(cell);
-        row->setContentsMargins(0, 1, 2, 1);
-        row->setSpacing(3);
-        auto* caption = new QLabel(form.FVehicleLists[i]->property("Caption").toString(), cell);
-        caption->setFixedWidth(caption->fontMetrics().horizontalAdvance("Trim Level:") + 6);
-        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(caption);
-        form.FVehicleLists[i]->setParent(cell);
-        row->addWidget(form.FVehicleLists[i]);
-        cell->setObjectName(form.FVehicleLists[i]->objectName() + "Cell");
-        select.AddControl(cell);
-    }
-    select.AddGroupSeparator();
-    select.AddLarge(form.FindAction("DisplayInfoAction"));
-}
-
 void TShellBuilder::BuildDockedBars(TMainForm& form) {
     form.FStandardBar = new QToolBar("Standard", &form);
     form.FStandardBar->setObjectName("StandardBar");
@@ -426,36 +365,11 @@ void TShellBuilder::BuildDockedBars(TMainForm& form) {
                                    form.FindAction("PrintAction")});
     form.addToolBar(Qt::TopToolBarArea, form.FStandardBar);
 
-    // The same lists as the ribbon's: one set of entries and one choice.
-    form.FVehicleSelectBar = new QToolBar("Vehicle Selection", &form);
-    form.FVehicleSelectBar->setObjectName("VehicleSelectBar");
-    for (QComboBox* ribbonList : form.FVehicleLists) {
-        auto* list = new QComboBox(form.FVehicleSelectBar);
-        list->setObjectName(ribbonList->objectName() + "Docked");
-        list->setModel(ribbonList->model());
-        list->setFixedWidth(VehicleListWidth(form));
-        list->setToolTip(ribbonList->toolTip());
-        form.FVehicleSelectBar->addWidget(
-            new QLabel(ribbonList->property("Caption").toString(), form.FVehicleSelectBar));
-        form.FVehicleSelectBar->addWidget(list);
-        QObject::connect(ribbonList, &QComboBox::currentIndexChanged, list, [list](int index) {
-            if (list->currentIndex() != index)
-                list->setCurrentIndex(index);
-        });
-        QObject::connect(list, &QComboBox::currentIndexChanged, ribbonList, [ribbonList](int index) {
-            if (ribbonList->currentIndex() != index)
-                ribbonList->setCurrentIndex(index);
-        });
-        form.FDockedVehicleLists.push_back(list);
-    }
-    form.FVehicleSelectBar->addSeparator();
-    if (QAction* go = form.FindAction("DisplayInfoAction"))
-        form.FVehicleSelectBar->addAction(go);
-    form.addToolBar(Qt::TopToolBarArea, form.FVehicleSelectBar);
-
     for (const TToolBarContribution& contributed : ContributedToolBars()) {
         auto* bar = new QToolBar(Q(contributed.Caption), &form);
         bar->setObjectName(Q(contributed.Name));
+        if (contributed.Build)
+            contributed.Build(form, *bar);
         for (const TMenuItemContribution& item : ContributedMenuItems(contributed.Name))
             if (QAction* action = form.FindAction(item.Action))
                 bar->addAction(action);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -53,7 +52,6 @@
 #include "platform/SysUtils.h"
 #include "remote/users/hvSessionManager.h"
 #include "utils/ExceptionChain.h"
-#include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
@@ -189,11 +187,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         hook.Run(*this);
     AssignImages();
 
-    FReceiver = std::make_unique<ThvMessageReceiver>();
-    FReceiver->OnMessage = [this](std::int32_t code, void* data, ThvMessageReceiver*) {
-        HandleDispatcherMessage(code, data);
-    };
-
     // The idle loop's command updates.
     auto* idle = new QTimer(this);
     idle->setObjectName("ActionUpdateTimer");
@@ -226,6 +219,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
     FDestroying = true;
     disconnect(FFocusConnection);
+    // What the features hold of the window stops listening first.
+    try {
+        RunShellHooks(TShellStep::ShuttingDown);
+    } catch (...) {
+    }
     FormDestroy();
     // The widgets (frames included) go before the data module they use.
     delete takeCentralWidget();
@@ -266,15 +264,6 @@ QAction* TMainForm::FindAction(const std::string& name) const {
 
 void TMainForm::BuildNavigationRibbonGroup(TRibbonGroup& group) {
     TShellBuilder::BuildNavigationRibbonGroup(*this, group);
-}
-
-void TMainForm::BuildVehicleSelectRibbonGroup(TRibbonGroup& group) {
-    TShellBuilder::BuildVehicleSelectRibbonGroup(*this, group);
-}
-
-QComboBox* TMainForm::VehicleBarList(TVehicleBarList list) const {
-    const auto index = static_cast<std::size_t>(list);
-    return index < FVehicleLists.size() ? FVehicleLists[index] : nullptr;
 }
 
 int TMainForm::TranslatePanelWidth() const {
@@ -422,7 +411,6 @@ bool TMainForm::FormCreate() {
         return false;
     }
 
-    FReceiver->AddDispatcher(FApplicationData->GetMessageDispatcher());
     FShowMainForm = true;
     SplashStatus("Loading settings...", 65);
 
@@ -459,8 +447,8 @@ bool TMainForm::FormCreate() {
         favorites->RebuildTree();
     DeleteStaleFtpLogs();
 
-    SplashStatus("Preparing vehicle lookup...", 90);
-    FillMakeCombo();
+    SplashStatus(nullptr, 90);
+    RunShellHooks(TShellStep::BeforeHomePage);
 
     SplashStatus("Preparing home page...", 100);
     // The hidden window's home page is built while what is left of the
@@ -477,7 +465,6 @@ bool TMainForm::FormCreate() {
         }
         SplashStatus(nullptr, 100);
     }
-    HandleShowVehicleSwitch();
     RunShellHooks(TShellStep::StartedUp);
 
     FStartupComplete = true;
@@ -580,8 +567,7 @@ void TMainForm::UseRibbonLayout() {
     FPageControl->tabBar()->hide();
     FRibbonStatusBar->show();
     FStatusBar->hide();
-    for (QToolBar* bar : {FStandardBar, FVehicleSelectBar})
-        bar->hide();
+    FStandardBar->hide();
     for (QToolBar* bar : FFeatureBars)
         bar->hide();
     for (auto& [caption, group] : FRibbonGroups)
@@ -701,10 +687,6 @@ void TMainForm::FormDestroy() {
         } catch (...) {
         }
     }
-    // 3 to 5: the ribbon, the receiver, the button lists.
-    if (FReceiver && ApplicationData)
-        FReceiver->RemoveDispatcher(ApplicationData->GetMessageDispatcher());
-    FReceiver.reset();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

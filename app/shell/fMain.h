@@ -41,7 +41,6 @@
 #include "app/shell/fBase.h"
 
 class QAction;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -67,9 +66,6 @@ class TPanelHeader;
 class TRibbonGroup;
 class TToolbarLayout;
 class TTranslateFrame;
-class ThvMessageReceiver;
-class TVehicleBar;
-class hvVehicle2;
 
 // The window messages of the program.
 inline constexpr int WM_POSTSTART = 0x800;
@@ -79,13 +75,10 @@ inline constexpr int WM_UACDISABLED = 0x803;
 inline constexpr int WM_AUTOLOGINFAILED = 0x804;
 inline constexpr int WM_ITEMINUSE = 0x805;
 inline constexpr int WM_REFRESHSCHEDULERSTORAGE = 0x806;
-// WM_OFFLINE (0x807) is posted by the application core: app/core/AppMessages.h.
-inline constexpr int WM_SHOWVEHICLEBAR = 0x808;
+// WM_OFFLINE (0x807) is posted by the application core: app/core/AppMessages.h;
+// WM_SHOWVEHICLEBAR (0x808) is the vehicle bar's: guide/fVehicleBar.h.
 inline constexpr int WM_REFITGROUPS = 0x809;
 inline constexpr int WM_SELECTVEHICLE = 0x814;
-
-// The six lists of the vehicle selection bar, top level first.
-enum class TVehicleBarList { Make, Model, Year, BodyType, TrimLevel, Chassis };
 
 class TMainForm : public QMainWindow, public IMainWindowBars, public IShellServices {
     Q_OBJECT
@@ -206,49 +199,19 @@ public:
     int NavigationBarWidth() const;
     void SetNavigationBarWidth(int width);
 
-    // --- vehicle selection bar (its lists are filled by the vehicle
-    // selection's own code)
-    QComboBox* VehicleBarList(TVehicleBarList list) const;
-    QToolBar* VehicleSelectBar() const { return FVehicleSelectBar; }
-    bool FillingVehicleBar() const { return FFillingVehicleBar; }
-    void SetFillingVehicleBar(bool filling) { FFillingVehicleBar = filling; }
-    // Start-up step: the Make list (fVehicleBar.cpp).
-    void FillMakeCombo();
-    // Start-up step: the "/ShowVehicle" switch.
-    void HandleShowVehicleSwitch();
-    // The receiver's handler on the application's dispatcher: 10 shows the
-    // vehicle in the bar, 11 refreshes the models of the chosen make.
-    void HandleDispatcherMessage(std::int32_t code, void* argument);
-    // The bar's logic (created on first use); the operations below are its.
-    TVehicleBar* VehicleBar();
-    void FillModelCombo();
-    void FillYearCombo();
-    void FillBodyTypeCombo();
-    void FillTrimCombo();
-    void FillChassisCombo();
-    bool IsBarVehicleComplete();
-    void BroadcastBarVehicle();
-    void ShowVehicleInBar(hvVehicle2& vehicle);
-    void UpdateOptionalCombos();
-    void RepaintVehicleBars();
-    void ShowVehicleParameter(int index);
-    ThvMessageReceiver* Receiver() const { return FReceiver.get(); }
-
     // --- ribbon, menus and bars
     QTabWidget* RibbonTabs() const { return FRibbon; }
     TRibbonGroup* RibbonGroup(const std::string& name) const;
     // Hides a ribbon group with its separator while it is taken away.
     void SetRibbonGroupTakenAway(const std::string& caption, bool takenAway);
-    // The shell's own ribbon groups with controls beside their commands
+    // The shell's own ribbon group with controls beside its commands
     // (built by the shell builder).
     void BuildNavigationRibbonGroup(TRibbonGroup& group);
-    void BuildVehicleSelectRibbonGroup(TRibbonGroup& group);
     QMenu* ApplicationMenu() const { return FApplicationMenu; }
     QMenu* AppearanceMenu() const { return FAppearanceMenu; }
     QMenu* GoToMenu() const { return FGoToMenu; }
     QMenu* BackPopup() const { return FBackPopup; }
     QMenu* ForwardPopup() const { return FForwardPopup; }
-    QMenu* FavoritesPopup() const { return FFavoritesPopup; }
     QMenu* FavoritesMenu() const { return FFavoritesMenu; }
     QMenu* EditPopup() const override { return FEditPopup; }
     // The recent vehicles pane of the application menu.
@@ -357,7 +320,6 @@ private:
     QMenu* FContactUsMenu = nullptr;
     QMenu* FBackPopup = nullptr;
     QMenu* FForwardPopup = nullptr;
-    QMenu* FFavoritesPopup = nullptr;
     QMenu* FFavoritesMenu = nullptr;
     QMenu* FEditPopup = nullptr;
     QFrame* FHolderPanel = nullptr;
@@ -377,12 +339,8 @@ private:
     QStatusBar* FStatusBar = nullptr;
     QLabel* FStatusText = nullptr;
     QToolBar* FStandardBar = nullptr;
-    QToolBar* FVehicleSelectBar = nullptr;
     // The features' docked bars.
     std::vector<QToolBar*> FFeatureBars;
-    std::vector<QComboBox*> FVehicleLists;
-    TVehicleBar* FVehicleBar = nullptr;
-    std::vector<QComboBox*> FDockedVehicleLists;
 
     // Navigation groups: page widget per name, in design order.
     struct TGroup {
@@ -411,11 +369,9 @@ private:
     bool FStartupComplete = false;
     bool FShowMainForm = false;
     bool FDestroying = false;
-    bool FFillingVehicleBar = false;
     bool FHolderPanelHeader = false;
     std::string FRibbonColorScheme = "Blue";
     std::uint32_t FLastRefitTick = 0;
-    std::unique_ptr<ThvMessageReceiver> FReceiver;
     TFormSaver* FFormSaver = nullptr;
     TTranslateFrame* FTranslateFrame = nullptr;
     std::unique_ptr<TLookAndFeel> FLookAndFeel;

@@ -33,7 +33,6 @@
 #include "app/shell/fMain.h"
 #include "app/shell/fUpdatedData.h"
 #include "app/updates/fUpdates.h"
-#include "guide/core/hvVehicleFavorites.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "remote/users/hvSessionManager.h"
@@ -279,7 +278,6 @@ void RegisterMenus(TMainForm& form) {
     Popup(form.BackPopup(), [window] { BackPopupPopup(*window); });
     Popup(form.ForwardPopup(), [window] { ForwardPopupPopup(*window); });
     Popup(form.GoToMenu(), [window] { GoToSubItemPopup(*window); });
-    Popup(form.FavoritesPopup(), [window] { FavoritesPopupPopup(*window); });
     Popup(form.ApplicationMenu(), [window] { ApplicationMenuPopup(*window); });
     QObject::connect(form.RecentVehiclesPane(), &QListWidget::itemClicked, &form,
                      Guarded([window](QListWidgetItem* item) {
@@ -457,33 +455,6 @@ void GoToSubItemPopup(TMainForm& form) {
         entry->setCheckable(true);
         menu->addAction(entry);
     }
-}
-
-void FavoritesPopupPopup(TMainForm& form) {
-    QMenu* popup = form.FavoritesPopup();
-    QMenu* favorites = form.FavoritesMenu();
-    popup->clear();
-    for (QAction* action : favorites->actions())
-        if (action->property("FavoriteEntry").toBool()) {
-            favorites->removeAction(action);
-            delete action;
-        }
-    if (ApplicationData) {
-        ThvVehicleFavoriteList* list = ApplicationData->GetFavorites();
-        for (std::int32_t i = 0; list && i < list->Count(); ++i) {
-            if (i == 0)
-                favorites->addSeparator()->setProperty("FavoriteEntry", true);
-            ThvVehicleFavorite* favorite = list->GetItem(i);
-            auto* action = new QAction(Q(DoubleAmpersands(favorite->Name())), favorites);
-            action->setIcon(form.ImageIcon(kHistoryImage));
-            action->setData(favorite->VehicleId());
-            action->setProperty("FavoriteEntry", true);
-            const std::int32_t id = favorite->VehicleId();
-            QObject::connect(action, &QAction::triggered, favorites, Guarded([id] { SelectVehicleFromCommand(id); }));
-            favorites->addAction(action);
-        }
-    }
-    popup->addActions(favorites->actions());
 }
 
 void ApplicationMenuPopup(TMainForm& form) {

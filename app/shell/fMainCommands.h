@@ -127,7 +127,6 @@ std::string SupportMailAddress(const std::string& address, const std::string& su
 void BackPopupPopup(TMainForm& form);
 void ForwardPopupPopup(TMainForm& form);
 void GoToSubItemPopup(TMainForm& form);
-void FavoritesPopupPopup(TMainForm& form);
 void ApplicationMenuPopup(TMainForm& form);
 // A click on the k-th item of the recent vehicles pane.
 void ApplicationMenuExtraPaneItemClick(TMainForm& form, int index);
@@ -153,7 +152,6 @@ std::string LoadedVehicleDescription();
 // post-start checks.
 void HandlePostStart(TMainForm& form);
 void HandleOffline(TMainForm& form);
-void HandleShowVehicleBar(TMainForm& form);
 void HandleRefitGroups(TMainForm& form, std::intptr_t frame);
 void HandleSelectVehicle(TMainForm& form, std::intptr_t wParam, std::intptr_t lParam);
 // Attaches the handlers above to the window's messages.

@@ -4,10 +4,7 @@
 #include "fMainCommands.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -18,7 +15,6 @@
 #include "app/core/PostStartRound.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/ExceptionHandlers.h"
-#include "app/kit/RibbonGroup.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
@@ -163,28 +159,6 @@ void HandleOffline(TMainForm& form) {
     ShowWinInet2Dialog(form);
 }
 
-void HandleShowVehicleBar(TMainForm& form) {
-    QComboBox* make = nullptr;
-    if (form.RibbonVisible()) {
-        // The ribbon holds the selection bar as its "Select Vehicle" group.
-        if (TRibbonGroup* group = form.RibbonGroup("Select Vehicle")) {
-            for (QWidget* tab = group->parentWidget(); tab; tab = tab->parentWidget()) {
-                const int index = form.RibbonTabs()->indexOf(tab);
-                if (index >= 0) {
-                    form.RibbonTabs()->setCurrentIndex(index);
-                    break;
-                }
-            }
-        }
-        make = form.VehicleBarList(TVehicleBarList::Make);
-    } else {
-        form.VehicleSelectBar()->show();
-        make = form.VehicleSelectBar()->findChild<QComboBox*>("MakeEditItemDocked");
-    }
-    if (make && make->isEnabled())
-        make->setFocus(Qt::ShortcutFocusReason);
-}
-
 void HandleRefitGroups(TMainForm& form, std::intptr_t frameParam) {
     auto* schedule = dynamic_cast<TRefitSchedule*>(form.findChild<QObject*>(TRefitSchedule::kName));
     if (!schedule)
@@ -219,7 +193,6 @@ void RegisterMainMessages(TMainForm& form) {
     };
     on(WM_POSTSTART, [window](std::intptr_t, std::intptr_t) { HandlePostStart(*window); });
     on(WM_OFFLINE, [window](std::intptr_t, std::intptr_t) { HandleOffline(*window); });
-    on(WM_SHOWVEHICLEBAR, [window](std::intptr_t, std::intptr_t) { HandleShowVehicleBar(*window); });
     on(WM_REFITGROUPS, [window](std::intptr_t w, std::intptr_t) { HandleRefitGroups(*window, w); });
     on(WM_SELECTVEHICLE, [window](std::intptr_t w, std::intptr_t l) { HandleSelectVehicle(*window, w, l); });
 }

@@ -17,7 +17,6 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/PrintSystem.h"
 #include "app/shell/fBase.h"
-#include "guide/core/hvVehicleFavorites.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/WidgetShot.h"
@@ -322,22 +321,6 @@ TEST_F(CommandsTest, TheBackForwardAndGoToMenusShowTheHistoryAroundTheCurrentVeh
     EXPECT_EQ(ApplicationData->CurrentVehicleId(), kVehicleB);
     EXPECT_EQ(history->Count(), 15);
     EXPECT_TRUE(errors_.empty()) << errors_.front();
-}
-
-TEST_F(CommandsTest, TheFavouritesDropDownListsEveryFavouriteLiterally) {
-    ASSERT_TRUE(StartMainWindow());
-    ThvVehicleFavoriteList* favorites = ApplicationData->GetFavorites();
-    ThvVehicleFavorite* favorite = favorites->Add();
-    favorite->SetName("Mike & Sons Van");
-    favorite->SetVehicleId(kVehicleB);
-    for (int round = 0; round < 2; ++round) {
-        Popup(form_->FavoritesPopup());
-        EXPECT_EQ(
-            Captions(form_->FavoritesPopup(), false),
-            (std::vector<std::string>{"&Add to Favorites...", "&Organize Favorites...", "|", "Mike && Sons Van"}));
-    }
-    form_->FavoritesPopup()->actions().back()->trigger();
-    EXPECT_EQ(ApplicationData->CurrentVehicleId(), kVehicleB);
 }
 
 TEST_F(CommandsTest, RecentVehiclesAppearNewestFirstAndAClickSelectsTheOneShown) {

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
-#include <QTabWidget>
 
 #include "CommandsFixture.h"
 #include "app/core/dmApplication.h"
@@ -130,19 +128,6 @@ TEST_F(MessagesTest, AppointmentAndStorageMessagesReachTheSchedulingModule) {
     form_->PostMessage(WM_APPOINTMENTCHANGED, 78);
     ProcessEvents();
     EXPECT_TRUE(scheduling_->Calls.empty());
-}
-
-TEST_F(MessagesTest, QuickSearchShowsTheSelectionBarWithTheFocusInTheMakeList) {
-    ASSERT_TRUE(StartMainWindow());
-    ASSERT_TRUE(ShowAndActivate(*form_));
-    ASSERT_EQ(form_->RibbonTabs()->currentWidget()->objectName(), "HomeTab");
-    ASSERT_TRUE(form_->ExecuteAction("QuickSearchAction"));
-    ProcessEvents();
-    EXPECT_EQ(form_->RibbonTabs()->currentWidget()->objectName(), "InstallationTab");
-    QComboBox* make = form_->VehicleBarList(TVehicleBarList::Make);
-    if (make->isEnabled()) {
-        EXPECT_TRUE(WaitFor([make] { return make->hasFocus(); }, 2000));
-    }
 }
 
 TEST_F(MessagesTest, PostStartWorkRestoresDefaultsMessageThenPromptThenChecks) {

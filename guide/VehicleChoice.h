@@ -11,7 +11,9 @@ class ThvBodyType;
 class ThvTrim;
 class ThvChassis;
 class ThvMessageReceiver;
-enum class TVehicleBarList;
+
+// The six lists of a picker, top level first.
+enum class TVehicleBarList { Make, Model, Year, BodyType, TrimLevel, Chassis };
 
 class TVehicleChoice {
 public:

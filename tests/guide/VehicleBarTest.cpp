@@ -1,7 +1,8 @@
 // The vehicle selection bar in the main window against the stand-in server:
 // the cascade from make to chassis, the announcement, Go, vehicles selected
 // elsewhere, the optional lists, message 11, the "/ShowVehicle" switch, a new
-// connection and a picture of the window with a selected vehicle.
+// connection, Quick Search and a picture of the window with a selected
+// vehicle.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,19 +11,24 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-#include "SelectionFixture.h"
+#include "app/core/VehicleMessages.h"
 #include "app/core/VehicleSelectionListeners.h"
-#include "app/shell/fVehicleBar.h"
+#include "app/core/dmApplication.h"
+#include "app/shell/fMain.h"
+#include "guide/fVehicleBar.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
+#include "tests/app/support/AppWindowFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/hvMessageDispatcher.h"
 
 namespace torvane::test {
 namespace {
 
-class VehicleBarTest : public SelectionFixture {
+class VehicleBarTest : public AppWindowFixture {
 protected:
+    VehicleBarTest() : AppWindowFixture("torvane-vehicle-bar-server-") {}
+
     void StartWithReceiver(const std::vector<std::string>& parameters = {}) {
         ASSERT_TRUE(StartMainWindow(parameters));
         receiver_.OnMessage = [this](std::int32_t msg, void* arg, ThvMessageReceiver*) {
@@ -33,10 +39,11 @@ protected:
     }
     void TearDown() override {
         receiver_.OnMessage = nullptr;
-        SelectionFixture::TearDown();
+        AppWindowFixture::TearDown();
     }
 
-    QComboBox* List(TVehicleBarList list) { return form_->VehicleBarList(list); }
+    TVehicleBar& VehicleBar() { return TVehicleBar::Of(*form_); }
+    QComboBox* List(TVehicleBarList list) { return VehicleBar().List(list); }
     std::string Text(TVehicleBarList list) { return List(list)->currentText().toStdString(); }
     std::vector<std::string> Entries(TVehicleBarList list) {
         std::vector<std::string> entries;
@@ -72,7 +79,7 @@ TEST_F(VehicleBarTest, ChoosingDownToChassisAnnouncesAndGoLoadsOnce) {
     for (TVehicleBarList list : {TVehicleBarList::Make, TVehicleBarList::Model, TVehicleBarList::Year,
                                  TVehicleBarList::BodyType, TVehicleBarList::TrimLevel, TVehicleBarList::Chassis})
         EXPECT_GT(List(list)->count(), 0);
-    EXPECT_TRUE(form_->IsBarVehicleComplete());
+    EXPECT_TRUE(VehicleBar().IsBarVehicleComplete());
     ClearCalls();
 
     // From another make, so every level changes.
@@ -112,7 +119,7 @@ TEST_F(VehicleBarTest, VehicleSelectedElsewhereIsShownWithoutAnnouncement) {
     ApplicationData->SelectVehicle(917);
     EXPECT_EQ(Bar(), (std::vector<std::string>{"FORD", "MUSTANG", "2012", "COUPE", "GT", "LEFT HAND DRIVE"}));
     EXPECT_EQ(announced_, std::vector<std::int32_t>{917});
-    EXPECT_FALSE(form_->FillingVehicleBar());
+    EXPECT_FALSE(VehicleBar().Filling());
 
     // Right-hand drive, and the optional lists.
     ApplicationData->SelectVehicle(4367);
@@ -128,13 +135,13 @@ TEST_F(VehicleBarTest, VehicleSelectedElsewhereIsShownWithoutAnnouncement) {
     EXPECT_FALSE(Shown(TVehicleBarList::Chassis));
     EXPECT_EQ(Shown(TVehicleBarList::TrimLevel), List(TVehicleBarList::TrimLevel)->count() >= 2);
     // The docked toolbar's lists show the same choice.
-    auto* dockedModel = form_->VehicleSelectBar()->findChild<QComboBox*>("ModelEditItemDocked");
+    auto* dockedModel = VehicleBar().DockedBar()->findChild<QComboBox*>("ModelEditItemDocked");
     ASSERT_NE(dockedModel, nullptr);
     EXPECT_EQ(dockedModel->currentText().toStdString(), "F150");
 
     // Message 11 for the chosen make refills its models without an announcement.
     announced_.clear();
-    form_->HandleDispatcherMessage(11, form_->VehicleBar()->ChosenMake());
+    ApplicationData->GetMessageDispatcher()->Broadcast(kMsgMakeVehiclesLoaded, VehicleBar().ChosenMake(), nullptr);
     EXPECT_TRUE(announced_.empty());
     EXPECT_EQ(Text(TVehicleBarList::Make), "FORD");
     EXPECT_GT(List(TVehicleBarList::Model)->count(), 1);
@@ -154,7 +161,7 @@ TEST_F(VehicleBarTest, AServerStoppedMidSelectionLeavesTheBarWholeAndTheSameChoi
     ASSERT_TRUE(WaitFor([this] { return !dialogs_->Shown().empty(); }));
     // The bar shows the last complete choice again, and Go still means it.
     EXPECT_EQ(Bar(), before);
-    EXPECT_TRUE(form_->IsBarVehicleComplete());
+    EXPECT_TRUE(VehicleBar().IsBarVehicleComplete());
     EXPECT_TRUE(announced_.empty());
     EXPECT_EQ(ApplicationData->GetSelectedVehicle()->VehicleID, 409);
     // A short sentence and what to do; the transport's own text under Details.
@@ -172,7 +179,7 @@ TEST_F(VehicleBarTest, AServerStoppedMidSelectionLeavesTheBarWholeAndTheSameChoi
     Pick(TVehicleBarList::Make, "NISSAN");
     EXPECT_EQ(Text(TVehicleBarList::Make), "NISSAN");
     EXPECT_FALSE(Entries(TVehicleBarList::Model).empty());
-    EXPECT_TRUE(form_->IsBarVehicleComplete());
+    EXPECT_TRUE(VehicleBar().IsBarVehicleComplete());
     ASSERT_FALSE(announced_.empty());
     EXPECT_EQ(ApplicationData->GetSelectedVehicle()->VehicleID, announced_.back());
     EXPECT_EQ(dialogs_->Shown().size(), 1u);
@@ -206,12 +213,12 @@ TEST_F(VehicleBarTest, ShowVehicleSwitch) {
     };
     for (const TCase& c : cases) {
         SetCommandLineParameters(c.Parameters);
-        form_->HandleShowVehicleSwitch();
+        VehicleBar().HandleShowVehicleSwitch();
         EXPECT_EQ(ApplicationData->CurrentVehicleId(), c.Expected) << c.Parameters.size() << " " << c.Parameters[0];
     }
     EXPECT_TRUE(dialogs_->Shown().empty());
     SetCommandLineParameters({"/ShowVehicle", "55555", "1"});
-    form_->HandleShowVehicleSwitch();
+    VehicleBar().HandleShowVehicleSwitch();
     EXPECT_EQ(ApplicationData->CurrentVehicleId(), 6666);
     const auto contents = dialogs_->Contents();
     EXPECT_NE(std::find(contents.begin(), contents.end(), "The specified vehicle was not found."), contents.end());
@@ -226,7 +233,35 @@ TEST_F(VehicleBarTest, ANewConnectionFillsAnEmptyMakeListOnly) {
     List(TVehicleBarList::Make)->clear();
     TellVehicleSelectionListeners(&TVehicleSelectionListener::Reconnected);
     EXPECT_GT(List(TVehicleBarList::Make)->count(), 0);
-    EXPECT_TRUE(form_->IsBarVehicleComplete());
+    EXPECT_TRUE(VehicleBar().IsBarVehicleComplete());
+}
+
+TEST_F(VehicleBarTest, QuickSearchShowsTheBarWithTheFocusInTheMakeList) {
+    ASSERT_TRUE(StartMainWindow());
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    // With the ribbon: the tab of the Select Vehicle group.
+    ASSERT_EQ(form_->RibbonTabs()->currentWidget()->objectName(), "HomeTab");
+    ASSERT_TRUE(form_->ExecuteAction("QuickSearchAction"));
+    QApplication::processEvents();
+    EXPECT_EQ(form_->RibbonTabs()->currentWidget()->objectName(), "InstallationTab");
+    QComboBox* make = List(TVehicleBarList::Make);
+    if (make->isEnabled()) {
+        EXPECT_TRUE(WaitFor([make] { return make->hasFocus(); }, 2000));
+    }
+
+    // Without it: the docked bar, shown.
+    form_->RibbonTabs()->hide();
+    QToolBar* docked = VehicleBar().DockedBar();
+    ASSERT_NE(docked, nullptr);
+    ASSERT_TRUE(docked->isHidden());
+    form_->PostMessage(WM_SHOWVEHICLEBAR);
+    QApplication::processEvents();
+    EXPECT_FALSE(docked->isHidden());
+    auto* dockedMake = docked->findChild<QComboBox*>("MakeEditItemDocked");
+    ASSERT_NE(dockedMake, nullptr);
+    if (dockedMake->isEnabled()) {
+        EXPECT_TRUE(WaitFor([dockedMake] { return dockedMake->hasFocus(); }, 2000));
+    }
 }
 
 TEST_F(VehicleBarTest, PictureOfTheMainWindowWithASelectedVehicle) {

@@ -2,12 +2,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <functional>
 
-#include "app/core/VehicleSelectionListeners.h"
+#include "app/core/ApplicationListener.h"
+#include "app/core/VehicleMessages.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/AppHelp.h"
 #include "app/kit/RibbonGroup.h"
 #include "app/shell/fMain.h"
 #include "platform/SysUtils.h"
@@ -23,16 +27,24 @@ namespace torvane {
 
 namespace {
 
-// FFillingVehicleBar of the window for a scope, restored also on failure.
-struct TFillingScope {
-    explicit TFillingScope(TMainForm& form) : form_(form), previous_(form.FillingVehicleBar()) {
-        form_.SetFillingVehicleBar(true);
-    }
-    ~TFillingScope() { form_.SetFillingVehicleBar(previous_); }
-    TFillingScope(const TFillingScope&) = delete;
-    TFillingScope& operator=(const TFillingScope&) = delete;
-    TMainForm& form_;
-    bool previous_;
+// The design width of a list, or more when the window's font needs it for
+// the longer entries of the sample data (body types, chassis).
+int ListWidth(const QWidget& window) {
+    return std::max(100, window.fontMetrics().horizontalAdvance("REGULAR CAB PICKUP") + 30);
+}
+
+struct TListLook {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+};
+constexpr TListLook kListLooks[] = {
+    {"MakeEditItem", "Make:", "Vehicle make"},
+    {"ModelEditItem", "Model:", "Vehicle model"},
+    {"YearEditItem", "Year:", "Vehicle year"},
+    {"BodyTypeEditItem", "Body Type:", "Body type"},
+    {"TrimLevelEditItem", "Trim Level:", "Vehicle trim level"},
+    {"ChassisEditItem", "Chassis:", "Chassis:"},
 };
 
 constexpr TVehicleBarList kLevels[] = {TVehicleBarList::Make,     TVehicleBarList::Model,     TVehicleBarList::Year,
@@ -101,12 +113,30 @@ std::int32_t ParameterNumber(const std::string& text) {
 
 } // namespace
 
+TVehicleBar& TVehicleBar::Of(TMainForm& form) {
+    if (auto* bar = form.findChild<TVehicleBar*>(QString(), Qt::FindDirectChildrenOnly))
+        return *bar;
+    return *new TVehicleBar(form);
+}
+
+TVehicleBar* TVehicleBar::OfMainWindow() {
+    QWidget* window = MainWindowWidget();
+    return window ? window->findChild<TVehicleBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 TVehicleBar::TVehicleBar(TMainForm& form) : QObject(&form), form_(form) {
     setObjectName(QStringLiteral("VehicleBar"));
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        auto* list = new QComboBox(&form);
+        list->setObjectName(kListLooks[i].Name);
+        list->setToolTip(kListLooks[i].Hint);
+        list->setProperty("Caption", kListLooks[i].Caption);
+        list->setFixedWidth(ListWidth(form));
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lists_[i] = list;
+    }
     for (TVehicleBarList level : kLevels) {
         QComboBox* list = List(level);
-        if (!list)
-            continue;
         list->setEditable(false);
         connect(list, &QComboBox::currentIndexChanged, this, [this, level](int index) {
             if (setting_ != 0)
@@ -133,7 +163,58 @@ TVehicleBar::TVehicleBar(TMainForm& form) : QObject(&form), form_(form) {
 
 TVehicleBar::~TVehicleBar() = default;
 
-QComboBox* TVehicleBar::List(TVehicleBarList list) const { return form_.VehicleBarList(list); }
+QComboBox* TVehicleBar::List(TVehicleBarList list) const {
+    const auto index = static_cast<std::size_t>(list);
+    return index < lists_.size() ? lists_[index] : nullptr;
+}
+
+void TVehicleBar::FillDockedBar(QToolBar& bar) {
+    docked_ = &bar;
+    // The same entries and one choice: each copy shows the ribbon list's
+    // model and follows its index both ways. Each side takes the other's
+    // index as it is when the signal arrives: the bar's own handler may have
+    // moved it again before this connection (made after it) runs.
+    for (QComboBox* ribbonList : lists_) {
+        auto* list = new QComboBox(&bar);
+        list->setObjectName(ribbonList->objectName() + "Docked");
+        list->setModel(ribbonList->model());
+        list->setFixedWidth(ListWidth(form_));
+        list->setToolTip(ribbonList->toolTip());
+        bar.addWidget(new QLabel(ribbonList->property("Caption").toString(), &bar));
+        bar.addWidget(list);
+        connect(ribbonList, &QComboBox::currentIndexChanged, list, [list, ribbonList] {
+            if (list->currentIndex() != ribbonList->currentIndex())
+                list->setCurrentIndex(ribbonList->currentIndex());
+        });
+        connect(list, &QComboBox::currentIndexChanged, ribbonList, [list, ribbonList] {
+            if (ribbonList->currentIndex() != list->currentIndex())
+                ribbonList->setCurrentIndex(list->currentIndex());
+        });
+    }
+    bar.addSeparator();
+    if (QAction* go = form_.FindAction("DisplayInfoAction"))
+        bar.addAction(go);
+}
+
+void TVehicleBar::Listen() {
+    ListenToApplication(
+        receiver_, [this](std::int32_t code, void* argument, ThvMessageReceiver*) { MessageReceived(code, argument); });
+}
+
+void TVehicleBar::StopListening() {
+    receiver_.OnMessage = nullptr;
+    for (ThvMessageDispatcher* dispatcher : std::vector<ThvMessageDispatcher*>(receiver_.Dispatchers()))
+        receiver_.RemoveDispatcher(dispatcher);
+}
+
+void TVehicleBar::MessageReceived(std::int32_t code, void* argument) {
+    if (!argument)
+        return;
+    if (code == kMsgVehicleSelected)
+        ShowVehicleInBar(*static_cast<hvVehicle2*>(argument));
+    else if (code == kMsgMakeVehiclesLoaded)
+        MakeVehiclesLoaded(static_cast<ThvMake*>(argument));
+}
 
 void* TVehicleBar::ChosenNode(TVehicleBarList list) const {
     QComboBox* combo = List(list);
@@ -333,14 +414,14 @@ bool TVehicleBar::IsBarVehicleComplete() const {
 }
 
 void TVehicleBar::BroadcastBarVehicle() {
-    if (!IsBarVehicleComplete() || form_.FillingVehicleBar() || !ApplicationData)
+    if (!IsBarVehicleComplete() || Filling() || !ApplicationData)
         return;
-    SelectChosenVehicle(form_.Receiver());
+    SelectChosenVehicle(&receiver_);
 }
 
 void TVehicleBar::ShowVehicleInBar(hvVehicle2& vehicle) {
     Guarded([&] {
-        const TFillingScope filling(form_);
+        const TCountScope filling(filling_);
         const TLockUpdateScope lock;
         ChooseText(TVehicleBarList::Make, vehicle.GetMake()->Make);
         ChooseText(TVehicleBarList::Model, vehicle.GetModel()->Model);
@@ -359,7 +440,7 @@ void TVehicleBar::MakeVehiclesLoaded(ThvMake* make) {
     // below the make point at nodes that are gone: a failure leaves those
     // levels empty rather than as they were.
     try {
-        const TFillingScope filling(form_);
+        const TCountScope filling(filling_);
         FillModelCombo();
     } catch (...) {
         TBarState state = SaveState();
@@ -382,7 +463,7 @@ void TVehicleBar::SetOptionalVisible(TVehicleBarList level, bool visible) {
     if (QWidget* cell = list->parentWidget(); cell && cell->objectName() == list->objectName() + "Cell")
         cell->setVisible(visible);
     // The toolbar's copy and the caption before it.
-    if (QToolBar* bar = form_.VehicleSelectBar()) {
+    if (QToolBar* bar = docked_) {
         const QList<QAction*> actions = bar->actions();
         for (qsizetype i = 0; i < actions.size(); ++i) {
             QWidget* widget = bar->widgetForAction(actions[i]);
@@ -404,7 +485,7 @@ void TVehicleBar::RepaintVehicleBars() {
     std::vector<QWidget*> bars;
     if (TRibbonGroup* group = form_.RibbonGroup("Select Vehicle"))
         bars.push_back(group);
-    if (QToolBar* bar = form_.VehicleSelectBar())
+    if (QToolBar* bar = docked_)
         bars.push_back(bar);
     for (QWidget* bar : bars)
         if (bar->isVisible())
@@ -444,49 +525,6 @@ void TVehicleBar::ShowVehicleParameter(int index) {
 void TVehicleBar::DisplayInfoActionExecute() {
     if (ApplicationData)
         ApplicationData->SelectVehicle(ApplicationData->GetSelectedVehicle()->VehicleID);
-}
-
-void ContributeVehicleBarListener() {
-    TVehicleSelectionListener listener;
-    listener.Name = "VehicleBar";
-    listener.Reconnected = [] {
-        if (!MainForm)
-            return;
-        if (QComboBox* makes = MainForm->VehicleBarList(TVehicleBarList::Make); makes && makes->count() == 0)
-            MainForm->FillMakeCombo();
-    };
-    ContributeVehicleSelectionListener(std::move(listener));
-}
-
-// --- the main window's operations of the bar --------------------------------------------------
-
-TVehicleBar* TMainForm::VehicleBar() {
-    if (!FVehicleBar)
-        FVehicleBar = new TVehicleBar(*this);
-    return FVehicleBar;
-}
-
-void TMainForm::FillMakeCombo() { VehicleBar()->FillMakeCombo(); }
-void TMainForm::FillModelCombo() { VehicleBar()->FillModelCombo(); }
-void TMainForm::FillYearCombo() { VehicleBar()->FillYearCombo(); }
-void TMainForm::FillBodyTypeCombo() { VehicleBar()->FillBodyTypeCombo(); }
-void TMainForm::FillTrimCombo() { VehicleBar()->FillTrimCombo(); }
-void TMainForm::FillChassisCombo() { VehicleBar()->FillChassisCombo(); }
-bool TMainForm::IsBarVehicleComplete() { return VehicleBar()->IsBarVehicleComplete(); }
-void TMainForm::BroadcastBarVehicle() { VehicleBar()->BroadcastBarVehicle(); }
-void TMainForm::ShowVehicleInBar(hvVehicle2& vehicle) { VehicleBar()->ShowVehicleInBar(vehicle); }
-void TMainForm::UpdateOptionalCombos() { VehicleBar()->UpdateOptionalCombos(); }
-void TMainForm::RepaintVehicleBars() { VehicleBar()->RepaintVehicleBars(); }
-void TMainForm::HandleShowVehicleSwitch() { VehicleBar()->HandleShowVehicleSwitch(); }
-void TMainForm::ShowVehicleParameter(int index) { VehicleBar()->ShowVehicleParameter(index); }
-
-void TMainForm::HandleDispatcherMessage(std::int32_t code, void* argument) {
-    if (FDestroying || !argument)
-        return;
-    if (code == kMsgVehicleSelected)
-        VehicleBar()->ShowVehicleInBar(*static_cast<hvVehicle2*>(argument));
-    else if (code == kMsgMakeVehiclesLoaded)
-        VehicleBar()->MakeVehiclesLoaded(static_cast<ThvMake*>(argument));
 }
 
 } // namespace torvane

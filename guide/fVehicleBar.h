@@ -1,17 +1,19 @@
 #pragma once
-// TVehicleBar: the vehicle selection bar of the main window: the six lists
-// Make, Model, Year, Body Type, Trim Level and Chassis (one set of entries
-// shown in the ribbon's "Select Vehicle" group and on the docked "Vehicle
-// Selection" toolbar) and the Go command.
+// TVehicleBar: the vehicle guide's selection bar in the main window: the six
+// lists Make, Model, Year, Body Type, Trim Level and Chassis (one set of
+// entries shown in the ribbon's "Select Vehicle" group and on the docked
+// "Vehicle Selection" toolbar) and the Go command. The guide contributes both
+// places to the shell (guide/VehicleBarShell.cpp); the bar makes its lists
+// when the first of them is built and lives as long as the window.
 //
 // Each list is filled from the application data module's vehicle tree, whose
 // levels load themselves from the vehicle service the first time they are
 // needed; every entry carries its tree node. Choosing an entry refills the
 // lists below it down to the chassis, each set to its first entry. A
 // complete choice is announced on the dispatcher (kMsgVehicleSelected, the
-// window's own receiver as sender, so the window does not hear itself); a
-// vehicle selected elsewhere arrives as the same message and is shown without a
-// new announcement. The bar never loads a vehicle's content: Go does, by
+// bar's own receiver as sender, so the bar does not hear itself); a vehicle
+// selected elsewhere arrives as the same message and is shown without a new
+// announcement. The bar never loads a vehicle's content: Go does, by
 // selecting the chosen vehicle.
 //
 // A load that fails (the server stopped, the session ended) leaves the bar
@@ -27,26 +29,48 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/VehicleMessages.h"
-#include "app/shell/VehicleChoice.h"
+#include "guide/VehicleChoice.h"
+#include "utils/hvMessageDispatcher.h"
 
 class QComboBox;
+class QToolBar;
 
 namespace torvane {
 
 class TMainForm;
 class hvVehicle2;
 
-// The bar follows a new connection: an empty Make list is filled
-// (app/core/VehicleSelectionListeners.h).
-void ContributeVehicleBarListener();
+// Quick Search's window message: the bar comes to the front with the focus
+// in its Make list.
+inline constexpr int WM_SHOWVEHICLEBAR = 0x808;
 
 class TVehicleBar : public QObject, public TVehicleChoice {
     Q_OBJECT
 public:
-    // Connects to the window's six lists and attaches the Go command.
+    // The window's bar, made with its lists on first use.
+    static TVehicleBar& Of(TMainForm& form);
+    // The main window's bar; null without a main window or before its
+    // ribbon was built.
+    static TVehicleBar* OfMainWindow();
+
+    // Makes the six lists (placed by the ribbon's group) and attaches the
+    // Go command.
     explicit TVehicleBar(TMainForm& form);
     ~TVehicleBar() override;
+
+    // The list of the ribbon (the docked bar's copy shares its entries).
+    QComboBox* List(TVehicleBarList list) const;
+    // The docked "Vehicle Selection" toolbar; null until it is built.
+    QToolBar* DockedBar() const { return docked_; }
+    // Puts a copy of each list, with its caption, and Go on the docked bar.
+    void FillDockedBar(QToolBar& bar);
+    // A vehicle is being shown in the bar: its changes announce nothing.
+    bool Filling() const { return filling_ > 0; }
+
+    // Follows the vehicle messages of the application data module, once it
+    // exists; StopListening before the window lets go of its lists.
+    void Listen();
+    void StopListening();
 
     // The Make list from the tree's makes (loaded with their first branch
     // when the tree is empty), the first make chosen.
@@ -82,8 +106,8 @@ public:
     void DisplayInfoActionExecute();
 
 private:
-    QComboBox* List(TVehicleBarList list) const;
     void* ChosenNode(TVehicleBarList list) const override;
+    void MessageReceived(std::int32_t code, void* argument);
     void FillMakeList();
     void FillLevel(TVehicleBarList list);
     // The list's choice changed (user or program): the level below follows.
@@ -112,6 +136,10 @@ private:
     void UserChose(TVehicleBarList list);
 
     TMainForm& form_;
+    std::array<QComboBox*, 6> lists_{};
+    QToolBar* docked_ = nullptr;
+    ThvMessageReceiver receiver_;
+    int filling_ = 0;
     int setting_ = 0;
     TBarState lastGood_;
     // The change the index signal handled, so the activation that follows

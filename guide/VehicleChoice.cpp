@@ -2,9 +2,8 @@
 
 #include <memory>
 
+#include "app/core/VehicleMessages.h"
 #include "app/core/dmApplication.h"
-#include "app/shell/fMain.h"
-#include "app/shell/fVehicleBar.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicleList.h"
 #include "utils/hvMessageDispatcher.h"
