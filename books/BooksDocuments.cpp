@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "books/BooksChanges.h"
 #include "books/BooksColumns.h"
@@ -70,9 +71,10 @@ void SetDocumentColumn(TServerDatabase& company, const std::string& txnId, const
     update.Bind(2, txnId).Execute();
 }
 
-// Writes the header elements the node holds (the customer apart).
+// Writes the header elements the node holds (the customer apart; on an add
+// the number too, which the new row already holds).
 void ApplyHeader(TServerDatabase& company, const pugi::xml_node& node, const std::string& txnId,
-                 const std::string& request) {
+                 const std::string& request, bool add) {
     for (const TRefColumn& ref : kHeaderRefs)
         if (const pugi::xml_node element = node.child(ref.Element)) {
             const std::string id = ReferencedId(company, element, ref.Table, ref.NameColumn, request);
@@ -80,7 +82,8 @@ void ApplyHeader(TServerDatabase& company, const pugi::xml_node& node, const std
         }
     for (const TColumn& text : kHeaderTexts)
         if (const pugi::xml_node element = node.child(text.Element))
-            SetDocumentColumn(company, txnId, text.Column, Text(element));
+            if (!add || std::string_view(text.Element) != "RefNumber")
+                SetDocumentColumn(company, txnId, text.Column, Text(element));
     for (const TColumn& date : kHeaderDates)
         if (const pugi::xml_node element = node.child(date.Element)) {
             if (Text(element).empty() && std::string(date.Column) == "ship_date")
@@ -232,6 +235,11 @@ void AnswerAdd(const TDocKind& kind, TServerDatabase& company, const pugi::xml_n
     }
     const std::int64_t number = NextCounter(company, "txn_number");
     const std::string txnId = NewId(company, "txn_id", number);
+    // The number the request names, else the next of the document kind's
+    // counter; an empty one names none.
+    std::string refNumber = Text(add.child("RefNumber"));
+    if (refNumber.empty())
+        refNumber = std::to_string(NextCounter(company, type));
     TSqlStatement insert = company.Prepare(
         "INSERT INTO txns (txn_id, txn_type, txn_number, ref_number, txn_date, customer_list_id, class_list_id, "
         "terms_list_id, sales_rep_list_id, item_sales_tax_list_id, customer_sales_tax_code_list_id, time_created, "
@@ -239,10 +247,10 @@ void AnswerAdd(const TDocKind& kind, TServerDatabase& company, const pugi::xml_n
         "(SELECT class_list_id FROM txns WHERE txn_id = ?6), c.terms_list_id, c.sales_rep_list_id, "
         "c.item_sales_tax_list_id, c.sales_tax_code_list_id, strftime('%Y-%m-%dT%H:%M:%S', 'now', 'localtime'), "
         "strftime('%Y-%m-%dT%H:%M:%S', 'now', 'localtime'), ?7 FROM customers c WHERE c.list_id = ?5");
-    insert.Bind(1, txnId).Bind(2, type).Bind(3, number).Bind(4, std::to_string(NextCounter(company, type)));
+    insert.Bind(1, txnId).Bind(2, type).Bind(3, number).Bind(4, refNumber);
     insert.Bind(5, customer).Bind(6, source).Bind(7, FirstEditSequence());
     insert.Execute();
-    ApplyHeader(company, add, txnId, name);
+    ApplyHeader(company, add, txnId, name, true);
     if (HasLines(add, kind, true)) {
         InsertLines(company, add, kind, true, txnId, name);
     } else if (!source.empty()) {
@@ -298,7 +306,7 @@ void AnswerMod(const TDocKind& kind, TServerDatabase& company, const pugi::xml_n
         customer = RequiredCustomer(company, ref, name);
         SetDocumentColumn(company, txnId, "customer_list_id", customer);
     }
-    ApplyHeader(company, mod, txnId, name);
+    ApplyHeader(company, mod, txnId, name, false);
     if (HasLines(mod, kind, false)) {
         TSqlStatement clear = company.Prepare("DELETE FROM txn_lines WHERE txn_id = ?1");
         clear.Bind(1, txnId).Execute();

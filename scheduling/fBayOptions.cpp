@@ -164,8 +164,7 @@ void TBayOptions::FillGrid() {
         picture->setData(row.Picture, PictureRole);
         picture->setData(BayPicture(row.Picture), Qt::DecorationRole);
         picture->setFlags(editable);
-        auto* technicians = new QStandardItem(
-            Q(BayInstallerNames(FindBayInstallers(installers_, &SchedulingData->GetBayInstallers(), index))));
+        auto* technicians = new QStandardItem(Q(TechnicianNames(index)));
         technicians->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         model_->appendRow({label, caption, picture, technicians});
         // The cell's ellipsis button, at its right edge over the names.
@@ -205,22 +204,25 @@ void TBayOptions::BaysSpinEditPropertiesChange() {
     FillGrid();
 }
 
-void TBayOptions::InstallersColumnPropertiesButtonClick(int bay) {
+void TBayOptions::InstallersColumnPropertiesButtonClick(int row) {
     if (!mayChangeBays_)
         return;
-    hvBayInstallers* record = FindBayInstallers(installers_, &SchedulingData->GetBayInstallers(), bay);
+    hvBayInstallers* record = FindBayInstallers(installers_, &SchedulingData->GetBayInstallers(), rows_.BayId(row));
     hvEmployeeArray chosen;
     if (AskDefaultInstallers(record, chosen))
-        SetBayInstallers(bay, chosen);
+        SetBayInstallers(row, chosen);
+}
+
+std::string TBayOptions::TechnicianNames(int row) {
+    return BayInstallerNames(FindBayInstallers(installers_, &SchedulingData->GetBayInstallers(), rows_.BayId(row)));
 }
 
 void TBayOptions::LimitCheckBoxClick() { baysPerPageEdit_->setEnabled(limitCheckBox_->isChecked()); }
 
-void TBayOptions::SetBayInstallers(int bay, const hvEmployeeArray& installers) {
-    SetBayInstallerRecord(installers_, bay, installers);
-    if (bay >= 0 && bay < model_->rowCount())
-        model_->item(bay, InstallersColumn)
-            ->setText(Q(BayInstallerNames(FindBayInstallers(installers_, &SchedulingData->GetBayInstallers(), bay))));
+void TBayOptions::SetBayInstallers(int row, const hvEmployeeArray& installers) {
+    SetBayInstallerRecord(installers_, rows_.BayId(row), installers);
+    if (row < model_->rowCount())
+        model_->item(row, InstallersColumn)->setText(Q(TechnicianNames(row)));
 }
 
 bool TBayOptions::SaveOptions() {

@@ -33,9 +33,9 @@ public:
 
     void BaysSpinEditPropertiesChange();
     void LimitCheckBoxClick();
-    // The technicians cell's ellipsis button: the bay's default technicians
-    // in their dialog; OK rewrites them in the working copy.
-    void InstallersColumnPropertiesButtonClick(int bay);
+    // The technicians cell's ellipsis button: the default technicians of the
+    // row's bay in their dialog; OK rewrites them in the working copy.
+    void InstallersColumnPropertiesButtonClick(int row);
 
     // The dialog of a bay's default technicians: starts from the bay's
     // record (null: none) and answers on OK the technicians chosen in
@@ -46,8 +46,9 @@ public:
     const TBayRows& Rows() const { return rows_; }
     // The working copy of the default technicians per bay.
     hvBayInstallersArray& WorkingInstallers() { return installers_; }
-    // Rewrites a bay's default technicians in the working copy and its cell.
-    void SetBayInstallers(int bay, const hvEmployeeArray& installers);
+    // Rewrites the default technicians of the row's bay in the working copy
+    // and the row's cell.
+    void SetBayInstallers(int row, const hvEmployeeArray& installers);
 
     TGridView* BayView() const { return bayView_; }
     QStandardItemModel* BayModel() const { return model_; }
@@ -66,6 +67,8 @@ private:
     // The grid's rows again from the row list.
     void FillGrid();
     void GridItemChanged(int row, int column);
+    // The names shown for the default technicians of the row's bay.
+    std::string TechnicianNames(int row);
 
     TBayRows rows_;
     hvBayInstallersArray installers_;

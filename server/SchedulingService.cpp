@@ -6,6 +6,7 @@
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "server/ScheduledInstalls.h"
+#include "server/SchedulingBounds.h"
 #include "server/SchedulingLookups.h"
 #include "server/SchedulingSetup.h"
 #include "server/hvScheduling_Server.h"
@@ -27,9 +28,19 @@ template <class T> T& Sent(T* value, const char* what) {
 
 // What a scheduling write changes, and so the right it needs.
 enum class TSchedulingWrite {
-    Appointments, // appointments and their transaction links: the edit right
-    SetUp,        // bays, default installers, options: the administrator right
+    // appointments and their transaction links, and what the sales desk keeps
+    // for the company (the UPC map, the weekly report's numbers and mark): the
+    // edit right
+    DeskRecords,
+    SetUp, // bays, default installers, options: the administrator right
 };
+
+// A record the call must send, within the bounds of what a write stores.
+template <class T> T& SentWithinBounds(T* value, const char* what) {
+    T& sent = Sent(value, what);
+    CheckWithinBounds(sent);
+    return sent;
+}
 
 // Every write needs the company's scheduling switched on and the login's
 // right for it; anything else is refused before the write reads its records.
@@ -40,8 +51,8 @@ void RequireWriteRight(TServerCall& call, const TServerSession& session, TSchedu
         throw hvInsufficientPrivileges("Scheduling is not switched on for this company.");
     if (write == TSchedulingWrite::SetUp && !session.CanAdmin)
         throw hvInsufficientPrivileges("Changing the scheduling set-up needs the administrator right.");
-    if (write == TSchedulingWrite::Appointments && !session.CanEdit)
-        throw hvInsufficientPrivileges("Changing appointments needs the edit right.");
+    if (write == TSchedulingWrite::DeskRecords && !session.CanEdit)
+        throw hvInsufficientPrivileges("Changing appointments and the sales desk's records needs the edit right.");
 }
 
 } // namespace
@@ -63,7 +74,7 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
         return session.CompanyId;
     };
     auto installsToChange = [writer](TServerCall& call, const std::string& sessionId) {
-        return TScheduledInstalls(SchedulingDb(call), writer(call, sessionId, TSchedulingWrite::Appointments));
+        return TScheduledInstalls(SchedulingDb(call), writer(call, sessionId, TSchedulingWrite::DeskRecords));
     };
 
     ThvSchedulingServices_Server server;
@@ -75,11 +86,13 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
     server.AddScheduledInstall4 = [installsToChange](TServerCall& call, const std::string& SessionId,
                                                      hvScheduledInstall5* ScheduledInstall,
                                                      int32_t& ScheduledInstallId) {
-        ScheduledInstallId = installsToChange(call, SessionId).Add(Sent(ScheduledInstall, "scheduled install"));
+        TScheduledInstalls installs = installsToChange(call, SessionId);
+        ScheduledInstallId = installs.Add(SentWithinBounds(ScheduledInstall, "scheduled install"));
     };
     server.SetScheduledInstall4 = [installsToChange](TServerCall& call, const std::string& SessionId,
                                                      hvScheduledInstall5* ScheduledInstall) {
-        installsToChange(call, SessionId).Replace(Sent(ScheduledInstall, "scheduled install"));
+        TScheduledInstalls installs = installsToChange(call, SessionId);
+        installs.Replace(SentWithinBounds(ScheduledInstall, "scheduled install"));
     };
     server.DeleteScheduledInstall = [installsToChange](TServerCall& call, const std::string& SessionId,
                                                        int32_t ScheduledInstallId) {
@@ -114,8 +127,9 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
     server.AddLinkedTransaction = [installsToChange](TServerCall& call, const std::string& SessionId,
                                                      hvLinkedTransaction* Transaction,
                                                      hvLinkedTransaction* LinkedTransaction) {
-        installsToChange(call, SessionId)
-            .Link(Sent(Transaction, "transaction"), Sent(LinkedTransaction, "linked transaction"));
+        TScheduledInstalls installs = installsToChange(call, SessionId);
+        installs.Link(SentWithinBounds(Transaction, "transaction"),
+                      SentWithinBounds(LinkedTransaction, "linked transaction"));
     };
 
     // ---- bays, default installers and options
@@ -124,8 +138,8 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
         InstallBays = LoadInstallBays(SchedulingDb(call), company(SessionId));
     };
     server.SetInstallBays = [writer](TServerCall& call, const std::string& SessionId, hvInstallBayArray* InstallBays) {
-        StoreInstallBays(SchedulingDb(call), writer(call, SessionId, TSchedulingWrite::SetUp),
-                         Sent(InstallBays, "install bay list"));
+        const int32_t companyId = writer(call, SessionId, TSchedulingWrite::SetUp);
+        StoreInstallBays(SchedulingDb(call), companyId, SentWithinBounds(InstallBays, "install bay list"));
     };
     server.GetBayInstallers = [company](TServerCall& call, const std::string& SessionId,
                                         std::unique_ptr<hvBayInstallersArray>& BayInstallers) {
@@ -133,8 +147,8 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
     };
     server.SetBayInstallers = [writer](TServerCall& call, const std::string& SessionId,
                                        hvBayInstallersArray* BayInstallers) {
-        StoreBayInstallers(SchedulingDb(call), writer(call, SessionId, TSchedulingWrite::SetUp),
-                           Sent(BayInstallers, "bay installer list"));
+        const int32_t companyId = writer(call, SessionId, TSchedulingWrite::SetUp);
+        StoreBayInstallers(SchedulingDb(call), companyId, SentWithinBounds(BayInstallers, "bay installer list"));
     };
     // The bays only when asked for; otherwise InstallBays goes out nil.
     server.GetSchedulingOptions3 = [company](TServerCall& call, const std::string& SessionId, bool GetBays,
@@ -146,8 +160,8 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
     };
     server.SetSchedulingOptions3 = [writer](TServerCall& call, const std::string& SessionId,
                                             hvSchedulingOptions3* Options) {
-        StoreSchedulingOptions(SchedulingDb(call), writer(call, SessionId, TSchedulingWrite::SetUp),
-                               Sent(Options, "scheduling options record"));
+        const int32_t companyId = writer(call, SessionId, TSchedulingWrite::SetUp);
+        StoreSchedulingOptions(SchedulingDb(call), companyId, SentWithinBounds(Options, "scheduling options record"));
     };
 
     // ---- lookups of the sales desk
@@ -155,17 +169,22 @@ void RegisterSchedulingServices(TServerDispatcher& dispatcher, std::shared_ptr<T
                                        std::string& ProductId) {
         ProductId = FindUpcProduct(SchedulingDb(call), company(SessionId), UPC);
     };
-    server.SetQBProductUpcs = [company](TServerCall& call, const std::string& SessionId,
-                                        hvQBProductUpcArray* ProductUpcs) {
-        StoreProductUpcs(SchedulingDb(call), company(SessionId), Sent(ProductUpcs, "product UPC list"));
+    server.SetQBProductUpcs = [writer](TServerCall& call, const std::string& SessionId,
+                                       hvQBProductUpcArray* ProductUpcs) {
+        const int32_t companyId = writer(call, SessionId, TSchedulingWrite::DeskRecords);
+        StoreProductUpcs(SchedulingDb(call), companyId, SentWithinBounds(ProductUpcs, "product UPC list"));
     };
-    server.MapIdsToNumbers = [company](TServerCall& call, const std::string& SessionId, hvStringArray* Ids,
-                                       std::unique_ptr<hvIntegerArray>& Numbers) {
+    // Numbers identifiers it has not seen before, so it writes.
+    server.MapIdsToNumbers = [writer](TServerCall& call, const std::string& SessionId, hvStringArray* Ids,
+                                      std::unique_ptr<hvIntegerArray>& Numbers) {
+        const int32_t companyId = writer(call, SessionId, TSchedulingWrite::DeskRecords);
         const hvStringArray none;
-        Numbers = MapIdsToNumbers(SchedulingDb(call), company(SessionId), Ids ? *Ids : none);
+        const hvStringArray& ids = Ids ? *Ids : none;
+        CheckWithinBounds(ids);
+        Numbers = MapIdsToNumbers(SchedulingDb(call), companyId, ids);
     };
-    server.AddNPDSubmission = [company](TServerCall& call, const std::string& SessionId) {
-        NoteNPDSubmission(SchedulingDb(call), company(SessionId));
+    server.AddNPDSubmission = [writer](TServerCall& call, const std::string& SessionId) {
+        NoteNPDSubmission(SchedulingDb(call), writer(call, SessionId, TSchedulingWrite::DeskRecords));
     };
     server.Register(dispatcher);
 }

@@ -64,11 +64,16 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
                                  " cannot be saved. Please upgrade the accounting package.");
     std::unique_ptr<TibqSalesTxn> document = NewKitDocument(kind);
     document->QBConnectionString = connectionString_();
-    if (kind == TTransactionKind::Invoice && source_.Kind == TTransactionKind::WorkOrder)
-        LinkNewTransaction(kind, values.CustomerName);
+    const bool linkedNow = kind == TTransactionKind::Invoice && source_.Kind == TTransactionKind::WorkOrder &&
+                           LinkNewTransaction(kind, values.CustomerName);
     if (!currentTxnId_.empty())
         document->GetByTxnId(currentTxnId_);
+    const std::string drawnNumber = document->RefNumber;
     WriteValues(*document, kind, values);
+    // The linked document was added with the number the package drew; the
+    // user, who has not seen it yet, typed none in its place.
+    if (linkedNow && values.RefNumber.empty())
+        document->RefNumber = drawnNumber;
     document->QBXMLVersion = "3.0";
     if (lines)
         WriteTransactionLines(*document, kind, *lines, connection_.SupportsQBXML41());
@@ -82,9 +87,9 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
     return TransactionDocumentOf(*document, kind);
 }
 
-void THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const std::string& customerName) {
+bool THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const std::string& customerName) {
     if (!currentTxnId_.empty() || source_.TxnId.empty() || !connection_.SupportsQBXML60())
-        return;
+        return false;
     TibqQBObject link;
     link.QBConnectionString = connectionString_();
     link.QBXMLVersion = "6.0";
@@ -100,6 +105,7 @@ void THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const st
         throw;
     }
     currentTxnId_ = link.GetProperty("TxnID");
+    return true;
 }
 
 void THeaderTransactionSaver::RecordLink(TTransactionKind savedKind) {

@@ -84,8 +84,8 @@ public:
 private:
     // Adds an empty document of kind linked to the source (qbXML 6.0) and
     // makes it the current one; nothing without a source, with a current
-    // id or when the package is older.
-    void LinkNewTransaction(TTransactionKind kind, const std::string& customerName);
+    // id or when the package is older. True when it added one.
+    bool LinkNewTransaction(TTransactionKind kind, const std::string& customerName);
     void RecordLink(TTransactionKind savedKind);
 
     TQBConnection& connection_;

@@ -12,7 +12,7 @@ void TBayRows::Load(const hvInstallBayArray& bays) {
     removed_.clear();
     for (int i = 0; i < bays.Count(); ++i) {
         const hvInstallBay* bay = bays.GetItems(i);
-        rows_.push_back({bay->Caption, bay->ImageIndex});
+        rows_.push_back({{bay->Caption, bay->ImageIndex}, bay->BayId});
     }
 }
 
@@ -25,17 +25,33 @@ void TBayRows::SetCount(int count) {
     rows_.resize(static_cast<std::size_t>(std::min(count, before)));
     for (int index = before; index < count; ++index) {
         const auto remembered = removed_.find(index);
-        rows_.push_back(remembered != removed_.end() ? remembered->second : TBayRow{BayLabel(index), 0});
+        const bool idFree = remembered != removed_.end() &&
+                            std::none_of(rows_.begin(), rows_.end(),
+                                         [&](const TEntry& row) { return row.BayId == remembered->second.BayId; });
+        rows_.push_back(idFree ? remembered->second : TEntry{{BayLabel(index), 0}, FreshBayId()});
     }
 }
 
-TBayRow& TBayRows::Row(int index) { return const_cast<TBayRow&>(static_cast<const TBayRows&>(*this).Row(index)); }
+std::int32_t TBayRows::FreshBayId() const {
+    std::int32_t highest = -1;
+    for (const TEntry& row : rows_)
+        highest = std::max(highest, row.BayId);
+    for (const auto& [index, row] : removed_)
+        highest = std::max(highest, row.BayId);
+    return highest + 1;
+}
 
-const TBayRow& TBayRows::Row(int index) const {
+const TBayRows::TEntry& TBayRows::Entry(int index) const {
     if (index < 0 || index >= Count())
         throw Exception(Format("Bay row index out of range (%d)", index));
     return rows_[static_cast<std::size_t>(index)];
 }
+
+TBayRow& TBayRows::Row(int index) { return const_cast<TBayRow&>(Entry(index).Row); }
+
+const TBayRow& TBayRows::Row(int index) const { return Entry(index).Row; }
+
+std::int32_t TBayRows::BayId(int index) const { return Entry(index).BayId; }
 
 std::string TBayRows::BayLabel(int index) { return "Install bay #" + std::to_string(index + 1); }
 
@@ -43,8 +59,8 @@ void TBayRows::FillBays(hvInstallBayArray& bays) const {
     bays.Clear();
     for (int index = 0; index < Count(); ++index) {
         auto bay = std::make_unique<hvInstallBay>();
-        const TBayRow& row = rows_[static_cast<std::size_t>(index)];
-        bay->BayId = index;
+        const TBayRow& row = rows_[static_cast<std::size_t>(index)].Row;
+        bay->BayId = rows_[static_cast<std::size_t>(index)].BayId;
         bay->Caption = row.Caption.empty() ? BayLabel(index) : row.Caption;
         bay->ImageIndex = row.Picture;
         bays.Add(std::move(bay));
@@ -56,7 +72,7 @@ bool TBayRows::DiffersFrom(const hvInstallBayArray& bays) const {
         return true;
     for (int index = 0; index < Count(); ++index) {
         const hvInstallBay* bay = bays.GetItems(index);
-        if (TBayRow{bay->Caption, bay->ImageIndex} != rows_[static_cast<std::size_t>(index)])
+        if (TBayRow{bay->Caption, bay->ImageIndex} != rows_[static_cast<std::size_t>(index)].Row)
             return true;
     }
     return false;

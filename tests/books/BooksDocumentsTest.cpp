@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "sales/core/QBEnvelope.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
@@ -128,6 +129,49 @@ TEST_F(BooksDocuments, ACustomerIsAddedFoundChangedOnceAndNamedOnlyOnce) {
     aggregate.SetQBResponseAggregate(found.QBResponseAggregate());
     EXPECT_EQ(aggregate.GetXPathValue("/CustomerRet/PreferredPaymentMethodRef/FullName"), "");
     EXPECT_EQ(found.Phone, "(217) 555-0101");
+}
+
+// A new document's number: the one the add names, else the next of its
+// kind's counter, drawn once; an empty number names none. What the package
+// answers and what the kit reads back carry it.
+TEST_F(BooksDocuments, ANewDocumentKeepsTheNumberItDrewUnlessTheAddNamesOne) {
+    const std::string customer = NewCustomer("Numbered & Co", LocalConnection());
+    const auto addInvoice = [&](const std::string& numberElement) {
+        TibqQBObject raw;
+        raw.QBConnectionString = LocalConnection();
+        const std::string response = raw.SendRequest(QBXMLRequestText(
+            "3.0", "<InvoiceAddRq><InvoiceAdd><CustomerRef><ListID>" + customer + "</ListID></CustomerRef>" +
+                       numberElement + "<InvoiceLineAdd><ItemRef><ListID>" + kLabor +
+                       "</ListID></ItemRef><Quantity>1</Quantity><Rate>85.00</Rate></InvoiceLineAdd>"
+                       "</InvoiceAdd></InvoiceAddRq>"));
+        const TQBResponseReader reader(response);
+        const auto rets = reader.Rets("InvoiceAddRq", "InvoiceRet");
+        EXPECT_EQ(rets.size(), 1u) << response;
+        if (rets.empty())
+            return std::pair<std::string, std::string>();
+        TibqInvoice read;
+        read.QBConnectionString = LocalConnection();
+        read.GetByTxnId(rets[0].child("TxnID").text().get());
+        EXPECT_EQ(read.RefNumber, rets[0].child("RefNumber").text().get()) << "read back as answered";
+        return std::pair<std::string, std::string>(rets[0].child("RefNumber").text().get(), read.RefNumber);
+    };
+    const std::string absent = addInvoice("").first;
+    ASSERT_FALSE(absent.empty());
+    ASSERT_EQ(absent.find_first_not_of("0123456789"), std::string::npos) << absent;
+    const long long first = std::stoll(absent);
+    EXPECT_EQ(addInvoice("<RefNumber></RefNumber>").first, std::to_string(first + 1));
+    EXPECT_EQ(addInvoice("<RefNumber/>").first, std::to_string(first + 2));
+    EXPECT_EQ(addInvoice("<RefNumber>R &amp; 7</RefNumber>").first, "R & 7");
+    EXPECT_EQ(addInvoice("").first, std::to_string(first + 3)) << "a named number draws none";
+
+    // The kit's add leaves an empty number out and reads the drawn one back.
+    TibqInvoice invoice;
+    invoice.QBConnectionString = LocalConnection();
+    invoice.CustomerId = customer;
+    invoice.SetItemCount(1);
+    SetLine(invoice, 0, kLabor, "1", 8500, kNotTaxable);
+    invoice.Add();
+    EXPECT_EQ(invoice.RefNumber, std::to_string(first + 4));
 }
 
 TEST_F(BooksDocuments, SalesOrdersKeepTheirTotalsLinesStockAndLinks) {

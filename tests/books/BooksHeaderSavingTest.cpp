@@ -140,6 +140,39 @@ TEST_F(BooksHeaderSaving, AnInvoiceFromAWorkOrderIsAddedLinkedThenFilled) {
     EXPECT_EQ(links_[0].Source.Kind, TTransactionKind::WorkOrder);
 }
 
+// Every document the desk makes has the package's number when none was
+// typed: a new one, one saved again with the number it showed, and an
+// invoice made from a work order (added linked, then filled); a typed number
+// is kept.
+TEST_F(BooksHeaderSaving, ADocumentMadeWithoutANumberGetsThePackagesAndKeepsIt) {
+    for (const TTransactionKind kind :
+         {TTransactionKind::Invoice, TTransactionKind::WorkOrder, TTransactionKind::Estimate}) {
+        SCOPED_TRACE(TransactionTypeText(kind));
+        auto saver = NewSaver();
+        const TTransactionDocument added = saver->Save(kind, values_, OneLaborLine);
+        EXPECT_FALSE(added.RefNumber.empty());
+        values_.RefNumber = added.RefNumber; // as the editor shows it
+        const TTransactionDocument again = saver->Save(kind, values_, OneLaborLine);
+        EXPECT_EQ(again.RefNumber, added.RefNumber);
+        values_.RefNumber.clear();
+    }
+
+    auto saver = NewSaver();
+    const std::string workOrder = SavedWorkOrder(*saver);
+    const TTransactionDocument converted = saver->Save(TTransactionKind::Invoice, values_, OneLaborLine);
+    EXPECT_NE(saver->CurrentTxnId(), workOrder);
+    EXPECT_FALSE(converted.RefNumber.empty()) << "the number drawn by the linked add";
+    TibqInvoice read;
+    read.QBConnectionString = LocalConnection();
+    read.GetByTxnId(saver->CurrentTxnId());
+    EXPECT_EQ(read.RefNumber, converted.RefNumber);
+
+    auto typed = NewSaver();
+    SavedWorkOrder(*typed);
+    values_.RefNumber = "INV-9";
+    EXPECT_EQ(typed->Save(TTransactionKind::Invoice, values_, OneLaborLine).RefNumber, "INV-9");
+}
+
 TEST_F(BooksHeaderSaving, AnOlderPackageAddsTheInvoiceUnlinkedAndTheLinkIsStillRecorded) {
     local_->Package().SetHighestVersion("5.0");
     auto saver = NewSaver();

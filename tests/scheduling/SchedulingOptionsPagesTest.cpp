@@ -169,6 +169,65 @@ TEST_F(SchedulingOptionsPagesTest, TheEllipsisOpensTheBaysTechniciansAndOnlyOkRe
     SaveWidgetShot(dialog, "scheduling-options-default-technicians");
 }
 
+// Bays numbered from 1 (as the sample shops'), each with technicians of its
+// own: every row shows its own bay's, and saving the page unchanged stores
+// each bay's list under its id again.
+TEST_F(SchedulingOptionsPagesTest, EachBayShowsAndSavesItsOwnTechnicians) {
+    hvInstallBayArray bays;
+    hvBayInstallersArray stored;
+    const char* technicians[] = {"Ann", "Bob", "Cy", "Dee", "Eve"};
+    for (int id = 1; id <= 5; ++id) {
+        auto bay = std::make_unique<hvInstallBay>();
+        bay->BayId = id;
+        bay->Caption = "Bay " + std::to_string(id);
+        bays.Add(std::move(bay));
+        hvBayInstallers* record = stored.AddNew();
+        record->Bay = id;
+        record->GetInstallers()->Assign(Employees({technicians[id - 1]}).get());
+    }
+    module_->SetInstallBays(bays);
+    module_->SetBayInstallers(stored);
+
+    TSchedulingOptionsForm form;
+    form.OnApplySettings = [] {};
+    form.ShowOptionsPage(OptionsPageClassOf<TBayOptions>());
+    auto* page = dynamic_cast<TBayOptions*>(form.Page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->BayModel()->rowCount(), 5);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(Cell(*page, row, TBayOptions::InstallersColumn), technicians[row]) << "row " << row;
+
+    // The second row's dialog starts from bay 2's list and rewrites bay 2's.
+    std::string given;
+    page->AskDefaultInstallers = [&](hvBayInstallers* record, hvEmployeeArray& installers) {
+        given = record ? BayInstallerNames(record) : "none";
+        installers.Assign(Employees({"Bob", "Kim"}).get());
+        return true;
+    };
+    page->InstallersColumnPropertiesButtonClick(1);
+    EXPECT_EQ(given, "Bob");
+    EXPECT_EQ(Cell(*page, 1, TBayOptions::InstallersColumn), "Bob, Kim");
+    EXPECT_EQ(Cell(*page, 2, TBayOptions::InstallersColumn), "Cy");
+
+    form.OkActionExecute();
+    ASSERT_EQ(form.Page(), nullptr);
+    module_->LoadInstallBays();
+    module_->LoadBayInstallers();
+    hvInstallBayArray& savedBays = module_->GetInstallBays();
+    ASSERT_EQ(savedBays.Count(), 5);
+    hvBayInstallersArray& saved = module_->GetBayInstallers();
+    const char* expected[] = {"Ann", "Bob, Kim", "Cy", "Dee", "Eve"};
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(savedBays.GetItems(row)->BayId, row + 1);
+        EXPECT_EQ(BayInstallerNames(FindBayInstallers(saved, nullptr, row + 1)), expected[row]) << "bay " << row + 1;
+    }
+    EXPECT_EQ(FindBayInstallers(saved, nullptr, 0), nullptr) << "no list under a row position";
+
+    TBayOptions reopened;
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(Cell(reopened, row, TBayOptions::InstallersColumn), expected[row]) << "row " << row;
+}
+
 TEST_F(SchedulingOptionsPagesTest, TheBaysPerPageShowsAtLeastOneAndFollowsTheLimitBox) {
     const std::pair<int, int> cases[] = {{0, 1}, {-4, 1}, {4, 4}};
     for (const auto& [stored, shown] : cases) {

@@ -13,6 +13,7 @@
 
 #include "platform/remoting/transport/ROHTTPChannel.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
+#include "server/SchedulingBounds.h"
 #include "server/SchedulingService.h"
 #include "server/ServerSessions.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"
@@ -448,6 +449,12 @@ TEST_F(SchedulingService, WritesNeedTheCompanysSchedulingAndTheLoginsRightAndCha
     auto appointment = Appointment(At(2031, 10, 1, 9), "1A64-1263000999");
     auto link = Link(ttInvoice, "9A00-1263000999");
     auto linked = Link(ttWorkOrder, existing->WorkOrderId);
+    hvQBProductUpcArray upcs;
+    hvQBProductUpc* upc = upcs.AddNew();
+    upc->ProductId = "80000199-1263109999";
+    upc->UPC = "012345678905";
+    hvStringArray ids;
+    ids.Add("NEW-CATEGORY-ID");
 
     struct TWrite {
         const char* Name;
@@ -467,9 +474,19 @@ TEST_F(SchedulingService, WritesNeedTheCompanysSchedulingAndTheLoginsRightAndCha
         {"AddLinkedTransaction", false,
          [&](const std::string& s) { svc_->AddLinkedTransaction(s, linked.get(), link.get()); }},
         {"DeleteScheduledInstall", false, [&](const std::string& s) { svc_->DeleteScheduledInstall(s, 1); }},
+        // The sales desk's records: the scanner's UPC map, the weekly
+        // report's numbers and its submitted mark.
+        {"SetQBProductUpcs", false, [&](const std::string& s) { svc_->SetQBProductUpcs(s, &upcs); }},
+        {"MapIdsToNumbers", false,
+         [&](const std::string& s) {
+             std::unique_ptr<hvIntegerArray> numbers;
+             svc_->MapIdsToNumbers(s, &ids, numbers);
+         }},
+        {"AddNPDSubmission", false, [&](const std::string& s) { svc_->AddNPDSubmission(s); }},
     };
     // What the writes would change: row counts, the options, appointment 1.
-    const char* const kTables[] = {"install_bays", "bay_installers", "scheduled_installs", "transaction_links"};
+    const char* const kTables[] = {"install_bays", "bay_installers", "scheduled_installs", "transaction_links",
+                                   "product_upcs", "id_numbers",     "npd_submissions"};
     auto snapshot = [&](int32_t company, const std::string& session) {
         std::string state;
         for (const char* table : kTables)
@@ -481,6 +498,9 @@ TEST_F(SchedulingService, WritesNeedTheCompanysSchedulingAndTheLoginsRightAndCha
         svc_->GetSchedulingOptions3(session, true, stored, bays);
         std::unique_ptr<hvScheduledInstall5> first;
         svc_->GetScheduledInstall5(shopSession_, 1, first);
+        state += std::to_string(CountRows("SELECT count(*) FROM product_upcs WHERE company_id = ?1 AND upc = "
+                                          "'012345678905' AND product_id = '80000199-1263109999'",
+                                          company));
         return state + CompareRecords(stored.get(), &options) + (first ? first->Subject : "gone");
     };
 
@@ -512,6 +532,163 @@ TEST_F(SchedulingService, WritesNeedTheCompanysSchedulingAndTheLoginsRightAndCha
     // With the right and the switch on, the same writes go through.
     for (const TWrite& write : writes)
         EXPECT_NO_THROW(write.Call(shopSession_)) << write.Name;
+}
+
+// A write stores no more than a shop's real use needs: every text and list a
+// request carries is bounded, refused whole past its bound, with the full
+// rights; a shop's large UPC map still fits.
+TEST_F(SchedulingService, WritesPastTheirBoundsAreRefusedAndStoreNothing) {
+    const std::string line(server::kMaxSchedulingLineBytes + 1, 'x');
+    const std::string note(server::kMaxSchedulingNoteBytes + 1, 'n');
+    auto appointmentWith = [](const std::function<void(hvScheduledInstall5&)>& change) {
+        auto appointment = Appointment(At(2031, 11, 3, 9), "1A64-1263000888");
+        change(*appointment);
+        return appointment;
+    };
+    auto addAppointment = [&](const std::function<void(hvScheduledInstall5&)>& change) {
+        return std::function<void()>([this, appointment = std::shared_ptr(appointmentWith(change))] {
+            int32_t id = 0;
+            svc_->AddScheduledInstall4(shopSession_, appointment.get(), id);
+        });
+    };
+    auto setAppointment = [&](const std::function<void(hvScheduledInstall5&)>& change) {
+        std::unique_ptr<hvScheduledInstall5> existing;
+        svc_->GetScheduledInstall5(shopSession_, 1, existing);
+        auto changed = std::make_shared<hvScheduledInstall5>();
+        changed->Assign(existing.get());
+        change(*changed);
+        return std::function<void()>([this, changed] { svc_->SetScheduledInstall4(shopSession_, changed.get()); });
+    };
+    auto bays = [&](std::size_t count, const std::string& caption) {
+        auto list = std::make_shared<hvInstallBayArray>();
+        for (std::size_t i = 0; i < count; ++i) {
+            auto bay = std::make_unique<hvInstallBay>();
+            bay->BayId = static_cast<int32_t>(i);
+            bay->Caption = caption;
+            list->Add(std::move(bay));
+        }
+        return std::function<void()>([this, list] { svc_->SetInstallBays(shopSession_, list.get()); });
+    };
+    auto bayInstallers = [&](std::size_t bays, std::size_t installers, const std::string& name) {
+        auto list = std::make_shared<hvBayInstallersArray>();
+        for (std::size_t b = 0; b < bays; ++b) {
+            hvBayInstallers* record = list->AddNew();
+            record->Bay = static_cast<int32_t>(b);
+            for (std::size_t i = 0; i < installers; ++i)
+                record->GetInstallers()->Add(Employee("E" + std::to_string(i), name));
+        }
+        return std::function<void()>([this, list] { svc_->SetBayInstallers(shopSession_, list.get()); });
+    };
+    auto upcs = [&](std::size_t count, const std::string& upc) {
+        auto list = std::make_shared<hvQBProductUpcArray>();
+        for (std::size_t i = 0; i < count; ++i) {
+            hvQBProductUpc* pair = list->AddNew();
+            pair->ProductId = "80000199-" + std::to_string(1263100000 + i);
+            pair->UPC = upc.empty() ? std::to_string(400000000000 + i) : upc;
+        }
+        return std::function<void()>([this, list] { svc_->SetQBProductUpcs(shopSession_, list.get()); });
+    };
+    auto mapIds = [&](std::size_t count, const std::string& id) {
+        auto list = std::make_shared<hvStringArray>();
+        for (std::size_t i = 0; i < count; ++i)
+            list->Add(id.empty() ? "ID-" + std::to_string(i) : id);
+        return std::function<void()>([this, list] {
+            std::unique_ptr<hvIntegerArray> numbers;
+            svc_->MapIdsToNumbers(shopSession_, list.get(), numbers);
+        });
+    };
+    auto options = std::make_shared<hvSchedulingOptions3>();
+    options->GetInstallLabels()->Caption3 = line;
+
+    struct TCase {
+        const char* Name;
+        std::function<void()> Call;
+    };
+    const TCase refused[] = {
+        {"appointment subject", addAppointment([&](hvScheduledInstall5& a) { a.Subject = line; })},
+        {"appointment notes", addAppointment([&](hvScheduledInstall5& a) { a.Notes = note; })},
+        {"appointment description", setAppointment([&](hvScheduledInstall5& a) { a.Description = note; })},
+        {"vehicle VIN", addAppointment([&](hvScheduledInstall5& a) { a.GetScheduledVehicle()->VINNumber = line; })},
+        {"vehicle notes", setAppointment([&](hvScheduledInstall5& a) { a.GetScheduledVehicle()->Notes = note; })},
+        {"installer's name",
+         addAppointment([&](hvScheduledInstall5& a) { a.GetInstallers()->Add(Employee("E1", line)); })},
+        {"many installers", setAppointment([&](hvScheduledInstall5& a) {
+             for (std::size_t i = 0; i <= server::kMaxListedInstallers; ++i)
+                 a.GetInstallers()->Add(Employee("E" + std::to_string(i), "Pat"));
+         })},
+        {"many links", addAppointment([&](hvScheduledInstall5& a) {
+             for (std::size_t i = 0; i <= server::kMaxLinkedTransactions; ++i)
+                 a.GetLinkedTransactions()->Add(Link(ttEstimate, "2A99-" + std::to_string(i)));
+         })},
+        {"linked transaction id",
+         [&] {
+             auto invoice = Link(ttInvoice, line);
+             auto workOrder = Link(ttWorkOrder, "1A70-1263000170");
+             svc_->AddLinkedTransaction(shopSession_, invoice.get(), workOrder.get());
+         }},
+        {"many bays", bays(server::kMaxInstallBays + 1, "Bay")},
+        {"bay caption", bays(3, line)},
+        {"many bays' installers", bayInstallers(server::kMaxInstallBays + 1, 1, "Pat")},
+        {"a bay's many installers", bayInstallers(1, server::kMaxListedInstallers + 1, "Pat")},
+        {"bay installer's name", bayInstallers(2, 1, line)},
+        {"label caption", [&] { svc_->SetSchedulingOptions3(shopSession_, options.get()); }},
+        {"many UPC pairs", upcs(server::kMaxProductUpcs + 1, "")},
+        {"long UPC", upcs(1, std::string(server::kMaxProductUpcBytes + 1, '7'))},
+        {"many identifiers", mapIds(server::kMaxMappedIds + 1, "")},
+        {"long identifier", mapIds(1, std::string(server::kMaxProductUpcBytes + 1, 'i'))},
+    };
+    const char* const kTables[] = {"install_bays",
+                                   "bay_installers",
+                                   "bay_installer_employees",
+                                   "scheduled_installs",
+                                   "scheduled_install_installers",
+                                   "scheduled_install_transactions",
+                                   "transaction_links",
+                                   "product_upcs",
+                                   "id_numbers"};
+    auto snapshot = [&] {
+        std::string state;
+        for (const char* table : kTables)
+            state += std::to_string(CountRows(std::string("SELECT count(*) FROM ") + table +
+                                                  " WHERE ?1 = ?1", // every company's rows
+                                              1)) +
+                     " ";
+        std::unique_ptr<hvScheduledInstall5> first;
+        svc_->GetScheduledInstall5(shopSession_, 1, first);
+        std::unique_ptr<hvSchedulingOptions3> stored;
+        std::unique_ptr<hvInstallBayArray> none;
+        svc_->GetSchedulingOptions3(shopSession_, false, stored, none);
+        return state + (first ? first->Subject + first->Description : "gone") + stored->GetInstallLabels()->Caption3;
+    };
+    for (const TCase& test : refused) {
+        const std::string before = snapshot();
+        try {
+            test.Call();
+            ADD_FAILURE() << test.Name << ": accepted";
+        } catch (const hvInsufficientPrivileges&) {
+            ADD_FAILURE() << test.Name << ": refused for the rights";
+        } catch (const EROException& e) {
+            EXPECT_NE(e.Message().find("at most"), std::string::npos) << test.Name << ": " << e.Message();
+        }
+        EXPECT_EQ(snapshot(), before) << test.Name;
+    }
+
+    // At their bounds the same writes go through.
+    const std::string atLine(server::kMaxSchedulingLineBytes, 'x');
+    const TCase accepted[] = {
+        {"appointment at its bounds", addAppointment([&](hvScheduledInstall5& a) {
+             a.Subject = atLine;
+             a.Notes = std::string(server::kMaxSchedulingNoteBytes, 'n');
+         })},
+        {"bays", bays(server::kMaxInstallBays, atLine)},
+        {"bays' installers", bayInstallers(3, server::kMaxListedInstallers, "Pat")},
+        {"a large inventory's UPC map", upcs(server::kMaxProductUpcs, "")},
+        {"identifiers", mapIds(server::kMaxMappedIds, "")},
+    };
+    for (const TCase& test : accepted)
+        EXPECT_NO_THROW(test.Call()) << test.Name;
+    EXPECT_EQ(CountRows("SELECT count(*) FROM product_upcs WHERE company_id = ?1", 1),
+              static_cast<int>(server::kMaxProductUpcs));
 }
 
 // ---- lookups of the sales desk ----------------------------------------------------
@@ -571,6 +748,7 @@ TEST_F(SchedulingService, IdentifiersMapToStableNumbersInRequestOrder) {
 TEST_F(SchedulingService, TheReportMarkAndTransactionLinksAreKeptForTheCallersCompany) {
     const char* lastMark = "SELECT count(*) FROM companies WHERE company_id = ?1 AND last_npd_submission IS NOT NULL";
     EXPECT_EQ(CountRows(lastMark, 2), 0);
+    SwitchScheduling(2, true);
     svc_->AddNPDSubmission(otherSession_);
     EXPECT_EQ(CountRows(lastMark, 2), 1);
     EXPECT_EQ(CountRows("SELECT count(*) FROM npd_submissions WHERE company_id = ?1", 2), 1);

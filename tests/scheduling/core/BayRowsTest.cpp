@@ -70,6 +70,46 @@ TEST(BayRows, StoredBaysTakeTheRowPositionsAsIdsAndTheLabelForAnEmptyCaption) {
     EXPECT_EQ(bays.GetItems(3)->ImageIndex, 4);
 }
 
+// A shop's bays numbered from 1, as the sample shops' are: every row keeps
+// its bay's id through a save, a lowering and a raising; a new row gets an id
+// no bay of the page had, so it never takes over another bay's appointments
+// or technicians.
+TEST(BayRows, RowsKeepTheirBaysIdsAndANewRowGetsAnUnusedOne) {
+    hvInstallBayArray stored;
+    for (int id = 1; id <= 5; ++id)
+        stored.Add(Bay(id, "Bay " + std::to_string(id), id));
+    TBayRows rows;
+    rows.Load(stored);
+    for (int index = 0; index < 5; ++index)
+        EXPECT_EQ(rows.BayId(index), index + 1);
+    EXPECT_FALSE(rows.DiffersFrom(stored));
+
+    hvInstallBayArray saved;
+    rows.FillBays(saved);
+    ASSERT_EQ(saved.Count(), 5);
+    for (int index = 0; index < 5; ++index) {
+        EXPECT_EQ(saved.GetItems(index)->BayId, index + 1);
+        EXPECT_EQ(saved.GetItems(index)->Caption, "Bay " + std::to_string(index + 1));
+    }
+
+    rows.SetCount(3);
+    rows.SetCount(6);
+    EXPECT_EQ(rows.BayId(3), 4) << "a restored row is its bay again";
+    EXPECT_EQ(rows.BayId(4), 5);
+    EXPECT_EQ(rows.BayId(5), 6);
+    EXPECT_THROW(rows.BayId(6), Exception);
+
+    TBayRows unsorted;
+    hvInstallBayArray shuffled;
+    shuffled.Add(Bay(12, "North", 2));
+    shuffled.Add(Bay(3, "South", 2));
+    unsorted.Load(shuffled);
+    unsorted.SetCount(3);
+    EXPECT_EQ(unsorted.BayId(0), 12);
+    EXPECT_EQ(unsorted.BayId(1), 3);
+    EXPECT_EQ(unsorted.BayId(2), 13);
+}
+
 TEST(BayRows, AChangeIsACountCaptionOrPictureThatDiffersFromTheStoredBays) {
     const auto storedBays = FiveBays();
     const hvInstallBayArray& stored = *storedBays;
