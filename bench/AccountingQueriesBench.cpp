@@ -3,7 +3,10 @@
 // transactions (TQBTransactionList) and 200, 1,000 and 2,000 received
 // payments of three applications each (TQBReceivedPaymentList). Google
 // Benchmark fits the complexity over the sizes (both should be linear);
-// counters give the rows per second and the peak memory.
+// counters give the rows per second and the peak memory. Then a shop of
+// years: 20,000 customers with 100,000 invoices between them, and the
+// invoices of one customer as the kit's object search asks for them (by full
+// name, with their lines), a different customer each time.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -12,6 +15,8 @@
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
+#include "platform/SysUtils.h"
+#include "sales/core/ibqObjSearch.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/core/uQBTransactions.h"
@@ -132,8 +137,59 @@ void Payments(benchmark::State& state) {
     Report(state, list.GetCount());
 }
 
+constexpr int kShopCustomers = 20000;
+
+// count invoices of 100.00 over the shop's customers, in turn.
+TCompany& Shop(int count) {
+    static test::TestHome home;
+    static std::map<int, std::unique_ptr<TCompany>> shops;
+    std::unique_ptr<TCompany>& shop = shops[count];
+    if (!shop) {
+        shop = std::make_unique<TCompany>();
+        shop->File = home.Path() + "Shop" + std::to_string(count) + ".qbw";
+        books::CreateCompanyFile(shop->File);
+        auto database = books::OpenCompanyFile(shop->File);
+        server::TSqlStatement customers = database->Prepare(
+            "INSERT INTO customers (list_id, name, full_name, time_created, time_modified, edit_sequence) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
+            "SELECT printf('BS%06X-1300000001', i), printf('Shop %05d, Customer', i), "
+            "printf('Shop %05d, Customer', i), '2024-01-02T09:00:00', '2024-01-02T09:00:00', '1704186000' FROM n");
+        customers.Bind(1, kShopCustomers).Execute();
+        server::TSqlStatement invoices = database->Prepare(
+            "INSERT INTO txns (txn_id, txn_type, txn_number, ref_number, txn_date, customer_list_id, subtotal_cents, "
+            "time_created, time_modified, edit_sequence) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
+            "SELECT printf('BS%07X-140%07d', i, i), 'Invoice', 100000 + i, printf('S%d', i), date('2022-01-01', "
+            "printf('+%d days', i % 1000)), printf('BS%06X-1300000001', i % ?2), 10000, '2024-01-02T09:00:00', "
+            "'2024-01-02T09:00:00', '1704186000' FROM n");
+        invoices.Bind(1, count).Bind(2, kShopCustomers).Execute();
+        shop->Local = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
+    }
+    return *shop;
+}
+
+void BM_InvoicesOfCustomer(benchmark::State& state) {
+    TCompany& shop = Shop(static_cast<int>(state.range(0)));
+    RegisterQBLocalPackage(shop.Local);
+    TibqObjSearch search;
+    search.QBConnectionString = LocalConnection(shop);
+    search.QueryType = 4;
+    int customer = 0;
+    int results = 0;
+    for (auto _ : state) {
+        customer = (customer + 7919) % kShopCustomers;
+        search.EntityName = Format("Shop %05d, Customer", customer);
+        search.Search();
+        results = search.ResultCount();
+        benchmark::DoNotOptimize(results);
+    }
+    state.counters["results"] = results;
+    state.counters["peak_MiB"] = bench::PeakResidentMegabytes();
+}
+
 } // namespace
 
+BENCHMARK(BM_InvoicesOfCustomer)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Transactions)->Arg(100)->Arg(1000)->Arg(5000)->Complexity()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Payments)->Arg(200)->Arg(1000)->Arg(2000)->Complexity()->UseRealTime()->Unit(benchmark::kMillisecond);
 

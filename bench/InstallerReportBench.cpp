@@ -1,8 +1,9 @@
 // The installer report's grid (records grouped by technician, sorted,
 // groups expanded) and chart (hours per technician and bay) filled from
 // 1,000, 3,000 and 10,000 appointments of two technicians each, out of forty
-// technicians on four bays; time, appointments per second, fitted
-// complexity.
+// technicians on four bays; and both over a year of a busy shop (7,200
+// appointments), as the window's thread fills them once the service has
+// answered; time, appointments per second, fitted complexity.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -29,13 +30,14 @@ std::vector<TSchedulerResource> Bays() {
     return bays;
 }
 
-// Appointments over a month: one to three hours each, on one or two bays.
-std::unique_ptr<hvScheduledInstall5Array> Appointments(int count) {
+// Appointments over days (a month unless told): one to three hours each, on
+// one or two bays.
+std::unique_ptr<hvScheduledInstall5Array> Appointments(int count, int days = 28) {
     auto installs = std::make_unique<hvScheduledInstall5Array>();
     for (int at = 0; at < count; ++at) {
         hvScheduledInstall5& install = *installs->AddNew();
         install.Subject = Format("Job %d", at);
-        install.StartTime = 47000 + at % 28 + (8 + at % 8) / 24.0;
+        install.StartTime = 47000 + at % days + (8 + at % 8) / 24.0;
         install.EndTime = install.StartTime + (1 + at % 3) / 24.0;
         install.Bays = at % 2 ? std::to_string(1 + at % kBays) : Format("%d,%d", 1 + at % kBays, 1 + (at + 1) % kBays);
         auto installers = std::make_unique<hvEmployeeArray>();
@@ -74,8 +76,23 @@ void BM_FillInstallerChart(benchmark::State& state) {
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
 }
 
+void BM_InstallerReportYear(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const auto installs = Appointments(count, 365);
+    TInstallerReportFrame frame;
+    frame.SetResources(Bays());
+    frame.resize(1000, 700);
+    for (auto _ : state) {
+        frame.FillGrid(*installs);
+        frame.FillChart(*installs);
+    }
+    state.counters["appointments/s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
+}
+
 BENCHMARK(BM_FillInstallerGrid)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_FillInstallerChart)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_InstallerReportYear)->Arg(7200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace torvane::bench

@@ -1,7 +1,8 @@
-// The transactions page filled from 100, 1,000 and 5,000 rows of a
+// The transactions page filled from 100, 1,000, 5,000 and 50,000 rows of a
 // transaction query (kept by the client-side filters, grouped by customer,
-// groups expanded and columns fitted), and 5,000 rows exported to each
-// format of the grid export; time, rows per second, fitted complexity.
+// groups expanded and columns fitted), sorted by its date column the other
+// way round at 5,000 and 50,000 rows, and 5,000 rows exported to each format
+// of the grid export; time, rows per second, fitted complexity.
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -55,6 +56,25 @@ void BM_FillTransactionsPage(benchmark::State& state) {
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
 }
 
+// One click on the date column's header: the grid sorts the other way.
+void BM_SortTransactionsPage(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    TQBTransactionList list;
+    list.ReadResponse(QueryAnswer(count));
+    TTransactionsPage page;
+    page.resize(1000, 700);
+    Fill(page, list);
+    TGridView* grid = page.InvoiceView();
+    Qt::SortOrder order = Qt::DescendingOrder;
+    for (auto _ : state) {
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        grid->sortByColumn(TTransactionModel::TransactionDateColumn, order);
+    }
+    state.SetComplexityN(count);
+    state.counters["rows/s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
+}
+
 void BM_ExportTransactions(benchmark::State& state) {
     constexpr int kRows = 5000;
     static const char* const kExtensions[] = {"xlsx", "html", "xml", "csv"};
@@ -78,8 +98,10 @@ BENCHMARK(BM_FillTransactionsPage)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(5000)
+    ->Arg(50000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oAuto);
+BENCHMARK(BM_SortTransactionsPage)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTransactions)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,9 +16,14 @@ std::string DefaultBooksSeedFolder();
 
 // Opens an existing company file; raises torvane::Exception when it does not
 // exist, server::EServerDatabaseError when it is no company file of this
-// package (damaged, or without the seeds' tables).
+// package (damaged, or without the seeds' tables). A file built before the
+// query indexes gets them and the planner's statistics.
 std::shared_ptr<server::TServerDatabase> OpenCompanyFile(const std::string& path,
                                                          const std::string& seedFolder = DefaultBooksSeedFolder());
+
+// The planner's statistics of customers, documents and payments taken anew
+// where the table has doubled since they were taken (after adds).
+void RefreshQueryStatistics(server::TServerDatabase& company);
 
 // Creates the company file from the seeds when it does not exist (true) and
 // leaves an existing one as it is (false).

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "books/BooksCompanyFile.h"
 #include "books/BooksQueries.h"
 #include "books/BooksStatus.h"
 #include "sales/core/QBEnvelope.h"
@@ -105,6 +106,7 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     pugi::xml_document output;
     pugi::xml_node responses = output.append_child("QBXML").append_child("QBXMLMsgsRs");
     bool stopped = false;
+    bool added = false;
     for (const pugi::xml_node& rq : messages.children()) {
         if (rq.type() != pugi::node_element)
             continue;
@@ -128,6 +130,7 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         } else if (const TBooksHandler handler = FindBooksHandler(name)) {
             try {
                 handler(company, rq, rs);
+                added = added || name.ends_with("AddRq");
                 if (rs.first_child())
                     SetStatus(rs, 0, "Info", "Status OK");
                 else
@@ -154,6 +157,8 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     }
     if (entry.Requests.empty())
         return refuse(qb_codes::kNotQBXML, "The request holds no request element.");
+    if (added)
+        RefreshQueryStatistics(company);
     return answer(MessageText(output));
 }
 

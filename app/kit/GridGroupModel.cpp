@@ -1,5 +1,6 @@
 #include "GridGroupModel.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace torvane {
@@ -39,28 +40,38 @@ void TGridGroupModel::Rebuild() {
     const int rows = source_ ? source_->rowCount() : 0;
     placeOfRow_.assign(static_cast<std::size_t>(rows), {-1, -1});
     if (Grouped() && source_ && groupColumn_ < source_->columnCount()) {
-        std::vector<int> order(static_cast<std::size_t>(rows));
-        for (int row = 0; row < rows; ++row)
-            order[static_cast<std::size_t>(row)] = row;
-        const auto text = [this](int row) {
-            return source_->index(row, groupColumn_).data(Qt::DisplayRole).toString();
-        };
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return text(a).compare(text(b), Qt::CaseInsensitive) < 0; });
-        for (int row : order) {
-            const QString value = text(row);
-            if (groups_.empty() || groups_.back().Value.toString().compare(value, Qt::CaseInsensitive) != 0)
+        // One pass over the rows, each value read and folded once: rows
+        // whose values differ only in case share a group, which takes the
+        // value of its first row; rows keep their source order inside it.
+        QHash<QString, int> groupOfValue;
+        for (int row = 0; row < rows; ++row) {
+            const QString value = source_->index(row, groupColumn_).data(Qt::DisplayRole).toString();
+            const QString key = value.toCaseFolded();
+            auto found = groupOfValue.constFind(key);
+            if (found == groupOfValue.constEnd()) {
+                found = groupOfValue.insert(key, static_cast<int>(groups_.size()));
                 groups_.push_back({value, {}});
-            placeOfRow_[static_cast<std::size_t>(row)] = {static_cast<int>(groups_.size()) - 1,
-                                                          static_cast<int>(groups_.back().Rows.size())};
-            groups_.back().Rows.push_back(row);
+            }
+            groups_[static_cast<std::size_t>(*found)].Rows.push_back(row);
         }
-        // Within a group the source order stands.
-        for (std::size_t g = 0; g < groups_.size(); ++g) {
-            std::sort(groups_[g].Rows.begin(), groups_[g].Rows.end());
-            for (std::size_t i = 0; i < groups_[g].Rows.size(); ++i)
-                placeOfRow_[static_cast<std::size_t>(groups_[g].Rows[i])] = {static_cast<int>(g), static_cast<int>(i)};
+        // The groups, each value once, in ascending order without regard to
+        // case.
+        std::vector<int> order(groups_.size());
+        for (std::size_t g = 0; g < order.size(); ++g)
+            order[g] = static_cast<int>(g);
+        std::sort(order.begin(), order.end(), [this](int a, int b) {
+            return groups_[static_cast<std::size_t>(a)].Value.toString().compare(
+                       groups_[static_cast<std::size_t>(b)].Value.toString(), Qt::CaseInsensitive) < 0;
+        });
+        std::vector<TGroup> sorted;
+        sorted.reserve(groups_.size());
+        for (std::size_t g = 0; g < order.size(); ++g) {
+            sorted.push_back(std::move(groups_[static_cast<std::size_t>(order[g])]));
+            for (std::size_t i = 0; i < sorted.back().Rows.size(); ++i)
+                placeOfRow_[static_cast<std::size_t>(sorted.back().Rows[i])] = {static_cast<int>(g),
+                                                                                static_cast<int>(i)};
         }
+        groups_ = std::move(sorted);
     }
     endResetModel();
 }

@@ -18,7 +18,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // A TDateTime (days since 30 December 1899, the time as their fraction).
+    // A TDateTime (days since 30 December 1899, the time as their fraction)
+    // as the local wall-clock time it names: whole days are whole dates
+    // whatever the zone's offsets and changes of time.
     static QDateTime DateTimeOf(TDateTime value);
     // A value as a grid cell holds it: a QDate when it has no time of day (a
     // date such as "m/d/yyyy" reads as), so it shows without a midnight time;

@@ -8,6 +8,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include "app/kit/GridHelpers.h"
@@ -409,6 +410,38 @@ TEST(GridTableModel, DatesWithoutATimeOfDayStayDates) {
     const QVariant stamped = TGridTableModel::DateValueOf(45779.395833);
     EXPECT_EQ(stamped.typeId(), QMetaType::QDateTime);
     EXPECT_EQ(stamped.toDateTime().time().hour(), 9);
+}
+
+// A TDateTime names a wall-clock time: in a zone with summer time (and a
+// local mean time in 1899) whole days stay dates at midnight.
+TEST(GridTableModel, DatesReadTheWallClockInAnyZone) {
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    struct TCase {
+        TDateTime Value;
+        QDate Day;
+        QTime Time;
+    };
+    const TCase cases[] = {
+        {45779.0, QDate(2025, 5, 2), QTime(0, 0)},  // summer time
+        {45658.0, QDate(2025, 1, 1), QTime(0, 0)},  // winter time
+        {45779.5, QDate(2025, 5, 2), QTime(12, 0)}, // noon
+        {1.75, QDate(1899, 12, 31), QTime(18, 0)},  {-1.25, QDate(1899, 12, 28), QTime(18, 0)},
+    };
+    for (const TCase& c : cases) {
+        const QDateTime at = TGridTableModel::DateTimeOf(c.Value);
+        EXPECT_EQ(at.date(), c.Day) << c.Value;
+        EXPECT_EQ(at.time(), c.Time) << c.Value;
+        const QVariant cell = TGridTableModel::DateValueOf(c.Value);
+        EXPECT_EQ(cell.typeId(), c.Time == QTime(0, 0) ? QMetaType::QDate : QMetaType::QDateTime) << c.Value;
+    }
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST(GridView, DateColumnsOfferRelativeFiltersInTheHeaderMenu) {

@@ -1,0 +1,75 @@
+// The group model over a flat model: one group per value without regard to
+// case, groups in ascending order, rows in source order under their group.
+#include <QStandardItemModel>
+#include <gtest/gtest.h>
+
+#include "app/kit/GridGroupModel.h"
+
+namespace torvane {
+namespace {
+
+std::unique_ptr<QStandardItemModel> Names(const QStringList& names) {
+    auto model = std::make_unique<QStandardItemModel>(0, 2);
+    for (int row = 0; row < names.size(); ++row)
+        model->appendRow({new QStandardItem(names[row]), new QStandardItem(QString::number(row))});
+    return model;
+}
+
+// Each group's value and the source rows under it, in the model's order.
+std::vector<std::pair<QString, std::vector<int>>> GroupsOf(const TGridGroupModel& groups) {
+    std::vector<std::pair<QString, std::vector<int>>> seen;
+    for (int g = 0; g < groups.rowCount(); ++g) {
+        const QModelIndex group = groups.index(g, 0);
+        EXPECT_TRUE(groups.IsGroupRow(group));
+        seen.push_back({groups.GroupValue(group).toString(), {}});
+        for (int r = 0; r < groups.rowCount(group); ++r) {
+            const QModelIndex row = groups.index(r, 1, group);
+            const QModelIndex source = groups.MapToSource(row);
+            EXPECT_EQ(groups.MapFromSource(source), row);
+            seen.back().second.push_back(source.row());
+        }
+    }
+    return seen;
+}
+
+TEST(GridGroupModel, GroupsValuesWithoutRegardToCaseInAscendingOrder) {
+    using TGroups = std::vector<std::pair<QString, std::vector<int>>>;
+    struct TCase {
+        const char* Name;
+        QStringList Values;
+        TGroups Groups;
+    };
+    const TCase cases[] = {
+        {"empty", {}, {}},
+        {"one value", {"Shop"}, {{"Shop", {0}}}},
+        {"case apart", {"beta", "Alpha", "BETA", "alpha", "Beta"}, {{"Alpha", {1, 3}}, {"beta", {0, 2, 4}}}},
+        {"empty values first", {"b", "", "a", ""}, {{"", {1, 3}}, {"a", {2}}, {"b", {0}}}},
+        {"accents", {"Zoë", "zoë", "Zoe"}, {{"Zoe", {2}}, {"Zoë", {0, 1}}}},
+    };
+    for (const TCase& c : cases) {
+        const auto source = Names(c.Values);
+        TGridGroupModel groups;
+        groups.SetSourceModel(source.get());
+        groups.SetGroupColumn(0);
+        EXPECT_EQ(GroupsOf(groups), c.Groups) << c.Name;
+    }
+}
+
+TEST(GridGroupModel, FollowsTheSourceAndUngroups) {
+    const auto source = Names({"b", "a", "B"});
+    TGridGroupModel groups;
+    groups.SetSourceModel(source.get());
+    groups.SetGroupColumn(0);
+    using TGroups = std::vector<std::pair<QString, std::vector<int>>>;
+    EXPECT_EQ(GroupsOf(groups), (TGroups{{"a", {1}}, {"b", {0, 2}}}));
+    source->appendRow({new QStandardItem("A"), new QStandardItem("3")});
+    EXPECT_EQ(GroupsOf(groups), (TGroups{{"a", {1, 3}}, {"b", {0, 2}}}));
+    source->setData(source->index(0, 0), "c");
+    EXPECT_EQ(GroupsOf(groups), (TGroups{{"a", {1, 3}}, {"B", {2}}, {"c", {0}}}));
+    groups.SetGroupColumn(-1);
+    EXPECT_EQ(groups.rowCount(), 4);
+    EXPECT_EQ(groups.MapToSource(groups.index(2, 0)).row(), 2);
+}
+
+} // namespace
+} // namespace torvane
