@@ -55,7 +55,8 @@ TEST_F(BooksAnswerBounds, AnAnswerPastTheBoundGetsAStatusNeverACutAnswer) {
         std::vector<int> Expected;
     } cases[] = {
         {"stop on error", many, {0, 0, 0, qb_codes::kAnswerTooLarge}},
-        {"continue on error", onContinue, [] {
+        {"continue on error", onContinue,
+         [] {
              std::vector<int> codes(40, qb_codes::kAnswerTooLarge);
              codes[0] = codes[1] = codes[2] = 0;
              return codes;
@@ -77,8 +78,7 @@ TEST_F(BooksAnswerBounds, AnAnswerPastTheBoundGetsAStatusNeverACutAnswer) {
 TEST_F(BooksAnswerBounds, AFailingCompanyFileAnswersWithoutTheDatabasesText) {
     auto company = books::OpenCompanyFile(companyFile_);
     company->ExecuteFixed("ALTER TABLE terms RENAME TO gone");
-    const std::string answer =
-        local_->Package().Process(*company, QBXMLRequestText("4.0", "<StandardTermsQueryRq/>"));
+    const std::string answer = local_->Package().Process(*company, QBXMLRequestText("4.0", "<StandardTermsQueryRq/>"));
     EXPECT_EQ(Statuses(answer), std::vector<int>{qb_codes::kCompanyFileFailed});
     for (const char* inside : {"terms", "SQL", "sqlite", "no such", "SELECT"})
         EXPECT_EQ(answer.find(inside), std::string::npos) << inside << "\n" << answer;
