@@ -48,13 +48,29 @@ bool TBooksHttpServer::CheckUser(const httplib::Request& req, httplib::Response&
     std::string user;
     std::string password;
     TWipeOnExit wipe(password);
-    if (BasicCredentials(req, user, password) && credentials_.Check(user, password))
+    const bool given = BasicCredentials(req, user, password);
+    const int refusedFor = signIns_.SecondsRefused(user, req.remote_addr);
+    if (refusedFor == 0 && given && credentials_.Check(user, password)) {
+        signIns_.Succeeded(user);
         return true;
-    if (OnLog)
-        OnLog("refused a request for user \"" + EscapeForLog(user.substr(0, 64)) + "\" from " + req.remote_addr);
+    }
+    // Every failure counts, also one without a name; one made while refused
+    // does not (it was never checked).
+    if (refusedFor == 0)
+        signIns_.Failed(user, req.remote_addr);
+    if (std::size_t leftOut = 0; OnLog && signIns_.MayLog(leftOut))
+        OnLog("refused a request for user \"" + EscapeForLog(user.substr(0, 64)) + "\" from " + req.remote_addr +
+              (refusedFor > 0 ? " (too many failed sign-ins)" : "") +
+              (leftOut > 0 ? "; " + std::to_string(leftOut) + " more refusals not logged" : ""));
     res.status = 401;
     res.set_header("WWW-Authenticate", "Basic realm=\"torvane-books\"");
-    res.set_content("The user name or password is not valid.\n", "text/plain");
+    if (refusedFor > 0) {
+        res.set_header("Retry-After", std::to_string(refusedFor));
+        res.set_content("Too many failed sign-ins: try again in " + std::to_string(refusedFor) + " seconds.\n",
+                        "text/plain");
+    } else {
+        res.set_content("The user name or password is not valid.\n", "text/plain");
+    }
     return false;
 }
 

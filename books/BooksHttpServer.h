@@ -28,6 +28,7 @@
 #include "books/BooksCredentials.h"
 #include "books/BooksMerchant.h"
 #include "books/BooksPackage.h"
+#include "books/BooksSignInGuard.h"
 #include "server/GuardedHttpServer.h"
 #include "server/ServingThread.h"
 
@@ -60,7 +61,8 @@ public:
 
 private:
     // Whether the request carries a remote user's name and password; answers
-    // 401 when not.
+    // 401 when not, or while the name or the address is refused for failed
+    // sign-ins (TSignInGuard).
     bool CheckUser(const httplib::Request& req, httplib::Response& res);
     void AddMerchantRoutes();
     void AddMerchantTestRoutes();
@@ -68,6 +70,7 @@ private:
     std::shared_ptr<server::TServerDatabase> company_;
     std::shared_ptr<TBooksPackage> package_;
     TBooksCredentials credentials_;
+    TSignInGuard signIns_;
     TBooksMerchantService merchant_;
     server::TGuardedHttpServer http_{TBooksPackage::kMaxRequestSize, server::TGuardedHttpServer::Limits{}};
     server::TServingThread serving_{http_};

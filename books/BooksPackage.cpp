@@ -51,6 +51,19 @@ void SetStatus(pugi::xml_node node, int code, const char* severity, const std::s
 }
 
 // The document as the package sends it: declaration first, no indentation.
+// Counts the bytes a node would be written as, writing nothing.
+class TSizeCounter : public pugi::xml_writer {
+public:
+    void write(const void*, std::size_t size) override { Size += size; }
+    std::size_t Size = 0;
+};
+
+std::size_t WrittenSize(const pugi::xml_node& node) {
+    TSizeCounter counter;
+    node.print(counter, "", pugi::format_raw);
+    return counter.Size;
+}
+
 std::string MessageText(const pugi::xml_document& document) {
     std::ostringstream out;
     out << kDeclaration;
@@ -97,11 +110,24 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
 
     bool accepted = version == std::pair<int, int>{2, 1};
     std::string highestText;
+    std::size_t maxAnswerSize = 0;
     {
         std::lock_guard lock(mutex_);
         accepted = accepted || version <= highest_;
         highestText = Format("%d.%d", highest_.first, highest_.second);
+        maxAnswerSize = maxAnswerSize_;
     }
+    std::size_t answerSize = 0;
+    bool overSize = false;
+    const auto refuseSize = [&](pugi::xml_node rs) {
+        while (rs.first_child())
+            rs.remove_child(rs.first_child());
+        SetStatus(rs, qb_codes::kAnswerTooLarge, "Error",
+                  "The answer would be larger than the package sends; ask for fewer objects (MaxReturned, a "
+                  "filter, fewer requests).");
+        overSize = true;
+        return qb_codes::kAnswerTooLarge;
+    };
 
     pugi::xml_document output;
     pugi::xml_node responses = output.append_child("QBXML").append_child("QBXMLMsgsRs");
@@ -124,6 +150,9 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
             code = qb_codes::kVersionNotSupported;
             SetStatus(rs, code, "Error",
                       "The qbXML version " + entry.Version + " is not supported; the highest is " + highestText + ".");
+        } else if (overSize) {
+            // Past the bound every answer would be cut: none is made.
+            code = refuseSize(rs);
         } else if (TakeInjected(name, injected)) {
             code = injected.Code;
             SetStatus(rs, code, "Error", injected.Message);
@@ -131,7 +160,9 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
             try {
                 handler(company, rq, rs);
                 added = added || name.ends_with("AddRq");
-                if (rs.first_child())
+                if (answerSize += WrittenSize(rs); answerSize > maxAnswerSize)
+                    code = refuseSize(rs);
+                else if (rs.first_child())
                     SetStatus(rs, 0, "Info", "Status OK");
                 else
                     SetStatus(rs, code = qb_codes::kNoMatch, "Info",
@@ -141,11 +172,12 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
                     rs.remove_child(rs.first_child());
                 code = status.Code();
                 SetStatus(rs, code, "Error", status.what());
-            } catch (const std::exception& error) {
+            } catch (const std::exception&) {
                 while (rs.first_child())
                     rs.remove_child(rs.first_child());
+                // The database's own text (statements, table names) stays inside.
                 code = qb_codes::kCompanyFileFailed;
-                SetStatus(rs, code, "Error", std::string("The company file could not be used: ") + error.what());
+                SetStatus(rs, code, "Error", "The company file could not be used to answer the request.");
             }
         } else {
             code = qb_codes::kRequestNotSupported;
@@ -209,6 +241,11 @@ void TBooksPackage::SetHighestVersion(const std::string& version) {
         throw Exception("\"" + version.substr(0, 20) + "\" is no qbXML version (n.n).");
     std::lock_guard lock(mutex_);
     highest_ = parsed;
+}
+
+void TBooksPackage::SetMaxAnswerSize(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    maxAnswerSize_ = bytes;
 }
 
 std::string TBooksPackage::HighestVersion() const {

@@ -37,6 +37,10 @@ public:
     static constexpr const char* kDefaultHighestVersion = "6.0";
     // Requests longer than this are refused unread.
     static constexpr std::size_t kMaxRequestSize = std::size_t(16) << 20;
+    // Answers stay below this (the kit reads up to 64 MiB): the response that
+    // would pass it, and every one after it, is answered with the status
+    // kAnswerTooLarge instead.
+    static constexpr std::size_t kDefaultMaxAnswerSize = std::size_t(16) << 20;
 
     // The response text to one request over the company file.
     std::string Process(server::TServerDatabase& company, const std::string& request);
@@ -52,6 +56,7 @@ public:
     // Raises torvane::Exception for a text that is no version "n.n".
     void SetHighestVersion(const std::string& version);
     std::string HighestVersion() const;
+    void SetMaxAnswerSize(std::size_t bytes);
 
 private:
     struct TInjected {
@@ -67,6 +72,7 @@ private:
     std::vector<TBooksLogEntry> log_;
     std::map<std::string, TInjected> injected_;
     std::pair<int, int> highest_{6, 0};
+    std::size_t maxAnswerSize_ = kDefaultMaxAnswerSize;
 };
 
 } // namespace torvane::books

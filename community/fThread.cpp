@@ -23,6 +23,7 @@
 #include "community/fForumTopics.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
+#include "utils/BoundedRichText.h"
 #include "utils/hvDiskCache.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/widgets/QtText.h"
@@ -160,7 +161,8 @@ void TThreadFrame::ShowThread(ThvThread* Thread) {
     FThread = Thread;
     AuthorLabel->setText(Q(Thread->Author()));
     PostedLabel->setText(Q("Posted on " + ForumStampText(Thread->CreateDate())));
-    ThreadViewer->LoadFromString(FormatThreadHtml(*Thread, FSearchText));
+    // A post is anyone's text: bounded before the view lays it out.
+    ThreadViewer->LoadFromString(BoundRichText(FormatThreadHtml(*Thread, FSearchText)).Html);
     ThvSessionManager* session = AppSessionManager();
     const bool own = session && session->LoginResult() && session->LoginResult()->ForumAuthorId == Thread->AuthorId();
     EditButton->setVisible(own);

@@ -5,11 +5,6 @@
 #include <QLocale>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
-
-#include <utility>
-#include <vector>
 
 namespace torvane {
 
@@ -72,17 +67,6 @@ QString WhyLayoutIsRefused(const QTextDocument& document, const TPreviewLimits& 
         // A block's length counts its separator.
         if (block.length() - 1 > limits.MaxParagraphChars)
             return LongLineText(limits.MaxParagraphChars);
-    // Depth first over the frames without recursion: the nesting itself is
-    // what is being checked.
-    std::vector<std::pair<QTextFrame*, int>> pending{{document.rootFrame(), 0}};
-    while (!pending.empty()) {
-        auto [frame, tables] = pending.back();
-        pending.pop_back();
-        if (qobject_cast<QTextTable*>(frame) && ++tables > limits.MaxTableNesting)
-            return QString("its tables are nested more than %1 deep").arg(limits.MaxTableNesting);
-        for (QTextFrame* child : frame->childFrames())
-            pending.emplace_back(child, tables);
-    }
     return QString();
 }
 

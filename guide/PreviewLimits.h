@@ -1,13 +1,16 @@
 #pragma once
 // What the preview page agrees to read and lay out. Qt's text layout grows
 // far faster than linearly with the length of a paragraph and the nesting of
-// tables, and it reads whatever a page names (device files included), so
-// every file and every resource of a page is checked here first; what fails
-// is offered as a file instead of being shown.
+// a page's elements (bounded as for every untrusted text, BoundedRichText.h),
+// and it reads whatever a page names (device files included), so every file
+// and every resource of a page is checked here first; what fails is offered
+// as a file instead of being shown.
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+
+#include "utils/BoundedRichText.h"
 
 class QTextDocument;
 
@@ -18,8 +21,8 @@ struct TPreviewLimits {
     qint64 MaxPageBytes = 1 << 20;
     // The longest line of text or paragraph of HTML laid out.
     int MaxParagraphChars = 16384;
-    // Tables inside tables, counting the outermost one.
-    int MaxTableNesting = 8;
+    // Nesting, counts, words and layout work of an HTML page.
+    TRichTextLimits RichText;
     // Each picture or style sheet a page uses.
     qint64 MaxResourceBytes = 16 << 20;
     // PDF documents shown in the page.
@@ -41,8 +44,8 @@ bool ReadBoundedFile(const QString& path, qint64 maxBytes, QByteArray& data);
 // which never reads a file by its name.
 QVariant LoadPageResource(const QUrl& address, const QString& folder, qint64 maxBytes);
 
-// Why the parsed document cannot be laid out within the limits (a paragraph
-// too long, tables nested too deeply), or empty when it can.
+// Why the parsed document (bounded already) cannot be laid out within the
+// limits (a paragraph too long), or empty when it can.
 QString WhyLayoutIsRefused(const QTextDocument& document, const TPreviewLimits& limits);
 
 // The same for plain text, without parsing it into a document.

@@ -172,15 +172,23 @@ QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
     // reads the file itself when there is none.
     auto browser = std::make_unique<TPreviewBrowser>(holderPanel_, html ? QFileInfo(path).absolutePath() : QString(),
                                                      Limits.MaxResourceBytes);
-    const QString content = html ? DecodeHtml(bytes) : QString::fromUtf8(bytes);
+    QString content = html ? DecodeHtml(bytes) : QString::fromUtf8(bytes);
     QString why;
     if (html) {
-        // Parsed and checked first in a document that is never laid out.
+        // Bounded before Qt reads it, then parsed and checked in a document
+        // that is never laid out.
+        const TBoundedRichText bounded = BoundRichText(content.toStdString(), Limits.RichText);
+        content = QString::fromStdString(bounded.Html);
         QTextDocument probe(browser.get());
-        probe.setHtml(content);
-        why = WhyLayoutIsRefused(probe, Limits);
+        if (bounded.OverBudget) {
+            why = QStringLiteral("it is too large to lay out");
+        } else {
+            probe.setHtml(content);
+            why = WhyLayoutIsRefused(probe, Limits);
+        }
     } else {
         why = WhyTextIsRefused(content, Limits);
+        content = QString::fromStdString(BreakLongWords(content.toStdString(), Limits.RichText.MaxWordChars));
     }
     if (!why.isEmpty())
         return MakeRefusal(path, why);

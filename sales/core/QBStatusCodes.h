@@ -37,6 +37,7 @@ enum TQBStatusCode : int {
     kRequestNotSupported = 3001,
     kInvalidValue = 3002,
     kObjectNotFound = 3003,
+    kAnswerTooLarge = 3010,
     kCompanyFileFailed = 3100,
     kEditSequenceStale = 3200,
 };

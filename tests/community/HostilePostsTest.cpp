@@ -1,7 +1,9 @@
 // Posts written to hurt their readers: quotes nested far deeper than the view
 // nests tables, and a body the rules cannot convert, among ordinary posts.
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +49,67 @@ TEST_F(HostilePosts, DeeplyNestedQuotesLayOutWithABoundedNestingAndKeepTheirText
         const QString text = document->toPlainText();
         EXPECT_TRUE(text.contains("deepest words")) << levels;
         EXPECT_TRUE(text.contains(QString::number(levels) + " deepest words")) << levels;
+    }
+}
+
+// How deep lists nest in a laid-out document (a nested list is indented
+// one step further).
+int ListDepth(const QTextDocument& document) {
+    int deepest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (const QTextList* list = block.textList())
+            deepest = std::max(deepest, list->format().indent());
+    return deepest;
+}
+
+// The longest run of characters without a blank or a break opportunity.
+int LongestWord(const QString& text) {
+    int longest = 0;
+    int current = 0;
+    for (const QChar c : text) {
+        current = c.isSpace() || c == QChar(0x200B) ? 0 : current + 1;
+        longest = std::max(longest, current);
+    }
+    return longest;
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Raw markup in a body: tables, lists and words far past what the view lays
+// out in time are flattened and broken, and their text stays.
+TEST_F(HostilePosts, RawNestingAndLongWordsAreBoundedBeforeLayout) {
+    const std::string tables = Repeat("<table><tr><td>", 22) + "x" + Repeat("</td></tr></table>", 22);
+    ASSERT_EQ(tables.size(), 727u);
+    const struct {
+        const char* Name;
+        std::string Body;
+        const char* Text;
+    } cases[] = {
+        {"22 tables", tables, "x"},
+        {"22 tables in a quote", "[QUOTE=x]" + tables + "[/QUOTE]", "x"},
+        {"nested lists", Repeat("<ul><li>level ", 2000) + "bottom", "bottom"},
+        {"a long word", std::string(64 * 1024 - 8, 'w') + " end", "end"},
+    };
+    for (const auto& c : cases) {
+        ThvThread post;
+        post.SetAuthor("mallory");
+        post.SetCreateDate("3/14/2015 11:40:00 AM");
+        post.SetBody(c.Body);
+        TThreadFrame frame;
+        frame.resize(700, 300);
+        frame.ShowThread(&post);
+        QTextDocument* document = frame.Viewer()->document();
+        EXPECT_GT(document->size().height(), 0) << c.Name;
+        EXPECT_LE(FrameDepth(document->rootFrame()), 8) << c.Name;
+        EXPECT_LE(ListDepth(*document), 8) << c.Name;
+        const QString text = document->toPlainText();
+        EXPECT_LE(LongestWord(text), 80) << c.Name;
+        EXPECT_TRUE(text.contains(c.Text)) << c.Name;
     }
 }
 

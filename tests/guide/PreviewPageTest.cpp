@@ -11,11 +11,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <QTextFrame>
+#include <QTextList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -193,6 +197,64 @@ TEST_F(PreviewPageTest, APageReadsOnlyBoundedRegularFilesInItsOwnFolder) {
     EXPECT_EQ(PictureSize(*browser, "pictures/kick.png"), QSize(1, 1));
 }
 
+int FrameDepth(const QTextFrame* frame) {
+    int deepest = 0;
+    for (const QTextFrame* child : frame->childFrames())
+        deepest = std::max(deepest, 1 + FrameDepth(child));
+    return deepest;
+}
+
+int ListDepth(const QTextDocument& document) {
+    int deepest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (const QTextList* list = block.textList())
+            deepest = std::max(deepest, list->format().indent());
+    return deepest;
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Pages within the size limits whose structure the layout cannot take in
+// time are shown flattened, or as their text: nested tables, an 80 KB page
+// of nested lists, wide tables nested within the cap.
+TEST_F(PreviewPageTest, PagesNestedPastTheCapsAreShownFlattened) {
+    const std::string folder = home_.Path() + "Nested/";
+    std::filesystem::create_directories(folder);
+    std::string wide;
+    while (wide.size() < 24 * 1024)
+        wide += "<table><tr>" + Repeat("<td>cell</td>", 60) + "<td>";
+    const struct {
+        const char* Name;
+        std::string Html;
+    } cases[] = {
+        {"tables.html", Repeat("<table><tr><td>", 22) + "bottom" + Repeat("</td></tr></table>", 22)},
+        {"lists.html",
+         [] {
+             std::string lists;
+             while (lists.size() < 80 * 1024)
+                 lists += "<ul><li>Step <li>";
+             return lists + "bottom";
+         }()},
+        {"wide.html", wide + "bottom"},
+    };
+    for (const auto& c : cases) {
+        StringToFile(folder + c.Name, c.Html);
+        page_.Navigate(folder + c.Name);
+        QApplication::processEvents();
+        auto* browser = qobject_cast<QTextBrowser*>(page_.Browser());
+        ASSERT_NE(browser, nullptr) << c.Name;
+        const QTextDocument& document = *browser->document();
+        EXPECT_LE(FrameDepth(document.rootFrame()), page_.Limits.RichText.MaxTableNesting) << c.Name;
+        EXPECT_LE(ListDepth(document), page_.Limits.RichText.MaxListNesting) << c.Name;
+        EXPECT_TRUE(document.toPlainText().contains("bottom")) << c.Name;
+    }
+}
+
 // Files too large or too costly to lay out in the page are offered as files
 // to save; a device or a missing file is only named.
 TEST_F(PreviewPageTest, FilesBeyondTheLimitsAreOfferedInsteadOfShown) {
@@ -231,7 +293,7 @@ TEST_F(PreviewPageTest, FilesBeyondTheLimitsAreOfferedInsteadOfShown) {
         TShown Expected;
         const char* Reason;
     } cases[] = {
-        {"nested.html", 1 << 20, 1 << 20, Offered, "nested more than 8 deep"},
+        {"nested.html", 1 << 20, 1 << 20, Shown, ""},
         {"shallow.html", 1 << 20, 1 << 20, Shown, ""},
         {"long-line.txt", 1 << 20, 1 << 20, Offered, "longer than 16384 characters"},
         {"long-paragraph.html", 1 << 20, 1 << 20, Offered, "longer than 16384 characters"},

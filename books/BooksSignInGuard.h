@@ -1,0 +1,61 @@
+#pragma once
+// Password guessing against the package's remote users. Failed sign-ins are
+// counted per user name and per address; past a few free failures a name or
+// address is refused for a back-off that doubles with every further failure
+// (up to kMaxBackOff), without the password being checked, so a guesser gets
+// a handful of tries a minute instead of hundreds a second. A sign-in while
+// refused counts nothing. A success clears the name's count. Counts are
+// forgotten kForgetAfter after the last failure, and at most kMaxKeys are
+// kept (the oldest go first, a tenth at a time).
+//
+// Refusal log lines are throttled as well: at most kLogLinesPerMinute a
+// minute; the next line logged says how many were left out.
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace torvane::books {
+
+class TSignInGuard {
+public:
+    using TClock = std::function<std::chrono::steady_clock::time_point()>;
+    static constexpr int kFreeUserFailures = 5;
+    static constexpr int kFreeAddressFailures = 20;
+    static constexpr std::chrono::seconds kMaxBackOff{300};
+    static constexpr std::chrono::seconds kForgetAfter{900};
+    static constexpr std::size_t kMaxKeys = 10000;
+    static constexpr int kLogLinesPerMinute = 10;
+
+    explicit TSignInGuard(TClock clock = std::chrono::steady_clock::now);
+
+    // Whole seconds until the name or the address may try again, 0 when both may.
+    int SecondsRefused(const std::string& user, const std::string& address);
+    void Failed(const std::string& user, const std::string& address);
+    void Succeeded(const std::string& user);
+
+    // Whether a refusal may be logged now; when it may, LeftOut is the count
+    // of refusals not logged since the last line.
+    bool MayLog(std::size_t& leftOut);
+
+private:
+    using TTime = std::chrono::steady_clock::time_point;
+    struct TCount {
+        int Failures = 0;
+        TTime LastFailure{};
+        TTime RefusedUntil{};
+    };
+    void Count(const std::string& key, int freeFailures, TTime now);
+    void Forget(TTime now);
+
+    TClock clock_;
+    std::mutex mutex_;
+    std::map<std::string, TCount> counts_;
+    TTime logWindowStart_{};
+    int logLines_ = 0;
+    std::size_t leftOut_ = 0;
+};
+
+} // namespace torvane::books
