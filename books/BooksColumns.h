@@ -19,7 +19,7 @@ struct TRefColumn {
     const char* NameColumn;
 };
 
-// The bill address aggregate's elements, as customers and documents store it.
+// The address aggregates' elements, as customers and documents store them.
 inline constexpr TColumn kBillAddress[] = {{"Addr1", "bill_addr1"},
                                            {"Addr2", "bill_addr2"},
                                            {"Addr3", "bill_addr3"},
@@ -28,5 +28,13 @@ inline constexpr TColumn kBillAddress[] = {{"Addr1", "bill_addr1"},
                                            {"State", "bill_state"},
                                            {"PostalCode", "bill_postal_code"},
                                            {"Country", "bill_country"}};
+inline constexpr TColumn kShipAddress[] = {{"Addr1", "ship_addr1"},
+                                           {"Addr2", "ship_addr2"},
+                                           {"Addr3", "ship_addr3"},
+                                           {"Addr4", "ship_addr4"},
+                                           {"City", "ship_city"},
+                                           {"State", "ship_state"},
+                                           {"PostalCode", "ship_postal_code"},
+                                           {"Country", "ship_country"}};
 
 } // namespace torvane::books

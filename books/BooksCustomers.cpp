@@ -38,14 +38,6 @@ constexpr TRefColumn kRefs[] = {{"CustomerTypeRef", "customer_type_list_id", "si
                                 {"ItemSalesTaxRef", "item_sales_tax_list_id", "items", "full_name"},
                                 {"PreferredPaymentMethodRef", "payment_method_list_id", "simple_lists", "name"},
                                 {"PriceLevelRef", "price_level_list_id", "price_levels", "name"}};
-constexpr TColumn kShipAddress[] = {{"Addr1", "ship_addr1"},
-                                    {"Addr2", "ship_addr2"},
-                                    {"Addr3", "ship_addr3"},
-                                    {"Addr4", "ship_addr4"},
-                                    {"City", "ship_city"},
-                                    {"State", "ship_state"},
-                                    {"PostalCode", "ship_postal_code"},
-                                    {"Country", "ship_country"}};
 constexpr TColumn kCardTexts[] = {{"CreditCardNumber", "card_number"},
                                   {"NameOnCard", "card_name"},
                                   {"CreditCardAddress", "card_address"},

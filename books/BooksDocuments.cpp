@@ -39,18 +39,21 @@ constexpr TRefColumn kHeaderRefs[] = {
     {"CustomerMsgRef", "customer_msg_list_id", "simple_lists", "name"},
     {"CustomerSalesTaxCodeRef", "customer_sales_tax_code_list_id", "sales_tax_codes", "name"}};
 constexpr TColumn kHeaderTexts[] = {{"RefNumber", "ref_number"}, {"PONumber", "po_number"}, {"Memo", "memo"}};
-constexpr TColumn kHeaderDates[] = {{"TxnDate", "txn_date"}, {"ShipDate", "ship_date"}};
+// Sales orders and invoices only.
+constexpr TRefColumn kShipMethodRef = {"ShipMethodRef", "ship_method_list_id", "simple_lists", "name"};
+constexpr TColumn kHeaderDates[] = {{"TxnDate", "txn_date"}, {"DueDate", "due_date"}, {"ShipDate", "ship_date"}};
 constexpr TColumn kHeaderFlags[] = {{"IsToBePrinted", "is_to_be_printed"}, {"IsManuallyClosed", "is_manually_closed"}};
 
 std::set<std::string> HeaderElements(const TDocKind& kind, bool add) {
-    std::set<std::string> allowed = {"CustomerRef", "TxnDate", "BillAddress", "IsToBePrinted",
-                                     std::string(kind.Type) + (add ? "LineAdd" : "LineMod")};
+    std::set<std::string> allowed = {"CustomerRef",   "TxnDate",
+                                     "DueDate",       "BillAddress",
+                                     "IsToBePrinted", std::string(kind.Type) + (add ? "LineAdd" : "LineMod")};
     for (const TRefColumn& ref : kHeaderRefs)
         allowed.insert(ref.Element);
     for (const TColumn& text : kHeaderTexts)
         allowed.insert(text.Element);
     if (kind.ShipDate)
-        allowed.insert("ShipDate");
+        allowed.insert({"ShipDate", kShipMethodRef.Element, "ShipAddress"});
     if (add && kind.Link)
         allowed.insert("LinkToTxnID");
     if (!add) {
@@ -71,22 +74,40 @@ void SetDocumentColumn(TServerDatabase& company, const std::string& txnId, const
     update.Bind(2, txnId).Execute();
 }
 
+// A document's own address aggregate: its elements into the columns, and
+// the flag that it no longer takes the customer's.
+void ApplyAddress(TServerDatabase& company, const pugi::xml_node& address, const std::string& txnId,
+                  const char* ownColumn, const TColumn (&columns)[8]) {
+    std::set<std::string> allowed;
+    for (const TColumn& line : columns)
+        allowed.insert(line.Element);
+    CheckChildren(address, allowed);
+    SetDocumentColumn(company, txnId, ownColumn, "1");
+    for (const TColumn& line : columns)
+        SetDocumentColumn(company, txnId, line.Column, Text(address.child(line.Element)));
+}
+
 // Writes the header elements the node holds (the customer apart; on an add
 // the number too, which the new row already holds).
 void ApplyHeader(TServerDatabase& company, const pugi::xml_node& node, const std::string& txnId,
                  const std::string& request, bool add) {
-    for (const TRefColumn& ref : kHeaderRefs)
+    auto applyRef = [&](const TRefColumn& ref) {
         if (const pugi::xml_node element = node.child(ref.Element)) {
             const std::string id = ReferencedId(company, element, ref.Table, ref.NameColumn, request);
             SetDocumentColumn(company, txnId, ref.Column, id.empty() ? std::nullopt : std::optional<std::string>(id));
         }
+    };
+    for (const TRefColumn& ref : kHeaderRefs)
+        applyRef(ref);
+    applyRef(kShipMethodRef);
     for (const TColumn& text : kHeaderTexts)
         if (const pugi::xml_node element = node.child(text.Element))
             if (!add || std::string_view(text.Element) != "RefNumber")
                 SetDocumentColumn(company, txnId, text.Column, Text(element));
+    // An empty due or ship date clears it; the transaction date stays.
     for (const TColumn& date : kHeaderDates)
         if (const pugi::xml_node element = node.child(date.Element)) {
-            if (Text(element).empty() && std::string(date.Column) == "ship_date")
+            if (Text(element).empty() && std::string(date.Column) != "txn_date")
                 SetDocumentColumn(company, txnId, date.Column, std::nullopt);
             else
                 SetDocumentColumn(company, txnId, date.Column, DateText(element, request));
@@ -94,15 +115,10 @@ void ApplyHeader(TServerDatabase& company, const pugi::xml_node& node, const std
     for (const TColumn& flag : kHeaderFlags)
         if (const pugi::xml_node element = node.child(flag.Element))
             SetDocumentColumn(company, txnId, flag.Column, IsTrue(element, request) ? "1" : "0");
-    if (const pugi::xml_node address = node.child("BillAddress")) {
-        std::set<std::string> allowed;
-        for (const TColumn& line : kBillAddress)
-            allowed.insert(line.Element);
-        CheckChildren(address, allowed);
-        SetDocumentColumn(company, txnId, "own_bill_address", "1");
-        for (const TColumn& line : kBillAddress)
-            SetDocumentColumn(company, txnId, line.Column, Text(address.child(line.Element)));
-    }
+    if (const pugi::xml_node address = node.child("BillAddress"))
+        ApplyAddress(company, address, txnId, "own_bill_address", kBillAddress);
+    if (const pugi::xml_node address = node.child("ShipAddress"))
+        ApplyAddress(company, address, txnId, "own_ship_address", kShipAddress);
 }
 
 void InsertLines(TServerDatabase& company, const pugi::xml_node& node, const TDocKind& kind, bool add,

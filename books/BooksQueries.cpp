@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "books/BooksColumns.h"
 #include "books/BooksHandlers.h"
 #include "books/BooksRequest.h"
 #include "books/BooksRetWriter.h"
@@ -189,11 +190,20 @@ constexpr const char* kTxnFullyInvoiced = "EXISTS (SELECT 1 FROM txn_links fi JO
 constexpr const char* kTxnPaid =
     "COALESCE((SELECT sum(a.amount_cents) FROM payment_applications a WHERE a.invoice_txn_id = t.txn_id), 0)";
 
-// The document's own bill address field, else the customer's.
-std::string BillField(const char* column, const char* element) {
-    return std::string("CASE WHEN t.own_bill_address = 1 THEN t.") + column + " ELSE " +
-           (std::string(column) == "bill_addr4" ? std::string("''") : std::string("c.") + column) +
-           " END AS \"BillAddress/" + element + "\", ";
+// The document's own address field, else the customer's (aggregate
+// "BillAddress" or "ShipAddress", column "bill_..." or "ship_...").
+std::string AddressField(const char* aggregate, const std::string& column, const char* element) {
+    const std::string own = column.substr(0, 4) == "ship" ? "t.own_ship_address" : "t.own_bill_address";
+    const bool lastLine = column.size() > 5 && column.substr(column.size() - 5) == "addr4";
+    return "CASE WHEN " + own + " = 1 THEN t." + column + " ELSE " + (lastLine ? std::string("''") : "c." + column) +
+           " END AS \"" + aggregate + "/" + element + "\", ";
+}
+
+std::string AddressFields(const char* aggregate, const TColumn (&columns)[8]) {
+    std::string fields;
+    for (const TColumn& column : columns)
+        fields += AddressField(aggregate, column.Column, column.Element);
+    return fields;
 }
 
 std::string TxnSelect(const std::string& type) {
@@ -202,13 +212,15 @@ std::string TxnSelect(const std::string& type) {
         "t.edit_sequence AS \"EditSequence\", t.txn_number AS \"#TxnNumber\", c.list_id AS \"CustomerRef/ListID\", "
         "c.full_name AS \"CustomerRef/FullName\", k.list_id AS \"ClassRef/ListID\", k.full_name AS "
         "\"ClassRef/FullName\", t.txn_date AS \"TxnDate\", t.ref_number AS \"RefNumber\", ";
-    select += BillField("bill_addr1", "Addr1") + BillField("bill_addr2", "Addr2") + BillField("bill_addr3", "Addr3") +
-              BillField("bill_addr4", "Addr4") + BillField("bill_city", "City") + BillField("bill_state", "State") +
-              BillField("bill_postal_code", "PostalCode") + BillField("bill_country", "Country");
+    select += AddressFields("BillAddress", kBillAddress);
+    const bool shipping = type == "SalesOrder" || type == "Invoice";
+    if (shipping)
+        select += AddressFields("ShipAddress", kShipAddress);
     select += "t.po_number AS \"PONumber\", "
               "te.list_id AS \"TermsRef/ListID\", te.name AS \"TermsRef/FullName\", t.due_date AS \"DueDate\", "
               "sr.list_id AS \"SalesRepRef/ListID\", sr.initial AS \"SalesRepRef/FullName\", t.ship_date AS "
-              "\"ShipDate\", t.subtotal_cents AS \"$Subtotal\", ist.list_id AS \"ItemSalesTaxRef/ListID\", "
+              "\"ShipDate\", sm.list_id AS \"ShipMethodRef/ListID\", sm.name AS \"ShipMethodRef/FullName\", "
+              "t.subtotal_cents AS \"$Subtotal\", ist.list_id AS \"ItemSalesTaxRef/ListID\", "
               "ist.full_name AS \"ItemSalesTaxRef/FullName\", t.sales_tax_percentage AS \"#SalesTaxPercentage\", "
               "t.sales_tax_total_cents AS \"$SalesTaxTotal\", ";
     if (type == "Invoice")
@@ -227,6 +239,7 @@ std::string TxnSelect(const std::string& type) {
               "LEFT JOIN sales_reps sr ON sr.list_id = t.sales_rep_list_id "
               "LEFT JOIN items ist ON ist.list_id = t.item_sales_tax_list_id "
               "LEFT JOIN simple_lists m ON m.list_id = t.customer_msg_list_id "
+              "LEFT JOIN simple_lists sm ON sm.list_id = t.ship_method_list_id "
               "LEFT JOIN sales_tax_codes ctc ON ctc.list_id = t.customer_sales_tax_code_list_id";
     return select;
 }

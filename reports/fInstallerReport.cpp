@@ -28,6 +28,7 @@
 #include "scheduling/DeskAccounting.h"
 #include "scheduling/core/InstallerReport.h"
 #include "scheduling/core/SchedulingCall.h"
+#include "scheduling/dmScheduling.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -184,25 +185,46 @@ TInstallerReportFrame::~TInstallerReportFrame() = default;
 
 bool TInstallerReportFrame::ChartShown() const { return level_->currentWidget() == chartView_; }
 
+namespace {
+
+// The shop's work day of the scheduling options, which an all-day
+// appointment counts as; the default day without the scheduling module.
+TReportWorkDay ShopWorkDay() {
+    TReportWorkDay day;
+    if (SchedulingData) {
+        const hvSchedulingOptions3& options = SchedulingData->GetSchedulingOptions();
+        if (options.WorkDayEnd > options.WorkDayStart) {
+            day.Start = options.WorkDayStart - std::floor(options.WorkDayStart);
+            day.Finish = day.Start + (options.WorkDayEnd - options.WorkDayStart);
+        }
+    }
+    return day;
+}
+
+} // namespace
+
 void TInstallerReportFrame::FillGrid(hvScheduledInstall5Array& installs) {
-    model_->SetRows(InstallerReportRows(installs, resources_, EventLabels()));
+    model_->SetRows(InstallerReportRows(installs, resources_, EventLabels(), ShopWorkDay()));
     installView_->expandAll();
 }
 
 void TInstallerReportFrame::FillChart(hvScheduledInstall5Array& installs) {
-    chartValues_ = InstallerChartValues(installs, resources_, [] {
-        std::vector<std::string> ids;
-        TAccountingSession* session = DeskAccounting();
-        if (!session)
+    chartValues_ = InstallerChartValues(
+        installs, resources_,
+        [] {
+            std::vector<std::string> ids;
+            TAccountingSession* session = DeskAccounting();
+            if (!session)
+                return ids;
+            TQBEmployeeList* employees = session->GetEmployees();
+            if (!employees->IsFresh())
+                session->PopulateEmployees();
+            ids.reserve(static_cast<std::size_t>(employees->GetCount()));
+            for (std::int32_t i = 0; i < employees->GetCount(); ++i)
+                ids.push_back(employees->GetItem(i)->EmployeeId);
             return ids;
-        TQBEmployeeList* employees = session->GetEmployees();
-        if (!employees->IsFresh())
-            session->PopulateEmployees();
-        ids.reserve(static_cast<std::size_t>(employees->GetCount()));
-        for (std::int32_t i = 0; i < employees->GetCount(); ++i)
-            ids.push_back(employees->GetItem(i)->EmployeeId);
-        return ids;
-    });
+        },
+        ShopWorkDay());
 
     QChart* chart = chartView_->chart();
     chart->removeAllSeries();

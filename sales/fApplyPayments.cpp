@@ -302,6 +302,7 @@ void TApplyPaymentsFrame::CustomerPopupEditPropertiesEditValueChanged() {
         return;
     TWaitScope wait;
     customer_ = std::make_unique<TQBCustomer>(*customer);
+    typedCard_.reset();
     LoadOpenInvoices(customerSelect_->GetSelectedFullName());
     ShowCustomerPaymentInfo(customer_.get());
 }
@@ -474,7 +475,12 @@ bool TApplyPaymentsFrame::SavePayment() {
 
 bool TApplyPaymentsFrame::ChargeCard(TQBCCCharge& charge, std::string& transactionInfo) {
     TChargeCardForm form(this);
-    if (customer_) {
+    if (typedCard_) {
+        form.NameOnCardEdit()->setText(typedCard_->NameOnCard);
+        form.StreetAddressEdit()->setText(typedCard_->StreetAddress);
+        form.ZipCodeEdit()->setText(typedCard_->ZipCode);
+        form.VeriCodeEdit()->setValue(typedCard_->SecurityCode);
+    } else if (customer_) {
         form.NameOnCardEdit()->setText(Q(customer_->NameOnCard));
         form.StreetAddressEdit()->setText(Q(customer_->CreditCardAddress));
         form.ZipCodeEdit()->setText(Q(customer_->CreditCardPostalCode));
@@ -494,7 +500,12 @@ bool TApplyPaymentsFrame::ChargeCard(TQBCCCharge& charge, std::string& transacti
     charge.PostalCode = S(form.ZipCodeEdit()->text());
 
     TAccountingSession& accounting = RequiredAccounting();
+    // Kept until the charge goes through, so a decline costs no retyping.
+    typedCard_ =
+        std::make_unique<TTypedCard>(TTypedCard{form.NameOnCardEdit()->text(), form.StreetAddressEdit()->text(),
+                                                form.ZipCodeEdit()->text(), form.VeriCodeEdit()->value()});
     const TQBCCResponse& response = accounting.GetCardAuthorizer().Charge(charge);
+    typedCard_.reset();
     // The package takes the charge as input and result elements; the merchant
     // component's own answer text is no such markup.
     transactionInfo =

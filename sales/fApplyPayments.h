@@ -119,6 +119,13 @@ private:
     std::int64_t customerBalance_ = 0;
     // The chosen customer as the cache held it when chosen.
     std::unique_ptr<TQBCustomer> customer_;
+    // What the charge form held for a charge that did not go through: the
+    // next form opens with it instead of the customer's card on file.
+    struct TTypedCard {
+        QString NameOnCard, StreetAddress, ZipCode;
+        int SecurityCode = 0;
+    };
+    std::unique_ptr<TTypedCard> typedCard_;
 
     TPopupEdit* customerPopupEdit_;
     TCustomerSelectPage* customerSelect_;

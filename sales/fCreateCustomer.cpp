@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
@@ -21,6 +22,7 @@
 #include "app/kit/DialogHeader.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridView.h"
+#include "app/kit/HyperlinkEdit.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
 #include "sales/CardNumberEdit.h"
@@ -137,7 +139,9 @@ void TCreateCustomerForm::BuildAddressPage(QWidget* page) {
     phoneEdit_ = Named(new QLineEdit(page), "PhoneEdit");
     altPhoneEdit_ = Named(new QLineEdit(page), "AltPhoneEdit");
     faxEdit_ = Named(new QLineEdit(page), "FaxEdit");
-    emailEdit_ = Named(new QLineEdit(page), "EmailEdit");
+    auto* email = new THyperlinkEdit(QStringLiteral("mailto"), page);
+    email->OpenAction()->setToolTip(QStringLiteral("Write an e-mail to this address"));
+    emailEdit_ = Named(email, "EmailEdit");
     billingAddressMemo_ = Named(new QPlainTextEdit(page), "BillingAddressMemo");
     shippingAddressMemo_ = Named(new QPlainTextEdit(page), "ShippingAddressMemo");
     connect(lastNameEdit_, &QLineEdit::editingFinished, this, [this] { RunGuarded([this] { LastNameValidated(); }); });
@@ -415,9 +419,14 @@ void TCreateCustomerForm::ShowCustomer(const TShownCustomer& shown) {
     SetModified(false);
 }
 
+int TCreateCustomerForm::StoredNameFormat() const {
+    TkbxSettings* settings = ApplicationSettings();
+    return settings ? settings->ReadInteger("NameFormat", kNameFormatAsk) : kNameFormatAsk;
+}
+
 int TCreateCustomerForm::NameFormat() {
     TkbxSettings* settings = ApplicationSettings();
-    const int stored = settings ? settings->ReadInteger("NameFormat", kNameFormatAsk) : kNameFormatAsk;
+    const int stored = StoredNameFormat();
     if (stored != kNameFormatAsk)
         return stored;
     TTaskDialogOptions options;
@@ -437,7 +446,7 @@ int TCreateCustomerForm::NameFormat() {
 }
 
 void TCreateCustomerForm::LastNameValidated() {
-    const int format = NameFormat();
+    const int format = StoredNameFormat();
     const std::string first = S(firstNameEdit_->text()), initial = S(initialEdit_->text()),
                       last = S(lastNameEdit_->text());
     const QString firstFirst = Q(FirstNameFirst(first, initial, last));
@@ -445,9 +454,21 @@ void TCreateCustomerForm::LastNameValidated() {
         contactEdit_->setText(firstFirst);
     if (billingAddressMemo_->toPlainText().isEmpty())
         billingAddressMemo_->setPlainText(firstFirst + QStringLiteral("\n"));
-    if (customerNameEdit_->text().isEmpty())
+    if (customerNameEdit_->text().isEmpty()) {
         customerNameEdit_->setText(format == kNameFormatLastNameFirst ? Q(LastNameFirst(first, initial, last))
                                                                       : firstFirst);
+        if (format == kNameFormatAsk)
+            nameAwaitingFormat_ = customerNameEdit_->text();
+    }
+}
+
+void TCreateCustomerForm::AskPendingNameFormat() {
+    const std::optional<QString> built = std::exchange(nameAwaitingFormat_, std::nullopt);
+    if (!built || customerNameEdit_->text() != *built)
+        return;
+    if (NameFormat() == kNameFormatLastNameFirst)
+        customerNameEdit_->setText(
+            Q(LastNameFirst(S(firstNameEdit_->text()), S(initialEdit_->text()), S(lastNameEdit_->text()))));
 }
 
 void TCreateCustomerForm::CardNumberValidated() {
@@ -561,6 +582,7 @@ void TCreateCustomerForm::SaveCustomer() {
 }
 
 bool TCreateCustomerForm::OkActionExecute() {
+    AskPendingNameFormat();
     setEnabled(false);
     struct TEnable {
         QWidget* Form;

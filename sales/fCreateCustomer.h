@@ -7,6 +7,7 @@
 // name.
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -58,8 +59,14 @@ public:
     QString HeaderTitle() const;
     QString HeaderText() const;
 
-    // Runs the name building of a validated last name.
+    // Runs the name building of a validated last name. While the name format
+    // is still to be asked, the customer name is built first-name-first and
+    // the question waits for Ok (AskPendingNameFormat), so leaving the field
+    // never interrupts the typing.
     void LastNameValidated();
+    // Asks the name format when a built customer name waits for it and the
+    // user left that name as built; a last-name-first answer rebuilds it.
+    void AskPendingNameFormat();
     // Runs what a validated card number does.
     void CardNumberValidated();
 
@@ -105,6 +112,7 @@ private:
     TCustomerValues EnteredValues();
     void SaveCustomer();
     int NameFormat();
+    int StoredNameFormat() const;
     void SalesTaxValueChanged();
     // The id a popup edit's text stands for; false: send nothing.
     template <class Frame, class List>
@@ -116,6 +124,8 @@ private:
     bool loading_ = false;
     bool firstActivation_ = true;
     std::set<const QWidget*> changed_;
+    // The customer name built while the format was still to be asked.
+    std::optional<QString> nameAwaitingFormat_;
 
     QLabel* headerTitle_ = nullptr;
     QLabel* headerText_ = nullptr;

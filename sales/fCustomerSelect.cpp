@@ -444,6 +444,8 @@ void TCustomerSelectPage::NewCustomer() {
     ShowLetter(editor.Saver().CustomerName());
     ScrollToDownButton();
     FocusCustomerById(id);
+    if (const TQBCustomer* made = GetSelectedCustomer(); made && made->ListID == id)
+        emit CustomerCreated();
 }
 
 void TCustomerSelectPage::ReceiveMessage(std::int32_t message, void* data) {

@@ -112,10 +112,15 @@ public:
     // The customer editor on the selected customer, modal.
     void EditCustomer();
     // The customer editor on a new customer, modal; after OK the new
-    // customer's letter is shown with the customer selected.
+    // customer's letter is shown with the customer selected and
+    // CustomerCreated is emitted.
     void NewCustomer();
     TQBCustomerList* GetCustomerList() const;
     TQBCustomerCache* Cache() const { return cache_; }
+
+signals:
+    // A customer made with New Customer is the selected one.
+    void CustomerCreated();
 
 private:
     void LetterButtonClick(QToolButton* button);

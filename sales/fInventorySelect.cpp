@@ -61,7 +61,8 @@ TInventorySelectPage::TInventorySelectPage(QWidget* owner)
     });
     for (int column : {AccountIdColumn, ParentIdColumn, ItemIdColumn, SalesTaxCodeIdColumn})
         BandHeader(tree_)->SetColumnVisible(column, false);
-    tree_->SetSortKeys({{ItemTypeColumn, Qt::AscendingOrder}});
+    // By type, then A to Z within a type.
+    tree_->SetSortKeys({{ItemTypeColumn, Qt::AscendingOrder}, {ItemNameColumn, Qt::AscendingOrder}});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tree_);

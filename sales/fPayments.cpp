@@ -74,6 +74,7 @@ TPaymentsPage::TPaymentsPage(QWidget* owner)
                         {PM::CustomerNameColumn, Qt::AscendingOrder},
                         {PM::MethodColumn, Qt::AscendingOrder}});
     grid_->SetFooterVisible(true);
+    grid_->SetGroupFooterVisible(true);
     grid_->SetFooterSummary(PM::AmountColumn, TSummaryKind::Sum);
     grid_->SetFooterSummary(PM::CustomerNameColumn, TSummaryKind::Count);
     grid_->SetFooterTextFunction([](int column, TSummaryKind kind, double value, const QString& text) {

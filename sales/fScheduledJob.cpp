@@ -38,7 +38,8 @@ template <class Node> Node* ChosenNode(const QComboBox* picker) {
 }
 
 // The picker's entries anew, one per child, then the first chosen so the
-// level below always reloads.
+// level below always reloads. Entries are upper-case, as the job's vehicle
+// is stored and printed.
 template <class List, class TextOf> void FillPicker(QComboBox* picker, List* list, TextOf textOf) {
     {
         QSignalBlocker quiet(picker);
@@ -46,7 +47,7 @@ template <class List, class TextOf> void FillPicker(QComboBox* picker, List* lis
         if (list)
             for (int at = 0; at < list->GetCount(); ++at) {
                 auto* node = list->GetItem(at);
-                picker->addItem(Q(textOf(*node)), QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+                picker->addItem(Q(textOf(*node)).toUpper(), QVariant::fromValue(reinterpret_cast<quintptr>(node)));
             }
         picker->setCurrentIndex(-1);
     }

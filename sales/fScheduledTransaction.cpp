@@ -321,6 +321,8 @@ void TScheduledTransactionFrame::BuildPickers() {
     connect(customerPopupEdit_, &TPopupEdit::AboutToPopup, this,
             [this] { RunGuarded([this] { CustomerPopupEditPropertiesPopup(); }); });
     connect(customerPopupEdit_, &TPopupEdit::Picked, this, [this] { RunGuarded([this] { CustomerPicked(); }); });
+    // A customer made from the picker goes into the document at once.
+    connect(customerSelect_, &TCustomerSelectPage::CustomerCreated, customerPopupEdit_, &TPopupEdit::Pick);
     connect(customerPopupEdit_->Edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         MarkChanged(customerPopupEdit_);
         if (!text.isEmpty())
@@ -432,6 +434,7 @@ void TScheduledTransactionFrame::InvoiceTypeComboBoxPropertiesEditValueChanged()
         items_->SetSuppressStockWarning(layout.SuppressStockWarning);
     balanceTitleLabel_->setVisible(layout.ShowBalance);
     balanceLabel_->setVisible(layout.ShowBalance);
+    UpdateMemoEditable();
 }
 
 void TScheduledTransactionFrame::SetTypeChangeable(bool changeable) {
@@ -453,8 +456,25 @@ void TScheduledTransactionFrame::SetSearchPanelVisible(bool visible) { searchPan
 
 // --- loading -------------------------------------------------------------------------
 
+bool TScheduledTransactionFrame::MemoIsScheduleText(TTransactionKind kind, TSchedulerEvent* event) const {
+    if (kind != TTransactionKind::WorkOrder || !event)
+        return false;
+    TkbxSettings* settings = ApplicationSettings();
+    const bool updateWorkOrders = settings ? settings->ReadBool("UpdateWorkOrders", true) : true;
+    return UsesScheduleMemo(true, event->CustomBoolean(kEventScheduledField), updateWorkOrders);
+}
+
+void TScheduledTransactionFrame::UpdateMemoEditable() {
+    const bool scheduleText = MemoIsScheduleText(TransactionKindOfIndex(invoiceTypeComboBox_->currentIndex()), event_);
+    memoEdit_->setReadOnly(scheduleText);
+    memoEdit_->setToolTip(scheduleText ? QStringLiteral("The work order's memo is the appointment's schedule, "
+                                                        "written when the work order is saved.")
+                                       : QString());
+}
+
 void TScheduledTransactionFrame::LoadFromEvent(TSchedulerEvent* event) {
     event_ = event;
+    UpdateMemoEditable();
     if (!event)
         return;
     const std::string workOrderId = event->CustomText(kWorkOrderIdField);
@@ -793,12 +813,8 @@ void TScheduledTransactionFrame::SaveTransaction(TSchedulerEvent* event, bool re
     values.PONumber = S(poNumberEdit_->text());
     values.BillingAddress = AddressAggregateOfMemo(MemoLines(*billingAddressMemo_));
     values.Memo = S(memoEdit_->text());
-    if (kind == TTransactionKind::WorkOrder && event) {
-        TkbxSettings* settings = ApplicationSettings();
-        const bool updateWorkOrders = settings ? settings->ReadBool("UpdateWorkOrders", true) : true;
-        if (UsesScheduleMemo(true, event->CustomBoolean(kEventScheduledField), updateWorkOrders))
-            values.Memo = RequiredScheduling().FormatScheduleMemo(*event);
-    }
+    if (MemoIsScheduleText(kind, event))
+        values.Memo = RequiredScheduling().FormatScheduleMemo(*event);
 
     std::optional<std::vector<TTransactionLine>> lines;
     if (items_)

@@ -154,6 +154,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A work order of a scheduled appointment takes the schedule text as its
+    // memo when saved (if the shop keeps work orders up to date): the memo
+    // box is then read-only, so nothing typed there is silently replaced.
+    bool MemoIsScheduleText(TTransactionKind kind, TSchedulerEvent* event) const;
+    void UpdateMemoEditable();
     void BuildControls();
     void BuildPickers();
     void ApplyClassVisibility();

@@ -216,10 +216,17 @@ std::optional<std::string> TTransactionItemsFrame::EnterCell(int row, int column
         break;
     }
     case M::ItemNameColumn:
-        if (text.trimmed().isEmpty())
+        if (text.trimmed().isEmpty()) {
             model_->ClearRow(row);
-        else
+        } else if (const TQBInventoryItem* item = ItemNamed(text)) {
+            // A typed item name fills the line as picking the item would.
+            const std::string itemId = item->ListID;
+            FillRow(row, *item);
+            EnsureEmptyRowBelow(row);
+            CheckStock(itemId, row);
+        } else {
             model_->SetCell(row, M::ItemNameColumn, text);
+        }
         break;
     case M::DescriptionColumn:
         model_->SetCell(row, M::DescriptionColumn, text);
@@ -229,6 +236,29 @@ std::optional<std::string> TTransactionItemsFrame::EnterCell(int row, int column
     }
     model_->RecalcPercentRows();
     return std::nullopt;
+}
+
+const TQBInventoryItem* TTransactionItemsFrame::ItemNamed(const QString& typed) const {
+    TAccountingSession* accounting = DeskAccounting();
+    const QString name = typed.trimmed();
+    if (!accounting || name.isEmpty())
+        return nullptr;
+    const auto same = [&name](const std::string& text) { return Q(text).compare(name, Qt::CaseInsensitive) == 0; };
+    // The full name ("Head Units:DDX-7700") first, then the item's own name
+    // when only one item has it.
+    TQBInventoryItemList* items = accounting->GetInventoryItems();
+    const TQBInventoryItem* byName = nullptr;
+    int named = 0;
+    for (std::int32_t at = 0; at < items->GetCount(); ++at) {
+        const TQBInventoryItem* item = items->GetItem(at);
+        if (same(item->GetDisplayName()))
+            return item;
+        if (same(item->Name)) {
+            byName = item;
+            ++named;
+        }
+    }
+    return named == 1 ? byName : nullptr;
 }
 
 void TTransactionItemsFrame::UpdateAmountFromRate(int row) {

@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/kit/AppHelp.h"
+
 namespace torvane {
 
 TScheduleSearchOptionsFrame::TScheduleSearchOptionsFrame(bool accountingConfigured, QWidget* parent) : QFrame(parent) {
@@ -35,6 +37,12 @@ TScheduleSearchOptionsFrame::TScheduleSearchOptionsFrame(bool accountingConfigur
     HelpButton = new QToolButton(this);
     HelpButton->setObjectName("HelpButton");
     HelpButton->setText("Help");
+    HelpButton->setIcon(QIcon(MainWindowImage(kHelpImage, 16)));
+    HelpButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // There is help to show only while the main window offers its Help.
+    HelpButton->setVisible(HelpCommandVisible());
+    SetWidgetHelpContext(*this, kHelpContext);
+    connect(HelpButton, &QToolButton::clicked, this, [] { ShowHelpContext(kHelpContext); });
     CloseButton = new QToolButton(this);
     CloseButton->setObjectName("CloseButton");
     CloseButton->setText("Close");

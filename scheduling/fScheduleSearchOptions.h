@@ -1,7 +1,7 @@
 #pragma once
 // TScheduleSearchOptionsFrame: the schedule page's search-kind chooser, one
 // bold radio button with an explanatory line per kind and a footer with a
-// close and a help button. Without a configured accounting package the
+// close and a help button (shown while the main window offers Help). Without a configured accounting package the
 // customer and work-order kinds are left out and the frame is shorter.
 // The frame is 340 pixels wide and as high as its texts need.
 #include <QFrame>
@@ -19,6 +19,8 @@ class TScheduleSearchOptionsFrame : public QFrame {
 public:
     static constexpr int kWidth = 340;
     static constexpr int kHelpContext = 55;
+    // The main window's Help picture.
+    static constexpr int kHelpImage = 28;
 
     TScheduleSearchOptionsFrame(bool accountingConfigured, QWidget* parent = nullptr);
 

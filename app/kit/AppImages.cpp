@@ -86,12 +86,14 @@ const std::map<int, TPictogram>& Pictograms() {
         {39, {TShape::Page, 0, TTone::Teal}},             // document categories
         {40, {TShape::Glyph, U'\u2692', TTone::Orange}},  // custom installs
         {42, {TShape::Glyph, U'\u25B6', TTone::Green}},   // go
+        {44, {TShape::Glyph, U'\u2699', TTone::Navy}},    // accounting general options
         {45, {TShape::Glyph, U'\u2750', TTone::Purple}},  // products
         {46, {TShape::Glyph, U'\u263A', TTone::Teal}},    // community
         {47, {TShape::Page, 0, TTone::Grey}},             // preview
         {48, {TShape::Glyph, U'\u21C4', TTone::Purple}},  // translate
         {58, {TShape::Glyph, U'\u21BB', TTone::Teal}},    // refresh accounting data
         {60, {TShape::Grid, 0, TTone::Green}},            // transaction history
+        {61, {TShape::Glyph, U'\u2714', TTone::Orange}},  // activity control
         {72, {TShape::Glyph, U'\u2709', TTone::Teal}},    // live chat
         {74, {TShape::Glyph, U'\u2315', TTone::Blue}},    // search
         {76, {TShape::Calendar, 0, TTone::Red}},          // schedule
@@ -99,6 +101,7 @@ const std::map<int, TPictogram>& Pictograms() {
         {78, {TShape::Glyph, U'\u2709', TTone::Blue}},    // software support
         {81, {TShape::Glyph, U'\u2714', TTone::Green}},   // submit solution
         {82, {TShape::Glyph, U'\u221A', TTone::Purple}},  // problem solvers
+        {96, {TShape::Printer, 0, TTone::Teal}},          // print-out options
         {97, {TShape::Glyph, U'\u2699', TTone::Green}},   // scheduling options
         {98, {TShape::Car, 0, TTone::Green}},             // install bay 2
         {103, {TShape::Car, 0, TTone::Red}},              // install bay 3
@@ -107,6 +110,7 @@ const std::map<int, TPictogram>& Pictograms() {
         {108, {TShape::Car, 0, TTone::Navy}},             // install bay 6
         {109, {TShape::Car, 0, TTone::Grey}},             // install bay 7
         {110, {TShape::Grid, 0, TTone::Orange}},          // installer history
+        {111, {TShape::Calendar, 0, TTone::Green}},       // work time options
         {114, {TShape::Glyph, U'\u2630', TTone::Blue}},   // common tasks
         {117, {TShape::Glyph, U'$', TTone::Green}},       // receive payments
         {119, {TShape::Glyph, U'\u2726', TTone::Green}},  // accounting set-up wizard

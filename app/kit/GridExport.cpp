@@ -13,6 +13,7 @@
 #include <vector>
 #include <xlsxwriter.h>
 
+#include "app/kit/GridGroupModel.h"
 #include "app/kit/GridView.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/SysUtils.h"
@@ -62,6 +63,16 @@ void CollectRows(TGridView& grid, const QModelIndex& parent, const std::vector<i
 TExportTable TableOf(TGridView& grid) {
     TExportTable table;
     QHeaderView* header = grid.header();
+    // A grid grouped by a column it hides shows each row's value of it only
+    // on the group row, which the file has no place for: the file leads with
+    // that column, so no row loses its group.
+    if (const auto* groups = qobject_cast<const TGridGroupModel*>(grid.SourceModel())) {
+        const int grouped = groups->GroupColumn();
+        if (grouped >= 0 && grouped < header->count() && header->isSectionHidden(grouped)) {
+            table.Columns.push_back(grouped);
+            table.Captions << grid.model()->headerData(grouped, Qt::Horizontal, Qt::DisplayRole).toString();
+        }
+    }
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
         if (column < 0 || header->isSectionHidden(column))

@@ -1,7 +1,8 @@
 #pragma once
 // The one export of a grid to a file: every data row the grid holds (groups
 // expanded, filters applied) with the visible columns in their order and
-// their display texts. The extension chooses the format, without regard to
+// their display texts, led by the column a grouped grid hides (its rows'
+// group). The extension chooses the format, without regard to
 // case: ".xls" or ".xlsx" a workbook written as ".xlsx" (texts, numbers as
 // numbers, money with two decimals, dates as dates, column widths, a bold
 // header row); ".html" a table; ".xml" the rows as elements; anything else

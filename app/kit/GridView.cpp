@@ -189,6 +189,32 @@ bool TGridProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
 
 // --- Footer ------------------------------------------------------------------
 
+namespace {
+
+// One framed, right-aligned cell per shown column with a summary, under its
+// column, across a footer line (the grid's own or a group's).
+void PaintSummaryCells(QPainter& painter, const TGridView& grid, const QRect& line,
+                       const std::function<QString(int column)>& text) {
+    const QHeaderView* header = grid.header();
+    const QPalette& palette = grid.palette();
+    const QFontMetrics metrics = grid.fontMetrics();
+    painter.setPen(palette.color(QPalette::Mid));
+    painter.drawLine(line.left(), line.top(), line.right(), line.top());
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column) || grid.FooterSummary(column) == TSummaryKind::None)
+            continue;
+        const int x = header->sectionViewportPosition(column);
+        const QRect cell(x + 2, line.top() + 3, header->sectionSize(column) - 4, line.height() - 6);
+        painter.setPen(palette.color(QPalette::Mid));
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        painter.setPen(palette.color(QPalette::ButtonText));
+        painter.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignRight,
+                         metrics.elidedText(text(column), Qt::ElideRight, cell.width() - 8));
+    }
+}
+
+} // namespace
+
 class TGridFooter : public QWidget {
 public:
     explicit TGridFooter(TGridView* grid) : QWidget(grid), grid_(grid) {
@@ -202,36 +228,26 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const QHeaderView* header = grid_->header();
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawLine(0, 0, width(), 0);
-        for (int column = 0; column < header->count(); ++column) {
-            if (header->isSectionHidden(column) || grid_->FooterSummary(column) == TSummaryKind::None)
-                continue;
-            const int x = header->sectionViewportPosition(column);
-            const QRect cell(x + 2, 3, header->sectionSize(column) - 4, height() - 6);
-            painter.setPen(palette().color(QPalette::Mid));
-            painter.drawRect(cell.adjusted(0, 0, -1, -1));
-            painter.setPen(palette().color(QPalette::ButtonText));
-            painter.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignRight,
-                             fontMetrics().elidedText(grid_->FooterText(column), Qt::ElideRight, cell.width() - 8));
-        }
+        PaintSummaryCells(painter, *grid_, rect(), [this](int column) { return grid_->FooterText(column); });
     }
 
 private:
     TGridView* grid_;
 };
 
-// --- Preview lines -----------------------------------------------------------
+// --- Preview and group footer lines ------------------------------------------
 
-// Data rows of a grid with a preview column are a line taller.
-class TPreviewRowDelegate : public QStyledItemDelegate {
+// Data rows with a preview line, and the last row of each group while group
+// footers show, are a line taller.
+class TExtraLinesDelegate : public QStyledItemDelegate {
 public:
-    explicit TPreviewRowDelegate(TGridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit TExtraLinesDelegate(TGridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         if (grid_->HasPreviewLine(index))
             size.setHeight(size.height() + grid_->PreviewLineHeight());
+        if (grid_->GroupOfFooterLine(index).isValid())
+            size.setHeight(size.height() + grid_->FooterLineHeight());
         return size;
     }
 
@@ -673,12 +689,33 @@ void TGridView::SetPreviewColumn(int column) {
     previewColumn_ = column;
     if (column >= 0)
         setColumnHidden(column, true);
-    // Data rows carry the extra line; group rows keep one line.
-    setUniformRowHeights(column < 0);
-    if (column >= 0 && !previewDelegate_)
-        setItemDelegate(previewDelegate_ = new TPreviewRowDelegate(this));
+    UpdateRowHeights();
+}
+
+void TGridView::SetGroupFooterVisible(bool visible) {
+    groupFooterVisible_ = visible;
+    UpdateRowHeights();
+}
+
+void TGridView::UpdateRowHeights() {
+    const bool uniform = previewColumn_ < 0 && !groupFooterVisible_;
+    setUniformRowHeights(uniform);
+    if (!uniform && !extraLinesDelegate_)
+        setItemDelegate(extraLinesDelegate_ = new TExtraLinesDelegate(this));
     doItemsLayout();
 }
+
+QModelIndex TGridView::GroupOfFooterLine(const QModelIndex& index) const {
+    if (!groupFooterVisible_ || !index.isValid())
+        return {};
+    const QModelIndex row = index.siblingAtColumn(0);
+    const QModelIndex group = row.parent();
+    if (!group.isValid() || proxy_->hasChildren(row) || row.row() != proxy_->rowCount(group) - 1)
+        return {};
+    return group;
+}
+
+int TGridView::FooterLineHeight() const { return footer_->HeightHint(); }
 
 bool TGridView::HasPreviewLine(const QModelIndex& index) const {
     return previewColumn_ >= 0 && index.isValid() && !proxy_->hasChildren(index.siblingAtColumn(0));
@@ -719,41 +756,22 @@ void TGridView::paintEvent(QPaintEvent* event) {
 }
 
 void TGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    if (HasPreviewLine(index)) {
-        // The cells above, the preview line across the row below them.
-        QStyleOptionViewItem cells = option;
-        const int line = PreviewLineHeight();
-        cells.rect.setHeight(option.rect.height() - line);
-        QTreeView::drawRow(painter, cells, index);
-        const QRect previewRect(option.rect.left(), cells.rect.bottom() + 1, option.rect.width(), line);
-        const bool selected = selectionModel() && selectionModel()->isSelected(index);
-        painter->save();
-        if (selected)
-            painter->fillRect(previewRect,
-                              palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
-        painter->setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::gray));
-        // Indented like the row's first cell, plus the preview indent of 2.
-        int depth = rootIsDecorated() ? 1 : 0;
-        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
-            ++depth;
-        const int indent = depth * indentation();
-        const QRect textRect = previewRect.adjusted(indent + 2, 0, -2, 0);
-        if (previewPainter_)
-            previewPainter_(*painter, textRect, index, selected);
-        else
-            painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                              fontMetrics().elidedText(PreviewText(index), Qt::ElideRight, textRect.width()));
-        painter->restore();
-    } else {
-        QTreeView::drawRow(painter, option, index);
-    }
+    // The cells on top, then the preview line across the row, then the
+    // group's footer line under its last row.
+    const int preview = HasPreviewLine(index) ? PreviewLineHeight() : 0;
+    const QModelIndex footerGroup = GroupOfFooterLine(index);
+    const int footer = footerGroup.isValid() ? FooterLineHeight() : 0;
+    QStyleOptionViewItem cells = option;
+    cells.rect.setHeight(option.rect.height() - preview - footer);
+    QTreeView::drawRow(painter, cells, index);
+    if (preview > 0)
+        PaintPreviewLine(painter, QRect(option.rect.left(), cells.rect.bottom() + 1, option.rect.width(), preview),
+                         index);
+    const QRect rect(option.rect.left(), option.rect.top(), option.rect.width(), option.rect.height() - footer);
     const bool groupRow = proxy_->hasChildren(index.siblingAtColumn(0));
     if (rowEndLines_ && !groupRow)
         PaintRowEnds(painter, option, index);
-    if (!gridLines_ && !groupRow && rowSeparatorWidth_ == 0)
-        return;
     painter->save();
-    const QRect rect = option.rect;
     if (groupRow) {
         painter->setPen(QPen(palette().color(QPalette::Highlight), 1));
         painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
@@ -764,6 +782,33 @@ void TGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, c
     if (rowSeparatorWidth_ > 0)
         painter->fillRect(QRect(rect.left(), rect.bottom() - rowSeparatorWidth_ + 1, rect.width(), rowSeparatorWidth_),
                           palette().color(QPalette::Button));
+    if (footer > 0) {
+        const QRect line(option.rect.left(), rect.bottom() + 1, viewport()->width() - option.rect.left(), footer);
+        painter->fillRect(line, palette().color(QPalette::Button));
+        PaintSummaryCells(*painter, *this, line,
+                          [this, &footerGroup](int column) { return GroupFooterText(footerGroup, column); });
+    }
+    painter->restore();
+}
+
+void TGridView::PaintPreviewLine(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+    const bool selected = selectionModel() && selectionModel()->isSelected(index);
+    painter->save();
+    if (selected)
+        painter->fillRect(rect,
+                          palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
+    painter->setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::gray));
+    // Indented like the row's first cell, plus the preview indent of 2.
+    int depth = rootIsDecorated() ? 1 : 0;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        ++depth;
+    const int indent = depth * indentation();
+    const QRect textRect = rect.adjusted(indent + 2, 0, -2, 0);
+    if (previewPainter_)
+        previewPainter_(*painter, textRect, index, selected);
+    else
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          fontMetrics().elidedText(PreviewText(index), Qt::ElideRight, textRect.width()));
     painter->restore();
 }
 
@@ -772,13 +817,14 @@ void TGridView::PaintRowEnds(QPainter* painter, const QStyleOptionViewItem& opti
     if (last < 0)
         return;
     const int preview = HasPreviewLine(index) ? PreviewLineHeight() : 0;
+    const int footer = GroupOfFooterLine(index).isValid() ? FooterLineHeight() : 0;
     QStyleOptionViewItem cell = option;
-    cell.rect =
-        QRect(columnViewportPosition(last), option.rect.top(), columnWidth(last), option.rect.height() - preview);
+    cell.rect = QRect(columnViewportPosition(last), option.rect.top(), columnWidth(last),
+                      option.rect.height() - preview - footer);
     PaintRowEnd(this, painter, cell, index.siblingAtColumn(last));
     if (preview > 0) {
         QStyleOptionViewItem line = option;
-        line.rect = QRect(option.rect.left(), option.rect.bottom() - preview + 1, option.rect.width(), preview);
+        line.rect = QRect(option.rect.left(), cell.rect.bottom() + 1, option.rect.width(), preview);
         PaintRowEnd(this, painter, line, index.siblingAtColumn(last));
     }
 }

@@ -29,7 +29,7 @@ namespace torvane {
 
 class TGridPopupMenu;
 class TGridFooter;
-class TPreviewRowDelegate;
+class TExtraLinesDelegate;
 
 // The text an empty grid shows.
 inline constexpr const char* kEmptyGridText = "There are no items to show in this view.";
@@ -176,11 +176,16 @@ public:
         std::function<QString(int column, TSummaryKind kind, double value, const QString& defaultText)>;
     void SetFooterTextFunction(TFooterTextFunction function);
     // Group footers: the footer's summaries over the data rows of one group
-    // (a proxy index of a group row), written as the footer writes them.
-    // The grid keeps the choice; its printouts show them under each group.
+    // (a proxy index of a group row), written as the footer writes them, on
+    // a line under the group's last row while the group is expanded; its
+    // printouts show them under each group too.
     bool GroupFooterVisible() const { return groupFooterVisible_; }
-    void SetGroupFooterVisible(bool visible) { groupFooterVisible_ = visible; }
+    void SetGroupFooterVisible(bool visible);
     QString GroupFooterText(const QModelIndex& group, int column) const;
+    // The group whose footer line a row carries (proxy index of any column of
+    // a group's last data row); invalid for other rows or without footers.
+    QModelIndex GroupOfFooterLine(const QModelIndex& index) const;
+    int FooterLineHeight() const;
 
     // Picture drawn in the bottom-right corner, 4 pixels in from the edges
     // of the visible area (null: none).
@@ -258,6 +263,9 @@ private:
     void ModelChanged();
     void InstallCompareFunction();
     void PaintRowEnds(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // Rows carrying a preview or group footer line are taller than the rest.
+    void UpdateRowHeights();
+    void PaintPreviewLine(QPainter* painter, const QRect& rect, const QModelIndex& index) const;
     // The column's footer summary over the data rows below a proxy index
     // (invalid: all of them), as a value and as the footer writes it.
     double SummaryValue(const QModelIndex& below, int column) const;
@@ -286,7 +294,7 @@ private:
     TFilterValuesFunction filterValues_;
     bool rowEndLines_ = false;
     int previewColumn_ = -1;
-    TPreviewRowDelegate* previewDelegate_ = nullptr;
+    TExtraLinesDelegate* extraLinesDelegate_ = nullptr;
     TPreviewPainter previewPainter_;
 };
 

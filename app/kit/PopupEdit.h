@@ -47,6 +47,8 @@ public:
 
     void DropDown();
     void ClosePopup();
+    // Takes the grid's current entry as a click on it would.
+    void Pick();
     bool IsPoppedUp() const;
 
     // Whether the user changed the value since the last SetModified(false).
@@ -65,8 +67,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Pick();
-
     QLineEdit* edit_;
     QToolButton* button_;
     QFrame* popup_;

@@ -245,12 +245,18 @@ void TOptionsForm::OkActionExecute() {
         accept();
         return;
     }
-    RunStore([this] {
+    // A stored page closes the dialog, as OK does on the panels; a page that
+    // refuses or fails to store stays open.
+    bool stored = false;
+    RunStore([this, &stored] {
         if (page_->SaveOptions()) {
             ApplySettings();
             FreePage();
+            stored = true;
         }
     });
+    if (stored)
+        accept();
 }
 
 void TOptionsForm::ApplyActionExecute() {

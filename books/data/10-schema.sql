@@ -275,7 +275,19 @@ CREATE TABLE txns (
   customer_sales_tax_code_list_id TEXT REFERENCES sales_tax_codes(list_id),
   time_created           TEXT NOT NULL,
   time_modified          TEXT NOT NULL,
-  edit_sequence          TEXT NOT NULL
+  edit_sequence          TEXT NOT NULL,
+  -- Sales orders and invoices: how the goods go, and the document's own ship
+  -- address when own_ship_address is 1, else the customer's.
+  ship_method_list_id    TEXT REFERENCES simple_lists(list_id),
+  own_ship_address       INTEGER NOT NULL DEFAULT 0,
+  ship_addr1             TEXT NOT NULL DEFAULT '',
+  ship_addr2             TEXT NOT NULL DEFAULT '',
+  ship_addr3             TEXT NOT NULL DEFAULT '',
+  ship_addr4             TEXT NOT NULL DEFAULT '',
+  ship_city              TEXT NOT NULL DEFAULT '',
+  ship_state             TEXT NOT NULL DEFAULT '',
+  ship_postal_code       TEXT NOT NULL DEFAULT '',
+  ship_country           TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX txns_type_date ON txns (txn_type, txn_date);
 CREATE INDEX txns_customer ON txns (customer_list_id);

@@ -98,6 +98,10 @@ INSERT INTO txns (txn_id, txn_type, txn_number, ref_number, txn_date, customer_l
          printf('%d', 1700000000 + t.rowid)
   FROM seed_txns t JOIN customers c ON c.list_id = t.customer_list_id, seed_base b;
 
+-- The shop's customers collect their cars: work orders and invoices go by
+-- customer pickup.
+UPDATE txns SET ship_method_list_id = '80000081-1250000501' WHERE txn_type IN ('SalesOrder', 'Invoice');
+
 INSERT INTO txn_lines (txn_id, position, txn_line_id, item_list_id, description, quantity, rate_cents, amount_cents,
                        sales_tax_code_list_id)
   SELECT t.txn_id, j.position, printf('%s-%d', t.txn_id, j.position + 1), i.list_id, i.sales_desc, j.quantity,

@@ -56,6 +56,7 @@ TTransactionRow CommonRow(const TibqSalesTxn& txn, const char* type) {
     row.TotalCents = txn.Subtotal + txn.SalesTaxTotal;
     row.Memo = txn.Memo;
     row.TransactionDate = DateOf(txn.TransactionDate);
+    row.DueDate = DateOf(txn.DueDate);
     row.CustomerMessageId = txn.CustomerMessageId;
     row.CustomerMessage = txn.CustomerMessageName;
     row.PONumber = txn.PONumber;
@@ -69,6 +70,14 @@ TTransactionRow CommonRow(const TibqSalesTxn& txn, const char* type) {
     row.Terms = txn.TermsName;
     row.Billing = AddressOf(txn.BillingAddress);
     return row;
+}
+
+// What work orders and invoices add: how and where the goods go.
+void AddShipping(TTransactionRow& row, const TibqSalesTxn& txn) {
+    row.ShipDate = DateOf(txn.ShipDate);
+    row.ShipMethodId = txn.ShipMethodId;
+    row.ShipMethod = txn.ShipMethodName;
+    row.Shipping = AddressOf(txn.ShippingAddress);
 }
 
 } // namespace
@@ -97,14 +106,15 @@ TTransactionRow TransactionRowOf(const TibqSalesOrder& order) {
     row.FullyInvoiced = order.IsFullyInvoiced;
     row.ManuallyClosed = order.IsManuallyClosed;
     row.ToBePrinted = order.IsToBePrinted;
-    row.ShipDate = DateOf(order.ShipDate);
+    AddShipping(row, order);
     row.OpenBalanceCents = row.TotalCents;
     return row;
 }
 
 TTransactionRow TransactionRowOf(const TibqInvoice& invoice) {
     TTransactionRow row = CommonRow(invoice, kInvoiceTypeText);
-    row.ShipDate = DateOf(invoice.ShipDate);
+    row.ToBePrinted = invoice.IsToBePrinted;
+    AddShipping(row, invoice);
     row.OpenBalanceCents = invoice.BalanceRemaining;
     return row;
 }

@@ -13,9 +13,12 @@ public:
     // writes it) and what is still owed.
     TCents AppliedAmount = 0;
     TCents BalanceRemaining = 0;
+    // Written by an add and an update.
+    bool IsToBePrinted = false;
 
 protected:
     const char* TxnName() const override { return "Invoice"; }
+    std::string KindFields(bool add) const override;
     void ReadKindFields(const pugi::xml_node& ret) override;
     void ThrowError(int code, const std::string& text) const override { throw EibqInvoice(code, text); }
 };

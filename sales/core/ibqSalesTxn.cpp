@@ -71,11 +71,16 @@ std::string TibqSalesTxn::Fields(bool add) const {
     fields += TxnTextElement("RefNumber", RefNumber, add);
     if (!BillingAddress.empty() || !add)
         fields += "<BillAddress>" + BillingAddress + "</BillAddress>";
+    if (HasShipDate() && (!ShippingAddress.empty() || !add))
+        fields += "<ShipAddress>" + ShippingAddress + "</ShipAddress>";
     fields += TxnTextElement("PONumber", PONumber, add);
     fields += TxnRefElement("TermsRef", TermsId, add);
+    fields += TxnTextElement("DueDate", DueDate, add);
     fields += TxnRefElement("SalesRepRef", SalesRepId, add);
-    if (HasShipDate())
+    if (HasShipDate()) {
         fields += TxnTextElement("ShipDate", ShipDate, add);
+        fields += TxnRefElement("ShipMethodRef", ShipMethodId, add);
+    }
     fields += TxnRefElement("ItemSalesTaxRef", TaxItemId, add);
     fields += TxnTextElement("Memo", Memo, add);
     fields += TxnRefElement("CustomerMsgRef", CustomerMessageId, add);
@@ -176,7 +181,10 @@ void TibqSalesTxn::Load(const std::string& aggregate, int failureCode) {
         {"ItemSalesTaxRef/ListID", &TibqSalesTxnFields::TaxItemId},
         {"ItemSalesTaxRef/FullName", &TibqSalesTxnFields::TaxItemName},
         {"TxnDate", &TibqSalesTxnFields::TransactionDate},
+        {"DueDate", &TibqSalesTxnFields::DueDate},
         {"ShipDate", &TibqSalesTxnFields::ShipDate},
+        {"ShipMethodRef/ListID", &TibqSalesTxnFields::ShipMethodId},
+        {"ShipMethodRef/FullName", &TibqSalesTxnFields::ShipMethodName},
         {"PONumber", &TibqSalesTxnFields::PONumber},
         {"Memo", &TibqSalesTxnFields::Memo}};
     static const TAggregateText<TibqTxnLine> kLineTexts[] = {
@@ -198,6 +206,7 @@ void TibqSalesTxn::Load(const std::string& aggregate, int failureCode) {
         ReadAggregateTexts(ret, kKitTexts, kit);
         ReadAggregateTexts(ret, kTexts, fields);
         fields.BillingAddress = InnerXml(ChildNoCase(ret, "BillAddress"));
+        fields.ShippingAddress = InnerXml(ChildNoCase(ret, "ShipAddress"));
         fields.Subtotal = QBAmountCentsOrZero(PathText(ret, "Subtotal"));
         fields.SalesTaxTotal = QBAmountCentsOrZero(PathText(ret, "SalesTaxTotal"));
         const std::string lineRet = std::string(TxnName()) + "LineRet";

@@ -61,10 +61,15 @@ struct TibqSalesTxnFields {
     std::string TaxItemId, TaxItemName;
     // "yyyy-mm-dd"; empty: none (an added document is dated today).
     std::string TransactionDate;
+    std::string DueDate;
+    // Sales orders and invoices: when, how and where the goods go.
     std::string ShipDate;
+    std::string ShipMethodId, ShipMethodName;
     std::string PONumber;
-    // An address aggregate (TibqAddress).
+    // Address aggregates (TibqAddress); the shipping one of sales orders and
+    // invoices.
     std::string BillingAddress;
+    std::string ShippingAddress;
     std::string Memo;
     // Read only.
     TCents Subtotal = 0;
@@ -103,6 +108,7 @@ public:
 protected:
     // "SalesOrder", "Invoice", "Estimate".
     virtual const char* TxnName() const = 0;
+    // The shipping fields: ship date, method and address.
     virtual bool HasShipDate() const { return true; }
     virtual bool HasPriceLevels() const { return true; }
     virtual bool HasMarkups() const { return false; }

@@ -200,11 +200,15 @@ void TSchedulerDayView::UpdateButtons() {
 void TSchedulerDayView::PlaceButtons() {
     // The bay buttons share the corner over the ruler; the appointment
     // buttons stand at the left and right edges of the time grid.
+    // Both stay in the part of the view that is seen.
+    const int pinned = PinnedTop();
     const int half = kHeaderHeight / 2;
-    moreButton_->setGeometry(0, half, kRulerWidth / 2, half);
-    fewerButton_->setGeometry(kRulerWidth / 2, half, kRulerWidth / 2, half);
+    moreButton_->setGeometry(0, pinned + half, kRulerWidth / 2, half);
+    fewerButton_->setGeometry(kRulerWidth / 2, pinned + half, kRulerWidth / 2, half);
     const int buttonHeight = 40, buttonWidth = 16;
-    const int top = std::max(kHeaderHeight, (height() - buttonHeight) / 2);
+    const QRect seen = visibleRegion().boundingRect();
+    const int middle = seen.isEmpty() ? height() / 2 : seen.center().y();
+    const int top = std::max(pinned + kHeaderHeight, middle - buttonHeight / 2);
     previousButton_->setGeometry(0, top, buttonWidth, buttonHeight);
     nextButton_->setGeometry(width() - buttonWidth, top, buttonWidth, buttonHeight);
 }
@@ -302,11 +306,30 @@ void TSchedulerDayView::paintEvent(QPaintEvent*) {
     marks.SelectionColour = palette().highlight().color().lighter(160);
     marks.SelectedEventId = selectedEventId_;
     PaintSheet(painter, storage_, sheet, PlaceEvents(storage_, sheet), marks);
+    if (const int top = PinnedTop(); top > 0)
+        PaintPinnedHeaders(painter, storage_, sheet, top);
+}
+
+int TSchedulerDayView::PinnedTop() const {
+    const QRect seen = visibleRegion().boundingRect();
+    return seen.isEmpty() ? 0 : std::max(0, seen.top());
+}
+
+bool TSchedulerDayView::InPinnedHeaders(double y) const {
+    const int top = PinnedTop();
+    return top > 0 && y < top + Sheet().HeaderHeight;
+}
+
+void TSchedulerDayView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Scrolled inside its scroll area: the headers and buttons move along.
+    PlaceButtons();
+    update();
 }
 
 void TSchedulerDayView::mousePressEvent(QMouseEvent* event) {
     setFocus();
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || InPinnedHeaders(event->position().y()))
         return;
     const QPointF at = event->position();
     const TSchedulerSheet sheet = Sheet();
@@ -416,6 +439,8 @@ bool TSchedulerDayView::StoreMove(TSchedulerEvent& event, const TDropTarget& tar
 }
 
 void TSchedulerDayView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (InPinnedHeaders(event->position().y()))
+        return;
     const QPointF at = event->position();
     const TSchedulerSheet sheet = Sheet();
     const auto placed = PlaceEvents(storage_, sheet);

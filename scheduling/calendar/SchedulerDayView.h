@@ -119,8 +119,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Inside a scroll area scrolled down, the headers are drawn again at the
+    // top of what is seen: its y (0 when nothing is scrolled away).
+    int PinnedTop() const;
+    bool InPinnedHeaders(double y) const;
     enum class TGesture { None, Select, Drag, DragAllDay, ResizeStart, ResizeFinish };
 
     std::vector<std::int32_t> VisibleResourceIds() const;

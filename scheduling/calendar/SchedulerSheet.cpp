@@ -101,28 +101,39 @@ void PaintRows(QPainter& painter, TSchedulerStorage& storage, const TSchedulerSh
     }
 }
 
-void PaintHeaders(QPainter& painter, TSchedulerStorage& storage, const TSchedulerSheet& sheet) {
+// The day row and the bay row, from y = top.
+void PaintHeaderRows(QPainter& painter, TSchedulerStorage& storage, const TSchedulerSheet& sheet, double top) {
     const TTimeGridGeometry& grid = sheet.Grid;
     const double rowHeight = sheet.HeaderHeight / 2;
     painter.setPen(Qt::black);
     for (int day = 0; day < static_cast<int>(grid.Days.size()); ++day) {
         const double dayLeft = grid.Left + day * grid.ColumnWidth * grid.Columns.size();
-        const QRectF dayRect(dayLeft, 0, grid.ColumnWidth * grid.Columns.size(), rowHeight);
+        const QRectF dayRect(dayLeft, top, grid.ColumnWidth * grid.Columns.size(), rowHeight);
         painter.fillRect(dayRect, QColor(0xe4, 0xe8, 0xee));
         painter.drawRect(dayRect);
         painter.drawText(dayRect, Qt::AlignCenter, QLocale().toString(DateOf(grid.Days[day]), QLocale::LongFormat));
         for (int column = 0; column < static_cast<int>(grid.Columns.size()); ++column) {
-            const QRectF headerRect(dayLeft + column * grid.ColumnWidth, rowHeight, grid.ColumnWidth, rowHeight);
+            const QRectF headerRect(dayLeft + column * grid.ColumnWidth, top + rowHeight, grid.ColumnWidth, rowHeight);
             painter.fillRect(headerRect, QColor(0xf0, 0xf2, 0xf6));
             painter.drawRect(headerRect);
-            const TSchedulerResource* resource = storage.FindResource(grid.Columns[column]);
-            const QString name = resource ? QString::fromStdString(resource->Name) : QString();
-            painter.drawText(headerRect.adjusted(2, 0, -2, 0), Qt::AlignCenter, name);
-            painter.setPen(QColor(0x8a, 0x8a, 0x8a));
-            painter.drawLine(headerRect.bottomLeft(), QPointF(headerRect.left(), grid.Top + grid.Height()));
-            painter.setPen(Qt::black);
+            painter.drawText(headerRect.adjusted(2, 0, -2, 0), Qt::AlignCenter,
+                             painter.fontMetrics().elidedText(ColumnCaption(storage, grid.Columns[column]),
+                                                              Qt::ElideRight,
+                                                              static_cast<int>(headerRect.width()) - 4));
         }
     }
+}
+
+void PaintHeaders(QPainter& painter, TSchedulerStorage& storage, const TSchedulerSheet& sheet) {
+    const TTimeGridGeometry& grid = sheet.Grid;
+    PaintHeaderRows(painter, storage, sheet, 0);
+    painter.setPen(QColor(0x8a, 0x8a, 0x8a));
+    for (int day = 0; day < static_cast<int>(grid.Days.size()); ++day)
+        for (int column = 0; column < static_cast<int>(grid.Columns.size()); ++column) {
+            const double x = grid.Left + (day * static_cast<double>(grid.Columns.size()) + column) * grid.ColumnWidth;
+            painter.drawLine(QPointF(x, sheet.HeaderHeight), QPointF(x, grid.Top + grid.Height()));
+        }
+    painter.setPen(Qt::black);
     if (sheet.AllDayRows > 0) {
         const QRectF band(grid.Left, sheet.AllDayTop, grid.Width(), grid.Top - sheet.AllDayTop);
         painter.fillRect(band, QColor(0xf7, 0xf7, 0xf7));
@@ -247,6 +258,18 @@ std::optional<TGridHit> AllDayBandHit(const TSchedulerSheet& sheet, double x, do
     hit.ResourceId = grid.Columns[hit.Column];
     hit.Time = grid.Days[hit.Day];
     return hit;
+}
+
+QString ColumnCaption(TSchedulerStorage& storage, std::int32_t resourceId) {
+    if (resourceId == kNoBayColumn)
+        return QString::fromLatin1(kNoBayCaption);
+    const TSchedulerResource* resource = storage.FindResource(resourceId);
+    return resource ? QString::fromStdString(resource->Name) : QString();
+}
+
+void PaintPinnedHeaders(QPainter& painter, TSchedulerStorage& storage, const TSchedulerSheet& sheet, double top) {
+    painter.fillRect(QRectF(0, top, sheet.Grid.Left, sheet.HeaderHeight), Qt::white);
+    PaintHeaderRows(painter, storage, sheet, top);
 }
 
 void PaintSheet(QPainter& painter, TSchedulerStorage& storage, const TSchedulerSheet& sheet,

@@ -3,6 +3,7 @@
 // the time ruler and the appointments. The day view paints it on the screen
 // and the schedule report on paper, so both place and draw alike.
 #include <QColor>
+#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -65,6 +66,15 @@ struct TSheetMarks {
     std::int64_t SelectedEventId = 0;
     QColor SelectionColour;
 };
+
+// The caption of a bay's column; the column of appointments without a bay
+// reads kNoBayCaption.
+inline constexpr const char* kNoBayCaption = "No bay";
+QString ColumnCaption(TSchedulerStorage& storage, std::int32_t resourceId);
+
+// The day and bay header rows again from y = top, over what is there: a view
+// scrolled down keeps them in sight.
+void PaintPinnedHeaders(QPainter& painter, TSchedulerStorage& storage, const TSchedulerSheet& sheet, double top);
 
 // Paints the whole sheet from (0, 0); the painter's font is the text font.
 void PaintSheet(QPainter& painter, TSchedulerStorage& storage, const TSchedulerSheet& sheet,

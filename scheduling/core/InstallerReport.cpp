@@ -88,9 +88,16 @@ std::string InstallerReportTitle(const std::string& technicians, const std::stri
 
 double InstallHours(TDateTime start, TDateTime finish) { return std::fabs(finish - start) * 24; }
 
+double InstallHours(const hvScheduledInstall5& install, const TReportWorkDay& workDay) {
+    if (!install.AllDayEvent)
+        return InstallHours(install.StartTime, install.EndTime);
+    const double days = std::max(1.0, std::round(std::fabs(install.EndTime - install.StartTime)));
+    return days * InstallHours(workDay.Start, workDay.Finish);
+}
+
 std::vector<TInstallerReportRow> InstallerReportRows(const hvScheduledInstall5Array& installs,
                                                      const std::vector<TSchedulerResource>& resources,
-                                                     const TEventLabels& labels) {
+                                                     const TEventLabels& labels, const TReportWorkDay& workDay) {
     std::vector<TInstallerReportRow> rows;
     rows.reserve(static_cast<std::size_t>(installs.Count()));
     for (int i = 0; i < installs.Count(); ++i) {
@@ -108,7 +115,7 @@ std::vector<TInstallerReportRow> InstallerReportRows(const hvScheduledInstall5Ar
                 row.Date = DatePart(install->StartTime);
                 row.Start = TimePart(install->StartTime);
                 row.Finish = TimePart(install->EndTime);
-                row.Hours = std::round(InstallHours(install->StartTime, install->EndTime) * 100) / 100;
+                row.Hours = std::round(InstallHours(*install, workDay) * 100) / 100;
                 described = true;
             }
             row.Installer = installer.Name;
@@ -120,7 +127,7 @@ std::vector<TInstallerReportRow> InstallerReportRows(const hvScheduledInstall5Ar
 
 TInstallerChart InstallerChartValues(const hvScheduledInstall5Array& installs,
                                      const std::vector<TSchedulerResource>& resources,
-                                     const TEmployeeIdsReader& readEmployeeIds) {
+                                     const TEmployeeIdsReader& readEmployeeIds, const TReportWorkDay& workDay) {
     TInstallerChart chart;
 
     // Categories: one per key, shown with the first name met under it.
@@ -171,7 +178,7 @@ TInstallerChart InstallerChartValues(const hvScheduledInstall5Array& installs,
         hvScheduledInstall5* install = installs.GetItems(i);
         if (!install)
             continue;
-        const double hours = InstallHours(install->StartTime, install->EndTime);
+        const double hours = InstallHours(*install, workDay);
         const std::vector<std::int32_t> bays = ParseBayIds(install->Bays);
         ForEachInstaller(*install, [&](const hvEmployee& installer) {
             std::size_t category = found.size();

@@ -15,6 +15,7 @@
 
 namespace torvane {
 
+class hvScheduledInstall5;
 class hvScheduledInstall5Array;
 
 // --- settings ---
@@ -64,6 +65,16 @@ std::string InstallerReportTitle(const std::string& technicians, const std::stri
 // The hours between two times, whichever comes first.
 double InstallHours(TDateTime start, TDateTime finish);
 
+// The shop's work day (times of day), which an all-day appointment is
+// counted as on each of its days.
+struct TReportWorkDay {
+    TDateTime Start = 8.0 / 24;
+    TDateTime Finish = 17.0 / 24;
+};
+// An appointment's hours: its span, or for an all-day one the work day's
+// hours times its days (at least one).
+double InstallHours(const hvScheduledInstall5& install, const TReportWorkDay& workDay);
+
 struct TInstallerReportRow {
     std::string Installer;
     std::string Subject;
@@ -83,7 +94,7 @@ struct TInstallerReportRow {
 // through the resources (ids without a resource are left out).
 std::vector<TInstallerReportRow> InstallerReportRows(const hvScheduledInstall5Array& installs,
                                                      const std::vector<TSchedulerResource>& resources,
-                                                     const TEventLabels& labels);
+                                                     const TEventLabels& labels, const TReportWorkDay& workDay);
 
 // --- the chart ---
 
@@ -113,6 +124,6 @@ using TEmployeeIdsReader = std::function<std::vector<std::string>()>;
 // series of every bay it is on.
 TInstallerChart InstallerChartValues(const hvScheduledInstall5Array& installs,
                                      const std::vector<TSchedulerResource>& resources,
-                                     const TEmployeeIdsReader& readEmployeeIds);
+                                     const TEmployeeIdsReader& readEmployeeIds, const TReportWorkDay& workDay);
 
 } // namespace torvane

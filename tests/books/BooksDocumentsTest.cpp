@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "platform/SysUtils.h"
 #include "sales/core/QBEnvelope.h"
+#include "sales/core/TransactionRows.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
@@ -258,6 +260,118 @@ TEST_F(BooksDocuments, SalesOrdersKeepTheirTotalsLinesStockAndLinks) {
     EXPECT_EQ(estimate.Config("ClassName"), "Installation:Audio");
     EXPECT_EQ(estimate.Subtotal, 17000);
     EXPECT_EQ(estimate.SalesTaxTotal, 0);
+}
+
+// Due date, ship method and ship address (and the invoice's to-be-printed
+// mark) go to the package with an add, come back with a read over either
+// connection, change with an update and reach the transactions list's row.
+template <class Document>
+void ShippingFieldsRoundTrip(const std::string& customer, const std::string& local, const std::string& remote) {
+    SCOPED_TRACE(typeid(Document).name());
+    Document added;
+    added.QBConnectionString = local;
+    added.CustomerId = customer;
+    added.DueDate = "2026-05-04";
+    added.ShipMethodId = kUpsGround;
+    added.ShippingAddress = "<Addr1>Dock 4</Addr1><Addr2>12 Quay St</Addr2><City>Springfield</City>"
+                            "<State>IL</State><PostalCode>62701</PostalCode>";
+    added.IsToBePrinted = true;
+    added.SetItemCount(1);
+    added.Item(0).ItemId = kLabor;
+    added.Item(0).ItemRate = 8500;
+    added.Item(0).ItemAmount = 8500;
+    added.Add();
+    EXPECT_EQ(added.ShipMethodName, "UPS Ground") << "the add answers the stored document";
+
+    Document read;
+    read.QBConnectionString = remote;
+    read.GetByTxnId(added.TxnId());
+    EXPECT_EQ(read.DueDate, "2026-05-04");
+    EXPECT_EQ(read.ShipMethodId, kUpsGround);
+    EXPECT_EQ(read.ShipMethodName, "UPS Ground");
+    EXPECT_TRUE(read.IsToBePrinted);
+    TibqAddress address;
+    address.SetAggregate(read.ShippingAddress);
+    EXPECT_EQ(address.Line1, "Dock 4");
+    EXPECT_EQ(address.Line2, "12 Quay St");
+    EXPECT_EQ(address.City, "Springfield");
+    EXPECT_EQ(address.PostalCode, "62701");
+    const TTransactionRow row = TransactionRowOf(read);
+    EXPECT_EQ(row.ShipMethodId, kUpsGround);
+    EXPECT_EQ(row.ShipMethod, "UPS Ground");
+    EXPECT_EQ(row.DueDate, ISOToDateTime("2026-05-04"));
+    EXPECT_EQ(row.Shipping.Address1, "12 Quay St") << "the list shows the second and third lines";
+    EXPECT_EQ(row.Shipping.State, "IL");
+    EXPECT_EQ(row.ToBePrinted, std::optional<bool>(true));
+
+    // An update changes them, an empty due date clears it.
+    read.DueDate.clear();
+    read.ShipMethodId = kCustomerPickup;
+    read.ShippingAddress = "<Addr1>Bay 2</Addr1>";
+    read.IsToBePrinted = false;
+    read.SetItemCount(0);
+    read.Update();
+    Document again;
+    again.QBConnectionString = local;
+    again.GetByTxnId(added.TxnId());
+    EXPECT_EQ(again.DueDate, "");
+    EXPECT_EQ(again.ShipMethodName, "Customer pickup");
+    EXPECT_FALSE(again.IsToBePrinted);
+    address.SetAggregate(again.ShippingAddress);
+    EXPECT_EQ(address.Line1, "Bay 2");
+    EXPECT_EQ(address.City, "");
+    EXPECT_EQ(again.ItemCount(), 1);
+}
+
+TEST_F(BooksDocuments, WorkOrdersAndInvoicesKeepTheirDueDateShipMethodAndShipAddress) {
+    const std::string customer = NewCustomer("Shipping & Sons", LocalConnection());
+    ShippingFieldsRoundTrip<TibqSalesOrder>(customer, LocalConnection(), RemoteConnection());
+    ShippingFieldsRoundTrip<TibqInvoice>(customer, RemoteConnection(), LocalConnection());
+
+    // A document without its own ship address shows its customer's; an
+    // estimate keeps a due date and has no shipping.
+    TibqEstimate estimate;
+    estimate.QBConnectionString = LocalConnection();
+    estimate.CustomerId = kHollis;
+    estimate.DueDate = "2026-06-30";
+    estimate.SetItemCount(1);
+    estimate.Item(0).ItemId = kLabor;
+    estimate.Item(0).ItemRate = 8500;
+    estimate.Item(0).ItemAmount = 8500;
+    estimate.Add();
+    EXPECT_EQ(estimate.DueDate, "2026-06-30");
+    EXPECT_EQ(estimate.QBResponseAggregate().find("ShipAddress"), std::string::npos);
+    TibqSalesOrder order;
+    order.QBConnectionString = LocalConnection();
+    order.CustomerId = kHollis;
+    order.Add();
+    TibqCustomer owner;
+    owner.QBConnectionString = LocalConnection();
+    owner.GetByListId(kHollis);
+    EXPECT_EQ(order.ShippingAddress.empty(), owner.ShippingAddress.empty());
+    if (!owner.ShippingAddress.empty()) {
+        TibqAddress ours, theirs;
+        ours.SetAggregate(order.ShippingAddress);
+        theirs.SetAggregate(owner.ShippingAddress);
+        EXPECT_EQ(ours.City, theirs.City);
+        EXPECT_EQ(ours.Line1, theirs.Line1);
+    }
+}
+
+// The sample's work orders and invoices go by customer pickup.
+TEST_F(BooksDocuments, TheSampleWorkOrdersGoByCustomerPickup) {
+    TibqQBObject raw;
+    raw.QBConnectionString = LocalConnection();
+    const TQBResponseReader reader(raw.SendRequest(QBXMLRequestText("4.1", "<SalesOrderQueryRq><MaxReturned>3"
+                                                                           "</MaxReturned></SalesOrderQueryRq>")));
+    const auto rets = reader.Rets("SalesOrderQueryRq", "SalesOrderRet");
+    ASSERT_FALSE(rets.empty());
+    for (const auto& ret : rets) {
+        TibqSalesOrder order;
+        order.QBConnectionString = LocalConnection();
+        order.GetByTxnId(ret.child("TxnID").text().get());
+        EXPECT_EQ(order.ShipMethodName, "Customer pickup");
+    }
 }
 
 TEST_F(BooksDocuments, APaymentPaysItsInvoicesAndIsReadBackWithItsApplications) {

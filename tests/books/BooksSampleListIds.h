@@ -12,5 +12,7 @@ inline constexpr const char* kTaxable = "80000001-1250000001";
 inline constexpr const char* kNotTaxable = "80000002-1250000002";
 inline constexpr const char* kSpringfieldTax = "80000E04-1251000004"; // 7.25 %
 inline constexpr const char* kVisa = "80000063-1250000303";
+inline constexpr const char* kCustomerPickup = "80000081-1250000501"; // ship method
+inline constexpr const char* kUpsGround = "80000082-1250000502";      // ship method
 
 } // namespace torvane::test

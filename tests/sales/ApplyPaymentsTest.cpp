@@ -286,12 +286,28 @@ TEST_F(ApplyPaymentsTest, ACardChargeErrorEndsApplyWithTheEntryKept) {
     EXPECT_EQ(Balance(), 14000);
 
     // A charge the merchant service cannot take raises; nothing is saved.
-    frame.ExecChargeForm = [](TChargeCardForm&) { return true; };
+    frame.ExecChargeForm = [](TChargeCardForm& form) {
+        form.NameOnCardEdit()->setText(QStringLiteral("Jill Q Jones"));
+        form.StreetAddressEdit()->setText(QStringLiteral("9 Elm St"));
+        form.ZipCodeEdit()->setText(QStringLiteral("62704"));
+        form.VeriCodeEdit()->setValue(321);
+        return true;
+    };
     EXPECT_ANY_THROW(frame.ApplyActionExecute());
     EXPECT_EQ(frame.ReceivedPayments().GetCount(), 0);
     EXPECT_FALSE(frame.HoldsKeptCharge());
     EXPECT_EQ(Balance(), 14000);
     EXPECT_EQ(S(frame.AmountEdit()->text()), "30.00");
+
+    // The next try opens the form with what was typed, not the card on file.
+    frame.ExecChargeForm = [&](TChargeCardForm& form) {
+        EXPECT_EQ(S(form.NameOnCardEdit()->text()), "Jill Q Jones");
+        EXPECT_EQ(S(form.StreetAddressEdit()->text()), "9 Elm St");
+        EXPECT_EQ(S(form.ZipCodeEdit()->text()), "62704");
+        EXPECT_EQ(form.VeriCodeEdit()->value(), 321);
+        return false;
+    };
+    EXPECT_FALSE(frame.ApplyActionExecute());
 }
 
 // The stand-in merchant service on a loopback port, named in a configuration

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kit/GridView.h"
+#include "app/kit/HyperlinkEdit.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
 #include "sales/CardNumberEdit.h"
@@ -156,19 +157,47 @@ TEST_F(CustomersTest, EditorBuildsTheNamesAndEnablesOkOnlyAfterAChange) {
     EXPECT_EQ(S(editor.BillingAddressMemo()->toPlainText()), "Jill Jones\n");
     editor.CardNumberValidated();
     EXPECT_EQ(S(editor.CardNameEdit()->text()), "Jill Jones");
+    // The e-mail address is a link for the mail program.
+    auto* email = qobject_cast<THyperlinkEdit*>(editor.EmailEdit());
+    ASSERT_NE(email, nullptr);
+    email->setText("jill@example.com");
+    EXPECT_EQ(email->Link(), QUrl("mailto:jill@example.com"));
+    EXPECT_TRUE(email->OpenAction()->isEnabled());
 
-    // Asked while the format is -1; the answer kept when the box is ticked.
-    Settings().WriteInteger("NameFormat", -1);
-    TTaskDialogRecorder dialogs;
-    dialogs.Answer(mrYes, true);
-    TCreateCustomerForm second;
-    second.FirstNameEdit()->setText("Jill");
-    second.LastNameEdit()->setText("Jones");
-    second.LastNameValidated();
-    EXPECT_EQ(S(second.CustomerNameEdit()->text()), "Jill Jones");
-    ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_EQ(dialogs.Shown()[0].Options.MainInstruction, "Formatting customer names");
-    EXPECT_EQ(Settings().ReadInteger("NameFormat", -1), 0);
+    // While the format is -1 it is asked on Ok, not on leaving the last name
+    // (the next keys go on into the form); the answer is kept when the box
+    // is ticked, and a name the user typed himself is not asked about.
+    struct TCase {
+        int Answer;
+        bool Remember;
+        const char* TypedName; // empty: the built one kept
+        const char* Saved;
+        std::size_t Questions;
+    };
+    for (const TCase& c :
+         {TCase{mrNo, false, "", "Jones, Jill", 1}, TCase{mrYes, false, "", "Jill Jones", 1},
+          TCase{mrNo, false, "Jill's Garage", "Jill's Garage", 0}, TCase{mrYes, true, "", "Jill Jones", 1}}) {
+        Settings().WriteInteger("NameFormat", -1);
+        TTaskDialogRecorder dialogs;
+        dialogs.Answer(c.Answer, c.Remember);
+        TCreateCustomerForm second;
+        second.FirstNameEdit()->setText("Jill");
+        second.LastNameEdit()->setText("Jones");
+        second.LastNameValidated();
+        EXPECT_TRUE(dialogs.Shown().empty()) << "nothing asked on leaving the field";
+        EXPECT_EQ(S(second.CustomerNameEdit()->text()), "Jill Jones");
+        if (*c.TypedName)
+            second.CustomerNameEdit()->setText(c.TypedName);
+        second.AskPendingNameFormat();
+        EXPECT_EQ(S(second.CustomerNameEdit()->text()), c.Saved);
+        ASSERT_EQ(dialogs.Shown().size(), c.Questions) << c.Saved;
+        if (c.Questions > 0) {
+            EXPECT_EQ(dialogs.Shown()[0].Options.MainInstruction, "Formatting customer names");
+        }
+        EXPECT_EQ(Settings().ReadInteger("NameFormat", -1), c.Remember ? 0 : -1);
+        second.AskPendingNameFormat();
+        EXPECT_EQ(dialogs.Shown().size(), c.Questions) << "asked once per built name";
+    }
 
     for (int page = 0; page < 3; ++page) {
         editor.Pages()->setCurrentIndex(page);

@@ -14,6 +14,7 @@
 #include <regex>
 
 #include "app/kit/GridExport.h"
+#include "app/kit/GridGroupModel.h"
 #include "app/kit/GridView.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/NullableDateEdit.h"
@@ -22,6 +23,7 @@
 #include "sales/AmountEdit.h"
 #include "sales/ListSearchFrame.h"
 #include "sales/PaymentModel.h"
+#include "sales/TransactionModel.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentReportSettings.h"
@@ -165,6 +167,32 @@ TEST_F(PaymentsPageTest, ThePageShowsItsResultsGroupedByMethod) {
     const QString caption = group.data().toString();
     EXPECT_TRUE(caption.startsWith("Payment Method: ") && caption.size() > 16)
         << "the group's caption stands in the first column shown: " << caption.toStdString();
+    // Every method's group ends in a footer with its payments' count and
+    // total, as the grand footer sums them all.
+    ASSERT_TRUE(grid->GroupFooterVisible());
+    const QAbstractItemModel* shown = grid->model();
+    const auto* groups = qobject_cast<TGridGroupModel*>(grid->SourceModel());
+    ASSERT_NE(groups, nullptr);
+    std::int64_t allCents = 0;
+    for (const TPaymentRow& row : Rows())
+        allCents += row.TotalCents;
+    for (int at = 0; at < shown->rowCount(); ++at) {
+        const QModelIndex method = shown->index(at, 0);
+        const std::string name = groups->GroupValue(grid->MapToSource(method)).toString().toStdString();
+        std::int64_t cents = 0;
+        int count = 0;
+        for (const TPaymentRow& row : Rows())
+            if (row.Method == name) {
+                cents += row.TotalCents;
+                ++count;
+            }
+        EXPECT_EQ(grid->GroupFooterText(method, TPaymentModel::CustomerNameColumn), QString::number(count)) << name;
+        EXPECT_EQ(grid->GroupFooterText(method, TPaymentModel::AmountColumn), MoneyText(cents / 100.0)) << name;
+        const QModelIndex last = shown->index(shown->rowCount(method) - 1, 0, method);
+        EXPECT_EQ(grid->GroupOfFooterLine(last), method) << name;
+    }
+    EXPECT_EQ(grid->FooterText(TPaymentModel::CustomerNameColumn), QString::number(Rows().size()));
+    EXPECT_EQ(grid->FooterText(TPaymentModel::AmountColumn), MoneyText(allCents / 100.0));
     SaveWidgetShot(*page_, "payments-page");
 }
 

@@ -91,8 +91,10 @@ TEST_F(ReportSettingsTest, TheTransactionReportExportsItsList) {
     QFile file(dir.path() + "/history.txt");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    EXPECT_TRUE(lines[0].startsWith("Transaction Date,Type,Item Number,Total")) << lines[0].toStdString();
+    // Each row keeps its customer, the list's groups.
+    EXPECT_TRUE(lines[0].startsWith("Customer,Transaction Date,Type,Item Number,Total")) << lines[0].toStdString();
     EXPECT_GT(lines.size(), 3);
+    EXPECT_FALSE(lines[1].startsWith(",")) << lines[1].toStdString();
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_NE(dialogs.Contents()[0].find("history.txt"), std::string::npos) << "the user learns the name written";
     SaveWidgetShot(form, "transaction-report-settings");

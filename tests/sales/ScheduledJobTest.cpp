@@ -22,6 +22,7 @@
 #include "tests/app/core/RecordingUi.h"
 #include "tests/app/support/AppTestFixture.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane::test {
@@ -196,6 +197,42 @@ TEST_F(ScheduledJobTest, TheCustomersLastVehicleComesOnlyBeforeTheUserPicksAMake
     picked.LoadCustomerVehicle("C-1");
     EXPECT_EQ(picked.GetVehicleId(), 501);
     EXPECT_EQ(S(picked.ColorEdit()->text()), "");
+}
+
+// The vehicle tree's own case ("Ford") shows, is stored and is described in
+// upper case; stored texts of any case are still found.
+TEST_F(ScheduledJobTest, EveryPickerShowsStoresAndDescribesInUpperCase) {
+    ThvVehicleList mixed;
+    hvVehicle2Array vehicles;
+    for (const TVehicleRow& row : {TVehicleRow{701, "Ford", "Mustang", 2018, "Coupe", "Gt Premium", false},
+                                   TVehicleRow{702, "Ford", "Mustang", 2018, "Coupe", "Gt Premium", true},
+                                   TVehicleRow{801, "Škoda", "Octavia", 2020, "Wagon", "rs", false}})
+        vehicles.Add(Vehicle(row));
+    mixed.LoadFromVehicles(&vehicles);
+    TScheduledJobFrame frame(nullptr, &mixed);
+    EXPECT_EQ(Entries(frame.MakeComboBox()), (std::vector<std::string>{"FORD", "ŠKODA"}));
+    EXPECT_EQ(Entries(frame.ModelComboBox()), (std::vector<std::string>{"MUSTANG"}));
+    EXPECT_EQ(Entries(frame.BodyTypeComboBox()), (std::vector<std::string>{"COUPE"}));
+    EXPECT_EQ(Entries(frame.TrimLevelComboBox()), (std::vector<std::string>{"GT PREMIUM"}));
+    EXPECT_EQ(Entries(frame.ChassisComboBox()), (std::vector<std::string>{"LEFT HAND DRIVE", "RIGHT HAND DRIVE"}));
+    EXPECT_EQ(frame.GetVehicleDescription(), "2018 FORD MUSTANG COUPE GT PREMIUM");
+    TSchedulerEvent* event = storage_.AddEvent({});
+    frame.SaveToEvent(*event);
+    for (const char* field : {kMakeField, kModelField, kBodyTypeField, kTrimLevelField})
+        EXPECT_EQ(event->CustomText(field), UpperCaseAscii(event->CustomText(field))) << field;
+    EXPECT_EQ(event->CustomText(kMakeField), "FORD");
+
+    // An appointment stored in the tree's case opens on the same vehicle.
+    event->SetCustomFieldValue(kInstallIdField, std::int32_t{9});
+    event->SetCustomFieldValue(kMakeField, std::string("Škoda"));
+    event->SetCustomFieldValue(kModelField, std::string("octavia"));
+    event->SetCustomFieldValue(kYearField, std::int32_t{2020});
+    event->SetCustomFieldValue(kBodyTypeField, std::string("Wagon"));
+    event->SetCustomFieldValue(kTrimLevelField, std::string("RS"));
+    TScheduledJobFrame loaded(nullptr, &mixed);
+    loaded.LoadFromEvent(event);
+    EXPECT_EQ(loaded.GetVehicleId(), 801);
+    EXPECT_EQ(S(loaded.MakeComboBox()->currentText()), "ŠKODA");
 }
 
 TEST_F(ScheduledJobTest, PageWithAVehicleAndInstallers) {

@@ -485,7 +485,28 @@ TEST_F(ScheduledTransactionFrameTest, AScheduledAppointmentsWorkOrderCarriesTheM
         stored.QBConnectionString = Connection();
         stored.GetByTxnId(frame->CurrentTxnId());
         EXPECT_EQ(stored.Memo == "typed memo", c.MemoEditSent) << stored.Memo;
+        // The box tells beforehand: read-only while the schedule replaces it.
+        auto shown = NewFrame();
+        shown->SetWorkOrderOnly(true);
+        EXPECT_FALSE(shown->MemoEdit()->isReadOnly()) << "no appointment yet";
+        shown->LoadFromEvent(&event);
+        EXPECT_EQ(shown->MemoEdit()->isReadOnly(), !c.MemoEditSent);
+        EXPECT_EQ(shown->MemoEdit()->toolTip().isEmpty(), c.MemoEditSent);
     }
+}
+
+// A customer made with the picker's New Customer is taken into the document
+// as a pick of it would be.
+TEST_F(ScheduledTransactionFrameTest, ACustomerMadeInThePickerIsTakenIntoTheDocument) {
+    auto frame = NewFrame();
+    frame->SetWorkOrderOnly(true);
+    EXPECT_TRUE(frame->CustomerPopupEdit()->Text().isEmpty());
+    frame->CustomerSelect()->ShowLetter("Hollis");
+    frame->CustomerSelect()->SelectCustomerById(kHollis);
+    emit frame->CustomerSelect()->CustomerCreated();
+    EXPECT_EQ(frame->CustomerPopupEdit()->Text(), "Hollis, Grant");
+    EXPECT_TRUE(frame->CustomerPopupEdit()->IsModified());
+    EXPECT_FALSE(frame->BillingAddressMemo()->toPlainText().isEmpty()) << "the customer's address comes with it";
 }
 
 TEST_F(ScheduledTransactionFrameTest, LoadingErrorsReachTheCallerAndAreLogged) {

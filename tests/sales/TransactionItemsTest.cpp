@@ -116,6 +116,44 @@ TEST_F(TransactionItemsTest, PickingAnItemFillsTheRowAndAddsARowBelow) {
     EXPECT_EQ(frame_->GetSubtotal().ToDouble(), 85.0);
 }
 
+// A name typed into the Item cell fills the line as a pick would: the full
+// name or an item's own name, in any case; a name of no item stays text.
+TEST_F(TransactionItemsTest, ATypedItemNameFillsTheLine) {
+    struct TCase {
+        const char* Typed;
+        const char* ItemId; // empty: no item
+        const char* Shown;
+    };
+    for (const TCase& c :
+         {TCase{"labor", kLabor, "Labor"}, TCase{"  head units:ddx-7700 ", kHeadUnit, "Head Units:DDX-7700"},
+          TCase{"DDX-7700", kHeadUnit, "Head Units:DDX-7700"}, TCase{"No such item", "", "No such item"}}) {
+        PrepareFrame();
+        ASSERT_FALSE(frame_->EnterCell(0, M::ItemNameColumn, QString::fromUtf8(c.Typed))) << c.Typed;
+        EXPECT_EQ(Model().Text(0, M::ItemIdColumn), c.ItemId) << c.Typed;
+        EXPECT_EQ(Model().Text(0, M::ItemNameColumn), c.Shown) << c.Typed;
+        if (*c.ItemId) {
+            EXPECT_EQ(Model().Number(0, M::QuantityColumn), 1) << c.Typed;
+            EXPECT_GT(Amount(0), 0) << c.Typed;
+        }
+    }
+}
+
+// The picker lists the items of a type from A to Z.
+TEST_F(TransactionItemsTest, ThePickerSortsEachTypeFromAToZ) {
+    TInventorySelectPage picker;
+    picker.PopulateItems();
+    const QAbstractItemModel* shown = picker.InventoryTreeList()->model();
+    std::vector<std::pair<QString, QString>> rows; // type, name
+    for (int row = 0; row < shown->rowCount(); ++row)
+        rows.emplace_back(shown->index(row, TInventorySelectPage::ItemTypeColumn).data().toString(),
+                          shown->index(row, TInventorySelectPage::ItemNameColumn).data().toString());
+    ASSERT_GT(rows.size(), 3u);
+    for (std::size_t at = 1; at < rows.size(); ++at)
+        if (rows[at].first == rows[at - 1].first)
+            EXPECT_LE(rows[at - 1].second.compare(rows[at].second, Qt::CaseInsensitive), 0)
+                << rows[at - 1].second.toStdString() << " before " << rows[at].second.toStdString();
+}
+
 TEST_F(TransactionItemsTest, PercentageRowsTakeTheNearestMoneyRowAbove) {
     // A discount at the top has no base.
     PickAt(0, kDiscount);

@@ -4,6 +4,10 @@
 // busy day.
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
 #include "app/core/dmApplication.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/dmScheduling.h"
@@ -138,6 +142,38 @@ TEST_F(CheckScheduleFormTest, BaysPerPageFollowTheSettings) {
         TCheckScheduleForm form;
         EXPECT_EQ(form.Scheduler->ResourcesPerPage(), c.Shown) << c.LimitBays << " " << c.BaysPerPage;
     }
+}
+
+// Scrolled to the work start, the dialog still shows the day and bay
+// headers at its top, and the column of appointments without a bay has its
+// caption.
+TEST_F(CheckScheduleFormTest, TheHeadersStayInSightWhenTheDayIsScrolled) {
+    TCheckScheduleForm form;
+    form.SelectBlock({kBusyDay + 10.5 / 24, kBusyDay + 11.5 / 24, Main().Resources().at(1).Id});
+    ASSERT_TRUE(ShowAndActivate(form));
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("SchedulerScrollBox"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->value(), 0) << "the dialog opens at the work start";
+    const TTimeGridGeometry grid = form.Scheduler->Geometry();
+    ASSERT_FALSE(grid.Columns.empty());
+    EXPECT_EQ(grid.Columns.back(), kNoBayColumn);
+    EXPECT_EQ(ColumnCaption(form.SchedulerStorage, kNoBayColumn), "No bay");
+    EXPECT_EQ(ColumnCaption(form.SchedulerStorage, grid.Columns.front()),
+              QString::fromStdString(Main().Resources().front().Name));
+    const QImage seen = scroll->viewport()->grab().toImage();
+    // The day row's colour along the top of what is seen.
+    const QColor dayRow = seen.pixelColor(static_cast<int>(grid.Left + grid.ColumnWidth / 2), 3);
+    EXPECT_EQ(dayRow, QColor(0xe4, 0xe8, 0xee)) << dayRow.name().toStdString();
+    const QColor bayRow = seen.pixelColor(static_cast<int>(grid.Left + 3), 20 + 3);
+    EXPECT_EQ(bayRow, QColor(0xf0, 0xf2, 0xf6)) << bayRow.name().toStdString();
+    // A press on the headers selects nothing beneath them.
+    const TSchedulerSelection before = form.Scheduler->Selection();
+    const QPoint onHeader(static_cast<int>(grid.Left + grid.ColumnWidth * 1.5),
+                          scroll->verticalScrollBar()->value() + 5);
+    QTest::mouseClick(form.Scheduler, Qt::LeftButton, {}, onHeader);
+    EXPECT_EQ(form.Scheduler->Selection().Start, before.Start);
+    EXPECT_EQ(form.Scheduler->Selection().ResourceId, before.ResourceId);
+    EXPECT_FALSE(SaveWidgetShot(form, "check-schedule-scrolled").empty());
 }
 
 } // namespace

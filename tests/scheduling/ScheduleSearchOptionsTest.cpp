@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include "app/kit/AppHelp.h"
 #include "scheduling/fScheduleSearchOptions.h"
 #include "tests/support/WidgetShot.h"
 
@@ -59,6 +60,28 @@ TEST(ScheduleSearchOptions, AClickReportsItsKindAndCloseIsReported) {
     EXPECT_EQ(chosen.count(), 2);
     frame.CloseButton->click();
     EXPECT_EQ(closed.count(), 1);
+}
+
+// The Help button shows exactly while the main window's Help does, and asks
+// for the chooser's help topic.
+TEST(ScheduleSearchOptions, HelpFollowsTheMainWindowsHelpAndAsksForItsTopic) {
+    std::vector<int> asked;
+    const THelpContextHook before = SetHelpContextHook([&asked](int context) { asked.push_back(context); });
+    for (const bool offered : {true, false}) {
+        SetMainWindowHost({.HelpCommandVisible = [offered] { return offered; }});
+        TScheduleSearchOptionsFrame frame(true);
+        frame.show();
+        EXPECT_EQ(frame.HelpButton->isVisible(), offered);
+        EXPECT_EQ(WidgetHelpContext(frame), 55);
+        if (offered)
+            frame.HelpButton->click();
+    }
+    SetMainWindowHost({});
+    TScheduleSearchOptionsFrame alone(true);
+    alone.show();
+    EXPECT_FALSE(alone.HelpButton->isVisible()) << "no main window, no help";
+    SetHelpContextHook(before);
+    EXPECT_EQ(asked, std::vector<int>{55});
 }
 
 } // namespace

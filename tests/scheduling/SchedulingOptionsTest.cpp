@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "app/kit/AppImages.h"
+#include "app/options/fOptionsBase.h"
 #include "books/BooksCompanyFile.h"
 #include "books/BooksHttpServer.h"
 #include "books/BooksPackage.h"
@@ -57,6 +59,10 @@ TEST_F(SchedulingOptionsTest, TheDialogShowsSixPanelsAndEachOpensItsPage) {
         form->Panel(panel)->Click();
         ASSERT_NE(form->Page(), nullptr) << panel;
         EXPECT_EQ(form->Page()->objectName(), page);
+        // Every panel and page header has a picture of its own, no neutral tile.
+        EXPECT_TRUE(HasAppImage(form->Panel(panel)->ImageIndex())) << panel;
+        for (const TOptionsFlowPanel* header : form->Page()->findChildren<TOptionsFlowPanel*>())
+            EXPECT_TRUE(HasAppImage(header->ImageIndex())) << page << " " << header->ImageIndex();
         form->CancelButtonClick();
         EXPECT_EQ(form->Page(), nullptr);
     }
@@ -74,7 +80,7 @@ TEST_F(SchedulingOptionsTest, TheDialogShowsSixPanelsAndEachOpensItsPage) {
     SaveWidgetShot(*form, "scheduling-options-panels");
 }
 
-TEST_F(SchedulingOptionsTest, OkReturnsToThePanelsAndCancelKeepsWhatApplyStored) {
+TEST_F(SchedulingOptionsTest, OkClosesTheDialogAndCancelKeepsWhatApplyStored) {
     auto form = MakeDialog();
     auto* activity = OpenPage<TActivityControl>(*form);
     ASSERT_NE(activity, nullptr);
@@ -93,9 +99,9 @@ TEST_F(SchedulingOptionsTest, OkReturnsToThePanelsAndCancelKeepsWhatApplyStored)
     EXPECT_EQ(activity->InvoicePaidCheckBox()->isChecked(), !before);
     activity->InvoicePaidCheckBox()->setChecked(before);
     form->OkActionExecute();
-    EXPECT_EQ(form->Page(), nullptr) << "a successful save shows the panels again";
+    EXPECT_EQ(form->Page(), nullptr);
     EXPECT_EQ(applied_, 2);
-    EXPECT_FALSE(form->isHidden() && form->result() == QDialog::Accepted);
+    EXPECT_EQ(form->result(), QDialog::Accepted) << "a successful save closes the dialog";
     module_->LoadSchedulingOptions(false);
     EXPECT_EQ(module_->GetSchedulingOptions().InvoicePaidWorkOrders, before);
 }

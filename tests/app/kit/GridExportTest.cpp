@@ -159,12 +159,23 @@ TEST_F(GridExportTest, TextQuotesFieldsAndWritesEveryRowOfCollapsedGroups) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("report.CSV"))));
     const auto rows = ParseCsv(ReadAll(PathOf("report.txt")));
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"Name", "Date", "Price"})) << "hidden columns stay out";
-    // Group A first, then group B.
-    EXPECT_EQ(rows[1][0], "Comma, \"quoted\"");
-    EXPECT_EQ(rows[1][2], "$1234.25");
-    EXPECT_EQ(rows[2][0], "Plain");
-    EXPECT_EQ(rows[3][0], "Line\nbreak <b>&amp;</b>");
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Group", "Name", "Date", "Price"}))
+        << "the hidden grouped column leads, other hidden columns stay out";
+    // Group A first, then group B, each row with its group.
+    EXPECT_EQ(rows[1][1], "Comma, \"quoted\"");
+    EXPECT_EQ(rows[1][3], "$1234.25");
+    EXPECT_EQ(rows[2][1], "Plain");
+    EXPECT_EQ(rows[3][1], "Line\nbreak <b>&amp;</b>");
+    EXPECT_EQ((std::vector<std::string>{rows[1][0], rows[2][0], rows[3][0]}),
+              (std::vector<std::string>{"A", "B", "B"}));
+    // A shown grouped column is not written twice; an ungrouped grid has none.
+    grid_.header()->setSectionHidden(kGroupColumn, false);
+    ExportGrid(grid_, target);
+    EXPECT_EQ(ParseCsv(ReadAll(PathOf("report.txt")))[0], (std::vector<std::string>{"Name", "Group", "Date", "Price"}));
+    groups_.SetGroupColumn(-1);
+    grid_.header()->setSectionHidden(kGroupColumn, true);
+    ExportGrid(grid_, target);
+    EXPECT_EQ(ParseCsv(ReadAll(PathOf("report.txt")))[0], (std::vector<std::string>{"Name", "Date", "Price"}));
 }
 
 TEST_F(GridExportTest, HtmlAndXmlReopenWithTheirRows) {
@@ -207,13 +218,15 @@ TEST_F(GridExportTest, WorkbookHoldsTextNumbersDatesAndABoldHeader) {
         return std::string(cell.attribute("t").value()) == "s" ? shared.at(cell.child("v").text().as_uint())
                                                                : std::string();
     };
-    EXPECT_EQ(text("A1"), "Name");
-    EXPECT_STRNE(cells["A1"].attribute("s").value(), "") << "the header row is formatted (bold)";
-    EXPECT_EQ(text("A2"), "Comma, \"quoted\"");
-    EXPECT_EQ(text("A4"), "Line\nbreak <b>&amp;</b>");
-    EXPECT_STREQ(cells["C2"].attribute("t").value(), "") << "money is a number";
-    EXPECT_DOUBLE_EQ(cells["C2"].child("v").text().as_double(), 1234.25);
-    EXPECT_DOUBLE_EQ(cells["B2"].child("v").text().as_double(), 46448) << "2 March 2027 as a serial date";
+    EXPECT_EQ(text("A1"), "Group");
+    EXPECT_EQ(text("A2"), "A");
+    EXPECT_EQ(text("B1"), "Name");
+    EXPECT_STRNE(cells["B1"].attribute("s").value(), "") << "the header row is formatted (bold)";
+    EXPECT_EQ(text("B2"), "Comma, \"quoted\"");
+    EXPECT_EQ(text("B4"), "Line\nbreak <b>&amp;</b>");
+    EXPECT_STREQ(cells["D2"].attribute("t").value(), "") << "money is a number";
+    EXPECT_DOUBLE_EQ(cells["D2"].child("v").text().as_double(), 1234.25);
+    EXPECT_DOUBLE_EQ(cells["C2"].child("v").text().as_double(), 46448) << "2 March 2027 as a serial date";
     EXPECT_TRUE(sheet.child("worksheet").child("cols")) << "column widths are set";
 }
 

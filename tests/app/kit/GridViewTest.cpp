@@ -11,6 +11,7 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+#include "app/kit/GridGroupModel.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridTableModel.h"
 #include "app/kit/GridView.h"
@@ -183,6 +184,70 @@ TEST(GridView, FooterSummaries) {
     grid.SetFooterTextFunction(
         [](int, TSummaryKind, double value, const QString&) { return QString("total %1").arg(value); });
     EXPECT_EQ(grid.FooterText(0), "total 3");
+}
+
+// Each expanded group's last row carries a footer line with the footer's
+// summaries over that group; a collapsed group shows none, and the lines
+// follow the sort and the filter.
+TEST(GridView, GroupFootersUnderEachExpandedGroup) {
+    auto model = Catalogue();
+    TGridGroupModel groups;
+    groups.SetSourceModel(model.get());
+    groups.SetGroupColumn(1);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    grid.SetFooterSummary(0, TSummaryKind::Count);
+    grid.SetFooterSummary(2, TSummaryKind::Sum);
+    grid.SetFooterVisible(true);
+    grid.resize(500, 400);
+    grid.expandAll();
+    const QAbstractItemModel* rows = grid.model();
+    auto groupNamed = [&](const QString& value) {
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (groups.GroupValue(grid.MapToSource(rows->index(row, 0))).toString() == value)
+                return rows->index(row, 0);
+        return QModelIndex();
+    };
+    const QModelIndex audio = groupNamed("Audio");
+    ASSERT_TRUE(audio.isValid());
+    EXPECT_FALSE(grid.GroupOfFooterLine(rows->index(rows->rowCount(audio) - 1, 0, audio)).isValid())
+        << "no footer lines until asked for";
+    grid.SetGroupFooterVisible(true);
+    struct TCase {
+        QString Group, Count, Sum;
+    };
+    for (const TCase& c :
+         {TCase{"Audio", "3", "369"}, TCase{"Security", "1", "199.50"}, TCase{"Mobile Video", "1", "89.99"}}) {
+        const QModelIndex group = groupNamed(c.Group);
+        EXPECT_EQ(grid.GroupFooterText(group, 0), c.Count) << c.Group.toStdString();
+        EXPECT_EQ(grid.GroupFooterText(group, 2), c.Sum) << c.Group.toStdString();
+        EXPECT_TRUE(grid.GroupFooterText(group, 1).isEmpty()) << "a column without a summary stays empty";
+        const int last = rows->rowCount(group) - 1;
+        for (int row = 0; row <= last; ++row) {
+            const QModelIndex cell = rows->index(row, 2, group);
+            EXPECT_EQ(grid.GroupOfFooterLine(cell), row == last ? group : QModelIndex()) << c.Group.toStdString();
+        }
+    }
+    EXPECT_FALSE(grid.GroupOfFooterLine(audio).isValid()) << "the group row itself carries none";
+    // The footer line makes the last row taller than the others.
+    const QModelIndex first = rows->index(0, 0, audio);
+    const QModelIndex lastRow = rows->index(rows->rowCount(audio) - 1, 0, audio);
+    EXPECT_EQ(grid.visualRect(lastRow).height(), grid.visualRect(first).height() + grid.FooterLineHeight());
+    // Sorting moves the line to the new last row.
+    grid.sortByColumn(2, Qt::DescendingOrder);
+    const QModelIndex sortedAudio = groupNamed("Audio");
+    const QModelIndex newLast = rows->index(rows->rowCount(sortedAudio) - 1, 2, sortedAudio);
+    EXPECT_DOUBLE_EQ(newLast.data(Qt::EditRole).toDouble(), 0.0);
+    EXPECT_EQ(grid.GroupOfFooterLine(newLast), sortedAudio);
+    // A filter narrows each group's summaries with it.
+    grid.Proxy()->SetColumnFilter(0, {"Subwoofer", "amplifier"});
+    EXPECT_EQ(grid.GroupFooterText(groupNamed("Audio"), 0), "2");
+    EXPECT_EQ(grid.GroupFooterText(groupNamed("Audio"), 2), "369");
+    grid.Proxy()->ClearFilters();
+    // Collapsed, the group's rows and their footer line are out of sight.
+    grid.collapse(groupNamed("Audio"));
+    EXPECT_FALSE(grid.visualRect(rows->index(0, 0, groupNamed("Audio"))).isValid());
+    test::SaveWidgetShot(grid, "grid-group-footers");
 }
 
 TEST(GridHelpers, FocusedCellEditCommands) {

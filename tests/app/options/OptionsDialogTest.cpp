@@ -137,7 +137,7 @@ TEST_F(OptionsDialogTest, ApplyFollowsRealChangesOfTheUnitsPage) {
     EXPECT_FALSE(Settings().ReadBool("Metric", true));
     EXPECT_EQ(applied_, 2);
     EXPECT_EQ(form_->Page(), nullptr);
-    EXPECT_EQ(form_->result(), 0); // the dialog stays
+    EXPECT_EQ(form_->result(), QDialog::Accepted) << "OK on a page closes the dialog too";
 }
 
 TEST_F(OptionsDialogTest, OpeningAnotherPageSavesTheOpenOne) {

@@ -138,8 +138,9 @@ TEST_F(KitDocuments, ADocumentReadsItsLinesAndAnUpdateWithoutLinesKeepsThem) {
     EXPECT_EQ(Body(package_->requests[1]),
               "<SalesOrderModRq><SalesOrderMod><TxnID>S1</TxnID><EditSequence>40</EditSequence>"
               "<CustomerRef><ListID>C1</ListID></CustomerRef><ClassRef><ListID>K1</ListID></ClassRef>"
-              "<RefNumber>6001</RefNumber><BillAddress></BillAddress><PONumber></PONumber><TermsRef><ListID></ListID>"
-              "</TermsRef><SalesRepRef><ListID></ListID></SalesRepRef><ShipDate></ShipDate><ItemSalesTaxRef>"
+              "<RefNumber>6001</RefNumber><BillAddress></BillAddress><ShipAddress></ShipAddress><PONumber></PONumber>"
+              "<TermsRef><ListID></ListID></TermsRef><DueDate></DueDate><SalesRepRef><ListID></ListID></SalesRepRef>"
+              "<ShipDate></ShipDate><ShipMethodRef><ListID></ListID></ShipMethodRef><ItemSalesTaxRef>"
               "<ListID></ListID></ItemSalesTaxRef><Memo>Installation &amp; &lt;test&gt;</Memo><CustomerMsgRef>"
               "<ListID></ListID></CustomerMsgRef><CustomerSalesTaxCodeRef><ListID>X1</ListID>"
               "</CustomerSalesTaxCodeRef><IsManuallyClosed>false</IsManuallyClosed><IsToBePrinted>false"

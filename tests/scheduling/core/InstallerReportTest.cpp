@@ -44,10 +44,13 @@ protected:
         return install;
     }
     TInstallerChart Chart(std::vector<std::string> employees = {}) {
-        return InstallerChartValues(installs_, resources_, [this, employees] {
-            ++employeeReads_;
-            return employees;
-        });
+        return InstallerChartValues(
+            installs_, resources_,
+            [this, employees] {
+                ++employeeReads_;
+                return employees;
+            },
+            workDay_);
     }
     static double Value(const TInstallerChart& chart, std::size_t series, const std::string& category) {
         for (std::size_t c = 0; c < chart.Categories.size(); ++c)
@@ -59,6 +62,7 @@ protected:
 
     std::vector<TSchedulerResource> resources_;
     TEventLabels labels_;
+    TReportWorkDay workDay_{8.0 / 24, 18.0 / 24};
     hvScheduledInstall5Array installs_;
     int employeeReads_ = 0;
 };
@@ -108,7 +112,7 @@ TEST_F(InstallerReport, EachTechnicianOfAnAppointmentGetsItsOwnRecord) {
     hvScheduledInstall5& odd = Add("Odd label", At(2027, 2, 5, 16), At(2027, 2, 5, 13, 45), "3,x,9", {{"", "Rosa"}});
     odd.LabelColor = 0x123456; // no label has it
 
-    const std::vector<TInstallerReportRow> rows = InstallerReportRows(installs_, resources_, labels_);
+    const std::vector<TInstallerReportRow> rows = InstallerReportRows(installs_, resources_, labels_, workDay_);
     ASSERT_EQ(rows.size(), 3u) << "an appointment without technicians gives no record";
     EXPECT_EQ(rows[0].Installer, "Dale");
     EXPECT_EQ(rows[1].Installer, "Rosa");
@@ -158,13 +162,38 @@ TEST_F(InstallerReport, CategoriesAreKeyedByEmployeeIdElseByName) {
 
     hvScheduledInstall5Array none;
     int reads = 0;
-    const TInstallerChart empty = InstallerChartValues(none, resources_, [&reads] {
-        ++reads;
-        return std::vector<std::string>{};
-    });
+    const TInstallerChart empty = InstallerChartValues(
+        none, resources_,
+        [&reads] {
+            ++reads;
+            return std::vector<std::string>{};
+        },
+        workDay_);
     EXPECT_EQ(reads, 0) << "without technicians the employees are not read";
     EXPECT_TRUE(empty.Categories.empty());
     EXPECT_EQ(empty.Series.size(), 3u);
+}
+
+// An all-day appointment counts the shop's work day (8:00 to 18:00 here) on
+// each of its days, not 24 hours, in the records and the chart alike.
+TEST_F(InstallerReport, AllDayAppointmentsCountTheWorkDay) {
+    struct TCase {
+        const char* Subject;
+        TDateTime Start, Finish;
+        bool AllDay;
+        double Hours;
+    };
+    const TCase cases[] = {{"One day", At(2027, 2, 3), At(2027, 2, 4), true, 10},
+                           {"Two days", At(2027, 2, 8), At(2027, 2, 10), true, 20},
+                           {"Empty span", At(2027, 2, 11), At(2027, 2, 11), true, 10},
+                           {"Timed", At(2027, 2, 12, 9), At(2027, 2, 12, 11), false, 2}};
+    for (const TCase& c : cases)
+        Add(c.Subject, c.Start, c.Finish, "1", {{"", "Dale"}}).AllDayEvent = c.AllDay;
+    const std::vector<TInstallerReportRow> rows = InstallerReportRows(installs_, resources_, labels_, workDay_);
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (std::size_t at = 0; at < rows.size(); ++at)
+        EXPECT_DOUBLE_EQ(rows[at].Hours, cases[at].Hours) << cases[at].Subject;
+    EXPECT_NEAR(Value(Chart(), 0, "Dale"), 10 + 20 + 10 + 2, 1e-6);
 }
 
 } // namespace
