@@ -173,6 +173,12 @@ constexpr TListKind kLists[] = {
               "\"#DayOfMonthDue\", t.due_next_month_days AS \"#DueNextMonthDays\", t.discount_day_of_month AS "
               "\"#DiscountDayOfMonth\", t.discount_pct AS \"#DiscountPct\" FROM terms t",
      "t.list_id", "t.name", "t.is_active", "t.kind = 'DateDriven'", nullptr, false},
+    // The sales tax groups with the sales tax items they add up (the item
+    // query holds them too). Their id comes second, as the item query's.
+    {"ItemSalesTaxGroupQueryRq", nullptr,
+     "SELECT 'ItemSalesTaxGroupRet' AS \"@Ret\", " HEADER(
+         "i") "i.name AS \"Name\", i.is_active AS \"?IsActive\", i.sales_desc AS \"ItemDesc\" FROM items i",
+     "i.list_id", "i.full_name", "i.is_active", "i.kind = 'SalesTaxGroup'", nullptr, false},
     // The item groups with their lines (the item query holds them too).
     // Its id comes second, as the item query's, for the lines.
     {"ItemGroupQueryRq", nullptr,
@@ -271,6 +277,16 @@ void AppendGroupLines(TServerDatabase& company, pugi::xml_node ret, const std::s
         AppendRet(lines, ret, "ItemGroupLine");
 }
 
+// A sales tax group's members, as the package names them.
+void AppendTaxGroupMembers(TServerDatabase& company, pugi::xml_node ret, const std::string& listId) {
+    TSqlStatement members = company.Prepare(
+        "SELECT i.list_id AS \"ListID\", i.full_name AS \"FullName\" FROM item_group_lines g JOIN items i "
+        "ON i.list_id = g.item_list_id WHERE g.group_list_id = ?1 ORDER BY g.position");
+    members.Bind(1, listId);
+    while (members.Step())
+        AppendRet(members, ret, "ItemSalesTaxRef");
+}
+
 void AnswerList(const TListKind& kind, TServerDatabase& company, const pugi::xml_node& request,
                 pugi::xml_node response) {
     const std::string name = request.name();
@@ -342,6 +358,8 @@ void AnswerList(const TListKind& kind, TServerDatabase& company, const pugi::xml
             AppendDataExt(company, ret, rows.Text(1), "0");
         if (std::string(ret.name()) == "ItemGroupRet")
             AppendGroupLines(company, ret, rows.Text(1));
+        if (std::string(ret.name()) == "ItemSalesTaxGroupRet")
+            AppendTaxGroupMembers(company, ret, rows.Text(1));
         KeepIncluded(ret, included);
     }
 }
@@ -464,8 +482,8 @@ const std::vector<TBooksHandlerEntry>& Handlers() {
         const TBooksHandler lists[] = {ListHandler<0>(),  ListHandler<1>(),  ListHandler<2>(),  ListHandler<3>(),
                                        ListHandler<4>(),  ListHandler<5>(),  ListHandler<6>(),  ListHandler<7>(),
                                        ListHandler<8>(),  ListHandler<9>(),  ListHandler<10>(), ListHandler<11>(),
-                                       ListHandler<12>(), ListHandler<13>(), ListHandler<14>()};
-        static_assert(std::size(kLists) == 15);
+                                       ListHandler<12>(), ListHandler<13>(), ListHandler<14>(), ListHandler<15>()};
+        static_assert(std::size(kLists) == 16);
         for (std::size_t i = 0; i < std::size(kLists); ++i)
             all.push_back({kLists[i].Request, lists[i]});
         const TBooksHandler txns[] = {TxnHandler<0>(), TxnHandler<1>(), TxnHandler<2>()};

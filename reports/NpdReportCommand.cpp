@@ -10,6 +10,7 @@
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "reports/fNPDReport.h"
+#include "scheduling/core/DeskCommandRights.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "scheduling/core/WeeklyReport.h"
 
@@ -30,7 +31,7 @@ TDateTime LastNPDSubmission() {
 // The image and hint follow the last submission.
 void UpdateNpdReport(TMainForm& form, QAction& action) {
     action.setVisible(true);
-    action.setEnabled(QuickBooksConfigured());
+    action.setEnabled(QuickBooksConfigured() && SignedInMayRun(TDeskCommand::SubmitWeeklyReport));
     const bool submitted = WeeklyReportSubmitted(LastNPDSubmission(), CommandNow());
     const int image = submitted ? kNpdReportSubmittedImage : kNpdReportReadyImage;
     const QString hint = submitted ? kNpdReportSubmittedHint : kNpdReportReadyHint;
@@ -50,6 +51,8 @@ TNpdReportOpener& Opener() {
 }
 
 void ShowNPDReport(TMainForm& form) {
+    if (!SignedInMayRun(TDeskCommand::SubmitWeeklyReport))
+        return;
     QAction* action = form.FindAction("NpdReportAction");
     const int image = action ? action->property("ImageIndex").toInt() : kNpdReportReadyImage;
     const std::string hint = action ? action->toolTip().toUtf8().toStdString() : kNpdReportReadyHint;

@@ -13,6 +13,7 @@
 #include "sales/fCustomers.h"
 #include "sales/fPayments.h"
 #include "sales/fTransactions.h"
+#include "scheduling/core/DeskCommandRights.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -42,7 +43,8 @@ void BrowseCustomers(TMainForm& form) {
     form.OpenPage(PageClassOf<TCustomersPage>());
 }
 
-// A sales command: enabled while the accounting package is configured.
+// A sales command: enabled while the accounting package is configured and,
+// for one that changes the company's records, while the login may.
 TCommandContribution SalesCommand(const char* name, const char* caption, int image, int order,
                                   std::function<void(TMainForm&)> execute) {
     return {name,
@@ -55,7 +57,9 @@ TCommandContribution SalesCommand(const char* name, const char* caption, int ima
             order,
             "",
             std::move(execute),
-            [](TMainForm&, QAction& action) { action.setEnabled(QuickBooksConfigured()); }};
+            [command = DeskCommandOfAction(name)](TMainForm&, QAction& action) {
+                action.setEnabled(QuickBooksConfigured() && (!command || SignedInMayRun(*command)));
+            }};
 }
 
 void ContributeCommands() {

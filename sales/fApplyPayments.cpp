@@ -39,6 +39,7 @@
 #include "sales/fChargeCard.h"
 #include "sales/fCustomerSelect.h"
 #include "sales/fPaymentPrint.h"
+#include "scheduling/core/DeskCommandRights.h"
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
@@ -215,6 +216,7 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
     connect(applyAction_, &QAction::triggered, this, Guarded([this] { ApplyActionExecute(); }));
     applyButton_ = Named(new QPushButton(QStringLiteral("Apply"), this), "btnOk");
     applyButton_->setDefault(true);
+    applyButton_->setToolTip(Q(DeskCommandRefusal(SchedulingRights(), TDeskCommand::ReceivePayments)));
     connect(applyButton_, &QPushButton::clicked, applyAction_, &QAction::trigger);
     cancelButton_ = Named(new QPushButton(QStringLiteral("Done"), this), "CancelButton");
     helpButton_ = Named(new QPushButton(QStringLiteral("Help"), this), "HelpButton");
@@ -290,7 +292,10 @@ void TApplyPaymentsFrame::ShowWarning(const std::string& text) {
     MessageDlg(text, TMsgDlgType::mtWarning, tcbOk, this);
 }
 
-bool TApplyPaymentsFrame::ApplyEnabled() const { return customer_ && application_.Amount() > 0; }
+// A login that may not change the company's records posts no payment.
+bool TApplyPaymentsFrame::ApplyEnabled() const {
+    return customer_ && application_.Amount() > 0 && SignedInMayRun(TDeskCommand::ReceivePayments);
+}
 
 void TApplyPaymentsFrame::UpdateActions() { applyAction_->setEnabled(ApplyEnabled()); }
 

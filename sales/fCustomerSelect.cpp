@@ -25,6 +25,7 @@
 #include "sales/core/uQBCustomerCache.h"
 #include "sales/fCreateCustomer.h"
 #include "scheduling/DeskAccounting.h"
+#include "scheduling/core/DeskCommandRights.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
@@ -177,6 +178,7 @@ TCustomerSelectPage::TCustomerSelectPage(QWidget* owner)
     newCustomerButton_->setObjectName(QStringLiteral("NewCustomerButton"));
     newCustomerButton_->setText(QStringLiteral("New Customer"));
     newCustomerButton_->setToolTip(QStringLiteral("Create a new customer"));
+    newCustomerButton_->setEnabled(SignedInMayRun(TDeskCommand::NewCustomer));
     connect(newCustomerButton_, &QPushButton::clicked, this, [this] { RunGuarded([this] { NewCustomer(); }); });
     editAction_->setObjectName(QStringLiteral("EditAction"));
     editAction_->setText(QStringLiteral("Edit Customer"));
@@ -404,11 +406,12 @@ void TCustomerSelectPage::FocusCustomerById(const std::string& id) {
 }
 
 void TCustomerSelectPage::CustomerTreeListChange() {
-    const bool enabled = GetSelectedCustomer() != nullptr;
+    const bool visible = GetSelectedCustomer() != nullptr;
+    const bool enabled = visible && SignedInMayRun(TDeskCommand::EditCustomer);
     editAction_->setEnabled(enabled);
-    editAction_->setVisible(enabled);
+    editAction_->setVisible(visible);
     editButton_->setEnabled(enabled);
-    editButton_->setVisible(enabled);
+    editButton_->setVisible(visible);
 }
 
 void TCustomerSelectPage::ScrollToDownButton() {
@@ -423,7 +426,7 @@ void TCustomerSelectPage::ScrollToDownButton() {
 
 void TCustomerSelectPage::EditCustomer() {
     TQBCustomer* customer = GetSelectedCustomer();
-    if (!customer)
+    if (!customer || !SignedInMayRun(TDeskCommand::EditCustomer))
         return;
     TCreateCustomerForm editor(this);
     try {
@@ -436,6 +439,8 @@ void TCustomerSelectPage::EditCustomer() {
 }
 
 void TCustomerSelectPage::NewCustomer() {
+    if (!SignedInMayRun(TDeskCommand::NewCustomer))
+        return;
     TCreateCustomerForm editor(this);
     editor.PrepareNewCustomer();
     if (editor.exec() != QDialog::Accepted)

@@ -120,7 +120,10 @@ void TScheduledTransactionFrame::TQBTransaction::Assign(const TQBTransaction& so
 
 // --- creation ------------------------------------------------------------------------
 
-TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner) : QFrame(owner) {
+TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
+    : QFrame(owner), taxRates_([](const std::string& groupId) {
+          return ReadSalesTaxGroupMembers(RequiredAccounting().GetConnectionString(), groupId);
+      }) {
     setObjectName(QStringLiteral("ScheduledTransactionFrame"));
     BuildControls();
     BuildPickers();
@@ -679,8 +682,9 @@ double TScheduledTransactionFrame::SalesTaxRate() {
         return 0;
     salesTaxSelect_->FillOnDropDown();
     salesTaxSelect_->SelectById(id);
-    const TQBItemSalesTax* selected = salesTaxSelect_->GetSelected();
-    return selected && SameTextAscii(selected->ListID, id) ? selected->TaxRate : 0;
+    // A sales tax group is not among the picker's items; it charges its
+    // members' rates.
+    return taxRates_.RateOf(id, *RequiredAccounting().GetItemSalesTaxes());
 }
 
 void TScheduledTransactionFrame::UpdateTotals() {

@@ -17,6 +17,7 @@
 #include "platform/remoting/ROTypes.h"
 #include "sales/core/CustomerContact.h"
 #include "sales/core/HeaderFieldValues.h"
+#include "sales/core/SalesTaxRates.h"
 #include "sales/core/TransactionDocument.h"
 #include "sales/core/TransactionKinds.h"
 #include "sales/core/uQBCustomer.h"
@@ -194,6 +195,7 @@ private:
     std::optional<TQBCustomer> chosenCustomer_;
     TCustomerContactReader contactReader_;
     std::unique_ptr<THeaderTransactionSaver> saver_;
+    TSalesTaxRates taxRates_;
     std::unique_ptr<ITransactionItems> items_;
     QPointer<QWidget> itemsWidget_;
     TWorkOrderLookup workOrderLookup_;

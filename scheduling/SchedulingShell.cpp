@@ -11,6 +11,7 @@
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
 #include "scheduling/SchedulingCommands.h"
+#include "scheduling/core/DeskCommandRights.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "scheduling/core/SchedulingRights.h"
 #include "scheduling/fSchedule.h"
@@ -29,7 +30,6 @@ bool QuickBooksConfigured() {
 
 void ContributeCommands() {
     const auto always = [](TMainForm&, QAction& action) { action.setEnabled(true); };
-    const auto configured = [](TMainForm&, QAction& action) { action.setEnabled(QuickBooksConfigured()); };
     ContributeCommand(
         WebPageCommand({"SchedulingAction", "&Schedule", "", 76, "View", false, false, 290, "Install &Schedule",
                         [](TMainForm& form) {
@@ -51,7 +51,8 @@ void ContributeCommands() {
                        },
                        [](TMainForm&, QAction& action) {
                            ISchedulingModule* scheduling = Scheduling();
-                           action.setEnabled(scheduling && scheduling->IsQuickBooksInstalled());
+                           action.setEnabled(scheduling && scheduling->IsQuickBooksInstalled() &&
+                                             SignedInMayRun(TDeskCommand::AccountingSetUpWizard));
                        }});
     ContributeCommand({"NewAppointmentAction", "New Appointment", "", 123, "Sales & Scheduling", true, false, 550, "",
                        [](TMainForm& form) {
@@ -62,8 +63,8 @@ void ContributeCommands() {
                        // hint tells why.
                        [](TMainForm&, QAction& action) {
                            const TSchedulingRights rights = SchedulingRights();
-                           action.setEnabled(rights.MayChangeAppointments());
-                           const std::string refusal = rights.AppointmentsRefusal();
+                           action.setEnabled(MayRunDeskCommand(rights, TDeskCommand::NewAppointment));
+                           const std::string refusal = DeskCommandRefusal(rights, TDeskCommand::NewAppointment);
                            const QString hint =
                                refusal.empty() ? QStringLiteral("New Appointment") : Q("New Appointment: " + refusal);
                            if (action.toolTip() != hint) {
@@ -76,7 +77,10 @@ void ContributeCommands() {
                            if (ISchedulingModule* scheduling = Scheduling())
                                scheduling->ResetQBLists();
                        },
-                       configured});
+                       [](TMainForm&, QAction& action) {
+                           action.setEnabled(QuickBooksConfigured() &&
+                                             SignedInMayRun(TDeskCommand::RefreshAccountingData));
+                       }});
 }
 
 void ContributePlaces() {

@@ -14,6 +14,7 @@
 #include "scheduling/SchedulingViews.h"
 #include "scheduling/SchedulingWindows.h"
 #include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/DeskCommandRights.h"
 #include "scheduling/core/DeskPromptDefaults.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulingCall.h"
@@ -307,6 +308,9 @@ void TSchedulingData::PromptNPDParticipation() {
         return;
     TkbxSettings* settings = GetSettings();
     if (!settings->ReadString("NPDId", "").empty() || settings->ReadBool("NPDPrompted", false))
+        return;
+    // Not offered to a login that may not submit it; offered once it may.
+    if (!SignedInMayRun(TDeskCommand::SubmitWeeklyReport))
         return;
     const int result = ShowTaskDialog(SchedulingDialogOptions(TSchedulingTaskDialog::NPDPrompt));
     // Written before the answer is acted on, so the offer never comes twice.

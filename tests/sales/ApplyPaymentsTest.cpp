@@ -22,6 +22,7 @@
 #include "books/BooksCompanyFile.h"
 #include "books/BooksHttpServer.h"
 #include "books/BooksMerchant.h"
+#include "remote/users/hvSessionManager.h"
 #include "sales/CardNumberEdit.h"
 #include "sales/ListComboBox.h"
 #include "sales/OpenInvoiceModel.h"
@@ -143,6 +144,30 @@ TEST_F(ApplyPaymentsTest, AnAmountSpreadsInLoadOrderAndTheSaveAnnouncesEveryInvo
     ASSERT_EQ(frame.Application().Rows().size(), 1u);
     EXPECT_EQ(frame.Application().Rows()[0].AmountDue, 4000);
     EXPECT_EQ(S(frame.CustomerBalanceLabel()->text()), "$40.00");
+}
+
+// A login that may not change the company's records (the viewer: no right,
+// scheduling off) sees the open invoices but posts nothing: Apply stays off
+// with the reason, and applying refuses before anything reaches the package.
+TEST_F(ApplyPaymentsTest, ALoginWithoutTheEditRightPostsNoPayment) {
+    ThvSessionManager& session = *data_->GetSessionManager();
+    session.Logout();
+    ASSERT_TRUE(session.Login(kApplicationId, "viewer", "viewer"));
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+    ASSERT_EQ(frame.Application().Rows().size(), 3u);
+    EnterAmount(frame, "1.00");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Cash"));
+    EXPECT_FALSE(frame.ApplyAction()->isEnabled());
+    EXPECT_NE(S(frame.findChild<QWidget*>(QStringLiteral("btnOk"))->toolTip()).find("not switched on"),
+              std::string::npos);
+    ClearRequests();
+    TTaskDialogRecorder dialogs;
+    EXPECT_FALSE(frame.ApplyActionExecute());
+    EXPECT_TRUE(RequestTexts("ReceivePaymentAddRq").empty());
+    EXPECT_EQ(Count(kMsgInvoicePaymentSaved), 0);
+    EXPECT_EQ(Balance(), 14000);
+    EXPECT_EQ(frame.ConfirmSave(), 1) << "nothing to ask about closing";
 }
 
 TEST_F(ApplyPaymentsTest, AnOverpaymentIsSavedWithOrWithoutItsCredit) {

@@ -18,6 +18,7 @@
 #include "app/kit/HyperlinkEdit.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
+#include "remote/users/hvSessionManager.h"
 #include "sales/CardNumberEdit.h"
 #include "sales/ListComboBox.h"
 #include "sales/PickerModel.h"
@@ -131,6 +132,28 @@ TEST_F(CustomersTest, SelectionByIdWaitsForTheFillAndIgnoresUnknownIds) {
     }
     page.SelectCustomerById("80000003-1260000003");
     EXPECT_EQ(page.GetSelectedFullName(), "Brightwater Realty");
+}
+
+// The picker's New Customer and Edit Customer are for a login that may
+// change the company's records; the viewer (no right, scheduling off) only
+// looks.
+TEST_F(CustomersTest, NewAndEditCustomerNeedTheEditRight) {
+    for (const bool viewer : {false, true}) {
+        SCOPED_TRACE(viewer ? "viewer" : "demo");
+        if (viewer) {
+            ThvSessionManager& session = *data_->GetSessionManager();
+            session.Logout();
+            ASSERT_TRUE(session.Login(kApplicationId, "viewer", "viewer"));
+        }
+        TCustomerSelectPage page;
+        page.ShowLetter("b");
+        page.SelectCustomerById("80000003-1260000003");
+        ASSERT_NE(page.GetSelectedCustomer(), nullptr);
+        EXPECT_EQ(page.findChild<QPushButton*>(QStringLiteral("NewCustomerButton"))->isEnabled(), !viewer);
+        EXPECT_TRUE(page.EditAction()->isVisible());
+        EXPECT_EQ(page.EditAction()->isEnabled(), !viewer);
+        EXPECT_EQ(page.findChild<QPushButton*>(QStringLiteral("EditButton"))->isEnabled(), !viewer);
+    }
 }
 
 TEST_F(CustomersTest, CustomersPageShowsTheALetter) {

@@ -1,6 +1,7 @@
 #include "SalesPackageFixture.h"
 
 #include "books/BooksCompanyFile.h"
+#include "remote/users/hvSessionManager.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqLocalPackage.h"
@@ -23,6 +24,9 @@ void SalesPackageTest::SetUp() {
     TMainWindowServices services;
     services.LogMethodCall = [this](const std::string& name, std::int32_t, std::int32_t) { logged_.push_back(name); };
     data_ = std::make_unique<TApplicationData>(&ui_, services);
+    // Signed in as the program is before any desk window opens: the desk's
+    // rights come from the login.
+    data_->GetSessionManager()->GetSessionID();
     Settings().WriteString("QBFileName", companyFile_);
     receiver_.OnMessage = [this](std::int32_t message, void* data, ThvMessageReceiver*) {
         // Only the customer messages carry a kit customer.

@@ -204,6 +204,20 @@ TEST_F(ScheduledTransactionFrameTest, ALoadedInvoiceShowsItsTaxTotalAndBalance) 
     EXPECT_EQ(fresh->TaxPercentLabel()->text(), "(0.0%)");
 }
 
+// The sample customers' sales tax item is a group of the state's and the
+// county's taxes: the header charges their combined rate.
+TEST_F(ScheduledTransactionFrameTest, ACustomersSalesTaxGroupChargesItsCombinedRate) {
+    auto frame = NewFrame();
+    ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+    items_->Taxable = Currency::FromDouble(100.00);
+    items_->Subtotal = Currency::FromDouble(120.00);
+    frame->UpdateTotals();
+    EXPECT_EQ(frame->SalesTaxPopupEdit()->Text(), "Springfield");
+    EXPECT_EQ(frame->TaxPercentLabel()->text(), "(7.25%)");
+    EXPECT_EQ(frame->TaxLabel()->text(), "$7.25");
+    EXPECT_EQ(frame->TotalLabel()->text(), "$127.25");
+}
+
 TEST_F(ScheduledTransactionFrameTest, TheLineItemsOfALoadedInvoiceGiveTheSameTotals) {
     AddSixPercentTax();
     Configure = [](TibqSalesTxn& document) {

@@ -231,6 +231,7 @@ TEST_P(SchedulingDataTest, OnlyTheRememberedAnswerIsWritten) {
 }
 
 TEST_P(SchedulingDataTest, TheMarketReportOfferComesOnceAndOnlyWithThePackageConfigured) {
+    data_->GetSessionManager()->GetSessionID(); // signed in, as before the post-start round
     module_->PromptNPDParticipation();
     EXPECT_TRUE(dialogs_->Shown().empty()) << "no package configured";
     EXPECT_FALSE(Settings().ReadBool("NPDPrompted", false));
@@ -251,7 +252,28 @@ TEST_P(SchedulingDataTest, TheMarketReportOfferComesOnceAndOnlyWithThePackageCon
     EXPECT_EQ(dialogs_->Shown().size(), 1u) << "never twice";
 }
 
+// The viewer (no right, scheduling off) may not submit the report: it is not
+// offered, and still offered once a login that may submit it signs in.
+TEST_P(SchedulingDataTest, TheMarketReportIsNotOfferedToALoginThatMayNotSubmitIt) {
+    ConfigureQuickBooks();
+    ThvSessionManager& session = *data_->GetSessionManager();
+    session.GetSessionID(); // signed in as the stored login, which sets the location
+    session.Logout();
+    ASSERT_TRUE(session.Login(kApplicationId, "viewer", "viewer"));
+    module_->PromptNPDParticipation();
+    EXPECT_TRUE(dialogs_->Shown().empty());
+    EXPECT_FALSE(Settings().ReadBool("NPDPrompted", false));
+    EXPECT_TRUE(ui_.Actions.empty());
+
+    session.Logout();
+    ASSERT_TRUE(session.Login(kApplicationId, "demo", "demo"));
+    dialogs_->Answer(mrNo);
+    module_->PromptNPDParticipation();
+    EXPECT_EQ(ShownDialogs(), (std::vector<std::string>{"NPDPrompt"}));
+}
+
 TEST_P(SchedulingDataTest, DecliningTheOfferStillMarksItShown) {
+    data_->GetSessionManager()->GetSessionID();
     ConfigureQuickBooks();
     dialogs_->Answer(mrNo);
     module_->PromptNPDParticipation();
