@@ -14,6 +14,7 @@
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridTableModel.h"
 #include "app/kit/GridView.h"
+#include "app/kit/NullableDateEdit.h"
 #include "tests/support/WidgetShot.h"
 
 using namespace torvane;
@@ -474,6 +475,23 @@ TEST(GridTableModel, DatesWithoutATimeOfDayStayDates) {
     const QVariant stamped = TGridTableModel::DateValueOf(45779.395833);
     EXPECT_EQ(stamped.typeId(), QMetaType::QDateTime);
     EXPECT_EQ(stamped.toDateTime().time().hour(), 9);
+}
+
+// A date reads the same in a date edit as in a grid cell: the user's
+// locale's short format.
+TEST(GridTableModel, DateEditsWriteDatesAsTheGridsDo) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
+        const QLocale before;
+        QLocale::setDefault(locale);
+        TNullableDateEdit edit;
+        const QDate day(2026, 12, 16);
+        edit.SetDate(day);
+        QStyledItemDelegate delegate;
+        EXPECT_EQ(edit.text(), delegate.displayText(TGridTableModel::DateValueOf(46372.0), QLocale()))
+            << locale.name().toStdString();
+        QLocale::setDefault(before);
+    }
 }
 
 TEST(GridView, DateColumnsOfferRelativeFiltersInTheHeaderMenu) {
