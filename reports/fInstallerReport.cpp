@@ -149,9 +149,6 @@ TInstallerReportFrame::TInstallerReportFrame(QWidget* parent)
                                           {StartColumn, 80},    {FinishColumn, 80}, {TotalColumn, 80}};
     for (const auto& [column, width] : widths)
         installView_->header()->resizeSection(column, width);
-    // Every record is one line high, so expanding the groups need not
-    // measure each row.
-    installView_->setUniformRowHeights(true);
     installView_->SetHorizontalGridLines(true);
     installView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Technicians ascending are the groups' own order (kept whatever the

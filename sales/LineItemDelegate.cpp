@@ -128,6 +128,9 @@ QWidget* TLineItemDelegate::CreatePickerEditor(QWidget* parent, int row, int col
         });
         // Installed after the pick grid's, so it sees the keys first.
         picker->InventoryTreeList()->installEventFilter(new TItemPickerKeys(frame, self, editor));
+        // The list follows what is typed into the cell.
+        connect(editor->Edit(), &QLineEdit::textEdited, picker,
+                [picker](const QString& typed) { picker->FocusItemStartingWith(typed); });
         connect(editor, &TPopupEdit::Picked, frame, [frame, self, editor, picker] {
             editor->setProperty(kPickedProperty, true);
             RunGuarded([&] {

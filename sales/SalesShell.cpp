@@ -101,7 +101,8 @@ void ContributePlaces() {
     ContributeRibbonItem({"Sales", {"NewEstimateAction"}, TRibbonButtonSize::Small, 10});
     ContributeRibbonItem({"Sales", {"NewWorkOrderAction"}, TRibbonButtonSize::Small, 20});
     ContributeRibbonItem({"Sales", {"NewInvoiceAction"}, TRibbonButtonSize::Small, 30});
-    ContributeRibbonItem({"Sales", {"BrowseInvoicesAction"}, TRibbonButtonSize::Large, 40, true, "InvoicesPopupMenu"});
+    // A plain button: the list it opens has no menu of choices.
+    ContributeRibbonItem({"Sales", {"BrowseInvoicesAction"}, TRibbonButtonSize::Large, 40, true});
     ContributeRibbonItem({"Sales", {"CustomersAction"}, TRibbonButtonSize::Small, 50, true});
     ContributeRibbonItem({"Sales", {"ReceivePaymentsAction"}, TRibbonButtonSize::Small, 60});
     ContributeRibbonItem({"Sales", {"BrowsePaymentsAction"}, TRibbonButtonSize::Small, 70});

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "app/kit/GridBands.h"
 #include "app/kit/GridView.h"
@@ -116,6 +117,31 @@ void TInventorySelectPage::SelectItem(const std::string& itemId) {
     const QModelIndex row = model_->RowOfId(itemId);
     if (row.isValid())
         FocusPickerRow(tree_, row);
+}
+
+bool TInventorySelectPage::FocusItemStartingWith(const QString& text) {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return false;
+    const QAbstractItemModel* shown = tree_->model();
+    const std::function<QModelIndex(const QModelIndex&)> find = [&](const QModelIndex& parent) -> QModelIndex {
+        for (int row = 0; row < shown->rowCount(parent); ++row) {
+            const QModelIndex index = shown->index(row, ItemNameColumn, parent);
+            const QString name = index.data().toString();
+            const QString parentName = shown->index(row, ParentNameColumn, parent).data().toString();
+            const QString fullName = parentName.isEmpty() ? name : parentName + QLatin1Char(':') + name;
+            if (name.startsWith(typed, Qt::CaseInsensitive) || fullName.startsWith(typed, Qt::CaseInsensitive))
+                return index;
+            if (const QModelIndex below = find(index.siblingAtColumn(0)); below.isValid())
+                return below;
+        }
+        return {};
+    };
+    const QModelIndex found = find({});
+    if (!found.isValid())
+        return false;
+    FocusPickerRow(tree_, tree_->MapToSource(found));
+    return true;
 }
 
 TQBInventoryItem* TInventorySelectPage::GetSelectedItem() const {

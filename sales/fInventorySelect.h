@@ -54,6 +54,9 @@ public:
     void PopulateItems();
     // Focuses the item of that list id; nothing when no node has it.
     void SelectItem(const std::string& itemId);
+    // Focuses the first item, in the order shown, whose name or full name
+    // starts with the text (without regard to case); false when none does.
+    bool FocusItemStartingWith(const QString& text);
     // The focused node's item in the cached list; null when none or gone.
     TQBInventoryItem* GetSelectedItem() const;
     std::string GetSelectedItemName() const;

@@ -764,10 +764,9 @@ void TScheduledTransactionFrame::SaveToEvent(TSchedulerEvent* event, bool reload
     const TWaitScope wait;
     if (event)
         event->SetCustomFieldValue(kCustomerIdField, customerSelect_->GetSelectedCustomerId());
-    {
-        const TUpdatesOffScope updatesOff(this);
-        SaveTransaction(event, reload);
-    }
+    // Painted throughout: a question the save asks shows over the fields as
+    // they stand, not over a blank frame.
+    SaveTransaction(event, reload);
     if (event && TypeText() == "Work Order")
         event->SetCustomFieldValue(kWorkOrderIdField, CurrentTxnId());
     SetTypeChangeable(false);

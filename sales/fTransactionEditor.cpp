@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTabWidget>
@@ -96,6 +97,16 @@ TTaskDialogOptions DialogBase(const char* name, const std::string& title, const 
     return options;
 }
 
+// The editor's opening size: room for the line grid's lines (900 by 700),
+// or as large as its layout asks when that is more, never beyond the
+// available screen.
+QSize OpeningSize(QSize layoutSize, QSize available) {
+    QSize size = layoutSize.expandedTo(QSize(900, 700));
+    if (available.isValid())
+        size = size.boundedTo(available);
+    return size;
+}
+
 // The editor disabled while a long call runs; it beeps at a click meanwhile.
 class TDisabledScope {
 public:
@@ -148,8 +159,9 @@ TTransactionEditorForm::TTransactionEditorForm(TSchedulerStorage& storage, TSche
     btnDelete->disconnect();
     connect(btnDelete, &QPushButton::clicked, this, [this] { RunGuarded([this] { DeleteButtonClick(); }); });
     btnDelete->hide();
-    resize(583, 580);
-    setMinimumSize(583, 580);
+    // No smaller than its layout needs, so nothing is clipped at any text
+    // scale; opened with room for about eight lines, within the screen.
+    resize(OpeningSize(sizeHint(), screen() ? screen()->availableGeometry().size() : QSize()));
     UpdateAppointmentControls();
     UpdateInstallControls();
     ApplyType();

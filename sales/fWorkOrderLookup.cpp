@@ -17,6 +17,7 @@
 #include "app/kit/GridServices.h"
 #include "app/kit/GridTableModel.h"
 #include "app/kit/GridView.h"
+#include "app/kit/NullableDateEdit.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/OpenWorkOrders.h"
@@ -57,7 +58,7 @@ TWorkOrderLookupForm::TWorkOrderLookupForm(QWidget* parent) : QDialog(parent) {
         auto* edit = new QDateEdit(this);
         edit->setObjectName(name);
         edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+        edit->setDisplayFormat(LocaleDateFormat());
         // The earliest date stands for a cleared edit (Delete) and shows blank.
         edit->setMinimumDate(QDate(1899, 12, 30));
         edit->setSpecialValueText(QStringLiteral(" "));

@@ -13,6 +13,7 @@
 #include <vector>
 #include <xlsxwriter.h>
 
+#include "app/kit/FileDialogs.h"
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridView.h"
 #include "app/kit/TaskDialog.h"
@@ -275,7 +276,7 @@ bool ExportGridToChosenFile(QWidget* parent, TGridView& grid, const TGridExportO
     if (FileHook()) {
         chosen = FileHook()();
     } else {
-        QFileDialog dialog(parent, QStringLiteral("Export report to file"));
+        QFileDialog dialog(parent, QStringLiteral("Export report to file"), StartFolder({}));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("xlsx"));
         dialog.setNameFilters({QStringLiteral("Excel Spreadsheet (*.xlsx *.xls)"), QStringLiteral("Webpage (*.html)"),

@@ -1,6 +1,7 @@
 #include "NullableDateEdit.h"
 
 #include <QKeyEvent>
+#include <QLocale>
 
 namespace torvane {
 
@@ -11,11 +12,13 @@ const QDate kNoDate(1900, 1, 1);
 
 } // namespace
 
+QString LocaleDateFormat() { return QLocale().dateFormat(QLocale::ShortFormat); }
+
 TNullableDateEdit::TNullableDateEdit(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     setMinimumDate(kNoDate);
     setSpecialValueText(QStringLiteral(" "));
-    setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    setDisplayFormat(LocaleDateFormat());
     Clear();
 }
 

@@ -6,6 +6,10 @@
 
 namespace torvane {
 
+// The one way dates are written in edits: the user's locale's short date
+// format, as the grids write them.
+QString LocaleDateFormat();
+
 class TNullableDateEdit : public QDateEdit {
     Q_OBJECT
 public:

@@ -56,6 +56,7 @@ void TPopupEdit::SetPopupControl(QWidget* control) {
 
 void TPopupEdit::SetPopupSize(QSize size) {
     popupSize_ = size;
+    shownBefore_ = false;
     popup_->resize(size);
 }
 
@@ -84,10 +85,14 @@ void TPopupEdit::SetPickGrid(TGridView* grid, TPickFunction pick) {
 
 void TPopupEdit::DropDown() {
     emit AboutToPopup();
-    if (!sizeable_)
+    if (!sizeable_) {
         popup_->setFixedSize(popupSize_);
-    else
-        popup_->resize(popup_->size().isValid() && popup_->isVisible() ? popup_->size() : popupSize_);
+    } else {
+        // A sizeable pop-up opens again as the user last sized it, never
+        // narrower than the edit it drops from.
+        popup_->resize((shownBefore_ ? popup_->size() : popupSize_).expandedTo(QSize(width(), 0)));
+        shownBefore_ = true;
+    }
     QPoint at = mapToGlobal(QPoint(0, height()));
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();

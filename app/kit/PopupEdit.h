@@ -32,7 +32,8 @@ public:
     // The picker shown in the pop-up (owned by the pop-up from now on).
     void SetPopupControl(QWidget* control);
     QWidget* PopupControl() const { return control_; }
-    // The pop-up's size; Sizeable adds a sizing grip at its bottom-right.
+    // The pop-up's size; Sizeable adds a sizing grip at its bottom-right, and
+    // such a pop-up keeps the size the user gives it.
     void SetPopupSize(QSize size);
     QSize PopupSize() const { return popupSize_; }
     void SetPopupSizeable(bool sizeable);
@@ -75,6 +76,8 @@ private:
     TPickFunction pick_;
     QSize popupSize_{200, 100};
     bool sizeable_ = false;
+    // The sizeable pop-up was shown at the size it holds now.
+    bool shownBefore_ = false;
     bool modified_ = false;
     QSizeGrip* grip_ = nullptr;
 };

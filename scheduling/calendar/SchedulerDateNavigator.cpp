@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -39,6 +41,27 @@ TSchedulerDateNavigator::TSchedulerDateNavigator(QWidget* parent) : QWidget(pare
     SetMonthsHigh(1);
     TDateTime today = std::floor(Today());
     SelectDays(today, today);
+}
+
+bool TSchedulerDateNavigator::ShortDayNamesShown() const {
+    return months_[0]->horizontalHeaderFormat() == QCalendarWidget::ShortDayNames;
+}
+
+void TSchedulerDateNavigator::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitDayHeaders();
+}
+
+void TSchedulerDateNavigator::FitDayHeaders() {
+    const QLocale locale;
+    const QFontMetrics metrics(months_[0]->font());
+    int widest = 0;
+    for (int day = 1; day <= 7; ++day)
+        widest = std::max(widest, metrics.horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)));
+    // A column needs the name and a little room on each side.
+    const bool fit = 7 * (widest + 6) <= width();
+    for (QCalendarWidget* month : months_)
+        month->setHorizontalHeaderFormat(fit ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames);
 }
 
 void TSchedulerDateNavigator::SetMonthsHigh(int months) {

@@ -32,10 +32,18 @@ public:
     // Shows the selected days in the view (null unbinds).
     void BindScheduler(TSchedulerDayView* view);
 
+    // The months' day headers: the locale's short day names where they fit
+    // in full, else their first letters (never a cut name).
+    bool ShortDayNamesShown() const;
+
 signals:
     void SelectionChanged();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void FitDayHeaders();
     void Clicked(const QDate& date);
     void ShowSelection();
 

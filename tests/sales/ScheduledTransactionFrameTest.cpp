@@ -493,8 +493,18 @@ TEST_F(ScheduledTransactionFrameTest, AScheduledAppointmentsWorkOrderCarriesTheM
         frame->MemoEdit()->setText(QStringLiteral("typed memo"));
         TSchedulerEvent& event = NewEvent();
         event.SetCustomFieldValue(kEventScheduledField, true);
-        Dialogs().Answer(mrCancel);
+        // A question the save asks shows over painted fields, never a blank frame.
+        int asked = 0;
+        bool painted = true;
+        const TTaskDialogHook previous = SetTaskDialogHook([&](TTaskDialog&) {
+            ++asked;
+            painted = painted && frame->updatesEnabled();
+            return mrCancel;
+        });
         frame->SaveToEvent(&event, false);
+        SetTaskDialogHook(previous);
+        EXPECT_GT(asked, 0);
+        EXPECT_TRUE(painted);
         TibqSalesOrder stored;
         stored.QBConnectionString = Connection();
         stored.GetByTxnId(frame->CurrentTxnId());

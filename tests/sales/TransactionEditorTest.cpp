@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -531,6 +533,42 @@ TEST_F(TransactionEditorTest, AfterStartTheSevenLabelsAndTheShopsStateNames) {
     EXPECT_EQ(S(editor->ShowTimeAsBox()->itemText(2)), "On Site");
     EXPECT_EQ(S(editor->ShowTimeAsBox()->itemText(3)), "Off Site");
     EXPECT_EQ(editor->LabelBox()->count(), 7);
+}
+
+// At its opening size the editor clips no button, shows the line grid above
+// the message and tax row with room for several lines, and is no smaller
+// than its layout needs; run under a real X server with QT_SCALE_FACTOR=1.25
+// the same holds.
+TEST_F(TransactionEditorTest, AtItsOpeningSizeNothingIsClipped) {
+    SchedulingData->LoadInstallBays();
+    SchedulingData->LoadResources(Storage());
+    const std::string order = AddWorkOrder({1999, 4500, 12000});
+    auto editor = Editor(nullptr, NewData());
+    editor->TransactionFrame()->SetTypeText("Work Order");
+    editor->SetPageTabsVisible(true);
+    editor->TransactionFrame()->PopulateFromWorkOrderId(order);
+    editor->AppointmentCheckbox()->setChecked(true);
+    editor->ApplyTransactionType();
+    ASSERT_TRUE(ShowAndActivate(*editor));
+    editor->PageControl()->setCurrentWidget(editor->WorkOrderSheet());
+    QApplication::processEvents();
+    EXPECT_GE(editor->width(), editor->minimumSizeHint().width());
+    EXPECT_GE(editor->height(), editor->minimumSizeHint().height());
+    for (const QPushButton* button : editor->findChildren<QPushButton*>()) {
+        if (button->isVisible()) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << S(button->text());
+        }
+    }
+    const auto* grid = editor->findChild<QTreeView*>(QStringLiteral("ItemView"));
+    const auto* message = editor->findChild<QWidget*>(QStringLiteral("CustomerMessageComboBox"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(message, nullptr);
+    const int gridBottom = grid->mapTo(editor.get(), QPoint(0, grid->height())).y();
+    const int messageTop = message->mapTo(editor.get(), QPoint(0, 0)).y();
+    EXPECT_LE(gridBottom, messageTop) << "the grid stays above the message and tax row";
+    const int lineHeight = grid->sizeHintForRow(0) > 0 ? grid->sizeHintForRow(0) : grid->fontMetrics().height();
+    EXPECT_GE(grid->viewport()->height() / lineHeight, 6) << "room for several lines";
+    SaveWidgetShot(*editor, "transaction-editor-opening");
 }
 
 TEST_F(TransactionEditorTest, Screenshots) {

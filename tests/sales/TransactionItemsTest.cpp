@@ -138,8 +138,8 @@ TEST_F(TransactionItemsTest, ATypedItemNameFillsTheLine) {
     }
 }
 
-// The picker lists the items of a type from A to Z.
-TEST_F(TransactionItemsTest, ThePickerSortsEachTypeFromAToZ) {
+// The picker lists the items of a type from A to Z and jumps to typed text.
+TEST_F(TransactionItemsTest, ThePickerSortsEachTypeFromAToZAndFollowsTypedText) {
     TInventorySelectPage picker;
     picker.PopulateItems();
     const QAbstractItemModel* shown = picker.InventoryTreeList()->model();
@@ -148,6 +148,15 @@ TEST_F(TransactionItemsTest, ThePickerSortsEachTypeFromAToZ) {
         rows.emplace_back(shown->index(row, TInventorySelectPage::ItemTypeColumn).data().toString(),
                           shown->index(row, TInventorySelectPage::ItemNameColumn).data().toString());
     ASSERT_GT(rows.size(), 3u);
+    // Typing moves the list to the first item the text begins, by its own
+    // name or its full name.
+    for (const char* typed : {"ddx", "DDX-77", "head units:d"}) {
+        ASSERT_TRUE(picker.FocusItemStartingWith(QString::fromUtf8(typed))) << typed;
+        ASSERT_NE(picker.GetSelectedItem(), nullptr) << typed;
+        EXPECT_EQ(picker.GetSelectedItem()->ListID, kHeadUnit) << typed;
+    }
+    EXPECT_FALSE(picker.FocusItemStartingWith("no item begins so"));
+    EXPECT_EQ(picker.GetSelectedItem()->ListID, kHeadUnit) << "nothing found: the list stays";
     for (std::size_t at = 1; at < rows.size(); ++at)
         if (rows[at].first == rows[at - 1].first)
             EXPECT_LE(rows[at - 1].second.compare(rows[at].second, Qt::CaseInsensitive), 0)

@@ -69,6 +69,15 @@ TEST_F(WorkOrderLookupTest, ListsOnlyOpenOrdersAndHandsBackTheFocusedOne) {
     EXPECT_EQ(chosen->RefNumber, held.RefNumber);
     EXPECT_EQ(chosen->SubtotalCents, held.Subtotal);
     EXPECT_EQ(chosen->Lines.size(), held.Items.size());
+    // The shipping columns are filled from the package's orders.
+    const QAbstractItemModel& rows = *form.SalesOrderView()->SourceModel();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const std::string id = S(rows.index(row, C::WorkOrderIdColumn).data().toString());
+        const TibqSalesOrder& order = *orders.GetItem(orders.IndexOfTxnID(id));
+        EXPECT_EQ(S(rows.index(row, C::ShipMethodColumn).data().toString()), order.ShipMethodName) << id;
+        EXPECT_EQ(S(rows.index(row, C::ShipMethodIdColumn).data().toString()), order.ShipMethodId) << id;
+    }
+    EXPECT_EQ(S(rows.index(0, C::ShipMethodColumn).data().toString()), "Customer pickup");
     form.resize(640, 410);
     form.show();
     SaveWidgetShot(form, "work-order-lookup");

@@ -161,10 +161,14 @@ TEST_F(CheckScheduleFormTest, TheHeadersStayInSightWhenTheDayIsScrolled) {
     EXPECT_EQ(ColumnCaption(form.SchedulerStorage, grid.Columns.front()),
               QString::fromStdString(Main().Resources().front().Name));
     const QImage seen = scroll->viewport()->grab().toImage();
+    // The picture's pixels at any scale (QT_SCALE_FACTOR) from the view's own.
+    const auto pixel = [&seen](double x, double y) {
+        return seen.pixelColor((QPointF(x, y) * seen.devicePixelRatio()).toPoint());
+    };
     // The day row's colour along the top of what is seen.
-    const QColor dayRow = seen.pixelColor(static_cast<int>(grid.Left + grid.ColumnWidth / 2), 3);
+    const QColor dayRow = pixel(grid.Left + grid.ColumnWidth / 2, 3);
     EXPECT_EQ(dayRow, QColor(0xe4, 0xe8, 0xee)) << dayRow.name().toStdString();
-    const QColor bayRow = seen.pixelColor(static_cast<int>(grid.Left + 3), 20 + 3);
+    const QColor bayRow = pixel(grid.Left + 3, 20 + 3);
     EXPECT_EQ(bayRow, QColor(0xf0, 0xf2, 0xf6)) << bayRow.name().toStdString();
     // A press on the headers selects nothing beneath them.
     const TSchedulerSelection before = form.Scheduler->Selection();

@@ -15,6 +15,7 @@
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridTableModel.h"
 #include "app/kit/GridView.h"
+#include "app/kit/NullableDateEdit.h"
 #include "tests/support/WidgetShot.h"
 
 using namespace torvane;
@@ -507,6 +508,23 @@ TEST(GridTableModel, DatesReadTheWallClockInAnyZone) {
     else
         qunsetenv("TZ");
     tzset();
+}
+
+// A date reads the same in a date edit as in a grid cell: the user's
+// locale's short format.
+TEST(GridTableModel, DateEditsWriteDatesAsTheGridsDo) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
+        const QLocale before;
+        QLocale::setDefault(locale);
+        TNullableDateEdit edit;
+        const QDate day(2026, 12, 16);
+        edit.SetDate(day);
+        QStyledItemDelegate delegate;
+        EXPECT_EQ(edit.text(), delegate.displayText(TGridTableModel::DateValueOf(46372.0), QLocale()))
+            << locale.name().toStdString();
+        QLocale::setDefault(before);
+    }
 }
 
 TEST(GridView, DateColumnsOfferRelativeFiltersInTheHeaderMenu) {

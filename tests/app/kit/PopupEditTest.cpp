@@ -121,4 +121,27 @@ TEST(PopupEdit, TypingMarksModifiedAndTheSizingGripComesOnlyWhenAsked) {
     EXPECT_NE(picker.edit->Popup()->findChild<QSizeGrip*>(), nullptr);
     EXPECT_EQ(picker.edit->Popup()->size(), QSize(300, 250));
     test::SaveWidgetShot(*picker.edit->Popup(), "popup-edit-dropped");
+
+    // The size the user gives it stays for the next opening; a new size from
+    // the program starts again from that.
+    picker.edit->Popup()->resize(480, 320);
+    picker.edit->ClosePopup();
+    picker.edit->DropDown();
+    EXPECT_EQ(picker.edit->Popup()->size(), QSize(480, 320));
+    picker.edit->ClosePopup();
+    picker.edit->SetPopupSize({300, 250});
+    picker.edit->DropDown();
+    EXPECT_EQ(picker.edit->Popup()->size(), QSize(300, 250));
+    picker.edit->ClosePopup();
+}
+
+// A sizeable pop-up is never narrower than the edit it drops from.
+TEST(PopupEdit, ASizeablePopupIsAtLeastAsWideAsItsEdit) {
+    TPicker picker;
+    picker.edit->resize(360, picker.edit->height());
+    picker.edit->SetPopupSizeable(true);
+    picker.edit->SetPopupSize({200, 150});
+    picker.edit->DropDown();
+    EXPECT_EQ(picker.edit->Popup()->size(), QSize(360, 150));
+    picker.edit->ClosePopup();
 }

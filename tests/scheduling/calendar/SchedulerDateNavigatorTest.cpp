@@ -28,6 +28,23 @@ TEST(SchedulerDateNavigator, SelectsRunsOfDaysAndShowsThemInTheBoundView) {
     EXPECT_EQ(navigator.SelectedDays().size(), 42u);
 }
 
+// Day headers are never cut: full short names where they fit, else first
+// letters.
+TEST(SchedulerDateNavigator, DayHeadersShowWholeNamesOrFirstLetters) {
+    TSchedulerDateNavigator navigator;
+    navigator.setFixedWidth(400);
+    navigator.show();
+    EXPECT_TRUE(navigator.ShortDayNamesShown());
+    // As narrow as a panel may hold it.
+    navigator.setFixedWidth(120);
+    EXPECT_FALSE(navigator.ShortDayNamesShown());
+    const auto* month = navigator.findChild<QCalendarWidget*>(QStringLiteral("month2"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->horizontalHeaderFormat(), QCalendarWidget::SingleLetterDayNames);
+    navigator.setFixedWidth(400);
+    EXPECT_TRUE(navigator.ShortDayNamesShown());
+}
+
 TEST(SchedulerDateNavigator, FirstDayOfWeekAndTwoMonthsHigh) {
     TSchedulerDateNavigator navigator;
     auto months = navigator.findChildren<QCalendarWidget*>();
