@@ -93,7 +93,7 @@ void ContributeSteps() {
                                  ShowVehicleBar(*window);
                              });
                          }});
-    ContributeShellHook({"VehicleLookup", TShellStep::BeforeHomePage, 0, [](TMainForm& form) {
+    ContributeShellHook({"VehicleLookup", TShellStep::BeforeHomePage, 10, [](TMainForm& form) {
                              if (SplashForm)
                                  SplashForm->SetStatus("Preparing vehicle lookup...");
                              TVehicleBar& bar = TVehicleBar::Of(form);
