@@ -7,6 +7,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/shell/Modules.h"
+#include "app/shell/NavigatorFrames.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
 #include "guide/ExternalSelect.h"
@@ -79,6 +80,11 @@ void ContributeFavoriteCommands() {
                              TMainForm* window = &form;
                              QObject::connect(popup, &QMenu::aboutToShow, popup,
                                               Guarded([window, popup] { FillFavoritesPopup(*window, *popup); }));
+                         }});
+    // The favourite vehicles navigator shows the stored favourites.
+    ContributeShellHook({"FavoritesTree", TShellStep::BeforeHomePage, 0, [](TMainForm& form) {
+                             if (auto* favorites = dynamic_cast<ICategoriesFrame*>(form.GroupFrame("FavoritesGroup")))
+                                 favorites->RebuildTree();
                          }});
 }
 

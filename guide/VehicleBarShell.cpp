@@ -76,16 +76,14 @@ void ShowVehicleBar(TMainForm& form) {
 }
 
 void ContributeCommandsAndPlaces() {
-    ContributeCommand(
-        WebPageCommand({"QuickSearchAction", "Quick Search", "", -1, "Vehicle Select", false, false, 400, "",
-                        [](TMainForm& form) { form.PostMessage(WM_SHOWVEHICLEBAR); },
-                        [](TMainForm&, QAction& action) { action.setEnabled(true); }}));
+    ContributeCommand(WebPageCommand({"QuickSearchAction", "Quick Search", "", -1, "Vehicle Select", false, false, 400,
+                                      "", [](TMainForm& form) { form.PostMessage(WM_SHOWVEHICLEBAR); },
+                                      [](TMainForm&, QAction& action) { action.setEnabled(true); }}));
     // Go's effect is attached by the bar.
     ContributeCommand(WebPageCommand({"DisplayInfoAction", "Go", "", 42, "Vehicle Select", false, false, 410}));
     ContributeRibbonGroup({"InstallationTab", kSelectVehicleGroup, 10, BuildSelectVehicleGroup});
-    ContributeToolBar({"VehicleSelectBar", "Vehicle Selection", 5, [](TMainForm& form, QToolBar& bar) {
-                           TVehicleBar::Of(form).FillDockedBar(bar);
-                       }});
+    ContributeToolBar({"VehicleSelectBar", "Vehicle Selection", 5,
+                       [](TMainForm& form, QToolBar& bar) { TVehicleBar::Of(form).FillDockedBar(bar); }});
 }
 
 void ContributeSteps() {
@@ -95,7 +93,7 @@ void ContributeSteps() {
                                  ShowVehicleBar(*window);
                              });
                          }});
-    ContributeShellHook({"VehicleLookup", TShellStep::BeforeHomePage, 0, [](TMainForm& form) {
+    ContributeShellHook({"VehicleLookup", TShellStep::BeforeHomePage, 10, [](TMainForm& form) {
                              if (SplashForm)
                                  SplashForm->SetStatus("Preparing vehicle lookup...");
                              TVehicleBar& bar = TVehicleBar::Of(form);

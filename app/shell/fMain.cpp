@@ -443,8 +443,6 @@ bool TMainForm::FormCreate() {
     FFormSaver->Restore();
 
     SplashStatus(nullptr, 85);
-    if (auto* favorites = dynamic_cast<ICategoriesFrame*>(GroupFrame("FavoritesGroup")))
-        favorites->RebuildTree();
     DeleteStaleFtpLogs();
 
     SplashStatus(nullptr, 90);

@@ -38,8 +38,8 @@ TEST_F(FavoritesPopupTest, ListsEveryFavouriteLiterallyAndAClickSelectsIt) {
     // Built anew each time, not appended to.
     for (int round = 0; round < 2; ++round) {
         QMetaObject::invokeMethod(Popup(), "aboutToShow");
-        EXPECT_EQ(Captions(*Popup()), (std::vector<std::string>{"&Add to Favorites...", "&Organize Favorites...",
-                                                                "|", "Mike && Sons Van"}));
+        EXPECT_EQ(Captions(*Popup()), (std::vector<std::string>{"&Add to Favorites...", "&Organize Favorites...", "|",
+                                                                "Mike && Sons Van"}));
     }
     // The Favorites menu lists the favourite too.
     EXPECT_EQ(Captions(*form_->FavoritesMenu()), Captions(*Popup()));

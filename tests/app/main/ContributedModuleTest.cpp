@@ -1,12 +1,15 @@
 // A feature plugs into the shell from its own folder alone: this test module
 // contributes a page, a navigation group with its frame, a command on a
 // ribbon tab of its own with a Common Tasks link, and an options panel; the
-// main window and the options dialog show them, and the command runs.
+// main window and the options dialog show them, and the command runs. A
+// docked bar gets its controls before its commands, and the hooks of the
+// window's steps run in the window's order.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QLabel>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -142,6 +145,51 @@ TEST_F(ContributedModuleTest, APanelShowsOnlyInTheDialogItNames) {
     ASSERT_NE(elsewhere.Panel("OtherDialogPanel"), nullptr);
     EXPECT_EQ(elsewhere.Panel("IntegrationPanel"), nullptr);
     EXPECT_EQ(elsewhere.CurrentHelpContext(), 7);
+}
+
+// The steps the module's hooks saw, with what the window held then; the
+// hooks stay contributed after the test, so they write here, not into it.
+std::vector<std::string> stepsSeen;
+
+void ContributeStepHook(const std::string& name, TShellStep step) {
+    ContributeShellHook({"TestModule" + name, step, 0, [name](TMainForm& form) {
+                             stepsSeen.push_back(name + " pages=" + std::to_string(form.PageCount()));
+                         }});
+}
+
+TEST_F(ContributedModuleTest, ADockedBarGetsItsControlsFirstAndTheStepsRunInTheWindowsOrder) {
+    RegisterTestModule();
+    ContributeToolBar({"TestModuleBar", "Test Module Bar", 1000, [](TMainForm&, QToolBar& bar) {
+                           auto* caption = new QLabel("Pick:", &bar);
+                           caption->setObjectName("TestModuleBarCaption");
+                           bar.addWidget(caption);
+                       }});
+    ContributeMenuItem({"TestModuleBar", "TestModuleAction", 10});
+    stepsSeen.clear();
+    ContributeStepHook("WindowBuilt", TShellStep::WindowBuilt);
+    ContributeStepHook("RightsApplied", TShellStep::RightsApplied);
+    ContributeStepHook("BeforeHomePage", TShellStep::BeforeHomePage);
+    ContributeStepHook("StartedUp", TShellStep::StartedUp);
+    ContributeStepHook("ShuttingDown", TShellStep::ShuttingDown);
+    ASSERT_TRUE(StartMainWindow());
+
+    auto* bar = form_->findChild<QToolBar*>("TestModuleBar", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->windowTitle(), "Test Module Bar");
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->widgetForAction(bar->actions()[0])->objectName(), "TestModuleBarCaption");
+    EXPECT_EQ(bar->actions()[1], form_->FindAction("TestModuleAction"));
+    // Shown when the ribbon is not, as every feature's bar.
+    EXPECT_TRUE(bar->isHidden());
+
+    // The home page comes after BeforeHomePage; the pages are still open
+    // while ShuttingDown runs.
+    const int pages = form_->PageCount();
+    ASSERT_GT(pages, 0);
+    CloseMainWindow();
+    EXPECT_EQ(stepsSeen, (std::vector<std::string>{"WindowBuilt pages=0", "RightsApplied pages=0",
+                                                   "BeforeHomePage pages=0", "StartedUp pages=" + std::to_string(pages),
+                                                   "ShuttingDown pages=" + std::to_string(pages)}));
 }
 
 TEST(ContributionRegistryTest, AContributionGivenAgainReplacesTheFirstAndOrderDecidesThePlace) {
