@@ -174,6 +174,8 @@ void BM_InvoicesOfCustomer(benchmark::State& state) {
     TibqObjSearch search;
     search.QBConnectionString = LocalConnection(shop);
     search.QueryType = 4;
+    search.EntityName = "Shop 00000, Customer";
+    search.Search(); // the company file opened once, outside the measurement
     int customer = 0;
     int results = 0;
     for (auto _ : state) {

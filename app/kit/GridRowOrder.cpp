@@ -92,16 +92,21 @@ template <class T> std::optional<T> Plain(const QVariant& cell) { return cell.va
 } // namespace
 
 std::optional<std::vector<int>> RankGridRows(const QAbstractItemModel& model, const QModelIndex& parent, int column,
-                                             const TGridSortRules& rules) {
+                                             const TGridSortRules& rules, int* emptyCells) {
     const int rows = model.rowCount(parent);
     std::vector<std::pair<QVariant, int>> cells;
     cells.reserve(static_cast<size_t>(rows));
     int type = QMetaType::UnknownType;
+    if (emptyCells)
+        *emptyCells = 0;
     for (int row = 0; row < rows; ++row) {
         QVariant cell = model.index(row, column, parent).data(rules.Role);
         const int cellType = cell.typeId();
-        if (cellType == QMetaType::UnknownType)
+        if (cellType == QMetaType::UnknownType) {
+            if (emptyCells)
+                ++*emptyCells;
             continue; // an empty cell: last
+        }
         if (type == QMetaType::UnknownType)
             type = cellType;
         else if (cellType != type)
@@ -168,6 +173,29 @@ const std::vector<int>* TGridRowOrderCache::Ranks(const QAbstractItemModel& mode
         ranks_ = RankGridRows(model, parent, column, rules);
     }
     return ranks_ ? &*ranks_ : nullptr;
+}
+
+const std::vector<int>* TGridKeyOrderCache::Ranks(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                  int column) {
+    if (!valid_ || parent != parent_) {
+        valid_ = true;
+        parent_ = parent;
+        rows_ = model.rowCount(parent);
+        columns_.clear();
+    }
+    TColumnRanks& ranks = columns_[column];
+    if (!ranks.Ranked) {
+        if (++ranks.Asked < std::max(kLeastComparisonsToRank, rows_ / 16))
+            return nullptr;
+        ranks.Ranked = true;
+        // CompareGridValues's order of texts is the caseless-then-locale one.
+        const TGridSortRules rules{Qt::EditRole, Qt::CaseInsensitive, false, true};
+        int empty = 0;
+        ranks.Ranks = RankGridRows(model, parent, column, rules, &empty);
+        if (empty > 0)
+            ranks.Ranks.reset();
+    }
+    return ranks.Ranks ? &*ranks.Ranks : nullptr;
 }
 
 } // namespace torvane

@@ -5,6 +5,7 @@
 // the order the proxy's compare of two cells gives (equal cells share a
 // rank, so the proxy's stable sort keeps their order).
 #include <QAbstractItemModel>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -23,8 +24,9 @@ struct TGridSortRules {
 // The rank of each row of parent by column (0 first; empty cells last);
 // nullopt when the column's values are of mixed or unranked types (or hold
 // NaN or invalid dates), which the proxy keeps comparing cell by cell.
+// emptyCells, when given, counts the rows without a value.
 std::optional<std::vector<int>> RankGridRows(const QAbstractItemModel& model, const QModelIndex& parent, int column,
-                                             const TGridSortRules& rules);
+                                             const TGridSortRules& rules, int* emptyCells = nullptr);
 
 // The ranks of the parent and column the proxy sorts now. They are made
 // once the comparisons asked for reach a part of the rows (a sort asks
@@ -46,6 +48,28 @@ private:
     int asked_ = 0;
     bool ranked_ = false;
     std::optional<std::vector<int>> ranks_;
+};
+
+// The ranks of the rows of one parent by the grid's sort keys, each column
+// ranked in CompareGridValues's order (texts without regard to case first,
+// by the locale next), made as TGridRowOrderCache makes its ranks. A column
+// with an empty cell is not ranked (CompareGridValues finds an empty cell
+// equal to any number), nor one of mixed types: those compare cell by cell.
+class TGridKeyOrderCache {
+public:
+    const std::vector<int>* Ranks(const QAbstractItemModel& model, const QModelIndex& parent, int column);
+    void Clear() { valid_ = false; }
+
+private:
+    struct TColumnRanks {
+        int Asked = 0;
+        bool Ranked = false;
+        std::optional<std::vector<int>> Ranks;
+    };
+    bool valid_ = false;
+    QModelIndex parent_;
+    int rows_ = 0;
+    std::map<int, TColumnRanks> columns_;
 };
 
 } // namespace torvane

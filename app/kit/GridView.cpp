@@ -118,9 +118,13 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
         disconnect(connection);
     sourceConnections_.clear();
     rowOrder_.Clear();
+    keyOrder_.Clear();
     // Connected before the proxy's own handlers, which sort again at once.
     if (model) {
-        const auto clear = [this] { rowOrder_.Clear(); };
+        const auto clear = [this] {
+            rowOrder_.Clear();
+            keyOrder_.Clear();
+        };
         sourceConnections_ = {
             connect(model, &QAbstractItemModel::dataChanged, this, clear),
             connect(model, &QAbstractItemModel::rowsInserted, this, clear),
@@ -147,6 +151,19 @@ bool TGridProxyModel::ColumnLessThan(const QModelIndex& left, const QModelIndex&
             return (*ranks)[l] < (*ranks)[r];
     }
     return CellLessThan(left, right);
+}
+
+int TGridProxyModel::CompareByColumn(const QModelIndex& left, const QModelIndex& right, int column) const {
+    const QModelIndex l = left.siblingAtColumn(column);
+    const QModelIndex r = right.siblingAtColumn(column);
+    if (l.isValid() && r.isValid() && l.parent() == r.parent())
+        if (const std::vector<int>* ranks = keyOrder_.Ranks(*l.model(), l.parent(), column)) {
+            const auto a = static_cast<size_t>(l.row());
+            const auto b = static_cast<size_t>(r.row());
+            if (a < ranks->size() && b < ranks->size())
+                return (*ranks)[a] < (*ranks)[b] ? -1 : (*ranks)[b] < (*ranks)[a] ? 1 : 0;
+        }
+    return CompareGridValues(l.data(Qt::EditRole), r.data(Qt::EditRole));
 }
 
 bool TGridProxyModel::CellLessThan(const QModelIndex& left, const QModelIndex& right) const {
@@ -628,9 +645,7 @@ void TGridView::InstallCompareFunction() {
         // The indicator's order is the first key's; the rest keep their own.
         const bool firstDescending = sortKeys_.front().Order == Qt::DescendingOrder;
         for (const TGridSortKey& key : sortKeys_) {
-            int order = CompareGridValues(left.siblingAtColumn(key.Column).data(Qt::EditRole),
-                                          right.siblingAtColumn(key.Column).data(Qt::EditRole));
-            order = byColumn(key.Column, order);
+            int order = byColumn(key.Column, proxy_->CompareByColumn(left, right, key.Column));
             if (order == 0)
                 continue;
             order = order < 0 ? -1 : 1;

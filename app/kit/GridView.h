@@ -83,6 +83,11 @@ public:
 
     void setSourceModel(QAbstractItemModel* model) override;
 
+    // Two source rows of one parent by a column's values, as
+    // CompareGridValues orders them (-1, 0 or 1); a sort's many comparisons
+    // read ranks made once.
+    int CompareByColumn(const QModelIndex& left, const QModelIndex& right, int column) const;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
@@ -100,6 +105,7 @@ private:
     TCompareFunction compare_;
     TGroupCompareFunction groupCompare_;
     mutable TGridRowOrderCache rowOrder_;
+    mutable TGridKeyOrderCache keyOrder_;
     std::vector<QMetaObject::Connection> sourceConnections_;
 };
 

@@ -85,7 +85,8 @@ TEST_F(BooksQueryPlans, AddsRefreshTheStatisticsOfAGrownFile) {
     ASSERT_GT(before, 0);
     server::TSqlStatement grow = company->Prepare(
         "INSERT INTO txns (txn_id, txn_type, txn_number, ref_number, txn_date, customer_list_id, time_created, "
-        "time_modified, edit_sequence) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
+        "time_modified, edit_sequence) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - "
+        "1) "
         "SELECT printf('QP%07X-1400000000', i), 'Invoice', 500000 + i, printf('QP%d', i), '2024-01-01', ?2, "
         "'2024-01-02T09:00:00', '2024-01-02T09:00:00', '1' FROM n");
     grow.Bind(1, before * 30).Bind(2, kHollis).Execute();

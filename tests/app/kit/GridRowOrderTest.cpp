@@ -138,6 +138,63 @@ TEST(GridRowOrder, RankedSortShowsTheCellByCellOrder) {
     }
 }
 
+// The grid's sort keys (each column in CompareGridValues's order and its
+// own direction, equal rows in their source order) read ranks made once;
+// the order is the one cell-by-cell comparisons give, with and without
+// empty cells (which leave a column to the cells).
+TEST(GridRowOrder, SortKeysShowTheCellByCellOrder) {
+    struct TKeysCase {
+        const char* Name;
+        bool EmptyTexts;
+        std::vector<TGridSortKey> Keys;
+    };
+    const TKeysCase cases[] = {
+        {"texts up, numbers down", false, {{0, Qt::AscendingOrder}, {1, Qt::DescendingOrder}}},
+        {"texts down, numbers up", false, {{0, Qt::DescendingOrder}, {1, Qt::AscendingOrder}}},
+        {"numbers up, texts up", false, {{1, Qt::AscendingOrder}, {0, Qt::AscendingOrder}}},
+        {"with empty texts", true, {{0, Qt::AscendingOrder}, {1, Qt::DescendingOrder}}},
+    };
+    for (const TKeysCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::mt19937 random(5);
+        QStandardItemModel model(0, 2);
+        for (int row = 0; row < 700; ++row) {
+            auto* text = new QStandardItem;
+            if (!c.EmptyTexts || row % 13 != 4)
+                text->setData(Text(random), Qt::EditRole);
+            auto* number = new QStandardItem;
+            number->setData(static_cast<int>(random() % 7), Qt::EditRole);
+            model.appendRow({text, number});
+        }
+        const auto before = [&](int a, int b) {
+            for (const TGridSortKey& key : c.Keys) {
+                const int order = CompareGridValues(model.index(a, key.Column).data(Qt::EditRole),
+                                                    model.index(b, key.Column).data(Qt::EditRole));
+                if (order != 0)
+                    return key.Order == Qt::AscendingOrder ? order < 0 : order > 0;
+            }
+            return false;
+        };
+        std::vector<int> expected(static_cast<std::size_t>(model.rowCount()));
+        for (std::size_t row = 0; row < expected.size(); ++row)
+            expected[row] = static_cast<int>(row);
+        std::stable_sort(expected.begin(), expected.end(), before);
+        TGridView grid;
+        grid.SetSourceModel(&model);
+        grid.SetSortKeys(c.Keys);
+        EXPECT_EQ(ShownRows(*grid.Proxy()), expected);
+        // A changed value of the sorted column sorts again by the new one
+        // (the changed row goes after the rows equal to it).
+        if (c.Keys.front().Column == 0)
+            model.item(3, 0)->setData(QStringLiteral("ZZZ last"), Qt::EditRole);
+        else
+            model.item(650, 1)->setData(-1, Qt::EditRole);
+        const std::vector<int> shown = ShownRows(*grid.Proxy());
+        EXPECT_EQ(shown.size(), expected.size());
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end(), before));
+    }
+}
+
 TEST(GridRowOrder, RanksPutEmptyCellsLastAndLeaveMixedColumnsToTheCells) {
     struct TCase {
         const char* Name;
