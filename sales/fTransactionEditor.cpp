@@ -225,6 +225,7 @@ void TTransactionEditorForm::ArrangePanels() {
     notes->addWidget(meMessage, 2);
     holder->addLayout(notes, 1);
     auto* schedulingLayout = new QVBoxLayout(schedulingSheet_);
+    schedulingLayout->addWidget(lblLocked);
     schedulingLayout->addWidget(associatePanel_);
     schedulingLayout->addWidget(schedulingHolder_, 1);
 
@@ -467,7 +468,7 @@ void TTransactionEditorForm::UpdateAppointmentControls() {
     const bool checked = appointmentCheckbox_->isChecked();
     for (QWidget* child : schedulingHolder_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->setEnabled(checked);
-    cbReminderMinutesBeforeStart->setEnabled(checked && cbReminder->isChecked());
+    cbReminderMinutesBeforeStart->setEnabled(checked && cbReminder->isChecked() && !Locked());
 }
 
 void TTransactionEditorForm::UpdateInstallControls() { jobFrame_->setEnabled(appointmentCheckbox_->isChecked()); }

@@ -78,6 +78,9 @@ TcxSchedulerEventEditorForm::TcxSchedulerEventEditorForm(TSchedulerStorage& stor
     icbShowTimeAs = Named(new QComboBox, "icbShowTimeAs");
     meMessage = Named(new QPlainTextEdit, "meMessage");
     cbResources = Named(new QListWidget, "cbResources");
+    lblLocked = Named(new QLabel, "lblLocked");
+    lblLocked->setWordWrap(true);
+    lblLocked->hide();
     for (QDateEdit* date : {deStart, deEnd})
         date->setCalendarPopup(true);
 
@@ -122,6 +125,7 @@ TcxSchedulerEventEditorForm::TcxSchedulerEventEditorForm(TSchedulerStorage& stor
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(buttons);
+    main->addWidget(lblLocked);
     main->addWidget(pnlInformation);
     main->addWidget(Panel("pnlCaption", caption));
     main->addWidget(Panel("pnlTime", times));
@@ -188,10 +192,8 @@ void TcxSchedulerEventEditorForm::LockAppointment(const std::string& reason) {
     // The notes stay readable and scrollable.
     meMessage->setReadOnly(true);
     btnCancel->setDefault(true);
-    auto* label = new QLabel(QString::fromStdString(reason), this);
-    label->setObjectName("lblLocked");
-    label->setWordWrap(true);
-    static_cast<QBoxLayout*>(layout())->insertWidget(1, label);
+    lblLocked->setText(QString::fromStdString(reason));
+    lblLocked->show();
 }
 
 void TcxSchedulerEventEditorForm::done(int result) {

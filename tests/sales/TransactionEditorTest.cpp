@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@
 #include "sales/fTransactionEditor.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/core/AppointmentFields.h"
+#include "scheduling/calendar/cxSchedulerEventEditor.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/dmScheduling.h"
@@ -583,3 +585,38 @@ TEST_F(TransactionEditorTest, Screenshots) {
 
 } // namespace
 } // namespace torvane::test
+// Every editor the launchers open can be locked for a login without the
+// right and still lays itself out and shows why.
+TEST_F(TransactionEditorTest, EachEditorOpensLockedAndShowsWhy) {
+    const std::string reason = "Changing appointments needs the edit right.";
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TcxSchedulerEventEditorForm>()> make;
+    };
+    const Case cases[] = {
+        {"appointment editor",
+         [this] {
+             auto form = std::make_unique<TcxSchedulerEventEditorForm>(Storage(), nullptr);
+             form->Event() = NewData();
+             form->Initialize();
+             return form;
+         }},
+        {"transaction editor", [this] { return std::unique_ptr<TcxSchedulerEventEditorForm>(Editor()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = c.make();
+        form->LockAppointment(reason);
+        form->show();
+        QApplication::processEvents();
+        auto* label = form->findChild<QLabel*>(QStringLiteral("lblLocked"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(S(label->text()), reason);
+        EXPECT_FALSE(label->isHidden());
+        for (const char* name : {"teSubject", "deStart", "cbResources"})
+            EXPECT_FALSE(form->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
+        form->accept();
+        EXPECT_EQ(Storage().EventCount(), 0) << "a locked appointment is not stored";
+    }
+}
+
