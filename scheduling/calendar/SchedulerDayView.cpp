@@ -41,6 +41,7 @@ QToolButton* MakeButton(QWidget* parent, const char* name) {
 } // namespace
 
 TSchedulerDayView::TSchedulerDayView(TSchedulerStorage& storage, QWidget* parent) : QWidget(parent), storage_(storage) {
+    storageChanges_ = storage_.ListenToChanges([this] { update(); });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     slots_ = DaySlots(30, false, 0, 0);

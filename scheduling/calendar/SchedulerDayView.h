@@ -138,6 +138,8 @@ private:
     int firstResource_ = 0;
     bool readOnly_ = false;
     bool allDayInContent_ = false;
+    // Repaints on every change of the storage, whoever made it.
+    TChangeSubscription storageChanges_;
     bool navigationButtons_ = true;
     TDateTime workStart_ = 8.0 / 24;
     TDateTime workFinish_ = 17.0 / 24;
