@@ -801,16 +801,32 @@ bool TTransactionEditorForm::IsNewAppointment() const { return work_->CustomInte
 // --- saving ------------------------------------------------------------------------
 
 void TTransactionEditorForm::SaveEditorContent(bool reload) {
-    if (appointmentCheckbox_->isChecked()) {
+    const bool appointment = appointmentCheckbox_->isChecked();
+    if (appointment) {
         associateLocked_ = true;
         associatePanel_->hide();
     }
+    const bool document = configured_ && transactionFrame_ && WorkOrderSheetVisible();
+    // A new work order is written only once its appointment is stored: an
+    // appointment the scheduling service refuses leaves no document behind.
+    // The appointment takes the document's link when the editor stores it
+    // again.
+    const bool appointmentFirst = document && appointment && PageTabsVisible() && HasHeaderData() &&
+                                  transactionFrame_->CurrentTxnId().empty();
+    EditWork([&] {
+        work_->SetCustomFieldValue(kEventScheduledField, appointment);
+        jobFrame_->SaveToEvent(*work_);
+    });
+    if (appointmentFirst)
+        CommitAppointment();
+    if (document)
+        EditWork([&] { transactionFrame_->SaveToEvent(work_, reload); });
+}
+
+void TTransactionEditorForm::EditWork(const std::function<void()>& edit) {
     work_->BeginEditing();
     try {
-        work_->SetCustomFieldValue(kEventScheduledField, appointmentCheckbox_->isChecked());
-        jobFrame_->SaveToEvent(*work_);
-        if (configured_ && transactionFrame_ && WorkOrderSheetVisible())
-            transactionFrame_->SaveToEvent(work_, reload);
+        edit();
     } catch (...) {
         work_->EndEditing();
         TakeWorkFields();
@@ -829,6 +845,10 @@ void TTransactionEditorForm::SaveAll() {
 
 void TTransactionEditorForm::OkActionExecute() {
     if (!ConfirmInstallers() || !CheckRequiredInformation() || !ConfirmScheduleChanges())
+        return;
+    // The appointment may be stored before the window closes: its times are
+    // checked first.
+    if (appointmentCheckbox_->isChecked() && !ValidateTimes())
         return;
     saving_ = true;
     if (Modified()) {
@@ -864,7 +884,8 @@ bool TTransactionEditorForm::CloseQuery(int& result) {
         const int answer = ShowDialog(dialog);
         if (answer == mrNo) {
             allowed = true;
-        } else if (answer == mrYes && ConfirmInstallers() && CheckRequiredInformation() && ConfirmScheduleChanges()) {
+        } else if (answer == mrYes && ConfirmInstallers() && CheckRequiredInformation() && ConfirmScheduleChanges() &&
+                   (!appointmentCheckbox_->isChecked() || ValidateTimes())) {
             SaveEditorContent(false);
             result = appointmentCheckbox_->isChecked() ? QDialog::Accepted : QDialog::Rejected;
             allowed = true;

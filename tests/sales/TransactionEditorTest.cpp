@@ -20,6 +20,7 @@
 
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
+#include "platform/remoting/transport/RODLLChannel.h"
 #include "sales/TransactionPrintForm.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/TransactionDocument.h"
@@ -34,8 +35,8 @@
 #include "sales/fScheduledTransaction.h"
 #include "sales/fTransactionEditor.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
-#include "scheduling/core/AppointmentFields.h"
 #include "scheduling/calendar/cxSchedulerEventEditor.h"
+#include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/dmScheduling.h"
@@ -44,6 +45,7 @@
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
@@ -253,6 +255,101 @@ TEST_F(TransactionEditorTest, ASaveThatRaisesLeavesTheInputAndClosingStillAsks) 
     editor->reject();
     EXPECT_EQ(DialogNames(), std::vector<std::string>{"SaveDialog"});
     EXPECT_TRUE(editor->Modified()) << "the input stays";
+}
+
+// The scheduling service stopped or refusing while OK stores an appointment:
+// the editor stays open with its input, a new work order is not written, a
+// changed one keeps its change, and nothing shows in the calendar. Once the
+// service is back, OK stores the appointment and one work order.
+TEST_F(TransactionEditorTest, AnAppointmentTheServiceCannotStoreKeepsTheEditorAndLeavesNoNewWorkOrder) {
+    std::vector<std::string> reported;
+    const TExceptionReporter previous =
+        SetExceptionReporter([&](const std::string& message) { reported.push_back(message); });
+    const std::shared_ptr<IROInProcessServer> inProcess(&Dispatcher(), [](IROInProcessServer*) {});
+    struct Case {
+        const char* name;
+        bool newWorkOrder;
+        bool stopped; // else the service refuses the store
+    };
+    const Case cases[] = {
+        {"new work order, server stopped", true, true},
+        {"saved work order, server stopped", false, true},
+        {"new work order, store refused", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TTransactionEditorForm> editor;
+        if (c.newWorkOrder) {
+            // A work order made from an estimate: customer and lines, not saved yet.
+            TibqEstimate estimate;
+            estimate.QBConnectionString = Connection();
+            estimate.CustomerId = kHollis;
+            estimate.SetItemCount(1);
+            estimate.Item(0).ItemId = kLabor;
+            estimate.Config("Items[0].Quantity=1");
+            estimate.Item(0).ItemRate = 900;
+            estimate.Item(0).ItemAmount = 900;
+            estimate.Item(0).ItemTaxCodeId = kNotTaxable;
+            estimate.Add();
+            editor = Editor();
+            editor->TransactionFrame()->SetTypeText("Estimate");
+            editor->TransactionFrame()->PopulateFromEstimateId(estimate.TxnId());
+            editor->ApplyTransactionType();
+            editor->ResetModified();
+            editor->CreateWorkOrderActionExecute();
+            ASSERT_TRUE(editor->TransactionFrame()->CurrentTxnId().empty());
+            editor->AppointmentCheckbox()->setChecked(true);
+            editor->UpdateActions();
+        } else {
+            editor = WorkOrderEditor(AddWorkOrder({1500}), true);
+            Type(editor->TransactionFrame()->PONumberEdit(), "PO-5");
+        }
+        editor->show();
+        Type(editor->SubjectEdit(), "Remote start");
+        ClearRequests();
+        ClearCalls();
+        reported.clear();
+        if (c.stopped) {
+            UnregisterInProcessServer(&Dispatcher());
+            StopServer();
+        } else {
+            ExecuteSql("DROP TABLE scheduled_installs");
+        }
+        recorder_->Answer(mrNo); // installers: do not associate
+        try {
+            editor->OkActionExecute();
+        } catch (const std::exception& error) {
+            reported.push_back(error.what());
+        }
+        EXPECT_EQ(reported.size(), 1u) << "the failure is reported once";
+        EXPECT_TRUE(editor->isVisible()) << "the editor stays open";
+        EXPECT_FALSE(editor->Saving());
+        EXPECT_EQ(S(editor->SubjectEdit()->text()), "Remote start");
+        EXPECT_EQ(Storage().EventCount(), 0) << "nothing shows in the calendar";
+        if (c.newWorkOrder) {
+            EXPECT_TRUE(RequestTexts("SalesOrderAddRq").empty()) << "no work order without its appointment";
+            EXPECT_TRUE(editor->TransactionFrame()->CurrentTxnId().empty());
+        }
+        if (!c.stopped)
+            continue;
+
+        // The server is back: the same OK stores both, once.
+        RestartServer();
+        RegisterInProcessServer(inProcess);
+        reported.clear();
+        recorder_->Answer(mrNo);
+        editor->OkActionExecute();
+        EXPECT_TRUE(reported.empty()) << testing::PrintToString(reported);
+        EXPECT_EQ(editor->result(), QDialog::Accepted);
+        EXPECT_FALSE(editor->isVisible());
+        ASSERT_EQ(Storage().EventCount(), 1);
+        EXPECT_EQ(Calls("AddScheduledInstall4"), 1);
+        EXPECT_EQ(RequestTexts("SalesOrderAddRq").size(), c.newWorkOrder ? 1u : 0u);
+        EXPECT_FALSE(editor->TransactionFrame()->CurrentTxnId().empty());
+        EXPECT_EQ(Storage().Event(0)->CustomText(kWorkOrderIdField), editor->TransactionFrame()->CurrentTxnId());
+        Storage().ClearEvents();
+    }
+    SetExceptionReporter(previous);
 }
 
 TEST_F(TransactionEditorTest, ANewAppointmentWhoseBayBringsDefaultInstallersIsStoredByOk) {
@@ -518,6 +615,41 @@ TEST_F(TransactionEditorTest, CheckScheduleWithNoBayCheckedSelectsTheSpanWithout
     EXPECT_NEAR(selection.Finish, NewData().Finish, 1e-6);
 }
 
+// Every editor the launchers open can be locked for a login without the
+// right and still lays itself out and shows why.
+TEST_F(TransactionEditorTest, EachEditorOpensLockedAndShowsWhy) {
+    const std::string reason = "Changing appointments needs the edit right.";
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TcxSchedulerEventEditorForm>()> make;
+    };
+    const Case cases[] = {
+        {"appointment editor",
+         [this] {
+             auto form = std::make_unique<TcxSchedulerEventEditorForm>(Storage(), nullptr);
+             form->Event() = NewData();
+             form->Initialize();
+             return form;
+         }},
+        {"transaction editor", [this] { return std::unique_ptr<TcxSchedulerEventEditorForm>(Editor()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = c.make();
+        form->LockAppointment(reason);
+        form->show();
+        QApplication::processEvents();
+        auto* label = form->findChild<QLabel*>(QStringLiteral("lblLocked"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(S(label->text()), reason);
+        EXPECT_FALSE(label->isHidden());
+        for (const char* name : {"teSubject", "deStart", "cbResources"})
+            EXPECT_FALSE(form->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
+        form->accept();
+        EXPECT_EQ(Storage().EventCount(), 0) << "a locked appointment is not stored";
+    }
+}
+
 TEST_F(TransactionEditorTest, AfterStartTheSevenLabelsAndTheShopsStateNames) {
     InitializeTransactionEditor();
     const TEventLabels& labels = EventLabels();
@@ -585,38 +717,3 @@ TEST_F(TransactionEditorTest, Screenshots) {
 
 } // namespace
 } // namespace torvane::test
-// Every editor the launchers open can be locked for a login without the
-// right and still lays itself out and shows why.
-TEST_F(TransactionEditorTest, EachEditorOpensLockedAndShowsWhy) {
-    const std::string reason = "Changing appointments needs the edit right.";
-    struct Case {
-        const char* name;
-        std::function<std::unique_ptr<TcxSchedulerEventEditorForm>()> make;
-    };
-    const Case cases[] = {
-        {"appointment editor",
-         [this] {
-             auto form = std::make_unique<TcxSchedulerEventEditorForm>(Storage(), nullptr);
-             form->Event() = NewData();
-             form->Initialize();
-             return form;
-         }},
-        {"transaction editor", [this] { return std::unique_ptr<TcxSchedulerEventEditorForm>(Editor()); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto form = c.make();
-        form->LockAppointment(reason);
-        form->show();
-        QApplication::processEvents();
-        auto* label = form->findChild<QLabel*>(QStringLiteral("lblLocked"));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(S(label->text()), reason);
-        EXPECT_FALSE(label->isHidden());
-        for (const char* name : {"teSubject", "deStart", "cbResources"})
-            EXPECT_FALSE(form->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
-        form->accept();
-        EXPECT_EQ(Storage().EventCount(), 0) << "a locked appointment is not stored";
-    }
-}
-
