@@ -574,12 +574,14 @@ void TTransactionEditorForm::ShowAppointment() {
         }
     }
     jobFrame_->LoadFromEvent(work_);
+    notedVehicle_ = jobFrame_->GetVehicleDescription();
 }
 
 void TTransactionEditorForm::TakeWorkFields() { Event().CustomValues = work_->Data().CustomValues; }
 
 void TTransactionEditorForm::CollectAppointment() {
     TakeWorkFields();
+    RenewNotedVehicle();
     if (configured_ && transactionFrame_) {
         const TTransactionDocument& order = transactionFrame_->LastWorkOrder();
         if (!order.RefNumber.empty()) {
@@ -595,6 +597,7 @@ void TTransactionEditorForm::CollectAppointment() {
                 const std::string vehicle = jobFrame_->GetVehicleDescription();
                 if (!vehicle.empty())
                     lines << Q(vehicle);
+                notedVehicle_ = vehicle;
                 for (const TTransactionLine& line : order.Lines)
                     lines << Q(line.ItemName + ": " + line.Description);
                 const QSignalBlocker quiet(meMessage);
@@ -603,6 +606,23 @@ void TTransactionEditorForm::CollectAppointment() {
         }
     }
     TcxSchedulerEventEditorForm::CollectAppointment();
+}
+
+void TTransactionEditorForm::RenewNotedVehicle() {
+    // The notes name the job's vehicle on their first line: a vehicle
+    // changed since takes its place there, so they never name two.
+    const std::string vehicle = jobFrame_->GetVehicleDescription();
+    if (vehicle == notedVehicle_ || notedVehicle_.empty())
+        return;
+    QStringList lines = meMessage->toPlainText().split(QLatin1Char('\n'));
+    if (lines.isEmpty() || lines.front() != Q(notedVehicle_))
+        return;
+    if (vehicle.empty())
+        lines.removeFirst();
+    else
+        lines.front() = Q(vehicle);
+    meMessage->setPlainText(lines.join(QLatin1Char('\n')));
+    notedVehicle_ = vehicle;
 }
 
 void TTransactionEditorForm::StoreAppointment() {

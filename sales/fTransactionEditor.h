@@ -159,6 +159,8 @@ private:
     // Steps 9.1 to 9.4: the appointment box's fields, the job and, with the
     // "Transaction Details" page, the document; the copy takes them.
     void SaveEditorContent(bool reload);
+    // The notes' vehicle line follows the job's vehicle.
+    void RenewNotedVehicle();
     // One edit of the working copy; the copy takes what it wrote, also when
     // it raises.
     void EditWork(const std::function<void()>& edit);
@@ -185,6 +187,8 @@ private:
     bool appointmentMode_ = false;
     bool saving_ = false;
     bool associateLocked_ = false;
+    // The vehicle the notes' first line names (the job's when shown).
+    std::string notedVehicle_;
     bool baysEdited_ = false;
     std::string popupCustomerId_;
     // What the time controls showed after the last reset.

@@ -433,6 +433,125 @@ TEST_F(TransactionEditorTest, NotesFromAWorkOrderHoldTheVehicleOnceAndEachLineAn
     EXPECT_EQ(S(typed->NotesMemo()->toPlainText()), "Customer waits");
 }
 
+// A vehicle changed after the notes were built takes the old one's line, so
+// the printed document names one vehicle; no vehicle at all drops the line.
+TEST_F(TransactionEditorTest, AChangedVehicleReplacesTheNotesVehicleLine) {
+    const std::string order = AddWorkOrder({1000, 2000});
+    auto editor = WorkOrderEditor(order, true);
+    QComboBox* make = editor->JobFrame()->MakeComboBox();
+    ASSERT_GE(make->count(), 2);
+    make->setCurrentIndex(0);
+    editor->TransactionFrame()->LastWorkOrder() =
+        ReadTransactionDocument(Connection(), TTransactionKind::WorkOrder, order);
+    editor->CollectAppointment();
+    const std::string first = editor->JobFrame()->GetVehicleDescription();
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(S(editor->NotesMemo()->toPlainText().split('\n').front()), first);
+
+    make->setCurrentIndex(1);
+    const std::string second = editor->JobFrame()->GetVehicleDescription();
+    ASSERT_NE(second, first);
+    editor->CollectAppointment();
+    const QStringList lines = editor->NotesMemo()->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(S(lines.front()), second);
+    EXPECT_FALSE(editor->NotesMemo()->toPlainText().contains(Q(first)));
+    EXPECT_EQ(editor->Event().Message, S(editor->NotesMemo()->toPlainText()));
+
+    make->setCurrentIndex(-1);
+    editor->CollectAppointment();
+    EXPECT_EQ(editor->NotesMemo()->toPlainText().split('\n').size(), 2) << "no vehicle, no vehicle line";
+
+    // Notes the user rewrote are left alone.
+    make->setCurrentIndex(0);
+    editor->NotesMemo()->setPlainText(QStringLiteral("Customer waits"));
+    make->setCurrentIndex(1);
+    editor->CollectAppointment();
+    EXPECT_EQ(S(editor->NotesMemo()->toPlainText()), "Customer waits");
+}
+
+// Opened as the launchers open it and closed untouched, the editor asks
+// nothing: only a change of the user's raises the save question.
+TEST_F(TransactionEditorTest, CancelWithoutAChangeAsksNothing) {
+    const std::string order = AddWorkOrder({1500});
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TTransactionEditorForm>()> open;
+    };
+    const Case cases[] = {
+        {"new estimate",
+         [this] {
+             auto editor = Editor();
+             editor->TransactionFrame()->SetTypeText("Estimate");
+             editor->ApplyTransactionType();
+             editor->ResetModified();
+             return editor;
+         }},
+        {"new work order",
+         [this] {
+             auto editor = Editor();
+             editor->TransactionFrame()->SetTypeText("Work Order");
+             editor->SetPageTabsVisible(true);
+             editor->ApplyTransactionType();
+             editor->ResetModified();
+             return editor;
+         }},
+        {"saved work order", [&] { return WorkOrderEditor(order, true); }},
+        {"saved invoice with a taxed line",
+         [this] {
+             TibqInvoice invoice;
+             invoice.QBConnectionString = Connection();
+             invoice.CustomerId = kHollis;
+             invoice.SetItemCount(1);
+             invoice.Item(0).ItemId = kHeadUnit;
+             invoice.Config("Items[0].Quantity=1");
+             invoice.Item(0).ItemRate = 54900;
+             invoice.Item(0).ItemAmount = 54900;
+             invoice.Item(0).ItemTaxCodeId = kTaxable;
+             invoice.Add();
+             auto editor = Editor();
+             editor->TransactionFrame()->SetTypeText("Invoice");
+             editor->TransactionFrame()->PopulateFromInvoiceId(invoice.TxnId());
+             editor->ApplyTransactionType();
+             editor->ResetModified();
+             return editor;
+         }},
+        {"appointment from the schedule",
+         [this] {
+             TSchedulerEvent* stored = nullptr;
+             {
+                 const auto inserted = std::exchange(Storage().OnEventInserted, nullptr);
+                 const auto modified = std::exchange(Storage().OnEventModified, nullptr);
+                 TSchedulerEventData data = NewData();
+                 data.Caption = "Remote start";
+                 stored = Storage().AddEvent(data);
+                 stored->SetCustomFieldValue(kInstallIdField, std::int32_t{41});
+                 Storage().OnEventInserted = inserted;
+                 Storage().OnEventModified = modified;
+             }
+             auto editor = Editor(stored);
+             editor->SetAppointmentMode(true);
+             editor->TransactionFrame()->SetTypeText("Work Order");
+             editor->TransactionFrame()->SetWorkOrderOnly(true);
+             editor->TransactionFrame()->SetSearchPanelVisible(true);
+             editor->ApplyTransactionType();
+             editor->ResetModified();
+             return editor;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder_->Clear();
+        auto editor = c.open();
+        editor->show();
+        QTest::qWait(600); // the actions' update runs meanwhile
+        EXPECT_FALSE(editor->Modified());
+        editor->reject();
+        EXPECT_TRUE(DialogNames().empty()) << testing::PrintToString(DialogNames());
+        EXPECT_FALSE(editor->isVisible());
+    }
+}
+
 TEST_F(TransactionEditorTest, APaidInvoiceOneCentOffTheBalanceDoesNotBlockANewInvoice) {
     const std::string order = AddWorkOrder({1500});
     auto editor = WorkOrderEditor(order, true);
