@@ -159,7 +159,8 @@ void TScheduledJobFrame::LoadMakes() {
         makes->LoadDown();
     // No make is chosen for the user: a job has no vehicle until one is
     // picked (or taken from the main window or the customer's last job).
-    FillPicker(make_, makes, [](const ThvMake& make) { return make.GetName(); }, false);
+    const auto name = [](const ThvMake& make) { return make.GetName(); };
+    FillPicker(make_, makes, name, false);
     LoadModels();
 }
 

@@ -831,8 +831,8 @@ void TTransactionEditorForm::SaveEditorContent(bool reload) {
     // appointment the scheduling service refuses leaves no document behind.
     // The appointment takes the document's link when the editor stores it
     // again.
-    const bool appointmentFirst = document && appointment && PageTabsVisible() && HasHeaderData() &&
-                                  transactionFrame_->CurrentTxnId().empty();
+    const bool appointmentFirst =
+        document && appointment && PageTabsVisible() && HasHeaderData() && transactionFrame_->CurrentTxnId().empty();
     EditWork([&] {
         work_->SetCustomFieldValue(kEventScheduledField, appointment);
         jobFrame_->SaveToEvent(*work_);

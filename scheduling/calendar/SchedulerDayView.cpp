@@ -207,10 +207,11 @@ void TSchedulerDayView::UpdateButtons() {
     moreButton_->setEnabled(perPage_ > 0 && perPage_ < total);
     fewerButton_->setEnabled((perPage_ > 0 ? perPage_ : total) > 1);
     const bool paged = perPage_ > 0 && perPage_ < total;
-    const std::pair<QToolButton*, TSchedulerTextId> paging[] = {{firstBayButton_, TSchedulerTextId::FirstResource},
-                                                               {previousBayButton_, TSchedulerTextId::PreviousResource},
-                                                               {nextBayButton_, TSchedulerTextId::NextResource},
-                                                               {lastBayButton_, TSchedulerTextId::LastResource}};
+    const std::pair<QToolButton*, TSchedulerTextId> paging[] = {
+        {firstBayButton_, TSchedulerTextId::FirstResource},
+        {previousBayButton_, TSchedulerTextId::PreviousResource},
+        {nextBayButton_, TSchedulerTextId::NextResource},
+        {lastBayButton_, TSchedulerTextId::LastResource}};
     for (const auto& [button, text] : paging) {
         button->setToolTip(Text(text));
         button->setVisible(paged);

@@ -214,9 +214,8 @@ TSchedulerEvent* TSchedulerStorage::AddEvent(const TSchedulerEventData& data) {
     event->data_.CustomValues.resize(fields_.size());
     TSchedulerEvent* added = event.get();
     events_.push_back(std::move(event));
-    if (Refused(OnEventInserted, *added, [this, added] {
-            std::erase_if(events_, [added](const auto& e) { return e.get() == added; });
-        }))
+    if (Refused(OnEventInserted, *added,
+                [this, added] { std::erase_if(events_, [added](const auto& e) { return e.get() == added; }); }))
         return nullptr;
     Changed();
     return added;

@@ -106,6 +106,21 @@ protected:
         return order.TxnId();
     }
 
+    // An estimate or invoice of the customer with one line.
+    template <class Document> std::string AddDocument(const char* item, std::int32_t cents, const char* taxCode) {
+        Document document;
+        document.QBConnectionString = Connection();
+        document.CustomerId = kHollis;
+        document.SetItemCount(1);
+        document.Item(0).ItemId = item;
+        document.Config("Items[0].Quantity=1");
+        document.Item(0).ItemRate = cents;
+        document.Item(0).ItemAmount = cents;
+        document.Item(0).ItemTaxCodeId = taxCode;
+        document.Add();
+        return document.TxnId();
+    }
+
     // An editor on a loaded work order, as the launcher for a work order
     // leaves it.
     std::unique_ptr<TTransactionEditorForm> WorkOrderEditor(const std::string& order, bool appointment) {
@@ -281,19 +296,10 @@ TEST_F(TransactionEditorTest, AnAppointmentTheServiceCannotStoreKeepsTheEditorAn
         std::unique_ptr<TTransactionEditorForm> editor;
         if (c.newWorkOrder) {
             // A work order made from an estimate: customer and lines, not saved yet.
-            TibqEstimate estimate;
-            estimate.QBConnectionString = Connection();
-            estimate.CustomerId = kHollis;
-            estimate.SetItemCount(1);
-            estimate.Item(0).ItemId = kLabor;
-            estimate.Config("Items[0].Quantity=1");
-            estimate.Item(0).ItemRate = 900;
-            estimate.Item(0).ItemAmount = 900;
-            estimate.Item(0).ItemTaxCodeId = kNotTaxable;
-            estimate.Add();
+            const std::string estimate = AddDocument<TibqEstimate>(kLabor, 900, kNotTaxable);
             editor = Editor();
             editor->TransactionFrame()->SetTypeText("Estimate");
-            editor->TransactionFrame()->PopulateFromEstimateId(estimate.TxnId());
+            editor->TransactionFrame()->PopulateFromEstimateId(estimate);
             editor->ApplyTransactionType();
             editor->ResetModified();
             editor->CreateWorkOrderActionExecute();
@@ -499,19 +505,10 @@ TEST_F(TransactionEditorTest, CancelWithoutAChangeAsksNothing) {
         {"saved work order", [&] { return WorkOrderEditor(order, true); }},
         {"saved invoice with a taxed line",
          [this] {
-             TibqInvoice invoice;
-             invoice.QBConnectionString = Connection();
-             invoice.CustomerId = kHollis;
-             invoice.SetItemCount(1);
-             invoice.Item(0).ItemId = kHeadUnit;
-             invoice.Config("Items[0].Quantity=1");
-             invoice.Item(0).ItemRate = 54900;
-             invoice.Item(0).ItemAmount = 54900;
-             invoice.Item(0).ItemTaxCodeId = kTaxable;
-             invoice.Add();
+             const std::string invoice = AddDocument<TibqInvoice>(kHeadUnit, 54900, kTaxable);
              auto editor = Editor();
              editor->TransactionFrame()->SetTypeText("Invoice");
-             editor->TransactionFrame()->PopulateFromInvoiceId(invoice.TxnId());
+             editor->TransactionFrame()->PopulateFromInvoiceId(invoice);
              editor->ApplyTransactionType();
              editor->ResetModified();
              return editor;
