@@ -85,7 +85,11 @@ void TInstallCategoriesFrame::Activate() {
     UpdateHelpText();
 }
 
-bool TInstallCategoriesFrame::VehicleSelected() const { return AppCurrentVehicle() != nullptr; }
+// The current vehicle is always there; an id of -1 means none is selected.
+bool TInstallCategoriesFrame::VehicleSelected() const {
+    const hvVehicle2* vehicle = AppCurrentVehicle();
+    return vehicle && vehicle->VehicleID >= 0;
+}
 
 void TInstallCategoriesFrame::ShowVehicleInstalls() {
     if (ActiveShellGroup() != "InstallsGroup" || !VehicleSelected())

@@ -37,10 +37,11 @@ template <class Node> Node* ChosenNode(const QComboBox* picker) {
     return at < 0 ? nullptr : reinterpret_cast<Node*>(picker->itemData(at).value<quintptr>());
 }
 
-// The picker's entries anew, one per child, then the first chosen so the
-// level below always reloads. Entries are upper-case, as the job's vehicle
-// is stored and printed.
-template <class List, class TextOf> void FillPicker(QComboBox* picker, List* list, TextOf textOf) {
+// The picker's entries anew, one per child, then (unless told otherwise) the
+// first chosen so the level below always reloads. Entries are upper-case, as
+// the job's vehicle is stored and printed.
+template <class List, class TextOf>
+void FillPicker(QComboBox* picker, List* list, TextOf textOf, bool chooseFirst = true) {
     {
         QSignalBlocker quiet(picker);
         picker->clear();
@@ -51,7 +52,7 @@ template <class List, class TextOf> void FillPicker(QComboBox* picker, List* lis
             }
         picker->setCurrentIndex(-1);
     }
-    if (picker->count() > 0)
+    if (chooseFirst && picker->count() > 0)
         picker->setCurrentIndex(0);
 }
 
@@ -157,9 +158,11 @@ void TScheduledJobFrame::LoadMakes() {
     ThvMakeList* makes = vehicles_ ? vehicles_->Makes() : nullptr;
     if (makes && makes->GetCount() == 0)
         makes->LoadDown();
-    FillPicker(make_, makes, [](const ThvMake& make) { return make.GetName(); });
-    if (make_->count() == 0)
-        LoadModels();
+    // No make is chosen for the user: a job has no vehicle until one is
+    // picked (or taken from the main window or the customer's last job).
+    const auto name = [](const ThvMake& make) { return make.GetName(); };
+    FillPicker(make_, makes, name, false);
+    LoadModels();
 }
 
 void TScheduledJobFrame::LoadModels() {

@@ -603,8 +603,10 @@ void TScheduledTransactionFrame::CustomerPopupEditPropertiesPopup() {
 
 void TScheduledTransactionFrame::CustomerPicked() {
     if (TQBCustomer* customer = customerSelect_->GetSelectedCustomer()) {
+        // The address on file: only the user's own edit of it is offered
+        // for the customer's record.
         billingAddressMemo_->setPlainText(Q(BillAddressMemoText(*customer)));
-        billingAddressMemo_->document()->setModified(true);
+        billingAddressMemo_->document()->setModified(false);
     }
     MarkChanged(customerPopupEdit_);
     CustomerChosen();

@@ -237,6 +237,7 @@ void TTransactionEditorForm::ArrangePanels() {
     notes->addWidget(meMessage, 2);
     holder->addLayout(notes, 1);
     auto* schedulingLayout = new QVBoxLayout(schedulingSheet_);
+    schedulingLayout->addWidget(lblLocked);
     schedulingLayout->addWidget(associatePanel_);
     schedulingLayout->addWidget(schedulingHolder_, 1);
 
@@ -479,7 +480,7 @@ void TTransactionEditorForm::UpdateAppointmentControls() {
     const bool checked = appointmentCheckbox_->isChecked();
     for (QWidget* child : schedulingHolder_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->setEnabled(checked);
-    cbReminderMinutesBeforeStart->setEnabled(checked && cbReminder->isChecked());
+    cbReminderMinutesBeforeStart->setEnabled(checked && cbReminder->isChecked() && !Locked());
 }
 
 void TTransactionEditorForm::UpdateInstallControls() { jobFrame_->setEnabled(appointmentCheckbox_->isChecked()); }
@@ -585,12 +586,14 @@ void TTransactionEditorForm::ShowAppointment() {
         }
     }
     jobFrame_->LoadFromEvent(work_);
+    notedVehicle_ = jobFrame_->GetVehicleDescription();
 }
 
 void TTransactionEditorForm::TakeWorkFields() { Event().CustomValues = work_->Data().CustomValues; }
 
 void TTransactionEditorForm::CollectAppointment() {
     TakeWorkFields();
+    RenewNotedVehicle();
     if (configured_ && transactionFrame_) {
         const TTransactionDocument& order = transactionFrame_->LastWorkOrder();
         if (!order.RefNumber.empty()) {
@@ -606,6 +609,7 @@ void TTransactionEditorForm::CollectAppointment() {
                 const std::string vehicle = jobFrame_->GetVehicleDescription();
                 if (!vehicle.empty())
                     lines << Q(vehicle);
+                notedVehicle_ = vehicle;
                 for (const TTransactionLine& line : order.Lines)
                     lines << Q(line.ItemName + ": " + line.Description);
                 const QSignalBlocker quiet(meMessage);
@@ -614,6 +618,23 @@ void TTransactionEditorForm::CollectAppointment() {
         }
     }
     TcxSchedulerEventEditorForm::CollectAppointment();
+}
+
+void TTransactionEditorForm::RenewNotedVehicle() {
+    // The notes name the job's vehicle on their first line: a vehicle
+    // changed since takes its place there, so they never name two.
+    const std::string vehicle = jobFrame_->GetVehicleDescription();
+    if (vehicle == notedVehicle_ || notedVehicle_.empty())
+        return;
+    QStringList lines = meMessage->toPlainText().split(QLatin1Char('\n'));
+    if (lines.isEmpty() || lines.front() != Q(notedVehicle_))
+        return;
+    if (vehicle.empty())
+        lines.removeFirst();
+    else
+        lines.front() = Q(vehicle);
+    meMessage->setPlainText(lines.join(QLatin1Char('\n')));
+    notedVehicle_ = vehicle;
 }
 
 void TTransactionEditorForm::StoreAppointment() {
@@ -812,16 +833,32 @@ bool TTransactionEditorForm::IsNewAppointment() const { return work_->CustomInte
 // --- saving ------------------------------------------------------------------------
 
 void TTransactionEditorForm::SaveEditorContent(bool reload) {
-    if (appointmentCheckbox_->isChecked()) {
+    const bool appointment = appointmentCheckbox_->isChecked();
+    if (appointment) {
         associateLocked_ = true;
         associatePanel_->hide();
     }
+    const bool document = configured_ && transactionFrame_ && WorkOrderSheetVisible();
+    // A new work order is written only once its appointment is stored: an
+    // appointment the scheduling service refuses leaves no document behind.
+    // The appointment takes the document's link when the editor stores it
+    // again.
+    const bool appointmentFirst =
+        document && appointment && PageTabsVisible() && HasHeaderData() && transactionFrame_->CurrentTxnId().empty();
+    EditWork([&] {
+        work_->SetCustomFieldValue(kEventScheduledField, appointment);
+        jobFrame_->SaveToEvent(*work_);
+    });
+    if (appointmentFirst)
+        CommitAppointment();
+    if (document)
+        EditWork([&] { transactionFrame_->SaveToEvent(work_, reload); });
+}
+
+void TTransactionEditorForm::EditWork(const std::function<void()>& edit) {
     work_->BeginEditing();
     try {
-        work_->SetCustomFieldValue(kEventScheduledField, appointmentCheckbox_->isChecked());
-        jobFrame_->SaveToEvent(*work_);
-        if (configured_ && transactionFrame_ && WorkOrderSheetVisible())
-            transactionFrame_->SaveToEvent(work_, reload);
+        edit();
     } catch (...) {
         work_->EndEditing();
         TakeWorkFields();
@@ -840,6 +877,10 @@ void TTransactionEditorForm::SaveAll() {
 
 void TTransactionEditorForm::OkActionExecute() {
     if (!ConfirmInstallers() || !CheckRequiredInformation() || !ConfirmScheduleChanges())
+        return;
+    // The appointment may be stored before the window closes: its times are
+    // checked first.
+    if (appointmentCheckbox_->isChecked() && !ValidateTimes())
         return;
     saving_ = true;
     if (Modified()) {
@@ -875,7 +916,8 @@ bool TTransactionEditorForm::CloseQuery(int& result) {
         const int answer = ShowDialog(dialog);
         if (answer == mrNo) {
             allowed = true;
-        } else if (answer == mrYes && ConfirmInstallers() && CheckRequiredInformation() && ConfirmScheduleChanges()) {
+        } else if (answer == mrYes && ConfirmInstallers() && CheckRequiredInformation() && ConfirmScheduleChanges() &&
+                   (!appointmentCheckbox_->isChecked() || ValidateTimes())) {
             SaveEditorContent(false);
             result = appointmentCheckbox_->isChecked() ? QDialog::Accepted : QDialog::Rejected;
             allowed = true;

@@ -13,6 +13,7 @@
 // storage (whose handlers store it on the scheduling service) and the
 // document into the accounting package, written only by the save steps.
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -158,6 +159,11 @@ private:
     // Steps 9.1 to 9.4: the appointment box's fields, the job and, with the
     // "Transaction Details" page, the document; the copy takes them.
     void SaveEditorContent(bool reload);
+    // The notes' vehicle line follows the job's vehicle.
+    void RenewNotedVehicle();
+    // One edit of the working copy; the copy takes what it wrote, also when
+    // it raises.
+    void EditWork(const std::function<void()>& edit);
     // The custom fields the frames wrote, into the base's copy.
     void TakeWorkFields();
     bool CloseQuery(int& result);
@@ -181,6 +187,8 @@ private:
     bool appointmentMode_ = false;
     bool saving_ = false;
     bool associateLocked_ = false;
+    // The vehicle the notes' first line names (the job's when shown).
+    std::string notedVehicle_;
     bool baysEdited_ = false;
     std::string popupCustomerId_;
     // What the time controls showed after the last reset.

@@ -71,23 +71,34 @@ void TSchedulingData::SchedulerStorageEventModified(TSchedulerEvent& event, bool
     const TWaitScope wait;
     // Disarmed whatever happens below.
     const bool checkBays = std::exchange(checkBaysChanged_, false);
-    const bool baysMoved = checkBays && BaysChanged(event);
+    bool baysMoved = false;
     hvScheduledInstall5 install;
-    EventToScheduledInstall(install, event);
-    const std::int32_t installId = event.CustomInteger(kInstallIdField, 0);
-    if (ConfirmDebugDuplicate(event)) {
-        handled = true;
-        return;
-    }
-    if (installId != 0) {
-        if (!ConfirmDebugWorkOrderChange(installId, install.WorkOrderId)) {
+    std::int32_t newId = 0;
+    try {
+        baysMoved = checkBays && BaysChanged(event);
+        EventToScheduledInstall(install, event);
+        const std::int32_t installId = event.CustomInteger(kInstallIdField, 0);
+        if (ConfirmDebugDuplicate(event)) {
             handled = true;
             return;
         }
-        install.InstallId = installId;
-        GetSchedulerCacher().UpdateInstall(install);
-    } else {
-        const std::int32_t newId = GetSchedulerCacher().AddInstall(install);
+        if (installId != 0) {
+            if (!ConfirmDebugWorkOrderChange(installId, install.WorkOrderId)) {
+                handled = true;
+                return;
+            }
+            install.InstallId = installId;
+            GetSchedulerCacher().UpdateInstall(install);
+        } else {
+            newId = GetSchedulerCacher().AddInstall(install);
+        }
+    } catch (...) {
+        // Nothing was stored: the calendar goes back to what the service
+        // holds, and the error is reported by the caller.
+        handled = true;
+        throw;
+    }
+    if (newId != 0) {
         const TQuietScope quiet(*this);
         event.SetCustomFieldValue(kInstallIdField, newId);
     }

@@ -212,7 +212,8 @@ public:
     // --- ISchedulingCommands ---
     void EditAppointment(std::intptr_t event) override;
     int ExecuteDialog(TSchedulingDialog dialog, QWidget* parent) override;
-    void RefreshSchedulerStorage() override {}
+    // Every view of the storage draws it again.
+    void RefreshSchedulerStorage() override { storage_.Refresh(); }
 
 protected:
     // Queues 0x801 for the event on the main window (tests watch it).

@@ -649,6 +649,10 @@ void TSchedulePage::NewAppointment() {
 void ReplaceScheduleResourceTexts() {
     ReplaceSchedulerText(TSchedulerTextId::ShowMoreResources, "Show More Bays");
     ReplaceSchedulerText(TSchedulerTextId::ShowFewerResources, "Show Fewer Bays");
+    ReplaceSchedulerText(TSchedulerTextId::FirstResource, "First Bay");
+    ReplaceSchedulerText(TSchedulerTextId::PreviousResource, "Previous Bay");
+    ReplaceSchedulerText(TSchedulerTextId::NextResource, "Next Bay");
+    ReplaceSchedulerText(TSchedulerTextId::LastResource, "Last Bay");
 }
 
 } // namespace torvane

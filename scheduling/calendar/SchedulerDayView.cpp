@@ -41,6 +41,7 @@ QToolButton* MakeButton(QWidget* parent, const char* name) {
 } // namespace
 
 TSchedulerDayView::TSchedulerDayView(TSchedulerStorage& storage, QWidget* parent) : QWidget(parent), storage_(storage) {
+    storageChanges_ = storage_.ListenToChanges([this] { update(); });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     slots_ = DaySlots(30, false, 0, 0);
@@ -48,6 +49,18 @@ TSchedulerDayView::TSchedulerDayView(TSchedulerStorage& storage, QWidget* parent
     days_ = {today};
     selection_ = {today + 8.0 / 24, today + 8.5 / 24, kNoBayColumn};
 
+    firstBayButton_ = MakeButton(this, "FirstResource");
+    firstBayButton_->setText(QStringLiteral("\u00AB"));
+    connect(firstBayButton_, &QToolButton::clicked, this, [this] { SetFirstResource(0); });
+    previousBayButton_ = MakeButton(this, "PreviousResource");
+    previousBayButton_->setText(QStringLiteral("\u2039"));
+    connect(previousBayButton_, &QToolButton::clicked, this, [this] { SetFirstResource(firstResource_ - 1); });
+    nextBayButton_ = MakeButton(this, "NextResource");
+    nextBayButton_->setText(QStringLiteral("\u203A"));
+    connect(nextBayButton_, &QToolButton::clicked, this, [this] { SetFirstResource(firstResource_ + 1); });
+    lastBayButton_ = MakeButton(this, "LastResource");
+    lastBayButton_->setText(QStringLiteral("\u00BB"));
+    connect(lastBayButton_, &QToolButton::clicked, this, [this] { SetFirstResource(LastFirstResource()); });
     moreButton_ = MakeButton(this, "ShowMoreResources");
     moreButton_->setText(QStringLiteral("+"));
     connect(moreButton_, &QToolButton::clicked, this, &TSchedulerDayView::ShowMoreResources);
@@ -170,6 +183,7 @@ void TSchedulerDayView::SetResourcesPerPage(int count) {
     if (clamped == perPage_)
         return;
     perPage_ = clamped;
+    firstResource_ = std::min(firstResource_, LastFirstResource());
     UpdateButtons();
     update();
     emit ResourcesPerPageChanged(perPage_);
@@ -192,6 +206,20 @@ void TSchedulerDayView::UpdateButtons() {
     fewerButton_->setToolTip(Text(TSchedulerTextId::ShowFewerResources));
     moreButton_->setEnabled(perPage_ > 0 && perPage_ < total);
     fewerButton_->setEnabled((perPage_ > 0 ? perPage_ : total) > 1);
+    const bool paged = perPage_ > 0 && perPage_ < total;
+    const std::pair<QToolButton*, TSchedulerTextId> paging[] = {
+        {firstBayButton_, TSchedulerTextId::FirstResource},
+        {previousBayButton_, TSchedulerTextId::PreviousResource},
+        {nextBayButton_, TSchedulerTextId::NextResource},
+        {lastBayButton_, TSchedulerTextId::LastResource}};
+    for (const auto& [button, text] : paging) {
+        button->setToolTip(Text(text));
+        button->setVisible(paged);
+    }
+    firstBayButton_->setEnabled(firstResource_ > 0);
+    previousBayButton_->setEnabled(firstResource_ > 0);
+    nextBayButton_->setEnabled(firstResource_ < LastFirstResource());
+    lastBayButton_->setEnabled(firstResource_ < LastFirstResource());
     previousButton_->setVisible(navigationButtons_);
     nextButton_->setVisible(navigationButtons_);
     PlaceButtons();
@@ -203,6 +231,12 @@ void TSchedulerDayView::PlaceButtons() {
     // Both stay in the part of the view that is seen.
     const int pinned = PinnedTop();
     const int half = kHeaderHeight / 2;
+    const int quarter = kRulerWidth / 4;
+    int left = 0;
+    for (QToolButton* button : {firstBayButton_, previousBayButton_, nextBayButton_, lastBayButton_}) {
+        button->setGeometry(left, pinned, quarter, half);
+        left += quarter;
+    }
     moreButton_->setGeometry(0, pinned + half, kRulerWidth / 2, half);
     fewerButton_->setGeometry(kRulerWidth / 2, pinned + half, kRulerWidth / 2, half);
     const int buttonHeight = 40, buttonWidth = 16;
@@ -218,15 +252,34 @@ void TSchedulerDayView::resizeEvent(QResizeEvent* event) {
     PlaceButtons();
 }
 
+int TSchedulerDayView::LastFirstResource() const {
+    const int total = static_cast<int>(VisibleResourceIds().size());
+    return perPage_ > 0 ? std::max(total - perPage_, 0) : 0;
+}
+
 void TSchedulerDayView::SetFirstResource(int index) {
-    firstResource_ = std::max(index, 0);
+    firstResource_ = std::clamp(index, 0, LastFirstResource());
+    UpdateButtons();
     update();
+}
+
+void TSchedulerDayView::ShowResource(std::int32_t resourceId) {
+    const auto ids = VisibleResourceIds();
+    const auto at = std::find(ids.begin(), ids.end(), resourceId);
+    if (perPage_ <= 0 || at == ids.end())
+        return;
+    const int index = static_cast<int>(at - ids.begin());
+    if (index < firstResource_)
+        SetFirstResource(index);
+    else if (index >= firstResource_ + perPage_)
+        SetFirstResource(index - perPage_ + 1);
 }
 
 void TSchedulerDayView::SetSelection(const TSchedulerSelection& selection) {
     selection_ = selection;
     if (selection_.Finish < selection_.Start)
         std::swap(selection_.Start, selection_.Finish);
+    ShowResource(selection_.ResourceId);
     update();
     emit SelectionChanged();
 }
@@ -235,6 +288,15 @@ TSchedulerEvent* TSchedulerDayView::SelectedEvent() const { return storage_.Find
 
 void TSchedulerDayView::SelectEvent(TSchedulerEvent* event) {
     selectedEventId_ = event ? event->Id() : 0;
+    // Shown on its first bay that is not in view already.
+    if (event && !event->Data().ResourceIds.empty()) {
+        const auto columns = Sheet().Grid.Columns;
+        const auto& bays = event->Data().ResourceIds;
+        if (std::none_of(bays.begin(), bays.end(), [&columns](std::int32_t bay) {
+                return std::find(columns.begin(), columns.end(), bay) != columns.end();
+            }))
+            ShowResource(bays.front());
+    }
     update();
 }
 

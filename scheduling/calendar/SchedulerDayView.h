@@ -62,13 +62,17 @@ public:
     bool GoToNextAppointment();
 
     // 0 shows every bay. The Show More and Show Fewer Resources buttons
-    // change it by one and report the new count.
+    // change it by one and report the new count. While the bays do not all
+    // fit, the First, Previous, Next and Last Resource buttons page through
+    // them; selecting an appointment or a span on a bay of another page
+    // brings that page into view.
     int ResourcesPerPage() const { return perPage_; }
     void SetResourcesPerPage(int count);
     void ShowMoreResources();
     void ShowFewerResources();
     int FirstResource() const { return firstResource_; }
     void SetFirstResource(int index);
+    void ShowResource(std::int32_t resourceId);
 
     void SetReadOnly(bool value) { readOnly_ = value; }
     bool ReadOnly() const { return readOnly_; }
@@ -129,6 +133,8 @@ private:
     enum class TGesture { None, Select, Drag, DragAllDay, ResizeStart, ResizeFinish };
 
     std::vector<std::int32_t> VisibleResourceIds() const;
+    // The first bay index a page may start at (0 when all fit).
+    int LastFirstResource() const;
     std::vector<TPlacedEvent> Layout() const { return PlaceEvents(storage_, Sheet()); }
     void FinishGesture(double x, double y);
     void ShowDayOf(TDateTime date);
@@ -137,6 +143,8 @@ private:
     bool StoreMove(TSchedulerEvent& event, const TDropTarget& target, const TEventMoveHook& after);
 
     TSchedulerStorage& storage_;
+    // Repaints on every change of the storage, whoever made it.
+    TChangeSubscription storageChanges_;
     std::vector<TDateTime> days_;
     TTimeSlots slots_;
     int perPage_ = 0;
@@ -147,6 +155,10 @@ private:
     TDateTime workStart_ = 8.0 / 24;
     TDateTime workFinish_ = 17.0 / 24;
     TWeekDays workDays_ = kMondayToFriday;
+    QToolButton* firstBayButton_ = nullptr;
+    QToolButton* previousBayButton_ = nullptr;
+    QToolButton* nextBayButton_ = nullptr;
+    QToolButton* lastBayButton_ = nullptr;
     QToolButton* moreButton_ = nullptr;
     QToolButton* fewerButton_ = nullptr;
     QToolButton* previousButton_ = nullptr;

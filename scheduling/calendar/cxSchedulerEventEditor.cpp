@@ -78,6 +78,9 @@ TcxSchedulerEventEditorForm::TcxSchedulerEventEditorForm(TSchedulerStorage& stor
     icbShowTimeAs = Named(new QComboBox, "icbShowTimeAs");
     meMessage = Named(new QPlainTextEdit, "meMessage");
     cbResources = Named(new QListWidget, "cbResources");
+    lblLocked = Named(new QLabel, "lblLocked");
+    lblLocked->setWordWrap(true);
+    lblLocked->hide();
     for (QDateEdit* date : {deStart, deEnd})
         date->setCalendarPopup(true);
 
@@ -122,6 +125,7 @@ TcxSchedulerEventEditorForm::TcxSchedulerEventEditorForm(TSchedulerStorage& stor
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(buttons);
+    main->addWidget(lblLocked);
     main->addWidget(pnlInformation);
     main->addWidget(Panel("pnlCaption", caption));
     main->addWidget(Panel("pnlTime", times));
@@ -188,10 +192,8 @@ void TcxSchedulerEventEditorForm::LockAppointment(const std::string& reason) {
     // The notes stay readable and scrollable.
     meMessage->setReadOnly(true);
     btnCancel->setDefault(true);
-    auto* label = new QLabel(QString::fromStdString(reason), this);
-    label->setObjectName("lblLocked");
-    label->setWordWrap(true);
-    static_cast<QBoxLayout*>(layout())->insertWidget(1, label);
+    lblLocked->setText(QString::fromStdString(reason));
+    lblLocked->show();
 }
 
 void TcxSchedulerEventEditorForm::done(int result) {
@@ -200,11 +202,19 @@ void TcxSchedulerEventEditorForm::done(int result) {
         result = QDialog::Rejected;
     if (result == QDialog::Accepted && !ValidateTimes())
         return;
+    // The appointment is stored (or deleted) before the window closes: when
+    // the storage's handlers raise (the scheduling service refused or could
+    // not be reached) the error is reported and the window stays open with
+    // the input. Qt calls here from the buttons, so nothing passes through
+    // Qt's frames.
+    bool finished = false;
+    RunGuarded([this, result, &finished] {
+        FinishModal(result);
+        finished = true;
+    });
+    if (!finished && result != QDialog::Rejected)
+        return;
     QDialog::done(result);
-    // Qt calls here from the buttons: what the storage's handlers raise (a
-    // store the scheduling service refused) is reported, never passed
-    // through Qt's frames.
-    RunGuarded([this, result] { FinishModal(result); });
 }
 
 void TcxSchedulerEventEditorForm::FinishModal(int result) {
@@ -323,9 +333,17 @@ bool TcxSchedulerEventEditorForm::HasBayPanel() const { return !pnlResources->is
 
 void TcxSchedulerEventEditorForm::StoreAppointment() {
     TSchedulerEvent* source = storage_.FindEvent(sourceId_);
-    // Confirming a new appointment is what stores it, changed or not.
-    if (!source || source->Pending()) {
-        TSchedulerEvent* posted = source ? storage_.PostEvent(*source, event_) : storage_.PostEvent(event_);
+    // Confirming a new appointment is what stores it, changed or not. It is
+    // known by id before it is posted: a post whose error left it in place
+    // is changed by the next write, never posted twice.
+    if (!source) {
+        source = storage_.AddPendingEvent(event_);
+        sourceId_ = source ? source->Id() : 0;
+        if (!source)
+            return;
+    }
+    if (source->Pending()) {
+        TSchedulerEvent* posted = storage_.PostEvent(*source, event_);
         sourceId_ = posted ? posted->Id() : 0;
         return;
     }

@@ -44,8 +44,8 @@ public:
     void SetReadOnly(bool value) { readOnly_ = value; }
     bool ReadOnly() const { return readOnly_; }
     // After Initialize: nothing of the appointment may be changed. Every
-    // input, OK and Delete are off, the reason shows above the fields, and
-    // the form closes only as Cancel does.
+    // input, OK and Delete are off, the reason shows in lblLocked, and the
+    // form closes only as Cancel does.
     void LockAppointment(const std::string& reason);
     bool Locked() const { return locked_; }
     // The days a start may fall on (both included); none set allows any.
@@ -100,6 +100,9 @@ protected:
     QPlainTextEdit* meMessage;
     QWidget* pnlResources;
     QListWidget* cbResources;
+    // Why the appointment is locked; hidden until it is. A derived editor
+    // that lays the panels out anew places it with them.
+    QLabel* lblLocked;
 
 private:
     TSchedulerStorage& storage_;

@@ -35,10 +35,11 @@ void TSchedulerEvent::EndEditing() {
         return;
     if (data_ == before_)
         return;
-    if (storage_->Refused(storage_->OnEventModified, *this)) {
-        data_ = before_;
+    // The handler may edit the event itself, which starts a bracket of its
+    // own: what a refusal returns to is kept here.
+    const TSchedulerEventData before = before_;
+    if (storage_->Refused(storage_->OnEventModified, *this, [this, &before] { data_ = before; }))
         return;
-    }
     storage_->Changed();
 }
 
@@ -140,6 +141,23 @@ bool TSchedulerEvent::CustomBoolean(const std::string& name, bool fallback) cons
     return flag ? *flag : fallback;
 }
 
+// --- TChangeSubscription ------------------------------------------------------
+
+TChangeSubscription& TChangeSubscription::operator=(TChangeSubscription&& other) noexcept {
+    if (this != &other) {
+        Cancel();
+        listeners_ = std::move(other.listeners_);
+        id_ = other.id_;
+    }
+    return *this;
+}
+
+void TChangeSubscription::Cancel() {
+    if (const auto listeners = listeners_.lock())
+        std::erase_if(listeners->Entries, [this](const auto& entry) { return entry.first == id_; });
+    listeners_.reset();
+}
+
 // --- TSchedulerStorage --------------------------------------------------------
 
 TSchedulerStorage::~TSchedulerStorage() = default;
@@ -196,10 +214,9 @@ TSchedulerEvent* TSchedulerStorage::AddEvent(const TSchedulerEventData& data) {
     event->data_.CustomValues.resize(fields_.size());
     TSchedulerEvent* added = event.get();
     events_.push_back(std::move(event));
-    if (Refused(OnEventInserted, *added)) {
-        events_.pop_back();
+    if (Refused(OnEventInserted, *added,
+                [this, added] { std::erase_if(events_, [added](const auto& e) { return e.get() == added; }); }))
         return nullptr;
-    }
     Changed();
     return added;
 }
@@ -223,10 +240,8 @@ TSchedulerEvent* TSchedulerStorage::PostEvent(TSchedulerEvent& pending, const TS
     pending.pending_ = false;
     pending.data_ = data;
     pending.data_.CustomValues.resize(fields_.size());
-    if (Refused(OnEventModified, pending)) {
-        RemoveEvent(&pending);
+    if (Refused(OnEventModified, pending, [this, &pending] { RemoveEvent(&pending); }))
         return nullptr;
-    }
     Changed();
     return &pending;
 }
@@ -235,7 +250,7 @@ bool TSchedulerStorage::DeleteEvent(TSchedulerEvent* event) {
     const auto at = std::find_if(events_.begin(), events_.end(), [event](const auto& e) { return e.get() == event; });
     if (at == events_.end())
         return false;
-    if (Refused(OnEventDeleted, *event))
+    if (Refused(OnEventDeleted, *event, [] {}))
         return false;
     RemoveEvent(event);
     return true;
@@ -272,9 +287,23 @@ void TSchedulerStorage::EndUpdate() {
         return;
     if (changedInUpdate_) {
         changedInUpdate_ = false;
-        if (OnChanged)
-            OnChanged();
+        NotifyListeners();
     }
+}
+
+TChangeSubscription TSchedulerStorage::ListenToChanges(std::function<void()> listener) {
+    const int id = listeners_->NextId++;
+    listeners_->Entries.emplace_back(id, std::move(listener));
+    return TChangeSubscription(listeners_, id);
+}
+
+void TSchedulerStorage::Refresh() { Changed(); }
+
+void TSchedulerStorage::NotifyListeners() {
+    // A listener may add or remove listeners: the list is copied first.
+    const auto entries = listeners_->Entries;
+    for (const auto& [id, listener] : entries)
+        listener();
 }
 
 void TSchedulerStorage::CopyResourcesAndSettingsTo(TSchedulerStorage& other) const {
@@ -295,15 +324,23 @@ void TSchedulerStorage::Changed() {
         changedInUpdate_ = true;
         return;
     }
-    if (OnChanged)
-        OnChanged();
+    NotifyListeners();
 }
 
-bool TSchedulerStorage::Refused(const TSchedulerEventNotify& notify, TSchedulerEvent& event) {
+bool TSchedulerStorage::Refused(const TSchedulerEventNotify& notify, TSchedulerEvent& event,
+                                const std::function<void()>& undo) {
     if (!notify)
         return false;
     bool handled = false;
-    notify(event, handled);
+    try {
+        notify(event, handled);
+    } catch (...) {
+        if (handled)
+            undo();
+        throw;
+    }
+    if (handled)
+        undo();
     return handled;
 }
 

@@ -10,9 +10,11 @@
 // Deleted before an event is removed. A notification that sets Handled
 // refuses the change: a new event is not added (or removed again when its
 // post is refused), an edited one returns to what it was, a deleted one
-// stays.
-// Update brackets gather changes; OnChanged runs once when the outermost
-// bracket ends.
+// stays. A notification that raises after setting Handled refuses the same
+// way and its error passes on; one that raises without setting it leaves
+// the change in place.
+// Update brackets gather changes; the change listeners (the views) are told
+// once when the outermost bracket ends.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,6 +129,30 @@ private:
 // A storage notification: the event and the flag that refuses the change.
 using TSchedulerEventNotify = std::function<void(TSchedulerEvent& event, bool& handled)>;
 
+struct TChangeListeners {
+    std::vector<std::pair<int, std::function<void()>>> Entries;
+    int NextId = 1;
+};
+
+// Keeps one change listener registered while it lives; the storage may be
+// gone first.
+class TChangeSubscription {
+public:
+    TChangeSubscription() = default;
+    TChangeSubscription(std::weak_ptr<TChangeListeners> listeners, int id)
+        : listeners_(std::move(listeners)), id_(id) {}
+    TChangeSubscription(const TChangeSubscription&) = delete;
+    TChangeSubscription& operator=(const TChangeSubscription&) = delete;
+    TChangeSubscription(TChangeSubscription&& other) noexcept = default;
+    TChangeSubscription& operator=(TChangeSubscription&& other) noexcept;
+    ~TChangeSubscription() { Cancel(); }
+    void Cancel();
+
+private:
+    std::weak_ptr<TChangeListeners> listeners_;
+    int id_ = 0;
+};
+
 class TSchedulerStorage {
 public:
     TSchedulerStorage() = default;
@@ -163,8 +189,8 @@ public:
     // event is stored as well as a changed one. The first form adds the
     // event first (Inserted); the second finishes a pending event (another
     // event raises Exception). Null when a handler refused: the event is
-    // removed again, without Deleted. A handler's exception passes with the
-    // event left in place, as with any other change.
+    // removed again, without Deleted. A handler's exception passes as with
+    // any other change.
     TSchedulerEvent* PostEvent(const TSchedulerEventData& data);
     TSchedulerEvent* PostEvent(TSchedulerEvent& pending, const TSchedulerEventData& data);
     // Deletes an event (Deleted); false when a handler refused it.
@@ -191,13 +217,20 @@ public:
     TSchedulerEventNotify OnEventInserted;
     TSchedulerEventNotify OnEventModified;
     TSchedulerEventNotify OnEventDeleted;
-    // After a change, once per outermost update bracket.
-    std::function<void()> OnChanged;
+    // The listener is told after a change, once per outermost update
+    // bracket, while the subscription lives.
+    [[nodiscard]] TChangeSubscription ListenToChanges(std::function<void()> listener);
+    // Tells the listeners to draw everything again though nothing changed
+    // here.
+    void Refresh();
 
 private:
     friend class TSchedulerEvent;
     void Changed();
-    bool Refused(const TSchedulerEventNotify& notify, TSchedulerEvent& event);
+    // Runs the notification; a refusal (Handled set, also when it then
+    // raises) runs undo.
+    bool Refused(const TSchedulerEventNotify& notify, TSchedulerEvent& event, const std::function<void()>& undo);
+    void NotifyListeners();
     void RemoveEvent(TSchedulerEvent* event);
 
     std::vector<TCustomFieldDef> fields_;
@@ -207,6 +240,7 @@ private:
     int updateDepth_ = 0;
     bool changedInUpdate_ = false;
     bool supportsReminders_ = true;
+    std::shared_ptr<TChangeListeners> listeners_ = std::make_shared<TChangeListeners>();
 };
 
 } // namespace torvane

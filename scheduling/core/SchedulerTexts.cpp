@@ -12,7 +12,8 @@ std::array<std::string, kTextCount> OriginalTexts() {
     return {"&New Event",     "New All Day &Event", "New &Recurring Event", "Free",
             "&Free",          "Tentative",          "&Tentative",           "Busy",
             "&Busy",          "Out of office",      "&Out of Office",       "&Today",
-            "&Go to Date...", "Go to This &Day",    "Show More Resources",  "Show Fewer Resources"};
+            "&Go to Date...", "Go to This &Day",    "Show More Resources",  "Show Fewer Resources",
+            "First Resource", "Previous Resource",  "Next Resource",        "Last Resource"};
 }
 
 std::array<std::string, kTextCount>& Texts() {

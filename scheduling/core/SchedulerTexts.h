@@ -22,6 +22,10 @@ enum class TSchedulerTextId {
     GoToThisDay,        // "Go to This &Day"
     ShowMoreResources,  // "Show More Resources"
     ShowFewerResources, // "Show Fewer Resources"
+    FirstResource,      // "First Resource"
+    PreviousResource,   // "Previous Resource"
+    NextResource,       // "Next Resource"
+    LastResource,       // "Last Resource"
     Count
 };
 

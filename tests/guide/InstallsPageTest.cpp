@@ -186,6 +186,17 @@ TEST_F(InstallsPageTest, TheCustomInstallsCommandShowsTheSelectedVehiclesInstall
     EXPECT_EQ(S(navigator->HelpPanel()->Caption()), kVehicleInstallsHowToText);
 }
 
+// Without a vehicle the navigator says how to add a custom install and the
+// page shown stays as it was.
+TEST_F(InstallsPageTest, WithoutAVehicleTheHelpSaysHowToAddACustomInstall) {
+    ASSERT_LT(ApplicationData->GetCurrentVehicle()->VehicleID, 0);
+    form_->FindAction("InstallsAction")->trigger();
+    auto* navigator = qobject_cast<TInstallCategoriesFrame*>(form_->GroupFrame("InstallsGroup"));
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_FALSE(navigator->VehicleSelected());
+    EXPECT_EQ(S(navigator->HelpPanel()->Caption()), kInstallsHowToText);
+}
+
 TEST_F(InstallsPageTest, AHostileVehicleTitleStaysOneFolderInsideTheInstallsFolder) {
     ExecuteSql("UPDATE vehicles SET trim = '/../../../../tmp/escape' WHERE vehicle_id = 409");
     ApplicationData->SelectVehicle(kF150);

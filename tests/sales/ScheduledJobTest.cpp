@@ -124,7 +124,19 @@ protected:
 TEST_F(ScheduledJobTest, AMakeWithOneVehicleFillsEveryLevelAtOnce) {
     TScheduledJobFrame frame(nullptr, &tree_);
     EXPECT_EQ(Entries(frame.MakeComboBox()), (std::vector<std::string>{"ACME", "ZETA"}));
-    // The first make is chosen and cascades down to its one vehicle.
+    // Nobody chose a vehicle yet: none is shown or written.
+    EXPECT_EQ(frame.MakeComboBox()->currentIndex(), -1);
+    EXPECT_EQ(frame.ModelComboBox()->count(), 0);
+    EXPECT_EQ(frame.GetVehicleId(), -1);
+    EXPECT_EQ(frame.GetVehicleDescription(), "");
+    EXPECT_FALSE(frame.DisplayAction()->isEnabled());
+    TSchedulerEvent* event = storage_.AddEvent({});
+    frame.SaveToEvent(*event);
+    EXPECT_EQ(event->CustomText(kMakeField), "");
+    EXPECT_EQ(event->CustomInteger(kYearField), -1);
+
+    // The make picked cascades down to its one vehicle.
+    frame.MakeComboBox()->setCurrentIndex(0);
     EXPECT_EQ(S(frame.YearComboBox()->currentText()), "2020");
     EXPECT_EQ(frame.GetVehicleId(), 501);
     EXPECT_TRUE(frame.DisplayAction()->isEnabled());

@@ -447,6 +447,31 @@ TEST_F(ScheduledTransactionFrameTest, UntouchedTermsAfterAChosenCustomerSendThat
     EXPECT_NE(update.find(kBrightwater), std::string::npos);
 }
 
+// The address question follows the user's own edit of the address, never a
+// chosen customer's address on file or a loaded document's.
+TEST_F(ScheduledTransactionFrameTest, TheAddressQuestionComesOnlyAfterTheAddressWasEdited) {
+    const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1000);
+    auto loaded = NewFrame();
+    loaded->PopulateFromWorkOrderId(order);
+    loaded->SetTypeText("Work Order");
+    loaded->PONumberEdit()->setText(QStringLiteral("PO-3"));
+    loaded->SaveToEvent(nullptr, false);
+    EXPECT_TRUE(Dialogs().Shown().empty()) << "a loaded document";
+
+    auto fresh = NewFrame();
+    fresh->SetWorkOrderOnly(true);
+    ChooseCustomer(*fresh, "Hollis, Grant", kHollis);
+    items_->Subtotal = Currency::FromDouble(40.00);
+    fresh->SaveToEvent(&NewEvent(), true);
+    EXPECT_TRUE(Dialogs().Shown().empty()) << "a chosen customer's address";
+
+    TypeAddress(*fresh, "Grant Hollis\n9 Typed Road");
+    Dialogs().Answer(mrCancel);
+    fresh->SaveToEvent(nullptr, false);
+    ASSERT_EQ(Dialogs().Shown().size(), 1u);
+    EXPECT_EQ(Dialogs().Shown()[0].Options.Name, "AddressDialog");
+}
+
 TEST_F(ScheduledTransactionFrameTest, DoNotUpdateRememberedKeepsLaterAddressesFromTheCustomer) {
     const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1000);
     auto frame = NewFrame();

@@ -16,11 +16,13 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
+#include "platform/remoting/transport/RODLLChannel.h"
 #include "sales/TransactionPrintForm.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/TransactionDocument.h"
@@ -35,6 +37,7 @@
 #include "sales/fScheduledTransaction.h"
 #include "sales/fTransactionEditor.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
+#include "scheduling/calendar/cxSchedulerEventEditor.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
@@ -44,6 +47,7 @@
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
@@ -102,6 +106,21 @@ protected:
         }
         order.Add();
         return order.TxnId();
+    }
+
+    // An estimate or invoice of the customer with one line.
+    template <class Document> std::string AddDocument(const char* item, std::int32_t cents, const char* taxCode) {
+        Document document;
+        document.QBConnectionString = Connection();
+        document.CustomerId = kHollis;
+        document.SetItemCount(1);
+        document.Item(0).ItemId = item;
+        document.Config("Items[0].Quantity=1");
+        document.Item(0).ItemRate = cents;
+        document.Item(0).ItemAmount = cents;
+        document.Item(0).ItemTaxCodeId = taxCode;
+        document.Add();
+        return document.TxnId();
     }
 
     // An editor on a loaded work order, as the launcher for a work order
@@ -255,6 +274,92 @@ TEST_F(TransactionEditorTest, ASaveThatRaisesLeavesTheInputAndClosingStillAsks) 
     EXPECT_TRUE(editor->Modified()) << "the input stays";
 }
 
+// The scheduling service stopped or refusing while OK stores an appointment:
+// the editor stays open with its input, a new work order is not written, a
+// changed one keeps its change, and nothing shows in the calendar. Once the
+// service is back, OK stores the appointment and one work order.
+TEST_F(TransactionEditorTest, AnAppointmentTheServiceCannotStoreKeepsTheEditorAndLeavesNoNewWorkOrder) {
+    std::vector<std::string> reported;
+    const TExceptionReporter previous =
+        SetExceptionReporter([&](const std::string& message) { reported.push_back(message); });
+    const std::shared_ptr<IROInProcessServer> inProcess(&Dispatcher(), [](IROInProcessServer*) {});
+    struct Case {
+        const char* name;
+        bool newWorkOrder;
+        bool stopped; // else the service refuses the store
+    };
+    const Case cases[] = {
+        {"new work order, server stopped", true, true},
+        {"saved work order, server stopped", false, true},
+        {"new work order, store refused", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TTransactionEditorForm> editor;
+        if (c.newWorkOrder) {
+            // A work order made from an estimate: customer and lines, not saved yet.
+            const std::string estimate = AddDocument<TibqEstimate>(kLabor, 900, kNotTaxable);
+            editor = Editor();
+            editor->TransactionFrame()->SetTypeText("Estimate");
+            editor->TransactionFrame()->PopulateFromEstimateId(estimate);
+            editor->ApplyTransactionType();
+            editor->ResetModified();
+            editor->CreateWorkOrderActionExecute();
+            ASSERT_TRUE(editor->TransactionFrame()->CurrentTxnId().empty());
+            editor->AppointmentCheckbox()->setChecked(true);
+            editor->UpdateActions();
+        } else {
+            editor = WorkOrderEditor(AddWorkOrder({1500}), true);
+            Type(editor->TransactionFrame()->PONumberEdit(), "PO-5");
+        }
+        editor->show();
+        Type(editor->SubjectEdit(), "Remote start");
+        ClearRequests();
+        ClearCalls();
+        reported.clear();
+        if (c.stopped) {
+            UnregisterInProcessServer(&Dispatcher());
+            StopServer();
+        } else {
+            ExecuteSql("DROP TABLE scheduled_installs");
+        }
+        recorder_->Answer(mrNo); // installers: do not associate
+        try {
+            editor->OkActionExecute();
+        } catch (const std::exception& error) {
+            reported.push_back(error.what());
+        }
+        EXPECT_EQ(reported.size(), 1u) << "the failure is reported once";
+        EXPECT_TRUE(editor->isVisible()) << "the editor stays open";
+        EXPECT_FALSE(editor->Saving());
+        EXPECT_EQ(S(editor->SubjectEdit()->text()), "Remote start");
+        EXPECT_EQ(Storage().EventCount(), 0) << "nothing shows in the calendar";
+        if (c.newWorkOrder) {
+            EXPECT_TRUE(RequestTexts("SalesOrderAddRq").empty()) << "no work order without its appointment";
+            EXPECT_TRUE(editor->TransactionFrame()->CurrentTxnId().empty());
+        }
+        if (!c.stopped)
+            continue;
+
+        // The server is back: the same OK stores both, once.
+        RestartServer();
+        RegisterInProcessServer(inProcess);
+        reported.clear();
+        recorder_->Answer(mrNo);
+        editor->OkActionExecute();
+        EXPECT_TRUE(reported.empty()) << testing::PrintToString(reported);
+        EXPECT_EQ(editor->result(), QDialog::Accepted);
+        EXPECT_FALSE(editor->isVisible());
+        ASSERT_EQ(Storage().EventCount(), 1);
+        EXPECT_EQ(Calls("AddScheduledInstall4"), 1);
+        EXPECT_EQ(RequestTexts("SalesOrderAddRq").size(), c.newWorkOrder ? 1u : 0u);
+        EXPECT_FALSE(editor->TransactionFrame()->CurrentTxnId().empty());
+        EXPECT_EQ(Storage().Event(0)->CustomText(kWorkOrderIdField), editor->TransactionFrame()->CurrentTxnId());
+        Storage().ClearEvents();
+    }
+    SetExceptionReporter(previous);
+}
+
 TEST_F(TransactionEditorTest, ANewAppointmentWhoseBayBringsDefaultInstallersIsStoredByOk) {
     SchedulingData->LoadInstallBays();
     SchedulingData->LoadResources(Storage());
@@ -334,6 +439,116 @@ TEST_F(TransactionEditorTest, NotesFromAWorkOrderHoldTheVehicleOnceAndEachLineAn
     typed->NotesMemo()->setPlainText(QStringLiteral("Customer waits"));
     typed->CollectAppointment();
     EXPECT_EQ(S(typed->NotesMemo()->toPlainText()), "Customer waits");
+}
+
+// A vehicle changed after the notes were built takes the old one's line, so
+// the printed document names one vehicle; no vehicle at all drops the line.
+TEST_F(TransactionEditorTest, AChangedVehicleReplacesTheNotesVehicleLine) {
+    const std::string order = AddWorkOrder({1000, 2000});
+    auto editor = WorkOrderEditor(order, true);
+    QComboBox* make = editor->JobFrame()->MakeComboBox();
+    ASSERT_GE(make->count(), 2);
+    make->setCurrentIndex(0);
+    editor->TransactionFrame()->LastWorkOrder() =
+        ReadTransactionDocument(Connection(), TTransactionKind::WorkOrder, order);
+    editor->CollectAppointment();
+    const std::string first = editor->JobFrame()->GetVehicleDescription();
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(S(editor->NotesMemo()->toPlainText().split('\n').front()), first);
+
+    make->setCurrentIndex(1);
+    const std::string second = editor->JobFrame()->GetVehicleDescription();
+    ASSERT_NE(second, first);
+    editor->CollectAppointment();
+    const QStringList lines = editor->NotesMemo()->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(S(lines.front()), second);
+    EXPECT_FALSE(editor->NotesMemo()->toPlainText().contains(Q(first)));
+    EXPECT_EQ(editor->Event().Message, S(editor->NotesMemo()->toPlainText()));
+
+    make->setCurrentIndex(-1);
+    editor->CollectAppointment();
+    EXPECT_EQ(editor->NotesMemo()->toPlainText().split('\n').size(), 2) << "no vehicle, no vehicle line";
+
+    // Notes the user rewrote are left alone.
+    make->setCurrentIndex(0);
+    editor->NotesMemo()->setPlainText(QStringLiteral("Customer waits"));
+    make->setCurrentIndex(1);
+    editor->CollectAppointment();
+    EXPECT_EQ(S(editor->NotesMemo()->toPlainText()), "Customer waits");
+}
+
+// Opened as the launchers open it and closed untouched, the editor asks
+// nothing: only a change of the user's raises the save question.
+TEST_F(TransactionEditorTest, CancelWithoutAChangeAsksNothing) {
+    const std::string order = AddWorkOrder({1500});
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TTransactionEditorForm>()> open;
+    };
+    const Case cases[] = {
+        {"new estimate",
+         [this] {
+             auto editor = Editor();
+             editor->TransactionFrame()->SetTypeText("Estimate");
+             editor->ApplyTransactionType();
+             editor->ResetModified();
+             return editor;
+         }},
+        {"new work order",
+         [this] {
+             auto editor = Editor();
+             editor->TransactionFrame()->SetTypeText("Work Order");
+             editor->SetPageTabsVisible(true);
+             editor->ApplyTransactionType();
+             editor->ResetModified();
+             return editor;
+         }},
+        {"saved work order", [&] { return WorkOrderEditor(order, true); }},
+        {"saved invoice with a taxed line",
+         [this] {
+             const std::string invoice = AddDocument<TibqInvoice>(kHeadUnit, 54900, kTaxable);
+             auto editor = Editor();
+             editor->TransactionFrame()->SetTypeText("Invoice");
+             editor->TransactionFrame()->PopulateFromInvoiceId(invoice);
+             editor->ApplyTransactionType();
+             editor->ResetModified();
+             return editor;
+         }},
+        {"appointment from the schedule",
+         [this] {
+             TSchedulerEvent* stored = nullptr;
+             {
+                 const auto inserted = std::exchange(Storage().OnEventInserted, nullptr);
+                 const auto modified = std::exchange(Storage().OnEventModified, nullptr);
+                 TSchedulerEventData data = NewData();
+                 data.Caption = "Remote start";
+                 stored = Storage().AddEvent(data);
+                 stored->SetCustomFieldValue(kInstallIdField, std::int32_t{41});
+                 Storage().OnEventInserted = inserted;
+                 Storage().OnEventModified = modified;
+             }
+             auto editor = Editor(stored);
+             editor->SetAppointmentMode(true);
+             editor->TransactionFrame()->SetTypeText("Work Order");
+             editor->TransactionFrame()->SetWorkOrderOnly(true);
+             editor->TransactionFrame()->SetSearchPanelVisible(true);
+             editor->ApplyTransactionType();
+             editor->ResetModified();
+             return editor;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder_->Clear();
+        auto editor = c.open();
+        editor->show();
+        QTest::qWait(600); // the actions' update runs meanwhile
+        EXPECT_FALSE(editor->Modified());
+        editor->reject();
+        EXPECT_TRUE(DialogNames().empty()) << testing::PrintToString(DialogNames());
+        EXPECT_FALSE(editor->isVisible());
+    }
 }
 
 TEST_F(TransactionEditorTest, APaidInvoiceOneCentOffTheBalanceDoesNotBlockANewInvoice) {
@@ -516,6 +731,41 @@ TEST_F(TransactionEditorTest, CheckScheduleWithNoBayCheckedSelectsTheSpanWithout
     EXPECT_EQ(selection.ResourceId, kNoBayColumn);
     EXPECT_DOUBLE_EQ(selection.Start, NewData().Start);
     EXPECT_NEAR(selection.Finish, NewData().Finish, 1e-6);
+}
+
+// Every editor the launchers open can be locked for a login without the
+// right and still lays itself out and shows why.
+TEST_F(TransactionEditorTest, EachEditorOpensLockedAndShowsWhy) {
+    const std::string reason = "Changing appointments needs the edit right.";
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TcxSchedulerEventEditorForm>()> make;
+    };
+    const Case cases[] = {
+        {"appointment editor",
+         [this] {
+             auto form = std::make_unique<TcxSchedulerEventEditorForm>(Storage(), nullptr);
+             form->Event() = NewData();
+             form->Initialize();
+             return form;
+         }},
+        {"transaction editor", [this] { return std::unique_ptr<TcxSchedulerEventEditorForm>(Editor()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = c.make();
+        form->LockAppointment(reason);
+        form->show();
+        QApplication::processEvents();
+        auto* label = form->findChild<QLabel*>(QStringLiteral("lblLocked"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(S(label->text()), reason);
+        EXPECT_FALSE(label->isHidden());
+        for (const char* name : {"teSubject", "deStart", "cbResources"})
+            EXPECT_FALSE(form->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
+        form->accept();
+        EXPECT_EQ(Storage().EventCount(), 0) << "a locked appointment is not stored";
+    }
 }
 
 TEST_F(TransactionEditorTest, AfterStartTheSevenLabelsAndTheShopsStateNames) {

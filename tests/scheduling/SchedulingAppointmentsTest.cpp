@@ -305,7 +305,7 @@ TEST_F(SchedulingAppointmentsTest, DeletingStoresTheDeletionThenBlanksTheMemo) {
 
 // A service failure inside a notification or a month load reaches the caller
 // with the wait cursor, the update lock and the loading state released, and
-// the cache as it was.
+// the cache and the calendar as they were.
 TEST_F(SchedulingAppointmentsTest, FailuresReachTheCallerAndLeaveTheCacheAsItWas) {
     module_->LoadMonth(false, At(2031, 3, 7));
     TSchedulerEvent& event = NewAppointment(At(2031, 3, 7, 9));
@@ -315,6 +315,7 @@ TEST_F(SchedulingAppointmentsTest, FailuresReachTheCallerAndLeaveTheCacheAsItWas
 
     Dispatcher().InjectFault("EROServerError", "The service is resting.");
     EXPECT_ANY_THROW(event.SetCaption("Changed while the service rests"));
+    EXPECT_EQ(event.Data().Caption, "Remote start") << "the calendar shows what is stored";
     const ThvCachedSchedule* march = module_->GetSchedulerCacher().FindCachedMonth(3, 2031);
     ASSERT_NE(march, nullptr);
     bool cachedUnchanged = false;

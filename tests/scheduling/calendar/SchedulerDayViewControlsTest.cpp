@@ -167,6 +167,47 @@ TEST_F(SchedulerDayViewControlsTest, BayButtonsShowOneMoreOrFewerAndReportTheCou
     EXPECT_EQ(view_.Geometry().Columns, (std::vector<std::int32_t>{1, kNoBayColumn}));
 }
 
+// Two bays a page of five: the paging buttons reach every bay, and an
+// appointment or a span selected on a bay of another page brings that page
+// into view.
+TEST_F(SchedulerDayViewControlsTest, BayPagingReachesEveryBayAndSelectionsBringTheirBayIntoView) {
+    ReplaceSchedulerText(TSchedulerTextId::NextResource, "Next Bay");
+    view_.SetResourcesPerPage(2);
+    auto shown = [this] { return view_.Geometry().Columns; };
+    using Ids = std::vector<std::int32_t>;
+    for (const char* name : {"FirstResource", "PreviousResource", "NextResource", "LastResource"})
+        ASSERT_NE(Button(name), nullptr) << name;
+    EXPECT_EQ(Button("NextResource")->toolTip(), "Next Bay");
+    EXPECT_FALSE(Button("FirstResource")->isEnabled());
+    EXPECT_FALSE(Button("PreviousResource")->isEnabled());
+    Button("NextResource")->click();
+    EXPECT_EQ(shown(), (Ids{2, 3, kNoBayColumn}));
+    Button("LastResource")->click();
+    EXPECT_EQ(shown(), (Ids{4, 5, kNoBayColumn}));
+    EXPECT_FALSE(Button("NextResource")->isEnabled());
+    EXPECT_FALSE(Button("LastResource")->isEnabled());
+    Button("PreviousResource")->click();
+    EXPECT_EQ(shown(), (Ids{3, 4, kNoBayColumn}));
+    Button("FirstResource")->click();
+    EXPECT_EQ(shown(), (Ids{1, 2, kNoBayColumn}));
+
+    TSchedulerEventData data = event_->Data();
+    data.Caption = "Dash cam";
+    data.ResourceIds = {5};
+    TSchedulerEvent* onBayFive = storage_.AddEvent(data);
+    view_.SelectEvent(onBayFive);
+    EXPECT_EQ(shown(), (Ids{4, 5, kNoBayColumn})) << "a found appointment";
+    view_.SelectEvent(event_);
+    EXPECT_EQ(shown(), (Ids{1, 2, kNoBayColumn}));
+    view_.SetSelection({kDay + 9 * kHour, kDay + 10 * kHour, 3});
+    EXPECT_EQ(shown(), (Ids{2, 3, kNoBayColumn})) << "a span on bay 3";
+
+    // All bays on one page: no paging.
+    view_.SetResourcesPerPage(0);
+    EXPECT_TRUE(Button("NextResource")->isHidden());
+    EXPECT_EQ(shown(), (Ids{1, 2, 3, 4, 5, kNoBayColumn}));
+}
+
 TEST_F(SchedulerDayViewControlsTest, AppointmentButtonsJumpToTheNearestAppointmentDay) {
     for (TDateTime day : {kDay - 6, kDay + 3, kDay + 10}) {
         TSchedulerEventData data;

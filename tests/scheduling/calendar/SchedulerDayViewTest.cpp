@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/calendar/cxSchedulerEventEditor.h"
 #include "scheduling/core/SchedulerLabels.h"
@@ -178,6 +180,49 @@ TEST_F(SchedulerDayViewTest, ResourcesPerPageReportsTheNewCount) {
     view_.SetResourcesPerPage(9); // more than there are: all
     view_.SetResourcesPerPage(0);
     EXPECT_EQ(reported, (std::vector<int>{3, 5, 0}));
+}
+
+// Counts the paints a widget receives.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
+// Whoever changes the storage (an editor, a month load, a refresh), the
+// view draws it again; a change inside an update bracket draws once, at its
+// end.
+TEST_F(SchedulerDayViewTest, EveryChangeOfTheStorageRepaintsTheView) {
+    view_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
+    TPaintCounter counter(view_);
+    auto paintsAfter = [&](const std::function<void()>& change) {
+        QApplication::processEvents();
+        counter.Paints = 0;
+        change();
+        QApplication::processEvents();
+        return counter.Paints;
+    };
+    EXPECT_GT(paintsAfter([&] { event_->SetCaption("Dash cam"); }), 0) << "an edit";
+    EXPECT_GT(paintsAfter([&] {
+                  TSchedulerEventData data = event_->Data();
+                  data.Start += kHour;
+                  data.Finish += kHour;
+                  storage_.PostEvent(data);
+              }),
+              0)
+        << "a new appointment";
+    EXPECT_GT(paintsAfter([&] { storage_.Refresh(); }), 0) << "a refresh";
+    storage_.BeginUpdate();
+    EXPECT_EQ(paintsAfter([&] { event_->SetCaption("Alarm"); }), 0) << "inside a bracket";
+    EXPECT_GT(paintsAfter([&] { storage_.EndUpdate(); }), 0) << "at the bracket's end";
 }
 
 TEST_F(SchedulerDayViewTest, BadAppointmentsAreDrawnWithoutBreakingTheLayout) {

@@ -110,7 +110,7 @@ TEST_F(SchedulerStorageTest, AnUnchangedBracketRaisesNothingAndUpdatesGatherChan
     int modified = 0;
     int changed = 0;
     storage_.OnEventModified = [&](TSchedulerEvent&, bool&) { ++modified; };
-    storage_.OnChanged = [&] { ++changed; };
+    const TChangeSubscription listening = storage_.ListenToChanges([&] { ++changed; });
     event->SetCaption("Remote start");
     EXPECT_EQ(modified, 0);
     EXPECT_EQ(changed, 0);
@@ -156,7 +156,7 @@ TEST_F(SchedulerStorageTest, PostingANewEventRaisesModifiedOnceOrRemovesItWhenRe
         storage.OnEventInserted = note("Inserted");
         storage.OnEventModified = note("Modified");
         storage.OnEventDeleted = note("Deleted");
-        storage.OnChanged = [&] { raised.push_back("Changed"); };
+        const TChangeSubscription listening = storage.ListenToChanges([&] { raised.push_back("Changed"); });
 
         TSchedulerEventData confirmed;
         confirmed.Caption = "confirmed";
@@ -186,6 +186,74 @@ TEST_F(SchedulerStorageTest, PostingANewEventRaisesModifiedOnceOrRemovesItWhenRe
             EXPECT_EQ(storage.EventCount(), 0);
         }
     }
+}
+
+// A handler that raises after refusing (the service said no) undoes the
+// change as a refusal does and its error passes on; one that raises after
+// the change was stored keeps it. A handler that edits the event itself
+// does not change what a refusal returns to.
+TEST_F(SchedulerStorageTest, AHandlerThatRaisesUndoesTheChangeOnlyWhenItRefused) {
+    struct Case {
+        const char* name;
+        bool refuse;
+        bool editsEvent;
+    };
+    const Case cases[] = {
+        {"refused, then raised", true, false},
+        {"refused after editing the event, then raised", true, true},
+        {"stored, then raised", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSchedulerStorage storage;
+        DefineAppointmentFields(storage);
+        TSchedulerEventData data;
+        data.Caption = "stored";
+        TSchedulerEvent* event = storage.AddEvent(data);
+        ASSERT_NE(event, nullptr);
+        bool inHandler = false;
+        storage.OnEventModified = [&](TSchedulerEvent& changed, bool& handled) {
+            if (inHandler)
+                return;
+            inHandler = true;
+            if (c.editsEvent)
+                changed.SetCustomFieldValue("InstallId", 7);
+            inHandler = false;
+            handled = c.refuse;
+            throw Exception("The server could not be reached.");
+        };
+        EXPECT_THROW(event->SetCaption("moved"), Exception);
+        EXPECT_EQ(event->Data().Caption, c.refuse ? "stored" : "moved");
+        if (c.refuse)
+            EXPECT_EQ(event->CustomInteger("InstallId", 0), 0);
+
+        // A new event whose post raises: gone when refused, kept otherwise.
+        TSchedulerEventData fresh;
+        fresh.Caption = "new";
+        EXPECT_THROW(storage.PostEvent(fresh), Exception);
+        EXPECT_EQ(storage.EventCount(), c.refuse ? 1 : 2);
+    }
+}
+
+TEST_F(SchedulerStorageTest, EveryListenerHearsEachChangeAndARefreshWhileSubscribed) {
+    int first = 0;
+    int second = 0;
+    TChangeSubscription firstListening = storage_.ListenToChanges([&] { ++first; });
+    const TChangeSubscription secondListening = storage_.ListenToChanges([&] { ++second; });
+    Add("Remote start");
+    storage_.Refresh();
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 2);
+    firstListening.Cancel();
+    storage_.Refresh();
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 3);
+
+    // A subscription that outlives its storage ends quietly.
+    auto gone = std::make_unique<TSchedulerStorage>();
+    TChangeSubscription late = gone->ListenToChanges([] {});
+    gone.reset();
+    late.Cancel();
 }
 
 TEST_F(SchedulerStorageTest, CopyingTakesFieldsResourcesAndSettingsButNoEvents) {
