@@ -18,7 +18,7 @@ namespace torvane {
 namespace {
 
 constexpr qreal kMargin = 20;
-constexpr qreal kGridTop = 270;
+constexpr qreal kReceiptGridTop = 270;
 constexpr qreal kHeaderHeight = 20;
 constexpr qreal kRowHeight = 17;
 constexpr qreal kBoxesTop = 800;
@@ -136,11 +136,11 @@ void TPaymentPrintPage::PaintPage(QPainter& painter, int page, const QRectF& bod
     for (const TGridColumn& column : columns)
         fixed += column.Width;
     const qreal stretch = gridWidth / fixed;
-    painter.fillRect(QRectF(kMargin, kGridTop, gridWidth, kHeaderHeight), kHeaderGrey);
+    painter.fillRect(QRectF(kMargin, kReceiptGridTop, gridWidth, kHeaderHeight), kHeaderGrey);
     painter.setFont(Arial(11, true));
     qreal x = kMargin;
     for (const TGridColumn& column : columns) {
-        const QRectF cell(x + 4, kGridTop, column.Width * stretch - 8, kHeaderHeight);
+        const QRectF cell(x + 4, kReceiptGridTop, column.Width * stretch - 8, kHeaderHeight);
         painter.drawText(cell, (column.Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                          QString::fromUtf8(column.Caption));
         x += column.Width * stretch;
@@ -150,7 +150,7 @@ void TPaymentPrintPage::PaintPage(QPainter& painter, int page, const QRectF& bod
     const int first = FirstRow();
     for (int at = 0; at < RowCount(); ++at) {
         const TReceiptRow& row = content.Rows[static_cast<std::size_t>(first + at)];
-        const qreal top = kGridTop + kHeaderHeight + at * kRowHeight;
+        const qreal top = kReceiptGridTop + kHeaderHeight + at * kRowHeight;
         if (at % 2 == 1)
             painter.fillRect(QRectF(kMargin, top, gridWidth, kRowHeight), kShade);
         std::vector<QString> cells{locale.toString(TGridTableModel::DateTimeOf(row.Date).date(), QLocale::ShortFormat),
