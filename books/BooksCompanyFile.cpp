@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "books/BooksCardNumbers.h"
 #include "platform/SysUtils.h"
 #include "server/SeedFolders.h"
 
@@ -14,7 +15,11 @@ std::string DefaultBooksSeedFolder() { return server::FindSeedFolder("books-data
 namespace {
 std::shared_ptr<server::TServerDatabase> Database(const std::string& path, const std::string& seedFolder) {
     const fs::path file = fs::absolute(path);
-    return std::make_shared<server::TServerDatabase>(file.parent_path().string(), seedFolder, file.filename().string());
+    auto company =
+        std::make_shared<server::TServerDatabase>(file.parent_path().string(), seedFolder, file.filename().string());
+    // The sample's cards and those of earlier versions' files.
+    SealClearCardNumbers(*company);
+    return company;
 }
 } // namespace
 
