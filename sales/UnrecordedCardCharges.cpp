@@ -16,26 +16,36 @@ namespace {
 
 constexpr int kPollMilliseconds = 500;
 
-void Tell(const std::vector<TJournaledCharge>& charges) {
+void Tell(const std::vector<TJournaledCharge>& charges, QWidget* parent) {
     if (charges.empty())
         return;
-    ShowWarning(UnrecordedChargesMessage(charges), QApplication::activeWindow());
+    ShowWarning(UnrecordedChargesMessage(charges), parent);
     TCardChargeJournal journal;
     for (const TJournaledCharge& charge : charges)
         journal.Remove(charge.Id);
 }
 
+// The program's main window once shown with no modal window over it.
+QMainWindow* ShownMainWindow() {
+    if (QApplication::activeModalWidget())
+        return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<QMainWindow*>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 // Waits for the main window (a question shown over the log-in would be lost
 // behind it), then tells about the charges found at start.
 void TellWhenMainWindowShows(std::vector<TJournaledCharge> charges) {
-    auto* window = qobject_cast<QMainWindow*>(QApplication::activeWindow());
-    if (!window || !window->isVisible()) {
+    QMainWindow* window = ShownMainWindow();
+    if (!window) {
         QTimer::singleShot(kPollMilliseconds, qApp,
                            [charges = std::move(charges)]() mutable { TellWhenMainWindowShows(std::move(charges)); });
         return;
     }
     try {
-        Tell(charges);
+        Tell(charges, window);
     } catch (const std::exception& error) {
         ShowError(error.what(), window);
     }
@@ -43,7 +53,7 @@ void TellWhenMainWindowShows(std::vector<TJournaledCharge> charges) {
 
 } // namespace
 
-void TellAboutUnrecordedCardCharges() { Tell(TCardChargeJournal().Entries()); }
+void TellAboutUnrecordedCardCharges() { Tell(TCardChargeJournal().Entries(), QApplication::activeWindow()); }
 
 void ScheduleUnrecordedCardChargesNotice() {
     std::vector<TJournaledCharge> charges = TCardChargeJournal().Entries();

@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QSpinBox>
 #include <QTest>
 #include <cstdlib>
@@ -477,6 +478,18 @@ TEST_F(ApplyPaymentsTest, TheNextStartTellsAboutAChargeWhosePaymentWasNotRecorde
     EXPECT_TRUE(journal.Entries().empty());
     TellAboutUnrecordedCardCharges();
     EXPECT_EQ(dialogs.Shown().size(), 1u) << "told once";
+
+    // At start: once the main window shows.
+    journal.Add(customerId_, "Dues & Sons", 4500, "5555555555554444");
+    ScheduleUnrecordedCardChargesNotice();
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs.Shown().size(), 1u) << "no main window yet";
+    QMainWindow mainWindow;
+    mainWindow.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.Shown().size() == 2u; }, 5000));
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_NE(dialogs.Shown()[1].Options.Content.find("$45.00 on the card ending in 4444"), std::string::npos);
+    EXPECT_TRUE(journal.Entries().empty());
 }
 
 TEST_F(ApplyPaymentsChargeTest, AChangedCardIsStoredOnTheCustomerWhenTheUserAgrees) {
