@@ -109,6 +109,22 @@ protected:
         }
     }
 
+    // A GET (or an empty POST) to the service, signed in with "user:password"
+    // unless empty; answers the status and the body.
+    long Send(bool post, const std::string& path, const std::string& credentials, std::string* body = nullptr) {
+        TNetClient client;
+        client.FailOnHttpError = false;
+        TNetStringSink sink;
+        TNetHeaders headers;
+        if (!credentials.empty())
+            headers.push_back({"Authorization", "Basic " + Base64Encode(credentials)});
+        const std::string url = "http://127.0.0.1:" + std::to_string(http_->Port()) + path;
+        const long status = post ? client.Post(url, "", headers, sink).Status : client.Get(url, sink, headers).Status;
+        if (body)
+            *body = sink.Text();
+        return status;
+    }
+
     std::shared_ptr<TQueuedTicketForms> forms_;
     TQBCCAuthorize authorizer_;
     int configs_ = 0;
@@ -283,16 +299,7 @@ TEST_F(MerchantCharges, AnUnreachableServiceChargesNothing) {
 
 TEST_F(MerchantCharges, TheTicketPagesIssueTicketsToTheCompanysUsersOnly) {
     const auto fetch = [&](const std::string& path, const std::string& credentials, std::string& body) {
-        TNetClient client;
-        client.FailOnHttpError = false;
-        TNetStringSink sink;
-        TNetHeaders headers;
-        if (!credentials.empty())
-            headers.push_back({"Authorization", "Basic " + Base64Encode(credentials)});
-        const long status =
-            client.Get("http://127.0.0.1:" + std::to_string(http_->Port()) + path, sink, headers).Status;
-        body = sink.Text();
-        return status;
+        return Send(false, path, credentials, &body);
     };
     std::string page;
     EXPECT_EQ(fetch(kMerchantConnectionPagePath, "", page), 401);
@@ -314,15 +321,7 @@ TEST_F(MerchantCharges, TicketsExpireAndAreRevokedByANewTicketOrASignOut) {
     std::time_t now = start;
     Merchant().Clock = [&] { return now; };
     const auto signOut = [&](const std::string& credentials) {
-        TNetClient client;
-        client.FailOnHttpError = false;
-        TNetStringSink sink;
-        TNetHeaders headers;
-        if (!credentials.empty())
-            headers.push_back({"Authorization", "Basic " + Base64Encode(credentials)});
-        return client
-            .Post("http://127.0.0.1:" + std::to_string(http_->Port()) + books::kMerchantSignOutPath, "", headers, sink)
-            .Status;
+        return Send(true, books::kMerchantSignOutPath, credentials);
     };
     // What ends a ticket, and whether the session ticket (else the connection ticket) it ends.
     const struct {
