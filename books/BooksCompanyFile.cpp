@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "books/BooksCardNumbers.h"
 #include "platform/SysUtils.h"
 #include "server/SeedFolders.h"
 
@@ -20,7 +21,11 @@ constexpr const char* kQueryPlansSeed = "90-query-plans.sql";
 
 std::shared_ptr<server::TServerDatabase> Database(const std::string& path, const std::string& seedFolder) {
     const fs::path file = fs::absolute(path);
-    return std::make_shared<server::TServerDatabase>(file.parent_path().string(), seedFolder, file.filename().string());
+    auto company =
+        std::make_shared<server::TServerDatabase>(file.parent_path().string(), seedFolder, file.filename().string());
+    // The sample's cards and those of earlier versions' files.
+    SealClearCardNumbers(*company);
+    return company;
 }
 
 // A file built before the query indexes holds no statistics either: it gets

@@ -1,6 +1,7 @@
 #pragma once
 // Company files of the stand-in package: SQLite files (extension ".qbw")
-// built from the seed files of books/data/.
+// built from the seed files of books/data/; card numbers kept sealed
+// (BooksCardNumbers.h).
 #include <memory>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "books/BooksCardNumbers.h"
 #include "books/BooksChanges.h"
 #include "books/BooksColumns.h"
 #include "books/BooksHandlers.h"
@@ -38,10 +39,9 @@ constexpr TRefColumn kRefs[] = {{"CustomerTypeRef", "customer_type_list_id", "si
                                 {"ItemSalesTaxRef", "item_sales_tax_list_id", "items", "full_name"},
                                 {"PreferredPaymentMethodRef", "payment_method_list_id", "simple_lists", "name"},
                                 {"PriceLevelRef", "price_level_list_id", "price_levels", "name"}};
-constexpr TColumn kCardTexts[] = {{"CreditCardNumber", "card_number"},
-                                  {"NameOnCard", "card_name"},
-                                  {"CreditCardAddress", "card_address"},
-                                  {"CreditCardPostalCode", "card_postal_code"}};
+// The card number itself is kept sealed (BooksCardNumbers.h).
+constexpr TColumn kCardTexts[] = {
+    {"NameOnCard", "card_name"}, {"CreditCardAddress", "card_address"}, {"CreditCardPostalCode", "card_postal_code"}};
 
 std::set<std::string> Allowed(bool add) {
     std::set<std::string> allowed = {"Name",        "IsActive",    "ParentRef",     "BillAddress",
@@ -120,6 +120,7 @@ void ApplyFields(TServerDatabase& company, const pugi::xml_node& node, const std
                              "CreditCardPostalCode"});
         for (const TColumn& text : kCardTexts)
             SetCustomerColumn(company, listId, text.Column, Text(card.child(text.Element)));
+        SetCustomerColumn(company, listId, "card_number", SealCardNumber(Text(card.child("CreditCardNumber"))));
         SetNumber(company, listId, "card_exp_month", Expiry(card.child("ExpirationMonth"), request));
         SetNumber(company, listId, "card_exp_year", Expiry(card.child("ExpirationYear"), request));
     }

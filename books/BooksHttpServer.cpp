@@ -149,6 +149,16 @@ void TBooksHttpServer::AddMerchantRoutes() {
     };
     http_.Get(kMerchantConnectionPagePath, ticketPage("connection", &TBooksMerchantService::IssueConnectionTicket));
     http_.Get(kMerchantSessionPagePath, ticketPage("session", &TBooksMerchantService::IssueSessionTicket));
+    // Signing out ends the session tickets; a POST, so no page merely fetched does it.
+    http_.Post(kMerchantSignOutPath, [this](const httplib::Request& req, httplib::Response& res) {
+        if (!CheckUser(req, res))
+            return;
+        server::TGuardedHttpServer::RequestRead();
+        merchant_.SignOut();
+        res.set_header("Cache-Control", "no-store");
+        res.set_content("Signed out: the session tickets of the demo merchant account no longer charge cards.\n",
+                        "text/plain; charset=utf-8");
+    });
     http_.Get(kMerchantSignUpPagePath, [](const httplib::Request&, httplib::Response& res) {
         res.set_content("The stand-in accounting package keeps one demo merchant account; no sign-up is needed.\n"
                         "Get its connection ticket from the set-up page, signing in as a remote user of the "

@@ -6,7 +6,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <sstream>
 
@@ -30,16 +29,30 @@ std::string TicketDigest(const std::string& ticket) {
 
 std::string RandomHex(std::size_t bytes) { return Botan::hex_encode(Botan::system_rng().random_vec(bytes), false); }
 
-std::string UtcNow(const char* pattern) {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+constexpr const char* kStampPattern = "%Y-%m-%dT%H:%M:%SZ";
+
+// Money as the charge request writes it: digits, and at most two decimals.
+bool IsMoneyText(const std::string& text) {
+    const std::size_t point = text.find('.');
+    const std::string units = text.substr(0, point);
+    const std::string cents = point == std::string::npos ? std::string() : text.substr(point + 1);
+    const auto digits = [](const std::string& part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return !units.empty() && units.size() <= 11 && digits(units) && digits(cents) && cents.size() <= 2 &&
+           (point == std::string::npos || !cents.empty());
+}
+
+} // namespace
+
+std::string TBooksMerchantService::UtcText(std::int64_t offset, const char* pattern) const {
+    const std::time_t at = Clock() + static_cast<std::time_t>(offset);
     std::tm parts{};
-    gmtime_r(&now, &parts);
+    gmtime_r(&at, &parts);
     char text[32];
     std::strftime(text, sizeof text, pattern, &parts);
     return text;
 }
-
-} // namespace
 
 TBooksMerchantService::TBooksMerchantService(std::shared_ptr<server::TServerDatabase> company)
     : company_(std::move(company)) {
@@ -47,6 +60,20 @@ TBooksMerchantService::TBooksMerchantService(std::shared_ptr<server::TServerData
     // table, so such files still open.
     company_->ExecuteFixed("CREATE TABLE IF NOT EXISTS merchant_tickets (digest TEXT PRIMARY KEY, kind TEXT NOT NULL, "
                            "issued TEXT NOT NULL)");
+    // Tickets of files made before tickets expired run out a lifetime after
+    // they were issued.
+    const bool expiring =
+        company_->Prepare("SELECT 1 FROM pragma_table_info('merchant_tickets') WHERE name = 'expires'").Step();
+    if (!expiring) {
+        company_->ExecuteFixed("ALTER TABLE merchant_tickets ADD COLUMN expires TEXT NOT NULL DEFAULT ''");
+        company_
+            ->Prepare("UPDATE merchant_tickets SET expires = strftime('%Y-%m-%dT%H:%M:%SZ', issued, "
+                      "CASE kind WHEN ?1 THEN ?2 ELSE ?3 END || ' seconds')")
+            .Bind(1, std::string(kConnectionKind))
+            .Bind(2, std::to_string(kConnectionTicketSeconds))
+            .Bind(3, std::to_string(kSessionTicketSeconds))
+            .Execute();
+    }
 }
 
 const std::vector<std::string>& TBooksMerchantService::SampleCardNumbers() {
@@ -55,26 +82,37 @@ const std::vector<std::string>& TBooksMerchantService::SampleCardNumbers() {
     return numbers;
 }
 
-std::string TBooksMerchantService::Issue(const char* kind, const char* prefix) {
+std::string TBooksMerchantService::Issue(const char* kind, const char* prefix, std::int64_t lifetime) {
     const std::string ticket = prefix + RandomHex(16);
-    company_->Prepare("INSERT INTO merchant_tickets (digest, kind, issued) VALUES (?1, ?2, ?3)")
+    server::TSqlTransaction transaction(*company_);
+    company_->Prepare("DELETE FROM merchant_tickets WHERE kind = ?1").Bind(1, std::string(kind)).Execute();
+    company_->Prepare("INSERT INTO merchant_tickets (digest, kind, issued, expires) VALUES (?1, ?2, ?3, ?4)")
         .Bind(1, TicketDigest(ticket))
         .Bind(2, kind)
-        .Bind(3, UtcNow("%Y-%m-%dT%H:%M:%SZ"))
+        .Bind(3, UtcText(0, kStampPattern))
+        .Bind(4, UtcText(lifetime, kStampPattern))
         .Execute();
+    transaction.Commit();
     return ticket;
 }
 
-std::string TBooksMerchantService::IssueConnectionTicket() { return Issue(kConnectionKind, "CT-"); }
-std::string TBooksMerchantService::IssueSessionTicket() { return Issue(kSessionKind, "ST-"); }
+std::string TBooksMerchantService::IssueConnectionTicket() {
+    return Issue(kConnectionKind, "CT-", kConnectionTicketSeconds);
+}
+std::string TBooksMerchantService::IssueSessionTicket() { return Issue(kSessionKind, "ST-", kSessionTicketSeconds); }
+
+void TBooksMerchantService::SignOut() {
+    company_->Prepare("DELETE FROM merchant_tickets WHERE kind = ?1").Bind(1, std::string(kSessionKind)).Execute();
+}
 
 bool TBooksMerchantService::Knows(const char* kind, const std::string& ticket) const {
     // Blanks and line breaks around a pasted ticket are no part of it.
     const std::string text = Trim(ticket);
     if (text.empty())
         return false;
-    server::TSqlStatement find = company_->Prepare("SELECT 1 FROM merchant_tickets WHERE digest = ?1 AND kind = ?2");
-    find.Bind(1, TicketDigest(text)).Bind(2, kind);
+    server::TSqlStatement find =
+        company_->Prepare("SELECT 1 FROM merchant_tickets WHERE digest = ?1 AND kind = ?2 AND expires > ?3");
+    find.Bind(1, TicketDigest(text)).Bind(2, kind).Bind(3, UtcText(0, kStampPattern));
     return find.Step();
 }
 
@@ -101,14 +139,14 @@ std::string TBooksMerchantService::Answer(int code, const std::string& message, 
     answer.append_attribute("statusCode") = code;
     answer.append_attribute("statusMessage") = message.c_str();
     if (code == qbms_codes::kApproved) {
-        const std::string transaction = UtcNow("%Y%m%d%H%M%S") + Format("%06d", record.Sequence);
+        const std::string transaction = UtcText(0, "%Y%m%d%H%M%S") + Format("%06d", record.Sequence);
         const std::pair<const char*, std::string> values[] = {
             {"AuthCode", RandomHex(3)},
             {"AuthStamp", RandomHex(8)},
-            {"AuthTime", UtcNow("%Y-%m-%dT%H:%M:%SZ")},
+            {"AuthTime", UtcText(0, kStampPattern)},
             {"AVSStreet", record.StreetAddress.empty() ? "NotAvailable" : "Pass"},
             {"AVSZip", record.PostalCode.empty() ? "NotAvailable" : "Pass"},
-            {"BatchId", UtcNow("%Y%m%d")},
+            {"BatchId", UtcText(0, "%Y%m%d")},
             {"CSCMatch", record.CardSecurityCode == "0" ? "NotAvailable" : "Pass"},
             {"GroupingCode", "DEMO"},
             {"MerchantAccount", "DEMO-MERCHANT-0001"},
@@ -160,7 +198,12 @@ std::string TBooksMerchantService::Authorize(const std::string& request) {
 
     if (!Knows(kConnectionKind, value("ConnectionTicket")))
         return Answer(qbms_codes::kConnectionTicketRefused,
-                      "The connection ticket is not valid for this merchant account.", record);
+                      "The connection ticket is not valid for this merchant account (unknown, expired or replaced).",
+                      record);
+    if (!IsMoneyText(record.TransactionAmount)) {
+        record.TransactionAmount = "(no amount)";
+        return Answer(qbms_codes::kUnreadableRequest, "The transaction amount is no amount of money.", record);
+    }
     int refusal = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -4,10 +4,14 @@
 // connection and session tickets on its ticket pages (to the company's
 // remote users), keeps only their SHA-256 digests in the company file, and
 // answers a charge: approved for the sample card numbers, declined (670) for
-// every other number, 650 for a connection ticket it did not issue, 651 for
-// a session ticket it did not issue. Tests queue refusals (651, 653) for the
-// next charges. Its log shows card numbers masked, never in full, and never
-// a ticket.
+// every other number, 650 for a connection ticket it did not issue (or one
+// expired or revoked), 651 for such a session ticket, 660 for an amount that
+// is no amount of money. A ticket is honoured for its lifetime; a new ticket
+// of a kind revokes the earlier ones, and signing out revokes the session
+// tickets. Tests queue refusals (651, 653) for the next charges. Its log
+// shows card numbers masked, never in full, and never a ticket.
+#include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,6 +24,12 @@ class TServerDatabase;
 }
 
 namespace torvane::books {
+
+// The page that signs the merchant account's user out (its session tickets).
+inline constexpr const char* kMerchantSignOutPath = "/j/qbn/sdkapp/signout";
+// How long a ticket is honoured after it was issued.
+inline constexpr std::int64_t kConnectionTicketSeconds = 365LL * 24 * 3600;
+inline constexpr std::int64_t kSessionTicketSeconds = 12LL * 3600;
 
 // One charge as the service received it, for the test hooks: the card
 // number masked, the other values as sent.
@@ -44,9 +54,12 @@ public:
     // The sample card numbers the service approves.
     static const std::vector<std::string>& SampleCardNumbers();
 
-    // A new ticket of each kind, remembered by its digest.
+    // A new ticket of each kind, remembered by its digest; the earlier
+    // tickets of that kind are revoked.
     std::string IssueConnectionTicket();
     std::string IssueSessionTicket();
+    // Revokes every session ticket.
+    void SignOut();
 
     // Answers a charge request with the answer's text.
     std::string Authorize(const std::string& request);
@@ -62,9 +75,12 @@ public:
 
     // Told about every charge, card number masked.
     std::function<void(const std::string&)> OnLog;
+    // The service's time (tests move it on).
+    std::function<std::time_t()> Clock = [] { return std::time(nullptr); };
 
 private:
-    std::string Issue(const char* kind, const char* prefix);
+    std::string Issue(const char* kind, const char* prefix, std::int64_t lifetime);
+    std::string UtcText(std::int64_t offset, const char* pattern) const;
     bool Knows(const char* kind, const std::string& ticket) const;
     std::string Answer(int code, const std::string& message, TMerchantChargeRecord& record);
 

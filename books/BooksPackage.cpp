@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksQueries.h"
 #include "books/BooksStatus.h"
 #include "sales/core/QBEnvelope.h"
+#include "utils/kbxStringFuncs.h"
 
 namespace torvane::books {
 
@@ -71,6 +73,21 @@ std::string MessageText(const pugi::xml_document& document) {
     return out.str();
 }
 
+// The request as logged: card numbers masked, never in full.
+std::string MaskedCardNumbers(std::string text) {
+    constexpr std::string_view open = "<CreditCardNumber>";
+    constexpr std::string_view close = "</CreditCardNumber>";
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        at += open.size();
+        const std::size_t end = text.find(close, at);
+        const std::size_t length = (end == std::string::npos ? text.size() : end) - at;
+        const std::string masked = MaskCardNumber(text.substr(at, length));
+        text.replace(at, length, masked);
+        at += masked.size();
+    }
+    return text;
+}
+
 } // namespace
 
 std::string TBooksPackage::ErrorResponse(int code, const std::string& message) {
@@ -81,7 +98,7 @@ std::string TBooksPackage::ErrorResponse(int code, const std::string& message) {
 
 std::string TBooksPackage::Process(server::TServerDatabase& company, const std::string& request) {
     TBooksLogEntry entry;
-    entry.Text = request.size() <= kMaxRequestSize ? request : request.substr(0, 256);
+    entry.Text = MaskedCardNumbers(request.size() <= kMaxRequestSize ? request : request.substr(0, 256));
     auto answer = [&](const std::string& response) {
         Log(std::move(entry));
         return response;

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "books/BooksCardNumbers.h"
 #include "books/BooksColumns.h"
 #include "books/BooksHandlers.h"
 #include "books/BooksRequest.h"
@@ -362,6 +363,7 @@ void AnswerList(const TListKind& kind, TServerDatabase& company, const pugi::xml
             AppendTaxGroupMembers(company, ret, rows.Text(1));
         KeepIncluded(ret, included);
     }
+    OpenAnsweredCardNumbers(response);
 }
 
 void AppendTxnLines(TServerDatabase& company, pugi::xml_node ret, const std::string& type, const std::string& txnId) {
@@ -517,6 +519,7 @@ void AppendCustomerRet(TServerDatabase& company, pugi::xml_node response, const 
     if (!row.Step())
         throw EBooksStatus(qb_codes::kObjectNotFound, "The customer " + listId + " does not exist.");
     AppendRet(row, response, "CustomerRet");
+    OpenAnsweredCardNumbers(response);
 }
 
 TBooksHandler FindBooksHandler(const std::string& requestName) {

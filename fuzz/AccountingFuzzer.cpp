@@ -64,6 +64,8 @@ TState& State() {
         const std::string folder =
             (std::filesystem::temp_directory_path() / ("torvane-fuzz-books-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(folder);
+        // The package's key of the card numbers lives in this home, not the user's.
+        setenv("TORVANE_HOME", folder.c_str(), 1);
         const std::string file = folder + "/Fuzz.qbw";
         books::CreateCompanyFile(file);
         auto* created = new TState;

@@ -5,6 +5,7 @@
 #include "sales/MerchantTicketWindows.h"
 #include "sales/SalesForms.h"
 #include "sales/SalesViews.h"
+#include "sales/UnrecordedCardCharges.h"
 #include "sales/fCustomerSelect.h"
 #include "sales/fPaymentReportSettings.h"
 #include "sales/fQuickBooksWizard.h"
@@ -52,6 +53,8 @@ void RegisterSalesModule() {
     // The calendar's texts and labels in the shop's words, and the
     // transaction editor as the one every appointment opens in.
     InitializeTransactionEditor();
+    // Money taken in an earlier run whose payment was never recorded.
+    ScheduleUnrecordedCardChargesNotice();
 }
 
 } // namespace torvane

@@ -310,12 +310,13 @@ void TApplyPaymentsFrame::CustomerPopupEditPropertiesEditValueChanged() {
     typedCard_.reset();
     LoadOpenInvoices(customerSelect_->GetSelectedFullName());
     ShowCustomerPaymentInfo(customer_.get());
+    // A charge whose payment is not recorded stays with its customer.
+    if (saver_.HoldsKeptCharge() && !saver_.KeptChargeIsFor(customer_->ListID))
+        ShowWarning(saver_.KeptChargeText());
 }
 
 void TApplyPaymentsFrame::LoadOpenInvoices(const std::string& customerFullName) {
     TWaitScope wait;
-    // A kept charge belongs to the entry it was made for.
-    saver_.ForgetKeptCharge();
     customerBalance_ = 0;
     try {
         TUpdatesOffScope updatesOff(invoiceView_);
@@ -473,6 +474,9 @@ bool TApplyPaymentsFrame::SavePayment() {
     } catch (const EPaymentNotRecorded& error) {
         // The charge stays with the entry; the next Apply records it.
         ShowError(error.what(), this);
+        return false;
+    } catch (const EKeptChargeMismatch& error) {
+        ShowWarning(error.what());
         return false;
     }
     return result == TPaymentSaver::TResult::Saved;

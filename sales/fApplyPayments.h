@@ -6,7 +6,8 @@
 // payment is kept, announced invoice by invoice on the application's
 // dispatcher and offered as a printed receipt. A card charged whose payment
 // the package then refuses stays with the entry: the next Apply records the
-// payment without charging again.
+// payment without charging again, and an Apply for another customer, amount
+// or method is refused with the charge named.
 #include <QWidget>
 #include <functional>
 #include <memory>

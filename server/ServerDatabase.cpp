@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace torvane::server {
@@ -151,7 +156,31 @@ void ApplySeeds(sqlite3* db, const std::string& seedFolder) {
     Exec(db, "COMMIT", "Cannot commit the seed transaction");
 }
 
+// The folder and what is missing above it, each new one the user's alone;
+// an existing folder stays as it is.
+void MakeFolders(const std::string& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec))
+        return;
+    const fs::path parent = fs::path(folder).parent_path();
+    if (!parent.empty() && parent != fs::path(folder))
+        MakeFolders(parent.string());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw EServerDatabaseError(
+            Format("Cannot create the data folder \"%s\": %s", folder.c_str(), std::strerror(errno)));
+}
+
+// An empty file only the user may read: SQLite builds the database in it and
+// gives its logs the same mode.
+void CreatePrivateFile(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        throw EServerDatabaseError(Format("Cannot create the database \"%s\": %s", file.c_str(), std::strerror(errno)));
+    ::close(fd);
+}
+
 void Seed(const std::string& file, const std::string& seedFolder) {
+    CreatePrivateFile(file);
     sqlite3* db = OpenFile(file);
     try {
         ApplySeeds(db, seedFolder);
@@ -240,10 +269,7 @@ TServerDatabase::TServerDatabase(const std::string& dataFolder, const std::strin
                                  const std::string& fileName)
     : serial_(NextDatabaseSerial()) {
     std::error_code ec;
-    fs::create_directories(dataFolder, ec);
-    if (ec)
-        throw EServerDatabaseError(
-            Format("Cannot create the data folder \"%s\": %s", dataFolder.c_str(), ec.message().c_str()));
+    MakeFolders(fs::absolute(dataFolder).lexically_normal().string());
     fileName_ = (fs::path(dataFolder) / fileName).string();
     if (!fs::exists(fileName_, ec)) {
         const std::string building = fileName_ + ".building";

@@ -60,8 +60,8 @@ std::unique_ptr<Botan::AEAD_Mode> NewSealCipher(const Botan::secure_vector<std::
     return cipher;
 }
 
-std::string Seal(const std::string& text) {
-    const auto cipher = NewSealCipher(UserSecretKey(), Botan::ENCRYPTION);
+std::string Seal(const std::string& text, const Botan::secure_vector<std::uint8_t>& key) {
+    const auto cipher = NewSealCipher(key, Botan::ENCRYPTION);
     const Botan::secure_vector<std::uint8_t> nonce = Botan::system_rng().random_vec(kNonceSize);
     Botan::secure_vector<std::uint8_t> buffer(text.begin(), text.end());
     cipher->start(nonce);
@@ -71,10 +71,7 @@ std::string Seal(const std::string& text) {
 }
 
 // The plaintext of a sealed text; false when it does not open.
-bool Open(const std::string& text, std::string& plain) {
-    Botan::secure_vector<std::uint8_t> key;
-    if (!ExistingUserSecretKey(key))
-        return false;
+bool Open(const std::string& text, const Botan::secure_vector<std::uint8_t>& key, std::string& plain) {
     const auto cipher = NewSealCipher(key, Botan::DECRYPTION);
     Botan::secure_vector<std::uint8_t> buffer;
     if (!DecodeBase64(text.substr(kSealedPrefix.size()), buffer) || buffer.size() < kNonceSize + cipher->tag_size())
@@ -91,8 +88,18 @@ bool IsSealedString(const std::string& text) { return text.compare(0, kSealedPre
 
 bool OpenSealedString(const std::string& text, std::string& plain) {
     plain.clear();
+    Botan::secure_vector<std::uint8_t> key;
+    return ExistingUserSecretKey(key) && OpenSealedString(text, key, plain);
+}
+
+std::string SealString(const std::string& text, const Botan::secure_vector<std::uint8_t>& key) {
+    return text.empty() ? std::string() : Seal(text, key);
+}
+
+bool OpenSealedString(const std::string& text, const Botan::secure_vector<std::uint8_t>& key, std::string& plain) {
+    plain.clear();
     try {
-        if (IsSealedString(text) && Open(text, plain))
+        if (IsSealedString(text) && Open(text, key, plain))
             return true;
     } catch (...) {
         // A changed text fails its integrity check.
@@ -105,7 +112,7 @@ std::string EncryptString(const std::string& text, const std::string& key) {
     if (text.empty())
         return std::string();
     if (key.empty())
-        return Seal(text);
+        return Seal(text, UserSecretKey());
     const auto cipher = NewCipher(key, Botan::ENCRYPTION);
     Botan::secure_vector<std::uint8_t> buffer(text.begin(), text.end());
     cipher->start();

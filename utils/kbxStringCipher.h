@@ -15,7 +15,10 @@
 // enciphered with the configuration value DefaultCipherKey of torvane.conf.
 //
 // Neither function logs or shows a decrypted value.
+#include <cstdint>
 #include <string>
+
+#include <botan/secmem.h>
 
 namespace torvane {
 
@@ -36,6 +39,12 @@ bool IsSealedString(const std::string& text);
 // The plaintext of a value sealed with the user's key; false when it does not
 // open (changed, cut short, another user's key, no key), Plain then empty.
 bool OpenSealedString(const std::string& text, std::string& plain);
+
+// The same sealed form under a program's own key (NamedSecretKey): what a
+// stand-in keeps for its own use, not for the user's settings.
+std::string SealString(const std::string& text, const Botan::secure_vector<std::uint8_t>& key);
+// False when Text does not open with that key; Plain then empty.
+bool OpenSealedString(const std::string& text, const Botan::secure_vector<std::uint8_t>& key, std::string& plain);
 
 // Makes sure the default key of older values is configured, raising
 // EConfigError when it is not; the program calls it once at start so a

@@ -59,8 +59,8 @@ TKeyFileState ReadKeyFile(const std::string& file, Botan::secure_vector<std::uin
 }
 
 [[noreturn]] void KeyFileError(const std::string& file, const std::string& reason) {
-    throw EConfigError("The key of the stored passwords \"" + file + "\" cannot be used: " + reason +
-                       ". Remove the file to store passwords again.");
+    throw EConfigError("The key of the stored secrets \"" + file + "\" cannot be used: " + reason +
+                       ". Remove the file to store secrets again.");
 }
 
 // Writes a new key to a private temporary file and links it into place, so
@@ -100,12 +100,7 @@ Botan::secure_vector<std::uint8_t> MakeKeyFile(const std::string& file) {
     return key;
 }
 
-} // namespace
-
-std::string UserSecretKeyFile() { return paths::ApplicationConfigFolder() + "secret.key"; }
-
-Botan::secure_vector<std::uint8_t> UserSecretKey() {
-    const std::string file = UserSecretKeyFile();
+Botan::secure_vector<std::uint8_t> SecretKeyOfFile(const std::string& file) {
     Botan::secure_vector<std::uint8_t> key;
     std::string reason;
     switch (ReadKeyFile(file, key, reason)) {
@@ -117,6 +112,16 @@ Botan::secure_vector<std::uint8_t> UserSecretKey() {
         break;
     }
     KeyFileError(file, reason);
+}
+
+} // namespace
+
+std::string UserSecretKeyFile() { return paths::ApplicationConfigFolder() + "secret.key"; }
+
+Botan::secure_vector<std::uint8_t> UserSecretKey() { return SecretKeyOfFile(UserSecretKeyFile()); }
+
+Botan::secure_vector<std::uint8_t> NamedSecretKey(const std::string& name) {
+    return SecretKeyOfFile(paths::ApplicationConfigFolder() + name);
 }
 
 bool ExistingUserSecretKey(Botan::secure_vector<std::uint8_t>& key) {

@@ -21,4 +21,9 @@ Botan::secure_vector<std::uint8_t> UserSecretKey();
 // made, nothing is raised).
 bool ExistingUserSecretKey(Botan::secure_vector<std::uint8_t>& key);
 
+// A program's own key kept the same way in the file Name of the same folder
+// (the accounting stand-in's key of the card numbers it keeps): made on first
+// use, 0600 in a 0700 folder; raises EConfigError as UserSecretKey does.
+Botan::secure_vector<std::uint8_t> NamedSecretKey(const std::string& name);
+
 } // namespace torvane

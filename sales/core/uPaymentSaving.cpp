@@ -36,8 +36,42 @@ void FillRequest(TibqReceivePayment& component, const TPaymentApplication& appli
 
 } // namespace
 
-TPaymentSaver::TPaymentSaver() : component_(std::make_unique<TibqReceivePayment>()) {}
+TPaymentSaver::TPaymentSaver() : TPaymentSaver(std::make_unique<TCardChargeJournal>()) {}
+TPaymentSaver::TPaymentSaver(std::unique_ptr<TCardChargeJournal> journal)
+    : component_(std::make_unique<TibqReceivePayment>()), journal_(std::move(journal)) {}
 TPaymentSaver::~TPaymentSaver() = default;
+
+bool TPaymentSaver::KeptChargeIsFor(const std::string& customerListId) const {
+    return kept_ && kept_->CustomerListID == customerListId;
+}
+
+std::string TPaymentSaver::KeptChargeText() const {
+    if (!kept_)
+        return std::string();
+    return "The card " + MaskCardNumber(kept_->Charge.CardNumber) + " was charged " + FormatDollars(kept_->Amount) +
+           " for " + kept_->CustomerFullName + ", but that payment is not recorded yet. To record it, apply " +
+           FormatDollars(kept_->Amount) + " for " + kept_->CustomerFullName +
+           " with the card's payment method and \"Process credit card payment when saving\" ticked; the card is "
+           "not charged again.";
+}
+
+void TPaymentSaver::CheckKeptCharge(const TPaymentEntry& entry, bool chargeCard, TCents amount) const {
+    if (!kept_)
+        return;
+    if (!chargeCard || entry.CustomerListID != kept_->CustomerListID || amount != kept_->Amount)
+        throw EKeptChargeMismatch("Nothing was saved. " + KeptChargeText());
+}
+
+std::string TPaymentSaver::Journal(const TCharged& charged) {
+    if (!journal_)
+        return std::string();
+    try {
+        return journal_->Add(charged.CustomerListID, charged.CustomerFullName, charged.Amount,
+                             charged.Charge.CardNumber);
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
 
 TPaymentSaver::TResult TPaymentSaver::Save(const std::string& connectionString, const TPaymentApplication& application,
                                            const TPaymentEntry& entry, bool chargeCard, const ChargeCard& charge,
@@ -45,11 +79,19 @@ TPaymentSaver::TResult TPaymentSaver::Save(const std::string& connectionString, 
     TibqReceivePayment& component = *component_;
     component.QBConnectionString = connectionString;
     FillRequest(component, application, entry);
+    // The card pays what the package records: an overpayment not kept as
+    // credit is no part of the charge.
+    const TCents recorded = application.SavedAmount(entry.KeepAsCredit);
+    CheckKeptCharge(entry, chargeCard, recorded);
     if (chargeCard && !kept_) {
         TCharged charged;
-        charged.Charge.Amount = FromCents(application.Amount());
+        charged.Charge.Amount = FromCents(recorded);
         if (!charge(charged.Charge, charged.TransactionInfo))
             return TResult::Cancelled;
+        charged.CustomerListID = entry.CustomerListID;
+        charged.CustomerFullName = entry.CustomerFullName;
+        charged.Amount = recorded;
+        charged.JournalId = Journal(charged);
         kept_ = std::move(charged);
     }
     TQBCCCharge card;
@@ -68,16 +110,24 @@ TPaymentSaver::TResult TPaymentSaver::Save(const std::string& connectionString, 
                                       std::string(error.what()));
         throw;
     }
+    const bool cardCharged = kept_.has_value();
+    if (cardCharged && journal_) {
+        try {
+            journal_->Remove(kept_->JournalId);
+        } catch (const std::exception&) {
+            // The payment is recorded; the next start names the charge once more.
+        }
+    }
     kept_.reset();
-    Record(application, entry, card, payments, announce);
+    Record(application, entry, card, cardCharged ? recorded : application.Amount(), payments, announce);
     return TResult::Saved;
 }
 
 void TPaymentSaver::Record(const TPaymentApplication& application, const TPaymentEntry& entry, const TQBCCCharge& card,
-                           TQBReceivedPaymentList& payments, const AnnounceInvoicePayment& announce) {
+                           TCents total, TQBReceivedPaymentList& payments, const AnnounceInvoicePayment& announce) {
     TQBReceivedPayment* payment = payments.AddPayment();
     const TPaymentTotals totals = application.Totals();
-    payment->TotalAmount = FromCents(application.Amount());
+    payment->TotalAmount = FromCents(total);
     payment->AmountDue = FromCents(totals.Due);
     payment->KeepAsCredit = entry.KeepAsCredit;
     payment->CustomerFullName = entry.CustomerFullName;

@@ -3,9 +3,13 @@
 // entry and its application to invoices, the card charged first when asked,
 // and the saved payment recorded with every invoice it paid announced.
 //
-// A card charged whose payment the package then refuses is kept with the
-// entry: the next save of that entry records the payment with the kept
-// charge and charges nothing again.
+// The card is charged what is recorded (an overpayment not kept as credit is
+// no card charge). An approved charge is written to the card charge journal
+// before the payment is sent and taken out once it is recorded. A charge
+// whose payment the package then refuses is kept with the entry: the next
+// save records the payment with the kept charge and charges nothing again,
+// and a save whose customer, amount or card method no longer match the
+// charge is refused, so the charge is never recorded as another payment.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +17,8 @@
 #include <string>
 
 #include "platform/remoting/ROTypes.h"
+#include "sales/core/CardChargeJournal.h"
+#include "sales/core/Cents.h"
 #include "sales/core/uPaymentApplication.h"
 #include "sales/core/uQBCCCharge.h"
 
@@ -43,6 +49,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The entry no longer matches the kept charge; nothing was saved or charged.
+class EKeptChargeMismatch : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class TPaymentSaver {
 public:
     // Charges the card (the charge record filled by the callee); returns
@@ -55,12 +67,15 @@ public:
     enum class TResult { Saved, Cancelled };
 
     TPaymentSaver();
+    // Journals approved charges in that journal (tests).
+    explicit TPaymentSaver(std::unique_ptr<TCardChargeJournal> journal);
     ~TPaymentSaver();
 
     // Sends the payment to the package of that connection string and
     // records it in payments. Raises EPaymentNotRecorded when the card was
-    // charged but the add failed; other errors propagate with nothing
-    // recorded.
+    // charged but the add failed, EKeptChargeMismatch when a kept charge
+    // belongs to another customer, amount or method (chargeCard false);
+    // other errors propagate with nothing recorded.
     TResult Save(const std::string& connectionString, const TPaymentApplication& application,
                  const TPaymentEntry& entry, bool chargeCard, const ChargeCard& charge,
                  TQBReceivedPaymentList& payments, const AnnounceInvoicePayment& announce);
@@ -68,19 +83,31 @@ public:
     const TibqReceivePayment& Component() const { return *component_; }
 
     bool HoldsKeptCharge() const { return kept_.has_value(); }
-    // The entry was given up: a kept charge no longer belongs to it.
-    void ForgetKeptCharge() { kept_.reset(); }
+    // Whether the kept charge was made for that customer.
+    bool KeptChargeIsFor(const std::string& customerListId) const;
+    // What the user is told about the kept charge when the entry no longer
+    // matches it.
+    std::string KeptChargeText() const;
 
 private:
     struct TCharged {
         TQBCCCharge Charge;
         std::string TransactionInfo;
+        std::string CustomerListID;
+        std::string CustomerFullName;
+        TCents Amount = 0;
+        std::string JournalId;
     };
 
+    void CheckKeptCharge(const TPaymentEntry& entry, bool chargeCard, TCents amount) const;
+    // The journal entry of an approved charge; a journal that cannot be
+    // written does not stop the payment from being recorded.
+    std::string Journal(const TCharged& charged);
     static void Record(const TPaymentApplication& application, const TPaymentEntry& entry, const TQBCCCharge& card,
-                       TQBReceivedPaymentList& payments, const AnnounceInvoicePayment& announce);
+                       TCents total, TQBReceivedPaymentList& payments, const AnnounceInvoicePayment& announce);
 
     std::unique_ptr<TibqReceivePayment> component_;
+    std::unique_ptr<TCardChargeJournal> journal_;
     std::optional<TCharged> kept_;
 };
 

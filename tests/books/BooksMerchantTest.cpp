@@ -1,13 +1,16 @@
 // Card charges against the stand-in merchant service on an ephemeral loopback
 // port: the values as the service receives them, the session-ticket retries,
-// declines and an unreachable service, the ticket pages, and a log that never
-// shows a full card number.
+// declines and an unreachable service, the ticket pages, tickets that expire
+// or are revoked, amounts that are no money, and a log that never shows a
+// full card number.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <pugixml.hpp>
 
+#include "books/BooksMerchant.h"
 #include "platform/Base64.h"
 #include "platform/net/NetClient.h"
 #include "sales/core/ibqQBMSAuthorize.h"
@@ -104,6 +107,22 @@ protected:
         } catch (const std::exception&) {
             return -1;
         }
+    }
+
+    // A GET (or an empty POST) to the service, signed in with "user:password"
+    // unless empty; answers the status and the body.
+    long Send(bool post, const std::string& path, const std::string& credentials, std::string* body = nullptr) {
+        TNetClient client;
+        client.FailOnHttpError = false;
+        TNetStringSink sink;
+        TNetHeaders headers;
+        if (!credentials.empty())
+            headers.push_back({"Authorization", "Basic " + Base64Encode(credentials)});
+        const std::string url = "http://127.0.0.1:" + std::to_string(http_->Port()) + path;
+        const long status = post ? client.Post(url, "", headers, sink).Status : client.Get(url, sink, headers).Status;
+        if (body)
+            *body = sink.Text();
+        return status;
     }
 
     std::shared_ptr<TQueuedTicketForms> forms_;
@@ -280,16 +299,7 @@ TEST_F(MerchantCharges, AnUnreachableServiceChargesNothing) {
 
 TEST_F(MerchantCharges, TheTicketPagesIssueTicketsToTheCompanysUsersOnly) {
     const auto fetch = [&](const std::string& path, const std::string& credentials, std::string& body) {
-        TNetClient client;
-        client.FailOnHttpError = false;
-        TNetStringSink sink;
-        TNetHeaders headers;
-        if (!credentials.empty())
-            headers.push_back({"Authorization", "Basic " + Base64Encode(credentials)});
-        const long status =
-            client.Get("http://127.0.0.1:" + std::to_string(http_->Port()) + path, sink, headers).Status;
-        body = sink.Text();
-        return status;
+        return Send(false, path, credentials, &body);
     };
     std::string page;
     EXPECT_EQ(fetch(kMerchantConnectionPagePath, "", page), 401);
@@ -304,6 +314,74 @@ TEST_F(MerchantCharges, TheTicketPagesIssueTicketsToTheCompanysUsersOnly) {
     ASSERT_EQ(fetch(kMerchantSessionPagePath, "Admin:books-demo", page), 200);
     EXPECT_NE(page.find("ST-"), std::string::npos) << page;
     EXPECT_EQ(fetch(kMerchantSignUpPagePath, "", page), 200);
+}
+
+TEST_F(MerchantCharges, TicketsExpireAndAreRevokedByANewTicketOrASignOut) {
+    const std::time_t start = std::time(nullptr);
+    std::time_t now = start;
+    Merchant().Clock = [&] { return now; };
+    const auto signOut = [&](const std::string& credentials) {
+        return Send(true, books::kMerchantSignOutPath, credentials);
+    };
+    // What ends a ticket, and whether the session ticket (else the connection ticket) it ends.
+    const struct {
+        const char* Case;
+        std::function<void()> End;
+        bool Session;
+    } cases[] = {
+        {"the connection ticket's year is over", [&] { now = start + books::kConnectionTicketSeconds + 1; }, false},
+        {"a new connection ticket", [&] { Merchant().IssueConnectionTicket(); }, false},
+        {"the session's hours are over", [&] { now = start + books::kSessionTicketSeconds + 1; }, true},
+        {"a new session ticket", [&] { Merchant().IssueSessionTicket(); }, true},
+        {"a sign-out", [&] { EXPECT_EQ(signOut("Admin:books-demo"), 200); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        now = start;
+        StoreConnectionTicket();
+        authorizer_.StoreSessionTicket(Merchant().IssueSessionTicket());
+        c.End();
+        const std::size_t before = Merchant().ChargeLog().size();
+        if (c.Session) {
+            // Refused, then charged without the session as an unknown one is.
+            EXPECT_EQ(ChargeCode(SampleCharge()), 0);
+            ASSERT_EQ(Merchant().ChargeLog().size() - before, 2u);
+            EXPECT_EQ(Merchant().ChargeLog()[before].Code, qbms_codes::kSessionTicketRefused);
+            EXPECT_EQ(authorizer_.GetSessionTicket(), "");
+        } else {
+            EXPECT_EQ(ChargeCode(SampleCharge()), qbms_codes::kConnectionTicketRefused);
+        }
+    }
+    EXPECT_EQ(signOut(""), 401);
+    EXPECT_EQ(signOut("Admin:wrong"), 401);
+}
+
+TEST_F(MerchantCharges, AnAmountThatIsNoMoneyIsRefused) {
+    const std::string ticket = Merchant().IssueConnectionTicket();
+    const auto status = [&](const std::string& amount) {
+        const std::string answer = Merchant().Authorize(
+            "<?xml version=\"1.0\"?><CardAuthorizeRq><ConnectionTicket>" + ticket +
+            "</ConnectionTicket><CardNumber>4111111111111111</CardNumber><CardExpMonth>7</CardExpMonth>"
+            "<CardExpYear>2031</CardExpYear><TransactionAmount>" +
+            amount + "</TransactionAmount></CardAuthorizeRq>");
+        pugi::xml_document document;
+        document.load_string(answer.c_str());
+        return document.child("CardAuthorizeRs").attribute("statusCode").as_int(-1);
+    };
+    const struct {
+        const char* Amount;
+        int Status;
+    } cases[] = {{"12.50", 0},    {"0.00", 0},
+                 {"7", 0},        {"-5.00", 660},
+                 {"1e3", 660},    {"12.345", 660},
+                 {"12.", 660},    {".50", 660},
+                 {"abc", 660},    {"", 660},
+                 {" 12.50", 660}, {"1,000.00", 660},
+                 {"0x10", 660},   {"99999999999999.00", 660}};
+    for (const auto& c : cases)
+        EXPECT_EQ(status(c.Amount), c.Status) << "'" << c.Amount << "'";
+    for (const books::TMerchantChargeRecord& charge : Merchant().ChargeLog())
+        EXPECT_EQ(charge.TransactionAmount.find("abc"), std::string::npos);
 }
 
 } // namespace

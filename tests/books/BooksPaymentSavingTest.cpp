@@ -1,10 +1,16 @@
 // Received payments saved into the stand-in package: the invoices' balances,
-// the recorded payment, its announcements and a card charged only once.
+// the recorded payment, its announcements, a card charged only once and for
+// what is recorded, a kept charge never recorded as another payment, and the
+// journal of approved charges.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
+#include "sales/core/CardChargeJournal.h"
 #include "sales/core/QBValues.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqInvoice.h"
@@ -52,6 +58,7 @@ protected:
             connectionString_, application_, entry_, chargeCard,
             [&](TQBCCCharge& charge, std::string&) {
                 ++charges_;
+                charged_.push_back(charge.Amount);
                 charge.CardNumber = "4111111111111111";
                 return !cancelCharge_;
             },
@@ -64,6 +71,7 @@ protected:
     TPaymentSaver saver_;
     TQBReceivedPaymentList payments_;
     std::vector<std::string> announced_;
+    std::vector<Currency> charged_;
     int charges_ = 0;
     bool cancelCharge_ = false;
 };
@@ -128,6 +136,115 @@ TEST_F(BooksPaymentSaving, ACardChargedForARefusedPaymentIsNotChargedAgain) {
     EXPECT_FALSE(saver_.HoldsKeptCharge());
     EXPECT_EQ(payments_.GetLast()->Card.CardNumber, "4111111111111111");
     EXPECT_EQ(CustomerBalance(), 11000);
+}
+
+TEST_F(BooksPaymentSaving, TheCardIsChargedWhatIsRecorded) {
+    // 200.00 against 140.00 due: without the credit the card pays 140.00 and
+    // the receipt shows no change to give back.
+    const struct {
+        bool KeepCredit;
+        std::int64_t Recorded;
+    } cases[] = {{false, 14000}, {true, 20000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.KeepCredit);
+        application_.ClearPayment();
+        application_.EnterAmount(20000);
+        entry_.KeepAsCredit = c.KeepCredit;
+        charged_.clear();
+        ASSERT_EQ(Save(true), TPaymentSaver::TResult::Saved);
+        ASSERT_EQ(charged_.size(), 1u);
+        EXPECT_EQ(charged_[0], Currency::FromRaw(c.Recorded * 100));
+        EXPECT_EQ(saver_.Component().Amount, c.Recorded);
+        EXPECT_EQ(payments_.GetLast()->TotalAmount, Currency::FromRaw(c.Recorded * 100));
+        application_.ClearInvoices();
+        for (std::int32_t due : {6000, 3000, 5000})
+            application_.AddInvoice(
+                {AddOneLineInvoice(LocalConnection(), entry_.CustomerListID, kLabor, due, kNotTaxable).TxnId(), "",
+                 "2026-03-01", due, due});
+    }
+}
+
+TEST_F(BooksPaymentSaving, AKeptChargeIsNeverRecordedAsAnotherPayment) {
+    application_.EnterAmount(3000);
+    connectionString_ = RemoteConnection("wrong password");
+    EXPECT_THROW(Save(true), EPaymentNotRecorded);
+    connectionString_ = LocalConnection();
+    ASSERT_TRUE(saver_.HoldsKeptCharge());
+
+    const TPaymentEntry kept = entry_;
+    TPaymentEntry cash = entry_;
+    cash.PaymentMethodName = "Cash";
+    TPaymentEntry other = entry_;
+    other.CustomerListID = "80000001-1234567890";
+    other.CustomerFullName = "Someone Else";
+    const struct {
+        const char* Change;
+        TPaymentEntry Entry;
+        std::int64_t Amount;
+        bool CardMethod;
+    } cases[] = {{"a changed amount", kept, 4500, true},
+                 {"cash or check", cash, 3000, false},
+                 {"the box unticked", kept, 3000, false},
+                 {"another customer", other, 3000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Change);
+        entry_ = c.Entry;
+        application_.ClearPayment();
+        application_.EnterAmount(c.Amount);
+        try {
+            Save(c.CardMethod);
+            ADD_FAILURE() << "saved";
+        } catch (const EKeptChargeMismatch& error) {
+            EXPECT_NE(std::string(error.what()).find("$30.00"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("xxxxxxxxxxxx1111"), std::string::npos) << error.what();
+        }
+        entry_ = kept;
+        EXPECT_EQ(charges_, 1);
+        EXPECT_TRUE(saver_.HoldsKeptCharge());
+        EXPECT_EQ(payments_.GetCount(), 0);
+        EXPECT_EQ(CustomerBalance(), 14000);
+    }
+
+    // The entry as charged records the payment with the kept charge.
+    entry_ = kept;
+    application_.ClearPayment();
+    application_.EnterAmount(3000);
+    ASSERT_EQ(Save(true), TPaymentSaver::TResult::Saved);
+    EXPECT_EQ(charges_, 1);
+    EXPECT_EQ(payments_.GetLast()->Card.CardNumber, "4111111111111111");
+    EXPECT_EQ(CustomerBalance(), 11000);
+}
+
+TEST_F(BooksPaymentSaving, AnApprovedChargeIsJournaledSealedUntilItsPaymentIsRecorded) {
+    application_.EnterAmount(3000);
+    connectionString_ = RemoteConnection("wrong password");
+    EXPECT_THROW(Save(true), EPaymentNotRecorded);
+
+    const TCardChargeJournal journal;
+    std::vector<TJournaledCharge> entries = journal.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Amount, 3000);
+    EXPECT_EQ(entries[0].CardLastFour, "1111");
+    EXPECT_EQ(entries[0].CustomerFullName, "Dues & Sons");
+    EXPECT_EQ(entries[0].CustomerListID, entry_.CustomerListID);
+    const std::string message = UnrecordedChargesMessage(entries);
+    EXPECT_NE(message.find("$30.00 on the card ending in 1111 for Dues & Sons"), std::string::npos) << message;
+
+    std::stringstream text;
+    text << std::ifstream(journal.File()).rdbuf();
+    EXPECT_EQ(text.str().find("4111"), std::string::npos) << "the card number is not written";
+    EXPECT_EQ(text.str().find("Dues"), std::string::npos) << "the entry is sealed";
+    struct stat file {};
+    ASSERT_EQ(::stat(journal.File().c_str(), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    struct stat folder {};
+    ASSERT_EQ(::stat(journal.File().substr(0, journal.File().rfind('/')).c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+
+    connectionString_ = LocalConnection();
+    ASSERT_EQ(Save(true), TPaymentSaver::TResult::Saved);
+    EXPECT_TRUE(journal.Entries().empty()) << "a recorded payment leaves the journal";
+    EXPECT_TRUE(UnrecordedChargesMessage(journal.Entries()).empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "books/BooksCompanyFile.h"
 #include "sales/core/ibqLocalPackage.h"
+#include "server/ServerDatabase.h"
 
 namespace torvane::test {
 
@@ -14,9 +15,14 @@ std::string CopyOfSampleCompany(const std::string& folder) {
     static const TempFolder sampleFolder("torvane-books-sample-");
     static const std::string sample = [] {
         const std::string file = sampleFolder.Path() + "Sample.qbw";
-        books::CreateCompanyFile(file);
+        // Built as the seeds give it: each copy seals its card numbers at its
+        // first opening with the key of the test's own home.
+        const auto open = [] {
+            return server::TServerDatabase(sampleFolder.Path(), books::DefaultBooksSeedFolder(), "Sample.qbw");
+        };
+        open();
         // One file: the copies need no write-ahead log beside them.
-        books::OpenCompanyFile(file)->ExecuteFixed("PRAGMA wal_checkpoint(TRUNCATE)");
+        open().ExecuteFixed("PRAGMA wal_checkpoint(TRUNCATE)");
         return file;
     }();
     const std::string copy = folder + "Demo Shop.qbw";

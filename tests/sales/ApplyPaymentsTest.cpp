@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QSpinBox>
 #include <QTest>
 #include <cstdlib>
@@ -26,7 +27,9 @@
 #include "sales/CardNumberEdit.h"
 #include "sales/ListComboBox.h"
 #include "sales/OpenInvoiceModel.h"
+#include "sales/UnrecordedCardCharges.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/CardChargeJournal.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqLocalPackage.h"
@@ -408,6 +411,126 @@ TEST_F(ApplyPaymentsChargeTest, ACardChargedForAPaymentThePackageRefusedIsNotCha
     EXPECT_EQ(Balance(), 11000);
     for (const auto& record : merchant_->Merchant().ChargeLog())
         EXPECT_EQ(record.MaskedCardNumber.find("4111111111111111"), std::string::npos);
+}
+
+TEST_F(ApplyPaymentsChargeTest, TheChargeFormAndQuestionsOfApplyTakeInput) {
+    // Apply disables its window; what it asks meanwhile is not disabled with it.
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+    EnterAmount(frame, "30");
+    frame.ProcessCheckBox()->setChecked(true);
+    std::vector<std::string> disabled;
+    const TTaskDialogHook previous = SetTaskDialogHook([&](TTaskDialog& dialog) {
+        if (!dialog.isEnabled())
+            disabled.push_back(dialog.Options().Name + dialog.Options().Content);
+        return dialog.DefaultResult();
+    });
+    // The missing method's warning, then the charge form and the card question.
+    frame.MethodComboBox()->setCurrentText(QString());
+    EXPECT_FALSE(frame.ApplyActionExecute());
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
+    bool formEnabled = false;
+    bool windowDisabled = false;
+    frame.ExecChargeForm = [&](TChargeCardForm& form) {
+        formEnabled = form.isEnabled() && form.NameOnCardEdit()->isEnabled();
+        windowDisabled = !frame.window()->isEnabled();
+        form.NameOnCardEdit()->setText(QStringLiteral("Dana Dues"));
+        form.SetCardNumber("4111111111111111");
+        form.MonthEdit()->setValue(7);
+        form.YearEdit()->setValue(2031);
+        return true;
+    };
+    EXPECT_TRUE(frame.ApplyActionExecute());
+    SetTaskDialogHook(previous);
+    EXPECT_TRUE(windowDisabled);
+    EXPECT_TRUE(formEnabled);
+    EXPECT_TRUE(disabled.empty()) << disabled.front();
+    EXPECT_TRUE(frame.window()->isEnabled());
+}
+
+TEST_F(ApplyPaymentsChargeTest, AKeptChargeStaysWithItsCustomerAndAmount) {
+    TibqCustomer other;
+    other.QBConnectionString = AccountingSession().GetConnectionString();
+    other.CustomerName = "Other & Co";
+    other.Add();
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+    EnterAmount(frame, "30");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
+    frame.CreditCardEdit()->SetCardNumber("4111111111111111");
+    frame.ProcessCheckBox()->setChecked(true);
+    Settings().WriteInteger("UpdateCard", 1);
+    frame.ExecChargeForm = [this](TChargeCardForm& form) {
+        form.MonthEdit()->setValue(7);
+        form.YearEdit()->setValue(2031);
+        RegisterQBLocalPackage(nullptr);
+        return true;
+    };
+    TTaskDialogRecorder dialogs;
+    EXPECT_FALSE(frame.ApplyActionExecute());
+    RegisterQBLocalPackage(books_);
+    ASSERT_TRUE(frame.HoldsKeptCharge());
+    frame.ExecChargeForm = [](TChargeCardForm&) -> bool {
+        ADD_FAILURE() << "charged again";
+        return false;
+    };
+
+    // Another amount, then cash: refused with the charge named.
+    dialogs.Clear();
+    EnterAmount(frame, "45");
+    EXPECT_FALSE(frame.ApplyActionExecute());
+    EnterAmount(frame, "30");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Cash"));
+    EXPECT_FALSE(frame.ApplyActionExecute());
+    // Another customer: told at once, and the charge stays.
+    frame.CustomerSelect()->ShowLetter("Other & Co");
+    frame.CustomerSelect()->SelectCustomerById(other.CustomerId);
+    frame.CustomerPopupEdit()->SetText(QStringLiteral("Other & Co"));
+    frame.CustomerPopupEditPropertiesEditValueChanged();
+    ASSERT_EQ(dialogs.Shown().size(), 3u);
+    for (const auto& shown : dialogs.Shown())
+        EXPECT_NE(shown.Options.Content.find("xxxxxxxxxxxx1111 was charged $30.00 for Dues & Sons"), std::string::npos)
+            << shown.Options.Content;
+    EXPECT_TRUE(frame.HoldsKeptCharge());
+    EXPECT_EQ(frame.ReceivedPayments().GetCount(), 0);
+    EXPECT_EQ(Balance(), 14000);
+
+    // Back to the charged entry: recorded once, on the card.
+    ChooseCustomer(frame);
+    EnterAmount(frame, "30");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
+    dialogs.Clear();
+    EXPECT_TRUE(frame.ApplyActionExecute());
+    EXPECT_TRUE(dialogs.Shown().empty()) << dialogs.Shown().front().Options.Content;
+    EXPECT_FALSE(frame.HoldsKeptCharge());
+    EXPECT_EQ(Balance(), 11000);
+    EXPECT_EQ(merchant_->Merchant().ChargeLog().size(), 1u);
+}
+
+TEST_F(ApplyPaymentsTest, TheNextStartTellsAboutAChargeWhosePaymentWasNotRecorded) {
+    TCardChargeJournal journal;
+    journal.Add(customerId_, "Dues & Sons", 3000, "4111111111111111");
+    TTaskDialogRecorder dialogs;
+    TellAboutUnrecordedCardCharges();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].Options.Content.find("$30.00 on the card ending in 1111 for Dues & Sons"),
+              std::string::npos)
+        << dialogs.Shown()[0].Options.Content;
+    EXPECT_TRUE(journal.Entries().empty());
+    TellAboutUnrecordedCardCharges();
+    EXPECT_EQ(dialogs.Shown().size(), 1u) << "told once";
+
+    // At start: once the main window shows.
+    journal.Add(customerId_, "Dues & Sons", 4500, "5555555555554444");
+    ScheduleUnrecordedCardChargesNotice();
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs.Shown().size(), 1u) << "no main window yet";
+    QMainWindow mainWindow;
+    mainWindow.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.Shown().size() == 2u; }, 5000));
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_NE(dialogs.Shown()[1].Options.Content.find("$45.00 on the card ending in 4444"), std::string::npos);
+    EXPECT_TRUE(journal.Entries().empty());
 }
 
 TEST_F(ApplyPaymentsChargeTest, AChangedCardIsStoredOnTheCustomerWhenTheUserAgrees) {

@@ -1,5 +1,6 @@
 // The task dialog: results of buttons and of closing, the hook that answers
-// dialogs in tests, and the widgets built from the options.
+// dialogs in tests, the widgets built from the options, and a click taken
+// while the owning window is disabled.
 #include <QApplication>
 #include <QCheckBox>
 #include <QCommandLinkButton>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -107,6 +109,33 @@ TEST(TaskDialog, ShownDialogAnswersTheClickedButton) {
         TTaskDialog dialog(ProbeOptions());
         EXPECT_EQ(ExecuteAndClick(dialog, [](TTaskDialog&) { return nullptr; }), mrCancel);
     }
+}
+
+TEST(TaskDialog, ADialogOfADisabledWindowTakesInput) {
+    // A window disabled for a long call asks a question meanwhile.
+    QWidget owner;
+    owner.show();
+    owner.setEnabled(false);
+    TTaskDialog dialog(ProbeOptions(), &owner);
+    bool dialogEnabled = false;
+    bool buttonEnabled = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialogEnabled = dialog.isEnabled();
+        QAbstractButton* retry = dialog.findChild<QCommandLinkButton*>("CommandLink1");
+        buttonEnabled = retry && retry->isEnabled();
+        // The user's click, as the window system delivers it; a dialog that
+        // ignored it is closed.
+        if (retry)
+            QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              retry->mapTo(&dialog, retry->rect().center()));
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    const int result = dialog.Execute();
+    EXPECT_TRUE(dialogEnabled);
+    EXPECT_TRUE(buttonEnabled);
+    EXPECT_EQ(result, mrRetry);
+    EXPECT_FALSE(owner.isEnabled()) << "the owner stays disabled";
 }
 
 TEST(TaskDialog, RecorderAnswersWithoutShowingAndRecords) {

@@ -1,0 +1,188 @@
+#include "CardChargeJournal.h"
+
+#include <botan/hex.h>
+#include <botan/system_rng.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/Paths.h"
+#include "platform/SysUtils.h"
+#include "sales/core/uPaymentApplication.h"
+#include "utils/FileDescriptor.h"
+#include "utils/kbxStringCipher.h"
+#include "utils/kbxStringFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr char kField = '\t';
+constexpr std::size_t kFieldCount = 6;
+
+// Tabs and line breaks would split an entry.
+std::string FieldText(const std::string& text) {
+    std::string plain = text;
+    for (char& c : plain)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return plain;
+}
+
+std::string LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+std::string LastFour(const std::string& cardNumber) {
+    std::string digits;
+    for (char c : cardNumber)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    return digits.size() > 4 ? digits.substr(digits.size() - 4) : digits;
+}
+
+std::string EntryText(const TJournaledCharge& charge) {
+    return FieldText(charge.Id) + kField + FieldText(charge.ApprovedAt) + kField + FieldText(charge.CustomerListID) +
+           kField + FieldText(charge.CustomerFullName) + kField + std::to_string(charge.Amount) + kField +
+           FieldText(charge.CardLastFour);
+}
+
+bool ReadEntry(const std::string& line, TJournaledCharge& charge) {
+    std::string plain;
+    if (!OpenSealedString(line, plain))
+        return false;
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t at = plain.find(kField); at != std::string::npos; at = plain.find(kField, start)) {
+        fields.push_back(plain.substr(start, at - start));
+        start = at + 1;
+    }
+    fields.push_back(plain.substr(start));
+    if (fields.size() != kFieldCount)
+        return false;
+    charge.Id = fields[0];
+    charge.ApprovedAt = fields[1];
+    charge.CustomerListID = fields[2];
+    charge.CustomerFullName = fields[3];
+    charge.CardLastFour = fields[5];
+    try {
+        charge.Amount = std::stoll(fields[4]);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string CardChargeJournalFile() { return paths::ApplicationConfigFolder() + "card-charges.journal"; }
+
+TCardChargeJournal::TCardChargeJournal(std::string file) : file_(std::move(file)) {}
+
+std::string TCardChargeJournal::File() const { return file_.empty() ? CardChargeJournalFile() : file_; }
+
+std::vector<std::string> TCardChargeJournal::Lines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(File());
+    for (std::string line; std::getline(in, line);)
+        if (!Trim(line).empty())
+            lines.push_back(Trim(line));
+    return lines;
+}
+
+void TCardChargeJournal::Write(const std::vector<std::string>& lines) const {
+    const std::string file = File();
+    const std::size_t slash = file.rfind('/');
+    if (slash != std::string::npos && !paths::MakePrivateFolder(file.substr(0, slash)))
+        throw Exception("The card charge journal \"" + file + "\" cannot be written: its folder cannot be made.");
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    std::string temporary = file + ".XXXXXX";
+    const TFileDescriptor fd(::mkstemp(temporary.data())); // mode 0600
+    if (fd.Get() < 0)
+        throw Exception("The card charge journal \"" + file + "\" cannot be written: " + std::strerror(errno) + ".");
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd.Get(), text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    const bool complete = written == text.size() && ::fsync(fd.Get()) == 0;
+    const int error = errno;
+    if (!complete || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int reason = complete ? errno : error;
+        ::unlink(temporary.c_str());
+        throw Exception("The card charge journal \"" + file + "\" cannot be written: " + std::strerror(reason) + ".");
+    }
+}
+
+std::string TCardChargeJournal::Add(const std::string& customerListId, const std::string& customerFullName,
+                                    TCents amount, const std::string& cardNumber) {
+    TJournaledCharge charge;
+    charge.Id = Botan::hex_encode(Botan::system_rng().random_vec(8), false);
+    charge.ApprovedAt = LocalNow();
+    charge.CustomerListID = customerListId;
+    charge.CustomerFullName = customerFullName;
+    charge.Amount = amount;
+    charge.CardLastFour = LastFour(cardNumber);
+    std::vector<std::string> lines = Lines();
+    lines.push_back(charge.Id + " " + EncryptString(EntryText(charge)));
+    Write(lines);
+    return charge.Id;
+}
+
+void TCardChargeJournal::Remove(const std::string& id) {
+    if (id.empty())
+        return;
+    std::vector<std::string> lines = Lines();
+    const std::string prefix = id + " ";
+    const auto end = std::remove_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.compare(0, prefix.size(), prefix) == 0;
+    });
+    if (end == lines.end())
+        return;
+    lines.erase(end, lines.end());
+    Write(lines);
+}
+
+std::vector<TJournaledCharge> TCardChargeJournal::Entries() const {
+    std::vector<TJournaledCharge> entries;
+    for (const std::string& line : Lines()) {
+        const std::size_t blank = line.find(' ');
+        TJournaledCharge charge;
+        if (blank != std::string::npos && ReadEntry(line.substr(blank + 1), charge) &&
+            charge.Id == line.substr(0, blank))
+            entries.push_back(charge);
+    }
+    return entries;
+}
+
+std::string UnrecordedChargesMessage(const std::vector<TJournaledCharge>& charges) {
+    if (charges.empty())
+        return std::string();
+    std::string text = charges.size() == 1
+                           ? "A card charge was approved but its payment was not recorded in QuickBooks:\n"
+                           : "These card charges were approved but their payments were not recorded in QuickBooks:\n";
+    for (const TJournaledCharge& charge : charges)
+        text += "\n" + FormatDollars(charge.Amount) + " on the card ending in " + charge.CardLastFour + " for " +
+                charge.CustomerFullName + ", approved " + charge.ApprovedAt;
+    text += "\n\nRecord each payment in Receive Payments without processing the card again.";
+    return text;
+}
+
+} // namespace torvane
