@@ -190,12 +190,9 @@ TEST_F(ServerDatabaseTest, AFileOfAnEarlierVersionGetsTheNewColumnsAndKeepsItsRo
     const std::string seeds = MakeTempFolder("torvane-seeds-");
     WriteText(seeds + "10-shop.sql", "CREATE TABLE bays (bay_id INTEGER PRIMARY KEY, name TEXT NOT NULL);\n"
                                      "INSERT INTO bays VALUES (1, 'Bay 1');\n");
-    {
-        TServerDatabase earlier(data_, seeds);
-    }
-    WriteText(seeds + "10-shop.sql",
-              "CREATE TABLE bays (bay_id INTEGER PRIMARY KEY, name TEXT NOT NULL, note TEXT, "
-              "hours INTEGER NOT NULL DEFAULT 8, label TEXT DEFAULT 'bay');\n");
+    { TServerDatabase earlier(data_, seeds); }
+    WriteText(seeds + "10-shop.sql", "CREATE TABLE bays (bay_id INTEGER PRIMARY KEY, name TEXT NOT NULL, note TEXT, "
+                                     "hours INTEGER NOT NULL DEFAULT 8, label TEXT DEFAULT 'bay');\n");
     TServerDatabase later(data_, seeds);
     EXPECT_FALSE(later.WasSeeded());
     server::TSqlStatement row = later.Prepare("SELECT name, note, hours, label FROM bays WHERE bay_id = 1");
