@@ -208,22 +208,55 @@ std::map<std::string, std::set<std::string>> TablesAndColumns(sqlite3* db) {
     return tables;
 }
 
-// What the file lacks of the schema the seed files build, or an empty text.
-std::string MissingSchema(sqlite3* db, const std::string& seedFolder) {
+// The schema the seed files build, in a database in memory (closed by the
+// caller).
+sqlite3* ReferenceSchema(const std::string& seedFolder) {
     sqlite3* reference = nullptr;
     if (sqlite3_open(":memory:", &reference) != SQLITE_OK) {
         sqlite3_close(reference);
         throw EServerDatabaseError("Cannot open a database in memory.");
     }
-    std::map<std::string, std::set<std::string>> wanted;
     try {
         ApplySeeds(reference, seedFolder);
-        wanted = TablesAndColumns(reference);
     } catch (...) {
         sqlite3_close(reference);
         throw;
     }
-    sqlite3_close(reference);
+    return reference;
+}
+
+// A file made by an earlier version gets the columns the seed files added
+// since, where SQLite can add them to a table that holds rows: no key, and
+// NULL or a constant default for the rows already there. Its rows are kept.
+void AddNewColumns(sqlite3* db, sqlite3* reference) {
+    const auto wanted = TablesAndColumns(reference);
+    const auto present = TablesAndColumns(db);
+    for (const auto& [table, columns] : wanted) {
+        const auto it = present.find(table);
+        if (it == present.end())
+            continue;
+        TSqlStatement info(reference, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)");
+        info.Bind(1, table);
+        while (info.Step()) {
+            const std::string column = info.Text(0);
+            if (it->second.contains(column) || info.Int(4) != 0)
+                continue;
+            const bool hasDefault = !info.IsNull(3);
+            if (info.Int(2) != 0 && !hasDefault)
+                continue;
+            std::string sql = "ALTER TABLE \"" + table + "\" ADD COLUMN \"" + column + "\" " + info.Text(1);
+            if (info.Int(2) != 0)
+                sql += " NOT NULL";
+            if (hasDefault)
+                sql += " DEFAULT " + info.Text(3);
+            Exec(db, sql, "Cannot add the column \"" + column + "\" to the table \"" + table + "\"");
+        }
+    }
+}
+
+// What the file lacks of the schema the seed files build, or an empty text.
+std::string MissingSchema(sqlite3* db, sqlite3* reference) {
+    const auto wanted = TablesAndColumns(reference);
     const auto present = TablesAndColumns(db);
     for (const auto& [table, columns] : wanted) {
         const auto it = present.find(table);
@@ -353,7 +386,17 @@ void TServerDatabase::Verify(const std::string& seedFolder) {
     // A file this start built has the seeds' schema by construction.
     if (seeded_)
         return;
-    if (const std::string missing = MissingSchema(Handle(), seedFolder); !missing.empty())
+    sqlite3* reference = ReferenceSchema(seedFolder);
+    std::string missing;
+    try {
+        AddNewColumns(Handle(), reference);
+        missing = MissingSchema(Handle(), reference);
+    } catch (...) {
+        sqlite3_close(reference);
+        throw;
+    }
+    sqlite3_close(reference);
+    if (!missing.empty())
         throw EServerDatabaseError(Format("The server database \"%s\" does not match the seed files: %s. %s",
                                           fileName_.c_str(), missing.c_str(), advice.c_str()));
 }

@@ -183,6 +183,27 @@ TEST_F(ServerDatabaseTest, ADamagedOrForeignDatabaseFailsTheStartClearly) {
     EXPECT_TRUE(rebuilt.WasSeeded());
 }
 
+// A file made before the seed files gained a column opens with its rows
+// kept and the column added (NULL or its default); a column SQLite cannot add
+// to rows already there still stops the start, as above.
+TEST_F(ServerDatabaseTest, AFileOfAnEarlierVersionGetsTheNewColumnsAndKeepsItsRows) {
+    const std::string seeds = MakeTempFolder("torvane-seeds-");
+    WriteText(seeds + "10-shop.sql", "CREATE TABLE bays (bay_id INTEGER PRIMARY KEY, name TEXT NOT NULL);\n"
+                                     "INSERT INTO bays VALUES (1, 'Bay 1');\n");
+    { TServerDatabase earlier(data_, seeds); }
+    WriteText(seeds + "10-shop.sql", "CREATE TABLE bays (bay_id INTEGER PRIMARY KEY, name TEXT NOT NULL, note TEXT, "
+                                     "hours INTEGER NOT NULL DEFAULT 8, label TEXT DEFAULT 'bay');\n");
+    TServerDatabase later(data_, seeds);
+    EXPECT_FALSE(later.WasSeeded());
+    server::TSqlStatement row = later.Prepare("SELECT name, note, hours, label FROM bays WHERE bay_id = 1");
+    ASSERT_TRUE(row.Step());
+    EXPECT_EQ(row.Text(0), "Bay 1");
+    EXPECT_TRUE(row.IsNull(1));
+    EXPECT_EQ(row.Int(2), 8);
+    EXPECT_EQ(row.Text(3), "bay");
+    fs::remove_all(seeds);
+}
+
 TEST(ServerSeeds, TheShippedSeedsBuildADatabase) {
     const std::string folder = MakeTempFolder("torvane-seed-test-");
     {
