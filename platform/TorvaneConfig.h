@@ -39,6 +39,9 @@ public:
     // and the host of its retailer page.
     static constexpr const char* kNPDFtpHost = "NPDFtpHost";
     static constexpr const char* kNPDRetailerHost = "NPDRetailerHost";
+    // "yes": the report may go to an FTP server without TLS, in the clear
+    // (off when missing; the report's dialog warns while it is on).
+    static constexpr const char* kNPDAllowPlainFtp = "NPDAllowPlainFtp";
 
     // Parses "Key = Value" lines; "#" or ";" at the start of a line is a
     // comment. Raises EConfigError when the file cannot be read.

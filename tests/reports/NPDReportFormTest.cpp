@@ -118,11 +118,13 @@ protected:
     }
 
     // The FTP server the configuration names.
-    void StartFtp(bool refuseDelete = false) {
+    // The stand-in has no TLS: the configuration allows plain FTP unless told not to.
+    void StartFtp(bool refuseDelete = false, bool allowPlain = true) {
         ftp_ = std::make_unique<TFtpStandIn>("npd-user", "npd-pass", refuseDelete);
         const std::string config = Home().Path() + "npd-" + std::to_string(ftp_->Port()) + ".conf";
         std::ofstream(config) << ReadAll(Home().Path() + "torvane.conf") << "\nNPDFtpHost = 127.0.0.1:" << ftp_->Port()
-                              << "\nNPDRetailerHost = retail.example.test\n";
+                              << "\nNPDRetailerHost = retail.example.test\n"
+                              << (allowPlain ? "NPDAllowPlainFtp = yes\n" : "");
         if (oldConfig_.empty() && std::getenv("TORVANE_CONFIG"))
             oldConfig_ = std::getenv("TORVANE_CONFIG");
         setenv("TORVANE_CONFIG", config.c_str(), 1);
@@ -214,6 +216,24 @@ TEST_F(NPDReportFormTest, TheReportArrivesZippedAndTheSubmissionIsRecorded) {
         EXPECT_EQ(again.PasswordEdit()->text(), "npd-pass");
         EXPECT_EQ(again.PasswordEdit()->echoMode(), QLineEdit::Password);
         EXPECT_EQ(again.StoreCountEdit()->value(), 3);
+    }
+}
+
+// Plain FTP is off unless torvane.conf allows it, and the dialog warns while
+// it is on.
+TEST_F(NPDReportFormTest, WithoutTLSTheReportIsNotSentUnlessAllowedAndTheDialogWarns) {
+    for (const bool allowPlain : {false, true}) {
+        SCOPED_TRACE(allowPlain ? "allowed" : "not allowed");
+        StartFtp(false, allowPlain);
+        ClearCalls();
+        errors_.clear();
+        auto form = Form();
+        EXPECT_EQ(form->PlainFtpWarning()->isVisibleTo(form.get()), allowPlain);
+        form->SubmitButtonClick();
+        EXPECT_EQ(errors_.empty(), allowPlain);
+        EXPECT_EQ(std::filesystem::exists(ftp_->Root() + "data.in/SALE123.zip"), allowPlain);
+        EXPECT_EQ(ftp_->Log().find("PASS") != std::string::npos, allowPlain) << ftp_->Log();
+        EXPECT_EQ(Calls("AddNPDSubmission"), allowPlain ? 1 : 0);
     }
 }
 
