@@ -84,5 +84,49 @@ TEST_F(BooksAnswerBounds, AFailingCompanyFileAnswersWithoutTheDatabasesText) {
         EXPECT_EQ(answer.find(inside), std::string::npos) << inside << "\n" << answer;
 }
 
+// Names are bounded as the company file's fields are: 41 characters for a
+// name, 209 for a job's full name with its parents'.
+TEST_F(BooksAnswerBounds, CustomerNamesLongerThanTheirFieldsAreRefusedWithAMessage) {
+    auto company = books::OpenCompanyFile(companyFile_);
+    const auto add = [&](const std::string& name, const std::string& parent = "") {
+        const std::string answer = local_->Package().Process(
+            *company,
+            QBXMLRequestText("4.0",
+                             "<CustomerAddRq><CustomerAdd><Name>" + name + "</Name>" +
+                                 (parent.empty() ? "" : "<ParentRef><FullName>" + parent + "</FullName></ParentRef>") +
+                                 "</CustomerAdd></CustomerAddRq>"));
+        return std::make_pair(Statuses(answer), answer);
+    };
+    std::string accented;
+    for (int i = 0; i < 41; ++i)
+        accented += "\xC3\xA9";
+    const struct {
+        const char* Case;
+        std::string Name;
+        int Code;
+    } cases[] = {
+        {"41 letters", std::string(41, 'a'), 0},
+        {"41 accented letters", accented, 0},
+        {"42 letters", std::string(42, 'b'), qb_codes::kInvalidValue},
+        {"a megabyte", std::string(1 << 20, 'c'), qb_codes::kInvalidValue},
+    };
+    for (const auto& c : cases) {
+        const auto [codes, answer] = add(c.Name);
+        EXPECT_EQ(codes, std::vector<int>{c.Code}) << c.Case;
+        if (c.Code != 0)
+            EXPECT_NE(answer.find("longer than 41 characters"), std::string::npos) << answer.substr(0, 400);
+    }
+    // Jobs five deep fill the full name; a sixth level would pass it.
+    std::string parent;
+    for (int level = 1; level <= 6; ++level) {
+        const std::string name(41, static_cast<char>('k' + level));
+        const auto [codes, answer] = add(name, parent);
+        EXPECT_EQ(codes, std::vector<int>{level <= 5 ? 0 : qb_codes::kInvalidValue}) << level;
+        if (level > 5)
+            EXPECT_NE(answer.find("longer than 209 characters"), std::string::npos) << answer.substr(0, 400);
+        parent += (parent.empty() ? "" : ":") + name;
+    }
+}
+
 } // namespace
 } // namespace torvane::test
