@@ -211,6 +211,18 @@ TEST_F(NPDReportTest, TheShopsCountryAndStateAsTheLinesShowThem) {
     }
 }
 
+// The file is one record a line: a line break inside a text (an item name
+// from the package) becomes a blank; a "|" stays as it is.
+TEST(NPDReportValues, ALineBreakInsideATextStaysOnItsRecordsLine) {
+    TQBNPDRow row;
+    row.ItemName = "Two\r\nlines\nand | more";
+    row.Description = "carriage\rreturn";
+    const std::string line = row.Line();
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_NE(line.find("|Two  lines and | more|"), std::string::npos) << line;
+    EXPECT_NE(line.find("|carriage return|"), std::string::npos) << line;
+}
+
 TEST(NPDReportValues, IdsAndTrailer) {
     for (const char* good : {"123", "P-4410", "shop_7"})
         EXPECT_TRUE(IsValidNPDId(good)) << good;
