@@ -126,6 +126,18 @@ void ApplyFields(TServerDatabase& company, const pugi::xml_node& node, const std
     }
 }
 
+// The longest customer name and full name (a job's with its parents') the
+// company file keeps, in characters.
+constexpr std::size_t kMaxCustomerNameChars = 41;
+constexpr std::size_t kMaxCustomerFullNameChars = 209;
+
+std::size_t CharacterCount(const std::string& utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 struct TPlace {
     std::string ParentId;
     std::string FullName;
@@ -140,6 +152,11 @@ TPlace PlaceOf(TServerDatabase& company, const std::string& name, const std::str
         throw EBooksStatus(qb_codes::kInvalidValue, request + " names no customer name.");
     if (name.find(':') != std::string::npos)
         Invalid("Name", request);
+    if (CharacterCount(name) > kMaxCustomerNameChars)
+        throw EBooksStatus(qb_codes::kInvalidValue,
+                           Format("%s: the customer name is longer than %zu characters, the most the company file "
+                                  "keeps.",
+                                  request.c_str(), kMaxCustomerNameChars));
     TPlace place{parentId, name, 0};
     if (!parentId.empty()) {
         TSqlStatement parent = company.Prepare("SELECT full_name, sublevel FROM customers WHERE list_id = ?1");
@@ -147,6 +164,11 @@ TPlace PlaceOf(TServerDatabase& company, const std::string& name, const std::str
         parent.Step();
         place.FullName = parent.Text(0) + ":" + name;
         place.Sublevel = parent.Int64(1) + 1;
+        if (CharacterCount(place.FullName) > kMaxCustomerFullNameChars)
+            throw EBooksStatus(qb_codes::kInvalidValue,
+                               Format("%s: the job's full name (with its parents' names) is longer than %zu "
+                                      "characters, the most the company file keeps.",
+                                      request.c_str(), kMaxCustomerFullNameChars));
     }
     TSqlStatement taken =
         company.Prepare("SELECT 1 FROM customers WHERE full_name = ?1 COLLATE NOCASE AND list_id <> ?2");

@@ -8,6 +8,7 @@
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksQueries.h"
+#include "books/BooksRequest.h"
 #include "books/BooksStatus.h"
 #include "sales/core/QBEnvelope.h"
 #include "utils/kbxStringFuncs.h"
@@ -175,7 +176,10 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
             SetStatus(rs, code, "Error", injected.Message);
         } else if (const TBooksHandler handler = FindBooksHandler(name)) {
             try {
-                handler(company, rq, rs);
+                if (rq.attribute("iterator"))
+                    AnswerPaged(handler, company, rq, rs);
+                else
+                    handler(company, rq, rs);
                 added = added || name.ends_with("AddRq");
                 if (answerSize += WrittenSize(rs); answerSize > maxAnswerSize)
                     code = refuseSize(rs);
@@ -209,6 +213,36 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     if (added)
         RefreshQueryStatistics(company);
     return answer(MessageText(output));
+}
+
+void TBooksPackage::AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company,
+                                const pugi::xml_node& rq, pugi::xml_node rs) {
+    const std::string name = rq.name();
+    const std::string iterator = rq.attribute("iterator").value();
+    if (name.size() < 7 || name.compare(name.size() - 7, 7, "QueryRq") != 0)
+        throw EBooksStatus(qb_codes::kRequestNotSupported, "The request " + name + " cannot be iterated.");
+    if (iterator == "Stop") {
+        iterators_.Stop(rq.attribute("iteratorID").value());
+        return;
+    }
+    const pugi::xml_node max = rq.child("MaxReturned");
+    if (!max)
+        throw EBooksStatus(qb_codes::kInvalidValue, "An iterator of " + name + " needs MaxReturned.");
+    const auto page = static_cast<std::size_t>(PositiveNumber(max, name));
+    if (iterator == "Continue") {
+        if (!iterators_.Continue(rq.attribute("iteratorID").value(), rs, page))
+            throw EBooksStatus(qb_codes::kInvalidValue,
+                               "The iterator of " + name + " is not known: it ended, was stopped or was replaced.");
+        return;
+    }
+    if (iterator != "Start")
+        Invalid("iterator", name);
+    // The whole answer, then the first page of it.
+    pugi::xml_document whole;
+    pugi::xml_node copy = whole.append_copy(rq);
+    copy.remove_child("MaxReturned");
+    handler(company, copy, rs);
+    iterators_.Start(rs, page);
 }
 
 bool TBooksPackage::TakeInjected(const std::string& requestName, TInjected& injected) {

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "books/BooksIterators.h"
+#include "books/BooksQueries.h"
 #include "server/ServerDatabase.h"
 
 namespace torvane::books {
@@ -64,6 +66,9 @@ private:
         std::string Message;
     };
     bool TakeInjected(const std::string& requestName, TInjected& injected);
+    // A query with an iterator attribute, answered a page at a time.
+    void AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company, const pugi::xml_node& rq,
+                     pugi::xml_node rs);
     void Log(TBooksLogEntry entry);
 
     mutable std::mutex mutex_;
@@ -73,6 +78,7 @@ private:
     std::map<std::string, TInjected> injected_;
     std::pair<int, int> highest_{6, 0};
     std::size_t maxAnswerSize_ = kDefaultMaxAnswerSize;
+    TBooksIterators iterators_;
 };
 
 } // namespace torvane::books

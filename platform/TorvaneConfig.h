@@ -42,6 +42,9 @@ public:
     // A certificate file to trust for the FTP server's TLS, besides the
     // system's (optional; a server with a certificate of its own).
     static constexpr const char* kNPDFtpCAFile = "NPDFtpCAFile";
+    // "yes": the report may go to an FTP server without TLS, in the clear
+    // (off when missing; the report's dialog warns while it is on).
+    static constexpr const char* kNPDAllowPlainFtp = "NPDAllowPlainFtp";
 
     // Parses "Key = Value" lines; "#" or ";" at the start of a line is a
     // comment. Raises EConfigError when the file cannot be read.

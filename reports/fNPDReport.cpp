@@ -38,6 +38,16 @@ constexpr const char* kGenerating = "Your NPD report for the previous week is be
 constexpr const char* kUploading = "Your NPD report for the previous week is being uploaded. Please wait.";
 constexpr const char* kSubmitted = "Report submitted successfully. Thank you!";
 constexpr const char* kInvalidId = "The NPD Id may hold only letters, digits, \"_\" and \"-\".";
+constexpr const char* kPlainFtpWarning =
+    "Warning: NPDAllowPlainFtp is on in torvane.conf. If the NPD server offers no encryption, the report, "
+    "user name and password are sent in the clear.";
+
+// Whether torvane.conf lets the report go to a server without TLS.
+bool PlainFtpAllowed() {
+    const std::string value =
+        LowerCaseAscii(Trim(TorvaneConfig::Current().GetOr(TorvaneConfig::kNPDAllowPlainFtp, "")));
+    return value == "yes" || value == "true" || value == "1";
+}
 
 TkbxSettings& Settings() { return *AppSettings(); }
 
@@ -90,6 +100,11 @@ TNPDReportForm::TNPDReportForm(QWidget* parent, int imageIndex, const QString& h
     LearnLabel_->setPalette(linkPalette);
     LearnLabel_->installEventFilter(this);
 
+    PlainFtpWarning_ = new QLabel(QString::fromUtf8(kPlainFtpWarning), this);
+    PlainFtpWarning_->setObjectName(QStringLiteral("PlainFtpWarning"));
+    PlainFtpWarning_->setWordWrap(true);
+    PlainFtpWarning_->setVisible(false);
+
     SubmitButton_ = new QPushButton(QStringLiteral("Submit"), this);
     SubmitButton_->setObjectName(QStringLiteral("SubmitButton"));
     SubmitButton_->setDefault(true);
@@ -114,6 +129,7 @@ TNPDReportForm::TNPDReportForm(QWidget* parent, int imageIndex, const QString& h
     body->addLayout(fields);
     body->addSpacing(6);
     body->addWidget(LearnLabel_);
+    body->addWidget(PlainFtpWarning_);
     body->addStretch(1);
     body->addLayout(buttons);
     setMinimumWidth(380);
@@ -141,6 +157,7 @@ void TNPDReportForm::FormCreate() {
     StoreCountEdit_->setValue(settings.ReadInteger(kNPDStoreCountSetting, 1));
     StoreNumberEdit_->setValue(settings.ReadInteger(kNPDStoreNumberSetting, 1));
     PassiveCheckbox_->setChecked(settings.ReadBool(kNPDPassiveSetting, true));
+    PlainFtpWarning_->setVisible(PlainFtpAllowed());
 }
 
 bool TNPDReportForm::CheckFields() {
@@ -177,6 +194,7 @@ void TNPDReportForm::Submit() {
     upload.UserName = Text(UsernameEdit_);
     upload.Password = Text(PasswordEdit_);
     upload.Passive = PassiveCheckbox_->isChecked();
+    upload.AllowPlain = PlainFtpAllowed();
 
     TAccountingSession* accounting = DeskAccounting();
     if (!accounting)

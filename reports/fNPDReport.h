@@ -37,6 +37,8 @@ public:
     QSpinBox* StoreNumberEdit() const { return StoreNumberEdit_; }
     QCheckBox* PassiveCheckbox() const { return PassiveCheckbox_; }
     QLabel* LearnLabel() const { return LearnLabel_; }
+    // Shown while torvane.conf lets the report go to a server without TLS.
+    QLabel* PlainFtpWarning() const { return PlainFtpWarning_; }
     QPushButton* SubmitButton() const { return SubmitButton_; }
     QPushButton* CancelButton() const { return CancelButton_; }
 
@@ -64,6 +66,7 @@ private:
     QSpinBox* StoreNumberEdit_;
     QCheckBox* PassiveCheckbox_;
     QLabel* LearnLabel_;
+    QLabel* PlainFtpWarning_;
     QPushButton* SubmitButton_;
     QPushButton* CancelButton_;
     TTaskDialog* ReportDialog_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QXmlStreamWriter>
@@ -85,7 +86,18 @@ TExportTable TableOf(TGridView& grid) {
     return table;
 }
 
-QString CsvField(const QString& text) {
+// A text a spreadsheet would read as a formula ("=", "+", "-", "@", or a tab
+// or carriage return before one) starts with an apostrophe in the text file;
+// a plain number ("-12.50", "+3") stays as it is.
+QString Neutralised(const QString& text) {
+    static const QRegularExpression plainNumber(QStringLiteral("^[-+]?\\$?[0-9][0-9,]*(\\.[0-9]+)?%?$"));
+    if (text.isEmpty() || !QStringLiteral("=+-@\t\r").contains(text.front()) || plainNumber.match(text).hasMatch())
+        return text;
+    return QLatin1Char('\'') + text;
+}
+
+QString CsvField(const QString& plain) {
+    const QString text = Neutralised(plain);
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
         !text.contains(QLatin1Char('\r')))
         return text;
@@ -166,6 +178,45 @@ lxw_datetime ExcelDateOf(const QDateTime& value) {
     return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
 }
 
+// The characters a workbook cell holds at most.
+constexpr qsizetype kMaxWorkbookCellChars = 32767;
+
+bool WrittenAsText(const TExportCell& cell) {
+    const int type = cell.Value.typeId();
+    return !cell.Text.isEmpty() && type != QMetaType::QDate && type != QMetaType::QDateTime &&
+           type != QMetaType::Double && type != QMetaType::Int && type != QMetaType::LongLong &&
+           type != QMetaType::UInt && type != QMetaType::ULongLong;
+}
+
+qsizetype CharacterCount(const QString& text) {
+    // Characters, not UTF-16 units: a pair of surrogates is one.
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < text.size(); ++at)
+        count += !text.at(at).isLowSurrogate();
+    return count;
+}
+
+// Refuses, before anything is written, a table with a text longer than a
+// workbook cell holds: the workbook would drop it.
+void CheckWorkbookCells(const TExportTable& table) {
+    const auto refuse = [](const QString& where) {
+        throw Exception(Format("%s holds more than %lld characters, more than a workbook cell holds. Export it "
+                               "as text, HTML or XML, which keep every character.",
+                               S(where).c_str(), static_cast<long long>(kMaxWorkbookCellChars)));
+    };
+    for (int at = 0; at < table.Captions.size(); ++at)
+        if (CharacterCount(table.Captions[at]) > kMaxWorkbookCellChars)
+            refuse(QStringLiteral("The heading of column %1").arg(at + 1));
+    for (std::size_t line = 0; line < table.Rows.size(); ++line)
+        for (std::size_t at = 0; at < table.Rows[line].size(); ++at)
+            if (const TExportCell& cell = table.Rows[line][at];
+                WrittenAsText(cell) && CharacterCount(cell.Text) > kMaxWorkbookCellChars)
+                // Numbered as the sheet numbers it: the headings are row 1.
+                refuse(QStringLiteral("The cell in row %1 of column \"%2\"")
+                           .arg(line + 2)
+                           .arg(table.Captions[static_cast<int>(at)]));
+}
+
 // Writes the workbook into the temporary file's place.
 void WriteWorkbook(const TExportTable& table, const TGridExportOptions& options, const std::string& path,
                    const std::string& fileName) {
@@ -181,9 +232,16 @@ void WriteWorkbook(const TExportTable& table, const TGridExportOptions& options,
     format_set_num_format(date, "m/d/yyyy");
     lxw_format* dateTime = workbook_add_format(workbook);
     format_set_num_format(dateTime, "m/d/yyyy h:mm AM/PM");
+    // A value the workbook refused fails the export once the file is closed.
+    lxw_error refused = LXW_NO_ERROR;
+    const auto Keep = [&refused](lxw_error error) {
+        if (refused == LXW_NO_ERROR)
+            refused = error;
+    };
     std::vector<int> widths;
     for (int at = 0; at < table.Captions.size(); ++at) {
-        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(at), table.Captions[at].toUtf8().constData(), bold);
+        Keep(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(at), table.Captions[at].toUtf8().constData(),
+                                    bold));
         widths.push_back(static_cast<int>(table.Captions[at].size()));
     }
     lxw_row_t line = 1;
@@ -197,16 +255,16 @@ void WriteWorkbook(const TExportTable& table, const TGridExportOptions& options,
                 // an empty cell stays empty
             } else if (type == QMetaType::QDate) {
                 lxw_datetime when = ExcelDateOf(QDateTime(value.toDate(), QTime(0, 0)));
-                worksheet_write_datetime(sheet, line, column, &when, date);
+                Keep(worksheet_write_datetime(sheet, line, column, &when, date));
             } else if (type == QMetaType::QDateTime) {
                 lxw_datetime when = ExcelDateOf(value.toDateTime());
-                worksheet_write_datetime(sheet, line, column, &when, dateTime);
+                Keep(worksheet_write_datetime(sheet, line, column, &when, dateTime));
             } else if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong ||
                        type == QMetaType::UInt || type == QMetaType::ULongLong) {
                 const bool isMoney = options.MoneyColumns.count(table.Columns[at]) > 0;
-                worksheet_write_number(sheet, line, column, value.toDouble(), isMoney ? money : nullptr);
+                Keep(worksheet_write_number(sheet, line, column, value.toDouble(), isMoney ? money : nullptr));
             } else {
-                worksheet_write_string(sheet, line, column, cell.Text.toUtf8().constData(), nullptr);
+                Keep(worksheet_write_string(sheet, line, column, cell.Text.toUtf8().constData(), nullptr));
             }
             widths[at] = std::max(widths[at], static_cast<int>(cell.Text.size()));
         }
@@ -216,9 +274,11 @@ void WriteWorkbook(const TExportTable& table, const TGridExportOptions& options,
         worksheet_set_column(sheet, static_cast<lxw_col_t>(at), static_cast<lxw_col_t>(at),
                              std::min(widths[at], 60) + 2.0, nullptr);
     Check(workbook_close(workbook), fileName);
+    Check(refused, fileName);
 }
 
 void ExportWorkbook(const TExportTable& table, const TGridExportOptions& options, const std::string& fileName) {
+    CheckWorkbookCells(table);
     // A unique name beside the target, so the rename stays on one file system.
     QTemporaryFile temporary(QFileInfo(Q(fileName)).absolutePath() + QStringLiteral("/.export-XXXXXX.xlsx"));
     if (!temporary.open())

@@ -6,9 +6,13 @@
 // case: ".xls" or ".xlsx" a workbook written as ".xlsx" (texts, numbers as
 // numbers, money with two decimals, dates as dates, column widths, a bold
 // header row); ".html" a table; ".xml" the rows as elements; anything else
-// comma-separated text (quoted where needed) under ".txt". The file is
-// written under a temporary name and renamed, so a failed export leaves no
-// half file behind.
+// comma-separated text (quoted where needed) under ".txt", where a text a
+// spreadsheet would run as a formula (beginning with "=", "+", "-", "@", a tab
+// or a carriage return; plain numbers aside) begins with an apostrophe. A
+// workbook cell holds at most 32,767 characters: a longer text refuses the
+// workbook with a message naming the cell (the other formats keep it). The
+// file is written under a temporary name and renamed, so a failed export
+// leaves no half file behind.
 #include <functional>
 #include <set>
 #include <string>

@@ -6,6 +6,7 @@
 #include "community/core/ForumWebSite.h"
 #include "platform/SysUtils.h"
 #include "platform/net/NetClient.h"
+#include "platform/net/UrlOrigin.h"
 #include "utils/hvDiskCache.h"
 
 namespace torvane {
@@ -19,23 +20,11 @@ bool ThvPostImageLoader::IsFetchableAddress(const std::string& Address) {
     return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
-namespace {
-
-// "scheme://authority" of an address, in lower case.
-std::string OriginOf(const std::string& address) {
-    const std::size_t scheme = address.find("://");
-    if (scheme == std::string::npos)
-        return std::string();
-    const std::size_t end = address.find_first_of("/?#\\", scheme + 3);
-    return LowerCaseAscii(address.substr(0, end));
-}
-
-} // namespace
-
 bool ThvPostImageLoader::IsForumSiteAddress(const std::string& Address) {
     try {
-        const std::string origin = OriginOf(Address);
-        return !origin.empty() && origin == OriginOf(ForumWebSiteAddress());
+        // Parsed as the download parses it, never by searching the text.
+        const std::string origin = UrlOrigin(Address);
+        return !origin.empty() && origin == UrlOrigin(ForumWebSiteAddress());
     } catch (const Exception&) {
         return false; // no forum site configured
     }

@@ -473,7 +473,7 @@ void TNetClient::FtpUpload(const TFtpUpload& upload) {
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(curl, CURLOPT_USERNAME, upload.UserName.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, upload.Password.c_str());
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(upload.AllowPlain ? CURLUSESSL_TRY : CURLUSESSL_ALL));
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!CAFile.empty())

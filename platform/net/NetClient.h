@@ -72,6 +72,10 @@ struct TFtpUpload {
     // The name it gets in the folder: a bare name (no "/", backslash or control
     // character), refused otherwise.
     std::string RemoteName;
+    // The session runs over TLS with the server's certificate verified, or
+    // not at all (before the user name is sent). True lets a server without
+    // TLS have it in the clear, user name and password included.
+    bool AllowPlain = false;
 };
 
 class TNetClient {

@@ -53,19 +53,29 @@ void UploadNPDReport(TNetClient& client, const TNPDUpload& upload, const std::st
     const std::string base = "SALE" + npdId;
     const std::string textFile = folder + base + ".txt";
     const std::string zipName = folder + base + ".zip";
+    namespace fs = std::filesystem;
     std::error_code created;
-    std::filesystem::create_directories(folder, created);
+    fs::create_directories(folder, created);
+    // The report is the shop's sales: only the user reads the folder and its files.
+    if (!created)
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, created);
     if (created)
         throw Exception("Cannot create folder \"" + folder + "\".");
+    const auto userOnly = [](const std::string& file) {
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    };
     try {
         StringToFile(textFile, text);
+        userOnly(textFile);
         WriteSingleEntryZip(zipName, base + ".txt", text);
+        userOnly(zipName);
         ForceDeleteFile(textFile);
         TFtpUpload ftp;
         ftp.FolderUrl = upload.FolderUrl;
         ftp.UserName = upload.UserName;
         ftp.Password = upload.Password;
         ftp.Passive = upload.Passive;
+        ftp.AllowPlain = upload.AllowPlain;
         ftp.LocalFile = zipName;
         ftp.RemoteName = base + ".zip";
         client.FtpUpload(ftp);

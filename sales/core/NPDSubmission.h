@@ -1,6 +1,6 @@
 #pragma once
 // Sending the weekly market-research report: the text goes into
-// "SALE<id>.txt" in a fresh folder under the temporary folder, is zipped as
+// "SALE<id>.txt" in a fresh folder (0700, its files 0600) under the temporary folder, is zipped as
 // "SALE<id>.zip" (the text file inside under its bare name) and uploaded by
 // FTP into the firm's folder; the folder is deleted whatever happens.
 #include <string>
@@ -15,6 +15,8 @@ struct TNPDUpload {
     std::string UserName;
     std::string Password;
     bool Passive = true;
+    // A server without TLS gets the session in the clear (TFtpUpload::AllowPlain).
+    bool AllowPlain = false;
 };
 
 // The remote folder of the reports on the firm's server.

@@ -74,6 +74,11 @@ std::string TQBNPDRow::Line() const {
             line += '|';
         line += field;
     }
+    // The file is one record a line: a line break inside a text (an item's
+    // name) would start a record of its own.
+    for (char& c : line)
+        if (c == '\r' || c == '\n')
+            c = ' ';
     return line;
 }
 

@@ -72,6 +72,11 @@ public:
     const std::string& ResponsePaymentStatus() const { return response_.PaymentStatus; }
     const std::string& ResponseTransactionId() const { return response_.TransactionId; }
 
+    // Reads an answer of the service as Authorize does (the fuzzer reads
+    // answers without a service): 623 for one that is no answer, the
+    // answer's own status when it is no approval.
+    void ReadAnswer(const std::string& answer);
+
 private:
     struct TResponse {
         std::string AuthCode;
@@ -91,7 +96,6 @@ private:
 
     std::string RequestText() const;
     std::string Send(const std::string& request) const;
-    void ReadAnswer(const std::string& answer);
 
     TResponse response_;
     std::string result_;

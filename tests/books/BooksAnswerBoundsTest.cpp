@@ -75,6 +75,72 @@ TEST_F(BooksAnswerBounds, AnAnswerPastTheBoundGetsAStatusNeverACutAnswer) {
     EXPECT_NE(refused.find("statusSeverity=\"Error\""), std::string::npos);
 }
 
+// The ListIDs of an answer's results, and its iterator's id and remaining count.
+struct TPage {
+    std::vector<std::string> Ids;
+    std::string IteratorId;
+    int Remaining = -1;
+    int Code = -1;
+};
+
+TPage PageOf(const std::string& answer) {
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_string(answer.c_str())) << answer.substr(0, 300);
+    const pugi::xml_node rs = document.child("QBXML").child("QBXMLMsgsRs").first_child();
+    TPage page;
+    for (const pugi::xml_node ret : rs.children())
+        page.Ids.push_back(ret.child_value("ListID"));
+    page.IteratorId = rs.attribute("iteratorID").value();
+    page.Remaining = rs.attribute("iteratorRemainingCount").as_int(-1);
+    page.Code = rs.attribute("statusCode").as_int(-1);
+    return page;
+}
+
+TEST_F(BooksAnswerBounds, AQueryIsAnsweredAPageAtATimeWithAnIterator) {
+    auto company = books::OpenCompanyFile(companyFile_);
+    books::TBooksPackage& package = local_->Package();
+    const auto ask = [&](const std::string& attributes, const std::string& max = "<MaxReturned>7</MaxReturned>") {
+        return PageOf(package.Process(
+            *company, QBXMLRequestText("4.0", "<CustomerQueryRq " + attributes + ">" + max + "</CustomerQueryRq>")));
+    };
+    const TPage whole = PageOf(package.Process(*company, QBXMLRequestText("4.0", "<CustomerQueryRq/>")));
+    ASSERT_GT(whole.Ids.size(), 7u);
+
+    TPage page = ask("iterator=\"Start\"");
+    EXPECT_EQ(page.Code, 0);
+    EXPECT_EQ(page.Ids.size(), 7u);
+    EXPECT_EQ(page.Remaining, static_cast<int>(whole.Ids.size()) - 7);
+    const std::string id = page.IteratorId;
+    ASSERT_FALSE(id.empty());
+    std::vector<std::string> all = page.Ids;
+    while (page.Remaining > 0) {
+        page = ask("iterator=\"Continue\" iteratorID=\"" + id + "\"");
+        ASSERT_EQ(page.Code, 0);
+        EXPECT_LE(page.Ids.size(), 7u);
+        all.insert(all.end(), page.Ids.begin(), page.Ids.end());
+    }
+    EXPECT_EQ(all, whole.Ids);
+    // An ended, stopped or unknown iterator is refused; so are an iterator
+    // without a page size and one of a request that is no query.
+    EXPECT_EQ(ask("iterator=\"Continue\" iteratorID=\"" + id + "\"").Code, qb_codes::kInvalidValue);
+    const std::string stopped = ask("iterator=\"Start\"").IteratorId;
+    ask("iterator=\"Stop\" iteratorID=\"" + stopped + "\"", "");
+    EXPECT_EQ(ask("iterator=\"Continue\" iteratorID=\"" + stopped + "\"").Code, qb_codes::kInvalidValue);
+    EXPECT_EQ(ask("iterator=\"Continue\" iteratorID=\"{x}\"").Code, qb_codes::kInvalidValue);
+    EXPECT_EQ(ask("iterator=\"Start\"", "").Code, qb_codes::kInvalidValue);
+    EXPECT_EQ(ask("iterator=\"Sideways\"").Code, qb_codes::kInvalidValue);
+    EXPECT_EQ(PageOf(package.Process(*company, QBXMLRequestText("4.0", "<CustomerAddRq iterator=\"Start\">"
+                                                                       "<CustomerAdd><Name>x</Name></CustomerAdd>"
+                                                                       "</CustomerAddRq>")))
+                  .Code,
+              qb_codes::kRequestNotSupported);
+    // Only the newest iterators are kept.
+    const std::string oldest = ask("iterator=\"Start\"").IteratorId;
+    for (std::size_t i = 0; i < books::TBooksIterators::kMaxIterators; ++i)
+        ask("iterator=\"Start\"");
+    EXPECT_EQ(ask("iterator=\"Continue\" iteratorID=\"" + oldest + "\"").Code, qb_codes::kInvalidValue);
+}
+
 TEST_F(BooksAnswerBounds, AFailingCompanyFileAnswersWithoutTheDatabasesText) {
     auto company = books::OpenCompanyFile(companyFile_);
     company->ExecuteFixed("ALTER TABLE terms RENAME TO gone");
@@ -82,6 +148,50 @@ TEST_F(BooksAnswerBounds, AFailingCompanyFileAnswersWithoutTheDatabasesText) {
     EXPECT_EQ(Statuses(answer), std::vector<int>{qb_codes::kCompanyFileFailed});
     for (const char* inside : {"terms", "SQL", "sqlite", "no such", "SELECT"})
         EXPECT_EQ(answer.find(inside), std::string::npos) << inside << "\n" << answer;
+}
+
+// Names are bounded as the company file's fields are: 41 characters for a
+// name, 209 for a job's full name with its parents'.
+TEST_F(BooksAnswerBounds, CustomerNamesLongerThanTheirFieldsAreRefusedWithAMessage) {
+    auto company = books::OpenCompanyFile(companyFile_);
+    const auto add = [&](const std::string& name, const std::string& parent = "") {
+        const std::string answer = local_->Package().Process(
+            *company,
+            QBXMLRequestText("4.0",
+                             "<CustomerAddRq><CustomerAdd><Name>" + name + "</Name>" +
+                                 (parent.empty() ? "" : "<ParentRef><FullName>" + parent + "</FullName></ParentRef>") +
+                                 "</CustomerAdd></CustomerAddRq>"));
+        return std::make_pair(Statuses(answer), answer);
+    };
+    std::string accented;
+    for (int i = 0; i < 41; ++i)
+        accented += "\xC3\xA9";
+    const struct {
+        const char* Case;
+        std::string Name;
+        int Code;
+    } cases[] = {
+        {"41 letters", std::string(41, 'a'), 0},
+        {"41 accented letters", accented, 0},
+        {"42 letters", std::string(42, 'b'), qb_codes::kInvalidValue},
+        {"a megabyte", std::string(1 << 20, 'c'), qb_codes::kInvalidValue},
+    };
+    for (const auto& c : cases) {
+        const auto [codes, answer] = add(c.Name);
+        EXPECT_EQ(codes, std::vector<int>{c.Code}) << c.Case;
+        if (c.Code != 0)
+            EXPECT_NE(answer.find("longer than 41 characters"), std::string::npos) << answer.substr(0, 400);
+    }
+    // Jobs five deep fill the full name; a sixth level would pass it.
+    std::string parent;
+    for (int level = 1; level <= 6; ++level) {
+        const std::string name(41, static_cast<char>('k' + level));
+        const auto [codes, answer] = add(name, parent);
+        EXPECT_EQ(codes, std::vector<int>{level <= 5 ? 0 : qb_codes::kInvalidValue}) << level;
+        if (level > 5)
+            EXPECT_NE(answer.find("longer than 209 characters"), std::string::npos) << answer.substr(0, 400);
+        parent += (parent.empty() ? "" : ":") + name;
+    }
 }
 
 } // namespace

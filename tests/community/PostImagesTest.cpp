@@ -80,6 +80,16 @@ TEST_F(PostImages, PicturesOutsideTheForumSiteComeOnlyFromPublicHosts) {
         EXPECT_TRUE(stream.empty()) << address;
     }
     EXPECT_EQ(SiteRequests("/forum/uploads/f150-bezel.jpg"), 0);
+    // Addresses that begin as the site's text but reach another host of
+    // this machine are not the site.
+    for (const std::string& address :
+         {"http://127.0.0.1:" + port + "\\@127.0.0.2:" + port + "/forum/uploads/f150-bezel.jpg",
+          "http://127.0.0.1:" + port + "@127.0.0.2:" + port + "/forum/uploads/f150-bezel.jpg",
+          "http://127.0.0.1:" + port + "\\:x@localhost:" + port + "/forum/uploads/f150-bezel.jpg"}) {
+        EXPECT_FALSE(ThvPostImageLoader::IsForumSiteAddress(address)) << address;
+        EXPECT_FALSE(loader.Load(address, stream)) << address;
+    }
+    EXPECT_EQ(SiteRequests("/forum/uploads/f150-bezel.jpg"), 0);
     // The configured site itself is fetched.
     EXPECT_TRUE(loader.Load(SiteAddress("/uploads/f150-bezel.jpg"), stream));
     EXPECT_EQ(SiteRequests("/forum/uploads/f150-bezel.jpg"), 1);

@@ -118,13 +118,15 @@ protected:
     }
 
     // The FTP server the configuration names.
-    // With tls the server speaks only FTP over TLS, and the configuration
-    // names its certificate.
-    void StartFtp(bool refuseDelete = false, bool tls = false) {
+    // With tls the server speaks only FTP over TLS and the configuration
+    // names its certificate; without, the configuration allows plain FTP
+    // unless told not to.
+    void StartFtp(bool refuseDelete = false, bool allowPlain = true, bool tls = false) {
         ftp_ = std::make_unique<TFtpStandIn>("npd-user", "npd-pass", refuseDelete, tls);
         const std::string config = Home().Path() + "npd-" + std::to_string(ftp_->Port()) + ".conf";
         std::ofstream(config) << ReadAll(Home().Path() + "torvane.conf") << "\nNPDFtpHost = 127.0.0.1:" << ftp_->Port()
                               << "\nNPDRetailerHost = retail.example.test\n"
+                              << (allowPlain ? "NPDAllowPlainFtp = yes\n" : "")
                               << (tls ? "NPDFtpCAFile = " + ftp_->CertificateFile() + "\n" : std::string());
         if (oldConfig_.empty() && std::getenv("TORVANE_CONFIG"))
             oldConfig_ = std::getenv("TORVANE_CONFIG");
@@ -156,7 +158,7 @@ TEST_F(NPDReportFormTest, TheReportArrivesZippedAndTheSubmissionIsRecorded) {
         const bool refuseDelete = server.RefuseDelete;
         SCOPED_TRACE(refuseDelete ? "deletion refused" : "deletion allowed");
         SCOPED_TRACE(server.Tls ? "FTP over TLS" : "plain FTP");
-        StartFtp(refuseDelete, server.Tls);
+        StartFtp(refuseDelete, !server.Tls, server.Tls);
         const std::string remote = ftp_->Root() + "data.in/SALE123.zip";
         std::ofstream(remote) << "last week's older report";
         ClearCalls();
@@ -225,6 +227,24 @@ TEST_F(NPDReportFormTest, TheReportArrivesZippedAndTheSubmissionIsRecorded) {
         EXPECT_EQ(again.PasswordEdit()->text(), "npd-pass");
         EXPECT_EQ(again.PasswordEdit()->echoMode(), QLineEdit::Password);
         EXPECT_EQ(again.StoreCountEdit()->value(), 3);
+    }
+}
+
+// Plain FTP is off unless torvane.conf allows it, and the dialog warns while
+// it is on.
+TEST_F(NPDReportFormTest, WithoutTLSTheReportIsNotSentUnlessAllowedAndTheDialogWarns) {
+    for (const bool allowPlain : {false, true}) {
+        SCOPED_TRACE(allowPlain ? "allowed" : "not allowed");
+        StartFtp(false, allowPlain);
+        ClearCalls();
+        errors_.clear();
+        auto form = Form();
+        EXPECT_EQ(form->PlainFtpWarning()->isVisibleTo(form.get()), allowPlain);
+        form->SubmitButtonClick();
+        EXPECT_EQ(errors_.empty(), allowPlain);
+        EXPECT_EQ(std::filesystem::exists(ftp_->Root() + "data.in/SALE123.zip"), allowPlain);
+        EXPECT_EQ(ftp_->Log().find("PASS") != std::string::npos, allowPlain) << ftp_->Log();
+        EXPECT_EQ(Calls("AddNPDSubmission"), allowPlain ? 1 : 0);
     }
 }
 

@@ -230,6 +230,57 @@ TEST_F(GridExportTest, WorkbookHoldsTextNumbersDatesAndABoldHeader) {
     EXPECT_TRUE(sheet.child("worksheet").child("cols")) << "column widths are set";
 }
 
+// A name a spreadsheet would run as a formula is written as text; numbers
+// keep their sign.
+TEST_F(GridExportTest, TextCellsThatWouldRunAsFormulasAreNeutralised) {
+    const struct {
+        const char* Name;
+        const char* Written;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x.test\",\"pay\")", "'=HYPERLINK(\"http://x.test\",\"pay\")"},
+        {"+1 555 0142 =1+1", "'+1 555 0142 =1+1"},
+        {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
+        {"@SUM(1+1)", "'@SUM(1+1)"},
+        {"\t=1+1", "'\t=1+1"},
+        {"-12.50", "-12.50"},
+        {"+3", "+3"},
+        {"-$1,234.25", "-$1,234.25"},
+        {"Plain = fine", "Plain = fine"},
+    };
+    for (const auto& c : cases) {
+        model_.item(0, kNameColumn)->setText(c.Name);
+        ExportGrid(grid_, GridExportTargetOf(PathOf("report.csv")));
+        const auto rows = ParseCsv(ReadAll(PathOf("report.txt")));
+        ASSERT_EQ(rows.size(), 4u) << c.Name;
+        EXPECT_EQ(rows[2][0], c.Written) << c.Name;
+    }
+}
+
+// A workbook cell holds at most 32,767 characters: a longer text is never
+// dropped from the workbook; the export is refused with a message naming the
+// cell, and the other formats keep it whole.
+TEST_F(GridExportTest, ATextLongerThanAWorkbookCellHoldsRefusesTheWorkbook) {
+    const QString fits(32767, QLatin1Char('a'));
+    const QString tooLong = QString(32767, QLatin1Char('b')) + QStringLiteral("c");
+    model_.item(0, kNameColumn)->setText(fits);
+    ExportGrid(grid_, GridExportTargetOf(PathOf("fits.xlsx")));
+    EXPECT_NE(ZipEntry(PathOf("fits.xlsx"), "xl/sharedStrings.xml").find(fits.toStdString()), std::string::npos);
+
+    model_.item(0, kNameColumn)->setText(tooLong);
+    try {
+        ExportGrid(grid_, GridExportTargetOf(PathOf("long.xlsx")));
+        ADD_FAILURE() << "the cell was dropped";
+    } catch (const Exception& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("row 3 of column \"Name\""), std::string::npos) << message;
+        EXPECT_NE(message.find("32767 characters"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("long.xlsx"))));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
+    ExportGrid(grid_, GridExportTargetOf(PathOf("long.csv")));
+    EXPECT_NE(ReadAll(PathOf("long.txt")).find(tooLong.toStdString()), std::string::npos);
+}
+
 TEST_F(GridExportTest, AFailedExportRaisesAndLeavesNoFile) {
     for (const char* name : {"missing/report.csv", "missing/report.xls", "missing/report.html"}) {
         EXPECT_THROW(ExportGrid(grid_, GridExportTargetOf(PathOf(name))), Exception) << name;

@@ -55,6 +55,8 @@ protected:
         upload.Password = password;
         upload.LocalFile = local_;
         upload.RemoteName = "SALE123.zip";
+        // The stand-in has no TLS.
+        upload.AllowPlain = true;
         return upload;
     }
 
@@ -87,6 +89,29 @@ TEST_F(FtpUploadTest, UploadsReplacingAnOlderFileInPassiveAndActiveMode) {
         // TLS is asked for; the stand-in offers none, so the session goes on in the clear.
         EXPECT_GE(CountOf(commands, "AUTH"), 1);
         EXPECT_EQ(commands.back(), "QUIT");
+    }
+}
+
+// Without TLS nothing but the request for it reaches the server: no user
+// name, no password, no file, in either mode.
+TEST_F(FtpUploadTest, AServerWithoutTLSGetsNothingUnlessPlainFTPIsAllowed) {
+    for (const bool passive : {true, false}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        test::TFtpStandIn server("shop-user", "s3cret-pw");
+        TFtpUpload upload = Upload(server);
+        upload.Passive = passive;
+        upload.AllowPlain = false;
+        try {
+            client_.FtpUpload(upload);
+            ADD_FAILURE() << "sent in the clear";
+        } catch (const ENetError& error) {
+            EXPECT_EQ(error.Kind(), TNetErrorKind::Protocol) << error.what();
+        }
+        const std::vector<std::string> commands = Commands(server.Log());
+        EXPECT_GE(CountOf(commands, "AUTH"), 1);
+        for (const char* command : {"USER", "PASS", "CWD", "STOR", "DELE"})
+            EXPECT_EQ(CountOf(commands, command), 0) << command;
+        EXPECT_FALSE(std::filesystem::exists(server.Root() + "data.in/SALE123.zip"));
     }
 }
 

@@ -211,6 +211,18 @@ TEST_F(NPDReportTest, TheShopsCountryAndStateAsTheLinesShowThem) {
     }
 }
 
+// The file is one record a line: a line break inside a text (an item name
+// from the package) becomes a blank; a "|" stays as it is.
+TEST(NPDReportValues, ALineBreakInsideATextStaysOnItsRecordsLine) {
+    TQBNPDRow row;
+    row.ItemName = "Two\r\nlines\nand | more";
+    row.Description = "carriage\rreturn";
+    const std::string line = row.Line();
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_NE(line.find("|Two  lines and | more|"), std::string::npos) << line;
+    EXPECT_NE(line.find("|carriage return|"), std::string::npos) << line;
+}
+
 TEST(NPDReportValues, IdsAndTrailer) {
     for (const char* good : {"123", "P-4410", "shop_7"})
         EXPECT_TRUE(IsValidNPDId(good)) << good;
@@ -269,19 +281,46 @@ std::string UnzipOnly(const std::string& zip, std::string& name) {
 TEST_F(NPDUploadTest, TheZipOfTheTextFileReachesTheFirmsFolderAndNothingStaysBehind) {
     const test::TFtpStandIn& server = server_;
     const std::string text = "line|1\r\n12301072007RECORDCOUNT=1DOORCOUNT=3\r\n";
-    UploadNPDReport(client_, {server.Url() + "data.in/", "npd-user", "npd-pass", true}, "123", text);
+    UploadNPDReport(client_, {server.Url() + "data.in/", "npd-user", "npd-pass", true, true}, "123", text);
     std::string entry;
     EXPECT_EQ(UnzipOnly(server.Root() + "data.in/SALE123.zip", entry), text);
     EXPECT_EQ(entry, "SALE123.txt");
     EXPECT_TRUE(TempEmpty());
 
     // A failure (a wrong password) still deletes the folder.
-    EXPECT_THROW(UploadNPDReport(client_, {server.Url() + "data.in/", "npd-user", "wrong", true}, "123", text),
+    EXPECT_THROW(UploadNPDReport(client_, {server.Url() + "data.in/", "npd-user", "wrong", true, true}, "123", text),
                  ENetError);
     EXPECT_TRUE(TempEmpty());
     // An id that would leave the folder makes no file at all.
-    EXPECT_THROW(UploadNPDReport(client_, {server.Url() + "data.in/", "npd-user", "npd-pass", true}, "../1", text),
-                 Exception);
+    EXPECT_THROW(
+        UploadNPDReport(client_, {server.Url() + "data.in/", "npd-user", "npd-pass", true, true}, "../1", text),
+        Exception);
+    EXPECT_TRUE(TempEmpty());
+}
+
+// While the report is on its way its folder and files are the user's alone;
+// without TLS (and without the setting that allows that) nothing is sent.
+TEST_F(NPDUploadTest, TheFilesAreTheUsersAloneAndWithoutTLSNothingIsSent) {
+    namespace fs = std::filesystem;
+    const test::TFtpStandIn& server = server_;
+    int checked = 0;
+    client_.OnProgress = [&](const TNetProgress&) {
+        for (const fs::directory_entry& folder : fs::directory_iterator(temp_)) {
+            EXPECT_EQ(folder.status().permissions() & fs::perms::all, fs::perms::owner_all);
+            for (const fs::directory_entry& file : fs::directory_iterator(folder.path()))
+                EXPECT_EQ(file.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+                    << file.path();
+            ++checked;
+        }
+    };
+    const std::string text = "line|1\r\n12301072007RECORDCOUNT=1DOORCOUNT=3\r\n";
+    UploadNPDReport(client_, {server.Url() + "data.in/", "npd-user", "npd-pass", true, true}, "123", text);
+    EXPECT_GT(checked, 0);
+    const std::size_t logged = server.Log().size();
+    EXPECT_THROW(UploadNPDReport(client_, {server.Url() + "data.in/", "npd-user", "npd-pass", true}, "124", text),
+                 ENetError);
+    EXPECT_FALSE(fs::exists(server.Root() + "data.in/SALE124.zip"));
+    EXPECT_EQ(server.Log().find("PASS", logged), std::string::npos) << server.Log();
     EXPECT_TRUE(TempEmpty());
 }
 
