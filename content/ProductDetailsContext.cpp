@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 
 #include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "content/core/dmDataAbstract.h"
 #include "platform/data/DAMemDataTable.h"
@@ -18,7 +19,7 @@ TProductDetailsContext ApplicationProductDetailsContext() {
     context.Manufacturers = data->GetManufacturers();
     context.DocumentPaths = data->GetDocumentPaths();
     context.AppDataFolder = AppDataFolder();
-    context.ShowInPreview = [data](const std::string& fileOrUrl) { data->ShowInPreview(fileOrUrl); };
+    context.ShowInPreview = [](const std::string& fileOrUrl) { ShowInAppPreview(fileOrUrl); };
     if (TDataAbstractData* module = ContentData()) {
         TProductDataSources& tables = context.Tables;
         tables.ProductAccessories = module->ProductAccessoriesSource.DataSet();

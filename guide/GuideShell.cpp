@@ -22,7 +22,7 @@ void AlwaysEnabled(TMainForm&, QAction& action) { action.setEnabled(true); }
 void ContributeFavoriteCommands() {
     ContributeCommand({"AddFavoriteAction", "&Add to Favorites...", "", 15, "Favorites", false, false, 120, "",
                        [](TMainForm& form) {
-                           ApplicationData->AddFavorite(
+                           ApplicationData->VehicleHistory().AddFavorite(
                                ApplicationData->GetCurrentVehicle()->VehicleID, LoadedVehicleDescription(),
                                [&form](std::string& name) { return AskFavoriteNameInDialog(name, &form); });
                        },

@@ -611,7 +611,7 @@ void TAttributeInfoFrame::OpenImage(const TAttributeRow& row) {
         return;
     const std::string file = ApplicationData->GetDocumentPaths()->FindVehicleImage(name);
     if (!file.empty() && QFile::exists(Q(file)))
-        ApplicationData->ShowInPreview(file);
+        ShowInAppPreview(file);
 }
 
 // --- help, details and watermark -----------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridView.h"
@@ -426,7 +427,7 @@ void TTabularGroupFrame::TabularViewCellClick(const QModelIndex& index) {
     }
     std::error_code error;
     if (!path.empty() && std::filesystem::is_regular_file(path, error))
-        ApplicationData->ShowInPreview(path);
+        ShowInAppPreview(path);
 }
 
 void TTabularGroupFrame::TabularViewMouseUp(const QPoint& position) {

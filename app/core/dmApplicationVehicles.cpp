@@ -1,6 +1,5 @@
 // The vehicle side of the application data module: selecting and loading a
-// vehicle, the content structures and their cache files, the history, the
-// recent vehicles and the favourites.
+// vehicle, the content structures and their cache files.
 #include "dmApplication.h"
 
 #include <algorithm>
@@ -34,8 +33,6 @@
 namespace torvane {
 
 namespace {
-
-constexpr std::size_t kMaxRecentVehicles = 20;
 
 // The cache files' names and the settings values of their structure dates.
 const char* const kAttributeStructureName = "AttributeStructure";
@@ -124,7 +121,7 @@ void TApplicationData::SelectVehicle(std::int32_t VehicleId) {
         LoadVehicle(VehicleId);
         GetSelectedVehicle()->Assign(GetCurrentVehicle());
         GetMessageDispatcher()->Broadcast(kMsgVehicleSelected, FSelectedVehicle.get(), nullptr);
-        AddToHistory(VehicleId, FormatVehicleDescriptionText(*GetCurrentVehicle()));
+        FVehicleHistory->AddToHistory(VehicleId, FormatVehicleDescriptionText(*GetCurrentVehicle()));
     }
     TellVehicleSelectionListeners(&TVehicleSelectionListener::VehicleSelected);
 }
@@ -386,63 +383,6 @@ void TApplicationData::PruneStructures() {
         PruneDocumentCategories(documents->GetItem(0)->Categories());
     if (ThvProductCategoryList* products = GetProductCategories(); products->GetCount() > 0)
         PruneProductCategories(products->GetItem(0)->Categories());
-}
-
-// --- history, recent vehicles and favourites -----------------------------------------------
-
-std::int32_t TApplicationData::AddToHistory(std::int32_t VehicleId, const std::string& Title) {
-    TkbxHistory* history = GetHistory();
-    std::int32_t result = -1;
-    const bool sameAsCurrent = history->Count() > 0 && history->ItemIndex() >= 0 &&
-                               history->ItemIndex() < history->Count() &&
-                               history->Items(history->ItemIndex())->Data() == VehicleId;
-    if (!sameAsCurrent) {
-        THistoryItem* item = history->Add();
-        item->SetCaption(Title);
-        item->SetData(VehicleId);
-        result = history->Count() - 1;
-    }
-    for (auto it = FRecentVehicles.begin(); it != FRecentVehicles.end(); ++it)
-        if (SameTextAscii(it->Title, Title)) {
-            FRecentVehicles.erase(it);
-            break;
-        }
-    FRecentVehicles.push_back({Title, VehicleId});
-    while (FRecentVehicles.size() > kMaxRecentVehicles)
-        FRecentVehicles.erase(FRecentVehicles.begin());
-    return result;
-}
-
-void TApplicationData::AddFavorite(std::int32_t VehicleId, const std::string& Name,
-                                   const std::function<bool(std::string& name)>& AskName) {
-    ThvVehicleFavoriteList* favorites = GetFavorites();
-    const std::int32_t existing = favorites->IndexOfVehicleId(VehicleId);
-    if (existing >= 0) {
-        std::string quoted = "'";
-        for (char c : favorites->GetItem(existing)->Name()) {
-            quoted += c;
-            if (c == '\'')
-                quoted += '\'';
-        }
-        quoted += "'";
-        FUi->ShowMessage("The selected vehicle is already in your favorites as\r\n" + quoted,
-                         TUiMessageKind::Information);
-        return;
-    }
-    std::string favoriteName = Name;
-    if (!AskName || !AskName(favoriteName))
-        return;
-    // The registry keeps one value of two names that differ only in case.
-    if (favorites->IndexOfName(favoriteName) >= 0) {
-        FUi->ShowMessage(Format(kDuplicateFavoriteNameText, favoriteName.c_str()), TUiMessageKind::Warning);
-        return;
-    }
-    ThvVehicleFavorite* favorite = favorites->Add();
-    favorite->SetVehicleId(VehicleId);
-    favorite->SetName(favoriteName);
-    for (const TVehicleSelectionListener& listener : ContributedVehicleSelectionListeners())
-        if (listener.FavoriteAdded)
-            listener.FavoriteAdded(*favorite);
 }
 
 } // namespace torvane

@@ -88,7 +88,7 @@ TEST_F(SelectVehicleTest, OneCallLoadsAndMergesTheVehicle) {
     EXPECT_EQ(Calls("GetVehicleValues14"), 1);
     EXPECT_EQ(Calls("GetMultipleStructures4"), 1);
     EXPECT_EQ(announced.size(), 1u);
-    EXPECT_EQ(data.GetHistory()->Count(), 1);
+    EXPECT_EQ(data.VehicleHistory().GetHistory()->Count(), 1);
 
     // The merge against the server's own answer.
     std::unique_ptr<hvVehicleResult12> expected = ServerValues(409);
@@ -254,18 +254,18 @@ TEST_F(SelectVehicleTest, FailedLoadIsRetriedWhenSelectedAgain) {
     Dispatcher().InjectFault("EROServerError", "The database is busy.");
     EXPECT_THROW(data.SelectVehicle(917), std::exception);
     EXPECT_FALSE(data.VehicleLoaded());
-    EXPECT_EQ(data.GetHistory()->Count(), 1);
+    EXPECT_EQ(data.VehicleHistory().GetHistory()->Count(), 1);
     EXPECT_EQ(data.GetSelectedVehicle()->VehicleID, 409);
     // The same vehicle again loads it.
     data.SelectVehicle(917);
     EXPECT_TRUE(data.VehicleLoaded());
     EXPECT_EQ(data.GetCurrentVehicle()->VehicleID, 917);
     EXPECT_EQ(Calls("GetVehicleValues14"), 3);
-    EXPECT_EQ(data.GetHistory()->Count(), 2);
+    EXPECT_EQ(data.VehicleHistory().GetHistory()->Count(), 2);
     EXPECT_EQ(Attribute(234)->Value(), "36 X 14 X 12 (INCHES)");
     // An unknown vehicle fails the same way and selects nothing.
     EXPECT_THROW(data.SelectVehicle(999999), std::exception);
-    EXPECT_EQ(data.GetHistory()->Count(), 2);
+    EXPECT_EQ(data.VehicleHistory().GetHistory()->Count(), 2);
 }
 
 TEST_F(SelectVehicleTest, CorrelatedKeys) {
