@@ -4,7 +4,7 @@
 
 #include "app/core/AppFolders.h"
 #include "app/core/AppServices.h"
-#include "app/core/dmApplication.h"
+#include "app/core/ContentStructures.h"
 #include "content/core/dmDataAbstract.h"
 #include "platform/data/DAMemDataTable.h"
 
@@ -12,12 +12,12 @@ namespace torvane {
 
 TProductDetailsContext ApplicationProductDetailsContext() {
     TProductDetailsContext context;
-    TApplicationData* data = ApplicationData;
-    if (!data)
+    TContentStructures* structures = AppContentStructures();
+    if (!structures)
         return context;
-    context.SessionManager = data->GetSessionManager();
-    context.Manufacturers = data->GetManufacturers();
-    context.DocumentPaths = data->GetDocumentPaths();
+    context.SessionManager = AppSessionManager();
+    context.Manufacturers = structures->GetManufacturers();
+    context.DocumentPaths = structures->GetDocumentPaths();
     context.AppDataFolder = AppDataFolder();
     context.ShowInPreview = [](const std::string& fileOrUrl) { ShowInAppPreview(fileOrUrl); };
     if (TDataAbstractData* module = ContentData()) {

@@ -42,6 +42,8 @@ std::string AppVehicleTitle() {
     return vehicle ? FormatVehicleTitleText(*vehicle, vehicle->RightHandDrive) : std::string();
 }
 
+TContentStructures* AppContentStructures() { return ApplicationData ? &ApplicationData->ContentStructures() : nullptr; }
+
 TVehicleHistory* AppVehicleHistory() { return ApplicationData ? &ApplicationData->VehicleHistory() : nullptr; }
 
 bool AppHasSwitch(std::uint32_t flag) { return ApplicationData && ApplicationData->HasSwitch(flag); }

@@ -8,6 +8,7 @@
 namespace torvane {
 
 class IApplicationUi;
+class TContentStructures;
 class TGridServices;
 class TPrintSystem;
 class TVehicleHistory;
@@ -35,6 +36,9 @@ void ShowInAppPreview(const std::string& fileOrUrl);
 hvVehicle2* AppCurrentVehicle();
 // The current vehicle's title.
 std::string AppVehicleTitle();
+// The content structures (attributes, documents, products, manufacturers,
+// the document locator).
+TContentStructures* AppContentStructures();
 // The history, recent vehicles and favourites.
 TVehicleHistory* AppVehicleHistory();
 // Whether the program was started with the command-line switch (kSwitch...).

@@ -158,6 +158,7 @@ void GetExeBaseName(std::string& name) { name = std::filesystem::path(GetProgram
 TApplicationData::TApplicationData(IApplicationUi* ui, TMainWindowServices services)
     : FUi(ui != nullptr ? ui : &FNoUi), FMainWindow(std::move(services)),
       FVehicleHistory(std::make_unique<TVehicleHistory>(*FUi)),
+      FContentStructures(std::make_unique<TContentStructures>()),
       FCallTiming(std::make_unique<TRemoteCallTiming>(
           [this](const std::string& name, std::int32_t size, std::int32_t milliseconds) {
               LogMethodCall(name, size, milliseconds);
@@ -203,7 +204,6 @@ void TApplicationData::Create() {
     FDefaultsRestored = false;
     FCurrentVehicleId = -1;
     FSuppressBlankValues = true;
-    FStructureLoaded = false;
     FAborted = false;
     FInternetReady = false;
     FReady = false;
@@ -312,11 +312,7 @@ TApplicationData::~TApplicationData() {
     // The features' state may refer to the session and the structures.
     FFeatureStates.clear();
     FVehicleList.reset();
-    FDocumentPaths.reset();
-    FProductCategories.reset();
-    FManufacturers.reset();
-    FDocumentCategories.reset();
-    FAttributeStructure.reset();
+    FContentStructures.reset();
     FSelectedVehicle.reset();
     FDispatcher.reset();
     FSessionManager.reset();
@@ -359,57 +355,6 @@ ThvMessageDispatcher* TApplicationData::GetMessageDispatcher() {
     if (!FDispatcher)
         FDispatcher = std::make_unique<ThvMessageDispatcher>();
     return FDispatcher.get();
-}
-
-ThvAttributeStructure* TApplicationData::GetAttributeStructure() {
-    if (!FAttributeStructure) {
-        auto structure = std::make_shared<ThvAttributeStructure>();
-        structure->SetSessionManager(GetSessionManager());
-        structure->Categories().Add()->SetCategory("Vehicle Information");
-        FAttributeStructure = structure;
-    }
-    return FAttributeStructure.get();
-}
-
-ThvDocumentCategoryList* TApplicationData::GetDocumentCategories() {
-    if (!FDocumentCategories) {
-        auto categories = std::make_shared<ThvDocumentCategoryList>();
-        categories->SetSessionManager(GetSessionManager());
-        categories->SetDocumentLoader(DocumentServiceLoader());
-        categories->Add()->SetCategory("Documents");
-        FDocumentCategories = categories;
-    }
-    return FDocumentCategories.get();
-}
-
-ThvProductCategoryList* TApplicationData::GetProductCategories() {
-    if (!FProductCategories) {
-        auto categories = std::make_shared<ThvProductCategoryList>();
-        categories->SetSessionManager(GetSessionManager());
-        categories->SetProductLoader(ProductServiceLoader());
-        categories->Add()->SetCategory("Products");
-        FProductCategories = categories;
-    }
-    return FProductCategories.get();
-}
-
-ThvManufacturerList* TApplicationData::GetManufacturers() {
-    if (!FManufacturers) {
-        auto manufacturers = std::make_shared<ThvManufacturerList>();
-        manufacturers->SetSessionManager(GetSessionManager());
-        manufacturers->SetProductLoader(ProductServiceLoader());
-        FManufacturers = manufacturers;
-    }
-    return FManufacturers.get();
-}
-
-ThvDocumentPaths* TApplicationData::GetDocumentPaths() {
-    if (!FDocumentPaths) {
-        FDocumentPaths = std::make_unique<ThvDocumentPaths>();
-        FDocumentPaths->SetSessionManager(GetSessionManager());
-        FDocumentPaths->SetRootFolder(CommonFolder(*GetSettings()));
-    }
-    return FDocumentPaths.get();
 }
 
 ThvVehicleList* TApplicationData::GetVehicleList() {

@@ -3,10 +3,12 @@
 // one instance during its own creation and every part of the program reaches
 // it through the global ApplicationData. It runs the start-up checks (content
 // host probe, command line, old registry key, defaults), owns the session,
-// the two settings stores, the message dispatcher, the content model of the
-// current vehicle, the lists and caches it creates on first use and the
+// the two settings stores, the message dispatcher, the vehicle selection
+// with the content structures it loads into (ContentStructures.h), the
+// vehicle history (VehicleHistory.h), the features' state and the
 // post-start round (PostStartRound.h). On destruction it saves what it
-// loaded and logs off.
+// loaded and logs off. Code that needs one of these alone reaches it through
+// AppServices.h.
 //
 // Getters create their object on first use and return the same object on
 // every later call; callers never free them.
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "app/core/ApplicationUi.h"
+#include "app/core/ContentStructures.h"
 #include "app/core/VehicleHistory.h"
 #include "platform/net/NetError.h"
 
@@ -34,12 +37,6 @@ class ThvMessageDispatcher;
 class ThvSessionManager;
 class ThvVehicleList;
 class hvVehicle2;
-class ThvAttributeStructure;
-class ThvDocumentCategoryList;
-class ThvProductCategoryList;
-class ThvManufacturerList;
-class ThvDocumentPaths;
-class ThvProduct;
 class hvVehicle;
 class hvVehicleResult12;
 
@@ -159,11 +156,6 @@ public:
     TkbxSettings* GetRankSettings();
     ThvSessionManager* GetSessionManager();
     ThvMessageDispatcher* GetMessageDispatcher();
-    ThvAttributeStructure* GetAttributeStructure();
-    ThvDocumentCategoryList* GetDocumentCategories();
-    ThvProductCategoryList* GetProductCategories();
-    ThvManufacturerList* GetManufacturers();
-    ThvDocumentPaths* GetDocumentPaths();
     // The vehicle tree; null until the vehicle client provides it.
     ThvVehicleList* GetVehicleList();
     hvVehicle2* GetCurrentVehicle();
@@ -208,7 +200,6 @@ public:
 
     std::int32_t CurrentVehicleId() const { return FCurrentVehicleId; }
     bool VehicleLoaded() const { return FVehicleLoaded; }
-    bool StructureLoaded() const { return FStructureLoaded; }
 
     // The body of a mail to support, percent-encoded for a "mailto:" address.
     void GetSupportMailBody(std::string& body);
@@ -256,14 +247,9 @@ public:
     std::unique_ptr<hvVehicle> GetVehicle(std::int32_t VehicleId);
     // Empty when the vehicle cannot be loaded.
     void GetVehicleDescription(std::int32_t VehicleId, std::string& Text);
-    // Copies of the loaded vehicle's products, in the order received.
-    const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
-
-    // --- content structures and their cache ("Structure/<Name>.xml")
-    // Fills the three trees (cache or server, StructureCache.h) once per run
-    // and hands the structure answer to the content listeners
-    // (VehicleContentListeners.h).
-    void LoadStructure();
+    // The content structures the selected vehicle's content is merged into
+    // (always present).
+    TContentStructures& ContentStructures() { return *FContentStructures; }
 
     // The checks after the main window's first activation and the desktop
     // alert (always present after creation).
@@ -276,9 +262,6 @@ public:
 private:
     void Create();
     void LoadDataSettings();
-    void ClearVehicleMarks();
-    void ConvertAttributeUnits(hvVehicleResult12& Values);
-    void PruneStructures();
 
     IApplicationUi FNoUi;
     IApplicationUi* FUi = &FNoUi;
@@ -291,7 +274,6 @@ private:
     std::unique_ptr<ThvSessionManager> FSessionManager;
     std::unique_ptr<TkbxSettings> FSettings;
     std::unique_ptr<TkbxSettings> FRankSettings;
-    bool FStructureLoaded = false;
     bool FSuppressBlankValues = true;
     std::unique_ptr<TVehicleHistory> FVehicleHistory;
     std::int32_t FCurrentVehicleId = -1;
@@ -300,13 +282,8 @@ private:
     bool FDefaultsRestored = false;
     std::uint32_t FCommandLineFlags = 0;
     bool FVehicleLoaded = false;
-    std::shared_ptr<ThvAttributeStructure> FAttributeStructure;
-    std::shared_ptr<ThvDocumentCategoryList> FDocumentCategories;
-    std::shared_ptr<ThvManufacturerList> FManufacturers;
-    std::shared_ptr<ThvProductCategoryList> FProductCategories;
-    std::unique_ptr<ThvDocumentPaths> FDocumentPaths;
+    std::unique_ptr<TContentStructures> FContentStructures;
     std::shared_ptr<ThvVehicleList> FVehicleList;
-    std::vector<std::unique_ptr<ThvProduct>> FVehicleProducts;
     std::vector<std::unique_ptr<TFeatureState>> FFeatureStates;
 
     // Made while the module is created (StartFeatureStates.h).

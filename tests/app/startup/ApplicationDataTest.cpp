@@ -56,7 +56,7 @@ TEST_F(ApplicationDataTest, ReachableContentHostPassesWithoutADialog) {
         EXPECT_EQ(data.GetSessionManager(), data.GetSessionManager());
         EXPECT_EQ(data.VehicleHistory().GetHistory(), data.VehicleHistory().GetHistory());
         EXPECT_EQ(data.VehicleHistory().GetFavorites(), data.VehicleHistory().GetFavorites());
-        EXPECT_EQ(data.GetAttributeStructure(), data.GetAttributeStructure());
+        EXPECT_EQ(data.ContentStructures().GetAttributeStructure(), data.ContentStructures().GetAttributeStructure());
         EXPECT_EQ(data.GetVehicleList(), data.GetVehicleList());
         EXPECT_NE(data.GetVehicleList(), nullptr);
         EXPECT_EQ(data.GetCurrentVehicle()->VehicleID, -1);
