@@ -53,7 +53,7 @@ void GenerateValues(ThvAttributeCategory& root, int count) {
 
 void BM_ShowVehicleAndSearch(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    ThvAttributeCategory* root = World().Data->GetAttributeStructure()->Categories().GetItem(0);
+    ThvAttributeCategory* root = World().Data->ContentStructures().GetAttributeStructure()->Categories().GetItem(0);
     GenerateValues(*root, count);
     QTreeWidget navigator;
     auto* node = new QTreeWidgetItem(&navigator);

@@ -83,9 +83,7 @@ BENCHMARK(torvane::bench::BM_SaveWorkOrder)->Arg(10)->Arg(100)->Arg(500)->Unit(b
 int main(int argc, char** argv) {
     using namespace torvane;
     // The desk's windows read the package while the scheduling module lives.
-    RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-        return std::make_unique<TSchedulingData>(owner);
-    });
+    RegisterSchedulingDataFactory([] { return std::make_unique<TSchedulingData>(); });
     return bench::RunApplicationBenchmarks(argc, argv, {.FolderPrefix = "torvane-bench-transaction-header-"},
                                            [](TApplicationData& data) {
                                                data.GetSettings()->WriteString("QBFileName", bench::Company().File());

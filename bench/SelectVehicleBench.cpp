@@ -340,5 +340,5 @@ BENCHMARK(BM_SelectVehicleMerge)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark
 int main(int argc, char** argv) {
     return bench::RunApplicationBenchmarks(argc, argv,
                                            {.FolderPrefix = "torvane-bench-select-", .Seed = SeedBenchmarkVehicles},
-                                           [](TApplicationData& data) { data.LoadStructure(); });
+                                           [](TApplicationData& data) { data.ContentStructures().LoadStructure(); });
 }

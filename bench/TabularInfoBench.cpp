@@ -79,7 +79,7 @@ std::vector<TTabularGroupDef> GenerateGroups(int attributeCount) {
 // time the vehicle after it.
 struct TShownSheet {
     explicit TShownSheet(int values) {
-        ThvAttributeCategory* root = World().Data->GetAttributeStructure()->Categories().GetItem(0);
+        ThvAttributeCategory* root = World().Data->ContentStructures().GetAttributeStructure()->Categories().GetItem(0);
         GenerateVehicle(root->Categories(), values);
         groups = GenerateGroups(values);
         frame.resize(700, 600);
@@ -125,7 +125,7 @@ BENCHMARK(BM_BuildAndPaintTabularSheet)->Arg(2000)->Unit(benchmark::kMillisecond
 // cost, with every group's frame made anew.
 void BM_BuildTabularSheetFirstVehicle(benchmark::State& state) {
     const int values = static_cast<int>(state.range(0));
-    ThvAttributeCategory* root = World().Data->GetAttributeStructure()->Categories().GetItem(0);
+    ThvAttributeCategory* root = World().Data->ContentStructures().GetAttributeStructure()->Categories().GetItem(0);
     GenerateVehicle(root->Categories(), values);
     const std::vector<TTabularGroupDef> groups = GenerateGroups(values);
     for (auto _ : state) {
@@ -147,14 +147,14 @@ BENCHMARK(BM_BuildTabularSheetFirstVehicle)->Arg(2000)->Unit(benchmark::kMillise
 // The layout alone (no widgets): the part that reads the vehicle.
 void BM_LayOutTabularGroups(benchmark::State& state) {
     const int values = static_cast<int>(state.range(0));
-    ThvAttributeCategory* root = World().Data->GetAttributeStructure()->Categories().GetItem(0);
+    ThvAttributeCategory* root = World().Data->ContentStructures().GetAttributeStructure()->Categories().GetItem(0);
     GenerateVehicle(root->Categories(), values);
     const std::vector<TTabularGroupDef> groups = GenerateGroups(values);
     for (auto _ : state) {
         TTabularAttributeTexts texts(
-            World().Data->GetAttributeStructure()->Categories(), [](const ThvAttribute& attribute) {
+            World().Data->ContentStructures().GetAttributeStructure()->Categories(), [](const ThvAttribute& attribute) {
                 std::string text;
-                GetAttributeDisplayText(*World().Data->GetAttributeStructure(), attribute, text);
+                GetAttributeDisplayText(*World().Data->ContentStructures().GetAttributeStructure(), attribute, text);
                 return text;
             });
         std::size_t rows = 0;

@@ -82,9 +82,7 @@ BENCHMARK(BM_SaveWorkOrder)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv) {
     using namespace torvane;
-    RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-        return std::make_unique<TSchedulingData>(owner);
-    });
+    RegisterSchedulingDataFactory([] { return std::make_unique<TSchedulingData>(); });
     RegisterSchedulingEventEditor();
     return bench::RunApplicationBenchmarks(argc, argv, {.FolderPrefix = "torvane-bench-transaction-editor-"},
                                            [](TApplicationData& data) {

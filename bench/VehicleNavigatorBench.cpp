@@ -51,7 +51,7 @@ void BM_RebuildVehicleBranches(benchmark::State& state) {
     TVehicleCategoriesFrame frame;
     frame.resize(305, 600);
     frame.RebuildTree();
-    ThvAttributeCategory* root = World().Data->GetAttributeStructure()->Categories().GetItem(0);
+    ThvAttributeCategory* root = World().Data->ContentStructures().GetAttributeStructure()->Categories().GetItem(0);
     GenerateCategories(root->Categories(), count);
     frame.RebuildVehicleBranches();
     // The user's view: every tenth node collapsed, three selected.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
@@ -35,7 +36,7 @@ void ContributeContentToShell() {
         {"ViewManufacturersAction", "Manufacturers", "", 133, "View", false, false, 250, "Manufacturers",
          [](TMainForm& form) {
              if (auto* page = dynamic_cast<TManufacturersPage*>(form.OpenPage(PageClassOf<TManufacturersPage>())))
-                 page->ShowManufacturers(ApplicationData->GetManufacturers());
+                 page->ShowManufacturers(AppContentStructures()->GetManufacturers());
          },
          always}));
 

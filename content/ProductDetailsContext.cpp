@@ -3,7 +3,8 @@
 #include <QDesktopServices>
 
 #include "app/core/AppFolders.h"
-#include "app/core/dmApplication.h"
+#include "app/core/AppServices.h"
+#include "app/core/ContentStructures.h"
 #include "content/core/dmDataAbstract.h"
 #include "platform/data/DAMemDataTable.h"
 
@@ -11,14 +12,14 @@ namespace torvane {
 
 TProductDetailsContext ApplicationProductDetailsContext() {
     TProductDetailsContext context;
-    TApplicationData* data = ApplicationData;
-    if (!data)
+    TContentStructures* structures = AppContentStructures();
+    if (!structures)
         return context;
-    context.SessionManager = data->GetSessionManager();
-    context.Manufacturers = data->GetManufacturers();
-    context.DocumentPaths = data->GetDocumentPaths();
+    context.SessionManager = AppSessionManager();
+    context.Manufacturers = structures->GetManufacturers();
+    context.DocumentPaths = structures->GetDocumentPaths();
     context.AppDataFolder = AppDataFolder();
-    context.ShowInPreview = [data](const std::string& fileOrUrl) { data->ShowInPreview(fileOrUrl); };
+    context.ShowInPreview = [](const std::string& fileOrUrl) { ShowInAppPreview(fileOrUrl); };
     if (TDataAbstractData* module = ContentData()) {
         TProductDataSources& tables = context.Tables;
         tables.ProductAccessories = module->ProductAccessoriesSource.DataSet();

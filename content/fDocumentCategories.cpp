@@ -1,5 +1,6 @@
 #include "fDocumentCategories.h"
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -24,14 +25,14 @@ TDocumentCategoriesFrame::TDocumentCategoriesFrame(QWidget* owner) : TCategories
 TDocumentCategoriesFrame::~TDocumentCategoriesFrame() { Finalize(); }
 
 void TDocumentCategoriesFrame::Activate() {
-    ActivateCategoryTree([] { ApplicationData->LoadStructure(); });
+    ActivateCategoryTree([] { AppContentStructures()->LoadStructure(); });
 }
 
 void TDocumentCategoriesFrame::RebuildTree() {
     RefillCategoryTree([this] {
         if (!ApplicationData)
             return;
-        ThvDocumentCategoryList* roots = ApplicationData->GetDocumentCategories();
+        ThvDocumentCategoryList* roots = AppContentStructures()->GetDocumentCategories();
         // The root category "Documents" itself is not shown.
         if (roots && roots->GetCount() > 0)
             AddCategories(nullptr, roots->GetItem(0)->Categories());

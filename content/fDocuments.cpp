@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
@@ -64,13 +65,13 @@ void TDocumentsBase::ShowSearchResults(ThvCustomDocumentList* Results) {
 }
 
 std::unique_ptr<ThvDocumentSearchResults> TDocumentsBase::SearchLoadedDocuments(const std::string& Term) const {
-    return torvane::SearchLoadedDocuments(*ApplicationData->GetDocumentCategories(), VehicleFilter(), Term);
+    return torvane::SearchLoadedDocuments(*AppContentStructures()->GetDocumentCategories(), VehicleFilter(), Term);
 }
 
 void TDocumentsBase::DoSearch() {
     RunSearch([this](const std::string& text) {
         return VehicleFilter() == kNoVehicleFilter
-                   ? ApplicationData->GetDocumentCategories()->Search(text, false, false)
+                   ? AppContentStructures()->GetDocumentCategories()->Search(text, false, false)
                    : SearchLoadedDocuments(text);
     });
 }
@@ -80,7 +81,7 @@ void TDocumentsBase::DocumentsViewCellDblClick(const QModelIndex& Index) {
         if (!row.Document || Trim(row.Document->FileName()).empty())
             return std::string();
         const TWaitScope wait;
-        return ApplicationData->GetDocumentPaths()->FindVehicleDocument(row.Document->FileName());
+        return AppContentStructures()->GetDocumentPaths()->FindVehicleDocument(row.Document->FileName());
     });
 }
 

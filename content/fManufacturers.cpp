@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridHelpers.h"
@@ -213,7 +214,7 @@ const std::string& TManufacturersPage::SearchText() const { return FSearchBox->S
 ThvManufacturerList* TManufacturersPage::Manufacturers() const {
     if (FManufacturers)
         return FManufacturers;
-    return ApplicationData ? ApplicationData->GetManufacturers() : nullptr;
+    return ApplicationData ? AppContentStructures()->GetManufacturers() : nullptr;
 }
 
 void TManufacturersPage::ShowManufacturers(ThvManufacturerList* List) {

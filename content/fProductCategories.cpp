@@ -1,5 +1,6 @@
 #include "fProductCategories.h"
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -27,7 +28,7 @@ TProductCategoriesFrame::TProductCategoriesFrame(QWidget* owner) : TCategoriesBa
 TProductCategoriesFrame::~TProductCategoriesFrame() { Finalize(); }
 
 void TProductCategoriesFrame::Activate() {
-    ActivateCategoryTree([] { ApplicationData->LoadStructure(); });
+    ActivateCategoryTree([] { AppContentStructures()->LoadStructure(); });
 }
 
 void TProductCategoriesFrame::ApplySettings() {
@@ -50,7 +51,7 @@ void TProductCategoriesFrame::RebuildTree() {
     RefillCategoryTree([this] {
         if (!ApplicationData)
             return;
-        ThvProductCategoryList* roots = ApplicationData->GetProductCategories();
+        ThvProductCategoryList* roots = AppContentStructures()->GetProductCategories();
         // The root category "Products" itself is not shown.
         if (roots && roots->GetCount() > 0)
             AddCategories(nullptr, roots->GetItem(0)->Categories());

@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
@@ -137,12 +138,12 @@ void TProductsBase::ShowSearchResults(ThvCustomProductList* Results) {
 // --- search ------------------------------------------------------------------------
 
 std::unique_ptr<ThvProductSearchResults> TProductsBase::SearchLoadedProducts(const std::string& Term) const {
-    return torvane::SearchLoadedProducts(*ApplicationData->GetProductCategories(), VehicleFilter(), Term);
+    return torvane::SearchLoadedProducts(*AppContentStructures()->GetProductCategories(), VehicleFilter(), Term);
 }
 
 void TProductsBase::DoSearch() {
     RunSearch([this](const std::string& text) {
-        return VehicleFilter() == kNoVehicleFilter ? ApplicationData->GetProductCategories()->Search(text)
+        return VehicleFilter() == kNoVehicleFilter ? AppContentStructures()->GetProductCategories()->Search(text)
                                                    : SearchLoadedProducts(text);
     });
 }
@@ -155,7 +156,7 @@ void TProductsBase::AddMissingManufacturers(const ThvCustomProductList& List) {
     for (std::int32_t id : ids)
         missing.Add(id);
     const TWaitScope wait;
-    ApplicationData->GetManufacturers()->AddMissing(missing);
+    AppContentStructures()->GetManufacturers()->AddMissing(missing);
 }
 
 // --- sorting -----------------------------------------------------------------------
@@ -186,7 +187,7 @@ void TProductsBase::ProductsViewCellDblClick(const QModelIndex& Index) {
     OpenRecord(Index, "ProductsGroup", [](const TProductRow& row) {
         if (!row.Product || Trim(row.Product->Instructions()).empty())
             return std::string();
-        return ApplicationData->GetDocumentPaths()->FindProductDocument(row.Product->Instructions());
+        return AppContentStructures()->GetDocumentPaths()->FindProductDocument(row.Product->Instructions());
     });
 }
 

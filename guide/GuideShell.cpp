@@ -35,7 +35,7 @@ void FillFavoritesPopup(TMainForm& form, QMenu& popup) {
             delete action;
         }
     if (ApplicationData) {
-        ThvVehicleFavoriteList* list = ApplicationData->GetFavorites();
+        ThvVehicleFavoriteList* list = ApplicationData->VehicleHistory().GetFavorites();
         for (std::int32_t i = 0; list && i < list->Count(); ++i) {
             if (i == 0)
                 favorites->addSeparator()->setProperty("FavoriteEntry", true);
@@ -57,7 +57,7 @@ void FillFavoritesPopup(TMainForm& form, QMenu& popup) {
 void ContributeFavoriteCommands() {
     ContributeCommand({"AddFavoriteAction", "&Add to Favorites...", "", 15, "Favorites", false, false, 120, "",
                        [](TMainForm& form) {
-                           ApplicationData->AddFavorite(
+                           ApplicationData->VehicleHistory().AddFavorite(
                                ApplicationData->GetCurrentVehicle()->VehicleID, LoadedVehicleDescription(),
                                [&form](std::string& name) { return AskFavoriteNameInDialog(name, &form); });
                        },

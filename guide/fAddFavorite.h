@@ -47,7 +47,7 @@ using TAddFavoriteFormHook = std::function<int(TAddFavoriteForm& form)>;
 TAddFavoriteFormHook SetAddFavoriteFormHook(TAddFavoriteFormHook hook);
 
 // Asks for a favourite's name in the dialog, starting from name; false when
-// cancelled (TApplicationData::AddFavorite's question).
+// cancelled (TVehicleHistory::AddFavorite's question).
 bool AskFavoriteNameInDialog(std::string& name, QWidget* popupParent = nullptr);
 
 } // namespace torvane

@@ -89,8 +89,9 @@ TRights UserRights() {
 }
 
 ThvAttributeType* TypeOf(const ThvAttribute& attribute) {
-    return ApplicationData ? FindAttributeType(*ApplicationData->GetAttributeStructure(), attribute.AttributeTypeId())
-                           : nullptr;
+    return ApplicationData
+               ? FindAttributeType(*AppContentStructures()->GetAttributeStructure(), attribute.AttributeTypeId())
+               : nullptr;
 }
 
 bool IsImageAttributeRow(const ThvAttribute& attribute) {
@@ -101,7 +102,7 @@ bool IsImageAttributeRow(const ThvAttribute& attribute) {
 std::string DisplayText(const ThvAttribute& attribute) {
     std::string text;
     if (ApplicationData)
-        GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), attribute, text);
+        GetAttributeDisplayText(*AppContentStructures()->GetAttributeStructure(), attribute, text);
     else
         text = attribute.ShownText();
     return text;
@@ -301,8 +302,8 @@ TAttributeRowSource TAttributeInfoFrame::RowSource() const {
     source.HideBlanks = FHideBlanks;
     source.CollapsedKeys = &FCollapsedKeys;
     if (ApplicationData) {
-        source.Products = &ApplicationData->VehicleProducts();
-        source.Manufacturers = ApplicationData->GetManufacturers();
+        source.Products = &AppContentStructures()->VehicleProducts();
+        source.Manufacturers = AppContentStructures()->GetManufacturers();
         source.Ranks = ApplicationData->GetRankSettings();
         source.ShowUniversalProducts = ApplicationData->GetShowUniversalProducts();
     }
@@ -501,7 +502,7 @@ namespace {
 ThvAttributeCategory* RootCategory() {
     if (!ApplicationData)
         return nullptr;
-    ThvAttributeCategoryList& top = ApplicationData->GetAttributeStructure()->Categories();
+    ThvAttributeCategoryList& top = AppContentStructures()->GetAttributeStructure()->Categories();
     return top.GetCount() > 0 ? top.GetItem(0) : nullptr;
 }
 
@@ -600,7 +601,7 @@ void TAttributeInfoFrame::VehicleGridEdited(QTreeWidgetItem* item) {
         }
     } showStored{this, item, row};
     // A failed save is reported; the cell shows the stored value again.
-    SaveAttributeValue(*ApplicationData->GetAttributeStructure(), ApplicationData->CurrentVehicleId(), attribute,
+    SaveAttributeValue(*AppContentStructures()->GetAttributeStructure(), ApplicationData->CurrentVehicleId(), attribute,
                        newText);
 }
 
@@ -609,9 +610,9 @@ void TAttributeInfoFrame::OpenImage(const TAttributeRow& row) {
     const std::string name = Trim(row.Attribute->Value());
     if (name.empty() || !ApplicationData)
         return;
-    const std::string file = ApplicationData->GetDocumentPaths()->FindVehicleImage(name);
+    const std::string file = AppContentStructures()->GetDocumentPaths()->FindVehicleImage(name);
     if (!file.empty() && QFile::exists(Q(file)))
-        ApplicationData->ShowInPreview(file);
+        ShowInAppPreview(file);
 }
 
 // --- help, details and watermark -----------------------------------------------------

@@ -377,7 +377,7 @@ void TInfoPage::ShowSectionPath(QTreeWidgetItem* node) {
 }
 
 void TInfoPage::CollectWarnings() {
-    FWarnings = CollectVehicleWarnings(ApplicationData->GetAttributeStructure()->Categories());
+    FWarnings = CollectVehicleWarnings(AppContentStructures()->GetAttributeStructure()->Categories());
 }
 
 std::string TInfoPage::WarningsText() const {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridView.h"
@@ -39,12 +40,12 @@ constexpr QRect kExpandButtonRect{8, 7, 11, 11};
 ThvAttribute* FindLoadedAttribute(std::int32_t attributeId) {
     if (!ApplicationData || attributeId == -1)
         return nullptr;
-    return ApplicationData->GetAttributeStructure()->Categories().FindAttribute(attributeId);
+    return AppContentStructures()->GetAttributeStructure()->Categories().FindAttribute(attributeId);
 }
 
 bool IsImageAttributeCell(const ThvAttribute& attribute) {
     const ThvAttributeType* type =
-        FindAttributeType(*ApplicationData->GetAttributeStructure(), attribute.AttributeTypeId());
+        FindAttributeType(*AppContentStructures()->GetAttributeStructure(), attribute.AttributeTypeId());
     return type && SameTextAscii(type->AttributeType(), "Image");
 }
 
@@ -421,12 +422,12 @@ void TTabularGroupFrame::TabularViewCellClick(const QModelIndex& index) {
     {
         const TWaitScope wait;
         const std::string value =
-            ApplicationData->GetAttributeStructure()->Categories().GetAttributeValue(AttributeIdAt(index));
-        path = ApplicationData->GetDocumentPaths()->FindVehicleImage(value);
+            AppContentStructures()->GetAttributeStructure()->Categories().GetAttributeValue(AttributeIdAt(index));
+        path = AppContentStructures()->GetDocumentPaths()->FindVehicleImage(value);
     }
     std::error_code error;
     if (!path.empty() && std::filesystem::is_regular_file(path, error))
-        ApplicationData->ShowInPreview(path);
+        ShowInAppPreview(path);
 }
 
 void TTabularGroupFrame::TabularViewMouseUp(const QPoint& position) {

@@ -116,9 +116,9 @@ void TTabularInfoFrame::LoadGroups(const std::vector<TTabularGroupDef>& groups) 
         return;
     }
     TTabularAttributeTexts texts(
-        ApplicationData->GetAttributeStructure()->Categories(), [](const ThvAttribute& attribute) {
+        AppContentStructures()->GetAttributeStructure()->Categories(), [](const ThvAttribute& attribute) {
             std::string text;
-            GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), attribute, text);
+            GetAttributeDisplayText(*AppContentStructures()->GetAttributeStructure(), attribute, text);
             return text;
         });
     const bool suppressBlanks = ApplicationData->GetSuppressBlankValues();
@@ -264,7 +264,7 @@ void TTabularInfoFrame::UpdateHelpPanel(TTabularGroupFrame* group) {
     if (focused.isValid() && ApplicationData) {
         const std::int32_t id = group->AttributeIdAt(focused);
         if (id != -1)
-            attribute = ApplicationData->GetAttributeStructure()->Categories().FindAttribute(id);
+            attribute = AppContentStructures()->GetAttributeStructure()->Categories().FindAttribute(id);
     }
     if (attribute) {
         FHelpPanel->SetTitle(Q(Trim(attribute->Caption())));

@@ -40,21 +40,21 @@ QAction* MainAction(const char* name) { return FindShellAction(name); }
 ThvAttributeCategory* AttributeRoot() {
     if (!ApplicationData)
         return nullptr;
-    ThvAttributeCategoryList& categories = ApplicationData->GetAttributeStructure()->Categories();
+    ThvAttributeCategoryList& categories = AppContentStructures()->GetAttributeStructure()->Categories();
     return categories.GetCount() > 0 ? categories.GetItem(0) : nullptr;
 }
 
 ThvDocumentCategory* DocumentRoot() {
     if (!ApplicationData)
         return nullptr;
-    ThvDocumentCategoryList* categories = ApplicationData->GetDocumentCategories();
+    ThvDocumentCategoryList* categories = AppContentStructures()->GetDocumentCategories();
     return categories && categories->GetCount() > 0 ? categories->GetItem(0) : nullptr;
 }
 
 ThvProductCategory* ProductRoot() {
     if (!ApplicationData)
         return nullptr;
-    ThvProductCategoryList* categories = ApplicationData->GetProductCategories();
+    ThvProductCategoryList* categories = AppContentStructures()->GetProductCategories();
     return categories && categories->GetCount() > 0 ? categories->GetItem(0) : nullptr;
 }
 
@@ -181,7 +181,7 @@ void TVehicleCategoriesFrame::RebuildTree() {
     if (CategoryTree_->topLevelItemCount() <= 2 && ApplicationData && ApplicationData->CurrentVehicleId() >= 0) {
         UpdateLayout();
         CategoryTree_->clearSelection();
-        ApplicationData->LoadStructure();
+        AppContentStructures()->LoadStructure();
         VehicleInfoNode = NewCategoryNode("Vehicle Information", 36, 36);
         if (ThvAttributeCategory* root = AttributeRoot())
             SetNodeObject(VehicleInfoNode, kAttributeCategoryNode, root);
@@ -249,7 +249,7 @@ bool TVehicleCategoriesFrame::CategoryHasValue(const ThvAttributeCategory& categ
 bool TVehicleCategoriesFrame::GroupHasValue(const TAttributeContainer& group) {
     std::string text;
     for (int i = 0; i < group.Attributes().GetCount(); ++i) {
-        GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), *group.Attributes().GetItem(i), text);
+        GetAttributeDisplayText(*AppContentStructures()->GetAttributeStructure(), *group.Attributes().GetItem(i), text);
         if (!text.empty())
             return true;
     }

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/NavigatorWidgets.h"
@@ -241,7 +242,7 @@ void TVehicleCategoriesFrame::RebuildCommonInstallsTree() {
         AddRootActions(CommonInstallsTree_);
     if (CommonInstallsTree_->topLevelItemCount() <= 2 && ApplicationData && ApplicationData->CurrentVehicleId() >= 0) {
         CommonInstallsTree_->clearSelection();
-        ApplicationData->LoadStructure();
+        AppContentStructures()->LoadStructure();
         // The content data module's tables, unless others were given.
         TDataAbstractData* content = ContentData();
         if (!FCategoryTable && content)
@@ -382,7 +383,7 @@ bool TVehicleCategoriesFrame::CommonInstallHasValue(std::int32_t categoryId) {
     TDAMemDataTable& attributes = *FAttributeTable;
     if (!attributes.Active())
         attributes.Open();
-    ThvAttributeCategoryList& structure = ApplicationData->GetAttributeStructure()->Categories();
+    ThvAttributeCategoryList& structure = AppContentStructures()->GetAttributeStructure()->Categories();
     std::string value;
     for (int row = 0; row < attributes.RecordCount(); ++row) {
         if (std::get<std::int32_t>(attributes.ValueAt(row, kAttributeCategoryIdField)) != categoryId)

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/LookAndFeel.h"
@@ -146,7 +147,7 @@ void TVehicleFavoritesFrame::RebuildTree() {
         tree->clear();
         tree->addTopLevelItem(NewCategoryNode("Favorites", kRootImage, kRootImage));
         FSettingText = false;
-        if (ThvVehicleFavoriteList* favorites = ApplicationData ? ApplicationData->GetFavorites() : nullptr)
+        if (ThvVehicleFavoriteList* favorites = AppVehicleHistory() ? AppVehicleHistory()->GetFavorites() : nullptr)
             for (int i = 0; i < favorites->Count(); ++i)
                 AddVehicleNode(*favorites->GetItem(i));
         tree->expandAll();
@@ -189,7 +190,7 @@ bool TVehicleFavoritesFrame::RenameFavorite(QTreeWidgetItem* node, const std::st
     auto* favorite = static_cast<ThvVehicleFavorite*>(node->data(0, kFavoriteRole).value<void*>());
     if (!favorite)
         return false;
-    ThvVehicleFavoriteList* favorites = ApplicationData ? ApplicationData->GetFavorites() : nullptr;
+    ThvVehicleFavoriteList* favorites = AppVehicleHistory() ? AppVehicleHistory()->GetFavorites() : nullptr;
     const std::int32_t same = favorites ? favorites->IndexOfName(name) : -1;
     const bool refused = same >= 0 && favorites->GetItem(same) != favorite;
     if (refused)
@@ -219,7 +220,7 @@ void TVehicleFavoritesFrame::UpdateActions() {
         if (action)
             action->setEnabled(favoriteSelected);
     if (ClearAction_) {
-        ThvVehicleFavoriteList* favorites = ApplicationData ? ApplicationData->GetFavorites() : nullptr;
+        ThvVehicleFavoriteList* favorites = AppVehicleHistory() ? AppVehicleHistory()->GetFavorites() : nullptr;
         ClearAction_->setEnabled(favorites && favorites->Count() > 0);
     }
 }
@@ -256,7 +257,7 @@ void TVehicleFavoritesFrame::DeleteActionExecute() {
                    tcbYes | tcbNo, this) != mrYes)
         return;
     delete SelectedCategoryNode();
-    ApplicationData->GetFavorites()->Remove(favorite);
+    ApplicationData->VehicleHistory().GetFavorites()->Remove(favorite);
     UpdateActions();
 }
 
@@ -266,7 +267,7 @@ void TVehicleFavoritesFrame::ClearActionExecute() {
     if (MessageDlg("Are you sure you want to clear your vehicle favorites?", TMsgDlgType::mtConfirmation,
                    tcbYes | tcbNo, this) != mrYes)
         return;
-    ApplicationData->GetFavorites()->Clear();
+    ApplicationData->VehicleHistory().GetFavorites()->Clear();
     RebuildTree();
 }
 

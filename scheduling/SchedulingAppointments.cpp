@@ -1,6 +1,7 @@
 // TSchedulingData: appointments between the calendar storage and the
 // scheduling service, the checks that guard a change, and the work order's
 // memo in the accounting package that mirrors the schedule.
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/ShellServices.h"
@@ -136,7 +137,7 @@ void TSchedulingData::SchedulerStorageEventDeleted(TSchedulerEvent& event, bool&
 void TSchedulingData::SchedulerStorageEventInserted(TSchedulerEvent&, bool&) {
     if (Loading())
         return;
-    owner_.LogMethodCall("SchedulerStorage:EventInserted", 0, 0);
+    LogAppMethodCall("SchedulerStorage:EventInserted", 0, 0);
 }
 
 void TSchedulingData::PostAppointmentChanged(TSchedulerEvent& event) {
@@ -261,7 +262,7 @@ void TSchedulingData::PromptUnfoundWorkOrder(TSchedulerEvent& event) {
 
 // --- debug safeguards ---------------------------------------------------------------
 
-bool TSchedulingData::Debugging() const { return owner_.HasSwitch(kSwitchDebug); }
+bool TSchedulingData::Debugging() const { return AppHasSwitch(kSwitchDebug); }
 
 void TSchedulingData::ReportDebugError(const std::string& message, const std::string& details) {
     HandleException(std::make_exception_ptr(Exception(message + "\n\n" + details)));

@@ -3,6 +3,7 @@
 // an appointment of the storage; the scheduler control's editor for the
 // module's storage. The appointment is read-only in each of them when the
 // login may not change appointments.
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "remote/users/hvSessionManager.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
@@ -41,7 +42,7 @@ void LockUnlessAllowed(ITransactionEditor& editor, ThvSessionManager* session) {
 std::unique_ptr<TSchedulerEvent> TSchedulingData::NewAppointmentEvent() {
     auto event = std::make_unique<TSchedulerEvent>(storage_, 0);
     TSchedulerEventData data;
-    data.Start = owner_.Ui().Now();
+    data.Start = AppUi().Now();
     data.Finish = data.Start + 1.0 / 24;
     const TQuietScope quiet(*this);
     event->Assign(data);

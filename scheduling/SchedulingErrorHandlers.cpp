@@ -1,5 +1,6 @@
 // The kit errors that the main window answers with a dialog of its own
 // instead of the error report.
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/fMain.h"
 #include "platform/SysUtils.h"
@@ -26,7 +27,7 @@ void TSchedulingData::RegisterExceptionHandlers() {
         exceptionHandlers_.push_back(AddExceptionHandler([this, dialog](const std::exception& error, bool& handled) {
             // The command line is read after the module is made: the switch
             // is asked when an error comes.
-            if (owner_.HasSwitch(kSwitchDebug))
+            if (AppHasSwitch(kSwitchDebug))
                 return;
             const auto* kitError = dynamic_cast<const EIBizQB*>(&error);
             if (!kitError || kitError->Code() != dialog.code)
@@ -34,8 +35,8 @@ void TSchedulingData::RegisterExceptionHandlers() {
             if (dialog.applies && !dialog.applies())
                 return;
             handled = true;
-            if (const auto& post = owner_.MainWindow().PostMessage)
-                post(static_cast<std::uint32_t>(dialog.message));
+            if (TMainWindowServices* window = AppMainWindow(); window && window->PostMessage)
+                window->PostMessage(static_cast<std::uint32_t>(dialog.message));
         }));
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cmath>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/TaskDialog.h"
@@ -41,7 +42,7 @@ int ScheduleFreshSeconds(TkbxSettings& settings) {
 
 } // namespace
 
-TSchedulingData::TSchedulingData(TApplicationData& owner) : owner_(owner) {
+TSchedulingData::TSchedulingData() {
     SchedulingData = this;
     const TWaitScope wait;
     // The resources' pictures are indices of the shared image list the views
@@ -77,9 +78,9 @@ QWidget* TSchedulingData::DialogOwner() {
     return MainWindowWidget();
 }
 
-ThvSessionManager* TSchedulingData::GetSessionManager() const { return owner_.GetSessionManager(); }
+ThvSessionManager* TSchedulingData::GetSessionManager() const { return AppSessionManager(); }
 
-TkbxSettings* TSchedulingData::GetSettings() const { return owner_.GetSettings(); }
+TkbxSettings* TSchedulingData::GetSettings() const { return AppSettings(); }
 
 void TSchedulingData::DefineCustomFields(TSchedulerStorage& storage) { DefineAppointmentFields(storage); }
 
@@ -316,14 +317,14 @@ void TSchedulingData::PromptNPDParticipation() {
     // Written before the answer is acted on, so the offer never comes twice.
     settings->WriteBool("NPDPrompted", true);
     if (result == mrYes)
-        owner_.Ui().ExecuteAction("NpdReportAction");
+        AppUi().ExecuteAction("NpdReportAction");
 }
 
 void TSchedulingData::AddNPDSubmission() {
     CallSchedulingService(GetSessionManager(), [](IhvSchedulingServices& service, const std::string& session) {
         service.AddNPDSubmission(session);
     });
-    GetSessionManager()->LoginResult()->LastNPDSubmission = owner_.Ui().Now();
+    GetSessionManager()->LoginResult()->LastNPDSubmission = AppUi().Now();
 }
 
 // --- accounting package and windows ---------------------------------------------------
@@ -368,9 +369,7 @@ void TSchedulingData::EditAppointment(std::intptr_t event) {
 }
 
 void RegisterSchedulingModule() {
-    RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-        return std::make_unique<TSchedulingData>(owner);
-    });
+    RegisterSchedulingDataFactory([] { return std::make_unique<TSchedulingData>(); });
     ContributeSchedulingChecks();
     ContributeSchedulingMessages();
     RegisterSchedulingEventEditor();

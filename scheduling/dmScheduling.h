@@ -1,7 +1,8 @@
 #pragma once
-// TSchedulingData: the scheduling data module. The application data module
-// creates the one instance (after registration by the program) before the
-// content data module and frees it; SchedulingData points at it meanwhile.
+// TSchedulingData: the scheduling data module, the scheduling feature's
+// state. The application data module makes the one instance while it is
+// created (after registration by the program, SchedulingModule.h) and frees
+// it right after the log-off; SchedulingData points at it meanwhile.
 //
 // It owns the calendar storage every schedule view shares, the install bays
 // as the storage's resources, the default installers per bay, the shop's
@@ -18,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppModules.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "scheduling/SchedulingCommands.h"
 #include "scheduling/SchedulingDialogs.h"
@@ -31,18 +31,16 @@
 namespace torvane {
 
 class ITransactionEditor;
-class TApplicationData;
 class ThvSessionManager;
 class TkbxSettings;
 
-class TSchedulingData : public ISchedulingData, public ISchedulingModule, public ISchedulingCommands {
+class TSchedulingData : public ISchedulingModule, public ISchedulingCommands {
 public:
-    explicit TSchedulingData(TApplicationData& owner);
+    TSchedulingData();
     ~TSchedulingData() override;
     TSchedulingData(const TSchedulingData&) = delete;
     TSchedulingData& operator=(const TSchedulingData&) = delete;
 
-    TApplicationData& Owner() const { return owner_; }
     ThvSessionManager* GetSessionManager() const;
     TkbxSettings* GetSettings() const;
 
@@ -249,7 +247,6 @@ private:
     // The dialog's answer with the details shown expanded.
     int ShowDebugDialog(TSchedulingTaskDialog dialog, const std::string& details);
 
-    TApplicationData& owner_;
     // Freed last: the module's other parts may still refer to it.
     std::unique_ptr<ThvSchedulerCacher> cacher_;
     TSchedulerStorage storage_;

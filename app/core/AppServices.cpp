@@ -6,6 +6,11 @@
 
 namespace torvane {
 
+IApplicationUi& AppUi() {
+    static IApplicationUi neutral;
+    return ApplicationData ? ApplicationData->Ui() : neutral;
+}
+
 TkbxSettings* AppSettings() { return ApplicationData ? ApplicationData->GetSettings() : nullptr; }
 
 ThvSessionManager* AppSessionManager() { return ApplicationData ? ApplicationData->GetSessionManager() : nullptr; }
@@ -26,8 +31,8 @@ void LogAppMethodCall(const std::string& name, std::int32_t size, std::int32_t m
 TMainWindowServices* AppMainWindow() { return ApplicationData ? &ApplicationData->MainWindow() : nullptr; }
 
 void ShowInAppPreview(const std::string& fileOrUrl) {
-    if (ApplicationData)
-        ApplicationData->ShowInPreview(fileOrUrl);
+    if (TMainWindowServices* window = AppMainWindow(); window && window->ShowInPreview)
+        window->ShowInPreview(fileOrUrl);
 }
 
 hvVehicle2* AppCurrentVehicle() { return ApplicationData ? ApplicationData->GetCurrentVehicle() : nullptr; }
@@ -36,6 +41,10 @@ std::string AppVehicleTitle() {
     hvVehicle2* vehicle = AppCurrentVehicle();
     return vehicle ? FormatVehicleTitleText(*vehicle, vehicle->RightHandDrive) : std::string();
 }
+
+TContentStructures* AppContentStructures() { return ApplicationData ? &ApplicationData->ContentStructures() : nullptr; }
+
+TVehicleHistory* AppVehicleHistory() { return ApplicationData ? &ApplicationData->VehicleHistory() : nullptr; }
 
 bool AppHasSwitch(std::uint32_t flag) { return ApplicationData && ApplicationData->HasSwitch(flag); }
 

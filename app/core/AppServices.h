@@ -7,14 +7,20 @@
 
 namespace torvane {
 
+class IApplicationUi;
+class TContentStructures;
 class TGridServices;
 class TPrintSystem;
+class TVehicleHistory;
 class TkbxSettings;
 class ThvMessageDispatcher;
 class ThvSessionManager;
 class hvVehicle2;
 struct TMainWindowServices;
 
+// The user interface the module asks (the neutral one, which asks and shows
+// nothing, outside the module's lifetime).
+IApplicationUi& AppUi();
 TkbxSettings* AppSettings();
 ThvSessionManager* AppSessionManager();
 ThvMessageDispatcher* AppMessageDispatcher();
@@ -30,6 +36,11 @@ void ShowInAppPreview(const std::string& fileOrUrl);
 hvVehicle2* AppCurrentVehicle();
 // The current vehicle's title.
 std::string AppVehicleTitle();
+// The content structures (attributes, documents, products, manufacturers,
+// the document locator).
+TContentStructures* AppContentStructures();
+// The history, recent vehicles and favourites.
+TVehicleHistory* AppVehicleHistory();
 // Whether the program was started with the command-line switch (kSwitch...).
 bool AppHasSwitch(std::uint32_t flag);
 

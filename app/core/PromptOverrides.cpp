@@ -1,5 +1,6 @@
 #include "PromptOverrides.h"
 
+#include "app/core/AppServices.h"
 #include "utils/ContributionList.h"
 #include "utils/kbxSettings.h"
 #include "utils/uPromptOverrides.h"
@@ -21,8 +22,7 @@ void ContributePromptDefault(TPromptDefault prompt) {
 
 std::vector<TPromptDefault> ContributedPromptDefaults() { return Defaults().Items(); }
 
-TPromptOverrides::TPromptOverrides(TApplicationData& owner)
-    : FOwner(owner), FList(std::make_unique<TPromptOverrideList>()) {
+TPromptOverrides::TPromptOverrides() : FList(std::make_unique<TPromptOverrideList>()) {
     FList->SetKeyPath(kApplicationKey);
 }
 
@@ -34,7 +34,7 @@ void TPromptOverrides::RegisterDefaults() {
 }
 
 void TPromptOverrides::Reset() {
-    TkbxSettings* settings = FOwner.GetSettings();
+    TkbxSettings* settings = AppSettings();
     for (std::int32_t i = 0; i < FList->GetCount(); ++i) {
         TPromptOverride* item = FList->GetItem(i);
         item->Reset();

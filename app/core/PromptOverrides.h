@@ -28,7 +28,7 @@ std::vector<TPromptDefault> ContributedPromptDefaults();
 
 class TPromptOverrides : public TFeatureState {
 public:
-    explicit TPromptOverrides(TApplicationData& owner);
+    TPromptOverrides();
     ~TPromptOverrides() override;
 
     // The prompts, below the application key (empty until RegisterDefaults).
@@ -42,7 +42,6 @@ public:
     void Reset();
 
 private:
-    TApplicationData& FOwner;
     std::unique_ptr<TPromptOverrideList> FList;
 };
 

@@ -11,6 +11,7 @@
 #include "app/core/PostStartRound.h"
 #include "app/core/PromptOverrides.h"
 #include "app/core/RemoteCallTiming.h"
+#include "app/core/StartFeatureStates.h"
 #include "app/core/VehicleSelectionListeners.h"
 #include "guide/core/hvDocumentPaths.h"
 #include "guide/core/hvVehicleFavorites.h"
@@ -79,33 +80,6 @@ void CopyKey(HKEY root, const std::string& from, const std::string& to) {
     }
     for (const std::string& key : source.GetKeyNames())
         CopyKey(root, from + "\\" + key, to + "\\" + key);
-}
-
-bool ParseDecimal(const std::string& text, std::int32_t& value) {
-    if (text.empty())
-        return false;
-    size_t i = 0;
-    bool negative = false;
-    if (text[0] == '-' || text[0] == '+') {
-        negative = text[0] == '-';
-        i = 1;
-    }
-    if (i >= text.size())
-        return false;
-    std::int64_t result = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        result = result * 10 + (text[i] - '0');
-        if (result > 2147483648LL)
-            return false;
-    }
-    if (negative)
-        result = -result;
-    if (result > 2147483647LL || result < -2147483648LL)
-        return false;
-    value = static_cast<std::int32_t>(result);
-    return true;
 }
 
 void CopyOldServerKey() {
@@ -183,6 +157,8 @@ void GetExeBaseName(std::string& name) { name = std::filesystem::path(GetProgram
 
 TApplicationData::TApplicationData(IApplicationUi* ui, TMainWindowServices services)
     : FUi(ui != nullptr ? ui : &FNoUi), FMainWindow(std::move(services)),
+      FVehicleHistory(std::make_unique<TVehicleHistory>(*FUi)),
+      FContentStructures(std::make_unique<TContentStructures>()),
       FCallTiming(std::make_unique<TRemoteCallTiming>(
           [this](const std::string& name, std::int32_t size, std::int32_t milliseconds) {
               LogMethodCall(name, size, milliseconds);
@@ -220,16 +196,14 @@ void TApplicationData::Create() {
         FConnectionFailure.emplace(failure.Kind(), failure.what(), failure.HttpStatus());
         FMainWindow.PostMessage(WM_OFFLINE);
     });
-    if (const auto& factory = SchedulingDataFactory())
-        FSchedulingData = factory(*this);
-    if (!FSchedulingData)
-        FSchedulingData = std::make_unique<ISchedulingData>();
+    for (const TStartFeatureState& start : ContributedStartFeatureStates())
+        if (start.Make)
+            if (std::unique_ptr<TFeatureState> state = start.Make(*this))
+                FStartFeatureStates.push_back(std::move(state));
     FUi->SetSplashProgress(25);
-    FRecentVehicles.clear();
     FDefaultsRestored = false;
     FCurrentVehicleId = -1;
     FSuppressBlankValues = true;
-    FStructureLoaded = false;
     FAborted = false;
     FInternetReady = false;
     FReady = false;
@@ -258,8 +232,9 @@ void TApplicationData::LoadDataSettings() {
         prompts.RegisterDefaults();
         prompts.Reset();
     }
-    LoadPrintSettings();
-    LoadRecentVehicles();
+    FUi->LoadPrintSettings(FDefaultsRestored);
+    FPrintSettingsLoaded = true;
+    FVehicleHistory->LoadRecentVehicles();
     FRecentVehiclesLoaded = true;
     prompts.RegisterDefaults();
 }
@@ -290,19 +265,19 @@ TApplicationData::~TApplicationData() {
     const bool keepStored = StartupFailed();
     if (FRecentVehiclesLoaded && !keepStored) {
         try {
-            SaveRecentVehicles();
+            FVehicleHistory->SaveRecentVehicles();
         } catch (...) {
         }
     }
     if (FPrintSettingsLoaded && !keepStored) {
         try {
-            SavePrintSettings();
+            FUi->SavePrintSettings();
         } catch (...) {
         }
     }
     if (!keepStored) {
         try {
-            GetFavorites()->Save();
+            FVehicleHistory->GetFavorites()->Save();
         } catch (...) {
         }
     }
@@ -312,10 +287,15 @@ TApplicationData::~TApplicationData() {
         } catch (...) {
         }
     }
-    FSchedulingData.reset();
+    // The states made at start, last made first, each out of the list
+    // before it is freed (it is found no more meanwhile).
+    while (!FStartFeatureStates.empty()) {
+        std::unique_ptr<TFeatureState> state = std::move(FStartFeatureStates.back());
+        FStartFeatureStates.pop_back();
+        state.reset();
+    }
     // Settings are written when their stores are freed, unless the
     // start-up failed.
-    FRecentVehicles.clear();
     // Both refer to the main settings store.
     FUi->FreePrintSystem();
     FUi->FreeGridServices();
@@ -328,18 +308,13 @@ TApplicationData::~TApplicationData() {
     FSettings.reset();
     FRankSettings.reset();
     FCallTiming->Remove();
-    FFavorites.reset();
+    FVehicleHistory.reset();
     // The features' state may refer to the session and the structures.
     FFeatureStates.clear();
     FVehicleList.reset();
-    FDocumentPaths.reset();
-    FProductCategories.reset();
-    FManufacturers.reset();
-    FDocumentCategories.reset();
-    FAttributeStructure.reset();
+    FContentStructures.reset();
     FSelectedVehicle.reset();
     FDispatcher.reset();
-    FHistory.reset();
     FSessionManager.reset();
     FCurrentVehicle.reset();
     if (FExceptionFilterId != 0)
@@ -382,57 +357,6 @@ ThvMessageDispatcher* TApplicationData::GetMessageDispatcher() {
     return FDispatcher.get();
 }
 
-ThvAttributeStructure* TApplicationData::GetAttributeStructure() {
-    if (!FAttributeStructure) {
-        auto structure = std::make_shared<ThvAttributeStructure>();
-        structure->SetSessionManager(GetSessionManager());
-        structure->Categories().Add()->SetCategory("Vehicle Information");
-        FAttributeStructure = structure;
-    }
-    return FAttributeStructure.get();
-}
-
-ThvDocumentCategoryList* TApplicationData::GetDocumentCategories() {
-    if (!FDocumentCategories) {
-        auto categories = std::make_shared<ThvDocumentCategoryList>();
-        categories->SetSessionManager(GetSessionManager());
-        categories->SetDocumentLoader(DocumentServiceLoader());
-        categories->Add()->SetCategory("Documents");
-        FDocumentCategories = categories;
-    }
-    return FDocumentCategories.get();
-}
-
-ThvProductCategoryList* TApplicationData::GetProductCategories() {
-    if (!FProductCategories) {
-        auto categories = std::make_shared<ThvProductCategoryList>();
-        categories->SetSessionManager(GetSessionManager());
-        categories->SetProductLoader(ProductServiceLoader());
-        categories->Add()->SetCategory("Products");
-        FProductCategories = categories;
-    }
-    return FProductCategories.get();
-}
-
-ThvManufacturerList* TApplicationData::GetManufacturers() {
-    if (!FManufacturers) {
-        auto manufacturers = std::make_shared<ThvManufacturerList>();
-        manufacturers->SetSessionManager(GetSessionManager());
-        manufacturers->SetProductLoader(ProductServiceLoader());
-        FManufacturers = manufacturers;
-    }
-    return FManufacturers.get();
-}
-
-ThvDocumentPaths* TApplicationData::GetDocumentPaths() {
-    if (!FDocumentPaths) {
-        FDocumentPaths = std::make_unique<ThvDocumentPaths>();
-        FDocumentPaths->SetSessionManager(GetSessionManager());
-        FDocumentPaths->SetRootFolder(CommonFolder(*GetSettings()));
-    }
-    return FDocumentPaths.get();
-}
-
 ThvVehicleList* TApplicationData::GetVehicleList() {
     if (!FVehicleList) {
         auto vehicles = std::make_shared<ThvVehicleList>();
@@ -440,25 +364,6 @@ ThvVehicleList* TApplicationData::GetVehicleList() {
         FVehicleList = vehicles;
     }
     return FVehicleList.get();
-}
-
-ThvVehicleFavoriteList* TApplicationData::GetFavorites() {
-    if (!FFavorites) {
-        // Kept only once loaded: a list whose load failed is never saved
-        // over the stored favourites.
-        auto favorites = std::make_unique<ThvVehicleFavoriteList>();
-        favorites->SetRootKey(HKEY_CURRENT_USER);
-        favorites->SetKeyPath(kFavoritesKey);
-        favorites->Load();
-        FFavorites = std::move(favorites);
-    }
-    return FFavorites.get();
-}
-
-TkbxHistory* TApplicationData::GetHistory() {
-    if (!FHistory)
-        FHistory = std::make_unique<TkbxHistory>();
-    return FHistory.get();
 }
 
 hvVehicle2* TApplicationData::GetCurrentVehicle() {
@@ -484,11 +389,6 @@ void TApplicationData::SetSuppressBlankValues(bool value) {
         return;
     FSuppressBlankValues = value;
     TellVehicleSelectionListeners(&TVehicleSelectionListener::BranchesChanged);
-}
-
-void TApplicationData::ShowInPreview(const std::string& fileOrUrl) {
-    if (FMainWindow.ShowInPreview)
-        FMainWindow.ShowInPreview(fileOrUrl);
 }
 
 void TApplicationData::GetSupportMailBody(std::string& body) {
@@ -612,42 +512,10 @@ void TApplicationData::LogMethodCall(const std::string& name, std::int32_t size,
         FMainWindow.LogMethodCall(name, size, milliseconds);
 }
 
-// --- recent vehicles --------------------------------------------------------------------
-
-void TApplicationData::LoadRecentVehicles() {
-    TRegistry registry(HKEY_CURRENT_USER);
-    if (!registry.OpenKey(std::string("\\") + kRecentVehiclesKey, false))
-        return;
-    const std::vector<std::string> names = registry.GetValueNames();
-    FRecentVehicles.clear();
-    for (const std::string& name : names) {
-        std::int32_t id = 0;
-        if (!ParseDecimal(name, id))
-            continue; // never written by the program
-        FRecentVehicles.push_back({ReadStringDef(registry, name, ""), id});
-    }
-}
-
-void TApplicationData::SaveRecentVehicles() {
-    TRegistry registry(HKEY_CURRENT_USER);
-    registry.DeleteKey(std::string("\\") + kRecentVehiclesKey);
-    if (!registry.OpenKey(std::string("\\") + kRecentVehiclesKey, true))
-        return;
-    for (const TRecentVehicle& vehicle : FRecentVehicles)
-        registry.WriteString(std::to_string(vehicle.VehicleId), vehicle.Title);
-}
-
 // --- print settings ---------------------------------------------------------------------
 
 TPrintSystem* TApplicationData::GetPrintSystem() { return FUi->GetPrintSystem(); }
 
 TGridServices* TApplicationData::GetGridServices() { return FUi->GetGridServices(); }
-
-void TApplicationData::LoadPrintSettings() {
-    FUi->LoadPrintSettings(FDefaultsRestored);
-    FPrintSettingsLoaded = true;
-}
-
-void TApplicationData::SavePrintSettings() { FUi->SavePrintSettings(); }
 
 } // namespace torvane

@@ -3,10 +3,12 @@
 // one instance during its own creation and every part of the program reaches
 // it through the global ApplicationData. It runs the start-up checks (content
 // host probe, command line, old registry key, defaults), owns the session,
-// the two settings stores, the message dispatcher, the content model of the
-// current vehicle, the lists and caches it creates on first use and the
+// the two settings stores, the message dispatcher, the vehicle selection
+// with the content structures it loads into (ContentStructures.h), the
+// vehicle history (VehicleHistory.h), the features' state and the
 // post-start round (PostStartRound.h). On destruction it saves what it
-// loaded and logs off.
+// loaded and logs off. Code that needs one of these alone reaches it through
+// AppServices.h.
 //
 // Getters create their object on first use and return the same object on
 // every later call; callers never free them.
@@ -15,11 +17,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "app/core/AppModules.h"
 #include "app/core/ApplicationUi.h"
+#include "app/core/ContentStructures.h"
+#include "app/core/VehicleHistory.h"
 #include "platform/net/NetError.h"
 
 namespace torvane {
@@ -28,20 +32,11 @@ class TGridServices;
 class TPostStartRound;
 class TPrintSystem;
 class TRemoteCallTiming;
-class TkbxHistory;
 class TkbxSettings;
 class ThvMessageDispatcher;
 class ThvSessionManager;
 class ThvVehicleList;
 class hvVehicle2;
-class ThvAttributeStructure;
-class ThvDocumentCategoryList;
-class ThvProductCategoryList;
-class ThvManufacturerList;
-class ThvDocumentPaths;
-class ThvVehicleFavoriteList;
-class ThvProduct;
-class ThvVehicleFavorite;
 class hvVehicle;
 class hvVehicleResult12;
 
@@ -118,17 +113,11 @@ inline constexpr const char* kPendingEditsPageRole = "PendingEdits";
 inline constexpr const char* kProductListingPageRole = "ProductListing";
 
 // State a feature keeps for the module's lifetime in its own module
-// (TApplicationData::FeatureState): created on first use, freed before the
-// session is.
+// (TApplicationData::FeatureState): created on first use (or at start,
+// StartFeatureStates.h), freed before the session is.
 class TFeatureState {
 public:
     virtual ~TFeatureState() = default;
-};
-
-// A recent vehicle: its title and id.
-struct TRecentVehicle {
-    std::string Title;
-    std::int32_t VehicleId = 0;
 };
 
 class TApplicationData {
@@ -167,29 +156,34 @@ public:
     TkbxSettings* GetRankSettings();
     ThvSessionManager* GetSessionManager();
     ThvMessageDispatcher* GetMessageDispatcher();
-    ThvAttributeStructure* GetAttributeStructure();
-    ThvDocumentCategoryList* GetDocumentCategories();
-    ThvProductCategoryList* GetProductCategories();
-    ThvManufacturerList* GetManufacturers();
-    ThvDocumentPaths* GetDocumentPaths();
     // The vehicle tree; null until the vehicle client provides it.
     ThvVehicleList* GetVehicleList();
-    ThvVehicleFavoriteList* GetFavorites();
-    TkbxHistory* GetHistory();
     hvVehicle2* GetCurrentVehicle();
     hvVehicle2* GetSelectedVehicle();
-    // The scheduling data module (always present after creation).
-    ISchedulingData* GetSchedulingData() const { return FSchedulingData.get(); }
-    // The state of type T a feature keeps with this module, created (from
-    // the module) on first use and the same object on every later call.
+    // The state of type T a feature keeps with this module, created on first
+    // use (from the module, when T takes it; a state that needs no more than
+    // the narrow services of AppServices.h takes nothing) and the same object
+    // on every later call.
     template <class T> T& FeatureState() {
-        for (const std::unique_ptr<TFeatureState>& state : FFeatureStates)
-            if (T* found = dynamic_cast<T*>(state.get()))
-                return *found;
-        auto created = std::make_unique<T>(*this);
+        if (T* found = FindFeatureState<T>())
+            return *found;
+        std::unique_ptr<T> created;
+        if constexpr (std::is_constructible_v<T, TApplicationData&>)
+            created = std::make_unique<T>(*this);
+        else
+            created = std::make_unique<T>();
         T& result = *created;
         FFeatureStates.push_back(std::move(created));
         return result;
+    }
+    // The state of type T when one was made (at start or on first use), else
+    // null; makes nothing.
+    template <class T> T* FindFeatureState() const {
+        for (const auto* states : {&FStartFeatureStates, &FFeatureStates})
+            for (const std::unique_ptr<TFeatureState>& state : *states)
+                if (T* found = dynamic_cast<T*>(state.get()))
+                    return found;
+        return nullptr;
     }
     // The printer, print styles, preview and report folder settings
     // (printing folder below the application data folder); null without a
@@ -203,12 +197,9 @@ public:
     bool GetShowUniversalProducts();
     bool GetSuppressBlankValues() const { return FSuppressBlankValues; }
     void SetSuppressBlankValues(bool value);
-    // Opens the "Document Preview" page on the file or URL.
-    void ShowInPreview(const std::string& fileOrUrl);
 
     std::int32_t CurrentVehicleId() const { return FCurrentVehicleId; }
     bool VehicleLoaded() const { return FVehicleLoaded; }
-    bool StructureLoaded() const { return FStructureLoaded; }
 
     // The body of a mail to support, percent-encoded for a "mailto:" address.
     void GetSupportMailBody(std::string& body);
@@ -235,15 +226,13 @@ public:
     // The password entered in this run (kept in memory only) for re-login.
     void RememberSessionPassword(const std::string& userName, const std::string& password);
 
-    // --- recent vehicles
-    void LoadRecentVehicles();
-    void SaveRecentVehicles();
-    const std::vector<TRecentVehicle>& RecentVehicles() const { return FRecentVehicles; }
-    std::vector<TRecentVehicle>& RecentVehiclesList() { return FRecentVehicles; }
+    // The history, recent vehicles and favourites (always present): loaded
+    // with the data settings, saved when the module is freed.
+    TVehicleHistory& VehicleHistory() { return *FVehicleHistory; }
 
     // --- vehicle selection and loading (dmApplicationVehicles.cpp)
     // Makes the vehicle current: loads its content in one call, announces it
-    // (dispatcher message 10), adds it to the history and the recent list.
+    // (kMsgVehicleSelected), adds it to the history and the recent list.
     // Selecting the loaded vehicle again loads nothing; a vehicle whose load
     // failed is loaded again. A failed load raises.
     void SelectVehicle(std::int32_t VehicleId);
@@ -258,23 +247,9 @@ public:
     std::unique_ptr<hvVehicle> GetVehicle(std::int32_t VehicleId);
     // Empty when the vehicle cannot be loaded.
     void GetVehicleDescription(std::int32_t VehicleId, std::string& Text);
-    // Copies of the loaded vehicle's products, in the order received.
-    const std::vector<std::unique_ptr<ThvProduct>>& VehicleProducts() const { return FVehicleProducts; }
-
-    // --- content structures and their cache ("Structure/<Name>.xml")
-    // Fills the three trees (cache or server, StructureCache.h) once per run
-    // and hands the structure answer to the content listeners
-    // (VehicleContentListeners.h).
-    void LoadStructure();
-
-    // --- history and favourites
-    // Index of the new history item, -1 when none was added; the recent
-    // list takes the title in every case.
-    std::int32_t AddToHistory(std::int32_t VehicleId, const std::string& Title);
-    // Asks for a name, starting from Name, with AskName (false: cancelled)
-    // and adds the vehicle to the favourites.
-    void AddFavorite(std::int32_t VehicleId, const std::string& Name,
-                     const std::function<bool(std::string& name)>& AskName);
+    // The content structures the selected vehicle's content is merged into
+    // (always present).
+    TContentStructures& ContentStructures() { return *FContentStructures; }
 
     // The checks after the main window's first activation and the desktop
     // alert (always present after creation).
@@ -286,12 +261,7 @@ public:
 
 private:
     void Create();
-    void LoadPrintSettings();
-    void SavePrintSettings();
     void LoadDataSettings();
-    void ClearVehicleMarks();
-    void ConvertAttributeUnits(hvVehicleResult12& Values);
-    void PruneStructures();
 
     IApplicationUi FNoUi;
     IApplicationUi* FUi = &FNoUi;
@@ -304,27 +274,20 @@ private:
     std::unique_ptr<ThvSessionManager> FSessionManager;
     std::unique_ptr<TkbxSettings> FSettings;
     std::unique_ptr<TkbxSettings> FRankSettings;
-    bool FStructureLoaded = false;
     bool FSuppressBlankValues = true;
-    std::unique_ptr<TkbxHistory> FHistory;
-    std::vector<TRecentVehicle> FRecentVehicles;
+    std::unique_ptr<TVehicleHistory> FVehicleHistory;
     std::int32_t FCurrentVehicleId = -1;
     std::unique_ptr<ThvMessageDispatcher> FDispatcher;
     std::unique_ptr<hvVehicle2> FSelectedVehicle;
     bool FDefaultsRestored = false;
     std::uint32_t FCommandLineFlags = 0;
     bool FVehicleLoaded = false;
-    std::shared_ptr<ThvAttributeStructure> FAttributeStructure;
-    std::shared_ptr<ThvDocumentCategoryList> FDocumentCategories;
-    std::shared_ptr<ThvManufacturerList> FManufacturers;
-    std::shared_ptr<ThvProductCategoryList> FProductCategories;
-    std::unique_ptr<ThvDocumentPaths> FDocumentPaths;
+    std::unique_ptr<TContentStructures> FContentStructures;
     std::shared_ptr<ThvVehicleList> FVehicleList;
-    std::unique_ptr<ThvVehicleFavoriteList> FFavorites;
-    std::vector<std::unique_ptr<ThvProduct>> FVehicleProducts;
     std::vector<std::unique_ptr<TFeatureState>> FFeatureStates;
 
-    std::unique_ptr<ISchedulingData> FSchedulingData;
+    // Made while the module is created (StartFeatureStates.h).
+    std::vector<std::unique_ptr<TFeatureState>> FStartFeatureStates;
     std::unique_ptr<TPostStartRound> FPostStartRound;
 
     bool FDestroying = false;

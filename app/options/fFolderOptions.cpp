@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/AppTitles.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
@@ -124,7 +125,7 @@ bool TFolderOptionsFrame::SaveOptions() {
     TkbxSettings* settings = ApplicationData->GetSettings();
     const std::string common = CommonEdit_->text().toStdString();
     settings->WriteString("CommonFolder", paths::IncludeTrailingSlash(common));
-    ApplicationData->GetDocumentPaths()->SetRootFolder(common);
+    AppContentStructures()->GetDocumentPaths()->SetRootFolder(common);
     settings->WriteString("InstallsPath", paths::IncludeTrailingSlash(InstallsEdit_->text().toStdString()));
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "guide/core/hvProductStructure.h"
@@ -103,7 +104,7 @@ void TProductOptionsFrame::LoadOptions() {
 }
 
 void TProductOptionsFrame::FillManufacturerList() {
-    ThvManufacturerList* manufacturers = ApplicationData->GetManufacturers();
+    ThvManufacturerList* manufacturers = AppContentStructures()->GetManufacturers();
     if (manufacturers->Loaded() == 0) {
         manufacturers->LoadVisible();
         manufacturers->SetLoaded(1);

@@ -31,6 +31,7 @@
 #include <iterator>
 
 #include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/AppTitles.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
@@ -504,7 +505,7 @@ void TMainForm::DeleteStaleFtpLogs() {
     if (!ApplicationData)
         return;
     try {
-        ThvDocumentPaths* paths = ApplicationData->GetDocumentPaths();
+        ThvDocumentPaths* paths = AppContentStructures()->GetDocumentPaths();
         if (!paths)
             return;
         for (const std::string& folder : {paths->VehicleDocumentsFolder(), paths->VehicleImagesFolder(),

@@ -68,7 +68,7 @@ bool LiveChatExists() { return QFileInfo(Q(LiveChatProgram())).isFile(); }
 void SelectHistoryItem(std::int32_t index) {
     if (!ApplicationData)
         return;
-    TkbxHistory* history = ApplicationData->GetHistory();
+    TkbxHistory* history = ApplicationData->VehicleHistory().GetHistory();
     if (index < 0 || index >= history->Count())
         return;
     history->SetItemIndex(index);
@@ -76,7 +76,7 @@ void SelectHistoryItem(std::int32_t index) {
 }
 
 QAction* HistoryEntry(TMainForm& form, QMenu* menu, std::int32_t index, bool doubleAmpersands) {
-    THistoryItem* item = ApplicationData->GetHistory()->Items(index);
+    THistoryItem* item = ApplicationData->VehicleHistory().GetHistory()->Items(index);
     const std::string caption = doubleAmpersands ? DoubleAmpersands(item->Caption()) : item->Caption();
     auto* action = new QAction(Q(caption), menu);
     action->setIcon(form.ImageIcon(kHistoryImage));
@@ -135,23 +135,27 @@ void RegisterCommands(TMainForm& form) {
     On(
         form, "BackAction",
         [] {
-            TkbxHistory* history = ApplicationData->GetHistory();
+            TkbxHistory* history = ApplicationData->VehicleHistory().GetHistory();
             if (!history->CanGoBack())
                 return;
             const std::int32_t index = history->GoBack();
             SelectVehicleFromCommand(static_cast<std::int32_t>(history->Items(index)->Data()));
         },
-        [](QAction& action) { action.setEnabled(ApplicationData && ApplicationData->GetHistory()->CanGoBack()); });
+        [](QAction& action) {
+            action.setEnabled(ApplicationData && ApplicationData->VehicleHistory().GetHistory()->CanGoBack());
+        });
     On(
         form, "ForwardAction",
         [] {
-            TkbxHistory* history = ApplicationData->GetHistory();
+            TkbxHistory* history = ApplicationData->VehicleHistory().GetHistory();
             if (!history->CanGoForward())
                 return;
             const std::int32_t index = history->GoForward();
             SelectVehicleFromCommand(static_cast<std::int32_t>(history->Items(index)->Data()));
         },
-        [](QAction& action) { action.setEnabled(ApplicationData && ApplicationData->GetHistory()->CanGoForward()); });
+        [](QAction& action) {
+            action.setEnabled(ApplicationData && ApplicationData->VehicleHistory().GetHistory()->CanGoForward());
+        });
     form.SetActionHandlers(
         "HomePageAction", [window] { window->ShowPage(PageClassOf<THomePage>()); },
         [](QAction& action) {
@@ -409,7 +413,7 @@ void BackPopupPopup(TMainForm& form) {
     menu->clear();
     if (!ApplicationData)
         return;
-    TkbxHistory* history = ApplicationData->GetHistory();
+    TkbxHistory* history = ApplicationData->VehicleHistory().GetHistory();
     const std::int32_t current = history->ItemIndex();
     for (std::int32_t i = current - 1; i >= 0 && current - i <= kHistoryMenuLimit; --i)
         menu->addAction(HistoryEntry(form, menu, i, true));
@@ -420,7 +424,7 @@ void ForwardPopupPopup(TMainForm& form) {
     menu->clear();
     if (!ApplicationData)
         return;
-    TkbxHistory* history = ApplicationData->GetHistory();
+    TkbxHistory* history = ApplicationData->VehicleHistory().GetHistory();
     const std::int32_t current = history->ItemIndex();
     for (std::int32_t i = current + 1; i < history->Count() && i - current <= kHistoryMenuLimit; ++i)
         menu->addAction(HistoryEntry(form, menu, i, true));
@@ -435,7 +439,7 @@ void GoToSubItemPopup(TMainForm& form) {
         }
     if (!ApplicationData)
         return;
-    TkbxHistory* history = ApplicationData->GetHistory();
+    TkbxHistory* history = ApplicationData->VehicleHistory().GetHistory();
     if (history->Count() == 0)
         return;
     const std::int32_t current = std::clamp(history->ItemIndex(), 0, history->Count() - 1);
@@ -467,7 +471,7 @@ void ApplicationMenuPopup(TMainForm& form) {
     pane->clear();
     if (!ApplicationData)
         return;
-    const std::vector<TRecentVehicle>& recent = ApplicationData->RecentVehicles();
+    const std::vector<TRecentVehicle>& recent = ApplicationData->VehicleHistory().RecentVehicles();
     for (std::size_t i = recent.size(); i-- > 0;) {
         const QString title = Q(recent[i].Title);
         if (!pane->findItems(title, Qt::MatchExactly).isEmpty())
@@ -481,7 +485,7 @@ void ApplicationMenuPopup(TMainForm& form) {
 void ApplicationMenuExtraPaneItemClick(TMainForm& form, int index) {
     if (!ApplicationData || index < 0 || index >= form.RecentVehiclesPane()->count())
         return;
-    const std::vector<TRecentVehicle>& recent = ApplicationData->RecentVehicles();
+    const std::vector<TRecentVehicle>& recent = ApplicationData->VehicleHistory().RecentVehicles();
     const std::size_t line = form.RecentVehiclesPane()->item(index)->data(Qt::UserRole).toULongLong();
     if (line >= recent.size())
         return;

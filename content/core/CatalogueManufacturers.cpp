@@ -16,7 +16,7 @@ hvIntegerIntegerArrayArray* Map(std::unique_ptr<hvIntegerIntegerArrayArray>& map
 
 } // namespace
 
-TCatalogueManufacturers::TCatalogueManufacturers(TApplicationData& /*owner*/) {}
+TCatalogueManufacturers::TCatalogueManufacturers() = default;
 
 TCatalogueManufacturers::~TCatalogueManufacturers() = default;
 

@@ -17,7 +17,7 @@ class hvIntegerIntegerArrayArray;
 
 class TCatalogueManufacturers : public TFeatureState {
 public:
-    explicit TCatalogueManufacturers(TApplicationData& owner);
+    TCatalogueManufacturers();
     ~TCatalogueManufacturers() override;
 
     hvIntegerIntegerArrayArray* GetProductCategoryManufacturers();

@@ -1,22 +1,25 @@
 #pragma once
-// What the sales and scheduling commands call on the scheduling data module
-// the application core holds (ISchedulingData): the accounting package's
-// state and start, the transaction editors, the set-up wizard and options,
-// the weekly market report's offer. The module's class implements it beside
-// ISchedulingData; the commands reach it through SchedulingModule(). The
-// answers here are neutral (nothing installed, nothing configured, nothing
-// to do).
+// The scheduling data module as the scheduling feature's state, kept with
+// the application data module, and what the sales and scheduling commands
+// call on it: the accounting package's state and start, the transaction
+// editors, the set-up wizard and options, the weekly market report's offer.
+// The module is made while the application data module is created, through
+// the registered factory (the desk's real module, a test's own), and freed
+// right after the log-off, before the accounting session
+// (app/core/StartFeatureStates.h). The commands reach it through
+// SchedulingModule(). The answers here are neutral (nothing installed,
+// nothing configured, nothing to do).
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/core/dmApplication.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
 
 namespace torvane {
 
-class ISchedulingModule {
+class ISchedulingModule : public TFeatureState {
 public:
-    virtual ~ISchedulingModule() = default;
-
     // Tests of the accounting package; the configured test gates every sales
     // command of the main window.
     virtual bool IsQuickBooksInstalled() { return false; }
@@ -53,8 +56,14 @@ public:
     }
 };
 
+// The factory of the scheduling data module, called while the application
+// data module is created. The desk's registration installs the real
+// module's; a test installs its own, or an empty one (no module is made).
+using TSchedulingDataFactory = std::function<std::unique_ptr<ISchedulingModule>()>;
+void RegisterSchedulingDataFactory(TSchedulingDataFactory factory);
+
 // The scheduling module of the application data module; null when there is
-// none or the core made its neutral one (no factory registered).
+// none (no factory registered).
 ISchedulingModule* SchedulingModule();
 
 } // namespace torvane

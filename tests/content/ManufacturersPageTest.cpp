@@ -118,7 +118,7 @@ TEST_F(ManufacturersPageTest, OnlyMakersWithAnAddressAreListedAndTheSearchIsByNa
     TManufacturersPage* page = Open();
     ASSERT_NE(page, nullptr);
     const std::vector<std::string> all = Names(*page);
-    ThvManufacturerList& list = *ApplicationData->GetManufacturers();
+    ThvManufacturerList& list = *ApplicationData->ContentStructures().GetManufacturers();
     ASSERT_EQ(list.Count(), static_cast<int>(all.size()) + 3); // no address, spaces, the closed maker
     for (const char* unlisted : {"Harrowgate Marine Audio", "Pellwood Remote Systems", "Foxglove Audio (closed)"})
         EXPECT_FALSE(Has(all, unlisted)) << unlisted;
@@ -160,7 +160,7 @@ TEST_F(ManufacturersPageTest, OnlyMakersWithAnAddressAreListedAndTheSearchIsByNa
 TEST_F(ManufacturersPageTest, TheCardFollowsTheSharedLayoutAndItsLinksOpenOnlyWhatMayBeOpened) {
     TManufacturersPage* page = Open();
     ASSERT_NE(page, nullptr);
-    ThvManufacturerList& list = *ApplicationData->GetManufacturers();
+    ThvManufacturerList& list = *ApplicationData->ContentStructures().GetManufacturers();
     for (const char* name :
          {"Kestrel Audio", "Corvane Wiring", "Brightline Lighting", "Northgate Mobile", "Quenby Harness Works"}) {
         SCOPED_TRACE(name);
@@ -226,7 +226,7 @@ TEST_F(ManufacturersPageTest, AFalseAnswerLeavesTheGridEmptyAndTheListLoaded) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(Names(*page).empty());
-    EXPECT_NE(ApplicationData->GetManufacturers()->Loaded(), 0);
+    EXPECT_NE(ApplicationData->ContentStructures().GetManufacturers()->Loaded(), 0);
     page->RefreshPage();
     EXPECT_EQ(asked, 1);
 }

@@ -175,7 +175,8 @@ TEST_F(AttributeInfoFrameTest, ABooleanNoShowsAnEmptyBoxAndTickingStoresYesOnThe
 
     amplifier->setCheckState(1, Qt::Checked);
     EXPECT_EQ(Calls("SetAttributeValue"), 1);
-    ThvAttribute* attribute = ApplicationData->GetAttributeStructure()->Categories().FindAttribute(105);
+    ThvAttribute* attribute =
+        ApplicationData->ContentStructures().GetAttributeStructure()->Categories().FindAttribute(105);
     ASSERT_NE(attribute, nullptr);
     EXPECT_EQ(attribute->Value(), "YES");
     EXPECT_EQ(Row("Factory Amplifier")->checkState(1), Qt::Checked);
@@ -183,7 +184,8 @@ TEST_F(AttributeInfoFrameTest, ABooleanNoShowsAnEmptyBoxAndTickingStoresYesOnThe
     // Loaded again from the server.
     ApplicationData->SelectVehicle(kOtherVehicle);
     ApplicationData->SelectVehicle(kF150);
-    EXPECT_EQ(ApplicationData->GetAttributeStructure()->Categories().FindAttribute(105)->Value(), "YES");
+    EXPECT_EQ(ApplicationData->ContentStructures().GetAttributeStructure()->Categories().FindAttribute(105)->Value(),
+              "YES");
     ShowCategory("General");
     EXPECT_EQ(Row("Factory Amplifier")->checkState(1), Qt::Checked);
 }
@@ -246,7 +248,8 @@ TEST_F(AttributeInfoFrameTest, TypingTurnsUpperCaseAndEnterStoresTheValueAndMove
     ClearCalls();
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(Calls("SetAttributeValue"), 1);
-    EXPECT_EQ(ApplicationData->GetAttributeStructure()->Categories().FindAttribute(104)->Value(), "6-SPEED MANUAL");
+    EXPECT_EQ(ApplicationData->ContentStructures().GetAttributeStructure()->Categories().FindAttribute(104)->Value(),
+              "6-SPEED MANUAL");
     EXPECT_EQ(Row("Transmission")->text(1), "6-SPEED MANUAL");
     ASSERT_NE(frame->VehicleGrid()->currentItem(), nullptr);
     EXPECT_EQ(frame->VehicleGrid()->currentItem()->text(0), "CAN Bus");
@@ -265,7 +268,8 @@ TEST_F(AttributeInfoFrameTest, AFailedSaveIsReportedAndTheCellShowsTheStoredValu
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_NE(reported[0].find("The content database is busy."), std::string::npos) << reported[0];
     EXPECT_EQ(Row("Factory Amplifier")->checkState(1), Qt::Unchecked);
-    EXPECT_EQ(ApplicationData->GetAttributeStructure()->Categories().FindAttribute(105)->Value(), "NO");
+    EXPECT_EQ(ApplicationData->ContentStructures().GetAttributeStructure()->Categories().FindAttribute(105)->Value(),
+              "NO");
 }
 
 TEST_F(AttributeInfoFrameTest, ACompanyValueShowsBlueWithTheVehicleValueAsHint) {
@@ -345,7 +349,8 @@ TEST_F(AttributeInfoFrameTest, TheOpenEditorIsDroppedBeforeAnotherVehicleLoads) 
     QCoreApplication::processEvents();
     ApplicationData->SelectVehicle(kF150);
     EXPECT_EQ(Calls("SetAttributeValue"), 0);
-    EXPECT_EQ(ApplicationData->GetAttributeStructure()->Categories().FindAttribute(101)->Value(), "5.4L V8");
+    EXPECT_EQ(ApplicationData->ContentStructures().GetAttributeStructure()->Categories().FindAttribute(101)->Value(),
+              "5.4L V8");
 }
 
 TEST_F(AttributeInfoFrameTest, CollapsedRowsAreRememberedAcrossFrames) {

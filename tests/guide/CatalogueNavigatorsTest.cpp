@@ -172,7 +172,7 @@ TEST_F(CatalogueNavigatorsTest, FavouritesRefuseADuplicateAndTheCommandsActOnThe
     ASSERT_TRUE(StartMainWindow());
     auto* frame = Frame<TVehicleFavoritesFrame>("FavoritesGroup");
     ASSERT_NE(frame, nullptr);
-    ThvVehicleFavoriteList* favorites = ApplicationData->GetFavorites();
+    ThvVehicleFavoriteList* favorites = ApplicationData->VehicleHistory().GetFavorites();
     for (auto [id, name] : std::vector<std::pair<int, const char*>>{{409, "Shop Truck"}, {6666, "Jeep"}}) {
         ThvVehicleFavorite* favorite = favorites->Add();
         favorite->SetVehicleId(id);
@@ -184,8 +184,8 @@ TEST_F(CatalogueNavigatorsTest, FavouritesRefuseADuplicateAndTheCommandsActOnThe
 
     // The same vehicle again: the message with the existing name, nothing added.
     dialogs_->Clear();
-    ApplicationData->AddFavorite(409, "2004 FORD F150",
-                                 [](std::string& name) { return AskFavoriteNameInDialog(name); });
+    ApplicationData->VehicleHistory().AddFavorite(409, "2004 FORD F150",
+                                                  [](std::string& name) { return AskFavoriteNameInDialog(name); });
     EXPECT_EQ(favorites->Count(), 2);
     const std::vector<std::string> shown = dialogs_->Contents();
     EXPECT_NE(

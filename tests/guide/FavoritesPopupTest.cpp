@@ -32,7 +32,7 @@ protected:
 TEST_F(FavoritesPopupTest, ListsEveryFavouriteLiterallyAndAClickSelectsIt) {
     ASSERT_TRUE(StartMainWindow());
     ASSERT_NE(Popup(), nullptr);
-    ThvVehicleFavorite* favorite = ApplicationData->GetFavorites()->Add();
+    ThvVehicleFavorite* favorite = ApplicationData->VehicleHistory().GetFavorites()->Add();
     favorite->SetName("Mike & Sons Van");
     favorite->SetVehicleId(917);
     // Built anew each time, not appended to.

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <filesystem>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/PrintSystem.h"
 #include "guide/PdfPreview.h"
@@ -77,7 +78,7 @@ protected:
     }
 
     TPreviewPage* Show(const std::string& file) {
-        ApplicationData->ShowInPreview(file);
+        ShowInAppPreview(file);
         auto* page = dynamic_cast<TPreviewPage*>(form_->GetActivePage());
         EXPECT_NE(page, nullptr);
         return page;

@@ -196,11 +196,12 @@ protected:
     }
 
     static std::string AttributeText(std::int32_t attributeId) {
-        ThvAttribute* attribute = ApplicationData->GetAttributeStructure()->Categories().FindAttribute(attributeId);
+        ThvAttribute* attribute =
+            ApplicationData->ContentStructures().GetAttributeStructure()->Categories().FindAttribute(attributeId);
         EXPECT_NE(attribute, nullptr) << attributeId;
         std::string text;
         if (attribute)
-            GetAttributeDisplayText(*ApplicationData->GetAttributeStructure(), *attribute, text);
+            GetAttributeDisplayText(*ApplicationData->ContentStructures().GetAttributeStructure(), *attribute, text);
         return text;
     }
 
@@ -480,7 +481,8 @@ TEST_F(TabularInfoTest, AGroupOutOfSightIsFilledWhenItComesIntoSightAndPrintingH
     EXPECT_FALSE(frames[kGroups / 2]->Filled());
     EXPECT_TRUE(frames.front()->TabularGrid()->currentIndex().isValid());
     EXPECT_FALSE(frames.back()->TabularGrid()->currentIndex().isValid());
-    const ThvAttribute* focused = ApplicationData->GetAttributeStructure()->Categories().FindAttribute(3011);
+    const ThvAttribute* focused =
+        ApplicationData->ContentStructures().GetAttributeStructure()->Categories().FindAttribute(3011);
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(frame->HelpPanel()->Title(), Q(Trim(focused->Caption()))) << "the first group's focused attribute";
 

@@ -74,9 +74,7 @@ protected:
     void SetUp() override {
         StartServer("torvane-installer-report-", {.InProcess = true, .WriteConfig = true});
         StoreLogin("demo", "demo");
-        RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-            return std::make_unique<TSchedulingData>(owner);
-        });
+        RegisterSchedulingDataFactory([] { return std::make_unique<TSchedulingData>(); });
         data_ = std::make_unique<TApplicationData>(&ui_);
         ASSERT_NE(SchedulingData, nullptr);
         SchedulingData->LoadInstallBays();

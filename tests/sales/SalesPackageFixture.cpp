@@ -18,9 +18,7 @@ void SalesPackageTest::SetUp() {
     books_ = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
     books_->Package().EnableRequestLog();
     RegisterQBLocalPackage(books_);
-    RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-        return std::make_unique<TSchedulingData>(owner);
-    });
+    RegisterSchedulingDataFactory([] { return std::make_unique<TSchedulingData>(); });
     TMainWindowServices services;
     services.LogMethodCall = [this](const std::string& name, std::int32_t, std::int32_t) { logged_.push_back(name); };
     data_ = std::make_unique<TApplicationData>(&ui_, services);

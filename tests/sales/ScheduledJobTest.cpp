@@ -92,9 +92,7 @@ protected:
     void SetUp() override {
         StartServer("torvane-scheduled-job-", {.InProcess = true, .WriteConfig = true});
         StoreLogin("demo", "demo");
-        RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-            return std::make_unique<TVehicleKeepingModule>(owner);
-        });
+        RegisterSchedulingDataFactory([] { return std::make_unique<TVehicleKeepingModule>(); });
         data_ = std::make_unique<TApplicationData>(&ui_, TMainWindowServices{});
         hvVehicle2Array vehicles;
         for (const TVehicleRow& row : kVehicles)

@@ -133,9 +133,7 @@ protected:
         companyFile_ = CopyOfSampleCompany(Home().Path());
         books_ = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
         RegisterQBLocalPackage(books_);
-        RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-            return std::make_unique<TSchedulingData>(owner);
-        });
+        RegisterSchedulingDataFactory([] { return std::make_unique<TSchedulingData>(); });
         data_ = std::make_unique<TApplicationData>(&ui_, TMainWindowServices{});
         ASSERT_NE(SchedulingData, nullptr);
     }

@@ -55,9 +55,7 @@ protected:
         books_ = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
         RegisterQBLocalPackage(books_);
         TWatchedSchedulingData::Posted.clear();
-        RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-            return std::make_unique<TWatchedSchedulingData>(owner);
-        });
+        RegisterSchedulingDataFactory([] { return std::make_unique<TWatchedSchedulingData>(); });
         Start({});
     }
     void Start(std::vector<std::string> parameters) {

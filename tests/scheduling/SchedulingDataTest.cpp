@@ -55,9 +55,7 @@ protected:
         const bool inProcess = GetParam() == TTransport::InProcess;
         StartServer("torvane-scheduling-data-", {.InProcess = inProcess, .WriteConfig = true});
         StoreLogin("demo", "demo");
-        RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-            return std::make_unique<TTestSchedulingData>(owner);
-        });
+        RegisterSchedulingDataFactory([] { return std::make_unique<TTestSchedulingData>(); });
         data_ = std::make_unique<TApplicationData>(&ui_);
         if (inProcess) {
             const std::string library = Home().Path() + "HalvardNode25.DLL";

@@ -29,9 +29,7 @@ protected:
     void SetUp() override {
         StartServer("torvane-scheduling-editor-", {.InProcess = true, .WriteConfig = true});
         StoreLogin("demo", "demo");
-        RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-            return std::make_unique<TSchedulingData>(owner);
-        });
+        RegisterSchedulingDataFactory([] { return std::make_unique<TSchedulingData>(); });
         data_ = std::make_unique<TApplicationData>(&ui_);
         module_ = SchedulingData;
         ASSERT_NE(module_, nullptr);

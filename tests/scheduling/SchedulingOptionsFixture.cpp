@@ -19,9 +19,7 @@ void SchedulingOptionsFixture::SetUp() {
     TPackagePresence::Installed = true;
     TPackagePresence::Running = true;
     TPackagePresence::Launches = 0;
-    RegisterSchedulingDataFactory([](TApplicationData& owner) -> std::unique_ptr<ISchedulingData> {
-        return std::make_unique<TPackagePresence>(owner);
-    });
+    RegisterSchedulingDataFactory([] { return std::make_unique<TPackagePresence>(); });
     data_ = std::make_unique<TApplicationData>(&ui_);
     module_ = SchedulingData;
     ASSERT_NE(module_, nullptr);

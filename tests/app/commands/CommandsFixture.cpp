@@ -14,9 +14,8 @@ namespace torvane::test {
 void CommandsFixture::SetUp() {
     MainWindowFixture::SetUp();
     auto state = scheduling_;
-    RegisterSchedulingDataFactory([state](TApplicationData&) -> std::unique_ptr<ISchedulingData> {
-        return std::make_unique<TRecordingScheduling>(state);
-    });
+    RegisterSchedulingDataFactory(
+        [state]() -> std::unique_ptr<ISchedulingModule> { return std::make_unique<TRecordingScheduling>(state); });
     RegisterSalesForms(sales_);
     // New Appointment opens the editor modally: counted instead.
     RegisterEventEditor([this](TSchedulerEvent&, QWidget*) {

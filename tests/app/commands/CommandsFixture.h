@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppModules.h"
 #include "app/shell/fMainCommands.h"
 #include "sales/SalesForms.h"
 #include "scheduling/SchedulingCommands.h"
@@ -28,7 +27,7 @@ struct TSchedulingState {
     std::vector<std::string> Calls;
 };
 
-class TRecordingScheduling : public ISchedulingData, public ISchedulingModule, public ISchedulingCommands {
+class TRecordingScheduling : public ISchedulingModule, public ISchedulingCommands {
 public:
     explicit TRecordingScheduling(std::shared_ptr<TSchedulingState> state) : state_(std::move(state)) {}
 

@@ -119,7 +119,7 @@ TEST_F(CommandsTest, EachCommandIsEnabledByItsRuleInEveryState) {
     EXPECT_TRUE(Enabled("ForwardAction"));
     ASSERT_TRUE(form_->ExecuteAction("ForwardAction"));
     EXPECT_EQ(ApplicationData->CurrentVehicleId(), kVehicleB);
-    EXPECT_EQ(ApplicationData->GetHistory()->Count(), 2);
+    EXPECT_EQ(ApplicationData->VehicleHistory().GetHistory()->Count(), 2);
 }
 
 TEST_F(CommandsTest, TheMethodCallLogIsForAdministratorsOnlyByItsShortcutToo) {
@@ -277,7 +277,7 @@ TEST_F(CommandsTest, TheSalesAndSchedulingCommandsCallTheirModules) {
 
 TEST_F(CommandsTest, TheBackForwardAndGoToMenusShowTheHistoryAroundTheCurrentVehicle) {
     ASSERT_TRUE(StartMainWindow());
-    TkbxHistory* history = ApplicationData->GetHistory();
+    TkbxHistory* history = ApplicationData->VehicleHistory().GetHistory();
     for (int i = 0; i < 15; ++i) {
         THistoryItem* item = history->Add();
         item->SetCaption("Vehicle &" + std::to_string(i));
@@ -325,7 +325,7 @@ TEST_F(CommandsTest, TheBackForwardAndGoToMenusShowTheHistoryAroundTheCurrentVeh
 
 TEST_F(CommandsTest, RecentVehiclesAppearNewestFirstAndAClickSelectsTheOneShown) {
     ASSERT_TRUE(StartMainWindow());
-    ApplicationData->RecentVehiclesList() = {
+    ApplicationData->VehicleHistory().RecentVehiclesList() = {
         {"Vehicle A", kVehicleA}, {"Vehicle B", kVehicleB}, {"Vehicle C", kVehicleC}};
     Popup(form_->ApplicationMenu());
     QListWidget* pane = form_->RecentVehiclesPane();
@@ -337,7 +337,7 @@ TEST_F(CommandsTest, RecentVehiclesAppearNewestFirstAndAClickSelectsTheOneShown)
     EXPECT_EQ(ApplicationData->CurrentVehicleId(), kVehicleC);
     // Opened again, the pane is rebuilt from the list as it now stands.
     Popup(form_->ApplicationMenu());
-    EXPECT_EQ(pane->count(), static_cast<int>(ApplicationData->RecentVehicles().size()));
+    EXPECT_EQ(pane->count(), static_cast<int>(ApplicationData->VehicleHistory().RecentVehicles().size()));
 }
 
 TEST_F(CommandsTest, SupportMailsCarryTheSubjectTheVehicleAndTheSignature) {

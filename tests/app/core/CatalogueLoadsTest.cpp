@@ -49,7 +49,7 @@ protected:
 TEST_F(CatalogueLoadsTest, AVehiclesDocumentsKeepTheirMarksWhenTheirCategoryLoads) {
     TApplicationData& data = Data();
     data.SelectVehicle(409);
-    ThvDocumentCategory* radio = data.GetDocumentCategories()->FindById(11);
+    ThvDocumentCategory* radio = data.ContentStructures().GetDocumentCategories()->FindById(11);
     ASSERT_NE(radio, nullptr);
     ThvDocumentList& documents = radio->Documents();
     std::set<std::int32_t> marked;
@@ -72,15 +72,15 @@ TEST_F(CatalogueLoadsTest, AVehiclesDocumentsKeepTheirMarksWhenTheirCategoryLoad
 TEST_F(CatalogueLoadsTest, ACategorysProductsLoadWhileTheVehiclesOwnListKeepsItsIds) {
     TApplicationData& data = Data();
     data.SelectVehicle(409);
-    ThvProductCategory* dashKits = data.GetProductCategories()->FindById(21);
+    ThvProductCategory* dashKits = data.ContentStructures().GetProductCategories()->FindById(21);
     ASSERT_NE(dashKits, nullptr);
     ClearCalls();
     dashKits->Products().LoadProducts();
     EXPECT_EQ(Calls("GetProducts2"), 1);
     EXPECT_EQ(dashKits->Products().Count(), 6);
     EXPECT_GE(dashKits->Products().IndexOfProductId(2002), 0);
-    ASSERT_FALSE(data.VehicleProducts().empty());
-    for (const auto& product : data.VehicleProducts())
+    ASSERT_FALSE(data.ContentStructures().VehicleProducts().empty());
+    for (const auto& product : data.ContentStructures().VehicleProducts())
         EXPECT_EQ(product->VehicleId(), 409);
 }
 
@@ -88,7 +88,7 @@ TEST_F(CatalogueLoadsTest, AVehiclesManufacturersAreCompletedOnlyForTheIdsMissin
     TApplicationData& data = Data();
     data.SelectVehicle(409);
     EXPECT_EQ(Calls("PopulateManufacturers"), 1);
-    ThvManufacturerList* manufacturers = data.GetManufacturers();
+    ThvManufacturerList* manufacturers = data.ContentStructures().GetManufacturers();
     ASSERT_GT(manufacturers->Count(), 0);
     for (int i = 0; i < manufacturers->Count(); ++i)
         EXPECT_FALSE(manufacturers->GetItem(i)->Manufacturer.empty());
@@ -116,7 +116,8 @@ TEST_F(CatalogueLoadsTest, AVehiclesManufacturersAreCompletedOnlyForTheIdsMissin
 TEST_F(CatalogueLoadsTest, ASearchOfThreeWordsSendsThemAsOneTerm) {
     TApplicationData& data = Data();
     data.GetSessionManager()->GetSessionID(); // signed in, as the main window is from its start
-    std::unique_ptr<ThvProductSearchResults> products = data.GetProductCategories()->Search("kestrel coaxial speakers");
+    std::unique_ptr<ThvProductSearchResults> products =
+        data.ContentStructures().GetProductCategories()->Search("kestrel coaxial speakers");
     EXPECT_EQ(SentTerms("SearchAllProducts"), std::vector<std::string>{"kestrel coaxial speakers"});
     ASSERT_GT(products->Count(), 0);
     EXPECT_GE(products->IndexOfProductId(1003), 0);
@@ -124,7 +125,7 @@ TEST_F(CatalogueLoadsTest, ASearchOfThreeWordsSendsThemAsOneTerm) {
         EXPECT_EQ(products->GetItem(i)->VehicleId(), -1);
 
     std::unique_ptr<ThvDocumentSearchResults> documents =
-        data.GetDocumentCategories()->Search("F150 radio installation", false, false);
+        data.ContentStructures().GetDocumentCategories()->Search("F150 radio installation", false, false);
     EXPECT_EQ(SentTerms("SearchAllDocuments5"), std::vector<std::string>{"F150 radio installation"});
     EXPECT_GE(documents->IndexOfDocumentId(102), 0);
 }

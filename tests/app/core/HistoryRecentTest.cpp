@@ -14,7 +14,7 @@ class HistoryRecentTest : public CoreSelectionFixture {
 protected:
     std::vector<std::string> RecentTitles() {
         std::vector<std::string> titles;
-        for (const TRecentVehicle& vehicle : Data().RecentVehicles())
+        for (const TRecentVehicle& vehicle : Data().VehicleHistory().RecentVehicles())
             titles.push_back(vehicle.Title);
         return titles;
     }
@@ -37,7 +37,7 @@ TEST_F(HistoryRecentTest, SelectionsBuildHistoryAndRecentList) {
     data.SelectVehicle(409);
     data.SelectVehicle(917);
     data.SelectVehicle(409);
-    TkbxHistory* history = data.GetHistory();
+    TkbxHistory* history = data.VehicleHistory().GetHistory();
     ASSERT_EQ(history->Count(), 3);
     EXPECT_EQ(history->ItemIndex(), 2);
     EXPECT_EQ(history->Items(0)->Caption(), kF150);
@@ -60,18 +60,18 @@ TEST_F(HistoryRecentTest, SelectionsBuildHistoryAndRecentList) {
 TEST_F(HistoryRecentTest, RecentListKeepsTwentyTitlesWithoutCase) {
     TApplicationData& data = Data();
     for (int i = 1; i <= 21; ++i)
-        data.AddToHistory(i, "Vehicle " + std::to_string(i));
-    ASSERT_EQ(data.RecentVehicles().size(), 20u);
-    EXPECT_EQ(data.RecentVehicles().front().Title, "Vehicle 2");
-    EXPECT_EQ(data.RecentVehicles().back().VehicleId, 21);
+        data.VehicleHistory().AddToHistory(i, "Vehicle " + std::to_string(i));
+    ASSERT_EQ(data.VehicleHistory().RecentVehicles().size(), 20u);
+    EXPECT_EQ(data.VehicleHistory().RecentVehicles().front().Title, "Vehicle 2");
+    EXPECT_EQ(data.VehicleHistory().RecentVehicles().back().VehicleId, 21);
     // Two vehicles with one title share an entry; the later id wins.
-    EXPECT_EQ(data.AddToHistory(500, "VEHICLE 5"), 21);
-    ASSERT_EQ(data.RecentVehicles().size(), 20u);
-    EXPECT_EQ(data.RecentVehicles().back().Title, "VEHICLE 5");
-    EXPECT_EQ(data.RecentVehicles().back().VehicleId, 500);
+    EXPECT_EQ(data.VehicleHistory().AddToHistory(500, "VEHICLE 5"), 21);
+    ASSERT_EQ(data.VehicleHistory().RecentVehicles().size(), 20u);
+    EXPECT_EQ(data.VehicleHistory().RecentVehicles().back().Title, "VEHICLE 5");
+    EXPECT_EQ(data.VehicleHistory().RecentVehicles().back().VehicleId, 500);
     // The current history item's vehicle adds no item.
-    EXPECT_EQ(data.AddToHistory(500, "Vehicle 500"), -1);
-    EXPECT_EQ(data.GetHistory()->Count(), 22);
+    EXPECT_EQ(data.VehicleHistory().AddToHistory(500, "Vehicle 500"), -1);
+    EXPECT_EQ(data.VehicleHistory().GetHistory()->Count(), 22);
 }
 
 TEST_F(HistoryRecentTest, RecentListSurvivesTheRunInOrder) {
@@ -79,7 +79,7 @@ TEST_F(HistoryRecentTest, RecentListSurvivesTheRunInOrder) {
     Data().SelectVehicle(409);
     FreeData();
     EXPECT_EQ(RecentTitles(), (std::vector<std::string>{kMustang, kF150}));
-    EXPECT_EQ(Data().RecentVehicles().front().VehicleId, 917);
+    EXPECT_EQ(Data().VehicleHistory().RecentVehicles().front().VehicleId, 917);
 }
 
 TEST_F(HistoryRecentTest, FavoriteListRegistryForm) {

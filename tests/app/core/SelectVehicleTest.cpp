@@ -36,7 +36,9 @@ protected:
         RegisterCommunityData();
         RegisterCatalogueManufacturers();
     }
-    ThvAttribute* Attribute(std::int32_t id) { return Data().GetAttributeStructure()->Categories().FindAttribute(id); }
+    ThvAttribute* Attribute(std::int32_t id) {
+        return Data().ContentStructures().GetAttributeStructure()->Categories().FindAttribute(id);
+    }
     // What the server answers for the vehicle (asked directly, as the module
     // asks for it).
     std::unique_ptr<hvVehicleResult12> ServerValues(std::int32_t vehicleId) {
@@ -75,7 +77,7 @@ TEST_F(SelectVehicleTest, OneCallLoadsAndMergesTheVehicle) {
     EXPECT_EQ(Calls("GetVehicleValues14"), 1);
     EXPECT_EQ(Calls("GetMultipleStructures4"), 1);
     EXPECT_TRUE(data.VehicleLoaded());
-    EXPECT_TRUE(data.StructureLoaded());
+    EXPECT_TRUE(data.ContentStructures().StructureLoaded());
     EXPECT_EQ(data.CurrentVehicleId(), 409);
     EXPECT_EQ(data.GetCurrentVehicle()->GetModel()->Model, "F150");
     EXPECT_EQ(data.GetSelectedVehicle()->VehicleID, 409);
@@ -88,7 +90,7 @@ TEST_F(SelectVehicleTest, OneCallLoadsAndMergesTheVehicle) {
     EXPECT_EQ(Calls("GetVehicleValues14"), 1);
     EXPECT_EQ(Calls("GetMultipleStructures4"), 1);
     EXPECT_EQ(announced.size(), 1u);
-    EXPECT_EQ(data.GetHistory()->Count(), 1);
+    EXPECT_EQ(data.VehicleHistory().GetHistory()->Count(), 1);
 
     // The merge against the server's own answer.
     std::unique_ptr<hvVehicleResult12> expected = ServerValues(409);
@@ -111,11 +113,12 @@ TEST_F(SelectVehicleTest, OneCallLoadsAndMergesTheVehicle) {
 
     hvProduct6Array& products = *expected->GetProducts();
     ASSERT_GT(products.Count(), 0);
-    ASSERT_EQ(static_cast<int>(data.VehicleProducts().size()), products.Count());
+    ASSERT_EQ(static_cast<int>(data.ContentStructures().VehicleProducts().size()), products.Count());
     for (int i = 0; i < products.Count(); ++i) {
         const hvProduct6* record = products.GetItems(i);
-        EXPECT_EQ(data.VehicleProducts()[static_cast<std::size_t>(i)]->ProductID(), record->ProductID);
-        ThvProductCategory* category = data.GetProductCategories()->FindById(record->CategoryID);
+        EXPECT_EQ(data.ContentStructures().VehicleProducts()[static_cast<std::size_t>(i)]->ProductID(),
+                  record->ProductID);
+        ThvProductCategory* category = data.ContentStructures().GetProductCategories()->FindById(record->CategoryID);
         ASSERT_NE(category, nullptr);
         EXPECT_EQ(category->HasVehicleProducts(), 1);
         const int index = category->Products().IndexOfProductId(record->ProductID);
@@ -126,7 +129,7 @@ TEST_F(SelectVehicleTest, OneCallLoadsAndMergesTheVehicle) {
     ASSERT_GT(documents.Count(), 0);
     for (int i = 0; i < documents.Count(); ++i) {
         const hvDocument6* record = documents.GetItems(i);
-        ThvDocumentCategory* category = data.GetDocumentCategories()->FindById(record->CategoryID);
+        ThvDocumentCategory* category = data.ContentStructures().GetDocumentCategories()->FindById(record->CategoryID);
         ASSERT_NE(category, nullptr) << record->CategoryID;
         EXPECT_EQ(category->HasVehicleDocuments(), 1);
         const int index = category->Documents().IndexOfDocumentId(record->DocumentID);
@@ -151,7 +154,7 @@ TEST_F(SelectVehicleTest, AnotherVehicleReplacesValuesAndMarks) {
         secondIds.insert(second->GetProducts()->GetItems(i)->ProductID);
     for (int i = 0; i < first->GetProducts()->Count(); ++i) {
         const hvProduct6* record = first->GetProducts()->GetItems(i);
-        ThvProductCategory* category = data.GetProductCategories()->FindById(record->CategoryID);
+        ThvProductCategory* category = data.ContentStructures().GetProductCategories()->FindById(record->CategoryID);
         ThvProduct* product = category->Products().GetItem(category->Products().IndexOfProductId(record->ProductID));
         EXPECT_EQ(product->VehicleId(), secondIds.count(record->ProductID) ? 917 : -1) << record->ProductID;
     }
@@ -175,7 +178,7 @@ TEST_F(SelectVehicleTest, MetricValues) {
 
 TEST_F(SelectVehicleTest, DisplayTexts) {
     TApplicationData& data = Data();
-    data.LoadStructure();
+    data.ContentStructures().LoadStructure();
     struct TCase {
         std::int32_t Type;
         const char* Value;
@@ -202,11 +205,11 @@ TEST_F(SelectVehicleTest, DisplayTexts) {
         attribute.SetLocalValue(c.Local);
         attribute.SetDefaultValue(c.Default);
         std::string text = "?";
-        GetAttributeDisplayText(*data.GetAttributeStructure(), attribute, text);
+        GetAttributeDisplayText(*data.ContentStructures().GetAttributeStructure(), attribute, text);
         EXPECT_EQ(text, c.Expected) << c.Type << " " << c.Value << "/" << c.Local << "/" << c.Default;
     }
-    ASSERT_NE(FindAttributeType(*data.GetAttributeStructure(), 41), nullptr);
-    EXPECT_EQ(FindAttributeType(*data.GetAttributeStructure(), 9999), nullptr);
+    ASSERT_NE(FindAttributeType(*data.ContentStructures().GetAttributeStructure(), 41), nullptr);
+    EXPECT_EQ(FindAttributeType(*data.ContentStructures().GetAttributeStructure(), 9999), nullptr);
 }
 
 TEST_F(SelectVehicleTest, TopicSubjectsLoseTheVehiclePrefix) {
@@ -254,18 +257,18 @@ TEST_F(SelectVehicleTest, FailedLoadIsRetriedWhenSelectedAgain) {
     Dispatcher().InjectFault("EROServerError", "The database is busy.");
     EXPECT_THROW(data.SelectVehicle(917), std::exception);
     EXPECT_FALSE(data.VehicleLoaded());
-    EXPECT_EQ(data.GetHistory()->Count(), 1);
+    EXPECT_EQ(data.VehicleHistory().GetHistory()->Count(), 1);
     EXPECT_EQ(data.GetSelectedVehicle()->VehicleID, 409);
     // The same vehicle again loads it.
     data.SelectVehicle(917);
     EXPECT_TRUE(data.VehicleLoaded());
     EXPECT_EQ(data.GetCurrentVehicle()->VehicleID, 917);
     EXPECT_EQ(Calls("GetVehicleValues14"), 3);
-    EXPECT_EQ(data.GetHistory()->Count(), 2);
+    EXPECT_EQ(data.VehicleHistory().GetHistory()->Count(), 2);
     EXPECT_EQ(Attribute(234)->Value(), "36 X 14 X 12 (INCHES)");
     // An unknown vehicle fails the same way and selects nothing.
     EXPECT_THROW(data.SelectVehicle(999999), std::exception);
-    EXPECT_EQ(data.GetHistory()->Count(), 2);
+    EXPECT_EQ(data.VehicleHistory().GetHistory()->Count(), 2);
 }
 
 TEST_F(SelectVehicleTest, CorrelatedKeys) {
@@ -298,33 +301,38 @@ TEST_F(SelectVehicleTest, SavedValuesFollowTheRights) {
 
     // The same text in another case stores nothing, even with every right.
     ClearCalls();
-    SaveAttributeValue(*data.GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "5.4l v8");
+    SaveAttributeValue(*data.ContentStructures().GetAttributeStructure(), data.CurrentVehicleId(), *attribute,
+                       "5.4l v8");
     EXPECT_EQ(Calls("SetAttributeValue") + Calls("SetLocalAttributeValue"), 0);
     // With the edit right a new text is stored for everyone.
-    SaveAttributeValue(*data.GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "5.4l V8 Triton");
+    SaveAttributeValue(*data.ContentStructures().GetAttributeStructure(), data.CurrentVehicleId(), *attribute,
+                       "5.4l V8 Triton");
     EXPECT_EQ(Calls("SetAttributeValue"), 1);
     EXPECT_EQ(attribute->Value(), "5.4L V8 TRITON");
     EXPECT_EQ(StoredValue("attribute_values", 409, 101), "5.4l V8 Triton");
 
     // With only the local right the company keeps its own value ...
     rights->CanEdit = false;
-    SaveAttributeValue(*data.GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "Triton");
+    SaveAttributeValue(*data.ContentStructures().GetAttributeStructure(), data.CurrentVehicleId(), *attribute,
+                       "Triton");
     EXPECT_EQ(Calls("SetLocalAttributeValue"), 1);
     EXPECT_EQ(attribute->LocalValue(), "TRITON");
     EXPECT_EQ(StoredValue("local_attribute_values", 409, 101), "Triton");
     // ... which the global text clears (an empty text is sent) ...
-    SaveAttributeValue(*data.GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "5.4L v8 triton");
+    SaveAttributeValue(*data.ContentStructures().GetAttributeStructure(), data.CurrentVehicleId(), *attribute,
+                       "5.4L v8 triton");
     EXPECT_EQ(Calls("SetLocalAttributeValue"), 2);
     EXPECT_EQ(attribute->LocalValue(), "");
     EXPECT_EQ(StoredValue("local_attribute_values", 409, 101), "<none>");
     // ... and with no local value the global text sends nothing.
-    SaveAttributeValue(*data.GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "5.4L V8 TRITON");
+    SaveAttributeValue(*data.ContentStructures().GetAttributeStructure(), data.CurrentVehicleId(), *attribute,
+                       "5.4L V8 TRITON");
     EXPECT_EQ(Calls("SetLocalAttributeValue"), 2);
     EXPECT_EQ(Calls("SetAttributeValue"), 1);
 
     // Without rights nothing is sent.
     rights->CanLocal = false;
-    SaveAttributeValue(*data.GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "Other");
+    SaveAttributeValue(*data.ContentStructures().GetAttributeStructure(), data.CurrentVehicleId(), *attribute, "Other");
     EXPECT_EQ(Calls("SetLocalAttributeValue") + Calls("SetAttributeValue"), 3);
     EXPECT_EQ(attribute->Value(), "5.4L V8 TRITON");
     EXPECT_EQ(attribute->LocalValue(), "");

@@ -58,10 +58,10 @@ protected:
     // One run of the module: the structures loaded, then the module freed
     // (which writes its settings).
     TRequested Run() {
-        Data().LoadStructure();
-        attributes_ = Data().GetAttributeStructure()->Categories().CountAttributes();
-        documentCategories_ = Count(*Data().GetDocumentCategories());
-        productCategories_ = Count(*Data().GetProductCategories());
+        Data().ContentStructures().LoadStructure();
+        attributes_ = Data().ContentStructures().GetAttributeStructure()->Categories().CountAttributes();
+        documentCategories_ = Count(*Data().ContentStructures().GetDocumentCategories());
+        productCategories_ = Count(*Data().ContentStructures().GetProductCategories());
         alerts_.clear();
         for (const TRecordingUi::TAlert& alert : Ui().Alerts)
             alerts_.push_back(alert.Caption + "|" + alert.Text);
@@ -250,15 +250,15 @@ TEST_F(StructureCacheTest, EmptyFilesAndEmptyAttributeStructure) {
 
 TEST_F(StructureCacheTest, EmptyCategoriesArePruned) {
     TApplicationData& data = Data();
-    data.LoadStructure();
-    ThvDocumentCategoryList& documents = data.GetDocumentCategories()->GetItem(0)->Categories();
+    data.ContentStructures().LoadStructure();
+    ThvDocumentCategoryList& documents = data.ContentStructures().GetDocumentCategories()->GetItem(0)->Categories();
     // "Archived" holds nothing and goes; "Installation Guides" holds no
     // document itself but its sub-categories do, so it stays.
     std::vector<std::string> names;
     for (int i = 0; i < documents.GetCount(); ++i)
         names.push_back(documents.GetItem(i)->Category());
     EXPECT_EQ(std::count(names.begin(), names.end(), "Archived"), 0);
-    ThvDocumentCategory* guides = data.GetDocumentCategories()->FindById(1);
+    ThvDocumentCategory* guides = data.ContentStructures().GetDocumentCategories()->FindById(1);
     ASSERT_NE(guides, nullptr);
     EXPECT_FALSE(guides->HasDocuments());
     EXPECT_EQ(guides->Categories().GetCount(), 2);
@@ -286,7 +286,7 @@ TEST_F(StructureCacheTest, EmptyCategoriesArePruned) {
                 return true;
         return false;
     };
-    ThvProductCategoryList& products = data.GetProductCategories()->GetItem(0)->Categories();
+    ThvProductCategoryList& products = data.ContentStructures().GetProductCategories()->GetItem(0)->Categories();
     ASSERT_GT(products.GetCount(), 0);
     for (int i = 0; i < products.GetCount(); ++i)
         EXPECT_TRUE(filledProducts(*products.GetItem(i))) << products.GetItem(i)->Category();

@@ -14,7 +14,6 @@
 #include <set>
 
 #include "MainWindowFixture.h"
-#include "app/core/AppModules.h"
 #include "app/core/MethodCallLog.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppImages.h"
@@ -179,7 +178,7 @@ TEST_F(MainWindowTest, EveryImageOfACommandOrTileIsAPictureOfItsOwn) {
 
 // A scheduling module whose accounting package is configured or not, as the
 // test says.
-class TConfigurableScheduling : public ISchedulingData, public ISchedulingModule {
+class TConfigurableScheduling : public ISchedulingModule {
 public:
     explicit TConfigurableScheduling(bool* configured) : configured_(configured) {}
     bool IsQuickBooksConfigured() override { return *configured_; }
@@ -190,7 +189,7 @@ private:
 
 TEST_F(MainWindowTest, TheSalesGroupsFollowTheAccountingConfiguration) {
     bool configured = true;
-    RegisterSchedulingDataFactory([&configured](TApplicationData&) -> std::unique_ptr<ISchedulingData> {
+    RegisterSchedulingDataFactory([&configured]() -> std::unique_ptr<ISchedulingModule> {
         return std::make_unique<TConfigurableScheduling>(&configured);
     });
     ASSERT_TRUE(StartMainWindow());

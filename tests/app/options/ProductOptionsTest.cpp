@@ -119,7 +119,7 @@ TEST_F(ProductOptionsTest, SavingWritesTheRankingAsAWholeAndAReopenedDialogShows
     const std::vector<std::string> stored = StoredRanks();
     EXPECT_EQ(static_cast<int>(stored.size()), 2 * makerCount + 1); // two per maker and "Ranked"
     EXPECT_EQ(std::count(stored.begin(), stored.end(), "Ranked=1"), 1);
-    ThvManufacturerList& makers = *Data().GetManufacturers();
+    ThvManufacturerList& makers = *Data().ContentStructures().GetManufacturers();
     auto idOf = [&](const std::string& name) {
         for (int i = 0; i < makers.Count(); ++i)
             if (makers.GetItem(i)->Manufacturer == name)

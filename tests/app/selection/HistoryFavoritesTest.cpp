@@ -19,7 +19,7 @@ protected:
     static bool AskName(std::string& name) { return AskFavoriteNameInDialog(name); }
     std::vector<std::string> RecentTitles() {
         std::vector<std::string> titles;
-        for (const TRecentVehicle& vehicle : Data().RecentVehicles())
+        for (const TRecentVehicle& vehicle : Data().VehicleHistory().RecentVehicles())
             titles.push_back(vehicle.Title);
         return titles;
     }
@@ -49,19 +49,19 @@ TEST_F(HistoryFavoritesTest, AddFavoriteAsksForTheName) {
         form.NameEdit()->setText("Shop truck");
         return static_cast<int>(QDialog::Accepted);
     });
-    data.AddFavorite(409, kF150, AskName);
+    data.VehicleHistory().AddFavorite(409, kF150, AskName);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(proposed, kF150);
-    EXPECT_EQ(data.GetFavorites()->Count(), 0);
-    data.AddFavorite(409, kF150, AskName);
-    ASSERT_EQ(data.GetFavorites()->Count(), 1);
-    EXPECT_EQ(data.GetFavorites()->GetItem(0)->Name(), "Shop truck");
-    EXPECT_EQ(data.GetFavorites()->GetItem(0)->VehicleId(), 409);
+    EXPECT_EQ(data.VehicleHistory().GetFavorites()->Count(), 0);
+    data.VehicleHistory().AddFavorite(409, kF150, AskName);
+    ASSERT_EQ(data.VehicleHistory().GetFavorites()->Count(), 1);
+    EXPECT_EQ(data.VehicleHistory().GetFavorites()->GetItem(0)->Name(), "Shop truck");
+    EXPECT_EQ(data.VehicleHistory().GetFavorites()->GetItem(0)->VehicleId(), 409);
 
     // Already a favourite: the message with its name, no dialog.
-    data.AddFavorite(409, "Another name", AskName);
+    data.VehicleHistory().AddFavorite(409, "Another name", AskName);
     EXPECT_EQ(dialogs, 2);
-    EXPECT_EQ(data.GetFavorites()->Count(), 1);
+    EXPECT_EQ(data.VehicleHistory().GetFavorites()->Count(), 1);
     ASSERT_EQ(dialogs_->Shown().size(), 1u);
     const auto contents = dialogs_->Contents();
     EXPECT_NE(std::find(contents.begin(), contents.end(),
@@ -75,10 +75,10 @@ TEST_F(HistoryFavoritesTest, AddFavoriteAsksForTheName) {
 
 TEST_F(HistoryFavoritesTest, FavoriteNamesWithQuotesAreDoubled) {
     TApplicationData& data = Data();
-    ThvVehicleFavorite* favorite = data.GetFavorites()->Add();
+    ThvVehicleFavorite* favorite = data.VehicleHistory().GetFavorites()->Add();
     favorite->SetName("Bob's truck");
     favorite->SetVehicleId(917);
-    data.AddFavorite(917, "x", AskName);
+    data.VehicleHistory().AddFavorite(917, "x", AskName);
     const auto contents = dialogs_->Contents();
     EXPECT_NE(std::find(contents.begin(), contents.end(),
                         "The selected vehicle is already in your favorites as\r\n'Bob''s truck'"),

@@ -19,6 +19,7 @@
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
 #include "remote/common/hvCommon_Intf.h"
+#include "sales/core/AccountingSession.h"
 #include "scheduling/core/DeskPromptDefaults.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "utils/kbxHistory.h"
@@ -53,21 +54,71 @@ TEST_F(ApplicationDataTest, ReachableContentHostPassesWithoutADialog) {
         // Getters create once and keep.
         EXPECT_EQ(data.GetSettings(), data.GetSettings());
         EXPECT_EQ(data.GetSessionManager(), data.GetSessionManager());
-        EXPECT_EQ(data.GetHistory(), data.GetHistory());
-        EXPECT_EQ(data.GetFavorites(), data.GetFavorites());
-        EXPECT_EQ(data.GetAttributeStructure(), data.GetAttributeStructure());
+        EXPECT_EQ(data.VehicleHistory().GetHistory(), data.VehicleHistory().GetHistory());
+        EXPECT_EQ(data.VehicleHistory().GetFavorites(), data.VehicleHistory().GetFavorites());
+        EXPECT_EQ(data.ContentStructures().GetAttributeStructure(), data.ContentStructures().GetAttributeStructure());
         EXPECT_EQ(data.GetVehicleList(), data.GetVehicleList());
         EXPECT_NE(data.GetVehicleList(), nullptr);
         EXPECT_EQ(data.GetCurrentVehicle()->VehicleID, -1);
         EXPECT_EQ(data.GetSelectedVehicle()->VehicleID, -1);
-        EXPECT_NE(data.GetSchedulingData(), nullptr);
-        // The accounting package is not configured (or the module offers
-        // nothing, when the neutral one was made).
+        // The accounting package is not configured (or no scheduling module
+        // was made, when no factory was registered).
         ISchedulingModule* scheduling = SchedulingModule();
         EXPECT_TRUE(scheduling == nullptr || !scheduling->IsQuickBooksConfigured());
         EXPECT_EQ(PromptOverrides().List().GetCount(), 11);
     }
     EXPECT_EQ(ApplicationData, nullptr);
+}
+
+// A scheduling module that notes whether the accounting session was still
+// there when it was freed.
+class TWatchedSchedulingModule : public ISchedulingModule {
+public:
+    explicit TWatchedSchedulingModule(bool& sessionAliveWhenFreed) : sessionAliveWhenFreed_(sessionAliveWhenFreed) {}
+    ~TWatchedSchedulingModule() override {
+        sessionAliveWhenFreed_ = ApplicationData && ApplicationData->FindFeatureState<TAccountingSession>() != nullptr;
+    }
+
+private:
+    bool& sessionAliveWhenFreed_;
+};
+
+TEST_F(ApplicationDataTest, SchedulingModuleIsMadeAtStartAndFreedBeforeTheAccountingSession) {
+    UseUnreachableContentHost();
+    dialogs_->Answer(mrIgnore);
+    std::size_t dialogsWhenMade = 99;
+    int made = 0;
+    bool sessionAliveWhenFreed = false;
+    RegisterSchedulingDataFactory([&] {
+        dialogsWhenMade = dialogs_->Shown().size();
+        ++made;
+        return std::make_unique<TWatchedSchedulingModule>(sessionAliveWhenFreed);
+    });
+    {
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
+        // Made before the Internet check asked, once.
+        EXPECT_EQ(dialogsWhenMade, 0u);
+        EXPECT_EQ(dialogs_->Shown().size(), 1u);
+        ISchedulingModule* module = SchedulingModule();
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(data.FindFeatureState<ISchedulingModule>(), module);
+        // The accounting session comes later, on first use.
+        EXPECT_EQ(data.FindFeatureState<TAccountingSession>(), nullptr);
+        TAccountingSession* session = &AccountingSession();
+        EXPECT_EQ(data.FindFeatureState<TAccountingSession>(), session);
+        EXPECT_EQ(made, 1);
+    }
+    EXPECT_TRUE(sessionAliveWhenFreed);
+    // An empty factory withdraws the module: none is made.
+    RegisterSchedulingDataFactory({});
+    dialogs_->Answer(mrIgnore);
+    {
+        TShellApplicationUi ui(nullptr);
+        TApplicationData data(&ui);
+        EXPECT_EQ(SchedulingModule(), nullptr);
+    }
+    EXPECT_EQ(made, 1);
 }
 
 TEST_F(ApplicationDataTest, NoInternetCheckSkipsTheProbeWrittenInAnyCase) {
@@ -110,11 +161,11 @@ TEST_F(ApplicationDataTest, AbortLoadsNothingAndSavesNothing) {
         TApplicationData data(&ui);
         EXPECT_TRUE(data.Aborted());
         EXPECT_FALSE(data.Ready());
-        EXPECT_TRUE(data.RecentVehicles().empty());
+        EXPECT_TRUE(data.VehicleHistory().RecentVehicles().empty());
         EXPECT_EQ(PromptOverrides().List().GetCount(), 0);
         // What the rest of the start-up might still write is not kept.
         data.GetSettings()->WriteString("NavBarWidth", "233");
-        data.RecentVehiclesList().push_back({"1999 Honda Civic", 7});
+        data.VehicleHistory().RecentVehiclesList().push_back({"1999 Honda Civic", 7});
     }
     EXPECT_EQ(ValueNames(kRecent), std::vector<std::string>{"12"});
     EXPECT_FALSE(ValueExists(kApp, "NavBarWidth"));
@@ -133,12 +184,12 @@ TEST_F(ApplicationDataTest, RecentVehiclesRoundTripSkippingNamesThatAreNoNumbers
     {
         TShellApplicationUi ui(nullptr);
         TApplicationData data(&ui);
-        ASSERT_EQ(data.RecentVehicles().size(), 2u);
-        EXPECT_EQ(data.RecentVehicles()[0].VehicleId, 12);
-        EXPECT_EQ(data.RecentVehicles()[0].Title, "2004 Ford F-150");
-        EXPECT_EQ(data.RecentVehicles()[1].VehicleId, 7);
+        ASSERT_EQ(data.VehicleHistory().RecentVehicles().size(), 2u);
+        EXPECT_EQ(data.VehicleHistory().RecentVehicles()[0].VehicleId, 12);
+        EXPECT_EQ(data.VehicleHistory().RecentVehicles()[0].Title, "2004 Ford F-150");
+        EXPECT_EQ(data.VehicleHistory().RecentVehicles()[1].VehicleId, 7);
         // Two lines with one id leave one value, the later title.
-        data.RecentVehiclesList().push_back({"2004 Ford F-150 XL", 12});
+        data.VehicleHistory().RecentVehiclesList().push_back({"2004 Ford F-150 XL", 12});
     }
     EXPECT_EQ(ValueNames(kRecent), (std::vector<std::string>{"12", "7"}));
     std::string title;

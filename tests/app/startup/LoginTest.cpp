@@ -138,10 +138,10 @@ TEST_F(LoginTest, AFailedStartUpLoginWritesNothingBack) {
     {
         TShellApplicationUi ui(nullptr);
         TApplicationData data(&ui);
-        EXPECT_EQ(data.RecentVehicles().size(), 1u);
+        EXPECT_EQ(data.VehicleHistory().RecentVehicles().size(), 1u);
         EXPECT_FALSE(data.LoginWithMessage()); // stored login refused, dialog cancelled
         EXPECT_TRUE(data.StartupFailed());
-        data.RecentVehiclesList().clear();
+        data.VehicleHistory().RecentVehiclesList().clear();
         data.GetSettings()->WriteInteger("NavBarWidth", 260);
     }
     EXPECT_EQ(LoginDialogs(), 1);

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QDialog>
 
-#include "app/core/AppModules.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/fLogin.h"
 #include "content/core/dmDataAbstract.h"
 #include "program/features/AllFeatures.h"
+#include "scheduling/core/SchedulingModule.h"
 
 namespace torvane::test {
 

@@ -74,7 +74,7 @@ protected:
     // Answers how many data requests it made; inspect sees the module first.
     int RunStructureLoad(const std::function<void(TDataAbstractData&)>& inspect = {}) {
         ClearCalls();
-        Data().LoadStructure();
+        Data().ContentStructures().LoadStructure();
         Module().LoadCommonInstallStructure();
         const int requests = DataRequests();
         if (inspect)
@@ -258,7 +258,7 @@ TEST_F(DataAbstractDataTest, AChangedMissingOrForeignCacheFileRefetchesAndRewrit
 }
 
 TEST_F(DataAbstractDataTest, AFailedFetchLeavesLoadStructureWritesNothingAndIsTriedAgain) {
-    Data().LoadStructure(); // logged in, trees loaded: the next call is the data request
+    Data().ContentStructures().LoadStructure(); // logged in, trees loaded: the next call is the data request
     TDataAbstractData& module = Module();
     Dispatcher().InjectFault("EDADataError", "The content tables are being rebuilt");
     ClearCalls();
@@ -285,7 +285,7 @@ TEST_F(DataAbstractDataTest, AFailedFetchLeavesLoadStructureWritesNothingAndIsTr
 // Two loads begun one after the other, each run on a thread of its own: only
 // the later one fills the tables, whichever answer comes back first.
 TEST_F(DataAbstractDataTest, AnAnswerToAnEarlierLoadIsDroppedAndTheLaterOneFillsTheTables) {
-    Data().LoadStructure();
+    Data().ContentStructures().LoadStructure();
     TDataAbstractData& module = Module();
     log_.Clear();
     const auto earlier = module.BeginCommonInstallLoad();

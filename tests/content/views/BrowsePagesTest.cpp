@@ -74,8 +74,8 @@ protected:
 
     void Start() {
         ASSERT_TRUE(StartMainWindow());
-        if (!ApplicationData->StructureLoaded())
-            ApplicationData->LoadStructure();
+        if (!ApplicationData->ContentStructures().StructureLoaded())
+            ApplicationData->ContentStructures().LoadStructure();
     }
     TProductsPage* Products() {
         auto* page = form_->OpenPage<TProductsPage>();
@@ -88,13 +88,14 @@ protected:
         return page;
     }
     static ThvProductCategory* ProductCategory(std::int32_t id, bool loadProducts = true) {
-        auto* category = FindCategory<ThvProductCategory>(*ApplicationData->GetProductCategories(), id);
+        auto* category =
+            FindCategory<ThvProductCategory>(*ApplicationData->ContentStructures().GetProductCategories(), id);
         if (category && loadProducts && category->Products().Count() == 0)
             category->Products().LoadProducts();
         return category;
     }
     static ThvDocumentCategory* DocumentCategory(std::int32_t id) {
-        return FindCategory<ThvDocumentCategory>(*ApplicationData->GetDocumentCategories(), id);
+        return FindCategory<ThvDocumentCategory>(*ApplicationData->ContentStructures().GetDocumentCategories(), id);
     }
     std::int32_t VehicleOf(int modelId, int year) {
         auto q = Database().Prepare("SELECT vehicle_id FROM vehicles WHERE model_id = ?1 AND year = ?2 "

@@ -55,7 +55,7 @@ protected:
         RegisterContentModule();
         CoreSelectionFixture::SetUp();
         ASSERT_FALSE(Data().GetSessionManager()->GetSessionID().empty());
-        Data().GetManufacturers()->LoadAll();
+        Data().ContentStructures().GetManufacturers()->LoadAll();
         TProductDetailsContext context = ApplicationProductDetailsContext();
         ASSERT_TRUE(context.Tables.LoadProduct); // the content data module's
         context.OpenUrl = [this](const QUrl& url) {
@@ -196,7 +196,7 @@ TEST_F(ProductDetailsFrameTest, TheCardFollowsTheManufacturerAndAMissingOneMoves
     EXPECT_EQ(card->height(), 25 + 48 + 48);
     EXPECT_TRUE(frame_->findChild<QLabel*>("PhoneLabel")->isHidden());
 
-    Data().GetManufacturers()->Clear();
+    Data().ContentStructures().GetManufacturers()->Clear();
     frame_->SetProduct(Product(kFullProduct));
     EXPECT_TRUE(card->isHidden());
     EXPECT_EQ(picture->geometry(), QRect(8, 8, picture->width(), 129));

@@ -67,8 +67,8 @@ protected:
 
     void Start() {
         ASSERT_TRUE(StartMainWindow());
-        if (!ApplicationData->StructureLoaded())
-            ApplicationData->LoadStructure();
+        if (!ApplicationData->ContentStructures().StructureLoaded())
+            ApplicationData->ContentStructures().LoadStructure();
     }
 
     std::int32_t VehicleOf(int modelId, int year) {
@@ -167,7 +167,7 @@ TEST_F(VehicleSheetsTest, ASubcategoryOpensInTheVehiclesNavigatorAndADocumentDoe
 
     // The first document category with a subcategory for the vehicle.
     TDocumentsInfoFrame* documents = page->Documents;
-    ThvDocumentCategoryList& roots = *ApplicationData->GetDocumentCategories();
+    ThvDocumentCategoryList& roots = *ApplicationData->ContentStructures().GetDocumentCategories();
     const TDocumentRow* subcategory = nullptr;
     for (int i = 0; i < roots.GetCount() && !subcategory; ++i) {
         documents->ShowCategory(roots.GetItem(i), camry);
@@ -190,7 +190,7 @@ TEST_F(VehicleSheetsTest, ASubcategoryOpensInTheVehiclesNavigatorAndADocumentDoe
 
     // The same for a product subcategory.
     TProductsInfoFrame* products = page->Products;
-    ThvProductCategoryList& productRoots = *ApplicationData->GetProductCategories();
+    ThvProductCategoryList& productRoots = *ApplicationData->ContentStructures().GetProductCategories();
     const TProductRow* productSubcategory = nullptr;
     for (int i = 0; i < productRoots.GetCount() && !productSubcategory; ++i) {
         products->ShowCategory(productRoots.GetItem(i), camry);
