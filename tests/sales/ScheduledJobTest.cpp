@@ -221,6 +221,7 @@ TEST_F(ScheduledJobTest, EveryPickerShowsStoresAndDescribesInUpperCase) {
     mixed.LoadFromVehicles(&vehicles);
     TScheduledJobFrame frame(nullptr, &mixed);
     EXPECT_EQ(Entries(frame.MakeComboBox()), (std::vector<std::string>{"FORD", "ŠKODA"}));
+    frame.MakeComboBox()->setCurrentIndex(0); // a new job has no vehicle until one is chosen
     EXPECT_EQ(Entries(frame.ModelComboBox()), (std::vector<std::string>{"MUSTANG"}));
     EXPECT_EQ(Entries(frame.BodyTypeComboBox()), (std::vector<std::string>{"COUPE"}));
     EXPECT_EQ(Entries(frame.TrimLevelComboBox()), (std::vector<std::string>{"GT PREMIUM"}));

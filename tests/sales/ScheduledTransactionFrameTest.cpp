@@ -515,6 +515,8 @@ TEST_F(ScheduledTransactionFrameTest, AScheduledAppointmentsWorkOrderCarriesTheM
         auto frame = NewFrame();
         frame->SetWorkOrderOnly(true);
         ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+        // An edited address makes the save ask its question.
+        TypeAddress(*frame, "Grant Hollis\n9 Typed Road");
         frame->MemoEdit()->setText(QStringLiteral("typed memo"));
         TSchedulerEvent& event = NewEvent();
         event.SetCustomFieldValue(kEventScheduledField, true);

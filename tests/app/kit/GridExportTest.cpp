@@ -252,7 +252,7 @@ TEST_F(GridExportTest, TextCellsThatWouldRunAsFormulasAreNeutralised) {
         ExportGrid(grid_, GridExportTargetOf(PathOf("report.csv")));
         const auto rows = ParseCsv(ReadAll(PathOf("report.txt")));
         ASSERT_EQ(rows.size(), 4u) << c.Name;
-        EXPECT_EQ(rows[2][0], c.Written) << c.Name;
+        EXPECT_EQ(rows[2][1], c.Written) << c.Name;
     }
 }
 
