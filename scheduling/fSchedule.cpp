@@ -32,6 +32,7 @@
 #include "scheduling/calendar/SchedulerDayView.h"
 #include "scheduling/calendar/SchedulerReportLink.h"
 #include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/DeskCommandRights.h"
 #include "scheduling/core/ScheduleResultRow.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/core/SchedulingRights.h"
@@ -418,6 +419,10 @@ void TSchedulePage::PageActivated() {
     TBasePage::PageActivated();
     SetActiveShellGroup("SchedulingGroup");
     if (!SchedulingData || !SchedulingData->IsQuickBooksInstalled() || SchedulingData->IsQuickBooksConfigured())
+        return;
+    // A login that may not run the wizard is not offered it (nor is the
+    // offer used up).
+    if (!SignedInMayRun(TDeskCommand::AccountingSetUpWizard))
         return;
     TkbxSettings* settings = Settings();
     if (!settings->ReadBool("QBWizardPrompt", true))
