@@ -23,9 +23,8 @@ std::string Page(const std::string& title, const std::string& body) {
            body + "</body></html>";
 }
 
-// index.asp: the customer's start page. Its links exercise every form the
-// program knows: the two named internal links, actions run by name, an
-// unknown internal link, an unknown action and a plain link.
+// index.asp: the customer's start page. Its links use every form the program
+// follows: named internal links, actions run by name and a plain link.
 std::string IndexPage() {
     return Page("Torvane Home", R"(
 <table width="100%" cellspacing="0" cellpadding="0"><tr class="band"><td>
@@ -46,8 +45,6 @@ std::string IndexPage() {
 <h2>Shop</h2>
 <p><a href="SchedulingAction.Execute">Install schedule</a> of bays and installers.</p>
 <p><a href="ExitAction.Execute">Close the program</a></p>
-<p><a href="LIVE_SUPPORT.Internal">Live support</a></p>
-<p><a href="NoSuchAction.Execute">Coming soon</a></p>
 <p class="note">Content served by the Quillmark content host.</p>
 </td></tr></table>
 )");
