@@ -244,6 +244,9 @@ const TQBInventoryItem* TTransactionItemsFrame::ItemNamed(const QString& typed) 
     if (!accounting || name.isEmpty())
         return nullptr;
     const auto same = [&name](const std::string& text) { return Q(text).compare(name, Qt::CaseInsensitive) == 0; };
+    // The list as the drop-down shows it: filled when it is not fresh.
+    if (!accounting->GetInventoryItems()->IsFresh())
+        accounting->PopulateInventoryItems();
     // The full name ("Head Units:DDX-7700") first, then the item's own name
     // when only one item has it.
     TQBInventoryItemList* items = accounting->GetInventoryItems();

@@ -138,6 +138,16 @@ TEST_F(TransactionItemsTest, ATypedItemNameFillsTheLine) {
     }
 }
 
+// A name typed before the item list was ever shown (a new session) finds
+// its item all the same: the list is filled first, as the drop-down does.
+TEST_F(TransactionItemsTest, ATypedItemNameFillsTheLineBeforeTheListWasShown) {
+    Door().GetInventoryItems()->Clear();
+    Door().GetInventoryItems()->SetFresh(false);
+    ASSERT_FALSE(frame_->EnterCell(0, M::ItemNameColumn, QStringLiteral("Labor")));
+    EXPECT_EQ(Model().Text(0, M::ItemIdColumn), kLabor);
+    EXPECT_GT(Amount(0), 0);
+}
+
 // The picker lists the items of a type from A to Z and jumps to typed text.
 TEST_F(TransactionItemsTest, ThePickerSortsEachTypeFromAToZAndFollowsTypedText) {
     TInventorySelectPage picker;
