@@ -44,7 +44,6 @@ std::string IndexPage() {
 <td width="50%">
 <h2>Shop</h2>
 <p><a href="SchedulingAction.Execute">Install schedule</a> of bays and installers.</p>
-<p><a href="ExitAction.Execute">Close the program</a></p>
 <p class="note">Content served by the Quillmark content host.</p>
 </td></tr></table>
 )");
