@@ -3,11 +3,12 @@
 #include <QApplication>
 
 #include "support/BenchSupport.h"
+#include "support/WindowThreadBlocks.h"
 #include "tests/support/TestHome.h"
 
 int main(int argc, char** argv) {
     torvane::bench::UseOffscreenPlatform();
-    QApplication application(argc, argv);
+    torvane::bench::TTimedApplication application(argc, argv);
     torvane::test::TestHome home;
     home.WriteConfig(torvane::test::DefaultTestConfig());
     torvane::bench::RunBenchmarks(argc, argv);

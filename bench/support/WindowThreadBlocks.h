@@ -1,0 +1,105 @@
+#pragma once
+// What the window's thread does while a page fills from work on a worker:
+// each event it handles (a posted result, a slice's timer, a layout, a paint)
+// is one block, a time the user cannot type or scroll. A benchmark reports
+// the longest block as its time (manual time) and the sum of the blocks and
+// the wall time until the page is done as counters.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+#include <benchmark/benchmark.h>
+
+namespace torvane::bench {
+
+// The benchmarks' application: times every outermost event it delivers.
+class TTimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_ > 0 || !Sink()) {
+            ++depth_;
+            const bool result = QApplication::notify(receiver, event);
+            --depth_;
+            return result;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        ++depth_;
+        const bool result = QApplication::notify(receiver, event);
+        --depth_;
+        if (Sink())
+            Sink()(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        return result;
+    }
+
+    static std::function<void(double)>& Sink() {
+        static std::function<void(double)> sink;
+        return sink;
+    }
+
+private:
+    int depth_ = 0;
+};
+
+struct TWindowThreadBlocks {
+    double LongestMs = 0;
+    double TotalMs = 0;
+    double WallMs = 0;
+    int Count = 0;
+};
+
+// Calls start (one block), then runs the event loop until done() holds,
+// timing every event the window's thread handles meanwhile.
+inline TWindowThreadBlocks MeasureWindowThread(const std::function<void()>& start,
+                                               const std::function<bool()>& done,
+                                               std::chrono::milliseconds timeout = std::chrono::minutes(5)) {
+    if (!dynamic_cast<TTimedApplication*>(QCoreApplication::instance()))
+        throw std::logic_error("the benchmark's main makes a TTimedApplication");
+    TWindowThreadBlocks blocks;
+    const auto add = [&](double ms) {
+        blocks.LongestMs = std::max(blocks.LongestMs, ms);
+        blocks.TotalMs += ms;
+        ++blocks.Count;
+    };
+    QElapsedTimer wall;
+    wall.start();
+    start();
+    add(static_cast<double>(wall.nsecsElapsed()) / 1e6);
+    TTimedApplication::Sink() = add;
+    // A slow tick so a wait for a result that never comes still ends.
+    QTimer tick;
+    tick.start(100);
+    while (!done()) {
+        if (wall.elapsed() > timeout.count()) {
+            TTimedApplication::Sink() = nullptr;
+            throw std::runtime_error("the page did not finish");
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // What the last result left for later (a delayed layout, a repaint)
+    // belongs to the fill too.
+    QCoreApplication::processEvents();
+    TTimedApplication::Sink() = nullptr;
+    blocks.WallMs = static_cast<double>(wall.nsecsElapsed()) / 1e6;
+    return blocks;
+}
+
+// Reports one run: the longest block as the iteration's time (the benchmark
+// is registered with UseManualTime), the rest as counters (averaged).
+inline void ReportWindowThread(benchmark::State& state, const TWindowThreadBlocks& blocks) {
+    state.SetIterationTime(blocks.LongestMs / 1000.0);
+    state.counters["window_ms"] = benchmark::Counter(blocks.TotalMs, benchmark::Counter::kAvgIterations);
+    state.counters["wall_ms"] = benchmark::Counter(blocks.WallMs, benchmark::Counter::kAvgIterations);
+    state.counters["blocks"] = benchmark::Counter(blocks.Count, benchmark::Counter::kAvgIterations);
+}
+
+} // namespace torvane::bench
