@@ -70,8 +70,7 @@ void TProgressNotice::Place() {
     if (!over)
         return;
     const QSize size(std::min(kNoticeWidth, over->width()), sizeHint().height());
-    setGeometry((over->width() - size.width()) / 2, (over->height() - size.height()) / 2, size.width(),
-                size.height());
+    setGeometry((over->width() - size.width()) / 2, (over->height() - size.height()) / 2, size.width(), size.height());
 }
 
 } // namespace torvane
