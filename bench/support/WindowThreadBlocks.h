@@ -59,8 +59,7 @@ struct TWindowThreadBlocks {
 
 // Calls start (one block), then runs the event loop until done() holds,
 // timing every event the window's thread handles meanwhile.
-inline TWindowThreadBlocks MeasureWindowThread(const std::function<void()>& start,
-                                               const std::function<bool()>& done,
+inline TWindowThreadBlocks MeasureWindowThread(const std::function<void()>& start, const std::function<bool()>& done,
                                                std::chrono::milliseconds timeout = std::chrono::minutes(5)) {
     if (!dynamic_cast<TTimedApplication*>(QCoreApplication::instance()))
         throw std::logic_error("the benchmark's main makes a TTimedApplication");
