@@ -168,9 +168,7 @@ void CustomerAnswer(benchmark::State& state) {
 class TCannedPackage : public IQBLocalPackage {
 public:
     explicit TCannedPackage(std::string answer) : answer_(std::move(answer)) {}
-    std::string ProcessRequest(const std::string&, const std::string&, const std::string&) override {
-        return answer_;
-    }
+    std::string ProcessRequest(const std::string&, const std::string&, const std::string&) override { return answer_; }
 
 private:
     std::string answer_;

@@ -223,7 +223,8 @@ std::string RequiredCustomer(TServerDatabase& company, const pugi::xml_node& ref
     return customer;
 }
 
-void AnswerAdd(const TDocKind& kind, TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
+void AnswerAdd(const TDocKind& kind, TServerDatabase& company, const pugi::xml_node& request,
+               TBooksResponse& response) {
     const std::string name = request.name();
     const std::string type = kind.Type;
     const pugi::xml_node add = request.child((type + "Add").c_str());
@@ -295,7 +296,8 @@ void AnswerAdd(const TDocKind& kind, TServerDatabase& company, const pugi::xml_n
     AppendTxnRet(company, response, type, txnId);
 }
 
-void AnswerMod(const TDocKind& kind, TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
+void AnswerMod(const TDocKind& kind, TServerDatabase& company, const pugi::xml_node& request,
+               TBooksResponse& response) {
     const std::string name = request.name();
     const std::string type = kind.Type;
     const pugi::xml_node mod = request.child((type + "Mod").c_str());

@@ -57,8 +57,7 @@ std::string NormalizedMarkup(const std::string& markup) {
 
 // Appends the payments the statement selects (kPaymentSelect) with their
 // applications.
-void AppendPayments(TServerDatabase& company, TSqlStatement& rows, TBooksResponse& response,
-                    const TNameSet& included) {
+void AppendPayments(TServerDatabase& company, TSqlStatement& rows, TBooksResponse& response, const TNameSet& included) {
     TSqlStatement applications = company.Prepare(kApplicationSelect);
     TSqlStatement cardResult = company.Prepare("SELECT card_result FROM payments WHERE txn_id = ?1");
     TXmlWriter& out = response.Results();
