@@ -109,7 +109,9 @@ TQBCustomerCache* TQBCustomerCacheList::GetCache(const TSliceQuery& query) {
             TibqQBObject object;
             object.QBConnectionString = connection_->ConnectionString();
             object.QBXMLVersion = "4.1";
-            const TQBResponseReader reader(object.SendRequest(query.RawRequest));
+            pugi::xml_document answer;
+            object.SendRequest(query.RawRequest, answer);
+            const TQBResponseReader reader(std::move(answer));
             const std::vector<pugi::xml_node> rets = reader.Rets("CustomerQueryRq", "CustomerRet");
             TQBCustomerList& customers = slice();
             customers.Reserve(static_cast<std::int32_t>(rets.size()));
