@@ -82,8 +82,4 @@ std::string TibqQBObject::SendRequest(const std::string& request) {
     });
 }
 
-void TibqQBObject::SendRequest(const std::string& request, pugi::xml_document& answer) {
-    AsComponent([&] { CheckQBXMLStatus(ParseQBXMLResponse(ExchangeQBXML(QBConnectionString, request), answer)); });
-}
-
 } // namespace torvane

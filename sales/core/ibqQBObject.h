@@ -55,9 +55,6 @@ public:
     // Sends a raw request text unchanged and returns the response text;
     // raises EibqQBObject when the package answered with an error status.
     std::string SendRequest(const std::string& request);
-    // The same, leaving the response in answer as read for the status check,
-    // so a large one is not read twice.
-    void SendRequest(const std::string& request, pugi::xml_document& answer);
 
 protected:
     void ThrowError(int code, const std::string& text) const override { throw EibqQBObject(code, text); }

@@ -2,31 +2,17 @@
 
 #include <cctype>
 #include <sstream>
-#include <string_view>
 
 #include "platform/SysUtils.h"
 #include "utils/kbxStringFuncs.h"
 
 namespace torvane {
 
-// In place: the readers ask this of every element of an answer.
-bool SameNameAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t at = 0; at < a.size(); ++at) {
-        const auto x = static_cast<unsigned char>(a[at]);
-        const auto y = static_cast<unsigned char>(b[at]);
-        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z'))
-            return false;
-    }
-    return true;
-}
-
-bool IsNamed(const pugi::xml_node& node, const char* name) { return SameNameAscii(node.name(), name); }
+bool IsNamed(const pugi::xml_node& node, const char* name) { return SameTextAscii(node.name(), name); }
 
 pugi::xml_node ChildNoCase(const pugi::xml_node& parent, const std::string& name) {
     for (const pugi::xml_node& child : parent.children())
-        if (child.type() == pugi::node_element && SameNameAscii(child.name(), name))
+        if (child.type() == pugi::node_element && SameTextAscii(child.name(), name))
             return child;
     return {};
 }

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace torvane {
 
@@ -14,8 +13,6 @@ namespace torvane {
 pugi::xml_node ChildNoCase(const pugi::xml_node& parent, const std::string& name);
 // Whether the node's name equals name without case.
 bool IsNamed(const pugi::xml_node& node, const char* name);
-// Whether two names are equal with ASCII letters compared without case.
-bool SameNameAscii(std::string_view a, std::string_view b);
 
 // Calls visit(child) for each child element of parent, in document order.
 template <class Visit> void ForEachChildElement(const pugi::xml_node& parent, Visit visit) {

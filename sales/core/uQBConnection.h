@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/SysUtils.h"
@@ -59,8 +58,6 @@ class TQBResponseReader {
 public:
     // Raises EQBXMLReadError when the text is not XML.
     explicit TQBResponseReader(const std::string& response);
-    // A response read already (TibqQBObject::SendRequest).
-    explicit TQBResponseReader(pugi::xml_document&& response) : document_(std::move(response)) {}
     // The children of QBXMLMsgsRs / <request with "Rs" for "Rq"> that isRet
     // accepts, in document order; none when either element is missing.
     std::vector<pugi::xml_node> Rets(const std::string& requestName,

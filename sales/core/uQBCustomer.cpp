@@ -1,9 +1,5 @@
 #include "uQBCustomer.h"
 
-#include <iterator>
-#include <string_view>
-#include <vector>
-
 #include "sales/core/QBValues.h"
 #include "sales/core/ibqXml.h"
 #include "sales/core/uQBConnection.h"
@@ -44,41 +40,6 @@ constexpr TTextField kCardTexts[] = {{"CreditCardNumber", &TQBCustomer::CreditCa
                                      {"CreditCardPostalCode", &TQBCustomer::CreditCardPostalCode},
                                      {"NameOnCard", &TQBCustomer::NameOnCard}};
 
-// The entry of a table named name (compared without case), or nullptr.
-template <class Table> auto FindNamed(const Table& table, std::string_view name) -> decltype(&*std::begin(table)) {
-    for (const auto& field : table)
-        if (SameNameAscii(field.Element, name))
-            return &field;
-    return nullptr;
-}
-
-// What a child element of CustomerRet fills, looked up once per child.
-enum class TChildKind { Text, TimeCreated, TimeModified, IsActive, Balance, BillAddress, CreditCardInfo, Ref };
-struct TChildField {
-    const char* Element;
-    TChildKind Kind;
-    std::string TQBCustomer::*Text = nullptr;
-    const TRefFields* Ref = nullptr;
-};
-
-const TChildField* FindChildField(std::string_view name) {
-    static const std::vector<TChildField> fields = [] {
-        std::vector<TChildField> all;
-        for (const TTextField& field : kTexts)
-            all.push_back({field.Element, TChildKind::Text, field.Value});
-        all.push_back({"TimeCreated", TChildKind::TimeCreated});
-        all.push_back({"TimeModified", TChildKind::TimeModified});
-        all.push_back({"IsActive", TChildKind::IsActive});
-        all.push_back({"Balance", TChildKind::Balance});
-        all.push_back({"BillAddress", TChildKind::BillAddress});
-        all.push_back({"CreditCardInfo", TChildKind::CreditCardInfo});
-        for (const TRefFields& ref : kRefs)
-            all.push_back({ref.Element, TChildKind::Ref, nullptr, &ref});
-        return all;
-    }();
-    return FindNamed(fields, name);
-}
-
 // The element's children, text nodes skipped.
 std::string Element(const char* name, const std::string& value) {
     return std::string("<") + name + ">" + value + "</" + name + ">";
@@ -94,51 +55,45 @@ void TQBCustomer::LoadFromXML(const std::string& Text) {
 
 void TQBCustomer::LoadFromNode(const pugi::xml_node& Node) {
     ForEachChildElement(Node, [&](const pugi::xml_node& child) {
-        const TChildField* field = FindChildField(child.name());
-        if (!field)
-            return;
-        const char* value = child.text().get();
-        switch (field->Kind) {
-        case TChildKind::Text:
-            this->*field->Text = value;
-            break;
-        case TChildKind::TimeCreated:
+        const std::string value = child.text().get();
+        for (const TTextField& field : kTexts)
+            if (IsNamed(child, field.Element)) {
+                this->*field.Value = value;
+                return;
+            }
+        if (IsNamed(child, "TimeCreated"))
             TimeCreated = ISOToDateTime(value);
-            break;
-        case TChildKind::TimeModified:
+        else if (IsNamed(child, "TimeModified"))
             TimeModified = ISOToDateTime(value);
-            break;
-        case TChildKind::IsActive:
+        else if (IsNamed(child, "IsActive"))
             IsActive = QBTextToBool(value);
-            break;
-        case TChildKind::Balance:
+        else if (IsNamed(child, "Balance"))
             Balance = QBAmountCentsOrZero(value);
-            break;
-        case TChildKind::BillAddress:
+        else if (IsNamed(child, "BillAddress"))
             ForEachChildElement(child, [&](const pugi::xml_node& line) {
-                if (const TTextField* text = FindNamed(kAddress, line.name()))
-                    this->*text->Value = line.text().get();
+                for (const TTextField& field : kAddress)
+                    if (IsNamed(line, field.Element))
+                        this->*field.Value = line.text().get();
             });
-            break;
-        case TChildKind::CreditCardInfo:
+        else if (IsNamed(child, "CreditCardInfo"))
             ForEachChildElement(child, [&](const pugi::xml_node& card) {
-                if (const TTextField* text = FindNamed(kCardTexts, card.name()))
-                    this->*text->Value = card.text().get();
-                else if (IsNamed(card, "ExpirationMonth"))
+                for (const TTextField& field : kCardTexts)
+                    if (IsNamed(card, field.Element))
+                        this->*field.Value = card.text().get();
+                if (IsNamed(card, "ExpirationMonth"))
                     ExpirationMonth = QBInteger(card.text().get());
                 else if (IsNamed(card, "ExpirationYear"))
                     ExpirationYear = QBInteger(card.text().get());
             });
-            break;
-        case TChildKind::Ref:
-            ForEachChildElement(child, [&](const pugi::xml_node& part) {
-                if (IsNamed(part, "ListID"))
-                    this->*field->Ref->Id = part.text().get();
-                else if (IsNamed(part, "FullName"))
-                    this->*field->Ref->Name = part.text().get();
-            });
-            break;
-        }
+        else
+            for (const TRefFields& ref : kRefs)
+                if (IsNamed(child, ref.Element))
+                    ForEachChildElement(child, [&](const pugi::xml_node& part) {
+                        if (IsNamed(part, "ListID"))
+                            this->*ref.Id = part.text().get();
+                        else if (IsNamed(part, "FullName"))
+                            this->*ref.Name = part.text().get();
+                    });
     });
 }
 

@@ -109,9 +109,7 @@ TQBCustomerCache* TQBCustomerCacheList::GetCache(const TSliceQuery& query) {
             TibqQBObject object;
             object.QBConnectionString = connection_->ConnectionString();
             object.QBXMLVersion = "4.1";
-            pugi::xml_document answer;
-            object.SendRequest(query.RawRequest, answer);
-            const TQBResponseReader reader(std::move(answer));
+            const TQBResponseReader reader(object.SendRequest(query.RawRequest));
             const std::vector<pugi::xml_node> rets = reader.Rets("CustomerQueryRq", "CustomerRet");
             TQBCustomerList& customers = slice();
             customers.Reserve(static_cast<std::int32_t>(rets.size()));
