@@ -1,7 +1,10 @@
 // The cached accounting lists: reading raw ItemQueryRs answers of about 1, 5
 // and 20 MB with data extensions (items per second, MB/s, peak memory);
 // filling one customer slice of 500 to 20,000 customers from the stand-in
-// package in-process; and looking up 10,000 ids in the customer cache, the
+// package in-process, and the two halves of that fill apart: the package
+// answering the slice's query (its own handler, request text to answer
+// text) and the client reading that answer into the slice (a package that
+// hands back the answer made beforehand); and looking up 10,000 ids in the customer cache, the
 // item list, the class list and the work-order list of 500 to 20,000
 // entries (and 100,000, where every look-up misses the processor's caches
 // as it does at 20,000), whose fitted complexity should not be linear.
@@ -14,6 +17,8 @@
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
+#include "books/BooksPackage.h"
+#include "sales/core/QBEnvelope.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomerCache.h"
@@ -137,6 +142,65 @@ void FillCustomerSlice(benchmark::State& state) {
     state.counters["peak_MiB"] = bench::PeakResidentMegabytes();
 }
 
+// The request the customer cache sends for the slice of "B".
+std::string SliceRequest() {
+    return QBXMLRequestText("4.1", "<CustomerQueryRq><NameFilter><MatchCriterion>StartsWith</MatchCriterion><Name>B"
+                                   "</Name></NameFilter>" +
+                                       IncludeRetElements(QBCustomerElements()) + "</CustomerQueryRq>");
+}
+
+void CustomerAnswer(benchmark::State& state) {
+    TCompany& company = Company(static_cast<int>(state.range(0)));
+    const auto database = books::OpenCompanyFile(company.File);
+    const std::string request = SliceRequest();
+    std::string answer;
+    for (auto _ : state) {
+        answer = company.Local->Package().Process(*database, request);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(answer.size()) * state.iterations());
+    state.counters["answer_MB"] = static_cast<double>(answer.size()) / 1e6;
+    state.counters["peak_MiB"] = bench::PeakResidentMegabytes();
+}
+
+// Hands back one answer, whatever is asked.
+class TCannedPackage : public IQBLocalPackage {
+public:
+    explicit TCannedPackage(std::string answer) : answer_(std::move(answer)) {}
+    std::string ProcessRequest(const std::string&, const std::string&, const std::string&) override { return answer_; }
+
+private:
+    std::string answer_;
+};
+
+void ReadCustomerAnswer(benchmark::State& state) {
+    TCompany& company = Company(static_cast<int>(state.range(0)));
+    const auto database = books::OpenCompanyFile(company.File);
+    const std::string answer = company.Local->Package().Process(*database, SliceRequest());
+    TQBConnection connection;
+    connection.SetConnectionString("ApplicationName = \"Bench\" CompanyFile = \"" + company.File +
+                                   "\" DelayAfterClose = \"1000\"");
+    RegisterQBLocalPackage(company.Local);
+    connection.SupportsQBXML41(); // probed once, by the real package
+    RegisterQBLocalPackage(std::make_shared<TCannedPackage>(answer));
+    TQBCustomerCacheList cache;
+    cache.SetConnection(&connection);
+    cache.SetTimeOut(0);
+    std::int32_t customers = 0;
+    for (auto _ : state) {
+        customers = cache.GetStartsWithCache("B")->Customers.GetCount();
+        benchmark::DoNotOptimize(customers);
+    }
+    RegisterQBLocalPackage(nullptr);
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(answer.size()) * state.iterations());
+    state.counters["customers"] = customers;
+    state.counters["customers_per_s"] = benchmark::Counter(
+        static_cast<double>(customers) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_MiB"] = bench::PeakResidentMegabytes();
+}
+
 // ---- looking up ids ---------------------------------------------------------------------
 
 // kLookups ids spread over the first count entries, in mixed case.
@@ -212,6 +276,8 @@ BENCHMARK(FillCustomerSlice)
     ->Complexity()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(CustomerAnswer)->Arg(2000)->Arg(20000)->Complexity()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadCustomerAnswer)->Arg(2000)->Arg(20000)->Complexity()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FindCustomer)->Arg(500)->Arg(5000)->Arg(20000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(ItemIndexOfListID)->Arg(500)->Arg(5000)->Arg(20000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassIndexOfListID)

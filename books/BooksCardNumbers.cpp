@@ -1,5 +1,6 @@
 #include "BooksCardNumbers.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -56,17 +57,15 @@ void SealClearCardNumbers(server::TServerDatabase& company) {
     company.ExecuteFixed("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
-void OpenAnsweredCardNumbers(pugi::xml_node response) {
-    TKey key;
-    for (pugi::xml_node ret : response.children("CustomerRet"))
-        if (pugi::xml_node number = ret.child("CreditCardInfo").child("CreditCardNumber")) {
-            const std::string kept = number.text().get();
-            if (!IsSealedString(kept))
-                continue;
-            if (key.empty())
-                key = NamedSecretKey(kKeyFile);
-            number.text().set(Open(kept, key).c_str());
-        }
+std::function<std::string(const std::string&)> AnsweredCardNumberOpener() {
+    auto key = std::make_shared<TKey>();
+    return [key](const std::string& kept) {
+        if (!IsSealedString(kept))
+            return kept;
+        if (key->empty())
+            *key = NamedSecretKey(kKeyFile);
+        return Open(kept, *key);
+    };
 }
 
 } // namespace torvane::books

@@ -5,7 +5,7 @@
 // full, since the desk charges the card on file with it; the package's
 // clients all signed in (a remote user of the company file, or the user's
 // own program in-process), and no log of the package shows it.
-#include <pugixml.hpp>
+#include <functional>
 #include <string>
 
 #include "server/ServerDatabase.h"
@@ -24,7 +24,8 @@ std::string OpenCardNumber(const std::string& kept);
 // files of an earlier version), in one transaction.
 void SealClearCardNumbers(server::TServerDatabase& company);
 
-// Opens the card numbers of the customer answers under Response.
-void OpenAnsweredCardNumbers(pugi::xml_node response);
+// Opens the card numbers of one answer's customers as they are written: a
+// sealed one with the key read at the first, a clear one as it is.
+std::function<std::string(const std::string&)> AnsweredCardNumberOpener();
 
 } // namespace torvane::books

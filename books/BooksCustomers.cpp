@@ -179,7 +179,7 @@ TPlace PlaceOf(TServerDatabase& company, const std::string& name, const std::str
     return place;
 }
 
-void AnswerCustomerAdd(TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
+void AnswerCustomerAdd(TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
     const std::string name = request.name();
     const pugi::xml_node add = request.child("CustomerAdd");
     if (!add)
@@ -200,7 +200,7 @@ void AnswerCustomerAdd(TServerDatabase& company, const pugi::xml_node& request, 
     AppendCustomerRet(company, response, listId);
 }
 
-void AnswerCustomerMod(TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
+void AnswerCustomerMod(TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
     const std::string name = request.name();
     const pugi::xml_node mod = request.child("CustomerMod");
     if (!mod)

@@ -223,7 +223,8 @@ std::string RequiredCustomer(TServerDatabase& company, const pugi::xml_node& ref
     return customer;
 }
 
-void AnswerAdd(const TDocKind& kind, TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
+void AnswerAdd(const TDocKind& kind, TServerDatabase& company, const pugi::xml_node& request,
+               TBooksResponse& response) {
     const std::string name = request.name();
     const std::string type = kind.Type;
     const pugi::xml_node add = request.child((type + "Add").c_str());
@@ -295,7 +296,8 @@ void AnswerAdd(const TDocKind& kind, TServerDatabase& company, const pugi::xml_n
     AppendTxnRet(company, response, type, txnId);
 }
 
-void AnswerMod(const TDocKind& kind, TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
+void AnswerMod(const TDocKind& kind, TServerDatabase& company, const pugi::xml_node& request,
+               TBooksResponse& response) {
     const std::string name = request.name();
     const std::string type = kind.Type;
     const pugi::xml_node mod = request.child((type + "Mod").c_str());
@@ -344,7 +346,7 @@ void AnswerMod(const TDocKind& kind, TServerDatabase& company, const pugi::xml_n
 
 // ---- the transaction query ---------------------------------------------------
 
-void AnswerTransactionQuery(TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
+void AnswerTransactionQuery(TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
     const std::string name = request.name();
     CheckChildren(request, {"TxnID", "RefNumber", "MaxReturned", "TransactionDateRangeFilter",
                             "TransactionEntityFilter", "TransactionTypeFilter", "IncludeRetElement"});
@@ -381,16 +383,17 @@ void AnswerTransactionQuery(TServerDatabase& company, const pugi::xml_node& requ
         sql.Text += " LIMIT ?";
         sql.Add(PositiveNumber(max, name));
     }
-    const std::set<std::string> included = IncludedElements(request);
+    const TNameSet included = IncludedElements(request);
     TSqlStatement rows = Prepare(company, sql);
+    TRetWriter ret(rows, "TransactionRet");
     while (rows.Step())
-        KeepIncluded(AppendRet(rows, response, "TransactionRet"), included);
+        ret.Write(response.Results(), nullptr, &included);
 }
 
-template <const TDocKind& Kind> void Add(TServerDatabase& c, const pugi::xml_node& r, pugi::xml_node s) {
+template <const TDocKind& Kind> void Add(TServerDatabase& c, const pugi::xml_node& r, TBooksResponse& s) {
     AnswerAdd(Kind, c, r, s);
 }
-template <const TDocKind& Kind> void Mod(TServerDatabase& c, const pugi::xml_node& r, pugi::xml_node s) {
+template <const TDocKind& Kind> void Mod(TServerDatabase& c, const pugi::xml_node& r, TBooksResponse& s) {
     AnswerMod(Kind, c, r, s);
 }
 

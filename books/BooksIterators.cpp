@@ -1,37 +1,21 @@
 #include "books/BooksIterators.h"
 
 #include <algorithm>
-#include <sstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/SysUtils.h"
 
 namespace torvane::books {
 
-namespace {
-
-std::string Written(const pugi::xml_node& node) {
-    std::ostringstream out;
-    node.print(out, "", pugi::format_raw);
-    return out.str();
+void TBooksIterators::Mark(TBooksResponse& rs, const std::string& id, std::size_t remaining) {
+    rs.SetAttribute("iteratorRemainingCount", std::to_string(remaining));
+    rs.SetAttribute("iteratorID", id);
 }
 
-} // namespace
-
-void TBooksIterators::Mark(pugi::xml_node rs, const std::string& id, std::size_t remaining) {
-    rs.append_attribute("iteratorRemainingCount").set_value(std::to_string(remaining).c_str());
-    rs.append_attribute("iteratorID").set_value(id.c_str());
-}
-
-void TBooksIterators::Start(pugi::xml_node rs, std::size_t page) {
-    std::vector<pugi::xml_node> results;
-    for (pugi::xml_node child = rs.first_child(); child; child = child.next_sibling())
-        results.push_back(child);
-    std::deque<std::string> rest;
-    for (std::size_t at = page; at < results.size(); ++at) {
-        rest.push_back(Written(results[at]));
-        rs.remove_child(results[at]);
-    }
+void TBooksIterators::Start(TBooksResponse& rs, std::size_t page) {
+    std::vector<std::string> taken = rs.TakeResultsAfter(page);
+    std::deque<std::string> rest(std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
     std::lock_guard lock(mutex_);
     const auto n = static_cast<unsigned long long>(++made_);
     const std::string id = Format("{%08llX-B00C-4000-8000-%012llX}", n, n);
@@ -46,7 +30,7 @@ void TBooksIterators::Start(pugi::xml_node rs, std::size_t page) {
     }
 }
 
-bool TBooksIterators::Continue(const std::string& id, pugi::xml_node rs, std::size_t page) {
+bool TBooksIterators::Continue(const std::string& id, TBooksResponse& rs, std::size_t page) {
     std::deque<std::string> next;
     std::size_t remaining = 0;
     {
@@ -65,11 +49,8 @@ bool TBooksIterators::Continue(const std::string& id, pugi::xml_node rs, std::si
             order_.erase(std::remove(order_.begin(), order_.end(), id), order_.end());
         }
     }
-    for (const std::string& text : next) {
-        pugi::xml_document result;
-        result.load_buffer(text.data(), text.size());
-        rs.append_copy(result.document_element());
-    }
+    for (const std::string& text : next)
+        rs.AppendResult(text);
     Mark(rs, id, remaining);
     return true;
 }

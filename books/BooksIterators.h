@@ -5,14 +5,14 @@
 // iterator="Stop" forgets them. Each page says how many results remain
 // (iteratorRemainingCount). At most kMaxIterators are kept; a newer one
 // pushes the oldest out, and so does an ended one.
-#include <pugixml.hpp>
-
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <string>
+
+#include "books/BooksResponse.h"
 
 namespace torvane::books {
 
@@ -22,14 +22,14 @@ public:
 
     // Keeps the results of Rs past the first Page (removed from Rs) and
     // marks Rs with the id and the count remaining.
-    void Start(pugi::xml_node rs, std::size_t page);
+    void Start(TBooksResponse& rs, std::size_t page);
     // Moves the next Page kept results of the iterator into Rs; false when
     // no iterator of that id is kept.
-    bool Continue(const std::string& id, pugi::xml_node rs, std::size_t page);
+    bool Continue(const std::string& id, TBooksResponse& rs, std::size_t page);
     void Stop(const std::string& id);
 
 private:
-    void Mark(pugi::xml_node rs, const std::string& id, std::size_t remaining);
+    void Mark(TBooksResponse& rs, const std::string& id, std::size_t remaining);
 
     std::mutex mutex_;
     std::uint64_t made_ = 0;

@@ -3,12 +3,14 @@
 #include <pugixml.hpp>
 
 #include <cstdlib>
-#include <sstream>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksQueries.h"
 #include "books/BooksRequest.h"
+#include "books/BooksResponse.h"
 #include "books/BooksStatus.h"
 #include "sales/core/QBEnvelope.h"
 #include "utils/kbxStringFuncs.h"
@@ -47,31 +49,32 @@ std::string RequestVersion(const pugi::xml_document& document) {
     return {};
 }
 
-void SetStatus(pugi::xml_node node, int code, const char* severity, const std::string& message) {
-    node.append_attribute("statusCode").set_value(code);
-    node.append_attribute("statusSeverity").set_value(severity);
-    node.append_attribute("statusMessage").set_value(message.c_str());
+void SetStatus(TBooksResponse& rs, int code, const char* severity, const std::string& message) {
+    rs.SetAttribute("statusCode", std::to_string(code));
+    rs.SetAttribute("statusSeverity", severity);
+    rs.SetAttribute("statusMessage", message);
 }
 
-// The document as the package sends it: declaration first, no indentation.
-// Counts the bytes a node would be written as, writing nothing.
-class TSizeCounter : public pugi::xml_writer {
-public:
-    void write(const void*, std::size_t size) override { Size += size; }
-    std::size_t Size = 0;
-};
-
-std::size_t WrittenSize(const pugi::xml_node& node) {
-    TSizeCounter counter;
-    node.print(counter, "", pugi::format_raw);
-    return counter.Size;
-}
-
-std::string MessageText(const pugi::xml_document& document) {
-    std::ostringstream out;
-    out << kDeclaration;
-    document.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-    return out.str();
+// The answer as the package sends it: declaration first, no indentation.
+std::string MessageText(const std::vector<std::unique_ptr<TBooksResponse>>& responses,
+                        const TBooksResponse* status = nullptr) {
+    std::size_t size = 128;
+    for (const auto& rs : responses)
+        size += rs->WrittenSize();
+    std::string text;
+    text.reserve(size);
+    text = kDeclaration;
+    TXmlWriter out(text);
+    out.Start("QBXML");
+    if (status) {
+        status->WriteTo(out);
+    } else {
+        out.Start("QBXMLMsgsRs");
+        for (const auto& rs : responses)
+            rs->WriteTo(out);
+    }
+    out.EndTo(0);
+    return text;
 }
 
 // The request as logged: card numbers masked, never in full.
@@ -92,9 +95,9 @@ std::string MaskedCardNumbers(std::string text) {
 } // namespace
 
 std::string TBooksPackage::ErrorResponse(int code, const std::string& message) {
-    pugi::xml_document document;
-    SetStatus(document.append_child("QBXML").append_child("QBXMLMsgsRs"), code, "Error", message);
-    return MessageText(document);
+    TBooksResponse messages("QBXMLMsgsRs");
+    SetStatus(messages, code, "Error", message);
+    return MessageText({}, &messages);
 }
 
 std::string TBooksPackage::Process(server::TServerDatabase& company, const std::string& request) {
@@ -137,9 +140,8 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     }
     std::size_t answerSize = 0;
     bool overSize = false;
-    const auto refuseSize = [&](pugi::xml_node rs) {
-        while (rs.first_child())
-            rs.remove_child(rs.first_child());
+    const auto refuseSize = [&](TBooksResponse& rs) {
+        rs.ClearResults();
         SetStatus(rs, qb_codes::kAnswerTooLarge, "Error",
                   "The answer would be larger than the package sends; ask for fewer objects (MaxReturned, a "
                   "filter, fewer requests).");
@@ -147,8 +149,7 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         return qb_codes::kAnswerTooLarge;
     };
 
-    pugi::xml_document output;
-    pugi::xml_node responses = output.append_child("QBXML").append_child("QBXMLMsgsRs");
+    std::vector<std::unique_ptr<TBooksResponse>> responses;
     bool stopped = false;
     bool added = false;
     for (const pugi::xml_node& rq : messages.children()) {
@@ -159,9 +160,9 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         // Requests after an error under stopOnError get no answer.
         if (stopped)
             continue;
-        pugi::xml_node rs = responses.append_child(QBResponseName(name).c_str());
+        TBooksResponse& rs = *responses.emplace_back(std::make_unique<TBooksResponse>(QBResponseName(name)));
         if (const pugi::xml_attribute id = rq.attribute("requestID"))
-            rs.append_attribute("requestID").set_value(id.value());
+            rs.SetAttribute("requestID", id.value());
         int code = 0;
         TInjected injected;
         if (!accepted) {
@@ -181,21 +182,19 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
                 else
                     handler(company, rq, rs);
                 added = added || name.ends_with("AddRq");
-                if (answerSize += WrittenSize(rs); answerSize > maxAnswerSize)
+                if (answerSize += rs.WrittenSize(); answerSize > maxAnswerSize)
                     code = refuseSize(rs);
-                else if (rs.first_child())
+                else if (rs.ResultCount() > 0)
                     SetStatus(rs, 0, "Info", "Status OK");
                 else
                     SetStatus(rs, code = qb_codes::kNoMatch, "Info",
                               "A query request did not find a matching object in the company file.");
             } catch (const EBooksStatus& status) {
-                while (rs.first_child())
-                    rs.remove_child(rs.first_child());
+                rs.ClearResults();
                 code = status.Code();
                 SetStatus(rs, code, "Error", status.what());
             } catch (const std::exception&) {
-                while (rs.first_child())
-                    rs.remove_child(rs.first_child());
+                rs.ClearResults();
                 // The database's own text (statements, table names) stays inside.
                 code = qb_codes::kCompanyFileFailed;
                 SetStatus(rs, code, "Error", "The company file could not be used to answer the request.");
@@ -212,11 +211,11 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         return refuse(qb_codes::kNotQBXML, "The request holds no request element.");
     if (added)
         RefreshQueryStatistics(company);
-    return answer(MessageText(output));
+    return answer(MessageText(responses));
 }
 
 void TBooksPackage::AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company,
-                                const pugi::xml_node& rq, pugi::xml_node rs) {
+                                const pugi::xml_node& rq, TBooksResponse& rs) {
     const std::string name = rq.name();
     const std::string iterator = rq.attribute("iterator").value();
     if (name.size() < 7 || name.compare(name.size() - 7, 7, "QueryRq") != 0)

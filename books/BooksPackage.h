@@ -68,7 +68,7 @@ private:
     bool TakeInjected(const std::string& requestName, TInjected& injected);
     // A query with an iterator attribute, answered a page at a time.
     void AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company, const pugi::xml_node& rq,
-                     pugi::xml_node rs);
+                     TBooksResponse& rs);
     void Log(TBooksLogEntry entry);
 
     mutable std::mutex mutex_;

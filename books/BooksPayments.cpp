@@ -43,29 +43,46 @@ constexpr const char* kApplicationSelect =
     "\"$Amount\" FROM payment_applications a JOIN txns t ON t.txn_id = a.invoice_txn_id WHERE a.payment_txn_id = ?1 "
     "ORDER BY a.position";
 
+// The merchant service's answer as the package has always sent it: parsed
+// into CreditCardTxnInfo and written back as pugixml writes it.
+std::string NormalizedMarkup(const std::string& markup) {
+    pugi::xml_document document;
+    pugi::xml_node card = document.append_child("CreditCardTxnInfo");
+    card.append_buffer(markup.data(), markup.size());
+    std::ostringstream out;
+    for (const pugi::xml_node& child : card.children())
+        child.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
 // Appends the payments the statement selects (kPaymentSelect) with their
 // applications.
-void AppendPayments(TServerDatabase& company, TSqlStatement& rows, pugi::xml_node response,
-                    const std::set<std::string>& included) {
+void AppendPayments(TServerDatabase& company, TSqlStatement& rows, TBooksResponse& response, const TNameSet& included) {
     TSqlStatement applications = company.Prepare(kApplicationSelect);
     TSqlStatement cardResult = company.Prepare("SELECT card_result FROM payments WHERE txn_id = ?1");
+    TXmlWriter& out = response.Results();
+    TRetWriter ret(rows, "ReceivePaymentRet");
+    TRetWriter applied(applications, "AppliedToTxnRet");
+    // The merchant service's answer goes last into CreditCardTxnInfo, before
+    // UnusedPayment.
+    const int unused = ret.ColumnIndex("$UnusedPayment");
     while (rows.Step()) {
-        pugi::xml_node ret = AppendRet(rows, response, "ReceivePaymentRet");
+        ret.Open(out, nullptr, &included);
+        ret.Columns(out, 0, unused);
         // The merchant service's answer is kept as markup of its own.
         cardResult.Reset();
         cardResult.Bind(1, rows.Text(0));
         const std::string markup = cardResult.Step() ? cardResult.Text(0) : std::string();
         if (!markup.empty()) {
-            pugi::xml_node card = ret.child("CreditCardTxnInfo");
-            if (!card)
-                card = ret.insert_child_before("CreditCardTxnInfo", ret.child("UnusedPayment"));
-            card.append_buffer(markup.data(), markup.size());
+            ret.Aggregate(out, "CreditCardTxnInfo");
+            out.Markup(NormalizedMarkup(markup));
         }
+        ret.Columns(out, unused, rows.ColumnCount());
         applications.Reset();
         applications.Bind(1, rows.Text(0));
         while (applications.Step())
-            AppendRet(applications, ret, "AppliedToTxnRet");
-        KeepIncluded(ret, included);
+            applied.Write(out, &ret);
+        ret.Close(out);
     }
 }
 
@@ -120,7 +137,7 @@ std::vector<TApplication> ReadApplications(TServerDatabase& company, const pugi:
     return applications;
 }
 
-void AnswerPaymentAdd(TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
+void AnswerPaymentAdd(TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
     const std::string name = request.name();
     const pugi::xml_node add = request.child("ReceivePaymentAdd");
     if (!add)
@@ -195,7 +212,7 @@ void AnswerPaymentAdd(TServerDatabase& company, const pugi::xml_node& request, p
     AppendPayments(company, row, response, {});
 }
 
-void AnswerPaymentQuery(TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
+void AnswerPaymentQuery(TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
     const std::string name = request.name();
     CheckChildren(request,
                   {"TxnID", "RefNumber", "MaxReturned", "TxnDateRangeFilter", "EntityFilter", "IncludeRetElement"});

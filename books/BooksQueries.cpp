@@ -258,38 +258,50 @@ struct TTxnKind {
 constexpr TTxnKind kTxns[] = {
     {"InvoiceQueryRq", "Invoice"}, {"EstimateQueryRq", "Estimate"}, {"SalesOrderQueryRq", "SalesOrder"}};
 
-void AppendDataExt(TServerDatabase& company, pugi::xml_node ret, const std::string& listId, const std::string& owner) {
+void AppendDataExt(TServerDatabase& company, TXmlWriter& out, const TRetWriter& ret, const std::string& listId,
+                   const std::string& owner) {
     TSqlStatement ext = company.Prepare(
         "SELECT owner_id AS \"OwnerID\", name AS \"DataExtName\", 'STR255TYPE' AS \"DataExtType\", "
         "value AS \"DataExtValue\" FROM item_data_ext WHERE list_id = ?1 AND (?2 = '' OR owner_id = ?2) "
         "ORDER BY owner_id, name");
     ext.Bind(1, listId).Bind(2, owner == "0" ? std::string("0") : std::string());
+    TRetWriter writer(ext, "DataExtRet");
     while (ext.Step())
-        AppendRet(ext, ret, "DataExtRet");
+        writer.Write(out, &ret);
 }
 
-void AppendGroupLines(TServerDatabase& company, pugi::xml_node ret, const std::string& listId) {
+void AppendGroupLines(TServerDatabase& company, TXmlWriter& out, const TRetWriter& ret, const std::string& listId) {
     TSqlStatement lines = company.Prepare(
         "SELECT i.list_id AS \"ItemRef/ListID\", i.full_name AS \"ItemRef/FullName\", g.quantity AS \"#Quantity\" "
         "FROM item_group_lines g JOIN items i ON i.list_id = g.item_list_id WHERE g.group_list_id = ?1 "
         "ORDER BY g.position");
     lines.Bind(1, listId);
+    TRetWriter writer(lines, "ItemGroupLine");
     while (lines.Step())
-        AppendRet(lines, ret, "ItemGroupLine");
+        writer.Write(out, &ret);
 }
 
 // A sales tax group's members, as the package names them.
-void AppendTaxGroupMembers(TServerDatabase& company, pugi::xml_node ret, const std::string& listId) {
+void AppendTaxGroupMembers(TServerDatabase& company, TXmlWriter& out, const TRetWriter& ret,
+                           const std::string& listId) {
     TSqlStatement members = company.Prepare(
         "SELECT i.list_id AS \"ListID\", i.full_name AS \"FullName\" FROM item_group_lines g JOIN items i "
         "ON i.list_id = g.item_list_id WHERE g.group_list_id = ?1 ORDER BY g.position");
     members.Bind(1, listId);
+    TRetWriter writer(members, "ItemSalesTaxRef");
     while (members.Step())
-        AppendRet(members, ret, "ItemSalesTaxRef");
+        writer.Write(out, &ret);
+}
+
+// A customer answer carries the card numbers open.
+void OpenCardNumbers(TRetWriter& writer) {
+    const int column = writer.ColumnIndex("CreditCardInfo/CreditCardNumber");
+    if (column >= 0)
+        writer.OpenValues(column, AnsweredCardNumberOpener());
 }
 
 void AnswerList(const TListKind& kind, TServerDatabase& company, const pugi::xml_node& request,
-                pugi::xml_node response) {
+                TBooksResponse& response) {
     const std::string name = request.name();
     std::set<std::string> allowed = {"ListID",     "FullName",        "MaxReturned",      "ActiveStatus",
                                      "NameFilter", "NameRangeFilter", "IncludeRetElement"};
@@ -348,25 +360,30 @@ void AnswerList(const TListKind& kind, TServerDatabase& company, const pugi::xml
         sql.Text += " LIMIT ?";
         sql.Add(PositiveNumber(max, name));
     }
-    const std::set<std::string> included = IncludedElements(request);
+    const TNameSet included = IncludedElements(request);
     const pugi::xml_node owner = request.child("OwnerID");
     if (owner && Text(owner) != "0")
         Invalid("OwnerID", name);
     TSqlStatement rows = Prepare(company, sql);
+    TXmlWriter& out = response.Results();
+    TRetWriter ret(rows, kind.Ret ? kind.Ret : "");
+    if (kind.Ret && std::string_view(kind.Ret) == "CustomerRet")
+        OpenCardNumbers(ret);
     while (rows.Step()) {
-        pugi::xml_node ret = AppendRet(rows, response, kind.Ret ? kind.Ret : "");
+        ret.Open(out, nullptr, &included);
+        ret.Columns(out);
         if (kind.HasDataExt && owner)
-            AppendDataExt(company, ret, rows.Text(1), "0");
-        if (std::string(ret.name()) == "ItemGroupRet")
-            AppendGroupLines(company, ret, rows.Text(1));
-        if (std::string(ret.name()) == "ItemSalesTaxGroupRet")
-            AppendTaxGroupMembers(company, ret, rows.Text(1));
-        KeepIncluded(ret, included);
+            AppendDataExt(company, out, ret, rows.Text(1), "0");
+        if (ret.Name() == "ItemGroupRet")
+            AppendGroupLines(company, out, ret, rows.Text(1));
+        if (ret.Name() == "ItemSalesTaxGroupRet")
+            AppendTaxGroupMembers(company, out, ret, rows.Text(1));
+        ret.Close(out);
     }
-    OpenAnsweredCardNumbers(response);
 }
 
-void AppendTxnLines(TServerDatabase& company, pugi::xml_node ret, const std::string& type, const std::string& txnId) {
+void AppendTxnLines(TServerDatabase& company, TXmlWriter& out, const TRetWriter& ret, const std::string& type,
+                    const std::string& txnId) {
     TSqlStatement lines = company.Prepare(
         "SELECT l.txn_line_id AS \"TxnLineID\", i.list_id AS \"ItemRef/ListID\", i.full_name AS \"ItemRef/FullName\", "
         "g.list_id AS \"ItemGroupRef/ListID\", g.full_name AS \"ItemGroupRef/FullName\", "
@@ -381,23 +398,25 @@ void AppendTxnLines(TServerDatabase& company, pugi::xml_node ret, const std::str
         "LEFT JOIN sales_tax_codes tc ON tc.list_id = l.sales_tax_code_list_id WHERE l.txn_id = ?1 "
         "ORDER BY l.position");
     lines.Bind(1, txnId);
+    TRetWriter writer(lines, type + "LineRet");
     while (lines.Step())
-        AppendRet(lines, ret, type + "LineRet");
+        writer.Write(out, &ret);
 }
 
-void AppendLinkedTxns(TServerDatabase& company, pugi::xml_node ret, const std::string& txnId) {
+void AppendLinkedTxns(TServerDatabase& company, TXmlWriter& out, const TRetWriter& ret, const std::string& txnId) {
     TSqlStatement links = company.Prepare(
         "SELECT t.txn_id AS \"TxnID\", t.txn_type AS \"TxnType\", t.txn_date AS \"TxnDate\", t.ref_number AS "
         "\"RefNumber\", 'QUANTYPE' AS \"LinkType\", t.subtotal_cents + t.sales_tax_total_cents AS \"$Amount\" "
         "FROM txn_links k JOIN txns t ON t.txn_id = CASE WHEN k.from_txn_id = ?1 THEN k.to_txn_id ELSE k.from_txn_id "
         "END WHERE k.from_txn_id = ?1 OR k.to_txn_id = ?1 ORDER BY t.txn_date, t.txn_id");
     links.Bind(1, txnId);
+    TRetWriter writer(links, "LinkedTxn");
     while (links.Step())
-        AppendRet(links, ret, "LinkedTxn");
+        writer.Write(out, &ret);
 }
 
 void AnswerTxns(const TTxnKind& kind, TServerDatabase& company, const pugi::xml_node& request,
-                pugi::xml_node response) {
+                TBooksResponse& response) {
     const std::string name = request.name();
     const std::string type = kind.Type;
     std::set<std::string> allowed = {
@@ -438,22 +457,25 @@ void AnswerTxns(const TTxnKind& kind, TServerDatabase& company, const pugi::xml_
     }
     const bool lines = IsTrue(request.child("IncludeLineItems"), name);
     const bool linked = IsTrue(request.child("IncludeLinkedTxns"), name);
-    const std::set<std::string> included = IncludedElements(request);
+    const TNameSet included = IncludedElements(request);
     TSqlStatement rows = Prepare(company, sql);
+    TXmlWriter& out = response.Results();
+    TRetWriter ret(rows, type + "Ret");
     while (rows.Step()) {
-        pugi::xml_node ret = AppendRet(rows, response, type + "Ret");
+        ret.Open(out, nullptr, &included);
+        ret.Columns(out);
         const std::string txnId = rows.Text(0);
         if (linked)
-            AppendLinkedTxns(company, ret, txnId);
+            AppendLinkedTxns(company, out, ret, txnId);
         if (lines)
-            AppendTxnLines(company, ret, type, txnId);
-        KeepIncluded(ret, included);
+            AppendTxnLines(company, out, ret, type, txnId);
+        ret.Close(out);
     }
 }
 
 // ---- the company -----------------------------------------------------------------
 
-void AnswerCompany(TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
+void AnswerCompany(TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
     CheckChildren(request, {"IncludeRetElement"});
     TSqlStatement row = company.Prepare(
         "SELECT name AS \"CompanyName\", legal_name AS \"LegalCompanyName\", addr1 AS \"Address/Addr1\", addr2 AS "
@@ -462,16 +484,17 @@ void AnswerCompany(TServerDatabase& company, const pugi::xml_node& request, pugi
         "phone AS \"Phone\", fax AS \"Fax\", email AS \"Email\", web_site AS \"CompanyWebSite\" FROM company");
     if (!row.Step())
         throw EBooksStatus(qb_codes::kWrongCompanyFile, "The company file holds no company.");
-    KeepIncluded(AppendRet(row, response, "CompanyRet"), IncludedElements(request));
+    const TNameSet included = IncludedElements(request);
+    TRetWriter(row, "CompanyRet").Write(response.Results(), nullptr, &included);
 }
 
 template <std::size_t N> TBooksHandler ListHandler() {
-    return [](TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
+    return [](TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
         AnswerList(kLists[N], company, request, response);
     };
 }
 template <std::size_t N> TBooksHandler TxnHandler() {
-    return [](TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
+    return [](TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
         AnswerTxns(kTxns[N], company, request, response);
     };
 }
@@ -502,24 +525,29 @@ const std::vector<TBooksHandlerEntry>& Handlers() {
 
 } // namespace
 
-void AppendTxnRet(TServerDatabase& company, pugi::xml_node response, const std::string& type,
+void AppendTxnRet(TServerDatabase& company, TBooksResponse& response, const std::string& type,
                   const std::string& txnId) {
     TSql sql{TxnSelect(type) + " WHERE t.txn_id = ?", {txnId}};
     TSqlStatement row = Prepare(company, sql);
     if (!row.Step())
         throw EBooksStatus(qb_codes::kObjectNotFound, "The transaction " + txnId + " does not exist.");
-    pugi::xml_node ret = AppendRet(row, response, type + "Ret");
-    AppendLinkedTxns(company, ret, txnId);
-    AppendTxnLines(company, ret, type, txnId);
+    TXmlWriter& out = response.Results();
+    TRetWriter ret(row, type + "Ret");
+    ret.Open(out);
+    ret.Columns(out);
+    AppendLinkedTxns(company, out, ret, txnId);
+    AppendTxnLines(company, out, ret, type, txnId);
+    ret.Close(out);
 }
 
-void AppendCustomerRet(TServerDatabase& company, pugi::xml_node response, const std::string& listId) {
+void AppendCustomerRet(TServerDatabase& company, TBooksResponse& response, const std::string& listId) {
     TSql sql{std::string(kCustomerSelect) + " WHERE c.list_id = ?", {listId}};
     TSqlStatement row = Prepare(company, sql);
     if (!row.Step())
         throw EBooksStatus(qb_codes::kObjectNotFound, "The customer " + listId + " does not exist.");
-    AppendRet(row, response, "CustomerRet");
-    OpenAnsweredCardNumbers(response);
+    TRetWriter ret(row, "CustomerRet");
+    OpenCardNumbers(ret);
+    ret.Write(response.Results());
 }
 
 TBooksHandler FindBooksHandler(const std::string& requestName) {

@@ -7,21 +7,22 @@
 
 #include <string>
 
+#include "books/BooksResponse.h"
 #include "server/ServerDatabase.h"
 
 namespace torvane::books {
 
 using TBooksHandler = void (*)(server::TServerDatabase& company, const pugi::xml_node& request,
-                               pugi::xml_node response);
+                               TBooksResponse& response);
 
 // Appends the Ret of one estimate, sales order or invoice ("Estimate",
 // "SalesOrder", "Invoice") with its links and lines; 3003 when it does not
 // exist.
-void AppendTxnRet(server::TServerDatabase& company, pugi::xml_node response, const std::string& type,
+void AppendTxnRet(server::TServerDatabase& company, TBooksResponse& response, const std::string& type,
                   const std::string& txnId);
 
 // Appends the CustomerRet of one customer; 3003 when it does not exist.
-void AppendCustomerRet(server::TServerDatabase& company, pugi::xml_node response, const std::string& listId);
+void AppendCustomerRet(server::TServerDatabase& company, TBooksResponse& response, const std::string& listId);
 
 // The handler of a request element name ("CustomerQueryRq"), or nullptr.
 TBooksHandler FindBooksHandler(const std::string& requestName);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "books/BooksHandlers.h"
-#include "books/BooksRetWriter.h"
 #include "books/BooksStatus.h"
 #include "sales/core/QBValues.h"
 
@@ -32,7 +31,7 @@ void AddColumn(pugi::xml_node row, int id, const std::string& value) {
     column.append_attribute("value").set_value(value.c_str());
 }
 
-void AnswerSummaryReport(TServerDatabase& company, const pugi::xml_node& request, pugi::xml_node response) {
+void AnswerSummaryReport(TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
     if (ElementText(request, "GeneralSummaryReportType") != "SalesByItemSummary")
         throw EBooksStatus(qb_codes::kInvalidValue, "Only the SalesByItemSummary report is kept by this package.");
     if (ElementText(request, "ReportDateMacro") != "LastWeek")
@@ -52,7 +51,8 @@ void AnswerSummaryReport(TServerDatabase& company, const pugi::xml_node& request
                         "GROUP BY i.list_id ORDER BY i.full_name COLLATE NOCASE");
     rows.Bind(1, from).Bind(2, to);
 
-    pugi::xml_node ret = response.append_child("ReportRet");
+    pugi::xml_document report;
+    pugi::xml_node ret = report.append_child("ReportRet");
     ret.append_child("ReportTitle").text().set("Sales by Item Summary");
     ret.append_child("ReportSubtitle").text().set((from + " through " + to).c_str());
     ret.append_child("ReportBasis").text().set("Accrual");
@@ -96,6 +96,7 @@ void AnswerSummaryReport(TServerDatabase& company, const pugi::xml_node& request
     AddColumn(total, 2, QuantityText(totalQuantity));
     AddColumn(total, 3, QBAmountText(totalCents));
     numRows.text().set(count + 1);
+    response.AppendResult(ret);
 }
 
 } // namespace

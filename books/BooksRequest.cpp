@@ -131,19 +131,8 @@ std::string Comparison(const pugi::xml_node& filter, const std::string& request)
     Invalid("Operator", request);
 }
 
-void KeepIncluded(pugi::xml_node ret, const std::set<std::string>& included) {
-    if (included.empty())
-        return;
-    for (pugi::xml_node child = ret.first_child(); child;) {
-        const pugi::xml_node next = child.next_sibling();
-        if (!included.contains(child.name()))
-            ret.remove_child(child);
-        child = next;
-    }
-}
-
-std::set<std::string> IncludedElements(const pugi::xml_node& request) {
-    std::set<std::string> included;
+TNameSet IncludedElements(const pugi::xml_node& request) {
+    TNameSet included;
     for (const pugi::xml_node& element : request.children("IncludeRetElement"))
         included.insert(Text(element));
     return included;

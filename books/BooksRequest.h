@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "books/BooksXmlWriter.h"
 #include "sales/core/Cents.h"
 #include "server/ServerDatabase.h"
 
@@ -58,9 +59,8 @@ std::string Comparison(const pugi::xml_node& filter, const std::string& request)
 // "true" or "false" (without case); a missing or empty element is false.
 bool IsTrue(const pugi::xml_node& node, const std::string& request);
 
-// Keeps only the Ret children the request names with IncludeRetElement.
-void KeepIncluded(pugi::xml_node ret, const std::set<std::string>& included);
-std::set<std::string> IncludedElements(const pugi::xml_node& request);
+// The Ret children the request names with IncludeRetElement (empty: all).
+TNameSet IncludedElements(const pugi::xml_node& request);
 // Raises EBooksStatus 3001 for a child element not in allowed.
 void CheckChildren(const pugi::xml_node& request, const std::set<std::string>& allowed);
 
