@@ -5,15 +5,21 @@
 
 #include "sales/core/AccountingSession.h"
 #include "sales/core/TransactionSearch.h"
-#include "sales/core/uQBConnection.h"
 #include "sales/core/uQBTransactions.h"
 
 namespace torvane {
 
-std::vector<TTransactionRow> QueriedTransactionRows(const TQBTransactionList& list, const TListCriteria& criteria) {
+namespace {
+// How many rows are converted between two looks at the stop request.
+constexpr std::int32_t kRowsBetweenStopChecks = 4096;
+
+std::vector<TTransactionRow> KeptQueryRows(const TQBTransactionList& list, const TListCriteria& criteria,
+                                           const std::stop_token& stop) {
     std::vector<TTransactionRow> rows;
     rows.reserve(static_cast<std::size_t>(list.GetCount()));
     for (std::int32_t at = 0; at < list.GetCount(); ++at) {
+        if (at % kRowsBetweenStopChecks == 0 && stop.stop_requested())
+            break;
         const TQBTransaction& transaction = *list.GetItem(at);
         if (KeepsListRow(criteria, transaction.Amount.ToDouble(), transaction.EntityFullName, transaction.TxnDate))
             rows.push_back(TransactionRowOf(transaction));
@@ -21,16 +27,37 @@ std::vector<TTransactionRow> QueriedTransactionRows(const TQBTransactionList& li
     return rows;
 }
 
-void ReadTransactionRows(TAccountingSession& accounting, int typeIndex, const TListCriteria& criteria,
-                         const std::function<void(std::vector<TTransactionRow>)>& addRows) {
-    if (accounting.GetQBConnection().SupportsQBXML41()) {
-        TQBTransactionList& list = *accounting.GetTransactions();
-        list.Populate(typeIndex, CustomerForQuery(criteria), criteria.FromDate, criteria.ToDate, criteria.RefNumber);
-        addRows(QueriedTransactionRows(list, criteria));
-        return;
+} // namespace
+
+TTransactionReadSource TransactionReadSource(TAccountingSession& accounting) {
+    TTransactionReadSource source{accounting.ConnectionForWorker(), {}};
+    if (!source.Connection.SupportsQBXML41())
+        source.KitConnectionString = accounting.GetConnectionString();
+    return source;
+}
+
+std::vector<TTransactionRow> QueriedTransactionRows(const TQBTransactionList& list, const TListCriteria& criteria) {
+    return KeptQueryRows(list, criteria, {});
+}
+
+TListRead<TTransactionRow> ReadTransactionRows(const TTransactionReadSource& source, int typeIndex,
+                                               const TListCriteria& criteria, const std::stop_token& stop) {
+    TListRead<TTransactionRow> read;
+    TQBConnection connection = source.Connection;
+    if (connection.SupportsQBXML41()) {
+        TQBTransactionList list;
+        list.SetConnection(&connection);
+        list.Query(typeIndex, CustomerForQuery(criteria), criteria.FromDate, criteria.ToDate, criteria.RefNumber);
+        read.Rows = KeptQueryRows(list, criteria, stop);
+        return read;
     }
-    SearchTransactionsWithKit(accounting.GetConnectionString(), typeIndex, criteria,
-                              [&addRows](TTransactionRow row) { addRows({std::move(row)}); });
+    try {
+        SearchTransactionsWithKit(source.KitConnectionString, typeIndex, criteria,
+                                  [&read](TTransactionRow row) { read.Rows.push_back(std::move(row)); });
+    } catch (...) {
+        read.Error = std::current_exception();
+    }
+    return read;
 }
 
 } // namespace torvane
