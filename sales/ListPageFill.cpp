@@ -30,6 +30,7 @@ void TListPageFill::Cancel() {
     work_.Cancel();
     expanding_.Cancel();
     notice_.reset();
+    updatesOff_.reset();
     whenFilled_.clear();
     filling_ = false;
 }
@@ -43,33 +44,41 @@ void TListPageFill::WhenFilled(std::function<void()> then) {
 
 void TListPageFill::Shown(bool complete) {
     complete_ = complete;
-    // Laid out now with every group closed, each expand below lays out only
-    // its own rows instead of one layout of the whole list.
-    grid_->doItemsLayout();
+    laidOut_ = false;
     expanding_.Start([this] { return ExpandSomeGroups(); });
 }
 
 bool TListPageFill::ExpandSomeGroups() {
-    const TSliceBudget budget(sliceBudget_);
+    if (!laidOut_) {
+        // Laid out now with every group closed (the grid sorts each group's
+        // rows here), each expand below lays out only its own rows instead
+        // of one layout of the whole list.
+        grid_->doItemsLayout();
+        updatesOff_.reset();
+        laidOut_ = true;
+        return true;
+    }
     QAbstractItemModel* rows = grid_->model();
     const int groups = rows->rowCount();
+    if (nextGroup_ >= groups) {
+        End(complete_);
+        return false;
+    }
+    const TSliceBudget budget(sliceBudget_);
     while (nextGroup_ < groups) {
         grid_->expand(rows->index(nextGroup_++, 0));
         if (budget.Spent())
             break;
     }
-    if (nextGroup_ < groups) {
-        if (notice_)
-            notice_->SetProgress(nextGroup_, groups);
-        return true;
-    }
-    End(complete_);
-    return false;
+    if (notice_)
+        notice_->SetProgress(nextGroup_, groups);
+    return true;
 }
 
 void TListPageFill::End(bool complete) {
     filling_ = false;
     notice_.reset();
+    updatesOff_.reset();
     FitListRows(grid_);
     grid_->FocusFirstDataRow();
     std::string base;

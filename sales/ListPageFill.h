@@ -18,6 +18,7 @@
 
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/SlicedWork.h"
+#include "app/kit/UpdatesOffScope.h"
 
 namespace torvane {
 
@@ -51,7 +52,8 @@ public:
 
 private:
     void Begin();
-    // The rows are in the model: the groups expand in slices, then End.
+    // The rows are in the model: the grid lays them out and the groups
+    // expand in slices, then End in one of its own.
     void Shown(bool complete);
     bool ExpandSomeGroups();
     // complete: the whole list is shown (the callbacks of WhenFilled run).
@@ -64,9 +66,11 @@ private:
     TBackgroundWork work_;
     TSlicedWork expanding_;
     std::unique_ptr<TProgressNotice> notice_;
+    std::unique_ptr<TUpdatesOffScope> updatesOff_;
     std::chrono::steady_clock::time_point started_;
     std::chrono::milliseconds sliceBudget_{20};
     int nextGroup_ = 0;
+    bool laidOut_ = false;
     bool filling_ = false;
     bool complete_ = false;
     std::vector<std::function<void()>> whenFilled_;
@@ -78,6 +82,9 @@ template <class Read, class Show> void TListPageFill::Start(Read read, Show show
         std::move(read),
         [this, show = std::move(show)](auto result) mutable {
             try {
+                // Painted only once laid out, so the paint is not one block
+                // with the layout.
+                updatesOff_ = std::make_unique<TUpdatesOffScope>(grid_);
                 show(result);
             } catch (...) {
                 Failed(std::current_exception());

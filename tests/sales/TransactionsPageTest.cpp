@@ -20,6 +20,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/NullableDateEdit.h"
+#include "app/kit/ProgressNotice.h"
 #include "app/kit/PopupEdit.h"
 #include "sales/AmountEdit.h"
 #include "sales/ListPageParts.h"
@@ -253,6 +254,9 @@ TEST_F(TransactionsPageTest, TheRowsArriveFromTheWorkerAndShowExpandedWithTheFir
     EXPECT_TRUE(page_->ListFill().Busy());
     EXPECT_TRUE(Rows().empty()) << "the old rows go at once, the new come with the read";
     EXPECT_FALSE(page_->CanPrint()) << "a list still being read is not printed";
+    const auto* notice = page_->InvoiceView()->findChild<TProgressNotice*>();
+    ASSERT_NE(notice, nullptr) << "shown should the read take a second";
+    EXPECT_EQ(notice->Text(), "Reading transactions...");
     bool filled = false;
     page_->ListFill().WhenFilled([&filled] { filled = true; });
     EXPECT_FALSE(filled);
@@ -266,6 +270,7 @@ TEST_F(TransactionsPageTest, TheRowsArriveFromTheWorkerAndShowExpandedWithTheFir
     for (int group = 0; group < shown->rowCount(); ++group)
         EXPECT_TRUE(grid->isExpanded(shown->index(group, 0))) << group;
     EXPECT_TRUE(grid->currentIndex().parent().isValid()) << "a row of the first group has the focus";
+    EXPECT_EQ(grid->findChild<TProgressNotice*>(), nullptr);
 }
 
 TEST_F(TransactionsPageTest, ANewerSearchOrARefreshDropsTheReadOnItsWay) {
