@@ -76,8 +76,8 @@ void BM_FillTransactionsPage(benchmark::State& state) {
     page.resize(1000, 700);
     page.show();
     for (auto _ : state)
-        ReportWindowThread(state, MeasureWindowThread([&] { page.ReadFrom(source, 0, {}); },
-                                                      [&] { return !page.ListFill().Busy(); }));
+        ReportWindowThread(
+            state, MeasureWindowThread([&] { page.ReadFrom(source, 0, {}); }, [&] { return !page.ListFill().Busy(); }));
     if (page.Model()->rowCount() != count)
         state.SkipWithError("the page does not show every row");
     RegisterQBLocalPackage(nullptr);

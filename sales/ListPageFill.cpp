@@ -18,6 +18,7 @@ TListPageFill::~TListPageFill() = default;
 
 void TListPageFill::Begin() {
     expanding_.Cancel();
+    fitted_ = false;
     whenFilled_.clear();
     started_ = std::chrono::steady_clock::now();
     nextGroup_ = 0;
@@ -45,6 +46,7 @@ void TListPageFill::WhenFilled(std::function<void()> then) {
 void TListPageFill::Shown(bool complete) {
     complete_ = complete;
     laidOut_ = false;
+    fitted_ = false;
     expanding_.Start([this] { return ExpandSomeGroups(); });
 }
 
@@ -61,6 +63,11 @@ bool TListPageFill::ExpandSomeGroups() {
     QAbstractItemModel* rows = grid_->model();
     const int groups = rows->rowCount();
     if (nextGroup_ >= groups) {
+        if (!fitted_) {
+            FitListRows(grid_);
+            fitted_ = true;
+            return true;
+        }
         End(complete_);
         return false;
     }
@@ -79,7 +86,9 @@ void TListPageFill::End(bool complete) {
     filling_ = false;
     notice_.reset();
     updatesOff_.reset();
-    FitListRows(grid_);
+    // A failed read ends here without the slices.
+    if (!fitted_)
+        FitListRows(grid_);
     grid_->FocusFirstDataRow();
     std::string base;
     GetExeBaseName(base);

@@ -52,8 +52,8 @@ public:
 
 private:
     void Begin();
-    // The rows are in the model: the grid lays them out and the groups
-    // expand in slices, then End in one of its own.
+    // The rows are in the model: the grid lays them out, the groups expand
+    // in slices, the columns fit, then End: each step an event of its own.
     void Shown(bool complete);
     bool ExpandSomeGroups();
     // complete: the whole list is shown (the callbacks of WhenFilled run).
@@ -71,6 +71,7 @@ private:
     std::chrono::milliseconds sliceBudget_{20};
     int nextGroup_ = 0;
     bool laidOut_ = false;
+    bool fitted_ = false;
     bool filling_ = false;
     bool complete_ = false;
     std::vector<std::function<void()>> whenFilled_;

@@ -107,19 +107,16 @@ void TPaymentsPage::PopulateFromSearchCriteria(const TListCriteria& criteria) {
         kept_ = criteria;
         return;
     }
-    fill_->Start(
-        [connection = accounting->ConnectionForWorker(), criteria](const std::stop_token& stop) {
-            return ReadPaymentRows(connection, criteria, stop);
-        },
-        [this, criteria](TPaymentRead& read) {
-            // The session's shared list holds the payments of the last search.
-            if (TAccountingSession* session = DeskAccounting())
-                session->GetReceivedPayments()->TakeItems(*read.Payments);
-            model_->SetRows(std::move(read.Rows));
-            kept_ = criteria;
-        });
+    fill_->Start([connection = accounting->ConnectionForWorker(),
+                  criteria](const std::stop_token& stop) { return ReadPaymentRows(connection, criteria, stop); },
+                 [this, criteria](TPaymentRead& read) {
+                     // The session's shared list holds the payments of the last search.
+                     if (TAccountingSession* session = DeskAccounting())
+                         session->GetReceivedPayments()->TakeItems(*read.Payments);
+                     model_->SetRows(std::move(read.Rows));
+                     kept_ = criteria;
+                 });
 }
-
 
 TQBReceivedPayment* TPaymentsPage::GetSelectedPayment() const {
     const QModelIndex focused = groups_->MapToSource(grid_->MapToSource(grid_->currentIndex()));

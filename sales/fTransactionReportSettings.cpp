@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "sales/core/TransactionTypes.h"
 #include "sales/ListPageFill.h"
+#include "sales/core/TransactionTypes.h"
 #include "sales/fTransactions.h"
 #include "utils/ExceptionChain.h"
 #include "utils/widgets/QtText.h"

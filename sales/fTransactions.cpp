@@ -127,13 +127,10 @@ void TTransactionsPage::PopulateFromSearchCriteria(int typeIndex, const TListCri
 
 void TTransactionsPage::ReadFrom(TTransactionReadSource source, int typeIndex, const TListCriteria& criteria) {
     model_->Clear();
-    fill_->Start(
-        [source = std::move(source), typeIndex, criteria](const std::stop_token& stop) {
-            return ReadTransactionRows(source, typeIndex, criteria, stop);
-        },
-        [this](TListRead<TTransactionRow>& read) { model_->SetRows(std::move(read.Rows)); });
+    fill_->Start([source = std::move(source), typeIndex, criteria](
+                     const std::stop_token& stop) { return ReadTransactionRows(source, typeIndex, criteria, stop); },
+                 [this](TListRead<TTransactionRow>& read) { model_->SetRows(std::move(read.Rows)); });
 }
-
 
 void TTransactionsPage::ShowQueriedRows(const TQBTransactionList& list, const TListCriteria& criteria) {
     model_->SetRows(QueriedTransactionRows(list, criteria));

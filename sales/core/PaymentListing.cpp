@@ -1,31 +1,24 @@
 #include "PaymentListing.h"
 
-#include <cstddef>
-#include <cstdint>
-
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBReceivedPayments.h"
 
 namespace torvane {
 
 namespace {
-// How many rows are converted between two looks at the stop request.
-constexpr std::int32_t kRowsBetweenStopChecks = 4096;
-} // namespace
 
+// The rows of the list's payments that the criteria keep.
 std::vector<TPaymentRow> ListedPaymentRows(const TQBReceivedPaymentList& list, const TListCriteria& criteria,
                                            const std::stop_token& stop) {
-    std::vector<TPaymentRow> rows;
-    rows.reserve(static_cast<std::size_t>(list.GetCount()));
-    for (std::int32_t at = 0; at < list.GetCount(); ++at) {
-        if (at % kRowsBetweenStopChecks == 0 && stop.stop_requested())
-            break;
-        const TQBReceivedPayment& payment = *list.GetItem(at);
-        if (KeepsListRow(criteria, payment.TotalAmount.ToDouble(), payment.CustomerFullName, payment.TxnDate))
-            rows.push_back(PaymentRowOf(payment));
-    }
-    return rows;
+    return KeptListRows<TPaymentRow>(
+        list, stop,
+        [&criteria](const TQBReceivedPayment& payment) {
+            return KeepsListRow(criteria, payment.TotalAmount.ToDouble(), payment.CustomerFullName, payment.TxnDate);
+        },
+        [](const TQBReceivedPayment& payment) { return PaymentRowOf(payment); });
 }
+
+} // namespace
 
 TPaymentRead ReadPaymentRows(TQBConnection connection, const TListCriteria& criteria, const std::stop_token& stop) {
     TPaymentRead read;

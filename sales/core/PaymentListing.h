@@ -21,14 +21,9 @@ struct TPaymentRead : TListRead<TPaymentRow> {
     std::shared_ptr<TQBReceivedPaymentList> Payments;
 };
 
-// The rows of the list's payments that the criteria keep.
-std::vector<TPaymentRow> ListedPaymentRows(const TQBReceivedPaymentList& list, const TListCriteria& criteria,
-                                           const std::stop_token& stop = {});
-
 // Safe on a worker with a copy of the session's connection
 // (TAccountingSession::ConnectionForWorker); the package's errors reach the
 // caller. A stop request ends it early (its rows are then of no use).
-TPaymentRead ReadPaymentRows(TQBConnection connection, const TListCriteria& criteria,
-                             const std::stop_token& stop = {});
+TPaymentRead ReadPaymentRows(TQBConnection connection, const TListCriteria& criteria, const std::stop_token& stop = {});
 
 } // namespace torvane

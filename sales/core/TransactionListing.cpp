@@ -1,8 +1,5 @@
 #include "TransactionListing.h"
 
-#include <cstddef>
-#include <cstdint>
-
 #include "sales/core/AccountingSession.h"
 #include "sales/core/TransactionSearch.h"
 #include "sales/core/uQBTransactions.h"
@@ -10,21 +7,16 @@
 namespace torvane {
 
 namespace {
-// How many rows are converted between two looks at the stop request.
-constexpr std::int32_t kRowsBetweenStopChecks = 4096;
 
 std::vector<TTransactionRow> KeptQueryRows(const TQBTransactionList& list, const TListCriteria& criteria,
                                            const std::stop_token& stop) {
-    std::vector<TTransactionRow> rows;
-    rows.reserve(static_cast<std::size_t>(list.GetCount()));
-    for (std::int32_t at = 0; at < list.GetCount(); ++at) {
-        if (at % kRowsBetweenStopChecks == 0 && stop.stop_requested())
-            break;
-        const TQBTransaction& transaction = *list.GetItem(at);
-        if (KeepsListRow(criteria, transaction.Amount.ToDouble(), transaction.EntityFullName, transaction.TxnDate))
-            rows.push_back(TransactionRowOf(transaction));
-    }
-    return rows;
+    return KeptListRows<TTransactionRow>(
+        list, stop,
+        [&criteria](const TQBTransaction& transaction) {
+            return KeepsListRow(criteria, transaction.Amount.ToDouble(), transaction.EntityFullName,
+                                transaction.TxnDate);
+        },
+        [](const TQBTransaction& transaction) { return TransactionRowOf(transaction); });
 }
 
 } // namespace

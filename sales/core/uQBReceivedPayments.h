@@ -82,8 +82,7 @@ public:
                   TDateTime toDate);
     // Populate without the wait cursor: the read of a worker thread, on a
     // list and a connection of its own.
-    void Query(const std::string& customerFullName, const std::string& refNumber, TDateTime fromDate,
-               TDateTime toDate);
+    void Query(const std::string& customerFullName, const std::string& refNumber, TDateTime fromDate, TDateTime toDate);
     // Takes the payments of other (a worker's read) in place of its own.
     void TakeItems(TQBReceivedPaymentList& other) { items_ = std::move(other.items_); }
 

@@ -77,16 +77,25 @@ protected:
         return payments;
     }
 
+    // The reference number of the first payment of the last ninety days.
+    std::string FirstReference() {
+        const std::vector<TReturned> all = Returned();
+        return all.empty() ? std::string() : all.front().RefNumber;
+    }
+    std::vector<std::string> ReturnedIds(const std::string& refNumber) {
+        std::vector<std::string> ids;
+        for (const TReturned& payment : Returned(refNumber))
+            ids.push_back(payment.TxnID);
+        return ids;
+    }
+
     std::unique_ptr<TPaymentsPage> page_;
 };
 
 TEST_F(PaymentsPageTest, AReferenceNumberShowsEveryPaymentReturnedForIt) {
-    const std::vector<TReturned> all = Returned();
-    ASSERT_FALSE(all.empty());
-    const std::string ref = all.front().RefNumber;
-    std::vector<std::string> expected;
-    for (const TReturned& payment : Returned(ref))
-        expected.push_back(payment.TxnID);
+    const std::string ref = FirstReference();
+    ASSERT_FALSE(ref.empty());
+    const std::vector<std::string> expected = ReturnedIds(ref);
     TListCriteria criteria;
     criteria.RefNumber = ref;
     criteria.CustomerFullName = "Nobody at all";
@@ -254,12 +263,9 @@ TEST_F(PaymentsPageTest, ThePanelSearchesLastWeekOnceAndKeepsOnlyTheMaximumAfter
 }
 
 TEST_F(PaymentsPageTest, ANewerSearchDropsTheReadOnItsWayAndClosingIsSafe) {
-    const std::vector<TReturned> all = Returned();
-    ASSERT_FALSE(all.empty());
-    const std::string ref = all.front().RefNumber;
-    std::vector<std::string> expected;
-    for (const TReturned& payment : Returned(ref))
-        expected.push_back(payment.TxnID);
+    const std::string ref = FirstReference();
+    ASSERT_FALSE(ref.empty());
+    const std::vector<std::string> expected = ReturnedIds(ref);
     TListCriteria span;
     span.FromDate = Today() - 90;
     span.ToDate = Today();

@@ -20,8 +20,8 @@
 #include "app/kit/GridView.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/NullableDateEdit.h"
-#include "app/kit/ProgressNotice.h"
 #include "app/kit/PopupEdit.h"
+#include "app/kit/ProgressNotice.h"
 #include "sales/AmountEdit.h"
 #include "sales/ListPageParts.h"
 #include "sales/ListSearchFrame.h"
@@ -368,8 +368,8 @@ std::vector<std::string> ShownLayout(TGridView& grid) {
             shown.push_back(rows->index(row, M::ItemNumberColumn, at).data().toString().toStdString() + " " +
                             rows->index(row, M::TransactionDateColumn, at).data().toString().toStdString());
     }
-    for (int column : {M::TransactionDateColumn, M::SubtotalColumn, M::SalesTaxTotalColumn, M::TotalColumn,
-                       M::OpenBalanceColumn})
+    for (int column :
+         {M::TransactionDateColumn, M::SubtotalColumn, M::SalesTaxTotalColumn, M::TotalColumn, M::OpenBalanceColumn})
         shown.push_back("footer " + grid.FooterText(column).toStdString());
     return shown;
 }
