@@ -1,8 +1,12 @@
 // The transactions page filled from 100, 1,000, 5,000 and 50,000 rows of a
-// transaction query (kept by the client-side filters, grouped by customer,
-// groups expanded and columns fitted), sorted by its date column the other
-// way round at 5,000 and 50,000 rows, and 5,000 rows exported to each format
-// of the grid export; time, rows per second, fitted complexity.
+// transaction query, the way a search fills it: the query answered by a
+// local stand-in package in this process, read, parsed, converted and kept
+// by the client-side filters on a worker, the rows then shown grouped by
+// customer, groups expanded and columns fitted on the window's thread; its
+// time is the window thread's longest block from the search's start to the
+// last row shown. Then the page sorted by its date column the other way
+// round at 5,000 and 50,000 rows, and 5,000 rows exported to each format of
+// the grid export; time, rows per second, fitted complexity.
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -11,11 +15,14 @@
 #include "app/kit/GridExport.h"
 #include "app/kit/GridView.h"
 #include "platform/SysUtils.h"
+#include "sales/ListPageFill.h"
 #include "sales/ListPageParts.h"
 #include "sales/TransactionModel.h"
+#include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBTransactions.h"
 #include "sales/fTransactions.h"
 #include "support/BenchSupport.h"
+#include "support/WindowThreadBlocks.h"
 
 namespace torvane::bench {
 namespace {
@@ -35,6 +42,22 @@ std::string QueryAnswer(int count) {
            "</TransactionQueryRs></QBXMLMsgsRs></QBXML>";
 }
 
+// The package of a company file: the prepared answer to a transaction
+// query, an empty company to anything else (the version probe).
+class TPreparedPackage : public IQBLocalPackage {
+public:
+    explicit TPreparedPackage(std::string answer) : answer_(std::move(answer)) {}
+    std::string ProcessRequest(const std::string&, const std::string&, const std::string& request) override {
+        if (request.find("TransactionQueryRq") != std::string::npos)
+            return answer_;
+        return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><CompanyQueryRs statusCode=\"0\"><CompanyRet>"
+               "<CompanyName>Bench Shop</CompanyName></CompanyRet></CompanyQueryRs></QBXMLMsgsRs></QBXML>";
+    }
+
+private:
+    std::string answer_;
+};
+
 void Fill(TTransactionsPage& page, const TQBTransactionList& list) {
     TGridView* grid = page.InvoiceView();
     page.ShowQueriedRows(list, {});
@@ -45,12 +68,19 @@ void Fill(TTransactionsPage& page, const TQBTransactionList& list) {
 
 void BM_FillTransactionsPage(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    TQBTransactionList list;
-    list.ReadResponse(QueryAnswer(count));
+    RegisterQBLocalPackage(std::make_shared<TPreparedPackage>(QueryAnswer(count)));
+    TTransactionReadSource source;
+    source.Connection.SetConnectionString("ApplicationName=\"Bench\" CompanyFile=\"/bench/Shop.qbw\"");
+    source.Connection.SupportsQBXML41();
     TTransactionsPage page;
     page.resize(1000, 700);
+    page.show();
     for (auto _ : state)
-        Fill(page, list);
+        ReportWindowThread(
+            state, MeasureWindowThread([&] { page.ReadFrom(source, 0, {}); }, [&] { return !page.ListFill().Busy(); }));
+    if (page.Model()->rowCount() != count)
+        state.SkipWithError("the page does not show every row");
+    RegisterQBLocalPackage(nullptr);
     state.SetComplexityN(count);
     state.counters["rows/s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
@@ -99,6 +129,7 @@ BENCHMARK(BM_FillTransactionsPage)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(50000)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oAuto);
 BENCHMARK(BM_SortTransactionsPage)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);

@@ -58,20 +58,4 @@ void FitListRows(TGridView* grid) {
             grid->resizeColumnToContents(column);
 }
 
-TListSearchScope::TListSearchScope(TGridView* grid, std::string operationName)
-    : grid_(grid), operationName_(std::move(operationName)), started_(std::chrono::steady_clock::now()),
-      updatesOff_(std::make_unique<TUpdatesOffScope>(grid)) {}
-
-TListSearchScope::~TListSearchScope() {
-    updatesOff_.reset();
-    grid_->expandAll();
-    FitListRows(grid_);
-    grid_->FocusFirstDataRow();
-    std::string base;
-    GetExeBaseName(base);
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
-    LogAppMethodCall(base + ":" + operationName_, 0, static_cast<std::int32_t>(elapsed.count()));
-}
-
 } // namespace torvane

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "sales/ListPageFill.h"
 #include "sales/fPayments.h"
 #include "utils/ExceptionChain.h"
 
@@ -22,11 +23,12 @@ TPaymentReportSettingsForm::TPaymentReportSettingsForm(QWidget* parent)
 TPaymentReportSettingsForm::~TPaymentReportSettingsForm() = default;
 
 template <class F> void TPaymentReportSettingsForm::WithFilledPage(F action) {
-    const auto page = std::make_unique<TPaymentsPage>(this);
-    page->hide();
-    page->SetBlackAndWhite(true);
-    page->PopulateFromSearchCriteria(Criteria());
-    action(*page);
+    // A newer report or export drops the list still being read.
+    page_ = std::make_unique<TPaymentsPage>(this);
+    page_->hide();
+    page_->SetBlackAndWhite(true);
+    page_->PopulateFromSearchCriteria(Criteria());
+    page_->ListFill().WhenFilled([page = page_.get(), action] { action(*page); });
 }
 
 void TPaymentReportSettingsForm::Report() {

@@ -16,10 +16,13 @@
 #include "app/kit/TaskDialog.h"
 #include "app/shell/ShellServices.h"
 #include "platform/SysUtils.h"
+#include "sales/ListPageFill.h"
 #include "sales/ListPageParts.h"
 #include "sales/PaymentModel.h"
 #include "sales/TransactionModel.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/PaymentListing.h"
+#include "sales/core/uQBConnection.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrint.h"
 #include "scheduling/DeskAccounting.h"
@@ -43,7 +46,9 @@ const TBasePage::TGridLayoutNames kPaymentLayout{"Payment", "payment", "{FE89AD4
 
 TPaymentsPage::TPaymentsPage(QWidget* owner)
     : TBasePage(owner), grid_(new TGridView(this)), model_(new TPaymentModel(this)), groups_(new TGridGroupModel(this)),
-      receiver_(std::make_unique<ThvMessageReceiver>()) {
+      receiver_(std::make_unique<ThvMessageReceiver>()),
+      fill_(std::make_unique<TListPageFill>(grid_, QStringLiteral("Reading payments..."),
+                                            "InvoicesPage.PopulateFromSearchCriteria")) {
     setObjectName(QStringLiteral("PaymentsPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +99,7 @@ TPaymentsPage::TPaymentsPage(QWidget* owner)
 TPaymentsPage::~TPaymentsPage() { receiver_.reset(); }
 
 void TPaymentsPage::PopulateFromSearchCriteria(const TListCriteria& criteria) {
-    const TListSearchScope scope(grid_, "InvoicesPage.PopulateFromSearchCriteria");
+    fill_->Cancel();
     model_->Clear();
     // Without the scheduling module there is no package to ask.
     TAccountingSession* accounting = DeskAccounting();
@@ -102,17 +107,15 @@ void TPaymentsPage::PopulateFromSearchCriteria(const TListCriteria& criteria) {
         kept_ = criteria;
         return;
     }
-    TQBReceivedPaymentList* list = accounting->GetReceivedPayments();
-    list->Populate(CustomerForQuery(criteria), criteria.RefNumber, criteria.FromDate, criteria.ToDate);
-    std::vector<TPaymentRow> rows;
-    rows.reserve(static_cast<std::size_t>(list->GetCount()));
-    for (std::int32_t at = 0; at < list->GetCount(); ++at) {
-        const TQBReceivedPayment& payment = *list->GetItem(at);
-        if (KeepsListRow(criteria, payment.TotalAmount.ToDouble(), payment.CustomerFullName, payment.TxnDate))
-            rows.push_back(PaymentRowOf(payment));
-    }
-    model_->SetRows(std::move(rows));
-    kept_ = criteria;
+    fill_->Start([connection = accounting->ConnectionForWorker(),
+                  criteria](const std::stop_token& stop) { return ReadPaymentRows(connection, criteria, stop); },
+                 [this, criteria](TPaymentRead& read) {
+                     // The session's shared list holds the payments of the last search.
+                     if (TAccountingSession* session = DeskAccounting())
+                         session->GetReceivedPayments()->TakeItems(*read.Payments);
+                     model_->SetRows(std::move(read.Rows));
+                     kept_ = criteria;
+                 });
 }
 
 TQBReceivedPayment* TPaymentsPage::GetSelectedPayment() const {
@@ -186,7 +189,7 @@ void TPaymentsPage::Print() {
         printing->PreviewReport(*link_, false, false);
 }
 
-bool TPaymentsPage::CanPrint() { return model_->rowCount() > 0; }
+bool TPaymentsPage::CanPrint() { return !fill_->Busy() && model_->rowCount() > 0; }
 
 void TPaymentsPage::RefreshPage() {
     TBasePage::RefreshPage();

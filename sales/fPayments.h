@@ -13,6 +13,7 @@ namespace torvane {
 class TGridGroupModel;
 class TGridReportLink;
 class TGridView;
+class TListPageFill;
 class TPaymentModel;
 class TQBReceivedPayment;
 class ThvMessageReceiver;
@@ -28,8 +29,13 @@ public:
     TGridReportLink& BrowseLink() const { return *link_; }
     const TListCriteria& KeptCriteria() const { return kept_; }
 
-    // Raises the package's errors after the page is restored.
+    // The old rows go at once; the package is read on a worker and its rows
+    // shown when they come (ListFill() busy until then). The session's errors (no
+    // company file) reach the caller, the read's the application's
+    // exception handler.
     void PopulateFromSearchCriteria(const TListCriteria& criteria);
+    // The fill of the searches: whether one runs, what follows it.
+    TListPageFill& ListFill() const { return *fill_; }
     // The payment of the focused row in the shared list of the last search;
     // null when none.
     TQBReceivedPayment* GetSelectedPayment() const;
@@ -61,6 +67,7 @@ private:
     TGridGroupModel* groups_;
     std::unique_ptr<TGridReportLink> link_;
     std::unique_ptr<ThvMessageReceiver> receiver_;
+    std::unique_ptr<TListPageFill> fill_;
     TListCriteria kept_;
 };
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "sales/ListPageFill.h"
 #include "sales/core/TransactionTypes.h"
 #include "sales/fTransactions.h"
 #include "utils/ExceptionChain.h"
@@ -43,11 +44,12 @@ TTransactionReportSettingsForm::TTransactionReportSettingsForm(QWidget* parent)
 TTransactionReportSettingsForm::~TTransactionReportSettingsForm() = default;
 
 template <class F> void TTransactionReportSettingsForm::WithFilledPage(F action) {
-    const auto page = std::make_unique<TTransactionsPage>(this);
-    page->hide();
-    page->SetBlackAndWhite(true);
-    page->PopulateFromSearchCriteria(typeCombo_->currentIndex(), Criteria());
-    action(*page);
+    // A newer report or export drops the list still being read.
+    page_ = std::make_unique<TTransactionsPage>(this);
+    page_->hide();
+    page_->SetBlackAndWhite(true);
+    page_->PopulateFromSearchCriteria(typeCombo_->currentIndex(), Criteria());
+    page_->ListFill().WhenFilled([page = page_.get(), action] { action(*page); });
 }
 
 void TTransactionReportSettingsForm::Report() {

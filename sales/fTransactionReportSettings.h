@@ -2,6 +2,8 @@
 // TTransactionReportSettingsForm: the "Transaction History" dialog: the list
 // report's criteria with the transaction type; "Report" previews and
 // "Export" exports the transaction list of a private transactions page.
+#include <memory>
+
 #include "sales/fListReportSettings.h"
 
 class QComboBox;
@@ -24,11 +26,13 @@ protected:
     void Report() override;
 
 private:
-    // A black-and-white transactions page filled with the dialog's criteria,
-    // freed whatever the action does.
+    // Fills a black-and-white transactions page with the dialog's criteria
+    // and runs the action once its rows are all shown.
     template <class F> void WithFilledPage(F action);
     QComboBox* typeCombo_;
     QPushButton* exportButton_;
+    // The page of the last report or export, kept until the next one.
+    std::unique_ptr<TTransactionsPage> page_;
 };
 
 } // namespace torvane

@@ -6,6 +6,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/DisabledActiveWindow.h"
 #include "app/kit/GridBands.h"
 #include "app/kit/GridExport.h"
 #include "app/kit/GridGroupModel.h"
@@ -16,6 +17,7 @@
 #include "app/kit/ReportLink.h"
 #include "app/shell/ShellServices.h"
 #include "platform/SysUtils.h"
+#include "sales/ListPageFill.h"
 #include "sales/ListPageParts.h"
 #include "sales/TransactionModel.h"
 #include "sales/core/AccountingSession.h"
@@ -57,7 +59,9 @@ bool IsMoney(int column) {
 
 TTransactionsPage::TTransactionsPage(QWidget* owner)
     : TBasePage(owner), grid_(new TGridView(this)), model_(new TTransactionModel(this)),
-      groups_(new TGridGroupModel(this)), receiver_(std::make_unique<ThvMessageReceiver>()) {
+      groups_(new TGridGroupModel(this)), receiver_(std::make_unique<ThvMessageReceiver>()),
+      fill_(std::make_unique<TListPageFill>(grid_, QStringLiteral("Reading transactions..."),
+                                            "InvoicesPage.PopulateFromSearchCriteria")) {
     setObjectName(QStringLiteral("TransactionsPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -112,16 +116,20 @@ TTransactionsPage::~TTransactionsPage() {
 }
 
 void TTransactionsPage::PopulateFromSearchCriteria(int typeIndex, const TListCriteria& criteria) {
-    const TListSearchScope scope(grid_, "InvoicesPage.PopulateFromSearchCriteria");
+    fill_->Cancel();
     model_->Clear();
     keptTypeIndex_ = typeIndex;
     kept_ = criteria;
     // Without the scheduling module there is no package to ask.
-    TAccountingSession* accounting = DeskAccounting();
-    if (!accounting)
-        return;
-    ReadTransactionRows(*accounting, typeIndex, criteria,
-                        [this](std::vector<TTransactionRow> rows) { model_->AppendRows(std::move(rows)); });
+    if (TAccountingSession* accounting = DeskAccounting())
+        ReadFrom(TransactionReadSource(*accounting), typeIndex, criteria);
+}
+
+void TTransactionsPage::ReadFrom(TTransactionReadSource source, int typeIndex, const TListCriteria& criteria) {
+    model_->Clear();
+    fill_->Start([source = std::move(source), typeIndex, criteria](
+                     const std::stop_token& stop) { return ReadTransactionRows(source, typeIndex, criteria, stop); },
+                 [this](TListRead<TTransactionRow>& read) { model_->SetRows(std::move(read.Rows)); });
 }
 
 void TTransactionsPage::ShowQueriedRows(const TQBTransactionList& list, const TListCriteria& criteria) {
@@ -207,7 +215,7 @@ void TTransactionsPage::Print() {
         printing->PreviewReport(*link_, false, false);
 }
 
-bool TTransactionsPage::CanPrint() { return model_->rowCount() > 0; }
+bool TTransactionsPage::CanPrint() { return !fill_->Busy() && model_->rowCount() > 0; }
 
 void TTransactionsPage::RefreshPage() {
     TBasePage::RefreshPage();

@@ -8,12 +8,14 @@
 
 #include "app/shell/fBase.h"
 #include "sales/core/ListCriteria.h"
+#include "sales/core/TransactionListing.h"
 
 namespace torvane {
 
 class TGridGroupModel;
 class TGridReportLink;
 class TGridView;
+class TListPageFill;
 class TQBTransactionList;
 class TTransactionModel;
 class ThvMessageReceiver;
@@ -30,9 +32,17 @@ public:
     int KeptTypeIndex() const { return keptTypeIndex_; }
     const TListCriteria& KeptCriteria() const { return kept_; }
 
-    // Type index: 0 any, 1 estimates, 2 work orders, 3 invoices. Raises the
-    // package's errors after the page is restored; rows added before stay.
+    // Type index: 0 any, 1 estimates, 2 work orders, 3 invoices. The old
+    // rows go at once; the package is read on a worker and its rows shown
+    // when they come (ListFill() busy until then). The session's errors (no
+    // company file) reach the caller; the read's reach the application's
+    // exception handler, the rows read before them staying.
     void PopulateFromSearchCriteria(int typeIndex, const TListCriteria& criteria);
+    // The fill of a search (PopulateFromSearchCriteria with the session's
+    // connection): reads the package of that source on a worker.
+    void ReadFrom(TTransactionReadSource source, int typeIndex, const TListCriteria& criteria);
+    // The fill of the searches: whether one runs, what follows it.
+    TListPageFill& ListFill() const { return *fill_; }
     // Lists the rows of a transaction query the criteria keep (the step the
     // raw query's search ends with).
     void ShowQueriedRows(const TQBTransactionList& list, const TListCriteria& criteria);
@@ -65,6 +75,7 @@ private:
     TGridGroupModel* groups_;
     std::unique_ptr<TGridReportLink> link_;
     std::unique_ptr<ThvMessageReceiver> receiver_;
+    std::unique_ptr<TListPageFill> fill_;
     int keptTypeIndex_ = 0;
     TListCriteria kept_;
 };

@@ -96,9 +96,14 @@ inline TWindowThreadBlocks MeasureWindowThread(const std::function<void()>& star
 // is registered with UseManualTime), the rest as counters (averaged).
 inline void ReportWindowThread(benchmark::State& state, const TWindowThreadBlocks& blocks) {
     state.SetIterationTime(blocks.LongestMs / 1000.0);
-    state.counters["window_ms"] = benchmark::Counter(blocks.TotalMs, benchmark::Counter::kAvgIterations);
-    state.counters["wall_ms"] = benchmark::Counter(blocks.WallMs, benchmark::Counter::kAvgIterations);
-    state.counters["blocks"] = benchmark::Counter(blocks.Count, benchmark::Counter::kAvgIterations);
+    // Summed over the iterations, so the average is one run's.
+    const auto add = [&state](const char* name, double value) {
+        state.counters[name] =
+            benchmark::Counter(state.counters[name].value + value, benchmark::Counter::kAvgIterations);
+    };
+    add("window_ms", blocks.TotalMs);
+    add("wall_ms", blocks.WallMs);
+    add("blocks", blocks.Count);
 }
 
 } // namespace torvane::bench

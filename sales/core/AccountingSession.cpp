@@ -163,6 +163,12 @@ TQBConnection& TAccountingSession::GetQBConnection() {
     return *connection_;
 }
 
+TQBConnection TAccountingSession::ConnectionForWorker() {
+    TQBConnection& connection = GetQBConnection();
+    connection.SupportsQBXML41();
+    return connection;
+}
+
 void TAccountingSession::ResetConnectionString() {
     const std::string text = GetConnectionString();
     if (!connection_)

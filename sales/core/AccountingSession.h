@@ -83,6 +83,10 @@ public:
     // it moves, sealed, to "QBPassword". Answers the setting's text after.
     std::string SealStoredQBPassword();
     TQBConnection& GetQBConnection();
+    // A copy of the shared connection for a read on a worker thread, which
+    // must not touch the session: the package's versions are probed here
+    // first, so the copy only sends its query.
+    TQBConnection ConnectionForWorker();
     // The shared connection takes the stored text again.
     void ResetConnectionString();
     void UpdateInternalConnectionString();

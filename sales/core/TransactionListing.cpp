@@ -1,36 +1,55 @@
 #include "TransactionListing.h"
 
-#include <cstddef>
-#include <cstdint>
-
 #include "sales/core/AccountingSession.h"
 #include "sales/core/TransactionSearch.h"
-#include "sales/core/uQBConnection.h"
 #include "sales/core/uQBTransactions.h"
 
 namespace torvane {
 
-std::vector<TTransactionRow> QueriedTransactionRows(const TQBTransactionList& list, const TListCriteria& criteria) {
-    std::vector<TTransactionRow> rows;
-    rows.reserve(static_cast<std::size_t>(list.GetCount()));
-    for (std::int32_t at = 0; at < list.GetCount(); ++at) {
-        const TQBTransaction& transaction = *list.GetItem(at);
-        if (KeepsListRow(criteria, transaction.Amount.ToDouble(), transaction.EntityFullName, transaction.TxnDate))
-            rows.push_back(TransactionRowOf(transaction));
-    }
-    return rows;
+namespace {
+
+std::vector<TTransactionRow> KeptQueryRows(const TQBTransactionList& list, const TListCriteria& criteria,
+                                           const std::stop_token& stop) {
+    return KeptListRows<TTransactionRow>(
+        list, stop,
+        [&criteria](const TQBTransaction& transaction) {
+            return KeepsListRow(criteria, transaction.Amount.ToDouble(), transaction.EntityFullName,
+                                transaction.TxnDate);
+        },
+        [](const TQBTransaction& transaction) { return TransactionRowOf(transaction); });
 }
 
-void ReadTransactionRows(TAccountingSession& accounting, int typeIndex, const TListCriteria& criteria,
-                         const std::function<void(std::vector<TTransactionRow>)>& addRows) {
-    if (accounting.GetQBConnection().SupportsQBXML41()) {
-        TQBTransactionList& list = *accounting.GetTransactions();
-        list.Populate(typeIndex, CustomerForQuery(criteria), criteria.FromDate, criteria.ToDate, criteria.RefNumber);
-        addRows(QueriedTransactionRows(list, criteria));
-        return;
+} // namespace
+
+TTransactionReadSource TransactionReadSource(TAccountingSession& accounting) {
+    TTransactionReadSource source{accounting.ConnectionForWorker(), {}};
+    if (!source.Connection.SupportsQBXML41())
+        source.KitConnectionString = accounting.GetConnectionString();
+    return source;
+}
+
+std::vector<TTransactionRow> QueriedTransactionRows(const TQBTransactionList& list, const TListCriteria& criteria) {
+    return KeptQueryRows(list, criteria, {});
+}
+
+TListRead<TTransactionRow> ReadTransactionRows(const TTransactionReadSource& source, int typeIndex,
+                                               const TListCriteria& criteria, const std::stop_token& stop) {
+    TListRead<TTransactionRow> read;
+    TQBConnection connection = source.Connection;
+    if (connection.SupportsQBXML41()) {
+        TQBTransactionList list;
+        list.SetConnection(&connection);
+        list.Query(typeIndex, CustomerForQuery(criteria), criteria.FromDate, criteria.ToDate, criteria.RefNumber);
+        read.Rows = KeptQueryRows(list, criteria, stop);
+        return read;
     }
-    SearchTransactionsWithKit(accounting.GetConnectionString(), typeIndex, criteria,
-                              [&addRows](TTransactionRow row) { addRows({std::move(row)}); });
+    try {
+        SearchTransactionsWithKit(source.KitConnectionString, typeIndex, criteria,
+                                  [&read](TTransactionRow row) { read.Rows.push_back(std::move(row)); });
+    } catch (...) {
+        read.Error = std::current_exception();
+    }
+    return read;
 }
 
 } // namespace torvane

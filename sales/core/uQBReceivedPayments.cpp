@@ -128,7 +128,12 @@ void TQBReceivedPaymentList::ReadResponse(const std::string& response) {
 
 void TQBReceivedPaymentList::Populate(const std::string& customerFullName, const std::string& refNumber,
                                       TDateTime fromDate, TDateTime toDate) {
-    TWaitScope wait;
+    const TWaitScope wait;
+    Query(customerFullName, refNumber, fromDate, toDate);
+}
+
+void TQBReceivedPaymentList::Query(const std::string& customerFullName, const std::string& refNumber,
+                                   TDateTime fromDate, TDateTime toDate) {
     Clear();
     if (!connection_)
         throw Exception("The received-payment list has no accounting connection.");

@@ -80,6 +80,11 @@ public:
     // EConvertError and the payments read so far stay.
     void Populate(const std::string& customerFullName, const std::string& refNumber, TDateTime fromDate,
                   TDateTime toDate);
+    // Populate without the wait cursor: the read of a worker thread, on a
+    // list and a connection of its own.
+    void Query(const std::string& customerFullName, const std::string& refNumber, TDateTime fromDate, TDateTime toDate);
+    // Takes the payments of other (a worker's read) in place of its own.
+    void TakeItems(TQBReceivedPaymentList& other) { items_ = std::move(other.items_); }
 
     // The request text Populate sends (the element list only under 4.1).
     static std::string RequestText(const std::string& customerFullName, const std::string& refNumber,

@@ -82,7 +82,12 @@ void TQBTransactionList::ReadResponse(const std::string& response) {
 
 void TQBTransactionList::Populate(int transactionType, const std::string& customerFullName, TDateTime fromDate,
                                   TDateTime toDate, const std::string& refNumber) {
-    TWaitScope wait;
+    const TWaitScope wait;
+    Query(transactionType, customerFullName, fromDate, toDate, refNumber);
+}
+
+void TQBTransactionList::Query(int transactionType, const std::string& customerFullName, TDateTime fromDate,
+                               TDateTime toDate, const std::string& refNumber) {
     Clear();
     if (!connection_)
         throw Exception("The transaction list has no accounting connection.");

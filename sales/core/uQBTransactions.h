@@ -48,6 +48,10 @@ public:
     // raises EConvertError and the rows read so far stay.
     void Populate(int transactionType, const std::string& customerFullName, TDateTime fromDate, TDateTime toDate,
                   const std::string& refNumber);
+    // Populate without the wait cursor: the read of a worker thread, on a
+    // list and a connection of its own.
+    void Query(int transactionType, const std::string& customerFullName, TDateTime fromDate, TDateTime toDate,
+               const std::string& refNumber);
 
     // The request text Populate sends.
     static std::string RequestText(int transactionType, const std::string& customerFullName, TDateTime fromDate,

@@ -1,7 +1,8 @@
 // The payments page, its search panel and the payment report against the
 // stand-in package: the reference number, the exact customer name, the
-// amount bounds, the receipt offered on a double click, the first
-// activation and Reset of the panel, and the report's export.
+// amount bounds, the receipt offered on a double click, the read on a worker
+// (a newer search or closing the page dropping it, a stopped package), the
+// first activation and Reset of the panel, and the report's export.
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 #include <regex>
 
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/GridExport.h"
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridView.h"
@@ -25,6 +27,7 @@
 #include "sales/PaymentModel.h"
 #include "sales/TransactionModel.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentReportSettings.h"
 #include "sales/fPaymentSelect.h"
@@ -32,6 +35,8 @@
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/sales/SalesTestHelpers.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
+#include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
 
 namespace torvane::test {
@@ -72,21 +77,31 @@ protected:
         return payments;
     }
 
+    // The reference number of the first payment of the last ninety days.
+    std::string FirstReference() {
+        const std::vector<TReturned> all = Returned();
+        return all.empty() ? std::string() : all.front().RefNumber;
+    }
+    std::vector<std::string> ReturnedIds(const std::string& refNumber) {
+        std::vector<std::string> ids;
+        for (const TReturned& payment : Returned(refNumber))
+            ids.push_back(payment.TxnID);
+        return ids;
+    }
+
     std::unique_ptr<TPaymentsPage> page_;
 };
 
 TEST_F(PaymentsPageTest, AReferenceNumberShowsEveryPaymentReturnedForIt) {
-    const std::vector<TReturned> all = Returned();
-    ASSERT_FALSE(all.empty());
-    const std::string ref = all.front().RefNumber;
-    std::vector<std::string> expected;
-    for (const TReturned& payment : Returned(ref))
-        expected.push_back(payment.TxnID);
+    const std::string ref = FirstReference();
+    ASSERT_FALSE(ref.empty());
+    const std::vector<std::string> expected = ReturnedIds(ref);
     TListCriteria criteria;
     criteria.RefNumber = ref;
     criteria.CustomerFullName = "Nobody at all";
     criteria.LowerAmount = 1e9;
     page_->PopulateFromSearchCriteria(criteria);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
     EXPECT_EQ(ShownIds(), expected);
     ASSERT_FALSE(logged_.empty());
     EXPECT_NE(logged_.back().find(":InvoicesPage.PopulateFromSearchCriteria"), std::string::npos);
@@ -105,6 +120,7 @@ TEST_F(PaymentsPageTest, TheCustomerNameMustMatchExactly) {
         criteria.FromDate = Today() - 100; // asked for by customer
         criteria.ToDate = Today();
         page_->PopulateFromSearchCriteria(criteria);
+        ASSERT_TRUE(WaitUntilFilled(*page_));
         EXPECT_EQ(!Rows().empty(), c.Shown) << c.Typed;
         for (const TPaymentRow& row : Rows())
             EXPECT_EQ(row.CustomerName, customer);
@@ -126,6 +142,7 @@ TEST_F(PaymentsPageTest, AMinimumWithoutMaximumShowsThatAmountAndMore) {
     criteria.ToDate = Today();
     criteria.LowerAmount = 100.00;
     page_->PopulateFromSearchCriteria(criteria);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
     EXPECT_EQ(Rows().size(), expected);
     for (const TPaymentRow& row : Rows())
         EXPECT_GE(row.TotalCents, 10000);
@@ -138,6 +155,7 @@ TEST_F(PaymentsPageTest, ADoubleClickOffersTheFocusedPaymentsReceipt) {
     criteria.FromDate = Today() - 30;
     criteria.ToDate = Today();
     page_->PopulateFromSearchCriteria(criteria);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
     ASSERT_FALSE(Rows().empty());
     TQBReceivedPayment* selected = page_->GetSelectedPayment();
     ASSERT_NE(selected, nullptr);
@@ -160,6 +178,7 @@ TEST_F(PaymentsPageTest, ThePageShowsItsResultsGroupedByMethod) {
     criteria.ToDate = Today();
     page_->resize(800, 420);
     page_->PopulateFromSearchCriteria(criteria);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
     EXPECT_TRUE(page_->CanPrint());
     TGridView* grid = page_->PaymentView();
     const QModelIndex group = grid->Proxy()->index(0, TPaymentModel::CustomerNameColumn);
@@ -243,6 +262,61 @@ TEST_F(PaymentsPageTest, ThePanelSearchesLastWeekOnceAndKeepsOnlyTheMaximumAfter
     SaveWidgetShot(frame, "payment-select-frame");
 }
 
+TEST_F(PaymentsPageTest, ANewerSearchDropsTheReadOnItsWayAndClosingIsSafe) {
+    const std::string ref = FirstReference();
+    ASSERT_FALSE(ref.empty());
+    const std::vector<std::string> expected = ReturnedIds(ref);
+    TListCriteria span;
+    span.FromDate = Today() - 90;
+    span.ToDate = Today();
+    TListCriteria one;
+    one.RefNumber = ref;
+    page_->PopulateFromSearchCriteria(span);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_FALSE(page_->CanPrint()) << "a list still being read is not printed";
+    page_->PopulateFromSearchCriteria(one);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
+    WaitForBackgroundWork();
+    EXPECT_EQ(ShownIds(), expected);
+    EXPECT_EQ(AccountingSession().GetReceivedPayments()->GetCount(), static_cast<int>(expected.size()))
+        << "the shared list holds the payments of the search shown";
+    EXPECT_EQ(page_->KeptCriteria().RefNumber, ref);
+
+    page_->PopulateFromSearchCriteria(span);
+    page_.reset();
+    WaitForBackgroundWork();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(WaitCount(), 0);
+}
+
+TEST_F(PaymentsPageTest, AStoppedPackageIsReportedAndThePageStaysUsable) {
+    TListCriteria criteria;
+    criteria.FromDate = Today() - 90;
+    criteria.ToDate = Today();
+    page_->PopulateFromSearchCriteria(criteria);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
+    ASSERT_FALSE(Rows().empty());
+
+    std::vector<std::string> reported;
+    const TExceptionReporter previous =
+        SetExceptionReporter([&reported](const std::string& message) { reported.push_back(message); });
+    RegisterQBLocalPackage(nullptr);
+    page_->PopulateFromSearchCriteria(criteria);
+    const bool ended = WaitUntilFilled(*page_);
+    RegisterQBLocalPackage(books_);
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("not available"), std::string::npos) << reported[0];
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_FALSE(page_->CanPrint());
+
+    page_->RefreshPage();
+    EXPECT_TRUE(WaitUntilFilled(*page_));
+    EXPECT_FALSE(Rows().empty());
+    EXPECT_EQ(reported.size(), 1u);
+    SetExceptionReporter(previous);
+}
+
 TEST_F(PaymentsPageTest, ThePaymentReportNamesItselfAndExportsItsList) {
     TPaymentReportSettingsForm form;
     EXPECT_EQ(form.windowTitle(), "Payment Reporting");
@@ -253,8 +327,9 @@ TEST_F(PaymentsPageTest, ThePaymentReportNamesItselfAndExportsItsList) {
     SetGridExportFileHook([&] { return (dir.path() + "/payments.xls").toStdString(); });
     TTaskDialogRecorder dialogs;
     form.Export();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.path() + "/payments.xlsx"); }, 60000))
+        << "the list is exported once its rows are all shown";
     SetGridExportFileHook({});
-    EXPECT_TRUE(QFile::exists(dir.path() + "/payments.xlsx"));
     SaveWidgetShot(form, "payment-report-settings");
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/kit/GridExport.h"
@@ -87,6 +88,8 @@ TEST_F(ReportSettingsTest, TheTransactionReportExportsItsList) {
     SetGridExportFileHook([&] { return chosen; });
     TTaskDialogRecorder dialogs;
     form.Export();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.Shown().empty(); }, 60000))
+        << "the list is exported once its rows are all shown";
     SetGridExportFileHook({});
     QFile file(dir.path() + "/history.txt");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

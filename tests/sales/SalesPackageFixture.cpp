@@ -1,5 +1,6 @@
 #include "SalesPackageFixture.h"
 
+#include "app/kit/BackgroundWork.h"
 #include "books/BooksCompanyFile.h"
 #include "remote/users/hvSessionManager.h"
 #include "sales/core/SalesMessages.h"
@@ -36,6 +37,8 @@ void SalesPackageTest::SetUp() {
 }
 
 void SalesPackageTest::TearDown() {
+    // A list page's read still on its way ends before the package goes.
+    WaitForBackgroundWork();
     receiver_.RemoveDispatcher(data_->GetMessageDispatcher());
     data_.reset();
     RegisterSchedulingDataFactory({});

@@ -1,19 +1,27 @@
 #pragma once
 // Small helpers the sales window tests share: today as the pages' date
-// filters take it, and the output of the PDF tools the printed forms are read
+// filters take it, the wait for a list page's search, and the output of the PDF tools the printed forms are read
 // back with.
 #include <QDate>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <string>
 
+#include "sales/ListPageFill.h"
 #include "sales/ListSearchFrame.h"
 
 namespace torvane::test {
 
 inline TDateTime Today() { return DateTimeOfDay(QDate::currentDate()); }
+
+// Runs the event loop until the page's search has shown all its rows; false
+// when it has not within a minute.
+template <class Page> bool WaitUntilFilled(const Page& page) {
+    return QTest::qWaitFor([&page] { return !page.ListFill().Busy(); }, 60000);
+}
 
 // What the program writes to its standard output; "" when it does not finish
 // within 30 seconds.

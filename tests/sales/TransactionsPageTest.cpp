@@ -1,8 +1,10 @@
 // The transactions page and its search panel against the stand-in package:
 // the raw query with the client-side filters, the kit searches of packages
 // without qbXML 4.1, a saved payment's open balance, opening a row by its
-// type, a failing search, and the panel's captions, reset and remembered
-// type.
+// type, a failing search, the read on a worker (rows after it, a newer
+// search or closing the page dropping it, a stopped package, the groups
+// expanded in slices), and the panel's captions, reset and remembered type.
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -11,26 +13,33 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/GridView.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/NullableDateEdit.h"
 #include "app/kit/PopupEdit.h"
+#include "app/kit/ProgressNotice.h"
 #include "sales/AmountEdit.h"
+#include "sales/ListPageParts.h"
 #include "sales/ListSearchFrame.h"
 #include "sales/TransactionModel.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/TransactionTypes.h"
+#include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/core/uQBTransactions.h"
+#include "sales/fTransactionReportSettings.h"
 #include "sales/fTransactionSelect.h"
 #include "sales/fTransactions.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/sales/SalesTestHelpers.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
@@ -86,6 +95,7 @@ TEST_F(TransactionsPageTest, AReferenceNumberListsEveryReturnedRowWhateverTheOth
     criteria.LowerAmount = 1e9;
     criteria.UpperAmount = 1;
     page_->PopulateFromSearchCriteria(0, criteria);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
     EXPECT_EQ(ShownIds(), expected);
     ASSERT_FALSE(logged_.empty());
     const std::string logged = logged_.back();
@@ -97,6 +107,7 @@ TEST_F(TransactionsPageTest, AShortSpanWithACustomerAsksByDatesAndDropsOtherCust
     week.FromDate = Today() - 7;
     week.ToDate = Today();
     page_->PopulateFromSearchCriteria(0, week);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
     ASSERT_GT(Rows().size(), 1u);
     std::set<std::string> customers;
     for (const TTransactionRow& row : Rows())
@@ -107,6 +118,7 @@ TEST_F(TransactionsPageTest, AShortSpanWithACustomerAsksByDatesAndDropsOtherCust
     ClearRequests();
     week.CustomerFullName = customer;
     page_->PopulateFromSearchCriteria(0, week);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
     const std::vector<std::string> sent = RequestTexts("TransactionQueryRq");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find("TransactionDateRangeFilter"), std::string::npos) << sent[0];
@@ -125,6 +137,7 @@ TEST_F(TransactionsPageTest, TheKitSearchListsEstimatesThenWorkOrdersThenInvoice
     span.FromDate = Today() - 30;
     span.ToDate = Today();
     page_->PopulateFromSearchCriteria(0, span);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
     std::vector<std::string> kinds;
     for (const TTransactionRow& row : Rows())
         if (kinds.empty() || kinds.back() != row.Type)
@@ -138,6 +151,7 @@ TEST_F(TransactionsPageTest, TheKitSearchListsEstimatesThenWorkOrdersThenInvoice
     }
 
     page_->PopulateFromSearchCriteria(3, span);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
     ASSERT_FALSE(Rows().empty());
     for (const TTransactionRow& row : Rows())
         EXPECT_EQ(row.Type, "Invoice");
@@ -151,10 +165,12 @@ void ExpectNothingBetweenAHighLowerAndALowUpperAmount(TTransactionsPage& page, b
         criteria.FromDate = Today() - 90;
         criteria.ToDate = Today();
         page.PopulateFromSearchCriteria(0, criteria);
+        ASSERT_TRUE(WaitUntilFilled(page));
         EXPECT_FALSE(page.Model()->Rows().empty()) << (kit ? "kit" : "query");
         criteria.LowerAmount = 100;
         criteria.UpperAmount = 50;
         page.PopulateFromSearchCriteria(0, criteria);
+        ASSERT_TRUE(WaitUntilFilled(page));
         EXPECT_TRUE(page.Model()->Rows().empty()) << (kit ? "kit" : "query");
         EXPECT_FALSE(page.CanPrint());
     }
@@ -175,6 +191,7 @@ TEST_F(TransactionsPageTest, ASavedPaymentLowersItsInvoicesOpenBalanceOnly) {
     criteria.FromDate = Today() - 30;
     criteria.ToDate = Today();
     page_->PopulateFromSearchCriteria(kInvoiceType, criteria);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
     ASSERT_FALSE(Rows().empty());
     const std::vector<TTransactionRow> before = Rows();
     TQBInvoicePayment payment;
@@ -223,9 +240,158 @@ TEST_F(TransactionsPageTest, ThePageShowsItsResults) {
     criteria.ToDate = Today();
     page_->resize(900, 500);
     page_->PopulateFromSearchCriteria(0, criteria);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
     ASSERT_FALSE(Rows().empty());
     EXPECT_TRUE(page_->CanPrint());
     SaveWidgetShot(*page_, "transactions-page");
+}
+
+TEST_F(TransactionsPageTest, TheRowsArriveFromTheWorkerAndShowExpandedWithTheFirstFocused) {
+    TListCriteria criteria;
+    criteria.FromDate = Today() - 90;
+    criteria.ToDate = Today();
+    page_->PopulateFromSearchCriteria(0, criteria);
+    EXPECT_TRUE(page_->ListFill().Busy());
+    EXPECT_TRUE(Rows().empty()) << "the old rows go at once, the new come with the read";
+    EXPECT_FALSE(page_->CanPrint()) << "a list still being read is not printed";
+    const auto* notice = page_->InvoiceView()->findChild<TProgressNotice*>();
+    ASSERT_NE(notice, nullptr) << "shown should the read take a second";
+    EXPECT_EQ(notice->Text(), "Reading transactions...");
+    bool filled = false;
+    page_->ListFill().WhenFilled([&filled] { filled = true; });
+    EXPECT_FALSE(filled);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(ShownIds().size(), QueriedIds(0, "", criteria.FromDate, criteria.ToDate, "").size());
+    EXPECT_TRUE(page_->CanPrint());
+    TGridView* grid = page_->InvoiceView();
+    const QAbstractItemModel* shown = grid->model();
+    ASSERT_GT(shown->rowCount(), 1);
+    for (int group = 0; group < shown->rowCount(); ++group)
+        EXPECT_TRUE(grid->isExpanded(shown->index(group, 0))) << group;
+    EXPECT_TRUE(grid->currentIndex().parent().isValid()) << "a row of the first group has the focus";
+    EXPECT_EQ(grid->findChild<TProgressNotice*>(), nullptr);
+}
+
+TEST_F(TransactionsPageTest, ANewerSearchOrARefreshDropsTheReadOnItsWay) {
+    const std::vector<std::string> expected = QueriedIds(0, "", 0, 0, "11005");
+    ASSERT_FALSE(expected.empty());
+    TListCriteria span;
+    span.FromDate = Today() - 90;
+    span.ToDate = Today();
+    TListCriteria one;
+    one.RefNumber = "11005";
+    page_->PopulateFromSearchCriteria(0, span);
+    page_->PopulateFromSearchCriteria(0, one);
+    ASSERT_TRUE(WaitUntilFilled(*page_));
+    // Whatever the first read would have delivered has arrived by now.
+    WaitForBackgroundWork();
+    EXPECT_EQ(ShownIds(), expected);
+
+    page_->PopulateFromSearchCriteria(0, span);
+    page_->PopulateFromSearchCriteria(0, one);
+    page_->RefreshPage();
+    ASSERT_TRUE(WaitUntilFilled(*page_));
+    WaitForBackgroundWork();
+    EXPECT_EQ(ShownIds(), expected);
+}
+
+TEST_F(TransactionsPageTest, ClosingThePageOrItsReportWhileTheyReadIsSafe) {
+    TListCriteria span;
+    span.FromDate = Today() - 90;
+    span.ToDate = Today();
+    page_->PopulateFromSearchCriteria(0, span);
+    page_.reset();
+    {
+        TTransactionReportSettingsForm report;
+        report.Export();
+    }
+    WaitForBackgroundWork();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(WaitCount(), 0);
+}
+
+// A package that stops between two searches: the second search's error
+// reaches the user, the page stays usable and a refresh after the package is
+// back lists again.
+void ExpectAStoppedPackageReportedAndThePageUsable(TTransactionsPage& page,
+                                                   const std::shared_ptr<books::TBooksLocalPackage>& books) {
+    TListCriteria criteria;
+    criteria.FromDate = Today() - 90;
+    criteria.ToDate = Today();
+    page.PopulateFromSearchCriteria(0, criteria);
+    ASSERT_TRUE(WaitUntilFilled(page));
+    ASSERT_FALSE(page.Model()->Rows().empty());
+
+    std::vector<std::string> reported;
+    const TExceptionReporter previous =
+        SetExceptionReporter([&reported](const std::string& message) { reported.push_back(message); });
+    RegisterQBLocalPackage(nullptr);
+    page.PopulateFromSearchCriteria(0, criteria);
+    const bool ended = WaitUntilFilled(page);
+    RegisterQBLocalPackage(books);
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("not available"), std::string::npos) << reported[0];
+    EXPECT_TRUE(page.Model()->Rows().empty());
+    EXPECT_FALSE(page.CanPrint());
+    EXPECT_TRUE(page.CanRefreshPage());
+    EXPECT_EQ(WaitCount(), 0);
+
+    page.RefreshPage();
+    EXPECT_TRUE(WaitUntilFilled(page));
+    EXPECT_FALSE(page.Model()->Rows().empty());
+    EXPECT_EQ(reported.size(), 1u);
+    SetExceptionReporter(previous);
+}
+
+TEST_F(TransactionsPageTest, AStoppedPackageIsReportedAndThePageStaysUsableInTheQuery) {
+    ExpectAStoppedPackageReportedAndThePageUsable(*page_, books_);
+}
+
+TEST_F(TransactionsPageTest, AStoppedPackageIsReportedAndThePageStaysUsableInTheKitSearch) {
+    WithoutQBXML41();
+    ExpectAStoppedPackageReportedAndThePageUsable(*page_, books_);
+}
+
+// What a grid shows: each group's caption and whether it is open, its rows'
+// numbers and dates in order, and the footer's totals.
+std::vector<std::string> ShownLayout(TGridView& grid) {
+    using M = TTransactionModel;
+    std::vector<std::string> shown;
+    const QAbstractItemModel* rows = grid.model();
+    for (int group = 0; group < rows->rowCount(); ++group) {
+        const QModelIndex at = rows->index(group, 0);
+        shown.push_back(rows->index(group, M::CustomerColumn).data().toString().toStdString() +
+                        (grid.isExpanded(at) ? " open" : " closed"));
+        for (int row = 0; row < rows->rowCount(at); ++row)
+            shown.push_back(rows->index(row, M::ItemNumberColumn, at).data().toString().toStdString() + " " +
+                            rows->index(row, M::TransactionDateColumn, at).data().toString().toStdString());
+    }
+    for (int column :
+         {M::TransactionDateColumn, M::SubtotalColumn, M::SalesTaxTotalColumn, M::TotalColumn, M::OpenBalanceColumn})
+        shown.push_back("footer " + grid.FooterText(column).toStdString());
+    return shown;
+}
+
+TEST_F(TransactionsPageTest, GroupsExpandedASliceAtATimeEndAsInADirectFill) {
+    // One group a slice, so every group is a slice of its own.
+    page_->ListFill().SetSliceBudget(std::chrono::milliseconds(0));
+    page_->resize(900, 500);
+    page_->PopulateFromSearchCriteria(0, {});
+    ASSERT_TRUE(WaitUntilFilled(*page_));
+
+    TTransactionsPage direct;
+    direct.resize(900, 500);
+    TQBTransactionList* list = Door().GetTransactions();
+    list->Populate(0, "", 0, 0, "");
+    direct.ShowQueriedRows(*list, {});
+    direct.InvoiceView()->expandAll();
+    FitListRows(direct.InvoiceView());
+
+    const std::vector<std::string> sliced = ShownLayout(*page_->InvoiceView());
+    ASSERT_GT(page_->InvoiceView()->model()->rowCount(), 2) << "several groups, several slices";
+    EXPECT_EQ(sliced, ShownLayout(*direct.InvoiceView()));
 }
 
 // The panel fills the page the test gives it.

@@ -1,0 +1,111 @@
+#include "ListPageFill.h"
+
+#include <QAbstractItemModel>
+
+#include "app/core/AppServices.h"
+#include "app/core/dmApplication.h"
+#include "app/kit/GridView.h"
+#include "app/kit/ProgressNotice.h"
+#include "sales/ListPageParts.h"
+#include "utils/ExceptionChain.h"
+
+namespace torvane {
+
+TListPageFill::TListPageFill(TGridView* grid, QString readingText, std::string operationName)
+    : grid_(grid), readingText_(std::move(readingText)), operationName_(std::move(operationName)) {}
+
+TListPageFill::~TListPageFill() = default;
+
+void TListPageFill::Begin() {
+    expanding_.Cancel();
+    fitted_ = false;
+    whenFilled_.clear();
+    started_ = std::chrono::steady_clock::now();
+    nextGroup_ = 0;
+    complete_ = false;
+    filling_ = true;
+    notice_ = std::make_unique<TProgressNotice>(grid_, readingText_);
+}
+
+void TListPageFill::Cancel() {
+    work_.Cancel();
+    expanding_.Cancel();
+    notice_.reset();
+    updatesOff_.reset();
+    whenFilled_.clear();
+    filling_ = false;
+}
+
+void TListPageFill::WhenFilled(std::function<void()> then) {
+    if (Busy())
+        whenFilled_.push_back(std::move(then));
+    else
+        then();
+}
+
+void TListPageFill::Shown(bool complete) {
+    complete_ = complete;
+    laidOut_ = false;
+    fitted_ = false;
+    expanding_.Start([this] { return ExpandSomeGroups(); });
+}
+
+bool TListPageFill::ExpandSomeGroups() {
+    if (!laidOut_) {
+        // Laid out now with every group closed (the grid sorts each group's
+        // rows here), each expand below lays out only its own rows instead
+        // of one layout of the whole list.
+        grid_->doItemsLayout();
+        updatesOff_.reset();
+        laidOut_ = true;
+        return true;
+    }
+    QAbstractItemModel* rows = grid_->model();
+    const int groups = rows->rowCount();
+    if (nextGroup_ >= groups) {
+        if (!fitted_) {
+            FitListRows(grid_);
+            fitted_ = true;
+            return true;
+        }
+        End(complete_);
+        return false;
+    }
+    const TSliceBudget budget(sliceBudget_);
+    while (nextGroup_ < groups) {
+        grid_->expand(rows->index(nextGroup_++, 0));
+        if (budget.Spent())
+            break;
+    }
+    if (notice_)
+        notice_->SetProgress(nextGroup_, groups);
+    return true;
+}
+
+void TListPageFill::End(bool complete) {
+    filling_ = false;
+    notice_.reset();
+    updatesOff_.reset();
+    // A failed read ends here without the slices.
+    if (!fitted_)
+        FitListRows(grid_);
+    grid_->FocusFirstDataRow();
+    std::string base;
+    GetExeBaseName(base);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+    LogAppMethodCall(base + ":" + operationName_, 0, static_cast<std::int32_t>(elapsed.count()));
+    std::vector<std::function<void()>> then;
+    then.swap(whenFilled_);
+    if (complete)
+        for (const std::function<void()>& call : then)
+            RunGuarded(call);
+}
+
+void TListPageFill::Failed(std::exception_ptr error) {
+    expanding_.Cancel();
+    End(false);
+    HandleException(error);
+}
+
+} // namespace torvane

@@ -1,0 +1,101 @@
+#pragma once
+// TListPageFill: how the transactions and payments pages fill their grid.
+// The old rows go at once; the package's read (query, parse, conversion to
+// rows, the client-side filters) runs on a worker thread; its rows come back
+// to the window's thread in one model reset, and the groups then expand a
+// few at a time between events, so no step holds the window long. At the end
+// the columns fit, the first row takes the focus and the time is logged.
+// A newer fill, Cancel or the page's closing drops an older read; past a
+// second the grid shows a notice.
+#include <QString>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/kit/BackgroundWork.h"
+#include "app/kit/SlicedWork.h"
+#include "app/kit/UpdatesOffScope.h"
+
+namespace torvane {
+
+class TGridView;
+class TProgressNotice;
+
+class TListPageFill {
+public:
+    // operationName follows the program's base name and a colon in the log.
+    TListPageFill(TGridView* grid, QString readingText, std::string operationName);
+    ~TListPageFill();
+    TListPageFill(const TListPageFill&) = delete;
+    TListPageFill& operator=(const TListPageFill&) = delete;
+
+    // read(stop) runs on a worker and answers a TListRead (or one derived
+    // from it); show(result) puts its rows into the grid's model on the
+    // window's thread. A read that failed leaves the rows shown before it
+    // was started gone and reaches the application's exception handler; so
+    // does the error a TListRead carries, after its rows are shown.
+    template <class Read, class Show> void Start(Read read, Show show);
+    // Drops the read or the expanding on its way; the notice goes.
+    void Cancel();
+    // Reading, or expanding what was read: the list is not complete yet.
+    bool Busy() const { return filling_; }
+    // Runs then once the current fill is complete (at once when none runs).
+    // A fill that fails, or is cancelled or replaced, drops it.
+    void WhenFilled(std::function<void()> then);
+    // The time one slice of expanding may take (tests cut it to one group a
+    // slice).
+    void SetSliceBudget(std::chrono::milliseconds budget) { sliceBudget_ = budget; }
+
+private:
+    void Begin();
+    // The rows are in the model: the grid lays them out, the groups expand
+    // in slices, the columns fit, then End: each step an event of its own.
+    void Shown(bool complete);
+    bool ExpandSomeGroups();
+    // complete: the whole list is shown (the callbacks of WhenFilled run).
+    void End(bool complete);
+    void Failed(std::exception_ptr error);
+
+    TGridView* grid_;
+    QString readingText_;
+    std::string operationName_;
+    TBackgroundWork work_;
+    TSlicedWork expanding_;
+    std::unique_ptr<TProgressNotice> notice_;
+    std::unique_ptr<TUpdatesOffScope> updatesOff_;
+    std::chrono::steady_clock::time_point started_;
+    std::chrono::milliseconds sliceBudget_{20};
+    int nextGroup_ = 0;
+    bool laidOut_ = false;
+    bool fitted_ = false;
+    bool filling_ = false;
+    bool complete_ = false;
+    std::vector<std::function<void()>> whenFilled_;
+};
+
+template <class Read, class Show> void TListPageFill::Start(Read read, Show show) {
+    Begin();
+    work_.Start(
+        std::move(read),
+        [this, show = std::move(show)](auto result) mutable {
+            try {
+                // Painted only once laid out, so the paint is not one block
+                // with the layout.
+                updatesOff_ = std::make_unique<TUpdatesOffScope>(grid_);
+                show(result);
+            } catch (...) {
+                Failed(std::current_exception());
+                return;
+            }
+            Shown(!result.Error);
+            if (result.Error)
+                std::rethrow_exception(result.Error);
+        },
+        [this](std::exception_ptr error) { Failed(error); });
+}
+
+} // namespace torvane
