@@ -2,11 +2,11 @@
 // groups expanded) and chart (hours per technician and bay) filled from
 // 1,000, 3,000 and 10,000 appointments of two technicians each, out of forty
 // technicians on four bays: time, appointments per second, fitted
-// complexity. And the whole report over a year of a busy shop (7,200
-// appointments on the stand-in scheduling service, read by the signed-in
-// program): from the run's start to the grid shown, the window's thread's
-// longest block as the time, the sum of its blocks and the wall time as
-// counters.
+// complexity (the grid from the records the worker made). And the whole
+// report over a year of a busy shop (7,200 appointments on the stand-in
+// scheduling service, read by the signed-in program): from the run's start
+// to the grid shown, the window's thread's longest block as the time, the
+// sum of its blocks and the wall time as counters.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -66,11 +66,17 @@ std::unique_ptr<hvScheduledInstall5Array> Appointments(int count, int days = 28)
 void BM_FillInstallerGrid(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const auto installs = Appointments(count);
+    // The records as the worker makes them; the grid fills from a copy.
+    const std::vector<TInstallerReportRow> rows = InstallerReportRows(*installs, Bays(), EventLabels(), {});
     TInstallerReportFrame frame;
     frame.SetResources(Bays());
     frame.resize(1000, 700);
-    for (auto _ : state)
-        frame.FillGrid(*installs);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<TInstallerReportRow> copy = rows;
+        state.ResumeTiming();
+        frame.FillGrid(std::move(copy));
+    }
     state.SetComplexityN(count);
     state.counters["appointments/s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
@@ -117,7 +123,7 @@ void BM_InstallerReportYear(benchmark::State& state) {
     frame.resize(1000, 700);
     for (auto _ : state) {
         const TWindowThreadBlocks blocks = MeasureWindowThread(
-            [&] { frame.ShowReport(false, false, kYearStart, kYearStart + 365); }, [] { return true; });
+            [&] { frame.ShowReport(false, false, kYearStart, kYearStart + 365); }, [&] { return !frame.Reading(); });
         ReportWindowThread(state, blocks);
     }
     state.counters["appointments/s"] =
@@ -134,10 +140,11 @@ BENCHMARK(BM_InstallerReportYear)->Arg(kYearAppointments)->Unit(benchmark::kMill
 
 int main(int argc, char** argv) {
     using namespace torvane;
-    return bench::RunApplicationBenchmarks(
-        argc, argv, {.FolderPrefix = "torvane-bench-installer-report-", .Seed = bench::SeedYear}, [](TApplicationData&) {
-            // Signed in before the first run, as the program is when the
-            // report is asked for.
-            BeginSchedulingCall(AppSessionManager());
-        });
+    return bench::RunApplicationBenchmarks(argc, argv,
+                                           {.FolderPrefix = "torvane-bench-installer-report-", .Seed = bench::SeedYear},
+                                           [](TApplicationData&) {
+                                               // Signed in before the first run, as the program is when the
+                                               // report is asked for.
+                                               BeginSchedulingCall(AppSessionManager());
+                                           });
 }
