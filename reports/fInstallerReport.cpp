@@ -154,9 +154,10 @@ TInstallerReportFrame::TInstallerReportFrame(QWidget* parent)
     // Technicians ascending are the groups' own order (kept whatever the
     // records sort by); within a group the records sort by date, latest
     // first, then by start and finish.
-    installView_->Proxy()->SetGroupCompareFunction([this](const QModelIndex& left, const QModelIndex& right) {
-        return CompareGridValues(groups_->GroupValue(left), groups_->GroupValue(right));
-    });
+    // The group model lays its groups out in that order already, so a
+    // group's row is its key.
+    installView_->Proxy()->SetGroupCompareFunction(
+        [](const QModelIndex& left, const QModelIndex& right) { return left.row() - right.row(); });
     installView_->SetSortKeys(
         {{DateColumn, Qt::DescendingOrder}, {StartColumn, Qt::AscendingOrder}, {FinishColumn, Qt::AscendingOrder}});
     installView_->SetFooterVisible(true);

@@ -93,12 +93,19 @@ inline TWindowThreadBlocks MeasureWindowThread(const std::function<void()>& star
 }
 
 // Reports one run: the longest block as the iteration's time (the benchmark
-// is registered with UseManualTime), the rest as counters (averaged).
+// is registered with UseManualTime), the rest as counters (averaged over
+// the iterations).
 inline void ReportWindowThread(benchmark::State& state, const TWindowThreadBlocks& blocks) {
     state.SetIterationTime(blocks.LongestMs / 1000.0);
-    state.counters["window_ms"] = benchmark::Counter(blocks.TotalMs, benchmark::Counter::kAvgIterations);
-    state.counters["wall_ms"] = benchmark::Counter(blocks.WallMs, benchmark::Counter::kAvgIterations);
-    state.counters["blocks"] = benchmark::Counter(blocks.Count, benchmark::Counter::kAvgIterations);
+    // Summed over the iterations, which the average divides by.
+    const auto add = [&state](const char* name, double value) {
+        benchmark::Counter& counter = state.counters[name];
+        counter.flags = benchmark::Counter::kAvgIterations;
+        counter.value += value;
+    };
+    add("window_ms", blocks.TotalMs);
+    add("wall_ms", blocks.WallMs);
+    add("blocks", blocks.Count);
 }
 
 } // namespace torvane::bench

@@ -259,6 +259,25 @@ TEST_F(InstallerReportTest, TheGridGivesEachTechnicianItsRecordsAndSumsThemPerGr
     EXPECT_NE(rest.find("6.00"), std::string::npos) << rest;
 }
 
+TEST_F(InstallerReportTest, TheGroupsAreTheTechniciansAscendingWithoutRegardToCaseWhateverTheRowsSortBy) {
+    Store("Tint", At(2031, 2, 5, 9), At(2031, 2, 5, 10), Bays({0}), {{"", "zed"}, {"", "dale"}});
+    Store("Alarm", At(2031, 2, 6, 9), At(2031, 2, 6, 10), Bays({0}), {{"", "Adam"}, {"", "Dale"}});
+    TInstallerReportFrame frame;
+    frame.SetResources(resources_);
+    Show(frame, false, false);
+    TGridView& grid = *frame.InstallView();
+    const auto groups = [&grid] {
+        std::vector<std::string> names;
+        for (int row = 0; row < grid.model()->rowCount(); ++row)
+            names.push_back(S(grid.model()->index(row, TInstallerReportFrame::InstallerColumn).data().toString()));
+        return names;
+    };
+    EXPECT_EQ(groups(), (std::vector<std::string>{"Adam", "dale", "zed"})) << "one group for dale and Dale";
+    ASSERT_EQ(grid.model()->rowCount(Group(grid, QStringLiteral("dale"))), 2);
+    grid.sortByColumn(TInstallerReportFrame::SubjectColumn, Qt::DescendingOrder);
+    EXPECT_EQ(groups(), (std::vector<std::string>{"Adam", "dale", "zed"}));
+}
+
 TEST_F(InstallerReportTest, TheChartAddsAnAppointmentsHoursToEveryBayOfEachTechnician) {
     StoreExamples();
     Store("Tint", At(2031, 2, 10, 13), At(2031, 2, 10, 14), Bays({1}), {{"X9", "Vic"}, {"", "Rosa"}});
