@@ -179,7 +179,8 @@ TInstallerReportFrame::TInstallerReportFrame(QWidget* parent)
     reportLink_->PageBreakAtGroups = true;
 }
 
-TInstallerReportFrame::~TInstallerReportFrame() = default;
+// The notice sits on the window, which may outlive the frame.
+TInstallerReportFrame::~TInstallerReportFrame() { delete notice_; }
 
 bool TInstallerReportFrame::ChartShown() const { return level_->currentWidget() == chartView_; }
 

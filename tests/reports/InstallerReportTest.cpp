@@ -27,6 +27,7 @@
 #include "app/kit/GridExport.h"
 #include "app/kit/GridView.h"
 #include "app/kit/PrintSystem.h"
+#include "app/kit/ProgressNotice.h"
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
@@ -411,9 +412,14 @@ TEST_F(InstallerReportTest, ARunStartedWhileAnotherReadsShowsOnlyItsOwnReport) {
     ASSERT_NE(form->RunningReport(), nullptr);
     EXPECT_TRUE(form->RunningReport()->Reading());
     EXPECT_TRUE(form->isEnabled()) << "the form answers while the service reads";
+    TProgressNotice* notice = form->RunningReport()->Notice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->parentWidget(), form.get()) << "over the form, not over the hidden frame";
+    EXPECT_FALSE(notice->isVisibleTo(form.get())) << "not before a second has passed";
     form->FromEdit()->setDate(QDate(2031, 2, 1));
     form->ToEdit()->setDate(QDate(2031, 2, 10));
     Press(*form, "PngBitBtn1");
+    EXPECT_TRUE(form->findChildren<TProgressNotice*>().empty()) << "each run's notice went with it";
     EXPECT_EQ(previews_, 1) << "the first run's report is dropped";
     EXPECT_NE(previewText_.find("Remote start"), std::string::npos) << previewText_;
     EXPECT_EQ(previewText_.find("Alarm"), std::string::npos) << previewText_;
