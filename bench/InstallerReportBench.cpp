@@ -123,7 +123,7 @@ void BM_InstallerReportYear(benchmark::State& state) {
     frame.resize(1000, 700);
     for (auto _ : state) {
         const TWindowThreadBlocks blocks = MeasureWindowThread(
-            [&] { frame.ShowReport(false, false, kYearStart, kYearStart + 365); }, [&] { return !frame.Reading(); });
+            [&] { frame.ShowReport(false, false, kYearStart, kYearStart + 365); }, [&] { return !frame.Running(); });
         ReportWindowThread(state, blocks);
     }
     state.counters["appointments/s"] =

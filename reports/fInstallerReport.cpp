@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QStackedLayout>
 #include <QValueAxis>
+#include <chrono>
 #include <cmath>
 
 #include "app/core/AppServices.h"
@@ -203,8 +204,26 @@ TReportWorkDay ShopWorkDay() {
 } // namespace
 
 void TInstallerReportFrame::FillGrid(std::vector<TInstallerReportRow> rows) {
-    model_->SetRows(std::move(rows));
+    BeginGridFill(std::move(rows));
+    OrderGroups(TSliceBudget(std::chrono::hours(1)));
     installView_->expandAll();
+}
+
+void TInstallerReportFrame::BeginGridFill(std::vector<TInstallerReportRow> rows) {
+    model_->SetRows(std::move(rows));
+    groupsOrdered_ = 0;
+}
+
+bool TInstallerReportFrame::OrderGroups(const TSliceBudget& budget) {
+    // The view's proxy sorts a group's records when it first counts them.
+    TGridProxyModel& proxy = *installView_->Proxy();
+    const int groups = proxy.rowCount();
+    while (groupsOrdered_ < groups) {
+        proxy.rowCount(proxy.index(groupsOrdered_++, 0));
+        if (budget.Spent())
+            return groupsOrdered_ < groups;
+    }
+    return false;
 }
 
 void TInstallerReportFrame::FillChart(const hvScheduledInstall5Array& installs) {
@@ -255,6 +274,7 @@ void TInstallerReportFrame::FillChart(const hvScheduledInstall5Array& installs) 
 
 void TInstallerReportFrame::ShowReport(bool chart, bool exportReport, TDateTime fromDate, TDateTime toDate) {
     read_.Cancel();
+    fill_.Cancel();
     run_ = {chart, exportReport, fromDate, toDate, false};
     StartRead();
 }
@@ -317,15 +337,27 @@ void TInstallerReportFrame::ShowRead(const std::shared_ptr<TRead>& read) {
     EndRun();
     if (!read->CallName.empty())
         LogAppMethodCall(read->CallName, read->CallSize, read->CallMilliseconds);
+    if (!read->Installs) {
+        emit ReportFinished();
+        return;
+    }
+    BeginGridFill(std::move(read->Rows));
+    fill_.Start([this, read] {
+        if (OrderGroups(TSliceBudget()))
+            return true;
+        ShowReportOf(*read->Installs);
+        return false;
+    });
+}
+
+void TInstallerReportFrame::ShowReportOf(const hvScheduledInstall5Array& installs) {
     // However the report ends, the run has.
     struct TFinished {
         TInstallerReportFrame* Frame;
         ~TFinished() { emit Frame->ReportFinished(); }
     } finished{this};
-    if (!read->Installs)
-        return;
-    FillGrid(std::move(read->Rows));
-    FillChart(*read->Installs);
+    installView_->expandAll();
+    FillChart(installs);
     level_->setCurrentWidget(run_.Chart ? static_cast<QWidget*>(chartView_) : installView_);
     if (run_.Export && ExportGridToChosenFile(window(), *installView_))
         return;

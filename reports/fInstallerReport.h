@@ -7,7 +7,7 @@
 //
 // The read and the records made of it run on a worker, so the window stays
 // live while a year of appointments comes in; the window's thread only
-// shows them.
+// shows them, ordering the technicians' records in slices.
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/ProgressNotice.h"
 #include "app/kit/ReportLink.h"
+#include "app/kit/SlicedWork.h"
 #include "platform/SysUtils.h"
 #include "scheduling/core/InstallerReport.h"
 #include "scheduling/core/SchedulerStorage.h"
@@ -65,10 +66,11 @@ public:
     // showed its report or failed (the failure goes to the application's
     // error handling).
     void ShowReport(bool chart, bool exportReport, TDateTime fromDate, TDateTime toDate);
-    // A read is under way.
-    bool Reading() const { return read_.Busy(); }
+    // A run is under way: its read, or the grid's fill from it.
+    bool Running() const { return read_.Busy() || fill_.Busy(); }
 
-    // The steps of showing a read, open to tests and benchmarks.
+    // The steps of showing a read, open to tests and benchmarks: the grid
+    // filled at once, and the chart.
     void FillGrid(std::vector<TInstallerReportRow> rows);
     void FillChart(const hvScheduledInstall5Array& installs);
 
@@ -108,6 +110,12 @@ private:
     };
     void StartRead();
     void ShowRead(const std::shared_ptr<TRead>& read);
+    // The grid's fill in steps: the records in, then each technician's
+    // records put in order (as many as the budget allows: true while some
+    // are left), then the groups expanded.
+    void BeginGridFill(std::vector<TInstallerReportRow> rows);
+    bool OrderGroups(const TSliceBudget& budget);
+    void ShowReportOf(const hvScheduledInstall5Array& installs);
     void ReadFailed(std::exception_ptr error);
     void EndRun();
 
@@ -123,8 +131,11 @@ private:
     TRun run_;
     TSchedulingCall call_;
     QPointer<TProgressNotice> notice_;
-    // Last, so that its end drops a read before anything it would touch.
+    int groupsOrdered_ = 0;
+    // Last, so that their end drops a read or a fill before anything they
+    // would touch.
     TBackgroundWork read_;
+    TSlicedWork fill_;
 };
 
 } // namespace torvane

@@ -170,12 +170,14 @@ protected:
                      TDateTime to = kTo) {
         frame.ShowReport(chart, exportReport, from, to);
         WaitForBackgroundWork();
+        EXPECT_TRUE(WaitFor([&frame] { return !frame.Running(); }));
     }
     // Presses a button of the form and lets the read come in and the frame
     // of an ended report go.
     static void Press(TInstallerReportSettingsForm& form, const char* button) {
         form.findChild<QPushButton*>(QString::fromUtf8(button))->click();
         WaitForBackgroundWork();
+        EXPECT_TRUE(WaitFor([&form] { return !form.RunningReport() || !form.RunningReport()->Running(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // A form on a span of its own choosing.
@@ -410,7 +412,7 @@ TEST_F(InstallerReportTest, ARunStartedWhileAnotherReadsShowsOnlyItsOwnReport) {
     Dispatcher().InjectDelay(std::chrono::milliseconds(400));
     form->findChild<QPushButton*>(QStringLiteral("PngBitBtn1"))->click();
     ASSERT_NE(form->RunningReport(), nullptr);
-    EXPECT_TRUE(form->RunningReport()->Reading());
+    EXPECT_TRUE(form->RunningReport()->Running());
     EXPECT_TRUE(form->isEnabled()) << "the form answers while the service reads";
     TProgressNotice* notice = form->RunningReport()->Notice();
     ASSERT_NE(notice, nullptr);
@@ -435,7 +437,7 @@ TEST_F(InstallerReportTest, ClosingTheFormOrFreeingTheFrameDuringAReadDropsIt) {
         Dispatcher().InjectDelay(std::chrono::milliseconds(300));
         form->findChild<QPushButton*>(QStringLiteral("PngBitBtn3"))->click();
         ASSERT_NE(form->RunningReport(), nullptr);
-        EXPECT_TRUE(form->RunningReport()->Reading());
+        EXPECT_TRUE(form->RunningReport()->Running());
         form->reject();
     }
     {
@@ -443,7 +445,7 @@ TEST_F(InstallerReportTest, ClosingTheFormOrFreeingTheFrameDuringAReadDropsIt) {
         frame.SetResources(resources_);
         Dispatcher().InjectDelay(std::chrono::milliseconds(300));
         frame.ShowReport(false, false, kFrom, kTo);
-        EXPECT_TRUE(frame.Reading());
+        EXPECT_TRUE(frame.Running());
     }
     WaitForBackgroundWork();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
