@@ -11,23 +11,24 @@
 #include <QPainter>
 #include <QStackedLayout>
 #include <QValueAxis>
+#include <chrono>
 #include <cmath>
 
 #include "app/core/AppServices.h"
+#include "app/core/RemoteCallTiming.h"
 #include "app/core/dmApplication.h"
-#include "app/kit/DisabledActiveWindow.h"
 #include "app/kit/GridExport.h"
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridTableModel.h"
 #include "app/kit/GridView.h"
 #include "app/kit/PrintSystem.h"
+#include "app/kit/ProgressNotice.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/uQBLists.h"
 #include "scheduling/DeskAccounting.h"
 #include "scheduling/core/InstallerReport.h"
-#include "scheduling/core/SchedulingCall.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
@@ -154,9 +155,10 @@ TInstallerReportFrame::TInstallerReportFrame(QWidget* parent)
     // Technicians ascending are the groups' own order (kept whatever the
     // records sort by); within a group the records sort by date, latest
     // first, then by start and finish.
-    installView_->Proxy()->SetGroupCompareFunction([this](const QModelIndex& left, const QModelIndex& right) {
-        return CompareGridValues(groups_->GroupValue(left), groups_->GroupValue(right));
-    });
+    // The group model lays its groups out in that order already, so a
+    // group's row is its key.
+    installView_->Proxy()->SetGroupCompareFunction(
+        [](const QModelIndex& left, const QModelIndex& right) { return left.row() - right.row(); });
     installView_->SetSortKeys(
         {{DateColumn, Qt::DescendingOrder}, {StartColumn, Qt::AscendingOrder}, {FinishColumn, Qt::AscendingOrder}});
     installView_->SetFooterVisible(true);
@@ -178,7 +180,8 @@ TInstallerReportFrame::TInstallerReportFrame(QWidget* parent)
     reportLink_->PageBreakAtGroups = true;
 }
 
-TInstallerReportFrame::~TInstallerReportFrame() = default;
+// The notice sits on the window, which may outlive the frame.
+TInstallerReportFrame::~TInstallerReportFrame() { delete notice_; }
 
 bool TInstallerReportFrame::ChartShown() const { return level_->currentWidget() == chartView_; }
 
@@ -200,12 +203,30 @@ TReportWorkDay ShopWorkDay() {
 
 } // namespace
 
-void TInstallerReportFrame::FillGrid(hvScheduledInstall5Array& installs) {
-    model_->SetRows(InstallerReportRows(installs, resources_, EventLabels(), ShopWorkDay()));
+void TInstallerReportFrame::FillGrid(std::vector<TInstallerReportRow> rows) {
+    BeginGridFill(std::move(rows));
+    OrderGroups(TSliceBudget(std::chrono::hours(1)));
     installView_->expandAll();
 }
 
-void TInstallerReportFrame::FillChart(hvScheduledInstall5Array& installs) {
+void TInstallerReportFrame::BeginGridFill(std::vector<TInstallerReportRow> rows) {
+    model_->SetRows(std::move(rows));
+    groupsOrdered_ = 0;
+}
+
+bool TInstallerReportFrame::OrderGroups(const TSliceBudget& budget) {
+    // The view's proxy sorts a group's records when it first counts them.
+    TGridProxyModel& proxy = *installView_->Proxy();
+    const int groups = proxy.rowCount();
+    while (groupsOrdered_ < groups) {
+        proxy.rowCount(proxy.index(groupsOrdered_++, 0));
+        if (budget.Spent())
+            return groupsOrdered_ < groups;
+    }
+    return false;
+}
+
+void TInstallerReportFrame::FillChart(const hvScheduledInstall5Array& installs) {
     chartValues_ = InstallerChartValues(
         installs, resources_,
         [] {
@@ -252,28 +273,99 @@ void TInstallerReportFrame::FillChart(hvScheduledInstall5Array& installs) {
 }
 
 void TInstallerReportFrame::ShowReport(bool chart, bool exportReport, TDateTime fromDate, TDateTime toDate) {
-    {
-        const TDisabledActiveWindow disabled;
-        const TWaitScope wait;
-        std::unique_ptr<hvScheduledInstall5Array> installs =
-            CallSchedulingService(AppSessionManager(), [&](IhvSchedulingServices& service, const std::string& session) {
-                std::unique_ptr<hvScheduledInstall5Array> result;
-                service.GetScheduledInstalls5(session, fromDate, InstallerReportQueryEnd(toDate), result);
-                return result;
-            });
-        if (!installs)
-            return;
-        FillGrid(*installs);
-        FillChart(*installs);
-        level_->setCurrentWidget(chart ? static_cast<QWidget*>(chartView_) : installView_);
+    read_.Cancel();
+    fill_.Cancel();
+    run_ = {chart, exportReport, fromDate, toDate, false};
+    StartRead();
+}
+
+void TInstallerReportFrame::StartRead() {
+    // Taken here: the session id may need a sign-in, which asks the user.
+    call_ = BeginWorkerSchedulingCall(AppSessionManager());
+    if (!notice_)
+        notice_ = new TProgressNotice(window(), QStringLiteral("Reading appointments..."));
+    // The worker gets its own copies of all it reads.
+    read_.Start(
+        [call = call_, from = run_.From, to = InstallerReportQueryEnd(run_.To), resources = resources_,
+         labels = EventLabels(), workDay = ShopWorkDay()] {
+            auto read = std::make_shared<TRead>();
+            std::unique_ptr<hvScheduledInstall5Array> installs;
+            {
+                TRemoteCallTiming timing([&read](const std::string& name, std::int32_t size, std::int32_t ms) {
+                    read->CallName = name;
+                    read->CallSize = size;
+                    read->CallMilliseconds = ms;
+                });
+                timing.Install(call.Message);
+                call.Service->GetScheduledInstalls5(call.SessionId, from, to, installs);
+            }
+            if (installs) {
+                read->Rows = InstallerReportRows(*installs, resources, labels, workDay);
+                read->Installs = std::move(installs);
+            }
+            return read;
+        },
+        [this](const std::shared_ptr<TRead>& read) { ShowRead(read); },
+        [this](std::exception_ptr error) { ReadFailed(error); });
+}
+
+void TInstallerReportFrame::ReadFailed(std::exception_ptr error) {
+    // A server that had forgotten the session: signed in again, the read is
+    // made once more, as a call on the shared channel would be.
+    if (!run_.SignedInAgain) {
+        try {
+            if (SignedInAgainAfter(AppSessionManager(), call_, error)) {
+                run_.SignedInAgain = true;
+                StartRead();
+                return;
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
-    if (exportReport && ExportGridToChosenFile(window(), *installView_))
+    EndRun();
+    HandleException(error);
+    emit ReportFinished();
+}
+
+void TInstallerReportFrame::EndRun() {
+    delete notice_;
+    call_ = {};
+}
+
+void TInstallerReportFrame::ShowRead(const std::shared_ptr<TRead>& read) {
+    EndRun();
+    if (!read->CallName.empty())
+        LogAppMethodCall(read->CallName, read->CallSize, read->CallMilliseconds);
+    if (!read->Installs) {
+        emit ReportFinished();
+        return;
+    }
+    BeginGridFill(std::move(read->Rows));
+    fill_.Start([this, read] {
+        if (OrderGroups(TSliceBudget()))
+            return true;
+        ShowReportOf(*read->Installs);
+        return false;
+    });
+}
+
+void TInstallerReportFrame::ShowReportOf(const hvScheduledInstall5Array& installs) {
+    // However the report ends, the run has.
+    struct TFinished {
+        TInstallerReportFrame* Frame;
+        ~TFinished() { emit Frame->ReportFinished(); }
+    } finished{this};
+    installView_->expandAll();
+    FillChart(installs);
+    level_->setCurrentWidget(run_.Chart ? static_cast<QWidget*>(chartView_) : installView_);
+    if (run_.Export && ExportGridToChosenFile(window(), *installView_))
         return;
     const QLocale locale;
-    TReportLink& link = chart ? static_cast<TReportLink&>(*chartLink_) : *reportLink_;
+    TReportLink& link = run_.Chart ? static_cast<TReportLink&>(*chartLink_) : *reportLink_;
     link.ReportTitle =
-        InstallerReportTitle(kInstallerReportNoun, S(locale.toString(DateOf(fromDate), QLocale::ShortFormat)),
-                             S(locale.toString(DateOf(toDate), QLocale::ShortFormat)));
+        InstallerReportTitle(kInstallerReportNoun, S(locale.toString(DateOf(run_.From), QLocale::ShortFormat)),
+                             S(locale.toString(DateOf(run_.To), QLocale::ShortFormat)));
     link.Creator = "Quillmark, Inc.";
     if (TPrintSystem* printing = AppPrintSystem())
         printing->PreviewReport(link, true, true);

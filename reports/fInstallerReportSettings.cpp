@@ -138,11 +138,22 @@ void TInstallerReportSettingsForm::ChooseSpan(TInstallerReportSpan span) {
 void TInstallerReportSettingsForm::HelpButtonClick() { ShowHelpContext(kHelpContext); }
 
 void TInstallerReportSettingsForm::RunReport(bool chart, bool exportReport) {
-    // A frame of its own for each output, freed however the report ends.
-    const std::unique_ptr<TInstallerReportFrame> frame = std::make_unique<TInstallerReportFrame>(this);
+    // A frame of its own for each output, freed once its report has ended;
+    // the frame of an output still reading goes with its read.
+    report_ = std::make_unique<TInstallerReportFrame>(this);
+    TInstallerReportFrame* frame = report_.get();
     frame->hide();
     frame->SetResources(resources_);
-    frame->ShowReport(chart, exportReport, DayOf(FromEdit()->date()), DayOf(ToEdit()->date()));
+    connect(frame, &TInstallerReportFrame::ReportFinished, this, [this, frame] {
+        if (report_.get() == frame)
+            report_.release()->deleteLater();
+    });
+    try {
+        frame->ShowReport(chart, exportReport, DayOf(FromEdit()->date()), DayOf(ToEdit()->date()));
+    } catch (...) {
+        report_.reset();
+        throw;
+    }
 }
 
 void ShowInstallerReportSettings(QWidget* parent) {

@@ -2,10 +2,12 @@
 // TInstallerReportSettingsForm: chooses the span of the installer activity
 // report (last month, this month or dates of the user's own) and its output:
 // "Report" previews the grid, "Chart" the chart, "Export" writes the grid to
-// a file. Each output runs on a report frame of its own, freed afterwards.
+// a file. Each output runs on a report frame of its own, freed once it has
+// ended; a new output, or closing the form, drops one still reading.
 #include <QDate>
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/kit/ReportDateGroup.h"
@@ -18,6 +20,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace torvane {
+
+class TInstallerReportFrame;
 
 class TInstallerReportSettingsForm : public QDialog {
     Q_OBJECT
@@ -50,6 +54,8 @@ public:
     QDateEdit* FromEdit() const;
     QDateEdit* ToEdit() const;
     QPushButton* HelpButton() const { return helpButton_; }
+    // The frame of the output running now (null when none).
+    TInstallerReportFrame* RunningReport() const { return report_.get(); }
 
     // The day the spans count from (today unless set; tests set it).
     void SetToday(QDate today);
@@ -66,6 +72,7 @@ private:
     QLabel* titleLabel_;
     TReportDateGroup dates_;
     QPushButton* helpButton_;
+    std::unique_ptr<TInstallerReportFrame> report_;
 };
 
 // Opens the settings form modally with the scheduler storage's resources

@@ -11,6 +11,7 @@
 #include "support/BenchSupport.h"
 #include "support/StandInBenchServer.h"
 #include "support/StoredDemoLogin.h"
+#include "support/WindowThreadBlocks.h"
 
 namespace torvane::bench {
 
@@ -47,7 +48,7 @@ inline TBenchApplication& BenchApplication() {
 template <class Prepare>
 int RunApplicationBenchmarks(int argc, char** argv, const TStandInBenchOptions& options, Prepare prepare) {
     UseOffscreenPlatform();
-    QApplication application(argc, argv);
+    TTimedApplication application(argc, argv);
     TBenchApplication& world = BenchApplication();
     world.Open(options);
     prepare(*world.Data);

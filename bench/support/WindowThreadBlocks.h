@@ -93,13 +93,15 @@ inline TWindowThreadBlocks MeasureWindowThread(const std::function<void()>& star
 }
 
 // Reports one run: the longest block as the iteration's time (the benchmark
-// is registered with UseManualTime), the rest as counters (averaged).
+// is registered with UseManualTime), the rest as counters (averaged over
+// the iterations).
 inline void ReportWindowThread(benchmark::State& state, const TWindowThreadBlocks& blocks) {
     state.SetIterationTime(blocks.LongestMs / 1000.0);
-    // Summed over the iterations, so the average is one run's.
+    // Summed over the iterations, which the average divides by.
     const auto add = [&state](const char* name, double value) {
-        state.counters[name] =
-            benchmark::Counter(state.counters[name].value + value, benchmark::Counter::kAvgIterations);
+        benchmark::Counter& counter = state.counters[name];
+        counter.flags = benchmark::Counter::kAvgIterations;
+        counter.value += value;
     };
     add("window_ms", blocks.TotalMs);
     add("wall_ms", blocks.WallMs);

@@ -20,6 +20,18 @@ namespace torvane {
 
 IROTransportChannel GetROChannel(const std::string& location);
 IROMessage GetROMessage(const std::string& location);
+
+// A channel and message of the location's kinds that nobody else holds, in
+// the one envelope, with no failure handler: for a call made on a worker
+// thread. The shared message carries one call at a time, the shared channel
+// one exchange at a time, and its failure handler signs in again on the
+// window's thread; a worker's call on them would race the window's calls or
+// hold them up.
+struct TROConnection {
+    IROTransportChannel Channel;
+    IROMessage Message;
+};
+TROConnection NewROConnection(const std::string& location);
 // Starts deriving the message envelope's key in the background (start-up),
 // so the first call finds it ready or under way.
 void PrepareROMessageKey();

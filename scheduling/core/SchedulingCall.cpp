@@ -13,10 +13,36 @@ TSchedulingCall BeginSchedulingCall(ThvSessionManager* sessionManager) {
     TSchedulingCall call;
     call.SessionId = sessionManager->GetSessionID();
     const std::string& location = sessionManager->Location();
-    IROTransportChannel channel = GetROChannel(location);
-    IROMessage message = GetROMessage(location);
-    call.Service = CohvSchedulingServices::Create(message, channel);
+    call.Channel = GetROChannel(location);
+    call.Message = GetROMessage(location);
+    call.Service = CohvSchedulingServices::Create(call.Message, call.Channel);
     return call;
+}
+
+TSchedulingCall BeginWorkerSchedulingCall(ThvSessionManager* sessionManager) {
+    if (!sessionManager)
+        throw Exception("The scheduling service has no session manager.");
+    TSchedulingCall call;
+    call.SessionId = sessionManager->GetSessionID();
+    const TROConnection connection = NewROConnection(sessionManager->Location());
+    call.Channel = connection.Channel;
+    call.Message = connection.Message;
+    call.Service = CohvSchedulingServices::Create(call.Message, call.Channel);
+    return call;
+}
+
+bool SignedInAgainAfter(ThvSessionManager* sessionManager, const TSchedulingCall& call, std::exception_ptr error) {
+    if (!sessionManager || !call.Channel || !error)
+        return false;
+    bool retry = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        sessionManager->HandleChannelFailure(*call.Channel, failure, retry);
+    } catch (...) {
+        // No failure of the channel's kinds: nothing to sign in for.
+    }
+    return retry;
 }
 
 } // namespace torvane

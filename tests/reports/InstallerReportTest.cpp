@@ -2,7 +2,9 @@
 // grid grouped by technician with its group footers and footer, printed one
 // technician a page; the chart of hours per technician and bay; the export
 // and its cancelled file dialog; the settings form's spans, texts and
-// outputs, and the Installer History command.
+// outputs, and the Installer History command. The read off the window's
+// thread: a run started while one reads, closing the form during a read, a
+// stopped server, a forgotten session and a login without rights.
 #include <gtest/gtest.h>
 
 #include <QBarSeries>
@@ -21,12 +23,15 @@
 #include <filesystem>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/GridExport.h"
 #include "app/kit/GridView.h"
 #include "app/kit/PrintSystem.h"
+#include "app/kit/ProgressNotice.h"
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
+#include "remote/users/hvSessionManager.h"
 #include "reports/fInstallerReport.h"
 #include "reports/fInstallerReportSettings.h"
 #include "sales/core/AccountingSession.h"
@@ -39,6 +44,7 @@
 #include "tests/books/BooksTestSupport.h"
 #include "tests/scheduling/ScheduleDates.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -89,8 +95,10 @@ protected:
         printing_->LoadPrintSettings(false);
         printing_->PreviewHook = [this](QPrintPreviewDialog& dialog) { Previewed(dialog); };
         ui_.Printing = printing_.get();
+        SetExceptionReporter([this](const std::string& message) { errors_.push_back(message); });
     }
     void TearDown() override {
+        SetExceptionReporter({});
         SetGridExportFileHook({});
         SetInstallerReportFormHook({});
         ui_.Printing = nullptr;
@@ -157,6 +165,31 @@ protected:
         }
     }
 
+    // Runs the report and lets its read come in.
+    static void Show(TInstallerReportFrame& frame, bool chart, bool exportReport, TDateTime from = kFrom,
+                     TDateTime to = kTo) {
+        frame.ShowReport(chart, exportReport, from, to);
+        WaitForBackgroundWork();
+        EXPECT_TRUE(WaitFor([&frame] { return !frame.Running(); }));
+    }
+    // Presses a button of the form and lets the read come in and the frame
+    // of an ended report go.
+    static void Press(TInstallerReportSettingsForm& form, const char* button) {
+        form.findChild<QPushButton*>(QString::fromUtf8(button))->click();
+        WaitForBackgroundWork();
+        EXPECT_TRUE(WaitFor([&form] { return !form.RunningReport() || !form.RunningReport()->Running(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A form on a span of its own choosing.
+    std::unique_ptr<TInstallerReportSettingsForm> Form(QDate from, QDate to) {
+        auto form = std::make_unique<TInstallerReportSettingsForm>();
+        form->SetResources(resources_);
+        form->CustomRadioButtonClick();
+        form->FromEdit()->setDate(from);
+        form->ToEdit()->setDate(to);
+        return form;
+    }
+
     // The group row of a technician in the grid (invalid when none).
     static QModelIndex Group(TGridView& grid, const QString& name) {
         for (int row = 0; row < grid.model()->rowCount(); ++row) {
@@ -175,6 +208,7 @@ protected:
     int previews_ = 0;
     std::string previewText_;
     std::string shot_;
+    std::vector<std::string> errors_;
 };
 
 TEST_F(InstallerReportTest, TheGridGivesEachTechnicianItsRecordsAndSumsThemPerGroupAndInAll) {
@@ -182,7 +216,7 @@ TEST_F(InstallerReportTest, TheGridGivesEachTechnicianItsRecordsAndSumsThemPerGr
     TInstallerReportFrame frame;
     frame.SetResources(resources_);
     shot_ = "installer-report-grid-preview";
-    frame.ShowReport(false, false, kFrom, kTo);
+    Show(frame, false, false);
     EXPECT_FALSE(frame.ChartShown());
     ASSERT_EQ(previews_, 1);
 
@@ -228,13 +262,32 @@ TEST_F(InstallerReportTest, TheGridGivesEachTechnicianItsRecordsAndSumsThemPerGr
     EXPECT_NE(rest.find("6.00"), std::string::npos) << rest;
 }
 
+TEST_F(InstallerReportTest, TheGroupsAreTheTechniciansAscendingWithoutRegardToCaseWhateverTheRowsSortBy) {
+    Store("Tint", At(2031, 2, 5, 9), At(2031, 2, 5, 10), Bays({0}), {{"", "zed"}, {"", "dale"}});
+    Store("Alarm", At(2031, 2, 6, 9), At(2031, 2, 6, 10), Bays({0}), {{"", "Adam"}, {"", "Dale"}});
+    TInstallerReportFrame frame;
+    frame.SetResources(resources_);
+    Show(frame, false, false);
+    TGridView& grid = *frame.InstallView();
+    const auto groups = [&grid] {
+        std::vector<std::string> names;
+        for (int row = 0; row < grid.model()->rowCount(); ++row)
+            names.push_back(S(grid.model()->index(row, TInstallerReportFrame::InstallerColumn).data().toString()));
+        return names;
+    };
+    EXPECT_EQ(groups(), (std::vector<std::string>{"Adam", "dale", "zed"})) << "one group for dale and Dale";
+    ASSERT_EQ(grid.model()->rowCount(Group(grid, QStringLiteral("dale"))), 2);
+    grid.sortByColumn(TInstallerReportFrame::SubjectColumn, Qt::DescendingOrder);
+    EXPECT_EQ(groups(), (std::vector<std::string>{"Adam", "dale", "zed"}));
+}
+
 TEST_F(InstallerReportTest, TheChartAddsAnAppointmentsHoursToEveryBayOfEachTechnician) {
     StoreExamples();
     Store("Tint", At(2031, 2, 10, 13), At(2031, 2, 10, 14), Bays({1}), {{"X9", "Vic"}, {"", "Rosa"}});
     TInstallerReportFrame frame;
     frame.SetResources(resources_);
     shot_ = "installer-report-chart-preview";
-    frame.ShowReport(true, false, kFrom, kTo);
+    Show(frame, true, false);
     EXPECT_TRUE(frame.ChartShown());
     ASSERT_EQ(previews_, 1);
 
@@ -271,7 +324,7 @@ TEST_F(InstallerReportTest, AnAccountingEmployeeIsKeyedByItsIdAndAnyOtherTechnic
     Store("Alarm", At(2031, 2, 4, 9), At(2031, 2, 4, 10), Bays({0}), {{LowerCaseAscii(marcus), "M. Pell"}});
     TInstallerReportFrame frame;
     frame.SetResources(resources_);
-    frame.ShowReport(true, false, kFrom, kTo);
+    Show(frame, true, false);
     EXPECT_TRUE(AccountingSession().GetEmployees()->IsFresh()) << "the stale employee list was read";
     const TInstallerChart& values = frame.ChartValues();
     EXPECT_EQ(values.Categories, (std::vector<std::string>{"Marcus", "Marcus Pell", "Vic"}));
@@ -288,13 +341,13 @@ TEST_F(InstallerReportTest, ExportWritesTheGridAndACancelledFileDialogShowsThePr
     {
         TInstallerReportFrame frame;
         frame.SetResources(resources_);
-        frame.ShowReport(false, true, kFrom, kTo);
+        Show(frame, false, true);
         EXPECT_EQ(previews_, 1) << "no file chosen: the preview instead";
     }
     chosen = file;
     TInstallerReportFrame frame;
     frame.SetResources(resources_);
-    frame.ShowReport(false, true, kFrom, kTo);
+    Show(frame, false, true);
     EXPECT_EQ(previews_, 1) << "exported, not previewed";
     const std::string written = Home().Path() + "hours.txt";
     ASSERT_TRUE(std::filesystem::exists(written)) << "a comma-separated file carries .txt";
@@ -343,13 +396,106 @@ TEST_F(InstallerReportTest, TheSettingsFormOffersWholeMonthsAndRunsEachOutputOnA
     form.ToEdit()->setDate(QDate(2031, 2, 3));
 
     form.SetResources(resources_);
-    form.findChild<QPushButton*>(QStringLiteral("PngBitBtn1"))->click();
+    Press(form, "PngBitBtn1");
     EXPECT_EQ(previews_, 1);
     EXPECT_NE(previewText_.find("Remote"), std::string::npos) << previewText_;
     EXPECT_EQ(previewText_.find("Alarm"), std::string::npos) << "the 28th lies outside the span";
-    form.findChild<QPushButton*>(QStringLiteral("PngBitBtn3"))->click();
+    Press(form, "PngBitBtn3");
     EXPECT_EQ(previews_, 2);
     EXPECT_TRUE(form.findChildren<TInstallerReportFrame*>().empty()) << "each frame is freed after its report";
+}
+
+TEST_F(InstallerReportTest, ARunStartedWhileAnotherReadsShowsOnlyItsOwnReport) {
+    StoreExamples();
+    const auto form = Form(QDate(2031, 2, 20), QDate(2031, 2, 28));
+    // The first read (the alarm's span) comes back last.
+    Dispatcher().InjectDelay(std::chrono::milliseconds(400));
+    form->findChild<QPushButton*>(QStringLiteral("PngBitBtn1"))->click();
+    ASSERT_NE(form->RunningReport(), nullptr);
+    EXPECT_TRUE(form->RunningReport()->Running());
+    EXPECT_TRUE(form->isEnabled()) << "the form answers while the service reads";
+    TProgressNotice* notice = form->RunningReport()->Notice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->parentWidget(), form.get()) << "over the form, not over the hidden frame";
+    EXPECT_FALSE(notice->isVisibleTo(form.get())) << "not before a second has passed";
+    form->FromEdit()->setDate(QDate(2031, 2, 1));
+    form->ToEdit()->setDate(QDate(2031, 2, 10));
+    Press(*form, "PngBitBtn1");
+    EXPECT_TRUE(form->findChildren<TProgressNotice*>().empty()) << "each run's notice went with it";
+    EXPECT_EQ(previews_, 1) << "the first run's report is dropped";
+    EXPECT_NE(previewText_.find("Remote start"), std::string::npos) << previewText_;
+    EXPECT_EQ(previewText_.find("Alarm"), std::string::npos) << previewText_;
+    EXPECT_EQ(form->RunningReport(), nullptr);
+    EXPECT_TRUE(form->findChildren<TInstallerReportFrame*>().empty());
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(InstallerReportTest, ClosingTheFormOrFreeingTheFrameDuringAReadDropsIt) {
+    StoreExamples();
+    {
+        auto form = Form(QDate(2031, 2, 1), QDate(2031, 2, 28));
+        Dispatcher().InjectDelay(std::chrono::milliseconds(300));
+        form->findChild<QPushButton*>(QStringLiteral("PngBitBtn3"))->click();
+        ASSERT_NE(form->RunningReport(), nullptr);
+        EXPECT_TRUE(form->RunningReport()->Running());
+        form->reject();
+    }
+    {
+        TInstallerReportFrame frame;
+        frame.SetResources(resources_);
+        Dispatcher().InjectDelay(std::chrono::milliseconds(300));
+        frame.ShowReport(false, false, kFrom, kTo);
+        EXPECT_TRUE(frame.Running());
+    }
+    WaitForBackgroundWork();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(previews_, 0);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(InstallerReportTest, AStoppedServerIsReportedAndTheFormStaysUsable) {
+    StoreExamples();
+    const auto form = Form(QDate(2031, 2, 1), QDate(2031, 2, 28));
+    StopServer();
+    Press(*form, "PngBitBtn1");
+    ASSERT_EQ(errors_.size(), 1u) << "reported through the application's error handling";
+    EXPECT_EQ(previews_, 0);
+    EXPECT_EQ(form->RunningReport(), nullptr) << "the failed run's frame is freed";
+    EXPECT_TRUE(form->isEnabled());
+
+    RestartServer();
+    Press(*form, "PngBitBtn1");
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(previews_, 1) << "the server back, the same form reports";
+    EXPECT_NE(previewText_.find("Remote start"), std::string::npos) << previewText_;
+}
+
+TEST_F(InstallerReportTest, AReadTheServerRefusesForAForgottenSessionIsMadeAgainAfterSigningIn) {
+    StoreExamples();
+    Sessions().ExpireAll();
+    TInstallerReportFrame frame;
+    frame.SetResources(resources_);
+    Show(frame, false, false);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_EQ(previews_, 1);
+    EXPECT_EQ(Calls("ReLogin"), 1);
+    EXPECT_EQ(frame.InstallView()->model()->rowCount(), 2);
+}
+
+TEST_F(InstallerReportTest, ALoginWithoutRightsGetsItsCompanysAppointmentsAsAnyLoginDoes) {
+    StoreExamples();
+    // "viewer" has no right, and its company neither scheduling nor any of
+    // the demo company's appointments.
+    data_.reset();
+    StoreLogin("viewer", "viewer");
+    data_ = std::make_unique<TApplicationData>(&ui_);
+    TInstallerReportFrame frame;
+    frame.SetResources(resources_);
+    Show(frame, false, false);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_EQ(previews_, 1);
+    EXPECT_EQ(frame.InstallView()->model()->rowCount(), 0);
+    EXPECT_EQ(Calls("GetScheduledInstalls5"), 1);
 }
 
 TEST_F(InstallerReportTest, TheCommandHandsTheFormTheStoragesBays) {
