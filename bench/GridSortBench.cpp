@@ -3,13 +3,20 @@
 // side is the proxy every grid sorts and filters through, over the model
 // that shows a data table; the SQLite side steps through every sorted row.
 // Columns: an integer and a name of mixed case, about two rows per name.
+// Beside them a grid grouped by customer as the list pages show it (a
+// hundred customers, a date sort key): filled (the model's reset, grouping,
+// sorting, every group expanded, columns fitted, the first row focused) and
+// sorted by its date column the other way round.
 #include <QApplication>
+#include <QHeaderView>
 #include <sqlite3.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/kit/GridGroupModel.h"
+#include "app/kit/GridTableModel.h"
 #include "app/kit/GridView.h"
 #include "platform/data/DAMemDataTable.h"
 #include "platform/ui/DADataTableModel.h"
@@ -170,6 +177,89 @@ void BM_SqliteInChosenValues(benchmark::State& state) {
     Report(state);
 }
 
+// A list page's rows: customer, date, reference number, amount.
+struct TListRow {
+    QString Customer;
+    QDate Date;
+    int Ref = 0;
+    double Amount = 0;
+};
+
+class TListRowModel : public TRowListModel<TListRow> {
+public:
+    TListRowModel() : TRowListModel({"Customer", "Date", "Ref", "Amount"}, nullptr) {}
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!HasRow(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const TListRow& row = RowAt(index);
+        switch (index.column()) {
+        case 0:
+            return row.Customer;
+        case 1:
+            return row.Date;
+        case 2:
+            return row.Ref;
+        default:
+            return row.Amount;
+        }
+    }
+};
+
+std::vector<TListRow> ListRows(int count) {
+    std::vector<TListRow> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (int at = 0; at < count; ++at)
+        rows.push_back({QStringLiteral("Customer %1, Shop").arg(at % 100, 3, 10, QLatin1Char('0')),
+                        QDate(2027, 1 + at % 3, 1 + at % 28), 1000 + at, 50 + at % 900});
+    return rows;
+}
+
+// The grid of a list page: grouped by customer, newest first, groups
+// expanded, the shown columns fitted.
+struct TGroupedGrid {
+    TListRowModel Rows;
+    TGridGroupModel Groups;
+    TGridView Grid;
+    TGroupedGrid() {
+        Groups.SetSourceModel(&Rows);
+        Groups.SetGroupColumn(0);
+        Grid.SetSourceModel(&Groups);
+        Grid.Proxy()->SetGroupCompareFunction([this](const QModelIndex& left, const QModelIndex& right) {
+            return CompareGridValues(Groups.GroupValue(left), Groups.GroupValue(right));
+        });
+        Grid.SetAnsiSort(true);
+        Grid.setColumnHidden(0, true);
+        Grid.SetSortKeys({{1, Qt::DescendingOrder}});
+        Grid.resize(1000, 700);
+    }
+    void Fill(std::vector<TListRow> rows) {
+        Rows.SetRows(std::move(rows));
+        Grid.expandAll();
+        for (int column = 1; column < Grid.header()->count(); ++column)
+            Grid.resizeColumnToContents(column);
+        Grid.FocusFirstDataRow();
+    }
+};
+
+void BM_GridGroupedFill(benchmark::State& state) {
+    const std::vector<TListRow> rows = ListRows(static_cast<int>(state.range(0)));
+    TGroupedGrid grid;
+    for (auto _ : state)
+        grid.Fill(rows);
+    Report(state);
+}
+
+void BM_GridGroupedSort(benchmark::State& state) {
+    TGroupedGrid grid;
+    grid.Fill(ListRows(static_cast<int>(state.range(0))));
+    Qt::SortOrder order = Qt::DescendingOrder;
+    for (auto _ : state) {
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        grid.Grid.sortByColumn(1, order);
+    }
+    Report(state);
+}
+
 #define TORVANE_GRID_BENCH(name)                                                                                       \
     BENCHMARK(name)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity()
 
@@ -177,6 +267,8 @@ TORVANE_GRID_BENCH(BM_GridSortText);
 TORVANE_GRID_BENCH(BM_GridSortInteger);
 TORVANE_GRID_BENCH(BM_GridSortAnsiText);
 TORVANE_GRID_BENCH(BM_GridFilterChosenValues);
+BENCHMARK(BM_GridGroupedFill)->Arg(5000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridGroupedSort)->Arg(5000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 TORVANE_GRID_BENCH(BM_SqliteOrderByText);
 TORVANE_GRID_BENCH(BM_SqliteOrderByInteger);
 TORVANE_GRID_BENCH(BM_SqliteOrderByTextNoCase);

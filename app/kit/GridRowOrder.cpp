@@ -175,27 +175,95 @@ const std::vector<int>* TGridRowOrderCache::Ranks(const QAbstractItemModel& mode
     return ranks_ ? &*ranks_ : nullptr;
 }
 
-const std::vector<int>* TGridKeyOrderCache::Ranks(const QAbstractItemModel& model, const QModelIndex& parent,
-                                                  int column) {
-    if (!valid_ || parent != parent_) {
-        valid_ = true;
-        parent_ = parent;
-        rows_ = model.rowCount(parent);
-        columns_.clear();
-    }
+void TGridKeyOrderCache::Validate(const QAbstractItemModel& model, const QModelIndex& parent) {
+    if (valid_ && parent == parent_)
+        return;
+    valid_ = true;
+    parent_ = parent;
+    rows_ = model.rowCount(parent);
+    columns_.clear();
+    keys_.clear();
+    keyRanks_ = {};
+}
+
+bool TGridKeyOrderCache::Due(TColumnRanks& ranks) const {
+    return ++ranks.Asked >= std::max(kLeastComparisonsToRank, rows_ / 16);
+}
+
+const std::optional<std::vector<int>>& TGridKeyOrderCache::RankColumn(const QAbstractItemModel& model, int column) {
     TColumnRanks& ranks = columns_[column];
     if (!ranks.Ranked) {
-        if (++ranks.Asked < std::max(kLeastComparisonsToRank, rows_ / 16))
-            return nullptr;
         ranks.Ranked = true;
         // CompareGridValues's order of texts is the caseless-then-locale one.
         const TGridSortRules rules{Qt::EditRole, Qt::CaseInsensitive, false, true};
         int empty = 0;
-        ranks.Ranks = RankGridRows(model, parent, column, rules, &empty);
+        ranks.Ranks = RankGridRows(model, parent_, column, rules, &empty);
         if (empty > 0)
             ranks.Ranks.reset();
     }
-    return ranks.Ranks ? &*ranks.Ranks : nullptr;
+    return ranks.Ranks;
+}
+
+const std::vector<int>* TGridKeyOrderCache::Ranks(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                  int column) {
+    Validate(model, parent);
+    TColumnRanks& ranks = columns_[column];
+    if (!ranks.Ranked && !Due(ranks))
+        return nullptr;
+    const auto& ranked = RankColumn(model, column);
+    return ranked ? &*ranked : nullptr;
+}
+
+const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                     const std::vector<TGridSortKey>& keys) {
+    Validate(model, parent);
+    if (keys != keys_) {
+        keys_ = keys;
+        keyRanks_ = {};
+    }
+    if (keys.empty())
+        return nullptr;
+    if (!keyRanks_.Ranked) {
+        if (!Due(keyRanks_))
+            return nullptr;
+        keyRanks_.Ranked = true;
+        std::vector<const std::vector<int>*> columns;
+        for (const TGridSortKey& key : keys) {
+            const auto& ranked = RankColumn(model, key.Column);
+            if (!ranked)
+                return nullptr;
+            columns.push_back(&*ranked);
+        }
+        if (columns.size() == 1) {
+            keyRanks_.Ranks = *columns.front();
+        } else {
+            // Rows by each key's rank in turn, a key against the first key's
+            // direction reversed; equal rows share a rank.
+            const Qt::SortOrder first = keys.front().Order;
+            const auto before = [&](int a, int b) {
+                for (std::size_t k = 0; k < keys.size(); ++k) {
+                    const int x = (*columns[k])[static_cast<std::size_t>(a)];
+                    const int y = (*columns[k])[static_cast<std::size_t>(b)];
+                    if (x != y)
+                        return keys[k].Order == first ? x < y : x > y;
+                }
+                return false;
+            };
+            std::vector<int> order(static_cast<std::size_t>(rows_));
+            for (std::size_t row = 0; row < order.size(); ++row)
+                order[row] = static_cast<int>(row);
+            std::sort(order.begin(), order.end(), before);
+            std::vector<int> ranks(order.size(), 0);
+            int rank = 0;
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                if (i > 0 && before(order[i - 1], order[i]))
+                    ++rank;
+                ranks[static_cast<std::size_t>(order[i])] = rank;
+            }
+            keyRanks_.Ranks = std::move(ranks);
+        }
+    }
+    return keyRanks_.Ranks ? &*keyRanks_.Ranks : nullptr;
 }
 
 } // namespace torvane

@@ -11,6 +11,13 @@
 
 namespace torvane {
 
+// One key of a grid's fixed sort order.
+struct TGridSortKey {
+    int Column = 0;
+    Qt::SortOrder Order = Qt::AscendingOrder;
+    bool operator==(const TGridSortKey&) const = default;
+};
+
 // How the grid proxy orders two values of the sort column.
 struct TGridSortRules {
     int Role = Qt::EditRole;
@@ -58,6 +65,11 @@ private:
 class TGridKeyOrderCache {
 public:
     const std::vector<int>* Ranks(const QAbstractItemModel& model, const QModelIndex& parent, int column);
+    // The ranks by all the keys together, each column in its own direction
+    // relative to the first key's (a sort by the first key's column in its
+    // direction puts rank 0 first); null where Ranks would be null for a key.
+    const std::vector<int>* KeyRanks(const QAbstractItemModel& model, const QModelIndex& parent,
+                                     const std::vector<TGridSortKey>& keys);
     void Clear() { valid_ = false; }
 
 private:
@@ -66,10 +78,17 @@ private:
         bool Ranked = false;
         std::optional<std::vector<int>> Ranks;
     };
+    void Validate(const QAbstractItemModel& model, const QModelIndex& parent);
+    // Whether enough comparisons were asked to rank (counted in ranks).
+    bool Due(TColumnRanks& ranks) const;
+    const std::optional<std::vector<int>>& RankColumn(const QAbstractItemModel& model, int column);
+
     bool valid_ = false;
     QModelIndex parent_;
     int rows_ = 0;
     std::map<int, TColumnRanks> columns_;
+    std::vector<TGridSortKey> keys_;
+    TColumnRanks keyRanks_;
 };
 
 } // namespace torvane

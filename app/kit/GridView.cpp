@@ -30,7 +30,16 @@ QString FilterText(const QModelIndex& cell) { return cell.data(Qt::DisplayRole).
 
 TGridProxyModel::TGridProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {
     setRecursiveFilteringEnabled(true);
+    // The rules are read once a change, not in each of a sort's comparisons.
+    connect(this, &QSortFilterProxyModel::sortRoleChanged, this, &TGridProxyModel::ReadSortRules);
+    connect(this, &QSortFilterProxyModel::sortCaseSensitivityChanged, this, &TGridProxyModel::ReadSortRules);
+    connect(this, &QSortFilterProxyModel::sortLocaleAwareChanged, this, &TGridProxyModel::ReadSortRules);
     setSortRole(Qt::EditRole);
+    ReadSortRules();
+}
+
+void TGridProxyModel::ReadSortRules() {
+    sortRules_ = {sortRole(), sortCaseSensitivity(), isSortLocaleAware(), ansiSort_};
 }
 
 void TGridProxyModel::SetColumnFilter(int column, const QStringList& values) {
@@ -82,6 +91,7 @@ void TGridProxyModel::SetToday(QDate today) {
 void TGridProxyModel::SetAnsiSort(bool on) {
     ansiSort_ = on;
     setSortLocaleAware(on);
+    ReadSortRules();
     invalidate();
 }
 
@@ -99,16 +109,71 @@ bool TGridProxyModel::IsGroupRow(const QModelIndex& sourceIndex) const {
     return sourceModel() && sourceModel()->hasChildren(sourceIndex.siblingAtColumn(0));
 }
 
+bool TGridProxyModel::HasGroupRows(const QModelIndex& sourceParent) const {
+    if (!groupRows_ || groupRows_->first != sourceParent) {
+        const QAbstractItemModel* model = sourceModel();
+        const int rows = model ? model->rowCount(sourceParent) : 0;
+        bool any = false;
+        for (int row = 0; row < rows && !any; ++row)
+            any = model->hasChildren(model->index(row, 0, sourceParent));
+        groupRows_ = {sourceParent, any};
+    }
+    return groupRows_->second;
+}
+
+void TGridProxyModel::SetSortKeys(std::vector<TGridSortKey> keys, TColumnCompareFunction columnCompare) {
+    sortKeys_ = std::move(keys);
+    columnCompare_ = std::move(columnCompare);
+    compare_ = {};
+    keyOrder_.Clear();
+    invalidate();
+}
+
 bool TGridProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    if (groupCompare_ && IsGroupRow(left) && IsGroupRow(right)) {
+    const QModelIndex parent = left.parent();
+    if (groupCompare_ && HasGroupRows(parent) && IsGroupRow(left) && IsGroupRow(right)) {
         if (const int order = groupCompare_(left, right); order != 0)
             // A descending sort asks with the rows swapped.
             return sortOrder() == Qt::DescendingOrder ? order > 0 : order < 0;
     }
-    if (!compare_)
-        return ColumnLessThan(left, right);
-    const int result = ColumnLessThan(left, right) ? -1 : ColumnLessThan(right, left) ? 1 : 0;
-    return compare_(left, right, result) < 0;
+    if (compare_)
+        return compare_(left, right, ColumnResult(left, right)) < 0;
+    if (!sortKeys_.empty() && left.column() == sortKeys_.front().Column) {
+        if (!columnCompare_)
+            if (const std::vector<int>* ranks = keyOrder_.KeyRanks(*left.model(), parent, sortKeys_)) {
+                const auto l = static_cast<size_t>(left.row());
+                const auto r = static_cast<size_t>(right.row());
+                if (l < ranks->size() && r < ranks->size())
+                    return (*ranks)[l] < (*ranks)[r];
+            }
+        return CompareBySortKeys(left, right) < 0;
+    }
+    if (columnCompare_)
+        return columnCompare_(left, right, left.column(), ColumnResult(left, right)) < 0;
+    return ColumnLessThan(left, right, parent);
+}
+
+int TGridProxyModel::ColumnResult(const QModelIndex& left, const QModelIndex& right) const {
+    const QModelIndex parent = left.parent();
+    return ColumnLessThan(left, right, parent) ? -1 : ColumnLessThan(right, left, parent) ? 1 : 0;
+}
+
+int TGridProxyModel::CompareBySortKeys(const QModelIndex& left, const QModelIndex& right) const {
+    // The indicator's order is the first key's; the rest keep their own.
+    const bool firstDescending = sortKeys_.front().Order == Qt::DescendingOrder;
+    for (const TGridSortKey& key : sortKeys_) {
+        int order = CompareByColumn(left, right, key.Column);
+        if (columnCompare_)
+            order =
+                columnCompare_(left.siblingAtColumn(key.Column), right.siblingAtColumn(key.Column), key.Column, order);
+        if (order == 0)
+            continue;
+        order = order < 0 ? -1 : 1;
+        // The proxy reverses the whole answer for a descending indicator.
+        const bool descending = key.Order == Qt::DescendingOrder;
+        return descending != firstDescending ? -order : order;
+    }
+    return 0;
 }
 
 void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
@@ -119,11 +184,13 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
     sourceConnections_.clear();
     rowOrder_.Clear();
     keyOrder_.Clear();
+    groupRows_.reset();
     // Connected before the proxy's own handlers, which sort again at once.
     if (model) {
         const auto clear = [this] {
             rowOrder_.Clear();
             keyOrder_.Clear();
+            groupRows_.reset();
         };
         sourceConnections_ = {
             connect(model, &QAbstractItemModel::dataChanged, this, clear),
@@ -142,9 +209,9 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
     QSortFilterProxyModel::setSourceModel(model);
 }
 
-bool TGridProxyModel::ColumnLessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const TGridSortRules rules{sortRole(), sortCaseSensitivity(), isSortLocaleAware(), ansiSort_};
-    if (const std::vector<int>* ranks = rowOrder_.Ranks(*left.model(), left.parent(), left.column(), rules)) {
+bool TGridProxyModel::ColumnLessThan(const QModelIndex& left, const QModelIndex& right,
+                                     const QModelIndex& parent) const {
+    if (const std::vector<int>* ranks = rowOrder_.Ranks(*left.model(), parent, left.column(), sortRules_)) {
         const auto l = static_cast<size_t>(left.row());
         const auto r = static_cast<size_t>(right.row());
         if (l < ranks->size() && r < ranks->size())
@@ -629,33 +696,7 @@ void TGridView::SetColumnCompareFunction(TColumnCompareFunction compare) {
     InstallCompareFunction();
 }
 
-void TGridView::InstallCompareFunction() {
-    if (sortKeys_.empty() && !columnCompare_) {
-        proxy_->SetCompareFunction({});
-        return;
-    }
-    proxy_->SetCompareFunction([this](const QModelIndex& left, const QModelIndex& right, int result) {
-        auto byColumn = [this, &left, &right](int column, int order) {
-            return columnCompare_
-                       ? columnCompare_(left.siblingAtColumn(column), right.siblingAtColumn(column), column, order)
-                       : order;
-        };
-        if (sortKeys_.empty() || left.column() != sortKeys_.front().Column)
-            return byColumn(left.column(), result);
-        // The indicator's order is the first key's; the rest keep their own.
-        const bool firstDescending = sortKeys_.front().Order == Qt::DescendingOrder;
-        for (const TGridSortKey& key : sortKeys_) {
-            int order = byColumn(key.Column, proxy_->CompareByColumn(left, right, key.Column));
-            if (order == 0)
-                continue;
-            order = order < 0 ? -1 : 1;
-            // The proxy reverses the whole answer for a descending indicator.
-            const bool descending = key.Order == Qt::DescendingOrder;
-            return descending != firstDescending ? -order : order;
-        }
-        return 0;
-    });
-}
+void TGridView::InstallCompareFunction() { proxy_->SetSortKeys(sortKeys_, columnCompare_); }
 
 int CompareGridValues(const QVariant& left, const QVariant& right) {
     int order = 0;

@@ -36,12 +36,6 @@ inline constexpr const char* kEmptyGridText = "There are no items to show in thi
 
 enum class TSummaryKind { None, Sum, Min, Max, Count, Average };
 
-// One key of a grid's fixed sort order.
-struct TGridSortKey {
-    int Column = 0;
-    Qt::SortOrder Order = Qt::AscendingOrder;
-};
-
 // Sorting and column-value filtering behind a TGridView.
 class TGridProxyModel : public QSortFilterProxyModel {
     Q_OBJECT
@@ -81,6 +75,14 @@ public:
     using TGroupCompareFunction = std::function<int(const QModelIndex& left, const QModelIndex& right)>;
     void SetGroupCompareFunction(TGroupCompareFunction compare);
 
+    // The grid's sort keys and per-column compare event (TGridView's
+    // SetSortKeys and SetColumnCompareFunction); they replace the compare
+    // function. Without a column compare event a sort by the first key's
+    // column compares two ranks made once from all the keys.
+    using TColumnCompareFunction =
+        std::function<int(const QModelIndex& left, const QModelIndex& right, int column, int result)>;
+    void SetSortKeys(std::vector<TGridSortKey> keys, TColumnCompareFunction columnCompare);
+
     void setSourceModel(QAbstractItemModel* model) override;
 
     // Two source rows of one parent by a column's values, as
@@ -93,8 +95,14 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    bool ColumnLessThan(const QModelIndex& left, const QModelIndex& right) const;
+    void ReadSortRules();
+    bool ColumnLessThan(const QModelIndex& left, const QModelIndex& right, const QModelIndex& parent) const;
+    // The sort keys' order of two rows (-1, 0 or 1), in the first key's direction.
+    int CompareBySortKeys(const QModelIndex& left, const QModelIndex& right) const;
+    int ColumnResult(const QModelIndex& left, const QModelIndex& right) const;
     bool IsGroupRow(const QModelIndex& sourceIndex) const;
+    // Whether a row of the source parent has children (asked once a parent).
+    bool HasGroupRows(const QModelIndex& sourceParent) const;
     bool CellLessThan(const QModelIndex& left, const QModelIndex& right) const;
 
     std::map<int, QStringList> filters_;
@@ -104,6 +112,10 @@ private:
     bool ansiSort_ = false;
     TCompareFunction compare_;
     TGroupCompareFunction groupCompare_;
+    std::vector<TGridSortKey> sortKeys_;
+    TColumnCompareFunction columnCompare_;
+    TGridSortRules sortRules_;
+    mutable std::optional<std::pair<QModelIndex, bool>> groupRows_;
     mutable TGridRowOrderCache rowOrder_;
     mutable TGridKeyOrderCache keyOrder_;
     std::vector<QMetaObject::Connection> sourceConnections_;
@@ -215,8 +227,7 @@ public:
     // (indexes of that column), the column and its own result (-1, 0 or 1),
     // for the column the user sorts by or for each sort key in turn; its
     // answer is used for that column (a descending sort reverses it).
-    using TColumnCompareFunction =
-        std::function<int(const QModelIndex& left, const QModelIndex& right, int column, int result)>;
+    using TColumnCompareFunction = TGridProxyModel::TColumnCompareFunction;
     void SetColumnCompareFunction(TColumnCompareFunction compare);
 
     // The values a column can be filtered by: the distinct display texts of
