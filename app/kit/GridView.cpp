@@ -39,7 +39,13 @@ TGridProxyModel::TGridProxyModel(QObject* parent) : QSortFilterProxyModel(parent
 }
 
 void TGridProxyModel::ReadSortRules() {
-    sortRules_ = {sortRole(), sortCaseSensitivity(), isSortLocaleAware(), ansiSort_};
+    const TGridSortRules rules{sortRole(), sortCaseSensitivity(), isSortLocaleAware(), ansiSort_};
+    if (rules == sortRules_)
+        return;
+    sortRules_ = rules;
+    // The proxy sorted again before it told of the change, by the old rules.
+    if (sortColumn() >= 0)
+        invalidate();
 }
 
 void TGridProxyModel::SetColumnFilter(int column, const QStringList& values) {

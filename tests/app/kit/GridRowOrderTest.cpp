@@ -195,6 +195,22 @@ TEST(GridRowOrder, SortKeysShowTheCellByCellOrder) {
     }
 }
 
+// Rules changed while the grid is sorted sort it again by the new rules.
+TEST(GridRowOrder, ChangedRulesOfASortedGridSortAgain) {
+    const auto model = ColumnModel(600, Text);
+    TGridProxyModel grid;
+    grid.setSourceModel(model.get());
+    grid.sort(0, Qt::AscendingOrder);
+    for (const TRulesCase& rules : {kRules[1], kRules[2], kRules[3], kRules[0], kRules[3], kRules[1]}) {
+        SCOPED_TRACE(rules.Name);
+        TCellByCellProxy cells;
+        ApplyRules(grid, cells, rules);
+        cells.setSourceModel(model.get());
+        cells.sort(0, Qt::AscendingOrder);
+        EXPECT_EQ(ShownRows(grid), ShownRows(cells));
+    }
+}
+
 TEST(GridRowOrder, RanksPutEmptyCellsLastAndLeaveMixedColumnsToTheCells) {
     struct TCase {
         const char* Name;
