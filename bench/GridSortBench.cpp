@@ -8,9 +8,11 @@
 // sorting, every group expanded, columns fitted, the first row focused) and
 // sorted by its date column the other way round.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <sqlite3.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -232,20 +234,37 @@ struct TGroupedGrid {
         Grid.SetSortKeys({{1, Qt::DescendingOrder}});
         Grid.resize(1000, 700);
     }
-    void Fill(std::vector<TListRow> rows) {
+    // The milliseconds of each step: reset and group, expand (the proxy
+    // sorts each group as the view first lays it out), fit and focus.
+    std::array<double, 3> Fill(std::vector<TListRow> rows) {
+        QElapsedTimer timer;
+        timer.start();
+        std::array<double, 3> steps{};
+        const auto step = [&](std::size_t at) { steps[at] = static_cast<double>(timer.nsecsElapsed()) / 1e6; };
         Rows.SetRows(std::move(rows));
+        step(0);
         Grid.expandAll();
+        step(1);
         for (int column = 1; column < Grid.header()->count(); ++column)
             Grid.resizeColumnToContents(column);
         Grid.FocusFirstDataRow();
+        step(2);
+        return {steps[0], steps[1] - steps[0], steps[2] - steps[1]};
     }
 };
 
 void BM_GridGroupedFill(benchmark::State& state) {
     const std::vector<TListRow> rows = ListRows(static_cast<int>(state.range(0)));
     TGroupedGrid grid;
-    for (auto _ : state)
-        grid.Fill(rows);
+    std::array<double, 3> sums{};
+    for (auto _ : state) {
+        const std::array<double, 3> steps = grid.Fill(rows);
+        for (std::size_t at = 0; at < steps.size(); ++at)
+            sums[at] += steps[at];
+    }
+    const char* const names[] = {"reset_ms", "expand_ms", "fit_ms"};
+    for (std::size_t at = 0; at < sums.size(); ++at)
+        state.counters[names[at]] = benchmark::Counter(sums[at], benchmark::Counter::kAvgIterations);
     Report(state);
 }
 
