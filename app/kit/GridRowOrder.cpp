@@ -154,8 +154,8 @@ std::optional<std::vector<int>> RankGridRows(const QAbstractItemModel& model, co
     }
 }
 
-const std::vector<int>* TGridRowOrderCache::Ranks(const QAbstractItemModel& model, const QModelIndex& parent,
-                                                  int column, const TGridSortRules& rules) {
+const std::vector<int>* TGridRowOrderCache::Prepare(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                    int column, const TGridSortRules& rules) {
     if (!valid_ || parent != parent_ || column != column_ || !(rules == rules_)) {
         valid_ = true;
         parent_ = parent;

@@ -43,10 +43,18 @@ class TGridRowOrderCache {
 public:
     // The ranks to compare by, or null to compare the cells.
     const std::vector<int>* Ranks(const QAbstractItemModel& model, const QModelIndex& parent, int column,
-                                  const TGridSortRules& rules);
+                                  const TGridSortRules& rules) {
+        // Asked for each of a sort's comparisons: the ranks made are at hand.
+        if (ranked_ && valid_ && column == column_ && parent == parent_ && rules == rules_)
+            return ranks_ ? &*ranks_ : nullptr;
+        return Prepare(model, parent, column, rules);
+    }
     void Clear() { valid_ = false; }
 
 private:
+    const std::vector<int>* Prepare(const QAbstractItemModel& model, const QModelIndex& parent, int column,
+                                    const TGridSortRules& rules);
+
     bool valid_ = false;
     QModelIndex parent_;
     int column_ = -1;
