@@ -91,16 +91,30 @@ template <class T> std::optional<T> Plain(const QVariant& cell) { return cell.va
 
 } // namespace
 
+std::vector<QVariant> ReadGridCells(const QAbstractItemModel& model, const QModelIndex& parent, int column, int role) {
+    const int rows = model.rowCount(parent);
+    std::vector<QVariant> cells;
+    cells.reserve(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        cells.push_back(model.index(row, column, parent).data(role));
+    return cells;
+}
+
 std::optional<std::vector<int>> RankGridRows(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                                              const TGridSortRules& rules, int* emptyCells) {
-    const int rows = model.rowCount(parent);
+    return RankGridCells(ReadGridCells(model, parent, column, rules.Role), rules, emptyCells);
+}
+
+std::optional<std::vector<int>> RankGridCells(std::vector<QVariant> values, const TGridSortRules& rules,
+                                              int* emptyCells) {
+    const int rows = static_cast<int>(values.size());
     std::vector<std::pair<QVariant, int>> cells;
     cells.reserve(static_cast<size_t>(rows));
     int type = QMetaType::UnknownType;
     if (emptyCells)
         *emptyCells = 0;
     for (int row = 0; row < rows; ++row) {
-        QVariant cell = model.index(row, column, parent).data(rules.Role);
+        QVariant cell = std::move(values[static_cast<size_t>(row)]);
         const int cellType = cell.typeId();
         if (cellType == QMetaType::UnknownType) {
             if (emptyCells)
@@ -173,6 +187,22 @@ const std::vector<int>* TGridRowOrderCache::Prepare(const QAbstractItemModel& mo
         ranks_ = RankGridRows(model, parent, column, rules);
     }
     return ranks_ ? &*ranks_ : nullptr;
+}
+
+bool TGridRowOrderCache::Ranked(const QModelIndex& parent, int column, const TGridSortRules& rules) const {
+    return ranked_ && valid_ && column == column_ && parent == parent_ && rules == rules_;
+}
+
+void TGridRowOrderCache::Put(const QModelIndex& parent, int column, const TGridSortRules& rules,
+                             std::optional<std::vector<int>> ranks) {
+    valid_ = true;
+    parent_ = parent;
+    column_ = column;
+    rules_ = rules;
+    ranked_ = true;
+    ranks_ = std::move(ranks);
+    rows_ = ranks_ ? static_cast<int>(ranks_->size()) : 0;
+    asked_ = 0;
 }
 
 void TGridKeyOrderCache::Validate(const QAbstractItemModel& model, const QModelIndex& parent) {

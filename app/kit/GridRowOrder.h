@@ -34,6 +34,11 @@ struct TGridSortRules {
 // emptyCells, when given, counts the rows without a value.
 std::optional<std::vector<int>> RankGridRows(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                                              const TGridSortRules& rules, int* emptyCells = nullptr);
+// The same in two steps: the cells read (role of the rules) on the window's
+// thread, ranked where it suits (the cells are values of their own).
+std::vector<QVariant> ReadGridCells(const QAbstractItemModel& model, const QModelIndex& parent, int column, int role);
+std::optional<std::vector<int>> RankGridCells(std::vector<QVariant> cells, const TGridSortRules& rules,
+                                              int* emptyCells = nullptr);
 
 // The ranks of the parent and column the proxy sorts now. They are made
 // once the comparisons asked for reach a part of the rows (a sort asks
@@ -50,6 +55,10 @@ public:
         return Prepare(model, parent, column, rules);
     }
     void Clear() { valid_ = false; }
+    // Whether ranks for these are made (or known not to be), and ranks made
+    // elsewhere from the cells of parent and column as they are now.
+    bool Ranked(const QModelIndex& parent, int column, const TGridSortRules& rules) const;
+    void Put(const QModelIndex& parent, int column, const TGridSortRules& rules, std::optional<std::vector<int>> ranks);
 
 private:
     const std::vector<int>* Prepare(const QAbstractItemModel& model, const QModelIndex& parent, int column,

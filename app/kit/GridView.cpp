@@ -188,15 +188,18 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
     for (const QMetaObject::Connection& connection : sourceConnections_)
         disconnect(connection);
     sourceConnections_.clear();
+    ranking_.Cancel();
     rowOrder_.Clear();
     keyOrder_.Clear();
     groupRows_.reset();
+    ++sourceChanges_;
     // Connected before the proxy's own handlers, which sort again at once.
     if (model) {
         const auto clear = [this] {
             rowOrder_.Clear();
             keyOrder_.Clear();
             groupRows_.reset();
+            ++sourceChanges_;
         };
         sourceConnections_ = {
             connect(model, &QAbstractItemModel::dataChanged, this, clear),
@@ -213,6 +216,37 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
         };
     }
     QSortFilterProxyModel::setSourceModel(model);
+}
+
+bool TGridProxyModel::RankAway(int column, Qt::SortOrder order) const {
+    const QAbstractItemModel* model = sourceModel();
+    if (column < 0 || !model || (column == sortColumn() && order == sortOrder()))
+        return false;
+    // The column's own order only (no compare function, not the sort keys').
+    if (compare_ || columnCompare_ || (!sortKeys_.empty() && column == sortKeys_.front().Column))
+        return false;
+    return model->rowCount() >= kRowsRankedAway && !rowOrder_.Ranked(QModelIndex(), column, sortRules_) &&
+           !HasGroupRows(QModelIndex());
+}
+
+void TGridProxyModel::sort(int column, Qt::SortOrder order) {
+    ranking_.Cancel();
+    if (!RankAway(column, order)) {
+        QSortFilterProxyModel::sort(column, order);
+        return;
+    }
+    const TGridSortRules rules = sortRules_;
+    const unsigned changes = sourceChanges_;
+    ranking_.Start(
+        [cells = ReadGridCells(*sourceModel(), QModelIndex(), column, rules.Role), rules]() mutable {
+            return RankGridCells(std::move(cells), rules);
+        },
+        [this, column, order, rules, changes](std::optional<std::vector<int>> ranks) {
+            // Ranks of cells changed meanwhile are dropped; the sort ranks anew.
+            if (changes == sourceChanges_ && rules == sortRules_)
+                rowOrder_.Put(QModelIndex(), column, rules, std::move(ranks));
+            QSortFilterProxyModel::sort(column, order);
+        });
 }
 
 bool TGridProxyModel::ColumnLessThan(const QModelIndex& left, const QModelIndex& right,

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/GridDateFilter.h"
 #include "app/kit/GridRowOrder.h"
 
@@ -85,6 +86,15 @@ public:
 
     void setSourceModel(QAbstractItemModel* model) override;
 
+    // A sort by a column of a flat model's many rows ranks the rows on a
+    // worker when they are not ranked by that column yet: the rows keep
+    // their order until the ranks come back and then sort at once (a newer
+    // sort, or a change of the model meanwhile, wins).
+    static constexpr int kRowsRankedAway = 20000;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Whether a sort waits for its ranks.
+    bool SortPending() const { return ranking_.Busy(); }
+
     // Two source rows of one parent by a column's values, as
     // CompareGridValues orders them (-1, 0 or 1); a sort's many comparisons
     // read ranks made once.
@@ -96,6 +106,7 @@ protected:
 
 private:
     void ReadSortRules();
+    bool RankAway(int column, Qt::SortOrder order) const;
     bool ColumnLessThan(const QModelIndex& left, const QModelIndex& right, const QModelIndex& parent) const;
     // The sort keys' order of two rows (-1, 0 or 1), in the first key's direction.
     int CompareBySortKeys(const QModelIndex& left, const QModelIndex& right) const;
@@ -118,7 +129,9 @@ private:
     mutable std::optional<std::pair<QModelIndex, bool>> groupRows_;
     mutable TGridRowOrderCache rowOrder_;
     mutable TGridKeyOrderCache keyOrder_;
+    unsigned sourceChanges_ = 0;
     std::vector<QMetaObject::Connection> sourceConnections_;
+    TBackgroundWork ranking_; // last: goes first, dropping what is on its way
 };
 
 // How the grid orders two cell values: texts without regard to case first
