@@ -237,16 +237,14 @@ void TGridProxyModel::sort(int column, Qt::SortOrder order) {
     }
     const TGridSortRules rules = sortRules_;
     const unsigned changes = sourceChanges_;
-    ranking_.Start(
-        [cells = ReadGridCells(*sourceModel(), QModelIndex(), column, rules.Role), rules]() mutable {
-            return RankGridCells(std::move(cells), rules);
-        },
-        [this, column, order, rules, changes](std::optional<std::vector<int>> ranks) {
-            // Ranks of cells changed meanwhile are dropped; the sort ranks anew.
-            if (changes == sourceChanges_ && rules == sortRules_)
-                rowOrder_.Put(QModelIndex(), column, rules, std::move(ranks));
-            QSortFilterProxyModel::sort(column, order);
-        });
+    ranking_.Start([cells = ReadGridCells(*sourceModel(), QModelIndex(), column, rules.Role),
+                    rules]() mutable { return RankGridCells(std::move(cells), rules); },
+                   [this, column, order, rules, changes](std::optional<std::vector<int>> ranks) {
+                       // Ranks of cells changed meanwhile are dropped; the sort ranks anew.
+                       if (changes == sourceChanges_ && rules == sortRules_)
+                           rowOrder_.Put(QModelIndex(), column, rules, std::move(ranks));
+                       QSortFilterProxyModel::sort(column, order);
+                   });
 }
 
 bool TGridProxyModel::ColumnLessThan(const QModelIndex& left, const QModelIndex& right,
