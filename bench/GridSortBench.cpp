@@ -2,6 +2,9 @@
 // beside SQLite's ORDER BY and IN over the same rows in memory. The grid
 // side is the proxy every grid sorts and filters through, over the model
 // that shows a data table; the SQLite side steps through every sorted row.
+// A sort's time is the longest block of the window's thread until the rows
+// show sorted (a first sort of many rows ranks them on a worker): sorts by a
+// column ranked before, and first sorts of a column.
 // Columns: an integer and a name of mixed case, about two rows per name.
 // Beside them a grid grouped by customer as the list pages show it (a
 // hundred customers, a date sort key): filled (the model's reset, grouping,
@@ -23,6 +26,7 @@
 #include "platform/data/DAMemDataTable.h"
 #include "platform/ui/DADataTableModel.h"
 #include "support/BenchSupport.h"
+#include "support/WindowThreadBlocks.h"
 
 namespace torvane {
 namespace {
@@ -74,19 +78,23 @@ void Report(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-// Sorts by a column over and over, unsorting between runs (not timed).
-void SortGrid(benchmark::State& state, int column, bool ansi) {
+// Sorts by a column over and over, unsorting between runs (not timed);
+// first: the proxy forgets the column's ranks between runs too.
+void SortGrid(benchmark::State& state, int column, bool ansi, bool first = false) {
     const auto table = MakeTable(MakeRows(static_cast<int>(state.range(0))));
     TDADataTableModel model(table.get());
     TGridProxyModel proxy;
     proxy.SetAnsiSort(ansi);
     proxy.setSourceModel(&model);
     for (auto _ : state) {
-        proxy.sort(column, Qt::AscendingOrder);
-        state.PauseTiming();
+        bench::ReportWindowThread(state, bench::MeasureWindowThread([&] { proxy.sort(column, Qt::AscendingOrder); },
+                                                                    [&] { return !proxy.SortPending(); }));
         benchmark::DoNotOptimize(proxy.index(0, 0).data());
         proxy.sort(-1);
-        state.ResumeTiming();
+        if (first) {
+            proxy.setSourceModel(nullptr);
+            proxy.setSourceModel(&model);
+        }
     }
     Report(state);
 }
@@ -94,6 +102,8 @@ void SortGrid(benchmark::State& state, int column, bool ansi) {
 void BM_GridSortText(benchmark::State& state) { SortGrid(state, 1, false); }
 void BM_GridSortInteger(benchmark::State& state) { SortGrid(state, 0, false); }
 void BM_GridSortAnsiText(benchmark::State& state) { SortGrid(state, 1, true); }
+void BM_GridFirstSortText(benchmark::State& state) { SortGrid(state, 1, false, true); }
+void BM_GridFirstSortAnsiText(benchmark::State& state) { SortGrid(state, 1, true, true); }
 
 QStringList ChosenNames(int rows) {
     QStringList chosen;
@@ -282,9 +292,11 @@ void BM_GridGroupedSort(benchmark::State& state) {
 #define TORVANE_GRID_BENCH(name)                                                                                       \
     BENCHMARK(name)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity()
 
-TORVANE_GRID_BENCH(BM_GridSortText);
-TORVANE_GRID_BENCH(BM_GridSortInteger);
-TORVANE_GRID_BENCH(BM_GridSortAnsiText);
+TORVANE_GRID_BENCH(BM_GridSortText)->UseManualTime();
+TORVANE_GRID_BENCH(BM_GridSortInteger)->UseManualTime();
+TORVANE_GRID_BENCH(BM_GridSortAnsiText)->UseManualTime();
+TORVANE_GRID_BENCH(BM_GridFirstSortText)->UseManualTime();
+TORVANE_GRID_BENCH(BM_GridFirstSortAnsiText)->UseManualTime();
 TORVANE_GRID_BENCH(BM_GridFilterChosenValues);
 BENCHMARK(BM_GridGroupedFill)->Arg(5000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridGroupedSort)->Arg(5000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -298,7 +310,7 @@ TORVANE_GRID_BENCH(BM_SqliteInChosenValues);
 
 int main(int argc, char** argv) {
     torvane::bench::UseOffscreenPlatform();
-    QApplication application(argc, argv);
+    torvane::bench::TTimedApplication application(argc, argv);
     torvane::bench::RunBenchmarks(argc, argv);
     return 0;
 }
