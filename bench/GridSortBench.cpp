@@ -2,18 +2,31 @@
 // beside SQLite's ORDER BY and IN over the same rows in memory. The grid
 // side is the proxy every grid sorts and filters through, over the model
 // that shows a data table; the SQLite side steps through every sorted row.
+// A sort's time is the longest block of the window's thread until the rows
+// show sorted (a first sort of many rows ranks them on a worker): sorts by a
+// column ranked before, and first sorts of a column.
 // Columns: an integer and a name of mixed case, about two rows per name.
+// Beside them a grid grouped by customer as the list pages show it (a
+// hundred customers, a date sort key): filled (the model's reset, grouping,
+// sorting, every group expanded, columns fitted, the first row focused) and
+// sorted by its date column the other way round.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
 #include <sqlite3.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/kit/GridGroupModel.h"
+#include "app/kit/GridTableModel.h"
 #include "app/kit/GridView.h"
 #include "platform/data/DAMemDataTable.h"
 #include "platform/ui/DADataTableModel.h"
 #include "support/BenchSupport.h"
+#include "support/WindowThreadBlocks.h"
 
 namespace torvane {
 namespace {
@@ -65,19 +78,23 @@ void Report(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-// Sorts by a column over and over, unsorting between runs (not timed).
-void SortGrid(benchmark::State& state, int column, bool ansi) {
+// Sorts by a column over and over, unsorting between runs (not timed);
+// first: the proxy forgets the column's ranks between runs too.
+void SortGrid(benchmark::State& state, int column, bool ansi, bool first = false) {
     const auto table = MakeTable(MakeRows(static_cast<int>(state.range(0))));
     TDADataTableModel model(table.get());
     TGridProxyModel proxy;
     proxy.SetAnsiSort(ansi);
     proxy.setSourceModel(&model);
     for (auto _ : state) {
-        proxy.sort(column, Qt::AscendingOrder);
-        state.PauseTiming();
+        bench::ReportWindowThread(state, bench::MeasureWindowThread([&] { proxy.sort(column, Qt::AscendingOrder); },
+                                                                    [&] { return !proxy.SortPending(); }));
         benchmark::DoNotOptimize(proxy.index(0, 0).data());
         proxy.sort(-1);
-        state.ResumeTiming();
+        if (first) {
+            proxy.setSourceModel(nullptr);
+            proxy.setSourceModel(&model);
+        }
     }
     Report(state);
 }
@@ -85,6 +102,8 @@ void SortGrid(benchmark::State& state, int column, bool ansi) {
 void BM_GridSortText(benchmark::State& state) { SortGrid(state, 1, false); }
 void BM_GridSortInteger(benchmark::State& state) { SortGrid(state, 0, false); }
 void BM_GridSortAnsiText(benchmark::State& state) { SortGrid(state, 1, true); }
+void BM_GridFirstSortText(benchmark::State& state) { SortGrid(state, 1, false, true); }
+void BM_GridFirstSortAnsiText(benchmark::State& state) { SortGrid(state, 1, true, true); }
 
 QStringList ChosenNames(int rows) {
     QStringList chosen;
@@ -170,13 +189,117 @@ void BM_SqliteInChosenValues(benchmark::State& state) {
     Report(state);
 }
 
+// A list page's rows: customer, date, reference number, amount.
+struct TListRow {
+    QString Customer;
+    QDate Date;
+    int Ref = 0;
+    double Amount = 0;
+};
+
+class TListRowModel : public TRowListModel<TListRow> {
+public:
+    TListRowModel() : TRowListModel({"Customer", "Date", "Ref", "Amount"}, nullptr) {}
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!HasRow(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const TListRow& row = RowAt(index);
+        switch (index.column()) {
+        case 0:
+            return row.Customer;
+        case 1:
+            return row.Date;
+        case 2:
+            return row.Ref;
+        default:
+            return row.Amount;
+        }
+    }
+};
+
+std::vector<TListRow> ListRows(int count) {
+    std::vector<TListRow> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (int at = 0; at < count; ++at)
+        rows.push_back({QStringLiteral("Customer %1, Shop").arg(at % 100, 3, 10, QLatin1Char('0')),
+                        QDate(2027, 1 + at % 3, 1 + at % 28), 1000 + at, 50 + at % 900});
+    return rows;
+}
+
+// The grid of a list page: grouped by customer, newest first, groups
+// expanded, the shown columns fitted.
+struct TGroupedGrid {
+    TListRowModel Rows;
+    TGridGroupModel Groups;
+    TGridView Grid;
+    TGroupedGrid() {
+        Groups.SetSourceModel(&Rows);
+        Groups.SetGroupColumn(0);
+        Grid.SetSourceModel(&Groups);
+        Grid.Proxy()->SetGroupCompareFunction([this](const QModelIndex& left, const QModelIndex& right) {
+            return CompareGridValues(Groups.GroupValue(left), Groups.GroupValue(right));
+        });
+        Grid.SetAnsiSort(true);
+        Grid.setColumnHidden(0, true);
+        Grid.SetSortKeys({{1, Qt::DescendingOrder}});
+        Grid.resize(1000, 700);
+    }
+    // The milliseconds of each step: reset and group, expand (the proxy
+    // sorts each group as the view first lays it out), fit and focus.
+    std::array<double, 3> Fill(std::vector<TListRow> rows) {
+        QElapsedTimer timer;
+        timer.start();
+        std::array<double, 3> steps{};
+        const auto step = [&](std::size_t at) { steps[at] = static_cast<double>(timer.nsecsElapsed()) / 1e6; };
+        Rows.SetRows(std::move(rows));
+        step(0);
+        Grid.expandAll();
+        step(1);
+        for (int column = 1; column < Grid.header()->count(); ++column)
+            Grid.resizeColumnToContents(column);
+        Grid.FocusFirstDataRow();
+        step(2);
+        return {steps[0], steps[1] - steps[0], steps[2] - steps[1]};
+    }
+};
+
+void BM_GridGroupedFill(benchmark::State& state) {
+    const std::vector<TListRow> rows = ListRows(static_cast<int>(state.range(0)));
+    TGroupedGrid grid;
+    std::array<double, 3> sums{};
+    for (auto _ : state) {
+        const std::array<double, 3> steps = grid.Fill(rows);
+        for (std::size_t at = 0; at < steps.size(); ++at)
+            sums[at] += steps[at];
+    }
+    const char* const names[] = {"reset_ms", "expand_ms", "fit_ms"};
+    for (std::size_t at = 0; at < sums.size(); ++at)
+        state.counters[names[at]] = benchmark::Counter(sums[at], benchmark::Counter::kAvgIterations);
+    Report(state);
+}
+
+void BM_GridGroupedSort(benchmark::State& state) {
+    TGroupedGrid grid;
+    grid.Fill(ListRows(static_cast<int>(state.range(0))));
+    Qt::SortOrder order = Qt::DescendingOrder;
+    for (auto _ : state) {
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        grid.Grid.sortByColumn(1, order);
+    }
+    Report(state);
+}
+
 #define TORVANE_GRID_BENCH(name)                                                                                       \
     BENCHMARK(name)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity()
 
-TORVANE_GRID_BENCH(BM_GridSortText);
-TORVANE_GRID_BENCH(BM_GridSortInteger);
-TORVANE_GRID_BENCH(BM_GridSortAnsiText);
+TORVANE_GRID_BENCH(BM_GridSortText)->UseManualTime();
+TORVANE_GRID_BENCH(BM_GridSortInteger)->UseManualTime();
+TORVANE_GRID_BENCH(BM_GridSortAnsiText)->UseManualTime();
+TORVANE_GRID_BENCH(BM_GridFirstSortText)->UseManualTime();
+TORVANE_GRID_BENCH(BM_GridFirstSortAnsiText)->UseManualTime();
 TORVANE_GRID_BENCH(BM_GridFilterChosenValues);
+BENCHMARK(BM_GridGroupedFill)->Arg(5000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridGroupedSort)->Arg(5000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 TORVANE_GRID_BENCH(BM_SqliteOrderByText);
 TORVANE_GRID_BENCH(BM_SqliteOrderByInteger);
 TORVANE_GRID_BENCH(BM_SqliteOrderByTextNoCase);
@@ -187,7 +310,7 @@ TORVANE_GRID_BENCH(BM_SqliteInChosenValues);
 
 int main(int argc, char** argv) {
     torvane::bench::UseOffscreenPlatform();
-    QApplication application(argc, argv);
+    torvane::bench::TTimedApplication application(argc, argv);
     torvane::bench::RunBenchmarks(argc, argv);
     return 0;
 }

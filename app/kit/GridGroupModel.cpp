@@ -38,19 +38,26 @@ void TGridGroupModel::Rebuild() {
     groups_.clear();
     placeOfRow_.clear();
     const int rows = source_ ? source_->rowCount() : 0;
+    columns_ = source_ ? source_->columnCount() : 0;
     placeOfRow_.assign(static_cast<std::size_t>(rows), {-1, -1});
     if (Grouped() && source_ && groupColumn_ < source_->columnCount()) {
         // One pass over the rows, each value read and folded once: rows
         // whose values differ only in case share a group, which takes the
         // value of its first row; rows keep their source order inside it.
+        // A value seen before finds its group without being folded again.
         QHash<QString, int> groupOfValue;
+        QHash<QString, int> groupOfFolded;
         for (int row = 0; row < rows; ++row) {
             const QString value = source_->index(row, groupColumn_).data(Qt::DisplayRole).toString();
-            const QString key = value.toCaseFolded();
-            auto found = groupOfValue.constFind(key);
+            auto found = groupOfValue.constFind(value);
             if (found == groupOfValue.constEnd()) {
-                found = groupOfValue.insert(key, static_cast<int>(groups_.size()));
-                groups_.push_back({value, {}});
+                const QString key = value.toCaseFolded();
+                auto folded = groupOfFolded.constFind(key);
+                if (folded == groupOfFolded.constEnd()) {
+                    folded = groupOfFolded.insert(key, static_cast<int>(groups_.size()));
+                    groups_.push_back({value, {}});
+                }
+                found = groupOfValue.insert(value, *folded);
             }
             groups_[static_cast<std::size_t>(*found)].Rows.push_back(row);
         }
@@ -123,7 +130,7 @@ QModelIndex TGridGroupModel::MapFromSource(const QModelIndex& sourceIndex) const
 }
 
 QModelIndex TGridGroupModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || column < 0 || column >= columnCount() || row >= rowCount(parent))
+    if (row < 0 || column < 0 || column >= columns_ || row >= rowCount(parent))
         return {};
     if (!parent.isValid())
         return createIndex(row, column, quintptr(0));
@@ -146,7 +153,7 @@ int TGridGroupModel::rowCount(const QModelIndex& parent) const {
     return 0;
 }
 
-int TGridGroupModel::columnCount(const QModelIndex&) const { return source_ ? source_->columnCount() : 0; }
+int TGridGroupModel::columnCount(const QModelIndex&) const { return source_ ? columns_ : 0; }
 
 bool TGridGroupModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
 

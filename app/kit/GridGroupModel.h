@@ -59,6 +59,7 @@ private:
 
     QPointer<QAbstractItemModel> source_;
     int groupColumn_ = -1;
+    int columns_ = 0; // the source's, as of the last rebuild
     int captionColumn_ = 0;
     std::optional<QFont> groupRowFont_;
     std::vector<TGroup> groups_;

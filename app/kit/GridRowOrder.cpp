@@ -91,16 +91,30 @@ template <class T> std::optional<T> Plain(const QVariant& cell) { return cell.va
 
 } // namespace
 
+std::vector<QVariant> ReadGridCells(const QAbstractItemModel& model, const QModelIndex& parent, int column, int role) {
+    const int rows = model.rowCount(parent);
+    std::vector<QVariant> cells;
+    cells.reserve(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        cells.push_back(model.index(row, column, parent).data(role));
+    return cells;
+}
+
 std::optional<std::vector<int>> RankGridRows(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                                              const TGridSortRules& rules, int* emptyCells) {
-    const int rows = model.rowCount(parent);
+    return RankGridCells(ReadGridCells(model, parent, column, rules.Role), rules, emptyCells);
+}
+
+std::optional<std::vector<int>> RankGridCells(std::vector<QVariant> values, const TGridSortRules& rules,
+                                              int* emptyCells) {
+    const int rows = static_cast<int>(values.size());
     std::vector<std::pair<QVariant, int>> cells;
     cells.reserve(static_cast<size_t>(rows));
     int type = QMetaType::UnknownType;
     if (emptyCells)
         *emptyCells = 0;
     for (int row = 0; row < rows; ++row) {
-        QVariant cell = model.index(row, column, parent).data(rules.Role);
+        QVariant cell = std::move(values[static_cast<size_t>(row)]);
         const int cellType = cell.typeId();
         if (cellType == QMetaType::UnknownType) {
             if (emptyCells)
@@ -154,8 +168,8 @@ std::optional<std::vector<int>> RankGridRows(const QAbstractItemModel& model, co
     }
 }
 
-const std::vector<int>* TGridRowOrderCache::Ranks(const QAbstractItemModel& model, const QModelIndex& parent,
-                                                  int column, const TGridSortRules& rules) {
+const std::vector<int>* TGridRowOrderCache::Prepare(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                    int column, const TGridSortRules& rules) {
     if (!valid_ || parent != parent_ || column != column_ || !(rules == rules_)) {
         valid_ = true;
         parent_ = parent;
@@ -175,27 +189,111 @@ const std::vector<int>* TGridRowOrderCache::Ranks(const QAbstractItemModel& mode
     return ranks_ ? &*ranks_ : nullptr;
 }
 
-const std::vector<int>* TGridKeyOrderCache::Ranks(const QAbstractItemModel& model, const QModelIndex& parent,
-                                                  int column) {
-    if (!valid_ || parent != parent_) {
-        valid_ = true;
-        parent_ = parent;
-        rows_ = model.rowCount(parent);
-        columns_.clear();
-    }
+bool TGridRowOrderCache::Ranked(const QModelIndex& parent, int column, const TGridSortRules& rules) const {
+    return ranked_ && valid_ && column == column_ && parent == parent_ && rules == rules_;
+}
+
+void TGridRowOrderCache::Put(const QModelIndex& parent, int column, const TGridSortRules& rules,
+                             std::optional<std::vector<int>> ranks) {
+    valid_ = true;
+    parent_ = parent;
+    column_ = column;
+    rules_ = rules;
+    ranked_ = true;
+    ranks_ = std::move(ranks);
+    rows_ = ranks_ ? static_cast<int>(ranks_->size()) : 0;
+    asked_ = 0;
+}
+
+void TGridKeyOrderCache::Validate(const QAbstractItemModel& model, const QModelIndex& parent) {
+    if (valid_ && parent == parent_)
+        return;
+    valid_ = true;
+    parent_ = parent;
+    rows_ = model.rowCount(parent);
+    columns_.clear();
+    keys_.clear();
+    keyRanks_ = {};
+}
+
+bool TGridKeyOrderCache::Due(TColumnRanks& ranks) const {
+    return ++ranks.Asked >= std::max(kLeastComparisonsToRank, rows_ / 16);
+}
+
+const std::optional<std::vector<int>>& TGridKeyOrderCache::RankColumn(const QAbstractItemModel& model, int column) {
     TColumnRanks& ranks = columns_[column];
     if (!ranks.Ranked) {
-        if (++ranks.Asked < std::max(kLeastComparisonsToRank, rows_ / 16))
-            return nullptr;
         ranks.Ranked = true;
         // CompareGridValues's order of texts is the caseless-then-locale one.
         const TGridSortRules rules{Qt::EditRole, Qt::CaseInsensitive, false, true};
         int empty = 0;
-        ranks.Ranks = RankGridRows(model, parent, column, rules, &empty);
+        ranks.Ranks = RankGridRows(model, parent_, column, rules, &empty);
         if (empty > 0)
             ranks.Ranks.reset();
     }
-    return ranks.Ranks ? &*ranks.Ranks : nullptr;
+    return ranks.Ranks;
+}
+
+const std::vector<int>* TGridKeyOrderCache::Ranks(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                  int column) {
+    Validate(model, parent);
+    TColumnRanks& ranks = columns_[column];
+    if (!ranks.Ranked && !Due(ranks))
+        return nullptr;
+    const auto& ranked = RankColumn(model, column);
+    return ranked ? &*ranked : nullptr;
+}
+
+const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                     const std::vector<TGridSortKey>& keys) {
+    Validate(model, parent);
+    if (keys != keys_) {
+        keys_ = keys;
+        keyRanks_ = {};
+    }
+    if (keys.empty())
+        return nullptr;
+    if (!keyRanks_.Ranked) {
+        if (!Due(keyRanks_))
+            return nullptr;
+        keyRanks_.Ranked = true;
+        std::vector<const std::vector<int>*> columns;
+        for (const TGridSortKey& key : keys) {
+            const auto& ranked = RankColumn(model, key.Column);
+            if (!ranked)
+                return nullptr;
+            columns.push_back(&*ranked);
+        }
+        if (columns.size() == 1) {
+            keyRanks_.Ranks = *columns.front();
+        } else {
+            // Rows by each key's rank in turn, a key against the first key's
+            // direction reversed; equal rows share a rank.
+            const Qt::SortOrder first = keys.front().Order;
+            const auto before = [&](int a, int b) {
+                for (std::size_t k = 0; k < keys.size(); ++k) {
+                    const int x = (*columns[k])[static_cast<std::size_t>(a)];
+                    const int y = (*columns[k])[static_cast<std::size_t>(b)];
+                    if (x != y)
+                        return keys[k].Order == first ? x < y : x > y;
+                }
+                return false;
+            };
+            std::vector<int> order(static_cast<std::size_t>(rows_));
+            for (std::size_t row = 0; row < order.size(); ++row)
+                order[row] = static_cast<int>(row);
+            std::sort(order.begin(), order.end(), before);
+            std::vector<int> ranks(order.size(), 0);
+            int rank = 0;
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                if (i > 0 && before(order[i - 1], order[i]))
+                    ++rank;
+                ranks[static_cast<std::size_t>(order[i])] = rank;
+            }
+            keyRanks_.Ranks = std::move(ranks);
+        }
+    }
+    return keyRanks_.Ranks ? &*keyRanks_.Ranks : nullptr;
 }
 
 } // namespace torvane

@@ -11,6 +11,13 @@
 
 namespace torvane {
 
+// One key of a grid's fixed sort order.
+struct TGridSortKey {
+    int Column = 0;
+    Qt::SortOrder Order = Qt::AscendingOrder;
+    bool operator==(const TGridSortKey&) const = default;
+};
+
 // How the grid proxy orders two values of the sort column.
 struct TGridSortRules {
     int Role = Qt::EditRole;
@@ -27,6 +34,11 @@ struct TGridSortRules {
 // emptyCells, when given, counts the rows without a value.
 std::optional<std::vector<int>> RankGridRows(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                                              const TGridSortRules& rules, int* emptyCells = nullptr);
+// The same in two steps: the cells read (role of the rules) on the window's
+// thread, ranked where it suits (the cells are values of their own).
+std::vector<QVariant> ReadGridCells(const QAbstractItemModel& model, const QModelIndex& parent, int column, int role);
+std::optional<std::vector<int>> RankGridCells(std::vector<QVariant> cells, const TGridSortRules& rules,
+                                              int* emptyCells = nullptr);
 
 // The ranks of the parent and column the proxy sorts now. They are made
 // once the comparisons asked for reach a part of the rows (a sort asks
@@ -36,10 +48,22 @@ class TGridRowOrderCache {
 public:
     // The ranks to compare by, or null to compare the cells.
     const std::vector<int>* Ranks(const QAbstractItemModel& model, const QModelIndex& parent, int column,
-                                  const TGridSortRules& rules);
+                                  const TGridSortRules& rules) {
+        // Asked for each of a sort's comparisons: the ranks made are at hand.
+        if (ranked_ && valid_ && column == column_ && parent == parent_ && rules == rules_)
+            return ranks_ ? &*ranks_ : nullptr;
+        return Prepare(model, parent, column, rules);
+    }
     void Clear() { valid_ = false; }
+    // Whether ranks for these are made (or known not to be), and ranks made
+    // elsewhere from the cells of parent and column as they are now.
+    bool Ranked(const QModelIndex& parent, int column, const TGridSortRules& rules) const;
+    void Put(const QModelIndex& parent, int column, const TGridSortRules& rules, std::optional<std::vector<int>> ranks);
 
 private:
+    const std::vector<int>* Prepare(const QAbstractItemModel& model, const QModelIndex& parent, int column,
+                                    const TGridSortRules& rules);
+
     bool valid_ = false;
     QModelIndex parent_;
     int column_ = -1;
@@ -58,6 +82,11 @@ private:
 class TGridKeyOrderCache {
 public:
     const std::vector<int>* Ranks(const QAbstractItemModel& model, const QModelIndex& parent, int column);
+    // The ranks by all the keys together, each column in its own direction
+    // relative to the first key's (a sort by the first key's column in its
+    // direction puts rank 0 first); null where Ranks would be null for a key.
+    const std::vector<int>* KeyRanks(const QAbstractItemModel& model, const QModelIndex& parent,
+                                     const std::vector<TGridSortKey>& keys);
     void Clear() { valid_ = false; }
 
 private:
@@ -66,10 +95,17 @@ private:
         bool Ranked = false;
         std::optional<std::vector<int>> Ranks;
     };
+    void Validate(const QAbstractItemModel& model, const QModelIndex& parent);
+    // Whether enough comparisons were asked to rank (counted in ranks).
+    bool Due(TColumnRanks& ranks) const;
+    const std::optional<std::vector<int>>& RankColumn(const QAbstractItemModel& model, int column);
+
     bool valid_ = false;
     QModelIndex parent_;
     int rows_ = 0;
     std::map<int, TColumnRanks> columns_;
+    std::vector<TGridSortKey> keys_;
+    TColumnRanks keyRanks_;
 };
 
 } // namespace torvane

@@ -30,7 +30,22 @@ QString FilterText(const QModelIndex& cell) { return cell.data(Qt::DisplayRole).
 
 TGridProxyModel::TGridProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {
     setRecursiveFilteringEnabled(true);
+    // The rules are read once a change, not in each of a sort's comparisons.
+    connect(this, &QSortFilterProxyModel::sortRoleChanged, this, &TGridProxyModel::ReadSortRules);
+    connect(this, &QSortFilterProxyModel::sortCaseSensitivityChanged, this, &TGridProxyModel::ReadSortRules);
+    connect(this, &QSortFilterProxyModel::sortLocaleAwareChanged, this, &TGridProxyModel::ReadSortRules);
     setSortRole(Qt::EditRole);
+    ReadSortRules();
+}
+
+void TGridProxyModel::ReadSortRules() {
+    const TGridSortRules rules{sortRole(), sortCaseSensitivity(), isSortLocaleAware(), ansiSort_};
+    if (rules == sortRules_)
+        return;
+    sortRules_ = rules;
+    // The proxy sorted again before it told of the change, by the old rules.
+    if (sortColumn() >= 0)
+        invalidate();
 }
 
 void TGridProxyModel::SetColumnFilter(int column, const QStringList& values) {
@@ -82,6 +97,7 @@ void TGridProxyModel::SetToday(QDate today) {
 void TGridProxyModel::SetAnsiSort(bool on) {
     ansiSort_ = on;
     setSortLocaleAware(on);
+    ReadSortRules();
     invalidate();
 }
 
@@ -99,16 +115,71 @@ bool TGridProxyModel::IsGroupRow(const QModelIndex& sourceIndex) const {
     return sourceModel() && sourceModel()->hasChildren(sourceIndex.siblingAtColumn(0));
 }
 
+bool TGridProxyModel::HasGroupRows(const QModelIndex& sourceParent) const {
+    if (!groupRows_ || groupRows_->first != sourceParent) {
+        const QAbstractItemModel* model = sourceModel();
+        const int rows = model ? model->rowCount(sourceParent) : 0;
+        bool any = false;
+        for (int row = 0; row < rows && !any; ++row)
+            any = model->hasChildren(model->index(row, 0, sourceParent));
+        groupRows_ = {sourceParent, any};
+    }
+    return groupRows_->second;
+}
+
+void TGridProxyModel::SetSortKeys(std::vector<TGridSortKey> keys, TColumnCompareFunction columnCompare) {
+    sortKeys_ = std::move(keys);
+    columnCompare_ = std::move(columnCompare);
+    compare_ = {};
+    keyOrder_.Clear();
+    invalidate();
+}
+
 bool TGridProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    if (groupCompare_ && IsGroupRow(left) && IsGroupRow(right)) {
+    const QModelIndex parent = left.parent();
+    if (groupCompare_ && HasGroupRows(parent) && IsGroupRow(left) && IsGroupRow(right)) {
         if (const int order = groupCompare_(left, right); order != 0)
             // A descending sort asks with the rows swapped.
             return sortOrder() == Qt::DescendingOrder ? order > 0 : order < 0;
     }
-    if (!compare_)
-        return ColumnLessThan(left, right);
-    const int result = ColumnLessThan(left, right) ? -1 : ColumnLessThan(right, left) ? 1 : 0;
-    return compare_(left, right, result) < 0;
+    if (compare_)
+        return compare_(left, right, ColumnResult(left, right)) < 0;
+    if (!sortKeys_.empty() && left.column() == sortKeys_.front().Column) {
+        if (!columnCompare_)
+            if (const std::vector<int>* ranks = keyOrder_.KeyRanks(*left.model(), parent, sortKeys_)) {
+                const auto l = static_cast<size_t>(left.row());
+                const auto r = static_cast<size_t>(right.row());
+                if (l < ranks->size() && r < ranks->size())
+                    return (*ranks)[l] < (*ranks)[r];
+            }
+        return CompareBySortKeys(left, right) < 0;
+    }
+    if (columnCompare_)
+        return columnCompare_(left, right, left.column(), ColumnResult(left, right)) < 0;
+    return ColumnLessThan(left, right, parent);
+}
+
+int TGridProxyModel::ColumnResult(const QModelIndex& left, const QModelIndex& right) const {
+    const QModelIndex parent = left.parent();
+    return ColumnLessThan(left, right, parent) ? -1 : ColumnLessThan(right, left, parent) ? 1 : 0;
+}
+
+int TGridProxyModel::CompareBySortKeys(const QModelIndex& left, const QModelIndex& right) const {
+    // The indicator's order is the first key's; the rest keep their own.
+    const bool firstDescending = sortKeys_.front().Order == Qt::DescendingOrder;
+    for (const TGridSortKey& key : sortKeys_) {
+        int order = CompareByColumn(left, right, key.Column);
+        if (columnCompare_)
+            order =
+                columnCompare_(left.siblingAtColumn(key.Column), right.siblingAtColumn(key.Column), key.Column, order);
+        if (order == 0)
+            continue;
+        order = order < 0 ? -1 : 1;
+        // The proxy reverses the whole answer for a descending indicator.
+        const bool descending = key.Order == Qt::DescendingOrder;
+        return descending != firstDescending ? -order : order;
+    }
+    return 0;
 }
 
 void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
@@ -117,13 +188,18 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
     for (const QMetaObject::Connection& connection : sourceConnections_)
         disconnect(connection);
     sourceConnections_.clear();
+    ranking_.Cancel();
     rowOrder_.Clear();
     keyOrder_.Clear();
+    groupRows_.reset();
+    ++sourceChanges_;
     // Connected before the proxy's own handlers, which sort again at once.
     if (model) {
         const auto clear = [this] {
             rowOrder_.Clear();
             keyOrder_.Clear();
+            groupRows_.reset();
+            ++sourceChanges_;
         };
         sourceConnections_ = {
             connect(model, &QAbstractItemModel::dataChanged, this, clear),
@@ -142,9 +218,38 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
     QSortFilterProxyModel::setSourceModel(model);
 }
 
-bool TGridProxyModel::ColumnLessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const TGridSortRules rules{sortRole(), sortCaseSensitivity(), isSortLocaleAware(), ansiSort_};
-    if (const std::vector<int>* ranks = rowOrder_.Ranks(*left.model(), left.parent(), left.column(), rules)) {
+bool TGridProxyModel::RankAway(int column, Qt::SortOrder order) const {
+    const QAbstractItemModel* model = sourceModel();
+    if (column < 0 || !model || (column == sortColumn() && order == sortOrder()))
+        return false;
+    // The column's own order only (no compare function, not the sort keys').
+    if (compare_ || columnCompare_ || (!sortKeys_.empty() && column == sortKeys_.front().Column))
+        return false;
+    return model->rowCount() >= kRowsRankedAway && !rowOrder_.Ranked(QModelIndex(), column, sortRules_) &&
+           !HasGroupRows(QModelIndex());
+}
+
+void TGridProxyModel::sort(int column, Qt::SortOrder order) {
+    ranking_.Cancel();
+    if (!RankAway(column, order)) {
+        QSortFilterProxyModel::sort(column, order);
+        return;
+    }
+    const TGridSortRules rules = sortRules_;
+    const unsigned changes = sourceChanges_;
+    ranking_.Start([cells = ReadGridCells(*sourceModel(), QModelIndex(), column, rules.Role),
+                    rules]() mutable { return RankGridCells(std::move(cells), rules); },
+                   [this, column, order, rules, changes](std::optional<std::vector<int>> ranks) {
+                       // Ranks of cells changed meanwhile are dropped; the sort ranks anew.
+                       if (changes == sourceChanges_ && rules == sortRules_)
+                           rowOrder_.Put(QModelIndex(), column, rules, std::move(ranks));
+                       QSortFilterProxyModel::sort(column, order);
+                   });
+}
+
+bool TGridProxyModel::ColumnLessThan(const QModelIndex& left, const QModelIndex& right,
+                                     const QModelIndex& parent) const {
+    if (const std::vector<int>* ranks = rowOrder_.Ranks(*left.model(), parent, left.column(), sortRules_)) {
         const auto l = static_cast<size_t>(left.row());
         const auto r = static_cast<size_t>(right.row());
         if (l < ranks->size() && r < ranks->size())
@@ -629,33 +734,7 @@ void TGridView::SetColumnCompareFunction(TColumnCompareFunction compare) {
     InstallCompareFunction();
 }
 
-void TGridView::InstallCompareFunction() {
-    if (sortKeys_.empty() && !columnCompare_) {
-        proxy_->SetCompareFunction({});
-        return;
-    }
-    proxy_->SetCompareFunction([this](const QModelIndex& left, const QModelIndex& right, int result) {
-        auto byColumn = [this, &left, &right](int column, int order) {
-            return columnCompare_
-                       ? columnCompare_(left.siblingAtColumn(column), right.siblingAtColumn(column), column, order)
-                       : order;
-        };
-        if (sortKeys_.empty() || left.column() != sortKeys_.front().Column)
-            return byColumn(left.column(), result);
-        // The indicator's order is the first key's; the rest keep their own.
-        const bool firstDescending = sortKeys_.front().Order == Qt::DescendingOrder;
-        for (const TGridSortKey& key : sortKeys_) {
-            int order = byColumn(key.Column, proxy_->CompareByColumn(left, right, key.Column));
-            if (order == 0)
-                continue;
-            order = order < 0 ? -1 : 1;
-            // The proxy reverses the whole answer for a descending indicator.
-            const bool descending = key.Order == Qt::DescendingOrder;
-            return descending != firstDescending ? -order : order;
-        }
-        return 0;
-    });
-}
+void TGridView::InstallCompareFunction() { proxy_->SetSortKeys(sortKeys_, columnCompare_); }
 
 int CompareGridValues(const QVariant& left, const QVariant& right) {
     int order = 0;

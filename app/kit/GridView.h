@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/GridDateFilter.h"
 #include "app/kit/GridRowOrder.h"
 
@@ -35,12 +36,6 @@ class TExtraLinesDelegate;
 inline constexpr const char* kEmptyGridText = "There are no items to show in this view.";
 
 enum class TSummaryKind { None, Sum, Min, Max, Count, Average };
-
-// One key of a grid's fixed sort order.
-struct TGridSortKey {
-    int Column = 0;
-    Qt::SortOrder Order = Qt::AscendingOrder;
-};
 
 // Sorting and column-value filtering behind a TGridView.
 class TGridProxyModel : public QSortFilterProxyModel {
@@ -81,7 +76,24 @@ public:
     using TGroupCompareFunction = std::function<int(const QModelIndex& left, const QModelIndex& right)>;
     void SetGroupCompareFunction(TGroupCompareFunction compare);
 
+    // The grid's sort keys and per-column compare event (TGridView's
+    // SetSortKeys and SetColumnCompareFunction); they replace the compare
+    // function. Without a column compare event a sort by the first key's
+    // column compares two ranks made once from all the keys.
+    using TColumnCompareFunction =
+        std::function<int(const QModelIndex& left, const QModelIndex& right, int column, int result)>;
+    void SetSortKeys(std::vector<TGridSortKey> keys, TColumnCompareFunction columnCompare);
+
     void setSourceModel(QAbstractItemModel* model) override;
+
+    // A sort by a column of a flat model's many rows ranks the rows on a
+    // worker when they are not ranked by that column yet: the rows keep
+    // their order until the ranks come back and then sort at once (a newer
+    // sort, or a change of the model meanwhile, wins).
+    static constexpr int kRowsRankedAway = 20000;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Whether a sort waits for its ranks.
+    bool SortPending() const { return ranking_.Busy(); }
 
     // Two source rows of one parent by a column's values, as
     // CompareGridValues orders them (-1, 0 or 1); a sort's many comparisons
@@ -93,8 +105,15 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    bool ColumnLessThan(const QModelIndex& left, const QModelIndex& right) const;
+    void ReadSortRules();
+    bool RankAway(int column, Qt::SortOrder order) const;
+    bool ColumnLessThan(const QModelIndex& left, const QModelIndex& right, const QModelIndex& parent) const;
+    // The sort keys' order of two rows (-1, 0 or 1), in the first key's direction.
+    int CompareBySortKeys(const QModelIndex& left, const QModelIndex& right) const;
+    int ColumnResult(const QModelIndex& left, const QModelIndex& right) const;
     bool IsGroupRow(const QModelIndex& sourceIndex) const;
+    // Whether a row of the source parent has children (asked once a parent).
+    bool HasGroupRows(const QModelIndex& sourceParent) const;
     bool CellLessThan(const QModelIndex& left, const QModelIndex& right) const;
 
     std::map<int, QStringList> filters_;
@@ -104,9 +123,15 @@ private:
     bool ansiSort_ = false;
     TCompareFunction compare_;
     TGroupCompareFunction groupCompare_;
+    std::vector<TGridSortKey> sortKeys_;
+    TColumnCompareFunction columnCompare_;
+    TGridSortRules sortRules_;
+    mutable std::optional<std::pair<QModelIndex, bool>> groupRows_;
     mutable TGridRowOrderCache rowOrder_;
     mutable TGridKeyOrderCache keyOrder_;
+    unsigned sourceChanges_ = 0;
     std::vector<QMetaObject::Connection> sourceConnections_;
+    TBackgroundWork ranking_; // last: goes first, dropping what is on its way
 };
 
 // How the grid orders two cell values: texts without regard to case first
@@ -215,8 +240,7 @@ public:
     // (indexes of that column), the column and its own result (-1, 0 or 1),
     // for the column the user sorts by or for each sort key in turn; its
     // answer is used for that column (a descending sort reverses it).
-    using TColumnCompareFunction =
-        std::function<int(const QModelIndex& left, const QModelIndex& right, int column, int result)>;
+    using TColumnCompareFunction = TGridProxyModel::TColumnCompareFunction;
     void SetColumnCompareFunction(TColumnCompareFunction compare);
 
     // The values a column can be filtered by: the distinct display texts of

@@ -195,6 +195,22 @@ TEST(GridRowOrder, SortKeysShowTheCellByCellOrder) {
     }
 }
 
+// Rules changed while the grid is sorted sort it again by the new rules.
+TEST(GridRowOrder, ChangedRulesOfASortedGridSortAgain) {
+    const auto model = ColumnModel(600, Text);
+    TGridProxyModel grid;
+    grid.setSourceModel(model.get());
+    grid.sort(0, Qt::AscendingOrder);
+    for (const TRulesCase& rules : {kRules[1], kRules[2], kRules[3], kRules[0], kRules[3], kRules[1]}) {
+        SCOPED_TRACE(rules.Name);
+        TCellByCellProxy cells;
+        ApplyRules(grid, cells, rules);
+        cells.setSourceModel(model.get());
+        cells.sort(0, Qt::AscendingOrder);
+        EXPECT_EQ(ShownRows(grid), ShownRows(cells));
+    }
+}
+
 TEST(GridRowOrder, RanksPutEmptyCellsLastAndLeaveMixedColumnsToTheCells) {
     struct TCase {
         const char* Name;
@@ -247,4 +263,73 @@ TEST(GridRowOrder, ColumnFilterPassesRowsWhoseTextIsAValue) {
     }
     grid.ClearColumnFilter(0);
     EXPECT_EQ(grid.rowCount(), 5);
+}
+
+// A grid of many rows ranks a column it sorts by for the first time on a
+// worker: the rows keep their order until then, the newest sort wins, a
+// change of the model meanwhile still gives its order, and the current and
+// selected row stay the same rows.
+TEST(GridRowOrder, ManyRowsRankOnAWorkerAndTheNewestSortWins) {
+    const int rows = TGridProxyModel::kRowsRankedAway + 300;
+    const auto model = ColumnModel(rows, Text);
+    std::vector<int> sourceOrder(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        sourceOrder[static_cast<std::size_t>(row)] = row;
+        model->item(row, 1)->setData(row % 97, Qt::EditRole);
+    }
+    TGridView grid;
+    grid.SetSourceModel(model.get());
+    TGridProxyModel& proxy = *grid.Proxy();
+    // The order of sorts in turn (a sort keeps equal rows in the order
+    // of the one before).
+    const auto cellOrder = [&](std::vector<std::pair<int, Qt::SortOrder>> sorts) {
+        TCellByCellProxy cells;
+        cells.setSourceModel(model.get());
+        cells.setSortRole(Qt::EditRole);
+        cells.setSortCaseSensitivity(proxy.sortCaseSensitivity());
+        cells.setSortLocaleAware(proxy.isSortLocaleAware());
+        for (const auto& [column, order] : sorts)
+            cells.sort(column, order);
+        return ShownRows(cells);
+    };
+    const QModelIndex chosen = grid.MapFromSource(model->index(1234, 0));
+    grid.setCurrentIndex(chosen);
+    grid.selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    // A sort asked for while another waits replaces it.
+    grid.sortByColumn(0, Qt::AscendingOrder);
+    EXPECT_TRUE(proxy.SortPending());
+    EXPECT_EQ(ShownRows(proxy), sourceOrder);
+    grid.sortByColumn(0, Qt::DescendingOrder);
+    WaitForBackgroundWork();
+    EXPECT_FALSE(proxy.SortPending());
+    EXPECT_EQ(proxy.sortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(ShownRows(proxy), cellOrder({{0, Qt::DescendingOrder}}));
+    EXPECT_EQ(grid.MapToSource(grid.currentIndex()).row(), 1234);
+    const QModelIndexList selected = grid.selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(grid.MapToSource(selected.front()).row(), 1234);
+
+    // The other way round the ranks are at hand: at once.
+    grid.sortByColumn(0, Qt::AscendingOrder);
+    EXPECT_FALSE(proxy.SortPending());
+    EXPECT_EQ(ShownRows(proxy), cellOrder({{0, Qt::DescendingOrder}, {0, Qt::AscendingOrder}}));
+
+    // Cells changed while the ranks are made.
+    grid.sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_TRUE(proxy.SortPending());
+    model->item(5, 1)->setData(-1, Qt::EditRole);
+    WaitForBackgroundWork();
+    EXPECT_EQ(ShownRows(proxy),
+              cellOrder({{0, Qt::DescendingOrder}, {0, Qt::AscendingOrder}, {1, Qt::AscendingOrder}}));
+    EXPECT_EQ(ShownRows(proxy).front(), 5);
+
+    // Unsorting while a sort waits leaves the source order.
+    model->item(6, 1)->setData(-2, Qt::EditRole);
+    grid.sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_TRUE(proxy.SortPending());
+    grid.sortByColumn(-1, Qt::AscendingOrder);
+    WaitForBackgroundWork();
+    EXPECT_EQ(proxy.sortColumn(), -1);
+    EXPECT_EQ(ShownRows(proxy), sourceOrder);
 }
