@@ -83,6 +83,21 @@ void TCustomerLetterIndex::Remove(const TQBCustomer& customer) {
     placed_.erase(placed);
 }
 
+void TCustomerLetterIndex::Remove(const std::vector<const TQBCustomer*>& customers) {
+    std::unordered_set<const TQBCustomer*> leaving;
+    std::unordered_set<std::string> letters;
+    for (const TQBCustomer* customer : customers) {
+        const auto placed = placed_.find(customer);
+        if (placed == placed_.end())
+            continue;
+        leaving.insert(customer);
+        letters.insert(placed->second.Letter);
+        placed_.erase(placed);
+    }
+    for (const std::string& letter : letters)
+        std::erase_if(letters_[letter], [&](const TEntry& e) { return leaving.count(e.Customer) > 0; });
+}
+
 std::vector<TQBCustomer*> TCustomerLetterIndex::Letter(const std::string& letter) const {
     std::vector<TQBCustomer*> customers;
     const auto found = letters_.find(letter == kBeforeA ? letter : UpperCaseAscii(letter));

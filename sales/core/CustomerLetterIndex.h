@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace torvane {
@@ -32,6 +33,8 @@ public:
     void Update(TQBCustomer& customer);
     // Not indexed: nothing happens.
     void Remove(const TQBCustomer& customer);
+    // Many at once (a slice emptied before a refill), in one pass per letter.
+    void Remove(const std::vector<const TQBCustomer*>& customers);
 
     // The customers of a letter ("A" to "Z" in any case, or kBeforeA) in order.
     std::vector<TQBCustomer*> Letter(const std::string& letter) const;

@@ -51,9 +51,13 @@ TQBCustomer* TQBCustomerList::AddAndRead(const std::string& CustomerRet) {
 }
 
 void TQBCustomerList::Clear() {
-    if (letters_)
+    if (letters_) {
+        std::vector<const TQBCustomer*> leaving;
+        leaving.reserve(items_.size());
         for (const auto& customer : items_)
-            letters_->Remove(*customer);
+            leaving.push_back(customer.get());
+        letters_->Remove(leaving);
+    }
     items_.clear();
     index_.Reset();
 }

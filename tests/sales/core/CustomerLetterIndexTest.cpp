@@ -71,7 +71,8 @@ TEST_F(LetterIndex, BuiltOnceInThePackagesOrder) {
 
 // Every step is checked against a fresh stable sort of the customers in the
 // order they were last placed: adds, renames within and across letters, a
-// read that changed nothing, removals, and a removal of one never indexed.
+// read that changed nothing, removals one by one and together, and removals
+// of customers never indexed.
 TEST_F(LetterIndex, FollowsAddsRenamesAndRemovals) {
     std::vector<TQBCustomer*> placedOrder;
     const auto place = [&](TQBCustomer& customer) {
@@ -135,6 +136,12 @@ TEST_F(LetterIndex, FollowsAddsRenamesAndRemovals) {
     index_.Remove(Make("x1", "Smith"));
     index_.Remove(smith);
     check("removals of customers not indexed");
+
+    // Many at once, across letters, one of them not indexed.
+    index_.Remove(std::vector<const TQBCustomer*>{&adams, &smithToo, &smith, &number});
+    for (const TQBCustomer* gone : {&adams, &smithToo, &number})
+        placedOrder.erase(std::find(placedOrder.begin(), placedOrder.end(), gone));
+    check("removed together");
 }
 
 } // namespace
