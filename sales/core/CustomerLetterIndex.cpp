@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sales/core/uQBCustomer.h"
 #include "platform/SysUtils.h"
+#include "sales/core/uQBCustomer.h"
 
 namespace torvane {
 

@@ -20,8 +20,9 @@ TEST(TCustomerLetterIndex, LetterOfAName) {
     const struct {
         const char* Name;
         const char* Letter;
-    } cases[] = {{"Baker, Ann", "B"}, {"baker, ann", "B"}, {"Zed", "Z"},   {"a", "A"},  {"4 Wheel Parts", "..."},
-                 {"", "..."},         {" Space", "..."},   {"{Braces}", "..."}, {"\xC3\x89mile", "..."}};
+    } cases[] = {{"Baker, Ann", "B"}, {"baker, ann", "B"},      {"Zed", "Z"},
+                 {"a", "A"},          {"4 Wheel Parts", "..."}, {"", "..."},
+                 {" Space", "..."},   {"{Braces}", "..."},      {"\xC3\x89mile", "..."}};
     for (const auto& c : cases)
         EXPECT_EQ(TCustomerLetterIndex::LetterOf(c.Name), c.Letter) << c.Name;
 }
@@ -49,9 +50,10 @@ protected:
 };
 
 TEST_F(LetterIndex, BuiltOnceInThePackagesOrder) {
-    std::vector<TQBCustomer*> customers = {&Make("b2", "baker, Zoe"), &Make("b1", "Baker, Ann"),
-                                           &Make("j1", "Baker, Ann:Audio", "Audio"), &Make("b3", "BAKER, ANN"),
-                                           &Make("d1", "4x4 Shop"), &Make("d2", "#1 Tint"), &Make("c1", "Cole")};
+    std::vector<TQBCustomer*> customers = {
+        &Make("b2", "baker, Zoe"), &Make("b1", "Baker, Ann"), &Make("j1", "Baker, Ann:Audio", "Audio"),
+        &Make("b3", "BAKER, ANN"), &Make("d1", "4x4 Shop"),   &Make("d2", "#1 Tint"),
+        &Make("c1", "Cole")};
     index_.Rebuild(customers);
     EXPECT_EQ(index_.Count(), 7u);
     // Equal names without case keep the order given; a job goes by its full name.
