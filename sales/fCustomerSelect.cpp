@@ -19,6 +19,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/PickerModel.h"
+#include "sales/core/CustomerLetterIndex.h"
 #include "sales/core/CustomerSaving.h"
 #include "sales/core/uCustomerEditing.h"
 #include "sales/core/uQBCustomer.h"
@@ -35,7 +36,7 @@ namespace torvane {
 
 namespace {
 
-constexpr const char* kBeforeA = "...";
+constexpr const char* kBeforeA = TCustomerLetterIndex::kBeforeA;
 constexpr int kLetterButtonHeight = 21;
 
 using CS = TCustomerSelectPage;
@@ -121,11 +122,7 @@ constexpr int kHiddenColumns[] = {
 
 // The letter button caption of a name: its first letter upper-cased, or
 // "..." for anything else.
-QString LetterOf(const std::string& name) {
-    const char first = name.empty() ? '\0' : name.front();
-    const char upper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : first;
-    return upper >= 'A' && upper <= 'Z' ? QString(QChar(upper)) : QString::fromLatin1(kBeforeA);
-}
+QString LetterOf(const std::string& name) { return Q(TCustomerLetterIndex::LetterOf(name)); }
 
 // The slice of a letter button's caption; none without a scheduling module
 // (the tree then stays empty).

@@ -13,12 +13,51 @@ namespace torvane {
 
 // ---- one slice's customers -----------------------------------------------------
 
+void TQBCustomerList::Keep(std::unique_ptr<TQBCustomer> customer) {
+    items_.push_back(std::move(customer));
+    if (letters_)
+        letters_->Add(*items_.back());
+}
+
 TQBCustomer* TQBCustomerList::AddCustomer() {
-    items_.push_back(std::make_unique<TQBCustomer>());
+    Keep(std::make_unique<TQBCustomer>());
     return items_.back().get();
 }
 
+void TQBCustomerList::CustomerChanged(TQBCustomer& Customer) {
+    if (letters_)
+        letters_->Update(Customer);
+}
+
+namespace {
+
+// Reads the text into the customer; changed runs after, also when it raises.
+template <class Changed> void ReadCustomer(TQBCustomer& customer, const std::string& text, Changed changed) {
+    try {
+        customer.LoadFromXML(text);
+    } catch (...) {
+        changed(customer);
+        throw;
+    }
+    changed(customer);
+}
+
+} // namespace
+
+TQBCustomer* TQBCustomerList::AddAndRead(const std::string& CustomerRet) {
+    TQBCustomer* customer = AddCustomer();
+    ReadCustomer(*customer, CustomerRet, [this](TQBCustomer& read) { CustomerChanged(read); });
+    return customer;
+}
+
 void TQBCustomerList::Clear() {
+    if (letters_) {
+        std::vector<const TQBCustomer*> leaving;
+        leaving.reserve(items_.size());
+        for (const auto& customer : items_)
+            leaving.push_back(customer.get());
+        letters_->Remove(leaving);
+    }
     items_.clear();
     index_.Reset();
 }
@@ -28,13 +67,13 @@ void TQBCustomerList::Reserve(std::int32_t Count) { items_.reserve(Count > 0 ? s
 void TQBCustomerList::AddFromNode(const pugi::xml_node& Node) {
     auto customer = std::make_unique<TQBCustomer>();
     customer->LoadFromNode(Node);
-    items_.push_back(std::move(customer));
+    Keep(std::move(customer));
 }
 
 void TQBCustomerList::AddFromXML(const std::string& Text) {
     auto customer = std::make_unique<TQBCustomer>();
     customer->LoadFromXML(Text);
-    items_.push_back(std::move(customer));
+    Keep(std::move(customer));
 }
 
 // ---- the slices ------------------------------------------------------------------
@@ -76,6 +115,7 @@ void TQBCustomerCacheList::SetTimeOut(std::int32_t Milliseconds) {
 TQBCustomerCache* TQBCustomerCacheList::AddCache() {
     slices_.push_back(std::make_unique<TQBCustomerCache>(*clock_));
     slices_.back()->Customers.SetTimeOut(timeOut_);
+    slices_.back()->Customers.IndexInto(&letters_);
     return slices_.back().get();
 }
 
@@ -191,6 +231,10 @@ TQBCustomerCache* TQBCustomerCacheList::GetCacheForName(const std::string& Name)
     TQBCustomerCache* slice = AddCache();
     slice->RangeEnd = "A";
     return slice;
+}
+
+void TQBCustomerCacheList::ReadAgain(TQBCustomer& Customer, const std::string& CustomerRet) {
+    ReadCustomer(Customer, CustomerRet, [this](TQBCustomer& read) { letters_.Update(read); });
 }
 
 TQBCustomer* TQBCustomerCacheList::FindCustomer(const std::string& ListID) const {

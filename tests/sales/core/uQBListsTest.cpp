@@ -165,6 +165,47 @@ TEST_F(AccountingLists, AnAnswerWithoutRetsGivesAnEmptyFreshList) {
     EXPECT_TRUE(q->Customers.IsFresh());
 }
 
+// The cache's letter index over every slice: a refill of a stale slice
+// replaces its customers, customers added from a save join their letter,
+// and a customer read again under a new name moves to its new letter.
+TEST_F(AccountingLists, TheCustomersOfALetterFollowTheCache) {
+    const auto ret = [](const std::string& id, const std::string& name) {
+        return "<CustomerRet><ListID>" + id + "</ListID><Name>" + name + "</Name><FullName>" + name +
+               "</FullName><IsActive>true</IsActive></CustomerRet>";
+    };
+    const auto ids = [](const std::vector<TQBCustomer*>& customers) {
+        std::vector<std::string> listed;
+        for (const TQBCustomer* customer : customers)
+            listed.push_back(customer->ListID);
+        return listed;
+    };
+    using TIds = std::vector<std::string>;
+    TQBCustomerCacheList cache;
+    cache.SetConnection(&connection_);
+    package_->answer = TScriptedPackage::Response("CustomerQueryRs", ret("b1", "Baker") + ret("b2", "Brown"));
+    cache.GetStartsWithCache("B");
+    EXPECT_EQ(ids(cache.CustomersOfLetter("B")), (TIds{"b1", "b2"}));
+
+    TQBCustomerCache* slice = cache.GetCacheForName("Bell");
+    ASSERT_NE(slice, nullptr);
+    slice->Customers.AddAndRead(ret("b3", "Bell"));
+    EXPECT_EQ(ids(cache.CustomersOfLetter("b")), (TIds{"b1", "b3", "b2"}));
+    cache.GetCacheForName("1st")->Customers.AddAndRead(ret("d1", "1st Audio"));
+    EXPECT_EQ(ids(cache.CustomersOfLetter("...")), TIds{"d1"});
+
+    cache.ReadAgain(*cache.FindCustomer("b1"), ret("b1", "Abbott"));
+    EXPECT_EQ(ids(cache.CustomersOfLetter("A")), TIds{"b1"});
+    EXPECT_EQ(ids(cache.CustomersOfLetter("B")), (TIds{"b3", "b2"}));
+
+    // Stale: the slice is read again and holds only the answer.
+    cache.SetTimeOut(0);
+    package_->answer = TScriptedPackage::Response("CustomerQueryRs", ret("b5", "Bishop"));
+    cache.GetStartsWithCache("B");
+    EXPECT_EQ(ids(cache.CustomersOfLetter("B")), TIds{"b5"});
+    EXPECT_TRUE(cache.CustomersOfLetter("A").empty());
+    EXPECT_EQ(ids(cache.CustomersOfLetter("...")), TIds{"d1"});
+}
+
 TEST_F(AccountingLists, TermsReadNumbersThatAreNoneAsZero) {
     TibqQBObject object;
     object.SetQBResponseAggregate(std::string("<StandardTermsRet>") + kHeader +
