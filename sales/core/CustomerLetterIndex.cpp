@@ -23,6 +23,7 @@ std::string TCustomerLetterIndex::LetterOf(const std::string& fullName) {
 }
 
 void TCustomerLetterIndex::Clear() {
+    ++changes_;
     letters_.clear();
     placed_.clear();
 }
@@ -42,6 +43,7 @@ void TCustomerLetterIndex::Rebuild(const std::vector<TQBCustomer*>& customers) {
 }
 
 void TCustomerLetterIndex::Insert(TQBCustomer& customer) {
+    ++changes_;
     TPlace place{LetterOf(ListedName(customer)), LowerCaseAscii(ListedName(customer))};
     std::vector<TEntry>& entries = letters_[place.Letter];
     // After the customers of an equal name, as a stable sort places it.
@@ -72,6 +74,7 @@ void TCustomerLetterIndex::Remove(const TQBCustomer& customer) {
     const auto placed = placed_.find(&customer);
     if (placed == placed_.end())
         return;
+    ++changes_;
     std::vector<TEntry>& entries = letters_[placed->second.Letter];
     const std::string& name = placed->second.SortName;
     auto at = std::lower_bound(entries.begin(), entries.end(), name,
@@ -90,6 +93,7 @@ void TCustomerLetterIndex::Remove(const std::vector<const TQBCustomer*>& custome
         const auto placed = placed_.find(customer);
         if (placed == placed_.end())
             continue;
+        ++changes_;
         leaving.insert(customer);
         letters.insert(placed->second.Letter);
         placed_.erase(placed);

@@ -8,6 +8,7 @@
 // built; an added, renamed or removed customer moves only within its letters,
 // so the picker's letter is a look-up, never a walk over every customer.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,6 +40,9 @@ public:
     // The customers of a letter ("A" to "Z" in any case, or kBeforeA) in order.
     std::vector<TQBCustomer*> Letter(const std::string& letter) const;
     std::size_t Count() const { return placed_.size(); }
+    // Counts every change made (adds, renames, removals), so a reader can
+    // tell whether the indexed customers changed since it looked.
+    std::uint64_t Changes() const { return changes_; }
 
 private:
     struct TEntry {
@@ -53,6 +57,7 @@ private:
 
     std::unordered_map<std::string, std::vector<TEntry>> letters_;
     std::unordered_map<const TQBCustomer*, TPlace> placed_;
+    std::uint64_t changes_ = 0;
 };
 
 } // namespace torvane

@@ -1,5 +1,6 @@
 #include "uQBCustomerCache.h"
 
+#include <atomic>
 #include <functional>
 
 #include "sales/core/ibqObjSearch.h"
@@ -105,6 +106,24 @@ struct TQBCustomerCacheList::TSliceQuery {
     std::string RawRequest;
     std::function<void(TibqObjSearch&)> SetSearch;
 };
+
+TQBCustomerCacheList::TQBCustomerCacheList(const IQBClock& clock) : clock_(&clock) {
+    static std::atomic<std::uint64_t> made{0};
+    serial_ = ++made;
+}
+
+void TQBCustomerCacheList::TakeFrom(TQBCustomerCacheList& Other) {
+    std::swap(slices_, Other.slices_);
+    std::swap(letters_, Other.letters_);
+    std::swap(holdsEveryCustomer_, Other.holdsEveryCustomer_);
+    // Each slice's customers follow the index of the cache that holds them.
+    for (const auto& slice : slices_) {
+        slice->Customers.IndexInto(&letters_);
+        slice->Customers.SetTimeOut(timeOut_);
+    }
+    for (const auto& slice : Other.slices_)
+        slice->Customers.IndexInto(&Other.letters_);
+}
 
 void TQBCustomerCacheList::SetTimeOut(std::int32_t Milliseconds) {
     timeOut_ = Milliseconds;

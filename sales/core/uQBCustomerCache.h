@@ -5,6 +5,9 @@
 // timed list queried again once it has gone stale. A customer is found by its
 // id from memory, so the sales screens fill a kit customer without a query,
 // and the customers of a letter come from an index kept as slices change.
+// The whole list can be read at once on a worker into a cache of its own
+// (CustomerListRead.h) and taken in here with TakeFrom on the window's thread:
+// the cache the window's thread reads is never written by another thread.
 //
 // The prefix and range names are written into the requests XML-escaped: the
 // callers pass a letter or an empty text, and no text can change a request's
@@ -74,7 +77,22 @@ public:
 
 class TQBCustomerCacheList {
 public:
-    explicit TQBCustomerCacheList(const IQBClock& clock = QBSteadyClock()) : clock_(&clock) {}
+    explicit TQBCustomerCacheList(const IQBClock& clock = QBSteadyClock());
+    TQBCustomerCacheList(const TQBCustomerCacheList&) = delete;
+    TQBCustomerCacheList& operator=(const TQBCustomerCacheList&) = delete;
+
+    // Unique to this cache in the process (a read started for it is known
+    // from one started for a cache made later at the same address).
+    std::uint64_t Serial() const { return serial_; }
+    // Counts the changes to the cached customers (adds, edits, refills).
+    std::uint64_t Changes() const { return letters_.Changes(); }
+    // Whether the whole active list was read (ReadEveryCustomer) rather than
+    // the slices the user opened.
+    bool HoldsEveryCustomer() const { return holdsEveryCustomer_; }
+    void SetHoldsEveryCustomer(bool Value) { holdsEveryCustomer_ = Value; }
+    // Takes Other's slices, index and whole-list mark in one swap (O(slices));
+    // Other is left with this cache's former ones. Both on the window's thread.
+    void TakeFrom(TQBCustomerCacheList& Other);
 
     void SetConnection(TQBConnection* Connection) { connection_ = Connection; }
     // Stored for later slices and given at once to every slice's customers.
@@ -114,6 +132,8 @@ private:
     TQBCustomerCache* GetCache(const TSliceQuery& query);
 
     const IQBClock* clock_;
+    std::uint64_t serial_;
+    bool holdsEveryCustomer_ = false;
     // Before the slices: they are gone before it is.
     TCustomerLetterIndex letters_;
     std::vector<std::unique_ptr<TQBCustomerCache>> slices_;
