@@ -265,10 +265,14 @@ void TCustomerSelectPage::LetterButtonClick(QToolButton* button) {
         ShowShownLetter();
     });
     PressLetter(letter);
+    FitColumns();
+    tree_->setFocus();
+}
+
+void TCustomerSelectPage::FitColumns() {
     for (int column = 0; column < ColumnCount; ++column)
         if (!tree_->header()->isSectionHidden(column))
             tree_->resizeColumnToContents(column);
-    tree_->setFocus();
 }
 
 void TCustomerSelectPage::Refresh() {
@@ -285,8 +289,10 @@ void TCustomerSelectPage::WaitForCustomers() {
 
 void TCustomerSelectPage::CustomersLoaded() {
     notice_.reset();
-    if (!letter_.empty())
-        PopulateCustomers();
+    if (letter_.empty())
+        return;
+    PopulateCustomers();
+    FitColumns();
 }
 
 void TCustomerSelectPage::CustomersFailed() { notice_.reset(); }

@@ -141,6 +141,7 @@ private:
     void CustomersFailed();
     void PressLetter(const QString& caption);
     void ScrollToDownButton();
+    void FitColumns();
     void FillTree();
     QList<QVariant> CustomerCells(const TQBCustomer& customer) const;
     void ReceiveMessage(std::int32_t message, void* data);

@@ -1,5 +1,6 @@
 #include "SalesPackageFixture.h"
 
+#include "app/kit/BackgroundWork.h"
 #include "books/BooksCompanyFile.h"
 #include "remote/users/hvSessionManager.h"
 #include "sales/core/SalesMessages.h"
@@ -36,6 +37,8 @@ void SalesPackageTest::SetUp() {
 }
 
 void SalesPackageTest::TearDown() {
+    // A read of the customer list still on its way ends with this test.
+    WaitForBackgroundWork();
     receiver_.RemoveDispatcher(data_->GetMessageDispatcher());
     data_.reset();
     RegisterSchedulingDataFactory({});
