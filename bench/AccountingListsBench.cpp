@@ -1,10 +1,7 @@
 // The cached accounting lists: reading raw ItemQueryRs answers of about 1, 5
 // and 20 MB with data extensions (items per second, MB/s, peak memory);
 // filling one customer slice of 500 to 20,000 customers from the stand-in
-// package in-process; what the window's thread does when the customer
-// picker's letter is chosen, 20,000 customers sharing it, the first time and
-// past the slice's time-out (the package queried) and again within it (the
-// cache's letter index only), before the tree fills; and looking up 10,000 ids in the customer cache, the
+// package in-process; and looking up 10,000 ids in the customer cache, the
 // item list, the class list and the work-order list of 500 to 20,000
 // entries (and 100,000, where every look-up misses the processor's caches
 // as it does at 20,000), whose fitted complexity should not be linear.
@@ -116,18 +113,13 @@ TCompany& Company(int count) {
     return *company;
 }
 
-// The in-process package on the company, the version probed outside the
-// measurement.
-void Connect(TQBConnection& connection, const TCompany& company) {
+void FillCustomerSlice(benchmark::State& state) {
+    TCompany& company = Company(static_cast<int>(state.range(0)));
     RegisterQBLocalPackage(company.Local);
+    TQBConnection connection;
     connection.SetConnectionString("ApplicationName = \"Bench\" CompanyFile = \"" + company.File +
                                    "\" DelayAfterClose = \"1000\"");
-    connection.SupportsQBXML41();
-}
-
-void FillCustomerSlice(benchmark::State& state) {
-    TQBConnection connection;
-    Connect(connection, Company(static_cast<int>(state.range(0))));
+    connection.SupportsQBXML41(); // probed once, outside the measurement
     TQBCustomerCacheList cache;
     cache.SetConnection(&connection);
     // Stale at once: every call queries the slice again.
@@ -144,36 +136,6 @@ void FillCustomerSlice(benchmark::State& state) {
         static_cast<double>(customers) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_MiB"] = bench::PeakResidentMegabytes();
 }
-
-// ---- choosing a picker letter ----------------------------------------------------------
-
-// The picker's letter "B": the slice fresh from the package (queried when
-// none is), then the letter's customers from the cache's index.
-std::size_t ChooseLetterB(TQBCustomerCacheList& cache) {
-    cache.GetStartsWithCache("B");
-    const std::vector<TQBCustomer*> customers = cache.CustomersOfLetter("B");
-    benchmark::DoNotOptimize(customers.data());
-    return customers.size();
-}
-
-void ChooseLetter(benchmark::State& state, bool withinTimeOut) {
-    TQBConnection connection;
-    Connect(connection, Company(static_cast<int>(state.range(0))));
-    TQBCustomerCacheList cache;
-    cache.SetConnection(&connection);
-    // Within the time-out the slice stays fresh; past it every choice queries.
-    cache.SetTimeOut(withinTimeOut ? TQBTimedList::kDefaultTimeOut : 0);
-    ChooseLetterB(cache);
-    std::size_t customers = 0;
-    for (auto _ : state)
-        customers = ChooseLetterB(cache);
-    RegisterQBLocalPackage(nullptr);
-    state.counters["customers"] = static_cast<double>(customers);
-    state.counters["peak_MiB"] = bench::PeakResidentMegabytes();
-}
-
-void BM_CustomerLetter(benchmark::State& state) { ChooseLetter(state, false); }
-void BM_CustomerLetterAgain(benchmark::State& state) { ChooseLetter(state, true); }
 
 // ---- looking up ids ---------------------------------------------------------------------
 
@@ -250,8 +212,6 @@ BENCHMARK(FillCustomerSlice)
     ->Complexity()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CustomerLetter)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CustomerLetterAgain)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FindCustomer)->Arg(500)->Arg(5000)->Arg(20000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(ItemIndexOfListID)->Arg(500)->Arg(5000)->Arg(20000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassIndexOfListID)
