@@ -39,6 +39,9 @@ public:
     bool IsEmpty() const { return rowCount() == 0; }
 
 private:
+    // Keeps the ids of the rows under parent and below for RowOfId.
+    void KeepIds(const QModelIndex& parent);
+
     int idColumn_;
     std::unordered_map<std::string, QPersistentModelIndex> byId_;
 };
