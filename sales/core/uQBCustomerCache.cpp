@@ -113,9 +113,11 @@ TQBCustomerCacheList::TQBCustomerCacheList(const IQBClock& clock) : clock_(&cloc
 }
 
 void TQBCustomerCacheList::TakeFrom(TQBCustomerCacheList& Other) {
+    const std::uint64_t changes = Changes();
     std::swap(slices_, Other.slices_);
     std::swap(letters_, Other.letters_);
     std::swap(holdsEveryCustomer_, Other.holdsEveryCustomer_);
+    changesBefore_ = changes + 1 - letters_.Changes();
     // Each slice's customers follow the index of the cache that holds them.
     for (const auto& slice : slices_) {
         slice->Customers.IndexInto(&letters_);

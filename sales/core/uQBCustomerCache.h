@@ -85,7 +85,7 @@ public:
     // from one started for a cache made later at the same address).
     std::uint64_t Serial() const { return serial_; }
     // Counts the changes to the cached customers (adds, edits, refills).
-    std::uint64_t Changes() const { return letters_.Changes(); }
+    std::uint64_t Changes() const { return changesBefore_ + letters_.Changes(); }
     // Whether the whole active list was read (ReadEveryCustomer) rather than
     // the slices the user opened.
     bool HoldsEveryCustomer() const { return holdsEveryCustomer_; }
@@ -134,6 +134,9 @@ private:
     const IQBClock* clock_;
     std::uint64_t serial_;
     bool holdsEveryCustomer_ = false;
+    // Keeps Changes counting on across TakeFrom (the index comes with its own
+    // count; unsigned arithmetic wraps as it must).
+    std::uint64_t changesBefore_ = 0;
     // Before the slices: they are gone before it is.
     TCustomerLetterIndex letters_;
     std::vector<std::unique_ptr<TQBCustomerCache>> slices_;
