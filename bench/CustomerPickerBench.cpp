@@ -12,15 +12,14 @@
 #include <string>
 
 #include "app/kit/GridView.h"
-#include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/fCustomerSelect.h"
 #include "scheduling/dmScheduling.h"
-#include "server/ServerDatabase.h"
 #include "support/BenchApplication.h"
+#include "support/BenchCustomers.h"
 #include "support/WindowThreadBlocks.h"
 #include "tests/support/TestHome.h"
 #include "utils/kbxSettings.h"
@@ -37,16 +36,7 @@ public:
     explicit TManyCustomers(int count)
         : file_(folder_.Path() + "Customers.qbw"),
           local_(std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder())) {
-        books::CreateCompanyFile(file_);
-        auto database = books::OpenCompanyFile(file_);
-        server::TSqlStatement customers = database->Prepare(
-            "INSERT INTO customers (list_id, name, full_name, phone, email, bill_addr1, bill_city, bill_state, "
-            "bill_postal_code, balance_cents, time_created, time_modified, edit_sequence) "
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
-            "SELECT printf('BC%07X-170%07d', i, i), printf('Bench, Customer %05d', i), "
-            "printf('Bench, Customer %05d', i), '(217) 555-0100', 'bench@example.com', '1 Main Street', "
-            "'Springfield', 'IL', '62702', i, '2024-01-02T09:00:00', '2024-01-02T09:00:00', '1704186000' FROM n");
-        customers.Bind(1, count).Execute();
+        CreateCompanyWithCustomers(file_, count);
         RegisterQBLocalPackage(local_);
     }
     const std::string& File() const { return file_; }
