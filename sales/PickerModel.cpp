@@ -23,12 +23,21 @@ void TPickerModel::Clear() {
 }
 
 namespace {
+// A cell without a value has no item (the model reads it as empty and makes
+// one when it is set); the first column always has one, the parent of
+// children.
 QList<QStandardItem*> ItemsOf(const QList<QVariant>& cells, int columns) {
     QList<QStandardItem*> items;
+    items.reserve(columns);
     for (int column = 0; column < columns; ++column) {
+        const bool valued = column < cells.size() && cells[column].isValid();
+        if (!valued && column > 0) {
+            items.append(nullptr);
+            continue;
+        }
         auto* item = new QStandardItem;
         item->setEditable(false);
-        if (column < cells.size())
+        if (valued)
             item->setData(cells[column], Qt::DisplayRole);
         items.append(item);
     }
@@ -69,8 +78,7 @@ void TPickerModel::FillTree(int count, const std::function<const std::string&(in
         } else {
             std::vector<QStandardItem*> rows(static_cast<std::size_t>(count), nullptr);
             for (const TTreePlacement& placement : PlaceParentsFirst(count, idOf, parentIdOf)) {
-                QStandardItem* under =
-                    placement.Parent < 0 ? root : rows[static_cast<std::size_t>(placement.Parent)];
+                QStandardItem* under = placement.Parent < 0 ? root : rows[static_cast<std::size_t>(placement.Parent)];
                 QList<QStandardItem*> items = ItemsOf(cellsOf(placement.Entry), columns);
                 rows[static_cast<std::size_t>(placement.Entry)] = items.front();
                 under->appendRow(items);
