@@ -17,6 +17,10 @@ TPickerModel::TPickerModel(const QStringList& captions, int idColumn, QObject* p
     setHorizontalHeaderLabels(captions);
 }
 
+Qt::ItemFlags TPickerModel::flags(const QModelIndex& index) const {
+    return QStandardItemModel::flags(index) & ~Qt::ItemIsEditable;
+}
+
 void TPickerModel::Clear() {
     removeRows(0, rowCount());
     byId_.clear();
@@ -25,7 +29,7 @@ void TPickerModel::Clear() {
 namespace {
 // A cell without a value has no item (the model reads it as empty and makes
 // one when it is set); the first column always has one, the parent of
-// children.
+// children. No cell is editable (TPickerModel::flags).
 QList<QStandardItem*> ItemsOf(const QList<QVariant>& cells, int columns) {
     QList<QStandardItem*> items;
     items.reserve(columns);
@@ -36,7 +40,6 @@ QList<QStandardItem*> ItemsOf(const QList<QVariant>& cells, int columns) {
             continue;
         }
         auto* item = new QStandardItem;
-        item->setEditable(false);
         if (valued)
             item->setData(cells[column], Qt::DisplayRole);
         items.append(item);

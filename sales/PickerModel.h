@@ -19,6 +19,8 @@ public:
     TPickerModel(const QStringList& captions, int idColumn, QObject* parent = nullptr);
 
     int IdColumn() const { return idColumn_; }
+    // Every cell is read-only.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Empties the model (the captions stay).
     void Clear();
     // A row appended under parent (invalid: at the top); answers its index
