@@ -96,8 +96,7 @@ protected:
     TIds PackageLetter(const std::string& letter, bool shown = false) {
         TQBCustomerCacheList fresh;
         fresh.SetConnection(&AccountingSession().GetQBConnection());
-        TQBCustomerCache* slice =
-            letter == "..." ? fresh.GetNameRangeCache("", "A") : fresh.GetStartsWithCache(letter);
+        TQBCustomerCache* slice = letter == "..." ? fresh.GetNameRangeCache("", "A") : fresh.GetStartsWithCache(letter);
         TIds ids;
         for (std::int32_t at = 0; at < slice->Customers.GetCount(); ++at)
             ids.insert(slice->Customers.GetItem(at)->ListID);
