@@ -24,6 +24,7 @@
 #include "sales/core/uQBCustomerCache.h"
 #include "sales/core/uQBInventory.h"
 #include "sales/core/uQBLists.h"
+#include "support/BenchCustomers.h"
 #include "support/BenchSupport.h"
 #include "tests/support/TestHome.h"
 
@@ -103,16 +104,7 @@ TCompany& Company(int count) {
     if (!company) {
         company = std::make_unique<TCompany>();
         company->File = home.Path() + "Customers" + std::to_string(count) + ".qbw";
-        books::CreateCompanyFile(company->File);
-        auto database = books::OpenCompanyFile(company->File);
-        server::TSqlStatement customers = database->Prepare(
-            "INSERT INTO customers (list_id, name, full_name, phone, email, bill_addr1, bill_city, bill_state, "
-            "bill_postal_code, balance_cents, time_created, time_modified, edit_sequence) "
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
-            "SELECT printf('BC%07X-170%07d', i, i), printf('Bench, Customer %05d', i), "
-            "printf('Bench, Customer %05d', i), '(217) 555-0100', 'bench@example.com', '1 Main Street', "
-            "'Springfield', 'IL', '62702', i, '2024-01-02T09:00:00', '2024-01-02T09:00:00', '1704186000' FROM n");
-        customers.Bind(1, count).Execute();
+        bench::CreateCompanyWithCustomers(company->File, count);
         company->Local = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
     }
     return *company;

@@ -2,6 +2,7 @@
 
 #include <QItemSelectionModel>
 #include <QLocale>
+#include <QSignalBlocker>
 
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridView.h"
@@ -16,18 +17,30 @@ TPickerModel::TPickerModel(const QStringList& captions, int idColumn, QObject* p
     setHorizontalHeaderLabels(captions);
 }
 
+Qt::ItemFlags TPickerModel::flags(const QModelIndex& index) const {
+    return QStandardItemModel::flags(index) & ~Qt::ItemIsEditable;
+}
+
 void TPickerModel::Clear() {
     removeRows(0, rowCount());
     byId_.clear();
 }
 
 namespace {
+// A cell without a value has no item (the model reads it as empty and makes
+// one when it is set); the first column always has one, the parent of
+// children. No cell is editable (TPickerModel::flags).
 QList<QStandardItem*> ItemsOf(const QList<QVariant>& cells, int columns) {
     QList<QStandardItem*> items;
+    items.reserve(columns);
     for (int column = 0; column < columns; ++column) {
+        const bool valued = column < cells.size() && cells[column].isValid();
+        if (!valued && column > 0) {
+            items.append(nullptr);
+            continue;
+        }
         auto* item = new QStandardItem;
-        item->setEditable(false);
-        if (column < cells.size())
+        if (valued)
             item->setData(cells[column], Qt::DisplayRole);
         items.append(item);
     }
@@ -53,18 +66,41 @@ void TPickerModel::SetRowCells(const QModelIndex& row, const QList<QVariant>& ce
 void TPickerModel::FillTree(int count, const std::function<const std::string&(int)>& idOf,
                             const std::function<const std::string&(int)>& parentIdOf,
                             const std::function<QList<QVariant>(int)>& cellsOf) {
-    Clear();
-    if (!parentIdOf) {
-        for (int at = 0; at < count; ++at)
-            AppendRow({}, cellsOf(at));
-        return;
+    // Filled unseen and shown with one reset: a row at a time would have the
+    // views, the sorting proxy and every kept index follow each insert, which
+    // grows with the rows already there.
+    {
+        const QSignalBlocker unseen(this);
+        removeRows(0, rowCount());
+        byId_.clear();
+        const int columns = columnCount();
+        QStandardItem* root = invisibleRootItem();
+        if (!parentIdOf) {
+            for (int at = 0; at < count; ++at)
+                root->appendRow(ItemsOf(cellsOf(at), columns));
+        } else {
+            std::vector<QStandardItem*> rows(static_cast<std::size_t>(count), nullptr);
+            for (const TTreePlacement& placement : PlaceParentsFirst(count, idOf, parentIdOf)) {
+                QStandardItem* under = placement.Parent < 0 ? root : rows[static_cast<std::size_t>(placement.Parent)];
+                QList<QStandardItem*> items = ItemsOf(cellsOf(placement.Entry), columns);
+                rows[static_cast<std::size_t>(placement.Entry)] = items.front();
+                under->appendRow(items);
+            }
+        }
     }
-    const std::vector<TTreePlacement> placed = PlaceParentsFirst(count, idOf, parentIdOf);
-    std::vector<QPersistentModelIndex> rows(static_cast<std::size_t>(count));
-    for (const TTreePlacement& placement : placed) {
-        const QModelIndex parent =
-            placement.Parent < 0 ? QModelIndex() : QModelIndex(rows[static_cast<std::size_t>(placement.Parent)]);
-        rows[static_cast<std::size_t>(placement.Entry)] = AppendRow(parent, cellsOf(placement.Entry));
+    beginResetModel();
+    endResetModel();
+    KeepIds(QModelIndex());
+}
+
+void TPickerModel::KeepIds(const QModelIndex& parent) {
+    for (int row = 0; row < rowCount(parent); ++row) {
+        const QModelIndex index = this->index(row, 0, parent);
+        const std::string id = IdOfRow(index);
+        if (!id.empty())
+            byId_.try_emplace(LowerCaseAscii(id), index);
+        if (hasChildren(index))
+            KeepIds(index);
     }
 }
 

@@ -19,6 +19,8 @@ public:
     TPickerModel(const QStringList& captions, int idColumn, QObject* parent = nullptr);
 
     int IdColumn() const { return idColumn_; }
+    // Every cell is read-only.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Empties the model (the captions stay).
     void Clear();
     // A row appended under parent (invalid: at the top); answers its index
@@ -39,6 +41,9 @@ public:
     bool IsEmpty() const { return rowCount() == 0; }
 
 private:
+    // Keeps the ids of the rows under parent and below for RowOfId.
+    void KeepIds(const QModelIndex& parent);
+
     int idColumn_;
     std::unordered_map<std::string, QPersistentModelIndex> byId_;
 };

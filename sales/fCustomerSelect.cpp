@@ -17,8 +17,11 @@
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridBands.h"
 #include "app/kit/GridView.h"
+#include "app/kit/ProgressNotice.h"
 #include "app/kit/UpdatesOffScope.h"
+#include "sales/CustomerListLoading.h"
 #include "sales/PickerModel.h"
+#include "sales/core/CustomerLetterIndex.h"
 #include "sales/core/CustomerSaving.h"
 #include "sales/core/uCustomerEditing.h"
 #include "sales/core/uQBCustomer.h"
@@ -35,7 +38,7 @@ namespace torvane {
 
 namespace {
 
-constexpr const char* kBeforeA = "...";
+constexpr const char* kBeforeA = TCustomerLetterIndex::kBeforeA;
 constexpr int kLetterButtonHeight = 21;
 
 using CS = TCustomerSelectPage;
@@ -121,21 +124,13 @@ constexpr int kHiddenColumns[] = {
 
 // The letter button caption of a name: its first letter upper-cased, or
 // "..." for anything else.
-QString LetterOf(const std::string& name) {
-    const char first = name.empty() ? '\0' : name.front();
-    const char upper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : first;
-    return upper >= 'A' && upper <= 'Z' ? QString(QChar(upper)) : QString::fromLatin1(kBeforeA);
-}
+QString LetterOf(const std::string& name) { return Q(TCustomerLetterIndex::LetterOf(name)); }
 
-// The slice of a letter button's caption; none without a scheduling module
-// (the tree then stays empty).
-TQBCustomerCache* SliceOf(const QString& letter) {
+// The desk's customer cache; none without a scheduling module (the tree
+// then stays empty).
+TQBCustomerCacheList* DeskCustomers() {
     TAccountingSession* accounting = DeskAccounting();
-    if (!accounting)
-        return nullptr;
-    if (letter == QLatin1String(kBeforeA))
-        return accounting->PopulateCustomerRange("", "A");
-    return accounting->PopulateCustomers(S(letter));
+    return accounting ? accounting->GetCustomerCache() : nullptr;
 }
 
 } // namespace
@@ -222,6 +217,9 @@ TCustomerSelectPage::TCustomerSelectPage(QWidget* owner)
 
     ListenToApplication(
         *receiver_, [this](std::int32_t message, void* data, ThvMessageReceiver*) { ReceiveMessage(message, data); });
+    TCustomerListLoader& loader = TCustomerListLoader::Instance();
+    connect(&loader, &TCustomerListLoader::Loaded, this, [this] { CustomersLoaded(); });
+    connect(&loader, &TCustomerListLoader::Failed, this, [this] { CustomersFailed(); });
 }
 
 TCustomerSelectPage::~TCustomerSelectPage() = default;
@@ -240,34 +238,64 @@ void TCustomerSelectPage::PressLetter(const QString& caption) {
 
 void TCustomerSelectPage::ShowLetter(const std::string& name) {
     const QString letter = LetterOf(name);
-    cache_ = SliceOf(letter);
+    letter_ = S(letter);
     PressLetter(letter);
+    ShowShownLetter();
+    PressLetter(letter);
+}
+
+void TCustomerSelectPage::ShowShownLetter() {
+    const TQBCustomerCacheList* customers = DeskCustomers();
+    if (customers && !customers->HoldsEveryCustomer()) {
+        TCustomerListLoader& loader = TCustomerListLoader::Instance();
+        loader.EnsureLoaded();
+        if (loader.Loading()) {
+            model_->Clear();
+            WaitForCustomers();
+            return;
+        }
+    }
     PopulateCustomers();
-    PressLetter(letter);
 }
 
 void TCustomerSelectPage::LetterButtonClick(QToolButton* button) {
     const QString letter = button->text();
-    setEnabled(false);
-    {
-        TWaitScope wait;
-        struct TEnable {
-            TCustomerSelectPage* Page;
-            ~TEnable() { Page->setEnabled(true); }
-        } enable{this};
-        RunGuarded([&] {
-            cache_ = SliceOf(letter);
-            PopulateCustomers();
-        });
-        PressLetter(letter);
-        for (int column = 0; column < ColumnCount; ++column)
-            if (!tree_->header()->isSectionHidden(column))
-                tree_->resizeColumnToContents(column);
-    }
+    RunGuarded([&] {
+        letter_ = S(letter);
+        ShowShownLetter();
+    });
+    PressLetter(letter);
+    FitColumns();
     tree_->setFocus();
 }
 
-TQBCustomerList* TCustomerSelectPage::GetCustomerList() const { return cache_ ? &cache_->Customers : nullptr; }
+void TCustomerSelectPage::FitColumns() {
+    for (int column = 0; column < ColumnCount; ++column)
+        if (!tree_->header()->isSectionHidden(column))
+            tree_->resizeColumnToContents(column);
+}
+
+void TCustomerSelectPage::Refresh() {
+    TCustomerListLoader& loader = TCustomerListLoader::Instance();
+    loader.Reload();
+    if (loader.Loading())
+        WaitForCustomers();
+}
+
+void TCustomerSelectPage::WaitForCustomers() {
+    if (!notice_)
+        notice_ = std::make_unique<TProgressNotice>(tree_, QStringLiteral("Reading the customers..."));
+}
+
+void TCustomerSelectPage::CustomersLoaded() {
+    notice_.reset();
+    if (letter_.empty())
+        return;
+    PopulateCustomers();
+    FitColumns();
+}
+
+void TCustomerSelectPage::CustomersFailed() { notice_.reset(); }
 
 void TCustomerSelectPage::PopulateCustomers() {
     const QModelIndex focused = FocusedRow();
@@ -300,15 +328,16 @@ void TCustomerSelectPage::PopulateCustomers() {
 }
 
 void TCustomerSelectPage::FillTree() {
-    TQBCustomerList* customers = GetCustomerList();
-    if (!customers) {
+    const TQBCustomerCacheList* cache = DeskCustomers();
+    if (!cache || letter_.empty()) {
         model_->Clear();
         return;
     }
+    const std::vector<TQBCustomer*> customers = cache->CustomersOfLetter(letter_);
     model_->FillTree(
-        customers->GetCount(), [&](int at) -> const std::string& { return customers->GetItem(at)->ListID; },
-        [&](int at) -> const std::string& { return customers->GetItem(at)->ParentId; },
-        [&](int at) { return CustomerCells(*customers->GetItem(at)); });
+        static_cast<int>(customers.size()), [&](int at) -> const std::string& { return customers[at]->ListID; },
+        [&](int at) -> const std::string& { return customers[at]->ParentId; },
+        [&](int at) { return CustomerCells(*customers[at]); });
 }
 
 QList<QVariant> TCustomerSelectPage::CustomerCells(const TQBCustomer& customer) const {
@@ -454,14 +483,13 @@ void TCustomerSelectPage::NewCustomer() {
 }
 
 void TCustomerSelectPage::ReceiveMessage(std::int32_t message, void* data) {
-    const auto saved = cache_ ? ReadCustomerMessage(message, data) : std::nullopt;
+    const auto saved = letter_.empty() || notice_ ? std::nullopt : ReadCustomerMessage(message, data);
     if (!saved)
-        return;
-    TAccountingSession* accounting = DeskAccounting();
-    if (!accounting || accounting->GetCustomerCache()->GetCacheForName(saved->CustomerName) != cache_)
         return;
     TQBCustomer customer;
     customer.LoadFromXML(saved->CustomerRet);
+    if (S(LetterOf(GetCustomerFullName(customer))) != letter_)
+        return;
     if (saved->Added) {
         model_->AppendRow(model_->RowOfId(customer.ParentId), CustomerCells(customer));
         tree_->expandAll();

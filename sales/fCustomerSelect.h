@@ -4,6 +4,11 @@
 // letter buttons "A" to "Z" and "..." (names before "A"); "New Customer" and
 // "Edit Customer" open the customer editor. It keeps itself current from the
 // dispatcher's customer-added and customer-changed messages.
+//
+// A letter comes from the customer cache's letter index on the window's
+// thread. The first letter shown starts the read of the whole customer list
+// on a worker (TCustomerListLoader); until it arrives the tree waits under a
+// progress notice and fills then.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +25,8 @@ namespace torvane {
 
 class TGridView;
 class TPickerModel;
+class TProgressNotice;
 class TQBCustomer;
-class TQBCustomerCache;
-class TQBCustomerList;
 class ThvMessageReceiver;
 
 class TCustomerSelectPage : public TBasePage, public ICustomerPicker {
@@ -94,10 +98,18 @@ public:
     QString PressedLetter() const;
 
     // Shows the customers of the first letter of name (upper-cased); any
-    // other first character shows the names before "A".
+    // other first character shows the names before "A". While the customer
+    // list is being read the tree is empty and fills once it arrives.
     void ShowLetter(const std::string& name) override;
-    // Refills the tree from the slice shown.
+    // Refills the tree from the cache's customers of the letter shown.
     void PopulateCustomers();
+    // Reads the whole customer list again; the tree refills when it arrives.
+    void Refresh();
+    // The letter shown ("A" to "Z" or "..."); empty before the first.
+    const std::string& ShownLetter() const { return letter_; }
+    // Waiting for the customer list (the notice shows after a second).
+    bool WaitingForCustomers() const { return notice_ != nullptr; }
+    TProgressNotice* LoadingNotice() const { return notice_.get(); }
     TQBCustomer* GetSelectedCustomer() const override;
     // The selected customer's full name (a job as "Customer:Job").
     std::string GetSelectedFullName() const override;
@@ -115,8 +127,6 @@ public:
     // customer's letter is shown with the customer selected and
     // CustomerCreated is emitted.
     void NewCustomer();
-    TQBCustomerList* GetCustomerList() const;
-    TQBCustomerCache* Cache() const { return cache_; }
 
 signals:
     // A customer made with New Customer is the selected one.
@@ -124,8 +134,14 @@ signals:
 
 private:
     void LetterButtonClick(QToolButton* button);
+    // The tree for letter_: filled from the cache, or waiting for the list.
+    void ShowShownLetter();
+    void WaitForCustomers();
+    void CustomersLoaded();
+    void CustomersFailed();
     void PressLetter(const QString& caption);
     void ScrollToDownButton();
+    void FitColumns();
     void FillTree();
     QList<QVariant> CustomerCells(const TQBCustomer& customer) const;
     void ReceiveMessage(std::int32_t message, void* data);
@@ -139,7 +155,8 @@ private:
     QAction* editAction_;
     TGridView* tree_;
     TPickerModel* model_;
-    TQBCustomerCache* cache_ = nullptr;
+    std::string letter_;
+    std::unique_ptr<TProgressNotice> notice_;
     std::string pendingCustomerId_;
     std::unique_ptr<ThvMessageReceiver> receiver_;
 };

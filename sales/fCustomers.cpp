@@ -55,4 +55,11 @@ void TCustomersPage::PageActivated() {
             tree->resizeColumnToContents(column);
 }
 
+void TCustomersPage::RefreshPage() {
+    TBasePage::RefreshPage();
+    customerSelect_->Refresh();
+}
+
+bool TCustomersPage::CanRefreshPage() { return true; }
+
 } // namespace torvane

@@ -1,6 +1,7 @@
 #pragma once
 // TCustomersPage: the "Browse Customers" page: the customer picker filling
-// the page, a double click editing the customer.
+// the page, a double click editing the customer; Refresh reads the customer
+// list again.
 #include "app/shell/fBase.h"
 
 namespace torvane {
@@ -17,6 +18,8 @@ public:
 
     TCustomerSelectPage* CustomerSelect() const { return customerSelect_; }
     void PageActivated() override;
+    void RefreshPage() override;
+    bool CanRefreshPage() override;
 
 private:
     TCustomerSelectPage* customerSelect_;

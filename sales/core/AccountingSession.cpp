@@ -252,7 +252,7 @@ void TAccountingSession::SaveCustomerCard(const std::string& listId, const TQBCC
     customer.NameOnCard = charge.NameOnCard;
     customer.Update();
     if (TQBCustomer* cached = GetCustomerCache()->FindCustomer(listId))
-        cached->LoadFromXML(customer.QBResponseAggregate());
+        GetCustomerCache()->ReadAgain(*cached, customer.QBResponseAggregate());
 }
 
 TQBCCAuthorize& TAccountingSession::GetCardAuthorizer() {

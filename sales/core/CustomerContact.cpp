@@ -26,7 +26,7 @@ TCustomerContact TCustomerContactReader::ContactOf(const std::string& customerId
     customer_->GetByListId(customerId);
     const std::string& cacheName = customer_->ParentName.empty() ? customer_->CustomerName : customer_->ParentName;
     if (TQBCustomerCache* slice = cache ? cache->GetCacheForName(cacheName) : nullptr)
-        slice->Customers.AddCustomer()->LoadFromXML(customer_->QBResponseAggregate());
+        slice->Customers.AddAndRead(customer_->QBResponseAggregate());
     return contact();
 }
 

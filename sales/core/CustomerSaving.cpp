@@ -192,11 +192,11 @@ void TCustomerSaver::KeepInCache(TQBCustomerCacheList& cache, bool isNew) {
     const TibqCustomer& kit = *customer_;
     if (!isNew) {
         if (TQBCustomer* cached = cache.FindCustomer(kit.CustomerId))
-            cached->LoadFromXML(kit.QBResponseAggregate());
+            cache.ReadAgain(*cached, kit.QBResponseAggregate());
         return;
     }
     if (TQBCustomerCache* slice = cache.GetCacheForName(kit.ParentName.empty() ? kit.CustomerName : kit.ParentName))
-        slice->Customers.AddCustomer()->LoadFromXML(kit.QBResponseAggregate());
+        slice->Customers.AddAndRead(kit.QBResponseAggregate());
 }
 
 std::optional<TCustomerMessage> ReadCustomerMessage(std::int32_t message, const void* data) {

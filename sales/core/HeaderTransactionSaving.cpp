@@ -124,7 +124,7 @@ void StoreCustomerBillingAddress(const std::string& connectionString, const std:
     if (!cache)
         return;
     if (TQBCustomer* cached = cache->FindCustomer(customer.CustomerId))
-        cached->LoadFromXML(customer.QBResponseAggregate());
+        cache->ReadAgain(*cached, customer.QBResponseAggregate());
 }
 
 } // namespace torvane

@@ -1,5 +1,6 @@
 #include "uQBCustomerCache.h"
 
+#include <atomic>
 #include <functional>
 
 #include "sales/core/ibqObjSearch.h"
@@ -13,12 +14,51 @@ namespace torvane {
 
 // ---- one slice's customers -----------------------------------------------------
 
+void TQBCustomerList::Keep(std::unique_ptr<TQBCustomer> customer) {
+    items_.push_back(std::move(customer));
+    if (letters_)
+        letters_->Add(*items_.back());
+}
+
 TQBCustomer* TQBCustomerList::AddCustomer() {
-    items_.push_back(std::make_unique<TQBCustomer>());
+    Keep(std::make_unique<TQBCustomer>());
     return items_.back().get();
 }
 
+void TQBCustomerList::CustomerChanged(TQBCustomer& Customer) {
+    if (letters_)
+        letters_->Update(Customer);
+}
+
+namespace {
+
+// Reads the text into the customer; changed runs after, also when it raises.
+template <class Changed> void ReadCustomer(TQBCustomer& customer, const std::string& text, Changed changed) {
+    try {
+        customer.LoadFromXML(text);
+    } catch (...) {
+        changed(customer);
+        throw;
+    }
+    changed(customer);
+}
+
+} // namespace
+
+TQBCustomer* TQBCustomerList::AddAndRead(const std::string& CustomerRet) {
+    TQBCustomer* customer = AddCustomer();
+    ReadCustomer(*customer, CustomerRet, [this](TQBCustomer& read) { CustomerChanged(read); });
+    return customer;
+}
+
 void TQBCustomerList::Clear() {
+    if (letters_) {
+        std::vector<const TQBCustomer*> leaving;
+        leaving.reserve(items_.size());
+        for (const auto& customer : items_)
+            leaving.push_back(customer.get());
+        letters_->Remove(leaving);
+    }
     items_.clear();
     index_.Reset();
 }
@@ -28,13 +68,13 @@ void TQBCustomerList::Reserve(std::int32_t Count) { items_.reserve(Count > 0 ? s
 void TQBCustomerList::AddFromNode(const pugi::xml_node& Node) {
     auto customer = std::make_unique<TQBCustomer>();
     customer->LoadFromNode(Node);
-    items_.push_back(std::move(customer));
+    Keep(std::move(customer));
 }
 
 void TQBCustomerList::AddFromXML(const std::string& Text) {
     auto customer = std::make_unique<TQBCustomer>();
     customer->LoadFromXML(Text);
-    items_.push_back(std::move(customer));
+    Keep(std::move(customer));
 }
 
 // ---- the slices ------------------------------------------------------------------
@@ -67,6 +107,26 @@ struct TQBCustomerCacheList::TSliceQuery {
     std::function<void(TibqObjSearch&)> SetSearch;
 };
 
+TQBCustomerCacheList::TQBCustomerCacheList(const IQBClock& clock) : clock_(&clock) {
+    static std::atomic<std::uint64_t> made{0};
+    serial_ = ++made;
+}
+
+void TQBCustomerCacheList::TakeFrom(TQBCustomerCacheList& Other) {
+    const std::uint64_t changes = Changes();
+    std::swap(slices_, Other.slices_);
+    std::swap(letters_, Other.letters_);
+    std::swap(holdsEveryCustomer_, Other.holdsEveryCustomer_);
+    changesBefore_ = changes + 1 - letters_.Changes();
+    // Each slice's customers follow the index of the cache that holds them.
+    for (const auto& slice : slices_) {
+        slice->Customers.IndexInto(&letters_);
+        slice->Customers.SetTimeOut(timeOut_);
+    }
+    for (const auto& slice : Other.slices_)
+        slice->Customers.IndexInto(&Other.letters_);
+}
+
 void TQBCustomerCacheList::SetTimeOut(std::int32_t Milliseconds) {
     timeOut_ = Milliseconds;
     for (const auto& slice : slices_)
@@ -76,6 +136,7 @@ void TQBCustomerCacheList::SetTimeOut(std::int32_t Milliseconds) {
 TQBCustomerCache* TQBCustomerCacheList::AddCache() {
     slices_.push_back(std::make_unique<TQBCustomerCache>(*clock_));
     slices_.back()->Customers.SetTimeOut(timeOut_);
+    slices_.back()->Customers.IndexInto(&letters_);
     return slices_.back().get();
 }
 
@@ -191,6 +252,10 @@ TQBCustomerCache* TQBCustomerCacheList::GetCacheForName(const std::string& Name)
     TQBCustomerCache* slice = AddCache();
     slice->RangeEnd = "A";
     return slice;
+}
+
+void TQBCustomerCacheList::ReadAgain(TQBCustomer& Customer, const std::string& CustomerRet) {
+    ReadCustomer(Customer, CustomerRet, [this](TQBCustomer& read) { letters_.Update(read); });
 }
 
 TQBCustomer* TQBCustomerCacheList::FindCustomer(const std::string& ListID) const {

@@ -3,7 +3,11 @@
 // letter "A" to "Z", loaded when the user opens that letter, and one for the
 // names that sort before "A" (a leading digit, for example). Each slice is a
 // timed list queried again once it has gone stale. A customer is found by its
-// id from memory, so the sales screens fill a kit customer without a query.
+// id from memory, so the sales screens fill a kit customer without a query,
+// and the customers of a letter come from an index kept as slices change.
+// The whole list can be read at once on a worker into a cache of its own
+// (CustomerListRead.h) and taken in here with TakeFrom on the window's thread:
+// the cache the window's thread reads is never written by another thread.
 //
 // The prefix and range names are written into the requests XML-escaped: the
 // callers pass a letter or an empty text, and no text can change a request's
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "sales/core/CustomerLetterIndex.h"
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBEntities.h"
 #include "utils/OwnedItems.h"
@@ -28,8 +33,14 @@ class TQBCustomerList : public TQBTimedList {
 public:
     using TQBTimedList::TQBTimedList;
 
+    // The letter index that follows this list's adds and clears (the cache's).
+    void IndexInto(TCustomerLetterIndex* letters) { letters_ = letters; }
     // A new empty customer, appended; its ListID is set right after and kept.
+    // Names set after the add reach the index through CustomerChanged.
     TQBCustomer* AddCustomer();
+    // A new customer read from a CustomerRet text, appended; one that fails
+    // to read stays as far as it was read (indexed so) and the error raises.
+    TQBCustomer* AddAndRead(const std::string& CustomerRet);
     std::int32_t GetCount() const { return static_cast<std::int32_t>(items_.size()); }
     // Raises Exception outside 0 to GetCount() - 1.
     TQBCustomer* GetItem(std::int32_t Index) const { return OwnedItemAt(items_, Index); }
@@ -41,8 +52,13 @@ public:
     void AddFromXML(const std::string& Text);
     // The first customer whose ListID equals Id without case; -1 when none.
     std::int32_t IndexOfListID(const std::string& Id) const { return index_.IndexOf(items_, Id); }
+    // After a customer of this list was read again or renamed in place.
+    void CustomerChanged(TQBCustomer& Customer);
 
 private:
+    void Keep(std::unique_ptr<TQBCustomer> customer);
+
+    TCustomerLetterIndex* letters_ = nullptr;
     std::vector<std::unique_ptr<TQBCustomer>> items_;
     TOwnedItemIndex<TQBCustomer, std::string TQBCustomer::*> index_{&TQBCustomer::ListID};
 };
@@ -61,7 +77,22 @@ public:
 
 class TQBCustomerCacheList {
 public:
-    explicit TQBCustomerCacheList(const IQBClock& clock = QBSteadyClock()) : clock_(&clock) {}
+    explicit TQBCustomerCacheList(const IQBClock& clock = QBSteadyClock());
+    TQBCustomerCacheList(const TQBCustomerCacheList&) = delete;
+    TQBCustomerCacheList& operator=(const TQBCustomerCacheList&) = delete;
+
+    // Unique to this cache in the process (a read started for it is known
+    // from one started for a cache made later at the same address).
+    std::uint64_t Serial() const { return serial_; }
+    // Counts the changes to the cached customers (adds, edits, refills).
+    std::uint64_t Changes() const { return changesBefore_ + letters_.Changes(); }
+    // Whether the whole active list was read (ReadEveryCustomer) rather than
+    // the slices the user opened.
+    bool HoldsEveryCustomer() const { return holdsEveryCustomer_; }
+    void SetHoldsEveryCustomer(bool Value) { holdsEveryCustomer_ = Value; }
+    // Takes Other's slices, index and whole-list mark in one swap (O(slices));
+    // Other is left with this cache's former ones. Both on the window's thread.
+    void TakeFrom(TQBCustomerCacheList& Other);
 
     void SetConnection(TQBConnection* Connection) { connection_ = Connection; }
     // Stored for later slices and given at once to every slice's customers.
@@ -83,6 +114,12 @@ public:
     // The first cached customer with that id (any case), slice by slice;
     // never queries.
     TQBCustomer* FindCustomer(const std::string& ListID) const;
+    // The cached customers of a picker letter ("A" to "Z" in any case, or
+    // "..."), by full name without case; never queries.
+    std::vector<TQBCustomer*> CustomersOfLetter(const std::string& Letter) const { return letters_.Letter(Letter); }
+    // Reads a cached customer again in place (a saved edit or card); the
+    // letter index follows even when reading raises.
+    void ReadAgain(TQBCustomer& Customer, const std::string& CustomerRet);
 
     // A new empty slice, appended.
     TQBCustomerCache* AddCache();
@@ -95,6 +132,13 @@ private:
     TQBCustomerCache* GetCache(const TSliceQuery& query);
 
     const IQBClock* clock_;
+    std::uint64_t serial_;
+    bool holdsEveryCustomer_ = false;
+    // Keeps Changes counting on across TakeFrom (the index comes with its own
+    // count; unsigned arithmetic wraps as it must).
+    std::uint64_t changesBefore_ = 0;
+    // Before the slices: they are gone before it is.
+    TCustomerLetterIndex letters_;
     std::vector<std::unique_ptr<TQBCustomerCache>> slices_;
     TQBConnection* connection_ = nullptr;
     std::int32_t timeOut_ = TQBTimedList::kDefaultTimeOut;

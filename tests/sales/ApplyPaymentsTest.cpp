@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/GridView.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
@@ -79,6 +80,7 @@ protected:
     // The customer chosen as the transaction editor chooses one.
     void ChooseCustomer(TApplyPaymentsFrame& frame) {
         frame.CustomerSelect()->ShowLetter("Dues & Sons");
+        WaitForBackgroundWork();
         frame.CustomerSelect()->SelectCustomerById(customerId_);
         frame.CustomerPopupEdit()->SetText(QStringLiteral("Dues & Sons"));
         frame.CustomerPopupEditPropertiesEditValueChanged();
@@ -484,6 +486,7 @@ TEST_F(ApplyPaymentsChargeTest, AKeptChargeStaysWithItsCustomerAndAmount) {
     EXPECT_FALSE(frame.ApplyActionExecute());
     // Another customer: told at once, and the charge stays.
     frame.CustomerSelect()->ShowLetter("Other & Co");
+    WaitForBackgroundWork();
     frame.CustomerSelect()->SelectCustomerById(other.CustomerId);
     frame.CustomerPopupEdit()->SetText(QStringLiteral("Other & Co"));
     frame.CustomerPopupEditPropertiesEditValueChanged();

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/core/AppTitles.h"
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/GridView.h"
 #include "books/BooksPackage.h"
 #include "sales/fCustomerSelect.h"
@@ -216,6 +217,7 @@ TEST_F(QuickBooksWizardTest, AfterTheWizardTheCustomersPageListsThePackagesCusto
     TCustomersPage page;
     page.resize(900, 520);
     page.PageActivated();
+    WaitForBackgroundWork();
     TGridView* tree = page.CustomerSelect()->CustomerTreeList();
     EXPECT_GT(tree->Proxy()->rowCount(), 0);
     EXPECT_NE(page.CustomerSelect()->GetSelectedCustomer(), nullptr);

@@ -37,7 +37,8 @@ void SalesPackageTest::SetUp() {
 }
 
 void SalesPackageTest::TearDown() {
-    // A list page's read still on its way ends before the package goes.
+    // A read still on its way (a list page's, the customer list's) ends
+    // before the package goes.
     WaitForBackgroundWork();
     receiver_.RemoveDispatcher(data_->GetMessageDispatcher());
     data_.reset();

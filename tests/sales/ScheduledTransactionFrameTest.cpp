@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
@@ -140,6 +141,7 @@ protected:
     // What a pick in the customer tree does.
     void ChooseCustomer(TScheduledTransactionFrame& frame, const std::string& name, const std::string& id) {
         frame.CustomerSelect()->ShowLetter(name);
+        WaitForBackgroundWork();
         frame.CustomerSelect()->SelectCustomerById(id);
         frame.CustomerPopupEdit()->SetText(Q(frame.CustomerSelect()->GetSelectedFullName()));
         emit frame.CustomerPopupEdit()->Picked(frame.CustomerPopupEdit()->Text());
@@ -553,6 +555,7 @@ TEST_F(ScheduledTransactionFrameTest, ACustomerMadeInThePickerIsTakenIntoTheDocu
     frame->SetWorkOrderOnly(true);
     EXPECT_TRUE(frame->CustomerPopupEdit()->Text().isEmpty());
     frame->CustomerSelect()->ShowLetter("Hollis");
+    WaitForBackgroundWork();
     frame->CustomerSelect()->SelectCustomerById(kHollis);
     emit frame->CustomerSelect()->CustomerCreated();
     EXPECT_EQ(frame->CustomerPopupEdit()->Text(), "Hollis, Grant");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sales/core/CustomerListRead.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqQBObject.h"
 #include "sales/core/uQBConnection.h"
@@ -163,6 +164,117 @@ TEST_F(AccountingLists, AnAnswerWithoutRetsGivesAnEmptyFreshList) {
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->Customers.GetCount(), 0);
     EXPECT_TRUE(q->Customers.IsFresh());
+}
+
+// The cache's letter index over every slice: a refill of a stale slice
+// replaces its customers, customers added from a save join their letter,
+// and a customer read again under a new name moves to its new letter.
+std::string CustomerRet(const std::string& id, const std::string& name) {
+    return "<CustomerRet><ListID>" + id + "</ListID><Name>" + name + "</Name><FullName>" + name +
+           "</FullName><IsActive>true</IsActive></CustomerRet>";
+}
+
+using TIds = std::vector<std::string>;
+
+TIds IdsOf(const std::vector<TQBCustomer*>& customers) {
+    TIds listed;
+    for (const TQBCustomer* customer : customers)
+        listed.push_back(customer->ListID);
+    return listed;
+}
+
+TEST_F(AccountingLists, TheCustomersOfALetterFollowTheCache) {
+    const auto ret = CustomerRet;
+    const auto ids = IdsOf;
+    TQBCustomerCacheList cache;
+    cache.SetConnection(&connection_);
+    package_->answer = TScriptedPackage::Response("CustomerQueryRs", ret("b1", "Baker") + ret("b2", "Brown"));
+    cache.GetStartsWithCache("B");
+    EXPECT_EQ(ids(cache.CustomersOfLetter("B")), (TIds{"b1", "b2"}));
+
+    TQBCustomerCache* slice = cache.GetCacheForName("Bell");
+    ASSERT_NE(slice, nullptr);
+    slice->Customers.AddAndRead(ret("b3", "Bell"));
+    EXPECT_EQ(ids(cache.CustomersOfLetter("b")), (TIds{"b1", "b3", "b2"}));
+    cache.GetCacheForName("1st")->Customers.AddAndRead(ret("d1", "1st Audio"));
+    EXPECT_EQ(ids(cache.CustomersOfLetter("...")), TIds{"d1"});
+
+    cache.ReadAgain(*cache.FindCustomer("b1"), ret("b1", "Abbott"));
+    EXPECT_EQ(ids(cache.CustomersOfLetter("A")), TIds{"b1"});
+    EXPECT_EQ(ids(cache.CustomersOfLetter("B")), (TIds{"b3", "b2"}));
+
+    // Stale: the slice is read again and holds only the answer.
+    cache.SetTimeOut(0);
+    package_->answer = TScriptedPackage::Response("CustomerQueryRs", ret("b5", "Bishop"));
+    cache.GetStartsWithCache("B");
+    EXPECT_EQ(ids(cache.CustomersOfLetter("B")), TIds{"b5"});
+    EXPECT_TRUE(cache.CustomersOfLetter("A").empty());
+    EXPECT_EQ(ids(cache.CustomersOfLetter("...")), TIds{"d1"});
+}
+
+// A cache read elsewhere (on a worker) taken in whole: slices, index and the
+// whole-list mark change places, and later adds to each cache's slices reach
+// that cache's own index.
+TEST_F(AccountingLists, ACacheTakenInWholeKeepsEachIndexWithItsSlices) {
+    TQBCustomerCacheList read;
+    read.GetCacheForName("Baker")->Customers.AddAndRead(CustomerRet("b1", "Baker"));
+    read.SetHoldsEveryCustomer(true);
+    TQBCustomerCacheList cache;
+    cache.GetCacheForName("Cole")->Customers.AddAndRead(CustomerRet("c1", "Cole"));
+    EXPECT_NE(cache.Serial(), read.Serial());
+    const std::uint64_t changes = cache.Changes();
+
+    cache.TakeFrom(read);
+    EXPECT_TRUE(cache.HoldsEveryCustomer());
+    EXPECT_FALSE(read.HoldsEveryCustomer());
+    EXPECT_NE(cache.Changes(), changes);
+    EXPECT_EQ(IdsOf(cache.CustomersOfLetter("B")), TIds{"b1"});
+    EXPECT_TRUE(cache.CustomersOfLetter("C").empty());
+    EXPECT_EQ(cache.FindCustomer("c1"), nullptr);
+    EXPECT_NE(cache.FindCustomer("B1"), nullptr);
+    EXPECT_EQ(IdsOf(read.CustomersOfLetter("C")), TIds{"c1"});
+
+    cache.GetCacheForName("Bell")->Customers.AddAndRead(CustomerRet("b2", "Bell"));
+    read.GetCacheForName("Cox")->Customers.AddAndRead(CustomerRet("c2", "Cox"));
+    EXPECT_EQ(IdsOf(cache.CustomersOfLetter("B")), (TIds{"b1", "b2"}));
+    EXPECT_TRUE(cache.CustomersOfLetter("C").empty());
+    EXPECT_EQ(IdsOf(read.CustomersOfLetter("C")), (TIds{"c1", "c2"}));
+    EXPECT_TRUE(read.CustomersOfLetter("B").empty());
+}
+
+// The whole list in one request for active customers without a name filter,
+// placed by the letter of the full name (a job with its customer, a name
+// without a letter with the names before "A"), every slice fresh; a stop
+// asked for before the answer is read leaves the cache empty.
+TEST_F(AccountingLists, EveryCustomerReadInOneRequestAndPlacedByLetter) {
+    package_->answer = TScriptedPackage::Response(
+        "CustomerQueryRs", CustomerRet("d1", "4x4 Shop") + CustomerRet("b1", "Baker") +
+                               "<CustomerRet><ListID>j1</ListID><Name>Audio</Name><FullName>Baker:Audio</FullName>"
+                               "<ParentRef><ListID>b1</ListID></ParentRef></CustomerRet>" +
+                               CustomerRet("c1", "cole"));
+    const TCustomerListSource source = TCustomerListSource::Of(connection_);
+    const std::unique_ptr<TQBCustomerCacheList> cache = ReadEveryCustomer(source);
+    ASSERT_EQ(package_->requests.size(), 1u);
+    const std::string& request = package_->requests[0];
+    EXPECT_NE(request.find("<CustomerQueryRq><ActiveStatus>ActiveOnly</ActiveStatus><IncludeRetElement>"),
+              std::string::npos)
+        << request;
+    EXPECT_EQ(request.find("Filter>"), std::string::npos) << request;
+    EXPECT_TRUE(cache->HoldsEveryCustomer());
+    EXPECT_EQ(IdsOf(cache->CustomersOfLetter("B")), (TIds{"b1", "j1"}));
+    EXPECT_EQ(IdsOf(cache->CustomersOfLetter("C")), TIds{"c1"});
+    EXPECT_EQ(IdsOf(cache->CustomersOfLetter("...")), TIds{"d1"});
+    ASSERT_EQ(cache->GetCount(), 3);
+    for (std::int32_t at = 0; at < cache->GetCount(); ++at)
+        EXPECT_TRUE(cache->GetItem(at)->Customers.IsFresh()) << at;
+    EXPECT_EQ(cache->GetCacheForName("Bolt"), cache->GetCacheForName("Baker"));
+    EXPECT_EQ(cache->GetCacheForName("4x4")->RangeEnd, "A");
+
+    std::stop_source stop;
+    stop.request_stop();
+    const std::unique_ptr<TQBCustomerCacheList> stopped = ReadEveryCustomer(source, stop.get_token());
+    EXPECT_EQ(stopped->GetCount(), 0);
+    EXPECT_FALSE(stopped->HoldsEveryCustomer());
 }
 
 TEST_F(AccountingLists, TermsReadNumbersThatAreNoneAsZero) {

@@ -1,0 +1,79 @@
+#include "sales/CustomerListLoading.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <memory>
+
+#include "sales/core/AccountingSession.h"
+#include "sales/core/CustomerListRead.h"
+#include "sales/core/uQBConnection.h"
+#include "sales/core/uQBCustomerCache.h"
+#include "scheduling/DeskAccounting.h"
+#include "utils/ExceptionChain.h"
+
+namespace torvane {
+
+TCustomerListLoader::TCustomerListLoader(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("CustomerListLoader"));
+}
+
+TCustomerListLoader& TCustomerListLoader::Instance() {
+    static QPointer<TCustomerListLoader> loader;
+    if (!loader)
+        loader = new TCustomerListLoader(QCoreApplication::instance());
+    return *loader;
+}
+
+void TCustomerListLoader::EnsureLoaded() {
+    TAccountingSession* accounting = DeskAccounting();
+    if (!accounting)
+        return;
+    const TQBCustomerCacheList& cache = *accounting->GetCustomerCache();
+    if (cache.HoldsEveryCustomer() || (Loading() && serial_ == cache.Serial()))
+        return;
+    Start(*accounting);
+}
+
+void TCustomerListLoader::Reload() {
+    if (TAccountingSession* accounting = DeskAccounting())
+        Start(*accounting);
+}
+
+void TCustomerListLoader::Start(TAccountingSession& accounting) {
+    TQBCustomerCacheList& cache = *accounting.GetCustomerCache();
+    TCustomerListSource source;
+    try {
+        source = TCustomerListSource::Of(accounting.GetQBConnection());
+    } catch (...) {
+        work_.Cancel();
+        HandleException(std::current_exception());
+        emit Failed();
+        return;
+    }
+    serial_ = cache.Serial();
+    changes_ = cache.Changes();
+    const auto read = [source](const std::stop_token& stop) {
+        return std::shared_ptr<TQBCustomerCacheList>(ReadEveryCustomer(source, stop));
+    };
+    work_.Start(
+        read,
+        [this](const std::shared_ptr<TQBCustomerCacheList>& read) {
+            TAccountingSession* accounting = DeskAccounting();
+            if (!accounting)
+                return;
+            TQBCustomerCacheList& cache = *accounting->GetCustomerCache();
+            if (cache.Serial() != serial_ || cache.Changes() != changes_) {
+                Start(*accounting);
+                return;
+            }
+            cache.TakeFrom(*read);
+            emit Loaded();
+        },
+        [this](std::exception_ptr error) {
+            HandleException(error);
+            emit Failed();
+        });
+}
+
+} // namespace torvane

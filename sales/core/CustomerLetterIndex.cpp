@@ -1,0 +1,116 @@
+#include "sales/core/CustomerLetterIndex.h"
+
+#include <algorithm>
+
+#include "platform/SysUtils.h"
+#include "sales/core/uQBCustomer.h"
+
+namespace torvane {
+
+namespace {
+
+// The name the package orders and filters by.
+const std::string& ListedName(const TQBCustomer& customer) {
+    return customer.FullName.empty() ? customer.Name : customer.FullName;
+}
+
+} // namespace
+
+std::string TCustomerLetterIndex::LetterOf(const std::string& fullName) {
+    const char first = fullName.empty() ? '\0' : fullName.front();
+    const char upper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : first;
+    return upper >= 'A' && upper <= 'Z' ? std::string(1, upper) : std::string(kBeforeA);
+}
+
+void TCustomerLetterIndex::Clear() {
+    ++changes_;
+    letters_.clear();
+    placed_.clear();
+}
+
+void TCustomerLetterIndex::Rebuild(const std::vector<TQBCustomer*>& customers) {
+    Clear();
+    for (TQBCustomer* customer : customers) {
+        if (!customer || placed_.count(customer))
+            continue;
+        TPlace place{LetterOf(ListedName(*customer)), LowerCaseAscii(ListedName(*customer))};
+        letters_[place.Letter].push_back({place.SortName, customer});
+        placed_.emplace(customer, std::move(place));
+    }
+    for (auto& [letter, entries] : letters_)
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const TEntry& a, const TEntry& b) { return a.SortName < b.SortName; });
+}
+
+void TCustomerLetterIndex::Insert(TQBCustomer& customer) {
+    ++changes_;
+    TPlace place{LetterOf(ListedName(customer)), LowerCaseAscii(ListedName(customer))};
+    std::vector<TEntry>& entries = letters_[place.Letter];
+    // After the customers of an equal name, as a stable sort places it.
+    const auto at = std::upper_bound(entries.begin(), entries.end(), place.SortName,
+                                     [](const std::string& name, const TEntry& e) { return name < e.SortName; });
+    entries.insert(at, {place.SortName, &customer});
+    placed_.emplace(&customer, std::move(place));
+}
+
+void TCustomerLetterIndex::Add(TQBCustomer& customer) {
+    if (placed_.count(&customer)) {
+        Update(customer);
+        return;
+    }
+    Insert(customer);
+}
+
+void TCustomerLetterIndex::Update(TQBCustomer& customer) {
+    const auto placed = placed_.find(&customer);
+    if (placed != placed_.end() && placed->second.Letter == LetterOf(ListedName(customer)) &&
+        placed->second.SortName == LowerCaseAscii(ListedName(customer)))
+        return;
+    Remove(customer);
+    Insert(customer);
+}
+
+void TCustomerLetterIndex::Remove(const TQBCustomer& customer) {
+    const auto placed = placed_.find(&customer);
+    if (placed == placed_.end())
+        return;
+    ++changes_;
+    std::vector<TEntry>& entries = letters_[placed->second.Letter];
+    const std::string& name = placed->second.SortName;
+    auto at = std::lower_bound(entries.begin(), entries.end(), name,
+                               [](const TEntry& e, const std::string& n) { return e.SortName < n; });
+    while (at != entries.end() && at->Customer != &customer)
+        ++at;
+    if (at != entries.end())
+        entries.erase(at);
+    placed_.erase(placed);
+}
+
+void TCustomerLetterIndex::Remove(const std::vector<const TQBCustomer*>& customers) {
+    std::unordered_set<const TQBCustomer*> leaving;
+    std::unordered_set<std::string> letters;
+    for (const TQBCustomer* customer : customers) {
+        const auto placed = placed_.find(customer);
+        if (placed == placed_.end())
+            continue;
+        ++changes_;
+        leaving.insert(customer);
+        letters.insert(placed->second.Letter);
+        placed_.erase(placed);
+    }
+    for (const std::string& letter : letters)
+        std::erase_if(letters_[letter], [&](const TEntry& e) { return leaving.count(e.Customer) > 0; });
+}
+
+std::vector<TQBCustomer*> TCustomerLetterIndex::Letter(const std::string& letter) const {
+    std::vector<TQBCustomer*> customers;
+    const auto found = letters_.find(letter == kBeforeA ? letter : UpperCaseAscii(letter));
+    if (found == letters_.end())
+        return customers;
+    customers.reserve(found->second.size());
+    for (const TEntry& entry : found->second)
+        customers.push_back(entry.Customer);
+    return customers;
+}
+
+} // namespace torvane
