@@ -26,6 +26,7 @@
 #include "app/kit/TaskDialog.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
+#include "scheduling/dmScheduling.h"
 #include "sales/ListComboBox.h"
 #include "sales/ListSelectFrame.h"
 #include "sales/SalesWindowSupport.h"
