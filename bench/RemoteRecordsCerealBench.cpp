@@ -92,9 +92,9 @@ struct PlainProduct {
         a(Active, ApplicationNotes, AttributeGroups, AttributeValues, AvailableInStore, AvailableOnline, CategoryID,
           CategoryIds, CreateDate, CustomCategory, DeletedCategoryIds, Description, DynamicProductDetails, EndYear,
           Image, Instructions, LargeDescription, Link, ListPrice, Manufacturer, ManufacturerID, MAPPrice, Marquells,
-          MSRPPrice, OnLanding, OnlinePrice, OrderForms, PartNumber, ProductAttributeValues, ProductFeatures,
-          ProductID, Quorvexs, RequiredAccessory, Sizes, SKU, SpecialOrder, SpecialPrice, Specs, StartYear,
-          StorePrice, Universal, UPC, Updatedate);
+          MSRPPrice, OnLanding, OnlinePrice, OrderForms, PartNumber, ProductAttributeValues, ProductFeatures, ProductID,
+          Quorvexs, RequiredAccessory, Sizes, SKU, SpecialOrder, SpecialPrice, Specs, StartYear, StorePrice, Universal,
+          UPC, Updatedate);
     }
 };
 

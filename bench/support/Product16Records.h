@@ -113,7 +113,8 @@ inline double MemcpySeconds(const std::string& bytes) {
 
 // Allocations per record of one run, and the time per run as a multiple of
 // copying the same bytes.
-inline void ReportRun(benchmark::State& state, long long allocationsOfRuns, double secondsOfRuns, double memcpySeconds) {
+inline void ReportRun(benchmark::State& state, long long allocationsOfRuns, double secondsOfRuns,
+                      double memcpySeconds) {
     const double runs = static_cast<double>(state.iterations());
     state.counters["allocs_per_record"] =
         static_cast<double>(allocationsOfRuns) / runs / static_cast<double>(state.range(0));

@@ -1,5 +1,6 @@
 #include "platform/remoting/ROObjectPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -10,7 +11,11 @@ namespace {
 
 constexpr std::size_t kAlignment = 16;
 constexpr std::size_t kFirstChunk = 4096;
-constexpr std::size_t kLargestChunk = 65536;
+// Just under 64 KiB with the heap's own header: giving back a block of 64 KiB
+// or more makes glibc's malloc merge all its lists of small free blocks,
+// which costs a decode of many records with texts as much again as the
+// chunks save.
+constexpr std::size_t kLargestChunk = 65536 - 256;
 // Larger objects (the element store of a long array) come from the heap.
 constexpr std::size_t kLargestPooled = 2048;
 // Added to a chunk's count while its scope may still carve from it, so frees
@@ -35,6 +40,29 @@ void ReleaseChunk(Chunk* chunk) noexcept {
     ::operator delete(static_cast<void*>(chunk));
 }
 
+// Takes count freed objects off chunk's count; the last one releases it.
+void GiveBack(Chunk* chunk, std::int64_t count) noexcept {
+    if (chunk->Live.fetch_sub(count, std::memory_order_acq_rel) == count)
+        ReleaseChunk(chunk);
+}
+
+// The frees an open TROFreeBatch has gathered on this thread: a run of
+// objects of one chunk, not yet taken off its count (so the chunk stays).
+struct PendingFrees {
+    int Batches = 0;
+    Chunk* Of = nullptr;
+    std::int64_t Count = 0;
+
+    void Settle() noexcept {
+        if (Of)
+            GiveBack(Of, Count);
+        Of = nullptr;
+        Count = 0;
+    }
+};
+
+thread_local PendingFrees pending;
+
 // The chunks of one open scope.
 class Arena {
 public:
@@ -58,7 +86,7 @@ private:
         next_ = static_cast<char*>(memory) + kChunkHead;
         end_ = static_cast<char*>(memory) + size_;
         if (size_ < kLargestChunk)
-            size_ *= 2;
+            size_ = std::min(size_ * 2, kLargestChunk);
     }
 
     // Hands the chunk over to its objects: the last one freed releases it.
@@ -104,11 +132,25 @@ void Free(void* block) noexcept {
         ::operator delete(static_cast<void*>(header));
         return;
     }
-    if (chunk->Live.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        ReleaseChunk(chunk);
+    if (!pending.Batches) {
+        GiveBack(chunk, 1);
+        return;
+    }
+    if (chunk != pending.Of) {
+        pending.Settle();
+        pending.Of = chunk;
+    }
+    ++pending.Count;
 }
 
 } // namespace ro_pool
+
+TROFreeBatch::TROFreeBatch() { ++pending.Batches; }
+
+TROFreeBatch::~TROFreeBatch() {
+    if (--pending.Batches == 0)
+        pending.Settle();
+}
 
 TROReadPoolScope::TROReadPoolScope() {
     if (current)

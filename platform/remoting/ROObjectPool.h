@@ -4,7 +4,7 @@
 // objects, created one after the other and mostly freed together.
 //
 // While a TROReadPoolScope is open on a thread, these objects are carved in
-// order out of chunks (4 KiB growing to 64 KiB). Each chunk counts the objects
+// order out of chunks (4 KiB growing to just under 64 KiB). Each chunk counts the objects
 // it holds and goes back to the heap when the last of them is freed, from
 // whatever thread frees it, so ownership stays exactly as it is: every object
 // is still freed on its own through its unique_ptr. Outside a scope, and for
@@ -20,6 +20,19 @@ void* Allocate(std::size_t size);
 // Gives back memory from Allocate (nullptr is ignored).
 void Free(void* block) noexcept;
 } // namespace ro_pool
+
+// Gathers the frees of pooled blocks made on this thread until it ends, and
+// gives them back to their chunks a run at a time: freeing a tree of records
+// then counts once per chunk rather than once per object (each count is an
+// atomic step, which also stalls the loads of the next objects). Batches
+// nest: the outermost one gives back what is left when it ends.
+class TROFreeBatch {
+public:
+    TROFreeBatch();
+    ~TROFreeBatch();
+    TROFreeBatch(const TROFreeBatch&) = delete;
+    TROFreeBatch& operator=(const TROFreeBatch&) = delete;
+};
 
 // Routes the allocations above to chunks until it ends. Scopes nest: an inner
 // scope on the same thread adds nothing.
