@@ -1,6 +1,5 @@
 #include "platform/remoting/ROObjectPool.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -11,11 +10,7 @@ namespace {
 
 constexpr std::size_t kAlignment = 16;
 constexpr std::size_t kFirstChunk = 4096;
-// Just under 64 KiB with the heap's own header: giving back a block of 64 KiB
-// or more makes glibc's malloc merge all its lists of small free blocks,
-// which costs a decode of many records with texts as much again as the
-// chunks save.
-constexpr std::size_t kLargestChunk = 65536 - 256;
+constexpr std::size_t kLargestChunk = 65536;
 // Larger objects (the element store of a long array) come from the heap.
 constexpr std::size_t kLargestPooled = 2048;
 // Added to a chunk's count while its scope may still carve from it, so frees
@@ -35,7 +30,10 @@ constexpr std::size_t kChunkHead = (sizeof(Chunk) + kAlignment - 1) / kAlignment
 
 constexpr std::size_t RoundUp(std::size_t n) { return (n + kAlignment - 1) / kAlignment * kAlignment; }
 
+std::atomic<long long> chunksHeld{0};
+
 void ReleaseChunk(Chunk* chunk) noexcept {
+    chunksHeld.fetch_sub(1, std::memory_order_relaxed);
     chunk->~Chunk();
     ::operator delete(static_cast<void*>(chunk));
 }
@@ -83,10 +81,11 @@ private:
         Close();
         void* memory = ::operator new(size_);
         chunk_ = new (memory) Chunk;
+        chunksHeld.fetch_add(1, std::memory_order_relaxed);
         next_ = static_cast<char*>(memory) + kChunkHead;
         end_ = static_cast<char*>(memory) + size_;
         if (size_ < kLargestChunk)
-            size_ = std::min(size_ * 2, kLargestChunk);
+            size_ *= 2;
     }
 
     // Hands the chunk over to its objects: the last one freed releases it.
@@ -142,6 +141,8 @@ void Free(void* block) noexcept {
     }
     ++pending.Count;
 }
+
+long long ChunksHeld() noexcept { return chunksHeld.load(std::memory_order_relaxed); }
 
 } // namespace ro_pool
 

@@ -4,7 +4,7 @@
 // objects, created one after the other and mostly freed together.
 //
 // While a TROReadPoolScope is open on a thread, these objects are carved in
-// order out of chunks (4 KiB growing to just under 64 KiB). Each chunk counts the objects
+// order out of chunks (4 KiB growing to 64 KiB). Each chunk counts the objects
 // it holds and goes back to the heap when the last of them is freed, from
 // whatever thread frees it, so ownership stays exactly as it is: every object
 // is still freed on its own through its unique_ptr. Outside a scope, and for
@@ -19,6 +19,8 @@ namespace ro_pool {
 void* Allocate(std::size_t size);
 // Gives back memory from Allocate (nullptr is ignored).
 void Free(void* block) noexcept;
+// The chunks of the whole process not yet given back to the heap.
+long long ChunksHeld() noexcept;
 } // namespace ro_pool
 
 // Gathers the frees of pooled blocks made on this thread until it ends, and
