@@ -3,22 +3,18 @@
 // of the same bytes. Reports MB/s (bytes of the message per second) for each direction,
 // the heap allocations per hvProduct16 record (decoding includes freeing the
 // records again), and the time as a multiple of copying the same bytes,
-// measured in the same run.
+// measured in the same run. When cereal is installed the program also
+// decodes the same records with it (RemoteRecordsCerealBench.cpp).
 #include "platform/remoting/ROStreamSerializer.h"
-#include "remote/common/hvCommon_Intf.h"
-#include "support/BenchSupport.h"
-#include "support/EncodedArrays.h"
+#include "support/Product16Records.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <new>
-#include <vector>
 
 // Every heap allocation of the process is counted. (The compiler cannot see
 // that these replace the global pair, hence its warning about free.)
@@ -36,112 +32,12 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
+long long torvane::bench::CountedAllocations() { return allocations.load(); }
+
 using namespace torvane;
+using namespace torvane::bench;
 
 namespace {
-
-std::unique_ptr<hvProduct16> MakeProduct(int i) {
-    auto p = std::make_unique<hvProduct16>();
-    p->ProductID = 100000 + i;
-    p->CategoryID = i % 250;
-    p->ManufacturerID = i % 90;
-    p->Manufacturer = "Manufacturer " + std::to_string(i % 90);
-    p->PartNumber = "PN-" + std::to_string(i * 7);
-    p->Description = "Two-way component speaker system, 6.5 inch, with tweeters and crossovers";
-    p->CreateDate = "2009-04-01 10:15:00";
-    p->Updatedate = "2010-11-23 16:40:12";
-    p->Link = "http://example.test/products/" + std::to_string(i);
-    p->Image = std::to_string(i) + ".jpg";
-    p->Instructions = std::to_string(i) + ".pdf";
-    p->ApplicationNotes = "Fits most doors without modification.";
-    p->LargeDescription = std::string(200, 'd');
-    p->StartYear = "2004";
-    p->EndYear = "2011";
-    p->MSRPPrice = Currency::FromRaw(1999900);
-    p->MAPPrice = Currency::FromRaw(1499900);
-    p->ListPrice = Currency::FromRaw(1799900);
-    p->UPC = "012345678905";
-    p->SKU = "SKU" + std::to_string(i);
-    for (int k = 0; k < 5; ++k) {
-        p->GetAttributeGroups()->Add(k + i % 10);
-        p->GetCategoryIds()->Add(k * 3);
-    }
-    p->GetDeletedCategoryIds()->Add(9);
-    for (int k = 0; k < 3; ++k) {
-        auto size = std::make_unique<hvProductSize>();
-        size->SizeType = "Mounting depth";
-        size->Size = "6.5";
-        size->Depth = 2.25 + k;
-        p->GetSizes()->Add(std::move(size));
-        auto spec = std::make_unique<hvProductSpec>();
-        spec->ProductSpecId = k;
-        spec->ProductSpec = "Frequency response 55 Hz - 22 kHz";
-        spec->Order = k;
-        p->GetSpecs()->Add(std::move(spec));
-        auto value = std::make_unique<hvProductAttributeValue>();
-        value->AttributeId = 40 + k;
-        value->AttributeValue = "4 ohm";
-        p->GetAttributeValues()->Add(std::move(value));
-        auto feature = std::make_unique<hvProductFeature>();
-        feature->ProductFeatureId = k;
-        feature->ProductFeature = "Silk dome tweeter";
-        feature->value = true;
-        p->GetProductFeatures()->Add(std::move(feature));
-        auto attribute = std::make_unique<hvAttributeValue>();
-        attribute->AttributeID = 700 + k;
-        attribute->Value = "Yes";
-        p->GetProductAttributeValues()->Add(std::move(attribute));
-    }
-    return p;
-}
-
-// The records and their message for each size, built once.
-struct Fixture {
-    hvProduct16Array products;
-    std::string encoded;
-};
-
-Fixture& Products(int count) {
-    static std::map<int, std::unique_ptr<Fixture>> fixtures;
-    std::unique_ptr<Fixture>& f = fixtures[count];
-    if (!f) {
-        f = std::make_unique<Fixture>();
-        for (int i = 0; i < count; ++i)
-            f->products.Add(MakeProduct(i));
-        f->encoded = bench::EncodedArray("Products", f->products);
-    }
-    return *f;
-}
-
-using Clock = std::chrono::steady_clock;
-
-// The median time of copying the message's bytes once.
-double MemcpySeconds(const std::string& bytes) {
-    std::string copy(bytes.size(), '\0');
-    std::vector<double> runs;
-    for (int i = 0; i < 15; ++i) {
-        const auto start = Clock::now();
-        std::memcpy(copy.data(), bytes.data(), bytes.size());
-        benchmark::ClobberMemory();
-        runs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::nth_element(runs.begin(), runs.begin() + 7, runs.end());
-    return runs[7];
-}
-
-// Allocations per record of one run, and the time per run as a multiple of
-// copying the same bytes.
-void ReportRun(benchmark::State& state, long long allocationsOfRuns, double secondsOfRuns, double memcpySeconds) {
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["allocs_per_record"] =
-        static_cast<double>(allocationsOfRuns) / runs / static_cast<double>(state.range(0));
-    state.counters["x_memcpy"] = secondsOfRuns / runs / memcpySeconds;
-}
-
-void ReportMemory(benchmark::State& state, const std::string& bytes) {
-    state.counters["message_MB"] = static_cast<double>(bytes.size()) / 1e6;
-    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
-}
 
 void BM_EncodeProduct16(benchmark::State& state) {
     Fixture& fixture = Products(static_cast<int>(state.range(0)));
@@ -150,7 +46,7 @@ void BM_EncodeProduct16(benchmark::State& state) {
     TROBinaryMemoryStream stream;
     stream.Bytes().reserve(bytes.size());
     const double memcpySeconds = MemcpySeconds(bytes);
-    const long long allocationsBefore = allocations.load();
+    const long long allocationsBefore = CountedAllocations();
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -160,7 +56,7 @@ void BM_EncodeProduct16(benchmark::State& state) {
         benchmark::DoNotOptimize(stream.Bytes().data());
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    ReportRun(state, allocations.load() - allocationsBefore, seconds, memcpySeconds);
+    ReportRun(state, CountedAllocations() - allocationsBefore, seconds, memcpySeconds);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
     ReportMemory(state, bytes);
 }
@@ -169,7 +65,7 @@ void BM_DecodeProduct16(benchmark::State& state) {
     const std::string& bytes = Products(static_cast<int>(state.range(0))).encoded;
     TROBinaryMemoryStream stream(bytes);
     const double memcpySeconds = MemcpySeconds(bytes);
-    const long long allocationsBefore = allocations.load();
+    const long long allocationsBefore = CountedAllocations();
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -181,7 +77,7 @@ void BM_DecodeProduct16(benchmark::State& state) {
         products.reset();
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    ReportRun(state, allocations.load() - allocationsBefore, seconds, memcpySeconds);
+    ReportRun(state, CountedAllocations() - allocationsBefore, seconds, memcpySeconds);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
     ReportMemory(state, bytes);
 }

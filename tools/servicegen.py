@@ -558,6 +558,7 @@ def generate(lib, out_dir, include_prefix):
     w("// Generated from %s.svcdef by tools/servicegen.py. Do not edit." % lib.name)
     w('#include "%s/%s.h"' % (include_prefix, unit) if include_prefix else '#include "%s.h"' % unit)
     w("")
+    w('#include "platform/remoting/ROBinaryReader.h"')
     w('#include "platform/remoting/ROBinaryWriter.h"')
     w('#include "platform/remoting/ROClassRegistry.h"')
     w("")
@@ -751,9 +752,48 @@ def emit_binary_writer(d, w):
     w("}")
 
 
+# The statement reading one field of r in the binary format, by kind.
+BINARY_READS = {
+    "Integer": "r.{m} = rd.Int32()",
+    "Int64": "r.{m} = rd.Int64()",
+    "Boolean": "r.{m} = rd.Boolean()",
+    "Enumeration": "r.{m} = static_cast<{type}>(rd.Enumeration())",
+    "String": "rd.Text(r.{m})",
+    "DateTime": "r.{m} = rd.Double()",
+    "Double": "r.{m} = rd.Double()",
+    "Currency": "r.{m} = rd.Money()",
+    # A nested field may come as none.
+    "Binary": "r.{owner}::Set{member}(rd.Binary())",
+    "Record": "r.{owner}::Set{member}(rd.Record<{type}>())",
+    "Array": "r.{owner}::Set{member}(rd.Array<{type}>())",
+}
+
+
+def binary_reader_name(d):
+    return "%s_ReadBinaryFields" % d.name
+
+
+def emit_binary_reader(d, w):
+    """A record class's fields read one statement each, straight from the
+    reader (TROClassInfo::ReadBinaryFields), in the writer's order."""
+    fields = binary_fields(d)
+    w("static void %s(TROFieldOwner& owner, TROBinaryReader& rd) {" % binary_reader_name(d))
+    if not fields:
+        w("    (void)owner;")
+        w("    (void)rd;")
+    else:
+        w("    auto& r = static_cast<%s&>(owner);" % d.name)
+    for c, fld in fields:
+        m = "%s::%s" % (c.name, fld.cpp_member)
+        w("    %s;" % BINARY_READS[fld.kind].format(m=m, owner=c.name, member=fld.cpp_member,
+                                                   type=fld.target.name if fld.target else ""))
+    w("}")
+
+
 def emit_class_impl(d, w):
     if d.what == "record":
         emit_binary_writer(d, w)
+        emit_binary_reader(d, w)
     parent = "&%s::ClassInfo()" % d.parent.name if d.parent is not None else (
         "nullptr" if d.what == "record" else "&EROException::ClassInfo()")
     w("const TROClassInfo& %s::ClassInfo() {" % d.name)
@@ -765,7 +805,8 @@ def emit_class_impl(d, w):
           % (cpp_string(d.name), parent, d.name))
     for fld in d.fields:
         w("        %s," % field_entry(d, fld))
-    w("    }%s);" % (", sizeof(%s), &%s" % (d.name, binary_writer_name(d)) if d.what == "record" else ""))
+    w("    }%s);" % (", sizeof(%s), &%s, &%s" % (d.name, binary_writer_name(d), binary_reader_name(d))
+                   if d.what == "record" else ""))
     w("    return info;")
     w("}")
     w("const TROClassInfo& %s::GetClassInfo() const { return ClassInfo(); }" % d.name)

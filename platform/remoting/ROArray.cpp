@@ -1,5 +1,6 @@
 #include "platform/remoting/ROArray.h"
 
+#include "platform/remoting/ROBinaryReader.h"
 #include "platform/remoting/ROBinaryWriter.h"
 #include "platform/remoting/ROException.h"
 #include "platform/remoting/ROSerializer.h"
@@ -122,6 +123,7 @@ void TRORecordArray::Delete(int index) {
 }
 
 void TRORecordArray::Clear() {
+    TROFreeBatch batch;
     // Elements go last to first, like shrinking.
     for (int i = count_ - 1; i >= 0; --i)
         items_[static_cast<size_t>(i)].reset();
@@ -321,6 +323,12 @@ void TRORecordArray::WriteItems(TROBinaryWriter& writer) {
     }
 }
 
+void TRORecordArray::ReadItems(TROBinaryReader& reader) {
+    const TROClassInfo& itemClass = *GetItemClass();
+    for (int i = 0; i < count_; ++i)
+        items_[static_cast<size_t>(i)] = reader.Record(itemClass);
+}
+
 void TROArray::PrefetchItems(const TROArray& array, const TROClassInfo& declared, int level) {
     // The declared class tells the kind of element store without asking the
     // object (whose memory may not be there yet).
@@ -461,6 +469,15 @@ template <class V> void TROSimpleArray<V>::WriteItems(TROBinaryWriter& writer) {
         // Numbers lie in the store exactly as the format lays them out.
         static_assert(std::is_trivially_copyable_v<V> && (sizeof(V) == 4 || sizeof(V) == 8));
         writer.Bytes(items_.data(), static_cast<size_t>(count_) * sizeof(V));
+    }
+}
+
+template <class V> void TROSimpleArray<V>::ReadItems(TROBinaryReader& reader) {
+    if constexpr (std::is_same_v<V, std::string>) {
+        for (int i = 0; i < count_; ++i)
+            reader.Text(items_[static_cast<size_t>(i)]);
+    } else {
+        reader.Bytes(items_.data(), static_cast<size_t>(count_) * sizeof(V));
     }
 }
 

@@ -12,6 +12,7 @@
 
 namespace torvane {
 
+class TROBinaryReader;
 class TROBinaryWriter;
 
 // The value FindIndex compares a field with.
@@ -53,6 +54,8 @@ public:
     virtual void PrepareForRead(int n) = 0;
     // Binary writing: every element, in order (the count goes before).
     virtual void WriteItems(TROBinaryWriter& writer) = 0;
+    // Binary reading: every element into the places PrepareForRead made.
+    virtual void ReadItems(TROBinaryReader& reader) = 0;
     // Asks for the memory writing the elements of array (of class declared
     // or a descendant) reads, level pointers away from the array object (1:
     // the element store); see TROBinaryWriter::Prefetch.
@@ -96,6 +99,7 @@ public:
     void ReadFromSerializer(TROSerializer& serializer) override;
     void WriteToSerializer(TROSerializer& serializer) override;
     void WriteItems(TROBinaryWriter& writer) override;
+    void ReadItems(TROBinaryReader& reader) override;
     void PrefetchItems(const TROClassInfo& itemClass, int level) const;
 
 private:
@@ -160,6 +164,7 @@ public:
     void ReadFromSerializer(TROSerializer& serializer) override;
     void WriteToSerializer(TROSerializer& serializer) override;
     void WriteItems(TROBinaryWriter& writer) override;
+    void ReadItems(TROBinaryReader& reader) override;
     void PrefetchItems(int level) const;
 
 private:

@@ -8,10 +8,11 @@ namespace torvane {
 TROClassInfo::TROClassInfo(const char* name, TROClassKind kind, const TROClassInfo* parent, RecordFactory createRecord,
                            ExceptionFactory createException, std::vector<TROFieldInfo> fields,
                            const TROTypeInfo& (*itemType)(), std::size_t instanceSize,
-                           BinaryFieldWriter writeBinaryFields)
+                           BinaryFieldWriter writeBinaryFields, BinaryFieldReader readBinaryFields)
     : TROTypeInfo(name, kind == TROClassKind::Array ? TROValueKind::Array : TROValueKind::Record), ClassKind(kind),
       Parent(parent), CreateRecord(createRecord), CreateException(createException), Fields(std::move(fields)),
-      ItemTypeRef(itemType), InstanceSize(instanceSize), WriteBinaryFields(writeBinaryFields) {
+      ItemTypeRef(itemType), InstanceSize(instanceSize), WriteBinaryFields(writeBinaryFields),
+      ReadBinaryFields(readBinaryFields) {
     const auto nameLength = static_cast<int32_t>(Name.size());
     wireHeader_.push_back('\1');
     wireHeader_.append(reinterpret_cast<const char*>(&nameLength), 4);
@@ -34,9 +35,9 @@ TROClassInfo::TROClassInfo(const char* name, TROClassKind kind, const TROClassIn
 
 TROClassInfo TROClassInfo::MakeRecord(const char* name, const TROClassInfo* parent, RecordFactory create,
                                       std::vector<TROFieldInfo> fields, std::size_t instanceSize,
-                                      BinaryFieldWriter writeBinaryFields) {
+                                      BinaryFieldWriter writeBinaryFields, BinaryFieldReader readBinaryFields) {
     return TROClassInfo(name, TROClassKind::Record, parent, create, nullptr, std::move(fields), nullptr, instanceSize,
-                        writeBinaryFields);
+                        writeBinaryFields, readBinaryFields);
 }
 
 TROClassInfo TROClassInfo::MakeArray(const char* name, RecordFactory create, const TROTypeInfo& (*itemType)()) {

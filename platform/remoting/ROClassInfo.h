@@ -19,6 +19,7 @@ class TROArray;
 class TROBinaryMemoryStream;
 class EROException;
 class TROBinaryWriter;
+class TROBinaryReader;
 struct TROClassInfo;
 
 // Common base of everything that has fields (records and faults), so that one
@@ -153,6 +154,8 @@ struct TROClassInfo : TROTypeInfo {
     // Writes every field of an object of the class in binary order, one
     // statement per field (generated for record classes).
     using BinaryFieldWriter = void (*)(TROFieldOwner& owner, TROBinaryWriter& writer);
+    // Reads them in the same order (generated for record classes too).
+    using BinaryFieldReader = void (*)(TROFieldOwner& owner, TROBinaryReader& reader);
 
     TROClassKind ClassKind;
     const TROClassInfo* Parent;       // nullptr for a root
@@ -167,11 +170,15 @@ struct TROClassInfo : TROTypeInfo {
     // Record classes: the generated writer of the fields (nullptr: the
     // binary writer works from the table).
     BinaryFieldWriter WriteBinaryFields = nullptr;
+    // Record classes: the generated reader of the fields (nullptr: the
+    // binary reader works from the table).
+    BinaryFieldReader ReadBinaryFields = nullptr;
 
     // A record class (parent nullptr: derives from TROComplexType).
     static TROClassInfo MakeRecord(const char* name, const TROClassInfo* parent, RecordFactory create,
                                    std::vector<TROFieldInfo> fields, std::size_t instanceSize = 0,
-                                   BinaryFieldWriter writeBinaryFields = nullptr);
+                                   BinaryFieldWriter writeBinaryFields = nullptr,
+                                   BinaryFieldReader readBinaryFields = nullptr);
     static TROClassInfo MakeArray(const char* name, RecordFactory create, const TROTypeInfo& (*itemType)());
     static TROClassInfo MakeException(const char* name, const TROClassInfo* parent, ExceptionFactory create,
                                       std::vector<TROFieldInfo> fields = {});
@@ -202,7 +209,8 @@ struct TROClassInfo : TROTypeInfo {
 
     TROClassInfo(const char* name, TROClassKind kind, const TROClassInfo* parent, RecordFactory createRecord,
                  ExceptionFactory createException, std::vector<TROFieldInfo> fields, const TROTypeInfo& (*itemType)(),
-                 std::size_t instanceSize = 0, BinaryFieldWriter writeBinaryFields = nullptr);
+                 std::size_t instanceSize = 0, BinaryFieldWriter writeBinaryFields = nullptr,
+                 BinaryFieldReader readBinaryFields = nullptr);
 
 private:
     std::string wireHeader_;

@@ -30,10 +30,36 @@ constexpr std::size_t kChunkHead = (sizeof(Chunk) + kAlignment - 1) / kAlignment
 
 constexpr std::size_t RoundUp(std::size_t n) { return (n + kAlignment - 1) / kAlignment * kAlignment; }
 
+std::atomic<long long> chunksHeld{0};
+
 void ReleaseChunk(Chunk* chunk) noexcept {
+    chunksHeld.fetch_sub(1, std::memory_order_relaxed);
     chunk->~Chunk();
     ::operator delete(static_cast<void*>(chunk));
 }
+
+// Takes count freed objects off chunk's count; the last one releases it.
+void GiveBack(Chunk* chunk, std::int64_t count) noexcept {
+    if (chunk->Live.fetch_sub(count, std::memory_order_acq_rel) == count)
+        ReleaseChunk(chunk);
+}
+
+// The frees an open TROFreeBatch has gathered on this thread: a run of
+// objects of one chunk, not yet taken off its count (so the chunk stays).
+struct PendingFrees {
+    int Batches = 0;
+    Chunk* Of = nullptr;
+    std::int64_t Count = 0;
+
+    void Settle() noexcept {
+        if (Of)
+            GiveBack(Of, Count);
+        Of = nullptr;
+        Count = 0;
+    }
+};
+
+thread_local PendingFrees pending;
 
 // The chunks of one open scope.
 class Arena {
@@ -55,6 +81,7 @@ private:
         Close();
         void* memory = ::operator new(size_);
         chunk_ = new (memory) Chunk;
+        chunksHeld.fetch_add(1, std::memory_order_relaxed);
         next_ = static_cast<char*>(memory) + kChunkHead;
         end_ = static_cast<char*>(memory) + size_;
         if (size_ < kLargestChunk)
@@ -104,11 +131,27 @@ void Free(void* block) noexcept {
         ::operator delete(static_cast<void*>(header));
         return;
     }
-    if (chunk->Live.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        ReleaseChunk(chunk);
+    if (!pending.Batches) {
+        GiveBack(chunk, 1);
+        return;
+    }
+    if (chunk != pending.Of) {
+        pending.Settle();
+        pending.Of = chunk;
+    }
+    ++pending.Count;
 }
 
+long long ChunksHeld() noexcept { return chunksHeld.load(std::memory_order_relaxed); }
+
 } // namespace ro_pool
+
+TROFreeBatch::TROFreeBatch() { ++pending.Batches; }
+
+TROFreeBatch::~TROFreeBatch() {
+    if (--pending.Batches == 0)
+        pending.Settle();
+}
 
 TROReadPoolScope::TROReadPoolScope() {
     if (current)

@@ -19,7 +19,22 @@ namespace ro_pool {
 void* Allocate(std::size_t size);
 // Gives back memory from Allocate (nullptr is ignored).
 void Free(void* block) noexcept;
+// The chunks of the whole process not yet given back to the heap.
+long long ChunksHeld() noexcept;
 } // namespace ro_pool
+
+// Gathers the frees of pooled blocks made on this thread until it ends, and
+// gives them back to their chunks a run at a time: freeing a tree of records
+// then counts once per chunk rather than once per object (each count is an
+// atomic step, which also stalls the loads of the next objects). Batches
+// nest: the outermost one gives back what is left when it ends.
+class TROFreeBatch {
+public:
+    TROFreeBatch();
+    ~TROFreeBatch();
+    TROFreeBatch(const TROFreeBatch&) = delete;
+    TROFreeBatch& operator=(const TROFreeBatch&) = delete;
+};
 
 // Routes the allocations above to chunks until it ends. Scopes nest: an inner
 // scope on the same thread adds nothing.

@@ -85,8 +85,7 @@ public:
         value.reset(static_cast<T*>(read.release()));
     }
 
-protected:
-    // Reading a record whose class the message names (both formats fail the
+    // Reading a record whose class the message names (every reader fails the
     // same way): a name that is no registered record class, and a class that
     // does not descend from the declared one, shown by shownName.
     [[noreturn]] static void UnknownClassError(std::string_view name);

@@ -1,5 +1,6 @@
 #include "platform/remoting/ROStreamSerializer.h"
 
+#include "platform/remoting/ROBinaryReader.h"
 #include "platform/remoting/ROClassRegistry.h"
 #include "platform/remoting/ROException.h"
 #include "platform/remoting/ROObjectPool.h"
@@ -31,28 +32,6 @@ private:
     int& depth_;
 };
 
-[[noreturn]] void InvalidLength(int32_t n) {
-    throw EROException(Format("Stream read error: Invalid string length \"%d\"", n));
-}
-
-// The fewest bytes one element of an array can take in the stream.
-size_t MinElementSize(const TROTypeInfo& itemType) {
-    switch (itemType.Kind) {
-    case TROValueKind::Integer:
-    case TROValueKind::Boolean:
-    case TROValueKind::Enumeration:
-    case TROValueKind::String:
-        return 4;
-    case TROValueKind::Int64:
-    case TROValueKind::DateTime:
-    case TROValueKind::Double:
-    case TROValueKind::Currency:
-        return 8;
-    default:
-        return 1; // a presence byte
-    }
-}
-
 } // namespace
 
 TROStreamSerializer::TROStreamSerializer(TROBinaryMemoryStream& stream) : stream_(stream) {}
@@ -78,7 +57,7 @@ void TROStreamSerializer::NestedWrite::Done() {
         serializer_.writer_.Commit();
 }
 
-bool TROStreamSerializer::WritesWhole() const { return typeid(*this) == typeid(TROStreamSerializer); }
+bool TROStreamSerializer::Whole() const { return typeid(*this) == typeid(TROStreamSerializer); }
 
 void TROStreamSerializer::WriteInteger(std::string_view, int, int32_t value) { WriteBytes(&value, 4); }
 
@@ -117,24 +96,11 @@ void TROStreamSerializer::ReadText(std::string& value, int maxLength) {
         return;
     }
     if ((maxLength >= 0 && n > maxLength) || static_cast<size_t>(n) > stream_.Size())
-        InvalidLength(n);
+        TROBinaryReader::InvalidLength(n);
     if (static_cast<size_t>(n) > stream_.Remaining())
         throw EReadError();
     value.assign(stream_.Current(), static_cast<size_t>(n));
     stream_.Skip(static_cast<size_t>(n));
-}
-
-std::string_view TROStreamSerializer::ReadClassName() {
-    const int32_t n = ReadInt32();
-    if (n <= 0)
-        return {};
-    if (n > MaxClassNameLength || static_cast<size_t>(n) > stream_.Size())
-        InvalidLength(n);
-    if (static_cast<size_t>(n) > stream_.Remaining())
-        throw EReadError();
-    const std::string_view name(stream_.Current(), static_cast<size_t>(n));
-    stream_.Skip(static_cast<size_t>(n));
-    return name;
 }
 
 void TROStreamSerializer::WriteDateTime(std::string_view, int, TDateTime value) { WriteBytes(&value, 8); }
@@ -160,27 +126,12 @@ void TROStreamSerializer::WriteBinary(std::string_view, int, const TROBinaryMemo
 }
 
 void TROStreamSerializer::ReadBinary(std::string_view, int, std::unique_ptr<TROBinaryMemoryStream>& value) {
-    if (!ReadPresence()) {
-        value.reset();
-        return;
-    }
-    const int32_t n = ReadInt32();
-    auto stream = std::make_unique<TROBinaryMemoryStream>();
-    if (n > 0) {
-        if (static_cast<size_t>(n) > stream_.Size())
-            InvalidLength(n);
-        if (static_cast<size_t>(n) > stream_.Remaining())
-            throw EReadError();
-        stream->Bytes().resize(static_cast<size_t>(n));
-        ReadBytes(stream->Bytes().data(), static_cast<size_t>(n));
-    }
-    stream->SetPosition(0);
-    value = std::move(stream);
+    value = TROBinaryReader(stream_).Binary();
 }
 
 void TROStreamSerializer::WriteRecord(std::string_view, int, const TROClassInfo&, TROComplexType* value) {
     NestedWrite nested(*this);
-    if (WritesWhole()) {
+    if (Whole()) {
         writer_.Record(value);
     } else {
         const uint8_t present = value ? 1 : 0;
@@ -196,27 +147,26 @@ void TROStreamSerializer::WriteRecord(std::string_view, int, const TROClassInfo&
 
 void TROStreamSerializer::ReadRecord(std::string_view, int, const TROClassInfo& declared,
                                      std::unique_ptr<TROComplexType>& value) {
+    if (Whole()) {
+        TROReadPoolScope pool;
+        value = TROBinaryReader(stream_, depth_).Record(declared);
+        return;
+    }
     if (!ReadPresence()) {
         value.reset();
         return;
     }
     TROReadPoolScope pool;
     DepthGuard guard(depth_);
-    const std::string_view name = ReadClassName();
-    // Most records are of the declared class itself: skip the lookup then.
-    const bool isDeclared = declared.Registered && (name == declared.Name || SameName(name, declared.Name));
-    const TROClassInfo* cls = isDeclared ? &declared : FindROClass(name);
-    if (!cls || cls->ClassKind != TROClassKind::Record)
-        UnknownClassError(name);
-    CheckDescends(*cls, name, declared);
-    std::unique_ptr<TROComplexType> record = cls->CreateRecord();
+    const TROClassInfo& cls = TROBinaryReader(stream_).RecordClass(declared);
+    std::unique_ptr<TROComplexType> record = cls.CreateRecord();
     record->ReadFromSerializer(*this);
     value = std::move(record);
 }
 
 void TROStreamSerializer::WriteArray(std::string_view, int, const TROClassInfo&, TROArray* value) {
     NestedWrite nested(*this);
-    if (WritesWhole()) {
+    if (Whole()) {
         writer_.Array(value);
     } else {
         const uint8_t present = value ? 1 : 0;
@@ -232,58 +182,26 @@ void TROStreamSerializer::WriteArray(std::string_view, int, const TROClassInfo&,
 
 void TROStreamSerializer::ReadArray(std::string_view, int, const TROClassInfo& declared,
                                     std::unique_ptr<TROArray>& value) {
+    if (Whole()) {
+        TROReadPoolScope pool;
+        value = TROBinaryReader(stream_, depth_).Array(declared);
+        return;
+    }
     if (!ReadPresence()) {
         value.reset();
         return;
     }
     TROReadPoolScope pool;
     DepthGuard guard(depth_);
-    const int32_t count = ReadInt32();
-    // Refuse a count the rest of the message cannot hold before creating anything.
-    if (count < 0 || static_cast<size_t>(count) > stream_.Remaining() / MinElementSize(declared.ItemType()))
-        throw EReadError(Format("Stream read error: Invalid array count \"%d\"", count));
+    const int32_t count = TROBinaryReader(stream_).ArrayCount(declared);
     std::unique_ptr<TROArray> array = NewArrayForRead(declared, count);
     array->ReadFromSerializer(*this);
     value = std::move(array);
 }
 
 void TROStreamSerializer::ReadFields(TROFieldOwner& owner, const TROClassInfo& cls) {
-    for (const TROFieldInfo* f : cls.BinaryOrder()) {
-        const auto& a = f->Access;
-        switch (f->Kind) {
-        case TROValueKind::Integer:
-            owner.*a.I32 = ReadInt32();
-            break;
-        case TROValueKind::Int64:
-            ReadBytes(&(owner.*a.I64), 8);
-            break;
-        case TROValueKind::Boolean:
-            owner.*a.Bool = (ReadInt32() & 0xFF) != 0;
-            break;
-        case TROValueKind::Enumeration:
-            a.Enum.Set(owner, ReadInt32() & 0xFF);
-            break;
-        case TROValueKind::String:
-            ReadText(owner.*a.Str, -1);
-            break;
-        case TROValueKind::DateTime:
-        case TROValueKind::Double:
-            ReadBytes(&(owner.*a.Dbl), 8);
-            break;
-        case TROValueKind::Currency:
-            ReadBytes(&(owner.*a.Cur).Value, 8);
-            break;
-        case TROValueKind::Binary:
-            TROStreamSerializer::ReadBinary(f->NameView(), -1, owner.*a.Bin);
-            break;
-        case TROValueKind::Record:
-            TROStreamSerializer::ReadRecord(f->NameView(), -1, f->DeclaredClass(), owner.*a.Rec);
-            break;
-        case TROValueKind::Array:
-            TROStreamSerializer::ReadArray(f->NameView(), -1, f->DeclaredClass(), owner.*a.Arr);
-            break;
-        }
-    }
+    TROReadPoolScope pool;
+    TROBinaryReader(stream_, depth_).Fields(owner, cls);
 }
 
 void TROStreamSerializer::WriteFields(TROFieldOwner& owner, const TROClassInfo& cls, bool) {

@@ -3,9 +3,10 @@
 // binary order, each nested value framed by a presence byte (the byte layout
 // of every kind is in docs/service-definitions.md). Reading checks every
 // length and count against the bytes left before it allocates anything.
-// Writing puts each value straight into the stream's bytes (ROBinaryWriter.h);
-// a record or an array goes out whole, through the generated field writers
-// of its classes. Every call leaves the stream complete.
+// Writing puts each value straight into the stream's bytes (ROBinaryWriter.h)
+// and reading takes each straight from them (ROBinaryReader.h): a record or
+// an array goes out and comes in whole, through the generated field writers
+// and readers of its classes. Every call leaves the stream complete.
 #include "platform/remoting/ROBinaryWriter.h"
 #include "platform/remoting/ROSerializer.h"
 
@@ -28,8 +29,8 @@ public:
 
     bool IsStrictOrder() const override { return false; }
     void AnnounceClass(const TROClassInfo&) override {}
-    // Every field straight from the class table's binary order, with no
-    // value operation per field.
+    // Every field in binary order through TROBinaryReader, with no value
+    // operation per field.
     void ReadFields(TROFieldOwner& owner, const TROClassInfo& cls) override;
     void WriteFields(TROFieldOwner& owner, const TROClassInfo& cls, bool announce) override;
 
@@ -66,8 +67,6 @@ private:
     }
     void ReadText(std::string& value, int maxLength);
     void WriteText(const std::string& value);
-    // The class name before a record, as a view into the stream.
-    std::string_view ReadClassName();
 
     // Records and arrays are written through writer_, opened on the stream
     // by the outermost level and committed when it is done.
@@ -82,10 +81,11 @@ private:
     private:
         TROStreamSerializer& serializer_;
     };
-    // Whether records and arrays go out whole through the writer. A class
-    // deriving from this one may write some values its own way, so it gets
-    // every value through its value operations instead.
-    bool WritesWhole() const;
+    // Whether records and arrays go out and come in whole, through
+    // TROBinaryWriter and TROBinaryReader. A class deriving from this one may
+    // read or write some values its own way, so it gets every value through
+    // its value operations instead.
+    bool Whole() const;
 
     TROBinaryMemoryStream& stream_;
     int depth_ = 0;

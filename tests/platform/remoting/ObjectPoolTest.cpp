@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -123,6 +124,57 @@ TEST(ObjectPool, AFailedReadGivesBackWhatItBuiltAndTheNextReadWorks) {
     auto back = ReadArrayFrom(bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(CompareRecords(back.get(), &sent), "");
+}
+
+// Frees gathered in a batch reach their chunks when the batch ends (a chunk
+// kept alive by one object stays), whether the objects of one chunk are
+// freed in a run or alternate between chunks, in nested batches, and while
+// another thread frees objects of the same chunks one by one.
+TEST(ObjectPool, FreesGatheredInABatchGiveEveryChunkBack) {
+    const long long chunksBefore = ro_pool::ChunksHeld();
+    std::vector<void*> blocks;
+    {
+        TROReadPoolScope scope;
+        for (int i = 0; i < 3000; ++i)
+            blocks.push_back(ro_pool::Allocate(48 + i % 5 * 40)); // many chunks
+    }
+    std::vector<void*> mine;
+    std::vector<void*> theirs;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        (i % 7 == 3 ? theirs : mine).push_back(blocks[i]);
+    void* survivor = mine.back();
+    mine.pop_back();
+    std::thread other([&theirs] {
+        for (void* block : theirs)
+            ro_pool::Free(block);
+    });
+    {
+        TROFreeBatch outer;
+        // First and last alternately: every free changes chunk.
+        for (size_t lo = 0, hi = mine.size(); lo < hi;) {
+            ro_pool::Free(mine[lo++]);
+            if (lo < hi) {
+                TROFreeBatch inner;
+                ro_pool::Free(mine[--hi]);
+            }
+        }
+    }
+    other.join();
+    // The last object of its chunk, freed outside any batch, still counts.
+    std::memset(survivor, 0x5A, 48);
+    EXPECT_GT(ro_pool::ChunksHeld(), chunksBefore);
+    ro_pool::Free(survivor);
+    EXPECT_EQ(ro_pool::ChunksHeld(), chunksBefore);
+
+    // And a whole read freed through its arrays.
+    roChildArray sent;
+    const std::string bytes = ManyRecords(sent, 500);
+    for (int round = 0; round < 3; ++round) {
+        auto back = ReadArrayFrom(bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(CompareRecords(back.get(), &sent), "");
+    }
+    EXPECT_EQ(ro_pool::ChunksHeld(), chunksBefore);
 }
 
 TEST(ObjectPool, MemoryOutsideAReadComesFromTheHeapAndScopesNest) {

@@ -380,6 +380,74 @@ TEST(StreamSerializer, EveryTruncationOfAValidMessageFailsCleanly) {
     }
 }
 
+namespace {
+
+// What one reading of bytes gave: the value written back (as hex) or the
+// failure's message, and where the stream stopped.
+struct ReadOutcome {
+    std::string valueOrError;
+    size_t position = 0;
+    bool operator==(const ReadOutcome&) const = default;
+};
+
+template <class TSerializer> ReadOutcome ReadOutcomeOf(const std::string& bytes, const TROClassInfo& cls) {
+    TROBinaryMemoryStream stream(bytes);
+    TSerializer reader(stream);
+    ReadOutcome outcome;
+    try {
+        std::unique_ptr<TROComplexType> value;
+        reader.ReadRecord("Value", -1, cls, value);
+        outcome.valueOrError = "value " + torvane::test::WholeBytes(cls, value.get());
+    } catch (const Exception& e) {
+        outcome.valueOrError = "error " + e.Message();
+    }
+    outcome.position = stream.Position();
+    return outcome;
+}
+
+} // namespace
+
+// Records and arrays come in whole, through the field readers generated for
+// their classes: whatever the bytes, the same values, the same failures and
+// the same place in the stream as reading value by value.
+TEST(StreamSerializer, WholeReadsGiveWhatValueByValueReadsGive) {
+    ASSERT_NE(roAllKinds::ClassInfo().ReadBinaryFields, nullptr) << "the whole path is the generated one";
+    roAllKinds filled;
+    FillFields(filled, filled.GetClassInfo(), 4242, 3);
+    roNode tree;
+    roNode* node = &tree;
+    for (int depth = 1; depth < 6; ++depth) {
+        auto child = std::make_unique<roNode>();
+        child->Id = depth;
+        roNode* next = child.get();
+        node->GetChildren()->Add(std::move(child));
+        node->GetChildren()->Add(nullptr);
+        node = next;
+    }
+    const std::vector<std::pair<const TROClassInfo*, std::string>> messages{
+        {&roAllKinds::ClassInfo(), torvane::test::WriteBinary(&filled)},
+        {&roNode::ClassInfo(), torvane::test::WriteBinary(&tree)},
+    };
+    for (const auto& [cls, bytes] : messages) {
+        std::vector<std::pair<std::string, std::string>> variants{{"whole", bytes}};
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            variants.emplace_back("cut at " + std::to_string(n), bytes.substr(0, n));
+            for (const char b : {'\x00', '\x7F', '\xFF'}) {
+                std::string changed = bytes;
+                changed[n] = b;
+                variants.emplace_back("byte " + std::to_string(n) + " = " + Hex(std::string(1, b)), changed);
+            }
+        }
+        for (const auto& [what, variant] : variants) {
+            const ReadOutcome whole = ReadOutcomeOf<TROStreamSerializer>(variant, *cls);
+            const ReadOutcome byValue = ReadOutcomeOf<ValueByValueSerializer>(variant, *cls);
+            EXPECT_EQ(whole.valueOrError, byValue.valueOrError) << cls->Name << ", " << what;
+            EXPECT_EQ(whole.position, byValue.position) << cls->Name << ", " << what;
+        }
+        EXPECT_EQ(ReadOutcomeOf<TROStreamSerializer>(bytes, *cls).valueOrError, "value " + Hex(bytes)) << cls->Name;
+    }
+}
+
 TEST(StreamSerializer, DeepNestingIsRefused) {
     // Each level: a present roNode whose Children (first in binary order) is
     // an array of one element, the next level.
