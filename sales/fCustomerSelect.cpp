@@ -133,6 +133,27 @@ TQBCustomerCacheList* DeskCustomers() {
     return accounting ? accounting->GetCustomerCache() : nullptr;
 }
 
+// A letter's customers as the picker's rows: copies, so a refill of the
+// cache while the tree shows them frees nothing the tree reads.
+class TCustomerRows : public TPickerRows {
+public:
+    explicit TCustomerRows(const std::vector<TQBCustomer*>& customers) {
+        customers_.reserve(customers.size());
+        for (const TQBCustomer* customer : customers)
+            customers_.push_back(*customer);
+    }
+    int Count() const override { return static_cast<int>(customers_.size()); }
+    const std::string& IdOf(int entry) const override { return At(entry).ListID; }
+    const std::string& ParentIdOf(int entry) const override { return At(entry).ParentId; }
+    QVariant CellOf(int entry, int column) const override {
+        return TCustomerSelectPage::CustomerCell(At(entry), column);
+    }
+
+private:
+    const TQBCustomer& At(int entry) const { return customers_[static_cast<std::size_t>(entry)]; }
+    std::vector<TQBCustomer> customers_;
+};
+
 } // namespace
 
 TCustomerSelectPage::TCustomerSelectPage(QWidget* owner)
@@ -246,10 +267,12 @@ void TCustomerSelectPage::ShowLetter(const std::string& name) {
 
 void TCustomerSelectPage::ShowShownLetter() {
     const TQBCustomerCacheList* customers = DeskCustomers();
-    if (customers && !customers->HoldsEveryCustomer()) {
+    if (customers) {
+        // A stale list shows as it is while it is read again (the tree then
+        // refills, keeping the selected customer).
         TCustomerListLoader& loader = TCustomerListLoader::Instance();
         loader.EnsureLoaded();
-        if (loader.Loading()) {
+        if (!customers->HoldsEveryCustomer() && loader.Loading()) {
             model_->Clear();
             WaitForCustomers();
             return;
@@ -333,52 +356,67 @@ void TCustomerSelectPage::FillTree() {
         model_->Clear();
         return;
     }
-    const std::vector<TQBCustomer*> customers = cache->CustomersOfLetter(letter_);
-    model_->FillTree(
-        static_cast<int>(customers.size()), [&](int at) -> const std::string& { return customers[at]->ListID; },
-        [&](int at) -> const std::string& { return customers[at]->ParentId; },
-        [&](int at) { return CustomerCells(*customers[at]); });
+    model_->Fill(std::make_shared<TCustomerRows>(cache->CustomersOfLetter(letter_)), true);
 }
 
-QList<QVariant> TCustomerSelectPage::CustomerCells(const TQBCustomer& customer) const {
-    QList<QVariant> cells(ColumnCount);
-    cells[CustomerIdColumn] = Q(customer.ListID);
-    cells[CustomerNameColumn] = Q(customer.Name);
-    cells[BalanceColumn] = PickerMoneyText(customer.Balance / 100.0);
-    cells[SalesRepNameColumn] = Q(customer.SalesRepName);
-    cells[SalesRepIdColumn] = Q(customer.SalesRepId);
-    cells[TaxCodeNameColumn] = Q(customer.SalesTaxCodeName);
-    cells[TaxCodeIdColumn] = Q(customer.SalesTaxCodeId);
-    cells[TaxItemNameColumn] = Q(customer.ItemSalesTaxName);
-    cells[TaxItemIdColumn] = Q(customer.ItemSalesTaxId);
-    cells[TermsNameColumn] = Q(customer.TermsName);
-    cells[TermsIdColumn] = Q(customer.TermsId);
-    cells[ParentIdColumn] = Q(customer.ParentId);
-    cells[ParentNameColumn] = Q(customer.ParentName);
-    cells[ActiveColumn] = customer.IsActive;
-    cells[PhoneColumn] = Q(FormatPhoneNumber(customer.Phone));
-    cells[EmailColumn] = Q(customer.Email);
-    cells[ContactNameColumn] = Q(customer.Contact);
-    cells[FaxColumn] = Q(FormatPhoneNumber(customer.Fax));
-    cells[BillingAddress1Column] = Q(customer.Addr1);
-    cells[BillingAddress2Column] = Q(customer.Addr2);
-    cells[BillingCityColumn] = Q(customer.City);
-    cells[BillingStateColumn] = Q(FormatStateName(customer.State));
-    cells[BillingPostalCodeColumn] = Q(customer.PostalCode);
-    // A card address the package holds as plain text leaves these empty.
-    if (const auto cardAddress = ReadAddressAggregate(customer.CreditCardAddress)) {
-        cells[CCAddress1Column] = Q(cardAddress->Line2);
-        cells[CCAddress2Column] = Q(cardAddress->Line3);
-        cells[CCCityColumn] = Q(cardAddress->City);
-        cells[CCStateColumn] = Q(FormatStateName(cardAddress->State));
-        cells[CCPostalCodeColumn] = Q(cardAddress->PostalCode);
-        cells[CCCountryColumn] = Q(cardAddress->Country);
-    }
-    cells[CCNumberColumn] = Q(MaskCardNumber(customer.CreditCardNumber));
-    cells[CCExpMonthColumn] = customer.ExpirationMonth;
-    cells[CCExpYearColumn] = customer.ExpirationYear;
-    cells[NameOnCardColumn] = Q(customer.NameOnCard);
+QList<QVariant> TCustomerSelectPage::CustomerCells(const TQBCustomer& customer) {
+    QList<QVariant> cells;
+    cells.reserve(ColumnCount);
+    for (int column = 0; column < ColumnCount; ++column)
+        cells.append(CustomerCell(customer, column));
     return cells;
+}
+
+QVariant TCustomerSelectPage::CustomerCell(const TQBCustomer& customer, int column) {
+    switch (column) {
+    case CustomerIdColumn: return Q(customer.ListID);
+    case CustomerNameColumn: return Q(customer.Name);
+    case BalanceColumn: return PickerMoneyText(customer.Balance / 100.0);
+    case SalesRepNameColumn: return Q(customer.SalesRepName);
+    case SalesRepIdColumn: return Q(customer.SalesRepId);
+    case TaxCodeNameColumn: return Q(customer.SalesTaxCodeName);
+    case TaxCodeIdColumn: return Q(customer.SalesTaxCodeId);
+    case TaxItemNameColumn: return Q(customer.ItemSalesTaxName);
+    case TaxItemIdColumn: return Q(customer.ItemSalesTaxId);
+    case TermsNameColumn: return Q(customer.TermsName);
+    case TermsIdColumn: return Q(customer.TermsId);
+    case ParentIdColumn: return Q(customer.ParentId);
+    case ParentNameColumn: return Q(customer.ParentName);
+    case ActiveColumn: return customer.IsActive;
+    case PhoneColumn: return Q(FormatPhoneNumber(customer.Phone));
+    case EmailColumn: return Q(customer.Email);
+    case ContactNameColumn: return Q(customer.Contact);
+    case FaxColumn: return Q(FormatPhoneNumber(customer.Fax));
+    case BillingAddress1Column: return Q(customer.Addr1);
+    case BillingAddress2Column: return Q(customer.Addr2);
+    case BillingCityColumn: return Q(customer.City);
+    case BillingStateColumn: return Q(FormatStateName(customer.State));
+    case BillingPostalCodeColumn: return Q(customer.PostalCode);
+    case CCAddress1Column:
+    case CCAddress2Column:
+    case CCCityColumn:
+    case CCStateColumn:
+    case CCPostalCodeColumn:
+    case CCCountryColumn: {
+        // A card address the package holds as plain text leaves these empty.
+        const auto cardAddress = ReadAddressAggregate(customer.CreditCardAddress);
+        if (!cardAddress)
+            return {};
+        switch (column) {
+        case CCAddress1Column: return Q(cardAddress->Line2);
+        case CCAddress2Column: return Q(cardAddress->Line3);
+        case CCCityColumn: return Q(cardAddress->City);
+        case CCStateColumn: return Q(FormatStateName(cardAddress->State));
+        case CCPostalCodeColumn: return Q(cardAddress->PostalCode);
+        default: return Q(cardAddress->Country);
+        }
+    }
+    case CCNumberColumn: return Q(MaskCardNumber(customer.CreditCardNumber));
+    case CCExpMonthColumn: return customer.ExpirationMonth;
+    case CCExpYearColumn: return customer.ExpirationYear;
+    case NameOnCardColumn: return Q(customer.NameOnCard);
+    default: return {};
+    }
 }
 
 QModelIndex TCustomerSelectPage::FocusedRow() const {

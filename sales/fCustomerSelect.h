@@ -8,7 +8,12 @@
 // A letter comes from the customer cache's letter index on the window's
 // thread. The first letter shown starts the read of the whole customer list
 // on a worker (TCustomerListLoader); until it arrives the tree waits under a
-// progress notice and fills then.
+// progress notice and fills then. A letter chosen once the list is older than
+// the customer cache's time-out shows the cached rows at once while the list
+// is read again; the tree then refills, keeping the selected customer.
+//
+// The tree's rows are copies of the letter's customers whose cells are made
+// only when shown, sorted or searched.
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +122,8 @@ public:
     // The selected customer's id; else the id waiting for the first fill.
     std::string GetSelectedCustomerId() const;
     static std::string GetCustomerFullName(const TQBCustomer& customer);
+    // The value a row of the tree shows for a customer in a column.
+    static QVariant CustomerCell(const TQBCustomer& customer, int column);
     // Selects the customer of that id; on an empty tree the id waits for
     // the next fill. An unknown id changes nothing.
     void SelectCustomerById(const std::string& id) override;
@@ -143,7 +150,7 @@ private:
     void ScrollToDownButton();
     void FitColumns();
     void FillTree();
-    QList<QVariant> CustomerCells(const TQBCustomer& customer) const;
+    static QList<QVariant> CustomerCells(const TQBCustomer& customer);
     void ReceiveMessage(std::int32_t message, void* data);
     void CustomerTreeListChange();
     QModelIndex FocusedRow() const;
