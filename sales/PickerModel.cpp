@@ -128,9 +128,8 @@ void TPickerModel::Fill(std::shared_ptr<const TPickerRows> rows, bool tree) {
         const auto idOf = [&](int at) -> const std::string& { return rows->IdOf(at); };
         const auto parentIdOf = [&](int at) -> const std::string& { return rows->ParentIdOf(at); };
         for (const TTreePlacement& placement : PlaceParentsFirst(count, idOf, parentIdOf))
-            nodeOfEntry[static_cast<std::size_t>(placement.Entry)] =
-                add(placement.Entry,
-                    placement.Parent < 0 ? -1 : nodeOfEntry[static_cast<std::size_t>(placement.Parent)]);
+            nodeOfEntry[static_cast<std::size_t>(placement.Entry)] = add(
+                placement.Entry, placement.Parent < 0 ? -1 : nodeOfEntry[static_cast<std::size_t>(placement.Parent)]);
     }
     beginResetModel();
     // The former rows go when this returns, after the views let go of them.

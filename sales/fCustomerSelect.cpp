@@ -369,29 +369,52 @@ QList<QVariant> TCustomerSelectPage::CustomerCells(const TQBCustomer& customer) 
 
 QVariant TCustomerSelectPage::CustomerCell(const TQBCustomer& customer, int column) {
     switch (column) {
-    case CustomerIdColumn: return Q(customer.ListID);
-    case CustomerNameColumn: return Q(customer.Name);
-    case BalanceColumn: return PickerMoneyText(customer.Balance / 100.0);
-    case SalesRepNameColumn: return Q(customer.SalesRepName);
-    case SalesRepIdColumn: return Q(customer.SalesRepId);
-    case TaxCodeNameColumn: return Q(customer.SalesTaxCodeName);
-    case TaxCodeIdColumn: return Q(customer.SalesTaxCodeId);
-    case TaxItemNameColumn: return Q(customer.ItemSalesTaxName);
-    case TaxItemIdColumn: return Q(customer.ItemSalesTaxId);
-    case TermsNameColumn: return Q(customer.TermsName);
-    case TermsIdColumn: return Q(customer.TermsId);
-    case ParentIdColumn: return Q(customer.ParentId);
-    case ParentNameColumn: return Q(customer.ParentName);
-    case ActiveColumn: return customer.IsActive;
-    case PhoneColumn: return Q(FormatPhoneNumber(customer.Phone));
-    case EmailColumn: return Q(customer.Email);
-    case ContactNameColumn: return Q(customer.Contact);
-    case FaxColumn: return Q(FormatPhoneNumber(customer.Fax));
-    case BillingAddress1Column: return Q(customer.Addr1);
-    case BillingAddress2Column: return Q(customer.Addr2);
-    case BillingCityColumn: return Q(customer.City);
-    case BillingStateColumn: return Q(FormatStateName(customer.State));
-    case BillingPostalCodeColumn: return Q(customer.PostalCode);
+    case CustomerIdColumn:
+        return Q(customer.ListID);
+    case CustomerNameColumn:
+        return Q(customer.Name);
+    case BalanceColumn:
+        return PickerMoneyText(customer.Balance / 100.0);
+    case SalesRepNameColumn:
+        return Q(customer.SalesRepName);
+    case SalesRepIdColumn:
+        return Q(customer.SalesRepId);
+    case TaxCodeNameColumn:
+        return Q(customer.SalesTaxCodeName);
+    case TaxCodeIdColumn:
+        return Q(customer.SalesTaxCodeId);
+    case TaxItemNameColumn:
+        return Q(customer.ItemSalesTaxName);
+    case TaxItemIdColumn:
+        return Q(customer.ItemSalesTaxId);
+    case TermsNameColumn:
+        return Q(customer.TermsName);
+    case TermsIdColumn:
+        return Q(customer.TermsId);
+    case ParentIdColumn:
+        return Q(customer.ParentId);
+    case ParentNameColumn:
+        return Q(customer.ParentName);
+    case ActiveColumn:
+        return customer.IsActive;
+    case PhoneColumn:
+        return Q(FormatPhoneNumber(customer.Phone));
+    case EmailColumn:
+        return Q(customer.Email);
+    case ContactNameColumn:
+        return Q(customer.Contact);
+    case FaxColumn:
+        return Q(FormatPhoneNumber(customer.Fax));
+    case BillingAddress1Column:
+        return Q(customer.Addr1);
+    case BillingAddress2Column:
+        return Q(customer.Addr2);
+    case BillingCityColumn:
+        return Q(customer.City);
+    case BillingStateColumn:
+        return Q(FormatStateName(customer.State));
+    case BillingPostalCodeColumn:
+        return Q(customer.PostalCode);
     case CCAddress1Column:
     case CCAddress2Column:
     case CCCityColumn:
@@ -403,19 +426,30 @@ QVariant TCustomerSelectPage::CustomerCell(const TQBCustomer& customer, int colu
         if (!cardAddress)
             return {};
         switch (column) {
-        case CCAddress1Column: return Q(cardAddress->Line2);
-        case CCAddress2Column: return Q(cardAddress->Line3);
-        case CCCityColumn: return Q(cardAddress->City);
-        case CCStateColumn: return Q(FormatStateName(cardAddress->State));
-        case CCPostalCodeColumn: return Q(cardAddress->PostalCode);
-        default: return Q(cardAddress->Country);
+        case CCAddress1Column:
+            return Q(cardAddress->Line2);
+        case CCAddress2Column:
+            return Q(cardAddress->Line3);
+        case CCCityColumn:
+            return Q(cardAddress->City);
+        case CCStateColumn:
+            return Q(FormatStateName(cardAddress->State));
+        case CCPostalCodeColumn:
+            return Q(cardAddress->PostalCode);
+        default:
+            return Q(cardAddress->Country);
         }
     }
-    case CCNumberColumn: return Q(MaskCardNumber(customer.CreditCardNumber));
-    case CCExpMonthColumn: return customer.ExpirationMonth;
-    case CCExpYearColumn: return customer.ExpirationYear;
-    case NameOnCardColumn: return Q(customer.NameOnCard);
-    default: return {};
+    case CCNumberColumn:
+        return Q(MaskCardNumber(customer.CreditCardNumber));
+    case CCExpMonthColumn:
+        return customer.ExpirationMonth;
+    case CCExpYearColumn:
+        return customer.ExpirationYear;
+    case NameOnCardColumn:
+        return Q(customer.NameOnCard);
+    default:
+        return {};
     }
 }
 
