@@ -122,8 +122,6 @@ public:
     // The selected customer's id; else the id waiting for the first fill.
     std::string GetSelectedCustomerId() const;
     static std::string GetCustomerFullName(const TQBCustomer& customer);
-    // The value a row of the tree shows for a customer in a column.
-    static QVariant CustomerCell(const TQBCustomer& customer, int column);
     // Selects the customer of that id; on an empty tree the id waits for
     // the next fill. An unknown id changes nothing.
     void SelectCustomerById(const std::string& id) override;
