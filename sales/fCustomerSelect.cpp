@@ -20,6 +20,7 @@
 #include "app/kit/GridBands.h"
 #include "app/kit/GridView.h"
 #include "app/kit/ProgressNotice.h"
+#include "app/kit/SlicedWork.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/CustomerListLoading.h"
 #include "sales/PickerModel.h"
@@ -488,9 +489,16 @@ void TCustomerSelectPage::LetterButtonClick(QToolButton* button) {
 }
 
 void TCustomerSelectPage::FitColumns() {
-    for (int column = 0; column < ColumnCount; ++column)
-        if (!tree_->header()->isSectionHidden(column))
-            tree_->resizeColumnToContents(column);
+    // Each column measures up to the header's thousand rows: a letter of many
+    // customers fits its columns in slices after the tree is shown.
+    auto next = std::make_shared<int>(0);
+    fitting_.Start([this, next] {
+        const TSliceBudget budget;
+        for (; *next < ColumnCount && !budget.Spent(); ++*next)
+            if (!tree_->header()->isSectionHidden(*next))
+                tree_->resizeColumnToContents(*next);
+        return *next < ColumnCount;
+    });
 }
 
 void TCustomerSelectPage::Refresh() {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/SlicedWork.h"
 #include "app/shell/fBase.h"
 #include "scheduling/core/CustomerPicker.h"
 
@@ -162,6 +163,7 @@ private:
     TPickerModel* model_;
     std::string letter_;
     std::unique_ptr<TProgressNotice> notice_;
+    TSlicedWork fitting_;
     std::string pendingCustomerId_;
     std::unique_ptr<ThvMessageReceiver> receiver_;
 };
