@@ -30,7 +30,7 @@ void TCustomerListLoader::EnsureLoaded() {
     if (!accounting)
         return;
     const TQBCustomerCacheList& cache = *accounting->GetCustomerCache();
-    if (cache.HoldsEveryCustomer() || (Loading() && serial_ == cache.Serial()))
+    if ((cache.HoldsEveryCustomer() && !cache.EveryCustomerStale()) || (Loading() && serial_ == cache.Serial()))
         return;
     Start(*accounting);
 }

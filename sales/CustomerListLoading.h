@@ -1,7 +1,8 @@
 #pragma once
 // The whole active customer list read off the window's thread into the desk's
 // customer cache: started when a customer picker first opens, again on
-// Refresh. The read fills a cache of its own on a worker; its result is taken
+// Refresh and when a letter is chosen after the cache's time-out (the cached
+// rows show meanwhile). The read fills a cache of its own on a worker; its result is taken
 // into the desk's cache on the window's thread, so the cache the windows read
 // is never written by another thread. One read at a time for the program;
 // the pickers wait for Loaded (or Failed, after the error was reported once).
@@ -26,8 +27,8 @@ public:
     // The program's loader, a child of the application object.
     static TCustomerListLoader& Instance();
 
-    // Starts the read unless the desk's cache holds every customer or a read
-    // for it runs; nothing without an accounting session.
+    // Starts the read unless the desk's cache holds every customer, fresh,
+    // or a read for it runs; nothing without an accounting session.
     void EnsureLoaded();
     // Starts a new read even when the cache holds every customer.
     void Reload();

@@ -2,7 +2,6 @@
 
 #include <QItemSelectionModel>
 #include <QLocale>
-#include <QSignalBlocker>
 
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridView.h"
@@ -12,103 +11,213 @@
 
 namespace torvane {
 
-TPickerModel::TPickerModel(const QStringList& captions, int idColumn, QObject* parent)
-    : QStandardItemModel(0, static_cast<int>(captions.size()), parent), idColumn_(idColumn) {
-    setHorizontalHeaderLabels(captions);
-}
-
-Qt::ItemFlags TPickerModel::flags(const QModelIndex& index) const {
-    return QStandardItemModel::flags(index) & ~Qt::ItemIsEditable;
-}
-
-void TPickerModel::Clear() {
-    removeRows(0, rowCount());
-    byId_.clear();
-}
-
 namespace {
-// A cell without a value has no item (the model reads it as empty and makes
-// one when it is set); the first column always has one, the parent of
-// children. No cell is editable (TPickerModel::flags).
-QList<QStandardItem*> ItemsOf(const QList<QVariant>& cells, int columns) {
-    QList<QStandardItem*> items;
-    items.reserve(columns);
-    for (int column = 0; column < columns; ++column) {
-        const bool valued = column < cells.size() && cells[column].isValid();
-        if (!valued && column > 0) {
-            items.append(nullptr);
-            continue;
-        }
-        auto* item = new QStandardItem;
-        if (valued)
-            item->setData(cells[column], Qt::DisplayRole);
-        items.append(item);
+
+// Cells made at once, for the short lists filled through FillTree.
+class TMadeRows : public TPickerRows {
+public:
+    TMadeRows(int count, const std::function<const std::string&(int)>& idOf,
+              const std::function<const std::string&(int)>& parentIdOf,
+              const std::function<QList<QVariant>(int)>& cellsOf) {
+        entries_.reserve(static_cast<std::size_t>(count));
+        for (int at = 0; at < count; ++at)
+            entries_.push_back({idOf(at), parentIdOf ? parentIdOf(at) : std::string(), cellsOf(at)});
     }
-    return items;
-}
+    int Count() const override { return static_cast<int>(entries_.size()); }
+    const std::string& IdOf(int entry) const override { return entries_[static_cast<std::size_t>(entry)].Id; }
+    const std::string& ParentIdOf(int entry) const override {
+        return entries_[static_cast<std::size_t>(entry)].ParentId;
+    }
+    QVariant CellOf(int entry, int column) const override {
+        const QList<QVariant>& cells = entries_[static_cast<std::size_t>(entry)].Cells;
+        return column < cells.size() ? cells[column] : QVariant();
+    }
+
+private:
+    struct TEntry {
+        std::string Id;
+        std::string ParentId;
+        QList<QVariant> Cells;
+    };
+    std::vector<TEntry> entries_;
+};
+
 } // namespace
 
-QModelIndex TPickerModel::AppendRow(const QModelIndex& parent, const QList<QVariant>& cells) {
-    QStandardItem* under = parent.isValid() ? itemFromIndex(parent.siblingAtColumn(0)) : invisibleRootItem();
-    under->appendRow(ItemsOf(cells, columnCount()));
-    const QModelIndex row = index(under->rowCount() - 1, 0, under->index());
-    const std::string id = IdOfRow(row);
+TPickerModel::TPickerModel(const QStringList& captions, int idColumn, QObject* parent)
+    : QAbstractItemModel(parent), captions_(captions), idColumn_(idColumn) {}
+
+TPickerModel::~TPickerModel() = default;
+
+void TPickerModel::Clear() {
+    beginResetModel();
+    rows_.reset();
+    nodes_.clear();
+    top_.clear();
+    byId_.clear();
+    endResetModel();
+}
+
+int TPickerModel::AddNode(int parent, int entry, QList<QVariant> cells) {
+    const int node = static_cast<int>(nodes_.size());
+    std::vector<int>& siblings = parent < 0 ? top_ : nodes_[static_cast<std::size_t>(parent)].Children;
+    nodes_.push_back({entry, parent, static_cast<int>(siblings.size()), {}, std::move(cells)});
+    (parent < 0 ? top_ : nodes_[static_cast<std::size_t>(parent)].Children).push_back(node);
+    return node;
+}
+
+void TPickerModel::KeepId(int node) {
+    const std::string id = IdOfRow(IndexOfNode(node, 0));
     if (!id.empty())
-        byId_.try_emplace(LowerCaseAscii(id), row);
-    return row;
+        byId_.try_emplace(LowerCaseAscii(id), node);
+}
+
+QModelIndex TPickerModel::AppendRow(const QModelIndex& parent, const QList<QVariant>& cells) {
+    const QModelIndex under = parent.isValid() ? parent.siblingAtColumn(0) : QModelIndex();
+    const int parentNode = under.isValid() ? NodeOf(under) : -1;
+    const int position = static_cast<int>(ChildrenOf(parentNode).size());
+    beginInsertRows(under, position, position);
+    const int node = AddNode(parentNode, -1, cells);
+    endInsertRows();
+    KeepId(node);
+    return IndexOfNode(node, 0);
 }
 
 void TPickerModel::SetRowCells(const QModelIndex& row, const QList<QVariant>& cells) {
-    for (int column = 0; column < columnCount() && column < cells.size(); ++column)
-        setData(row.siblingAtColumn(column), cells[column], Qt::DisplayRole);
+    const int node = NodeOf(row);
+    if (node < 0)
+        return;
+    TNode& kept = nodes_[static_cast<std::size_t>(node)];
+    const int columns = columnCount();
+    if (kept.Entry >= 0) {
+        // The row keeps cells of its own from now on.
+        kept.Cells.clear();
+        for (int column = 0; column < columns; ++column)
+            kept.Cells.append(rows_->CellOf(kept.Entry, column));
+        kept.Entry = -1;
+    }
+    kept.Cells.resize(columns);
+    for (int column = 0; column < columns && column < cells.size(); ++column)
+        kept.Cells[column] = cells[column];
+    emit dataChanged(IndexOfNode(node, 0), IndexOfNode(node, columns - 1));
+}
+
+void TPickerModel::Fill(std::shared_ptr<const TPickerRows> rows, bool tree) {
+    const int count = rows ? rows->Count() : 0;
+    std::vector<TNode> nodes;
+    std::vector<int> top;
+    std::unordered_map<std::string, int> byId;
+    nodes.reserve(static_cast<std::size_t>(count));
+    byId.reserve(static_cast<std::size_t>(count));
+    const auto add = [&](int entry, int parent) {
+        const int node = static_cast<int>(nodes.size());
+        std::vector<int>& siblings = parent < 0 ? top : nodes[static_cast<std::size_t>(parent)].Children;
+        nodes.push_back({entry, parent, static_cast<int>(siblings.size()), {}, {}});
+        (parent < 0 ? top : nodes[static_cast<std::size_t>(parent)].Children).push_back(node);
+        if (const std::string& id = rows->IdOf(entry); !id.empty())
+            byId.try_emplace(LowerCaseAscii(id), node);
+        return node;
+    };
+    if (!tree) {
+        top.reserve(static_cast<std::size_t>(count));
+        for (int entry = 0; entry < count; ++entry)
+            add(entry, -1);
+    } else if (count > 0) {
+        // The node of each placed entry, for its children.
+        std::vector<int> nodeOfEntry(static_cast<std::size_t>(count), -1);
+        const auto idOf = [&](int at) -> const std::string& { return rows->IdOf(at); };
+        const auto parentIdOf = [&](int at) -> const std::string& { return rows->ParentIdOf(at); };
+        for (const TTreePlacement& placement : PlaceParentsFirst(count, idOf, parentIdOf))
+            nodeOfEntry[static_cast<std::size_t>(placement.Entry)] = add(
+                placement.Entry, placement.Parent < 0 ? -1 : nodeOfEntry[static_cast<std::size_t>(placement.Parent)]);
+    }
+    beginResetModel();
+    // The former rows go when this returns, after the views let go of them.
+    std::swap(rows_, rows);
+    std::swap(nodes_, nodes);
+    std::swap(top_, top);
+    std::swap(byId_, byId);
+    endResetModel();
 }
 
 void TPickerModel::FillTree(int count, const std::function<const std::string&(int)>& idOf,
                             const std::function<const std::string&(int)>& parentIdOf,
                             const std::function<QList<QVariant>(int)>& cellsOf) {
-    // Filled unseen and shown with one reset: a row at a time would have the
-    // views, the sorting proxy and every kept index follow each insert, which
-    // grows with the rows already there.
-    {
-        const QSignalBlocker unseen(this);
-        removeRows(0, rowCount());
-        byId_.clear();
-        const int columns = columnCount();
-        QStandardItem* root = invisibleRootItem();
-        if (!parentIdOf) {
-            for (int at = 0; at < count; ++at)
-                root->appendRow(ItemsOf(cellsOf(at), columns));
-        } else {
-            std::vector<QStandardItem*> rows(static_cast<std::size_t>(count), nullptr);
-            for (const TTreePlacement& placement : PlaceParentsFirst(count, idOf, parentIdOf)) {
-                QStandardItem* under = placement.Parent < 0 ? root : rows[static_cast<std::size_t>(placement.Parent)];
-                QList<QStandardItem*> items = ItemsOf(cellsOf(placement.Entry), columns);
-                rows[static_cast<std::size_t>(placement.Entry)] = items.front();
-                under->appendRow(items);
-            }
-        }
-    }
-    beginResetModel();
-    endResetModel();
-    KeepIds(QModelIndex());
+    Fill(std::make_shared<TMadeRows>(count, idOf, parentIdOf, cellsOf), static_cast<bool>(parentIdOf));
 }
 
-void TPickerModel::KeepIds(const QModelIndex& parent) {
-    for (int row = 0; row < rowCount(parent); ++row) {
-        const QModelIndex index = this->index(row, 0, parent);
-        const std::string id = IdOfRow(index);
-        if (!id.empty())
-            byId_.try_emplace(LowerCaseAscii(id), index);
-        if (hasChildren(index))
-            KeepIds(index);
-    }
+int TPickerModel::NodeOf(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this)
+        return -1;
+    const std::vector<int>& siblings = ChildrenOf(static_cast<int>(index.internalId()) - 1);
+    return index.row() < static_cast<int>(siblings.size()) ? siblings[static_cast<std::size_t>(index.row())] : -1;
+}
+
+QModelIndex TPickerModel::IndexOfNode(int node, int column) const {
+    if (node < 0)
+        return {};
+    const TNode& kept = nodes_[static_cast<std::size_t>(node)];
+    return createIndex(kept.Position, column, static_cast<quintptr>(kept.Parent + 1));
+}
+
+QModelIndex TPickerModel::index(int row, int column, const QModelIndex& parent) const {
+    if (column < 0 || column >= columnCount() || row < 0 || (parent.isValid() && parent.column() != 0))
+        return {};
+    const int parentNode = parent.isValid() ? NodeOf(parent) : -1;
+    if (parent.isValid() && parentNode < 0)
+        return {};
+    if (row >= static_cast<int>(ChildrenOf(parentNode).size()))
+        return {};
+    return createIndex(row, column, static_cast<quintptr>(parentNode + 1));
+}
+
+QModelIndex TPickerModel::parent(const QModelIndex& child) const {
+    if (!child.isValid())
+        return {};
+    return IndexOfNode(static_cast<int>(child.internalId()) - 1, 0);
+}
+
+int TPickerModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid())
+        return static_cast<int>(top_.size());
+    if (parent.column() != 0)
+        return 0;
+    const int node = NodeOf(parent);
+    return node < 0 ? 0 : static_cast<int>(nodes_[static_cast<std::size_t>(node)].Children.size());
+}
+
+int TPickerModel::columnCount(const QModelIndex&) const { return static_cast<int>(captions_.size()); }
+
+bool TPickerModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
+
+QVariant TPickerModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    const int node = NodeOf(index);
+    if (node < 0)
+        return {};
+    const TNode& kept = nodes_[static_cast<std::size_t>(node)];
+    if (kept.Entry >= 0)
+        return rows_->CellOf(kept.Entry, index.column());
+    return index.column() < kept.Cells.size() ? kept.Cells[index.column()] : QVariant();
+}
+
+QVariant TPickerModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::EditRole) && section >= 0 &&
+        section < captions_.size())
+        return captions_[section];
+    return QAbstractItemModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TPickerModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
 QModelIndex TPickerModel::RowOfId(const std::string& id) const {
     if (id.empty())
         return {};
     const auto found = byId_.find(LowerCaseAscii(id));
-    return found == byId_.end() ? QModelIndex() : QModelIndex(found->second);
+    return found == byId_.end() ? QModelIndex() : IndexOfNode(found->second, 0);
 }
 
 std::string TPickerModel::IdOfRow(const QModelIndex& row) const {

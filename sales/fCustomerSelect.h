@@ -8,11 +8,17 @@
 // A letter comes from the customer cache's letter index on the window's
 // thread. The first letter shown starts the read of the whole customer list
 // on a worker (TCustomerListLoader); until it arrives the tree waits under a
-// progress notice and fills then.
+// progress notice and fills then. A letter chosen once the list is older than
+// the customer cache's time-out shows the cached rows at once while the list
+// is read again; the tree then refills, keeping the selected customer.
+//
+// The tree's rows are copies of the letter's customers whose cells are made
+// only when shown, sorted or searched.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/kit/SlicedWork.h"
 #include "app/shell/fBase.h"
 #include "scheduling/core/CustomerPicker.h"
 
@@ -143,7 +149,7 @@ private:
     void ScrollToDownButton();
     void FitColumns();
     void FillTree();
-    QList<QVariant> CustomerCells(const TQBCustomer& customer) const;
+    static QList<QVariant> CustomerCells(const TQBCustomer& customer);
     void ReceiveMessage(std::int32_t message, void* data);
     void CustomerTreeListChange();
     QModelIndex FocusedRow() const;
@@ -157,6 +163,7 @@ private:
     TPickerModel* model_;
     std::string letter_;
     std::unique_ptr<TProgressNotice> notice_;
+    TSlicedWork fitting_;
     std::string pendingCustomerId_;
     std::unique_ptr<ThvMessageReceiver> receiver_;
 };

@@ -107,7 +107,7 @@ struct TQBCustomerCacheList::TSliceQuery {
     std::function<void(TibqObjSearch&)> SetSearch;
 };
 
-TQBCustomerCacheList::TQBCustomerCacheList(const IQBClock& clock) : clock_(&clock) {
+TQBCustomerCacheList::TQBCustomerCacheList(const IQBClock& clock) : clock_(&clock), everyCustomerRead_(clock) {
     static std::atomic<std::uint64_t> made{0};
     serial_ = ++made;
 }
@@ -117,6 +117,9 @@ void TQBCustomerCacheList::TakeFrom(TQBCustomerCacheList& Other) {
     std::swap(slices_, Other.slices_);
     std::swap(letters_, Other.letters_);
     std::swap(holdsEveryCustomer_, Other.holdsEveryCustomer_);
+    // The whole list taken is fresh for this cache's time-out from now on.
+    everyCustomerRead_.SetFresh(false);
+    everyCustomerRead_.SetFresh(holdsEveryCustomer_);
     changesBefore_ = changes + 1 - letters_.Changes();
     // Each slice's customers follow the index of the cache that holds them.
     for (const auto& slice : slices_) {
@@ -129,6 +132,7 @@ void TQBCustomerCacheList::TakeFrom(TQBCustomerCacheList& Other) {
 
 void TQBCustomerCacheList::SetTimeOut(std::int32_t Milliseconds) {
     timeOut_ = Milliseconds;
+    everyCustomerRead_.SetTimeOut(Milliseconds);
     for (const auto& slice : slices_)
         slice->Customers.SetTimeOut(Milliseconds);
 }

@@ -90,8 +90,12 @@ public:
     // the slices the user opened.
     bool HoldsEveryCustomer() const { return holdsEveryCustomer_; }
     void SetHoldsEveryCustomer(bool Value) { holdsEveryCustomer_ = Value; }
+    // The whole list was taken in longer ago than the time-out: it is still
+    // shown, and read again as the letters once were.
+    bool EveryCustomerStale() const { return holdsEveryCustomer_ && !everyCustomerRead_.IsFresh(); }
     // Takes Other's slices, index and whole-list mark in one swap (O(slices));
     // Other is left with this cache's former ones. Both on the window's thread.
+    // The taken list is fresh for this cache's time-out.
     void TakeFrom(TQBCustomerCacheList& Other);
 
     void SetConnection(TQBConnection* Connection) { connection_ = Connection; }
@@ -134,6 +138,8 @@ private:
     const IQBClock* clock_;
     std::uint64_t serial_;
     bool holdsEveryCustomer_ = false;
+    // Fresh from the take of the whole list for the time-out.
+    TQBTimedList everyCustomerRead_;
     // Keeps Changes counting on across TakeFrom (the index comes with its own
     // count; unsigned arithmetic wraps as it must).
     std::uint64_t changesBefore_ = 0;

@@ -7,15 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/GridView.h"
 #include "app/kit/ProgressNotice.h"
 #include "remote/users/hvSessionManager.h"
+#include "sales/CustomerListLoading.h"
 #include "sales/PickerModel.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCustomer.h"
@@ -183,6 +186,44 @@ TEST_F(CustomerListLoadingTest, RefreshReadsTheListAgain) {
     EXPECT_FALSE(page.WaitingForCustomers());
     EXPECT_TRUE(ShownIds(page).count(added.CustomerId));
     EXPECT_EQ(IdsOf(Cache().CustomersOfLetter("K")), PackageLetter("K"));
+}
+
+// The list read in whole honours the customer cache's time-out as the
+// letters' queries did: while fresh a letter reads nothing; once stale a
+// letter shows the cached rows at once, the list is read again on the worker
+// and the tree refills with what the package holds now, the selected
+// customer still selected.
+TEST_F(CustomerListLoadingTest, ALetterAfterTheTimeOutShowsTheCachedRowsAndReadsTheListAgain) {
+    constexpr int kTimeOut = 1000;
+    Settings().WriteInteger("PrimaryTimeOut", kTimeOut);
+    AccountingSession().ApplyPrimaryTimeOuts();
+    TCustomerSelectPage page;
+    Show(page, "K");
+    const TIds before = ShownIds(page);
+    ASSERT_GE(before.size(), 2u);
+    const std::string selected = *std::next(before.begin());
+    page.SelectCustomerById(selected);
+    ASSERT_EQ(page.GetSelectedCustomerId(), selected);
+    page.ShowLetter("K");
+    EXPECT_FALSE(TCustomerListLoader::Instance().Loading()) << "fresh: no read";
+
+    TibqCustomer added;
+    added.QBConnectionString = AccountingSession().GetQBConnection().ConnectionString();
+    added.CustomerName = "Keel & Rudder";
+    added.Add();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTimeOut + 50));
+    ASSERT_TRUE(Cache().EveryCustomerStale());
+
+    page.ShowLetter("K");
+    EXPECT_FALSE(page.WaitingForCustomers()) << "the cached rows show at once";
+    EXPECT_EQ(ShownIds(page), before);
+    EXPECT_EQ(page.GetSelectedCustomerId(), selected);
+    EXPECT_TRUE(TCustomerListLoader::Instance().Loading());
+    WaitForBackgroundWork();
+    EXPECT_TRUE(ShownIds(page).count(added.CustomerId)) << "refilled with the list read again";
+    EXPECT_EQ(ShownIds(page), ShownOfPackage("K"));
+    EXPECT_EQ(page.GetSelectedCustomerId(), selected);
+    EXPECT_FALSE(Cache().EveryCustomerStale());
 }
 
 TEST_F(CustomerListLoadingTest, ALetterChosenWhileTheListIsReadFillsOnceItArrives) {

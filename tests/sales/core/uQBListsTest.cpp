@@ -242,6 +242,40 @@ TEST_F(AccountingLists, ACacheTakenInWholeKeepsEachIndexWithItsSlices) {
     EXPECT_TRUE(read.CustomersOfLetter("B").empty());
 }
 
+// The whole list taken in is fresh for the cache's own time-out from the take
+// (whatever the reading cache's), stale after it, fresh again at the next
+// take; a cache that never took the whole list is never "stale".
+TEST_F(AccountingLists, AWholeListTakenInGoesStaleAfterTheCachesTimeOut) {
+    class TManualClock : public IQBClock {
+    public:
+        std::int64_t NowMilliseconds() const override { return now; }
+        std::int64_t now = 5000;
+    } clock;
+    TQBCustomerCacheList cache(clock);
+    cache.SetTimeOut(1000);
+    EXPECT_FALSE(cache.EveryCustomerStale());
+    const auto take = [&] {
+        TQBCustomerCacheList read;
+        read.SetTimeOut(1);
+        read.GetCacheForName("Baker")->Customers.AddAndRead(CustomerRet("b1", "Baker"));
+        read.SetHoldsEveryCustomer(true);
+        cache.TakeFrom(read);
+    };
+    take();
+    EXPECT_FALSE(cache.EveryCustomerStale());
+    clock.now += 999;
+    EXPECT_FALSE(cache.EveryCustomerStale());
+    clock.now += 1;
+    EXPECT_TRUE(cache.EveryCustomerStale());
+    EXPECT_TRUE(cache.HoldsEveryCustomer()) << "still shown while it is read again";
+    EXPECT_EQ(cache.CustomersOfLetter("B").size(), 1u);
+    take();
+    EXPECT_FALSE(cache.EveryCustomerStale());
+    cache.SetTimeOut(10);
+    clock.now += 10;
+    EXPECT_TRUE(cache.EveryCustomerStale()) << "a shorter time-out applies to the list taken";
+}
+
 // The whole list in one request for active customers without a name filter,
 // placed by the letter of the full name (a job with its customer, a name
 // without a letter with the names before "A"), every slice fresh; a stop
