@@ -395,7 +395,10 @@ TGridView::TGridView(QWidget* parent) : QTreeView(parent), proxy_(new TGridProxy
     header()->setStretchLastSection(true);
     sortByColumn(-1, Qt::AscendingOrder);
     ApplyEditTriggers();
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                        &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(proxy_, signal, this, &TGridView::ModelChanged);
+    for (auto signal : {&QAbstractItemModel::rowsMoved, &QAbstractItemModel::columnsMoved})
         connect(proxy_, signal, this, &TGridView::ModelChanged);
     connect(proxy_, &QAbstractItemModel::modelReset, this, &TGridView::ModelChanged);
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, &TGridView::ModelChanged);
@@ -591,6 +594,7 @@ void TGridView::SetFooterSummary(int column, TSummaryKind kind) {
         summaries_.erase(column);
     else
         summaries_[column] = kind;
+    summaryValues_.clear();
     footer_->update();
 }
 
@@ -637,6 +641,16 @@ bool ColumnHoldsDates(const QAbstractItemModel* model, int column) {
 double TGridView::FooterValue(int column) const { return SummaryValue(QModelIndex(), column); }
 
 double TGridView::SummaryValue(const QModelIndex& below, int column) const {
+    const auto key = std::make_pair(below, column);
+    const auto found = summaryValues_.find(key);
+    if (found != summaryValues_.end())
+        return found->second;
+    const double value = ComputeSummaryValue(below, column);
+    summaryValues_.emplace(key, value);
+    return value;
+}
+
+double TGridView::ComputeSummaryValue(const QModelIndex& below, int column) const {
     const TSummaryKind kind = FooterSummary(column);
     if (kind == TSummaryKind::None)
         return 0;
@@ -829,6 +843,7 @@ QString TGridView::PreviewText(const QModelIndex& index) const {
 }
 
 void TGridView::ModelChanged() {
+    summaryValues_.clear();
     footer_->update();
     viewport()->update();
 }

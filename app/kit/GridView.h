@@ -299,6 +299,7 @@ private:
     // The column's footer summary over the data rows below a proxy index
     // (invalid: all of them), as a value and as the footer writes it.
     double SummaryValue(const QModelIndex& below, int column) const;
+    double ComputeSummaryValue(const QModelIndex& below, int column) const;
     QString SummaryText(const QModelIndex& below, int column) const;
 
     TGridProxyModel* proxy_;
@@ -315,6 +316,9 @@ private:
     bool footerVisible_ = false;
     bool groupFooterVisible_ = false;
     std::map<int, TSummaryKind> summaries_;
+    // Summaries made since the rows last changed (any change of the proxy's
+    // rows, filter, order or data clears them): paints only read them.
+    mutable std::map<std::pair<QModelIndex, int>, double> summaryValues_;
     TFooterTextFunction footerText_;
     TGridFooter* footer_;
     QPixmap watermark_;
