@@ -285,6 +285,15 @@ TEST(GridView, GroupFootersUnderEachExpandedGroup) {
     EXPECT_EQ(grid.GroupFooterText(groupNamed("Audio"), 0), "2");
     EXPECT_EQ(grid.GroupFooterText(groupNamed("Audio"), 2), "369");
     grid.Proxy()->ClearFilters();
+    // An edit of a row reaches its group's footer and the grid's; a change
+    // of the groups' captions leaves them as they are.
+    model->setData(model->index(2, 2), 130.0, Qt::EditRole);
+    EXPECT_EQ(grid.GroupFooterText(groupNamed("Audio"), 2), "379");
+    EXPECT_DOUBLE_EQ(grid.FooterValue(2), 199.5 + 249.0 + 130.0 + 89.99);
+    groups.SetCaptionColumn(2);
+    EXPECT_EQ(grid.GroupFooterText(groupNamed("Audio"), 2), "379");
+    EXPECT_DOUBLE_EQ(grid.FooterValue(2), 199.5 + 249.0 + 130.0 + 89.99);
+    groups.SetCaptionColumn(0);
     // Collapsed, the group's rows and their footer line are out of sight.
     grid.collapse(groupNamed("Audio"));
     EXPECT_FALSE(grid.visualRect(rows->index(0, 0, groupNamed("Audio"))).isValid());
