@@ -395,11 +395,14 @@ TGridView::TGridView(QWidget* parent) : QTreeView(parent), proxy_(new TGridProxy
     header()->setStretchLastSection(true);
     sortByColumn(-1, Qt::AscendingOrder);
     ApplyEditTriggers();
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                        &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(proxy_, signal, this, &TGridView::ModelChanged);
+    for (auto signal : {&QAbstractItemModel::rowsMoved, &QAbstractItemModel::columnsMoved})
         connect(proxy_, signal, this, &TGridView::ModelChanged);
     connect(proxy_, &QAbstractItemModel::modelReset, this, &TGridView::ModelChanged);
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, &TGridView::ModelChanged);
-    connect(proxy_, &QAbstractItemModel::dataChanged, this, &TGridView::ModelChanged);
+    connect(proxy_, &QAbstractItemModel::dataChanged, this, &TGridView::RowsDataChanged);
     connect(header(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(header(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
 }
@@ -591,6 +594,7 @@ void TGridView::SetFooterSummary(int column, TSummaryKind kind) {
         summaries_.erase(column);
     else
         summaries_[column] = kind;
+    summaryValues_.clear();
     footer_->update();
 }
 
@@ -637,43 +641,79 @@ bool ColumnHoldsDates(const QAbstractItemModel* model, int column) {
 double TGridView::FooterValue(int column) const { return SummaryValue(QModelIndex(), column); }
 
 double TGridView::SummaryValue(const QModelIndex& below, int column) const {
-    const TSummaryKind kind = FooterSummary(column);
-    if (kind == TSummaryKind::None)
+    if (FooterSummary(column) == TSummaryKind::None)
         return 0;
-    double sum = 0;
-    double best = 0;
-    long long count = 0;
-    ForEachDataRow(proxy_, below, [&](int row, const QModelIndex& parent) {
-        const QVariant value = proxy_->index(row, column, parent).data(Qt::EditRole);
-        if (!value.isValid() || value.isNull())
-            return;
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (kind == TSummaryKind::Count) {
-            ++count;
-            return;
-        }
-        if (!ok)
-            return;
-        if (count == 0 || (kind == TSummaryKind::Min && number < best) || (kind == TSummaryKind::Max && number > best))
-            best = number;
-        sum += number;
-        ++count;
-    });
-    switch (kind) {
-    case TSummaryKind::Sum:
-        return sum;
-    case TSummaryKind::Min:
-    case TSummaryKind::Max:
-        return best;
-    case TSummaryKind::Count:
-        return static_cast<double>(count);
-    case TSummaryKind::Average:
-        return count ? sum / static_cast<double>(count) : 0;
-    case TSummaryKind::None:
-        break;
+    auto found = summaryValues_.find(std::make_pair(below, column));
+    if (found == summaryValues_.end()) {
+        ComputeSummaryValues(below);
+        found = summaryValues_.find(std::make_pair(below, column));
     }
-    return 0;
+    return found == summaryValues_.end() ? 0 : found->second;
+}
+
+void TGridView::ComputeSummaryValues(const QModelIndex& below) const {
+    // Every column's summary in one walk over the rows.
+    struct TColumnSummary {
+        int Column = 0;
+        TSummaryKind Kind = TSummaryKind::None;
+        double Sum = 0;
+        double Best = 0;
+        long long Count = 0;
+    };
+    std::vector<TColumnSummary> columns;
+    for (const auto& [column, kind] : summaries_)
+        columns.push_back({column, kind});
+    // Walked in the source model: the proxy would sort every group it
+    // walks into, at once. The rows summed are the ones the filter shows.
+    const QAbstractItemModel* source = proxy_->sourceModel();
+    if (!source)
+        return;
+    const QModelIndex sourceBelow = proxy_->mapToSource(below);
+    if (below.isValid() && !sourceBelow.isValid())
+        return;
+    ForEachDataRow(source, sourceBelow, [&](int row, const QModelIndex& parent) {
+        if (!proxy_->RowShown(row, parent))
+            return;
+        for (TColumnSummary& summary : columns) {
+            const QVariant value = source->index(row, summary.Column, parent).data(Qt::EditRole);
+            if (!value.isValid() || value.isNull())
+                continue;
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            if (summary.Kind == TSummaryKind::Count) {
+                ++summary.Count;
+                continue;
+            }
+            if (!ok)
+                continue;
+            if (summary.Count == 0 || (summary.Kind == TSummaryKind::Min && number < summary.Best) ||
+                (summary.Kind == TSummaryKind::Max && number > summary.Best))
+                summary.Best = number;
+            summary.Sum += number;
+            ++summary.Count;
+        }
+    });
+    for (const TColumnSummary& summary : columns) {
+        double value = 0;
+        switch (summary.Kind) {
+        case TSummaryKind::Sum:
+            value = summary.Sum;
+            break;
+        case TSummaryKind::Min:
+        case TSummaryKind::Max:
+            value = summary.Best;
+            break;
+        case TSummaryKind::Count:
+            value = static_cast<double>(summary.Count);
+            break;
+        case TSummaryKind::Average:
+            value = summary.Count ? summary.Sum / static_cast<double>(summary.Count) : 0;
+            break;
+        case TSummaryKind::None:
+            break;
+        }
+        summaryValues_[std::make_pair(below, summary.Column)] = value;
+    }
 }
 
 QString TGridView::FooterText(int column) const { return SummaryText(QModelIndex(), column); }
@@ -829,6 +869,22 @@ QString TGridView::PreviewText(const QModelIndex& index) const {
 }
 
 void TGridView::ModelChanged() {
+    summaryValues_.clear();
+    footer_->update();
+    viewport()->update();
+}
+
+void TGridView::RowsDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    // The summaries read the edit role of data rows: a change of another
+    // role (a font), or of group rows only (their captions), keeps them.
+    bool summed = roles.isEmpty() || roles.contains(Qt::EditRole) || roles.contains(Qt::DisplayRole);
+    if (summed && topLeft.isValid()) {
+        summed = false;
+        for (int row = topLeft.row(); row <= bottomRight.row() && !summed; ++row)
+            summed = !proxy_->hasChildren(proxy_->index(row, 0, topLeft.parent()));
+    }
+    if (summed)
+        summaryValues_.clear();
     footer_->update();
     viewport()->update();
 }

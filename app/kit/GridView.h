@@ -100,6 +100,12 @@ public:
     // read ranks made once.
     int CompareByColumn(const QModelIndex& left, const QModelIndex& right, int column) const;
 
+    // Whether the filter shows a data row of the source (its group rows
+    // show with it).
+    bool RowShown(int sourceRow, const QModelIndex& sourceParent) const {
+        return filterAcceptsRow(sourceRow, sourceParent);
+    }
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
@@ -291,6 +297,7 @@ private:
     void ApplyEditTriggers();
     void PlaceFooter();
     void ModelChanged();
+    void RowsDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
     void InstallCompareFunction();
     void PaintRowEnds(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // Rows carrying a preview or group footer line are taller than the rest.
@@ -299,6 +306,8 @@ private:
     // The column's footer summary over the data rows below a proxy index
     // (invalid: all of them), as a value and as the footer writes it.
     double SummaryValue(const QModelIndex& below, int column) const;
+    // Puts every summary column's value below a proxy index in the cache.
+    void ComputeSummaryValues(const QModelIndex& below) const;
     QString SummaryText(const QModelIndex& below, int column) const;
 
     TGridProxyModel* proxy_;
@@ -315,6 +324,9 @@ private:
     bool footerVisible_ = false;
     bool groupFooterVisible_ = false;
     std::map<int, TSummaryKind> summaries_;
+    // Summaries made since the rows last changed (any change of the proxy's
+    // rows, filter, order or data clears them): paints only read them.
+    mutable std::map<std::pair<QModelIndex, int>, double> summaryValues_;
     TFooterTextFunction footerText_;
     TGridFooter* footer_;
     QPixmap watermark_;

@@ -120,6 +120,12 @@ void TDADataTableModel::SetCurrentRow(int row) {
         table_->SetCurrentRow(row);
 }
 
+QModelIndex TDADataTableModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || column < 0 || row >= rows_ || column >= static_cast<int>(columns_.size()))
+        return {};
+    return createIndex(row, column);
+}
+
 int TDADataTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int TDADataTableModel::columnCount(const QModelIndex& parent) const {

@@ -37,6 +37,9 @@ public:
     // Moves the table to a row of the model.
     void SetCurrentRow(int row);
 
+    // Without asking rowCount and columnCount through the model: a sort
+    // makes two indexes per comparison.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/kit/GridGroupModel.h"
@@ -187,6 +188,45 @@ TEST(GridView, FooterSummaries) {
     EXPECT_EQ(grid.FooterText(0), "total 3");
 }
 
+// The footer's values are kept between paints and follow every change of
+// the rows they sum: an edit, an append, a removal, a filter, a reset.
+TEST(GridView, FooterSummariesFollowTheRows) {
+    auto model = Catalogue();
+    TGridView grid;
+    grid.SetSourceModel(model.get());
+    grid.SetFooterSummary(0, TSummaryKind::Count);
+    grid.SetFooterSummary(2, TSummaryKind::Sum);
+    grid.SetFooterVisible(true);
+    const double all = 199.5 + 249.0 + 120.0 + 89.99;
+    ASSERT_DOUBLE_EQ(grid.FooterValue(2), all);
+    struct TCase {
+        const char* Change;
+        std::function<void()> Make;
+        double Count, Sum;
+    };
+    const TCase cases[] = {
+        {"an edit", [&] { model->setData(model->index(2, 2), 20.0, Qt::EditRole); }, 5, all - 100},
+        {"an append",
+         [&] {
+             auto* price = new QStandardItem;
+             price->setData(10.0, Qt::EditRole);
+             model->appendRow({new QStandardItem("Fuse"), new QStandardItem("Audio"), price});
+         },
+         6, all - 90},
+        {"a removal", [&] { model->removeRow(0); }, 5, all - 90 - 199.5},
+        {"a filter", [&] { grid.Proxy()->SetColumnFilter(1, {"Audio"}); }, 4, 249.0 + 20.0 + 10.0},
+        {"a sort", [&] { grid.sortByColumn(2, Qt::DescendingOrder); }, 4, 249.0 + 20.0 + 10.0},
+        {"the filter cleared", [&] { grid.Proxy()->ClearFilters(); }, 5, all - 90 - 199.5},
+        {"a new summary kind", [&] { grid.SetFooterSummary(2, TSummaryKind::Max); }, 5, 249.0},
+        {"a reset", [&] { model->clear(); }, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        c.Make();
+        EXPECT_DOUBLE_EQ(grid.FooterValue(0), c.Count) << c.Change;
+        EXPECT_DOUBLE_EQ(grid.FooterValue(2), c.Sum) << c.Change;
+    }
+}
+
 // Each expanded group's last row carries a footer line with the footer's
 // summaries over that group; a collapsed group shows none, and the lines
 // follow the sort and the filter.
@@ -245,6 +285,15 @@ TEST(GridView, GroupFootersUnderEachExpandedGroup) {
     EXPECT_EQ(grid.GroupFooterText(groupNamed("Audio"), 0), "2");
     EXPECT_EQ(grid.GroupFooterText(groupNamed("Audio"), 2), "369");
     grid.Proxy()->ClearFilters();
+    // An edit of a row reaches its group's footer and the grid's; a change
+    // of the groups' captions leaves them as they are.
+    model->setData(model->index(2, 2), 130.0, Qt::EditRole);
+    EXPECT_EQ(grid.GroupFooterText(groupNamed("Audio"), 2), "379");
+    EXPECT_DOUBLE_EQ(grid.FooterValue(2), 199.5 + 249.0 + 130.0 + 89.99);
+    groups.SetCaptionColumn(2);
+    EXPECT_EQ(grid.GroupFooterText(groupNamed("Audio"), 2), "379");
+    EXPECT_DOUBLE_EQ(grid.FooterValue(2), 199.5 + 249.0 + 130.0 + 89.99);
+    groups.SetCaptionColumn(0);
     // Collapsed, the group's rows and their footer line are out of sight.
     grid.collapse(groupNamed("Audio"));
     EXPECT_FALSE(grid.visualRect(rows->index(0, 0, groupNamed("Audio"))).isValid());

@@ -72,6 +72,11 @@ TEST(DataTableModel, ShowsVisibleFieldsWithLabelsValuesAndCheckStates) {
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::CheckStateRole).isValid());
     EXPECT_FALSE(model.data(model.index(1, 1)).isValid()) << "null shows nothing";
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    // Indexes exist only inside the rows and columns shown, at the top level.
+    EXPECT_TRUE(model.index(1, 4).isValid());
+    for (const auto& [row, column] : {std::pair{2, 0}, {0, 5}, {-1, 0}, {0, -1}})
+        EXPECT_FALSE(model.index(row, column).isValid()) << row << "," << column;
+    EXPECT_FALSE(model.index(0, 0, model.index(0, 0)).isValid()) << "rows have no children";
 }
 
 TEST(DataTableModel, FollowsOpenCloseRefillEditsAndLoads) {
