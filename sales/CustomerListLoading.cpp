@@ -44,7 +44,9 @@ void TCustomerListLoader::Start(TAccountingSession& accounting) {
     TQBCustomerCacheList& cache = *accounting.GetCustomerCache();
     TCustomerListSource source;
     try {
-        source = TCustomerListSource::Of(accounting.GetQBConnection());
+        // The session's one copy for workers, its versions probed here.
+        TQBConnection connection = accounting.ConnectionForWorker();
+        source = TCustomerListSource::Of(connection);
     } catch (...) {
         work_.Cancel();
         HandleException(std::current_exception());
