@@ -46,7 +46,7 @@ void BM_EncodeProduct16(benchmark::State& state) {
     TROBinaryMemoryStream stream;
     stream.Bytes().reserve(bytes.size());
     const double memcpySeconds = MemcpySeconds(bytes);
-    const long long allocationsBefore = CountedAllocations();
+    const RunStart before;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -56,7 +56,7 @@ void BM_EncodeProduct16(benchmark::State& state) {
         benchmark::DoNotOptimize(stream.Bytes().data());
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    ReportRun(state, CountedAllocations() - allocationsBefore, seconds, memcpySeconds);
+    ReportRun(state, before, seconds, memcpySeconds);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
     ReportMemory(state, bytes);
 }
@@ -65,19 +65,23 @@ void BM_DecodeProduct16(benchmark::State& state) {
     const std::string& bytes = Products(static_cast<int>(state.range(0))).encoded;
     TROBinaryMemoryStream stream(bytes);
     const double memcpySeconds = MemcpySeconds(bytes);
-    const long long allocationsBefore = CountedAllocations();
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    const auto decode = [&stream] {
         stream.SetPosition(0);
         TROStreamSerializer s(stream);
         std::unique_ptr<hvProduct16Array> products;
         s.ReadArray("Products", products);
         benchmark::DoNotOptimize(products.get());
         products.reset();
+    };
+    DecodeBeforeTiming(decode);
+    const RunStart before;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        decode();
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    ReportRun(state, CountedAllocations() - allocationsBefore, seconds, memcpySeconds);
+    ReportRun(state, before, seconds, memcpySeconds);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
     ReportMemory(state, bytes);
 }

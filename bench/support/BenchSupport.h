@@ -29,4 +29,12 @@ inline double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The page faults the process has taken so far that needed no disk: each is
+// a page of memory touched for the first time since it came from the system.
+inline long long MinorPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 } // namespace torvane::bench

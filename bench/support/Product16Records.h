@@ -111,13 +111,29 @@ inline double MemcpySeconds(const std::string& bytes) {
     return runs[7];
 }
 
-// Allocations per record of one run, and the time per run as a multiple of
-// copying the same bytes.
-inline void ReportRun(benchmark::State& state, long long allocationsOfRuns, double secondsOfRuns,
-                      double memcpySeconds) {
+// Decodes once, untimed, before the timed runs. The first decode of a size
+// touches memory fresh from the system (a page fault per page, some 15 us on
+// a virtual machine), and how much of it is fresh depends on what the heap
+// holds freed from before: the cereal message's building frees records the
+// size of the decoded ones, ours keeps them. Timed after one decode, both
+// read into memory the heap already holds, so the runs compare the decoders;
+// faults_per_record shows what a run still faults in.
+template <class Decode> void DecodeBeforeTiming(const Decode& decode) { decode(); }
+
+// What the process has allocated and faulted in before the timed runs.
+struct RunStart {
+    long long allocations = CountedAllocations();
+    long long pageFaults = MinorPageFaults();
+};
+
+// Allocations and first-touch page faults per record of one run, and the
+// time per run as a multiple of copying the same bytes.
+inline void ReportRun(benchmark::State& state, const RunStart& start, double secondsOfRuns, double memcpySeconds) {
     const double runs = static_cast<double>(state.iterations());
+    const double records = static_cast<double>(state.range(0));
     state.counters["allocs_per_record"] =
-        static_cast<double>(allocationsOfRuns) / runs / static_cast<double>(state.range(0));
+        static_cast<double>(CountedAllocations() - start.allocations) / runs / records;
+    state.counters["faults_per_record"] = static_cast<double>(MinorPageFaults() - start.pageFaults) / runs / records;
     state.counters["x_memcpy"] = secondsOfRuns / runs / memcpySeconds;
 }
 
