@@ -1,9 +1,10 @@
 // Encoding and decoding 1,000, 10,000 and 100,000 hvProduct16 records with
 // filled nested arrays through the binary serializer, next to a plain memcpy
 // of the same bytes. Reports MB/s (bytes of the message per second) for each direction,
-// the heap allocations per hvProduct16 record (decoding includes freeing the
-// records again), and the time as a multiple of copying the same bytes,
-// measured in the same run. When cereal is installed the program also
+// the heap allocations and page faults per hvProduct16 record (decoding
+// includes freeing the records again), and the time as a multiple of copying
+// the same bytes, measured in the same run. Each is timed after one untimed
+// run (RunOnceBeforeTiming). When cereal is installed the program also
 // decodes the same records with it (RemoteRecordsCerealBench.cpp).
 #include "platform/remoting/ROStreamSerializer.h"
 #include "support/Product16Records.h"
@@ -46,14 +47,18 @@ void BM_EncodeProduct16(benchmark::State& state) {
     TROBinaryMemoryStream stream;
     stream.Bytes().reserve(bytes.size());
     const double memcpySeconds = MemcpySeconds(bytes);
-    const RunStart before;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    const auto encode = [&stream, &products] {
         stream.Clear();
         TROStreamSerializer s(stream);
         s.WriteArray("Products", &products);
         benchmark::DoNotOptimize(stream.Bytes().data());
+    };
+    RunOnceBeforeTiming(encode);
+    const RunStart before;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        encode();
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     ReportRun(state, before, seconds, memcpySeconds);
@@ -73,7 +78,7 @@ void BM_DecodeProduct16(benchmark::State& state) {
         benchmark::DoNotOptimize(products.get());
         products.reset();
     };
-    DecodeBeforeTiming(decode);
+    RunOnceBeforeTiming(decode);
     const RunStart before;
     double seconds = 0;
     for (auto _ : state) {

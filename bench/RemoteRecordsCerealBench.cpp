@@ -210,7 +210,7 @@ void BM_DecodeProduct16Cereal(benchmark::State& state) {
         benchmark::DoNotOptimize(products.data());
         products = {};
     };
-    DecodeBeforeTiming(decode);
+    RunOnceBeforeTiming(decode);
     const RunStart before;
     double seconds = 0;
     for (auto _ : state) {

@@ -111,14 +111,15 @@ inline double MemcpySeconds(const std::string& bytes) {
     return runs[7];
 }
 
-// Decodes once, untimed, before the timed runs. The first decode of a size
-// touches memory fresh from the system (a page fault per page, some 15 us on
-// a virtual machine), and how much of it is fresh depends on what the heap
-// holds freed from before: the cereal message's building frees records the
-// size of the decoded ones, ours keeps them. Timed after one decode, both
-// read into memory the heap already holds, so the runs compare the decoders;
-// faults_per_record shows what a run still faults in.
-template <class Decode> void DecodeBeforeTiming(const Decode& decode) { decode(); }
+// Runs once, untimed, before the timed runs. The first run of a size touches
+// memory fresh from the system (a page fault per page, some 15 us each on a
+// virtual machine): the message buffer an encode writes, the records a
+// decode builds. How much of it is fresh depends on what the heap holds freed
+// from before (the cereal message's building frees records the size of the
+// decoded ones, ours keeps them), and at 100,000 records a run is timed once,
+// so without this the largest size measured the heap's history rather than
+// the coder. faults_per_record shows what a timed run still faults in.
+template <class Run> void RunOnceBeforeTiming(const Run& run) { run(); }
 
 // What the process has allocated and faulted in before the timed runs.
 struct RunStart {
