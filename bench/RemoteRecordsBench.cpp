@@ -3,16 +3,15 @@
 // of the same bytes. Reports MB/s (bytes of the message per second) for each direction,
 // the heap allocations and page faults per hvProduct16 record (decoding
 // includes freeing the records again), and the time as a multiple of copying
-// the same bytes, measured in the same run. Each is timed after one untimed
-// run (RunOnceBeforeTiming). When cereal is installed the program also
-// decodes the same records with it (RemoteRecordsCerealBench.cpp).
+// the same bytes, measured in the same run, each timed after one untimed run
+// (TimeRuns). When cereal is installed the program also decodes the same
+// records with it (RemoteRecordsCerealBench.cpp).
 #include "platform/remoting/ROStreamSerializer.h"
 #include "support/Product16Records.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -46,49 +45,25 @@ void BM_EncodeProduct16(benchmark::State& state) {
     const std::string& bytes = fixture.encoded;
     TROBinaryMemoryStream stream;
     stream.Bytes().reserve(bytes.size());
-    const double memcpySeconds = MemcpySeconds(bytes);
-    const auto encode = [&stream, &products] {
+    TimeRuns(state, bytes, [&stream, &products] {
         stream.Clear();
         TROStreamSerializer s(stream);
         s.WriteArray("Products", &products);
         benchmark::DoNotOptimize(stream.Bytes().data());
-    };
-    RunOnceBeforeTiming(encode);
-    const RunStart before;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        encode();
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    ReportRun(state, before, seconds, memcpySeconds);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
-    ReportMemory(state, bytes);
+    });
 }
 
 void BM_DecodeProduct16(benchmark::State& state) {
     const std::string& bytes = Products(static_cast<int>(state.range(0))).encoded;
     TROBinaryMemoryStream stream(bytes);
-    const double memcpySeconds = MemcpySeconds(bytes);
-    const auto decode = [&stream] {
+    TimeRuns(state, bytes, [&stream] {
         stream.SetPosition(0);
         TROStreamSerializer s(stream);
         std::unique_ptr<hvProduct16Array> products;
         s.ReadArray("Products", products);
         benchmark::DoNotOptimize(products.get());
         products.reset();
-    };
-    RunOnceBeforeTiming(decode);
-    const RunStart before;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        decode();
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    ReportRun(state, before, seconds, memcpySeconds);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
-    ReportMemory(state, bytes);
+    });
 }
 
 void BM_MemcpyProduct16Bytes(benchmark::State& state) {

@@ -198,8 +198,7 @@ public:
 
 void BM_DecodeProduct16Cereal(benchmark::State& state) {
     const std::string& bytes = CerealBytes(static_cast<int>(state.range(0)));
-    const double memcpySeconds = MemcpySeconds(bytes);
-    const auto decode = [&bytes] {
+    TimeRuns(state, bytes, [&bytes] {
         MemoryBuffer buffer(bytes);
         std::istream in(&buffer);
         std::vector<PlainProduct> products;
@@ -209,18 +208,7 @@ void BM_DecodeProduct16Cereal(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(products.data());
         products = {};
-    };
-    RunOnceBeforeTiming(decode);
-    const RunStart before;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        decode();
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    ReportRun(state, before, seconds, memcpySeconds);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
-    ReportMemory(state, bytes);
+    });
 }
 
 } // namespace

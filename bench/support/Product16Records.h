@@ -1,7 +1,7 @@
 #pragma once
 // The hvProduct16 records the benchmarks of record encoding and decoding
 // share (filled nested arrays, the same values for every decoder compared),
-// their binary message, and how those benchmarks report a run.
+// their binary message, and how those benchmarks time and report a run.
 #include "remote/common/hvCommon_Intf.h"
 #include "support/BenchSupport.h"
 #include "support/EncodedArrays.h"
@@ -111,36 +111,42 @@ inline double MemcpySeconds(const std::string& bytes) {
     return runs[7];
 }
 
-// Runs once, untimed, before the timed runs. The first run of a size touches
-// memory fresh from the system (a page fault per page, some 15 us each on a
-// virtual machine): the message buffer an encode writes, the records a
-// decode builds. How much of it is fresh depends on what the heap holds freed
-// from before (the cereal message's building frees records the size of the
-// decoded ones, ours keeps them), and at 100,000 records a run is timed once,
-// so without this the largest size measured the heap's history rather than
-// the coder. faults_per_record shows what a timed run still faults in.
-template <class Run> void RunOnceBeforeTiming(const Run& run) { run(); }
-
-// What the process has allocated and faulted in before the timed runs.
-struct RunStart {
-    long long allocations = CountedAllocations();
-    long long pageFaults = MinorPageFaults();
-};
-
-// Allocations and first-touch page faults per record of one run, and the
-// time per run as a multiple of copying the same bytes.
-inline void ReportRun(benchmark::State& state, const RunStart& start, double secondsOfRuns, double memcpySeconds) {
-    const double runs = static_cast<double>(state.iterations());
-    const double records = static_cast<double>(state.range(0));
-    state.counters["allocs_per_record"] =
-        static_cast<double>(CountedAllocations() - start.allocations) / runs / records;
-    state.counters["faults_per_record"] = static_cast<double>(MinorPageFaults() - start.pageFaults) / runs / records;
-    state.counters["x_memcpy"] = secondsOfRuns / runs / memcpySeconds;
-}
-
 inline void ReportMemory(benchmark::State& state, const std::string& bytes) {
     state.counters["message_MB"] = static_cast<double>(bytes.size()) / 1e6;
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
+}
+
+// Times run (an encode or a decode of the message bytes) and reports per
+// record the heap allocations and the page faults of one run, and the time of
+// one run as a multiple of copying the same bytes.
+//
+// run goes once untimed first. The first run of a size touches memory fresh
+// from the system (a page fault per page, some 15 us each on a virtual
+// machine): the message buffer an encode writes, the records a decode builds.
+// How much of it is fresh depends on what the heap holds freed from before
+// (the cereal message's building frees records the size of the decoded ones,
+// ours keeps them), and at 100,000 records a run is timed once, so without it
+// the largest size measured the heap's history rather than the coder.
+// faults_per_record shows what a timed run still faults in.
+template <class Run> void TimeRuns(benchmark::State& state, const std::string& bytes, const Run& run) {
+    const double memcpySeconds = MemcpySeconds(bytes);
+    run();
+    const long long allocationsBefore = CountedAllocations();
+    const long long faultsBefore = MinorPageFaults();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        run();
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    const double records = static_cast<double>(state.range(0));
+    state.counters["allocs_per_record"] =
+        static_cast<double>(CountedAllocations() - allocationsBefore) / runs / records;
+    state.counters["faults_per_record"] = static_cast<double>(MinorPageFaults() - faultsBefore) / runs / records;
+    state.counters["x_memcpy"] = seconds / runs / memcpySeconds;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+    ReportMemory(state, bytes);
 }
 
 } // namespace torvane::bench
