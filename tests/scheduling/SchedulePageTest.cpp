@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +25,10 @@
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
+#include "platform/Registry.h"
 #include "remote/users/hvSessionManager.h"
 #include "sales/core/ibqLocalPackage.h"
+#include "sales/core/uQBPackage.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/calendar/SchedulerDateNavigator.h"
@@ -508,6 +512,63 @@ TEST_F(SchedulePageTest, ALoginThatMayNotChangeAppointmentsGetsAReadOnlyCalendar
     EXPECT_EQ(form_->GetActivePage(), page);
     EXPECT_EQ(editors_, 1);
     EXPECT_EQ(SchedulingData->SchedulerStorage().EventCount(), before) << "an unconfirmed appointment is not kept";
+}
+
+TEST_F(SchedulePageTest, TheSetUpWizardIsOfferedOnceAndOnlyToALoginThatMayRunIt) {
+    Start();
+    // The package installed (its program in the machine's store), no
+    // company file chosen yet.
+    const std::string folder = Home().Path() + "books/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "torvane-books") << "#!/bin/sh\n";
+    {
+        TRegistry registry(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(registry.OpenKey(std::string(kQuickBooksVersionsKey) + "19.0\\", true));
+        registry.WriteString("path", folder + "torvane-books");
+    }
+    Settings().WriteString("QBFileName", "");
+    ASSERT_TRUE(SchedulingData->IsQuickBooksInstalled());
+    ASSERT_FALSE(SchedulingData->IsQuickBooksConfigured());
+    hvLoginResult17* login = ApplicationData->GetSessionManager()->LoginResult();
+    const auto offers = [&] {
+        int count = 0;
+        for (const std::string& content : dialogs_->Contents())
+            count += content.find("launch a wizard") != std::string::npos ? 1 : 0;
+        return count;
+    };
+    const auto activate = [&] {
+        form_->ShowPage("THomePage");
+        Page();
+    };
+    // Every offer is answered "No", so one made in error is counted rather
+    // than opening the wizard.
+    for (int answer = 0; answer < 4; ++answer)
+        dialogs_->Answer(mrNo);
+
+    // Without the edit right or without scheduling: no offer, and the offer
+    // is kept for a login that may run the wizard.
+    struct Case {
+        bool canEdit;
+        bool schedulingEnabled;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        login->CanEdit = c.canEdit;
+        login->GetSchedulingInfo()->SchedulingEnabled = c.schedulingEnabled;
+        dialogs_->Clear();
+        activate();
+        EXPECT_EQ(offers(), 0) << c.canEdit << c.schedulingEnabled;
+        EXPECT_TRUE(Settings().ReadBool("QBWizardPrompt", true)) << c.canEdit << c.schedulingEnabled;
+    }
+
+    // A login that may: asked once; after "No" it is not asked again.
+    login->CanEdit = true;
+    login->GetSchedulingInfo()->SchedulingEnabled = true;
+    dialogs_->Clear();
+    activate();
+    EXPECT_EQ(offers(), 1);
+    EXPECT_FALSE(Settings().ReadBool("QBWizardPrompt", true));
+    activate();
+    EXPECT_EQ(offers(), 1);
 }
 
 TEST_F(SchedulePageTest, Screenshots) {
