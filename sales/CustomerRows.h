@@ -76,7 +76,6 @@ struct TCustomerColumns {
         CCLimitColumn,
         ColumnCount
     };
-
 };
 
 class TCustomerRows : public TPickerRows {

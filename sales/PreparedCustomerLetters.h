@@ -24,8 +24,8 @@ public:
 
     // The letters of cache with at least fewest customers, prepared; stops
     // between letters when asked.
-    static TPreparedCustomerLetters Prepare(const TQBCustomerCacheList& cache,
-                                            std::size_t fewest = kFewestCustomers, const std::stop_token& stop = {});
+    static TPreparedCustomerLetters Prepare(const TQBCustomerCacheList& cache, std::size_t fewest = kFewestCustomers,
+                                            const std::stop_token& stop = {});
 
     // The prepared rows of a letter ("A" to "Z" in any case, or "...") while
     // cache holds that letter as it was prepared; null otherwise.

@@ -81,11 +81,7 @@ TEST(PickerLayout, PlacesParentsFirstAndFindsIdsWithoutCase) {
          true,
          "c[j[g]]",
          {{"G", 0}, {"J", 1}, {"C", 2}}},
-        {"a repeated id finds the first placed",
-         {{"c1", ""}, {"C1", ""}},
-         true,
-         "C1 c1",
-         {{"c1", 1}}},
+        {"a repeated id finds the first placed", {{"c1", ""}, {"C1", ""}}, true, "C1 c1", {{"c1", 1}}},
         {"an empty id is never found", {{"", ""}, {"c1", ""}}, false, "- c1", {{"", -1}}},
     };
     for (const auto& c : cases) {

@@ -83,9 +83,7 @@ TEST_F(PreparedCustomerLetters, ALetterIsFoundOnlyWhileItIsUnchanged) {
         std::set<std::string> Stale;
     } cases[] = {
         {"nothing changed", [](TQBCustomerCacheList&) {}, {}},
-        {"a customer added",
-         [this](TQBCustomerCacheList& cache) { Add(cache, "b3", "Brown"); },
-         {"B"}},
+        {"a customer added", [this](TQBCustomerCacheList& cache) { Add(cache, "b3", "Brown"); }, {"B"}},
         {"a job added under a customer of another letter",
          [this](TQBCustomerCacheList& cache) { Add(cache, "j2", "Adams:Tint", "a1"); },
          {"A"}},

@@ -208,8 +208,9 @@ TEST_F(LetterIndex, VersionsMoveWithTheirLettersOnly) {
         for (const std::string& letter : letters) {
             EXPECT_EQ(after.at(letter) != before.at(letter), step.Moved.count(letter) > 0)
                 << step.Step << ", letter " << letter;
-            if (after.at(letter) != before.at(letter))
+            if (after.at(letter) != before.at(letter)) {
                 EXPECT_TRUE(seen.insert(after.at(letter)).second) << step.Step << ", letter " << letter;
+            }
         }
     }
 
