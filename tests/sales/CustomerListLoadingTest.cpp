@@ -311,6 +311,13 @@ TEST_F(CustomerListLoadingTest, PreparedLettersServeOnlyWhileTheirCustomersAreAs
         const auto& model = *static_cast<TPickerModel*>(page.CustomerTreeList()->SourceModel());
         return model.RowOfId(id).siblingAtColumn(TCustomerSelectPage::PhoneColumn).data();
     };
+    // The tree shows the rows prepared with the read: a value written into
+    // the cache around its index (no new version) is not seen.
+    TQBCustomer& hollis = *Cache().FindCustomer(kHollis);
+    const QVariant readPhone = CustomerCells(hollis)[TCustomerSelectPage::PhoneColumn];
+    hollis.Phone = "2175550999";
+    Show(page, "H");
+    EXPECT_EQ(phoneShown(kHollis), readPhone);
 
     std::string added;
     const struct {
