@@ -14,6 +14,16 @@
 
 namespace torvane {
 
+namespace {
+
+// What the worker hands over: the list read and its large letters prepared.
+struct TReadCustomers {
+    std::shared_ptr<TQBCustomerCacheList> Cache;
+    std::shared_ptr<TPreparedCustomerLetters> Letters;
+};
+
+} // namespace
+
 TCustomerListLoader::TCustomerListLoader(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("CustomerListLoader"));
 }
@@ -55,12 +65,15 @@ void TCustomerListLoader::Start(TAccountingSession& accounting) {
     }
     serial_ = cache.Serial();
     changes_ = cache.Changes();
-    const auto read = [source](const std::stop_token& stop) {
-        return std::shared_ptr<TQBCustomerCacheList>(ReadEveryCustomer(source, stop));
+    const auto read = [source, fewest = fewest_](const std::stop_token& stop) {
+        std::shared_ptr<TQBCustomerCacheList> cache = ReadEveryCustomer(source, stop);
+        auto letters =
+            std::make_shared<TPreparedCustomerLetters>(TPreparedCustomerLetters::Prepare(*cache, fewest, stop));
+        return TReadCustomers{std::move(cache), std::move(letters)};
     };
     work_.Start(
         read,
-        [this](const std::shared_ptr<TQBCustomerCacheList>& read) {
+        [this](const TReadCustomers& read) {
             TAccountingSession* accounting = DeskAccounting();
             if (!accounting)
                 return;
@@ -69,7 +82,8 @@ void TCustomerListLoader::Start(TAccountingSession& accounting) {
                 Start(*accounting);
                 return;
             }
-            cache.TakeFrom(*read);
+            cache.TakeFrom(*read.Cache);
+            letters_ = std::move(*read.Letters);
             emit Loaded();
         },
         [this](std::exception_ptr error) {

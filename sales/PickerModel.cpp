@@ -6,7 +6,6 @@
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridView.h"
 #include "platform/SysUtils.h"
-#include "sales/core/ParentFirstTree.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -45,31 +44,34 @@ private:
 } // namespace
 
 TPickerModel::TPickerModel(const QStringList& captions, int idColumn, QObject* parent)
-    : QAbstractItemModel(parent), captions_(captions), idColumn_(idColumn) {}
+    : QAbstractItemModel(parent), captions_(captions), idColumn_(idColumn),
+      layout_(std::make_shared<const TPickerLayout>()) {}
 
 TPickerModel::~TPickerModel() = default;
 
-void TPickerModel::Clear() {
-    beginResetModel();
-    rows_.reset();
-    nodes_.clear();
-    top_.clear();
-    byId_.clear();
-    endResetModel();
+void TPickerModel::Clear() { Fill(TPreparedPickerRows{nullptr, std::make_shared<const TPickerLayout>()}); }
+
+TPickerLayout& TPickerModel::OwnLayout() {
+    if (!ownLayout_) {
+        ownLayout_ = std::make_shared<TPickerLayout>(*layout_);
+        layout_ = ownLayout_;
+    }
+    return *ownLayout_;
 }
 
 int TPickerModel::AddNode(int parent, int entry, QList<QVariant> cells) {
-    const int node = static_cast<int>(nodes_.size());
-    std::vector<int>& siblings = parent < 0 ? top_ : nodes_[static_cast<std::size_t>(parent)].Children;
-    nodes_.push_back({entry, parent, static_cast<int>(siblings.size()), {}, std::move(cells)});
-    (parent < 0 ? top_ : nodes_[static_cast<std::size_t>(parent)].Children).push_back(node);
+    TPickerLayout& layout = OwnLayout();
+    const int node = static_cast<int>(layout.Nodes.size());
+    std::vector<int>& siblings = parent < 0 ? layout.Top : layout.Nodes[static_cast<std::size_t>(parent)].Children;
+    layout.Nodes.push_back({entry, parent, static_cast<int>(siblings.size()), {}, std::move(cells)});
+    (parent < 0 ? layout.Top : layout.Nodes[static_cast<std::size_t>(parent)].Children).push_back(node);
     return node;
 }
 
 void TPickerModel::KeepId(int node) {
     const std::string id = IdOfRow(IndexOfNode(node, 0));
     if (!id.empty())
-        byId_.try_emplace(LowerCaseAscii(id), node);
+        OwnLayout().ById.try_emplace(LowerCaseAscii(id), node);
 }
 
 QModelIndex TPickerModel::AppendRow(const QModelIndex& parent, const QList<QVariant>& cells) {
@@ -87,7 +89,7 @@ void TPickerModel::SetRowCells(const QModelIndex& row, const QList<QVariant>& ce
     const int node = NodeOf(row);
     if (node < 0)
         return;
-    TNode& kept = nodes_[static_cast<std::size_t>(node)];
+    TPickerNode& kept = OwnLayout().Nodes[static_cast<std::size_t>(node)];
     const int columns = columnCount();
     if (kept.Entry >= 0) {
         // The row keeps cells of its own from now on.
@@ -103,40 +105,15 @@ void TPickerModel::SetRowCells(const QModelIndex& row, const QList<QVariant>& ce
 }
 
 void TPickerModel::Fill(std::shared_ptr<const TPickerRows> rows, bool tree) {
-    const int count = rows ? rows->Count() : 0;
-    std::vector<TNode> nodes;
-    std::vector<int> top;
-    std::unordered_map<std::string, int> byId;
-    nodes.reserve(static_cast<std::size_t>(count));
-    byId.reserve(static_cast<std::size_t>(count));
-    const auto add = [&](int entry, int parent) {
-        const int node = static_cast<int>(nodes.size());
-        std::vector<int>& siblings = parent < 0 ? top : nodes[static_cast<std::size_t>(parent)].Children;
-        nodes.push_back({entry, parent, static_cast<int>(siblings.size()), {}, {}});
-        (parent < 0 ? top : nodes[static_cast<std::size_t>(parent)].Children).push_back(node);
-        if (const std::string& id = rows->IdOf(entry); !id.empty())
-            byId.try_emplace(LowerCaseAscii(id), node);
-        return node;
-    };
-    if (!tree) {
-        top.reserve(static_cast<std::size_t>(count));
-        for (int entry = 0; entry < count; ++entry)
-            add(entry, -1);
-    } else if (count > 0) {
-        // The node of each placed entry, for its children.
-        std::vector<int> nodeOfEntry(static_cast<std::size_t>(count), -1);
-        const auto idOf = [&](int at) -> const std::string& { return rows->IdOf(at); };
-        const auto parentIdOf = [&](int at) -> const std::string& { return rows->ParentIdOf(at); };
-        for (const TTreePlacement& placement : PlaceParentsFirst(count, idOf, parentIdOf))
-            nodeOfEntry[static_cast<std::size_t>(placement.Entry)] = add(
-                placement.Entry, placement.Parent < 0 ? -1 : nodeOfEntry[static_cast<std::size_t>(placement.Parent)]);
-    }
+    Fill(PreparePickerRows(std::move(rows), tree));
+}
+
+void TPickerModel::Fill(TPreparedPickerRows prepared) {
     beginResetModel();
     // The former rows go when this returns, after the views let go of them.
-    std::swap(rows_, rows);
-    std::swap(nodes_, nodes);
-    std::swap(top_, top);
-    std::swap(byId_, byId);
+    std::swap(rows_, prepared.Rows);
+    std::swap(layout_, prepared.Layout);
+    ownLayout_.reset();
     endResetModel();
 }
 
@@ -156,7 +133,7 @@ int TPickerModel::NodeOf(const QModelIndex& index) const {
 QModelIndex TPickerModel::IndexOfNode(int node, int column) const {
     if (node < 0)
         return {};
-    const TNode& kept = nodes_[static_cast<std::size_t>(node)];
+    const TPickerNode& kept = layout_->Nodes[static_cast<std::size_t>(node)];
     return createIndex(kept.Position, column, static_cast<quintptr>(kept.Parent + 1));
 }
 
@@ -179,11 +156,11 @@ QModelIndex TPickerModel::parent(const QModelIndex& child) const {
 
 int TPickerModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid())
-        return static_cast<int>(top_.size());
+        return static_cast<int>(layout_->Top.size());
     if (parent.column() != 0)
         return 0;
     const int node = NodeOf(parent);
-    return node < 0 ? 0 : static_cast<int>(nodes_[static_cast<std::size_t>(node)].Children.size());
+    return node < 0 ? 0 : static_cast<int>(layout_->Nodes[static_cast<std::size_t>(node)].Children.size());
 }
 
 int TPickerModel::columnCount(const QModelIndex&) const { return static_cast<int>(captions_.size()); }
@@ -196,7 +173,7 @@ QVariant TPickerModel::data(const QModelIndex& index, int role) const {
     const int node = NodeOf(index);
     if (node < 0)
         return {};
-    const TNode& kept = nodes_[static_cast<std::size_t>(node)];
+    const TPickerNode& kept = layout_->Nodes[static_cast<std::size_t>(node)];
     if (kept.Entry >= 0)
         return rows_->CellOf(kept.Entry, index.column());
     return index.column() < kept.Cells.size() ? kept.Cells[index.column()] : QVariant();
@@ -216,8 +193,8 @@ Qt::ItemFlags TPickerModel::flags(const QModelIndex& index) const {
 QModelIndex TPickerModel::RowOfId(const std::string& id) const {
     if (id.empty())
         return {};
-    const auto found = byId_.find(LowerCaseAscii(id));
-    return found == byId_.end() ? QModelIndex() : IndexOfNode(found->second, 0);
+    const auto found = layout_->ById.find(LowerCaseAscii(id));
+    return found == layout_->ById.end() ? QModelIndex() : IndexOfNode(found->second, 0);
 }
 
 std::string TPickerModel::IdOfRow(const QModelIndex& row) const {

@@ -5,8 +5,10 @@
 // pickers' grid shows it; FocusPickerRow moves the grid to a row.
 //
 // A fill keeps the entries (TPickerRows) and makes a cell's value only when
-// the view, the sort or a filter asks for it: no object per cell, so a
-// letter of many thousand customers fills in one short step.
+// the view, the sort or a filter asks for it: no object per cell. Rows
+// prepared with their layout (PreparePickerRows, on any thread) fill with one
+// model reset and nothing else; the layout is shared until a row is set or
+// appended, which copies it.
 #include <QAbstractItemModel>
 #include <QList>
 #include <QStringList>
@@ -14,25 +16,14 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "sales/PickerLayout.h"
+#include "sales/PickerRows.h"
 
 namespace torvane {
 
 class TGridView;
-
-// The entries a picker shows, read while the model shows them: a fill hands
-// the model its own copy, so nothing it reads is changed or freed meanwhile.
-class TPickerRows {
-public:
-    virtual ~TPickerRows() = default;
-    virtual int Count() const = 0;
-    virtual const std::string& IdOf(int entry) const = 0;
-    // Empty for a root entry.
-    virtual const std::string& ParentIdOf(int entry) const = 0;
-    // An invalid value: an empty cell.
-    virtual QVariant CellOf(int entry, int column) const = 0;
-};
 
 class TPickerModel : public QAbstractItemModel {
     Q_OBJECT
@@ -52,6 +43,8 @@ public:
     // parent never appears are left out); tree false: a flat list in order.
     // One model reset.
     void Fill(std::shared_ptr<const TPickerRows> rows, bool tree);
+    // The same with the layout made beforehand.
+    void Fill(TPreparedPickerRows prepared);
     // The same over cells made at once (short lists).
     void FillTree(int count, const std::function<const std::string&(int)>& idOf,
                   const std::function<const std::string&(int)>& parentIdOf,
@@ -61,7 +54,7 @@ public:
     QModelIndex RowOfId(const std::string& id) const;
     // The list id of a row (any column of it).
     std::string IdOfRow(const QModelIndex& row) const;
-    bool IsEmpty() const { return top_.empty(); }
+    bool IsEmpty() const { return layout_->Top.empty(); }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -74,26 +67,22 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // One row: an entry of rows_, or cells of its own once set or appended.
-    struct TNode {
-        int Entry = -1;
-        int Parent = -1;
-        int Position = 0;
-        std::vector<int> Children;
-        QList<QVariant> Cells;
-    };
-    const std::vector<int>& ChildrenOf(int node) const { return node < 0 ? top_ : nodes_[node].Children; }
+    const std::vector<int>& ChildrenOf(int node) const {
+        return node < 0 ? layout_->Top : layout_->Nodes[static_cast<std::size_t>(node)].Children;
+    }
     int NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOfNode(int node, int column) const;
     int AddNode(int parent, int entry, QList<QVariant> cells);
     void KeepId(int node);
+    // The layout to change: a copy first while it is shared.
+    TPickerLayout& OwnLayout();
 
     QStringList captions_;
     int idColumn_;
     std::shared_ptr<const TPickerRows> rows_;
-    std::vector<TNode> nodes_;
-    std::vector<int> top_;
-    std::unordered_map<std::string, int> byId_;
+    std::shared_ptr<const TPickerLayout> layout_;
+    // The model's own copy of layout_ once it changed; null while shared.
+    std::shared_ptr<TPickerLayout> ownLayout_;
 };
 
 // Makes a model row the grid's only selected and focused row, scrolled to

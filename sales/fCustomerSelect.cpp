@@ -9,9 +9,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <array>
 #include <chrono>
-#include <string_view>
 
 #include "app/core/AppServices.h"
 #include "app/core/ApplicationListener.h"
@@ -23,10 +21,10 @@
 #include "app/kit/SlicedWork.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/CustomerListLoading.h"
+#include "sales/CustomerRows.h"
 #include "sales/PickerModel.h"
 #include "sales/core/CustomerLetterIndex.h"
 #include "sales/core/CustomerSaving.h"
-#include "sales/core/uCustomerEditing.h"
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBCustomerCache.h"
 #include "sales/fCreateCustomer.h"
@@ -135,220 +133,6 @@ TQBCustomerCacheList* DeskCustomers() {
     TAccountingSession* accounting = DeskAccounting();
     return accounting ? accounting->GetCustomerCache() : nullptr;
 }
-
-// The texts of a customer the tree shows, by field.
-enum TCustomerField {
-    kIdField,
-    kNameField,
-    kSalesRepNameField,
-    kSalesRepIdField,
-    kTaxCodeNameField,
-    kTaxCodeIdField,
-    kTaxItemNameField,
-    kTaxItemIdField,
-    kTermsNameField,
-    kTermsIdField,
-    kParentIdField,
-    kParentNameField,
-    kPhoneField,
-    kEmailField,
-    kContactField,
-    kFaxField,
-    kAddr1Field,
-    kAddr2Field,
-    kCityField,
-    kStateField,
-    kPostalCodeField,
-    kCardAddressField,
-    kCardNumberField,
-    kNameOnCardField,
-    kCustomerFieldCount
-};
-
-// What a row of the tree is made from: views of a customer's texts and its
-// numbers.
-struct TCustomerFields {
-    std::array<std::string_view, kCustomerFieldCount> Texts;
-    TCents Balance = 0;
-    bool Active = false;
-    std::int32_t ExpirationMonth = 0;
-    std::int32_t ExpirationYear = 0;
-};
-
-TCustomerFields FieldsOf(const TQBCustomer& customer) {
-    return {{customer.ListID,
-             customer.Name,
-             customer.SalesRepName,
-             customer.SalesRepId,
-             customer.SalesTaxCodeName,
-             customer.SalesTaxCodeId,
-             customer.ItemSalesTaxName,
-             customer.ItemSalesTaxId,
-             customer.TermsName,
-             customer.TermsId,
-             customer.ParentId,
-             customer.ParentName,
-             customer.Phone,
-             customer.Email,
-             customer.Contact,
-             customer.Fax,
-             customer.Addr1,
-             customer.Addr2,
-             customer.City,
-             customer.State,
-             customer.PostalCode,
-             customer.CreditCardAddress,
-             customer.CreditCardNumber,
-             customer.NameOnCard},
-            customer.Balance,
-            customer.IsActive,
-            customer.ExpirationMonth,
-            customer.ExpirationYear};
-}
-
-QVariant CellOf(const TCustomerFields& customer, int column) {
-    const auto text = [&](TCustomerField field) { return Q(customer.Texts[field]); };
-    const auto plain = [&](TCustomerField field) { return std::string(customer.Texts[field]); };
-    switch (column) {
-    case CS::CustomerIdColumn:
-        return text(kIdField);
-    case CS::CustomerNameColumn:
-        return text(kNameField);
-    case CS::BalanceColumn:
-        return PickerMoneyText(customer.Balance / 100.0);
-    case CS::SalesRepNameColumn:
-        return text(kSalesRepNameField);
-    case CS::SalesRepIdColumn:
-        return text(kSalesRepIdField);
-    case CS::TaxCodeNameColumn:
-        return text(kTaxCodeNameField);
-    case CS::TaxCodeIdColumn:
-        return text(kTaxCodeIdField);
-    case CS::TaxItemNameColumn:
-        return text(kTaxItemNameField);
-    case CS::TaxItemIdColumn:
-        return text(kTaxItemIdField);
-    case CS::TermsNameColumn:
-        return text(kTermsNameField);
-    case CS::TermsIdColumn:
-        return text(kTermsIdField);
-    case CS::ParentIdColumn:
-        return text(kParentIdField);
-    case CS::ParentNameColumn:
-        return text(kParentNameField);
-    case CS::ActiveColumn:
-        return customer.Active;
-    case CS::PhoneColumn:
-        return Q(FormatPhoneNumber(plain(kPhoneField)));
-    case CS::EmailColumn:
-        return text(kEmailField);
-    case CS::ContactNameColumn:
-        return text(kContactField);
-    case CS::FaxColumn:
-        return Q(FormatPhoneNumber(plain(kFaxField)));
-    case CS::BillingAddress1Column:
-        return text(kAddr1Field);
-    case CS::BillingAddress2Column:
-        return text(kAddr2Field);
-    case CS::BillingCityColumn:
-        return text(kCityField);
-    case CS::BillingStateColumn:
-        return Q(FormatStateName(plain(kStateField)));
-    case CS::BillingPostalCodeColumn:
-        return text(kPostalCodeField);
-    case CS::CCAddress1Column:
-    case CS::CCAddress2Column:
-    case CS::CCCityColumn:
-    case CS::CCStateColumn:
-    case CS::CCPostalCodeColumn:
-    case CS::CCCountryColumn: {
-        // A card address the package holds as plain text leaves these empty.
-        const auto cardAddress = ReadAddressAggregate(plain(kCardAddressField));
-        if (!cardAddress)
-            return {};
-        switch (column) {
-        case CS::CCAddress1Column:
-            return Q(cardAddress->Line2);
-        case CS::CCAddress2Column:
-            return Q(cardAddress->Line3);
-        case CS::CCCityColumn:
-            return Q(cardAddress->City);
-        case CS::CCStateColumn:
-            return Q(FormatStateName(cardAddress->State));
-        case CS::CCPostalCodeColumn:
-            return Q(cardAddress->PostalCode);
-        default:
-            return Q(cardAddress->Country);
-        }
-    }
-    case CS::CCNumberColumn:
-        return Q(MaskCardNumber(plain(kCardNumberField)));
-    case CS::CCExpMonthColumn:
-        return customer.ExpirationMonth;
-    case CS::CCExpYearColumn:
-        return customer.ExpirationYear;
-    case CS::NameOnCardColumn:
-        return text(kNameOnCardField);
-    default:
-        return {};
-    }
-}
-
-// A letter's customers as the picker's rows: the texts the tree shows copied
-// into one block (a copy, so a refill of the cache while the tree shows them
-// frees nothing the tree reads; one block, so thousands of customers copy in
-// a few milliseconds).
-class TCustomerRows : public TPickerRows {
-public:
-    explicit TCustomerRows(const std::vector<TQBCustomer*>& customers) {
-        std::size_t length = 0;
-        for (const TQBCustomer* customer : customers)
-            for (const std::string_view field : FieldsOf(*customer).Texts)
-                length += field.size();
-        texts_.reserve(length);
-        rows_.reserve(customers.size());
-        ids_.reserve(customers.size());
-        parentIds_.reserve(customers.size());
-        for (const TQBCustomer* customer : customers) {
-            const TCustomerFields fields = FieldsOf(*customer);
-            TRow row{{}, fields.Balance, fields.Active, fields.ExpirationMonth, fields.ExpirationYear};
-            for (int field = 0; field < kCustomerFieldCount; ++field) {
-                row.Starts[field] = texts_.size();
-                texts_.append(fields.Texts[field]);
-            }
-            row.Starts[kCustomerFieldCount] = texts_.size();
-            rows_.push_back(row);
-            ids_.push_back(customer->ListID);
-            parentIds_.push_back(customer->ParentId);
-        }
-    }
-    int Count() const override { return static_cast<int>(rows_.size()); }
-    const std::string& IdOf(int entry) const override { return ids_[static_cast<std::size_t>(entry)]; }
-    const std::string& ParentIdOf(int entry) const override { return parentIds_[static_cast<std::size_t>(entry)]; }
-    QVariant CellOf(int entry, int column) const override { return torvane::CellOf(FieldsAt(entry), column); }
-
-private:
-    struct TRow {
-        std::array<std::size_t, kCustomerFieldCount + 1> Starts;
-        TCents Balance;
-        bool Active;
-        std::int32_t ExpirationMonth;
-        std::int32_t ExpirationYear;
-    };
-    TCustomerFields FieldsAt(int entry) const {
-        const TRow& row = rows_[static_cast<std::size_t>(entry)];
-        TCustomerFields fields{{}, row.Balance, row.Active, row.ExpirationMonth, row.ExpirationYear};
-        const std::string_view texts = texts_;
-        for (int field = 0; field < kCustomerFieldCount; ++field)
-            fields.Texts[field] = texts.substr(row.Starts[field], row.Starts[field + 1] - row.Starts[field]);
-        return fields;
-    }
-
-    std::string texts_;
-    std::vector<TRow> rows_;
-    std::vector<std::string> ids_;
-    std::vector<std::string> parentIds_;
-};
 
 } // namespace
 
@@ -559,15 +343,10 @@ void TCustomerSelectPage::FillTree() {
         model_->Clear();
         return;
     }
-    model_->Fill(std::make_shared<TCustomerRows>(cache->CustomersOfLetter(letter_)), true);
-}
-
-QList<QVariant> TCustomerSelectPage::CustomerCells(const TQBCustomer& customer) {
-    QList<QVariant> cells;
-    cells.reserve(ColumnCount);
-    for (int column = 0; column < ColumnCount; ++column)
-        cells.append(CellOf(FieldsOf(customer), column));
-    return cells;
+    if (const TPreparedPickerRows* prepared = TCustomerListLoader::Instance().Letters().Find(*cache, letter_))
+        model_->Fill(*prepared);
+    else
+        model_->Fill(PrepareCustomerRows(cache->CustomersOfLetter(letter_)));
 }
 
 QModelIndex TCustomerSelectPage::FocusedRow() const {

@@ -13,13 +13,16 @@
 // is read again; the tree then refills, keeping the selected customer.
 //
 // The tree's rows are copies of the letter's customers whose cells are made
-// only when shown, sorted or searched.
+// only when shown, sorted or searched (TCustomerRows); a large letter's were
+// prepared on the worker that read the list and are used while the letter is
+// unchanged (TPreparedCustomerLetters).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/kit/SlicedWork.h"
 #include "app/shell/fBase.h"
+#include "sales/CustomerRows.h"
 #include "scheduling/core/CustomerPicker.h"
 
 class QAction;
@@ -41,58 +44,8 @@ public:
     Q_INVOKABLE explicit TCustomerSelectPage(QWidget* owner = nullptr);
     ~TCustomerSelectPage() override;
 
-    enum TColumn {
-        CustomerIdColumn,
-        CustomerNameColumn,
-        BalanceColumn,
-        SalesRepNameColumn,
-        SalesRepIdColumn,
-        TaxCodeNameColumn,
-        TaxCodeIdColumn,
-        TaxItemNameColumn,
-        TaxItemIdColumn,
-        TermsNameColumn,
-        TermsIdColumn,
-        ParentIdColumn,
-        ParentNameColumn,
-        ActiveColumn,
-        AccountNumberColumn,
-        CompanyNameColumn,
-        CustomerTypeIdColumn,
-        CustomerTypeNameColumn,
-        NotesColumn,
-        ResaleNumberColumn,
-        PhoneColumn,
-        EmailColumn,
-        ContactNameColumn,
-        FaxColumn,
-        AltContactNameColumn,
-        AltPhoneColumn,
-        ShippingAddress1Column,
-        ShippingAddress2Column,
-        ShippingCityColumn,
-        ShippingStateColumn,
-        ShippingPostalCodeColumn,
-        ShippingCountryColumn,
-        BillingAddress1Column,
-        BillingAddress2Column,
-        BillingCityColumn,
-        BillingStateColumn,
-        BillingPostalCodeColumn,
-        BillingCountryColumn,
-        CCAddress1Column,
-        CCAddress2Column,
-        CCCityColumn,
-        CCStateColumn,
-        CCPostalCodeColumn,
-        CCCountryColumn,
-        CCNumberColumn,
-        CCExpMonthColumn,
-        CCExpYearColumn,
-        NameOnCardColumn,
-        CCLimitColumn,
-        ColumnCount
-    };
+    using TColumn = TCustomerColumns::TColumn;
+    using enum TCustomerColumns::TColumn;
 
     QWidget* PickerWidget() override { return this; }
     TGridView* CustomerTreeList() const { return tree_; }
@@ -149,7 +102,6 @@ private:
     void ScrollToDownButton();
     void FitColumns();
     void FillTree();
-    static QList<QVariant> CustomerCells(const TQBCustomer& customer);
     void ReceiveMessage(std::int32_t message, void* data);
     void CustomerTreeListChange();
     QModelIndex FocusedRow() const;

@@ -1,6 +1,7 @@
 #include "sales/core/CustomerLetterIndex.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/SysUtils.h"
 #include "sales/core/uQBCustomer.h"
@@ -12,6 +13,13 @@ namespace {
 // The name the package orders and filters by.
 const std::string& ListedName(const TQBCustomer& customer) {
     return customer.FullName.empty() ? customer.Name : customer.FullName;
+}
+
+// Versions are drawn from one counter for the process: indexes are swapped
+// between caches and filled on workers.
+std::uint64_t NextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 } // namespace
@@ -26,6 +34,14 @@ void TCustomerLetterIndex::Clear() {
     ++changes_;
     letters_.clear();
     placed_.clear();
+    versions_.clear();
+}
+
+void TCustomerLetterIndex::NewVersion(const std::string& letter) { versions_[letter] = NextVersion(); }
+
+std::uint64_t TCustomerLetterIndex::Version(const std::string& letter) const {
+    const auto found = versions_.find(letter == kBeforeA ? letter : UpperCaseAscii(letter));
+    return found == versions_.end() ? 0 : found->second;
 }
 
 void TCustomerLetterIndex::Rebuild(const std::vector<TQBCustomer*>& customers) {
@@ -37,9 +53,11 @@ void TCustomerLetterIndex::Rebuild(const std::vector<TQBCustomer*>& customers) {
         letters_[place.Letter].push_back({place.SortName, customer});
         placed_.emplace(customer, std::move(place));
     }
-    for (auto& [letter, entries] : letters_)
+    for (auto& [letter, entries] : letters_) {
         std::stable_sort(entries.begin(), entries.end(),
                          [](const TEntry& a, const TEntry& b) { return a.SortName < b.SortName; });
+        NewVersion(letter);
+    }
 }
 
 void TCustomerLetterIndex::Insert(TQBCustomer& customer) {
@@ -50,6 +68,7 @@ void TCustomerLetterIndex::Insert(TQBCustomer& customer) {
     const auto at = std::upper_bound(entries.begin(), entries.end(), place.SortName,
                                      [](const std::string& name, const TEntry& e) { return name < e.SortName; });
     entries.insert(at, {place.SortName, &customer});
+    NewVersion(place.Letter);
     placed_.emplace(&customer, std::move(place));
 }
 
@@ -64,8 +83,11 @@ void TCustomerLetterIndex::Add(TQBCustomer& customer) {
 void TCustomerLetterIndex::Update(TQBCustomer& customer) {
     const auto placed = placed_.find(&customer);
     if (placed != placed_.end() && placed->second.Letter == LetterOf(ListedName(customer)) &&
-        placed->second.SortName == LowerCaseAscii(ListedName(customer)))
+        placed->second.SortName == LowerCaseAscii(ListedName(customer))) {
+        // In place: the letter's order stands, its customer's values do not.
+        NewVersion(placed->second.Letter);
         return;
+    }
     Remove(customer);
     Insert(customer);
 }
@@ -83,6 +105,7 @@ void TCustomerLetterIndex::Remove(const TQBCustomer& customer) {
         ++at;
     if (at != entries.end())
         entries.erase(at);
+    NewVersion(placed->second.Letter);
     placed_.erase(placed);
 }
 
@@ -98,8 +121,10 @@ void TCustomerLetterIndex::Remove(const std::vector<const TQBCustomer*>& custome
         letters.insert(placed->second.Letter);
         placed_.erase(placed);
     }
-    for (const std::string& letter : letters)
+    for (const std::string& letter : letters) {
         std::erase_if(letters_[letter], [&](const TEntry& e) { return leaving.count(e.Customer) > 0; });
+        NewVersion(letter);
+    }
 }
 
 std::vector<TQBCustomer*> TCustomerLetterIndex::Letter(const std::string& letter) const {

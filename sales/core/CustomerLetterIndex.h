@@ -30,7 +30,7 @@ public:
     void Clear();
     // A customer whose names are set; adding one already indexed updates it.
     void Add(TQBCustomer& customer);
-    // After the customer's names changed in place.
+    // After the customer changed in place (its names or any other value).
     void Update(TQBCustomer& customer);
     // Not indexed: nothing happens.
     void Remove(const TQBCustomer& customer);
@@ -43,6 +43,11 @@ public:
     // Counts every change made (adds, renames, removals), so a reader can
     // tell whether the indexed customers changed since it looked.
     std::uint64_t Changes() const { return changes_; }
+    // The state of a letter's customers: a new value whenever one of them is
+    // added, removed, renamed or changed in place, never given to another
+    // state of any letter of any index in the process (0: never filled). A
+    // reader that kept a copy of a letter's customers knows it is current.
+    std::uint64_t Version(const std::string& letter) const;
 
 private:
     struct TEntry {
@@ -54,9 +59,11 @@ private:
         std::string SortName;
     };
     void Insert(TQBCustomer& customer);
+    void NewVersion(const std::string& letter);
 
     std::unordered_map<std::string, std::vector<TEntry>> letters_;
     std::unordered_map<const TQBCustomer*, TPlace> placed_;
+    std::unordered_map<std::string, std::uint64_t> versions_;
     std::uint64_t changes_ = 0;
 };
 

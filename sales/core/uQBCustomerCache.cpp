@@ -46,9 +46,10 @@ template <class Changed> void ReadCustomer(TQBCustomer& customer, const std::str
 } // namespace
 
 TQBCustomer* TQBCustomerList::AddAndRead(const std::string& CustomerRet) {
-    TQBCustomer* customer = AddCustomer();
-    ReadCustomer(*customer, CustomerRet, [this](TQBCustomer& read) { CustomerChanged(read); });
-    return customer;
+    // Indexed once read, under its letter only (also when reading raises).
+    auto customer = std::make_unique<TQBCustomer>();
+    ReadCustomer(*customer, CustomerRet, [&](TQBCustomer&) { Keep(std::move(customer)); });
+    return items_.back().get();
 }
 
 void TQBCustomerList::Clear() {

@@ -121,6 +121,9 @@ public:
     // The cached customers of a picker letter ("A" to "Z" in any case, or
     // "..."), by full name without case; never queries.
     std::vector<TQBCustomer*> CustomersOfLetter(const std::string& Letter) const { return letters_.Letter(Letter); }
+    // Moves whenever a customer of the letter is added, removed, renamed or
+    // read again (TCustomerLetterIndex::Version); travels with TakeFrom.
+    std::uint64_t LetterVersion(const std::string& Letter) const { return letters_.Version(Letter); }
     // Reads a cached customer again in place (a saved edit or card); the
     // letter index follows even when reading raises.
     void ReadAgain(TQBCustomer& Customer, const std::string& CustomerRet);

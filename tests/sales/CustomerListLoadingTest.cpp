@@ -2,7 +2,8 @@
 // letter index right after the read and after this program's adds, edits and
 // renames, Refresh reading again, a letter chosen while the list is on its
 // way, a package that stops during the read, and a login without the edit
-// right.
+// right; the large letters prepared on the worker, used only while their
+// customers are as read.
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "app/kit/ProgressNotice.h"
 #include "remote/users/hvSessionManager.h"
 #include "sales/CustomerListLoading.h"
+#include "sales/CustomerRows.h"
 #include "sales/PickerModel.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCustomer.h"
@@ -288,6 +290,70 @@ TEST_F(CustomerListLoadingTest, ALoginWithoutTheEditRightReadsTheCustomers) {
     Show(page, "B");
     EXPECT_EQ(ShownIds(page), ShownOfPackage("B"));
     EXPECT_TRUE(ShownIds(page).count(kBrightwater));
+}
+
+// Every letter prepared with the read (the sample's letters are small): a
+// letter shows its prepared rows while its customers are as read; an add, an
+// edit and a rename saved while another letter shows leave the tree of the
+// changed letters showing the change, and the untouched letters prepared.
+TEST_F(CustomerListLoadingTest, PreparedLettersServeOnlyWhileTheirCustomersAreAsRead) {
+    Settings().WriteInteger("NameFormat", 0);
+    TCustomerListLoader& loader = TCustomerListLoader::Instance();
+    loader.SetFewestPrepared(1);
+    TCustomerSelectPage page;
+    Show(page, "B");
+    loader.SetFewestPrepared(TPreparedCustomerLetters::kFewestCustomers);
+    const auto prepared = [&](const std::string& letter) { return loader.Letters().Find(Cache(), letter) != nullptr; };
+    for (const std::string letter : {"A", "B", "H", "S"})
+        EXPECT_TRUE(prepared(letter)) << letter;
+    EXPECT_EQ(ShownIds(page), ShownOfPackage("B"));
+    const auto phoneShown = [&](const std::string& id) {
+        const auto& model = *static_cast<TPickerModel*>(page.CustomerTreeList()->SourceModel());
+        return model.RowOfId(id).siblingAtColumn(TCustomerSelectPage::PhoneColumn).data();
+    };
+    // The tree shows the rows prepared with the read: a value written into
+    // the cache around its index (no new version) is not seen.
+    TQBCustomer& hollis = *Cache().FindCustomer(kHollis);
+    const QVariant readPhone = CustomerCells(hollis)[TCustomerSelectPage::PhoneColumn];
+    hollis.Phone = "2175550999";
+    Show(page, "H");
+    EXPECT_EQ(phoneShown(kHollis), readPhone);
+
+    std::string added;
+    const struct {
+        const char* Name;
+        std::function<void()> Save;
+        std::string Letter;
+        std::function<void()> Check;
+    } steps[] = {
+        {"added", [&] { added = SaveNew("Bayside Audio"); }, "B", [&] { EXPECT_TRUE(ShownIds(page).count(added)); }},
+        {"edited",
+         [&] {
+             TCreateCustomerForm editor;
+             editor.LoadCustomer(*Cache().FindCustomer(kHollis));
+             editor.PhoneEdit()->setText("2175550123");
+             EXPECT_TRUE(editor.OkActionExecute());
+         },
+         "H",
+         [&] {
+             EXPECT_EQ(phoneShown(kHollis),
+                       CustomerCells(*Cache().FindCustomer(kHollis))[TCustomerSelectPage::PhoneColumn]);
+             EXPECT_NE(phoneShown(kHollis).toString().indexOf("0123"), -1);
+         }},
+        {"renamed to another letter", [&] { Rename(added, "Seaside Audio"); }, "B",
+         [&] { EXPECT_FALSE(ShownIds(page).count(added)); }},
+    };
+    for (const auto& step : steps) {
+        Show(page, "A");
+        step.Save();
+        EXPECT_FALSE(prepared(step.Letter)) << step.Name;
+        EXPECT_TRUE(prepared("K")) << step.Name << ": an untouched letter stays prepared";
+        Show(page, step.Letter);
+        EXPECT_EQ(ShownIds(page), ShownOfPackage(step.Letter)) << step.Name;
+        step.Check();
+    }
+    Show(page, "S");
+    EXPECT_TRUE(ShownIds(page).count(added));
 }
 
 } // namespace

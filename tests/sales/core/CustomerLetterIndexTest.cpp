@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,79 @@ TEST_F(LetterIndex, FollowsAddsRenamesAndRemovals) {
     for (const TQBCustomer* gone : {&adams, &smithToo, &number})
         placedOrder.erase(std::find(placedOrder.begin(), placedOrder.end(), gone));
     check("removed together");
+}
+
+// A letter's version moves with every change to one of its customers (a
+// change in place too) and only then; no two states share a version, in one
+// index or across indexes.
+TEST_F(LetterIndex, VersionsMoveWithTheirLettersOnly) {
+    TQBCustomer& smith = Make("s1", "Smith");
+    TQBCustomer& adams = Make("a1", "Adams");
+    TQBCustomer& baker = Make("b1", "Baker");
+    TQBCustomer& number = Make("n1", "1st Audio");
+    const std::vector<std::string> letters = {"A", "B", "S", "..."};
+    const auto versions = [&](const TCustomerLetterIndex& index) {
+        std::map<std::string, std::uint64_t> of;
+        for (const std::string& letter : letters)
+            of[letter] = index.Version(letter);
+        return of;
+    };
+    EXPECT_EQ(index_.Version("A"), 0u);
+    index_.Rebuild({&smith, &adams, &baker, &number});
+    std::set<std::uint64_t> seen;
+    for (const auto& [letter, version] : versions(index_)) {
+        EXPECT_NE(version, 0u) << letter;
+        seen.insert(version);
+    }
+    EXPECT_EQ(seen.size(), letters.size());
+    EXPECT_EQ(index_.Version("s"), index_.Version("S"));
+
+    const struct {
+        const char* Step;
+        std::function<void()> Change;
+        std::set<std::string> Moved;
+    } steps[] = {
+        {"added", [&] { index_.Add(Make("s2", "Sanders")); }, {"S"}},
+        {"changed in place", [&] { index_.Update(adams); }, {"A"}},
+        {"renamed within its letter",
+         [&] {
+             baker.FullName = "Bolt";
+             index_.Update(baker);
+         },
+         {"B"}},
+        {"renamed to another letter",
+         [&] {
+             smith.FullName = "Archer";
+             index_.Update(smith);
+         },
+         {"A", "S"}},
+        {"removed", [&] { index_.Remove(number); }, {"..."}},
+        {"one never indexed removed", [&] { index_.Remove(Make("x1", "Xeno")); }, {}},
+        {"removed together",
+         [&] {
+             index_.Remove(std::vector<const TQBCustomer*>{&adams, &baker});
+         },
+         {"A", "B"}},
+    };
+    for (const auto& step : steps) {
+        const auto before = versions(index_);
+        step.Change();
+        const auto after = versions(index_);
+        for (const std::string& letter : letters) {
+            EXPECT_EQ(after.at(letter) != before.at(letter), step.Moved.count(letter) > 0)
+                << step.Step << ", letter " << letter;
+            if (after.at(letter) != before.at(letter)) {
+                EXPECT_TRUE(seen.insert(after.at(letter)).second) << step.Step << ", letter " << letter;
+            }
+        }
+    }
+
+    // Another index of the same customers has versions of its own.
+    TCustomerLetterIndex other;
+    other.Rebuild({&smith});
+    EXPECT_TRUE(seen.insert(other.Version("A")).second);
+    index_.Clear();
+    EXPECT_EQ(index_.Version("A"), 0u);
 }
 
 } // namespace
