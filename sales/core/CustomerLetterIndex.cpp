@@ -85,6 +85,7 @@ void TCustomerLetterIndex::Update(TQBCustomer& customer) {
     if (placed != placed_.end() && placed->second.Letter == LetterOf(ListedName(customer)) &&
         placed->second.SortName == LowerCaseAscii(ListedName(customer))) {
         // In place: the letter's order stands, its customer's values do not.
+        ++changes_;
         NewVersion(placed->second.Letter);
         return;
     }

@@ -40,8 +40,9 @@ public:
     // The customers of a letter ("A" to "Z" in any case, or kBeforeA) in order.
     std::vector<TQBCustomer*> Letter(const std::string& letter) const;
     std::size_t Count() const { return placed_.size(); }
-    // Counts every change made (adds, renames, removals), so a reader can
-    // tell whether the indexed customers changed since it looked.
+    // Counts every change made (adds, changes in place, renames, removals),
+    // so a reader can tell whether the indexed customers changed since it
+    // looked.
     std::uint64_t Changes() const { return changes_; }
     // The state of a letter's customers: a new value whenever one of them is
     // added, removed, renamed or changed in place, never given to another

@@ -149,9 +149,9 @@ TEST_F(LetterIndex, FollowsAddsRenamesAndRemovals) {
     check("removed together");
 }
 
-// A letter's version moves with every change to one of its customers (a
-// change in place too) and only then; no two states share a version, in one
-// index or across indexes.
+// A letter's version and the index's count of changes move with every change
+// to one of its customers (a change in place too) and only then; no two
+// states share a version, in one index or across indexes.
 TEST_F(LetterIndex, VersionsMoveWithTheirLettersOnly) {
     TQBCustomer& smith = Make("s1", "Smith");
     TQBCustomer& adams = Make("a1", "Adams");
@@ -203,8 +203,11 @@ TEST_F(LetterIndex, VersionsMoveWithTheirLettersOnly) {
     };
     for (const auto& step : steps) {
         const auto before = versions(index_);
+        const std::uint64_t changes = index_.Changes();
         step.Change();
         const auto after = versions(index_);
+        // A read of the whole list under way is taken only while this holds.
+        EXPECT_EQ(index_.Changes() != changes, !step.Moved.empty()) << step.Step;
         for (const std::string& letter : letters) {
             EXPECT_EQ(after.at(letter) != before.at(letter), step.Moved.count(letter) > 0)
                 << step.Step << ", letter " << letter;
