@@ -300,6 +300,60 @@ TEST(GridView, GroupFootersUnderEachExpandedGroup) {
     test::SaveWidgetShot(grid, "grid-group-footers");
 }
 
+// A change to every group row (their caption column, their font) measures
+// the group rows again, not the expanded data rows between them: with group
+// footers each row has a height of its own, and a shop's list has tens of
+// thousands of rows under a handful of groups.
+TEST(GridView, GroupRowChangesMeasureOnlyTheGroupRows) {
+    class TCountingDelegate : public QStyledItemDelegate {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+        QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+            ++(index.parent().isValid() ? DataRows : GroupRows);
+            return QStyledItemDelegate::sizeHint(option, index);
+        }
+        mutable int DataRows = 0;
+        mutable int GroupRows = 0;
+    };
+    constexpr int kGroups = 3;
+    constexpr int kRowsPerGroup = 400;
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"Name", "Category", "Price"});
+    for (int row = 0; row < kGroups * kRowsPerGroup; ++row)
+        model.appendRow({new QStandardItem(QString("Item %1").arg(row)),
+                         new QStandardItem(QString("Category %1").arg(row % kGroups)),
+                         new QStandardItem(QString::number(row))});
+    struct TCase {
+        const char* Name;
+        std::function<void(TGridGroupModel&)> Change;
+        int CaptionColumn;
+    };
+    const TCase cases[] = {
+        {"caption column", [](TGridGroupModel& groups) { groups.SetCaptionColumn(1); }, 1},
+        {"group row font", [](TGridGroupModel& groups) { groups.SetGroupRowFont(QFont("Sans", 14)); }, 0},
+    };
+    for (const TCase& c : cases) {
+        TGridGroupModel groups;
+        groups.SetSourceModel(&model);
+        groups.SetGroupColumn(1);
+        TGridView grid;
+        grid.SetSourceModel(&groups);
+        grid.SetGroupFooterVisible(true);
+        auto* counting = new TCountingDelegate(&grid);
+        grid.setItemDelegate(counting);
+        grid.resize(500, 400);
+        grid.expandAll();
+        grid.doItemsLayout();
+        counting->DataRows = counting->GroupRows = 0;
+        c.Change(groups);
+        EXPECT_EQ(counting->DataRows, 0) << c.Name;
+        EXPECT_GT(counting->GroupRows, 0) << c.Name << ": the group rows are measured again";
+        EXPECT_EQ(grid.model()->index(kGroups - 1, c.CaptionColumn).data().toString(),
+                  QString("Category: Category %1").arg(kGroups - 1))
+            << c.Name;
+    }
+}
+
 TEST(GridHelpers, FocusedCellEditCommands) {
     auto model = Catalogue();
     TGridView grid;
