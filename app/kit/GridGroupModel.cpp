@@ -180,6 +180,8 @@ QVariant TGridGroupModel::data(const QModelIndex& index, int role) const {
 }
 
 void TGridGroupModel::SetCaptionColumn(int column) {
+    if (column == captionColumn_)
+        return;
     captionColumn_ = column;
     GroupRowsChanged();
 }

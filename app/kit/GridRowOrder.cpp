@@ -1,6 +1,7 @@
 #include "GridRowOrder.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -59,13 +60,23 @@ std::optional<std::vector<int>> RankTexts(const std::vector<std::pair<QVariant, 
     };
     const bool caseless = rules.Ansi || rules.Case == Qt::CaseInsensitive;
     bool foldOnce = caseless;
+    // Each distinct text is folded and sorted once (a column of names
+    // repeats a few hundred texts over its rows); equal texts share a rank.
     std::vector<std::pair<TText, int>> values;
-    values.reserve(cells.size());
+    std::vector<int> distinctOfCell;
+    distinctOfCell.reserve(cells.size());
+    QHash<QString, int> distinctOfText;
     for (const auto& [cell, row] : cells) {
-        TText text{cell.toString(), {}};
-        if (foldOnce && HasSurrogates(text.Text))
-            foldOnce = false;
-        values.push_back({std::move(text), row});
+        QString text = cell.toString();
+        auto found = distinctOfText.constFind(text);
+        if (found == distinctOfText.constEnd()) {
+            if (foldOnce && HasSurrogates(text))
+                foldOnce = false;
+            const int distinct = static_cast<int>(values.size());
+            found = distinctOfText.insert(text, distinct);
+            values.push_back({TText{std::move(text), {}}, distinct});
+        }
+        distinctOfCell.push_back(*found);
     }
     if (foldOnce)
         for (auto& value : values)
@@ -73,18 +84,28 @@ std::optional<std::vector<int>> RankTexts(const std::vector<std::pair<QVariant, 
     auto byLetters = [foldOnce](const TText& a, const TText& b) {
         return foldOnce ? a.Folded.compare(b.Folded) : a.Text.compare(b.Text, Qt::CaseInsensitive);
     };
-    if (rules.Ansi)
-        return RankSorted(values, rows, [&byLetters](const TText& a, const TText& b) {
-            const int order = byLetters(a, b);
-            return order != 0 ? order < 0 : QString::localeAwareCompare(a.Text, b.Text) < 0;
-        });
-    if (rules.LocaleAware)
-        return RankSorted(values, rows, [](const TText& a, const TText& b) {
-            return QString::localeAwareCompare(a.Text, b.Text) < 0;
-        });
-    if (caseless)
-        return RankSorted(values, rows, [&byLetters](const TText& a, const TText& b) { return byLetters(a, b) < 0; });
-    return RankSorted(values, rows, [](const TText& a, const TText& b) { return a.Text.compare(b.Text) < 0; });
+    const auto distinctRanks = [&] {
+        const int distinct = static_cast<int>(values.size());
+        if (rules.Ansi)
+            return RankSorted(values, distinct, [&byLetters](const TText& a, const TText& b) {
+                const int order = byLetters(a, b);
+                return order != 0 ? order < 0 : QString::localeAwareCompare(a.Text, b.Text) < 0;
+            });
+        if (rules.LocaleAware)
+            return RankSorted(values, distinct, [](const TText& a, const TText& b) {
+                return QString::localeAwareCompare(a.Text, b.Text) < 0;
+            });
+        if (caseless)
+            return RankSorted(values, distinct,
+                              [&byLetters](const TText& a, const TText& b) { return byLetters(a, b) < 0; });
+        return RankSorted(values, distinct, [](const TText& a, const TText& b) { return a.Text.compare(b.Text) < 0; });
+    }();
+    // Rows without a text rank after the others, as RankSorted ranks them.
+    const int nullRank = distinctRanks.empty() ? 0 : *std::max_element(distinctRanks.begin(), distinctRanks.end()) + 1;
+    std::vector<int> ranks(static_cast<size_t>(rows), nullRank);
+    for (size_t i = 0; i < cells.size(); ++i)
+        ranks[static_cast<size_t>(cells[i].second)] = distinctRanks[static_cast<size_t>(distinctOfCell[i])];
+    return ranks;
 }
 
 template <class T> std::optional<T> Plain(const QVariant& cell) { return cell.value<T>(); }

@@ -678,12 +678,13 @@ void TGridView::ComputeSummaryValues(const QModelIndex& below) const {
             const QVariant value = source->index(row, summary.Column, parent).data(Qt::EditRole);
             if (!value.isValid() || value.isNull())
                 continue;
-            bool ok = false;
-            const double number = value.toDouble(&ok);
+            // A count takes any value: a text is not read as a number.
             if (summary.Kind == TSummaryKind::Count) {
                 ++summary.Count;
                 continue;
             }
+            bool ok = false;
+            const double number = value.toDouble(&ok);
             if (!ok)
                 continue;
             if (summary.Count == 0 || (summary.Kind == TSummaryKind::Min && number < summary.Best) ||
