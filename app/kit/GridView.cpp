@@ -879,10 +879,12 @@ void TGridView::RowsDataChanged(const QModelIndex& topLeft, const QModelIndex& b
     // The summaries read the edit role of data rows: a change of another
     // role (a font), or of group rows only (their captions), keeps them.
     bool summed = roles.isEmpty() || roles.contains(Qt::EditRole) || roles.contains(Qt::DisplayRole);
-    if (summed && topLeft.isValid()) {
+    if (summed && topLeft.isValid() && source_) {
+        // Asked of the source: the proxy would sort and filter the rows of
+        // each group it is asked about.
         summed = false;
         for (int row = topLeft.row(); row <= bottomRight.row() && !summed; ++row)
-            summed = !proxy_->hasChildren(proxy_->index(row, 0, topLeft.parent()));
+            summed = !source_->hasChildren(proxy_->mapToSource(proxy_->index(row, 0, topLeft.parent())));
     }
     if (summed)
         summaryValues_.clear();
