@@ -227,22 +227,26 @@ void TGridRowOrderCache::Put(const QModelIndex& parent, int column, const TGridS
 }
 
 void TGridKeyOrderCache::Validate(const QAbstractItemModel& model, const QModelIndex& parent) {
-    if (valid_ && parent == parent_)
+    if (!valid_) {
+        parents_.clear();
+        current_ = nullptr;
+        valid_ = true;
+    }
+    if (current_ && parent == parent_)
         return;
-    valid_ = true;
     parent_ = parent;
-    rows_ = model.rowCount(parent);
-    columns_.clear();
-    keys_.clear();
-    keyRanks_ = {};
+    const auto [at, made] = parents_.try_emplace(parent);
+    if (made)
+        at->second.Rows = model.rowCount(parent);
+    current_ = &at->second;
 }
 
 bool TGridKeyOrderCache::Due(TColumnRanks& ranks) const {
-    return ++ranks.Asked >= std::max(kLeastComparisonsToRank, rows_ / 16);
+    return ++ranks.Asked >= std::max(kLeastComparisonsToRank, current_->Rows / 16);
 }
 
 const std::optional<std::vector<int>>& TGridKeyOrderCache::RankColumn(const QAbstractItemModel& model, int column) {
-    TColumnRanks& ranks = columns_[column];
+    TColumnRanks& ranks = current_->Columns[column];
     if (!ranks.Ranked) {
         ranks.Ranked = true;
         // CompareGridValues's order of texts is the caseless-then-locale one.
@@ -258,7 +262,7 @@ const std::optional<std::vector<int>>& TGridKeyOrderCache::RankColumn(const QAbs
 const std::vector<int>* TGridKeyOrderCache::Ranks(const QAbstractItemModel& model, const QModelIndex& parent,
                                                   int column) {
     Validate(model, parent);
-    TColumnRanks& ranks = columns_[column];
+    TColumnRanks& ranks = current_->Columns[column];
     if (!ranks.Ranked && !Due(ranks))
         return nullptr;
     const auto& ranked = RankColumn(model, column);
@@ -268,16 +272,17 @@ const std::vector<int>* TGridKeyOrderCache::Ranks(const QAbstractItemModel& mode
 const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& model, const QModelIndex& parent,
                                                      const std::vector<TGridSortKey>& keys) {
     Validate(model, parent);
-    if (keys != keys_) {
-        keys_ = keys;
-        keyRanks_ = {};
+    TParentRanks& current = *current_;
+    if (keys != current.Keys) {
+        current.Keys = keys;
+        current.KeyRanks = {};
     }
     if (keys.empty())
         return nullptr;
-    if (!keyRanks_.Ranked) {
-        if (!Due(keyRanks_))
+    if (!current.KeyRanks.Ranked) {
+        if (!Due(current.KeyRanks))
             return nullptr;
-        keyRanks_.Ranked = true;
+        current.KeyRanks.Ranked = true;
         std::vector<const std::vector<int>*> columns;
         for (const TGridSortKey& key : keys) {
             const auto& ranked = RankColumn(model, key.Column);
@@ -286,7 +291,7 @@ const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& m
             columns.push_back(&*ranked);
         }
         if (columns.size() == 1) {
-            keyRanks_.Ranks = *columns.front();
+            current.KeyRanks.Ranks = *columns.front();
         } else {
             // Rows by each key's rank in turn, a key against the first key's
             // direction reversed; equal rows share a rank.
@@ -300,7 +305,7 @@ const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& m
                 }
                 return false;
             };
-            std::vector<int> order(static_cast<std::size_t>(rows_));
+            std::vector<int> order(static_cast<std::size_t>(current.Rows));
             for (std::size_t row = 0; row < order.size(); ++row)
                 order[row] = static_cast<int>(row);
             std::sort(order.begin(), order.end(), before);
@@ -311,10 +316,10 @@ const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& m
                     ++rank;
                 ranks[static_cast<std::size_t>(order[i])] = rank;
             }
-            keyRanks_.Ranks = std::move(ranks);
+            current.KeyRanks.Ranks = std::move(ranks);
         }
     }
-    return keyRanks_.Ranks ? &*keyRanks_.Ranks : nullptr;
+    return current.KeyRanks.Ranks ? &*current.KeyRanks.Ranks : nullptr;
 }
 
 } // namespace torvane
