@@ -213,24 +213,21 @@ void BM_ExportTransactions(benchmark::State& state) {
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
 }
 
-BENCHMARK(BM_FillTransactionsPage)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oAuto);
-BENCHMARK(BM_SortTransactionsPage)->Arg(5000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillPaymentsPage)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oAuto);
-BENCHMARK(BM_SortPaymentsPage)->Arg(5000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each page's fill at four sizes and its sort at two, timed as the window's
+// thread sees them.
+void FillSizes(benchmark::internal::Benchmark* fill) {
+    fill->Arg(100)->Arg(1000)->Arg(5000)->Arg(50000);
+    fill->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oAuto);
+}
+
+void SortSizes(benchmark::internal::Benchmark* sort) {
+    sort->Arg(5000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_FillTransactionsPage)->Apply(FillSizes);
+BENCHMARK(BM_SortTransactionsPage)->Apply(SortSizes);
+BENCHMARK(BM_FillPaymentsPage)->Apply(FillSizes);
+BENCHMARK(BM_SortPaymentsPage)->Apply(SortSizes);
 BENCHMARK(BM_ExportTransactions)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
