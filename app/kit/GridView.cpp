@@ -218,6 +218,16 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
     QSortFilterProxyModel::setSourceModel(model);
 }
 
+bool TGridProxyModel::hasChildren(const QModelIndex& parent) const {
+    const QAbstractItemModel* model = sourceModel();
+    if (!model || !filterSets_.empty() || !dateFilters_.empty())
+        return QSortFilterProxyModel::hasChildren(parent);
+    const QModelIndex sourceParent = mapToSource(parent);
+    if (parent.isValid() && !sourceParent.isValid())
+        return false;
+    return model->hasChildren(sourceParent) && model->columnCount(sourceParent) > 0;
+}
+
 bool TGridProxyModel::RankAway(int column, Qt::SortOrder order) const {
     const QAbstractItemModel* model = sourceModel();
     if (column < 0 || !model || (column == sortColumn() && order == sortOrder()))

@@ -8,6 +8,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
@@ -352,6 +353,58 @@ TEST(GridView, GroupRowChangesMeasureOnlyTheGroupRows) {
                   QString("Category: Category %1").arg(kGroups - 1))
             << c.Name;
     }
+}
+
+// A grid's layout with its groups closed reads no cell of their rows to sort
+// them; a group opened sorts its own rows alone. A filter still hides the
+// groups whose rows it hides all.
+TEST(GridView, ClosedGroupsSortTheirRowsWhenTheyOpen) {
+    class TCountingModel : public QStandardItemModel {
+    public:
+        using QStandardItemModel::QStandardItemModel;
+        QVariant data(const QModelIndex& index, int role) const override {
+            if (index.column() == 1)
+                ++PriceReads;
+            return QStandardItemModel::data(index, role);
+        }
+        mutable int PriceReads = 0;
+    };
+    TCountingModel model(0, 2);
+    for (int row = 0; row < 60; ++row) {
+        auto* price = new QStandardItem;
+        price->setData((row * 37) % 50, Qt::EditRole);
+        model.appendRow({new QStandardItem(QString("Group %1").arg(row % 3)), price});
+    }
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    groups.SetGroupColumn(0);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    grid.SetSortKeys({{1, Qt::DescendingOrder}});
+    grid.sortByColumn(1, Qt::DescendingOrder);
+    grid.resize(400, 300);
+    model.PriceReads = 0;
+    grid.doItemsLayout();
+    const QAbstractItemModel* shown = grid.model();
+    ASSERT_EQ(shown->rowCount(), 3);
+    for (int group = 0; group < 3; ++group)
+        EXPECT_TRUE(shown->hasChildren(shown->index(group, 0))) << group;
+    EXPECT_EQ(model.PriceReads, 0) << "the closed groups were sorted";
+
+    const QModelIndex first = shown->index(0, 0);
+    grid.expand(first);
+    EXPECT_GT(model.PriceReads, 0);
+    std::vector<int> prices;
+    for (int row = 0; row < shown->rowCount(first); ++row)
+        prices.push_back(shown->index(row, 1, first).data(Qt::EditRole).toInt());
+    EXPECT_EQ(prices.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(prices.rbegin(), prices.rend())) << "the opened group sorts its rows";
+
+    grid.Proxy()->SetColumnFilter(0, {"Group 1"});
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_TRUE(shown->hasChildren(shown->index(0, 0)));
+    grid.Proxy()->ClearFilters();
+    EXPECT_EQ(shown->rowCount(), 3);
 }
 
 TEST(GridHelpers, FocusedCellEditCommands) {
