@@ -1,12 +1,13 @@
-// The transactions page filled from 100, 1,000, 5,000 and 50,000 rows of a
-// transaction query, the way a search fills it: the query answered by a
+// The transactions and payments pages filled from 100 to 50,000 rows of the
+// package's query, the way a search fills them: the query answered by a
 // local stand-in package in this process, read, parsed, converted and kept
-// by the client-side filters on a worker, the rows then shown grouped by
-// customer, groups expanded and columns fitted on the window's thread; its
-// time is the window thread's longest block from the search's start to the
-// last row shown. Then the page sorted by its date column the other way
-// round at 5,000 and 50,000 rows, and 5,000 rows exported to each format of
-// the grid export; time, rows per second, fitted complexity.
+// by the client-side filters on a worker, the rows then shown grouped (by
+// customer, by payment method), groups expanded and columns fitted on the
+// window's thread; its time is the window thread's longest block from the
+// search's start to the last row shown. Then each page sorted by its date
+// column the other way round at 5,000 and 50,000 rows, timed the same way,
+// and 5,000 transactions exported to each format of the grid export; time,
+// rows per second, fitted complexity.
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -17,9 +18,12 @@
 #include "platform/SysUtils.h"
 #include "sales/ListPageFill.h"
 #include "sales/ListPageParts.h"
+#include "sales/PaymentModel.h"
 #include "sales/TransactionModel.h"
 #include "sales/core/ibqLocalPackage.h"
+#include "sales/core/uQBConnection.h"
 #include "sales/core/uQBTransactions.h"
+#include "sales/fPayments.h"
 #include "sales/fTransactions.h"
 #include "support/BenchSupport.h"
 #include "support/WindowThreadBlocks.h"
@@ -29,8 +33,14 @@ namespace {
 
 const char* const kTypes[] = {"Estimate", "SalesOrder", "Invoice"};
 
-// A query answer of Count rows over a hundred customers and ninety days.
-std::string QueryAnswer(int count) {
+std::string QueryAnswer(const char* queryName, const std::string& rets) {
+    return std::string("<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><") + queryName + "Rs statusCode=\"0\">" + rets +
+           "</" + queryName + "Rs></QBXMLMsgsRs></QBXML>";
+}
+
+// A transaction query's answer of count rows over a hundred customers and
+// ninety days.
+std::string TransactionAnswer(int count) {
     std::string rets;
     for (int at = 0; at < count; ++at)
         rets += Format("<TransactionRet><TxnID>%X-1290000</TxnID><TxnType>%s</TxnType><TxnDate>2027-%02d-%02d"
@@ -38,26 +48,144 @@ std::string QueryAnswer(int count) {
                        "</EntityRef><RefNumber>%d</RefNumber><Amount>%d.%02d</Amount></TransactionRet>",
                        0x10000 + at, kTypes[at % 3], 1 + at % 3, 1 + at % 28, at % 100, at % 100, 1000 + at,
                        50 + at % 900, at % 100);
-    return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><TransactionQueryRs statusCode=\"0\">" + rets +
-           "</TransactionQueryRs></QBXMLMsgsRs></QBXML>";
+    return QueryAnswer("TransactionQuery", rets);
 }
 
-// The package of a company file: the prepared answer to a transaction
-// query, an empty company to anything else (the version probe).
+struct TMethod {
+    const char* Name;
+    bool Card;
+};
+const TMethod kMethods[] = {{"Cash", false},      {"Check", false},           {"Visa", true},
+                            {"MasterCard", true}, {"American Express", true}, {"Discover", true}};
+
+// A received-payment query's answer of count payments over a hundred
+// customers, ninety days and six methods, the cards' with their card and
+// each applied to one invoice.
+std::string PaymentAnswer(int count) {
+    std::string rets;
+    for (int at = 0; at < count; ++at) {
+        const TMethod& method = kMethods[at % 6];
+        const std::string card =
+            method.Card ? Format("<CreditCardTxnInfo><CreditCardTxnInputInfo><CreditCardNumber>41111111111%05d"
+                                 "</CreditCardNumber><ExpirationMonth>%d</ExpirationMonth><ExpirationYear>2031"
+                                 "</ExpirationYear><NameOnCard>Holder %03d</NameOnCard></CreditCardTxnInputInfo>"
+                                 "</CreditCardTxnInfo>",
+                                 at % 100000, 1 + at % 12, at % 100)
+                        : std::string();
+        rets += Format("<ReceivePaymentRet><TxnID>%X-1290000</TxnID><TxnDate>2027-%02d-%02d</TxnDate>"
+                       "<CustomerRef><ListID>C%d</ListID><FullName>Customer %03d, Shop</FullName></CustomerRef>"
+                       "<RefNumber>R%d</RefNumber><TotalAmount>%d.%02d</TotalAmount><PaymentMethodRef><ListID>M%d"
+                       "</ListID><FullName>%s</FullName></PaymentMethodRef><Memo>Payment %d</Memo>%s"
+                       "<AppliedToTxnRet><TxnID>%X-1280000</TxnID><TxnDate>2027-%02d-%02d</TxnDate><RefNumber>%d"
+                       "</RefNumber><BalanceRemaining>0.00</BalanceRemaining><Amount>%d.%02d</Amount>"
+                       "</AppliedToTxnRet></ReceivePaymentRet>",
+                       0x10000 + at, 1 + at % 3, 1 + at % 28, at % 100, at % 100, 5000 + at, 50 + at % 900, at % 100,
+                       at % 6, method.Name, at, card.c_str(), 0x10000 + at, 1 + at % 3, 1 + at % 28, 1000 + at,
+                       50 + at % 900, at % 100);
+    }
+    return QueryAnswer("ReceivePaymentQuery", rets);
+}
+
+// The package of a company file: the prepared answer to the named query, an
+// empty company to anything else (the version probe).
 class TPreparedPackage : public IQBLocalPackage {
 public:
-    explicit TPreparedPackage(std::string answer) : answer_(std::move(answer)) {}
+    TPreparedPackage(std::string queryName, std::string answer)
+        : request_(std::move(queryName) + "Rq"), answer_(std::move(answer)) {}
     std::string ProcessRequest(const std::string&, const std::string&, const std::string& request) override {
-        if (request.find("TransactionQueryRq") != std::string::npos)
+        if (request.find(request_) != std::string::npos)
             return answer_;
         return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><CompanyQueryRs statusCode=\"0\"><CompanyRet>"
                "<CompanyName>Bench Shop</CompanyName></CompanyRet></CompanyQueryRs></QBXMLMsgsRs></QBXML>";
     }
 
 private:
+    std::string request_;
     std::string answer_;
 };
 
+// A connection to the prepared package, its versions probed as the session
+// probes them before a worker takes a copy.
+TQBConnection PreparedConnection() {
+    TQBConnection connection;
+    connection.SetConnectionString("ApplicationName=\"Bench\" CompanyFile=\"/bench/Shop.qbw\"");
+    connection.SupportsQBXML41();
+    return connection;
+}
+
+void ReportRows(benchmark::State& state) {
+    state.SetComplexityN(state.range(0));
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
+}
+
+// Fills the shown page from the prepared package by read(), each time until
+// its fill is done, as the window's thread sees it.
+template <class Page, class Read>
+void TimeFills(benchmark::State& state, const char* queryName, std::string answer, Read read) {
+    RegisterQBLocalPackage(std::make_shared<TPreparedPackage>(queryName, std::move(answer)));
+    Page page;
+    page.resize(1000, 700);
+    page.show();
+    for (auto _ : state)
+        ReportWindowThread(state, MeasureWindowThread([&] { read(page); }, [&] { return !page.ListFill().Busy(); }));
+    if (page.Model()->rowCount() != state.range(0))
+        state.SkipWithError("the page does not show every row");
+    RegisterQBLocalPackage(nullptr);
+    ReportRows(state);
+}
+
+// One click on the date column's header of the filled page: the grid sorts
+// the other way, then lays out and paints what it shows.
+template <class Page, class Read>
+void TimeSorts(benchmark::State& state, const char* queryName, std::string answer, Read read,
+               TGridView* (Page::*gridOf)() const, int dateColumn) {
+    RegisterQBLocalPackage(std::make_shared<TPreparedPackage>(queryName, std::move(answer)));
+    Page page;
+    page.resize(1000, 700);
+    page.show();
+    read(page);
+    MeasureWindowThread([] {}, [&] { return !page.ListFill().Busy(); });
+    RegisterQBLocalPackage(nullptr);
+    TGridView* grid = (page.*gridOf)();
+    Qt::SortOrder order = Qt::DescendingOrder;
+    for (auto _ : state) {
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        ReportWindowThread(state,
+                           MeasureWindowThread([&] { grid->sortByColumn(dateColumn, order); }, [] { return true; }));
+    }
+    if (page.Model()->rowCount() != state.range(0))
+        state.SkipWithError("the page does not show every row");
+    ReportRows(state);
+}
+
+void ReadTransactions(TTransactionsPage& page) { page.ReadFrom({PreparedConnection(), {}}, 0, {}); }
+
+void ReadPayments(TPaymentsPage& page) { page.ReadFrom(PreparedConnection(), {}); }
+
+void BM_FillTransactionsPage(benchmark::State& state) {
+    TimeFills<TTransactionsPage>(state, "TransactionQuery", TransactionAnswer(static_cast<int>(state.range(0))),
+                                 ReadTransactions);
+}
+
+void BM_SortTransactionsPage(benchmark::State& state) {
+    TimeSorts<TTransactionsPage>(state, "TransactionQuery", TransactionAnswer(static_cast<int>(state.range(0))),
+                                 ReadTransactions, &TTransactionsPage::InvoiceView,
+                                 TTransactionModel::TransactionDateColumn);
+}
+
+void BM_FillPaymentsPage(benchmark::State& state) {
+    TimeFills<TPaymentsPage>(state, "ReceivePaymentQuery", PaymentAnswer(static_cast<int>(state.range(0))),
+                             ReadPayments);
+}
+
+void BM_SortPaymentsPage(benchmark::State& state) {
+    TimeSorts<TPaymentsPage>(state, "ReceivePaymentQuery", PaymentAnswer(static_cast<int>(state.range(0))),
+                             ReadPayments, &TPaymentsPage::PaymentView, TPaymentModel::TransactionDateColumn);
+}
+
+// The rows shown at once, expanded and fitted, as an export finds them.
 void Fill(TTransactionsPage& page, const TQBTransactionList& list) {
     TGridView* grid = page.InvoiceView();
     page.ShowQueriedRows(list, {});
@@ -66,50 +194,11 @@ void Fill(TTransactionsPage& page, const TQBTransactionList& list) {
     grid->FocusFirstDataRow();
 }
 
-void BM_FillTransactionsPage(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    RegisterQBLocalPackage(std::make_shared<TPreparedPackage>(QueryAnswer(count)));
-    TTransactionReadSource source;
-    source.Connection.SetConnectionString("ApplicationName=\"Bench\" CompanyFile=\"/bench/Shop.qbw\"");
-    source.Connection.SupportsQBXML41();
-    TTransactionsPage page;
-    page.resize(1000, 700);
-    page.show();
-    for (auto _ : state)
-        ReportWindowThread(
-            state, MeasureWindowThread([&] { page.ReadFrom(source, 0, {}); }, [&] { return !page.ListFill().Busy(); }));
-    if (page.Model()->rowCount() != count)
-        state.SkipWithError("the page does not show every row");
-    RegisterQBLocalPackage(nullptr);
-    state.SetComplexityN(count);
-    state.counters["rows/s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
-}
-
-// One click on the date column's header: the grid sorts the other way.
-void BM_SortTransactionsPage(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    TQBTransactionList list;
-    list.ReadResponse(QueryAnswer(count));
-    TTransactionsPage page;
-    page.resize(1000, 700);
-    Fill(page, list);
-    TGridView* grid = page.InvoiceView();
-    Qt::SortOrder order = Qt::DescendingOrder;
-    for (auto _ : state) {
-        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-        grid->sortByColumn(TTransactionModel::TransactionDateColumn, order);
-    }
-    state.SetComplexityN(count);
-    state.counters["rows/s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
-}
-
 void BM_ExportTransactions(benchmark::State& state) {
     constexpr int kRows = 5000;
     static const char* const kExtensions[] = {"xlsx", "html", "xml", "csv"};
     TQBTransactionList list;
-    list.ReadResponse(QueryAnswer(kRows));
+    list.ReadResponse(TransactionAnswer(kRows));
     TTransactionsPage page;
     Fill(page, list);
     QTemporaryDir dir;
@@ -124,15 +213,21 @@ void BM_ExportTransactions(benchmark::State& state) {
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
 }
 
-BENCHMARK(BM_FillTransactionsPage)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oAuto);
-BENCHMARK(BM_SortTransactionsPage)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+// Each page's fill at four sizes and its sort at two, timed as the window's
+// thread sees them.
+void FillSizes(benchmark::internal::Benchmark* fill) {
+    fill->Arg(100)->Arg(1000)->Arg(5000)->Arg(50000);
+    fill->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oAuto);
+}
+
+void SortSizes(benchmark::internal::Benchmark* sort) {
+    sort->Arg(5000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_FillTransactionsPage)->Apply(FillSizes);
+BENCHMARK(BM_SortTransactionsPage)->Apply(SortSizes);
+BENCHMARK(BM_FillPaymentsPage)->Apply(FillSizes);
+BENCHMARK(BM_SortPaymentsPage)->Apply(SortSizes);
 BENCHMARK(BM_ExportTransactions)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -44,6 +44,7 @@ void TListPageFill::WhenFilled(std::function<void()> then) {
 }
 
 void TListPageFill::Shown(bool complete) {
+    PlaceGroupCaptions(grid_);
     complete_ = complete;
     laidOut_ = false;
     fitted_ = false;

@@ -39,17 +39,30 @@ void GroupListRows(TGridView* grid, TGridGroupModel* groups, int column) {
     });
 }
 
+namespace {
+
+int FirstShownColumn(const QHeaderView& header) {
+    for (int visual = 0; visual < header.count(); ++visual)
+        if (!header.isSectionHidden(header.logicalIndex(visual)))
+            return header.logicalIndex(visual);
+    return -1;
+}
+
+} // namespace
+
+void PlaceGroupCaptions(TGridView* grid) {
+    const int first = FirstShownColumn(*grid->header());
+    if (auto* groups = qobject_cast<TGridGroupModel*>(grid->SourceModel()); groups && first >= 0)
+        groups->SetCaptionColumn(first);
+}
+
 void FitListRows(TGridView* grid) {
     QHeaderView* header = grid->header();
-    int first = -1;
-    for (int visual = 0; visual < header->count() && first < 0; ++visual)
-        if (!header->isSectionHidden(header->logicalIndex(visual)))
-            first = header->logicalIndex(visual);
+    const int first = FirstShownColumn(*header);
     // The caption goes into the first column shown; the tree spans it
     // across the row only from the model's first column (a hidden first
     // column would leave the spanned row blank).
-    if (auto* groups = qobject_cast<TGridGroupModel*>(grid->SourceModel()); groups && first >= 0)
-        groups->SetCaptionColumn(first);
+    PlaceGroupCaptions(grid);
     QAbstractItemModel* rows = grid->model();
     for (int row = 0; row < rows->rowCount(); ++row)
         grid->setFirstColumnSpanned(row, {}, first == 0 && rows->hasChildren(rows->index(row, 0)));

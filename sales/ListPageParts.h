@@ -17,6 +17,12 @@ void SetListRowColors(TGridView* grid, const QColor& evenColor, bool blackAndWhi
 // order of their values whatever the rows are sorted by.
 void GroupListRows(TGridView* grid, TGridGroupModel* groups, int column);
 
+// The group rows' captions go into the first column the grid shows. Done
+// while the groups are closed, it touches only the group rows: once they are
+// open, a grid of rows of their own heights measures every row above each
+// group row.
+void PlaceGroupCaptions(TGridView* grid);
+
 // Group rows show their caption across the row; the shown columns fit their
 // contents.
 void FitListRows(TGridView* grid);

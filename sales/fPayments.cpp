@@ -107,7 +107,12 @@ void TPaymentsPage::PopulateFromSearchCriteria(const TListCriteria& criteria) {
         kept_ = criteria;
         return;
     }
-    fill_->Start([connection = accounting->ConnectionForWorker(),
+    ReadFrom(accounting->ConnectionForWorker(), criteria);
+}
+
+void TPaymentsPage::ReadFrom(TQBConnection connection, const TListCriteria& criteria) {
+    model_->Clear();
+    fill_->Start([connection = std::move(connection),
                   criteria](const std::stop_token& stop) { return ReadPaymentRows(connection, criteria, stop); },
                  [this, criteria](TPaymentRead& read) {
                      // The session's shared list holds the payments of the last search.

@@ -15,6 +15,7 @@ class TGridReportLink;
 class TGridView;
 class TListPageFill;
 class TPaymentModel;
+class TQBConnection;
 class TQBReceivedPayment;
 class ThvMessageReceiver;
 
@@ -34,6 +35,10 @@ public:
     // company file) reach the caller, the read's the application's
     // exception handler.
     void PopulateFromSearchCriteria(const TListCriteria& criteria);
+    // The fill of a search (PopulateFromSearchCriteria with a copy of the
+    // session's connection): reads the package of that connection on a
+    // worker.
+    void ReadFrom(TQBConnection connection, const TListCriteria& criteria);
     // The fill of the searches: whether one runs, what follows it.
     TListPageFill& ListFill() const { return *fill_; }
     // The payment of the focused row in the shared list of the last search;

@@ -180,15 +180,25 @@ QVariant TGridGroupModel::data(const QModelIndex& index, int role) const {
 }
 
 void TGridGroupModel::SetCaptionColumn(int column) {
+    if (column == captionColumn_)
+        return;
     captionColumn_ = column;
-    if (Grouped() && !groups_.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    GroupRowsChanged();
 }
 
 void TGridGroupModel::SetGroupRowFont(const QFont& font) {
     groupRowFont_ = font;
-    if (Grouped() && !groups_.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::FontRole});
+    GroupRowsChanged({Qt::FontRole});
+}
+
+void TGridGroupModel::GroupRowsChanged(const QList<int>& roles) {
+    if (!Grouped())
+        return;
+    // Row by row: one range from the first group to the last would take in
+    // every expanded data row between them, and a view with rows of their
+    // own heights measures each row of a changed range again.
+    for (int group = 0; group < static_cast<int>(groups_.size()); ++group)
+        emit dataChanged(index(group, 0), index(group, columnCount() - 1), roles);
 }
 
 void TGridGroupModel::SetHeaderCaption(int column, const QString& caption) {

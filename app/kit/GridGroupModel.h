@@ -55,6 +55,8 @@ private:
     };
     void Rebuild();
     void SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    // Each group row changed in every column (for those roles; none: all).
+    void GroupRowsChanged(const QList<int>& roles = {});
     bool Grouped() const { return groupColumn_ >= 0; }
 
     QPointer<QAbstractItemModel> source_;

@@ -1,6 +1,7 @@
 #include "GridRowOrder.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -59,13 +60,23 @@ std::optional<std::vector<int>> RankTexts(const std::vector<std::pair<QVariant, 
     };
     const bool caseless = rules.Ansi || rules.Case == Qt::CaseInsensitive;
     bool foldOnce = caseless;
+    // Each distinct text is folded and sorted once (a column of names
+    // repeats a few hundred texts over its rows); equal texts share a rank.
     std::vector<std::pair<TText, int>> values;
-    values.reserve(cells.size());
+    std::vector<int> distinctOfCell;
+    distinctOfCell.reserve(cells.size());
+    QHash<QString, int> distinctOfText;
     for (const auto& [cell, row] : cells) {
-        TText text{cell.toString(), {}};
-        if (foldOnce && HasSurrogates(text.Text))
-            foldOnce = false;
-        values.push_back({std::move(text), row});
+        QString text = cell.toString();
+        auto found = distinctOfText.constFind(text);
+        if (found == distinctOfText.constEnd()) {
+            if (foldOnce && HasSurrogates(text))
+                foldOnce = false;
+            const int distinct = static_cast<int>(values.size());
+            found = distinctOfText.insert(text, distinct);
+            values.push_back({TText{std::move(text), {}}, distinct});
+        }
+        distinctOfCell.push_back(*found);
     }
     if (foldOnce)
         for (auto& value : values)
@@ -73,18 +84,28 @@ std::optional<std::vector<int>> RankTexts(const std::vector<std::pair<QVariant, 
     auto byLetters = [foldOnce](const TText& a, const TText& b) {
         return foldOnce ? a.Folded.compare(b.Folded) : a.Text.compare(b.Text, Qt::CaseInsensitive);
     };
-    if (rules.Ansi)
-        return RankSorted(values, rows, [&byLetters](const TText& a, const TText& b) {
-            const int order = byLetters(a, b);
-            return order != 0 ? order < 0 : QString::localeAwareCompare(a.Text, b.Text) < 0;
-        });
-    if (rules.LocaleAware)
-        return RankSorted(values, rows, [](const TText& a, const TText& b) {
-            return QString::localeAwareCompare(a.Text, b.Text) < 0;
-        });
-    if (caseless)
-        return RankSorted(values, rows, [&byLetters](const TText& a, const TText& b) { return byLetters(a, b) < 0; });
-    return RankSorted(values, rows, [](const TText& a, const TText& b) { return a.Text.compare(b.Text) < 0; });
+    const auto distinctRanks = [&] {
+        const int distinct = static_cast<int>(values.size());
+        if (rules.Ansi)
+            return RankSorted(values, distinct, [&byLetters](const TText& a, const TText& b) {
+                const int order = byLetters(a, b);
+                return order != 0 ? order < 0 : QString::localeAwareCompare(a.Text, b.Text) < 0;
+            });
+        if (rules.LocaleAware)
+            return RankSorted(values, distinct, [](const TText& a, const TText& b) {
+                return QString::localeAwareCompare(a.Text, b.Text) < 0;
+            });
+        if (caseless)
+            return RankSorted(values, distinct,
+                              [&byLetters](const TText& a, const TText& b) { return byLetters(a, b) < 0; });
+        return RankSorted(values, distinct, [](const TText& a, const TText& b) { return a.Text.compare(b.Text) < 0; });
+    }();
+    // Rows without a text rank after the others, as RankSorted ranks them.
+    const int nullRank = distinctRanks.empty() ? 0 : *std::max_element(distinctRanks.begin(), distinctRanks.end()) + 1;
+    std::vector<int> ranks(static_cast<size_t>(rows), nullRank);
+    for (size_t i = 0; i < cells.size(); ++i)
+        ranks[static_cast<size_t>(cells[i].second)] = distinctRanks[static_cast<size_t>(distinctOfCell[i])];
+    return ranks;
 }
 
 template <class T> std::optional<T> Plain(const QVariant& cell) { return cell.value<T>(); }
@@ -206,22 +227,26 @@ void TGridRowOrderCache::Put(const QModelIndex& parent, int column, const TGridS
 }
 
 void TGridKeyOrderCache::Validate(const QAbstractItemModel& model, const QModelIndex& parent) {
-    if (valid_ && parent == parent_)
+    if (!valid_) {
+        parents_.clear();
+        current_ = nullptr;
+        valid_ = true;
+    }
+    if (current_ && parent == parent_)
         return;
-    valid_ = true;
     parent_ = parent;
-    rows_ = model.rowCount(parent);
-    columns_.clear();
-    keys_.clear();
-    keyRanks_ = {};
+    const auto [at, made] = parents_.try_emplace(parent);
+    if (made)
+        at->second.Rows = model.rowCount(parent);
+    current_ = &at->second;
 }
 
 bool TGridKeyOrderCache::Due(TColumnRanks& ranks) const {
-    return ++ranks.Asked >= std::max(kLeastComparisonsToRank, rows_ / 16);
+    return ++ranks.Asked >= std::max(kLeastComparisonsToRank, current_->Rows / 16);
 }
 
 const std::optional<std::vector<int>>& TGridKeyOrderCache::RankColumn(const QAbstractItemModel& model, int column) {
-    TColumnRanks& ranks = columns_[column];
+    TColumnRanks& ranks = current_->Columns[column];
     if (!ranks.Ranked) {
         ranks.Ranked = true;
         // CompareGridValues's order of texts is the caseless-then-locale one.
@@ -237,7 +262,7 @@ const std::optional<std::vector<int>>& TGridKeyOrderCache::RankColumn(const QAbs
 const std::vector<int>* TGridKeyOrderCache::Ranks(const QAbstractItemModel& model, const QModelIndex& parent,
                                                   int column) {
     Validate(model, parent);
-    TColumnRanks& ranks = columns_[column];
+    TColumnRanks& ranks = current_->Columns[column];
     if (!ranks.Ranked && !Due(ranks))
         return nullptr;
     const auto& ranked = RankColumn(model, column);
@@ -247,16 +272,17 @@ const std::vector<int>* TGridKeyOrderCache::Ranks(const QAbstractItemModel& mode
 const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& model, const QModelIndex& parent,
                                                      const std::vector<TGridSortKey>& keys) {
     Validate(model, parent);
-    if (keys != keys_) {
-        keys_ = keys;
-        keyRanks_ = {};
+    TParentRanks& current = *current_;
+    if (keys != current.Keys) {
+        current.Keys = keys;
+        current.KeyRanks = {};
     }
     if (keys.empty())
         return nullptr;
-    if (!keyRanks_.Ranked) {
-        if (!Due(keyRanks_))
+    if (!current.KeyRanks.Ranked) {
+        if (!Due(current.KeyRanks))
             return nullptr;
-        keyRanks_.Ranked = true;
+        current.KeyRanks.Ranked = true;
         std::vector<const std::vector<int>*> columns;
         for (const TGridSortKey& key : keys) {
             const auto& ranked = RankColumn(model, key.Column);
@@ -265,7 +291,7 @@ const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& m
             columns.push_back(&*ranked);
         }
         if (columns.size() == 1) {
-            keyRanks_.Ranks = *columns.front();
+            current.KeyRanks.Ranks = *columns.front();
         } else {
             // Rows by each key's rank in turn, a key against the first key's
             // direction reversed; equal rows share a rank.
@@ -279,7 +305,7 @@ const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& m
                 }
                 return false;
             };
-            std::vector<int> order(static_cast<std::size_t>(rows_));
+            std::vector<int> order(static_cast<std::size_t>(current.Rows));
             for (std::size_t row = 0; row < order.size(); ++row)
                 order[row] = static_cast<int>(row);
             std::sort(order.begin(), order.end(), before);
@@ -290,10 +316,10 @@ const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& m
                     ++rank;
                 ranks[static_cast<std::size_t>(order[i])] = rank;
             }
-            keyRanks_.Ranks = std::move(ranks);
+            current.KeyRanks.Ranks = std::move(ranks);
         }
     }
-    return keyRanks_.Ranks ? &*keyRanks_.Ranks : nullptr;
+    return current.KeyRanks.Ranks ? &*current.KeyRanks.Ranks : nullptr;
 }
 
 } // namespace torvane

@@ -95,17 +95,23 @@ private:
         bool Ranked = false;
         std::optional<std::vector<int>> Ranks;
     };
+    struct TParentRanks {
+        int Rows = 0;
+        std::map<int, TColumnRanks> Columns;
+        std::vector<TGridSortKey> Keys;
+        TColumnRanks KeyRanks;
+    };
     void Validate(const QAbstractItemModel& model, const QModelIndex& parent);
     // Whether enough comparisons were asked to rank (counted in ranks).
     bool Due(TColumnRanks& ranks) const;
     const std::optional<std::vector<int>>& RankColumn(const QAbstractItemModel& model, int column);
 
     bool valid_ = false;
+    // The ranks of every parent sorted since the model last changed: a grid
+    // of groups sorts each group, and its next sort finds them made.
+    std::map<QModelIndex, TParentRanks> parents_;
     QModelIndex parent_;
-    int rows_ = 0;
-    std::map<int, TColumnRanks> columns_;
-    std::vector<TGridSortKey> keys_;
-    TColumnRanks keyRanks_;
+    TParentRanks* current_ = nullptr;
 };
 
 } // namespace torvane

@@ -218,6 +218,16 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
     QSortFilterProxyModel::setSourceModel(model);
 }
 
+bool TGridProxyModel::hasChildren(const QModelIndex& parent) const {
+    const QAbstractItemModel* model = sourceModel();
+    if (!model || !filterSets_.empty() || !dateFilters_.empty())
+        return QSortFilterProxyModel::hasChildren(parent);
+    const QModelIndex sourceParent = mapToSource(parent);
+    if (parent.isValid() && !sourceParent.isValid())
+        return false;
+    return model->hasChildren(sourceParent) && model->columnCount(sourceParent) > 0;
+}
+
 bool TGridProxyModel::RankAway(int column, Qt::SortOrder order) const {
     const QAbstractItemModel* model = sourceModel();
     if (column < 0 || !model || (column == sortColumn() && order == sortOrder()))
@@ -678,12 +688,13 @@ void TGridView::ComputeSummaryValues(const QModelIndex& below) const {
             const QVariant value = source->index(row, summary.Column, parent).data(Qt::EditRole);
             if (!value.isValid() || value.isNull())
                 continue;
-            bool ok = false;
-            const double number = value.toDouble(&ok);
+            // A count takes any value: a text is not read as a number.
             if (summary.Kind == TSummaryKind::Count) {
                 ++summary.Count;
                 continue;
             }
+            bool ok = false;
+            const double number = value.toDouble(&ok);
             if (!ok)
                 continue;
             if (summary.Count == 0 || (summary.Kind == TSummaryKind::Min && number < summary.Best) ||
@@ -878,10 +889,12 @@ void TGridView::RowsDataChanged(const QModelIndex& topLeft, const QModelIndex& b
     // The summaries read the edit role of data rows: a change of another
     // role (a font), or of group rows only (their captions), keeps them.
     bool summed = roles.isEmpty() || roles.contains(Qt::EditRole) || roles.contains(Qt::DisplayRole);
-    if (summed && topLeft.isValid()) {
+    if (summed && topLeft.isValid() && source_) {
+        // Asked of the source: the proxy would sort and filter the rows of
+        // each group it is asked about.
         summed = false;
         for (int row = topLeft.row(); row <= bottomRight.row() && !summed; ++row)
-            summed = !proxy_->hasChildren(proxy_->index(row, 0, topLeft.parent()));
+            summed = !source_->hasChildren(proxy_->mapToSource(proxy_->index(row, 0, topLeft.parent())));
     }
     if (summed)
         summaryValues_.clear();

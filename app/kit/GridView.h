@@ -85,6 +85,9 @@ public:
     void SetSortKeys(std::vector<TGridSortKey> keys, TColumnCompareFunction columnCompare);
 
     void setSourceModel(QAbstractItemModel* model) override;
+    // Without a filter, asked of the source: a view's layout of closed
+    // groups then sorts no group's rows (each sorts when it opens).
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
 
     // A sort by a column of a flat model's many rows ranks the rows on a
     // worker when they are not ranked by that column yet: the rows keep

@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 
+#include "app/kit/GridGroupModel.h"
 #include "app/kit/GridRowOrder.h"
 #include "app/kit/GridView.h"
 
@@ -193,6 +194,69 @@ TEST(GridRowOrder, SortKeysShowTheCellByCellOrder) {
         EXPECT_EQ(shown.size(), expected.size());
         EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end(), before));
     }
+}
+
+// A grid of groups sorts each group by the sort keys' ranks, which it keeps
+// for the next sort: sorted the other way round, after a cell of one group
+// changed, after rows came and went, each group shows the order its cells
+// give (equal rows in their source order).
+TEST(GridRowOrder, GroupsSortedAgainShowTheOrderOfTheirCells) {
+    const std::vector<TGridSortKey> keys = {{1, Qt::AscendingOrder}, {2, Qt::DescendingOrder}};
+    std::mt19937 random(9);
+    QStandardItemModel model(0, 3);
+    const auto addRow = [&](int row) {
+        auto* text = new QStandardItem;
+        text->setData(Text(random), Qt::EditRole);
+        auto* number = new QStandardItem;
+        number->setData(static_cast<int>(random() % 7), Qt::EditRole);
+        model.appendRow({new QStandardItem(QString("Group %1").arg(row % 3)), text, number});
+    };
+    for (int row = 0; row < 900; ++row)
+        addRow(row);
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    groups.SetGroupColumn(0);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    grid.SetSortKeys(keys);
+    const auto before = [&](int a, int b) {
+        for (const TGridSortKey& key : keys) {
+            const int order = CompareGridValues(model.index(a, key.Column).data(Qt::EditRole),
+                                                model.index(b, key.Column).data(Qt::EditRole));
+            if (order != 0)
+                return key.Order == Qt::AscendingOrder ? order < 0 : order > 0;
+        }
+        return false;
+    };
+    const auto expectGroupsSorted = [&](Qt::SortOrder order, const char* step) {
+        SCOPED_TRACE(step);
+        const QAbstractItemModel* shown = grid.Proxy();
+        ASSERT_EQ(shown->rowCount(), 3);
+        for (int group = 0; group < shown->rowCount(); ++group) {
+            const QModelIndex parent = shown->index(group, 0);
+            std::vector<int> rows;
+            for (int row = 0; row < shown->rowCount(parent); ++row)
+                rows.push_back(groups.MapToSource(grid.MapToSource(shown->index(row, 0, parent))).row());
+            std::vector<int> expected = rows;
+            std::sort(expected.begin(), expected.end());
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](int a, int b) { return order == Qt::AscendingOrder ? before(a, b) : before(b, a); });
+            EXPECT_EQ(rows, expected) << "group " << group;
+        }
+    };
+    grid.sortByColumn(1, Qt::AscendingOrder);
+    expectGroupsSorted(Qt::AscendingOrder, "sorted");
+    grid.sortByColumn(1, Qt::DescendingOrder);
+    expectGroupsSorted(Qt::DescendingOrder, "the other way round");
+    model.item(4, 1)->setData(QStringLiteral("aaa first"), Qt::EditRole);
+    model.item(5, 2)->setData(-1, Qt::EditRole);
+    grid.sortByColumn(1, Qt::AscendingOrder);
+    expectGroupsSorted(Qt::AscendingOrder, "a cell changed");
+    model.removeRows(10, 30);
+    for (int row = 0; row < 60; ++row)
+        addRow(row);
+    grid.sortByColumn(1, Qt::DescendingOrder);
+    expectGroupsSorted(Qt::DescendingOrder, "rows came and went");
 }
 
 // Rules changed while the grid is sorted sort it again by the new rules.

@@ -8,6 +8,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
@@ -298,6 +299,112 @@ TEST(GridView, GroupFootersUnderEachExpandedGroup) {
     grid.collapse(groupNamed("Audio"));
     EXPECT_FALSE(grid.visualRect(rows->index(0, 0, groupNamed("Audio"))).isValid());
     test::SaveWidgetShot(grid, "grid-group-footers");
+}
+
+// A change to every group row (their caption column, their font) measures
+// the group rows again, not the expanded data rows between them: with group
+// footers each row has a height of its own, and a shop's list has tens of
+// thousands of rows under a handful of groups.
+TEST(GridView, GroupRowChangesMeasureOnlyTheGroupRows) {
+    class TCountingDelegate : public QStyledItemDelegate {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+        QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+            ++(index.parent().isValid() ? DataRows : GroupRows);
+            return QStyledItemDelegate::sizeHint(option, index);
+        }
+        mutable int DataRows = 0;
+        mutable int GroupRows = 0;
+    };
+    constexpr int kGroups = 3;
+    constexpr int kRowsPerGroup = 400;
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"Name", "Category", "Price"});
+    for (int row = 0; row < kGroups * kRowsPerGroup; ++row)
+        model.appendRow({new QStandardItem(QString("Item %1").arg(row)),
+                         new QStandardItem(QString("Category %1").arg(row % kGroups)),
+                         new QStandardItem(QString::number(row))});
+    struct TCase {
+        const char* Name;
+        std::function<void(TGridGroupModel&)> Change;
+        int CaptionColumn;
+    };
+    const TCase cases[] = {
+        {"caption column", [](TGridGroupModel& groups) { groups.SetCaptionColumn(1); }, 1},
+        {"group row font", [](TGridGroupModel& groups) { groups.SetGroupRowFont(QFont("Sans", 14)); }, 0},
+    };
+    for (const TCase& c : cases) {
+        TGridGroupModel groups;
+        groups.SetSourceModel(&model);
+        groups.SetGroupColumn(1);
+        TGridView grid;
+        grid.SetSourceModel(&groups);
+        grid.SetGroupFooterVisible(true);
+        auto* counting = new TCountingDelegate(&grid);
+        grid.setItemDelegate(counting);
+        grid.resize(500, 400);
+        grid.expandAll();
+        grid.doItemsLayout();
+        counting->DataRows = counting->GroupRows = 0;
+        c.Change(groups);
+        EXPECT_EQ(counting->DataRows, 0) << c.Name;
+        EXPECT_GT(counting->GroupRows, 0) << c.Name << ": the group rows are measured again";
+        EXPECT_EQ(grid.model()->index(kGroups - 1, c.CaptionColumn).data().toString(),
+                  QString("Category: Category %1").arg(kGroups - 1))
+            << c.Name;
+    }
+}
+
+// A grid's layout with its groups closed reads no cell of their rows to sort
+// them; a group opened sorts its own rows alone. A filter still hides the
+// groups whose rows it hides all.
+TEST(GridView, ClosedGroupsSortTheirRowsWhenTheyOpen) {
+    class TCountingModel : public QStandardItemModel {
+    public:
+        using QStandardItemModel::QStandardItemModel;
+        QVariant data(const QModelIndex& index, int role) const override {
+            if (index.column() == 1)
+                ++PriceReads;
+            return QStandardItemModel::data(index, role);
+        }
+        mutable int PriceReads = 0;
+    };
+    TCountingModel model(0, 2);
+    for (int row = 0; row < 60; ++row) {
+        auto* price = new QStandardItem;
+        price->setData((row * 37) % 50, Qt::EditRole);
+        model.appendRow({new QStandardItem(QString("Group %1").arg(row % 3)), price});
+    }
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    groups.SetGroupColumn(0);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    grid.SetSortKeys({{1, Qt::DescendingOrder}});
+    grid.sortByColumn(1, Qt::DescendingOrder);
+    grid.resize(400, 300);
+    model.PriceReads = 0;
+    grid.doItemsLayout();
+    const QAbstractItemModel* shown = grid.model();
+    ASSERT_EQ(shown->rowCount(), 3);
+    for (int group = 0; group < 3; ++group)
+        EXPECT_TRUE(shown->hasChildren(shown->index(group, 0))) << group;
+    EXPECT_EQ(model.PriceReads, 0) << "the closed groups were sorted";
+
+    const QModelIndex first = shown->index(0, 0);
+    grid.expand(first);
+    EXPECT_GT(model.PriceReads, 0);
+    std::vector<int> prices;
+    for (int row = 0; row < shown->rowCount(first); ++row)
+        prices.push_back(shown->index(row, 1, first).data(Qt::EditRole).toInt());
+    EXPECT_EQ(prices.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(prices.rbegin(), prices.rend())) << "the opened group sorts its rows";
+
+    grid.Proxy()->SetColumnFilter(0, {"Group 1"});
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_TRUE(shown->hasChildren(shown->index(0, 0)));
+    grid.Proxy()->ClearFilters();
+    EXPECT_EQ(shown->rowCount(), 3);
 }
 
 TEST(GridHelpers, FocusedCellEditCommands) {
