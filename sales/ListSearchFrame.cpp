@@ -188,12 +188,8 @@ void TListSearchFrame::Activate() {
 
 void TListSearchFrame::ApplyLookAndFeel() {
     TNavigatorBaseFrame::ApplyLookAndFeel();
-    const QColor link = RootLookAndFeel().LinkColor();
-    for (QToolButton* label : {findLabel_, resetLabel_}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::ButtonText, link);
-        label->setPalette(palette);
-    }
+    for (QToolButton* label : {findLabel_, resetLabel_})
+        ColourLinkButton(*label);
 }
 
 } // namespace torvane

@@ -128,12 +128,8 @@ void TScheduleMonthsFrame::ApplySettings() {
 
 void TScheduleMonthsFrame::ApplyLookAndFeel() {
     TNavigatorBaseFrame::ApplyLookAndFeel();
-    const QColor link = RootLookAndFeel().LinkColor();
-    for (QToolButton* label : {NewLabel_, ReportLabel_}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::ButtonText, link);
-        label->setPalette(palette);
-    }
+    for (QToolButton* label : {NewLabel_, ReportLabel_})
+        ColourLinkButton(*label);
     QPalette panel = ActionPanel_->palette();
     panel.setColor(QPalette::Window, Navigator_->palette().color(QPalette::Window));
     ActionPanel_->setPalette(panel);

@@ -1,5 +1,6 @@
 #include "LookAndFeel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -363,6 +364,16 @@ QColor TLookAndFeelController::GridLineColor() const {
 TLookAndFeelController& RootLookAndFeel() {
     static TLookAndFeelController controller;
     return controller;
+}
+
+void ColourLinkButton(QAbstractButton& button) {
+    const TLookAndFeelController& look = RootLookAndFeel();
+    QPalette palette = button.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, look.LinkColor());
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                     look.CurrentPalette().color(QPalette::Disabled, QPalette::ButtonText));
+    button.setPalette(palette);
 }
 
 // --- Main window side ---------------------------------------------------------

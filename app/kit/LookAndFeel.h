@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QAction;
 class QMenu;
 class QPainter;
@@ -117,6 +118,11 @@ private:
 
 // The program's one global look.
 TLookAndFeelController& RootLookAndFeel();
+
+// Colours a link-like button's text in the root look's link colour while it
+// is enabled; disabled, it keeps the current palette's disabled text, so a
+// command the user may not run does not look like one to click.
+void ColourLinkButton(QAbstractButton& button);
 
 class TLookAndFeel : public QObject {
     Q_OBJECT

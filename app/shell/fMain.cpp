@@ -273,17 +273,8 @@ int TMainForm::TranslatePanelWidth() const {
 }
 
 void TMainForm::UpdateTaskLinkColours() {
-    const QColor link = RootLookAndFeel().LinkColor();
-    for (QToolButton* button : FTaskLinks) {
-        // Enabled links in the link colour; disabled ones keep the palette's
-        // disabled text.
-        QPalette palette = button->palette();
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-            palette.setColor(group, QPalette::ButtonText, link);
-        palette.setColor(QPalette::Disabled, QPalette::ButtonText,
-                         RootLookAndFeel().CurrentPalette().color(QPalette::Disabled, QPalette::ButtonText));
-        button->setPalette(palette);
-    }
+    for (QToolButton* button : FTaskLinks)
+        ColourLinkButton(*button);
 }
 
 void TMainForm::SetStatusText(const std::string& text) { FStatusText->setText(Q(text)); }

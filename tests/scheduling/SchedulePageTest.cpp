@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
+#include "app/kit/LookAndFeel.h"
 #include "app/kit/SearchBox.h"
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
@@ -497,6 +499,13 @@ TEST_F(SchedulePageTest, ALoginThatMayNotChangeAppointmentsGetsAReadOnlyCalendar
         EXPECT_EQ(page->Scheduler()->ReadOnly(), !c.allowed) << c.canEdit << c.schedulingEnabled;
         EXPECT_EQ(form_->FindAction("NewAppointmentAction")->isEnabled(), c.allowed);
         EXPECT_EQ(Months()->NewAction()->isEnabled(), c.allowed);
+        // The navigator's link looks as it acts: in the link colour only
+        // while the login may use it.
+        auto* link = Months()->findChild<QToolButton*>("NewLabel");
+        ASSERT_NE(link, nullptr);
+        const QPalette::ColorGroup shown = link->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        EXPECT_EQ(link->palette().color(shown, QPalette::ButtonText) == RootLookAndFeel().LinkColor(), c.allowed)
+            << c.canEdit << c.schedulingEnabled;
         editors_ = 0;
         page->NewAppointment();
         EXPECT_EQ(editors_, c.allowed ? 1 : 0);
