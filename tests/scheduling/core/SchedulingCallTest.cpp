@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 #include "app/core/dmApplication.h"
@@ -13,7 +12,7 @@
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
 #include "scheduling/core/SchedulingCall.h"
-#include "tests/app/core/CoreTestFixture.h"
+#include "tests/scheduling/core/ShopServiceFixture.h"
 
 namespace torvane::test {
 namespace {
@@ -21,32 +20,15 @@ namespace {
 constexpr TDateTime kCallMarch = 47178; // 1 March 2029
 constexpr TDateTime kCallApril = kCallMarch + 31;
 
-enum class TCallTransport { InProcess, Http };
-
-class SchedulingCallTest : public CoreTestFixture, public ::testing::WithParamInterface<TCallTransport> {
+class SchedulingCallTest : public ShopServiceFixture {
 protected:
     void SetUp() override {
-        const bool inProcess = GetParam() == TCallTransport::InProcess;
-        StartServer("torvane-scheduling-call-", {.InProcess = inProcess, .WriteConfig = true});
-        server::TServerSession shop;
-        shop.CompanyId = 1;
-        shop.UserId = 1;
-        shop.CanEdit = shop.CanAdmin = shop.CanSelect = true;
-        session_.LoginResult()->SessionId = Sessions().Open(shop).Id;
-        if (inProcess) {
-            const std::string library = Home().Path() + "HalvardNode25.DLL";
-            std::ofstream(library) << "in process";
-            session_.SetLocation(library);
-        } else {
-            session_.SetLocation("http://" + ContentHost() + kServiceLocationPath);
-        }
+        StartShopService("torvane-scheduling-call-");
         for (int day = 0; day < 20; ++day) {
             Add(kCallMarch + day + 0.4, "March " + std::to_string(day));
             Add(kCallApril + day + 0.4, "April " + std::to_string(day));
         }
     }
-    void TearDown() override { ShutDownServer(); }
-
     void Add(TDateTime start, const std::string& subject) {
         hvScheduledInstall5 install;
         install.Bays = "1";
@@ -68,8 +50,6 @@ protected:
             subjects.push_back(installs->GetItems(i)->Subject);
         return subjects;
     }
-
-    ThvSessionManager session_;
 };
 
 TEST_P(SchedulingCallTest, AWorkersCallHasAChannelAndMessageOfItsOwnWithoutTheSharedFailureHandler) {
@@ -121,7 +101,7 @@ TEST_P(SchedulingCallTest, AWorkersReadsRunWhileTheWindowsThreadCallsOnTheShared
 TEST_P(SchedulingCallTest, AFailureOtherThanAForgottenSessionIsNotMadeAgain) {
     const TSchedulingCall call = BeginWorkerSchedulingCall(&session_);
     StopServer();
-    if (GetParam() == TCallTransport::InProcess)
+    if (GetParam() == TServiceTransport::InProcess)
         UnregisterInProcessServer(&Dispatcher());
     std::exception_ptr failure;
     try {
@@ -136,10 +116,7 @@ TEST_P(SchedulingCallTest, AFailureOtherThanAForgottenSessionIsNotMadeAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, SchedulingCallTest,
-                         ::testing::Values(TCallTransport::InProcess, TCallTransport::Http),
-                         [](const ::testing::TestParamInfo<TCallTransport>& info) {
-                             return info.param == TCallTransport::InProcess ? "InProcess" : "Http";
-                         });
+                         ::testing::Values(TServiceTransport::InProcess, TServiceTransport::Http), TransportName);
 
 } // namespace
 } // namespace torvane::test

@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 
 #include "app/core/dmApplication.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/kbxROFuncs.h"
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/core/hvScheduleCacher.h"
-#include "tests/app/core/CoreTestFixture.h"
+#include "tests/scheduling/core/ShopServiceFixture.h"
 
 namespace torvane::test {
 namespace {
@@ -42,29 +41,13 @@ std::vector<std::string> Subjects(const hvScheduledInstall5Array* installs) {
     return subjects;
 }
 
-enum class TTransport { InProcess, Http };
-
-class ScheduleCacherTest : public CoreTestFixture, public ::testing::WithParamInterface<TTransport> {
+class ScheduleCacherTest : public ShopServiceFixture {
 protected:
     void SetUp() override {
-        const bool inProcess = GetParam() == TTransport::InProcess;
-        StartServer("torvane-schedule-cache-", {.InProcess = inProcess, .WriteConfig = true});
-        server::TServerSession shop;
-        shop.CompanyId = 1;
-        shop.UserId = 1;
-        shop.CanEdit = shop.CanAdmin = shop.CanSelect = true;
-        session_.LoginResult()->SessionId = Sessions().Open(shop).Id;
-        if (inProcess) {
-            const std::string library = Home().Path() + "HalvardNode25.DLL";
-            std::ofstream(library) << "in process";
-            session_.SetLocation(library);
-        } else {
-            session_.SetLocation("http://" + ContentHost() + kServiceLocationPath);
-        }
+        StartShopService("torvane-schedule-cache-");
         cache_.SetSessionManager(&session_);
         ClearCalls();
     }
-    void TearDown() override { ShutDownServer(); }
 
     // Adds an appointment on the service, around the cache.
     std::int32_t AddElsewhere(TDateTime start, const std::string& subject) {
@@ -91,7 +74,6 @@ protected:
         return months;
     }
 
-    ThvSessionManager session_;
     std::uint32_t tick_ = 1000;
     ThvSchedulerCacher cache_{[this] { return tick_; }};
 };
@@ -244,8 +226,8 @@ TEST_P(ScheduleCacherTest, ARereadSpanDropsWhatWasDeletedElsewhere) {
     EXPECT_EQ(Subjects(&cache_.FindCachedMonth(3, 2031)->Installs), (std::vector<std::string>{"stays"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, ScheduleCacherTest, ::testing::Values(TTransport::InProcess, TTransport::Http),
-                         [](const auto& info) { return info.param == TTransport::InProcess ? "InProcess" : "Http"; });
+INSTANTIATE_TEST_SUITE_P(Transports, ScheduleCacherTest,
+                         ::testing::Values(TServiceTransport::InProcess, TServiceTransport::Http), TransportName);
 
 } // namespace
 } // namespace torvane::test
