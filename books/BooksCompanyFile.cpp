@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "books/BooksCardNumbers.h"
+#include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "server/SeedFolders.h"
 
@@ -18,20 +19,6 @@ namespace {
 
 // The seed file of the query indexes and statistics (idempotent).
 constexpr const char* kQueryPlansSeed = "90-query-plans.sql";
-
-// Files of earlier versions were left readable by others: the file, its
-// write-ahead log and shared-memory file lose group and other access, and so
-// does its folder, before SQLite opens them (a new log takes the file's mode).
-// A file or folder of another owner is left as it is.
-void TightenModes(const fs::path& file) {
-    constexpr fs::perms open = fs::perms::group_all | fs::perms::others_all;
-    std::error_code ec;
-    for (const fs::path& path :
-         {file.parent_path(), file, fs::path(file.string() + "-wal"), fs::path(file.string() + "-shm")})
-        if (const fs::file_status status = fs::status(path, ec);
-            !ec && (status.permissions() & open) != fs::perms::none)
-            fs::permissions(path, open, fs::perm_options::remove, ec);
-}
 
 std::shared_ptr<server::TServerDatabase> Database(const std::string& path, const std::string& seedFolder) {
     const fs::path file = fs::absolute(path);
@@ -63,7 +50,11 @@ std::shared_ptr<server::TServerDatabase> OpenCompanyFile(const std::string& path
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec))
         throw Exception("The company file \"" + path + "\" does not exist.");
-    TightenModes(fs::absolute(path));
+    // Earlier versions left files and folders readable by others; SQLite's
+    // new log files take the file's mode.
+    const fs::path file = fs::absolute(path);
+    paths::MakePrivateFolder(file.parent_path().string());
+    paths::TightenDatabaseFiles(file.string());
     auto company = Database(path, seedFolder);
     PlanQueries(*company, seedFolder);
     return company;
