@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "books/BooksCardNumbers.h"
+#include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "server/SeedFolders.h"
 
@@ -49,6 +50,11 @@ std::shared_ptr<server::TServerDatabase> OpenCompanyFile(const std::string& path
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec))
         throw Exception("The company file \"" + path + "\" does not exist.");
+    // Earlier versions left files and folders readable by others; SQLite's
+    // new log files take the file's mode.
+    const fs::path file = fs::absolute(path);
+    paths::MakePrivateFolder(file.parent_path().string());
+    paths::TightenDatabaseFiles(file.string());
     auto company = Database(path, seedFolder);
     PlanQueries(*company, seedFolder);
     return company;

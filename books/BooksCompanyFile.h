@@ -18,7 +18,9 @@ std::string DefaultBooksSeedFolder();
 // Opens an existing company file; raises torvane::Exception when it does not
 // exist, server::EServerDatabaseError when it is no company file of this
 // package (damaged, or without the seeds' tables). A file built before the
-// query indexes gets them and the planner's statistics.
+// query indexes gets them and the planner's statistics. A file left readable
+// by others (an earlier version's), its log files and its folder are
+// tightened to the owner alone.
 std::shared_ptr<server::TServerDatabase> OpenCompanyFile(const std::string& path,
                                                          const std::string& seedFolder = DefaultBooksSeedFolder());
 

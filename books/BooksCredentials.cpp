@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/SysUtils.h"
+
 namespace torvane::books {
 
 namespace {
@@ -27,6 +29,14 @@ Botan::OctetString Derive(const std::string& password, const std::vector<std::ui
     return pbkdf->derive_key(length, password, salt.data(), salt.size(), static_cast<std::size_t>(iterations));
 }
 } // namespace
+
+std::string CanonicalUserName(const std::string& user) { return LowerCaseAscii(user); }
+
+bool TBooksCredentials::IsUser(const std::string& user) {
+    server::TSqlStatement find = company_.Prepare("SELECT 1 FROM remote_users WHERE user_name = ?1");
+    find.Bind(1, user);
+    return find.Step();
+}
 
 void TBooksCredentials::DeriveForNothing(const std::string& password) {
     // As costly as the dearest user's: the time says nothing about the name.

@@ -13,10 +13,17 @@
 
 namespace torvane::books {
 
+// A user name as the remote_users column compares it (ASCII letters folded
+// to lower case, as SQLite's NOCASE does): every spelling of one user gives
+// the same text.
+std::string CanonicalUserName(const std::string& user);
+
 class TBooksCredentials {
 public:
     explicit TBooksCredentials(server::TServerDatabase& company) : company_(company) {}
     bool Check(const std::string& user, const std::string& password);
+    // Whether the name, in any spelling, is one of the remote users.
+    bool IsUser(const std::string& user);
 
     // Derivations made for a name that had nothing to compare with (tests).
     int DerivationsForNothing() const { return derivationsForNothing_; }

@@ -38,13 +38,13 @@ TBooksHttpServer::TBooksHttpServer(std::shared_ptr<server::TServerDatabase> comp
     : company_(std::move(company)), package_(std::move(package)), credentials_(*company_), merchant_(company_) {
     http_.Post(kQBXMLPath, [this](const httplib::Request& req, httplib::Response& res) {
         server::TGuardedHttpServer::RequestRead(); // the package's time is its own
-        if (CheckUser(req, res))
-            res.set_content(package_->Process(*company_, req.body), "application/xml; charset=utf-8");
+        if (std::string user; CheckUser(req, res, &user))
+            res.set_content(package_->Process(*company_, req.body, user), "application/xml; charset=utf-8");
     });
     AddMerchantRoutes();
 }
 
-bool TBooksHttpServer::CheckUser(const httplib::Request& req, httplib::Response& res) {
+bool TBooksHttpServer::CheckUser(const httplib::Request& req, httplib::Response& res, std::string* signedIn) {
     std::string user;
     std::string password;
     TWipeOnExit wipe(password);
@@ -52,12 +52,14 @@ bool TBooksHttpServer::CheckUser(const httplib::Request& req, httplib::Response&
     const int refusedFor = signIns_.SecondsRefused(user, req.remote_addr);
     if (refusedFor == 0 && given && credentials_.Check(user, password)) {
         signIns_.Succeeded(user);
+        if (signedIn)
+            *signedIn = user;
         return true;
     }
     // Every failure counts, also one without a name; one made while refused
     // does not (it was never checked).
     if (refusedFor == 0)
-        signIns_.Failed(user, req.remote_addr);
+        signIns_.Failed(user, req.remote_addr, credentials_.IsUser(user));
     if (std::size_t leftOut = 0; OnLog && signIns_.MayLog(leftOut))
         OnLog("refused a request for user \"" + EscapeForLog(user.substr(0, 64)) + "\" from " + req.remote_addr +
               (refusedFor > 0 ? " (too many failed sign-ins)" : "") +

@@ -62,8 +62,8 @@ public:
 private:
     // Whether the request carries a remote user's name and password; answers
     // 401 when not, or while the name or the address is refused for failed
-    // sign-ins (TSignInGuard).
-    bool CheckUser(const httplib::Request& req, httplib::Response& res);
+    // sign-ins (TSignInGuard). SignedIn, when given, gets the user's name.
+    bool CheckUser(const httplib::Request& req, httplib::Response& res, std::string* signedIn = nullptr);
     void AddMerchantRoutes();
     void AddMerchantTestRoutes();
 

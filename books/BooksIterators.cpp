@@ -1,53 +1,82 @@
 #include "books/BooksIterators.h"
 
+#include <botan/hex.h>
+#include <botan/system_rng.h>
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
 
-#include "platform/SysUtils.h"
-
 namespace torvane::books {
+
+namespace {
+
+// "{8-4-4-4-12}" hex digits of 128 random bits: no id tells another apart.
+std::string NewIteratorId() {
+    const std::string hex = Botan::hex_encode(Botan::system_rng().random_vec(16));
+    return "{" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
+           hex.substr(20) + "}";
+}
+
+} // namespace
 
 void TBooksIterators::Mark(TBooksResponse& rs, const std::string& id, std::size_t remaining) {
     rs.SetAttribute("iteratorRemainingCount", std::to_string(remaining));
     rs.SetAttribute("iteratorID", id);
 }
 
-void TBooksIterators::Start(TBooksResponse& rs, std::size_t page) {
-    std::vector<std::string> taken = rs.TakeResultsAfter(page);
-    std::deque<std::string> rest(std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
-    std::lock_guard lock(mutex_);
-    const auto n = static_cast<unsigned long long>(++made_);
-    const std::string id = Format("{%08llX-B00C-4000-8000-%012llX}", n, n);
-    Mark(rs, id, rest.size());
-    if (rest.empty())
-        return;
-    kept_[id] = std::move(rest);
-    order_.push_back(id);
-    while (order_.size() > kMaxIterators) {
-        kept_.erase(order_.front());
-        order_.pop_front();
-    }
+std::map<std::string, TBooksIterators::TKept>::iterator TBooksIterators::Find(const std::string& owner,
+                                                                              const std::string& id) {
+    const auto it = kept_.find(id);
+    return it != kept_.end() && it->second.Owner == owner ? it : kept_.end();
 }
 
-bool TBooksIterators::Continue(const std::string& id, TBooksResponse& rs, std::size_t page) {
+void TBooksIterators::Forget(std::map<std::string, TKept>::iterator it) {
+    keptBytes_ -= it->second.Bytes;
+    order_.erase(std::remove(order_.begin(), order_.end(), it->first), order_.end());
+    kept_.erase(it);
+}
+
+std::size_t TBooksIterators::Start(const std::string& owner, TBooksResponse& rs, std::size_t page) {
+    std::vector<std::string> taken = rs.TakeResultsAfter(page);
+    TKept kept{owner, {}, 0};
+    for (std::string& text : taken) {
+        kept.Bytes += text.size();
+        kept.Results.push_back(std::move(text));
+    }
+    taken = {};
+    const std::string id = NewIteratorId();
+    Mark(rs, id, kept.Results.size());
+    if (kept.Results.empty())
+        return 0;
+    const std::size_t bytes = kept.Bytes;
+    std::lock_guard lock(mutex_);
+    keptBytes_ += bytes;
+    kept_.emplace(id, std::move(kept));
+    order_.push_back(id);
+    while (order_.size() > 1 && (order_.size() > kMaxIterators || keptBytes_ > kMaxKeptBytes))
+        Forget(kept_.find(order_.front()));
+    return bytes;
+}
+
+bool TBooksIterators::Continue(const std::string& owner, const std::string& id, TBooksResponse& rs, std::size_t page) {
     std::deque<std::string> next;
     std::size_t remaining = 0;
     {
         std::lock_guard lock(mutex_);
-        const auto it = kept_.find(id);
+        const auto it = Find(owner, id);
         if (it == kept_.end())
             return false;
-        std::deque<std::string>& rest = it->second;
-        while (!rest.empty() && next.size() < page) {
-            next.push_back(std::move(rest.front()));
-            rest.pop_front();
+        TKept& kept = it->second;
+        while (!kept.Results.empty() && next.size() < page) {
+            kept.Bytes -= kept.Results.front().size();
+            keptBytes_ -= kept.Results.front().size();
+            next.push_back(std::move(kept.Results.front()));
+            kept.Results.pop_front();
         }
-        remaining = rest.size();
-        if (rest.empty()) {
-            kept_.erase(it);
-            order_.erase(std::remove(order_.begin(), order_.end(), id), order_.end());
-        }
+        remaining = kept.Results.size();
+        if (kept.Results.empty())
+            Forget(it);
     }
     for (const std::string& text : next)
         rs.AppendResult(text);
@@ -55,10 +84,13 @@ bool TBooksIterators::Continue(const std::string& id, TBooksResponse& rs, std::s
     return true;
 }
 
-void TBooksIterators::Stop(const std::string& id) {
+bool TBooksIterators::Stop(const std::string& owner, const std::string& id) {
     std::lock_guard lock(mutex_);
-    kept_.erase(id);
-    order_.erase(std::remove(order_.begin(), order_.end(), id), order_.end());
+    const auto it = Find(owner, id);
+    if (it == kept_.end())
+        return false;
+    Forget(it);
+    return true;
 }
 
 } // namespace torvane::books

@@ -18,6 +18,7 @@
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksHttpServer.h"
+#include "platform/CoreDumps.h"
 #include "platform/Registry.h"
 #include "utils/LogText.h"
 #include "utils/ProgramOptions.h"
@@ -47,6 +48,7 @@ constexpr const char* kUsage = "usage: torvane-books --company FILE [--port N] [
 } // namespace
 
 int main(int argc, char** argv) {
+    DisableCoreDumps();
     TStandInCommandLine line;
     line.Port = kDefaultPort;
     std::string companyFile;

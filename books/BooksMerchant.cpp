@@ -43,6 +43,11 @@ bool IsMoneyText(const std::string& text) {
            (point == std::string::npos || !cents.empty());
 }
 
+// A charge moves money: nothing is no charge.
+bool IsChargeableAmount(const std::string& text) {
+    return IsMoneyText(text) && text.find_first_not_of("0.") != std::string::npos;
+}
+
 } // namespace
 
 std::string TBooksMerchantService::UtcText(std::int64_t offset, const char* pattern) const {
@@ -102,7 +107,16 @@ std::string TBooksMerchantService::IssueConnectionTicket() {
 std::string TBooksMerchantService::IssueSessionTicket() { return Issue(kSessionKind, "ST-", kSessionTicketSeconds); }
 
 void TBooksMerchantService::SignOut() {
-    company_->Prepare("DELETE FROM merchant_tickets WHERE kind = ?1").Bind(1, std::string(kSessionKind)).Execute();
+    // Revoked, not forgotten: the account keeps asking for a session ticket.
+    company_->Prepare("UPDATE merchant_tickets SET expires = '' WHERE kind = ?1")
+        .Bind(1, std::string(kSessionKind))
+        .Execute();
+}
+
+bool TBooksMerchantService::SessionTicketIssued() const {
+    return company_->Prepare("SELECT 1 FROM merchant_tickets WHERE kind = ?1 LIMIT 1")
+        .Bind(1, std::string(kSessionKind))
+        .Step();
 }
 
 bool TBooksMerchantService::Knows(const char* kind, const std::string& ticket) const {
@@ -204,6 +218,8 @@ std::string TBooksMerchantService::Authorize(const std::string& request) {
         record.TransactionAmount = "(no amount)";
         return Answer(qbms_codes::kUnreadableRequest, "The transaction amount is no amount of money.", record);
     }
+    if (!IsChargeableAmount(record.TransactionAmount))
+        return Answer(qbms_codes::kUnreadableRequest, "The transaction amount must be above zero.", record);
     int refusal = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -212,14 +228,19 @@ std::string TBooksMerchantService::Authorize(const std::string& request) {
             refusals_.pop_front();
         }
     }
+    const char* const required = "The merchant account requires a session ticket.";
     if (refusal == qbms_codes::kSessionTicketRequired)
-        return Answer(refusal, "The merchant account requires a session ticket.", record);
+        return Answer(refusal, required, record);
     if (refusal == qbms_codes::kSessionTicketRefused ||
         (record.SessionTicketSent && !Knows(kSessionKind, sessionTicket)))
         return Answer(qbms_codes::kSessionTicketRefused, "The session ticket was refused; please sign in again.",
                       record);
     if (refusal != 0)
         return Answer(refusal, "The merchant service refused the charge.", record);
+    // Once the account has had a session ticket, no charge goes without one:
+    // a sign-out is not undone by leaving the ticket out.
+    if (!record.SessionTicketSent && SessionTicketIssued())
+        return Answer(qbms_codes::kSessionTicketRequired, required, record);
     const auto& samples = SampleCardNumbers();
     if (std::find(samples.begin(), samples.end(), cardNumber) == samples.end())
         return Answer(qbms_codes::kCardDeclined, "The card was declined.", record);

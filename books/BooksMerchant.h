@@ -6,10 +6,12 @@
 // answers a charge: approved for the sample card numbers, declined (670) for
 // every other number, 650 for a connection ticket it did not issue (or one
 // expired or revoked), 651 for such a session ticket, 660 for an amount that
-// is no amount of money. A ticket is honoured for its lifetime; a new ticket
-// of a kind revokes the earlier ones, and signing out revokes the session
-// tickets. Tests queue refusals (651, 653) for the next charges. Its log
-// shows card numbers masked, never in full, and never a ticket.
+// is no amount of money or no more than zero. A ticket is honoured for its
+// lifetime; a new ticket of a kind revokes the earlier ones, and signing out
+// revokes the session tickets. Once a session ticket was issued, a charge
+// without one is answered 653. Tests queue refusals (651, 653) for the next
+// charges. Its log shows card numbers masked, never in full, and never a
+// ticket.
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -82,6 +84,8 @@ private:
     std::string Issue(const char* kind, const char* prefix, std::int64_t lifetime);
     std::string UtcText(std::int64_t offset, const char* pattern) const;
     bool Knows(const char* kind, const std::string& ticket) const;
+    // Whether a session ticket was ever issued (revoked and expired ones count).
+    bool SessionTicketIssued() const;
     std::string Answer(int code, const std::string& message, TMerchantChargeRecord& record);
 
     std::shared_ptr<server::TServerDatabase> company_;

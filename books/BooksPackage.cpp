@@ -4,16 +4,16 @@
 
 #include <cstdlib>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "books/BooksCompanyFile.h"
+#include "books/BooksCredentials.h"
+#include "books/BooksLoggedRequest.h"
 #include "books/BooksQueries.h"
 #include "books/BooksRequest.h"
 #include "books/BooksResponse.h"
 #include "books/BooksStatus.h"
 #include "sales/core/QBEnvelope.h"
-#include "utils/kbxStringFuncs.h"
 
 namespace torvane::books {
 
@@ -70,25 +70,13 @@ std::string MessageText(const std::vector<std::unique_ptr<TBooksResponse>>& resp
         status->WriteTo(out);
     } else {
         out.Start("QBXMLMsgsRs");
-        for (const auto& rs : responses)
+        // Each response's text goes as soon as the answer holds it.
+        for (const auto& rs : responses) {
             rs->WriteTo(out);
+            rs->ClearResults();
+        }
     }
     out.EndTo(0);
-    return text;
-}
-
-// The request as logged: card numbers masked, never in full.
-std::string MaskedCardNumbers(std::string text) {
-    constexpr std::string_view open = "<CreditCardNumber>";
-    constexpr std::string_view close = "</CreditCardNumber>";
-    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
-        at += open.size();
-        const std::size_t end = text.find(close, at);
-        const std::size_t length = (end == std::string::npos ? text.size() : end) - at;
-        const std::string masked = MaskCardNumber(text.substr(at, length));
-        text.replace(at, length, masked);
-        at += masked.size();
-    }
     return text;
 }
 
@@ -100,9 +88,9 @@ std::string TBooksPackage::ErrorResponse(int code, const std::string& message) {
     return MessageText({}, &messages);
 }
 
-std::string TBooksPackage::Process(server::TServerDatabase& company, const std::string& request) {
+std::string TBooksPackage::Process(server::TServerDatabase& company, const std::string& request,
+                                   const std::string& user) {
     TBooksLogEntry entry;
-    entry.Text = MaskedCardNumbers(request.size() <= kMaxRequestSize ? request : request.substr(0, 256));
     auto answer = [&](const std::string& response) {
         Log(std::move(entry));
         return response;
@@ -111,11 +99,16 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         entry.Statuses = std::to_string(code);
         return answer(ErrorResponse(code, message));
     };
-    if (request.size() > kMaxRequestSize)
+    if (request.size() > kMaxRequestSize) {
+        // Its beginning, without the digits the cut may have split.
+        const std::size_t cut = request.find_last_not_of("0123456789 -", 255);
+        entry.Text = LoggedRequest(request.substr(0, cut == std::string::npos ? 0 : cut + 1), nullptr);
         return refuse(qb_codes::kNotQBXML, "The request is larger than the package accepts.");
+    }
     pugi::xml_document input;
     const pugi::xml_parse_result parsed =
         input.load_buffer(request.data(), request.size(), pugi::parse_default | pugi::parse_pi);
+    entry.Text = LoggedRequest(request, parsed ? &input : nullptr);
     if (!parsed)
         return refuse(qb_codes::kNotQBXML, Format("The request is not valid XML (%s at offset %lld).",
                                                   parsed.description(), static_cast<long long>(parsed.offset)));
@@ -149,6 +142,7 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         return qb_codes::kAnswerTooLarge;
     };
 
+    TPaging paging{company.FileName() + '\n' + CanonicalUserName(user)};
     std::vector<std::unique_ptr<TBooksResponse>> responses;
     bool stopped = false;
     bool added = false;
@@ -177,12 +171,16 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
             SetStatus(rs, code, "Error", injected.Message);
         } else if (const TBooksHandler handler = FindBooksHandler(name)) {
             try {
-                if (rq.attribute("iterator"))
-                    AnswerPaged(handler, company, rq, rs);
-                else
+                std::size_t work = 0;
+                if (rq.attribute("iterator")) {
+                    paging.Room = maxAnswerSize - answerSize;
+                    work = AnswerPaged(handler, company, rq, rs, paging);
+                } else {
                     handler(company, rq, rs);
+                    work = rs.WrittenSize();
+                }
                 added = added || name.ends_with("AddRq");
-                if (answerSize += rs.WrittenSize(); answerSize > maxAnswerSize)
+                if (answerSize += work; answerSize > maxAnswerSize)
                     code = refuseSize(rs);
                 else if (rs.ResultCount() > 0)
                     SetStatus(rs, 0, "Info", "Status OK");
@@ -214,34 +212,46 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     return answer(MessageText(responses));
 }
 
-void TBooksPackage::AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company,
-                                const pugi::xml_node& rq, TBooksResponse& rs) {
+std::size_t TBooksPackage::AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company,
+                                       const pugi::xml_node& rq, TBooksResponse& rs, TPaging& paging) {
     const std::string name = rq.name();
     const std::string iterator = rq.attribute("iterator").value();
     if (name.size() < 7 || name.compare(name.size() - 7, 7, "QueryRq") != 0)
         throw EBooksStatus(qb_codes::kRequestNotSupported, "The request " + name + " cannot be iterated.");
+    const auto unknown = [&name] {
+        return EBooksStatus(qb_codes::kInvalidValue,
+                            "The iterator of " + name + " is not known: it ended, was stopped or was replaced.");
+    };
     if (iterator == "Stop") {
-        iterators_.Stop(rq.attribute("iteratorID").value());
-        return;
+        if (!iterators_.Stop(paging.Owner, rq.attribute("iteratorID").value()))
+            throw unknown();
+        return rs.WrittenSize();
     }
     const pugi::xml_node max = rq.child("MaxReturned");
     if (!max)
         throw EBooksStatus(qb_codes::kInvalidValue, "An iterator of " + name + " needs MaxReturned.");
     const auto page = static_cast<std::size_t>(PositiveNumber(max, name));
     if (iterator == "Continue") {
-        if (!iterators_.Continue(rq.attribute("iteratorID").value(), rs, page))
-            throw EBooksStatus(qb_codes::kInvalidValue,
-                               "The iterator of " + name + " is not known: it ended, was stopped or was replaced.");
-        return;
+        if (!iterators_.Continue(paging.Owner, rq.attribute("iteratorID").value(), rs, page))
+            throw unknown();
+        return rs.WrittenSize();
     }
     if (iterator != "Start")
         Invalid("iterator", name);
+    if (paging.StartsLeft <= 0)
+        throw EBooksStatus(qb_codes::kAnswerTooLarge,
+                           Format("A request may start at most %d iterators; send the others in a later request.",
+                                  TBooksIterators::kMaxStartsPerRequest));
+    --paging.StartsLeft;
     // The whole answer, then the first page of it.
     pugi::xml_document whole;
     pugi::xml_node copy = whole.append_copy(rq);
     copy.remove_child("MaxReturned");
     handler(company, copy, rs);
-    iterators_.Start(rs, page);
+    if (const std::size_t size = rs.WrittenSize(); size > paging.Room)
+        return size;
+    const std::size_t kept = iterators_.Start(paging.Owner, rs, page);
+    return rs.WrittenSize() + kept;
 }
 
 bool TBooksPackage::TakeInjected(const std::string& requestName, TInjected& injected) {

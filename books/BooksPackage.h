@@ -44,8 +44,9 @@ public:
     // kAnswerTooLarge instead.
     static constexpr std::size_t kDefaultMaxAnswerSize = std::size_t(16) << 20;
 
-    // The response text to one request over the company file.
-    std::string Process(server::TServerDatabase& company, const std::string& request);
+    // The response text to one request over the company file, for the
+    // signed-in remote user ("" in-process): an iterator belongs to both.
+    std::string Process(server::TServerDatabase& company, const std::string& request, const std::string& user = {});
     // A response that carries one message-level error status.
     static std::string ErrorResponse(int code, const std::string& message);
 
@@ -65,10 +66,20 @@ private:
         int Code = 0;
         std::string Message;
     };
+    // What a request's iterators may still take: whose they are, the bytes
+    // left below the answer's bound and the starts left.
+    struct TPaging {
+        std::string Owner;
+        std::size_t Room = 0;
+        int StartsLeft = TBooksIterators::kMaxStartsPerRequest;
+    };
     bool TakeInjected(const std::string& requestName, TInjected& injected);
-    // A query with an iterator attribute, answered a page at a time.
-    void AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company, const pugi::xml_node& rq,
-                     TBooksResponse& rs);
+    // A query with an iterator attribute, answered a page at a time; returns
+    // the bytes of its whole result (the page and what was kept), which
+    // count against the answer's bound as an unpaged query's would. A start
+    // whose whole result passes Room keeps nothing.
+    std::size_t AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company, const pugi::xml_node& rq,
+                            TBooksResponse& rs, TPaging& paging);
     void Log(TBooksLogEntry entry);
 
     mutable std::mutex mutex_;

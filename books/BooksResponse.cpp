@@ -30,15 +30,17 @@ std::vector<std::string> TBooksResponse::TakeResultsAfter(std::size_t count) {
         const std::size_t start = at == 0 ? 0 : ends_[at - 1];
         rest.emplace_back(text_, start, ends_[at] - start);
     }
-    text_.resize(count == 0 ? 0 : ends_[count - 1]);
+    // The taken results' bytes go back now, not when the response ends.
+    text_ = text_.substr(0, count == 0 ? 0 : ends_[count - 1]);
     ends_.resize(count);
+    ends_.shrink_to_fit();
     return rest;
 }
 
 void TBooksResponse::ClearResults() {
     writer_.Reset();
-    text_.clear();
-    ends_.clear();
+    std::string().swap(text_);
+    std::vector<std::size_t>().swap(ends_);
 }
 
 void TBooksResponse::WriteTo(TXmlWriter& out) const {

@@ -36,7 +36,7 @@ public:
     std::size_t ResultCount() const;
     // Keeps the first count results and hands back the others' texts.
     std::vector<std::string> TakeResultsAfter(std::size_t count);
-    // Drops every result; the attributes stay.
+    // Drops every result and releases their text; the attributes stay.
     void ClearResults();
 
     // The element as written: "<Name attributes>results</Name>", or

@@ -4,13 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "books/BooksCredentials.h"
+
 namespace torvane::books {
 
 namespace {
 // A name longer than any user name is counted by its beginning.
 constexpr std::size_t kMaxKeyChars = 256;
 
-std::string UserKey(const std::string& user) { return "u:" + user.substr(0, kMaxKeyChars); }
+std::string UserKey(const std::string& user) { return "u:" + CanonicalUserName(user.substr(0, kMaxKeyChars)); }
 std::string AddressKey(const std::string& address) { return "a:" + address.substr(0, kMaxKeyChars); }
 } // namespace
 
@@ -27,12 +29,12 @@ int TSignInGuard::SecondsRefused(const std::string& user, const std::string& add
     return static_cast<int>((left + 999) / 1000);
 }
 
-void TSignInGuard::Failed(const std::string& user, const std::string& address) {
+void TSignInGuard::Failed(const std::string& user, const std::string& address, bool realUser) {
     std::lock_guard lock(mutex_);
     const TTime now = clock_();
     Forget(now);
-    Count(UserKey(user), kFreeUserFailures, now);
-    Count(AddressKey(address), kFreeAddressFailures, now);
+    Count(UserKey(user), kFreeUserFailures, now, realUser);
+    Count(AddressKey(address), kFreeAddressFailures, now, false);
 }
 
 void TSignInGuard::Succeeded(const std::string& user) {
@@ -40,8 +42,16 @@ void TSignInGuard::Succeeded(const std::string& user) {
     counts_.erase(UserKey(user));
 }
 
-void TSignInGuard::Count(const std::string& key, int freeFailures, TTime now) {
-    TCount& count = counts_[key];
+void TSignInGuard::Count(const std::string& key, int freeFailures, TTime now, bool realUser) {
+    auto it = counts_.find(key);
+    if (it == counts_.end()) {
+        // Full of counts that may not go: a real user is still counted.
+        if (counts_.size() >= kMaxKeys && !realUser)
+            return;
+        it = counts_.emplace(key, TCount{}).first;
+    }
+    TCount& count = it->second;
+    count.RealUser = count.RealUser || realUser;
     ++count.Failures;
     count.LastFailure = now;
     const int over = count.Failures - freeFailures;
@@ -61,13 +71,15 @@ void TSignInGuard::Forget(TTime now) {
     });
     if (counts_.size() < kMaxKeys)
         return;
-    // Still full: the oldest tenth goes at once, so a flood of names costs one
-    // sort in many failures.
+    // Still full: the oldest tenth of the counts that may go (neither refused
+    // nor a real user's) goes at once, so a flood of names costs one sort in
+    // many failures.
     std::vector<std::pair<TTime, std::string>> byAge;
     byAge.reserve(counts_.size());
     for (const auto& [key, count] : counts_)
-        byAge.emplace_back(count.LastFailure, key);
-    const auto cut = byAge.begin() + static_cast<std::ptrdiff_t>(byAge.size() / 10 + 1);
+        if (!count.RealUser && count.RefusedUntil <= now)
+            byAge.emplace_back(count.LastFailure, key);
+    const auto cut = byAge.begin() + static_cast<std::ptrdiff_t>(std::min(byAge.size(), counts_.size() / 10 + 1));
     std::nth_element(byAge.begin(), cut, byAge.end());
     for (auto it = byAge.begin(); it != cut; ++it)
         counts_.erase(it->second);

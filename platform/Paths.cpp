@@ -130,6 +130,15 @@ bool MakePrivateFolder(const std::string& folder) {
     return true;
 }
 
+void TightenDatabaseFiles(const std::string& path) {
+    for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0 &&
+            info.st_uid == ::geteuid())
+            ::chmod(file.c_str(), info.st_mode & 0700);
+    }
+}
+
 std::string RegistryFile() { return ApplicationConfigFolder() + "registry.sqlite"; }
 
 } // namespace torvane::paths

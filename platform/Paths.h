@@ -40,6 +40,11 @@ std::string MakeApplicationConfigFolder();
 // False when Folder does not exist afterwards.
 bool MakePrivateFolder(const std::string& folder);
 
+// Takes group and other access away from an existing database file of the
+// user's and from its write-ahead log and shared-memory file (SQLite gives
+// new ones the database's own mode): files older versions left open.
+void TightenDatabaseFiles(const std::string& path);
+
 // Appends "/" unless the text is empty or already ends in one.
 std::string IncludeTrailingSlash(const std::string& folder);
 

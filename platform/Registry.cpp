@@ -143,11 +143,7 @@ private:
             ::close(fd);
             return;
         }
-        for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
-            struct stat info {};
-            if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
-                ::chmod(file.c_str(), info.st_mode & 0700);
-        }
+        paths::TightenDatabaseFiles(path);
     }
 
     TOpenFailure TryOpen(const std::string& path) {

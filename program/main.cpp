@@ -8,10 +8,12 @@
 #include "app/shell/Startup.h"
 #include "books/BooksLocal.h"
 #include "content/tables/ContentTableRules.h"
+#include "platform/CoreDumps.h"
 #include "program/features/AllFeatures.h"
 #include "utils/widgets/KeyState.h"
 
 int main(int argc, char** argv) {
+    torvane::DisableCoreDumps();
     torvane::TApplication application(argc, argv);
     std::vector<std::string> parameters;
     for (const QString& argument : QCoreApplication::arguments().mid(1))

@@ -5,16 +5,24 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "books/BooksCompanyFile.h"
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/QBStatusCodes.h"
+#include "sales/core/ibqErrors.h"
+#include "sales/core/ibqQBObject.h"
 #include "tests/books/BooksTestSupport.h"
 
 namespace torvane::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 class BooksAnswerBounds : public BooksTest {};
 
@@ -139,6 +147,125 @@ TEST_F(BooksAnswerBounds, AQueryIsAnsweredAPageAtATimeWithAnIterator) {
     for (std::size_t i = 0; i < books::TBooksIterators::kMaxIterators; ++i)
         ask("iterator=\"Start\"");
     EXPECT_EQ(ask("iterator=\"Continue\" iteratorID=\"" + oldest + "\"").Code, qb_codes::kInvalidValue);
+}
+
+// A request of many iterator starts: each start runs its whole query, so the
+// whole result counts against the answer's bound and only a few start at all.
+TEST_F(BooksAnswerBounds, IteratorStartsCountTheirWholeResultAgainstTheRequestsBound) {
+    auto company = books::OpenCompanyFile(companyFile_);
+    books::TBooksPackage& package = local_->Package();
+    const std::string whole = package.Process(*company, QBXMLRequestText("4.0", "<CustomerQueryRq/>"));
+    const std::size_t customers = PageOf(whole).Ids.size();
+    ASSERT_GT(customers, 7u);
+    const auto starts = [](int count) {
+        std::string request = QBXMLRequestText(
+            "4.0", Repeat("<CustomerQueryRq iterator=\"Start\"><MaxReturned>1</MaxReturned></CustomerQueryRq>", count));
+        return request.replace(request.find("stopOnError"), 11, "continueOnError");
+    };
+    const struct {
+        const char* Case;
+        std::size_t Bound;
+        // How many whole results the bound holds: at most this many starts answer.
+        std::size_t WholesInBound;
+    } cases[] = {
+        {"the package's bound", books::TBooksPackage::kDefaultMaxAnswerSize, 1000},
+        {"a bound of three and a half answers", whole.size() * 3 + whole.size() / 2, 3},
+        {"a bound below one answer", whole.size() / 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        package.SetMaxAnswerSize(c.Bound);
+        const std::string answer = package.Process(*company, starts(200));
+        EXPECT_LT(answer.size(), c.Bound + 200 * 400);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(answer.c_str()));
+        std::size_t answered = 0;
+        std::size_t results = 0;
+        for (const pugi::xml_node rs : document.child("QBXML").child("QBXMLMsgsRs").children()) {
+            const int code = rs.attribute("statusCode").as_int(-1);
+            EXPECT_TRUE(code == 0 || code == qb_codes::kAnswerTooLarge) << code;
+            if (code != 0)
+                continue;
+            ++answered;
+            results += static_cast<std::size_t>(std::distance(rs.begin(), rs.end())) +
+                       rs.attribute("iteratorRemainingCount").as_ullong();
+        }
+        // The work done for the request stays within its bound, whatever the count of starts.
+        const std::size_t most = std::min<std::size_t>(books::TBooksIterators::kMaxStartsPerRequest, c.WholesInBound);
+        EXPECT_EQ(answered, most);
+        EXPECT_EQ(results, most * customers);
+    }
+}
+
+// An iterator's id is no guess, and only who started it, on that company
+// file, goes on with it or stops it.
+TEST_F(BooksAnswerBounds, AnIteratorAnswersOnlyTheCompanyFileAndUserThatStartedIt) {
+    auto company = books::OpenCompanyFile(companyFile_);
+    const std::string otherFolder = home_->Path() + "other/";
+    fs::create_directories(otherFolder);
+    auto other = books::OpenCompanyFile(CopyOfSampleCompany(otherFolder));
+    books::TBooksPackage& package = local_->Package();
+    const auto ask = [&](server::TServerDatabase& file, const std::string& user, const std::string& attributes,
+                         const std::string& max = "<MaxReturned>3</MaxReturned>") {
+        return PageOf(package.Process(
+            file, QBXMLRequestText("4.0", "<CustomerQueryRq " + attributes + ">" + max + "</CustomerQueryRq>"), user));
+    };
+    const auto go = [](const std::string& id) { return "iterator=\"Continue\" iteratorID=\"" + id + "\""; };
+    const auto stop = [](const std::string& id) { return "iterator=\"Stop\" iteratorID=\"" + id + "\""; };
+
+    const TPage first = ask(*company, "Admin", "iterator=\"Start\"");
+    ASSERT_EQ(first.Code, 0);
+    const std::string id = first.IteratorId;
+    const struct {
+        const char* Case;
+        server::TServerDatabase* File;
+        const char* User;
+        bool Stop;
+    } strangers[] = {
+        {"another company file", other.get(), "Admin", false},
+        {"another user", company.get(), "Clerk", false},
+        {"the package's own program", company.get(), "", false},
+        {"another company file stopping it", other.get(), "Admin", true},
+        {"another user stopping it", company.get(), "Clerk", true},
+    };
+    for (const auto& s : strangers) {
+        const TPage page =
+            ask(*s.File, s.User, s.Stop ? stop(id) : go(id), s.Stop ? "" : "<MaxReturned>3</MaxReturned>");
+        EXPECT_EQ(page.Code, qb_codes::kInvalidValue) << s.Case;
+        EXPECT_TRUE(page.Ids.empty()) << s.Case;
+    }
+    // The owner's pages are all there, the user named in any case.
+    const TPage next = ask(*company, "ADMIN", go(id));
+    EXPECT_EQ(next.Code, 0);
+    EXPECT_EQ(next.Remaining, first.Remaining - 3);
+    EXPECT_EQ(ask(*company, "admin", stop(id), "").Code, qb_codes::kNoMatch);
+
+    // Over HTTP the signed-in user owns the iterator.
+    const TPage clerks = PageOf(remotePackage_->Process(
+        *company,
+        QBXMLRequestText("4.0", "<CustomerQueryRq iterator=\"Start\"><MaxReturned>3</MaxReturned>"
+                                "</CustomerQueryRq>"),
+        "Clerk"));
+    ASSERT_EQ(clerks.Code, 0);
+    TibqQBObject raw;
+    raw.QBConnectionString = RemoteConnection();
+    try {
+        raw.SendRequest(QBXMLRequestText("4.0", "<CustomerQueryRq " + go(clerks.IteratorId) +
+                                                    "><MaxReturned>3</MaxReturned></CustomerQueryRq>"));
+        ADD_FAILURE() << "Admin went on with Clerk's iterator";
+    } catch (const EIBizQB& error) {
+        EXPECT_EQ(error.Code(), qb_codes::kInvalidValue) << error.what();
+    }
+
+    // Ids: 128 random bits each, in the usual braces.
+    std::set<std::string> middles;
+    const std::regex shape("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
+    for (int i = 0; i < 20; ++i) {
+        const std::string started = ask(*company, "Admin", "iterator=\"Start\"").IteratorId;
+        EXPECT_TRUE(std::regex_match(started, shape)) << started;
+        middles.insert(started.substr(10, 14));
+    }
+    EXPECT_EQ(middles.size(), 20u) << "no part of an id is shared or counted";
 }
 
 TEST_F(BooksAnswerBounds, AFailingCompanyFileAnswersWithoutTheDatabasesText) {

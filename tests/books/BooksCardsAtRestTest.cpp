@@ -14,6 +14,7 @@
 #include <string>
 
 #include "books/BooksCompanyFile.h"
+#include "sales/core/QBEnvelope.h"
 #include "sales/core/ibqCustomer.h"
 #include "tests/books/BooksTestSupport.h"
 
@@ -115,6 +116,87 @@ TEST_F(BooksCardsAtRest, ANewCompanyFileAndItsFoldersAreTheUsersAlone) {
     }
     for (const std::string& number : StoredCardNumbers(file))
         EXPECT_EQ(number.find("4111"), std::string::npos) << number;
+}
+
+// Files an earlier version left readable by others are the user's alone once
+// opened, with the log files SQLite makes beside them from then on.
+TEST_F(BooksCardsAtRest, AnOlderCompanyFileOpenedIsTightenedWithItsFolderAndLogs) {
+    const struct {
+        const char* Case;
+        bool StaleLogs; // log files left beside it, readable by others
+    } cases[] = {{"the file alone", false}, {"with log files left beside it", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const std::string folder = home_->Path() + "old-" + std::to_string(c.StaleLogs) + "/";
+        fs::create_directories(folder);
+        const std::string file = folder + "Old Shop.qbw";
+        fs::copy_file(companyFile_, file);
+        ::chmod(folder.c_str(), 0755);
+        ::chmod(file.c_str(), 0644);
+        if (c.StaleLogs)
+            for (const char* log : {"-wal", "-shm"}) {
+                std::ofstream(file + log).flush();
+                ::chmod((file + log).c_str(), 0644);
+            }
+        const auto company = books::OpenCompanyFile(file);
+        company->ExecuteFixed("UPDATE customers SET notes = 'x' WHERE list_id = '80000001-1260000001'");
+        EXPECT_EQ(Mode(folder), 0700u);
+        EXPECT_EQ(Mode(file), 0600u);
+        for (const char* log : {"-wal", "-shm"})
+            if (fs::exists(file + log))
+                EXPECT_EQ(Mode(file + log), 0600u) << log;
+    }
+}
+
+// The request log keeps each request's text, but no card number in full,
+// whatever element holds it and however it is written.
+TEST_F(BooksCardsAtRest, TheRequestLogMasksCardNumbersWhereverTheyStand) {
+    auto company = books::OpenCompanyFile(companyFile_);
+    books::TBooksPackage& package = local_->Package();
+    const auto logged = [&](const std::string& request) {
+        package.Process(*company, request);
+        return package.RequestLog().back().Text;
+    };
+    const auto inRequest = [](const std::string& body) { return QBXMLRequestText("4.0", body); };
+    std::string huge = inRequest("<CustomerQueryRq><CreditCardNumber>4111111111111111</CreditCardNumber>");
+    huge += std::string(books::TBooksPackage::kMaxRequestSize, ' ');
+    const struct {
+        const char* Case;
+        std::string Request;
+        const char* Masked; // as the log shows it ("": withheld or cut)
+    } cases[] = {
+        {"the usual element", inRequest("<CustomerModRq><CreditCardNumber>4111111111111111</CreditCardNumber>"),
+         "xxxxxxxxxxxx1111"},
+        {"a blank in the tag", inRequest("<CustomerModRq><CreditCardNumber >4111111111111111</CreditCardNumber >"),
+         "xxxxxxxxxxxx1111"},
+        {"another element, in groups", inRequest("<CardAuthorizeRq><CardNumber>5555 5555 5555 4444</CardNumber>"),
+         "xxxxxxxxxxxx4444"},
+        {"a memo with dashes and line breaks", inRequest("<InvoiceAddRq><Memo>\n 3782-822463-10005\n</Memo>"),
+         "xxxxxxxxxxx0005"},
+        {"a CDATA section", inRequest("<X><Number><![CDATA[6011111111111117]]></Number></X>"), "xxxxxxxxxxxx1117"},
+        {"a prefixed element", inRequest("<X><c:Number xmlns:c=\"urn:x\">4111111111111111</c:Number></X>"),
+         "xxxxxxxxxxxx1111"},
+        {"a digit written as a reference",
+         inRequest("<X><CreditCardNumber>&#52;111111111111111</CreditCardNumber></X>"), ""},
+        {"no XML", "<<QBXML><CreditCardNumber>4111111111111111<", "xxxxxxxxxxxx1111"},
+        {"a request too large to read", huge, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const std::string text = logged(c.Request);
+        std::string digits;
+        for (const char ch : text)
+            if (ch != ' ' && ch != '-')
+                digits += ch;
+        for (const char* start : {"411111111111", "555555555555", "378282246310", "601111111111", "11111111111"})
+            EXPECT_EQ(digits.find(start), std::string::npos) << text.substr(0, 400);
+        if (*c.Masked)
+            EXPECT_NE(text.find(c.Masked), std::string::npos) << text.substr(0, 400);
+    }
+    // Ids and other numbers stay as they came.
+    const std::string ids = inRequest("<CustomerQueryRq><ListID>80000001-1260000001</ListID><MaxReturned>1234567890123"
+                                      "4567890</MaxReturned></CustomerQueryRq>");
+    EXPECT_EQ(logged(ids), ids);
 }
 
 } // namespace

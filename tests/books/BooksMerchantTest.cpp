@@ -125,6 +125,20 @@ protected:
         return status;
     }
 
+    // The status of a charge of the Visa card sent straight to the service
+    // with these tickets ("": none) and amount.
+    int RawChargeStatus(const std::string& connection, const std::string& session, const std::string& amount) {
+        const std::string answer = Merchant().Authorize(
+            "<?xml version=\"1.0\"?><CardAuthorizeRq><ConnectionTicket>" + connection +
+            "</ConnectionTicket><SessionTicket>" + session +
+            "</SessionTicket><CardNumber>4111111111111111</CardNumber><CardExpMonth>7</CardExpMonth>"
+            "<CardExpYear>2031</CardExpYear><TransactionAmount>" +
+            amount + "</TransactionAmount></CardAuthorizeRq>");
+        pugi::xml_document document;
+        document.load_string(answer.c_str());
+        return document.child("CardAuthorizeRs").attribute("statusCode").as_int(-1);
+    }
+
     std::shared_ptr<TQueuedTicketForms> forms_;
     TQBCCAuthorize authorizer_;
     int configs_ = 0;
@@ -139,26 +153,30 @@ TEST_F(MerchantCharges, TheServiceReceivesTheValuesInItsForm) {
         const char* SentYear;
         const char* SentAmount;
         const char* SentCode;
+        int Status; // an amount that rounds to nothing charges nothing
     };
     const TRow rows[] = {
-        {9, 125000, 123, "2009", "12.50", "123"},
-        {99, 0, 0, "2099", "0.00", "0"},
-        {0, 12345678, 4567, "2000", "1234.57", "4567"},
-        {2031, 49, 0, "2031", "0.00", "0"},
-        {2031, 50, 0, "2031", "0.01", "0"},
+        {9, 125000, 123, "2009", "12.50", "123", 0},
+        {99, 0, 0, "2099", "0.00", "0", qbms_codes::kUnreadableRequest},
+        {0, 12345678, 4567, "2000", "1234.57", "4567", 0},
+        {2031, 49, 0, "2031", "0.00", "0", qbms_codes::kUnreadableRequest},
+        {2031, 50, 0, "2031", "0.01", "0", 0},
     };
     for (const TRow& row : rows) {
         TQBCCCharge charge = SampleCharge();
         charge.SetExpirationYear(row.Year);
         charge.Amount = Currency::FromRaw(row.AmountRaw);
         charge.SecurityCode = row.SecurityCode;
-        const TQBCCResponse& response = authorizer_.Charge(charge);
-        EXPECT_EQ(response.Code, 0);
-        EXPECT_EQ(response.Message, "Approved");
-        EXPECT_FALSE(response.TransactionId.empty());
-        EXPECT_FALSE(response.AuthCode.empty());
-        EXPECT_NE(response.TransactionInfo.find("xxxxxxxxxxxx1111"), std::string::npos) << response.TransactionInfo;
-        EXPECT_EQ(response.TransactionInfo.find(kVisaCard), std::string::npos);
+        ASSERT_EQ(ChargeCode(charge), row.Status) << row.AmountRaw;
+        if (row.Status == 0) {
+            const TQBCCResponse& response = authorizer_.Response();
+            EXPECT_EQ(response.Code, 0);
+            EXPECT_EQ(response.Message, "Approved");
+            EXPECT_FALSE(response.TransactionId.empty());
+            EXPECT_FALSE(response.AuthCode.empty());
+            EXPECT_NE(response.TransactionInfo.find("xxxxxxxxxxxx1111"), std::string::npos) << response.TransactionInfo;
+            EXPECT_EQ(response.TransactionInfo.find(kVisaCard), std::string::npos);
+        }
 
         const books::TMerchantChargeRecord sent = Merchant().ChargeLog().back();
         EXPECT_EQ(sent.CardExpYear, row.SentYear) << row.Year;
@@ -238,8 +256,10 @@ TEST_F(MerchantCharges, EachRefusalOfTheSessionIsRetriedOnceOnly) {
     const TRow rows[] = {
         {"653 twice", {653, 653}, kVisaCard, 653},
         {"651 twice", {651, 651}, kVisaCard, 651},
-        {"651, then declined", {651}, kUnknownCard, 670},
-        {"651, then approved", {651}, kVisaCard, 0},
+        // The retry goes without a session ticket, which the account asks
+        // for once it has issued one, whatever the card.
+        {"651, then a card that would be declined", {651}, kUnknownCard, 653},
+        {"651, then a card that would be approved", {651}, kVisaCard, 653},
     };
     for (const TRow& row : rows) {
         authorizer_.StoreSessionTicket(Merchant().IssueSessionTicket());
@@ -343,10 +363,12 @@ TEST_F(MerchantCharges, TicketsExpireAndAreRevokedByANewTicketOrASignOut) {
         c.End();
         const std::size_t before = Merchant().ChargeLog().size();
         if (c.Session) {
-            // Refused, then charged without the session as an unknown one is.
-            EXPECT_EQ(ChargeCode(SampleCharge()), 0);
+            // Refused, then retried without the session as an unknown one
+            // is, which the account no longer takes.
+            EXPECT_EQ(ChargeCode(SampleCharge()), qbms_codes::kSessionTicketRequired);
             ASSERT_EQ(Merchant().ChargeLog().size() - before, 2u);
             EXPECT_EQ(Merchant().ChargeLog()[before].Code, qbms_codes::kSessionTicketRefused);
+            EXPECT_EQ(Merchant().ChargeLog()[before + 1].Code, qbms_codes::kSessionTicketRequired);
             EXPECT_EQ(authorizer_.GetSessionTicket(), "");
         } else {
             EXPECT_EQ(ChargeCode(SampleCharge()), qbms_codes::kConnectionTicketRefused);
@@ -356,32 +378,46 @@ TEST_F(MerchantCharges, TicketsExpireAndAreRevokedByANewTicketOrASignOut) {
     EXPECT_EQ(signOut("Admin:wrong"), 401);
 }
 
-TEST_F(MerchantCharges, AnAmountThatIsNoMoneyIsRefused) {
+TEST_F(MerchantCharges, AnAmountThatIsNoMoneyOrNothingIsRefused) {
     const std::string ticket = Merchant().IssueConnectionTicket();
-    const auto status = [&](const std::string& amount) {
-        const std::string answer = Merchant().Authorize(
-            "<?xml version=\"1.0\"?><CardAuthorizeRq><ConnectionTicket>" + ticket +
-            "</ConnectionTicket><CardNumber>4111111111111111</CardNumber><CardExpMonth>7</CardExpMonth>"
-            "<CardExpYear>2031</CardExpYear><TransactionAmount>" +
-            amount + "</TransactionAmount></CardAuthorizeRq>");
-        pugi::xml_document document;
-        document.load_string(answer.c_str());
-        return document.child("CardAuthorizeRs").attribute("statusCode").as_int(-1);
-    };
+    const auto status = [&](const std::string& amount) { return RawChargeStatus(ticket, "", amount); };
     const struct {
         const char* Amount;
         int Status;
-    } cases[] = {{"12.50", 0},    {"0.00", 0},
-                 {"7", 0},        {"-5.00", 660},
-                 {"1e3", 660},    {"12.345", 660},
-                 {"12.", 660},    {".50", 660},
-                 {"abc", 660},    {"", 660},
-                 {" 12.50", 660}, {"1,000.00", 660},
-                 {"0x10", 660},   {"99999999999999.00", 660}};
+    } cases[] = {
+        {"12.50", 0}, {"0.00", 660},  {"0", 660},      {"000.0", 660},    {"0.01", 0},   {"10", 0},
+        {"7", 0},     {"-5.00", 660}, {"1e3", 660},    {"12.345", 660},   {"12.", 660},  {".50", 660},
+        {"abc", 660}, {"", 660},      {" 12.50", 660}, {"1,000.00", 660}, {"0x10", 660}, {"99999999999999.00", 660}};
     for (const auto& c : cases)
         EXPECT_EQ(status(c.Amount), c.Status) << "'" << c.Amount << "'";
     for (const books::TMerchantChargeRecord& charge : Merchant().ChargeLog())
         EXPECT_EQ(charge.TransactionAmount.find("abc"), std::string::npos);
+}
+
+// A sign-out must end charging until a new session: leaving the ticket out
+// is no way around it.
+TEST_F(MerchantCharges, OnceASessionTicketWasIssuedNoChargeGoesWithoutOne) {
+    const std::string connection = Merchant().IssueConnectionTicket();
+    const auto signOut = [&] {
+        EXPECT_EQ(Send(true, books::kMerchantSignOutPath, "Admin:books-demo"), 200);
+        return std::string();
+    };
+    std::string session;
+    const struct {
+        const char* Case;
+        std::function<std::string()> Before; // what happens first; answers the session ticket to send
+        int Status;
+    } steps[] = {
+        {"no session ticket was ever issued", [] { return std::string(); }, 0},
+        {"the session ticket", [&] { return session = Merchant().IssueSessionTicket(); }, 0},
+        {"no ticket while one is valid", [] { return std::string(); }, qbms_codes::kSessionTicketRequired},
+        {"no ticket after a sign-out", signOut, qbms_codes::kSessionTicketRequired},
+        {"the signed-out ticket", [&] { return session; }, qbms_codes::kSessionTicketRefused},
+        {"blanks for a ticket", [] { return std::string(" \r\n "); }, qbms_codes::kSessionTicketRequired},
+        {"a new session ticket", [&] { return Merchant().IssueSessionTicket(); }, 0},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(RawChargeStatus(connection, step.Before(), "12.50"), step.Status) << step.Case;
 }
 
 } // namespace

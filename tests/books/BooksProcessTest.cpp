@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -88,6 +90,14 @@ TEST(BooksProcess, CreatesServesTakesHooksAndStops) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_NE(port, 0) << ReadAll(home.Path() + "err.txt");
+    // No core of the serving process: it would hold card numbers in full.
+    const std::string proc = "/proc/" + std::to_string(server) + "/";
+    EXPECT_TRUE(std::regex_search(ReadAll(proc + "limits"), std::regex("Max core file size +0 +0 ")))
+        << ReadAll(proc + "limits");
+    struct stat status {};
+    if (::geteuid() != 0 && ::stat((proc + "status").c_str(), &status) == 0) {
+        EXPECT_EQ(status.st_uid, 0u) << "a dumpable process's files are its owner's";
+    }
     const std::string connection = "URL='127.0.0.1:" + std::to_string(port) + "' User='Admin' Password='books-demo'";
 
     TibqCompany shop;
