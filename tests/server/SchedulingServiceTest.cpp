@@ -123,6 +123,13 @@ protected:
         q.Execute();
     }
 
+    // The company's additions of the day become yesterday's, as at midnight.
+    void CountedYesterday(int32_t companyId) {
+        auto q = server_.Dispatcher().Database()->Prepare(
+            "UPDATE companies SET additions_day = date('now', '-1 day') WHERE company_id = ?1");
+        q.Bind(1, companyId).Execute();
+    }
+
     int CountRows(const std::string& sql, int32_t companyId) {
         auto q = server_.Dispatcher().Database()->Prepare(sql);
         q.Bind(1, companyId);
@@ -785,9 +792,7 @@ TEST_F(SchedulingService, AppointmentsAddedAreCappedPerCompanyAndDay) {
     SwitchScheduling(2, true);
     EXPECT_NO_THROW(add(otherSession_)) << "the other company's allowance is its own";
 
-    auto yesterday = server_.Dispatcher().Database()->Prepare(
-        "UPDATE companies SET additions_day = date('now', '-1 day') WHERE company_id = ?1");
-    yesterday.Bind(1, 1).Execute();
+    CountedYesterday(1);
     EXPECT_NO_THROW(add(shopSession_)) << "the next day";
 }
 
@@ -873,9 +878,7 @@ TEST_F(SchedulingService, OtherRowsAWriteAddsAreCappedPerCompanyAndDay) {
     std::unique_ptr<hvIntegerArray> numbers;
     EXPECT_NO_THROW(svc_->MapIdsToNumbers(shopSession_, &known, numbers));
 
-    auto yesterday = server_.Dispatcher().Database()->Prepare(
-        "UPDATE companies SET additions_day = date('now', '-1 day') WHERE company_id = ?1");
-    yesterday.Bind(1, 1).Execute();
+    CountedYesterday(1);
     for (const Kind& kind : kinds)
         EXPECT_NO_THROW(kind.OneMore(shopSession_)) << kind.Name << " the next day";
 }
