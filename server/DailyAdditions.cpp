@@ -48,8 +48,8 @@ void CountDailyAdditions(TServerDatabase& db, int32_t companyId, TDailyAddition 
     auto total = db.Prepare("SELECT " + column + " FROM companies WHERE company_id = ?1");
     total.Bind(1, companyId);
     if (total.Step() && static_cast<std::size_t>(total.Int64(0)) > counted.Cap)
-        throw Exception(Format("A company adds at most %zu %s a day; this write would pass that.", counted.Cap,
-                               counted.What));
+        throw Exception(
+            Format("A company adds at most %zu %s a day; this write would pass that.", counted.Cap, counted.What));
 }
 
 } // namespace torvane::server
