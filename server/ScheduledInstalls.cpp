@@ -1,9 +1,11 @@
 #include "ScheduledInstalls.h"
 
-#include <set>
+#include <algorithm>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "server/DailyAdditions.h"
 #include "server/EmployeeRows.h"
 
 namespace torvane::server {
@@ -158,22 +160,28 @@ std::unique_ptr<hvScheduledInstall5> ReadInstall(const TSqlStatement& q) {
     return r;
 }
 
-// The statement finding the ids of the appointments matching one search term
-// (?2) of a company (?1), with their start times.
+// The statement finding the ids of the appointments of a company (?2)
+// matching one search term (?1).
 std::string SearchSql(hvSearchInstallsBy by) {
-    const std::string select = "SELECT install_id, start_time FROM scheduled_installs s WHERE s.company_id = ?1 AND ";
+    const std::string select = "SELECT install_id FROM scheduled_installs s WHERE s.company_id = ?2 AND ";
     switch (by) {
     case sbWorkOrderId:
-        return select + "s.work_order_id = ?2 COLLATE NOCASE";
+        return select + "s.work_order_id = ?1 COLLATE NOCASE";
     case sbAppointmentText:
         // instr on lower-cased texts: the term is matched as it stands, with no
         // wildcard characters of its own.
-        return select + "(instr(lower(s.subject), lower(?2)) > 0 OR instr(lower(s.description), lower(?2)) > 0 "
-                        "OR instr(lower(s.notes), lower(?2)) > 0)";
+        return select + "(instr(lower(s.subject), lower(?1)) > 0 OR instr(lower(s.description), lower(?1)) > 0 "
+                        "OR instr(lower(s.notes), lower(?1)) > 0)";
     case sbVINNumber:
-        return select + "s.vehicle_vin_number = ?2 COLLATE NOCASE";
+        return select + "s.vehicle_vin_number = ?1 COLLATE NOCASE";
     }
     throw Exception(Format("Unknown search kind %d.", static_cast<int>(by)));
+}
+
+// How many terms a search of that kind takes: a text term costs a pass over
+// every text of the company's appointments, an id one index probe.
+std::size_t MaxSearchTerms(hvSearchInstallsBy by) {
+    return by == sbAppointmentText ? kMaxSearchTerms : kMaxLookedUpTerms;
 }
 
 } // namespace
@@ -239,21 +247,23 @@ std::unique_ptr<hvScheduledInstall5> TScheduledInstalls::ForTransaction(const st
 
 std::unique_ptr<hvScheduledInstall5Array> TScheduledInstalls::Search(hvSearchInstallsBy by,
                                                                      const hvStringArray& terms) {
+    std::vector<std::string> words;
+    for (int i = 0; i < terms.Count(); ++i)
+        if (!terms.GetItems(i).empty())
+            words.push_back(terms.GetItems(i));
     auto q = database_.Prepare(SearchSql(by));
-    // By start time, each appointment once however many terms it matches.
-    std::set<std::pair<TDateTime, int32_t>> found;
-    for (int i = 0; i < terms.Count(); ++i) {
-        if (terms.GetItems(i).empty())
-            continue;
-        q.Reset();
-        q.Bind(1, companyId_).Bind(2, terms.GetItems(i));
-        while (q.Step())
-            found.emplace(q.Double(1), q.Int(0));
-    }
-    auto out = std::make_unique<hvScheduledInstall5Array>();
-    for (const auto& [start, id] : found)
+    q.Bind(2, companyId_);
+    // Each appointment once however many terms it matches, by start time.
+    std::vector<std::unique_ptr<hvScheduledInstall5>> found;
+    for (int32_t id : IdsMatchingAnyTerm(q, words, MaxSearchTerms(by)))
         if (auto r = Find(id))
-            out->Add(std::move(r));
+            found.push_back(std::move(r));
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::pair(a->StartTime, a->InstallId) < std::pair(b->StartTime, b->InstallId);
+    });
+    auto out = std::make_unique<hvScheduledInstall5Array>();
+    for (auto& r : found)
+        out->Add(std::move(r));
     return out;
 }
 
@@ -304,6 +314,7 @@ void TScheduledInstalls::WriteDetails(int32_t installId, hvScheduledInstall5& in
 
 int32_t TScheduledInstalls::Add(hvScheduledInstall5& install) {
     TSqlTransaction transaction(database_);
+    CountDailyAdditions(database_, companyId_, TDailyAddition::Appointments, 1);
     auto q = database_.Prepare(InsertSql());
     BindInstall(q, companyId_, install);
     q.Execute();
@@ -343,6 +354,7 @@ void TScheduledInstalls::Link(const hvLinkedTransaction& transaction, const hvLi
                                "(company_id, from_type, from_id, to_type, to_id) VALUES (?1, ?2, ?3, ?4, ?5)");
     q.Bind(1, companyId_).Bind(2, static_cast<int>(transaction.TransactionType)).Bind(3, transaction.TransactionId);
     q.Bind(4, static_cast<int>(linked.TransactionType)).Bind(5, linked.TransactionId).Execute();
+    std::size_t added = static_cast<std::size_t>(sqlite3_changes(database_.Handle()));
 
     // The new transaction joins the appointments the one it was made from
     // belongs to, so a look-up by the new id finds them.
@@ -356,6 +368,8 @@ void TScheduledInstalls::Link(const hvLinkedTransaction& transaction, const hvLi
         "AND d.transaction_id = ?4 COLLATE NOCASE)");
     join.Bind(1, companyId_).Bind(2, linked.TransactionId).Bind(3, static_cast<int>(transaction.TransactionType));
     join.Bind(4, transaction.TransactionId).Execute();
+    added += static_cast<std::size_t>(sqlite3_changes(database_.Handle()));
+    CountDailyAdditions(database_, companyId_, TDailyAddition::TransactionLinks, added);
     sqlTransaction.Commit();
 }
 

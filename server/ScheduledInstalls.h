@@ -30,14 +30,17 @@ public:
     std::unique_ptr<hvScheduledInstall5> ForTransaction(const std::string& transactionId);
     // The appointments matching any of the terms, by start time: work-order
     // ids and VINs equal to a term, or an appointment text (subject, location
-    // or notes) holding one. Empty terms match nothing.
+    // or notes) holding one. Empty terms match nothing. Bounded as the
+    // server's searches are (ServerDatabase.h: a text search's terms as the
+    // forum's, ids as terms looked up): past the bounds it raises Exception.
     std::unique_ptr<hvScheduledInstall5Array> Search(hvSearchInstallsBy by, const hvStringArray& terms);
     // The vehicle of the customer's latest appointment that names a make;
     // null when there is none.
     std::unique_ptr<hvScheduledVehicle3> CustomerVehicle(const std::string& customerId);
 
     // Stores a new appointment for the company and returns its id (the
-    // record's InstallId and CompanyId are not used).
+    // record's InstallId and CompanyId are not used); raises past the day's
+    // cap (DailyAdditions.h).
     int32_t Add(hvScheduledInstall5& install);
     // Replaces the appointment of install.InstallId; raises when the company
     // has none of that id.
@@ -46,7 +49,8 @@ public:
     void Delete(int32_t installId);
 
     // Notes that the transaction `linked` is linked to `transaction` (a link
-    // noted before is kept once).
+    // noted before is kept once); raises when the rows it adds pass the
+    // day's cap.
     void Link(const hvLinkedTransaction& transaction, const hvLinkedTransaction& linked);
 
 private:

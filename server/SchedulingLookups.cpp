@@ -1,5 +1,7 @@
 #include "SchedulingLookups.h"
 
+#include "server/DailyAdditions.h"
+
 namespace torvane::server {
 
 std::string FindUpcProduct(TServerDatabase& db, int32_t companyId, const std::string& upc) {
@@ -30,6 +32,7 @@ std::unique_ptr<hvIntegerArray> MapIdsToNumbers(TServerDatabase& db, int32_t com
     auto give = db.Prepare("INSERT INTO id_numbers (company_id, identifier, number) "
                            "SELECT ?1, ?2, coalesce(max(number), 0) + 1 FROM id_numbers WHERE company_id = ?1");
     auto numbers = std::make_unique<hvIntegerArray>();
+    std::size_t added = 0;
     for (int i = 0; i < ids.Count(); ++i) {
         const std::string& id = ids.GetItems(i);
         find.Reset();
@@ -37,17 +40,20 @@ std::unique_ptr<hvIntegerArray> MapIdsToNumbers(TServerDatabase& db, int32_t com
         if (!find.Step()) {
             give.Reset();
             give.Bind(1, companyId).Bind(2, id).Execute();
+            ++added;
             find.Reset();
             find.Step();
         }
         numbers->Add(find.Int(0));
     }
+    CountDailyAdditions(db, companyId, TDailyAddition::MappedIds, added);
     transaction.Commit();
     return numbers;
 }
 
 void NoteNPDSubmission(TServerDatabase& db, int32_t companyId) {
     TSqlTransaction transaction(db);
+    CountDailyAdditions(db, companyId, TDailyAddition::ReportSubmissions, 1);
     db.Prepare("INSERT INTO npd_submissions (company_id, submitted_at) VALUES (?1, datetime('now', 'localtime'))")
         .Bind(1, companyId)
         .Execute();

@@ -20,12 +20,13 @@ void StoreProductUpcs(TServerDatabase& db, int32_t companyId, const hvQBProductU
 
 // One number per identifier, in the order of ids: the number the identifier
 // was given before, or the next one after the company's highest. Identifiers
-// compare exactly.
+// compare exactly. Raises when the new ones pass the day's cap
+// (DailyAdditions.h).
 std::unique_ptr<hvIntegerArray> MapIdsToNumbers(TServerDatabase& db, int32_t companyId, const hvStringArray& ids);
 
 // Notes that the company submitted its weekly report now (local time): kept
 // in the list of submissions and as the company's last submission, which the
-// next login result carries.
+// next login result carries. Raises past the day's cap.
 void NoteNPDSubmission(TServerDatabase& db, int32_t companyId);
 
 } // namespace torvane::server

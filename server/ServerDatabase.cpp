@@ -191,6 +191,21 @@ void Seed(const std::string& file, const std::string& seedFolder) {
     sqlite3_close(db);
 }
 
+// A file made by an earlier version gets the indexes the seed files added
+// since (on tables and columns it has by then).
+void AddNewIndexes(sqlite3* db, sqlite3* reference) {
+    std::set<std::string> present;
+    {
+        TSqlStatement q(db, "SELECT name FROM sqlite_master WHERE type = 'index'");
+        while (q.Step())
+            present.insert(q.Text(0));
+    }
+    TSqlStatement wanted(reference, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+    while (wanted.Step())
+        if (!present.contains(wanted.Text(0)))
+            Exec(db, wanted.Text(1), "Cannot add the index \"" + wanted.Text(0) + "\"");
+}
+
 // Column names of each table of a database, by table name.
 std::map<std::string, std::set<std::string>> TablesAndColumns(sqlite3* db) {
     std::map<std::string, std::set<std::string>> tables;
@@ -391,6 +406,8 @@ void TServerDatabase::Verify(const std::string& seedFolder) {
     try {
         AddNewColumns(Handle(), reference);
         missing = MissingSchema(Handle(), reference);
+        if (missing.empty())
+            AddNewIndexes(Handle(), reference);
     } catch (...) {
         sqlite3_close(reference);
         throw;
@@ -419,12 +436,21 @@ void TSqlTransaction::Commit() {
     open_ = false;
 }
 
-std::set<int32_t> IdsMatchingEveryTerm(TSqlStatement& match, const std::vector<std::string>& terms) {
-    if (terms.size() > kMaxSearchTerms)
-        throw Exception(Format("A search takes at most %zu terms; this one has %zu.", kMaxSearchTerms, terms.size()));
+namespace {
+
+// Refuses a search past its bounds before anything is searched.
+void CheckSearchTerms(const std::vector<std::string>& terms, std::size_t maxTerms) {
+    if (terms.size() > maxTerms)
+        throw Exception(Format("A search takes at most %zu terms; this one has %zu.", maxTerms, terms.size()));
     for (const std::string& term : terms)
         if (term.size() > kMaxSearchTermLength)
             throw Exception(Format("A search term has at most %zu characters.", kMaxSearchTermLength));
+}
+
+} // namespace
+
+std::set<int32_t> IdsMatchingEveryTerm(TSqlStatement& match, const std::vector<std::string>& terms) {
+    CheckSearchTerms(terms, kMaxSearchTerms);
     std::set<int32_t> found;
     bool first = true;
     for (const std::string& term : terms) {
@@ -438,6 +464,19 @@ std::set<int32_t> IdsMatchingEveryTerm(TSqlStatement& match, const std::vector<s
                 matching.insert(match.Int(0));
         found = std::move(matching);
         first = false;
+    }
+    return found;
+}
+
+std::set<int32_t> IdsMatchingAnyTerm(TSqlStatement& match, const std::vector<std::string>& terms,
+                                     std::size_t maxTerms) {
+    CheckSearchTerms(terms, maxTerms);
+    std::set<int32_t> found;
+    for (const std::string& term : terms) {
+        match.Reset();
+        match.Bind(1, term);
+        while (match.Step())
+            found.insert(match.Int(0));
     }
     return found;
 }

@@ -134,11 +134,21 @@ private:
 // A search's bounds: each term costs a pass over the searched rows.
 inline constexpr std::size_t kMaxSearchTerms = 32;
 inline constexpr std::size_t kMaxSearchTermLength = 256;
+// A search whose terms are ids, each found through an index (one probe, not a
+// pass), takes as many as a list of the shop's records holds.
+inline constexpr std::size_t kMaxLookedUpTerms = 10000;
 
 // The ids (column 0) that match returns for every one of the terms, each
-// bound as its one parameter: what a search for all of its words finds. Empty
+// bound as its parameter ?1: what a search for all of its words finds. Empty
 // when there are no terms. More than kMaxSearchTerms terms, or a term longer
 // than kMaxSearchTermLength bytes, raise Exception before anything is searched.
 std::set<int32_t> IdsMatchingEveryTerm(TSqlStatement& match, const std::vector<std::string>& terms);
+// The ids (column 0) that match returns for any of the terms, bound the same
+// way: what a search for any of its words finds. Bounded as
+// IdsMatchingEveryTerm, with at most maxTerms terms; a larger maxTerms is only
+// for a match that finds a term through an index. The statement's other
+// parameters are bound by the caller and kept.
+std::set<int32_t> IdsMatchingAnyTerm(TSqlStatement& match, const std::vector<std::string>& terms,
+                                     std::size_t maxTerms = kMaxSearchTerms);
 
 } // namespace torvane::server

@@ -106,7 +106,7 @@ TibqConnectionSettings ParseQBConnectionString(const std::string& text) {
     std::string port;
     if (!url.empty() && url[0] == '[') {
         const std::size_t close = url.find(']');
-        if (close == std::string::npos || close + 1 >= url.size() || url[close + 1] != ':')
+        if (close == std::string::npos || close == 1 || close + 1 >= url.size() || url[close + 1] != ':')
             Fault("URL must be host:port");
         host = url.substr(1, close - 1);
         port = url.substr(close + 2);

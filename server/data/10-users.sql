@@ -19,7 +19,14 @@ CREATE TABLE companies (
   authorized_use       INTEGER NOT NULL DEFAULT 1,
   assoc_distributor_id TEXT NOT NULL DEFAULT '',
   scheduling_enabled   INTEGER NOT NULL DEFAULT 0,
-  scheduling_setup     INTEGER NOT NULL DEFAULT 0
+  scheduling_setup     INTEGER NOT NULL DEFAULT 0,
+  -- What the company's scheduling writes added on additions_day (UTC
+  -- "yyyy-mm-dd"), counted against the day's caps (server/DailyAdditions.h).
+  additions_day        TEXT NOT NULL DEFAULT '',
+  appointments_added   INTEGER NOT NULL DEFAULT 0,
+  links_added          INTEGER NOT NULL DEFAULT 0,
+  ids_mapped           INTEGER NOT NULL DEFAULT 0,
+  reports_noted        INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE users (

@@ -109,6 +109,9 @@ CREATE TABLE scheduled_installs (
   vehicle_stock_number     TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX scheduled_installs_start ON scheduled_installs (company_id, start_time);
+-- The searches by work order and by VIN find each id sent with one probe.
+CREATE INDEX scheduled_installs_work_order ON scheduled_installs (company_id, work_order_id COLLATE NOCASE);
+CREATE INDEX scheduled_installs_vin ON scheduled_installs (company_id, vehicle_vin_number COLLATE NOCASE);
 
 -- The installers assigned to an appointment, in order.
 CREATE TABLE scheduled_install_installers (

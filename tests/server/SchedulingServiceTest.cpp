@@ -13,6 +13,7 @@
 
 #include "platform/remoting/transport/ROHTTPChannel.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
+#include "server/DailyAdditions.h"
 #include "server/SchedulingBounds.h"
 #include "server/SchedulingService.h"
 #include "server/ServerSessions.h"
@@ -120,6 +121,13 @@ protected:
             "UPDATE companies SET scheduling_enabled = ?2 WHERE company_id = ?1");
         q.Bind(1, companyId).Bind(2, on ? 1 : 0);
         q.Execute();
+    }
+
+    // The company's additions of the day become yesterday's, as at midnight.
+    void CountedYesterday(int32_t companyId) {
+        auto q = server_.Dispatcher().Database()->Prepare(
+            "UPDATE companies SET additions_day = date('now', '-1 day') WHERE company_id = ?1");
+        q.Bind(1, companyId).Execute();
     }
 
     int CountRows(const std::string& sql, int32_t companyId) {
@@ -311,6 +319,58 @@ TEST_F(SchedulingService, SearchesMatchWorkOrdersTextsAndVinsOfTheCallersCompany
     } catch (const EROException& e) {
         EXPECT_NE(e.Message().find("Unknown search kind 5."), std::string::npos) << e.Message();
     }
+}
+
+// However many terms a search sends and however long they are, its work stays
+// bounded: a text search (a pass over every text a term) takes as many terms
+// as the forum's search, a search by ids (an index probe a term) as many as a
+// shop's lists hold; past either, or past a term's length, it is refused
+// before anything is searched. Empty terms count for nothing.
+TEST_F(SchedulingService, SearchesAreBoundedInTermsAndTermLengthWhateverTheKind) {
+    struct Case {
+        hvSearchInstallsBy by;
+        std::size_t count;
+        std::size_t length;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {sbAppointmentText, server::kMaxSearchTerms, server::kMaxSearchTermLength, true},
+        {sbAppointmentText, server::kMaxSearchTerms + 1, 4, false},
+        {sbAppointmentText, 1000, 4, false},
+        {sbAppointmentText, 1, server::kMaxSearchTermLength + 1, false},
+        {sbWorkOrderId, server::kMaxLookedUpTerms, 20, true},
+        {sbWorkOrderId, server::kMaxLookedUpTerms + 1, 20, false},
+        {sbWorkOrderId, 1, server::kMaxSearchTermLength + 1, false},
+        {sbVINNumber, server::kMaxLookedUpTerms + 1, 17, false},
+        {sbVINNumber, 1, server::kMaxSearchTermLength + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.by) << ": " << c.count << " terms of " << c.length);
+        hvStringArray terms;
+        for (std::size_t i = 0; i < c.count; ++i) {
+            std::string term = "T" + std::to_string(i);
+            term.resize(std::max(c.length, term.size()), 'x');
+            terms.Add(term);
+        }
+        std::unique_ptr<hvScheduledInstall5Array> results;
+        try {
+            svc_->SearchForScheduledInstalls5(shopSession_, c.by, &terms, results);
+            EXPECT_TRUE(c.accepted) << "accepted";
+            ASSERT_TRUE(results);
+            EXPECT_EQ(results->Count(), 0);
+        } catch (const EROException& e) {
+            EXPECT_FALSE(c.accepted) << e.Message();
+            EXPECT_NE(e.Message().find("at most"), std::string::npos) << e.Message();
+        }
+    }
+
+    hvStringArray terms;
+    for (int i = 0; i < 100000; ++i)
+        terms.Add("");
+    terms.Add("SUBWOOFER");
+    std::unique_ptr<hvScheduledInstall5Array> results;
+    svc_->SearchForScheduledInstalls5(shopSession_, sbAppointmentText, &terms, results);
+    EXPECT_EQ(Ids(results.get()), (std::vector<int32_t>{4, 14}));
 }
 
 TEST_F(SchedulingService, ACustomersVehicleIsThatOfTheLatestAppointmentNamingAMake) {
@@ -689,6 +749,138 @@ TEST_F(SchedulingService, WritesPastTheirBoundsAreRefusedAndStoreNothing) {
         EXPECT_NO_THROW(test.Call()) << test.Name;
     EXPECT_EQ(CountRows("SELECT count(*) FROM product_upcs WHERE company_id = ?1", 1),
               static_cast<int>(server::kMaxProductUpcs));
+}
+
+// What an editor's login adds in a day is capped per company, however many
+// calls it makes: past the cap of new appointments an add is refused with the
+// service's fault and stores nothing; deleting one gives nothing back, while
+// changing one and the other company's adds go on; the next day the
+// allowance is whole again.
+TEST_F(SchedulingService, AppointmentsAddedAreCappedPerCompanyAndDay) {
+    const char* const rows = "SELECT count(*) FROM scheduled_installs WHERE company_id = ?1";
+    auto add = [this](const std::string& session) {
+        auto appointment = Appointment(At(2032, 2, 9, 9), "1A90-1263000900");
+        int32_t id = 0;
+        svc_->AddScheduledInstall4(session, appointment.get(), id);
+        return id;
+    };
+    auto refused = [&](const std::function<void()>& call) {
+        try {
+            call();
+            return std::string("accepted");
+        } catch (const EROException& e) {
+            return e.Message();
+        }
+    };
+    const int before = CountRows(rows, 1);
+    int32_t last = 0;
+    for (std::size_t i = 0; i < server::kMaxAppointmentsAddedPerDay; ++i)
+        ASSERT_NO_THROW(last = add(shopSession_)) << i;
+    const int full = CountRows(rows, 1);
+    EXPECT_EQ(full, before + static_cast<int>(server::kMaxAppointmentsAddedPerDay));
+
+    EXPECT_NE(refused([&] { add(shopSession_); }).find("at most"), std::string::npos);
+    EXPECT_EQ(CountRows(rows, 1), full);
+    svc_->DeleteScheduledInstall(shopSession_, last);
+    EXPECT_NE(refused([&] { add(shopSession_); }).find("at most"), std::string::npos) << "after a delete";
+    EXPECT_EQ(CountRows(rows, 1), full - 1);
+
+    std::unique_ptr<hvScheduledInstall5> first;
+    svc_->GetScheduledInstall5(shopSession_, 1, first);
+    first->Subject = "Changed once the day's adds are used up";
+    EXPECT_NO_THROW(svc_->SetScheduledInstall4(shopSession_, first.get()));
+    SwitchScheduling(2, true);
+    EXPECT_NO_THROW(add(otherSession_)) << "the other company's allowance is its own";
+
+    CountedYesterday(1);
+    EXPECT_NO_THROW(add(shopSession_)) << "the next day";
+}
+
+// The other rows an editor's login can add (transaction links with the
+// appointments' links they join, report identifiers numbered, report
+// submissions) are capped per company and day the same way: the rows added up
+// to the cap go in, the call past it is refused and stores nothing, the other
+// company is not held up, and a new day starts the count again.
+TEST_F(SchedulingService, OtherRowsAWriteAddsAreCappedPerCompanyAndDay) {
+    SwitchScheduling(2, true);
+    int serial = 0;
+    auto unique = [&serial](const char* prefix) { return prefix + std::to_string(++serial); };
+    auto link = [&](const std::string& session, const std::string& workOrder) {
+        auto invoice = Link(ttInvoice, unique("3A90-"));
+        auto from = Link(ttWorkOrder, workOrder);
+        svc_->AddLinkedTransaction(session, invoice.get(), from.get());
+    };
+    std::string firstMapped;
+    auto mapIds = [&](const std::string& session, std::size_t count) {
+        hvStringArray ids;
+        for (std::size_t i = 0; i < count; ++i)
+            ids.Add(unique("ITEM-"));
+        if (firstMapped.empty())
+            firstMapped = ids.GetItems(0);
+        std::unique_ptr<hvIntegerArray> numbers;
+        svc_->MapIdsToNumbers(session, &ids, numbers);
+    };
+    // 99 appointments of one work order: a link to it adds 100 rows.
+    const std::string sharedWorkOrder = "1A91-1263000910";
+    const std::size_t linkRowsPerCall = 100;
+
+    struct Kind {
+        const char* Name;
+        std::function<void()> FillToCap;
+        std::function<void(const std::string& session)> OneMore;
+        const char* Rows;
+    };
+    const Kind kinds[] = {
+        {"transaction links",
+         [&] {
+             for (std::size_t i = 0; i + 1 < linkRowsPerCall; ++i) {
+                 auto appointment = Appointment(At(2032, 3, 1, 9), sharedWorkOrder);
+                 int32_t id = 0;
+                 svc_->AddScheduledInstall4(shopSession_, appointment.get(), id);
+             }
+             for (std::size_t i = 0; i < server::kMaxLinkRowsAddedPerDay / linkRowsPerCall; ++i)
+                 link(shopSession_, sharedWorkOrder);
+         },
+         [&](const std::string& session) { link(session, session == shopSession_ ? sharedWorkOrder : "1A00-0"); },
+         "SELECT (SELECT count(*) FROM transaction_links WHERE company_id = ?1) + (SELECT count(*) FROM "
+         "scheduled_install_transactions t JOIN scheduled_installs s USING (install_id) WHERE s.company_id = ?1)"},
+        {"report identifiers",
+         [&] {
+             for (std::size_t added = 0; added < server::kMaxIdsMappedPerDay; added += server::kMaxMappedIds)
+                 mapIds(shopSession_, server::kMaxMappedIds);
+         },
+         [&](const std::string& session) { mapIds(session, 1); },
+         "SELECT count(*) FROM id_numbers WHERE company_id = ?1"},
+        {"report submissions",
+         [&] {
+             for (std::size_t i = 0; i < server::kMaxReportsNotedPerDay; ++i)
+                 svc_->AddNPDSubmission(shopSession_);
+         },
+         [&](const std::string& session) { svc_->AddNPDSubmission(session); },
+         "SELECT count(*) FROM npd_submissions WHERE company_id = ?1"},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        ASSERT_NO_THROW(kind.FillToCap());
+        const int full = CountRows(kind.Rows, 1);
+        try {
+            kind.OneMore(shopSession_);
+            ADD_FAILURE() << "accepted past the cap";
+        } catch (const EROException& e) {
+            EXPECT_NE(e.Message().find("at most"), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(CountRows(kind.Rows, 1), full);
+        EXPECT_NO_THROW(kind.OneMore(otherSession_)) << "the other company";
+    }
+    // A mapped identifier is still answered: numbering it again adds nothing.
+    hvStringArray known;
+    known.Add(firstMapped);
+    std::unique_ptr<hvIntegerArray> numbers;
+    EXPECT_NO_THROW(svc_->MapIdsToNumbers(shopSession_, &known, numbers));
+
+    CountedYesterday(1);
+    for (const Kind& kind : kinds)
+        EXPECT_NO_THROW(kind.OneMore(shopSession_)) << kind.Name << " the next day";
 }
 
 // ---- lookups of the sales desk ----------------------------------------------------

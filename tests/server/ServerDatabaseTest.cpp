@@ -183,17 +183,23 @@ TEST_F(ServerDatabaseTest, ADamagedOrForeignDatabaseFailsTheStartClearly) {
     EXPECT_TRUE(rebuilt.WasSeeded());
 }
 
-// A file made before the seed files gained a column opens with its rows
-// kept and the column added (NULL or its default); a column SQLite cannot add
-// to rows already there still stops the start, as above.
-TEST_F(ServerDatabaseTest, AFileOfAnEarlierVersionGetsTheNewColumnsAndKeepsItsRows) {
+// A file made before the seed files gained a column or an index opens with
+// its rows kept, the column added (NULL or its default) and the index built; a
+// column SQLite cannot add to rows already there still stops the start, as
+// above.
+TEST_F(ServerDatabaseTest, AFileOfAnEarlierVersionGetsTheNewColumnsAndIndexesAndKeepsItsRows) {
     const std::string seeds = MakeTempFolder("torvane-seeds-");
     WriteText(seeds + "10-shop.sql", "CREATE TABLE bays (bay_id INTEGER PRIMARY KEY, name TEXT NOT NULL);\n"
                                      "INSERT INTO bays VALUES (1, 'Bay 1');\n");
     { TServerDatabase earlier(data_, seeds); }
     WriteText(seeds + "10-shop.sql", "CREATE TABLE bays (bay_id INTEGER PRIMARY KEY, name TEXT NOT NULL, note TEXT, "
-                                     "hours INTEGER NOT NULL DEFAULT 8, label TEXT DEFAULT 'bay');\n");
+                                     "hours INTEGER NOT NULL DEFAULT 8, label TEXT DEFAULT 'bay');\n"
+                                     "CREATE INDEX bays_label ON bays (label COLLATE NOCASE);\n");
     TServerDatabase later(data_, seeds);
+    server::TSqlStatement plan = later.Prepare("EXPLAIN QUERY PLAN SELECT bay_id FROM bays WHERE label = ?1 "
+                                               "COLLATE NOCASE");
+    ASSERT_TRUE(plan.Step());
+    EXPECT_NE(plan.Text(3).find("bays_label"), std::string::npos) << plan.Text(3);
     EXPECT_FALSE(later.WasSeeded());
     server::TSqlStatement row = later.Prepare("SELECT name, note, hours, label FROM bays WHERE bay_id = 1");
     ASSERT_TRUE(row.Step());

@@ -49,6 +49,7 @@ TEST(ibqConnectionString, AMalformedStringNamesItsFaultButNeverThePassword) {
         {"URL='h:1' User='u' Password='" + secret + "'x", "a blank is missing after the value of Password"},
         {"URL='h:1' User='u' User='v' Password='" + secret + "'", "User is given twice"},
         {"URL='h' User='u' Password='" + secret + "'", "URL must be host:port"},
+        {"URL='[]:80' User='u' Password='" + secret + "'", "URL must be host:port"},
         {"URL='h:0' User='u' Password='" + secret + "'", "the port of URL must be a whole number from 1 to 65535"},
         {"URL='h:80' User='u' Password='" + secret + "' Timeout=\"soon\"", "Timeout must be a whole number"},
         {"URL='h/x:80' User='u' Password='" + secret + "'", "cannot hold"},
