@@ -15,7 +15,7 @@ TDeskSaveOutcome Refusal(TDeskSaveResult result, std::string message) {
 
 } // namespace
 
-std::string ResolveShownCustomer(const TShownCustomer& shown, IDeskWrites& writes) {
+std::string ResolveShownCustomer(const THeaderCustomer& shown, IDeskWrites& writes) {
     const std::string name = Trim(shown.Name);
     if (name.empty())
         return {};

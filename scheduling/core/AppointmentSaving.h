@@ -25,7 +25,7 @@ namespace torvane {
 
 // The customer a header holds for the name it shows: one picked from the
 // tree or the stored document's.
-struct TShownCustomer {
+struct THeaderCustomer {
     // The name in the header's customer edit.
     std::string Name;
     // The customer behind it when known; empty for a name only typed.
@@ -39,7 +39,7 @@ struct TDeskSaveRequest {
     // The header's document is saved.
     bool Document = false;
     TTransactionKind Kind = TTransactionKind::WorkOrder;
-    TShownCustomer Customer;
+    THeaderCustomer Customer;
     // Everything but the customer, which the save resolves.
     THeaderDocumentValues Values;
     std::optional<std::vector<TTransactionLine>> Lines;
@@ -86,7 +86,7 @@ struct TDeskSaveOutcome {
 // The customer behind the shown name: the held one when the name is still
 // its name (any case), else the customer of that full name; empty for an
 // empty name or when no customer has it.
-std::string ResolveShownCustomer(const TShownCustomer& shown, IDeskWrites& writes);
+std::string ResolveShownCustomer(const THeaderCustomer& shown, IDeskWrites& writes);
 
 class TAppointmentSaving {
 public:

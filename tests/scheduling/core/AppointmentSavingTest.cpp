@@ -125,7 +125,7 @@ TEST(AppointmentSaving, WithoutTheRightsNothingIsWritten) {
 TEST(AppointmentSaving, TheCustomerIsTheOneWhoseNameTheHeaderShows) {
     const struct {
         const char* name;
-        TShownCustomer shown;
+        THeaderCustomer shown;
         TDeskSaveResult result;
         const char* customerId;
         bool looksUp;
