@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -435,11 +436,13 @@ void TCustomerSelectPage::EditCustomer() {
     editor.exec();
 }
 
-void TCustomerSelectPage::NewCustomer() {
+void TCustomerSelectPage::NewCustomer(const std::string& name) {
     if (!SignedInMayRun(TDeskCommand::NewCustomer))
         return;
     TCreateCustomerForm editor(this);
     editor.PrepareNewCustomer();
+    if (!name.empty())
+        editor.CustomerNameEdit()->setText(QString::fromStdString(name));
     if (editor.exec() != QDialog::Accepted)
         return;
     const std::string id = editor.Saver().CustomerId();

@@ -84,8 +84,8 @@ public:
     void EditCustomer();
     // The customer editor on a new customer, modal; after OK the new
     // customer's letter is shown with the customer selected and
-    // CustomerCreated is emitted.
-    void NewCustomer();
+    // CustomerCreated is emitted. A name given starts as the customer name.
+    void NewCustomer(const std::string& name = {});
 
 signals:
     // A customer made with New Customer is the selected one.

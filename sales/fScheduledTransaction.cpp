@@ -44,6 +44,8 @@
 #include "sales/fWorkOrderLookup.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/SchedulerStorage.h"
+#include "scheduling/core/SchedulingRights.h"
+#include "scheduling/core/StorageScopes.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -458,6 +460,18 @@ void TScheduledTransactionFrame::SetWorkOrderOnly(bool workOrderOnly) {
 
 void TScheduledTransactionFrame::SetSearchPanelVisible(bool visible) { searchPanel_->setVisible(visible); }
 
+void TScheduledTransactionFrame::SetReadOnly(bool readOnly) {
+    for (QLineEdit* edit : {refNumberEdit_, poNumberEdit_, memoEdit_})
+        edit->setReadOnly(readOnly);
+    billingAddressMemo_->setReadOnly(readOnly);
+    for (QWidget* input : std::initializer_list<QWidget*>{
+             searchPanel_, customerPopupEdit_, classPopupEdit_, invoiceTypeComboBox_, dateEdit_, termsComboBox_,
+             salesRepPopupEdit_, shipDateEdit_, customerMessageComboBox_, salesTaxPopupEdit_, taxCodePopupEdit_})
+        input->setEnabled(!readOnly);
+    if (items_)
+        items_->SetReadOnly(readOnly);
+}
+
 // --- loading -------------------------------------------------------------------------
 
 bool TScheduledTransactionFrame::MemoIsScheduleText(TTransactionKind kind, TSchedulerEvent* event) const {
@@ -655,11 +669,9 @@ void TScheduledTransactionFrame::ClearChanged() {
 }
 
 std::string TScheduledTransactionFrame::GetCustomerId() const {
-    std::string id = changed_.count(customerPopupEdit_) ? std::string() : current_.CustomerId;
-    const std::string selected = customerSelect_->GetSelectedCustomerId();
-    if (!selected.empty())
-        id = selected;
-    return id;
+    const THeaderCustomer shown = ShownCustomer();
+    const bool stands = !shown.HeldId.empty() && SameTextAscii(Trim(shown.Name), Trim(shown.HeldName));
+    return stands ? shown.HeldId : std::string();
 }
 
 bool TScheduledTransactionFrame::HasData() const {
@@ -762,36 +774,37 @@ THeaderEdit TScheduledTransactionFrame::EditOf(QWidget* edit, bool hasText, cons
     return {changed_.count(edit) > 0, hasText, selectedId};
 }
 
-void TScheduledTransactionFrame::SaveToEvent(TSchedulerEvent* event, bool reload) {
-    const TDisabledActiveWindow disabled;
-    const TWaitScope wait;
-    if (event)
-        event->SetCustomFieldValue(kCustomerIdField, customerSelect_->GetSelectedCustomerId());
-    // Painted throughout: a question the save asks shows over the fields as
-    // they stand, not over a blank frame.
-    SaveTransaction(event, reload);
-    if (event && TypeText() == "Work Order")
-        event->SetCustomFieldValue(kWorkOrderIdField, CurrentTxnId());
-    SetTypeChangeable(false);
+THeaderCustomer TScheduledTransactionFrame::ShownCustomer() const {
+    THeaderCustomer shown;
+    shown.Name = S(customerPopupEdit_->Text());
+    // The customer picked from the tree, else the stored document's; the
+    // tree's focused row alone names nobody.
+    if (chosenCustomer_) {
+        shown.HeldId = chosenCustomer_->ListID;
+        shown.HeldName = chosenCustomer_->FullName;
+    } else {
+        shown.HeldId = current_.CustomerId;
+        shown.HeldName = current_.CustomerName;
+    }
+    return shown;
 }
 
-void TScheduledTransactionFrame::SaveTransaction(TSchedulerEvent* event, bool reload) {
+TDeskSaveRequest TScheduledTransactionFrame::SaveRequest(TSchedulerEvent* event) {
+    TDeskSaveRequest request;
     const TTransactionKind kind = TransactionKindOfIndex(invoiceTypeComboBox_->currentIndex());
-    if (kind == TTransactionKind::WorkOrder && !HasData())
-        return;
+    request.Kind = kind;
+    // A work order with nothing entered is not saved.
+    request.Document = kind != TTransactionKind::WorkOrder || HasData();
+    request.Customer = ShownCustomer();
     const TQBCustomer* chosen = chosenCustomer_ ? &*chosenCustomer_ : nullptr;
     const auto selected = [this](TPopupEdit* edit) { return chosenIds_[edit]; };
     const auto comboId = [](TListComboBox* combo) {
         std::string id;
         return combo->ChosenId(id) ? id : std::string();
     };
-    THeaderDocumentValues values;
-    const bool customerChanged = changed_.count(customerPopupEdit_) > 0;
-    values.CustomerId = EffectiveFieldId(
-        THeaderField::Customer,
-        EditOf(customerPopupEdit_, !customerPopupEdit_->Text().isEmpty(), customerSelect_->GetSelectedCustomerId()),
-        chosen, current_.CustomerId);
-    values.CustomerName = customerChanged ? customerSelect_->GetSelectedFullName() : current_.CustomerName;
+    THeaderDocumentValues& values = request.Values;
+    values.CustomerName =
+        S(customerPopupEdit_->Text()).empty() ? current_.CustomerName : Trim(S(customerPopupEdit_->Text()));
     values.ClassId = EffectiveFieldId(
         THeaderField::Class,
         EditOf(classPopupEdit_, !classPopupEdit_->Text().isEmpty(), classSelect_->GetSelectedClassId()), chosen,
@@ -819,41 +832,99 @@ void TScheduledTransactionFrame::SaveTransaction(TSchedulerEvent* event, bool re
     values.PONumber = S(poNumberEdit_->text());
     values.BillingAddress = AddressAggregateOfMemo(MemoLines(*billingAddressMemo_));
     values.Memo = S(memoEdit_->text());
-    if (MemoIsScheduleText(kind, event))
-        values.Memo = RequiredScheduling().FormatScheduleMemo(*event);
-
-    std::optional<std::vector<TTransactionLine>> lines;
+    request.MemoFromSchedule = MemoIsScheduleText(kind, event);
     if (items_)
-        lines = items_->Lines();
-    const TTransactionDocument saved = saver_->Save(kind, values, lines);
-    if (kind == TTransactionKind::WorkOrder)
-        lastWorkOrder_ = saved;
-    ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, saved.TaxItemName, saved.TaxItemId);
-    UpdateCustomerAddress();
-    if (reload)
-        FillFrom(saved);
+        request.Lines = items_->Lines();
+    if (event)
+        request.LinkedWorkOrderId = event->CustomText(kWorkOrderIdField);
+    return request;
 }
 
-void TScheduledTransactionFrame::Convert(TTransactionKind sourceKind, TTransactionKind newKind, bool saveFirst) {
-    if (saveFirst)
-        SaveToEvent(event_, true);
+// --- the desk's writes of the header ---------------------------------------------------
+
+TScheduledTransactionFrame::TDeskWrites::TDeskWrites(TScheduledTransactionFrame* frame, TSchedulerEvent* event)
+    : frame_(frame), event_(event) {}
+
+TSchedulingRights TScheduledTransactionFrame::TDeskWrites::Rights() { return SchedulingRights(); }
+
+std::string TScheduledTransactionFrame::TDeskWrites::FindCustomerId(const std::string& fullName) {
+    TQBCustomerCacheList* cache = RequiredAccounting().GetCustomerCache();
+    const TQBCustomer* customer = cache ? cache->FindByFullName(fullName) : nullptr;
+    return customer ? customer->ListID : std::string();
+}
+
+void TScheduledTransactionFrame::TDeskWrites::StoreAppointment(const std::optional<std::string>& customerId) {
+    if (event_ && customerId) {
+        const TEventEditScope edit(*event_);
+        event_->SetCustomFieldValue(kCustomerIdField, *customerId);
+    }
+}
+
+std::string TScheduledTransactionFrame::TDeskWrites::ScheduleMemo() {
+    return event_ ? RequiredScheduling().FormatScheduleMemo(*event_) : std::string();
+}
+
+TTransactionDocument
+TScheduledTransactionFrame::TDeskWrites::SaveDocument(TTransactionKind kind, const THeaderDocumentValues& values,
+                                                      const std::optional<std::vector<TTransactionLine>>& lines) {
+    if (!frame_)
+        throw Exception("The accounting package is not set up, so no document can be saved.");
+    const TDisabledActiveWindow disabled;
+    const TWaitScope wait;
+    return frame_->saver_->Save(kind, values, lines);
+}
+
+void TScheduledTransactionFrame::TDeskWrites::LinkAppointment(const std::string& workOrderId) {
+    if (!event_)
+        return;
+    const TEventEditScope edit(*event_);
+    event_->SetCustomFieldValue(kWorkOrderIdField, workOrderId);
+}
+
+TDeskSaveOutcome TScheduledTransactionFrame::SaveToEvent(TSchedulerEvent* event, bool reload) {
+    TDeskWrites writes(this, event);
+    TDeskSaveRequest request = SaveRequest(event);
+    request.Appointment = event != nullptr;
+    const TDeskSaveOutcome outcome = TAppointmentSaving(writes).Save(request);
+    ShowSaved(outcome, reload);
+    return outcome;
+}
+
+void TScheduledTransactionFrame::ShowSaved(const TDeskSaveOutcome& outcome, bool reload) {
+    if (!outcome.Document)
+        return;
+    const TTransactionDocument& saved = *outcome.Document;
+    if (saved.Kind == TTransactionKind::WorkOrder)
+        lastWorkOrder_ = saved;
+    ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, saved.TaxItemName, saved.TaxItemId);
+    UpdateCustomerAddress(outcome.CustomerId);
+    if (reload)
+        FillFrom(saved);
+    else
+        // The number the package drew shows, so nothing is saved over it
+        // without it.
+        refNumberEdit_->setText(Q(saved.RefNumber));
+    SetTypeChangeable(false);
+}
+
+void TScheduledTransactionFrame::Convert(TTransactionKind sourceKind, TTransactionKind newKind) {
     saver_->StartConversion(sourceKind);
     SetTypeText(TransactionTypeText(newKind));
     refNumberEdit_->clear();
     dateEdit_->setDate(QDate::currentDate());
 }
 
-void TScheduledTransactionFrame::ConvertToInvoice(bool saveFirst) {
+void TScheduledTransactionFrame::ConvertToInvoice() {
     Convert(TypeText() == "Estimate" ? TTransactionKind::Estimate : TTransactionKind::WorkOrder,
-            TTransactionKind::Invoice, saveFirst);
+            TTransactionKind::Invoice);
 }
 
-void TScheduledTransactionFrame::ConvertToWorkOrder(bool saveFirst) {
+void TScheduledTransactionFrame::ConvertToWorkOrder() {
     Convert(TypeText() == "Estimate" ? TTransactionKind::Estimate : TTransactionKind::Invoice,
-            TTransactionKind::WorkOrder, saveFirst);
+            TTransactionKind::WorkOrder);
 }
 
-void TScheduledTransactionFrame::UpdateCustomerAddress() {
+void TScheduledTransactionFrame::UpdateCustomerAddress(const std::string& customerId) {
     if (!billingAddressMemo_->document()->isModified())
         return;
     TkbxSettings* settings = ApplicationSettings();
@@ -879,7 +950,6 @@ void TScheduledTransactionFrame::UpdateCustomerAddress() {
         if (dialog.VerificationChecked() && settings)
             settings->WriteInteger("UpdateAddress", answer);
     }
-    const std::string customerId = customerSelect_->GetSelectedCustomerId();
     if (answer == 0 && !customerId.empty()) {
         StoreCustomerBillingAddress(RequiredAccounting().GetQBConnection().ConnectionString(), customerId,
                                     AddressAggregateOfMemo(MemoLines(*billingAddressMemo_)),

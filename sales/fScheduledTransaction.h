@@ -21,6 +21,7 @@
 #include "sales/core/TransactionDocument.h"
 #include "sales/core/TransactionKinds.h"
 #include "sales/core/uQBCustomer.h"
+#include "scheduling/core/AppointmentSaving.h"
 
 class QAction;
 class QComboBox;
@@ -92,9 +93,14 @@ public:
     void SetTypeChangeable(bool changeable);
     void SetWorkOrderOnly(bool workOrderOnly);
     void SetSearchPanelVisible(bool visible);
+    // The document shows for reading only: no field, line or search takes
+    // input.
+    void SetReadOnly(bool readOnly);
     void InvoiceTypeComboBoxPropertiesEditValueChanged();
 
     // --- reading ---
+    // The customer whose name the header shows (picked, or the stored
+    // document's); empty for a name only typed.
     std::string GetCustomerId() const;
     bool HasData() const;
     // The item rows of the shown lines.
@@ -105,12 +111,45 @@ public:
     void CustomerPopupEditPropertiesPopup();
 
     // --- saving ---
-    // Stores the document, and with an appointment its customer and work
-    // order ids. Errors reach the caller with the frame's values kept.
-    void SaveToEvent(TSchedulerEvent* event, bool reload);
-    void ConvertToInvoice(bool saveFirst);
-    void ConvertToWorkOrder(bool saveFirst);
-    void UpdateCustomerAddress();
+    // The desk's save path writes the header's document (TAppointmentSaving);
+    // the frame fills its request and writes the document. These writes put
+    // the appointment's customer and work order into the event only; the
+    // editor stores the event as well.
+    class TDeskWrites : public IDeskWrites {
+    public:
+        // Without a frame no document can be saved (the accounting package is
+        // not set up).
+        TDeskWrites(TScheduledTransactionFrame* frame, TSchedulerEvent* event);
+        TSchedulingRights Rights() override;
+        std::string FindCustomerId(const std::string& fullName) override;
+        void StoreAppointment(const std::optional<std::string>& customerId) override;
+        std::string ScheduleMemo() override;
+        TTransactionDocument SaveDocument(TTransactionKind kind, const THeaderDocumentValues& values,
+                                          const std::optional<std::vector<TTransactionLine>>& lines) override;
+        void LinkAppointment(const std::string& workOrderId) override;
+
+    protected:
+        TSchedulerEvent* Event() const { return event_; }
+
+    private:
+        TScheduledTransactionFrame* frame_;
+        TSchedulerEvent* event_;
+    };
+    // The header as the desk's save request: the document's values, the
+    // customer as shown, and, with an appointment, the work order it links
+    // and whether the memo is its schedule.
+    TDeskSaveRequest SaveRequest(TSchedulerEvent* event);
+    // Saves the document through the desk's save path, the event (not
+    // stored) taking its customer and work order. A refusal writes nothing
+    // and is the outcome; errors reach the caller with the values kept.
+    TDeskSaveOutcome SaveToEvent(TSchedulerEvent* event, bool reload);
+    // The saved document shown: its number, tax item, reloaded when asked;
+    // the changed billing address offered for the customer.
+    void ShowSaved(const TDeskSaveOutcome& outcome, bool reload);
+    // The shown document becomes the source of a new one (not saved yet).
+    void ConvertToInvoice();
+    void ConvertToWorkOrder();
+    void UpdateCustomerAddress(const std::string& customerId);
 
     const std::string& CurrentTxnId() const;
     const TQBTransaction& Snapshot() const { return current_; }
@@ -179,8 +218,8 @@ private:
     THeaderEdit EditOf(QWidget* edit, bool hasText, const std::string& selectedId) const;
 
     double SalesTaxRate();
-    void SaveTransaction(TSchedulerEvent* event, bool reload);
-    void Convert(TTransactionKind sourceKind, TTransactionKind newKind, bool saveFirst);
+    THeaderCustomer ShownCustomer() const;
+    void Convert(TTransactionKind sourceKind, TTransactionKind newKind);
     void SetShipDate(const std::string& isoDate);
 
     // State.

@@ -50,6 +50,8 @@
 #include "scheduling/SchedulingDialogs.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/AppointmentSaving.h"
+#include "scheduling/core/DeskCommandRights.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "scheduling/core/SchedulingModule.h"
@@ -538,16 +540,28 @@ void TTransactionEditorForm::ApplyType() {
     UpdateActions();
 }
 
+void TTransactionEditorForm::LockEditor(const std::string& reason) {
+    LockAppointment(reason);
+    // The document's fields stay readable; what would save them is off.
+    if (transactionFrame_)
+        transactionFrame_->SetReadOnly(true);
+    jobFrame_->setEnabled(false);
+    UpdateActions();
+}
+
 bool TTransactionEditorForm::HasHeaderData() const { return transactionFrame_ && transactionFrame_->HasData(); }
 
 void TTransactionEditorForm::UpdateActions() {
     const bool data = HasHeaderData();
+    // A login that may not change the desk's records reads them only:
+    // nothing that saves is offered, whatever the header holds.
+    const bool writable = !Locked();
     printAction_->setEnabled(data);
     quickPrintAction_->setEnabled(data);
-    createWorkOrderAction_->setEnabled(data && !TypeIs("Work Order"));
-    createInvoiceAction_->setEnabled(data && !TypeIs("Invoice"));
-    paymentsAction_->setEnabled(configured_ && data);
-    okAction_->setEnabled((PageTabsVisible() && appointmentCheckbox_->isChecked()) || data);
+    createWorkOrderAction_->setEnabled(writable && data && !TypeIs("Work Order"));
+    createInvoiceAction_->setEnabled(writable && data && !TypeIs("Invoice"));
+    paymentsAction_->setEnabled(writable && configured_ && data);
+    okAction_->setEnabled(writable && ((PageTabsVisible() && appointmentCheckbox_->isChecked()) || data));
     QPalette palette = checkScheduleButton_->palette();
     palette.setColor(QPalette::ButtonText, checkScheduleButton_->isEnabled()
                                                ? QApplication::palette().color(QPalette::ButtonText)
@@ -677,8 +691,7 @@ bool TTransactionEditorForm::CheckRequiredInformation() {
     if (!HasHeaderData())
         return true;
     std::string missing;
-    if (transactionFrame_->CustomerSelect()->GetSelectedCustomerId().empty() &&
-        transactionFrame_->GetCustomerId().empty())
+    if (transactionFrame_->CustomerPopupEdit()->Text().trimmed().isEmpty())
         missing = "a customer";
     else if (transactionFrame_->GetItemCount() == 0)
         missing = "a line item";
@@ -832,27 +845,80 @@ bool TTransactionEditorForm::IsNewAppointment() const { return work_->CustomInte
 
 // --- saving ------------------------------------------------------------------------
 
-void TTransactionEditorForm::SaveEditorContent(bool reload) {
-    const bool appointment = appointmentCheckbox_->isChecked();
-    if (appointment) {
-        associateLocked_ = true;
-        associatePanel_->hide();
+namespace {
+
+// The editor's writes: the header's, with the appointment stored into the
+// calendar storage (whose handler stores it on the scheduling service).
+class TEditorDeskWrites : public TScheduledTransactionFrame::TDeskWrites {
+public:
+    TEditorDeskWrites(TScheduledTransactionFrame* frame, TSchedulerEvent& work, std::function<void()> takeWorkFields,
+                      std::function<void()> commit)
+        : TDeskWrites(frame, &work), takeWorkFields_(std::move(takeWorkFields)), commit_(std::move(commit)) {}
+
+    void StoreAppointment(const std::optional<std::string>& customerId) override {
+        TDeskWrites::StoreAppointment(customerId);
+        Commit();
     }
-    const bool document = configured_ && transactionFrame_ && WorkOrderSheetVisible();
-    // A new work order is written only once its appointment is stored: an
-    // appointment the scheduling service refuses leaves no document behind.
-    // The appointment takes the document's link when the editor stores it
-    // again.
-    const bool appointmentFirst =
-        document && appointment && PageTabsVisible() && HasHeaderData() && transactionFrame_->CurrentTxnId().empty();
+    void LinkAppointment(const std::string& workOrderId) override {
+        TDeskWrites::LinkAppointment(workOrderId);
+        Commit();
+    }
+
+private:
+    void Commit() {
+        takeWorkFields_();
+        const TSchedulingData::TDeskSaveScope deskSave(SchedulingData);
+        commit_();
+    }
+
+    std::function<void()> takeWorkFields_;
+    std::function<void()> commit_;
+};
+
+} // namespace
+
+TDeskSaveOutcome TTransactionEditorForm::SaveEditorContent(bool reload) {
+    const bool appointment = appointmentCheckbox_->isChecked();
     EditWork([&] {
         work_->SetCustomFieldValue(kEventScheduledField, appointment);
         jobFrame_->SaveToEvent(*work_);
     });
-    if (appointmentFirst)
-        CommitAppointment();
-    if (document)
-        EditWork([&] { transactionFrame_->SaveToEvent(work_, reload); });
+    TDeskSaveRequest request;
+    if (configured_ && transactionFrame_ && WorkOrderSheetVisible())
+        request = transactionFrame_->SaveRequest(work_);
+    else
+        request.Document = false;
+    // A locked appointment is never stored; the save path refuses the
+    // document of such a login all the same.
+    request.Appointment = appointment && !Locked();
+    TEditorDeskWrites writes(
+        transactionFrame_, *work_, [this] { TakeWorkFields(); }, [this] { CommitAppointment(); });
+    const TDeskSaveOutcome outcome = TAppointmentSaving(writes).Save(request);
+    if (!outcome.Saved()) {
+        ReportRefusedSave(outcome);
+        return outcome;
+    }
+    if (appointment) {
+        associateLocked_ = true;
+        associatePanel_->hide();
+    }
+    if (transactionFrame_)
+        transactionFrame_->ShowSaved(outcome, reload);
+    return outcome;
+}
+
+void TTransactionEditorForm::ReportRefusedSave(const TDeskSaveOutcome& outcome) {
+    if (outcome.Result != TDeskSaveResult::UnknownCustomer || !transactionFrame_ ||
+        transactionFrame_->CustomerPopupEdit()->Text().trimmed().isEmpty() ||
+        !SignedInMayRun(TDeskCommand::NewCustomer)) {
+        MessageDlg(outcome.Message, TMsgDlgType::mtWarning, tcbOk, this);
+        return;
+    }
+    // The typed name is nobody's: the shop may make it a customer, who is
+    // then the one the header shows.
+    if (MessageDlg(outcome.Message + " Would you like to create this customer?", TMsgDlgType::mtConfirmation,
+                   tcbYes | tcbNo, this) == mrYes)
+        transactionFrame_->CustomerSelect()->NewCustomer(S(transactionFrame_->CustomerPopupEdit()->Text().trimmed()));
 }
 
 void TTransactionEditorForm::EditWork(const std::function<void()>& edit) {
@@ -868,11 +934,11 @@ void TTransactionEditorForm::EditWork(const std::function<void()>& edit) {
     TakeWorkFields();
 }
 
-void TTransactionEditorForm::SaveAll() {
-    SaveEditorContent(true);
-    if (PageTabsVisible() && appointmentCheckbox_->isChecked())
-        CommitAppointment();
+bool TTransactionEditorForm::SaveAll() {
+    if (!SaveEditorContent(true).Saved())
+        return false;
     ResetModified();
+    return true;
 }
 
 void TTransactionEditorForm::OkActionExecute() {
@@ -885,12 +951,18 @@ void TTransactionEditorForm::OkActionExecute() {
     saving_ = true;
     if (Modified()) {
         try {
-            SaveEditorContent(false);
+            // A refused save leaves the window open with the input.
+            if (!SaveEditorContent(false).Saved()) {
+                saving_ = false;
+                return;
+            }
         } catch (...) {
             // The window stays open with the input, and closing still asks.
             saving_ = false;
             throw;
         }
+        // What was saved is not stored a second time when the window closes.
+        ResetModified();
     }
     done(appointmentCheckbox_->isChecked() ? QDialog::Accepted : QDialog::Rejected);
 }
@@ -917,8 +989,8 @@ bool TTransactionEditorForm::CloseQuery(int& result) {
         if (answer == mrNo) {
             allowed = true;
         } else if (answer == mrYes && ConfirmInstallers() && CheckRequiredInformation() && ConfirmScheduleChanges() &&
-                   (!appointmentCheckbox_->isChecked() || ValidateTimes())) {
-            SaveEditorContent(false);
+                   (!appointmentCheckbox_->isChecked() || ValidateTimes()) && SaveEditorContent(false).Saved()) {
+            ResetModified();
             result = appointmentCheckbox_->isChecked() ? QDialog::Accepted : QDialog::Rejected;
             allowed = true;
         }
@@ -1053,45 +1125,39 @@ int TTransactionEditorForm::AskSaveBeforeCreate(const std::string& currentType, 
     return ShowDialog(dialog);
 }
 
-void TTransactionEditorForm::ConvertShown(bool toInvoice) {
-    work_->BeginEditing();
-    try {
-        work_->SetCustomFieldValue(kEventScheduledField, appointmentCheckbox_->isChecked());
-        if (toInvoice)
-            transactionFrame_->ConvertToInvoice(Modified());
-        else
-            transactionFrame_->ConvertToWorkOrder(Modified());
-    } catch (...) {
-        work_->EndEditing();
-        TakeWorkFields();
-        throw;
-    }
-    work_->EndEditing();
-    TakeWorkFields();
+bool TTransactionEditorForm::ConvertShown(bool toInvoice) {
+    // The shown document is saved first, through the one save path.
+    if (Modified() && !SaveAll())
+        return false;
+    if (toInvoice)
+        transactionFrame_->ConvertToInvoice();
+    else
+        transactionFrame_->ConvertToWorkOrder();
     // The new document is not saved yet.
     OnChanged();
+    return true;
 }
 
-void TTransactionEditorForm::CreateInvoiceFromEstimate() {
+bool TTransactionEditorForm::CreateInvoiceFromEstimate() {
     if (Modified() && AskSaveBeforeCreate(TypeText(), "Invoice") != mrYes)
-        return;
+        return false;
     if (!CheckRequiredInformation())
-        return;
-    ConvertShown(true);
+        return false;
+    return ConvertShown(true);
 }
 
-void TTransactionEditorForm::CreateInvoiceFromWorkOrder() {
+bool TTransactionEditorForm::CreateInvoiceFromWorkOrder() {
     if (Modified() && AskSaveBeforeCreate(TypeText(), "Invoice") != mrYes)
-        return;
+        return false;
     if (!CheckRequiredInformation())
-        return;
-    if (Modified())
-        SaveAll();
+        return false;
+    if (!ConvertShown(true))
+        return false;
     if (appointmentCheckbox_->isChecked()) {
         associateLocked_ = true;
         associatePanel_->hide();
     }
-    ConvertShown(true);
+    return true;
 }
 
 void TTransactionEditorForm::CreateInvoiceActionExecute() {
@@ -1100,11 +1166,10 @@ void TTransactionEditorForm::CreateInvoiceActionExecute() {
     if (!CheckPaidInvoice() || !ConfirmAnotherInvoice() || !ConfirmScheduleChanges())
         return;
     if (TypeIs("Estimate")) {
-        CreateInvoiceFromEstimate();
-    } else {
-        if (!ConfirmInstallers())
+        if (!CreateInvoiceFromEstimate())
             return;
-        CreateInvoiceFromWorkOrder();
+    } else if (!ConfirmInstallers() || !CreateInvoiceFromWorkOrder()) {
+        return;
     }
     pageControl_->setCurrentWidget(workOrderSheet_);
     transactionFrame_->SetSearchPanelVisible(false);
@@ -1116,9 +1181,8 @@ void TTransactionEditorForm::CreateWorkOrderActionExecute() {
         return;
     if (Modified() && AskSaveBeforeCreate(TypeText(), "Work Order") != mrYes)
         return;
-    if (!CheckRequiredInformation())
+    if (!CheckRequiredInformation() || !ConvertShown(false))
         return;
-    ConvertShown(false);
     ApplyType();
     SetPageTabsVisible(true);
 }
@@ -1141,14 +1205,14 @@ bool TTransactionEditorForm::AskSaveBeforePrint() {
     if (!ConfirmInstallers() || !CheckRequiredInformation() || !ConfirmScheduleChanges())
         return false;
     const TWaitScope wait;
-    SaveAll();
-    return true;
+    return SaveAll();
 }
 
 void TTransactionEditorForm::Print(bool preview) {
     if (!transactionFrame_)
         return;
-    if (Modified() && !AskSaveBeforePrint())
+    // A read-only editor prints the stored document as it is.
+    if (Modified() && !Locked() && !AskSaveBeforePrint())
         return;
     const std::string txnId = transactionFrame_->CurrentTxnId();
     if (TypeIs("Estimate")) {
@@ -1180,12 +1244,11 @@ bool TTransactionEditorForm::AskSaveBeforePayments() {
     if (!CheckRequiredInformation() || !ConfirmScheduleChanges())
         return false;
     const TWaitScope wait;
-    SaveAll();
-    return true;
+    return SaveAll();
 }
 
 void TTransactionEditorForm::PaymentsActionExecute() {
-    if (!transactionFrame_)
+    if (!transactionFrame_ || Locked())
         return;
     if (Modified() && !AskSaveBeforePayments())
         return;
@@ -1328,7 +1391,7 @@ public:
     void SetAssociatePanelVisible(bool visible) override { form_.AssociatePanel()->setVisible(visible); }
     void SetPageTabsVisible(bool visible) override { form_.SetPageTabsVisible(visible); }
     // The sales document can still be saved; the appointment is not stored.
-    void SetAppointmentReadOnly(const std::string& reason) override { form_.LockAppointment(reason); }
+    void SetAppointmentReadOnly(const std::string& reason) override { form_.LockEditor(reason); }
     void ApplyTransactionType() override { form_.ApplyTransactionType(); }
     void ResetModified() override { form_.ResetModified(); }
     bool ShowModal() override { return form_.ShowModal() == QDialog::Accepted; }

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "scheduling/calendar/cxSchedulerEventEditor.h"
+#include "scheduling/core/AppointmentSaving.h"
 #include "scheduling/core/TransactionEditorSlot.h"
 
 class QAction;
@@ -66,10 +67,13 @@ public:
     bool CheckPaidInvoice();
     bool ConfirmScheduleChanges();
     bool IsNewAppointment() const;
-    // Saves the document (the header showing it again) and, with the tabs
-    // shown and the appointment box checked, writes the appointment into
-    // the storage.
-    void SaveAll();
+    // Saves through the desk's save path with the header showing the
+    // document again; false when the save was refused (nothing written).
+    bool SaveAll();
+    // The login may not change the desk's records: the appointment is locked
+    // and nothing that saves is offered (OK, Create, Payments, the save
+    // before printing); the reason shows.
+    void LockEditor(const std::string& reason);
 
     // The actions of the button row and the appointment page.
     void OkActionExecute();
@@ -156,9 +160,12 @@ private:
     void DeleteButtonClick();
     void ApplyPaymentsCustomerChanged();
 
-    // Steps 9.1 to 9.4: the appointment box's fields, the job and, with the
-    // "Transaction Details" page, the document; the copy takes them.
-    void SaveEditorContent(bool reload);
+    // The one save of the editor: the appointment box's field and the job go
+    // into the working copy, then TAppointmentSaving refuses or writes the
+    // appointment, the document (with the "Transaction Details" page) and
+    // their link. A refusal is reported here and is the outcome.
+    TDeskSaveOutcome SaveEditorContent(bool reload);
+    void ReportRefusedSave(const TDeskSaveOutcome& outcome);
     // The notes' vehicle line follows the job's vehicle.
     void RenewNotedVehicle();
     // One edit of the working copy; the copy takes what it wrote, also when
@@ -170,9 +177,10 @@ private:
     int AskSaveBeforeCreate(const std::string& currentType, const std::string& newType);
     bool AskSaveBeforePrint();
     bool AskSaveBeforePayments();
-    void CreateInvoiceFromEstimate();
-    void CreateInvoiceFromWorkOrder();
-    void ConvertShown(bool toInvoice);
+    // Each false when the user or the save stopped it.
+    bool CreateInvoiceFromEstimate();
+    bool CreateInvoiceFromWorkOrder();
+    bool ConvertShown(bool toInvoice);
     void Print(bool preview);
     int ShowDialog(TTaskDialog& dialog);
     bool HasHeaderData() const;

@@ -103,7 +103,7 @@ void TSchedulingData::SchedulerStorageEventModified(TSchedulerEvent& event, bool
         const TQuietScope quiet(*this);
         event.SetCustomFieldValue(kInstallIdField, newId);
     }
-    if (IsQuickBooksConfigured() && !install.WorkOrderId.empty())
+    if (IsQuickBooksConfigured() && !install.WorkOrderId.empty() && deskSaving_ == 0)
         UpdateWorkOrderMemo(install.WorkOrderId, event);
     if (keptTransactionInstall_ && SameTextAscii(event.CustomText(kWorkOrderIdField), keptTransactionId_)) {
         keptTransactionInstall_.reset();

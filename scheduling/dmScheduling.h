@@ -155,6 +155,25 @@ public:
     // store nothing.
     void LoadMonth(bool force, TDateTime date);
     bool Loading() const { return loading_ > 0; }
+    // While the desk's save path stores an appointment: the work order's
+    // memo goes with the document that save writes, so the storage's
+    // notification neither writes it again nor asks about it.
+    class TDeskSaveScope {
+    public:
+        explicit TDeskSaveScope(TSchedulingData* module) : module_(module) {
+            if (module_)
+                ++module_->deskSaving_;
+        }
+        ~TDeskSaveScope() {
+            if (module_)
+                --module_->deskSaving_;
+        }
+        TDeskSaveScope(const TDeskSaveScope&) = delete;
+        TDeskSaveScope& operator=(const TDeskSaveScope&) = delete;
+
+    private:
+        TSchedulingData* module_;
+    };
     // The storage's notifications: a new or changed appointment is stored
     // (with the work order's memo), a deleted one deleted, an insertion
     // logged.
@@ -261,6 +280,7 @@ private:
     std::unique_ptr<hvEmployeeArray> appointmentInstallers_;
     // The last transaction asked for and its appointment (null: none kept).
     std::string keptTransactionId_;
+    int deskSaving_ = 0;
     std::unique_ptr<hvScheduledInstall5> keptTransactionInstall_;
     std::unique_ptr<hvScheduledInstall5> keptInstall_;
     std::unique_ptr<TSchedulerEvent> editorEvent_;

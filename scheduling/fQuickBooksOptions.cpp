@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "sales/core/uQBConnectionText.h"
+#include "scheduling/core/DeskCommandRights.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fQuickBooksAdvancedOptions.h"
 #include "scheduling/fQuickBooksGeneralOptions.h"
@@ -80,6 +81,10 @@ void TQuickBooksOptions::UpdatePanels() {
     for (const char* name : {"AdvancedPanel", "TimeOutsPanel"})
         if (TOptionsFlowPanel* panel = Panel(name))
             panel->setEnabled(stored);
+    // The wizard prepares the desk to write documents: the same right as
+    // the ribbon's command.
+    if (TOptionsFlowPanel* wizard = Panel("WizardPanel"))
+        wizard->setEnabled(SignedInMayRun(TDeskCommand::AccountingSetUpWizard));
 }
 
 void TQuickBooksOptions::ShowSubPage(const TSubPageFactory& create) {
@@ -130,7 +135,7 @@ void TQuickBooksOptions::TimeOutsPanelClick() {
 }
 
 void TQuickBooksOptions::WizardPanelClick() {
-    if (SchedulingData)
+    if (SchedulingData && SignedInMayRun(TDeskCommand::AccountingSetUpWizard))
         SchedulingData->RunQuickBooksWizard();
     UpdatePanels();
 }

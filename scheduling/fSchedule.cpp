@@ -436,6 +436,9 @@ void TSchedulePage::PageActivated() {
 void TSchedulePage::ApplySettings() {
     TBasePage::ApplySettings();
     scheduler_->SetReadOnly(!SchedulingRights().MayChangeAppointments());
+    // A login that may not change appointments still reads them: the editor
+    // opens locked.
+    scheduler_->SetOpensWhileReadOnly(true);
     if (!SchedulingData)
         return;
     const TWaitScope wait;

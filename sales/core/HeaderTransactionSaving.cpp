@@ -64,15 +64,17 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
                                  " cannot be saved. Please upgrade the accounting package.");
     std::unique_ptr<TibqSalesTxn> document = NewKitDocument(kind);
     document->QBConnectionString = connectionString_();
-    const bool linkedNow = kind == TTransactionKind::Invoice && source_.Kind == TTransactionKind::WorkOrder &&
-                           LinkNewTransaction(kind, values.CustomerName);
+    if (kind == TTransactionKind::Invoice && source_.Kind == TTransactionKind::WorkOrder)
+        LinkNewTransaction(kind, values.CustomerName);
     if (!currentTxnId_.empty())
         document->GetByTxnId(currentTxnId_);
     const std::string drawnNumber = document->RefNumber;
     WriteValues(*document, kind, values);
-    // The linked document was added with the number the package drew; the
-    // user, who has not seen it yet, typed none in its place.
-    if (linkedNow && values.RefNumber.empty())
+    // A stored document keeps the number the package drew: an empty number
+    // field means the user has not seen it yet (a linked document just
+    // added, or a save whose answer reached the package but whose next step
+    // failed), never that the number is to be removed.
+    if (values.RefNumber.empty())
         document->RefNumber = drawnNumber;
     document->QBXMLVersion = "3.0";
     if (lines)

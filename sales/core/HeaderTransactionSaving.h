@@ -75,7 +75,10 @@ public:
 
     // Adds or updates the document with those lines (none: an update keeps
     // the stored lines, as does an empty list); the saved document, read
-    // back from the package's answer. Kit errors reach the caller; a link
+    // back from the package's answer. An empty RefNumber keeps the stored
+    // document's number. The current id is kept as soon as the package
+    // answered the add, so a save whose later step (the link record) raised
+    // is retried as an update. Kit errors reach the caller; a link
     // refused because the source already has one raises
     // kAlreadyLinkedMessage.
     TTransactionDocument Save(TTransactionKind kind, const THeaderDocumentValues& values,

@@ -263,6 +263,21 @@ void TQBCustomerCacheList::ReadAgain(TQBCustomer& Customer, const std::string& C
     ReadCustomer(Customer, CustomerRet, [this](TQBCustomer& read) { letters_.Update(read); });
 }
 
+TQBCustomer* TQBCustomerCacheList::FindByFullName(const std::string& Name) {
+    const std::string name = Trim(Name);
+    if (name.empty())
+        return nullptr;
+    const char first = UpperCaseAscii(name.substr(0, 1))[0];
+    TQBCustomerCache* slice =
+        first >= 'A' && first <= 'Z' ? GetStartsWithCache(name.substr(0, 1)) : GetNameRangeCache("", "A");
+    if (!slice)
+        return nullptr;
+    for (std::int32_t i = 0; i < slice->Customers.GetCount(); ++i)
+        if (TQBCustomer* customer = slice->Customers.GetItem(i); SameTextAscii(customer->FullName, name))
+            return customer;
+    return nullptr;
+}
+
 TQBCustomer* TQBCustomerCacheList::FindCustomer(const std::string& ListID) const {
     for (const auto& slice : slices_) {
         const std::int32_t index = slice->Customers.IndexOfListID(ListID);

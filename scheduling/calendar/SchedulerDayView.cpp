@@ -517,7 +517,7 @@ void TSchedulerDayView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TSchedulerDayView::EditEvent(TSchedulerEvent& event) {
-    if (readOnly_)
+    if (readOnly_ && !opensWhileReadOnly_)
         return;
     bool accept = true;
     if (OnBeforeEditing)

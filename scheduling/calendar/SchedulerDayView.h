@@ -76,6 +76,9 @@ public:
 
     void SetReadOnly(bool value) { readOnly_ = value; }
     bool ReadOnly() const { return readOnly_; }
+    // While read-only, opening an appointment still shows its editor (which
+    // then shows it for reading); off, a read-only view opens nothing.
+    void SetOpensWhileReadOnly(bool value) { opensWhileReadOnly_ = value; }
 
     TSchedulerSelection Selection() const { return selection_; }
     void SetSelection(const TSchedulerSelection& selection);
@@ -150,6 +153,7 @@ private:
     int perPage_ = 0;
     int firstResource_ = 0;
     bool readOnly_ = false;
+    bool opensWhileReadOnly_ = false;
     bool allDayInContent_ = false;
     bool navigationButtons_ = true;
     TDateTime workStart_ = 8.0 / 24;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/JobFields.h"
 #include "scheduling/core/SchedulingRules.h"
 #include "scheduling/core/StorageScopes.h"
 #include "utils/kbxStringFuncs.h"
@@ -11,8 +12,6 @@
 namespace torvane {
 
 namespace {
-
-bool IsNull(const TCustomValue& value) { return std::holds_alternative<std::monostate>(value); }
 
 std::vector<std::int32_t> SortedResources(const TSchedulerEvent& event) {
     std::vector<std::int32_t> ids = event.Data().ResourceIds;
@@ -51,40 +50,45 @@ void WriteEventFields(const hvScheduledInstall5& install, TSchedulerEvent& event
     event.SetMessage(install.Notes);
 }
 
+// The vehicle and job fields are read and written by one mapping, the job
+// page's (JobFields.h); these only move them into and out of the install.
 void ReadVehicleFields(hvScheduledInstall5& install, const TSchedulerEvent& event) {
+    const TJobFields fields = ReadJobFields(event);
     hvScheduledVehicle3& vehicle = *install.GetScheduledVehicle();
-    vehicle.Make = event.CustomText(kMakeField);
-    vehicle.Model = event.CustomText(kModelField);
-    vehicle.BodyType = event.CustomText(kBodyTypeField);
-    vehicle.TrimLevel = event.CustomText(kTrimLevelField);
-    vehicle.Color = event.CustomText(kColorField);
-    vehicle.VINNumber = event.CustomText(kVINNumberField);
-    vehicle.Odometer = event.CustomText(kOdometerField);
-    vehicle.License = event.CustomText(kLicenseField);
-    vehicle.StockNumber = event.CustomText(kStockNumberField);
-    if (!IsNull(event.GetCustomFieldValue(kYearField)))
-        vehicle.Year = event.CustomInteger(kYearField);
-    vehicle.RightHandDrive = event.CustomBoolean(kChassisField, false);
-    install.RONumber = event.CustomText(kRONumberField);
-    vehicle.Notes = event.CustomText(kNotesField);
+    vehicle.Make = fields.Make;
+    vehicle.Model = fields.Model;
+    vehicle.BodyType = fields.BodyType;
+    vehicle.TrimLevel = fields.TrimLevel;
+    vehicle.Color = fields.Color;
+    vehicle.VINNumber = fields.VINNumber;
+    vehicle.Odometer = fields.Odometer;
+    vehicle.License = fields.License;
+    vehicle.StockNumber = fields.StockNumber;
+    if (fields.Year)
+        vehicle.Year = *fields.Year;
+    vehicle.RightHandDrive = IsRightHandDrive(fields.Chassis);
+    install.RONumber = fields.RONumber;
+    vehicle.Notes = fields.Notes;
 }
 
 void WriteVehicleFields(const hvScheduledInstall5& install, TSchedulerEvent& event) {
-    const TEventEditScope edit(event);
     // The generated getters create the vehicle on first use.
     const hvScheduledVehicle3& vehicle = *const_cast<hvScheduledInstall5&>(install).GetScheduledVehicle();
-    event.SetCustomFieldValue(kMakeField, vehicle.Make);
-    event.SetCustomFieldValue(kModelField, vehicle.Model);
-    event.SetCustomFieldValue(kYearField, vehicle.Year);
-    event.SetCustomFieldValue(kBodyTypeField, vehicle.BodyType);
-    event.SetCustomFieldValue(kTrimLevelField, vehicle.TrimLevel);
-    event.SetCustomFieldValue(kChassisField, vehicle.RightHandDrive);
-    event.SetCustomFieldValue(kColorField, vehicle.Color);
-    event.SetCustomFieldValue(kVINNumberField, vehicle.VINNumber);
-    event.SetCustomFieldValue(kOdometerField, vehicle.Odometer);
-    event.SetCustomFieldValue(kLicenseField, vehicle.License);
-    event.SetCustomFieldValue(kStockNumberField, vehicle.StockNumber);
-    event.SetCustomFieldValue(kRONumberField, install.RONumber);
+    TJobFields fields;
+    fields.Make = vehicle.Make;
+    fields.Model = vehicle.Model;
+    fields.Year = vehicle.Year;
+    fields.BodyType = vehicle.BodyType;
+    fields.TrimLevel = vehicle.TrimLevel;
+    fields.Chassis = vehicle.RightHandDrive ? kRightHandDriveText : kLeftHandDriveText;
+    fields.Color = vehicle.Color;
+    fields.VINNumber = vehicle.VINNumber;
+    fields.Odometer = vehicle.Odometer;
+    fields.License = vehicle.License;
+    fields.StockNumber = vehicle.StockNumber;
+    fields.RONumber = install.RONumber;
+    fields.Notes = vehicle.Notes;
+    WriteJobFields(event, fields);
 }
 
 void EventToScheduledInstall(hvScheduledInstall5& install, const TSchedulerEvent& event,
@@ -105,7 +109,6 @@ void ScheduledInstallToEvent(const hvScheduledInstall5& install, TSchedulerEvent
     event.SetCustomFieldValue(kWorkOrderIdField, install.WorkOrderId);
     event.SetCustomFieldValue(kCustomerIdField, install.CustomerId);
     WriteVehicleFields(install, event);
-    event.SetCustomFieldValue(kNotesField, const_cast<hvScheduledInstall5&>(install).GetScheduledVehicle()->Notes);
     AddEventBayIds(event, install.Bays);
 }
 

@@ -15,8 +15,10 @@ namespace torvane {
 // finish, all-day, reminder and its minutes, state), one way or the other.
 void ReadEventFields(hvScheduledInstall5& install, const TSchedulerEvent& event);
 void WriteEventFields(const hvScheduledInstall5& install, TSchedulerEvent& event);
-// The vehicle fields and the repair-order number. An empty "Year" leaves the
-// install's year as it was; an empty "Chassis" is no right-hand drive.
+// The vehicle fields, the job's notes and the repair-order number, through
+// the job fields' one mapping (ReadJobFields, WriteJobFields). An empty
+// "Year" leaves the install's year as it was; an empty "Chassis" is no
+// right-hand drive.
 void ReadVehicleFields(hvScheduledInstall5& install, const TSchedulerEvent& event);
 void WriteVehicleFields(const hvScheduledInstall5& install, TSchedulerEvent& event);
 

@@ -8,6 +8,7 @@
 #include "app/core/dmApplication.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
+#include "scheduling/core/DeskCommandRights.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "scheduling/core/WeeklyReport.h"
 #include "utils/kbxMiscFuncs.h"
@@ -43,7 +44,8 @@ void CheckQuickBooksRunning() {
 
 void CheckWeeklyReportReady() {
     ISchedulingModule* scheduling = SchedulingModule();
-    if (!scheduling || !scheduling->IsQuickBooksConfigured())
+    // The alert offers the submission, which this login may not run.
+    if (!scheduling || !scheduling->IsQuickBooksConfigured() || !SignedInMayRun(TDeskCommand::SubmitWeeklyReport))
         return;
     const TDateTime lastSubmission = ApplicationData->GetSessionManager()->LoginResult()->LastNPDSubmission;
     if (WeeklyReportSubmitted(lastSubmission, ApplicationData->Ui().Now()))

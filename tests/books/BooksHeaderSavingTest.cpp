@@ -173,6 +173,40 @@ TEST_F(BooksHeaderSaving, ADocumentMadeWithoutANumberGetsThePackagesAndKeepsIt) 
     EXPECT_EQ(typed->Save(TTransactionKind::Invoice, values_, OneLaborLine).RefNumber, "INV-9");
 }
 
+// The scheduling server is down: the invoice made from a work order is in
+// the package when recording its link fails. The retry updates that invoice
+// (no second one) and never blanks the number the package drew for it,
+// which the editor, whose save failed, never showed.
+TEST_F(BooksHeaderSaving, ARetryAfterAFailedLinkRecordUpdatesTheInvoiceAndKeepsItsNumber) {
+    bool serverDown = true;
+    THeaderTransactionSaver saver(
+        connection_, [this] { return LocalConnection(); },
+        [&](const TTransactionLink& saved, const TTransactionLink& source) {
+            if (serverDown)
+                throw Exception("The server could not be reached");
+            links_.push_back({saved, source});
+        });
+    saver.Save(TTransactionKind::WorkOrder, values_, OneLaborLine);
+    saver.StartConversion(TTransactionKind::WorkOrder);
+    EXPECT_THROW(saver.Save(TTransactionKind::Invoice, values_, OneLaborLine), Exception);
+    const std::string invoice = saver.CurrentTxnId();
+    ASSERT_FALSE(invoice.empty()) << "the invoice the package holds stays the shown one";
+    TibqInvoice stored;
+    stored.QBConnectionString = LocalConnection();
+    stored.GetByTxnId(invoice);
+    const std::string drawn = stored.RefNumber;
+    ASSERT_FALSE(drawn.empty());
+
+    serverDown = false;
+    ASSERT_TRUE(values_.RefNumber.empty());
+    const TTransactionDocument retried = saver.Save(TTransactionKind::Invoice, values_, OneLaborLine);
+    EXPECT_EQ(retried.TxnId, invoice);
+    EXPECT_EQ(retried.RefNumber, drawn);
+    EXPECT_EQ(CountRequests("InvoiceAddRq"), 1);
+    ASSERT_EQ(links_.size(), 1u) << "the retry records the link";
+    EXPECT_EQ(links_[0].Saved.TxnId, invoice);
+}
+
 TEST_F(BooksHeaderSaving, AnOlderPackageAddsTheInvoiceUnlinkedAndTheLinkIsStillRecorded) {
     local_->Package().SetHighestVersion("5.0");
     auto saver = NewSaver();

@@ -371,12 +371,49 @@ TEST_F(ScheduledTransactionFrameTest, ANewWorkOrderIsAddedThenUpdatedAndItsIdRea
     EXPECT_EQ(Calls("AddLinkedTransaction"), 0);
 }
 
+// The document goes to the customer whose name the header shows, never to
+// the customer tree's focused row: a typed name is matched to a customer's
+// full name in any case, and a name nobody has is refused before anything
+// is written.
+TEST_F(ScheduledTransactionFrameTest, ATypedCustomerNameSavesUnderThatCustomerOrNothing) {
+    const auto typeCustomer = [this](TScheduledTransactionFrame& frame, const char* name) {
+        // The tree's focused row is another customer.
+        frame.CustomerSelect()->ShowLetter("Brightwater Realty");
+        WaitForBackgroundWork();
+        frame.CustomerSelect()->SelectCustomerById(kBrightwater);
+        frame.CustomerPopupEdit()->SetText(QString::fromUtf8(name));
+        emit frame.CustomerPopupEdit()->Edit()->textEdited(frame.CustomerPopupEdit()->Text());
+    };
+    auto estimate = NewFrame();
+    estimate->SetTypeText("Estimate");
+    typeCustomer(*estimate, " hollis, GRANT");
+    const TDeskSaveOutcome saved = estimate->SaveToEvent(nullptr, false);
+    ASSERT_TRUE(saved.Saved()) << saved.Message;
+    EXPECT_EQ(saved.CustomerId, kHollis);
+    const std::string add = LastText("EstimateAddRq");
+    EXPECT_NE(add.find(kHollis), std::string::npos) << add;
+    EXPECT_EQ(add.find(kBrightwater), std::string::npos);
+
+    for (const char* type : {"Invoice", "Estimate"}) {
+        auto walkIn = NewFrame();
+        walkIn->SetTypeText(type);
+        typeCustomer(*walkIn, "Cash Customer");
+        items_->Subtotal = Currency::FromDouble(85.00);
+        const TDeskSaveOutcome refused = walkIn->SaveToEvent(nullptr, false);
+        EXPECT_EQ(refused.Result, TDeskSaveResult::UnknownCustomer) << type;
+        EXPECT_EQ(refused.Message, "No customer is named \"Cash Customer\".");
+        EXPECT_TRUE(walkIn->CurrentTxnId().empty());
+    }
+    EXPECT_TRUE(RequestTexts("InvoiceAddRq").empty());
+    EXPECT_EQ(RequestTexts("EstimateAddRq").size(), 1u);
+}
+
 TEST_F(ScheduledTransactionFrameTest, AnInvoiceFromAWorkOrderIsLinkedAndRecordedOnce) {
     const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1500);
     auto frame = NewFrame();
     frame->PopulateFromWorkOrderId(order);
     frame->SetTypeText("Work Order");
-    frame->ConvertToInvoice(false);
+    frame->ConvertToInvoice();
     EXPECT_EQ(frame->TypeText(), "Invoice");
     EXPECT_TRUE(frame->RefNumberEdit()->text().isEmpty());
     EXPECT_TRUE(frame->CurrentTxnId().empty());
@@ -393,7 +430,7 @@ TEST_F(ScheduledTransactionFrameTest, AnInvoiceFromAWorkOrderIsLinkedAndRecorded
     auto second = NewFrame();
     second->PopulateFromWorkOrderId(order);
     second->SetTypeText("Work Order");
-    second->ConvertToInvoice(false);
+    second->ConvertToInvoice();
     second->PONumberEdit()->setText(QStringLiteral("kept"));
     // The active window is disabled while saving and enabled again.
     second->show();
@@ -418,7 +455,7 @@ TEST_F(ScheduledTransactionFrameTest, AnOlderPackageAddsTheInvoiceUnlinkedButThe
     auto frame = NewFrame();
     frame->PopulateFromWorkOrderId(order);
     frame->SetTypeText("Work Order");
-    frame->ConvertToInvoice(false);
+    frame->ConvertToInvoice();
     frame->SaveToEvent(nullptr, false);
     EXPECT_EQ(LastText("InvoiceAddRq").find("LinkToTxnID"), std::string::npos);
     EXPECT_EQ(Calls("AddLinkedTransaction"), 1);

@@ -23,6 +23,8 @@
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/remoting/transport/RODLLChannel.h"
+#include "remote/users/hvSessionManager.h"
+#include "remote/users/hvUsers_Intf.h"
 #include "sales/TransactionPrintForm.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/TransactionDocument.h"
@@ -41,6 +43,7 @@
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fCheckSchedule.h"
 #include "scheduling/fInstallerSelect.h"
@@ -766,6 +769,53 @@ TEST_F(TransactionEditorTest, EachEditorOpensLockedAndShowsWhy) {
         form->accept();
         EXPECT_EQ(Storage().EventCount(), 0) << "a locked appointment is not stored";
     }
+}
+
+// A login without the edit right reads a stored work order: nothing that
+// saves is offered, the header's data does not bring OK back, and a save
+// run all the same writes nothing to the package.
+TEST_F(TransactionEditorTest, AViewersEditorShowsTheDocumentReadOnlyAndSavesNothing) {
+    const std::string order = AddWorkOrder({2500});
+    hvLoginResult17* login = ApplicationData->GetSessionManager()->LoginResult();
+    login->CanEdit = false;
+    auto editor = WorkOrderEditor(order, true);
+    editor->LockEditor(SchedulingRights().AppointmentsRefusal());
+    editor->UpdateActions();
+    for (const char* name : {"OkAction", "CreateInvoiceAction", "PaymentsAction"})
+        EXPECT_FALSE(editor->findChild<QAction*>(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(editor->findChild<QAction*>(QStringLiteral("PrintAction"))->isEnabled());
+    EXPECT_FALSE(editor->TransactionFrame()->CustomerPopupEdit()->isEnabled());
+    EXPECT_TRUE(editor->TransactionFrame()->RefNumberEdit()->isReadOnly());
+
+    ClearRequests();
+    editor->TransactionFrame()->PONumberEdit()->setText(QStringLiteral("PO-9"));
+    editor->OnChanged();
+    EXPECT_FALSE(editor->SaveAll());
+    for (const std::string& request : Requests())
+        EXPECT_EQ(request.find("Mod"), std::string::npos) << request;
+    EXPECT_EQ(Storage().EventCount(), 0);
+    ASSERT_FALSE(recorder_->Shown().empty());
+    EXPECT_EQ(recorder_->Shown().back().Options.Content, SchedulingRights().AppointmentsRefusal());
+    login->CanEdit = true;
+}
+
+// A name typed in the header that no customer has is refused before
+// anything is written, with the offer to make it a customer.
+TEST_F(TransactionEditorTest, ANameNobodyHasIsRefusedWithTheOfferToCreateTheCustomer) {
+    auto editor = Editor();
+    editor->TransactionFrame()->SetTypeText("Invoice");
+    editor->ApplyTransactionType();
+    Type(editor->TransactionFrame()->CustomerPopupEdit()->Edit(), "Walk-in Zed");
+    editor->OnChanged();
+    ClearRequests();
+    recorder_->Answer(mrNo);
+    EXPECT_FALSE(editor->SaveAll());
+    ASSERT_EQ(recorder_->Shown().size(), 1u);
+    EXPECT_EQ(recorder_->Shown()[0].Options.Content,
+              "No customer is named \"Walk-in Zed\". Would you like to create this customer?");
+    for (const std::string& request : Requests())
+        EXPECT_EQ(request.find("Add"), std::string::npos) << request;
+    EXPECT_TRUE(editor->Modified()) << "the input stays for the next try";
 }
 
 TEST_F(TransactionEditorTest, AfterStartTheSevenLabelsAndTheShopsStateNames) {

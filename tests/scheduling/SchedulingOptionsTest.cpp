@@ -16,6 +16,7 @@
 #include "books/BooksHttpServer.h"
 #include "books/BooksPackage.h"
 #include "sales/core/uQBConnectionText.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/fActivityControl.h"
 #include "scheduling/fQuickBooksAdvancedOptions.h"
 #include "scheduling/fQuickBooksGeneralOptions.h"
@@ -135,7 +136,8 @@ TEST_F(SchedulingOptionsTest, WithoutACompanyFileTheAdvancedAndTimeOutPanelsAreO
         Settings().WriteString("QBFileName", file);
         TQuickBooksOptions page;
         EXPECT_TRUE(page.Panel("GeneralPanel")->isEnabled());
-        EXPECT_TRUE(page.Panel("WizardPanel")->isEnabled());
+        // The wizard follows the login's right (SchedulingRightsTest).
+        EXPECT_EQ(page.Panel("WizardPanel")->isEnabled(), SchedulingRights().MayChangeAppointments());
         EXPECT_EQ(page.Panel("AdvancedPanel")->isEnabled(), enabled) << file;
         EXPECT_EQ(page.Panel("TimeOutsPanel")->isEnabled(), enabled) << file;
         if (enabled) {

@@ -18,6 +18,7 @@
 #include "scheduling/fBayOptions.h"
 #include "scheduling/fDefaultInstallers.h"
 #include "scheduling/fInstallerSelect.h"
+#include "scheduling/fQuickBooksOptions.h"
 #include "scheduling/fSchedulerOptions.h"
 #include "scheduling/fSchedulingOptions.h"
 #include "scheduling/fWorkDayOptions.h"
@@ -161,6 +162,10 @@ TEST_F(SchedulingRightsTest, EachLoginCanChangeWhatTheServiceWouldAcceptAndIsTol
             form->CancelButtonClick();
             EXPECT_EQ(form->Page(), nullptr);
         }
+
+        // The accounting set-up wizard prepares the desk to write documents.
+        TQuickBooksOptions accounting;
+        EXPECT_EQ(accounting.Panel("WizardPanel")->isEnabled(), row.Appointments);
 
         TDefaultInstallersForm installers;
         EXPECT_EQ(Hint(installers), row.SetUp ? "" : row.Hint);

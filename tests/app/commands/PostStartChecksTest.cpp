@@ -205,6 +205,12 @@ TEST_F(PostStartChecksTest, TheWeeklyReportAlertFollowsTheLastSubmissionAndItsAc
     CheckWeeklyReportReady();
     EXPECT_EQ(Alert(8), nullptr);
     settings.WriteString("NPDPassword", "secret");
+    // Nor for a login that may not submit it.
+    login->LastNPDSubmission = 0;
+    login->CanEdit = false;
+    CheckWeeklyReportReady();
+    EXPECT_EQ(Alert(8), nullptr);
+    login->CanEdit = true;
     scheduling_->Configured = false;
     CheckWeeklyReportReady();
     EXPECT_EQ(Alert(8), nullptr);

@@ -112,6 +112,27 @@ TEST_F(SchedulerDayViewTest, ReadOnlyOpensNoEditorAndMovesNothing) {
     EXPECT_EQ(event_->Data().ResourceIds, std::vector<std::int32_t>{1});
 }
 
+// The schedule page's read-only calendar (a login that may not change
+// appointments) opens an appointment for reading, and still makes and moves
+// none.
+TEST_F(SchedulerDayViewTest, ReadOnlyThatOpensForReadingMakesAndMovesNothing) {
+    int opened = 0;
+    RegisterEventEditor([&](TSchedulerEvent&, QWidget*) {
+        ++opened;
+        return true;
+    });
+    view_.SetReadOnly(true);
+    view_.SetOpensWhileReadOnly(true);
+    QTest::mouseDClick(&view_, Qt::LeftButton, {}, CellPoint(1, kDay + 9.25 * kHour));
+    EXPECT_EQ(opened, 1) << "a double-click on the appointment";
+    QTest::mouseDClick(&view_, Qt::LeftButton, {}, CellPoint(4, kDay + 14.25 * kHour));
+    view_.NewEventAtSelection(false);
+    Drag(CellPoint(1, kDay + 9.25 * kHour), CellPoint(2, kDay + 9.25 * kHour));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(storage_.EventCount(), 1);
+    EXPECT_EQ(event_->Data().ResourceIds, std::vector<std::int32_t>{1});
+}
+
 TEST_F(SchedulerDayViewTest, BeforeEditingMayRefuseTheDialog) {
     int opened = 0;
     RegisterEventEditor([&](TSchedulerEvent&, QWidget*) { return ++opened, true; });

@@ -1,0 +1,101 @@
+#pragma once
+// The one save of the desk's transaction editor. The window fills a request
+// with what it shows and asks its questions before; this decides whether
+// anything may be written, under which customer, and writes in one fixed
+// order:
+//   1. refusals, before any write: the login's edit right and the company's
+//      scheduling switch, then the customer the header names;
+//   2. the appointment (added or updated, with its customer);
+//   3. the document (its memo, the schedule's text or the typed one, goes
+//      with it: the work order's memo is written once);
+//   4. the link: a work order new to the appointment is written into it.
+// A step that raises stops the save there and reaches the caller; what the
+// earlier steps wrote stays and is what the retry updates (the appointment
+// by its id, the document by its id with its number kept).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/TransactionDocument.h"
+#include "sales/core/TransactionKinds.h"
+#include "scheduling/core/SchedulingRights.h"
+
+namespace torvane {
+
+// The customer a header holds for the name it shows: one picked from the
+// tree or the stored document's.
+struct THeaderCustomer {
+    // The name in the header's customer edit.
+    std::string Name;
+    // The customer behind it when known; empty for a name only typed.
+    std::string HeldId;
+    std::string HeldName;
+};
+
+struct TDeskSaveRequest {
+    // The appointment is stored (its box is checked).
+    bool Appointment = false;
+    // The header's document is saved.
+    bool Document = false;
+    TTransactionKind Kind = TTransactionKind::WorkOrder;
+    THeaderCustomer Customer;
+    // Everything but the customer, which the save resolves.
+    THeaderDocumentValues Values;
+    std::optional<std::vector<TTransactionLine>> Lines;
+    // The work order's memo is the appointment's schedule.
+    bool MemoFromSchedule = false;
+    // The work order the appointment links now; empty when none.
+    std::string LinkedWorkOrderId;
+};
+
+// What the save writes through; the window's side (the calendar storage,
+// the header's document saver) or a test's recording one.
+class IDeskWrites {
+public:
+    virtual ~IDeskWrites() = default;
+    virtual TSchedulingRights Rights() = 0;
+    // The id of the customer whose full name is that (any case); empty when
+    // no customer has it.
+    virtual std::string FindCustomerId(const std::string& fullName) = 0;
+    // Adds or updates the appointment, with that customer when one is given
+    // (a save without a document keeps the appointment's).
+    virtual void StoreAppointment(const std::optional<std::string>& customerId) = 0;
+    // The appointment's schedule as a work order's memo.
+    virtual std::string ScheduleMemo() = 0;
+    virtual TTransactionDocument SaveDocument(TTransactionKind kind, const THeaderDocumentValues& values,
+                                              const std::optional<std::vector<TTransactionLine>>& lines) = 0;
+    // Writes the work order's id into the stored appointment.
+    virtual void LinkAppointment(const std::string& workOrderId) = 0;
+};
+
+enum class TDeskSaveResult { Saved, Refused, UnknownCustomer };
+
+struct TDeskSaveOutcome {
+    TDeskSaveResult Result = TDeskSaveResult::Saved;
+    // Why nothing was written, one sentence for the window.
+    std::string Message;
+    // The customer the save used.
+    std::string CustomerId;
+    // The saved document, when one was saved.
+    std::optional<TTransactionDocument> Document;
+
+    bool Saved() const { return Result == TDeskSaveResult::Saved; }
+};
+
+// The customer behind the shown name: the held one when the name is still
+// its name (any case), else the customer of that full name; empty for an
+// empty name or when no customer has it.
+std::string ResolveShownCustomer(const THeaderCustomer& shown, IDeskWrites& writes);
+
+class TAppointmentSaving {
+public:
+    explicit TAppointmentSaving(IDeskWrites& writes) : writes_(writes) {}
+
+    TDeskSaveOutcome Save(const TDeskSaveRequest& request);
+
+private:
+    IDeskWrites& writes_;
+};
+
+} // namespace torvane
