@@ -7,9 +7,14 @@
 // Versions: 2.1 is always accepted; a version above the highest accepted
 // (6.0 unless a test sets another) is answered with status 751.
 //
+// A message set that carries newMessageSetID is run in one transaction with
+// its answer kept for its owner (BooksMessageSets.h); oldMessageSetID asks
+// for a kept answer.
+//
 // Test hooks (enabled by the program's --test-hooks, or directly in-process):
 // a log of the requests, an error injected for the next request of a kind,
-// and the highest accepted version.
+// answers lost after their sets were committed, and the highest accepted
+// version.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -22,6 +27,13 @@
 #include "server/ServerDatabase.h"
 
 namespace torvane::books {
+
+// An answer the test hook lost after its set was committed: the caller gives
+// no answer (the in-process package raises, the HTTP side fails the request).
+class EBooksAnswerLost : public Exception {
+public:
+    using Exception::Exception;
+};
 
 struct TBooksLogEntry {
     std::uint64_t Sequence = 0;
@@ -44,8 +56,10 @@ public:
     // kAnswerTooLarge instead.
     static constexpr std::size_t kDefaultMaxAnswerSize = std::size_t(16) << 20;
 
-    // The response text to one request over the company file.
-    std::string Process(server::TServerDatabase& company, const std::string& request);
+    // The response text to one request over the company file; owner keeps
+    // the kept answers of message sets apart (the signed-in user, or the
+    // program of a local connection).
+    std::string Process(server::TServerDatabase& company, const std::string& request, const std::string& owner = {});
     // A response that carries one message-level error status.
     static std::string ErrorResponse(int code, const std::string& message);
 
@@ -55,6 +69,9 @@ public:
     // The next request named kind ("CustomerQueryRq"; "*" for any) is
     // answered with this error status instead.
     void InjectError(const std::string& kind, int code, const std::string& message);
+    // The answers of the next count message sets holding a request named
+    // kind ("*": any set, a status check too) are lost once the set ran.
+    void LoseAnswers(const std::string& kind, int count = 1);
     // Raises torvane::Exception for a text that is no version "n.n".
     void SetHighestVersion(const std::string& version);
     std::string HighestVersion() const;
@@ -66,6 +83,8 @@ private:
         std::string Message;
     };
     bool TakeInjected(const std::string& requestName, TInjected& injected);
+    // requestNames joined by ",".
+    bool TakeLostAnswer(const std::string& requestNames);
     // A query with an iterator attribute, answered a page at a time.
     void AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company, const pugi::xml_node& rq,
                      TBooksResponse& rs);
@@ -76,6 +95,7 @@ private:
     std::uint64_t sequence_ = 0;
     std::vector<TBooksLogEntry> log_;
     std::map<std::string, TInjected> injected_;
+    std::map<std::string, int> lost_;
     std::pair<int, int> highest_{6, 0};
     std::size_t maxAnswerSize_ = kDefaultMaxAnswerSize;
     TBooksIterators iterators_;
