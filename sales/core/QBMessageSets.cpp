@@ -28,8 +28,8 @@ std::string NewQBMessageSetID() {
 bool QBMessageSetWrites(const pugi::xml_node& messages) {
     for (const pugi::xml_node& rq : messages.children()) {
         const std::string_view name = rq.name();
-        if (rq.type() == pugi::node_element && (EndsWith(name, "AddRq") || EndsWith(name, "ModRq") ||
-                                                EndsWith(name, "DelRq") || EndsWith(name, "VoidRq")))
+        if (rq.type() == pugi::node_element &&
+            (EndsWith(name, "AddRq") || EndsWith(name, "ModRq") || EndsWith(name, "DelRq") || EndsWith(name, "VoidRq")))
             return true;
     }
     return false;
@@ -53,9 +53,8 @@ std::string WithQBMessageSetID(const std::string& request, const std::string& id
 }
 
 std::string QBMessageSetCheckText(const std::string& version, const std::string& id) {
-    return "<?xml version=\"1.0\" ?><?qbxml version=\"" + version +
-           "\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\" " + kQBOldMessageSetID + "=\"" + id +
-           "\"></QBXMLMsgsRq></QBXML>";
+    return "<?xml version=\"1.0\" ?><?qbxml version=\"" + version + "\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\" " +
+           kQBOldMessageSetID + "=\"" + id + "\"></QBXMLMsgsRq></QBXML>";
 }
 
 bool QBMessageSetUnknownAnswer(const pugi::xml_node& messages) {

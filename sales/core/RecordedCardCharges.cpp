@@ -13,10 +13,9 @@ bool PackageRecordsCharge(const std::string& connectionString, const std::string
         return false;
     const std::string customer =
         customerListId.empty() ? XmlElement("FullName", customerFullName) : XmlElement("ListID", customerListId);
-    const std::string answer = ExchangeQBXML(
-        connectionString,
-        QBXMLRequestText("3.0", "<ReceivePaymentQueryRq><EntityFilter>" + customer +
-                                    "</EntityFilter></ReceivePaymentQueryRq>"));
+    const std::string answer =
+        ExchangeQBXML(connectionString, QBXMLRequestText("3.0", "<ReceivePaymentQueryRq><EntityFilter>" + customer +
+                                                                    "</EntityFilter></ReceivePaymentQueryRq>"));
     pugi::xml_document document;
     const pugi::xml_node messages = ParseQBXMLResponse(answer, document);
     CheckQBXMLStatus(messages);

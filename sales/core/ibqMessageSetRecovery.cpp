@@ -71,8 +71,8 @@ std::string RequestKey(const std::string& target, const std::string& request) {
 }
 
 [[noreturn]] void RaiseUnknownOutcome(const EIBizQB& error) {
-    throw EIBizQB(error.Code(), error.Text() +
-                                    " The change may have been saved: saving the same again does not save it twice.");
+    throw EIBizQB(error.Code(),
+                  error.Text() + " The change may have been saved: saving the same again does not save it twice.");
 }
 
 } // namespace

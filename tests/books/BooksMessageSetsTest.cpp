@@ -126,16 +126,15 @@ TEST_F(BooksMessageSets, TheStatusCheckAnswersTheKeptAnswerOrThatTheSetIsUnknown
         ASSERT_LE(id.size(), kQBMessageSetIdMaxLength);
 
         pugi::xml_document unknown;
-        EXPECT_TRUE(QBMessageSetUnknownAnswer(
-            ParseQBXMLResponse(Exchange(way, QBMessageSetCheckText("2.1", id)), unknown)));
+        EXPECT_TRUE(
+            QBMessageSetUnknownAnswer(ParseQBXMLResponse(Exchange(way, QBMessageSetCheckText("2.1", id)), unknown)));
 
         // A set with an id is kept with its answer and answered again from
         // it, not run twice (a second add of the name would be refused, 805).
         const std::string tagged = WithQBMessageSetID(add, id);
         ASSERT_FALSE(tagged.empty());
         const std::string first = Exchange(way, tagged);
-        EXPECT_NE(first.find("newMessageSetID=\"" + id + "\" messageSetStatusCode=\"0\""), std::string::npos)
-            << first;
+        EXPECT_NE(first.find("newMessageSetID=\"" + id + "\" messageSetStatusCode=\"0\""), std::string::npos) << first;
         EXPECT_NE(first.find("statusCode=\"0\""), std::string::npos) << first;
         EXPECT_EQ(Exchange(way, QBMessageSetCheckText("2.1", id)), first);
         EXPECT_EQ(Exchange(way, tagged), first);
@@ -152,7 +151,8 @@ TEST_F(BooksMessageSets, KeptAnswersAreTheOwnersAlone) {
                                                         "</ListID></CustomerRef></InvoiceAdd></InvoiceAddRq>");
     const std::string kept = package.Process(*company, WithQBMessageSetID(add, id), "program:Torvane");
     EXPECT_EQ(package.Process(*company, QBMessageSetCheckText("2.1", id), "program:Torvane"), kept);
-    EXPECT_EQ(package.Process(*company, QBMessageSetCheckText("2.1", id), "user:Admin"), books::UnknownMessageSetAnswer());
+    EXPECT_EQ(package.Process(*company, QBMessageSetCheckText("2.1", id), "user:Admin"),
+              books::UnknownMessageSetAnswer());
     pugi::xml_document overHttp;
     EXPECT_TRUE(QBMessageSetUnknownAnswer(
         ParseQBXMLResponse(Exchange(TWay::Remote, QBMessageSetCheckText("2.1", id)), overHttp)));
