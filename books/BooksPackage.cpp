@@ -144,13 +144,12 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     try {
         if (!ids.Old.empty()) {
             if (messages.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; }))
-                return refuse(qb_codes::kNotQBXML, "A message set with oldMessageSetID asks for a kept answer and "
-                                                   "holds no request.");
+                return refuse(qb_codes::kNotQBXML,
+                              "A message set with oldMessageSetID asks for a kept answer: it holds no request.");
             const std::optional<std::string> kept = TBooksMessageSets::Answer(company, owner, ids.Old);
             return deliver(kept ? *kept : UnknownMessageSetAnswer());
         }
         if (!ids.New.empty()) {
-            TBooksMessageSets::Prepare(company);
             writeSet.emplace(company);
             if (const std::optional<std::string> kept = TBooksMessageSets::Answer(company, owner, ids.New))
                 return deliver(*kept);
