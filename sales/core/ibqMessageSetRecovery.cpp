@@ -78,13 +78,16 @@ std::string RequestKey(const std::string& target, const std::string& request) {
 } // namespace
 
 std::string ExchangeWithRecovery(const std::string& target, const std::string& request, const TQBSend& send) {
-    const std::string key = RequestKey(target, request);
-    std::string id = TUnansweredSets::Instance().Find(key);
-    if (id.empty())
-        id = NewQBMessageSetID();
-    const std::string tagged = WithQBMessageSetID(request, id);
+    std::string id = NewQBMessageSetID();
+    std::string tagged = WithQBMessageSetID(request, id);
     if (tagged.empty())
         return send(request);
+    // A write whose outcome stayed unknown travels again under its first id.
+    const std::string key = RequestKey(target, request);
+    if (std::string first = TUnansweredSets::Instance().Find(key); !first.empty()) {
+        id = std::move(first);
+        tagged = WithQBMessageSetID(request, id);
+    }
     std::optional<EIBizQB> lost;
     const auto sendSet = [&]() -> std::optional<std::string> {
         try {
