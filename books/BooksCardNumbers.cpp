@@ -32,6 +32,12 @@ std::string OpenCardNumber(const std::string& kept) {
     return IsSealedString(kept) ? Open(kept, NamedSecretKey(kKeyFile)) : kept;
 }
 
+std::string SealPackageText(const std::string& text) { return SealString(text, NamedSecretKey(kKeyFile)); }
+
+bool OpenPackageText(const std::string& sealed, std::string& text) {
+    return OpenSealedString(sealed, NamedSecretKey(kKeyFile), text);
+}
+
 void SealClearCardNumbers(server::TServerDatabase& company) {
     std::vector<std::pair<std::string, std::string>> clear;
     {

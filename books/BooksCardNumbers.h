@@ -20,6 +20,12 @@ std::string SealCardNumber(const std::string& number);
 // (another user's key, a changed value).
 std::string OpenCardNumber(const std::string& kept);
 
+// Other text the company file keeps that may hold card numbers (the kept
+// answers of message sets), sealed with the same key; false when a sealed
+// text does not open (another user's key, a changed value).
+std::string SealPackageText(const std::string& text);
+bool OpenPackageText(const std::string& sealed, std::string& text);
+
 // Seals the numbers a company file still keeps in clear (the sample's seed,
 // files of an earlier version), in one transaction.
 void SealClearCardNumbers(server::TServerDatabase& company);

@@ -38,8 +38,15 @@ TBooksHttpServer::TBooksHttpServer(std::shared_ptr<server::TServerDatabase> comp
     : company_(std::move(company)), package_(std::move(package)), credentials_(*company_), merchant_(company_) {
     http_.Post(kQBXMLPath, [this](const httplib::Request& req, httplib::Response& res) {
         server::TGuardedHttpServer::RequestRead(); // the package's time is its own
-        if (std::string user; CheckUser(req, res, &user))
-            res.set_content(package_->Process(*company_, req.body, user), "application/xml; charset=utf-8");
+        std::string user;
+        if (!CheckUser(req, res, &user))
+            return;
+        try {
+            res.set_content(package_->Process(*company_, req.body, "user:" + CanonicalUserName(user)),
+                            "application/xml; charset=utf-8");
+        } catch (const EBooksAnswerLost&) {
+            res.status = 502;
+        }
     });
     AddMerchantRoutes();
 }
@@ -110,6 +117,21 @@ int TBooksHttpServer::Start(const Options& options) {
                 return;
             }
             package_->InjectError(kind, std::stoi(code), message);
+            res.set_content("OK\n", "text/plain");
+        });
+        http_.Post("/_test/lose-answer", [this](const httplib::Request& req, httplib::Response& res) {
+            std::istringstream body(req.body);
+            std::string kind;
+            std::string count;
+            std::getline(body, kind);
+            std::getline(body, count);
+            if (kind.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string::npos) {
+                res.status = 400;
+                res.set_content("body: request kind, then the count of answers to lose (1 unless given)\n",
+                                "text/plain");
+                return;
+            }
+            package_->LoseAnswers(kind, count.empty() ? 1 : std::stoi(count));
             res.set_content("OK\n", "text/plain");
         });
         http_.Post("/_test/version", [this](const httplib::Request& req, httplib::Response& res) {

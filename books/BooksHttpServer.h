@@ -12,6 +12,9 @@
 //   POST /_test/clear-log
 //   POST /_test/error      body "<request kind>\n<code>\n<message>"
 //   POST /_test/version    body: the highest accepted version
+//   POST /_test/lose-answer body "<request kind>\n<count>": the answers of
+//                          the next message sets holding it are lost after
+//                          their commit (answered 502)
 //
 // Card charges (BooksMerchant.h): POST /merchant/authorize; the ticket pages
 // (the company's remote users sign in with basic authorisation) and the

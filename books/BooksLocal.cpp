@@ -9,7 +9,7 @@ namespace torvane::books {
 
 TBooksLocalPackage::TBooksLocalPackage(std::string seedFolder) : seedFolder_(std::move(seedFolder)) {}
 
-std::string TBooksLocalPackage::ProcessRequest(const std::string&, const std::string& companyFile,
+std::string TBooksLocalPackage::ProcessRequest(const std::string& applicationName, const std::string& companyFile,
                                                const std::string& request) {
     std::shared_ptr<server::TServerDatabase> company;
     {
@@ -28,7 +28,8 @@ std::string TBooksLocalPackage::ProcessRequest(const std::string&, const std::st
         }
         company = open;
     }
-    return package_.Process(*company, request);
+    // The program, not a signed-in user, owns the kept answers of a local connection.
+    return package_.Process(*company, request, "program:" + applicationName);
 }
 
 std::shared_ptr<TBooksLocalPackage> RegisterLocalBooks() {

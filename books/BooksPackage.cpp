@@ -2,18 +2,24 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksCredentials.h"
 #include "books/BooksLoggedRequest.h"
+#include "books/BooksMessageSets.h"
 #include "books/BooksQueries.h"
 #include "books/BooksRequest.h"
 #include "books/BooksResponse.h"
 #include "books/BooksStatus.h"
 #include "sales/core/QBEnvelope.h"
+#include "sales/core/QBMessageSets.h"
+#include "utils/kbxStringFuncs.h"
 
 namespace torvane::books {
 
@@ -35,20 +41,6 @@ bool ParseVersion(const std::string& text, std::pair<int, int>& version) {
     return true;
 }
 
-// The version the request's qbxml processing instruction names ("" when none).
-std::string RequestVersion(const pugi::xml_document& document) {
-    for (const pugi::xml_node& node : document.children())
-        if (node.type() == pugi::node_pi && std::string(node.name()) == "qbxml") {
-            const std::string value = node.value();
-            const std::size_t start = value.find("version=\"");
-            if (start == std::string::npos)
-                return {};
-            const std::size_t end = value.find('"', start + 9);
-            return end == std::string::npos ? std::string() : value.substr(start + 9, end - start - 9);
-        }
-    return {};
-}
-
 void SetStatus(TBooksResponse& rs, int code, const char* severity, const std::string& message) {
     rs.SetAttribute("statusCode", std::to_string(code));
     rs.SetAttribute("statusSeverity", severity);
@@ -57,7 +49,7 @@ void SetStatus(TBooksResponse& rs, int code, const char* severity, const std::st
 
 // The answer as the package sends it: declaration first, no indentation.
 std::string MessageText(const std::vector<std::unique_ptr<TBooksResponse>>& responses,
-                        const TBooksResponse* status = nullptr) {
+                        const TBooksResponse* status = nullptr, const std::string& messageSetId = {}) {
     std::size_t size = 128;
     for (const auto& rs : responses)
         size += rs->WrittenSize();
@@ -70,6 +62,10 @@ std::string MessageText(const std::vector<std::unique_ptr<TBooksResponse>>& resp
         status->WriteTo(out);
     } else {
         out.Start("QBXMLMsgsRs");
+        if (!messageSetId.empty()) {
+            out.Attribute(kQBNewMessageSetID, messageSetId);
+            out.Attribute(kQBMessageSetStatusCode, "0");
+        }
         // Each response's text goes as soon as the answer holds it.
         for (const auto& rs : responses) {
             rs->WriteTo(out);
@@ -89,7 +85,7 @@ std::string TBooksPackage::ErrorResponse(int code, const std::string& message) {
 }
 
 std::string TBooksPackage::Process(server::TServerDatabase& company, const std::string& request,
-                                   const std::string& user) {
+                                   const std::string& owner) {
     TBooksLogEntry entry;
     auto answer = [&](const std::string& response) {
         Log(std::move(entry));
@@ -98,6 +94,15 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     auto refuse = [&](int code, const std::string& message) {
         entry.Statuses = std::to_string(code);
         return answer(ErrorResponse(code, message));
+    };
+    // An answer given after the set's writes were committed (the test hook
+    // loses it on its way).
+    auto deliver = [&](const std::string& response) {
+        const std::string names = entry.Requests;
+        std::string text = answer(response);
+        if (TakeLostAnswer(names))
+            throw EBooksAnswerLost("The answer was lost on its way (test hook).");
+        return text;
     };
     if (request.size() > kMaxRequestSize) {
         // Its beginning, without the digits the cut may have split.
@@ -115,12 +120,37 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     const pugi::xml_node messages = input.child("QBXML").child("QBXMLMsgsRq");
     if (!messages)
         return refuse(qb_codes::kNotQBXML, "The request holds no QBXML element with QBXMLMsgsRq.");
-    entry.Version = RequestVersion(input);
+    entry.Version = QBXMLRequestVersion(input);
     std::pair<int, int> version;
     if (!ParseVersion(entry.Version, version))
         return refuse(qb_codes::kNotQBXML, "The request names no qbXML version.");
     const std::string onError = messages.attribute("onError").value();
     const bool continueOnError = onError == "continueOnError";
+    TMessageSetIds ids;
+    try {
+        ids = TBooksMessageSets::Read(messages);
+    } catch (const EBooksStatus& status) {
+        return refuse(status.Code(), status.what());
+    }
+    // A set that changes the company file runs in one transaction with its
+    // kept answer; one run already is answered with what it answered then.
+    std::optional<server::TSqlTransaction> writeSet;
+    try {
+        if (!ids.Old.empty()) {
+            if (messages.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; }))
+                return refuse(qb_codes::kNotQBXML,
+                              "A message set with oldMessageSetID asks for a kept answer: it holds no request.");
+            const std::optional<std::string> kept = TBooksMessageSets::Answer(company, owner, ids.Old);
+            return deliver(kept ? *kept : UnknownMessageSetAnswer());
+        }
+        if (!ids.New.empty()) {
+            writeSet.emplace(company);
+            if (const std::optional<std::string> kept = TBooksMessageSets::Answer(company, owner, ids.New))
+                return deliver(*kept);
+        }
+    } catch (const server::EServerDatabaseError&) {
+        return refuse(qb_codes::kCompanyFileFailed, "The company file could not be used to answer the request.");
+    }
 
     bool accepted = version == std::pair<int, int>{2, 1};
     std::string highestText;
@@ -142,7 +172,7 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         return qb_codes::kAnswerTooLarge;
     };
 
-    TPaging paging{company.FileName() + '\n' + CanonicalUserName(user)};
+    TPaging paging{company.FileName() + '\n' + CanonicalUserName(owner)};
     std::vector<std::unique_ptr<TBooksResponse>> responses;
     bool stopped = false;
     bool added = false;
@@ -207,9 +237,19 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     }
     if (entry.Requests.empty())
         return refuse(qb_codes::kNotQBXML, "The request holds no request element.");
+    std::string text = MessageText(responses, nullptr, ids.New);
+    if (writeSet) {
+        try {
+            TBooksMessageSets::Keep(company, owner, ids.New, text);
+            writeSet->Commit();
+        } catch (const std::exception&) {
+            return refuse(qb_codes::kCompanyFileFailed,
+                          "The company file could not keep the answer of the message set; nothing was changed.");
+        }
+    }
     if (added)
         RefreshQueryStatistics(company);
-    return answer(MessageText(responses));
+    return deliver(text);
 }
 
 std::size_t TBooksPackage::AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company,
@@ -252,6 +292,31 @@ std::size_t TBooksPackage::AnswerPaged(const TBooksHandler& handler, server::TSe
         return size;
     const std::size_t kept = iterators_.Start(paging.Owner, rs, page);
     return rs.WrittenSize() + kept;
+}
+
+bool TBooksPackage::TakeLostAnswer(const std::string& requestNames) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> keys = {"*"};
+    for (std::size_t start = 0; start < requestNames.size();) {
+        const std::size_t comma = std::min(requestNames.find(',', start), requestNames.size());
+        keys.push_back(requestNames.substr(start, comma - start));
+        start = comma + 1;
+    }
+    for (const std::string& key : keys)
+        if (const auto it = lost_.find(key); it != lost_.end()) {
+            if (--it->second <= 0)
+                lost_.erase(it);
+            return true;
+        }
+    return false;
+}
+
+void TBooksPackage::LoseAnswers(const std::string& kind, int count) {
+    std::lock_guard lock(mutex_);
+    if (count > 0)
+        lost_[kind] = count;
+    else
+        lost_.erase(kind);
 }
 
 bool TBooksPackage::TakeInjected(const std::string& requestName, TInjected& injected) {

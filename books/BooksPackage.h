@@ -7,9 +7,14 @@
 // Versions: 2.1 is always accepted; a version above the highest accepted
 // (6.0 unless a test sets another) is answered with status 751.
 //
+// A message set that carries newMessageSetID is run in one transaction with
+// its answer kept for its owner (BooksMessageSets.h); oldMessageSetID asks
+// for a kept answer.
+//
 // Test hooks (enabled by the program's --test-hooks, or directly in-process):
 // a log of the requests, an error injected for the next request of a kind,
-// and the highest accepted version.
+// answers lost after their sets were committed, and the highest accepted
+// version.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -22,6 +27,13 @@
 #include "server/ServerDatabase.h"
 
 namespace torvane::books {
+
+// An answer the test hook lost after its set was committed: the caller gives
+// no answer (the in-process package raises, the HTTP side fails the request).
+class EBooksAnswerLost : public Exception {
+public:
+    using Exception::Exception;
+};
 
 struct TBooksLogEntry {
     std::uint64_t Sequence = 0;
@@ -44,9 +56,11 @@ public:
     // kAnswerTooLarge instead.
     static constexpr std::size_t kDefaultMaxAnswerSize = std::size_t(16) << 20;
 
-    // The response text to one request over the company file, for the
-    // signed-in remote user ("" in-process): an iterator belongs to both.
-    std::string Process(server::TServerDatabase& company, const std::string& request, const std::string& user = {});
+    // The response text to one request over the company file. Owner is who
+    // asks: the signed-in remote user ("user:<name>") or the program of a
+    // local connection ("program:<name>"); an iterator and the kept answers
+    // of message sets belong to it.
+    std::string Process(server::TServerDatabase& company, const std::string& request, const std::string& owner = {});
     // A response that carries one message-level error status.
     static std::string ErrorResponse(int code, const std::string& message);
 
@@ -56,6 +70,9 @@ public:
     // The next request named kind ("CustomerQueryRq"; "*" for any) is
     // answered with this error status instead.
     void InjectError(const std::string& kind, int code, const std::string& message);
+    // The answers of the next count message sets holding a request named
+    // kind ("*": any set, a status check too) are lost once the set ran.
+    void LoseAnswers(const std::string& kind, int count = 1);
     // Raises torvane::Exception for a text that is no version "n.n".
     void SetHighestVersion(const std::string& version);
     std::string HighestVersion() const;
@@ -80,6 +97,8 @@ private:
     // whose whole result passes Room keeps nothing.
     std::size_t AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company, const pugi::xml_node& rq,
                             TBooksResponse& rs, TPaging& paging);
+    // requestNames joined by ",".
+    bool TakeLostAnswer(const std::string& requestNames);
     void Log(TBooksLogEntry entry);
 
     mutable std::mutex mutex_;
@@ -87,6 +106,7 @@ private:
     std::uint64_t sequence_ = 0;
     std::vector<TBooksLogEntry> log_;
     std::map<std::string, TInjected> injected_;
+    std::map<std::string, int> lost_;
     std::pair<int, int> highest_{6, 0};
     std::size_t maxAnswerSize_ = kDefaultMaxAnswerSize;
     TBooksIterators iterators_;

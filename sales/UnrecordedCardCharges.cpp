@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/kit/TaskDialog.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/CardChargeJournal.h"
+#include "sales/core/RecordedCardCharges.h"
 
 namespace torvane {
 
@@ -16,12 +18,22 @@ namespace {
 
 constexpr int kPollMilliseconds = 500;
 
-void Tell(const std::vector<TJournaledCharge>& charges, QWidget* parent) {
-    if (charges.empty())
-        return;
-    ShowWarning(UnrecordedChargesMessage(charges), parent);
+// Whether the package of the desk's company file holds the charge's payment.
+bool RecordedInPackage(const TJournaledCharge& charge) {
+    return PackageRecordsCharge(AccountingSession().GetConnectionString(), charge.CustomerListID,
+                                charge.CustomerFullName, charge.TransactionId);
+}
+
+// Tells about the charges the package does not hold; those told about leave
+// the journal.
+void Tell(QWidget* parent) {
     TCardChargeJournal journal;
-    for (const TJournaledCharge& charge : charges)
+    const TUnrecordedChargeNotice notice = ReadUnrecordedCharges(journal, &RecordedInPackage);
+    const std::string text = notice.Text();
+    if (text.empty())
+        return;
+    ShowWarning(text, parent);
+    for (const TJournaledCharge& charge : notice.Unrecorded)
         journal.Remove(charge.Id);
 }
 
@@ -36,16 +48,15 @@ QMainWindow* ShownMainWindow() {
 }
 
 // Waits for the main window (a question shown over the log-in would be lost
-// behind it), then tells about the charges found at start.
-void TellWhenMainWindowShows(std::vector<TJournaledCharge> charges) {
+// behind it), then tells about the charges.
+void TellWhenMainWindowShows() {
     QMainWindow* window = ShownMainWindow();
     if (!window) {
-        QTimer::singleShot(kPollMilliseconds, qApp,
-                           [charges = std::move(charges)]() mutable { TellWhenMainWindowShows(std::move(charges)); });
+        QTimer::singleShot(kPollMilliseconds, qApp, [] { TellWhenMainWindowShows(); });
         return;
     }
     try {
-        Tell(charges, window);
+        Tell(window);
     } catch (const std::exception& error) {
         ShowError(error.what(), window);
     }
@@ -53,14 +64,15 @@ void TellWhenMainWindowShows(std::vector<TJournaledCharge> charges) {
 
 } // namespace
 
-void TellAboutUnrecordedCardCharges() { Tell(TCardChargeJournal().Entries(), QApplication::activeWindow()); }
+void TellAboutUnrecordedCardCharges() { Tell(QApplication::activeWindow()); }
 
 void ScheduleUnrecordedCardChargesNotice() {
-    std::vector<TJournaledCharge> charges = TCardChargeJournal().Entries();
-    if (charges.empty() || !qApp)
+    const TCardChargeJournal journal;
+    journal.RemoveStrayCopies();
+    const TJournalContents contents = journal.Read();
+    if ((contents.Entries.empty() && contents.Unreadable == 0) || !qApp)
         return;
-    QTimer::singleShot(0, qApp,
-                       [charges = std::move(charges)]() mutable { TellWhenMainWindowShows(std::move(charges)); });
+    QTimer::singleShot(0, qApp, [] { TellWhenMainWindowShows(); });
 }
 
 } // namespace torvane

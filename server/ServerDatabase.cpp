@@ -422,17 +422,22 @@ TServerDatabase::~TServerDatabase() = default;
 
 void TServerDatabase::ExecuteFixed(const std::string& sql) { Exec(Handle(), sql, "SQL failed"); }
 
-TSqlTransaction::TSqlTransaction(TServerDatabase& database) : database_(database) {
-    database_.ExecuteFixed("BEGIN IMMEDIATE");
+TSqlTransaction::TSqlTransaction(TServerDatabase& database)
+    : database_(database), nested_(sqlite3_get_autocommit(database.Handle()) == 0) {
+    database_.ExecuteFixed(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
 }
 
 TSqlTransaction::~TSqlTransaction() {
-    if (open_)
+    if (!open_)
+        return;
+    if (nested_)
+        sqlite3_exec(database_.Handle(), "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
+    else
         sqlite3_exec(database_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void TSqlTransaction::Commit() {
-    database_.ExecuteFixed("COMMIT");
+    database_.ExecuteFixed(nested_ ? "RELEASE nested" : "COMMIT");
     open_ = false;
 }
 

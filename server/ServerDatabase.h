@@ -116,7 +116,9 @@ private:
 
 // One write transaction: begun on creation and rolled back on destruction
 // unless committed, so an operation that fails half-way leaves nothing of its
-// writes behind.
+// writes behind. Begun inside another transaction of the same connection it is
+// a savepoint of it: its commit keeps its writes for the outer one's commit,
+// its roll-back undoes only its own.
 class TSqlTransaction {
 public:
     explicit TSqlTransaction(TServerDatabase& database);
@@ -128,6 +130,7 @@ public:
 
 private:
     TServerDatabase& database_;
+    const bool nested_;
     bool open_ = true;
 };
 

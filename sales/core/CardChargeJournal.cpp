@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -24,7 +25,12 @@ namespace torvane {
 namespace {
 
 constexpr char kField = '\t';
-constexpr std::size_t kFieldCount = 6;
+// Entries of earlier versions have no transaction id.
+constexpr std::size_t kFieldCount = 7;
+constexpr std::size_t kEarlierFieldCount = 6;
+// A temporary copy is the file's name, ".", and the six characters mkstemp
+// put in place of "XXXXXX".
+constexpr std::size_t kCopyRandomLength = 6;
 
 // Tabs and line breaks would split an entry.
 std::string FieldText(const std::string& text) {
@@ -55,7 +61,7 @@ std::string LastFour(const std::string& cardNumber) {
 std::string EntryText(const TJournaledCharge& charge) {
     return FieldText(charge.Id) + kField + FieldText(charge.ApprovedAt) + kField + FieldText(charge.CustomerListID) +
            kField + FieldText(charge.CustomerFullName) + kField + std::to_string(charge.Amount) + kField +
-           FieldText(charge.CardLastFour);
+           FieldText(charge.CardLastFour) + kField + FieldText(charge.TransactionId);
 }
 
 bool ReadEntry(const std::string& line, TJournaledCharge& charge) {
@@ -69,13 +75,15 @@ bool ReadEntry(const std::string& line, TJournaledCharge& charge) {
         start = at + 1;
     }
     fields.push_back(plain.substr(start));
-    if (fields.size() != kFieldCount)
+    if (fields.size() != kFieldCount && fields.size() != kEarlierFieldCount)
         return false;
     charge.Id = fields[0];
     charge.ApprovedAt = fields[1];
     charge.CustomerListID = fields[2];
     charge.CustomerFullName = fields[3];
     charge.CardLastFour = fields[5];
+    if (fields.size() == kFieldCount)
+        charge.TransactionId = fields[6];
     try {
         charge.Amount = std::stoll(fields[4]);
     } catch (...) {
@@ -132,7 +140,7 @@ void TCardChargeJournal::Write(const std::vector<std::string>& lines) const {
 }
 
 std::string TCardChargeJournal::Add(const std::string& customerListId, const std::string& customerFullName,
-                                    TCents amount, const std::string& cardNumber) {
+                                    TCents amount, const std::string& cardNumber, const std::string& transactionId) {
     TJournaledCharge charge;
     charge.Id = Botan::hex_encode(Botan::system_rng().random_vec(8), false);
     charge.ApprovedAt = LocalNow();
@@ -140,6 +148,7 @@ std::string TCardChargeJournal::Add(const std::string& customerListId, const std
     charge.CustomerFullName = customerFullName;
     charge.Amount = amount;
     charge.CardLastFour = LastFour(cardNumber);
+    charge.TransactionId = transactionId;
     std::vector<std::string> lines = Lines();
     lines.push_back(charge.Id + " " + EncryptString(EntryText(charge)));
     Write(lines);
@@ -160,21 +169,46 @@ void TCardChargeJournal::Remove(const std::string& id) {
     Write(lines);
 }
 
-std::vector<TJournaledCharge> TCardChargeJournal::Entries() const {
-    std::vector<TJournaledCharge> entries;
+std::vector<TJournaledCharge> TCardChargeJournal::Entries() const { return Read().Entries; }
+
+TJournalContents TCardChargeJournal::Read() const {
+    TJournalContents contents;
     for (const std::string& line : Lines()) {
         const std::size_t blank = line.find(' ');
         TJournaledCharge charge;
         if (blank != std::string::npos && ReadEntry(line.substr(blank + 1), charge) &&
             charge.Id == line.substr(0, blank))
-            entries.push_back(charge);
+            contents.Entries.push_back(charge);
+        else
+            ++contents.Unreadable;
     }
-    return entries;
+    return contents;
 }
 
-std::string UnrecordedChargesMessage(const std::vector<TJournaledCharge>& charges) {
+std::size_t TCardChargeJournal::RemoveStrayCopies() const {
+    namespace fs = std::filesystem;
+    const fs::path file = File();
+    const std::string prefix = file.filename().string() + ".";
+    std::error_code error;
+    std::size_t removed = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + kCopyRandomLength && name.compare(0, prefix.size(), prefix) == 0 &&
+            entry.is_regular_file(error) && fs::remove(entry.path(), error))
+            ++removed;
+    }
+    return removed;
+}
+
+std::string UnrecordedChargesMessage(const std::vector<TJournaledCharge>& charges, std::size_t unreadable) {
+    const std::string unread =
+        unreadable == 0 ? std::string()
+                        : (unreadable == 1 ? std::string("One entry of the card charge journal")
+                                           : std::to_string(unreadable) + " entries of the card charge journal") +
+                              " could not be read (changed, or sealed by another user): compare the merchant service's "
+                              "approved charges with the payments in QuickBooks.";
     if (charges.empty())
-        return std::string();
+        return unread;
     std::string text = charges.size() == 1
                            ? "A card charge was approved but its payment was not recorded in QuickBooks:\n"
                            : "These card charges were approved but their payments were not recorded in QuickBooks:\n";
@@ -182,6 +216,8 @@ std::string UnrecordedChargesMessage(const std::vector<TJournaledCharge>& charge
         text += "\n" + FormatDollars(charge.Amount) + " on the card ending in " + charge.CardLastFour + " for " +
                 charge.CustomerFullName + ", approved " + charge.ApprovedAt;
     text += "\n\nRecord each payment in Receive Payments without processing the card again.";
+    if (!unread.empty())
+        text += "\n\n" + unread;
     return text;
 }
 

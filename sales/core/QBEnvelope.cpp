@@ -17,6 +17,19 @@ std::string QBResponseName(const std::string& requestName) {
     return requestName + "Rs";
 }
 
+std::string QBXMLRequestVersion(const pugi::xml_document& request) {
+    for (const pugi::xml_node& node : request.children())
+        if (node.type() == pugi::node_pi && std::string(node.name()) == "qbxml") {
+            const std::string value = node.value();
+            const std::size_t start = value.find("version=\"");
+            if (start == std::string::npos)
+                return {};
+            const std::size_t end = value.find('"', start + 9);
+            return end == std::string::npos ? std::string() : value.substr(start + 9, end - start - 9);
+        }
+    return {};
+}
+
 pugi::xml_node QBXMLMessages(const pugi::xml_node& document) {
     return ChildNoCase(ChildNoCase(document, "QBXML"), "QBXMLMsgsRs");
 }

@@ -16,6 +16,10 @@ std::string QBXMLRequestText(const std::string& version, const std::string& aggr
 // name without "Rq" gets "Rs" added.
 std::string QBResponseName(const std::string& requestName);
 
+// The version a request's qbxml processing instruction names ("" when none);
+// the document must have been read with pugi::parse_pi.
+std::string QBXMLRequestVersion(const pugi::xml_document& request);
+
 // The QBXML / QBXMLMsgsRs element of an answer (names without case); none
 // when either is missing.
 pugi::xml_node QBXMLMessages(const pugi::xml_node& document);

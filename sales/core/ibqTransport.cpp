@@ -8,6 +8,7 @@
 #include "sales/core/ibqConnectionString.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqLocalPackage.h"
+#include "sales/core/ibqMessageSetRecovery.h"
 #include "sales/core/ibqXml.h"
 
 namespace torvane {
@@ -97,10 +98,19 @@ std::string QBRemoteURL(const TibqConnectionSettings& settings) {
 }
 
 std::string ExchangeQBXML(const std::string& connectionString, const std::string& request) {
-    TibqConnectionSettings settings = ParseQBConnectionString(connectionString);
-    if (settings.Remote)
-        return SendRemote(settings, request);
-    return SendLocal(settings, request);
+    TibqConnectionSettings target = ParseQBConnectionString(connectionString);
+    TWipeOnExit wipe(target.Password);
+    // The package and the user, never the password.
+    const std::string targetName = target.Remote
+                                       ? Format("%s:%d\n%s", target.Host.c_str(), target.Port, target.User.c_str())
+                                       : target.ApplicationName + "\n" + target.CompanyFile;
+    return ExchangeWithRecovery(targetName, request, [&](const std::string& text) {
+        // Each sending wipes its own copy of the password.
+        TibqConnectionSettings settings = ParseQBConnectionString(connectionString);
+        if (settings.Remote)
+            return SendRemote(settings, text);
+        return SendLocal(settings, text);
+    });
 }
 
 pugi::xml_node ParseQBXMLResponse(const std::string& response, pugi::xml_document& document) {

@@ -27,7 +27,9 @@ struct TibqConnectionSettings;
 // The address a remote connection posts to: https, or http for a loopback host.
 std::string QBRemoteURL(const TibqConnectionSettings& settings);
 
-// Sends the request text as it is and returns the response text.
+// Sends the request text and returns the response text. A request that
+// changes the company file travels with a message set id and is recovered
+// after an unanswered call (ibqMessageSetRecovery.h); any other travels as it is.
 std::string ExchangeQBXML(const std::string& connectionString, const std::string& request);
 
 // Parses a response; raises EIBizQB (623) when it is no qbXML response.

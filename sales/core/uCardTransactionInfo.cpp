@@ -1,7 +1,10 @@
 #include "sales/core/uCardTransactionInfo.h"
 
+#include <pugixml.hpp>
+
 #include "sales/core/ibqXml.h"
 #include "sales/core/uQBCCCharge.h"
+#include "utils/kbxStringFuncs.h"
 
 namespace torvane {
 
@@ -30,6 +33,15 @@ std::string CardTransactionInfo(const TQBCCCharge& charge, const TQBCCResponse& 
         Optional("TxnAuthorizationTime", response.AuthTime) + Optional("TxnAuthorizationStamp", response.AuthStamp);
     return "<CreditCardTxnInputInfo>" + input + "</CreditCardTxnInputInfo><CreditCardTxnResultInfo>" + result +
            "</CreditCardTxnResultInfo>";
+}
+
+std::string CardTransactionId(const std::string& transactionInfo) {
+    pugi::xml_document document;
+    const std::string wrapped = "<CreditCardTxnInfo>" + transactionInfo + "</CreditCardTxnInfo>";
+    if (!document.load_buffer(wrapped.data(), wrapped.size()))
+        return {};
+    return Trim(
+        document.child("CreditCardTxnInfo").child("CreditCardTxnResultInfo").child("CreditCardTransID").child_value());
 }
 
 } // namespace torvane

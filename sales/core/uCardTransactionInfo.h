@@ -13,4 +13,8 @@ class TQBCCResponse;
 
 std::string CardTransactionInfo(const TQBCCCharge& charge, const TQBCCResponse& response);
 
+// The merchant service's id of the charge (CreditCardTransID of
+// CreditCardTxnResultInfo) in such information; empty when there is none.
+std::string CardTransactionId(const std::string& transactionInfo);
+
 } // namespace torvane

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "sales/core/QBValues.h"
+#include "sales/core/RecordedCardCharges.h"
 #include "sales/core/ibqReceivePayment.h"
+#include "sales/core/uCardTransactionInfo.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -67,7 +69,7 @@ std::string TPaymentSaver::Journal(const TCharged& charged) {
         return std::string();
     try {
         return journal_->Add(charged.CustomerListID, charged.CustomerFullName, charged.Amount,
-                             charged.Charge.CardNumber);
+                             charged.Charge.CardNumber, charged.TransactionId);
     } catch (const std::exception&) {
         return std::string();
     }
@@ -83,6 +85,9 @@ TPaymentSaver::TResult TPaymentSaver::Save(const std::string& connectionString, 
     // credit is no part of the charge.
     const TCents recorded = application.SavedAmount(entry.KeepAsCredit);
     CheckKeptCharge(entry, chargeCard, recorded);
+    // A kept charge's payment went unanswered or was refused before: the
+    // package may hold it all the same.
+    const bool keptBefore = kept_.has_value();
     if (chargeCard && !kept_) {
         TCharged charged;
         charged.Charge.Amount = FromCents(recorded);
@@ -91,6 +96,7 @@ TPaymentSaver::TResult TPaymentSaver::Save(const std::string& connectionString, 
         charged.CustomerListID = entry.CustomerListID;
         charged.CustomerFullName = entry.CustomerFullName;
         charged.Amount = recorded;
+        charged.TransactionId = CardTransactionId(charged.TransactionInfo);
         charged.JournalId = Journal(charged);
         kept_ = std::move(charged);
     }
@@ -103,7 +109,9 @@ TPaymentSaver::TResult TPaymentSaver::Save(const std::string& connectionString, 
         }
     }
     try {
-        component.Add();
+        if (!keptBefore || !PackageRecordsCharge(connectionString, kept_->CustomerListID, kept_->CustomerFullName,
+                                                 kept_->TransactionId))
+            component.Add();
     } catch (const std::exception& error) {
         if (kept_)
             throw EPaymentNotRecorded("The card was charged but the payment was not recorded: " +

@@ -6,10 +6,13 @@
 // The card is charged what is recorded (an overpayment not kept as credit is
 // no card charge). An approved charge is written to the card charge journal
 // before the payment is sent and taken out once it is recorded. A charge
-// whose payment the package then refuses is kept with the entry: the next
-// save records the payment with the kept charge and charges nothing again,
-// and a save whose customer, amount or card method no longer match the
-// charge is refused, so the charge is never recorded as another payment.
+// whose payment the package then refuses, or whose save goes unanswered, is
+// kept with the entry: the next save first asks the package for a payment
+// carrying the charge's transaction id (a payment it recorded though its
+// answer was lost is not recorded again), else records the payment with the
+// kept charge and charges nothing again; a save whose customer, amount or
+// card method no longer match the charge is refused, so the charge is never
+// recorded as another payment.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,6 +99,8 @@ private:
         std::string CustomerListID;
         std::string CustomerFullName;
         TCents Amount = 0;
+        // The merchant service's id of the charge; empty when it gave none.
+        std::string TransactionId;
         std::string JournalId;
     };
 

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "sales/core/CardChargeJournal.h"
+#include "sales/core/QBEnvelope.h"
 #include "sales/core/QBValues.h"
+#include "sales/core/RecordedCardCharges.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqInvoice.h"
+#include "sales/core/ibqQBObject.h"
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/uPaymentSaving.h"
 #include "sales/core/uQBReceivedPayments.h"
@@ -56,10 +59,13 @@ protected:
     TPaymentSaver::TResult Save(bool chargeCard = false) {
         return saver_.Save(
             connectionString_, application_, entry_, chargeCard,
-            [&](TQBCCCharge& charge, std::string&) {
+            [&](TQBCCCharge& charge, std::string& transactionInfo) {
                 ++charges_;
                 charged_.push_back(charge.Amount);
                 charge.CardNumber = "4111111111111111";
+                if (!transactionId_.empty())
+                    transactionInfo = "<CreditCardTxnResultInfo><ResultCode>0</ResultCode><CreditCardTransID>" +
+                                      transactionId_ + "</CreditCardTransID></CreditCardTxnResultInfo>";
                 return !cancelCharge_;
             },
             payments_, [&](TQBInvoicePayment& paid) { announced_.push_back(paid.TxnID); });
@@ -74,7 +80,24 @@ protected:
     std::vector<Currency> charged_;
     int charges_ = 0;
     bool cancelCharge_ = false;
+    // The merchant service's id of the next charge; empty: it gives none.
+    std::string transactionId_;
 };
+
+// How many payments the customer has in the company file.
+int PaymentsOf(const std::string& connection, const std::string& customerListId) {
+    TQBReceivedPaymentList payments;
+    TibqQBObject raw;
+    raw.QBConnectionString = connection;
+    const std::string answer =
+        raw.SendRequest(QBXMLRequestText("2.1", "<ReceivePaymentQueryRq><EntityFilter><ListID>" + customerListId +
+                                                    "</ListID></EntityFilter></ReceivePaymentQueryRq>"));
+    int count = 0;
+    for (std::size_t at = answer.find("<ReceivePaymentRet>"); at != std::string::npos;
+         at = answer.find("<ReceivePaymentRet>", at + 1))
+        ++count;
+    return count;
+}
 
 TEST_F(BooksPaymentSaving, APaymentOverThreeInvoicesLowersTheirBalancesAndIsAnnouncedOncePerInvoice) {
     application_.EnterAmount(10000);
@@ -245,6 +268,82 @@ TEST_F(BooksPaymentSaving, AnApprovedChargeIsJournaledSealedUntilItsPaymentIsRec
     ASSERT_EQ(Save(true), TPaymentSaver::TResult::Saved);
     EXPECT_TRUE(journal.Entries().empty()) << "a recorded payment leaves the journal";
     EXPECT_TRUE(UnrecordedChargesMessage(journal.Entries()).empty());
+}
+
+TEST_F(BooksPaymentSaving, ACardPaymentWhoseAnswerIsLostLowersTheBalanceOnce) {
+    // The package commits the payment and its answer is lost: the kit's
+    // recovery takes the kept answer; when even that goes unanswered, the
+    // next save finds the payment by the charge's id instead of adding it.
+    const struct {
+        const char* Case;
+        bool Remote;
+        int LostAnswers;
+    } cases[] = {{"in-process, answer lost", false, 1},
+                 {"over HTTP, answer lost", true, 1},
+                 {"in-process, answer and check lost", false, 2},
+                 {"over HTTP, answer and check lost", true, 2}};
+    int serial = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        application_.ClearInvoices();
+        application_.ClearPayment();
+        application_.AddInvoice(
+            {AddOneLineInvoice(LocalConnection(), entry_.CustomerListID, kLabor, 3000, kNotTaxable).TxnId(), "",
+             "2026-03-01", 3000, 3000});
+        application_.EnterAmount(3000);
+        const TCents before = CustomerBalance();
+        const int paymentsBefore = PaymentsOf(LocalConnection(), entry_.CustomerListID);
+        connectionString_ = c.Remote ? RemoteConnection() : LocalConnection();
+        (c.Remote ? *remotePackage_ : local_->Package()).LoseAnswers("*", c.LostAnswers);
+        transactionId_ = "T-" + std::to_string(++serial);
+        charges_ = 0;
+        if (c.LostAnswers == 1) {
+            ASSERT_EQ(Save(true), TPaymentSaver::TResult::Saved);
+        } else {
+            EXPECT_THROW(Save(true), EPaymentNotRecorded);
+            EXPECT_TRUE(saver_.HoldsKeptCharge());
+            ASSERT_EQ(Save(true), TPaymentSaver::TResult::Saved);
+        }
+        EXPECT_EQ(charges_, 1);
+        EXPECT_FALSE(saver_.HoldsKeptCharge());
+        EXPECT_EQ(CustomerBalance(), before - 3000) << "$30.00 charged, $30.00 off the balance";
+        EXPECT_EQ(PaymentsOf(LocalConnection(), entry_.CustomerListID), paymentsBefore + 1);
+        EXPECT_TRUE(TCardChargeJournal().Entries().empty());
+    }
+}
+
+TEST_F(BooksPaymentSaving, TheStartNoticeNamesOnlyChargesThePackageDoesNotHold) {
+    // A crash right after the package committed the payment: its answer and
+    // the status check went unanswered, so the charge stays journaled.
+    application_.EnterAmount(3000);
+    transactionId_ = "T-recorded";
+    local_->Package().LoseAnswers("*", 2);
+    EXPECT_THROW(Save(true), EPaymentNotRecorded);
+    // A charge whose payment the package refused.
+    application_.ClearPayment();
+    application_.EnterAmount(5000);
+    TPaymentSaver refused;
+    transactionId_ = "T-refused";
+    const auto charge = [&](TQBCCCharge& card, std::string& info) {
+        card.CardNumber = "5555555555554444";
+        info = "<CreditCardTxnResultInfo><CreditCardTransID>T-refused</CreditCardTransID></CreditCardTxnResultInfo>";
+        return true;
+    };
+    EXPECT_THROW(refused.Save(RemoteConnection("wrong password"), application_, entry_, true, charge, payments_, {}),
+                 EPaymentNotRecorded);
+
+    TCardChargeJournal journal;
+    ASSERT_EQ(journal.Entries().size(), 2u);
+    const TUnrecordedChargeNotice notice = ReadUnrecordedCharges(journal, [&](const TJournaledCharge& charged) {
+        return PackageRecordsCharge(LocalConnection(), charged.CustomerListID, charged.CustomerFullName,
+                                    charged.TransactionId);
+    });
+    ASSERT_EQ(notice.Unrecorded.size(), 1u);
+    EXPECT_EQ(notice.Unrecorded[0].TransactionId, "T-refused");
+    EXPECT_EQ(notice.Text().find("$30.00"), std::string::npos) << notice.Text();
+    EXPECT_NE(notice.Text().find("$50.00 on the card ending in 4444"), std::string::npos) << notice.Text();
+    ASSERT_EQ(journal.Entries().size(), 1u) << "the recorded charge left the journal";
+    EXPECT_EQ(journal.Entries()[0].TransactionId, "T-refused");
 }
 
 } // namespace

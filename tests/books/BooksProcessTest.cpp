@@ -20,6 +20,7 @@
 
 #include "platform/Base64.h"
 #include "sales/core/ibqCompany.h"
+#include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/uQBPackage.h"
 #include "tests/support/TestHome.h"
@@ -122,6 +123,14 @@ TEST(BooksProcess, CreatesServesTakesHooksAndStops) {
         EXPECT_EQ(error.Code(), 751);
     }
     EXPECT_EQ(hooks.Post("/_test/version", "x", "text/plain")->status, 400);
+    // An add's answer lost after its commit: the kit takes the kept answer.
+    ASSERT_EQ(hooks.Post("/_test/lose-answer", "CustomerAddRq\n1", "text/plain")->status, 200);
+    EXPECT_EQ(hooks.Post("/_test/lose-answer", "CustomerAddRq\nx", "text/plain")->status, 400);
+    TibqCustomer added;
+    added.QBConnectionString = connection;
+    added.CustomerName = "Answer Lost Once";
+    ASSERT_NO_THROW(added.Add());
+    EXPECT_FALSE(added.CustomerId.empty());
     const auto log = hooks.Get("/_test/log");
     ASSERT_TRUE(log);
     std::istringstream lines(log->body);

@@ -34,6 +34,7 @@
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqLocalPackage.h"
+#include "sales/core/ibqReceivePayment.h"
 #include "sales/core/uQBConst.h"
 #include "sales/core/uQBMerchantTickets.h"
 #include "sales/fApplyPayments.h"
@@ -533,6 +534,32 @@ TEST_F(ApplyPaymentsTest, TheNextStartTellsAboutAChargeWhosePaymentWasNotRecorde
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.Shown().size() == 2u; }, 5000));
     ASSERT_EQ(dialogs.Shown().size(), 2u);
     EXPECT_NE(dialogs.Shown()[1].Options.Content.find("$45.00 on the card ending in 4444"), std::string::npos);
+    EXPECT_TRUE(journal.Entries().empty());
+}
+
+TEST_F(ApplyPaymentsTest, TheNextStartSaysNothingOfAChargeWhosePaymentThePackageHolds) {
+    // The program ended after the package recorded the payment but before
+    // its answer came: the journal still holds the charge.
+    TibqReceivePayment held;
+    held.QBConnectionString = AccountingSession().GetConnectionString();
+    held.CustomerId = customerId_;
+    held.Amount = 3000;
+    held.ApplyTo = atFutureTransactions;
+    held.QBXMLVersion = "4.1";
+    held.CreditCardTxnInfo =
+        "<CreditCardTxnResultInfo><ResultCode>0</ResultCode><CreditCardTransID>T-held</CreditCardTransID>"
+        "</CreditCardTxnResultInfo>";
+    held.Add();
+    TCardChargeJournal journal;
+    journal.Add(customerId_, "Dues & Sons", 3000, "4111111111111111", "T-held");
+    journal.Add(customerId_, "Dues & Sons", 4500, "5555555555554444", "T-missing");
+    TTaskDialogRecorder dialogs;
+    TellAboutUnrecordedCardCharges();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const std::string& told = dialogs.Shown()[0].Options.Content;
+    EXPECT_EQ(told.find("$30.00"), std::string::npos) << told;
+    EXPECT_NE(told.find("A card charge was approved"), std::string::npos) << told;
+    EXPECT_NE(told.find("$45.00 on the card ending in 4444"), std::string::npos) << told;
     EXPECT_TRUE(journal.Entries().empty());
 }
 

@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using server::EServerDatabaseError;
 using server::TServerDatabase;
+using server::TSqlTransaction;
 
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
@@ -77,6 +78,46 @@ TEST_F(ServerDatabaseTest, BoundTextStaysText) {
     auto count = db.Prepare("SELECT COUNT(*) FROM makes");
     ASSERT_TRUE(count.Step());
     EXPECT_EQ(count.Int(0), 3);
+}
+
+// A transaction begun inside another is a part of it: its roll-back undoes
+// its own writes only, its commit keeps them for the outer one's commit, and
+// the outer roll-back undoes both.
+TEST_F(ServerDatabaseTest, ATransactionInsideAnotherIsAPartOfIt) {
+    TServerDatabase db(data_, seeds_);
+    const auto insert = [&](int id) {
+        db.Prepare("INSERT INTO makes (make_id, name) VALUES (?, 'x')").Bind(1, id).Execute();
+    };
+    const auto names = [&] {
+        auto count = db.Prepare("SELECT COUNT(*) FROM makes");
+        count.Step();
+        return count.Int(0);
+    };
+    {
+        TSqlTransaction outer(db);
+        insert(10);
+        {
+            TSqlTransaction refused(db);
+            insert(11);
+        }
+        {
+            TSqlTransaction kept(db);
+            insert(12);
+            kept.Commit();
+        }
+        EXPECT_EQ(names(), 4);
+        outer.Commit();
+    }
+    EXPECT_EQ(names(), 4) << "10 and 12 committed, 11 undone";
+    {
+        TSqlTransaction outer(db);
+        {
+            TSqlTransaction inner(db);
+            insert(13);
+            inner.Commit();
+        }
+    }
+    EXPECT_EQ(names(), 4) << "the outer roll-back undoes the inner commit";
 }
 
 // Every thread works on a connection of its own to the file in WAL mode: a

@@ -14,10 +14,21 @@ public:
                                const std::string& request) override {
         applications.push_back(application);
         files.push_back(file);
-        requests.push_back(request);
+        // The message set id is fresh on every write: kept apart, so the
+        // request reads as the kit wrote it.
+        std::string text = request;
+        const std::string attribute = " newMessageSetID=\"";
+        std::string id;
+        if (const std::size_t at = text.find(attribute); at != std::string::npos) {
+            const std::size_t end = text.find('"', at + attribute.size());
+            id = text.substr(at + attribute.size(), end - at - attribute.size());
+            text.erase(at, end + 1 - at);
+        }
+        messageSetIds.push_back(id);
+        requests.push_back(text);
         return answer;
     }
-    std::vector<std::string> applications, files, requests;
+    std::vector<std::string> applications, files, requests, messageSetIds;
     std::string answer;
 };
 

@@ -1,0 +1,64 @@
+#include "QBMessageSets.h"
+
+#include <botan/system_rng.h>
+
+#include <string_view>
+
+#include "platform/Base64.h"
+#include "sales/core/QBEnvelope.h"
+
+namespace torvane {
+
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+} // namespace
+
+std::string NewQBMessageSetID() {
+    const Botan::secure_vector<std::uint8_t> bytes = Botan::system_rng().random_vec(16);
+    std::string id = Base64Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    while (!id.empty() && id.back() == '=')
+        id.pop_back();
+    return id;
+}
+
+bool QBMessageSetWrites(const pugi::xml_node& messages) {
+    for (const pugi::xml_node& rq : messages.children()) {
+        const std::string_view name = rq.name();
+        if (rq.type() == pugi::node_element &&
+            (EndsWith(name, "AddRq") || EndsWith(name, "ModRq") || EndsWith(name, "DelRq") || EndsWith(name, "VoidRq")))
+            return true;
+    }
+    return false;
+}
+
+std::string WithQBMessageSetID(const std::string& request, const std::string& id) {
+    pugi::xml_document document;
+    if (!document.load_buffer(request.data(), request.size()))
+        return {};
+    const pugi::xml_node messages = document.child("QBXML").child("QBXMLMsgsRq");
+    if (!messages || messages.attribute(kQBNewMessageSetID) || messages.attribute(kQBOldMessageSetID) ||
+        !QBMessageSetWrites(messages))
+        return {};
+    // The attribute goes into the text as it is, so the rest travels unchanged.
+    const std::ptrdiff_t at = messages.offset_debug();
+    constexpr std::string_view name = "QBXMLMsgsRq";
+    if (at <= 0 || request.compare(static_cast<std::size_t>(at), name.size(), name) != 0)
+        return {};
+    const std::size_t insert = static_cast<std::size_t>(at) + name.size();
+    return request.substr(0, insert) + " " + kQBNewMessageSetID + "=\"" + id + "\"" + request.substr(insert);
+}
+
+std::string QBMessageSetCheckText(const std::string& version, const std::string& id) {
+    return "<?xml version=\"1.0\" ?><?qbxml version=\"" + version + "\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\" " +
+           kQBOldMessageSetID + "=\"" + id + "\"></QBXMLMsgsRq></QBXML>";
+}
+
+bool QBMessageSetUnknownAnswer(const pugi::xml_node& messages) {
+    return messages.attribute(kQBMessageSetStatusCode).as_int(0) == kQBMessageSetUnknown;
+}
+
+} // namespace torvane

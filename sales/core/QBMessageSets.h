@@ -1,0 +1,50 @@
+#pragma once
+// qbXML's own recovery of a message set whose answer was lost, in the form
+// both sides speak:
+//
+// - a message set that changes the company file carries a client-made id on
+//   its QBXMLMsgsRq: newMessageSetID="<id>"; the package runs it in one
+//   transaction with its answer kept beside its writes, and answers with
+//   newMessageSetID and messageSetStatusCode="0" on QBXMLMsgsRs;
+// - a client that got no answer asks with a message set that holds no
+//   request: <QBXMLMsgsRq onError="stopOnError" oldMessageSetID="<id>"/>; the
+//   package answers with the kept answer, or with messageSetStatusCode="600"
+//   on an empty QBXMLMsgsRs when it never ran (or no longer keeps) that set;
+// - a set re-sent with an id the package kept is answered with the kept
+//   answer and not run again.
+//
+// Ids have at most 23 characters; kept answers belong to the signed-in user
+// (the program, for a local connection) of one company file.
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <string>
+
+namespace torvane {
+
+inline constexpr std::size_t kQBMessageSetIdMaxLength = 23;
+// messageSetStatusCode of a status check for a set the package does not know.
+inline constexpr int kQBMessageSetUnknown = 600;
+inline constexpr const char* kQBNewMessageSetID = "newMessageSetID";
+inline constexpr const char* kQBOldMessageSetID = "oldMessageSetID";
+inline constexpr const char* kQBMessageSetStatusCode = "messageSetStatusCode";
+
+// A fresh id: a random GUID's 128 bits in base64 (22 characters).
+std::string NewQBMessageSetID();
+
+// Whether the set holds a request that changes the company file (an add, a
+// change, a delete or a void).
+bool QBMessageSetWrites(const pugi::xml_node& messages);
+
+// The request text with newMessageSetID="id" added to its QBXMLMsgsRq; empty
+// when the request changes nothing, already carries a message set id, or is
+// no qbXML request (it then travels as it is).
+std::string WithQBMessageSetID(const std::string& request, const std::string& id);
+
+// The status check of the set with that id, in the request's version.
+std::string QBMessageSetCheckText(const std::string& version, const std::string& id);
+
+// Whether a status check's answer says the package never ran the set.
+bool QBMessageSetUnknownAnswer(const pugi::xml_node& messages);
+
+} // namespace torvane

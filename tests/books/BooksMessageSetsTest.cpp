@@ -1,0 +1,204 @@
+// A write whose answer is lost after the package committed it, in-process
+// and over HTTP: the kit's recovery (newMessageSetID, then oldMessageSetID)
+// takes the answer the package kept, so a document is added once, also when
+// the user saves the same again after the recovery itself went unanswered;
+// kept answers are the owner's alone and bounded.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <string>
+
+#include "books/BooksMessageSets.h"
+#include "books/BooksPackage.h"
+#include "sales/core/QBEnvelope.h"
+#include "sales/core/QBMessageSets.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqErrors.h"
+#include "sales/core/ibqInvoice.h"
+#include "sales/core/ibqObjSearch.h"
+#include "sales/core/ibqSalesOrder.h"
+#include "sales/core/ibqTransport.h"
+#include "server/ServerDatabase.h"
+#include "tests/books/BooksSampleListIds.h"
+#include "tests/books/BooksTestSupport.h"
+
+namespace torvane::test {
+namespace {
+
+enum class TWay { Local, Remote };
+enum class TKind { SalesOrder, Invoice };
+
+const char* Name(TWay way) { return way == TWay::Local ? "in-process" : "over HTTP"; }
+const char* AddName(TKind kind) { return kind == TKind::SalesOrder ? "SalesOrderAddRq" : "InvoiceAddRq"; }
+
+class BooksMessageSets : public BooksTest {
+protected:
+    std::string Connection(TWay way) const { return way == TWay::Local ? LocalConnection() : RemoteConnection(); }
+    books::TBooksPackage& PackageOf(TWay way) { return way == TWay::Local ? local_->Package() : *remotePackage_; }
+
+    std::string NewCustomer(const std::string& name) {
+        TibqCustomer customer;
+        customer.QBConnectionString = LocalConnection();
+        customer.CustomerName = name;
+        customer.TaxCodeId = kNotTaxable;
+        customer.Add();
+        return customer.CustomerId;
+    }
+
+    // A one-line document of that kind for the customer, not yet added.
+    static std::unique_ptr<TibqSalesTxn> Document(TKind kind, const std::string& connection,
+                                                  const std::string& customerId) {
+        std::unique_ptr<TibqSalesTxn> document;
+        if (kind == TKind::SalesOrder)
+            document = std::make_unique<TibqSalesOrder>();
+        else
+            document = std::make_unique<TibqInvoice>();
+        document->QBConnectionString = connection;
+        document->CustomerId = customerId;
+        SetOneLine(*document, kLabor, 4500, kNotTaxable);
+        return document;
+    }
+
+    // How many documents of that kind the customer has in the company file.
+    int DocumentsOf(TKind kind, const std::string& customerName) {
+        TibqObjSearch search;
+        search.QBConnectionString = LocalConnection();
+        search.QueryType = kind == TKind::SalesOrder ? 14 : 4;
+        search.EntityName = customerName;
+        search.Search();
+        return search.ResultCount();
+    }
+
+    std::string Exchange(TWay way, const std::string& request) { return ExchangeQBXML(Connection(way), request); }
+};
+
+TEST_F(BooksMessageSets, ADocumentWhoseAnswerIsLostAfterTheCommitIsAddedOnce) {
+    int serial = 0;
+    for (TWay way : {TWay::Local, TWay::Remote})
+        for (TKind kind : {TKind::SalesOrder, TKind::Invoice}) {
+            SCOPED_TRACE(std::string(Name(way)) + " " + AddName(kind));
+            const std::string customerName = "Lost Answer " + std::to_string(++serial);
+            const std::string customerId = NewCustomer(customerName);
+            PackageOf(way).LoseAnswers(AddName(kind));
+            const auto document = Document(kind, Connection(way), customerId);
+            ASSERT_NO_THROW(document->Add()) << "the kept answer is taken";
+            EXPECT_FALSE(document->TxnId().empty());
+            EXPECT_EQ(DocumentsOf(kind, customerName), 1);
+        }
+}
+
+TEST_F(BooksMessageSets, SavingTheSameAgainAfterTheRecoveryWentUnansweredAddsNothingNew) {
+    int serial = 0;
+    for (TWay way : {TWay::Local, TWay::Remote})
+        for (TKind kind : {TKind::SalesOrder, TKind::Invoice}) {
+            SCOPED_TRACE(std::string(Name(way)) + " " + AddName(kind));
+            const std::string customerName = "Unknown Outcome " + std::to_string(++serial);
+            const std::string customerId = NewCustomer(customerName);
+            // The add's answer and the status check's answer are both lost.
+            PackageOf(way).LoseAnswers("*", 2);
+            const auto document = Document(kind, Connection(way), customerId);
+            try {
+                document->Add();
+                ADD_FAILURE() << "answered";
+            } catch (const EIBizQB& error) {
+                EXPECT_TRUE(error.Code() == qb_codes::kPackageUnreachable ||
+                            error.Code() == qb_codes::kUnreadableAnswer)
+                    << error.what();
+                EXPECT_NE(std::string(error.what()).find("may have been saved"), std::string::npos) << error.what();
+            }
+            EXPECT_EQ(DocumentsOf(kind, customerName), 1) << "the package committed it";
+
+            // The user's OK again: the same request, the same set, answered from what was kept.
+            const auto again = Document(kind, Connection(way), customerId);
+            ASSERT_NO_THROW(again->Add());
+            EXPECT_FALSE(again->TxnId().empty());
+            EXPECT_EQ(DocumentsOf(kind, customerName), 1);
+        }
+}
+
+TEST_F(BooksMessageSets, TheStatusCheckAnswersTheKeptAnswerOrThatTheSetIsUnknown) {
+    for (TWay way : {TWay::Local, TWay::Remote}) {
+        SCOPED_TRACE(Name(way));
+        const std::string add = QBXMLRequestText("2.1", std::string("<CustomerAddRq><CustomerAdd><Name>Checked ") +
+                                                            Name(way) + "</Name></CustomerAdd></CustomerAddRq>");
+        const std::string id = NewQBMessageSetID();
+        ASSERT_LE(id.size(), kQBMessageSetIdMaxLength);
+
+        pugi::xml_document unknown;
+        EXPECT_TRUE(
+            QBMessageSetUnknownAnswer(ParseQBXMLResponse(Exchange(way, QBMessageSetCheckText("2.1", id)), unknown)));
+
+        // A set with an id is kept with its answer and answered again from
+        // it, not run twice (a second add of the name would be refused, 805).
+        const std::string tagged = WithQBMessageSetID(add, id);
+        ASSERT_FALSE(tagged.empty());
+        const std::string first = Exchange(way, tagged);
+        EXPECT_NE(first.find("newMessageSetID=\"" + id + "\" messageSetStatusCode=\"0\""), std::string::npos) << first;
+        EXPECT_NE(first.find("statusCode=\"0\""), std::string::npos) << first;
+        EXPECT_EQ(Exchange(way, QBMessageSetCheckText("2.1", id)), first);
+        EXPECT_EQ(Exchange(way, tagged), first);
+    }
+}
+
+TEST_F(BooksMessageSets, KeptAnswersAreTheOwnersAlone) {
+    const std::string customerId = NewCustomer("Owner");
+    const std::string id = NewQBMessageSetID();
+    // The set the program kept in-process is unknown to a remote user of the same file.
+    books::TBooksPackage package;
+    const auto company = books::OpenCompanyFile(companyFile_);
+    const std::string add = QBXMLRequestText("2.1", "<InvoiceAddRq><InvoiceAdd><CustomerRef><ListID>" + customerId +
+                                                        "</ListID></CustomerRef></InvoiceAdd></InvoiceAddRq>");
+    const std::string kept = package.Process(*company, WithQBMessageSetID(add, id), "program:Torvane");
+    EXPECT_EQ(package.Process(*company, QBMessageSetCheckText("2.1", id), "program:Torvane"), kept);
+    EXPECT_EQ(package.Process(*company, QBMessageSetCheckText("2.1", id), "user:Admin"),
+              books::UnknownMessageSetAnswer());
+    pugi::xml_document overHttp;
+    EXPECT_TRUE(QBMessageSetUnknownAnswer(
+        ParseQBXMLResponse(Exchange(TWay::Remote, QBMessageSetCheckText("2.1", id)), overHttp)));
+}
+
+TEST_F(BooksMessageSets, EachOwnerKeepsItsNewestAnswersOnly) {
+    const auto company = books::OpenCompanyFile(companyFile_);
+    const std::size_t kept = books::TBooksMessageSets::kKeptPerOwner;
+    {
+        server::TSqlTransaction transaction(*company);
+        books::TBooksMessageSets::Keep(*company, "user:Other", "other", "<QBXML/>");
+        for (std::size_t i = 0; i <= kept; ++i)
+            books::TBooksMessageSets::Keep(*company, "user:Admin", "set" + std::to_string(i), std::to_string(i));
+        transaction.Commit();
+    }
+    EXPECT_FALSE(books::TBooksMessageSets::Answer(*company, "user:Admin", "set0")) << "the oldest is dropped";
+    EXPECT_EQ(books::TBooksMessageSets::Answer(*company, "user:Admin", "set1"), "1");
+    EXPECT_EQ(books::TBooksMessageSets::Answer(*company, "user:Admin", "set" + std::to_string(kept)),
+              std::to_string(kept));
+    EXPECT_EQ(books::TBooksMessageSets::Answer(*company, "user:Other", "other"), "<QBXML/>");
+}
+
+TEST_F(BooksMessageSets, MalformedIdsAndChecksHoldingRequestsAreRefused) {
+    books::TBooksPackage package;
+    const auto company = books::OpenCompanyFile(companyFile_);
+    const std::string query = "<CompanyQueryRq/>";
+    const struct {
+        const char* Case;
+        std::string Request;
+    } cases[] = {
+        {"an empty id", "<?xml version=\"1.0\" ?><?qbxml version=\"2.1\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\" "
+                        "newMessageSetID=\"\">" +
+                            query + "</QBXMLMsgsRq></QBXML>"},
+        {"an id too long", "<?xml version=\"1.0\" ?><?qbxml version=\"2.1\"?><QBXML><QBXMLMsgsRq "
+                           "onError=\"stopOnError\" newMessageSetID=\"" +
+                               std::string(24, 'a') + "\">" + query + "</QBXMLMsgsRq></QBXML>"},
+        {"a check with a request", "<?xml version=\"1.0\" ?><?qbxml version=\"2.1\"?><QBXML><QBXMLMsgsRq "
+                                   "onError=\"stopOnError\" oldMessageSetID=\"abc\">" +
+                                       query + "</QBXMLMsgsRq></QBXML>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const std::string answer = package.Process(*company, c.Request, "user:Admin");
+        EXPECT_NE(answer.find("statusCode=\"3000\""), std::string::npos) << answer;
+    }
+}
+
+} // namespace
+} // namespace torvane::test
