@@ -84,7 +84,7 @@ void TQuickBooksOptions::UpdatePanels() {
 
 void TQuickBooksOptions::ShowSubPage(const TSubPageFactory& create) {
     if (subPage_ != nullptr) {
-        subPage_->SaveOptions();
+        SaveOptionsAndCommit(*subPage_);
         FreeSubPage();
     }
     TOptionsBaseFrame* page = nullptr;
