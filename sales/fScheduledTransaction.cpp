@@ -139,6 +139,7 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
             linked.TransactionType = ServiceTypeOf(source.Kind);
             RequiredScheduling().AddLinkedTransaction(transaction, linked);
         });
+    saver_->SetCustomerCache([] { return RequiredAccounting().GetCustomerCache(); });
     contactMemo_->setReadOnly(true);
     if (!shownOnce_) {
         shownOnce_ = true;

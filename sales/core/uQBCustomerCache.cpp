@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 
+#include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqObjSearch.h"
 #include "sales/core/ibqQBObject.h"
 #include "sales/core/ibqTransport.h"
@@ -261,6 +262,16 @@ TQBCustomerCache* TQBCustomerCacheList::GetCacheForName(const std::string& Name)
 
 void TQBCustomerCacheList::ReadAgain(TQBCustomer& Customer, const std::string& CustomerRet) {
     ReadCustomer(Customer, CustomerRet, [this](TQBCustomer& read) { letters_.Update(read); });
+}
+
+void TQBCustomerCacheList::ReadFromPackage(const std::string& ListID) {
+    TQBCustomer* cached = ListID.empty() ? nullptr : FindCustomer(ListID);
+    if (!cached || !connection_)
+        return;
+    TibqCustomer customer;
+    customer.QBConnectionString = connection_->ConnectionString();
+    customer.GetByListId(ListID);
+    ReadAgain(*cached, customer.QBResponseAggregate());
 }
 
 TQBCustomer* TQBCustomerCacheList::FindCustomer(const std::string& ListID) const {
