@@ -396,6 +396,14 @@ void TApplyPaymentsFrame::ClearPayment() {
     UpdateTotals();
 }
 
+void TApplyPaymentsFrame::TickInvoice(const std::string& txnId) {
+    if (!application_.TickInvoice(txnId))
+        return;
+    invoiceModel_->Reset();
+    ShowAmount();
+    UpdateTotals();
+}
+
 bool TApplyPaymentsFrame::ValidateMethod() {
     if (!Trim(S(methodComboBox_->currentText())).empty())
         return true;

@@ -1204,6 +1204,7 @@ void TTransactionEditorForm::PaymentsActionExecute() {
         applyPayments_->CustomerPopupEdit()->SetText(customer);
     }
     ApplyPaymentsCustomerChanged();
+    applyPayments_->TickInvoice(transactionFrame_->CurrentTxnId());
     clientStack_->setCurrentWidget(applyPayments_);
 }
 
