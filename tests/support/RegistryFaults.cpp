@@ -22,11 +22,10 @@ void RefuseRegistryValue(const std::string& valueName) {
     char* quoted = sqlite3_mprintf("%Q", LowerCaseAscii(valueName).c_str());
     const std::string condition = std::string("NEW.lname = ") + quoted;
     sqlite3_free(quoted);
-    const std::string sql =
-        "CREATE TRIGGER IF NOT EXISTS refuse_insert BEFORE INSERT ON reg_values WHEN " + condition +
-        " BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;"
-        "CREATE TRIGGER IF NOT EXISTS refuse_update BEFORE UPDATE ON reg_values WHEN " + condition +
-        " BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;";
+    const std::string sql = "CREATE TRIGGER IF NOT EXISTS refuse_insert BEFORE INSERT ON reg_values WHEN " + condition +
+                            " BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;"
+                            "CREATE TRIGGER IF NOT EXISTS refuse_update BEFORE UPDATE ON reg_values WHEN " +
+                            condition + " BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;";
     const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     if (code != SQLITE_OK)
