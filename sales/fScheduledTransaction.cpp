@@ -43,6 +43,7 @@
 #include "sales/fCustomerSelect.h"
 #include "sales/fWorkOrderLookup.h"
 #include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/PrintedAppointment.h"
 #include "scheduling/core/SchedulerStorage.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxMiscFuncs.h"
@@ -466,7 +467,12 @@ bool TScheduledTransactionFrame::MemoIsScheduleText(TTransactionKind kind, TSche
         return false;
     TkbxSettings* settings = ApplicationSettings();
     const bool updateWorkOrders = settings ? settings->ReadBool("UpdateWorkOrders", true) : true;
-    return UsesScheduleMemo(true, event->CustomBoolean(kEventScheduledField), updateWorkOrders);
+    return UsesScheduleMemo(true, appointmentScheduled_.value_or(IsEventScheduled(*event)), updateWorkOrders);
+}
+
+void TScheduledTransactionFrame::SetAppointmentScheduled(bool scheduled) {
+    appointmentScheduled_ = scheduled;
+    UpdateMemoEditable();
 }
 
 void TScheduledTransactionFrame::UpdateMemoEditable() {

@@ -548,6 +548,41 @@ TEST_F(ScheduledTransactionFrameTest, AScheduledAppointmentsWorkOrderCarriesTheM
     }
 }
 
+// Typing in the memo box is never thrown away: whenever the schedule will
+// replace a work order's memo (the shop keeps work orders up to date and the
+// appointment is, or is about to be, stored as scheduled), the box is
+// read-only, for a stored appointment that carries no scheduled flag as for
+// a new one the host says it will store.
+TEST_F(ScheduledTransactionFrameTest, TheMemoBoxIsReadOnlyWheneverTheScheduleWillReplaceIt) {
+    const struct {
+        const char* Name;
+        bool Stored;
+        std::optional<bool> HostSays;
+        bool UpdateWorkOrders;
+        bool ReadOnly;
+    } cases[] = {
+        {"stored appointment", true, std::nullopt, true, true},
+        {"stored appointment, not kept up to date", true, std::nullopt, false, false},
+        {"new appointment the editor will store", false, true, true, true},
+        {"new appointment, not kept up to date", false, true, false, false},
+        {"appointment the editor will not store", true, false, true, false},
+        {"new appointment nobody scheduled", false, std::nullopt, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Settings().WriteBool("UpdateWorkOrders", c.UpdateWorkOrders);
+        TSchedulerEvent& event = NewEvent();
+        if (c.Stored)
+            event.SetCustomFieldValue(kInstallIdField, std::int32_t{12});
+        auto frame = NewFrame();
+        frame->SetWorkOrderOnly(true);
+        if (c.HostSays)
+            frame->SetAppointmentScheduled(*c.HostSays);
+        frame->LoadFromEvent(&event);
+        EXPECT_EQ(frame->MemoEdit()->isReadOnly(), c.ReadOnly);
+    }
+}
+
 // A customer made with the picker's New Customer is taken into the document
 // as a pick of it would be.
 TEST_F(ScheduledTransactionFrameTest, ACustomerMadeInThePickerIsTakenIntoTheDocument) {

@@ -759,6 +759,19 @@ TEST_F(TransactionEditorTest, PaymentsOpenedFromAnInvoiceOpenWithThatInvoiceTick
     EXPECT_EQ(editor->ApplyPayments()->AmountEdit()->text(), "68.78");
 }
 
+// A new appointment's work order takes the schedule as its memo when it is
+// saved, so its memo box takes no typing (and takes it again once the
+// appointment is unticked).
+TEST_F(TransactionEditorTest, ANewAppointmentsWorkOrderMemoIsReadOnly) {
+    auto editor = Editor();
+    editor->SetAppointmentMode(true);
+    editor->TransactionFrame()->SetWorkOrderOnly(true);
+    editor->ApplyTransactionType();
+    EXPECT_TRUE(editor->TransactionFrame()->MemoEdit()->isReadOnly());
+    editor->findChild<QCheckBox*>("AppointmentCheckbox")->setChecked(false);
+    EXPECT_FALSE(editor->TransactionFrame()->MemoEdit()->isReadOnly());
+}
+
 TEST_F(TransactionEditorTest, CheckScheduleWithNoBayCheckedSelectsTheSpanWithoutABay) {
     SchedulingData->LoadInstallBays();
     SchedulingData->LoadResources(Storage());
