@@ -654,6 +654,26 @@ TEST_F(ScheduledTransactionFrameTest, AnAppointmentLoadsItsWorkOrderAndARefreshR
     EXPECT_TRUE(empty->InvoiceTypeComboBox()->isHidden());
 }
 
+// The pickers read the customer's balance from the customer cache: an invoice
+// just saved for the customer shows in it at once, not 0.00 until the list
+// goes stale.
+TEST_F(ScheduledTransactionFrameTest, ASavedInvoiceShowsInTheCachedCustomersBalance) {
+    auto frame = NewFrame();
+    frame->SetTypeText("Invoice");
+    ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+    const TQBCustomer* cached = AccountingSession().GetCustomerCache()->FindCustomer(kHollis);
+    ASSERT_NE(cached, nullptr);
+    const std::int64_t before = cached->Balance;
+    items_->Subtotal = Currency::FromDouble(687.80);
+    frame->SaveToEvent(nullptr, false);
+    ASSERT_FALSE(frame->CurrentTxnId().empty());
+    TibqCustomer stored;
+    stored.QBConnectionString = Connection();
+    stored.GetByListId(kHollis);
+    EXPECT_EQ(stored.Balance, before + 68780);
+    EXPECT_EQ(AccountingSession().GetCustomerCache()->FindCustomer(kHollis)->Balance, stored.Balance);
+}
+
 TEST_F(ScheduledTransactionFrameTest, Screenshots) {
     const std::string order = AddDocument<TibqSalesOrder>(kHollis, 4999);
     // With the real line items: the loaded lines give the same total.
