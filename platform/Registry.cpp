@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,10 @@ public:
     ~RegistryDatabase() { Close(); }
 
     void Close() {
+        if (db_ && depth_ > 0)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        depth_ = 0;
+        doomed_ = false;
         for (auto& [sql, stmt] : statements_)
             sqlite3_finalize(stmt);
         statements_.clear();
@@ -65,6 +70,49 @@ public:
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
             sqlite3_free(error);
             throw ERegistryException("Registry store error: " + Cause());
+        }
+    }
+
+    // A statement left unfinished (a failed write, a look-up that found its
+    // row) keeps reading an old state of the file, which would keep a
+    // transaction from starting or ending.
+    void ResetStatements() {
+        for (auto& [sql, stmt] : statements_)
+            sqlite3_reset(stmt);
+    }
+
+    // Transactions nest: only the outermost begins and ends one in the
+    // database, and an inner one that ends without Commit dooms the outer.
+    void Begin() {
+        if (depth_ == 0) {
+            ResetStatements();
+            Exec("BEGIN IMMEDIATE");
+            doomed_ = false;
+        }
+        ++depth_;
+    }
+
+    void End(bool commit) {
+        if (depth_ == 0)
+            return;
+        if (!commit)
+            doomed_ = true;
+        if (--depth_ > 0)
+            return;
+        ResetStatements();
+        if (doomed_) {
+            doomed_ = false;
+            Exec("ROLLBACK");
+            if (commit)
+                throw ERegistryException("Registry store error: an inner change failed; nothing was written.");
+            return;
+        }
+        char* error = nullptr;
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &error) != SQLITE_OK) {
+            sqlite3_free(error);
+            const std::string cause = Cause();
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw ERegistryException("Registry store error: " + cause);
         }
     }
 
@@ -205,6 +253,8 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    int depth_ = 0;       // open transactions, outermost included
+    bool doomed_ = false; // an inner transaction ended without Commit
     std::string path_;
     std::string readOnlyReason_; // why the open store cannot be written; empty when it can
     std::map<std::string, sqlite3_stmt*> statements_;
@@ -277,6 +327,28 @@ std::int32_t FromDword(const std::string& bytes) {
 namespace registry_store {
 std::string LastRecoveryNotice() { return RegistryDatabase::Instance().notice; }
 void CloseDatabase() { RegistryDatabase::Unopened().Close(); }
+
+TTransaction::TTransaction() {
+    RegistryDatabase::Instance().Begin();
+    open_ = true;
+}
+
+TTransaction::~TTransaction() {
+    if (!open_)
+        return;
+    try {
+        RegistryDatabase::Unopened().End(false);
+    } catch (...) {
+        // A rollback that fails leaves nothing committed either.
+    }
+}
+
+void TTransaction::Commit() {
+    if (!open_)
+        return;
+    open_ = false;
+    RegistryDatabase::Unopened().End(true);
+}
 } // namespace registry_store
 
 TRegistry::TRegistry() = default;
@@ -295,21 +367,16 @@ std::int64_t TRegistry::ResolveKey(const std::string& key, bool create) {
     const auto parts = SplitKeyPath(key);
     if (parts.empty())
         return fromRoot ? -1 : id; // -1: the root itself, which holds no values
+    std::optional<registry_store::TTransaction> transaction;
     if (create)
-        db.Exec("BEGIN IMMEDIATE");
-    try {
-        for (const auto& part : parts) {
-            id = ChildKey(db, rootKey_, id, part, create);
-            if (id == 0)
-                break;
-        }
-        if (create)
-            db.Exec("COMMIT");
-    } catch (...) {
-        if (create)
-            db.Exec("ROLLBACK");
-        throw;
+        transaction.emplace();
+    for (const auto& part : parts) {
+        id = ChildKey(db, rootKey_, id, part, create);
+        if (id == 0)
+            break;
     }
+    if (transaction)
+        transaction->Commit();
     return id;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Typed registry store in place of the Windows registry and the class
 // library's registry access object. Keys and values live in one SQLite file
-// per user (paths::RegistryFile()); every write is committed at once.
+// per user (paths::RegistryFile()); every write is committed at once, or with
+// the others of its registry_store::TTransaction, all together or none.
 //
 // Key and value names match without regard to ASCII case and keep the
 // spelling they were first written with; values list in the order first
@@ -110,6 +111,23 @@ std::string LastRecoveryNotice();
 // Closes the database so the next access reopens it (tests that swap
 // TORVANE_HOME do not need it: a changed path reopens on its own).
 void CloseDatabase();
+
+// The registry writes made while one lives (in this process, through any
+// TRegistry) become one commit: Commit makes them all durable, leaving
+// without Commit (an exception) drops them all. Transactions nest; only the
+// outermost commits, and an inner one left without Commit makes the outer's
+// Commit fail with nothing written.
+class TTransaction {
+public:
+    TTransaction();
+    ~TTransaction();
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+    void Commit();
+
+private:
+    bool open_ = false;
+};
 } // namespace registry_store
 
 } // namespace torvane

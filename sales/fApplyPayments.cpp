@@ -70,8 +70,10 @@ int AskRemembered(const char* setting, TTaskDialogOptions options, const std::fu
     options.VerificationText = "Assume this response from now on.";
     TTaskDialog dialog(options, parent);
     const int answer = answerOf(dialog.Execute());
-    if (dialog.Options().VerificationChecked && settings)
+    if (dialog.Options().VerificationChecked && settings) {
         settings->WriteInteger(setting, answer);
+        CommitAppSettings();
+    }
     return answer;
 }
 
@@ -391,6 +393,14 @@ void TApplyPaymentsFrame::MethodChanged() {
 
 void TApplyPaymentsFrame::ClearPayment() {
     application_.ClearPayment();
+    invoiceModel_->Reset();
+    ShowAmount();
+    UpdateTotals();
+}
+
+void TApplyPaymentsFrame::TickInvoice(const std::string& txnId) {
+    if (!application_.TickInvoice(txnId))
+        return;
     invoiceModel_->Reset();
     ShowAmount();
     UpdateTotals();

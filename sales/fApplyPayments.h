@@ -63,6 +63,9 @@ public:
     int ConfirmSave();
     // Amount 0, every payment and tick cleared.
     void ClearPayment();
+    // Ticks the open invoice a payment is taken for (the editor's invoice),
+    // the amount following; nothing when it is not open.
+    void TickInvoice(const std::string& txnId);
     bool ApplyEnabled() const;
 
     TQBReceivedPaymentList& ReceivedPayments() { return receivedPayments_; }

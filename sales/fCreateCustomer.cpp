@@ -440,8 +440,10 @@ int TCreateCustomerForm::NameFormat() {
     options.VerificationText = "Assume this response from now on.";
     TTaskDialog dialog(options, this);
     const int answer = dialog.Execute() == mrYes ? kNameFormatFirstNameFirst : kNameFormatLastNameFirst;
-    if (dialog.VerificationChecked() && settings)
+    if (dialog.VerificationChecked() && settings) {
         settings->WriteInteger("NameFormat", answer);
+        CommitAppSettings();
+    }
     return answer;
 }
 
@@ -573,8 +575,10 @@ TCustomerValues TCreateCustomerForm::EnteredValues() {
 void TCreateCustomerForm::SaveCustomer() {
     const TCustomerValues values = EnteredValues();
     if (values.TaxItemId && !values.TaxItemId->empty() && taxItemCheckBox_->isChecked())
-        if (TkbxSettings* settings = ApplicationSettings())
+        if (TkbxSettings* settings = ApplicationSettings()) {
             settings->WriteString("DefaultTaxItem", *values.TaxItemId);
+            CommitAppSettings();
+        }
     TAccountingSession& accounting = RequiredAccounting();
     saver_.Save({accounting.GetQBConnection(), accounting.GetCustomerCache(), AppMessageDispatcher()}, values);
     changed_.clear();

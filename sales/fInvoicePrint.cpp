@@ -1,5 +1,6 @@
 #include "fInvoicePrint.h"
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
 #include "sales/SalesWindowSupport.h"
@@ -38,8 +39,10 @@ bool TInvoicePrintForm::DecidePrintPrices() {
         return *known;
     TTaskDialog dialog(PricesDialog());
     const std::int32_t answer = dialog.Execute() == mrYes ? 0 : 1;
-    if (dialog.VerificationChecked() && settings)
+    if (dialog.VerificationChecked() && settings) {
         settings->WriteInteger(kPrintPricesSetting, answer);
+        CommitAppSettings();
+    }
     return answer == 0;
 }
 

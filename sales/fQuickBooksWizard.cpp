@@ -397,6 +397,7 @@ void TQuickBooksWizardForm::NextActionExecute() {
         return;
     case FinishSheet:
         RequiredAccounting().ResetConnectionString();
+        ApplicationData->CommitSettings();
         accept();
         return;
     case VerifyCompanySheet:
@@ -472,6 +473,8 @@ bool TQuickBooksWizardForm::RunConnectionTest() {
     ShowStep(2, true);
     Pause(kWizardStepPause);
     ApplicationData->GetSettings()->WriteString(kQBFileNameSetting, CompanyFile());
+    // Set up means stored: a run that ends abruptly after Finish keeps it.
+    ApplicationData->CommitSettings();
     return true;
 }
 

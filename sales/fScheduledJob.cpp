@@ -246,6 +246,13 @@ bool TScheduledJobFrame::ChooseText(QComboBox* picker, const std::string& text) 
     return true;
 }
 
+void TScheduledJobFrame::ChooseStoredText(QComboBox* picker, const std::string& text) {
+    if (ChooseText(picker, text) || Trim(text).empty())
+        return;
+    picker->addItem(Q(Trim(text)).toUpper());
+    picker->setCurrentIndex(picker->count() - 1);
+}
+
 void TScheduledJobFrame::SelectVehicle(hvVehicle2& vehicle) {
     ChooseText(make_, vehicle.GetMake() ? vehicle.GetMake()->Make : std::string());
     ChooseText(model_, vehicle.GetModel() ? vehicle.GetModel()->Model : std::string());
@@ -293,8 +300,8 @@ void TScheduledJobFrame::LoadFromEvent(TSchedulerEvent* event) {
         if (fields.Year)
             ChooseText(year_, std::to_string(*fields.Year));
         ChooseText(bodyType_, fields.BodyType);
-        ChooseText(trim_, fields.TrimLevel);
-        ChooseText(chassis_, fields.Chassis);
+        ChooseStoredText(trim_, fields.TrimLevel);
+        ChooseStoredText(chassis_, fields.Chassis);
     }
     color_->setText(Q(fields.Color));
     vin_->setText(Q(fields.VINNumber));
@@ -340,8 +347,8 @@ void TScheduledJobFrame::LoadCustomerVehicle(const std::string& customerId) {
     ChooseText(model_, vehicle->Model);
     ChooseText(year_, std::to_string(vehicle->Year));
     ChooseText(bodyType_, vehicle->BodyType);
-    ChooseText(trim_, vehicle->TrimLevel);
-    ChooseText(chassis_, ChassisText(vehicle->RightHandDrive));
+    ChooseStoredText(trim_, vehicle->TrimLevel);
+    ChooseStoredText(chassis_, ChassisText(vehicle->RightHandDrive));
     color_->setText(Q(vehicle->Color));
     vin_->setText(Q(vehicle->VINNumber));
     odometer_->setText(Q(vehicle->Odometer));

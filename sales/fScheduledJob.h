@@ -72,6 +72,10 @@ private:
     void LoadChassis();
     // Chooses the entry of that text (without case); false when none has it.
     static bool ChooseText(QComboBox* picker, const std::string& text);
+    // A stored trim or chassis: chosen when the tree has it, else kept as an
+    // entry of its own (no vehicle of the tree) and chosen, so that saving
+    // writes back what was stored rather than the tree's first entry.
+    static void ChooseStoredText(QComboBox* picker, const std::string& text);
     void UpdateDisplayAction();
 
     ThvVehicleList* vehicles_;

@@ -43,6 +43,7 @@
 #include "sales/fCustomerSelect.h"
 #include "sales/fWorkOrderLookup.h"
 #include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/PrintedAppointment.h"
 #include "scheduling/core/SchedulerStorage.h"
 #include "scheduling/core/SchedulingRights.h"
 #include "scheduling/core/StorageScopes.h"
@@ -141,6 +142,7 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
             linked.TransactionType = ServiceTypeOf(source.Kind);
             RequiredScheduling().AddLinkedTransaction(transaction, linked);
         });
+    saver_->SetCustomerCache([] { return RequiredAccounting().GetCustomerCache(); });
     contactMemo_->setReadOnly(true);
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -479,7 +481,12 @@ bool TScheduledTransactionFrame::MemoIsScheduleText(TTransactionKind kind, TSche
         return false;
     TkbxSettings* settings = ApplicationSettings();
     const bool updateWorkOrders = settings ? settings->ReadBool("UpdateWorkOrders", true) : true;
-    return UsesScheduleMemo(true, event->CustomBoolean(kEventScheduledField), updateWorkOrders);
+    return UsesScheduleMemo(true, appointmentScheduled_.value_or(IsEventScheduled(*event)), updateWorkOrders);
+}
+
+void TScheduledTransactionFrame::SetAppointmentScheduled(bool scheduled) {
+    appointmentScheduled_ = scheduled;
+    UpdateMemoEditable();
 }
 
 void TScheduledTransactionFrame::UpdateMemoEditable() {

@@ -81,6 +81,12 @@ public:
     // --- loading ---
     // Remembers the appointment and loads its work order, if it has one.
     void LoadFromEvent(TSchedulerEvent* event);
+    // The host's word on whether the appointment will be stored as scheduled
+    // (the editor's "associate an appointment" box), which decides, with the
+    // shop's "UpdateWorkOrders", whether the schedule replaces the memo.
+    // Until a host says, an appointment counts as scheduled when it says so
+    // or is a stored one.
+    void SetAppointmentScheduled(bool scheduled);
     void PopulateFromWorkOrderId(const std::string& txnId);
     void PopulateFromEstimateId(const std::string& txnId);
     void PopulateFromInvoiceId(const std::string& txnId);
@@ -229,6 +235,7 @@ private:
     bool shownOnce_ = false;
     bool typeChangeable_ = true;
     TSchedulerEvent* event_ = nullptr;
+    std::optional<bool> appointmentScheduled_;
     TQBTransaction current_;
     TQBTransaction initial_;
     std::optional<TQBCustomer> chosenCustomer_;

@@ -212,6 +212,8 @@ void TTransactionEditorForm::ArrangePanels() {
     connect(appointmentCheckbox_, &QCheckBox::toggled, this, [this] {
         UpdateAppointmentControls();
         UpdateInstallControls();
+        if (transactionFrame_)
+            transactionFrame_->SetAppointmentScheduled(appointmentCheckbox_->isChecked());
     });
     connect(appointmentCheckbox_, &QCheckBox::clicked, this,
             [this] { RunGuarded([this] { AppointmentCheckboxClick(); }); });
@@ -390,6 +392,7 @@ void TTransactionEditorForm::CreateTransactionFrame() {
     transactionFrame_ = Named(new TScheduledTransactionFrame(workOrderHolder_), "TransactionFrame");
     workOrderHolder_->layout()->addWidget(transactionFrame_);
     transactionFrame_->SetSearchPanelVisible(false);
+    transactionFrame_->SetAppointmentScheduled(appointmentCheckbox_->isChecked());
     if (QAction* search = transactionFrame_->SearchAction()) {
         search->disconnect(transactionFrame_);
         connect(search, &QAction::triggered, this, [this] { RunGuarded([this] { SearchButtonClick(); }); });
@@ -1267,6 +1270,7 @@ void TTransactionEditorForm::PaymentsActionExecute() {
         applyPayments_->CustomerPopupEdit()->SetText(customer);
     }
     ApplyPaymentsCustomerChanged();
+    applyPayments_->TickInvoice(transactionFrame_->CurrentTxnId());
     clientStack_->setCurrentWidget(applyPayments_);
 }
 

@@ -467,8 +467,10 @@ void TTransactionItemsFrame::ShowTaxCodeChangedNotice() {
     options.VerificationText = "Do not display this message in the future";
     TTaskDialog dialog(options, this);
     dialog.Execute();
-    if (dialog.VerificationChecked())
+    if (dialog.VerificationChecked()) {
         settings->WriteInteger(kShowTaxCodeChangedSetting, 1);
+        CommitAppSettings();
+    }
 }
 
 void TTransactionItemsFrame::PrepareClassDropDown(int row) {

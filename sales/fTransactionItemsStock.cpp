@@ -90,8 +90,10 @@ void TTransactionItemsFrame::CheckItemStock(const TQBInventoryItem& item, int ro
     options.VerificationText = "Do not display this prompt again.";
     TTaskDialog dialog(options, this);
     dialog.Execute();
-    if (TkbxSettings* settings = AppSettings())
+    if (TkbxSettings* settings = AppSettings()) {
         settings->WriteBool(kOnHandWarningSetting, !dialog.VerificationChecked());
+        CommitAppSettings();
+    }
 }
 
 // --- scans ------------------------------------------------------------------------------

@@ -264,8 +264,10 @@ int TSchedulingData::AskRemembered(TSchedulingTaskDialog dialog, const std::stri
     const int result = ShowTaskDialog(SchedulingDialogOptions(dialog), &remember);
     // Only the answer that is remembered is written; the other one is asked
     // again next time.
-    if (remember && result == rememberedResult)
+    if (remember && result == rememberedResult) {
         settings->WriteInteger(setting, 0);
+        CommitAppSettings();
+    }
     return result;
 }
 
@@ -316,6 +318,7 @@ void TSchedulingData::PromptNPDParticipation() {
     const int result = ShowTaskDialog(SchedulingDialogOptions(TSchedulingTaskDialog::NPDPrompt));
     // Written before the answer is acted on, so the offer never comes twice.
     settings->WriteBool("NPDPrompted", true);
+    CommitAppSettings();
     if (result == mrYes)
         AppUi().ExecuteAction("NpdReportAction");
 }

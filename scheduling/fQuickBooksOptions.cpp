@@ -89,7 +89,7 @@ void TQuickBooksOptions::UpdatePanels() {
 
 void TQuickBooksOptions::ShowSubPage(const TSubPageFactory& create) {
     if (subPage_ != nullptr) {
-        subPage_->SaveOptions();
+        SaveOptionsAndCommit(*subPage_);
         FreeSubPage();
     }
     TOptionsBaseFrame* page = nullptr;

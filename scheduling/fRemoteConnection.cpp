@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/core/AppServices.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/DialogHeader.h"
 #include "app/kit/GridHelpers.h"
@@ -137,6 +138,7 @@ bool TRemoteConnectionForm::OkButtonClick() {
     settings.WriteString("QBUsername", user);
     settings.WriteString(kQBPasswordSetting, EncryptString(password));
     settings.WriteString("QBCertificate", S(certEdit_->text()));
+    CommitAppSettings();
     accept();
     return true;
 }

@@ -429,6 +429,7 @@ void TSchedulePage::PageActivated() {
         return;
     // Offered once, whatever the answer.
     settings->WriteBool("QBWizardPrompt", false);
+    CommitAppSettings();
     if (MessageDlg(kWizardPrompt, TMsgDlgType::mtConfirmation, tcbYes | tcbNo, this) == mrYes)
         SchedulingData->RunQuickBooksWizard();
 }

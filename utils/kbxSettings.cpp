@@ -133,6 +133,9 @@ void TkbxSettings::WriteCardinal(const std::string& name, std::uint32_t value) {
 }
 
 void TkbxSettings::Save() {
+    // One Save is one commit: a stop or a refused value part-way leaves the
+    // store as the previous Save left it, never half of each.
+    registry_store::TTransaction transaction;
     TRegistry registry(rootKey_);
     if (!registry.OpenKey(KeyPath(), true))
         return;
@@ -145,6 +148,7 @@ void TkbxSettings::Save() {
     for (int i = 0; i < booleans_.Count(); ++i)
         registry.WriteBool(booleans_.Items(i)->Name, booleans_.Items(i)->Value);
     registry.CloseKey();
+    transaction.Commit();
 }
 
 void TkbxSettings::Clear(bool saveFirst) {

@@ -1,6 +1,8 @@
 #pragma once
 // The typed settings store over one registry key: settings are cached in
 // memory, read lazily from the registry and written back in one pass on Save.
+// The owner saves when a dialog commits what it changed, so a run that ends
+// abruptly keeps every committed change.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -99,6 +101,8 @@ public:
     void WriteString(const std::string& name, const std::string& value);
     void WriteCardinal(const std::string& name, std::uint32_t value);
 
+    // Writes every cached value in one registry transaction: all of them
+    // reach the store or, when one is refused, none do.
     void Save();
     void Clear(bool saveFirst);
 

@@ -13,6 +13,11 @@ IApplicationUi& AppUi() {
 
 TkbxSettings* AppSettings() { return ApplicationData ? ApplicationData->GetSettings() : nullptr; }
 
+void CommitAppSettings() {
+    if (ApplicationData)
+        ApplicationData->CommitSettings();
+}
+
 ThvSessionManager* AppSessionManager() { return ApplicationData ? ApplicationData->GetSessionManager() : nullptr; }
 
 ThvMessageDispatcher* AppMessageDispatcher() {

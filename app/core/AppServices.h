@@ -22,6 +22,9 @@ struct TMainWindowServices;
 // nothing, outside the module's lifetime).
 IApplicationUi& AppUi();
 TkbxSettings* AppSettings();
+// Writes the settings changed so far to the store, all or none
+// (TApplicationData::CommitSettings); what a dialog calls when it commits.
+void CommitAppSettings();
 ThvSessionManager* AppSessionManager();
 ThvMessageDispatcher* AppMessageDispatcher();
 TPrintSystem* AppPrintSystem();

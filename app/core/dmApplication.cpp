@@ -323,6 +323,15 @@ TApplicationData::~TApplicationData() {
         ApplicationData = nullptr;
 }
 
+void TApplicationData::CommitSettings() {
+    registry_store::TTransaction transaction;
+    if (FSettings)
+        FSettings->Save();
+    if (FRankSettings)
+        FRankSettings->Save();
+    transaction.Commit();
+}
+
 // --- getters --------------------------------------------------------------------------
 
 TkbxSettings* TApplicationData::GetSettings() {

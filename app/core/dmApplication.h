@@ -154,6 +154,9 @@ public:
     // --- getters (created on first use, owned by the module)
     TkbxSettings* GetSettings();
     TkbxSettings* GetRankSettings();
+    // Writes both settings stores now, as one commit: a dialog calls it when
+    // it commits what it changed, so that an abrupt end of the run keeps it.
+    void CommitSettings();
     ThvSessionManager* GetSessionManager();
     ThvMessageDispatcher* GetMessageDispatcher();
     // The vehicle tree; null until the vehicle client provides it.

@@ -193,7 +193,7 @@ TOptionsFlowPanel* TOptionsForm::Panel(const std::string& name) const {
 
 void TOptionsForm::ShowPage(TOptionsPageClass pageClass) {
     if (page_ != nullptr) {
-        page_->SaveOptions();
+        SaveOptionsAndCommit(*page_);
         FreePage();
     }
     TOptionsBaseFrame* page = CreateOptionsPage(pageClass, pageHost_);
@@ -249,7 +249,7 @@ void TOptionsForm::OkActionExecute() {
     // refuses or fails to store stays open.
     bool stored = false;
     RunStore([this, &stored] {
-        if (page_->SaveOptions()) {
+        if (SaveOptionsAndCommit(*page_)) {
             ApplySettings();
             FreePage();
             stored = true;
@@ -263,7 +263,7 @@ void TOptionsForm::ApplyActionExecute() {
     if (page_ == nullptr || !page_->IsModified())
         return;
     RunStore([this] {
-        page_->SaveOptions();
+        SaveOptionsAndCommit(*page_);
         ApplySettings();
     });
 }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <mutex>
 
+#include "app/core/AppServices.h"
 #include "app/kit/AppHelp.h"
 #include "platform/SysUtils.h"
 
@@ -31,6 +32,12 @@ bool TOptionsBaseFrame::CancelOptions() { return true; }
 bool TOptionsBaseFrame::IsModified() { return true; }
 
 int TOptionsBaseFrame::GetHelpContext() { return HelpContext(); }
+
+bool SaveOptionsAndCommit(TOptionsBaseFrame& page) {
+    const bool mayClose = page.SaveOptions();
+    CommitAppSettings();
+    return mayClose;
+}
 
 // --- page classes ----------------------------------------------------------------------
 

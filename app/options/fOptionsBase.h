@@ -45,6 +45,12 @@ private:
     int helpContext_ = 0;
 };
 
+// What a hosting dialog (or a page hosting sub-pages) calls in place of
+// SaveOptions: the page stores its values and what it stored reaches the
+// settings store at once, as one commit, so that OK or Apply survives an
+// abrupt end of the run. Answers the page's SaveOptions.
+bool SaveOptionsAndCommit(TOptionsBaseFrame& page);
+
 // A page class reference: the meta-object of a TOptionsBaseFrame descendant.
 using TOptionsPageClass = const QMetaObject*;
 

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <exception>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/ExceptionHandlers.h"
@@ -113,6 +114,7 @@ void PrinterSetup(TMainForm& form) {
         return;
     settings.WriteString("PrinterName", print->ComponentPrinter().SelectedPrinterName());
     settings.WriteBool("PrintPortrait", printer.pageLayout().orientation() == QPageLayout::Portrait);
+    CommitAppSettings();
 }
 
 bool HasPrinter() {

@@ -148,6 +148,8 @@ std::string TAccountingSession::SealStoredQBPassword() {
     if (ExtractQBTextPassword(text, password)) {
         settings.WriteString(kQBPasswordSetting, EncryptString(password));
         settings.WriteString(kQBFileNameSetting, text);
+        // The password in the clear leaves the store now, not at the end of the run.
+        settings.Save();
     }
     return text;
 }

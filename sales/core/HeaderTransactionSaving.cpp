@@ -68,6 +68,7 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
         LinkNewTransaction(kind, values.CustomerName);
     if (!currentTxnId_.empty())
         document->GetByTxnId(currentTxnId_);
+    const std::string customerBefore = document->CustomerId;
     const std::string drawnNumber = document->RefNumber;
     WriteValues(*document, kind, values);
     // A stored document keeps the number the package drew: an empty number
@@ -86,6 +87,7 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
     currentTxnId_ = document->TxnId();
     if (kind != TTransactionKind::Estimate)
         RecordLink(kind);
+    ReadCustomersAgain(kind, customerBefore, document->CustomerId);
     return TransactionDocumentOf(*document, kind);
 }
 
@@ -114,6 +116,17 @@ void THeaderTransactionSaver::RecordLink(TTransactionKind savedKind) {
     if (source_.TxnId.empty() || !recordLink_)
         return;
     recordLink_({currentTxnId_, savedKind}, source_);
+}
+
+void THeaderTransactionSaver::ReadCustomersAgain(TTransactionKind kind, const std::string& before,
+                                                 const std::string& after) {
+    // Only an invoice moves a balance; estimates and work orders do not.
+    TQBCustomerCacheList* cache = customerCache_ ? customerCache_() : nullptr;
+    if (kind != TTransactionKind::Invoice || !cache)
+        return;
+    cache->ReadFromPackage(after);
+    if (!SameTextAscii(before, after))
+        cache->ReadFromPackage(before);
 }
 
 void StoreCustomerBillingAddress(const std::string& connectionString, const std::string& customerId,

@@ -63,6 +63,12 @@ public:
 
     THeaderTransactionSaver(TQBConnection& connection, ConnectionStringFn connectionString, RecordLinkFn recordLink);
 
+    // The customer cache whose copies of the customers an invoice's save
+    // changed (its customer, and the one it had before) are read again, so
+    // a picker shows the new balance; none: nothing is read again.
+    using CustomerCacheFn = std::function<TQBCustomerCacheList*()>;
+    void SetCustomerCache(CustomerCacheFn customerCache) { customerCache_ = std::move(customerCache); }
+
     // The id of the shown document; empty for a new one.
     const std::string& CurrentTxnId() const { return currentTxnId_; }
     void SetCurrentTxnId(const std::string& txnId) { currentTxnId_ = txnId; }
@@ -90,10 +96,12 @@ private:
     // id or when the package is older. True when it added one.
     bool LinkNewTransaction(TTransactionKind kind, const std::string& customerName);
     void RecordLink(TTransactionKind savedKind);
+    void ReadCustomersAgain(TTransactionKind kind, const std::string& before, const std::string& after);
 
     TQBConnection& connection_;
     ConnectionStringFn connectionString_;
     RecordLinkFn recordLink_;
+    CustomerCacheFn customerCache_;
     std::string currentTxnId_;
     TTransactionLink source_;
 };

@@ -55,6 +55,13 @@ bool TPaymentApplication::SetPay(std::size_t index, bool ticked) {
     return !(ticked && candidate == 0);
 }
 
+bool TPaymentApplication::TickInvoice(const std::string& txnId) {
+    for (std::size_t index = 0; index < rows_.size(); ++index)
+        if (!txnId.empty() && rows_[index].TxnId == txnId)
+            return SetPay(index, true);
+    return false;
+}
+
 std::string TPaymentApplication::EnterPayment(std::size_t index, std::int64_t cents) {
     TOpenInvoiceRow& row = rows_.at(index);
     if (cents < 0)

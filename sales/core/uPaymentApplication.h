@@ -53,6 +53,9 @@ public:
     // Ticks or unticks a row; false when a tick found the given amount used
     // up, the row then stays unticked and the caller shows kAmountUsedUpWarning.
     bool SetPay(std::size_t row, bool ticked);
+    // Ticks the row of that invoice (the one a payment was opened from);
+    // false when it is not among the open invoices.
+    bool TickInvoice(const std::string& txnId);
     // A payment typed into a row; a refused one returns its error and changes
     // nothing.
     std::string EnterPayment(std::size_t row, std::int64_t cents);

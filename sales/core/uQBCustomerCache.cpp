@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 
+#include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqObjSearch.h"
 #include "sales/core/ibqQBObject.h"
 #include "sales/core/ibqTransport.h"
@@ -276,6 +277,16 @@ TQBCustomer* TQBCustomerCacheList::FindByFullName(const std::string& Name) {
         if (TQBCustomer* customer = slice->Customers.GetItem(i); SameTextAscii(customer->FullName, name))
             return customer;
     return nullptr;
+}
+
+void TQBCustomerCacheList::ReadFromPackage(const std::string& ListID) {
+    TQBCustomer* cached = ListID.empty() ? nullptr : FindCustomer(ListID);
+    if (!cached || !connection_)
+        return;
+    TibqCustomer customer;
+    customer.QBConnectionString = connection_->ConnectionString();
+    customer.GetByListId(ListID);
+    ReadAgain(*cached, customer.QBResponseAggregate());
 }
 
 TQBCustomer* TQBCustomerCacheList::FindCustomer(const std::string& ListID) const {

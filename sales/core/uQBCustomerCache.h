@@ -132,6 +132,11 @@ public:
     // Reads a cached customer again in place (a saved edit or card); the
     // letter index follows even when reading raises.
     void ReadAgain(TQBCustomer& Customer, const std::string& CustomerRet);
+    // Reads the cached customer of that id again from the package, so that a
+    // balance a saved document changed shows at once; nothing is sent when
+    // the customer is not cached or no connection is bound. Kit errors reach
+    // the caller.
+    void ReadFromPackage(const std::string& ListID);
 
     // A new empty slice, appended.
     TQBCustomerCache* AddCache();

@@ -302,5 +302,44 @@ TEST_F(BooksHeaderSaving, ANewBillingAddressIsStoredAndTheCachedCustomerReloaded
     EXPECT_EQ(cached->Name, "Dues & <Sons>");
 }
 
+// A saved invoice moves its customer's balance: the cached copy the pickers
+// show is read again (the one it was moved away from too), while a work
+// order, which moves no balance, sends no customer query.
+TEST_F(BooksHeaderSaving, AnInvoiceReadsItsCustomersCachedBalanceAgain) {
+    TFixedClock clock;
+    TQBCustomerCacheList cache{clock};
+    cache.SetConnection(&connection_);
+    TibqCustomer other;
+    other.QBConnectionString = LocalConnection();
+    other.CustomerName = "Other Customer";
+    other.Add();
+    const auto cacheCopy = [&](const std::string& id, const std::string& name) {
+        TQBCustomer* cached = cache.GetCacheForName(name)->Customers.AddCustomer();
+        cached->LoadFromXML("<CustomerRet><ListID>" + id + "</ListID><Name>" + name +
+                            "</Name><Balance>0.00</Balance></CustomerRet>");
+        return cached;
+    };
+    TQBCustomer* dues = cacheCopy(values_.CustomerId, "Dues");
+    TQBCustomer* moved = cacheCopy(other.CustomerId, "Other Customer");
+
+    auto saver = NewSaver();
+    saver->SetCustomerCache([&] { return &cache; });
+    const std::size_t queriesBefore = RequestTexts("CustomerQueryRq").size();
+    saver->Save(TTransactionKind::WorkOrder, values_, OneLaborLine);
+    EXPECT_EQ(RequestTexts("CustomerQueryRq").size(), queriesBefore) << "a work order moves no balance";
+
+    saver = NewSaver();
+    saver->SetCustomerCache([&] { return &cache; });
+    values_.CustomerId = other.CustomerId;
+    saver->Save(TTransactionKind::Invoice, values_, OneLaborLine);
+    EXPECT_EQ(moved->Balance, 2500) << "the picker showed 0.00 for a customer just invoiced";
+    EXPECT_EQ(dues->Balance, 0);
+
+    values_.CustomerId = dues->ListID;
+    saver->Save(TTransactionKind::Invoice, values_, OneLaborLine);
+    EXPECT_EQ(dues->Balance, 2500);
+    EXPECT_EQ(moved->Balance, 0) << "the customer the invoice left is read again too";
+}
+
 } // namespace
 } // namespace torvane::test

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "tests/platform/ProgramRegistryKey.h"
+#include "tests/support/RegistryFaults.h"
 #include "tests/support/TestHome.h"
 
 using namespace torvane;
@@ -127,4 +128,44 @@ TEST(Registry, DamagedStoreIsMovedAsideNotOverwritten) {
         }
     }
     EXPECT_EQ(asideCount, 1);
+}
+
+// A transaction's writes are one commit: a refused write or a stop before
+// Commit leaves none of them, a stop after Commit keeps all; nested ones
+// (a key created inside) commit with the outermost.
+TEST(Registry, ATransactionCommitsAllItsWritesOrNone) {
+    test::TestHome home;
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
+        reg.WriteString("First", "old");
+    }
+    test::RefuseRegistryValue("Refused");
+    {
+        registry_store::TTransaction transaction;
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(std::string(kProgramKey) + "New", true));
+        reg.WriteString("First", "new");
+        EXPECT_THROW(reg.WriteString("Refused", "x"), ERegistryException);
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kProgramKey, false));
+    EXPECT_EQ(reg.ReadString("First"), "old") << "the refused write took the others with it";
+    EXPECT_FALSE(reg.KeyExists(std::string(kProgramKey) + "New"));
+
+    const auto writeBoth = [](bool commit) {
+        registry_store::TTransaction transaction;
+        TRegistry reg;
+        reg.OpenKey(std::string(kProgramKey) + "Killed", true);
+        reg.WriteString("A", "1");
+        reg.WriteString("B", "2");
+        if (commit)
+            transaction.Commit();
+    };
+    ASSERT_TRUE(test::RunThenKill([&] { writeBoth(false); }));
+    EXPECT_FALSE(TRegistry().KeyExists(std::string(kProgramKey) + "Killed")) << "killed before its commit";
+    ASSERT_TRUE(test::RunThenKill([&] { writeBoth(true); }));
+    TRegistry after;
+    ASSERT_TRUE(after.OpenKey(std::string(kProgramKey) + "Killed", false)) << "killed after its commit";
+    EXPECT_EQ(after.GetValueNames(), (std::vector<std::string>{"A", "B"}));
 }

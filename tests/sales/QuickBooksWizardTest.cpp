@@ -15,6 +15,7 @@
 #include "sales/fQuickBooksWizard.h"
 #include "scheduling/SchedulingWindows.h"
 #include "tests/scheduling/SchedulingOptionsFixture.h"
+#include "tests/support/RegistryFaults.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
 
@@ -142,6 +143,26 @@ TEST_F(QuickBooksWizardTest, ASuccessfulTestStoresTheFileAndFinishClosesWithoutA
     Next(*wizard);
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
     EXPECT_TRUE(Shown().empty()) << "no question on the last page";
+}
+
+// Finish means set up: a run killed right after it starts the next time with
+// the company file stored.
+TEST_F(QuickBooksWizardTest, TheStoredFileSurvivesAKillRightAfterFinish) {
+    Settings().WriteString("QBFileName", "");
+    Settings().Save();
+    ASSERT_TRUE(RunThenKill([&] {
+        auto wizard = MakeWizard();
+        wizard->show();
+        wizard->SetActiveSheet(TSheet::CompanyFileSheet);
+        wizard->ChooseFile = [this](const std::string&, const std::string&) { return companyFile_; };
+        wizard->BrowseButtonClick();
+        Next(*wizard);
+        if (wizard->ActiveSheet() == TSheet::FinishSheet)
+            Next(*wizard);
+    }));
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Brenmoor, Inc.\\Torvane\\", false));
+    EXPECT_EQ(registry.ReadString("QBFileName"), companyFile_);
 }
 
 TEST_F(QuickBooksWizardTest, AFailedTestGoesBackToTheFileWithTheFailureAndStoresNothing) {

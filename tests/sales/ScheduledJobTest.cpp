@@ -2,6 +2,7 @@
 // the cascade of the six pickers, the appointment's fields written and read,
 // the customer's last vehicle taken only while no make was picked, and a
 // picture of the page with a vehicle and installers.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -71,6 +72,17 @@ class TVehicleKeepingModule : public TSchedulingData {
 public:
     using TSchedulingData::TSchedulingData;
     std::unique_ptr<hvScheduledVehicle3> GetCustomerVehicle(const std::string& customerId) override {
+        if (customerId == "C-2") {
+            // A trim and steering the tree does not list for that year.
+            auto vehicle = std::make_unique<hvScheduledVehicle3>();
+            vehicle->Make = "ZETA";
+            vehicle->Model = "Z1";
+            vehicle->Year = 2021;
+            vehicle->BodyType = "WAGON";
+            vehicle->TrimLevel = "GX";
+            vehicle->RightHandDrive = true;
+            return vehicle;
+        }
         if (customerId != "C-1")
             return nullptr;
         auto vehicle = std::make_unique<hvScheduledVehicle3>();
@@ -207,6 +219,41 @@ TEST_F(ScheduledJobTest, TheCustomersLastVehicleComesOnlyBeforeTheUserPicksAMake
     picked.LoadCustomerVehicle("C-1");
     EXPECT_EQ(picked.GetVehicleId(), 501);
     EXPECT_EQ(S(picked.ColorEdit()->text()), "");
+}
+
+// A stored trim the tree does not list for that year (the 2021 wagon has
+// only LX) is kept, steering with it, whether it comes from a stored
+// appointment or the customer's last one; the tree's first trim never
+// silently takes its place.
+TEST_F(ScheduledJobTest, AStoredTrimTheTreeLacksIsKeptNotReplacedByTheFirst) {
+    TSchedulerEvent* stored = storage_.AddEvent({});
+    stored->SetCustomFieldValue(kInstallIdField, std::int32_t{11});
+    stored->SetCustomFieldValue(kMakeField, std::string("ZETA"));
+    stored->SetCustomFieldValue(kModelField, std::string("Z1"));
+    stored->SetCustomFieldValue(kYearField, std::int32_t{2021});
+    stored->SetCustomFieldValue(kBodyTypeField, std::string("WAGON"));
+    stored->SetCustomFieldValue(kTrimLevelField, std::string("GX"));
+    stored->SetCustomFieldValue(kChassisField, true);
+    const std::pair<const char*, std::function<void(TScheduledJobFrame&)>> sources[] = {
+        {"stored appointment", [&](TScheduledJobFrame& frame) { frame.LoadFromEvent(stored); }},
+        {"customer's last vehicle", [](TScheduledJobFrame& frame) { frame.LoadCustomerVehicle("C-2"); }},
+    };
+    for (const auto& [source, load] : sources) {
+        TScheduledJobFrame frame(nullptr, &tree_);
+        load(frame);
+        EXPECT_EQ(S(frame.TrimLevelComboBox()->currentText()), "GX") << source;
+        EXPECT_EQ(Entries(frame.TrimLevelComboBox()), (std::vector<std::string>{"LX", "GX"})) << source;
+        EXPECT_EQ(frame.GetVehicleDescription(), "2021 ZETA Z1 WAGON GX") << source;
+        EXPECT_EQ(frame.GetVehicleId(), -1) << source << ": no vehicle of the tree to display";
+        TSchedulerEvent* saved = storage_.AddEvent({});
+        frame.SaveToEvent(*saved);
+        EXPECT_EQ(saved->CustomText(kTrimLevelField), "GX") << source;
+        EXPECT_TRUE(saved->CustomBoolean(kChassisField)) << source;
+
+        // Choosing the tree's trim is still one pick away.
+        frame.TrimLevelComboBox()->setCurrentIndex(0);
+        EXPECT_EQ(frame.GetVehicleId(), 604) << source;
+    }
 }
 
 // The vehicle tree's own case ("Ford") shows, is stored and is described in

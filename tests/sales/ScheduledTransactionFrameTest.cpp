@@ -585,6 +585,41 @@ TEST_F(ScheduledTransactionFrameTest, AScheduledAppointmentsWorkOrderCarriesTheM
     }
 }
 
+// Typing in the memo box is never thrown away: whenever the schedule will
+// replace a work order's memo (the shop keeps work orders up to date and the
+// appointment is, or is about to be, stored as scheduled), the box is
+// read-only, for a stored appointment that carries no scheduled flag as for
+// a new one the host says it will store.
+TEST_F(ScheduledTransactionFrameTest, TheMemoBoxIsReadOnlyWheneverTheScheduleWillReplaceIt) {
+    const struct {
+        const char* Name;
+        bool Stored;
+        std::optional<bool> HostSays;
+        bool UpdateWorkOrders;
+        bool ReadOnly;
+    } cases[] = {
+        {"stored appointment", true, std::nullopt, true, true},
+        {"stored appointment, not kept up to date", true, std::nullopt, false, false},
+        {"new appointment the editor will store", false, true, true, true},
+        {"new appointment, not kept up to date", false, true, false, false},
+        {"appointment the editor will not store", true, false, true, false},
+        {"new appointment nobody scheduled", false, std::nullopt, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Settings().WriteBool("UpdateWorkOrders", c.UpdateWorkOrders);
+        TSchedulerEvent& event = NewEvent();
+        if (c.Stored)
+            event.SetCustomFieldValue(kInstallIdField, std::int32_t{12});
+        auto frame = NewFrame();
+        frame->SetWorkOrderOnly(true);
+        if (c.HostSays)
+            frame->SetAppointmentScheduled(*c.HostSays);
+        frame->LoadFromEvent(&event);
+        EXPECT_EQ(frame->MemoEdit()->isReadOnly(), c.ReadOnly);
+    }
+}
+
 // A customer made with the picker's New Customer is taken into the document
 // as a pick of it would be.
 TEST_F(ScheduledTransactionFrameTest, ACustomerMadeInThePickerIsTakenIntoTheDocument) {
@@ -654,6 +689,26 @@ TEST_F(ScheduledTransactionFrameTest, AnAppointmentLoadsItsWorkOrderAndARefreshR
     EXPECT_TRUE(RequestTexts("SalesOrderAddRq").empty());
     EXPECT_EQ(blank.CustomText(kWorkOrderIdField), "");
     EXPECT_TRUE(empty->InvoiceTypeComboBox()->isHidden());
+}
+
+// The pickers read the customer's balance from the customer cache: an invoice
+// just saved for the customer shows in it at once, not 0.00 until the list
+// goes stale.
+TEST_F(ScheduledTransactionFrameTest, ASavedInvoiceShowsInTheCachedCustomersBalance) {
+    auto frame = NewFrame();
+    frame->SetTypeText("Invoice");
+    ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+    const TQBCustomer* cached = AccountingSession().GetCustomerCache()->FindCustomer(kHollis);
+    ASSERT_NE(cached, nullptr);
+    const std::int64_t before = cached->Balance;
+    items_->Subtotal = Currency::FromDouble(687.80);
+    frame->SaveToEvent(nullptr, false);
+    ASSERT_FALSE(frame->CurrentTxnId().empty());
+    TibqCustomer stored;
+    stored.QBConnectionString = Connection();
+    stored.GetByListId(kHollis);
+    EXPECT_EQ(stored.Balance, before + 68780);
+    EXPECT_EQ(AccountingSession().GetCustomerCache()->FindCustomer(kHollis)->Balance, stored.Balance);
 }
 
 TEST_F(ScheduledTransactionFrameTest, Screenshots) {

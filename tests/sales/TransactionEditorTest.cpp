@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/remoting/transport/RODLLChannel.h"
@@ -713,6 +714,65 @@ TEST_F(TransactionEditorTest, ClosingThePaymentsPanelAfterAPaymentToTheInvoiceRe
     EXPECT_FALSE(editor->ApplyPayments()->isVisibleTo(editor.get()));
     EXPECT_EQ(editor->TransactionFrame()->BalanceLabel()->text(), "$15.00");
     EXPECT_FALSE(editor->Modified());
+}
+
+// Payments taken from an invoice are for that invoice: its row opens ticked
+// with its whole balance, the customer's other open invoices stay unticked.
+TEST_F(TransactionEditorTest, PaymentsOpenedFromAnInvoiceOpenWithThatInvoiceTicked) {
+    const auto addInvoice = [this](std::int64_t cents) {
+        TibqInvoice invoice;
+        invoice.QBConnectionString = Connection();
+        invoice.CustomerId = kHollis;
+        invoice.SetItemCount(1);
+        invoice.Item(0).ItemId = kLabor;
+        invoice.Config("Items[0].Quantity=1");
+        invoice.Item(0).ItemRate = cents;
+        invoice.Item(0).ItemAmount = cents;
+        invoice.Item(0).ItemTaxCodeId = kNotTaxable;
+        invoice.Add();
+        return invoice.TxnId();
+    };
+    const std::string older = addInvoice(1500);
+    const std::string shown = addInvoice(6878);
+    auto editor = Editor();
+    editor->TransactionFrame()->SetTypeText("Invoice");
+    editor->TransactionFrame()->PopulateFromInvoiceId(shown);
+    editor->ApplyTransactionType();
+    editor->ResetModified();
+    editor->UpdateActions();
+    // The customers are listed, as the header's picker has them by now.
+    editor->ApplyPayments()->CustomerSelect()->ShowLetter("Hollis, Grant");
+    WaitForBackgroundWork();
+    editor->PaymentsActionExecute();
+
+    const TPaymentApplication& application = editor->ApplyPayments()->Application();
+    int ticked = 0;
+    bool olderListed = false;
+    for (const TOpenInvoiceRow& row : application.Rows()) {
+        olderListed = olderListed || row.TxnId == older;
+        if (row.TxnId == shown) {
+            EXPECT_TRUE(row.Pay);
+            EXPECT_EQ(row.Payment, 6878);
+        }
+        ticked += row.Pay ? 1 : 0;
+    }
+    EXPECT_TRUE(olderListed);
+    EXPECT_EQ(ticked, 1) << "only the invoice the payment was opened from";
+    EXPECT_EQ(application.Amount(), 6878);
+    EXPECT_EQ(editor->ApplyPayments()->AmountEdit()->text(), "68.78");
+}
+
+// A new appointment's work order takes the schedule as its memo when it is
+// saved, so its memo box takes no typing (and takes it again once the
+// appointment is unticked).
+TEST_F(TransactionEditorTest, ANewAppointmentsWorkOrderMemoIsReadOnly) {
+    auto editor = Editor();
+    editor->SetAppointmentMode(true);
+    editor->TransactionFrame()->SetWorkOrderOnly(true);
+    editor->ApplyTransactionType();
+    EXPECT_TRUE(editor->TransactionFrame()->MemoEdit()->isReadOnly());
+    editor->findChild<QCheckBox*>("AppointmentCheckbox")->setChecked(false);
+    EXPECT_FALSE(editor->TransactionFrame()->MemoEdit()->isReadOnly());
 }
 
 TEST_F(TransactionEditorTest, CheckScheduleWithNoBayCheckedSelectsTheSpanWithoutABay) {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/core/dmApplication.h"
+#include "platform/Registry.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "scheduling/SchedulingWindows.h"
@@ -22,6 +23,15 @@
 
 namespace torvane::test {
 namespace {
+
+// The integer as the settings file holds it now (what a run killed at this
+// point leaves for the next start); -2 when it is not there.
+std::int32_t StoredNow(const std::string& name) {
+    TRegistry registry;
+    if (!registry.OpenKey("Software\\Brenmoor, Inc.\\Torvane\\", false) || !registry.ValueExists(name))
+        return -2;
+    return registry.ReadInteger(name);
+}
 
 class TActionUi : public TRecordingUi {
 public:
@@ -222,6 +232,8 @@ TEST_P(SchedulingDataTest, OnlyTheRememberedAnswerIsWritten) {
         dialogs_->Answer(c.Answer, c.Ticked);
         EXPECT_EQ(module_->AskRemembered(c.Dialog, c.Setting, c.Remembered), c.Answer);
         EXPECT_EQ(Settings().ReadInteger(c.Setting, -1), c.Stored) << c.Setting << " " << c.Answer << c.Ticked;
+        if (c.Stored == 0)
+            EXPECT_EQ(StoredNow(c.Setting), 0) << c.Setting << ": remembered beyond an abrupt end of the run";
     }
     dialogs_->Clear();
     EXPECT_EQ(module_->AskRemembered(TSchedulingTaskDialog::Reschedule, "RescheduleInvoice", mrYes), mrYes);
@@ -245,6 +257,7 @@ TEST_P(SchedulingDataTest, TheMarketReportOfferComesOnceAndOnlyWithThePackageCon
     EXPECT_EQ(ShownDialogs(), (std::vector<std::string>{"NPDPrompt"}));
     EXPECT_TRUE(Settings().ReadBool("NPDPrompted", false));
     EXPECT_EQ(ui_.Actions, (std::vector<std::string>{"NpdReportAction"}));
+    EXPECT_EQ(StoredNow("NPDPrompted"), 1) << "never twice, even after an abrupt end of the run";
 
     module_->PromptNPDParticipation();
     EXPECT_EQ(dialogs_->Shown().size(), 1u) << "never twice";

@@ -25,6 +25,7 @@
 #include "scheduling/fRemoteConnection.h"
 #include "scheduling/fSchedulingOptions.h"
 #include "tests/scheduling/SchedulingOptionsFixture.h"
+#include "tests/support/RegistryFaults.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStoredSecrets.h"
@@ -309,6 +310,53 @@ TEST_F(SchedulingOptionsTest, APasswordLeftInTheStoredTextMovesOutBeforeTheLabel
     EXPECT_EQ(page.CompanyFile(), "URL='h:2080' User='u'");
     EXPECT_EQ(Settings().ReadString("QBFileName", ""), "URL='h:2080' User='u'");
     EXPECT_EQ(ReadStoredSecret(Settings(), "QBPassword"), "old");
+}
+
+// What the user last saw stored is what the next start finds, even when this
+// run is killed right after: OK on the company file (local or remote, the
+// remote dialog's own OK too) and Apply on a page write the settings file at
+// once, not at the end of the run.
+TEST_F(SchedulingOptionsTest, OkAndApplySurviveAKillRightAfter) {
+    Settings().WriteString("QBFileName", "/old/company.qbw");
+    Settings().Save();
+    const auto storedNow = [](const std::string& name) {
+        TRegistry registry;
+        return registry.OpenKey("Software\\Brenmoor, Inc.\\Torvane\\", false) && registry.ValueExists(name)
+                   ? registry.ReadString(name)
+                   : std::string("<none>");
+    };
+    ASSERT_TRUE(RunThenKill([&] {
+        auto form = MakeDialog();
+        auto* accounting = OpenPage<TQuickBooksOptions>(*form);
+        accounting->GeneralPanelClick();
+        auto* general = dynamic_cast<TQuickBooksGeneralOptions*>(accounting->SubPage());
+        general->AskRemoteConnection = [] {
+            TRemoteConnectionForm remote;
+            remote.LocationEdit()->setText("127.0.0.1");
+            remote.PortEdit()->setValue(9);
+            remote.UsernameEdit()->setText("Admin");
+            remote.OkButtonClick();
+            return remote.RemoteText();
+        };
+        general->RemoteButtonClick();
+        general->SetCompanyFile(companyFile_);
+        form->OkActionExecute();
+    }));
+    EXPECT_EQ(storedNow("QBFileName"), companyFile_) << "the old path came back";
+    EXPECT_EQ(storedNow("QBHost"), "127.0.0.1") << "the remote dialog's OK";
+
+    ASSERT_TRUE(RunThenKill([&] {
+        Settings().WriteString("QBFileName", companyFile_); // as the killed run stored it
+        auto form = MakeDialog();
+        auto* accounting = OpenPage<TQuickBooksOptions>(*form);
+        accounting->AdvancedPanelClick();
+        auto* advanced = dynamic_cast<TQuickBooksAdvancedOptions*>(accounting->SubPage());
+        advanced->PromptComboBox()->setCurrentIndex(2);
+        form->ApplyActionExecute();
+    }));
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Brenmoor, Inc.\\Torvane\\", false));
+    EXPECT_EQ(registry.ReadInteger("QBPrompt"), 2) << "Apply";
 }
 
 TEST_F(SchedulingOptionsTest, TheAdvancedPageStoresItsThreeSettings) {

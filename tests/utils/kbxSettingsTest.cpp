@@ -2,6 +2,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "tests/support/RegistryFaults.h"
 #include "tests/support/TestHome.h"
 #include "tests/utils/ProgramKeyValues.h"
 #include "utils/kbxSettings.h"
@@ -191,4 +192,40 @@ TEST(kbxSettings, ListLookUpFindsTheFirstNameWithoutCaseAmongThousands) {
     EXPECT_EQ(list.IndexOf("Column1Width"), -1);
     list.Add()->Name = "Column1Width";
     EXPECT_EQ(list.IndexOf("COLUMN1WIDTH"), 0);
+}
+
+// One Save is one commit: a value the store refuses part-way leaves the store
+// as the previous Save left it (not the values before the refused one beside
+// the old ones after it), and a process killed right after a Save, without a
+// clean exit, keeps every value of it.
+TEST(kbxSettings, OneSaveIsOneCommitAllValuesOrNone) {
+    test::TestHome home;
+    {
+        Store s;
+        s.settings.WriteString("QBFileName", "/old/company.qbw");
+        s.settings.WriteInteger("QBPort", 2080);
+        s.settings.Save();
+        test::RefuseRegistryValue("QBPort");
+        s.settings.WriteString("QBFileName", "URL='books:9000' User='admin'");
+        s.settings.WriteInteger("QBPort", 9000);
+        EXPECT_THROW(s.settings.Save(), Exception);
+        EXPECT_EQ(Stored("QBFileName").Data, "/old/company.qbw") << "half a Save reached the store";
+        EXPECT_EQ(s.settings.ReadInteger("QBPort", 0), 9000) << "the cache keeps what was written";
+        s.settings.Clear(false);
+    }
+    test::TestHome fresh;
+    ASSERT_TRUE(test::RunThenKill([] {
+        // Alive when the process dies, as the program's own store is.
+        auto& settings = *new TkbxSettings;
+        settings.SetPath(kPath);
+        for (int i = 0; i < 30; ++i)
+            settings.WriteInteger("Value" + std::to_string(i), i);
+        settings.Save();
+        settings.WriteInteger("Value0", 100); // after the Save: lost with the process
+    }));
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kPath, false));
+    EXPECT_EQ(reg.GetValueNames().size(), 30u);
+    EXPECT_EQ(reg.ReadInteger("Value0"), 0);
+    EXPECT_EQ(reg.ReadInteger("Value29"), 29);
 }

@@ -17,6 +17,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/PrintSystem.h"
 #include "app/shell/fBase.h"
+#include "platform/Registry.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/WidgetShot.h"
@@ -436,6 +437,9 @@ TEST_F(CommandsTest, PrinterSetupStoresThePrinterAndTheOrientationOnlyOnOk) {
     answer = true;
     ASSERT_TRUE(form_->ExecuteAction("PrinterSetupAction"));
     EXPECT_FALSE(settings.ReadBool("PrintPortrait", true));
+    TRegistry stored;
+    ASSERT_TRUE(stored.OpenKey("Software\\Brenmoor, Inc.\\Torvane\\", false));
+    EXPECT_FALSE(stored.ReadBool("PrintPortrait")) << "OK writes the settings file at once";
     ASSERT_TRUE(form_->ExecuteAction("PrinterSetupAction"));
     EXPECT_EQ(shown, QPageLayout::Landscape); // as stored
 }
