@@ -954,8 +954,10 @@ void TScheduledTransactionFrame::UpdateCustomerAddress(const std::string& custom
         options.VerificationText = "Assume this response from now on.";
         TTaskDialog dialog(options, this);
         answer = dialog.Execute() == kUpdateAddressResult ? 0 : 1;
-        if (dialog.VerificationChecked() && settings)
+        if (dialog.VerificationChecked() && settings) {
             settings->WriteInteger("UpdateAddress", answer);
+            CommitAppSettings();
+        }
     }
     if (answer == 0 && !customerId.empty()) {
         StoreCustomerBillingAddress(RequiredAccounting().GetQBConnection().ConnectionString(), customerId,

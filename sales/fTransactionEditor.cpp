@@ -27,6 +27,7 @@
 
 #include <algorithm>
 
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppConstants.h"
 #include "app/kit/AppHelp.h"
@@ -81,8 +82,10 @@ bool Remembered(const char* name) {
 }
 
 void Remember(const char* name) {
-    if (TkbxSettings* settings = ApplicationSettings())
+    if (TkbxSettings* settings = ApplicationSettings()) {
         settings->WriteInteger(name, 0);
+        CommitAppSettings();
+    }
 }
 
 std::string Lower(const std::string& text) { return S(Q(text).toLower()); }
