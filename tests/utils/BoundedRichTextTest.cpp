@@ -74,25 +74,42 @@ std::string NestedTables(int depth, const std::string& open = "<table><tr><td>")
     return Repeat(open, depth) + "deep" + Repeat("</td></tr></table>", depth);
 }
 
-TEST(BoundedRichText, OrdinaryPagesPassUnchanged) {
+// Ordinary markup keeps its elements and look; tags come out in one plain
+// form with every element closed where the reader would close it.
+TEST(BoundedRichText, OrdinaryPagesKeepTheirMarkup) {
     const std::string quote =
-        "<P><table width=\"95%\" border=\"0\"><tr><td><font size=\"1\">Ann wrote:</font></td></tr>"
+        "<p><table width=\"95%\" border=\"0\"><tr><td><font size=\"1\">Ann wrote:</font></td></tr>"
         "<tr><td><table width=\"100%\" bgcolor=\"#999999\"><tr><td>hi</td></tr></table></td></tr>"
-        "</table> </P>fine<br>";
-    for (const std::string& page : {
-             std::string("<html><head><title>Radio</title><style>p { color: red; }</style></head>"
-                         "<body><h1>Install</h1><p>Disconnect the battery.<p>Then the <b>dash</b> kit.</body></html>"),
-             quote,
-             NestedTables(8),
-             std::string("<ul><li>one<li>two<ul><li>inner</ul><li>three</ul><ol><li>a</li></ol>"),
-             std::string("<table><tr><td colspan=\"3\">wide</td></tr><tr><td>1<td>2<td>3</table>"),
-             std::string("<p>5 &lt; 6 &amp;&nbsp;caf\xC3\xA9 <img src=\"smileys/smile.gif\"></p>"),
-             std::string("<!DOCTYPE html><p title=\"a > b\">x</p>"),
-         }) {
-        const TBoundedRichText bounded = BoundRichText(page);
-        EXPECT_EQ(bounded.Html, page);
-        EXPECT_FALSE(bounded.Flattened) << page;
-        EXPECT_FALSE(bounded.AsText) << page;
+        "</table> </p>fine<br>";
+    const struct {
+        std::string Html;
+        std::string Expected;
+    } cases[] = {
+        {"<html><head><title>Radio</title></head><body bgcolor=#FFFFFF><h1 align=center>Install</h1>"
+         "<p>Disconnect the battery.<p>Then the <b>dash</b> kit.</body></html>",
+         "<html><body bgcolor=\"#FFFFFF\"><h1 align=\"center\">Install</h1><p>Disconnect the battery.</p>"
+         "<p>Then the <b>dash</b> kit.</p></body></html>"},
+        {quote, quote},
+        {NestedTables(8), NestedTables(8)},
+        {"<ul><li>one<li>two<ul><li>inner</ul><li>three</ul><ol type=a start=3><li>a</li></ol>",
+         "<ul><li>one</li><li>two<ul><li>inner</li></ul></li><li>three</li></ul>"
+         "<ol type=\"a\" start=\"3\"><li>a</li></ol>"},
+        {"<table><tr><td colspan=\"3\">wide</td></tr><tr><td>1<td>2<td>3</table>",
+         "<table><tr><td colspan=\"3\">wide</td></tr><tr><td>1</td><td>2</td><td>3</td></tr></table>"},
+        {"<p>5 &lt; 6 &amp;&nbsp;caf\xC3\xA9 <IMG SRC=\"smileys/smile.gif\"></p>",
+         "<p>5 &lt; 6 &amp;&nbsp;caf\xC3\xA9 <img src=\"smileys/smile.gif\"></p>"},
+        {"<!DOCTYPE html><p><a href='http://example.com/?a=1&b=2' title=\"a > b\">x</a></p>",
+         "<p><a href=\"http://example.com/?a=1&b=2\" title=\"a &gt; b\">x</a></p>"},
+        {"<dl><dt>Term<dd>Meaning</dl><pre>  a\n  b</pre><blockquote>q</blockquote><hr>",
+         "<dl><dt>Term</dt><dd>Meaning</dd></dl><pre>  a\n  b</pre><blockquote>q</blockquote><hr>"},
+    };
+    for (const auto& c : cases) {
+        const TBoundedRichText bounded = BoundRichText(c.Html);
+        EXPECT_EQ(bounded.Html, c.Expected);
+        EXPECT_FALSE(bounded.Flattened) << c.Html;
+        EXPECT_FALSE(bounded.AsText) << c.Html;
+        // Written once, the form stays.
+        EXPECT_EQ(BoundRichText(bounded.Html).Html, bounded.Html);
     }
 }
 
@@ -140,7 +157,8 @@ TEST(BoundedRichText, CountsOfCellsItemsPicturesAndSpansAreCapped) {
     EXPECT_EQ(Count(boundedItems.Html, "x"), 5000);
     EXPECT_EQ(Count(BoundRichText(pictures).Html, "<img"), limits.MaxImages);
     const TBoundedRichText boundedSpans = BoundRichText(spans);
-    EXPECT_EQ(boundedSpans.Html, "<table><tr><td colspan=64 rowspan='64'>x<td COLSPAN = \"64\">y</table>");
+    EXPECT_EQ(boundedSpans.Html,
+              "<table><tr><td colspan=\"64\" rowspan=\"64\">x</td><td colspan=\"64\">y</td></tr></table>");
     for (const TBoundedRichText* bounded : {&boundedCells, &boundedItems, &boundedSpans})
         EXPECT_TRUE(bounded->Flattened);
     // A table after the last cell allowed is flattened as a whole.
@@ -202,9 +220,13 @@ TEST(BoundedRichText, BrokenMarkupStaysText) {
         std::string Html;
         std::string Expected;
     } cases[] = {
-        {"a < b", "a &lt; b"},      {"x <table", "x &lt;table"},
-        {"<1> <>", "&lt;1> &lt;>"}, {"before<script>never", "before"},
-        {"<!-- never ends", ""},    {"<style>p{}</style>x", "<style>p{}</style>x"},
+        {"a < b", "a &lt; b"},
+        {"x <table", "x &lt;table"},
+        {"<1> <>", "&lt;1> &lt;>"},
+        {"before<script>never", "before"},
+        {"<!-- never ends", ""},
+        {"<style>p{}</style>x", "x"},
+        {"<b title=\"never closed>x</b>", "&lt;b title=\"never closed>x&lt;/b>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BoundRichText(c.Html).Html, c.Expected) << c.Html;
