@@ -251,6 +251,7 @@ void TRichTextBounder::TextUnit(std::string_view unit) {
             PlaceContent();
         if (wordChars_ >= limits_.MaxWordChars) {
             Out.append(kBreakOpportunity);
+            Work += Weighted(kCharWork);
             wordChars_ = 0;
         }
         ++wordChars_;

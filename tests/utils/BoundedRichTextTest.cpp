@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/utils/GeneratedRichText.h"
 #include "utils/BoundedRichText.h"
 
 namespace torvane {
@@ -422,66 +422,11 @@ TEST(BoundedRichText, TagsAreWrittenAsTheReaderReadsThem) {
 // keeps its grids and work within the budget, and keeps its words.
 TEST(BoundedRichText, AnyMarkupStaysWithinTheBudget) {
     const TRichTextLimits limits;
-    const std::vector<std::string> pieces = {"<table>",
-                                             "</table>",
-                                             "<tr>",
-                                             "</tr>",
-                                             "<td>",
-                                             "</td>",
-                                             "<th>",
-                                             "<thead>",
-                                             "<tbody>",
-                                             "<tr></tr>",
-                                             "<td colspan=",
-                                             "<td rowspan=",
-                                             "<ul>",
-                                             "<ol>",
-                                             "</ul>",
-                                             "<li>",
-                                             "<dl><dt>",
-                                             "<dd>",
-                                             "<p>",
-                                             "</p>",
-                                             "<div>",
-                                             "</div>",
-                                             "<blockquote>",
-                                             "<pre>",
-                                             "</pre>",
-                                             "<b>",
-                                             "</b>",
-                                             "<font color=red>",
-                                             "<a href=x>",
-                                             "<img src=a.png>",
-                                             "<br>",
-                                             "<hr>",
-                                             "<style>td p b { x: y }</style>",
-                                             "<span style=\"margin:9px\">",
-                                             "<script>w0</script>",
-                                             "<!-- c -->",
-                                             "&nbsp;",
-                                             " ",
-                                             "<caption>",
-                                             "<h1>",
-                                             "<center>"};
-    std::mt19937 random(20261217);
-    for (int round = 0; round < 200; ++round) {
+    for (std::uint32_t round = 0; round < 200; ++round) {
         const std::size_t size = std::size_t(1) << (8 + round % 9); // 256 bytes to 64 KB
-        std::string html;
-        std::vector<std::string> words;
-        while (html.size() < size) {
-            const std::size_t pick = random() % (pieces.size() + 4);
-            if (pick >= pieces.size()) {
-                words.push_back("w" + std::to_string(round) + "x" + std::to_string(words.size()));
-                html += words.back() + " ";
-                continue;
-            }
-            html += pieces[pick];
-            if (pieces[pick].back() == '=')
-                html += std::to_string(1 + random() % 300) + ">";
-            // Runs of one piece make the grids, lists and nestings long.
-            if (random() % 8 == 0)
-                html += Repeat(pieces[pick].back() == '=' ? "<td>" : pieces[pick], int(random() % 400));
-        }
+        const test::TGeneratedRichText generated = test::GenerateRichText(round, size);
+        const std::string& html = generated.Html;
+        const std::vector<std::string>& words = generated.Words;
         const TBoundedRichText bounded = BoundRichText(html);
         const std::string context = "round " + std::to_string(round) + " (" + std::to_string(size) + " bytes)";
         EXPECT_TRUE(bounded.LayoutWork <= limits.MaxLayoutWork || bounded.OverBudget) << context;
