@@ -23,8 +23,8 @@ constexpr const char* kFlattenedLine = "<div></div>";
 // view).
 constexpr std::size_t kSearchWindow = 64;
 // Layout work of each piece, in plain characters laid out (Qt takes about
-// as long for a block, an inline element or a row of a list as for 30 to 40
-// characters, for a cell of a grid, empty or not, as for about 100, for a
+// as long for a block or an inline element as for 30 to 40 characters, for an
+// item of a list or a cell of a grid, empty or not, as for 80 to 100, for a
 // picture as for about 250; lines of preformatted text are never wrapped).
 constexpr std::uint64_t kCharWork = 1;
 constexpr std::uint64_t kPreformattedCharWork = 2;
@@ -33,6 +33,7 @@ constexpr std::uint64_t kInlineWork = 32;
 constexpr std::uint64_t kTableWork = 128;
 constexpr std::uint64_t kGridCellWork = 96;
 constexpr std::uint64_t kImageWork = 256;
+constexpr std::uint64_t kListItemWork = 80;
 // A list item's work grows with the items before it in its list.
 constexpr int kListItemWorkShift = 4;
 // Longest entity read as one character ("&thetasym;", "&#x1D54F;").
@@ -359,25 +360,30 @@ void TRichTextBounder::OpenElement(const TRichTextTag& tag, TKind kind) {
     }
     case TKind::ListItem: {
         // An item closes the item before it, unless it is refused: then its
-        // text goes on in that item.
-        const std::size_t list = FindKept({TKind::List}, {TKind::Table, TKind::Cell});
+        // text goes on in that item. An item outside a list (in a cell, say)
+        // belongs to the nearest list around it, as the reader counts it.
+        const std::size_t list = FindKept({TKind::List}, {});
         const bool definition = tag.Name != "li";
+        const std::size_t before =
+            definition ? FindKeptNamed({"dt", "dd"}, {TKind::List, TKind::Table, TKind::Cell})
+                       : FindKeptNamed({"li"}, {TKind::List, TKind::Table, TKind::Cell});
+        // A term or definition stands right in its list: the reader moves it
+        // out of anything else.
+        const std::size_t parent = before != std::string_view::npos ? before : kept_.size();
         bool room = roomToNest;
         if (definition)
-            room = room && list != std::string_view::npos && KeptAt(list).Name == "dl";
+            room = room && parent > 0 && KeptAt(parent - 1).Name == "dl";
         int& items = list == std::string_view::npos ? looseItems_ : KeptAt(list).Items;
         if (!room || items >= limits_.MaxListItems) {
             Refuse(tag, kind);
             return;
         }
-        const std::size_t before = definition ? FindKeptNamed({"dt", "dd"}, {TKind::List, TKind::Table, TKind::Cell})
-                                              : FindKeptNamed({"li"}, {TKind::List, TKind::Table, TKind::Cell});
         if (before != std::string_view::npos)
             PopFrom(kept_[before]);
         PlaceContent();
         const int position = items++;
         Keep(tag, kind, WriteStartTag(tag, limits_.MaxSpan, spanCut));
-        Work += Weighted(kBlockWork + static_cast<std::uint64_t>(position >> kListItemWorkShift));
+        Work += Weighted(kListItemWork + static_cast<std::uint64_t>(position >> kListItemWorkShift));
         return;
     }
     case TKind::Table:

@@ -223,7 +223,7 @@ TEST(BoundedRichText, NestingPastTheCapsIsFlattenedAndKeepsItsText) {
          "table", limits.MaxTableNesting},
         {"22 tables closed with slashes", NestedTables(22, "<table/><tr/><td/>"), "table", limits.MaxTableNesting},
         {"22 tables, cells left open", Repeat("<table><tr><td>", 22) + "deep", "table", limits.MaxTableNesting},
-        {"tables in lists in tables", Repeat("<table><tr><td><ul><li>", 30) + "deep", "table", limits.MaxTableNesting},
+        {"tables in lists in tables", Repeat("<table><tr><td><ul><li>", 12) + "deep", "table", limits.MaxTableNesting},
         {"2000 lists", Repeat("<ul><li>item ", 2000) + "deep", "ul", limits.MaxListNesting},
         {"ordered and definition lists", Repeat("<ol><li><dl><dd>", 500) + "deep", "ol", limits.MaxListNesting},
         {"4000 divisions", Repeat("<div>x", 4000) + "deep", "div", limits.MaxNesting},
