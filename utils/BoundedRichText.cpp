@@ -364,9 +364,8 @@ void TRichTextBounder::OpenElement(const TRichTextTag& tag, TKind kind) {
         // belongs to the nearest list around it, as the reader counts it.
         const std::size_t list = FindKept({TKind::List}, {});
         const bool definition = tag.Name != "li";
-        const std::size_t before =
-            definition ? FindKeptNamed({"dt", "dd"}, {TKind::List, TKind::Table, TKind::Cell})
-                       : FindKeptNamed({"li"}, {TKind::List, TKind::Table, TKind::Cell});
+        const std::size_t before = definition ? FindKeptNamed({"dt", "dd"}, {TKind::List, TKind::Table, TKind::Cell})
+                                              : FindKeptNamed({"li"}, {TKind::List, TKind::Table, TKind::Cell});
         // A term or definition stands right in its list: the reader moves it
         // out of anything else.
         const std::size_t parent = before != std::string_view::npos ? before : kept_.size();
