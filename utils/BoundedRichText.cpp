@@ -362,8 +362,10 @@ void TRichTextBounder::OpenElement(const TRichTextTag& tag, TKind kind) {
         // An item closes the item before it, unless it is refused: then its
         // text goes on in that item. An item outside a list (in a cell, say)
         // belongs to the nearest list around it, as the reader counts it.
-        const std::size_t list = FindKept({TKind::List}, {});
         const bool definition = tag.Name != "li";
+        // Terms and definitions are no items of the reader's lists, nor a
+        // definition list a list for the items in it.
+        const std::size_t list = definition ? FindKeptNamed({"dl"}, {}) : FindKeptNamed({"ul", "ol"}, {});
         const std::size_t before = definition ? FindKeptNamed({"dt", "dd"}, {TKind::List, TKind::Table, TKind::Cell})
                                               : FindKeptNamed({"li"}, {TKind::List, TKind::Table, TKind::Cell});
         // A term or definition stands right in its list: the reader moves it

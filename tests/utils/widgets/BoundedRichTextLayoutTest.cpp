@@ -53,6 +53,8 @@ TEST(BoundedRichTextLayout, TheWorstKnownShapesBuildTheGridsCounted) {
         {"text between rows", "<table>" + Repeat("<tr>text between", 3000)},
         {"tables in cells", Repeat("<table><tr>" + Repeat("<td>c", 50) + Repeat("<tr>", 30) + "<td>", 10)},
         {"items in a cell of a full list", "<ul>" + Repeat("<li>x", 999) + "<table><tr><td>" + Repeat("<li>y", 50)},
+        {"items in a definition in a full list",
+         "<ul>" + Repeat("<li>x", 990) + "<li><dl><dt>t<dd>" + Repeat("<li>y", 50) + "</dl>"},
         {"definitions in a cell of a list", "<dl><dt>t<dd><table><tr><td><dd>d<dt>u</table>" + Repeat("<tr>", 3000)},
         {"style soup", "<style>" + Repeat("td td td td p b i { margin: 1px } ", 2000) + "</style>" +
                            Repeat("<table><tr><td><p><b><i>x</i></b></p></td></tr></table>", 200)},
