@@ -176,8 +176,12 @@ private:
 };
 
 void TRichTextBounder::Run(std::string_view in) {
+    Out.reserve(in.size() + in.size() / 8);
     std::size_t at = 0;
     while (at < in.size()) {
+        // Past the budget the structure is not shown: no use reading on.
+        if (!asText_ && Work > limits_.MaxLayoutWork)
+            return;
         if (in[at] != '<') {
             Text(in, at);
             continue;

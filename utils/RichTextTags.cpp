@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <unordered_map>
 
 #include "platform/SysUtils.h"
 
@@ -127,38 +128,40 @@ bool ReadRichTextTag(std::string_view in, std::size_t start, TRichTextTag& tag) 
 
 TRichTextElement RichTextElementOf(std::string_view name) {
     using E = TRichTextElement;
-    if (IsOneOf(name, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "pre", "center", "address"}))
-        return E::Block;
-    if (IsOneOf(name, {"a",    "abbr",   "acronym", "b",   "big", "cite", "code", "del",  "dfn",
-                       "em",   "font",   "i",       "ins", "kbd", "q",    "s",    "samp", "small",
-                       "span", "strike", "strong",  "sub", "sup", "tt",   "u",    "var"}))
-        return E::Inline;
-    if (name == "br")
-        return E::LineBreak;
-    if (name == "hr")
-        return E::Rule;
-    if (name == "img")
-        return E::Image;
-    if (IsOneOf(name, {"ul", "ol", "dl"}))
-        return E::List;
-    if (IsOneOf(name, {"li", "dt", "dd"}))
-        return E::ListItem;
-    if (name == "table")
-        return E::Table;
-    if (IsOneOf(name, {"thead", "tbody", "tfoot"}))
-        return E::Section;
-    if (name == "tr")
-        return E::Row;
-    if (name == "td" || name == "th")
-        return E::Cell;
-    if (name == "html" || name == "body")
-        return E::Document;
-    if (IsOneOf(name, {"script", "style", "title"}))
-        return E::Hidden;
-    if (IsOneOf(name, {"caption", "form", "fieldset", "legend", "menu", "dir", "section", "article", "header", "footer",
-                       "nav", "aside", "main", "figure", "figcaption", "details", "summary"}))
-        return E::Separator;
-    return E::Unknown;
+    static const std::unordered_map<std::string_view, E> kinds = [] {
+        std::unordered_map<std::string_view, E> map;
+        for (const std::string_view block :
+             {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "pre", "center", "address"})
+            map.emplace(block, E::Block);
+        for (const std::string_view inline_ :
+             {"a",   "abbr", "acronym", "b",    "big",   "cite", "code",   "del",    "dfn", "em",  "font", "i", "ins",
+              "kbd", "q",    "s",       "samp", "small", "span", "strike", "strong", "sub", "sup", "tt",   "u", "var"})
+            map.emplace(inline_, E::Inline);
+        for (const std::string_view list : {"ul", "ol", "dl"})
+            map.emplace(list, E::List);
+        for (const std::string_view item : {"li", "dt", "dd"})
+            map.emplace(item, E::ListItem);
+        for (const std::string_view section : {"thead", "tbody", "tfoot"})
+            map.emplace(section, E::Section);
+        for (const std::string_view hidden : {"script", "style", "title"})
+            map.emplace(hidden, E::Hidden);
+        for (const std::string_view separator :
+             {"caption", "form", "fieldset", "legend", "menu", "dir", "section", "article", "header", "footer", "nav",
+              "aside", "main", "figure", "figcaption", "details", "summary"})
+            map.emplace(separator, E::Separator);
+        map.insert({{"br", E::LineBreak},
+                    {"hr", E::Rule},
+                    {"img", E::Image},
+                    {"table", E::Table},
+                    {"tr", E::Row},
+                    {"td", E::Cell},
+                    {"th", E::Cell},
+                    {"html", E::Document},
+                    {"body", E::Document}});
+        return map;
+    }();
+    const auto found = kinds.find(name);
+    return found == kinds.end() ? E::Unknown : found->second;
 }
 
 int CellSpan(const TRichTextTag& tag, std::string_view attribute, int maxSpan) {
