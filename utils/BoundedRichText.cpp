@@ -129,6 +129,9 @@ private:
     bool OpenRow(const TRichTextTag* tag);
     void Close(const TRichTextTag& tag);
     void Keep(const TRichTextTag& tag, TKind kind, std::string_view written);
+    // An element that holds content: kept (its work counted) when Allowed,
+    // else refused; true when kept.
+    bool KeepContent(const TRichTextTag& tag, TKind kind, bool allowed, std::uint64_t work);
     void Refuse(const TRichTextTag& tag, TKind kind);
     // Content that must stand in a cell where the nearest kept element is a
     // table, row group or row: an implied cell (and row) when the grid has
@@ -392,25 +395,16 @@ void TRichTextBounder::OpenElement(const TRichTextTag& tag, TKind kind) {
         return;
     }
     case TKind::Table:
-        if (!roomToNest || keptTables_ >= limits_.MaxTableNesting ||
-            GridCells >= static_cast<std::uint64_t>(limits_.MaxCells)) {
-            Refuse(tag, kind);
-            return;
+        if (KeepContent(tag, kind,
+                        roomToNest && keptTables_ < limits_.MaxTableNesting &&
+                            GridCells < static_cast<std::uint64_t>(limits_.MaxCells),
+                        kTableWork)) {
+            grids_.emplace_back();
+            open_.back().Grid = static_cast<int>(grids_.size() - 1);
         }
-        PlaceContent();
-        Work += Weighted(kTableWork);
-        grids_.emplace_back();
-        Keep(tag, kind, WriteStartTag(tag, limits_.MaxSpan, spanCut));
-        open_.back().Grid = static_cast<int>(grids_.size() - 1);
         return;
     case TKind::List:
-        if (!roomToNest || keptLists_ >= limits_.MaxListNesting) {
-            Refuse(tag, kind);
-            return;
-        }
-        PlaceContent();
-        Keep(tag, kind, WriteStartTag(tag, limits_.MaxSpan, spanCut));
-        Work += Weighted(kBlockWork);
+        KeepContent(tag, kind, roomToNest && keptLists_ < limits_.MaxListNesting, kBlockWork);
         return;
     case TKind::Block:
         if (tag.Name == "p") {
@@ -422,24 +416,24 @@ void TRichTextBounder::OpenElement(const TRichTextTag& tag, TKind kind) {
             if (at > 0 && KeptAt(at - 1).Name == "p")
                 PopFrom(kept_[at - 1]);
         }
-        if (kept_.size() >= static_cast<std::size_t>(limits_.MaxNesting)) {
-            Refuse(tag, kind);
-            return;
-        }
-        PlaceContent();
-        Keep(tag, kind, WriteStartTag(tag, limits_.MaxSpan, spanCut));
-        Work += Weighted(kBlockWork);
+        KeepContent(tag, kind, kept_.size() < static_cast<std::size_t>(limits_.MaxNesting), kBlockWork);
         return;
     default: // inline
-        if (!roomToNest) {
-            Refuse(tag, kind);
-            return;
-        }
-        PlaceContent();
-        Keep(tag, kind, WriteStartTag(tag, limits_.MaxSpan, spanCut));
-        Work += Weighted(kInlineWork);
+        KeepContent(tag, kind, roomToNest, kInlineWork);
         return;
     }
+}
+
+bool TRichTextBounder::KeepContent(const TRichTextTag& tag, TKind kind, bool allowed, std::uint64_t work) {
+    if (!allowed) {
+        Refuse(tag, kind);
+        return false;
+    }
+    PlaceContent();
+    Work += Weighted(work);
+    bool spanCut = false;
+    Keep(tag, kind, WriteStartTag(tag, limits_.MaxSpan, spanCut));
+    return true;
 }
 
 bool TRichTextBounder::OpenRow(const TRichTextTag* tag) {
