@@ -67,13 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TBoundedRichText bounded = BoundRichText(html, limits);
     if (bounded.LayoutWork > limits.MaxLayoutWork && !bounded.OverBudget)
         Finding("estimated work over the budget", bounded.LayoutWork, limits.MaxLayoutWork);
-    // Text never holds a "<" of its own, so every one starts a tag.
+    // Text never holds a "<" of its own, so every one starts a tag, written
+    // as <name attribute="value" ...> with no '"' inside a value.
     const std::string lower = LowerCaseAscii(bounded.Html);
     for (std::size_t at = lower.find('<'); at != std::string::npos; at = lower.find('<', at + 1)) {
-        const std::string tag = lower.substr(at, lower.find('>', at) - at);
-        for (const char* refused : {"<style", " style=", "<script", "<link", " class="})
-            if (tag.find(refused) != std::string::npos)
-                Finding(refused, 1, 0);
+        const std::size_t end = lower.find('>', at);
+        std::size_t next = lower.find_first_of(" >", at);
+        const std::string name = lower.substr(at + 1, next - at - 1);
+        if (name == "style" || name == "script" || name == "link")
+            Finding("a refused element", 1, 0);
+        while (next < end && lower[next] == ' ') {
+            const std::size_t equals = lower.find("=\"", next);
+            const std::string attribute = lower.substr(next + 1, equals - next - 1);
+            if (attribute == "style" || attribute == "class" || attribute.rfind("on", 0) == 0)
+                Finding("a refused attribute", 1, 0);
+            next = lower.find('"', equals + 2) + 1;
+        }
     }
 
     const test::TRichTextDocumentMeasure measure =
