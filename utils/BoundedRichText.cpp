@@ -381,15 +381,16 @@ void TRichTextBounder::OpenElement(const TRichTextTag& tag, TKind kind) {
         bool room = roomToNest;
         if (definition)
             room = room && parent > 0 && KeptAt(parent - 1).Name == "dl";
-        int& items = list == std::string_view::npos ? looseItems_ : KeptAt(list).Items;
-        if (!room || items >= limits_.MaxListItems) {
+        // Looked up each time: an implied cell moves the open elements.
+        const auto items = [&]() -> int& { return list == std::string_view::npos ? looseItems_ : KeptAt(list).Items; };
+        if (!room || items() >= limits_.MaxListItems) {
             Refuse(tag, kind);
             return;
         }
         if (before != std::string_view::npos)
             PopFrom(kept_[before]);
         PlaceContent();
-        const int position = items++;
+        const int position = items()++;
         Keep(tag, kind, WriteStartTag(tag, limits_.MaxSpan, spanCut));
         Work += Weighted(kListItemWork + static_cast<std::uint64_t>(position >> kListItemWorkShift));
         return;
