@@ -5,99 +5,103 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/SysUtils.h"
+#include "utils/RichTextTags.h"
+
 namespace torvane {
 
 namespace {
 
+using TKind = TRichTextElement;
+
 constexpr std::string_view kBreakOpportunity = "\xE2\x80\x8B";
-// How far down the open elements a closing tag or an implicit close looks.
-// An element further down stays open in the count: the count then finds
-// more nesting than the view does, never less.
+// A line begun where an element was dropped: an empty block, closed at once,
+// so the structure around it stays as counted.
+constexpr const char* kFlattenedLine = "<div></div>";
+// How far down the open elements a closing tag looks. An element further
+// down stays open (in the count and, as its closing tag is dropped, in the
+// view).
 constexpr std::size_t kSearchWindow = 64;
-// Layout work of a laid-out piece, in plain characters.
-constexpr std::uint64_t kCellWork = 32;
-constexpr std::uint64_t kBlockWork = 4;
-constexpr std::uint64_t kImageWork = 64;
+// Layout work of each piece, in plain characters laid out (Qt takes about
+// as long for a block or an inline element as for 30 to 40 characters, for an
+// item of a list or a cell of a grid, empty or not, as for 80 to 100, for a
+// picture as for about 250; lines of preformatted text are never wrapped).
+constexpr std::uint64_t kCharWork = 1;
+constexpr std::uint64_t kPreformattedCharWork = 2;
+constexpr std::uint64_t kBlockWork = 32;
+constexpr std::uint64_t kInlineWork = 32;
+constexpr std::uint64_t kTableWork = 128;
+constexpr std::uint64_t kGridCellWork = 96;
+constexpr std::uint64_t kImageWork = 256;
+constexpr std::uint64_t kListItemWork = 80;
 // A list item's work grows with the items before it in its list.
 constexpr int kListItemWorkShift = 4;
 // Longest entity read as one character ("&thetasym;", "&#x1D54F;").
 constexpr std::size_t kMaxEntityChars = 12;
-// Longest span number read; a longer one is over any cap.
-constexpr std::size_t kMaxSpanDigits = 6;
 
-bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-bool IsVoid(std::string_view name) {
-    return IsOneOf(name, {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img", "input", "isindex",
-                          "keygen", "link", "meta", "param", "source", "track", "wbr"});
-}
-bool IsList(std::string_view name) { return IsOneOf(name, {"ul", "ol", "dl", "menu", "dir"}); }
-bool IsListItem(std::string_view name) { return IsOneOf(name, {"li", "dt", "dd"}); }
-bool IsCell(std::string_view name) { return name == "td" || name == "th"; }
-bool IsTablePart(std::string_view name) {
-    return IsCell(name) || IsOneOf(name, {"tr", "thead", "tbody", "tfoot", "caption", "colgroup"});
-}
-bool IsInline(std::string_view name) {
-    return IsOneOf(name, {"a", "abbr", "b",     "big",  "cite",   "code",   "em",  "font", "i",  "kbd", "label", "nobr",
-                          "q", "s",    "small", "span", "strike", "strong", "sub", "sup",  "tt", "u",   "var"});
-}
-// Elements that start a line of their own (and close an open paragraph).
-bool IsBlock(std::string_view name) {
-    return IsList(name) || IsListItem(name) ||
-           IsOneOf(name, {"p", "div", "table", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "pre", "hr", "address",
-                          "center", "form", "fieldset"});
-}
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':' || c == '_'; }
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
+bool IsOneOf(TKind kind, std::initializer_list<TKind> kinds) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+// Elements whose content is rows, row groups or cells, never text.
+bool HoldsOnlyTableParts(TKind kind) { return IsOneOf(kind, {TKind::Table, TKind::Section, TKind::Row}); }
+// Elements that start a line of their own (in plain text, a new paragraph).
+bool StartsLine(TKind kind) {
+    return IsOneOf(kind, {TKind::Block, TKind::Rule, TKind::List, TKind::ListItem, TKind::Table, TKind::Section,
+                          TKind::Row, TKind::Cell, TKind::Separator, TKind::LineBreak});
 }
 
 // Where "</name" (any case) starts at or after From, or npos.
 std::size_t FindClosingTag(std::string_view in, std::size_t from, std::string_view name) {
     for (std::size_t at = in.find("</", from); at != std::string_view::npos; at = in.find("</", at + 2))
-        if (Lower(in.substr(at + 2, name.size())) == name &&
+        if (LowerCaseAscii(std::string(in.substr(at + 2, name.size()))) == name &&
             (at + 2 + name.size() >= in.size() || !IsNameChar(in[at + 2 + name.size()])))
             return at;
     return std::string_view::npos;
 }
 
-// A cell's tag with every column and row span above Max written as Max.
-std::string CapSpans(std::string_view tag, int max, bool& changed) {
-    std::string out(tag);
-    const std::string lower = Lower(tag);
-    // Right to left, so earlier positions stay valid while later ones change.
-    std::vector<std::size_t> found;
-    for (const std::string_view attribute : {std::string_view("colspan"), std::string_view("rowspan")})
-        for (std::size_t at = lower.find(attribute); at != std::string::npos; at = lower.find(attribute, at + 1))
-            found.push_back(at + attribute.size());
-    std::sort(found.rbegin(), found.rend());
-    for (const std::size_t afterName : found) {
-        std::size_t digits = afterName;
-        while (digits < lower.size() &&
-               (IsSpace(lower[digits]) || lower[digits] == '=' || lower[digits] == '"' || lower[digits] == '\''))
-            ++digits;
-        std::size_t end = digits;
-        while (end < lower.size() && std::isdigit(static_cast<unsigned char>(lower[end])))
-            ++end;
-        if (end == digits || (end - digits <= kMaxSpanDigits && std::stoi(lower.substr(digits, end - digits)) <= max))
-            continue;
-        out.replace(digits, end - digits, std::to_string(max));
-        changed = true;
+// The grid Qt's table reader builds: as many rows as the table has (empty
+// ones included), as many columns as its widest row, a cell placed after the
+// columns that cells of earlier rows still span (the reader steps over a
+// spanning cell by that cell's column span).
+struct TTableGrid {
+    struct TSpan {
+        int Row = 0;
+        int RowSpan = 0;
+        int ColumnSpan = 0;
+    };
+    int Rows = 0;
+    int Widest = 0;
+    int Column = 0; // where the current row goes on
+    std::vector<TSpan> SpanAtColumn;
+
+    std::uint64_t Cells() const { return static_cast<std::uint64_t>(Rows) * static_cast<std::uint64_t>(Widest); }
+    // The column of the next cell of Row, reading on from Column.
+    int FreeColumn(int row, int column) const {
+        while (column < static_cast<int>(SpanAtColumn.size())) {
+            const TSpan& span = SpanAtColumn[column];
+            if (span.Row + span.RowSpan <= row)
+                break;
+            column += span.ColumnSpan;
+        }
+        return column;
     }
-    return out;
-}
+    void AddCell(int column, int columnSpan, int rowSpan) {
+        const int end = column + columnSpan;
+        Widest = std::max(Widest, end);
+        SpanAtColumn.resize(Widest);
+        for (int at = column; at < end; ++at)
+            SpanAtColumn[at] = {Rows - 1, rowSpan, columnSpan};
+        Column = end;
+    }
+};
 
 struct TOpenElement {
     std::string Name;
+    TKind Kind = TKind::Unknown;
     bool Kept = false;
     int Items = 0; // list items so far, for a list
+    int Grid = -1; // for a kept table, its grid in grids_
 };
 
 class TRichTextBounder {
@@ -109,42 +113,78 @@ public:
     std::string Out;
     bool Flattened = false;
     std::uint64_t Work = 0;
+    std::uint64_t GridCells = 0;
 
 private:
-    std::uint64_t Weighted(std::uint64_t work) const { return work << std::min(keptTables_, 30); }
+    std::uint64_t Weighted(std::uint64_t work, int tables) const { return work << std::clamp(tables, 0, 30); }
+    std::uint64_t Weighted(std::uint64_t work) const { return Weighted(work, keptTables_); }
     void Text(std::string_view in, std::size_t& at);
     void TextUnit(std::string_view unit);
     void LineBreak();
-    // Handles the tag In[Start, End) (End after its ">"); returns where reading goes on.
-    std::size_t Tag(std::string_view in, std::size_t start, std::size_t end);
-    void Open(std::string_view name, std::string_view tag);
-    void Close(std::string_view name, std::string_view tag);
-    // The nearest open element named one of Names above any named one of
-    // Stops, within the search window, or npos.
-    std::size_t FindOpen(std::initializer_list<std::string_view> names,
-                         std::initializer_list<std::string_view> stops) const;
-    std::size_t FindOpenParagraph() const;
+    // Returns where reading goes on.
+    std::size_t Open(std::string_view in, const TRichTextTag& tag);
+    void OpenElement(const TRichTextTag& tag, TKind kind);
+    // A cell or row of the tag, or an implied one (no tag); false when refused.
+    bool OpenCell(const TRichTextTag* tag);
+    bool OpenRow(const TRichTextTag* tag);
+    void Close(const TRichTextTag& tag);
+    void Keep(const TRichTextTag& tag, TKind kind, std::string_view written);
+    // An element that holds content: kept (its work counted) when Allowed,
+    // else refused; true when kept.
+    bool KeepContent(const TRichTextTag& tag, TKind kind, bool allowed, std::uint64_t work);
+    void Refuse(const TRichTextTag& tag, TKind kind);
+    // Content that must stand in a cell where the nearest kept element is a
+    // table, row group or row: an implied cell (and row) when the grid has
+    // room, else the table ends here.
+    void PlaceContent();
+    void EndInnermostTable();
+
+    // The nearest kept element (an index into kept_) of one of Kinds above
+    // any of Stops, or npos.
+    std::size_t FindKept(std::initializer_list<TKind> kinds, std::initializer_list<TKind> stops) const;
+    std::size_t FindKeptNamed(std::initializer_list<std::string_view> names, std::initializer_list<TKind> stops) const;
+    const TOpenElement* NearestKept() const { return kept_.empty() ? nullptr : &open_[kept_.back()]; }
+    // Rows, row groups and cells belong to the innermost open table: none
+    // when that table was dropped.
+    bool InKeptTable() const { return !tables_.empty() && open_[tables_.back()].Kept; }
+    TOpenElement& KeptAt(std::size_t keptIndex) { return open_[kept_[keptIndex]]; }
+    // Closes (and forgets) every open element above the kept one.
+    void CloseAbove(std::size_t keptIndex) { PopFrom(kept_[keptIndex] + 1); }
     void PopFrom(std::size_t index);
-    bool KeepOpening(std::string_view name);
+    // Closes the kept elements from Index up in the output; they stay open
+    // here, as dropped ones, for their own closing tags.
+    void UnkeepFrom(std::size_t index);
+    void Forget(TOpenElement& element);
+    TTableGrid& GridOf(std::size_t keptTableIndex) { return grids_[KeptAt(keptTableIndex).Grid]; }
+    bool GridRoom(const TTableGrid& grid, std::uint64_t cellsAfter) const {
+        return GridCells - grid.Cells() + cellsAfter <= static_cast<std::uint64_t>(limits_.MaxCells);
+    }
+    void GrowGrid(TTableGrid& grid, std::uint64_t cellsBefore);
 
     const TRichTextLimits& limits_;
     const bool asText_;
     std::vector<TOpenElement> open_;
-    std::vector<std::size_t> tables_; // indexes into open_
-    std::vector<std::size_t> lists_;
-    int keptDepth_ = 0;
+    std::vector<std::size_t> kept_;   // indexes into open_ of the kept elements
+    std::vector<std::size_t> tables_; // indexes into open_ of the tables, kept or not
+    std::vector<TTableGrid> grids_;
     int keptTables_ = 0;
     int keptLists_ = 0;
-    int cells_ = 0;
+    int keptPreformatted_ = 0;
     int images_ = 0;
+    int looseItems_ = 0;
     int wordChars_ = 0;
     bool atLineStart_ = true;
-    std::size_t nextTagEnd_ = 0; // the first ">" at or after the last search
+    bool noMoreTags_ = false;       // a tag ran to the end of the text: the rest is text
+    std::size_t nextMarkupEnd_ = 0; // the first ">" at or after the last search
 };
 
 void TRichTextBounder::Run(std::string_view in) {
+    Out.reserve(in.size() + in.size() / 8);
     std::size_t at = 0;
     while (at < in.size()) {
+        // Past the budget the structure is not shown: no use reading on.
+        if (!asText_ && Work > limits_.MaxLayoutWork)
+            return;
         if (in[at] != '<') {
             Text(in, at);
             continue;
@@ -154,24 +194,41 @@ void TRichTextBounder::Run(std::string_view in) {
             at = end == std::string_view::npos ? in.size() : end + 3;
             continue;
         }
+        // Declarations and processing instructions ("<!DOCTYPE", "<?xml")
+        // show nothing.
+        if (at + 1 < in.size() && (in[at + 1] == '!' || in[at + 1] == '?')) {
+            if (nextMarkupEnd_ != std::string_view::npos && nextMarkupEnd_ <= at)
+                nextMarkupEnd_ = in.find('>', at);
+            if (nextMarkupEnd_ == std::string_view::npos) {
+                TextUnit("&lt;");
+                ++at;
+            } else {
+                at = nextMarkupEnd_ + 1;
+            }
+            continue;
+        }
         const std::size_t nameAt = at + (at + 1 < in.size() && in[at + 1] == '/' ? 2 : 1);
-        const bool markup = at + 1 < in.size() && (in[at + 1] == '!' || in[at + 1] == '?');
-        const bool tag = nameAt < in.size() && std::isalpha(static_cast<unsigned char>(in[nameAt]));
-        if (nextTagEnd_ != std::string_view::npos && nextTagEnd_ <= at)
-            nextTagEnd_ = in.find('>', at);
-        if ((!markup && !tag) || nextTagEnd_ == std::string_view::npos) {
+        const bool startsTag = nameAt < in.size() && std::isalpha(static_cast<unsigned char>(in[nameAt]));
+        TRichTextTag tag;
+        if (startsTag && !noMoreTags_ && !ReadRichTextTag(in, at, tag))
+            // A tag that runs to the end of the text: reading every later
+            // one that starts inside it would read to the end again, so the
+            // rest is text.
+            noMoreTags_ = true;
+        if (!startsTag || noMoreTags_) {
             TextUnit("&lt;");
             ++at;
             continue;
         }
-        if (markup) {
-            if (!asText_)
-                Out.append(in.substr(at, nextTagEnd_ + 1 - at));
-            at = nextTagEnd_ + 1;
-            continue;
+        if (tag.Closing) {
+            Close(tag);
+            at = tag.End;
+        } else {
+            at = Open(in, tag);
         }
-        at = Tag(in, at, nextTagEnd_ + 1);
     }
+    if (!asText_)
+        PopFrom(0);
 }
 
 void TRichTextBounder::Text(std::string_view in, std::size_t& at) {
@@ -195,210 +252,364 @@ void TRichTextBounder::Text(std::string_view in, std::size_t& at) {
 }
 
 void TRichTextBounder::TextUnit(std::string_view unit) {
-    if (unit.size() == 1 && IsSpace(unit[0])) {
+    if (unit.size() == 1 && IsHtmlSpace(unit[0])) {
         wordChars_ = 0;
     } else {
+        if (!asText_)
+            PlaceContent();
         if (wordChars_ >= limits_.MaxWordChars) {
             Out.append(kBreakOpportunity);
+            Work += Weighted(kCharWork);
             wordChars_ = 0;
         }
         ++wordChars_;
         atLineStart_ = false;
     }
     Out.append(unit);
-    Work += Weighted(1);
+    Work += Weighted(keptPreformatted_ > 0 ? kPreformattedCharWork : kCharWork);
 }
 
 void TRichTextBounder::LineBreak() {
     wordChars_ = 0;
     if (atLineStart_)
         return;
-    // A paragraph, not a line break: flattened lines stay blocks of their own,
-    // never one block as long as the whole text.
-    Out.append("<p>");
+    // Between rows and cells a line has no place; the text that follows
+    // finds its cell.
+    if (!asText_ && NearestKept() && HoldsOnlyTableParts(NearestKept()->Kind))
+        return;
+    // Plain text past the budget: its lines run on rather than adding blocks.
+    if (asText_ && Work + kBlockWork > limits_.MaxLayoutWork) {
+        Out.push_back(' ');
+        return;
+    }
+    // A block, not a line break: flattened lines stay blocks of their own,
+    // never one block as long as the whole text; at the nesting cap a line
+    // break, which nests nothing.
+    Out.append(!asText_ && kept_.size() >= static_cast<std::size_t>(limits_.MaxNesting) ? "<br>" : kFlattenedLine);
     Work += Weighted(kBlockWork);
     atLineStart_ = true;
 }
 
-std::size_t TRichTextBounder::Tag(std::string_view in, std::size_t start, std::size_t end) {
-    const bool closing = in[start + 1] == '/';
-    std::size_t nameEnd = start + (closing ? 2 : 1);
-    while (nameEnd < end && IsNameChar(in[nameEnd]))
-        ++nameEnd;
-    const std::string name = Lower(in.substr(start + (closing ? 2 : 1), nameEnd - start - (closing ? 2 : 1)));
-    const std::string_view tag = in.substr(start, end - start);
-    if (closing) {
-        Close(name, tag);
-        return end;
-    }
-    // The content of a script is never shown; a style sheet's is no text.
-    if (name == "script" || name == "style") {
-        const std::size_t closeAt = FindClosingTag(in, end, name);
+std::size_t TRichTextBounder::Open(std::string_view in, const TRichTextTag& tag) {
+    const TKind kind = RichTextElementOf(tag.Name);
+    if (kind == TKind::Hidden) {
+        // The content of a script is never shown; a style sheet's or a
+        // title's is no text of the page.
+        const std::size_t closeAt = FindClosingTag(in, tag.End, tag.Name);
         const std::size_t closeEnd = closeAt == std::string_view::npos ? in.size() : in.find('>', closeAt);
-        const std::size_t after = closeEnd == std::string_view::npos ? in.size() : closeEnd + 1;
-        if (name == "style" && !asText_)
-            Out.append(in.substr(start, after - start));
-        return after;
+        return closeEnd == std::string_view::npos ? in.size() : closeEnd + 1;
     }
-    Open(name, tag);
-    return end;
+    if (kind == TKind::Unknown)
+        return tag.End;
+    if (asText_) {
+        if (StartsLine(kind))
+            LineBreak();
+        return tag.End;
+    }
+    bool spanCut = false;
+    switch (kind) {
+    case TKind::Separator:
+        LineBreak();
+        break;
+    case TKind::Document:
+        // Only around everything else, once each.
+        if (std::all_of(kept_.begin(), kept_.end(), [&](std::size_t index) {
+                return open_[index].Kind == TKind::Document && open_[index].Name != tag.Name;
+            }))
+            Keep(tag, kind, WriteStartTag(tag, limits_.MaxSpan, spanCut));
+        break;
+    case TKind::LineBreak:
+    case TKind::Rule:
+        PlaceContent();
+        Out.append(WriteStartTag(tag, limits_.MaxSpan, spanCut));
+        Work += Weighted(kBlockWork);
+        wordChars_ = 0;
+        atLineStart_ = true;
+        break;
+    case TKind::Image:
+        if (++images_ > limits_.MaxImages) {
+            Flattened = true;
+            break;
+        }
+        PlaceContent();
+        Out.append(WriteStartTag(tag, limits_.MaxSpan, spanCut));
+        Work += Weighted(kImageWork);
+        atLineStart_ = false;
+        break;
+    default:
+        OpenElement(tag, kind);
+        break;
+    }
+    return tag.End;
 }
 
-std::size_t TRichTextBounder::FindOpen(std::initializer_list<std::string_view> names,
-                                       std::initializer_list<std::string_view> stops) const {
+void TRichTextBounder::OpenElement(const TRichTextTag& tag, TKind kind) {
+    const bool roomToNest = kept_.size() < static_cast<std::size_t>(limits_.MaxNesting);
+    bool spanCut = false;
+    switch (kind) {
+    case TKind::Cell:
+        if (!roomToNest || !OpenCell(&tag))
+            Refuse(tag, kind);
+        return;
+    case TKind::Row:
+        if (!roomToNest || !OpenRow(&tag))
+            Refuse(tag, kind);
+        return;
+    case TKind::Section: {
+        const std::size_t table = FindKept({TKind::Table}, {});
+        if (!roomToNest || !InKeptTable()) {
+            Refuse(tag, kind);
+            return;
+        }
+        CloseAbove(table);
+        Keep(tag, kind, WriteStartTag(tag, limits_.MaxSpan, spanCut));
+        return;
+    }
+    case TKind::ListItem: {
+        // An item closes the item before it, unless it is refused: then its
+        // text goes on in that item. An item outside a list (in a cell, say)
+        // belongs to the nearest list around it, as the reader counts it.
+        const bool definition = tag.Name != "li";
+        // Terms and definitions are no items of the reader's lists, nor a
+        // definition list a list for the items in it.
+        const std::size_t list = definition ? FindKeptNamed({"dl"}, {}) : FindKeptNamed({"ul", "ol"}, {});
+        const std::size_t before = definition ? FindKeptNamed({"dt", "dd"}, {TKind::List, TKind::Table, TKind::Cell})
+                                              : FindKeptNamed({"li"}, {TKind::List, TKind::Table, TKind::Cell});
+        // A term or definition stands right in its list: the reader moves it
+        // out of anything else.
+        const std::size_t parent = before != std::string_view::npos ? before : kept_.size();
+        bool room = roomToNest;
+        if (definition)
+            room = room && parent > 0 && KeptAt(parent - 1).Name == "dl";
+        // Looked up each time: an implied cell moves the open elements.
+        const auto items = [&]() -> int& { return list == std::string_view::npos ? looseItems_ : KeptAt(list).Items; };
+        if (!room || items() >= limits_.MaxListItems) {
+            Refuse(tag, kind);
+            return;
+        }
+        if (before != std::string_view::npos)
+            PopFrom(kept_[before]);
+        PlaceContent();
+        const int position = items()++;
+        Keep(tag, kind, WriteStartTag(tag, limits_.MaxSpan, spanCut));
+        Work += Weighted(kListItemWork + static_cast<std::uint64_t>(position >> kListItemWorkShift));
+        return;
+    }
+    case TKind::Table:
+        if (KeepContent(tag, kind,
+                        roomToNest && keptTables_ < limits_.MaxTableNesting &&
+                            GridCells < static_cast<std::uint64_t>(limits_.MaxCells),
+                        kTableWork)) {
+            grids_.emplace_back();
+            open_.back().Grid = static_cast<int>(grids_.size() - 1);
+        }
+        return;
+    case TKind::List:
+        KeepContent(tag, kind, roomToNest && keptLists_ < limits_.MaxListNesting, kBlockWork);
+        return;
+    case TKind::Block:
+        if (tag.Name == "p") {
+            // A paragraph closes the paragraph it stands in (through inline
+            // elements only), as the reader does.
+            std::size_t at = kept_.size();
+            while (at > 0 && KeptAt(at - 1).Kind == TKind::Inline)
+                --at;
+            if (at > 0 && KeptAt(at - 1).Name == "p")
+                PopFrom(kept_[at - 1]);
+        }
+        KeepContent(tag, kind, kept_.size() < static_cast<std::size_t>(limits_.MaxNesting), kBlockWork);
+        return;
+    default: // inline
+        KeepContent(tag, kind, roomToNest, kInlineWork);
+        return;
+    }
+}
+
+bool TRichTextBounder::KeepContent(const TRichTextTag& tag, TKind kind, bool allowed, std::uint64_t work) {
+    if (!allowed) {
+        Refuse(tag, kind);
+        return false;
+    }
+    PlaceContent();
+    Work += Weighted(work);
+    bool spanCut = false;
+    Keep(tag, kind, WriteStartTag(tag, limits_.MaxSpan, spanCut));
+    return true;
+}
+
+bool TRichTextBounder::OpenRow(const TRichTextTag* tag) {
+    if (tag && !InKeptTable())
+        return false;
+    const std::size_t table = FindKept({TKind::Table}, {});
+    TTableGrid& grid = GridOf(table);
+    // Room for the row and a first cell in it.
+    const std::uint64_t after = static_cast<std::uint64_t>(grid.Rows + 1) * std::max(grid.Widest, 1);
+    if (!GridRoom(grid, after)) {
+        EndInnermostTable();
+        return false;
+    }
+    const std::size_t section = FindKept({TKind::Section, TKind::Table}, {});
+    CloseAbove(section);
+    const std::uint64_t before = grid.Cells();
+    ++grid.Rows;
+    grid.Column = 0;
+    GrowGrid(grid, before);
+    bool spanCut = false;
+    Keep(tag ? *tag : TRichTextTag{"tr", false, {}, 0}, TKind::Row,
+         tag ? WriteStartTag(*tag, limits_.MaxSpan, spanCut) : "<tr>");
+    Work += Weighted(kBlockWork);
+    return true;
+}
+
+bool TRichTextBounder::OpenCell(const TRichTextTag* tag) {
+    const std::size_t structure = FindKept({TKind::Row, TKind::Section, TKind::Table}, {});
+    if (structure == std::string_view::npos || (tag && !InKeptTable()))
+        return false;
+    const std::size_t table = FindKept({TKind::Table}, {});
+    TTableGrid& grid = GridOf(table);
+    const bool newRow = KeptAt(structure).Kind != TKind::Row;
+    const int columnSpan = tag ? CellSpan(*tag, "colspan", limits_.MaxSpan) : 1;
+    const int rowSpan = tag ? CellSpan(*tag, "rowspan", limits_.MaxSpan) : 1;
+    const int rows = grid.Rows + (newRow ? 1 : 0);
+    const int column = grid.FreeColumn(rows - 1, newRow ? 0 : grid.Column);
+    const std::uint64_t after =
+        static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(std::max(grid.Widest, column + columnSpan));
+    if (!GridRoom(grid, after)) {
+        EndInnermostTable();
+        return false;
+    }
+    if (newRow) {
+        if (!OpenRow(nullptr))
+            return false;
+    } else {
+        CloseAbove(structure);
+    }
+    const std::uint64_t before = grid.Cells();
+    grid.AddCell(column, columnSpan, rowSpan);
+    GrowGrid(grid, before);
+    bool spanCut = false;
+    Keep(tag ? *tag : TRichTextTag{"td", false, {}, 0}, TKind::Cell,
+         tag ? WriteStartTag(*tag, limits_.MaxSpan, spanCut) : "<td>");
+    Flattened = Flattened || spanCut;
+    return true;
+}
+
+void TRichTextBounder::GrowGrid(TTableGrid& grid, std::uint64_t cellsBefore) {
+    const std::uint64_t added = grid.Cells() - cellsBefore;
+    GridCells += added;
+    // The table's cells are laid out once per table around the table.
+    Work += Weighted(added * kGridCellWork, keptTables_ - 1);
+}
+
+void TRichTextBounder::PlaceContent() {
+    const TOpenElement* nearest = NearestKept();
+    if (!nearest || !HoldsOnlyTableParts(nearest->Kind))
+        return;
+    // An implied row and cell nest two deeper.
+    if (kept_.size() + 2 > static_cast<std::size_t>(limits_.MaxNesting))
+        EndInnermostTable();
+    else if (!OpenCell(nullptr) && NearestKept() && HoldsOnlyTableParts(NearestKept()->Kind))
+        EndInnermostTable();
+}
+
+void TRichTextBounder::EndInnermostTable() {
+    const std::size_t table = FindKept({TKind::Table}, {});
+    if (table == std::string_view::npos)
+        return;
+    Flattened = true;
+    UnkeepFrom(kept_[table]);
+}
+
+void TRichTextBounder::Keep(const TRichTextTag& tag, TKind kind, std::string_view written) {
+    Out.append(written);
+    if (kind == TKind::Table)
+        tables_.push_back(open_.size());
+    open_.push_back({tag.Name, kind, true});
+    kept_.push_back(open_.size() - 1);
+    keptTables_ += kind == TKind::Table;
+    keptLists_ += kind == TKind::List;
+    keptPreformatted_ += tag.Name == "pre";
+    if (StartsLine(kind)) {
+        wordChars_ = 0;
+        atLineStart_ = true;
+    }
+}
+
+void TRichTextBounder::Refuse(const TRichTextTag& tag, TKind kind) {
+    Flattened = true;
+    if (kind == TKind::Cell)
+        TextUnit(" ");
+    else if (kind != TKind::Inline)
+        LineBreak();
+    if (kind == TKind::Table)
+        tables_.push_back(open_.size());
+    open_.push_back({tag.Name, kind, false});
+}
+
+void TRichTextBounder::Close(const TRichTextTag& tag) {
+    const TKind kind = RichTextElementOf(tag.Name);
+    if (asText_ || kind == TKind::Separator) {
+        if (StartsLine(kind))
+            LineBreak();
+        return;
+    }
     for (std::size_t seen = 0; seen < open_.size() && seen < kSearchWindow; ++seen) {
         const std::size_t index = open_.size() - 1 - seen;
-        if (IsOneOf(open_[index].Name, names))
-            return index;
-        if (IsOneOf(open_[index].Name, stops))
+        if (open_[index].Name == tag.Name) {
+            PopFrom(index);
+            if (StartsLine(kind))
+                wordChars_ = 0;
+            return;
+        }
+    }
+}
+
+std::size_t TRichTextBounder::FindKept(std::initializer_list<TKind> kinds, std::initializer_list<TKind> stops) const {
+    for (std::size_t at = kept_.size(); at > 0; --at) {
+        const TKind kind = open_[kept_[at - 1]].Kind;
+        if (IsOneOf(kind, kinds))
+            return at - 1;
+        if (IsOneOf(kind, stops))
             return std::string_view::npos;
     }
     return std::string_view::npos;
 }
 
-std::size_t TRichTextBounder::FindOpenParagraph() const {
-    for (std::size_t seen = 0; seen < open_.size() && seen < kSearchWindow; ++seen) {
-        const std::size_t index = open_.size() - 1 - seen;
-        if (open_[index].Name == "p")
-            return index;
-        if (!IsInline(open_[index].Name))
-            break;
+std::size_t TRichTextBounder::FindKeptNamed(std::initializer_list<std::string_view> names,
+                                            std::initializer_list<TKind> stops) const {
+    for (std::size_t at = kept_.size(); at > 0; --at) {
+        const TOpenElement& element = open_[kept_[at - 1]];
+        if (std::find(names.begin(), names.end(), element.Name) != names.end())
+            return at - 1;
+        if (IsOneOf(element.Kind, stops))
+            return std::string_view::npos;
     }
     return std::string_view::npos;
 }
 
+void TRichTextBounder::Forget(TOpenElement& element) {
+    Out.append("</" + element.Name + ">");
+    keptTables_ -= element.Kind == TKind::Table;
+    keptLists_ -= element.Kind == TKind::List;
+    keptPreformatted_ -= element.Name == "pre";
+    element.Kept = false;
+    kept_.pop_back();
+}
+
 void TRichTextBounder::PopFrom(std::size_t index) {
     while (open_.size() > index) {
-        const TOpenElement& element = open_.back();
-        if (element.Name == "table")
+        if (open_.back().Kept)
+            Forget(open_.back());
+        if (open_.back().Kind == TKind::Table)
             tables_.pop_back();
-        if (IsList(element.Name))
-            lists_.pop_back();
-        if (element.Kept) {
-            --keptDepth_;
-            keptTables_ -= element.Name == "table";
-            keptLists_ -= IsList(element.Name);
-        }
         open_.pop_back();
     }
 }
 
-bool TRichTextBounder::KeepOpening(std::string_view name) {
-    if (keptDepth_ >= limits_.MaxNesting)
-        return false;
-    if (name == "table")
-        return keptTables_ < limits_.MaxTableNesting && cells_ < limits_.MaxCells;
-    if (IsList(name))
-        return keptLists_ < limits_.MaxListNesting;
-    if (IsTablePart(name) && !tables_.empty() && !open_[tables_.back()].Kept)
-        return false;
-    if (IsCell(name))
-        return cells_ < limits_.MaxCells;
-    if (IsListItem(name) && !lists_.empty()) {
-        TOpenElement& list = open_[lists_.back()];
-        return list.Kept && ++list.Items <= limits_.MaxListItems;
-    }
-    return true;
-}
-
-void TRichTextBounder::Open(std::string_view name, std::string_view tag) {
-    // The closes the HTML reader makes itself: an item closes the item
-    // before it, a row or cell the one before it, a block an open paragraph.
-    std::size_t closed = std::string_view::npos;
-    if (name == "li")
-        closed = FindOpen({"li"}, {"ul", "ol", "menu", "dir", "table", "td", "th"});
-    else if (name == "dt" || name == "dd")
-        closed = FindOpen({"dt", "dd"}, {"dl", "table", "td", "th"});
-    else if (name == "tr")
-        closed = FindOpen({"tr"}, {"table"});
-    else if (IsCell(name))
-        closed = FindOpen({"td", "th"}, {"tr", "table"});
-    else if (IsOneOf(name, {"thead", "tbody", "tfoot"}))
-        closed = FindOpen({"thead", "tbody", "tfoot"}, {"table"});
-    if (closed == std::string_view::npos && IsBlock(name))
-        closed = FindOpenParagraph();
-    if (closed != std::string_view::npos)
-        PopFrom(closed);
-
-    if (asText_) {
-        if (name == "br" || IsBlock(name) || IsTablePart(name))
-            LineBreak();
-        return;
-    }
-    if (name == "br" || name == "hr") {
-        Out.append(tag);
-        Work += Weighted(kBlockWork);
-        wordChars_ = 0;
-        atLineStart_ = true;
-        return;
-    }
-    if (name == "img") {
-        if (++images_ <= limits_.MaxImages) {
-            Out.append(tag);
-            Work += Weighted(kImageWork);
-        } else {
-            Flattened = true;
-        }
-        return;
-    }
-    // A closing slash on any other element is ignored, as the HTML reader
-    // ignores it.
-    if (IsVoid(name)) {
-        Out.append(tag);
-        return;
-    }
-
-    const bool kept = KeepOpening(name);
-    if (kept) {
-        if (IsCell(name)) {
-            ++cells_;
-            Out.append(CapSpans(tag, limits_.MaxSpan, Flattened));
-        } else {
-            Out.append(tag);
-        }
-        if (IsCell(name))
-            Work += Weighted(kCellWork);
-        else if (IsListItem(name) && !lists_.empty())
-            Work += Weighted(kBlockWork + (open_[lists_.back()].Items >> kListItemWorkShift));
-        else if (IsBlock(name) || name == "tr")
-            Work += Weighted(kBlockWork);
-        if (IsBlock(name) || IsTablePart(name)) {
-            wordChars_ = 0;
-            atLineStart_ = true;
-        }
-    } else {
-        Flattened = true;
-        if (IsCell(name))
-            TextUnit(" ");
-        else if (IsBlock(name) || name == "tr")
-            LineBreak();
-    }
-    if (name == "table")
-        tables_.push_back(open_.size());
-    if (IsList(name))
-        lists_.push_back(open_.size());
-    open_.push_back({std::string(name), kept});
-    if (kept) {
-        ++keptDepth_;
-        keptTables_ += name == "table";
-        keptLists_ += IsList(name);
-    }
-}
-
-void TRichTextBounder::Close(std::string_view name, std::string_view tag) {
-    const std::size_t index = FindOpen({name}, {});
-    const bool kept = index == std::string_view::npos ? !asText_ : open_[index].Kept;
-    if (index != std::string_view::npos)
-        PopFrom(index);
-    if (asText_) {
-        if (IsBlock(name) || IsTablePart(name))
-            LineBreak();
-        return;
-    }
-    if (kept)
-        Out.append(tag);
-    if (IsBlock(name) || IsTablePart(name))
-        wordChars_ = 0;
+void TRichTextBounder::UnkeepFrom(std::size_t index) {
+    for (std::size_t at = open_.size(); at > index; --at)
+        if (open_[at - 1].Kept)
+            Forget(open_[at - 1]);
 }
 
 } // namespace
@@ -411,6 +622,7 @@ TBoundedRichText BoundRichText(std::string_view html, const TRichTextLimits& lim
     if (bounded.Work <= limits.MaxLayoutWork) {
         result.Html = std::move(bounded.Out);
         result.LayoutWork = bounded.Work;
+        result.GridCells = bounded.GridCells;
         return result;
     }
     TRichTextBounder text(limits, true);
@@ -429,7 +641,7 @@ std::string BreakLongWords(std::string_view text, int maxWordChars) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto c = static_cast<unsigned char>(text[at]);
         const bool continuation = (c & 0xC0) == 0x80;
-        if (IsSpace(text[at]))
+        if (IsHtmlSpace(text[at]))
             wordChars = 0;
         else if (!continuation && wordChars++ >= maxWordChars) {
             out.append(kBreakOpportunity);

@@ -1,6 +1,7 @@
 // Posts written to hurt their readers: quotes nested far deeper than the view
 // nests tables, and a body the rules cannot convert, among ordinary posts.
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
@@ -13,6 +14,8 @@
 #include "community/core/uThreadFormatting.h"
 #include "community/fThread.h"
 #include "tests/community/ForumViewsFixture.h"
+#include "tests/support/RichTextDocument.h"
+#include "utils/BoundedRichText.h"
 
 namespace torvane::test {
 namespace {
@@ -126,6 +129,75 @@ TEST_F(HostilePosts, APostThatCannotBeConvertedShowsAsTextAndTheNextOneAsUsual) 
     EXPECT_TRUE(shown.contains("before<edited><editID>Site Administrator</editID>")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("Edited by"));
     EXPECT_TRUE(second.Viewer()->document()->toPlainText().contains("Ann wrote:"));
+}
+
+// The forum's own markup passes the bound as it is: quotes (nested too),
+// smileys, highlighted search hits, edit stamps, the program's signature and
+// the author's signature make the same document with and without the bound.
+TEST_F(HostilePosts, OrdinaryPostsLookAsTheyDidWithoutTheBound) {
+    const struct {
+        const char* Body;
+        const char* Search;
+    } posts[] = {
+        {"[QUOTE=Ann]The <b>amp</b> fits.[/QUOTE]Thanks, it does.<br><br>Wired it &amp; tested.", ""},
+        {"[QUOTE=Bob][QUOTE=Ann]first[/QUOTE]second[/QUOTE]third", "second"},
+        {"Look <IMG src=\"smileys/smile.gif\"> and <img SRC=\"/images/dash.jpg\"> &lt;here&gt;", "here"},
+        {"Fixed.<edited><editID>bob</editID><editDate>42000.5</editDate></edited>"
+         "<appsig><br><br><i>Posted from Quillmark, Inc. Torvane</i></appsig>",
+         ""},
+        {"<font color=\"#FF0000\" size=\"3\">Red</font> <u>under</u> <a href=\"http://example.com/\">link</a>"
+         "<ul><li>one<li>two</ul><table border=1><tr><td>a<td>b</table>",
+         "under"},
+    };
+    for (const auto& c : posts) {
+        ThvThread post;
+        post.SetBody(c.Body);
+        post.SetShowSignature(true);
+        post.SetSignature("<i>Ann's</i> shop");
+        const std::string page = FormatThreadHtml(post, c.Search);
+        QTextDocument original;
+        original.setHtml(QString::fromStdString(page));
+        QTextDocument bounded;
+        bounded.setHtml(QString::fromStdString(BoundRichText(page).Html));
+        EXPECT_EQ(bounded.toHtml().toStdString(), original.toHtml().toStdString()) << c.Body;
+    }
+}
+
+// Posts whose grids Qt would build far larger than their cells, and posts
+// that style themselves, as the post view shows them.
+TEST_F(HostilePosts, WideEmptyGridsAndStyleSheetsAreBoundedInThePostView) {
+    const TRichTextLimits limits;
+    const std::string wideAndEmpty =
+        "<table><tr>" + Repeat("<td>c</td>", 150) + "</tr>" + Repeat("<tr></tr>", 1500) + "</table>";
+    const struct {
+        const char* Name;
+        std::string Body;
+    } cases[] = {
+        {"150 cells and 1500 empty rows", wideAndEmpty + "after"},
+        {"spans over empty rows",
+         "<table>" + Repeat("<tr><td colspan=64 rowspan=64>w", 40) + Repeat("<tr>", 2000) + "</table>after"},
+        {"a style sheet", "<style>b, td b { color: #FF0000; font-size: 90px }</style><b>after</b>"},
+        {"style attributes", "<p style=\"color: #FF0000; font-size: 90px\"><b style=\"color: #FF0000\">after</b></p>"},
+    };
+    for (const auto& c : cases) {
+        ThvThread post;
+        post.SetAuthor("mallory");
+        post.SetCreateDate("3/14/2015 11:40:00 AM");
+        post.SetBody(c.Body);
+        TThreadFrame frame;
+        frame.resize(700, 300);
+        frame.ShowThread(&post);
+        const QTextDocument& document = *frame.Viewer()->document();
+        EXPECT_LE(MeasureRichTextDocument(document).GridCells, std::uint64_t(limits.MaxCells)) << c.Name;
+        const QString text = document.toPlainText();
+        const int after = text.indexOf("after");
+        ASSERT_GE(after, 0) << c.Name;
+        QTextCursor cursor(const_cast<QTextDocument*>(&document));
+        cursor.setPosition(after + 1);
+        EXPECT_NE(cursor.charFormat().foreground().color(), QColor(0xFF, 0, 0)) << c.Name;
+        EXPECT_LT(cursor.charFormat().font().pointSizeF(), 40) << c.Name;
+        EXPECT_LT(cursor.charFormat().font().pixelSize(), 40) << c.Name;
+    }
 }
 
 } // namespace

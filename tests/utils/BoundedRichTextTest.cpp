@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "tests/utils/GeneratedRichText.h"
 #include "utils/BoundedRichText.h"
 
 namespace torvane {
@@ -70,29 +74,138 @@ int LongestWord(const std::string& text) {
     return longest;
 }
 
+// The number in Attribute="n" of a tag, or 1.
+int SpanOf(const std::string& tag, const std::string& attribute) {
+    const std::size_t at = tag.find(" " + attribute + "=\"");
+    return at == std::string::npos ? 1 : std::max(1, std::atoi(tag.c_str() + at + attribute.size() + 3));
+}
+
+// The cells of the grids of every table in bounded markup, as the HTML reader
+// lays them out: rows (empty ones included) times the widest row; a cell
+// goes after the columns that cells of earlier rows still span, stepping
+// over each such cell by its column span.
+std::uint64_t GridCells(const std::string& html) {
+    struct TTable {
+        int Rows = 0;
+        int Widest = 0;
+        int Column = 0;
+        std::vector<std::array<int, 3>> Spans; // per column: row, row span, column span
+    };
+    std::vector<TTable> open;
+    std::uint64_t cells = 0;
+    for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+        const std::string tag = Lower(html.substr(at + 1, html.find('>', at) - at - 1));
+        const std::string name = tag.substr(0, tag.find(' '));
+        if (name == "table") {
+            open.emplace_back();
+        } else if (name == "/table" && !open.empty()) {
+            cells += std::uint64_t(open.back().Rows) * open.back().Widest;
+            open.pop_back();
+        } else if (name == "tr" && !open.empty()) {
+            ++open.back().Rows;
+            open.back().Column = 0;
+        } else if ((name == "td" || name == "th") && !open.empty()) {
+            TTable& table = open.back();
+            table.Rows = std::max(table.Rows, 1);
+            int column = table.Column;
+            while (column < int(table.Spans.size()) && table.Spans[column][0] + table.Spans[column][1] > table.Rows - 1)
+                column += table.Spans[column][2];
+            const int columns = SpanOf(tag, "colspan");
+            table.Widest = std::max(table.Widest, column + columns);
+            table.Spans.resize(table.Widest);
+            for (int c = column; c < column + columns; ++c)
+                table.Spans[c] = {table.Rows - 1, SpanOf(tag, "rowspan"), columns};
+            table.Column = column + columns;
+        }
+    }
+    for (const TTable& table : open)
+        cells += std::uint64_t(table.Rows) * table.Widest;
+    return cells;
+}
+
+// What the bounded markup may hold: allowed elements and attributes only,
+// every element closed in order, nested no deeper than the cap. Empty when
+// it does, else what is wrong.
+std::string WhyMarkupIsNotAllowed(const std::string& html, int maxNesting) {
+    static const std::set<std::string> elements = {
+        "p",       "div",   "h1",    "h2",      "h3",  "h4",  "h5",   "h6",    "blockquote", "pre",    "center",
+        "address", "a",     "abbr",  "acronym", "b",   "big", "cite", "code",  "del",        "dfn",    "em",
+        "font",    "i",     "ins",   "kbd",     "q",   "s",   "samp", "small", "span",       "strike", "strong",
+        "sub",     "sup",   "tt",    "u",       "var", "ul",  "ol",   "dl",    "li",         "dt",     "dd",
+        "table",   "thead", "tbody", "tfoot",   "tr",  "td",  "th",   "html",  "body"};
+    static const std::set<std::string> voids = {"br", "hr", "img"};
+    static const std::set<std::string> attributes = {
+        "href",        "name",    "title",   "src",    "alt",    "width",   "height",
+        "align",       "color",   "face",    "size",   "border", "bgcolor", "cellpadding",
+        "cellspacing", "colspan", "rowspan", "valign", "type",   "start",   "dir"};
+    std::vector<std::string> open;
+    std::size_t deepest = 0;
+    for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+        const std::string tag = html.substr(at + 1, html.find('>', at) - at - 1);
+        const bool closing = !tag.empty() && tag[0] == '/';
+        const std::string name = tag.substr(closing, tag.find(' ') - closing);
+        if (!elements.count(name) && !voids.count(name))
+            return "element " + name;
+        for (std::size_t blank = tag.find(' '); blank != std::string::npos; blank = tag.find(" ", blank + 1)) {
+            const std::size_t quote = tag.find("=\"", blank);
+            if (quote == std::string::npos || !attributes.count(tag.substr(blank + 1, quote - blank - 1)))
+                return "attribute in <" + tag + ">";
+            blank = tag.find('"', quote + 2);
+        }
+        if (closing) {
+            if (open.empty() || open.back() != name)
+                return "</" + name + "> closes " + (open.empty() ? "nothing" : open.back());
+            open.pop_back();
+        } else if (!voids.count(name)) {
+            open.push_back(name);
+            deepest = std::max(deepest, open.size());
+        }
+    }
+    if (!open.empty())
+        return "<" + open.back() + "> left open";
+    return deepest > std::size_t(maxNesting) ? "nested " + std::to_string(deepest) + " deep" : "";
+}
+
 std::string NestedTables(int depth, const std::string& open = "<table><tr><td>") {
     return Repeat(open, depth) + "deep" + Repeat("</td></tr></table>", depth);
 }
 
-TEST(BoundedRichText, OrdinaryPagesPassUnchanged) {
+// Ordinary markup keeps its elements and look; tags come out in one plain
+// form with every element closed where the reader would close it.
+TEST(BoundedRichText, OrdinaryPagesKeepTheirMarkup) {
     const std::string quote =
-        "<P><table width=\"95%\" border=\"0\"><tr><td><font size=\"1\">Ann wrote:</font></td></tr>"
+        "<p><table width=\"95%\" border=\"0\"><tr><td><font size=\"1\">Ann wrote:</font></td></tr>"
         "<tr><td><table width=\"100%\" bgcolor=\"#999999\"><tr><td>hi</td></tr></table></td></tr>"
-        "</table> </P>fine<br>";
-    for (const std::string& page : {
-             std::string("<html><head><title>Radio</title><style>p { color: red; }</style></head>"
-                         "<body><h1>Install</h1><p>Disconnect the battery.<p>Then the <b>dash</b> kit.</body></html>"),
-             quote,
-             NestedTables(8),
-             std::string("<ul><li>one<li>two<ul><li>inner</ul><li>three</ul><ol><li>a</li></ol>"),
-             std::string("<table><tr><td colspan=\"3\">wide</td></tr><tr><td>1<td>2<td>3</table>"),
-             std::string("<p>5 &lt; 6 &amp;&nbsp;caf\xC3\xA9 <img src=\"smileys/smile.gif\"></p>"),
-             std::string("<!DOCTYPE html><p title=\"a > b\">x</p>"),
-         }) {
-        const TBoundedRichText bounded = BoundRichText(page);
-        EXPECT_EQ(bounded.Html, page);
-        EXPECT_FALSE(bounded.Flattened) << page;
-        EXPECT_FALSE(bounded.AsText) << page;
+        "</table> </p>fine<br>";
+    const struct {
+        std::string Html;
+        std::string Expected;
+    } cases[] = {
+        {"<html><head><title>Radio</title></head><body bgcolor=#FFFFFF><h1 align=center>Install</h1>"
+         "<p>Disconnect the battery.<p>Then the <b>dash</b> kit.</body></html>",
+         "<html><body bgcolor=\"#FFFFFF\"><h1 align=\"center\">Install</h1><p>Disconnect the battery.</p>"
+         "<p>Then the <b>dash</b> kit.</p></body></html>"},
+        {quote, quote},
+        {NestedTables(8), NestedTables(8)},
+        {"<ul><li>one<li>two<ul><li>inner</ul><li>three</ul><ol type=a start=3><li>a</li></ol>",
+         "<ul><li>one</li><li>two<ul><li>inner</li></ul></li><li>three</li></ul>"
+         "<ol type=\"a\" start=\"3\"><li>a</li></ol>"},
+        {"<table><tr><td colspan=\"3\">wide</td></tr><tr><td>1<td>2<td>3</table>",
+         "<table><tr><td colspan=\"3\">wide</td></tr><tr><td>1</td><td>2</td><td>3</td></tr></table>"},
+        {"<p>5 &lt; 6 &amp;&nbsp;caf\xC3\xA9 <IMG SRC=\"smileys/smile.gif\"></p>",
+         "<p>5 &lt; 6 &amp;&nbsp;caf\xC3\xA9 <img src=\"smileys/smile.gif\"></p>"},
+        {"<!DOCTYPE html><p><a href='http://example.com/?a=1&b=2' title=\"a > b\">x</a></p>",
+         "<p><a href=\"http://example.com/?a=1&b=2\" title=\"a &gt; b\">x</a></p>"},
+        {"<dl><dt>Term<dd>Meaning</dl><pre>  a\n  b</pre><blockquote>q</blockquote><hr>",
+         "<dl><dt>Term</dt><dd>Meaning</dd></dl><pre>  a\n  b</pre><blockquote>q</blockquote><hr>"},
+    };
+    for (const auto& c : cases) {
+        const TBoundedRichText bounded = BoundRichText(c.Html);
+        EXPECT_EQ(bounded.Html, c.Expected);
+        EXPECT_FALSE(bounded.Flattened) << c.Html;
+        EXPECT_FALSE(bounded.AsText) << c.Html;
+        // Written once, the form stays.
+        EXPECT_EQ(BoundRichText(bounded.Html).Html, bounded.Html);
     }
 }
 
@@ -110,7 +223,7 @@ TEST(BoundedRichText, NestingPastTheCapsIsFlattenedAndKeepsItsText) {
          "table", limits.MaxTableNesting},
         {"22 tables closed with slashes", NestedTables(22, "<table/><tr/><td/>"), "table", limits.MaxTableNesting},
         {"22 tables, cells left open", Repeat("<table><tr><td>", 22) + "deep", "table", limits.MaxTableNesting},
-        {"tables in lists in tables", Repeat("<table><tr><td><ul><li>", 30) + "deep", "table", limits.MaxTableNesting},
+        {"tables in lists in tables", Repeat("<table><tr><td><ul><li>", 12) + "deep", "table", limits.MaxTableNesting},
         {"2000 lists", Repeat("<ul><li>item ", 2000) + "deep", "ul", limits.MaxListNesting},
         {"ordered and definition lists", Repeat("<ol><li><dl><dd>", 500) + "deep", "ol", limits.MaxListNesting},
         {"4000 divisions", Repeat("<div>x", 4000) + "deep", "div", limits.MaxNesting},
@@ -140,7 +253,8 @@ TEST(BoundedRichText, CountsOfCellsItemsPicturesAndSpansAreCapped) {
     EXPECT_EQ(Count(boundedItems.Html, "x"), 5000);
     EXPECT_EQ(Count(BoundRichText(pictures).Html, "<img"), limits.MaxImages);
     const TBoundedRichText boundedSpans = BoundRichText(spans);
-    EXPECT_EQ(boundedSpans.Html, "<table><tr><td colspan=64 rowspan='64'>x<td COLSPAN = \"64\">y</table>");
+    EXPECT_EQ(boundedSpans.Html,
+              "<table><tr><td colspan=\"64\" rowspan=\"64\">x</td><td colspan=\"64\">y</td></tr></table>");
     for (const TBoundedRichText* bounded : {&boundedCells, &boundedItems, &boundedSpans})
         EXPECT_TRUE(bounded->Flattened);
     // A table after the last cell allowed is flattened as a whole.
@@ -202,12 +316,130 @@ TEST(BoundedRichText, BrokenMarkupStaysText) {
         std::string Html;
         std::string Expected;
     } cases[] = {
-        {"a < b", "a &lt; b"},      {"x <table", "x &lt;table"},
-        {"<1> <>", "&lt;1> &lt;>"}, {"before<script>never", "before"},
-        {"<!-- never ends", ""},    {"<style>p{}</style>x", "<style>p{}</style>x"},
+        {"a < b", "a &lt; b"},
+        {"x <table", "x &lt;table"},
+        {"<1> <>", "&lt;1> &lt;>"},
+        {"before<script>never", "before"},
+        {"<!-- never ends", ""},
+        {"<style>p{}</style>x", "x"},
+        {"<b title=\"never closed>x</b>", "&lt;b title=\"never closed>x&lt;/b>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BoundRichText(c.Html).Html, c.Expected) << c.Html;
+}
+
+// The shapes that froze the post view and the preview page: grids far wider
+// and longer than their cells (one row of 150 cells and 1,500 empty rows in
+// 6.6 KB), grids widened by column and row spans, and 64 KB of style rules.
+TEST(BoundedRichText, TablesAreWeighedByTheGridTheReaderBuilds) {
+    const TRichTextLimits limits;
+    const std::string wideAndEmpty =
+        "<table><tr>" + Repeat("<td>c</td>", 150) + "</tr>" + Repeat("<tr></tr>", 1500) + "</table>end";
+    ASSERT_GT(wideAndEmpty.size(), 6500u);
+    std::string stairs = "<table>";
+    for (int row = 0; row < 60; ++row)
+        stairs += "<tr>" + Repeat("<td rowspan=64>s</td>", 30) + "</tr>";
+    const struct {
+        const char* Name;
+        std::string Html;
+    } cases[] = {
+        {"150 cells and 1500 empty rows", wideAndEmpty},
+        {"the same three times (22 KB)", Repeat(wideAndEmpty, 3)},
+        {"empty rows before the wide one", "<table>" + Repeat("<tr>", 1500) + "<tr>" + Repeat("<td>c", 150) + "end"},
+        {"row groups of empty rows", "<table><thead><tr>" + Repeat("<th>h", 100) + "<tbody>" +
+                                         Repeat("<tr></tr>", 2000) + "<tfoot><tr><td>end</table>"},
+        {"column spans", "<table>" + Repeat("<tr><td colspan=64>w</td></tr>", 40) + Repeat("<tr>", 2000) + "end"},
+        {"row spans in stairs", stairs + "</table>end"},
+        {"cells without rows", "<table>" + Repeat("<td colspan=100>x", 500) + Repeat("<tr>", 500) + "end"},
+        {"tables side by side",
+         Repeat("<table><tr>" + Repeat("<td>c", 40) + "</tr>" + Repeat("<tr>", 40) + "</table>", 20) + "end"},
+        {"tables in cells", Repeat("<table><tr>" + Repeat("<td>c", 50) + Repeat("<tr>", 30) + "<td>", 6) + "end"},
+    };
+    for (const auto& c : cases) {
+        const TBoundedRichText bounded = BoundRichText(c.Html);
+        EXPECT_FALSE(bounded.AsText) << c.Name;
+        EXPECT_LE(GridCells(bounded.Html), std::uint64_t(limits.MaxCells)) << c.Name;
+        EXPECT_LE(bounded.LayoutWork, limits.MaxLayoutWork) << c.Name;
+        EXPECT_EQ(WhyMarkupIsNotAllowed(bounded.Html, limits.MaxNesting), "") << c.Name;
+        EXPECT_NE(bounded.Html.find("end"), std::string::npos) << c.Name;
+        EXPECT_TRUE(bounded.Flattened) << c.Name;
+    }
+}
+
+TEST(BoundedRichText, StyleSheetsScriptsAndUnknownAttributesAreDropped) {
+    std::string selectors;
+    while (selectors.size() < 64 * 1024)
+        selectors += "div p span b i font td tr table ul li a " + std::to_string(selectors.size()) + ", ";
+    const struct {
+        const char* Name;
+        std::string Html;
+        const char* Text;
+    } cases[] = {
+        {"64 KB of descendant selectors", "<style>" + selectors + "x { color: red }</style><div><p>kept</p></div>",
+         "kept"},
+        {"style sheet without end", "<p>before</p><STYLE type=text/css>p { margin: 99999px }", "before"},
+        {"style attributes", "<p style=\"margin: 99999px\" class=big id=x>plain <b style='font-size:900px'>b</b></p>",
+         "plain"},
+        {"linked style sheet", "<link rel=stylesheet href=/dev/zero><p>after</p>", "after"},
+        {"scripts and handlers", "<script>alert(1)</script><a href=x onclick=\"alert(2)\">click</a>", "click"},
+        {"frames and forms", "<iframe src=http://x></iframe><form action=x><input value=v>typed</form>", "typed"},
+        {"a base address", "<base href=\"http://elsewhere/\"><img src=\"smileys/a.gif\">seen", "seen"},
+    };
+    for (const auto& c : cases) {
+        const TBoundedRichText bounded = BoundRichText(c.Html);
+        EXPECT_FALSE(bounded.AsText) << c.Name;
+        EXPECT_EQ(WhyMarkupIsNotAllowed(bounded.Html, 48), "") << c.Name << ": " << bounded.Html;
+        for (const char* gone : {"style", "script", "alert", "class", "onclick", "link", "iframe", "base", "input"})
+            EXPECT_EQ(Lower(bounded.Html).find(gone), std::string::npos) << c.Name << ": " << gone;
+        EXPECT_NE(bounded.Html.find(c.Text), std::string::npos) << c.Name;
+    }
+}
+
+// Tags are read as the HTML reader reads them and written so that it reads
+// exactly what was counted: a quoted ">" does not end a tag, a repeated
+// attribute counts once, a tag that never ends is text.
+TEST(BoundedRichText, TagsAreWrittenAsTheReaderReadsThem) {
+    const struct {
+        std::string Html;
+        std::string Expected;
+    } cases[] = {
+        {"<a title=\"x><table>\" href=u>t</a>", "<a title=\"x&gt;&lt;table&gt;\" href=\"u\">t</a>"},
+        {"<table><tr><td colspan=1 colspan=64 rowspan=3x>c</table>",
+         "<table><tr><td colspan=\"1\">c</td></tr></table>"},
+        {"<FONT COLOR=red Face='Arial'>f</FONT>", "<font color=\"red\" face=\"Arial\">f</font>"},
+        {"<td>no table</td>", " no table"},
+        {"<table>before<td>in</table>", "<table><tr><td>before</td><td>in</td></tr></table>"},
+        {"<p>a<p>b</p></p>", "<p>a</p><p>b</p>"},
+        {"<b><i>x</b>y</i>", "<b><i>x</i></b>y"},
+        {"<ul><li>a<table><tr><td>b<li>c</ul>", "<ul><li>a<table><tr><td>b<li>c</li></td></tr></table></li></ul>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BoundRichText(c.Html).Html, c.Expected) << c.Html;
+}
+
+// Generated markup of every kind the bounds know, in sizes up to the
+// largest post: whatever comes in, what goes out holds only allowed markup,
+// keeps its grids and work within the budget, and keeps its words.
+TEST(BoundedRichText, AnyMarkupStaysWithinTheBudget) {
+    const TRichTextLimits limits;
+    for (std::uint32_t round = 0; round < 200; ++round) {
+        const std::size_t size = std::size_t(1) << (8 + round % 9); // 256 bytes to 64 KB
+        const test::TGeneratedRichText generated = test::GenerateRichText(round, size);
+        const std::string& html = generated.Html;
+        const std::vector<std::string>& words = generated.Words;
+        const TBoundedRichText bounded = BoundRichText(html);
+        const std::string context = "round " + std::to_string(round) + " (" + std::to_string(size) + " bytes)";
+        EXPECT_TRUE(bounded.LayoutWork <= limits.MaxLayoutWork || bounded.OverBudget) << context;
+        EXPECT_LE(GridCells(bounded.Html), std::uint64_t(limits.MaxCells)) << context;
+        EXPECT_EQ(WhyMarkupIsNotAllowed(bounded.Html, limits.MaxNesting), "") << context;
+        EXPECT_LE(Count(bounded.Html, "<img"), limits.MaxImages) << context;
+        // In their order, as the text keeps it.
+        std::size_t at = 0;
+        for (const std::string& word : words) {
+            at = bounded.Html.find(word + " ", at);
+            ASSERT_NE(at, std::string::npos) << context << ": " << word;
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// What Qt built from bounded rich text (BoundedRichText.h), measured on the
+// document itself rather than taken from the bound's own counts: the grids of
+// its tables, how deep they nest, its pictures, its longest list, and a
+// floor of the layout work the bound estimates (characters, grid cells and
+// pictures, each weighted by the tables around it as the bound weighs them).
+// Used by the bound's tests and its fuzz target.
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace torvane::test {
+
+struct TRichTextDocumentMeasure {
+    std::uint64_t GridCells = 0;
+    int DeepestTables = 0;
+    int Images = 0;
+    int LongestList = 0;
+    std::uint64_t WorkFloor = 0;
+};
+
+inline int TablesAround(const QTextFrame* frame) {
+    int tables = 0;
+    for (; frame; frame = frame->parentFrame())
+        tables += qobject_cast<const QTextTable*>(frame) != nullptr;
+    return tables;
+}
+
+inline void MeasureFrames(const QTextFrame* frame, TRichTextDocumentMeasure& measure) {
+    for (const QTextFrame* child : frame->childFrames()) {
+        if (const auto* table = qobject_cast<const QTextTable*>(child)) {
+            const int around = TablesAround(frame);
+            const auto cells = static_cast<std::uint64_t>(table->rows()) * static_cast<std::uint64_t>(table->columns());
+            measure.GridCells += cells;
+            measure.WorkFloor += (cells * 96) << around;
+            measure.DeepestTables = std::max(measure.DeepestTables, around + 1);
+        }
+        MeasureFrames(child, measure);
+    }
+}
+
+inline TRichTextDocumentMeasure MeasureRichTextDocument(const QTextDocument& document) {
+    TRichTextDocumentMeasure measure;
+    MeasureFrames(document.rootFrame(), measure);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const int around = TablesAround(document.frameAt(block.position()));
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            if (piece.charFormat().isImageFormat()) {
+                measure.Images += piece.length();
+                measure.WorkFloor += (static_cast<std::uint64_t>(piece.length()) * 256) << around;
+            } else {
+                measure.WorkFloor += static_cast<std::uint64_t>(piece.length()) << around;
+            }
+        }
+        if (const QTextList* list = block.textList())
+            measure.LongestList = std::max(measure.LongestList, list->count());
+    }
+    return measure;
+}
+
+inline TRichTextDocumentMeasure MeasureRichTextDocument(const QString& html) {
+    QTextDocument document;
+    document.setHtml(html);
+    return MeasureRichTextDocument(document);
+}
+
+} // namespace torvane::test

@@ -1,0 +1,75 @@
+// Bounded rich text as Qt reads it: the grids, nestings, pictures and work of
+// the document Qt builds from the bound's output stay within the bound's
+// limits, and the grids are the ones the bound counted.
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/RichTextDocument.h"
+#include "tests/utils/GeneratedRichText.h"
+#include "utils/BoundedRichText.h"
+
+namespace torvane {
+namespace {
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+void ExpectWithinLimits(const TBoundedRichText& bounded, const std::string& context) {
+    const TRichTextLimits limits;
+    const test::TRichTextDocumentMeasure measure = test::MeasureRichTextDocument(QString::fromStdString(bounded.Html));
+    EXPECT_LE(measure.GridCells, std::uint64_t(limits.MaxCells)) << context;
+    if (!bounded.AsText) {
+        EXPECT_EQ(measure.GridCells, bounded.GridCells) << context;
+    }
+    EXPECT_LE(measure.DeepestTables, limits.MaxTableNesting) << context;
+    EXPECT_LE(measure.Images, limits.MaxImages) << context;
+    EXPECT_LE(measure.LongestList, limits.MaxListItems) << context;
+    if (!bounded.OverBudget) {
+        EXPECT_LE(measure.WorkFloor, limits.MaxLayoutWork) << context;
+    }
+}
+
+TEST(BoundedRichTextLayout, TheWorstKnownShapesBuildTheGridsCounted) {
+    std::string stairs = "<table>";
+    for (int row = 0; row < 60; ++row)
+        stairs += "<tr>" + Repeat("<td rowspan=64 colspan=3>s</td>", 30) + "</tr>";
+    const std::string wideAndEmpty =
+        "<table><tr>" + Repeat("<td>c</td>", 150) + "</tr>" + Repeat("<tr></tr>", 1500) + "</table>";
+    const struct {
+        const char* Name;
+        std::string Html;
+    } cases[] = {
+        {"150 cells and 1500 empty rows", wideAndEmpty},
+        {"the same three times", Repeat(wideAndEmpty, 3)},
+        {"column spans", "<table>" + Repeat("<tr><td colspan=64>w</td></tr>", 40) + Repeat("<tr>", 2000)},
+        {"row spans in stairs", stairs},
+        {"cells without rows", "<table>" + Repeat("<td colspan=100>x", 500) + Repeat("<tr>", 500)},
+        {"text between rows", "<table>" + Repeat("<tr>text between", 3000)},
+        {"tables in cells", Repeat("<table><tr>" + Repeat("<td>c", 50) + Repeat("<tr>", 30) + "<td>", 10)},
+        {"items in a cell of a full list", "<ul>" + Repeat("<li>x", 999) + "<table><tr><td>" + Repeat("<li>y", 50)},
+        {"items in a definition in a full list",
+         "<ul>" + Repeat("<li>x", 990) + "<li><dl><dt>t<dd>" + Repeat("<li>y", 50) + "</dl>"},
+        {"definitions in a cell of a list", "<dl><dt>t<dd><table><tr><td><dd>d<dt>u</table>" + Repeat("<tr>", 3000)},
+        {"style soup", "<style>" + Repeat("td td td td p b i { margin: 1px } ", 2000) + "</style>" +
+                           Repeat("<table><tr><td><p><b><i>x</i></b></p></td></tr></table>", 200)},
+    };
+    for (const auto& c : cases)
+        ExpectWithinLimits(BoundRichText(c.Html), c.Name);
+}
+
+TEST(BoundedRichTextLayout, AnyMarkupBuildsWithinTheLimits) {
+    for (std::uint32_t round = 0; round < 60; ++round) {
+        const std::size_t size = std::size_t(1) << (8 + round % 7); // 256 bytes to 16 KB
+        ExpectWithinLimits(BoundRichText(test::GenerateRichText(1000 + round, size).Html),
+                           "round " + std::to_string(round));
+    }
+}
+
+} // namespace
+} // namespace torvane
