@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "books/BooksCardNumbers.h"
 #include "platform/Paths.h"
@@ -20,10 +22,116 @@ namespace {
 // The seed file of the query indexes and statistics (idempotent).
 constexpr const char* kQueryPlansSeed = "90-query-plans.sql";
 
+// The mark of a file the package closed cleanly: SQLite's user version in
+// the file's header (the seeds leave it 0).
+constexpr const char* kReadMark = "PRAGMA user_version";
+constexpr const char* kSetMark = "PRAGMA user_version = 1";
+constexpr const char* kClearMark = "PRAGMA user_version = 0";
+
+// What lives beside an open company file: how its open checked it, and the
+// quick check's worker with what it found.
+class TOpenedFile {
+public:
+    TCompanyFileCheck Check = TCompanyFileCheck::Whole;
+    // Set once the open succeeded: only then may the release mark the file.
+    bool Opened = false;
+
+    ~TOpenedFile() { Stop(); }
+
+    void StartQuickCheck(server::TServerDatabase& company) {
+        worker_ = std::thread([this, &company] {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_)
+                    return;
+                checking_ = company.Handle();
+            }
+            std::string problem = company.IntegrityProblems(true);
+            std::lock_guard lock(mutex_);
+            checking_ = nullptr;
+            // An interrupted check found nothing.
+            if (!stopping_)
+                damage_ = std::move(problem);
+        });
+    }
+
+    // Interrupts the quick check and waits for its worker.
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            if (checking_)
+                sqlite3_interrupt(checking_);
+        }
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+    std::string Damage() {
+        std::lock_guard lock(mutex_);
+        return damage_;
+    }
+
+private:
+    std::mutex mutex_;
+    bool stopping_ = false;
+    sqlite3* checking_ = nullptr;
+    std::string damage_;
+    std::thread worker_;
+};
+
+// The release of a company file: the quick check stopped, then the mark of a
+// clean close for a file that opened and was found sound.
+struct TCloseCompanyFile {
+    std::shared_ptr<TOpenedFile> Opened;
+    void operator()(server::TServerDatabase* company) const {
+        Opened->Stop();
+        if (Opened->Opened && Opened->Damage().empty()) {
+            try {
+                company->ExecuteFixed(kSetMark);
+            } catch (const server::EServerDatabaseError&) {
+                // A file that cannot take the mark gets the whole check next time.
+            }
+        }
+        delete company;
+    }
+};
+
+TOpenedFile* OpenedFileOf(const std::shared_ptr<server::TServerDatabase>& company) {
+    const TCloseCompanyFile* closer = std::get_deleter<TCloseCompanyFile>(company);
+    return closer ? closer->Opened.get() : nullptr;
+}
+
+// Whether the file carries the mark of a clean close (read before anything
+// else opens it).
+bool ClosedCleanly(const fs::path& file) {
+    sqlite3* db = nullptr;
+    bool clean = false;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* mark = nullptr;
+        if (sqlite3_prepare_v2(db, kReadMark, -1, &mark, nullptr) == SQLITE_OK)
+            clean = sqlite3_step(mark) == SQLITE_ROW && sqlite3_column_int(mark, 0) == 1;
+        sqlite3_finalize(mark);
+    }
+    sqlite3_close(db);
+    return clean;
+}
+
 std::shared_ptr<server::TServerDatabase> Database(const std::string& path, const std::string& seedFolder) {
     const fs::path file = fs::absolute(path);
-    auto company =
-        std::make_shared<server::TServerDatabase>(file.parent_path().string(), seedFolder, file.filename().string());
+    auto opened = std::make_shared<TOpenedFile>();
+    std::error_code ec;
+    if (fs::exists(file, ec) && ClosedCleanly(file))
+        opened->Check = TCompanyFileCheck::QuickOnWorker;
+    const server::TOpenCheck check =
+        opened->Check == TCompanyFileCheck::Whole ? server::TOpenCheck::Integrity : server::TOpenCheck::None;
+    std::shared_ptr<server::TServerDatabase> company(
+        new server::TServerDatabase(file.parent_path().string(), seedFolder, file.filename().string(), check),
+        TCloseCompanyFile{opened});
+    // The mark goes as the file opens: a file the package does not close
+    // cleanly keeps none.
+    if (opened->Check == TCompanyFileCheck::QuickOnWorker)
+        company->ExecuteFixed(kClearMark);
     // The sample's cards and those of earlier versions' files.
     SealClearCardNumbers(*company);
     return company;
@@ -57,7 +165,21 @@ std::shared_ptr<server::TServerDatabase> OpenCompanyFile(const std::string& path
     paths::TightenDatabaseFiles(file.string());
     auto company = Database(path, seedFolder);
     PlanQueries(*company, seedFolder);
+    TOpenedFile& opened = *OpenedFileOf(company);
+    opened.Opened = true;
+    if (opened.Check == TCompanyFileCheck::QuickOnWorker)
+        opened.StartQuickCheck(*company);
     return company;
+}
+
+TCompanyFileCheck OpenCheckOf(const std::shared_ptr<server::TServerDatabase>& company) {
+    const TOpenedFile* opened = OpenedFileOf(company);
+    return opened ? opened->Check : TCompanyFileCheck::Whole;
+}
+
+std::string DamageFoundAfterOpen(const std::shared_ptr<server::TServerDatabase>& company) {
+    TOpenedFile* opened = OpenedFileOf(company);
+    return opened ? opened->Damage() : std::string();
 }
 
 void RefreshQueryStatistics(server::TServerDatabase& company) {
@@ -85,7 +207,9 @@ bool CreateCompanyFile(const std::string& path, const std::string& seedFolder) {
     std::error_code ec;
     if (fs::exists(path, ec))
         return false;
-    return Database(path, seedFolder)->WasSeeded();
+    const auto company = Database(path, seedFolder);
+    OpenedFileOf(company)->Opened = true;
+    return company->WasSeeded();
 }
 
 } // namespace torvane::books

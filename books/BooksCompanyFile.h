@@ -15,14 +15,29 @@ inline constexpr const char* kCompanyFileExtension = ".qbw";
 // clone's (server::FindSeedFolder).
 std::string DefaultBooksSeedFolder();
 
+// How an open checked the file: the package marks a file it closes
+// cleanly (in the file's header) and clears the mark as it opens it, so only
+// a file it did not close cleanly (or never closed) gets SQLite's whole
+// integrity check before it is used; a marked one gets the quick check on a
+// worker while it serves.
+enum class TCompanyFileCheck { Whole, QuickOnWorker };
+
 // Opens an existing company file; raises torvane::Exception when it does not
 // exist, server::EServerDatabaseError when it is no company file of this
 // package (damaged, or without the seeds' tables). A file built before the
 // query indexes gets them and the planner's statistics. A file left readable
 // by others (an earlier version's), its log files and its folder are
-// tightened to the owner alone.
+// tightened to the owner alone. The last owner's release stops the quick
+// check and marks the file closed cleanly unless a check found it damaged.
 std::shared_ptr<server::TServerDatabase> OpenCompanyFile(const std::string& path,
                                                          const std::string& seedFolder = DefaultBooksSeedFolder());
+
+// The check the open of that company file ran (of a file OpenCompanyFile
+// opened).
+TCompanyFileCheck OpenCheckOf(const std::shared_ptr<server::TServerDatabase>& company);
+// What the quick check on the worker found wrong; empty while it runs or
+// when it found nothing.
+std::string DamageFoundAfterOpen(const std::shared_ptr<server::TServerDatabase>& company);
 
 // The planner's statistics of customers, documents and payments taken anew
 // where the table has doubled since they were taken (after adds).

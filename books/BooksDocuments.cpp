@@ -7,6 +7,7 @@
 #include "books/BooksChanges.h"
 #include "books/BooksColumns.h"
 #include "books/BooksHandlers.h"
+#include "books/BooksKeyedQueries.h"
 #include "books/BooksRequest.h"
 #include "books/BooksRetWriter.h"
 #include "books/BooksStatus.h"
@@ -346,7 +347,7 @@ void AnswerMod(const TDocKind& kind, TServerDatabase& company, const pugi::xml_n
 
 // ---- the transaction query ---------------------------------------------------
 
-void AnswerTransactionQuery(TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
+TKeyedQuery SelectTransactions(TServerDatabase&, const pugi::xml_node& request) {
     const std::string name = request.name();
     CheckChildren(request, {"TxnID", "RefNumber", "MaxReturned", "TransactionDateRangeFilter",
                             "TransactionEntityFilter", "TransactionTypeFilter", "IncludeRetElement"});
@@ -378,17 +379,17 @@ void AnswerTransactionQuery(TServerDatabase& company, const pugi::xml_node& requ
         if (!kinds.empty())
             sql.Where("t.txn_type IN (" + kinds + ")");
     }
-    sql.Text += " ORDER BY t.txn_date, t.txn_number";
-    if (const pugi::xml_node max = request.child("MaxReturned")) {
-        sql.Text += " LIMIT ?";
-        sql.Add(PositiveNumber(max, name));
-    }
+    return {std::move(sql), "t.rowid", "t.txn_date, t.txn_number"};
+}
+
+void WriteTransactions(TServerDatabase&, const pugi::xml_node& request, TSqlStatement& rows, TBooksResponse& response) {
     const TNameSet included = IncludedElements(request);
-    TSqlStatement rows = Prepare(company, sql);
     TRetWriter ret(rows, "TransactionRet");
     while (rows.Step())
         ret.Write(response.Results(), nullptr, &included);
 }
+
+constexpr TKeyedHandler kTransactionQuery = {&SelectTransactions, &WriteTransactions};
 
 template <const TDocKind& Kind> void Add(TServerDatabase& c, const pugi::xml_node& r, TBooksResponse& s) {
     AnswerAdd(Kind, c, r, s);
@@ -406,7 +407,7 @@ std::vector<TBooksHandlerEntry> BooksDocumentHandlers() {
             {"EstimateModRq", &Mod<kEstimate>},
             {"SalesOrderModRq", &Mod<kSalesOrder>},
             {"InvoiceModRq", &Mod<kInvoice>},
-            {"TransactionQueryRq", &AnswerTransactionQuery}};
+            {"TransactionQueryRq", &AnswerWholeKeyed<kTransactionQuery>, &kTransactionQuery}};
 }
 
 } // namespace torvane::books

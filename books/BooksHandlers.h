@@ -7,9 +7,14 @@
 
 namespace torvane::books {
 
+struct TKeyedHandler;
+
 struct TBooksHandlerEntry {
     const char* Request;
     TBooksHandler Handler;
+    // The query's keyed form (BooksKeyedQueries.h), which an iterator pages
+    // through; nullptr for a request that cannot be iterated.
+    const TKeyedHandler* Keyed = nullptr;
 };
 
 // CustomerAddRq, CustomerModRq (BooksCustomers.cpp).

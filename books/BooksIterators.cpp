@@ -4,8 +4,6 @@
 #include <botan/system_rng.h>
 
 #include <algorithm>
-#include <iterator>
-#include <vector>
 
 namespace torvane::books {
 
@@ -20,6 +18,10 @@ std::string NewIteratorId() {
 
 } // namespace
 
+std::size_t TBooksIterators::KeptBytes(const std::string& request, std::size_t keys) {
+    return request.size() + keys * sizeof(std::int64_t);
+}
+
 void TBooksIterators::Mark(TBooksResponse& rs, const std::string& id, std::size_t remaining) {
     rs.SetAttribute("iteratorRemainingCount", std::to_string(remaining));
     rs.SetAttribute("iteratorID", id);
@@ -31,57 +33,64 @@ std::map<std::string, TBooksIterators::TKept>::iterator TBooksIterators::Find(co
     return it != kept_.end() && it->second.Owner == owner ? it : kept_.end();
 }
 
+std::map<std::string, TBooksIterators::TKept>::const_iterator TBooksIterators::Find(const std::string& owner,
+                                                                                    const std::string& id) const {
+    const auto it = kept_.find(id);
+    return it != kept_.end() && it->second.Owner == owner ? it : kept_.end();
+}
+
 void TBooksIterators::Forget(std::map<std::string, TKept>::iterator it) {
     keptBytes_ -= it->second.Bytes;
     order_.erase(std::remove(order_.begin(), order_.end(), it->first), order_.end());
     kept_.erase(it);
 }
 
-std::size_t TBooksIterators::Start(const std::string& owner, TBooksResponse& rs, std::size_t page) {
-    std::vector<std::string> taken = rs.TakeResultsAfter(page);
-    TKept kept{owner, {}, 0};
-    for (std::string& text : taken) {
-        kept.Bytes += text.size();
-        kept.Results.push_back(std::move(text));
-    }
-    taken = {};
+void TBooksIterators::Start(const std::string& owner, std::string request, std::vector<std::int64_t> keys,
+                            TBooksResponse& rs) {
     const std::string id = NewIteratorId();
-    Mark(rs, id, kept.Results.size());
-    if (kept.Results.empty())
-        return 0;
-    const std::size_t bytes = kept.Bytes;
+    Mark(rs, id, keys.size());
+    if (keys.empty())
+        return;
+    TKept kept{owner, std::move(request), std::move(keys), 0, 0};
+    kept.Bytes = KeptBytes(kept.Request, kept.Keys.size());
     std::lock_guard lock(mutex_);
-    keptBytes_ += bytes;
+    keptBytes_ += kept.Bytes;
     kept_.emplace(id, std::move(kept));
     order_.push_back(id);
     while (order_.size() > 1 && (order_.size() > kMaxIterators || keptBytes_ > kMaxKeptBytes))
         Forget(kept_.find(order_.front()));
-    return bytes;
 }
 
-bool TBooksIterators::Continue(const std::string& owner, const std::string& id, TBooksResponse& rs, std::size_t page) {
-    std::deque<std::string> next;
-    std::size_t remaining = 0;
+std::optional<TBooksIterators::TPage> TBooksIterators::Peek(const std::string& owner, const std::string& id,
+                                                            std::size_t page) const {
+    std::lock_guard lock(mutex_);
+    const auto it = Find(owner, id);
+    if (it == kept_.end())
+        return std::nullopt;
+    const TKept& kept = it->second;
+    const std::size_t end = kept.Next + std::min(page, kept.Keys.size() - kept.Next);
+    return TPage{kept.Request,
+                 {kept.Keys.begin() + static_cast<std::ptrdiff_t>(kept.Next),
+                  kept.Keys.begin() + static_cast<std::ptrdiff_t>(end)},
+                 kept.Next,
+                 kept.Keys.size() - end};
+}
+
+void TBooksIterators::Advance(const std::string& owner, const std::string& id, const TPage& page, TBooksResponse& rs) {
+    std::size_t remaining = page.Remaining;
     {
         std::lock_guard lock(mutex_);
         const auto it = Find(owner, id);
-        if (it == kept_.end())
-            return false;
-        TKept& kept = it->second;
-        while (!kept.Results.empty() && next.size() < page) {
-            kept.Bytes -= kept.Results.front().size();
-            keptBytes_ -= kept.Results.front().size();
-            next.push_back(std::move(kept.Results.front()));
-            kept.Results.pop_front();
+        // Another Continue of the same page moved it on already.
+        if (it != kept_.end() && it->second.Next == page.From) {
+            TKept& kept = it->second;
+            kept.Next = page.From + page.Keys.size();
+            remaining = kept.Keys.size() - kept.Next;
+            if (remaining == 0)
+                Forget(it);
         }
-        remaining = kept.Results.size();
-        if (kept.Results.empty())
-            Forget(it);
     }
-    for (const std::string& text : next)
-        rs.AppendResult(text);
     Mark(rs, id, remaining);
-    return true;
 }
 
 bool TBooksIterators::Stop(const std::string& owner, const std::string& id) {

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksCredentials.h"
+#include "books/BooksKeyedQueries.h"
 #include "books/BooksLoggedRequest.h"
 #include "books/BooksMessageSets.h"
 #include "books/BooksQueries.h"
@@ -252,8 +254,8 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     return deliver(text);
 }
 
-std::size_t TBooksPackage::AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company,
-                                       const pugi::xml_node& rq, TBooksResponse& rs, TPaging& paging) {
+std::size_t TBooksPackage::AnswerPaged(const TBooksHandler&, server::TServerDatabase& company, const pugi::xml_node& rq,
+                                       TBooksResponse& rs, TPaging& paging) {
     const std::string name = rq.name();
     const std::string iterator = rq.attribute("iterator").value();
     if (name.size() < 7 || name.compare(name.size() - 7, 7, "QueryRq") != 0)
@@ -271,9 +273,20 @@ std::size_t TBooksPackage::AnswerPaged(const TBooksHandler& handler, server::TSe
     if (!max)
         throw EBooksStatus(qb_codes::kInvalidValue, "An iterator of " + name + " needs MaxReturned.");
     const auto page = static_cast<std::size_t>(PositiveNumber(max, name));
+    const TKeyedHandler* keyed = FindKeyedHandler(name);
+    if (!keyed)
+        throw EBooksStatus(qb_codes::kRequestNotSupported, "The request " + name + " cannot be iterated.");
     if (iterator == "Continue") {
-        if (!iterators_.Continue(paging.Owner, rq.attribute("iteratorID").value(), rs, page))
+        const std::string id = rq.attribute("iteratorID").value();
+        const std::optional<TBooksIterators::TPage> next = iterators_.Peek(paging.Owner, id, page);
+        pugi::xml_document started;
+        if (!next || !started.load_string(next->Request.c_str()) || started.first_child().name() != name)
             throw unknown();
+        // Only this page's rows are written; one too large for the answer
+        // stays for a Continue with a smaller MaxReturned.
+        AnswerKeyedRows(*keyed, company, started.first_child(), next->Keys, rs);
+        if (rs.WrittenSize() <= paging.Room)
+            iterators_.Advance(paging.Owner, id, *next, rs);
         return rs.WrittenSize();
     }
     if (iterator != "Start")
@@ -283,14 +296,18 @@ std::size_t TBooksPackage::AnswerPaged(const TBooksHandler& handler, server::TSe
                            Format("A request may start at most %d iterators; send the others in a later request.",
                                   TBooksIterators::kMaxStartsPerRequest));
     --paging.StartsLeft;
-    // The whole answer, then the first page of it.
-    pugi::xml_document whole;
-    pugi::xml_node copy = whole.append_copy(rq);
-    copy.remove_child("MaxReturned");
-    handler(company, copy, rs);
-    if (const std::size_t size = rs.WrittenSize(); size > paging.Room)
+    // The keys of the whole answer, then the first page's rows; the rest
+    // are kept as keys and the request that selects them.
+    std::vector<std::int64_t> keys = KeyedRowKeys(*keyed, company, rq);
+    const auto first = static_cast<std::ptrdiff_t>(std::min(page, keys.size()));
+    AnswerKeyedRows(*keyed, company, rq, {keys.begin(), keys.begin() + first}, rs);
+    keys.erase(keys.begin(), keys.begin() + first);
+    std::ostringstream request;
+    rq.print(request, "", pugi::format_raw);
+    const std::size_t kept = TBooksIterators::KeptBytes(request.str(), keys.size());
+    if (const std::size_t size = rs.WrittenSize() + kept; size > paging.Room)
         return size;
-    const std::size_t kept = iterators_.Start(paging.Owner, rs, page);
+    iterators_.Start(paging.Owner, request.str(), std::move(keys), rs);
     return rs.WrittenSize() + kept;
 }
 

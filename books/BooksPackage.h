@@ -92,9 +92,9 @@ private:
     };
     bool TakeInjected(const std::string& requestName, TInjected& injected);
     // A query with an iterator attribute, answered a page at a time; returns
-    // the bytes of its whole result (the page and what was kept), which
-    // count against the answer's bound as an unpaged query's would. A start
-    // whose whole result passes Room keeps nothing.
+    // the bytes that count against the answer's bound: the page written and,
+    // for a start, what it keeps (the request and its rows' keys). A start
+    // past Room keeps nothing; a Continue past it stays where it was.
     std::size_t AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company, const pugi::xml_node& rq,
                             TBooksResponse& rs, TPaging& paging);
     // requestNames joined by ",".

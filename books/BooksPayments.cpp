@@ -5,6 +5,7 @@
 
 #include "books/BooksChanges.h"
 #include "books/BooksHandlers.h"
+#include "books/BooksKeyedQueries.h"
 #include "books/BooksRequest.h"
 #include "books/BooksRetWriter.h"
 #include "books/BooksStatus.h"
@@ -212,7 +213,7 @@ void AnswerPaymentAdd(TServerDatabase& company, const pugi::xml_node& request, T
     AppendPayments(company, row, response, {});
 }
 
-void AnswerPaymentQuery(TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
+TKeyedQuery SelectPayments(TServerDatabase&, const pugi::xml_node& request) {
     const std::string name = request.name();
     CheckChildren(request,
                   {"TxnID", "RefNumber", "MaxReturned", "TxnDateRangeFilter", "EntityFilter", "IncludeRetElement"});
@@ -226,19 +227,21 @@ void AnswerPaymentQuery(TServerDatabase& company, const pugi::xml_node& request,
         CheckChildren(entity, {"ListID", "FullName"});
         WhereEntity(sql, entity, name);
     }
-    sql.Text += " ORDER BY p.txn_date, p.txn_number";
-    if (const pugi::xml_node max = request.child("MaxReturned")) {
-        sql.Text += " LIMIT ?";
-        sql.Add(PositiveNumber(max, name));
-    }
-    TSqlStatement rows = Prepare(company, sql);
+    return {std::move(sql), "p.rowid", "p.txn_date, p.txn_number"};
+}
+
+void WritePayments(TServerDatabase& company, const pugi::xml_node& request, TSqlStatement& rows,
+                   TBooksResponse& response) {
     AppendPayments(company, rows, response, IncludedElements(request));
 }
+
+constexpr TKeyedHandler kPaymentQuery = {&SelectPayments, &WritePayments};
 
 } // namespace
 
 std::vector<TBooksHandlerEntry> BooksPaymentHandlers() {
-    return {{"ReceivePaymentAddRq", &AnswerPaymentAdd}, {"ReceivePaymentQueryRq", &AnswerPaymentQuery}};
+    return {{"ReceivePaymentAddRq", &AnswerPaymentAdd},
+            {"ReceivePaymentQueryRq", &AnswerWholeKeyed<kPaymentQuery>, &kPaymentQuery}};
 }
 
 } // namespace torvane::books

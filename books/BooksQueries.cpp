@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "books/BooksCardNumbers.h"
 #include "books/BooksColumns.h"
 #include "books/BooksHandlers.h"
+#include "books/BooksKeyedQueries.h"
 #include "books/BooksRequest.h"
 #include "books/BooksRetWriter.h"
 #include "books/BooksStatus.h"
@@ -300,8 +302,7 @@ void OpenCardNumbers(TRetWriter& writer) {
         writer.OpenValues(column, AnsweredCardNumberOpener());
 }
 
-void AnswerList(const TListKind& kind, TServerDatabase& company, const pugi::xml_node& request,
-                TBooksResponse& response) {
+TKeyedQuery SelectList(const TListKind& kind, const pugi::xml_node& request) {
     const std::string name = request.name();
     std::set<std::string> allowed = {"ListID",     "FullName",        "MaxReturned",      "ActiveStatus",
                                      "NameFilter", "NameRangeFilter", "IncludeRetElement"};
@@ -355,16 +356,17 @@ void AnswerList(const TListKind& kind, TServerDatabase& company, const pugi::xml
             sql.Add(Cents(balance.child("Amount"), name));
         }
     }
-    sql.Text += " ORDER BY " + OrderBy(kind);
-    if (const pugi::xml_node max = request.child("MaxReturned")) {
-        sql.Text += " LIMIT ?";
-        sql.Add(PositiveNumber(max, name));
-    }
-    const TNameSet included = IncludedElements(request);
     const pugi::xml_node owner = request.child("OwnerID");
     if (owner && Text(owner) != "0")
         Invalid("OwnerID", name);
-    TSqlStatement rows = Prepare(company, sql);
+    const std::string id = kind.Id;
+    return {std::move(sql), id.substr(0, id.find('.')) + ".rowid", OrderBy(kind)};
+}
+
+void WriteList(const TListKind& kind, TServerDatabase& company, const pugi::xml_node& request, TSqlStatement& rows,
+               TBooksResponse& response) {
+    const TNameSet included = IncludedElements(request);
+    const pugi::xml_node owner = request.child("OwnerID");
     TXmlWriter& out = response.Results();
     TRetWriter ret(rows, kind.Ret ? kind.Ret : "");
     if (kind.Ret && std::string_view(kind.Ret) == "CustomerRet")
@@ -415,8 +417,7 @@ void AppendLinkedTxns(TServerDatabase& company, TXmlWriter& out, const TRetWrite
         writer.Write(out, &ret);
 }
 
-void AnswerTxns(const TTxnKind& kind, TServerDatabase& company, const pugi::xml_node& request,
-                TBooksResponse& response) {
+TKeyedQuery SelectTxns(const TTxnKind& kind, const pugi::xml_node& request) {
     const std::string name = request.name();
     const std::string type = kind.Type;
     std::set<std::string> allowed = {
@@ -450,15 +451,18 @@ void AnswerTxns(const TTxnKind& kind, TServerDatabase& company, const pugi::xml_
             sql.Add(Cents(balance.child("Amount"), name));
         }
     }
-    sql.Text += " ORDER BY t.txn_date, t.txn_number";
-    if (const pugi::xml_node max = request.child("MaxReturned")) {
-        sql.Text += " LIMIT ?";
-        sql.Add(PositiveNumber(max, name));
-    }
+    IsTrue(request.child("IncludeLineItems"), name);
+    IsTrue(request.child("IncludeLinkedTxns"), name);
+    return {std::move(sql), "t.rowid", "t.txn_date, t.txn_number"};
+}
+
+void WriteTxns(const TTxnKind& kind, TServerDatabase& company, const pugi::xml_node& request, TSqlStatement& rows,
+               TBooksResponse& response) {
+    const std::string name = request.name();
+    const std::string type = kind.Type;
     const bool lines = IsTrue(request.child("IncludeLineItems"), name);
     const bool linked = IsTrue(request.child("IncludeLinkedTxns"), name);
     const TNameSet included = IncludedElements(request);
-    TSqlStatement rows = Prepare(company, sql);
     TXmlWriter& out = response.Results();
     TRetWriter ret(rows, type + "Ret");
     while (rows.Step()) {
@@ -488,15 +492,24 @@ void AnswerCompany(TServerDatabase& company, const pugi::xml_node& request, TBoo
     TRetWriter(row, "CompanyRet").Write(response.Results(), nullptr, &included);
 }
 
-template <std::size_t N> TBooksHandler ListHandler() {
-    return [](TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
-        AnswerList(kLists[N], company, request, response);
-    };
+template <std::size_t N>
+constexpr TKeyedHandler kListQuery = {
+    [](TServerDatabase&, const pugi::xml_node& request) { return SelectList(kLists[N], request); },
+    [](TServerDatabase& company, const pugi::xml_node& request, TSqlStatement& rows, TBooksResponse& response) {
+        WriteList(kLists[N], company, request, rows, response);
+    }};
+template <std::size_t N>
+constexpr TKeyedHandler kTxnQuery = {
+    [](TServerDatabase&, const pugi::xml_node& request) { return SelectTxns(kTxns[N], request); },
+    [](TServerDatabase& company, const pugi::xml_node& request, TSqlStatement& rows, TBooksResponse& response) {
+        WriteTxns(kTxns[N], company, request, rows, response);
+    }};
+
+template <std::size_t... N> void AddLists(std::vector<TBooksHandlerEntry>& all, std::index_sequence<N...>) {
+    (all.push_back({kLists[N].Request, &AnswerWholeKeyed<kListQuery<N>>, &kListQuery<N>}), ...);
 }
-template <std::size_t N> TBooksHandler TxnHandler() {
-    return [](TServerDatabase& company, const pugi::xml_node& request, TBooksResponse& response) {
-        AnswerTxns(kTxns[N], company, request, response);
-    };
+template <std::size_t... N> void AddTxns(std::vector<TBooksHandlerEntry>& all, std::index_sequence<N...>) {
+    (all.push_back({kTxns[N].Request, &AnswerWholeKeyed<kTxnQuery<N>>, &kTxnQuery<N>}), ...);
 }
 
 const std::vector<TBooksHandlerEntry>& Handlers() {
@@ -504,20 +517,12 @@ const std::vector<TBooksHandlerEntry>& Handlers() {
         std::vector<TBooksHandlerEntry> all = {
             {"CompanyQueryRq", &AnswerCompany},
         };
-        const TBooksHandler lists[] = {ListHandler<0>(),  ListHandler<1>(),  ListHandler<2>(),  ListHandler<3>(),
-                                       ListHandler<4>(),  ListHandler<5>(),  ListHandler<6>(),  ListHandler<7>(),
-                                       ListHandler<8>(),  ListHandler<9>(),  ListHandler<10>(), ListHandler<11>(),
-                                       ListHandler<12>(), ListHandler<13>(), ListHandler<14>(), ListHandler<15>()};
-        static_assert(std::size(kLists) == 16);
-        for (std::size_t i = 0; i < std::size(kLists); ++i)
-            all.push_back({kLists[i].Request, lists[i]});
-        const TBooksHandler txns[] = {TxnHandler<0>(), TxnHandler<1>(), TxnHandler<2>()};
-        for (std::size_t i = 0; i < std::size(kTxns); ++i)
-            all.push_back({kTxns[i].Request, txns[i]});
+        AddLists(all, std::make_index_sequence<std::size(kLists)>());
+        AddTxns(all, std::make_index_sequence<std::size(kTxns)>());
         // Adds, changes and the queries kept in their own files.
         for (auto more : {BooksCustomerHandlers, BooksDocumentHandlers, BooksPaymentHandlers, BooksReportHandlers})
             for (const TBooksHandlerEntry& entry : more())
-                all.push_back({entry.Request, entry.Handler});
+                all.push_back(entry);
         return all;
     }();
     return handlers;
@@ -554,6 +559,13 @@ TBooksHandler FindBooksHandler(const std::string& requestName) {
     for (const TBooksHandlerEntry& entry : Handlers())
         if (requestName == entry.Request)
             return entry.Handler;
+    return nullptr;
+}
+
+const TKeyedHandler* FindKeyedHandler(const std::string& requestName) {
+    for (const TBooksHandlerEntry& entry : Handlers())
+        if (requestName == entry.Request)
+            return entry.Keyed;
     return nullptr;
 }
 

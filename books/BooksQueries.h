@@ -26,5 +26,9 @@ void AppendCustomerRet(server::TServerDatabase& company, TBooksResponse& respons
 
 // The handler of a request element name ("CustomerQueryRq"), or nullptr.
 TBooksHandler FindBooksHandler(const std::string& requestName);
+struct TKeyedHandler;
+// The keyed form of a query (BooksKeyedQueries.h), or nullptr for a request
+// that cannot be iterated.
+const TKeyedHandler* FindKeyedHandler(const std::string& requestName);
 
 } // namespace torvane::books

@@ -10,9 +10,11 @@
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
 #include "sales/SalesForms.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/fCustomers.h"
 #include "sales/fPayments.h"
 #include "sales/fTransactions.h"
+#include "scheduling/DeskAccounting.h"
 #include "scheduling/core/DeskCommandRights.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "utils/kbxMiscFuncs.h"
@@ -137,6 +139,12 @@ void ContributeSalesToShell() {
     ContributeCommands();
     ContributePlaces();
     ContributeShellHook({"SalesSettings", TShellStep::SettingsApplied, 0, ApplySalesSettings});
+    // The company file opens while the desk starts (and again when the
+    // settings name another), so the first accounting command finds it open.
+    ContributeShellHook({"CompanyFileAhead", TShellStep::SettingsApplied, 1, [](TMainForm&) {
+                             if (TAccountingSession* accounting = DeskAccounting())
+                                 accounting->OpenCompanyFileAhead();
+                         }});
 }
 
 } // namespace torvane

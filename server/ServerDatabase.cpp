@@ -314,7 +314,7 @@ struct TServerDatabase::TConnection {
 };
 
 TServerDatabase::TServerDatabase(const std::string& dataFolder, const std::string& seedFolder,
-                                 const std::string& fileName)
+                                 const std::string& fileName, TOpenCheck check)
     : serial_(NextDatabaseSerial()) {
     std::error_code ec;
     MakeFolders(fs::absolute(dataFolder).lexically_normal().string());
@@ -335,7 +335,7 @@ TServerDatabase::TServerDatabase(const std::string& dataFolder, const std::strin
     }
     sqlite3* db = OpenFile(fileName_);
     connections_.emplace(std::this_thread::get_id(), std::make_unique<TConnection>(db));
-    Verify(seedFolder);
+    Verify(seedFolder, seeded_ ? TOpenCheck::Integrity : check);
     // Kept in the file: every connection, also of a later start, reads while
     // another writes.
     Exec(db, "PRAGMA journal_mode = WAL", "Cannot switch the database to WAL mode");
@@ -380,21 +380,11 @@ TSqlStatement TServerDatabase::Prepare(const std::string& sql) {
     return TSqlStatement(connection.Db, statement, cached.InUse);
 }
 
-void TServerDatabase::Verify(const std::string& seedFolder) {
+void TServerDatabase::Verify(const std::string& seedFolder, TOpenCheck check) {
     const std::string advice = "Stop the server and move the file away: the next start builds a new database from "
                                "the seed files.";
-    std::string problem;
-    try {
-        TSqlStatement check(Handle(), "PRAGMA integrity_check");
-        while (check.Step())
-            if (const std::string line = check.Text(0); line != "ok")
-                problem += (problem.empty() ? "" : "; ") + line;
-    } catch (const EServerDatabaseError& error) {
-        problem = error.what();
-    }
+    const std::string problem = check == TOpenCheck::Integrity ? IntegrityProblems() : std::string();
     if (!problem.empty()) {
-        if (problem.size() > 500)
-            problem = problem.substr(0, 500) + "...";
         throw EServerDatabaseError(Format("The server database \"%s\" is damaged (%s). %s", fileName_.c_str(),
                                           problem.c_str(), advice.c_str()));
     }
@@ -416,6 +406,21 @@ void TServerDatabase::Verify(const std::string& seedFolder) {
     if (!missing.empty())
         throw EServerDatabaseError(Format("The server database \"%s\" does not match the seed files: %s. %s",
                                           fileName_.c_str(), missing.c_str(), advice.c_str()));
+}
+
+std::string TServerDatabase::IntegrityProblems(bool quick) {
+    std::string problem;
+    try {
+        TSqlStatement check(Handle(), quick ? "PRAGMA quick_check" : "PRAGMA integrity_check");
+        while (check.Step() && problem.size() <= 500)
+            if (const std::string line = check.Text(0); line != "ok")
+                problem += (problem.empty() ? "" : "; ") + line;
+    } catch (const EServerDatabaseError& error) {
+        problem = error.what();
+    }
+    if (problem.size() > 500)
+        problem = problem.substr(0, 500) + "...";
+    return problem;
 }
 
 TServerDatabase::~TServerDatabase() = default;

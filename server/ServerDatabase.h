@@ -69,6 +69,11 @@ private:
     bool* lentFlag_ = nullptr; // set while lent from a cache
 };
 
+// What an open checks of an existing file before it is used: SQLite's whole
+// integrity check, or nothing (the caller checks it otherwise, e.g. a file
+// it knows was closed cleanly).
+enum class TOpenCheck { Integrity, None };
+
 class TServerDatabase {
 public:
     static constexpr const char* kFileName = "torvane-server.db";
@@ -81,9 +86,10 @@ public:
     // when every seed ran; a failed seed leaves no database behind. The file
     // must then pass SQLite's integrity check and hold every table and
     // column the seed files create; otherwise EServerDatabaseError says
-    // what is wrong and what to do.
+    // what is wrong and what to do. TOpenCheck::None leaves the integrity
+    // check of an existing file out; the schema is checked either way.
     TServerDatabase(const std::string& dataFolder, const std::string& seedFolder,
-                    const std::string& fileName = kFileName);
+                    const std::string& fileName = kFileName, TOpenCheck check = TOpenCheck::Integrity);
     ~TServerDatabase();
     TServerDatabase(const TServerDatabase&) = delete;
     TServerDatabase& operator=(const TServerDatabase&) = delete;
@@ -99,10 +105,14 @@ public:
     TSqlStatement Prepare(const std::string& sql);
     // Runs fixed SQL without parameters (never outside text).
     void ExecuteFixed(const std::string& sql);
+    // What SQLite's integrity check (quick: its quick check, without the
+    // indexes' contents) finds wrong in the file, on the calling thread's
+    // connection; empty when nothing. Cut to about 500 characters.
+    std::string IntegrityProblems(bool quick = false);
 
 private:
     struct TConnection;
-    void Verify(const std::string& seedFolder);
+    void Verify(const std::string& seedFolder, TOpenCheck check);
     TConnection& Connection() const;
 
     std::string fileName_;

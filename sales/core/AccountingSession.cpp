@@ -10,6 +10,7 @@
 #include "app/core/AppTitles.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uQBCCAuthorize.h"
 #include "sales/core/uQBCCCharge.h"
@@ -112,6 +113,14 @@ std::string TAccountingSession::BuildConnectionString(const std::string& text) {
     if (IsRemoteQBText(UpperCaseAscii(text)))
         password = ReadStoredSecret(Settings(), kQBPasswordSetting);
     return BuildQBConnectionString(text, ProductTitle(), password);
+}
+
+void TAccountingSession::OpenCompanyFileAhead() {
+    const std::string text = Settings().ReadString(kQBFileNameSetting, "");
+    if (IsRemoteQBText(text) || !FileExists(text))
+        return;
+    if (const std::shared_ptr<IQBLocalPackage> package = QBLocalPackage())
+        package->OpenAhead(text);
 }
 
 std::string TAccountingSession::GetConnectionString() {

@@ -83,6 +83,11 @@ public:
     // it moves, sealed, to "QBPassword". Answers the setting's text after.
     std::string SealStoredQBPassword();
     TQBConnection& GetQBConnection();
+    // Starts opening the local company file of "QBFileName" in the
+    // in-process package off the window's thread, so the session's first
+    // command finds it open; nothing for a remote connection or a missing
+    // file.
+    void OpenCompanyFileAhead();
     // A copy of the shared connection for a read on a worker thread, which
     // must not touch the session: the package's versions are probed here
     // first, so the copy only sends its query.

@@ -6,19 +6,11 @@ namespace torvane {
 
 namespace {
 
-constexpr double kDaysPerMonth = 30.4375;
-
 double DayOf(TDateTime value) { return std::floor(value); }
 
 } // namespace
 
-int WholeMonthsBetween(TDateTime fromDate, TDateTime toDate) {
-    return static_cast<int>(std::trunc((toDate - fromDate) / kDaysPerMonth));
-}
-
-std::string CustomerForQuery(const TListCriteria& criteria) {
-    return WholeMonthsBetween(criteria.FromDate, criteria.ToDate) > 2 ? criteria.CustomerFullName : std::string();
-}
+std::string CustomerForQuery(const TListCriteria& criteria) { return criteria.CustomerFullName; }
 
 bool WithinAmountBounds(const TListCriteria& criteria, double amount) {
     if (criteria.LowerAmount && amount < *criteria.LowerAmount)

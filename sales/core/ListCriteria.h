@@ -19,12 +19,8 @@ struct TListCriteria {
     std::optional<double> UpperAmount;
 };
 
-// Whole months between the dates (days / 30.4375, truncated).
-int WholeMonthsBetween(TDateTime fromDate, TDateTime toDate);
-
-// The customer the package is asked for: only for spans of more than two
-// whole months (a short span is asked by dates and the customer dropped on
-// this side); empty otherwise.
+// The customer the package is asked for: the criteria's whenever one is
+// given (a customer's rows are few; the dates are then kept on this side).
 std::string CustomerForQuery(const TListCriteria& criteria);
 
 // Whether the amount lies inside the given bounds.

@@ -16,6 +16,9 @@ public:
     // attributes in the response; an exception means the package failed.
     virtual std::string ProcessRequest(const std::string& applicationName, const std::string& companyFile,
                                        const std::string& request) = 0;
+    // Starts opening the company file off the caller's thread, so the first
+    // request finds it open (nothing for a package that opens at once).
+    virtual void OpenAhead(const std::string& /*companyFile*/) {}
 };
 
 // Registers the package (replacing any before; nullptr removes it).

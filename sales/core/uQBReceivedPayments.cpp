@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include "sales/core/QBPagedQuery.h"
+#include "sales/core/ibqErrors.h"
 #include "sales/core/ibqQBObject.h"
 #include "sales/core/ibqTransport.h"
 #include "sales/core/ibqXml.h"
@@ -137,12 +139,17 @@ void TQBReceivedPaymentList::Query(const std::string& customerFullName, const st
     Clear();
     if (!connection_)
         throw Exception("The received-payment list has no accounting connection.");
-    TibqQBObject object;
-    object.QBConnectionString = connection_->ConnectionString();
     const bool version41 = connection_->SupportsQBXML41();
-    if (version41)
-        object.QBXMLVersion = "4.1";
-    ReadResponse(object.SendRequest(RequestText(customerFullName, refNumber, fromDate, toDate, version41)));
+    // A page refused after others leaves the list empty, as a refused
+    // answer does.
+    try {
+        SendPagedQuery(connection_->ConnectionString(), version41 ? "4.1" : "",
+                       RequestText(customerFullName, refNumber, fromDate, toDate, version41), "ReceivePaymentQueryRq",
+                       [this](const std::string& answer) { ReadResponse(answer); });
+    } catch (const EIBizQB&) {
+        Clear();
+        throw;
+    }
 }
 
 } // namespace torvane

@@ -1,7 +1,8 @@
 #pragma once
 // Received payments found by customer, reference number or date range
-// through a raw ReceivePaymentQueryRq, each with its card data and the
-// invoices it was applied to. The same records carry a payment the
+// through a raw ReceivePaymentQueryRq read a page at a time
+// (QBPagedQuery.h), each with its card data and the invoices it was applied
+// to. The same records carry a payment the
 // apply-payments frame has just saved. The list is refilled in place by
 // every Populate.
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "uQBTransactions.h"
 
+#include "sales/core/QBPagedQuery.h"
+#include "sales/core/ibqErrors.h"
 #include "sales/core/ibqQBObject.h"
 #include "sales/core/ibqTransport.h"
 #include "sales/core/ibqXml.h"
@@ -91,10 +93,16 @@ void TQBTransactionList::Query(int transactionType, const std::string& customerF
     Clear();
     if (!connection_)
         throw Exception("The transaction list has no accounting connection.");
-    TibqQBObject object;
-    object.QBConnectionString = connection_->ConnectionString();
-    object.QBXMLVersion = "4.1";
-    ReadResponse(object.SendRequest(RequestText(transactionType, customerFullName, fromDate, toDate, refNumber)));
+    // A page refused after others leaves the list empty, as a refused
+    // answer does.
+    try {
+        SendPagedQuery(connection_->ConnectionString(), "4.1",
+                       RequestText(transactionType, customerFullName, fromDate, toDate, refNumber),
+                       "TransactionQueryRq", [this](const std::string& answer) { ReadResponse(answer); });
+    } catch (const EIBizQB&) {
+        Clear();
+        throw;
+    }
 }
 
 } // namespace torvane

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,28 +150,35 @@ TEST_F(BooksAnswerBounds, AQueryIsAnsweredAPageAtATimeWithAnIterator) {
     EXPECT_EQ(ask("iterator=\"Continue\" iteratorID=\"" + oldest + "\"").Code, qb_codes::kInvalidValue);
 }
 
-// A request of many iterator starts: each start runs its whole query, so the
-// whole result counts against the answer's bound and only a few start at all.
-TEST_F(BooksAnswerBounds, IteratorStartsCountTheirWholeResultAgainstTheRequestsBound) {
+// A request of many iterator starts: each start runs its whole query, and
+// its first page with what it keeps (the request and its rows' keys) counts
+// against the answer's bound, so only a few start at all.
+TEST_F(BooksAnswerBounds, IteratorStartsCountTheirPageAndKeptKeysAgainstTheRequestsBound) {
     auto company = books::OpenCompanyFile(companyFile_);
     books::TBooksPackage& package = local_->Package();
     const std::string whole = package.Process(*company, QBXMLRequestText("4.0", "<CustomerQueryRq/>"));
     const std::size_t customers = PageOf(whole).Ids.size();
     ASSERT_GT(customers, 7u);
-    const auto starts = [](int count) {
-        std::string request = QBXMLRequestText(
-            "4.0", Repeat("<CustomerQueryRq iterator=\"Start\"><MaxReturned>1</MaxReturned></CustomerQueryRq>", count));
+    const std::string query = "<CustomerQueryRq iterator=\"Start\"><MaxReturned>1</MaxReturned></CustomerQueryRq>";
+    const auto starts = [&](int count) {
+        std::string request = QBXMLRequestText("4.0", Repeat(query, count));
         return request.replace(request.find("stopOnError"), 11, "continueOnError");
     };
+    // What one start costs: its answer element and the keys it keeps.
+    pugi::xml_document single;
+    ASSERT_TRUE(single.load_string(package.Process(*company, starts(1)).c_str()));
+    std::ostringstream firstPage;
+    single.child("QBXML").child("QBXMLMsgsRs").first_child().print(firstPage, "", pugi::format_raw);
+    const std::size_t oneStart = firstPage.str().size() + books::TBooksIterators::KeptBytes(query, customers - 1);
     const struct {
         const char* Case;
         std::size_t Bound;
-        // How many whole results the bound holds: at most this many starts answer.
-        std::size_t WholesInBound;
+        // How many starts the bound holds: at most this many answer.
+        std::size_t StartsInBound;
     } cases[] = {
         {"the package's bound", books::TBooksPackage::kDefaultMaxAnswerSize, 1000},
-        {"a bound of three and a half answers", whole.size() * 3 + whole.size() / 2, 3},
-        {"a bound below one answer", whole.size() / 2, 0},
+        {"a bound of three and a half starts", oneStart * 3 + oneStart / 2, 3},
+        {"a bound below one start", oneStart / 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
@@ -191,7 +199,7 @@ TEST_F(BooksAnswerBounds, IteratorStartsCountTheirWholeResultAgainstTheRequestsB
                        rs.attribute("iteratorRemainingCount").as_ullong();
         }
         // The work done for the request stays within its bound, whatever the count of starts.
-        const std::size_t most = std::min<std::size_t>(books::TBooksIterators::kMaxStartsPerRequest, c.WholesInBound);
+        const std::size_t most = std::min<std::size_t>(books::TBooksIterators::kMaxStartsPerRequest, c.StartsInBound);
         EXPECT_EQ(answered, most);
         EXPECT_EQ(results, most * customers);
     }

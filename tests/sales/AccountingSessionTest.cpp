@@ -4,6 +4,8 @@
 // inventory groups and the customer cache with the cards kept on it.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "SalesPackageFixture.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCompany.h"
@@ -38,6 +40,19 @@ TEST_F(AccountingSessionTest, APasswordOfEarlierSettingsMovesSealedIntoItsOwnSet
     EXPECT_EQ(DecryptString(sealed), "p");
     // Read again: the same string, one password part.
     EXPECT_EQ(AccountingSession().GetConnectionString(), "URL='h:2080' User='u' Password='p' Timeout = \"60\"");
+}
+
+// The session's start opens the company file on a worker: the first
+// command finds it open and never opens it on the window's thread.
+TEST_F(AccountingSessionTest, TheFirstCommandFindsTheCompanyFileOpenedAhead) {
+    Settings().WriteString("QBFileName", companyFile_);
+    ASSERT_TRUE(books_->OpensByThread().empty());
+    AccountingSession().OpenCompanyFileAhead();
+    EXPECT_FALSE(AccountingSession().GetCompany().CompanyName.empty());
+    const auto opens = books_->OpensByThread();
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_NE(opens.begin()->first, std::this_thread::get_id());
+    EXPECT_EQ(opens.begin()->second, 1u);
 }
 
 TEST_F(AccountingSessionTest, KeepOpenOnlyWhileThePackageIsNotRunning) {

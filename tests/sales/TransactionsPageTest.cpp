@@ -102,7 +102,9 @@ TEST_F(TransactionsPageTest, AReferenceNumberListsEveryReturnedRowWhateverTheOth
     EXPECT_EQ(logged.substr(logged.find(':')), ":InvoicesPage.PopulateFromSearchCriteria") << logged;
 }
 
-TEST_F(TransactionsPageTest, AShortSpanWithACustomerAsksByDatesAndDropsOtherCustomersHere) {
+// The customer is asked for whatever the span (its rows are few); the week
+// is kept here.
+TEST_F(TransactionsPageTest, AShortSpanWithACustomerAsksForTheCustomerAndKeepsTheWeekHere) {
     TListCriteria week;
     week.FromDate = Today() - 7;
     week.ToDate = Today();
@@ -121,8 +123,8 @@ TEST_F(TransactionsPageTest, AShortSpanWithACustomerAsksByDatesAndDropsOtherCust
     ASSERT_TRUE(WaitUntilFilled(*page_));
     const std::vector<std::string> sent = RequestTexts("TransactionQueryRq");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_NE(sent[0].find("TransactionDateRangeFilter"), std::string::npos) << sent[0];
-    EXPECT_EQ(sent[0].find("TransactionEntityFilter"), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find("TransactionEntityFilter"), std::string::npos) << sent[0];
+    EXPECT_EQ(sent[0].find("TransactionDateRangeFilter"), std::string::npos) << sent[0];
     ASSERT_FALSE(Rows().empty());
     for (const TTransactionRow& row : Rows()) {
         EXPECT_EQ(row.Customer, customer);

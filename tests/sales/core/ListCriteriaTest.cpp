@@ -22,27 +22,25 @@ namespace {
 
 TDateTime Day(const char* iso) { return ISOToDateTime(iso); }
 
-TEST(ListCriteriaTest, CustomerIsAskedForOnlyBeyondTwoWholeMonths) {
+// A customer's rows are few: the package is asked for them whatever the
+// span, never for every row of the span (or of all time, without dates).
+TEST(ListCriteriaTest, CustomerIsAskedForWheneverGiven) {
     struct TCase {
         const char* From;
         const char* To;
-        const char* Expected;
     };
-    for (const TCase& c : std::vector<TCase>{{"2027-03-01", "2027-03-31", ""},
-                                             {"2027-01-01", "2027-03-31", ""},
-                                             {"2027-01-01", "2027-04-02", ""},
-                                             {"2027-01-01", "2027-04-03", "A"},
-                                             {"2027-01-01", "2027-06-30", "A"},
-                                             {"2027-03-01", "2027-03-08", ""}}) {
+    for (const TCase& c : std::vector<TCase>{{"2027-03-01", "2027-03-31"},
+                                             {"2027-01-01", "2027-04-03"},
+                                             {"2027-03-01", "2027-03-08"},
+                                             {"", ""},
+                                             {"2027-03-01", ""}}) {
         TListCriteria criteria;
         criteria.CustomerFullName = "A";
-        criteria.FromDate = Day(c.From);
-        criteria.ToDate = Day(c.To);
-        EXPECT_EQ(CustomerForQuery(criteria), c.Expected) << c.From << " to " << c.To;
+        criteria.FromDate = *c.From ? Day(c.From) : 0;
+        criteria.ToDate = *c.To ? Day(c.To) : 0;
+        EXPECT_EQ(CustomerForQuery(criteria), "A") << c.From << " to " << c.To;
     }
-    TListCriteria none;
-    none.CustomerFullName = "A";
-    EXPECT_EQ(CustomerForQuery(none), "") << "no dates: asked by dates, filtered here";
+    EXPECT_EQ(CustomerForQuery(TListCriteria{}), "") << "no customer: asked by dates";
 }
 
 TEST(ListCriteriaTest, ReturnedRowsAreKeptByAmountCustomerAndDay) {

@@ -1,0 +1,199 @@
+// The first accounting command of a session over a shop's company file of
+// 100,000 invoices between 20,000 customers, in-process, as the window's
+// thread lives it (WindowThreadBlocks.h): the session's start, then the
+// first command a second later. Arg 1: the file opened ahead on a worker as
+// the session starts, the whole check only for a file not closed cleanly
+// (now); arg 0: opened by the first command on the window's thread with the
+// whole integrity check (the file left unmarked, as every open checked it
+// before). The time is the longest block; counters give the window
+// thread's busy time and when the open ended.
+//
+// BM_BooksProgramStart: torvane-books started on the same file until it
+// serves (its "listening" line), then stopped; arg 1: the file as the
+// program's clean stop left it (now), arg 0: the file unmarked (the whole
+// check, as every start ran it before).
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "books/BooksCompanyFile.h"
+#include "books/BooksLocal.h"
+#include "sales/core/ibqCompany.h"
+#include "support/BenchSupport.h"
+#include "support/WindowThreadBlocks.h"
+#include "tests/support/TestHome.h"
+
+extern char** environ;
+
+using namespace torvane;
+
+namespace {
+
+constexpr int kShopCustomers = 20000;
+// The first command comes this long after the session started.
+constexpr int kFirstCommandAfterMs = 1000;
+
+// A company file of count invoices of 100.00 over the shop's customers.
+const std::string& ShopFile(int count) {
+    static test::TestHome home;
+    static std::map<int, std::string> files;
+    std::string& file = files[count];
+    if (file.empty()) {
+        file = home.Path() + "Year" + std::to_string(count) + ".qbw";
+        books::CreateCompanyFile(file);
+        auto database = books::OpenCompanyFile(file);
+        server::TSqlStatement customers = database->Prepare(
+            "INSERT INTO customers (list_id, name, full_name, time_created, time_modified, edit_sequence) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
+            "SELECT printf('BS%06X-1300000001', i), printf('Shop %05d, Customer', i), "
+            "printf('Shop %05d, Customer', i), '2024-01-02T09:00:00', '2024-01-02T09:00:00', '1704186000' FROM n");
+        customers.Bind(1, kShopCustomers).Execute();
+        server::TSqlStatement invoices = database->Prepare(
+            "INSERT INTO txns (txn_id, txn_type, txn_number, ref_number, txn_date, customer_list_id, subtotal_cents, "
+            "memo, time_created, time_modified, edit_sequence) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
+            "SELECT printf('BS%07X-140%07d', i, i), 'Invoice', 100000 + i, printf('S%d', i), date('2022-01-01', "
+            "printf('+%d days', i % 1000)), printf('BS%06X-1300000001', i % ?2), 10000, "
+            "printf('Installed a head unit, speakers and a remote start in vehicle %d', i), '2024-01-02T09:00:00', "
+            "'2024-01-02T09:00:00', '1704186000' FROM n");
+        invoices.Bind(1, count).Bind(2, kShopCustomers).Execute();
+        server::TSqlStatement lines = database->Prepare(
+            "INSERT INTO txn_lines (txn_line_id, txn_id, position, description, quantity, amount_cents) "
+            "SELECT printf('L%s-%d', t.txn_id, k.k), t.txn_id, k.k, 'Installation labour and parts', 1, 5000 "
+            "FROM txns t, (SELECT 0 AS k UNION ALL SELECT 1) k WHERE t.txn_id LIKE 'BS%'");
+        lines.Execute();
+        database->ExecuteFixed("ANALYZE");
+    }
+    return file;
+}
+
+void ClearCleanCloseMark(const std::string& file) {
+    server::TServerDatabase database(std::filesystem::path(file).parent_path().string(),
+                                     books::DefaultBooksSeedFolder(), std::filesystem::path(file).filename().string(),
+                                     server::TOpenCheck::None);
+    database.ExecuteFixed("PRAGMA user_version = 0");
+}
+
+void BM_FirstAccountingCall(benchmark::State& state) {
+    const std::string& file = ShopFile(static_cast<int>(state.range(0)));
+    const bool ahead = state.range(1) != 0;
+    const std::string connection = "ApplicationName = \"Bench\" CompanyFile = \"" + file + "\"";
+    bench::TWindowThreadBlocks blocks;
+    double opens = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!ahead)
+            ClearCleanCloseMark(file);
+        auto local = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
+        RegisterQBLocalPackage(local);
+        state.ResumeTiming();
+        bool done = false;
+        blocks = bench::MeasureWindowThread(
+            [&] {
+                if (ahead)
+                    local->OpenAhead(file);
+                QTimer::singleShot(kFirstCommandAfterMs, [&] {
+                    TibqCompany company;
+                    company.QBConnectionString = connection;
+                    company.GetCompanyInfo();
+                    done = true;
+                });
+            },
+            [&] { return done; });
+        opens = 0;
+        for (const auto& [thread, count] : local->OpensByThread())
+            opens += static_cast<double>(count);
+        state.SetIterationTime(blocks.LongestMs / 1000.0);
+        state.PauseTiming();
+        RegisterQBLocalPackage(nullptr);
+        local.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longest_ms"] = blocks.LongestMs;
+    state.counters["busy_ms"] = blocks.TotalMs;
+    state.counters["blocks"] = blocks.Count;
+    state.counters["opens"] = opens;
+}
+
+// Starts torvane-books on the file and waits for its listening line.
+double ProgramStartSeconds(const std::string& file) {
+    // The programs are staged in bin/ beside bench/.
+    const std::string program =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "torvane-books")
+            .string();
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const std::string companyArg = file;
+    char* args[] = {
+        const_cast<char*>(program.c_str()), const_cast<char*>("--company"), const_cast<char*>(companyArg.c_str()),
+        const_cast<char*>("--port"),        const_cast<char*>("0"),         nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        throw std::runtime_error("cannot start " + program);
+    }
+    std::string out;
+    char buffer[256];
+    while (out.find("listening") == std::string::npos) {
+        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    close(fds[0]);
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (out.find("listening") == std::string::npos)
+        throw std::runtime_error("torvane-books did not serve");
+    return seconds;
+}
+
+void BM_BooksProgramStart(benchmark::State& state) {
+    const std::string& file = ShopFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (state.range(1) == 0) {
+            state.PauseTiming();
+            ClearCleanCloseMark(file);
+            state.ResumeTiming();
+        }
+        state.SetIterationTime(ProgramStartSeconds(file));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstAccountingCall)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BooksProgramStart)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
