@@ -66,9 +66,7 @@ void FitListRows(TGridView* grid) {
     QAbstractItemModel* rows = grid->model();
     for (int row = 0; row < rows->rowCount(); ++row)
         grid->setFirstColumnSpanned(row, {}, first == 0 && rows->hasChildren(rows->index(row, 0)));
-    for (int column = 0; column < header->count(); ++column)
-        if (!header->isSectionHidden(column))
-            grid->resizeColumnToContents(column);
+    grid->FitColumnsToRowsInView();
 }
 
 } // namespace torvane

@@ -761,7 +761,9 @@ void TGridView::FocusFirstDataRow() {
     if (!index.isValid())
         return;
     while (proxy_->hasChildren(index)) {
-        expandRecursively(index);
+        // An open group is left as it is: expanding lays out the whole grid again.
+        if (!isExpanded(index))
+            expandRecursively(index);
         index = proxy_->index(0, 0, index);
         if (!index.isValid())
             return;
@@ -769,6 +771,17 @@ void TGridView::FocusFirstDataRow() {
     clearSelection();
     setCurrentIndex(index);
     selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TGridView::FitColumnsToRowsInView() {
+    QHeaderView* columns = header();
+    const int precision = columns->resizeContentsPrecision();
+    // 0: the tree measures the rows in its viewport only.
+    columns->setResizeContentsPrecision(0);
+    for (int column = 0; column < columns->count(); ++column)
+        if (!columns->isSectionHidden(column))
+            resizeColumnToContents(column);
+    columns->setResizeContentsPrecision(precision);
 }
 
 void TGridView::SetSortKeys(std::vector<TGridSortKey> keys) {
