@@ -34,8 +34,10 @@ void SetListRowColors(TGridView* grid, const QColor& evenColor, bool blackAndWhi
 
 void GroupListRows(TGridView* grid, TGridGroupModel* groups, int column) {
     groups->SetGroupColumn(column);
-    grid->Proxy()->SetGroupCompareFunction([groups](const QModelIndex& left, const QModelIndex& right) {
-        return CompareGridValues(groups->GroupValue(left), groups->GroupValue(right));
+    // The group model keeps its groups in the grid's order of their values:
+    // their row numbers order them, without reading a value.
+    grid->Proxy()->SetGroupCompareFunction([](const QModelIndex& left, const QModelIndex& right) {
+        return left.row() < right.row() ? -1 : left.row() > right.row() ? 1 : 0;
     });
 }
 

@@ -411,7 +411,17 @@ TGridView::TGridView(QWidget* parent) : QTreeView(parent), proxy_(new TGridProxy
     for (auto signal : {&QAbstractItemModel::rowsMoved, &QAbstractItemModel::columnsMoved})
         connect(proxy_, signal, this, &TGridView::ModelChanged);
     connect(proxy_, &QAbstractItemModel::modelReset, this, &TGridView::ModelChanged);
-    connect(proxy_, &QAbstractItemModel::layoutChanged, this, &TGridView::ModelChanged);
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this,
+            [this](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                // A sort keeps the rows the footer sums; only the group
+                // rows' indexes the group footers are kept by may move.
+                if (hint == QAbstractItemModel::VerticalSortHint)
+                    std::erase_if(summaryValues_, [](const auto& entry) { return entry.first.first.isValid(); });
+                else
+                    summaryValues_.clear();
+                footer_->update();
+                viewport()->update();
+            });
     connect(proxy_, &QAbstractItemModel::dataChanged, this, &TGridView::RowsDataChanged);
     connect(header(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(header(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
