@@ -84,20 +84,13 @@ BENCHMARK(torvane::bench::BM_WorkOrderLookupYear)
 
 int main(int argc, char** argv) {
     using namespace torvane;
-    bench::UseOffscreenPlatform();
-    bench::TTimedApplication application(argc, argv);
     // The desk's windows read the package while the scheduling module lives.
     RegisterSchedulingDataFactory([] { return std::make_unique<TSchedulingData>(); });
-    bench::TBenchApplication& world = bench::BenchApplication();
-    world.Open({.FolderPrefix = "torvane-bench-work-order-lookup-"});
-    {
-        // The company file the session names: the prepared package answers for it.
-        test::TempFolder folder("torvane-bench-work-orders-");
-        const std::string file = folder.Path() + "Shop.qbw";
-        std::ofstream(file) << "company";
-        world.Data->GetSettings()->WriteString("QBFileName", file);
-        bench::RunBenchmarks(argc, argv);
-    }
-    world.Close();
-    return 0;
+    // The company file the session names: the prepared package answers for it.
+    test::TempFolder folder("torvane-bench-work-orders-");
+    const std::string file = folder.Path() + "Shop.qbw";
+    std::ofstream(file) << "company";
+    return bench::RunApplicationBenchmarks(
+        argc, argv, {.FolderPrefix = "torvane-bench-work-order-lookup-"},
+        [&file](TApplicationData& data) { data.GetSettings()->WriteString("QBFileName", file); });
 }
