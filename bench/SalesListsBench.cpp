@@ -26,17 +26,14 @@
 #include "sales/fPayments.h"
 #include "sales/fTransactions.h"
 #include "support/BenchSupport.h"
+#include "support/PreparedPackage.h"
+#include "support/ShopYear.h"
 #include "support/WindowThreadBlocks.h"
 
 namespace torvane::bench {
 namespace {
 
 const char* const kTypes[] = {"Estimate", "SalesOrder", "Invoice"};
-
-std::string QueryAnswer(const char* queryName, const std::string& rets) {
-    return std::string("<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><") + queryName + "Rs statusCode=\"0\">" + rets +
-           "</" + queryName + "Rs></QBXMLMsgsRs></QBXML>";
-}
 
 // A transaction query's answer of count rows over a hundred customers and
 // ninety days.
@@ -86,31 +83,52 @@ std::string PaymentAnswer(int count) {
     return QueryAnswer("ReceivePaymentQuery", rets);
 }
 
-// The package of a company file: the prepared answer to the named query, an
-// empty company to anything else (the version probe).
-class TPreparedPackage : public IQBLocalPackage {
-public:
-    TPreparedPackage(std::string queryName, std::string answer)
-        : request_(std::move(queryName) + "Rq"), answer_(std::move(answer)) {}
-    std::string ProcessRequest(const std::string&, const std::string&, const std::string& request) override {
-        if (request.find(request_) != std::string::npos)
-            return answer_;
-        return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><CompanyQueryRs statusCode=\"0\"><CompanyRet>"
-               "<CompanyName>Bench Shop</CompanyName></CompanyRet></CompanyQueryRs></QBXMLMsgsRs></QBXML>";
+// A year's transaction query: count documents of a year's customers (every
+// customer a group of its own rows), the amounts and references of each.
+std::string TransactionYearAnswer(int count) {
+    const std::vector<int> customers = YearCustomerOfDocuments(count, kYearCustomers, 90);
+    std::string rets;
+    rets.reserve(static_cast<std::size_t>(count) * 340);
+    for (int at = 0; at < count; ++at) {
+        const int customer = customers[static_cast<std::size_t>(at)];
+        rets += Format("<TransactionRet><TxnID>%X-1290000</TxnID><TxnType>%s</TxnType><TxnDate>%s</TxnDate>"
+                       "<EntityRef><ListID>C%d</ListID><FullName>%s</FullName></EntityRef><RefNumber>%d</RefNumber>"
+                       "<Amount>%d.%02d</Amount></TransactionRet>",
+                       0x10000 + at, kTypes[at % 3], YearDate(at, count).c_str(), customer,
+                       YearCustomerName(customer).c_str(), 1000 + at, 50 + (at * 37) % 2900, at % 100);
     }
+    return QueryAnswer("TransactionQuery", rets);
+}
 
-private:
-    std::string request_;
-    std::string answer_;
-};
-
-// A connection to the prepared package, its versions probed as the session
-// probes them before a worker takes a copy.
-TQBConnection PreparedConnection() {
-    TQBConnection connection;
-    connection.SetConnectionString("ApplicationName=\"Bench\" CompanyFile=\"/bench/Shop.qbw\"");
-    connection.SupportsQBXML41();
-    return connection;
+// A year's received payments: count payments of a year's customers by six
+// methods, the cards' with their card, each applied to one invoice.
+std::string PaymentYearAnswer(int count) {
+    const std::vector<int> customers = YearCustomerOfDocuments(count, kYearCustomers / 2, 91);
+    std::string rets;
+    rets.reserve(static_cast<std::size_t>(count) * 900);
+    for (int at = 0; at < count; ++at) {
+        const int customer = customers[static_cast<std::size_t>(at)];
+        const TMethod& method = kMethods[(at * 7) % 6];
+        const std::string date = YearDate(at, count);
+        const std::string card =
+            method.Card ? Format("<CreditCardTxnInfo><CreditCardTxnInputInfo><CreditCardNumber>41111111111%05d"
+                                 "</CreditCardNumber><ExpirationMonth>%d</ExpirationMonth><ExpirationYear>2031"
+                                 "</ExpirationYear><NameOnCard>%s</NameOnCard></CreditCardTxnInputInfo>"
+                                 "</CreditCardTxnInfo>",
+                                 at % 100000, 1 + at % 12, YearCustomerName(customer).c_str())
+                        : std::string();
+        rets += Format("<ReceivePaymentRet><TxnID>%X-1290000</TxnID><TxnDate>%s</TxnDate>"
+                       "<CustomerRef><ListID>C%d</ListID><FullName>%s</FullName></CustomerRef>"
+                       "<RefNumber>R%d</RefNumber><TotalAmount>%d.%02d</TotalAmount><PaymentMethodRef><ListID>M%d"
+                       "</ListID><FullName>%s</FullName></PaymentMethodRef><Memo>Payment %d</Memo>%s"
+                       "<AppliedToTxnRet><TxnID>%X-1280000</TxnID><TxnDate>%s</TxnDate><RefNumber>%d"
+                       "</RefNumber><BalanceRemaining>0.00</BalanceRemaining><Amount>%d.%02d</Amount>"
+                       "</AppliedToTxnRet></ReceivePaymentRet>",
+                       0x10000 + at, date.c_str(), customer, YearCustomerName(customer).c_str(), 5000 + at,
+                       50 + (at * 37) % 2900, at % 100, (at * 7) % 6, method.Name, at, card.c_str(), 0x10000 + at,
+                       date.c_str(), 1000 + at, 50 + (at * 37) % 2900, at % 100);
+    }
+    return QueryAnswer("ReceivePaymentQuery", rets);
 }
 
 void ReportRows(benchmark::State& state) {
@@ -185,6 +203,25 @@ void BM_SortPaymentsPage(benchmark::State& state) {
                              ReadPayments, &TPaymentsPage::PaymentView, TPaymentModel::TransactionDateColumn);
 }
 
+// A shop's year on each page: the fill, and a click on the date column's
+// header of the filled page.
+void BM_FillTransactionsYear(benchmark::State& state) {
+    TimeFills<TTransactionsPage>(state, "TransactionQuery", TransactionYearAnswer(static_cast<int>(state.range(0))),
+                                 ReadTransactions);
+    state.counters["groups"] = kYearCustomers;
+}
+
+void BM_SortTransactionsYear(benchmark::State& state) {
+    TimeSorts<TTransactionsPage>(state, "TransactionQuery", TransactionYearAnswer(static_cast<int>(state.range(0))),
+                                 ReadTransactions, &TTransactionsPage::InvoiceView,
+                                 TTransactionModel::TransactionDateColumn);
+}
+
+void BM_FillPaymentsYear(benchmark::State& state) {
+    TimeFills<TPaymentsPage>(state, "ReceivePaymentQuery", PaymentYearAnswer(static_cast<int>(state.range(0))),
+                             ReadPayments);
+}
+
 // The rows shown at once, expanded and fitted, as an export finds them.
 void Fill(TTransactionsPage& page, const TQBTransactionList& list) {
     TGridView* grid = page.InvoiceView();
@@ -228,6 +265,16 @@ BENCHMARK(BM_FillTransactionsPage)->Apply(FillSizes);
 BENCHMARK(BM_SortTransactionsPage)->Apply(SortSizes);
 BENCHMARK(BM_FillPaymentsPage)->Apply(FillSizes);
 BENCHMARK(BM_SortPaymentsPage)->Apply(SortSizes);
+// A year's fill takes seconds of wall time: a few runs.
+void YearSize(benchmark::internal::Benchmark* year, int rows, int runs) {
+    year->Arg(rows)->Iterations(runs)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_FillTransactionsYear)->Apply([](benchmark::internal::Benchmark* b) { YearSize(b, kYearTransactions, 3); });
+BENCHMARK(BM_SortTransactionsYear)->Apply([](benchmark::internal::Benchmark* b) {
+    YearSize(b, kYearTransactions, 10);
+});
+BENCHMARK(BM_FillPaymentsYear)->Apply([](benchmark::internal::Benchmark* b) { YearSize(b, kYearPayments, 3); });
 BENCHMARK(BM_ExportTransactions)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace

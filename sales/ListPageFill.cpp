@@ -47,15 +47,15 @@ void TListPageFill::Shown(bool complete) {
     PlaceGroupCaptions(grid_);
     complete_ = complete;
     laidOut_ = false;
+    expanded_ = false;
     fitted_ = false;
     expanding_.Start([this] { return ExpandSomeGroups(); });
 }
 
 bool TListPageFill::ExpandSomeGroups() {
     if (!laidOut_) {
-        // Laid out now with every group closed (the grid sorts each group's
-        // rows here), each expand below lays out only its own rows instead
-        // of one layout of the whole list.
+        // Laid out now with every group closed (the grid sorts the groups
+        // here), painted from here on.
         grid_->doItemsLayout();
         updatesOff_.reset();
         laidOut_ = true;
@@ -63,24 +63,33 @@ bool TListPageFill::ExpandSomeGroups() {
     }
     QAbstractItemModel* rows = grid_->model();
     const int groups = rows->rowCount();
-    if (nextGroup_ >= groups) {
-        if (!fitted_) {
-            FitListRows(grid_);
-            fitted_ = true;
-            return true;
+    if (nextGroup_ < groups) {
+        // Each group's rows are sorted (and filtered) now, a slice at a
+        // time, without touching what the grid shows: the one layout that
+        // opens every group then only places them. Opening a group at a
+        // time would lay out, and paint, the grid once a group.
+        const TSliceBudget budget(sliceBudget_);
+        while (nextGroup_ < groups) {
+            rows->rowCount(rows->index(nextGroup_++, 0));
+            if (budget.Spent())
+                break;
         }
-        End(complete_);
-        return false;
+        if (notice_)
+            notice_->SetProgress(nextGroup_, groups);
+        return true;
     }
-    const TSliceBudget budget(sliceBudget_);
-    while (nextGroup_ < groups) {
-        grid_->expand(rows->index(nextGroup_++, 0));
-        if (budget.Spent())
-            break;
+    if (!expanded_) {
+        grid_->expandAll();
+        expanded_ = true;
+        return true;
     }
-    if (notice_)
-        notice_->SetProgress(nextGroup_, groups);
-    return true;
+    if (!fitted_) {
+        FitListRows(grid_);
+        fitted_ = true;
+        return true;
+    }
+    End(complete_);
+    return false;
 }
 
 void TListPageFill::End(bool complete) {

@@ -2,9 +2,10 @@
 // TListPageFill: how the transactions and payments pages fill their grid.
 // The old rows go at once; the package's read (query, parse, conversion to
 // rows, the client-side filters) runs on a worker thread; its rows come back
-// to the window's thread in one model reset, and the groups then expand a
-// few at a time between events, so no step holds the window long. At the end
-// the columns fit, the first row takes the focus and the time is logged.
+// to the window's thread in one model reset; the groups' rows are then sorted
+// a few groups at a time between events and every group opens in one layout,
+// so no step holds the window long. At the end the columns fit the rows in
+// view, the first row takes the focus and the time is logged.
 // A newer fill, Cancel or the page's closing drops an older read; past a
 // second the grid shows a notice.
 #include <QString>
@@ -46,14 +47,15 @@ public:
     // Runs then once the current fill is complete (at once when none runs).
     // A fill that fails, or is cancelled or replaced, drops it.
     void WhenFilled(std::function<void()> then);
-    // The time one slice of expanding may take (tests cut it to one group a
-    // slice).
+    // The time one slice of sorting the groups' rows may take (tests cut it
+    // to one group a slice).
     void SetSliceBudget(std::chrono::milliseconds budget) { sliceBudget_ = budget; }
 
 private:
     void Begin();
-    // The rows are in the model: the grid lays them out, the groups expand
-    // in slices, the columns fit, then End: each step an event of its own.
+    // The rows are in the model: the grid lays them out with the groups
+    // closed, sorts the groups' rows in slices, opens every group at once,
+    // the columns fit, then End: each step an event of its own.
     void Shown(bool complete);
     bool ExpandSomeGroups();
     // complete: the whole list is shown (the callbacks of WhenFilled run).
@@ -71,6 +73,7 @@ private:
     std::chrono::milliseconds sliceBudget_{20};
     int nextGroup_ = 0;
     bool laidOut_ = false;
+    bool expanded_ = false;
     bool fitted_ = false;
     bool filling_ = false;
     bool complete_ = false;

@@ -34,8 +34,10 @@ void SetListRowColors(TGridView* grid, const QColor& evenColor, bool blackAndWhi
 
 void GroupListRows(TGridView* grid, TGridGroupModel* groups, int column) {
     groups->SetGroupColumn(column);
-    grid->Proxy()->SetGroupCompareFunction([groups](const QModelIndex& left, const QModelIndex& right) {
-        return CompareGridValues(groups->GroupValue(left), groups->GroupValue(right));
+    // The group model keeps its groups in the grid's order of their values:
+    // their row numbers order them, without reading a value.
+    grid->Proxy()->SetGroupCompareFunction([](const QModelIndex& left, const QModelIndex& right) {
+        return left.row() < right.row() ? -1 : left.row() > right.row() ? 1 : 0;
     });
 }
 
@@ -66,9 +68,7 @@ void FitListRows(TGridView* grid) {
     QAbstractItemModel* rows = grid->model();
     for (int row = 0; row < rows->rowCount(); ++row)
         grid->setFirstColumnSpanned(row, {}, first == 0 && rows->hasChildren(rows->index(row, 0)));
-    for (int column = 0; column < header->count(); ++column)
-        if (!header->isSectionHidden(column))
-            grid->resizeColumnToContents(column);
+    grid->FitColumnsToRowsInView();
 }
 
 } // namespace torvane

@@ -23,8 +23,8 @@ void GroupListRows(TGridView* grid, TGridGroupModel* groups, int column);
 // group row.
 void PlaceGroupCaptions(TGridView* grid);
 
-// Group rows show their caption across the row; the shown columns fit their
-// contents.
+// Group rows show their caption across the row; the shown columns fit the
+// rows in view.
 void FitListRows(TGridView* grid);
 
 } // namespace torvane

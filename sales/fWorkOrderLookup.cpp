@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <chrono>
+
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
@@ -18,9 +20,11 @@
 #include "app/kit/GridTableModel.h"
 #include "app/kit/GridView.h"
 #include "app/kit/NullableDateEdit.h"
+#include "app/kit/ProgressNotice.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/OpenWorkOrders.h"
+#include "sales/core/uQBConnection.h"
 #include "sales/core/uQBLists.h"
 #include "scheduling/DeskAccounting.h"
 #include "utils/ExceptionChain.h"
@@ -153,24 +157,63 @@ void TWorkOrderLookupForm::SetDateRange(TDateTime from, TDateTime to) {
     toDateEdit_->setDate(TGridTableModel::DateTimeOf(to).date());
 }
 
+namespace {
+
+// What the worker hands over: the range's orders and the open ones' rows.
+struct TWorkOrderRead {
+    std::shared_ptr<TQBSalesOrderList> Orders;
+    std::vector<TTransactionRow> Rows;
+};
+
+} // namespace
+
 void TWorkOrderLookupForm::Refresh() {
     TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
-    const TWaitScope wait;
-    struct TDisabledForm {
-        QWidget* form;
-        ~TDisabledForm() { form->setEnabled(true); }
-    } disabled{this};
-    setEnabled(false);
     auto dayOf = [](const QDateEdit* edit) { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(edit->date())); };
-    accounting->PopulateSalesOrders(dayOf(fromDateEdit_), dayOf(toDateEdit_));
-    std::vector<TTransactionRow> rows = OpenWorkOrderRows(*accounting->GetSalesOrders());
+    const TDateTime from = dayOf(fromDateEdit_);
+    const TDateTime to = dayOf(toDateEdit_);
+    // The session's one copy for workers, its versions probed here.
+    TQBConnection connection = accounting->ConnectionForWorker();
+    const auto started = std::chrono::steady_clock::now();
+    notice_ = std::make_unique<TProgressNotice>(view_, QStringLiteral("Reading work orders..."));
+    read_.Start(
+        [connection = std::move(connection), from, to]() mutable {
+            TWorkOrderRead read;
+            read.Orders = std::make_shared<TQBSalesOrderList>();
+            read.Orders->SetConnection(&connection);
+            read.Orders->Query(from, to);
+            // The list outlives the connection.
+            read.Orders->SetConnection(nullptr);
+            read.Rows = OpenWorkOrderRows(*read.Orders);
+            return read;
+        },
+        [this, started](TWorkOrderRead read) {
+            notice_.reset();
+            // The shared list holds the orders listed, which Ok hands back.
+            if (TAccountingSession* session = DeskAccounting())
+                session->GetSalesOrders()->TakeItems(*read.Orders);
+            ShowRows(std::move(read.Rows));
+            std::string base;
+            GetExeBaseName(base);
+            const auto elapsed =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            // The log keeps the name the read always had.
+            LogAppMethodCall(base + ":SchedulingData.PopulateSalesOrders", 0,
+                             static_cast<std::int32_t>(elapsed.count()));
+        },
+        [this](std::exception_ptr error) {
+            notice_.reset();
+            HandleException(error);
+        });
+}
+
+void TWorkOrderLookupForm::ShowRows(std::vector<TTransactionRow> rows) {
     {
         TUpdatesOffScope updatesOff(view_);
         model_->SetRows(std::move(rows));
-        for (int column = 0; column < ColumnCount; ++column)
-            view_->resizeColumnToContents(column);
+        view_->FitColumnsToRowsInView();
     }
     view_->FocusFirstDataRow();
     if (TGridServices* grids = AppGridServices())

@@ -62,13 +62,17 @@ void TGridGroupModel::Rebuild() {
             groups_[static_cast<std::size_t>(*found)].Rows.push_back(row);
         }
         // The groups, each value once, in ascending order without regard to
-        // case.
+        // case: the grid's order of texts (CompareGridValues), whose ties
+        // share a group here. Their folded values order them alike, compared
+        // code by code.
+        std::vector<QString> foldedOfGroup(groups_.size());
+        for (auto folded = groupOfFolded.cbegin(); folded != groupOfFolded.cend(); ++folded)
+            foldedOfGroup[static_cast<std::size_t>(folded.value())] = folded.key();
         std::vector<int> order(groups_.size());
         for (std::size_t g = 0; g < order.size(); ++g)
             order[g] = static_cast<int>(g);
-        std::sort(order.begin(), order.end(), [this](int a, int b) {
-            return groups_[static_cast<std::size_t>(a)].Value.toString().compare(
-                       groups_[static_cast<std::size_t>(b)].Value.toString(), Qt::CaseInsensitive) < 0;
+        std::sort(order.begin(), order.end(), [&foldedOfGroup](int a, int b) {
+            return foldedOfGroup[static_cast<std::size_t>(a)] < foldedOfGroup[static_cast<std::size_t>(b)];
         });
         std::vector<TGroup> sorted;
         sorted.reserve(groups_.size());
@@ -222,7 +226,10 @@ Qt::ItemFlags TGridGroupModel::flags(const QModelIndex& index) const {
     if (IsGroupRow(index))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const QModelIndex source = MapToSource(index);
-    return source.isValid() ? source_->flags(source) & ~Qt::ItemIsEditable : Qt::NoItemFlags;
+    if (!source.isValid())
+        return Qt::NoItemFlags;
+    // A view then asks no data row whether it is expanded.
+    return (source_->flags(source) & ~Qt::ItemIsEditable) | Qt::ItemNeverHasChildren;
 }
 
 } // namespace torvane

@@ -1,7 +1,8 @@
 #pragma once
 // TGridGroupModel: groups the rows of a flat model by one column's values
-// for a TGridView: one group row per value (in ascending order, without
-// regard to case), the source rows with that value under it. Group rows show
+// for a TGridView: one group row per value (in ascending order without
+// regard to case, the grid's order of texts: a grid may order the group rows
+// by their row numbers), the source rows with that value under it. Group rows show
 // "<column caption>: <value>" in their caption column (the first one unless
 // set: the first column the view shows). The model follows its
 // source (resets, inserted and removed rows, changed values).

@@ -411,7 +411,17 @@ TGridView::TGridView(QWidget* parent) : QTreeView(parent), proxy_(new TGridProxy
     for (auto signal : {&QAbstractItemModel::rowsMoved, &QAbstractItemModel::columnsMoved})
         connect(proxy_, signal, this, &TGridView::ModelChanged);
     connect(proxy_, &QAbstractItemModel::modelReset, this, &TGridView::ModelChanged);
-    connect(proxy_, &QAbstractItemModel::layoutChanged, this, &TGridView::ModelChanged);
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this,
+            [this](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                // A sort keeps the rows the footer sums; only the group
+                // rows' indexes the group footers are kept by may move.
+                if (hint == QAbstractItemModel::VerticalSortHint)
+                    std::erase_if(summaryValues_, [](const auto& entry) { return entry.first.first.isValid(); });
+                else
+                    summaryValues_.clear();
+                footer_->update();
+                viewport()->update();
+            });
     connect(proxy_, &QAbstractItemModel::dataChanged, this, &TGridView::RowsDataChanged);
     connect(header(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(header(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
@@ -761,7 +771,9 @@ void TGridView::FocusFirstDataRow() {
     if (!index.isValid())
         return;
     while (proxy_->hasChildren(index)) {
-        expandRecursively(index);
+        // An open group is left as it is: expanding lays out the whole grid again.
+        if (!isExpanded(index))
+            expandRecursively(index);
         index = proxy_->index(0, 0, index);
         if (!index.isValid())
             return;
@@ -769,6 +781,17 @@ void TGridView::FocusFirstDataRow() {
     clearSelection();
     setCurrentIndex(index);
     selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TGridView::FitColumnsToRowsInView() {
+    QHeaderView* columns = header();
+    const int precision = columns->resizeContentsPrecision();
+    // 0: the tree measures the rows in its viewport only.
+    columns->setResizeContentsPrecision(0);
+    for (int column = 0; column < columns->count(); ++column)
+        if (!columns->isSectionHidden(column))
+            resizeColumnToContents(column);
+    columns->setResizeContentsPrecision(precision);
 }
 
 void TGridView::SetSortKeys(std::vector<TGridSortKey> keys) {

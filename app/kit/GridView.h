@@ -238,6 +238,10 @@ public:
     // The first data row: expands group rows from the top until it is
     // reached, then makes it the only selected and the focused row.
     void FocusFirstDataRow();
+    // Each shown column as wide as its caption and the cells of the rows in
+    // view, not the rows scrolled away: a list of a year measures a
+    // screenful.
+    void FitColumnsToRowsInView();
 
     // Sorts by the keys in turn (texts without regard to case first), the
     // first key's column showing the indicator. A sort the user picks on

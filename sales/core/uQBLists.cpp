@@ -43,7 +43,6 @@ std::string ReferenceFullName(const TibqQBObject& Source, const std::string& ref
 template <class Entry>
 void TQBOwningList<Entry>::RunSearch(const TQBListSearch& search, const std::function<void(TibqObjSearch&)>& setFilters,
                                      const std::function<void(const std::string&, Entry&)>& readResult) {
-    TWaitScope wait;
     Clear();
     this->SetFresh(false);
     if (!connection_)
@@ -79,6 +78,7 @@ void TQBOwningList<Entry>::RunSearch(const TQBListSearch& search, const std::fun
 }
 
 template <class Entry> void TQBEntityList<Entry>::Populate() {
+    const TWaitScope wait;
     TibqQBObject object;
     object.ObjectType = "List";
     object.ObjectName = search_.ObjectName;
@@ -172,11 +172,17 @@ TQBShipMethodList::TQBShipMethodList(const IQBClock& clock) : TQBEntityList(Type
 TQBClassList::TQBClassList(const IQBClock& clock) : TQBEntityList(Special("Class"), clock) {}
 
 void TQBEmployeeList::Populate() {
+    const TWaitScope wait;
     RunSearch({2, "", "2.1", "", false, qb_codes::kNoEmployees}, nullptr,
               [](const std::string& aggregate, TibqEmployee& employee) { employee.SetQBResponseAggregate(aggregate); });
 }
 
 void TQBSalesOrderList::Populate(TDateTime FromDate, TDateTime ToDate) {
+    const TWaitScope wait;
+    Query(FromDate, ToDate);
+}
+
+void TQBSalesOrderList::Query(TDateTime FromDate, TDateTime ToDate) {
     RunSearch(
         {14, "", "2.1", "", false, qb_codes::kNone},
         [&](TibqObjSearch& search) {

@@ -63,6 +63,12 @@ public:
         ResetIndexes();
     }
     void Reserve(std::int32_t Count) { items_.reserve(Count > 0 ? static_cast<std::size_t>(Count) : 0); }
+    // The entries another list read (on a worker) become this list's, fresh.
+    void TakeItems(TQBOwningList& other) {
+        items_ = std::move(other.items_);
+        ResetIndexes();
+        this->SetFresh(true);
+    }
 
 protected:
     // The fill: empties the list and marks it stale, runs the search, calls
@@ -236,7 +242,10 @@ public:
 class TQBSalesOrderList : public TQBOwningList<TibqSalesOrder> {
 public:
     using TQBOwningList::TQBOwningList;
+    // The orders dated from FromDate to ToDate, the wait cursor shown.
     void Populate(TDateTime FromDate, TDateTime ToDate);
+    // The same read without the cursor, for a worker thread.
+    void Query(TDateTime FromDate, TDateTime ToDate);
     // The first order whose TxnID equals Id without case; -1 when none.
     std::int32_t IndexOfTxnID(const std::string& Id) const { return index_.IndexOf(items_, Id); }
 

@@ -1,7 +1,8 @@
-// The work-order lookup against the stand-in package: no fully invoiced or
-// manually closed order is listed, Ok only with a focused row, and the
-// chosen order is the shared list's.
+// The work-order lookup against the stand-in package: the range is read on a
+// worker, no fully invoiced or manually closed order is listed, Ok only with
+// a focused row, and the chosen order is the shared list's.
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/kit/GridView.h"
@@ -30,6 +31,11 @@ protected:
             ids.push_back(S(model.index(row, C::WorkOrderIdColumn).data().toString()));
         return ids;
     }
+    // Refresh, and the window's thread free until the rows come.
+    static bool Refreshed(TWorkOrderLookupForm& form) {
+        form.Refresh();
+        return QTest::qWaitFor([&form] { return !form.Reading(); }, 60000);
+    }
     // Whole days since 30 December 1899.
     static TDateTime Day(int year, int month, int day) {
         return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDate(year, month, day)));
@@ -41,8 +47,9 @@ TEST_F(WorkOrderLookupTest, ListsOnlyOpenOrdersAndHandsBackTheFocusedOne) {
     books::OpenCompanyFile(companyFile_)
         ->ExecuteFixed("UPDATE txns SET is_manually_closed = 1 WHERE txn_id = '1A64-1263000100'");
     TWorkOrderLookupForm form;
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.Reading(); }, 60000)) << "the first read, of the last month";
     form.SetDateRange(Day(2000, 1, 1), Day(2100, 1, 1));
-    form.Refresh();
+    ASSERT_TRUE(Refreshed(form));
 
     const TQBSalesOrderList& orders = *AccountingSession().GetSalesOrders();
     const std::vector<std::string> listed = Listed(form);
@@ -86,12 +93,35 @@ TEST_F(WorkOrderLookupTest, ListsOnlyOpenOrdersAndHandsBackTheFocusedOne) {
 TEST_F(WorkOrderLookupTest, WithoutRowsOkIsDisabled) {
     TWorkOrderLookupForm form;
     form.SetDateRange(Day(1990, 1, 1), Day(1990, 2, 1));
-    form.Refresh();
+    ASSERT_TRUE(Refreshed(form));
     EXPECT_EQ(form.SalesOrderView()->SourceModel()->rowCount(), 0);
     EXPECT_FALSE(form.OkButton()->isEnabled());
     EXPECT_FALSE(form.GetSelectedWorkOrder().has_value());
     form.OkButton()->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST_F(WorkOrderLookupTest, TheRangeIsReadOnAWorkerAndANewerRefreshWins) {
+    TWorkOrderLookupForm form;
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.Reading(); }, 60000));
+    form.SetDateRange(Day(1990, 1, 1), Day(1990, 2, 1));
+    form.Refresh();
+    // Refresh returned before the package was read: nothing is listed yet and
+    // the shared list is the window thread's until the rows come.
+    EXPECT_TRUE(form.Reading());
+    AccountingSession().GetSalesOrders()->Clear();
+    form.SetDateRange(Day(2000, 1, 1), Day(2100, 1, 1));
+    form.Refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.Reading(); }, 60000));
+
+    // Only the newer range's orders arrived, every open one listed.
+    const TQBSalesOrderList& orders = *AccountingSession().GetSalesOrders();
+    ASSERT_GT(orders.GetCount(), 0);
+    int open = 0;
+    for (std::int32_t at = 0; at < orders.GetCount(); ++at)
+        open += !orders.GetItem(at)->IsFullyInvoiced && !orders.GetItem(at)->IsManuallyClosed ? 1 : 0;
+    EXPECT_EQ(Listed(form).size(), static_cast<std::size_t>(open));
+    EXPECT_TRUE(form.OkButton()->isEnabled());
 }
 
 } // namespace

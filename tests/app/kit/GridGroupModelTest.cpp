@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kit/GridGroupModel.h"
+#include "app/kit/GridView.h"
 
 namespace torvane {
 namespace {
@@ -45,6 +46,9 @@ TEST(GridGroupModel, GroupsValuesWithoutRegardToCaseInAscendingOrder) {
         {"case apart", {"beta", "Alpha", "BETA", "alpha", "Beta"}, {{"Alpha", {1, 3}}, {"beta", {0, 2, 4}}}},
         {"empty values first", {"b", "", "a", ""}, {{"", {1, 3}}, {"a", {2}}, {"b", {0}}}},
         {"accents", {"Zoë", "zoë", "Zoe"}, {{"Zoe", {2}}, {"Zoë", {0, 1}}}},
+        {"digits and marks",
+         {"9 Main", "10 Main", "a-b", "a b", "AB"},
+         {{"10 Main", {1}}, {"9 Main", {0}}, {"a b", {3}}, {"a-b", {2}}, {"AB", {4}}}},
     };
     for (const TCase& c : cases) {
         const auto source = Names(c.Values);
@@ -52,6 +56,12 @@ TEST(GridGroupModel, GroupsValuesWithoutRegardToCaseInAscendingOrder) {
         groups.SetSourceModel(source.get());
         groups.SetGroupColumn(0);
         EXPECT_EQ(GroupsOf(groups), c.Groups) << c.Name;
+        // The grid orders the group rows by their row numbers: they must be
+        // in its own order of values.
+        for (int g = 1; g < groups.rowCount(); ++g)
+            EXPECT_LT(
+                CompareGridValues(groups.GroupValue(groups.index(g - 1, 0)), groups.GroupValue(groups.index(g, 0))), 0)
+                << c.Name << " group " << g;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridHelpers.h"
@@ -734,4 +735,50 @@ TEST(GridView, DateColumnsOfferRelativeFiltersInTheHeaderMenu) {
     EXPECT_EQ(Column(grid, 0), QStringList({"today"}));
     grid.Proxy()->ClearFilters();
     EXPECT_EQ(grid.Proxy()->rowCount(), 5);
+}
+
+namespace {
+
+// Counts the cells it is asked to measure, by column.
+class TMeasuringDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++Measured[index.column()];
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable std::map<int, int> Measured;
+};
+
+} // namespace
+
+TEST(GridView, ColumnsFitTheRowsInViewNotTheRowsScrolledAway) {
+    constexpr int kRows = 5000;
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"Name", "Hidden", "Amount"});
+    for (int row = 0; row < kRows; ++row) {
+        // The widest name lies far below the rows in view.
+        const QString name = row == kRows - 10 ? QString(200, QLatin1Char('W')) : QString("Name %1").arg(row);
+        model.appendRow({new QStandardItem(name), new QStandardItem("x"), new QStandardItem(QString::number(row))});
+    }
+    TGridView grid;
+    grid.SetSourceModel(&model);
+    grid.setColumnHidden(1, true);
+    auto* measuring = new TMeasuringDelegate(&grid);
+    grid.setItemDelegate(measuring);
+    grid.resize(400, 300);
+    grid.show();
+    grid.doItemsLayout();
+    measuring->Measured.clear();
+    const int precision = grid.header()->resizeContentsPrecision();
+
+    grid.FitColumnsToRowsInView();
+
+    const int inView = grid.viewport()->height() / grid.sizeHintForRow(0) + 2;
+    EXPECT_GT(measuring->Measured[0], 0);
+    EXPECT_LE(measuring->Measured[0], inView) << "the fit measured rows out of view";
+    EXPECT_LE(measuring->Measured[2], inView);
+    EXPECT_LT(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance(QString(200, QLatin1Char('W'))));
+    EXPECT_GE(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance("Name 10"));
+    EXPECT_EQ(grid.header()->resizeContentsPrecision(), precision) << "Best Fit still measures as before";
 }
