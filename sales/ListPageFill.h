@@ -13,18 +13,43 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/kit/BackgroundWork.h"
+#include "app/kit/GridGroupModel.h"
+#include "app/kit/GridSummaries.h"
+#include "app/kit/GridView.h"
 #include "app/kit/SlicedWork.h"
 #include "app/kit/UpdatesOffScope.h"
+#include "sales/core/ListRead.h"
 
 namespace torvane {
 
-class TGridView;
 class TProgressNotice;
+
+// A read (a TListRead or one derived from it) with what the window's thread
+// would make of its rows otherwise: their groups and the footer's values,
+// made on the worker over a model of its own holding the rows.
+template <class Read> struct TPreparedListRead : Read {
+    TGridGrouping Grouping;
+    std::map<int, double> FooterValues;
+};
+
+template <class Model, class Read>
+TPreparedListRead<Read> PrepareListRead(Read read, int groupColumn, const std::map<int, TSummaryKind>& footer) {
+    TPreparedListRead<Read> prepared;
+    static_cast<Read&>(prepared) = std::move(read);
+    Model rows;
+    rows.SetRows(std::move(prepared.Rows));
+    prepared.Grouping = GroupGridRows(rows, groupColumn);
+    prepared.FooterValues = SummarizeGroupedRows(rows, prepared.Grouping, footer);
+    prepared.Rows = rows.TakeRows();
+    return prepared;
+}
 
 class TListPageFill {
 public:
@@ -40,6 +65,12 @@ public:
     // was started gone and reaches the application's exception handler; so
     // does the error a TListRead carries, after its rows are shown.
     template <class Read, class Show> void Start(Read read, Show show);
+    // Start for the grid's rows in model under the group model groups: the
+    // worker also groups the rows and sums the footer, the window's thread
+    // only swaps them in.
+    // beforeRows(prepared) runs on the window's thread before the rows go in.
+    template <class Model, class Read, class BeforeRows>
+    void StartGrouped(Read read, Model* model, TGridGroupModel* groups, BeforeRows beforeRows);
     // Drops the read or the expanding on its way; the notice goes.
     void Cancel();
     // Reading, or expanding what was read: the list is not complete yet.
@@ -99,6 +130,20 @@ template <class Read, class Show> void TListPageFill::Start(Read read, Show show
                 std::rethrow_exception(result.Error);
         },
         [this](std::exception_ptr error) { Failed(error); });
+}
+
+template <class Model, class Read, class BeforeRows>
+void TListPageFill::StartGrouped(Read read, Model* model, TGridGroupModel* groups, BeforeRows beforeRows) {
+    using Result = std::invoke_result_t<Read&, const std::stop_token&>;
+    TGridView* grid = grid_;
+    Start([read = std::move(read), column = groups->GroupColumn(), footer = grid->FooterSummaries()](
+              const std::stop_token& stop) mutable { return PrepareListRead<Model>(read(stop), column, footer); },
+          [model, groups, grid, beforeRows = std::move(beforeRows)](TPreparedListRead<Result>& prepared) mutable {
+              beforeRows(prepared);
+              groups->ExpectGrouping(std::move(prepared.Grouping));
+              model->SetRows(std::move(prepared.Rows));
+              grid->PutFooterValues(prepared.FooterValues);
+          });
 }
 
 } // namespace torvane

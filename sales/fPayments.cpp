@@ -112,15 +112,15 @@ void TPaymentsPage::PopulateFromSearchCriteria(const TListCriteria& criteria) {
 
 void TPaymentsPage::ReadFrom(TQBConnection connection, const TListCriteria& criteria) {
     model_->Clear();
-    fill_->Start([connection = std::move(connection),
-                  criteria](const std::stop_token& stop) { return ReadPaymentRows(connection, criteria, stop); },
-                 [this, criteria](TPaymentRead& read) {
-                     // The session's shared list holds the payments of the last search.
-                     if (TAccountingSession* session = DeskAccounting())
-                         session->GetReceivedPayments()->TakeItems(*read.Payments);
-                     model_->SetRows(std::move(read.Rows));
-                     kept_ = criteria;
-                 });
+    fill_->StartGrouped([connection = std::move(connection),
+                         criteria](const std::stop_token& stop) { return ReadPaymentRows(connection, criteria, stop); },
+                        model_, groups_,
+                        [this, criteria](TPaymentRead& read) {
+                            // The session's shared list holds the payments of the last search.
+                            if (TAccountingSession* session = DeskAccounting())
+                                session->GetReceivedPayments()->TakeItems(*read.Payments);
+                            kept_ = criteria;
+                        });
 }
 
 TQBReceivedPayment* TPaymentsPage::GetSelectedPayment() const {

@@ -127,9 +127,11 @@ void TTransactionsPage::PopulateFromSearchCriteria(int typeIndex, const TListCri
 
 void TTransactionsPage::ReadFrom(TTransactionReadSource source, int typeIndex, const TListCriteria& criteria) {
     model_->Clear();
-    fill_->Start([source = std::move(source), typeIndex, criteria](
-                     const std::stop_token& stop) { return ReadTransactionRows(source, typeIndex, criteria, stop); },
-                 [this](TListRead<TTransactionRow>& read) { model_->SetRows(std::move(read.Rows)); });
+    fill_->StartGrouped(
+        [source = std::move(source), typeIndex, criteria](const std::stop_token& stop) {
+            return ReadTransactionRows(source, typeIndex, criteria, stop);
+        },
+        model_, groups_, [](TListRead<TTransactionRow>&) {});
 }
 
 void TTransactionsPage::ShowQueriedRows(const TQBTransactionList& list, const TListCriteria& criteria) {

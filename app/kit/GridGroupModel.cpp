@@ -3,6 +3,8 @@
 #include <QHash>
 #include <algorithm>
 
+#include "app/kit/DisposeAway.h"
+
 namespace torvane {
 
 // Internal ids: 0 for a group row (or any row of an ungrouped model), group
@@ -33,57 +35,77 @@ void TGridGroupModel::SetGroupColumn(int column) {
     Rebuild();
 }
 
+TGridGrouping GroupGridRows(const QAbstractItemModel& source, int column) {
+    TGridGrouping grouping;
+    grouping.Column = column;
+    const int rows = source.rowCount();
+    grouping.SourceRows = rows;
+    grouping.PlaceOfRow.assign(static_cast<std::size_t>(rows), {-1, -1});
+    if (column < 0 || column >= source.columnCount())
+        return grouping;
+    std::vector<TGridGrouping::TGroup>& groups = grouping.Groups;
+    // One pass over the rows, each value read and folded once: rows whose
+    // values differ only in case share a group, which takes the value of its
+    // first row; rows keep their source order inside it. A value seen
+    // before finds its group without being folded again.
+    QHash<QString, int> groupOfValue;
+    QHash<QString, int> groupOfFolded;
+    for (int row = 0; row < rows; ++row) {
+        const QString value = source.index(row, column).data(Qt::DisplayRole).toString();
+        auto found = groupOfValue.constFind(value);
+        if (found == groupOfValue.constEnd()) {
+            const QString key = value.toCaseFolded();
+            auto folded = groupOfFolded.constFind(key);
+            if (folded == groupOfFolded.constEnd()) {
+                folded = groupOfFolded.insert(key, static_cast<int>(groups.size()));
+                groups.push_back({value, {}});
+            }
+            found = groupOfValue.insert(value, *folded);
+        }
+        groups[static_cast<std::size_t>(*found)].Rows.push_back(row);
+    }
+    // The groups, each value once, in ascending order without regard to
+    // case: the grid's order of texts (CompareGridValues), whose ties share
+    // a group here. Their folded values order them alike, compared code by
+    // code.
+    std::vector<QString> foldedOfGroup(groups.size());
+    for (auto folded = groupOfFolded.cbegin(); folded != groupOfFolded.cend(); ++folded)
+        foldedOfGroup[static_cast<std::size_t>(folded.value())] = folded.key();
+    std::vector<int> order(groups.size());
+    for (std::size_t g = 0; g < order.size(); ++g)
+        order[g] = static_cast<int>(g);
+    std::sort(order.begin(), order.end(), [&foldedOfGroup](int a, int b) {
+        return foldedOfGroup[static_cast<std::size_t>(a)] < foldedOfGroup[static_cast<std::size_t>(b)];
+    });
+    std::vector<TGridGrouping::TGroup> sorted;
+    sorted.reserve(groups.size());
+    for (std::size_t g = 0; g < order.size(); ++g) {
+        sorted.push_back(std::move(groups[static_cast<std::size_t>(order[g])]));
+        for (std::size_t i = 0; i < sorted.back().Rows.size(); ++i)
+            grouping.PlaceOfRow[static_cast<std::size_t>(sorted.back().Rows[i])] = {static_cast<int>(g),
+                                                                                    static_cast<int>(i)};
+    }
+    groups = std::move(sorted);
+    return grouping;
+}
+
+void TGridGroupModel::ExpectGrouping(TGridGrouping grouping) { expected_ = std::move(grouping); }
+
 void TGridGroupModel::Rebuild() {
     beginResetModel();
-    groups_.clear();
-    placeOfRow_.clear();
     const int rows = source_ ? source_->rowCount() : 0;
     columns_ = source_ ? source_->columnCount() : 0;
-    placeOfRow_.assign(static_cast<std::size_t>(rows), {-1, -1});
-    if (Grouped() && source_ && groupColumn_ < source_->columnCount()) {
-        // One pass over the rows, each value read and folded once: rows
-        // whose values differ only in case share a group, which takes the
-        // value of its first row; rows keep their source order inside it.
-        // A value seen before finds its group without being folded again.
-        QHash<QString, int> groupOfValue;
-        QHash<QString, int> groupOfFolded;
-        for (int row = 0; row < rows; ++row) {
-            const QString value = source_->index(row, groupColumn_).data(Qt::DisplayRole).toString();
-            auto found = groupOfValue.constFind(value);
-            if (found == groupOfValue.constEnd()) {
-                const QString key = value.toCaseFolded();
-                auto folded = groupOfFolded.constFind(key);
-                if (folded == groupOfFolded.constEnd()) {
-                    folded = groupOfFolded.insert(key, static_cast<int>(groups_.size()));
-                    groups_.push_back({value, {}});
-                }
-                found = groupOfValue.insert(value, *folded);
-            }
-            groups_[static_cast<std::size_t>(*found)].Rows.push_back(row);
-        }
-        // The groups, each value once, in ascending order without regard to
-        // case: the grid's order of texts (CompareGridValues), whose ties
-        // share a group here. Their folded values order them alike, compared
-        // code by code.
-        std::vector<QString> foldedOfGroup(groups_.size());
-        for (auto folded = groupOfFolded.cbegin(); folded != groupOfFolded.cend(); ++folded)
-            foldedOfGroup[static_cast<std::size_t>(folded.value())] = folded.key();
-        std::vector<int> order(groups_.size());
-        for (std::size_t g = 0; g < order.size(); ++g)
-            order[g] = static_cast<int>(g);
-        std::sort(order.begin(), order.end(), [&foldedOfGroup](int a, int b) {
-            return foldedOfGroup[static_cast<std::size_t>(a)] < foldedOfGroup[static_cast<std::size_t>(b)];
-        });
-        std::vector<TGroup> sorted;
-        sorted.reserve(groups_.size());
-        for (std::size_t g = 0; g < order.size(); ++g) {
-            sorted.push_back(std::move(groups_[static_cast<std::size_t>(order[g])]));
-            for (std::size_t i = 0; i < sorted.back().Rows.size(); ++i)
-                placeOfRow_[static_cast<std::size_t>(sorted.back().Rows[i])] = {static_cast<int>(g),
-                                                                                static_cast<int>(i)};
-        }
-        groups_ = std::move(sorted);
-    }
+    std::optional<TGridGrouping> expected;
+    expected.swap(expected_);
+    TGridGrouping grouping;
+    if (expected && expected->Column == groupColumn_ && expected->SourceRows == rows)
+        grouping = std::move(*expected);
+    else if (source_)
+        grouping = GroupGridRows(*source_, Grouped() ? groupColumn_ : -1);
+    // The old groups of a year's rows take a while to free.
+    DisposeAway(std::move(groups_));
+    groups_ = std::move(grouping.Groups);
+    placeOfRow_ = std::move(grouping.PlaceOfRow);
     endResetModel();
 }
 

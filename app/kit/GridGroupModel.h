@@ -15,6 +15,22 @@
 
 namespace torvane {
 
+// The groups of a source's rows by one column, as TGridGroupModel makes
+// them (see there). GroupGridRows reads only the source's display texts, so
+// a worker can group its own model holding the rows a grid is about to get
+// and hand the grouping in with them.
+struct TGridGrouping {
+    struct TGroup {
+        QVariant Value;
+        std::vector<int> Rows; // source rows
+    };
+    int Column = -1;
+    int SourceRows = 0;
+    std::vector<TGroup> Groups;
+    std::vector<std::pair<int, int>> PlaceOfRow; // source row: group, position
+};
+TGridGrouping GroupGridRows(const QAbstractItemModel& source, int column);
+
 class TGridGroupModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -26,6 +42,13 @@ public:
     // group rows.
     int GroupColumn() const { return groupColumn_; }
     void SetGroupColumn(int column);
+
+    // The grouping the next rebuild takes instead of grouping the source's
+    // rows itself, when it was made by the group column from as many rows as
+    // the source then has: the page resets the source with the very rows it
+    // was made from. Any rebuild drops it.
+    void ExpectGrouping(TGridGrouping grouping);
+    const std::vector<TGridGrouping::TGroup>& Groups() const { return groups_; }
 
     // The source index of a data row; invalid for a group row.
     QModelIndex MapToSource(const QModelIndex& index) const;
@@ -50,10 +73,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    struct TGroup {
-        QVariant Value;
-        std::vector<int> Rows; // source rows
-    };
+    using TGroup = TGridGrouping::TGroup;
     void Rebuild();
     void SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     // Each group row changed in every column (for those roles; none: all).
@@ -68,6 +88,7 @@ private:
     std::vector<TGroup> groups_;
     std::vector<std::pair<int, int>> placeOfRow_; // source row: group, position
     std::map<int, QString> captions_;
+    std::optional<TGridGrouping> expected_;
 };
 
 } // namespace torvane

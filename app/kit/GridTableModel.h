@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/kit/DisposeAway.h"
 #include "platform/SysUtils.h"
 
 namespace torvane {
@@ -41,10 +42,20 @@ private:
 
 template <class TRow> class TRowListModel : public TGridTableModel {
 public:
+    // The old rows are freed off the window's thread.
     void SetRows(std::vector<TRow> rows) {
         beginResetModel();
-        rows_ = std::move(rows);
+        rows.swap(rows_);
         endResetModel();
+        DisposeAway(std::move(rows));
+    }
+    // The rows handed out, the model left empty.
+    std::vector<TRow> TakeRows() {
+        std::vector<TRow> rows;
+        beginResetModel();
+        rows.swap(rows_);
+        endResetModel();
+        return rows;
     }
     void AppendRow(TRow row) {
         const int at = static_cast<int>(rows_.size());

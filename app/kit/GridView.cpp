@@ -672,69 +672,32 @@ double TGridView::SummaryValue(const QModelIndex& below, int column) const {
 }
 
 void TGridView::ComputeSummaryValues(const QModelIndex& below) const {
-    // Every column's summary in one walk over the rows.
-    struct TColumnSummary {
-        int Column = 0;
-        TSummaryKind Kind = TSummaryKind::None;
-        double Sum = 0;
-        double Best = 0;
-        long long Count = 0;
-    };
-    std::vector<TColumnSummary> columns;
-    for (const auto& [column, kind] : summaries_)
-        columns.push_back({column, kind});
-    // Walked in the source model: the proxy would sort every group it
-    // walks into, at once. The rows summed are the ones the filter shows.
+    // Every column's summary in one walk over the rows, walked in the source
+    // model: the proxy would sort every group it walks into, at once. The
+    // rows summed are the ones the filter shows.
     const QAbstractItemModel* source = proxy_->sourceModel();
     if (!source)
         return;
     const QModelIndex sourceBelow = proxy_->mapToSource(below);
     if (below.isValid() && !sourceBelow.isValid())
         return;
+    TGridSummaryWalk walk(summaries_);
     ForEachDataRow(source, sourceBelow, [&](int row, const QModelIndex& parent) {
-        if (!proxy_->RowShown(row, parent))
-            return;
-        for (TColumnSummary& summary : columns) {
-            const QVariant value = source->index(row, summary.Column, parent).data(Qt::EditRole);
-            if (!value.isValid() || value.isNull())
-                continue;
-            // A count takes any value: a text is not read as a number.
-            if (summary.Kind == TSummaryKind::Count) {
-                ++summary.Count;
-                continue;
-            }
-            bool ok = false;
-            const double number = value.toDouble(&ok);
-            if (!ok)
-                continue;
-            if (summary.Count == 0 || (summary.Kind == TSummaryKind::Min && number < summary.Best) ||
-                (summary.Kind == TSummaryKind::Max && number > summary.Best))
-                summary.Best = number;
-            summary.Sum += number;
-            ++summary.Count;
-        }
+        if (proxy_->RowShown(row, parent))
+            walk.Add(*source, row, parent);
     });
-    for (const TColumnSummary& summary : columns) {
-        double value = 0;
-        switch (summary.Kind) {
-        case TSummaryKind::Sum:
-            value = summary.Sum;
-            break;
-        case TSummaryKind::Min:
-        case TSummaryKind::Max:
-            value = summary.Best;
-            break;
-        case TSummaryKind::Count:
-            value = static_cast<double>(summary.Count);
-            break;
-        case TSummaryKind::Average:
-            value = summary.Count ? summary.Sum / static_cast<double>(summary.Count) : 0;
-            break;
-        case TSummaryKind::None:
-            break;
-        }
-        summaryValues_[std::make_pair(below, summary.Column)] = value;
-    }
+    for (const auto& [column, value] : walk.Values())
+        summaryValues_[std::make_pair(below, column)] = value;
+}
+
+void TGridView::PutFooterValues(const std::map<int, double>& values) {
+    // Made over every row: right only while the filter shows every row.
+    if (proxy_->Filtering())
+        return;
+    for (const auto& [column, value] : values)
+        if (summaries_.count(column))
+            summaryValues_[std::make_pair(QModelIndex(), column)] = value;
+    footer_->update();
 }
 
 QString TGridView::FooterText(int column) const { return SummaryText(QModelIndex(), column); }

@@ -23,6 +23,7 @@
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/GridDateFilter.h"
 #include "app/kit/GridRowOrder.h"
+#include "app/kit/GridSummaries.h"
 
 class QHeaderView;
 
@@ -34,8 +35,6 @@ class TExtraLinesDelegate;
 
 // The text an empty grid shows.
 inline constexpr const char* kEmptyGridText = "There are no items to show in this view.";
-
-enum class TSummaryKind { None, Sum, Min, Max, Count, Average };
 
 // Sorting and column-value filtering behind a TGridView.
 class TGridProxyModel : public QSortFilterProxyModel {
@@ -54,6 +53,8 @@ public:
     void SetRelativeDateFilter(int column, TRelativeDateFilter filter);
     std::optional<TRelativeDateFilter> RelativeDateFilter(int column) const;
     bool IsColumnFiltered(int column) const;
+    // Whether any filter is set (rows may be hidden).
+    bool Filtering() const { return !filters_.empty() || !dateFilters_.empty(); }
     // The day relative filters count from (the current date unless set).
     QDate Today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
     void SetToday(QDate today);
@@ -209,6 +210,11 @@ public:
     // The summary over the data rows that pass the filter (values of the
     // edit role; null values are skipped).
     double FooterValue(int column) const;
+    const std::map<int, TSummaryKind>& FooterSummaries() const { return summaries_; }
+    // The footer's values over the rows the model has just been reset to,
+    // summed where the rows were read (SummarizeGroupedRows): the first
+    // paint need not walk them. Taken only while no filter is set.
+    void PutFooterValues(const std::map<int, double>& values);
     // The text of the footer cell; the default is the value as a plain
     // number, or what the footer text function makes of it.
     QString FooterText(int column) const;

@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridView.h"
 #include "sales/ListPageFill.h"
 #include "sales/ListPageParts.h"
+#include "sales/TransactionModel.h"
 #include "sales/core/ListRead.h"
 
 namespace torvane::test {
@@ -139,6 +142,102 @@ TEST(ListPageFill, ManyGroupsOpenInOneLayoutEachWithItsRowsSorted) {
         }
     }
     EXPECT_EQ(grid.currentIndex(), shown->index(0, 0, shown->index(0, 0))) << "the first row takes the focus";
+}
+
+using TM = TTransactionModel;
+
+std::vector<TTransactionRow>
+TransactionRows(const std::vector<std::pair<const char*, std::int64_t>>& customerAndCents) {
+    std::vector<TTransactionRow> rows;
+    for (const auto& [customer, cents] : customerAndCents) {
+        TTransactionRow row;
+        row.Customer = customer;
+        row.TotalCents = cents;
+        row.TransactionDate = 45000 + static_cast<double>(rows.size());
+        row.TransactionId = std::to_string(rows.size());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The footer's values as the grid sums them itself.
+std::map<int, double> FooterWalkedHere(TGridView& grid) {
+    std::map<int, double> values;
+    for (const auto& [column, kind] : std::map<int, TSummaryKind>(grid.FooterSummaries())) {
+        grid.SetFooterSummary(column, kind); // drops the values it holds
+        values[column] = grid.FooterValue(column);
+    }
+    return values;
+}
+
+// The grouped fill groups the rows and sums the footer on its worker: the
+// groups, their order and the footer are the ones the window's thread makes,
+// right after the fill and after a sort; a refill over a list shows only
+// its own rows.
+TEST(ListPageFill, GroupsAndFooterMadeOnTheWorkerMatchTheGridsOwn) {
+    TTransactionModel model;
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    GroupListRows(&grid, &groups, TM::CustomerColumn);
+    grid.SetSortKeys({{TM::TransactionDateColumn, Qt::DescendingOrder}});
+    grid.SetFooterVisible(true);
+    grid.SetFooterSummary(TM::TotalColumn, TSummaryKind::Sum);
+    grid.SetFooterSummary(TM::TransactionDateColumn, TSummaryKind::Count);
+    grid.resize(600, 400);
+    grid.show();
+    TListPageFill fill(&grid, "Reading...", "Test.Fill");
+    const auto fillWith = [&](std::vector<TTransactionRow> rows) {
+        fill.StartGrouped(
+            [rows](const std::stop_token&) {
+                TListRead<TTransactionRow> read;
+                read.Rows = rows;
+                return read;
+            },
+            &model, &groups, [](TListRead<TTransactionRow>&) {});
+        ASSERT_TRUE(QTest::qWaitFor([&fill] { return !fill.Busy(); }, 60000));
+    };
+
+    std::vector<std::pair<const char*, std::int64_t>> year;
+    const char* customers[] = {"beta", "Alpha", "", "10 Main", "alpha", "2 Main", "BETA", "Zed", "9"};
+    for (int row = 0; row < 900; ++row)
+        year.push_back({customers[row % 9], 1999 + 37 * row});
+    fillWith(TransactionRows(year));
+    const std::vector<TGridGrouping::TGroup> handed = groups.Groups();
+    TGridGroupModel madeHere;
+    madeHere.SetSourceModel(&model);
+    madeHere.SetGroupColumn(TM::CustomerColumn);
+    ASSERT_EQ(handed.size(), madeHere.Groups().size());
+    for (std::size_t g = 0; g < handed.size(); ++g) {
+        EXPECT_EQ(handed[g].Value, madeHere.Groups()[g].Value) << g;
+        EXPECT_EQ(handed[g].Rows, madeHere.Groups()[g].Rows) << g;
+    }
+    double cents = 0;
+    for (const auto& [customer, total] : year)
+        cents += static_cast<double>(total);
+    EXPECT_NEAR(grid.FooterValue(TM::TotalColumn), cents / 100, 1e-6);
+    EXPECT_EQ(grid.FooterValue(TM::TransactionDateColumn), 900);
+    const std::map<int, double> handedFooter = {{TM::TotalColumn, grid.FooterValue(TM::TotalColumn)},
+                                                {TM::TransactionDateColumn, 900}};
+    EXPECT_EQ(FooterWalkedHere(grid), handedFooter);
+    // The first data row of the first group has the focus.
+    const QAbstractItemModel* shown = grid.model();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(grid.currentIndex().parent(), shown->index(0, 0));
+
+    grid.sortByColumn(TM::TotalColumn, Qt::AscendingOrder);
+    ASSERT_TRUE(QTest::qWaitFor([&grid] { return !grid.Proxy()->SortPending(); }, 60000));
+    EXPECT_NEAR(grid.FooterValue(TM::TotalColumn), cents / 100, 1e-6);
+    EXPECT_EQ(grid.FooterValue(TM::TransactionDateColumn), 900);
+
+    fillWith(TransactionRows({{"Newcomer", 250}, {"newcomer", 100}, {"Other", 5}}));
+    ASSERT_EQ(model.rowCount(), 3);
+    ASSERT_EQ(shown->rowCount(), 2);
+    EXPECT_EQ(shown->rowCount(shown->index(0, 0)), 2);
+    EXPECT_EQ(shown->rowCount(shown->index(1, 0)), 1);
+    EXPECT_NEAR(grid.FooterValue(TM::TotalColumn), 3.55, 1e-9);
+    EXPECT_EQ(grid.FooterValue(TM::TransactionDateColumn), 3);
 }
 
 } // namespace

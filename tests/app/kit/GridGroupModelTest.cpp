@@ -3,6 +3,8 @@
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridView.h"
 
@@ -79,6 +81,54 @@ TEST(GridGroupModel, FollowsTheSourceAndUngroups) {
     groups.SetGroupColumn(-1);
     EXPECT_EQ(groups.rowCount(), 4);
     EXPECT_EQ(groups.MapToSource(groups.index(2, 0)).row(), 2);
+}
+
+} // namespace
+} // namespace torvane
+
+namespace torvane {
+namespace {
+
+// A grouping made elsewhere (a worker's model holding the same rows) and
+// handed in gives the very groups the model makes itself; one made from
+// other rows is not taken.
+TEST(GridGroupModel, AGroupingHandedInEqualsTheOneMadeHere) {
+    const QStringList names = {"beta", "Alpha", "", "10 Main", "alpha", "2 Main", "BETA", "", "Zed", "ALPHA", "9"};
+    const auto here = Names(names);
+    TGridGroupModel made;
+    made.SetSourceModel(here.get());
+    made.SetGroupColumn(0);
+
+    const auto elsewhere = Names(names);
+    TGridGrouping grouping;
+    std::thread worker([&] { grouping = GroupGridRows(*elsewhere, 0); });
+    worker.join();
+    const auto target = Names({});
+    TGridGroupModel handed;
+    handed.SetGroupColumn(0);
+    handed.SetSourceModel(target.get());
+    handed.ExpectGrouping(grouping);
+    for (const QString& name : names)
+        target->appendRow({new QStandardItem(name), new QStandardItem(QString::number(target->rowCount()))});
+    // Appended row by row: only the last rebuild had every row, the first
+    // one took the grouping of the wrong row count and dropped it.
+    EXPECT_EQ(GroupsOf(handed), GroupsOf(made));
+
+    const auto reset = Names(names);
+    TGridGroupModel taken;
+    taken.SetGroupColumn(0);
+    taken.ExpectGrouping(grouping);
+    taken.SetSourceModel(reset.get());
+    EXPECT_EQ(GroupsOf(taken), GroupsOf(made));
+    ASSERT_EQ(taken.Groups().size(), made.Groups().size());
+
+    // Stale: made from fewer rows than the source has.
+    const auto fewer = Names(names.mid(0, 4));
+    TGridGroupModel stale;
+    stale.SetGroupColumn(0);
+    stale.ExpectGrouping(GroupGridRows(*fewer, 0));
+    stale.SetSourceModel(reset.get());
+    EXPECT_EQ(GroupsOf(stale), GroupsOf(made));
 }
 
 } // namespace
