@@ -5,10 +5,10 @@
 #include "platform/Base64.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
+#include "sales/core/QBMessageSets.h"
 #include "sales/core/ibqConnectionString.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqLocalPackage.h"
-#include "sales/core/QBMessageSets.h"
 #include "sales/core/ibqMessageSetRecovery.h"
 #include "sales/core/ibqXml.h"
 

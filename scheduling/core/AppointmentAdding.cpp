@@ -16,9 +16,9 @@ bool SameTime(TDateTime a, TDateTime b) { return std::fabs(a - b) < kSameTime; }
 
 bool SameVehicle(hvScheduledVehicle3& a, hvScheduledVehicle3& b) {
     return a.Make == b.Make && a.Model == b.Model && a.Year == b.Year && a.BodyType == b.BodyType &&
-           a.TrimLevel == b.TrimLevel && a.Color == b.Color && a.VINNumber == b.VINNumber &&
-           a.Odometer == b.Odometer && a.License == b.License && a.Notes == b.Notes &&
-           a.RightHandDrive == b.RightHandDrive && a.StockNumber == b.StockNumber;
+           a.TrimLevel == b.TrimLevel && a.Color == b.Color && a.VINNumber == b.VINNumber && a.Odometer == b.Odometer &&
+           a.License == b.License && a.Notes == b.Notes && a.RightHandDrive == b.RightHandDrive &&
+           a.StockNumber == b.StockNumber;
 }
 
 std::vector<std::string> InstallerIds(hvScheduledInstall5& install) {
@@ -57,8 +57,8 @@ bool SameSentAppointment(hvScheduledInstall5& sent, hvScheduledInstall5& stored)
     return sent.Bays == stored.Bays && sent.Subject == stored.Subject && sent.Description == stored.Description &&
            sent.LabelColor == stored.LabelColor && SameTime(sent.StartTime, stored.StartTime) &&
            SameTime(sent.EndTime, stored.EndTime) && sent.AllDayEvent == stored.AllDayEvent &&
-           sent.Reminder == stored.Reminder && sent.ReminderTime == stored.ReminderTime &&
-           sent.State == stored.State && sent.Notes == stored.Notes && sent.WorkOrderId == stored.WorkOrderId &&
+           sent.Reminder == stored.Reminder && sent.ReminderTime == stored.ReminderTime && sent.State == stored.State &&
+           sent.Notes == stored.Notes && sent.WorkOrderId == stored.WorkOrderId &&
            sent.CustomerId == stored.CustomerId && sent.RONumber == stored.RONumber &&
            SameVehicle(*sent.GetScheduledVehicle(), *stored.GetScheduledVehicle()) &&
            InstallerIds(sent) == InstallerIds(stored);
