@@ -893,6 +893,8 @@ std::int32_t TScheduledTransactionFrame::TDeskWrites::AppointmentId() {
     return event_ ? event_->CustomInteger(kInstallIdField, 0) : 0;
 }
 
+bool TScheduledTransactionFrame::TDeskWrites::SavesNewDocument() { return frame_ && frame_->CurrentTxnId().empty(); }
+
 std::optional<std::string> TScheduledTransactionFrame::TDeskWrites::KeptAnswer(const std::string& messageSetId) {
     const TWaitScope wait;
     return KeptQBMessageSetAnswer(RequiredAccounting().GetConnectionString(), messageSetId);

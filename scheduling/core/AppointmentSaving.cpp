@@ -79,11 +79,18 @@ TDeskSaveOutcome TAppointmentSaving::Save(const TDeskSaveRequest& request) {
 TTransactionDocument TAppointmentSaving::SaveDocument(const TDeskSaveRequest& request,
                                                       const THeaderDocumentValues& values,
                                                       std::optional<TPendingDocumentAdd>& pending) {
-    if (pending_ && LinksNewWorkOrder(request) && request.LinkedWorkOrderId.empty())
-        if (const std::int32_t installId = writes_.AppointmentId(); installId != 0)
-            pending = pending_->Begin(installId);
-    if (!pending)
+    const std::int32_t installId =
+        pending_ && LinksNewWorkOrder(request) && request.LinkedWorkOrderId.empty() ? writes_.AppointmentId() : 0;
+    if (installId == 0)
         return writes_.SaveDocument(request.Kind, values, request.Lines);
+    if (!writes_.SavesNewDocument()) {
+        // The add was answered in this run and only its link is missing: the
+        // entry goes with the link, its id is not reused for a change (the
+        // package would answer the change with the add's kept answer).
+        pending = pending_->Find(installId);
+        return writes_.SaveDocument(request.Kind, values, request.Lines);
+    }
+    pending = pending_->Begin(installId);
     // The document's first write travels under the journaled id.
     const TQBMessageSetIdScope messageSet(pending->MessageSetId);
     return writes_.SaveDocument(request.Kind, values, request.Lines);

@@ -76,6 +76,8 @@ public:
     // The appointment's id on the scheduling service; 0 while it is not
     // stored (then no add is journaled).
     virtual std::int32_t AppointmentId() { return 0; }
+    // Whether SaveDocument adds the document (none is stored yet).
+    virtual bool SavesNewDocument() { return true; }
     // The answer the accounting package kept for the message set of that id;
     // none when it never ran it. Raises when the package cannot be asked.
     virtual std::optional<std::string> KeptAnswer(const std::string& messageSetId);

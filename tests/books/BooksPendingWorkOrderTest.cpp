@@ -39,10 +39,17 @@ public:
             throw TKilled{};
         TibqSalesOrder order;
         order.QBConnectionString = connection_;
-        order.CustomerId = values.CustomerId;
-        order.Memo = values.Memo;
-        SetOneLine(order, kLabor, 4500, kNotTaxable);
-        order.Add();
+        if (current.empty()) {
+            order.CustomerId = values.CustomerId;
+            order.Memo = values.Memo;
+            SetOneLine(order, kLabor, 4500, kNotTaxable);
+            order.Add();
+        } else {
+            order.GetByTxnId(current);
+            order.Memo = values.Memo;
+            order.Update();
+        }
+        current = order.TxnId();
         if (killAfterDocument)
             throw TKilled{};
         TTransactionDocument saved;
@@ -51,10 +58,13 @@ public:
         return saved;
     }
     void LinkAppointment(const std::string& workOrderId) override {
+        if (linkFails)
+            throw Exception("The server could not be reached");
         linked = workOrderId;
         ++links;
     }
     std::int32_t AppointmentId() override { return 41; }
+    bool SavesNewDocument() override { return current.empty(); }
     std::optional<std::string> KeptAnswer(const std::string& messageSetId) override {
         if (packageAway)
             throw EIBizQB(qb_codes::kPackageUnreachable, "The accounting package cannot be reached.");
@@ -64,6 +74,9 @@ public:
     bool killBeforeDocument = false;
     bool killAfterDocument = false;
     bool packageAway = false;
+    bool linkFails = false;
+    // The document the desk shows, as its saver keeps it.
+    std::string current;
     std::string linked;
     int links = 0;
 
@@ -186,6 +199,32 @@ TEST_F(BooksPendingWorkOrder, AnUnfinishedSaveSavedAgainReusesItsMessageSet) {
     EXPECT_EQ(WorkOrders(), 1);
     EXPECT_EQ(desk.linked, outcome.Document->TxnId);
     EXPECT_FALSE(journal.Find(41).has_value());
+}
+
+TEST_F(BooksPendingWorkOrder, ASaveWhoseLinkFailedIsSavedAgainAsAChange) {
+    // The add was answered, the link was not written: the next save changes
+    // the work order (its message set is a new one, so the package runs the
+    // change) and takes the entry out with the link.
+    TPendingDocumentAdds journal(journalFile());
+    TScriptedDesk desk(LocalConnection(), customerId_);
+    TAppointmentSaving saving(desk, &journal);
+    desk.linkFails = true;
+    EXPECT_THROW(saving.Save(NewWorkOrder()), Exception);
+    EXPECT_TRUE(journal.Find(41).has_value());
+
+    desk.linkFails = false;
+    TDeskSaveRequest again = NewWorkOrder();
+    again.MemoFromSchedule = false;
+    again.Values.Memo = "Bring the remote";
+    const TDeskSaveOutcome outcome = saving.Save(again);
+    ASSERT_TRUE(outcome.Saved());
+    EXPECT_EQ(desk.linked, desk.current);
+    EXPECT_FALSE(journal.Find(41).has_value());
+    EXPECT_EQ(WorkOrders(), 1);
+    TibqSalesOrder stored;
+    stored.QBConnectionString = LocalConnection();
+    stored.GetByTxnId(desk.current);
+    EXPECT_EQ(stored.Memo, "Bring the remote") << "the change ran";
 }
 
 TEST(PendingDocumentAdds, KeepsOneEntryPerAppointmentAndSkipsLinesItCannotRead) {
