@@ -135,8 +135,7 @@ void CheckProgramWriters(const TibqConnectionSettings& s) {
                 "a built local string reads back changed");
         return;
     }
-    // The remote text writes the host as it stands (no brackets).
-    if (!IsQuotableQBValue(s.User) || !IsQuotableQBValue(s.Password) || s.Host.find(':') != std::string::npos)
+    if (!IsQuotableQBValue(s.User) || !IsQuotableQBValue(s.Password))
         return;
     const std::string remote = RemoteQBText(s.Host, s.Port, s.User);
     const TibqConnectionSettings back =

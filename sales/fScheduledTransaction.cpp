@@ -35,6 +35,7 @@
 #include "sales/core/HeaderAddressText.h"
 #include "sales/core/HeaderTotals.h"
 #include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/ibqTransport.h"
 #include "sales/core/uPaymentApplication.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomerCache.h"
@@ -886,6 +887,17 @@ void TScheduledTransactionFrame::TDeskWrites::LinkAppointment(const std::string&
         return;
     const TEventEditScope edit(*event_);
     event_->SetCustomFieldValue(kWorkOrderIdField, workOrderId);
+}
+
+std::int32_t TScheduledTransactionFrame::TDeskWrites::AppointmentId() {
+    return event_ ? event_->CustomInteger(kInstallIdField, 0) : 0;
+}
+
+bool TScheduledTransactionFrame::TDeskWrites::SavesNewDocument() { return frame_ && frame_->CurrentTxnId().empty(); }
+
+std::optional<std::string> TScheduledTransactionFrame::TDeskWrites::KeptAnswer(const std::string& messageSetId) {
+    const TWaitScope wait;
+    return KeptQBMessageSetAnswer(RequiredAccounting().GetConnectionString(), messageSetId);
 }
 
 TDeskSaveOutcome TScheduledTransactionFrame::SaveToEvent(TSchedulerEvent* event, bool reload) {

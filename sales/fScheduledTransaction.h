@@ -133,6 +133,9 @@ public:
         TTransactionDocument SaveDocument(TTransactionKind kind, const THeaderDocumentValues& values,
                                           const std::optional<std::vector<TTransactionLine>>& lines) override;
         void LinkAppointment(const std::string& workOrderId) override;
+        std::int32_t AppointmentId() override;
+        bool SavesNewDocument() override;
+        std::optional<std::string> KeptAnswer(const std::string& messageSetId) override;
 
     protected:
         TSchedulerEvent* Event() const { return event_; }

@@ -588,6 +588,7 @@ void TTransactionEditorForm::ShowAppointment() {
         work_->Assign(Event());
     }
     if (configured_ && transactionFrame_) {
+        LinkPendingWorkOrder();
         try {
             transactionFrame_->LoadFromEvent(work_);
         } catch (const EIBizQB& error) {
@@ -899,7 +900,8 @@ TDeskSaveOutcome TTransactionEditorForm::SaveEditorContent(bool reload) {
     request.Appointment = appointment && !Locked();
     TEditorDeskWrites writes(
         transactionFrame_, *work_, [this] { TakeWorkFields(); }, [this] { CommitAppointment(); });
-    const TDeskSaveOutcome outcome = TAppointmentSaving(writes).Save(request);
+    TPendingDocumentAdds pending;
+    const TDeskSaveOutcome outcome = TAppointmentSaving(writes, &pending).Save(request);
     if (!outcome.Saved()) {
         ReportRefusedSave(outcome);
         return outcome;
@@ -911,6 +913,18 @@ TDeskSaveOutcome TTransactionEditorForm::SaveEditorContent(bool reload) {
     if (transactionFrame_)
         transactionFrame_->ShowSaved(outcome, reload);
     return outcome;
+}
+
+void TTransactionEditorForm::LinkPendingWorkOrder() {
+    if (IsNewAppointment() || Locked())
+        return;
+    TEditorDeskWrites writes(
+        transactionFrame_, *work_, [this] { TakeWorkFields(); }, [this] { CommitAppointment(); });
+    TPendingDocumentAdds pending;
+    const TPendingLinkOutcome outcome =
+        TAppointmentSaving(writes, &pending).LinkPendingWorkOrder(work_->CustomText(kWorkOrderIdField));
+    if (outcome.Result == TPendingLinkResult::Unknown)
+        MessageDlg(outcome.Message, TMsgDlgType::mtWarning, tcbOk, this);
 }
 
 void TTransactionEditorForm::ReportRefusedSave(const TDeskSaveOutcome& outcome) {

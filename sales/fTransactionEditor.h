@@ -166,6 +166,9 @@ private:
     // their link. A refusal is reported here and is the outcome.
     TDeskSaveOutcome SaveEditorContent(bool reload);
     void ReportRefusedSave(const TDeskSaveOutcome& outcome);
+    // A work order an unfinished save added for the shown appointment is
+    // linked to it (then shown), or the user is told it may be unlinked.
+    void LinkPendingWorkOrder();
     // The notes' vehicle line follows the job's vehicle.
     void RenewNotedVehicle();
     // One edit of the working copy; the copy takes what it wrote, also when

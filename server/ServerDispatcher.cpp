@@ -119,6 +119,24 @@ void TServerDispatcher::InjectDelay(std::chrono::milliseconds delay) {
     injectedDelay_ = delay;
 }
 
+void TServerDispatcher::LoseAnswers(const std::string& operationName, int count) {
+    std::lock_guard lock(logMutex_);
+    if (count > 0)
+        lostAnswers_[LowerCaseAscii(operationName)] = count;
+    else
+        lostAnswers_.erase(LowerCaseAscii(operationName));
+}
+
+bool TServerDispatcher::TakeLostAnswer(const std::string& operationName) {
+    std::lock_guard lock(logMutex_);
+    const auto it = lostAnswers_.find(LowerCaseAscii(operationName));
+    if (it == lostAnswers_.end())
+        return false;
+    if (--it->second <= 0)
+        lostAnswers_.erase(it);
+    return true;
+}
+
 void TServerDispatcher::Log(TServerLogEntry entry) {
     if (entry.Failed && OnLog) {
         std::lock_guard lock(onLogMutex_);
@@ -268,8 +286,14 @@ TROBytes TServerDispatcher::DispatchRequest(std::span<const std::uint8_t> reques
         operation(call);
         response->Finalize();
         reply = response->WriteToStream(&ThreadStreams());
+        if (TakeLostAnswer(messageName)) {
+            finish(true, "EROAnswerLost", "The answer was lost after the call.");
+            throw EROAnswerLost(messageName);
+        }
         finish(false, {}, {});
         return reply;
+    } catch (const EROAnswerLost&) {
+        throw;
     } catch (EROException& fault) {
         faultName = fault.ClassName();
         faultText = fault.Message();

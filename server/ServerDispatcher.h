@@ -36,6 +36,14 @@
 
 namespace torvane::server {
 
+// A test's lost answer (TServerDispatcher::LoseAnswers): the call ran, its
+// answer never reaches the caller.
+class EROAnswerLost : public EROTransportError {
+public:
+    explicit EROAnswerLost(const std::string& operationName)
+        : EROTransportError("The answer of " + operationName + " was lost.", TNetErrorKind::TimedOut) {}
+};
+
 // One call as an operation sees it: read the in-parameters from Request (by
 // name, in order), write the result and out-parameters to Response. Raising
 // an EROException (or a class derived from it) answers with that fault, its
@@ -117,6 +125,12 @@ public:
     void InjectFault(const std::string& faultClassName, const std::string& faultText);
     // The next request waits this long before it is handled.
     void InjectDelay(std::chrono::milliseconds delay);
+    // The answers of the next `count` calls of that operation (any case) are
+    // lost after the operation ran and committed: DispatchRequest raises
+    // EROAnswerLost instead of answering, which the in-process channel
+    // passes on as the failure of its exchange and the HTTP server answers
+    // with HTTP 502. A count of 0 stops losing that operation's answers.
+    void LoseAnswers(const std::string& operationName, int count = 1);
 
     // Receives one line per failed request (never secrets; text from the
     // request escaped by EscapeForLog); stderr in the program, nothing in
@@ -130,6 +144,8 @@ private:
     };
     TROBytes FaultFrame(const TRODecodedFrame* request, const std::string& name, const std::string& text);
     void Log(TServerLogEntry entry);
+    // Whether this call's answer is lost (counts it).
+    bool TakeLostAnswer(const std::string& operationName);
 
     TROEnvelopeList envelopes_;
     std::shared_ptr<TServerDatabase> database_;
@@ -147,6 +163,7 @@ private:
     std::uint64_t sequence_ = 0;
     std::optional<Fault> injectedFault_;
     std::optional<std::chrono::milliseconds> injectedDelay_;
+    std::map<std::string, int> lostAnswers_; // operation name, lower case
 };
 
 } // namespace torvane::server

@@ -109,7 +109,14 @@ TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher)
         TGuardedHttpServer::RequestRead(); // the dispatcher's time is its own
 
         const auto* data = reinterpret_cast<const std::uint8_t*>(req.body.data());
-        const TROBytes reply = dispatcher_->DispatchRequest({data, req.body.size()});
+        TROBytes reply;
+        try {
+            reply = dispatcher_->DispatchRequest({data, req.body.size()});
+        } catch (const EROAnswerLost&) {
+            // A test's lost answer: no reply frame comes back.
+            res.status = 502;
+            return;
+        }
         res.status = 200;
         res.set_content(std::string(reply.begin(), reply.end()), "application/octet-stream");
     };
@@ -141,6 +148,22 @@ int TStandInServer::Start(const Options& options) {
             const auto eol = req.body.find('\n');
             dispatcher_->InjectFault(req.body.substr(0, eol),
                                      eol == std::string::npos ? std::string() : req.body.substr(eol + 1));
+            res.set_content("OK\n", "text/plain");
+        });
+        // Body: the operation's name, then the count (1 unless given), one a
+        // line.
+        http_.Post("/_test/lose-answer", [this](const httplib::Request& req, httplib::Response& res) {
+            std::istringstream body(req.body);
+            std::string operation;
+            std::string count;
+            std::getline(body, operation);
+            std::getline(body, count);
+            if (operation.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string::npos) {
+                res.status = 400;
+                res.set_content("body: operation, then the count of answers to lose (1 unless given)\n", "text/plain");
+                return;
+            }
+            dispatcher_->LoseAnswers(operation, count.empty() ? 1 : std::stoi(count));
             res.set_content("OK\n", "text/plain");
         });
         // Body: the delay in milliseconds.

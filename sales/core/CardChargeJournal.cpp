@@ -15,6 +15,7 @@
 
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
+#include "sales/core/JournalFile.h"
 #include "sales/core/uPaymentApplication.h"
 #include "utils/FileDescriptor.h"
 #include "utils/kbxStringCipher.h"
@@ -28,9 +29,6 @@ constexpr char kField = '\t';
 // Entries of earlier versions have no transaction id.
 constexpr std::size_t kFieldCount = 7;
 constexpr std::size_t kEarlierFieldCount = 6;
-// A temporary copy is the file's name, ".", and the six characters mkstemp
-// put in place of "XXXXXX".
-constexpr std::size_t kCopyRandomLength = 6;
 
 // Tabs and line breaks would split an entry.
 std::string FieldText(const std::string& text) {
@@ -100,43 +98,10 @@ TCardChargeJournal::TCardChargeJournal(std::string file) : file_(std::move(file)
 
 std::string TCardChargeJournal::File() const { return file_.empty() ? CardChargeJournalFile() : file_; }
 
-std::vector<std::string> TCardChargeJournal::Lines() const {
-    std::vector<std::string> lines;
-    std::ifstream in(File());
-    for (std::string line; std::getline(in, line);)
-        if (!Trim(line).empty())
-            lines.push_back(Trim(line));
-    return lines;
-}
+std::vector<std::string> TCardChargeJournal::Lines() const { return ReadJournalLines(File()); }
 
 void TCardChargeJournal::Write(const std::vector<std::string>& lines) const {
-    const std::string file = File();
-    const std::size_t slash = file.rfind('/');
-    if (slash != std::string::npos && !paths::MakePrivateFolder(file.substr(0, slash)))
-        throw Exception("The card charge journal \"" + file + "\" cannot be written: its folder cannot be made.");
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    std::string temporary = file + ".XXXXXX";
-    const TFileDescriptor fd(::mkstemp(temporary.data())); // mode 0600
-    if (fd.Get() < 0)
-        throw Exception("The card charge journal \"" + file + "\" cannot be written: " + std::strerror(errno) + ".");
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd.Get(), text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
-    }
-    const bool complete = written == text.size() && ::fsync(fd.Get()) == 0;
-    const int error = errno;
-    if (!complete || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int reason = complete ? errno : error;
-        ::unlink(temporary.c_str());
-        throw Exception("The card charge journal \"" + file + "\" cannot be written: " + std::strerror(reason) + ".");
-    }
+    WriteJournalLines(File(), lines, "The card charge journal");
 }
 
 std::string TCardChargeJournal::Add(const std::string& customerListId, const std::string& customerFullName,
@@ -185,20 +150,7 @@ TJournalContents TCardChargeJournal::Read() const {
     return contents;
 }
 
-std::size_t TCardChargeJournal::RemoveStrayCopies() const {
-    namespace fs = std::filesystem;
-    const fs::path file = File();
-    const std::string prefix = file.filename().string() + ".";
-    std::error_code error;
-    std::size_t removed = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + kCopyRandomLength && name.compare(0, prefix.size(), prefix) == 0 &&
-            entry.is_regular_file(error) && fs::remove(entry.path(), error))
-            ++removed;
-    }
-    return removed;
-}
+std::size_t TCardChargeJournal::RemoveStrayCopies() const { return RemoveStrayJournalCopies(File()); }
 
 std::string UnrecordedChargesMessage(const std::vector<TJournaledCharge>& charges, std::size_t unreadable) {
     const std::string unread =

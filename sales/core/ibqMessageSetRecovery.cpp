@@ -70,6 +70,12 @@ std::string RequestKey(const std::string& target, const std::string& request) {
     return Botan::hex_encode(hash->final());
 }
 
+// The id a TQBMessageSetIdScope gave this thread's next write.
+std::optional<std::string>& ChosenMessageSetID() {
+    thread_local std::optional<std::string> chosen;
+    return chosen;
+}
+
 [[noreturn]] void RaiseUnknownOutcome(const EIBizQB& error) {
     throw EIBizQB(error.Code(),
                   error.Text() + " The change may have been saved: saving the same again does not save it twice.");
@@ -77,14 +83,24 @@ std::string RequestKey(const std::string& target, const std::string& request) {
 
 } // namespace
 
+TQBMessageSetIdScope::TQBMessageSetIdScope(std::string id) : outer_(std::move(ChosenMessageSetID())) {
+    ChosenMessageSetID() = std::move(id);
+}
+
+TQBMessageSetIdScope::~TQBMessageSetIdScope() { ChosenMessageSetID() = std::move(outer_); }
+
 std::string ExchangeWithRecovery(const std::string& target, const std::string& request, const TQBSend& send) {
     std::string id = NewQBMessageSetID();
     std::string tagged = WithQBMessageSetID(request, id);
     if (tagged.empty())
         return send(request);
-    // A write whose outcome stayed unknown travels again under its first id.
+    // A write whose outcome stayed unknown travels again under its first id,
+    // unless the caller chose the id.
     const std::string key = RequestKey(target, request);
-    if (std::string first = TUnansweredSets::Instance().Find(key); !first.empty()) {
+    if (std::optional<std::string> chosen = std::exchange(ChosenMessageSetID(), std::nullopt)) {
+        id = std::move(*chosen);
+        tagged = WithQBMessageSetID(request, id);
+    } else if (std::string first = TUnansweredSets::Instance().Find(key); !first.empty()) {
         id = std::move(first);
         tagged = WithQBMessageSetID(request, id);
     }

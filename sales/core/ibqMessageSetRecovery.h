@@ -9,6 +9,7 @@
 // package (the user saving once more) travels with the same id, so the
 // package answers it from what it kept instead of running it twice.
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace torvane {
@@ -20,5 +21,20 @@ using TQBSend = std::function<std::string(const std::string& request)>;
 // company file. target names the package and the user without any secret
 // (the remembered ids are kept per target).
 std::string ExchangeWithRecovery(const std::string& target, const std::string& request, const TQBSend& send);
+
+// While it lives, the next request of this thread that changes the company
+// file travels with this newMessageSetID instead of a fresh one (once; later
+// requests get fresh ids). A caller that recorded the id before the call can
+// ask the package for the set's kept answer later, after a restart too.
+class TQBMessageSetIdScope {
+public:
+    explicit TQBMessageSetIdScope(std::string id);
+    ~TQBMessageSetIdScope();
+    TQBMessageSetIdScope(const TQBMessageSetIdScope&) = delete;
+    TQBMessageSetIdScope& operator=(const TQBMessageSetIdScope&) = delete;
+
+private:
+    std::optional<std::string> outer_;
+};
 
 } // namespace torvane

@@ -5,6 +5,7 @@
 #include "platform/Base64.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
+#include "sales/core/QBMessageSets.h"
 #include "sales/core/ibqConnectionString.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqLocalPackage.h"
@@ -111,6 +112,16 @@ std::string ExchangeQBXML(const std::string& connectionString, const std::string
             return SendRemote(settings, text);
         return SendLocal(settings, text);
     });
+}
+
+std::optional<std::string> KeptQBMessageSetAnswer(const std::string& connectionString, const std::string& id) {
+    // Every package that keeps message sets reads the check in the kit's
+    // first version.
+    std::string answer = ExchangeQBXML(connectionString, QBMessageSetCheckText("2.1", id));
+    pugi::xml_document parsed;
+    if (QBMessageSetUnknownAnswer(ParseQBXMLResponse(answer, parsed)))
+        return std::nullopt;
+    return answer;
 }
 
 pugi::xml_node ParseQBXMLResponse(const std::string& response, pugi::xml_document& document) {

@@ -10,6 +10,7 @@
 // (qb_codes); no text names the password.
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
 
 #include "sales/core/QBEnvelope.h"
@@ -31,6 +32,11 @@ std::string QBRemoteURL(const TibqConnectionSettings& settings);
 // changes the company file travels with a message set id and is recovered
 // after an unanswered call (ibqMessageSetRecovery.h); any other travels as it is.
 std::string ExchangeQBXML(const std::string& connectionString, const std::string& request);
+
+// The answer the package kept for the message set of that id (a set sent
+// earlier with that newMessageSetID); none when the package never ran it or
+// no longer keeps it. Raises EIBizQB when the package cannot be asked.
+std::optional<std::string> KeptQBMessageSetAnswer(const std::string& connectionString, const std::string& id);
 
 // Parses a response; raises EIBizQB (623) when it is no qbXML response.
 // Returns the QBXMLMsgsRs element.

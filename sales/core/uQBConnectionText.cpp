@@ -25,7 +25,11 @@ std::string BuildQBConnectionString(const std::string& text, const std::string& 
 }
 
 std::string RemoteQBText(const std::string& host, int port, const std::string& userName) {
-    return "URL='" + host + ":" + std::to_string(port) + "' User='" + userName + "'";
+    // An IPv6 address goes in brackets, or its colons would be read as the
+    // port's.
+    const bool bracket = host.find(':') != std::string::npos && !host.starts_with('[');
+    const std::string shownHost = bracket ? "[" + host + "]" : host;
+    return "URL='" + shownHost + ":" + std::to_string(port) + "' User='" + userName + "'";
 }
 
 bool IsQuotableQBValue(const std::string& value) { return value.find('\'') == std::string::npos; }

@@ -22,7 +22,7 @@ std::string BuildQBConnectionString(const std::string& text, const std::string& 
                                     const std::string& password);
 
 // The remote text of a connection, without its password:
-// "URL='host:port' User='name'".
+// "URL='host:port' User='name'", an IPv6 host in brackets ("[::1]:8019").
 std::string RemoteQBText(const std::string& host, int port, const std::string& userName);
 // Whether a value may stand between the single quotes of a remote text (it
 // holds no quote that would end it early).

@@ -9,6 +9,11 @@
 //   3. the document (its memo, the schedule's text or the typed one, goes
 //      with it: the work order's memo is written once);
 //   4. the link: a work order new to the appointment is written into it.
+// With a journal of pending adds, a work order for a stored appointment that
+// links none is added under a message set id written to the journal first
+// and taken out with the link, so an add whose link was never written (the
+// program ended in between) is found and linked when the appointment is
+// opened next (LinkPendingWorkOrder).
 // A step that raises stops the save there and reaches the caller; what the
 // earlier steps wrote stays and is what the retry updates (the appointment
 // by its id, the document by its id with its number kept).
@@ -19,6 +24,7 @@
 #include "sales/core/HeaderTransactionSaving.h"
 #include "sales/core/TransactionDocument.h"
 #include "sales/core/TransactionKinds.h"
+#include "scheduling/core/PendingDocumentAdds.h"
 #include "scheduling/core/SchedulingRights.h"
 
 namespace torvane {
@@ -67,6 +73,14 @@ public:
                                               const std::optional<std::vector<TTransactionLine>>& lines) = 0;
     // Writes the work order's id into the stored appointment.
     virtual void LinkAppointment(const std::string& workOrderId) = 0;
+    // The appointment's id on the scheduling service; 0 while it is not
+    // stored (then no add is journaled).
+    virtual std::int32_t AppointmentId() { return 0; }
+    // Whether SaveDocument adds the document (none is stored yet).
+    virtual bool SavesNewDocument() { return true; }
+    // The answer the accounting package kept for the message set of that id;
+    // none when it never ran it. Raises when the package cannot be asked.
+    virtual std::optional<std::string> KeptAnswer(const std::string& messageSetId);
 };
 
 enum class TDeskSaveResult { Saved, Refused, UnknownCustomer };
@@ -88,14 +102,45 @@ struct TDeskSaveOutcome {
 // empty name or when no customer has it.
 std::string ResolveShownCustomer(const THeaderCustomer& shown, IDeskWrites& writes);
 
+enum class TPendingLinkResult {
+    // Nothing was pending for the appointment.
+    None,
+    // The work order the unfinished save added is linked now.
+    Linked,
+    // The package never ran the add: the entry is gone.
+    NeverAdded,
+    // The package could not be asked: the entry stays, the user is told.
+    Unknown,
+};
+
+struct TPendingLinkOutcome {
+    TPendingLinkResult Result = TPendingLinkResult::None;
+    // The work order linked (Linked).
+    std::string WorkOrderId;
+    // What the user is told (Unknown).
+    std::string Message;
+};
+
 class TAppointmentSaving {
 public:
-    explicit TAppointmentSaving(IDeskWrites& writes) : writes_(writes) {}
+    // pending: the journal of work orders being added; none: adds are not
+    // journaled.
+    explicit TAppointmentSaving(IDeskWrites& writes, TPendingDocumentAdds* pending = nullptr)
+        : writes_(writes), pending_(pending) {}
 
     TDeskSaveOutcome Save(const TDeskSaveRequest& request);
 
+    // For an appointment being opened that links the work order given (empty
+    // for none): finds a work order an unfinished save added for it and
+    // links it.
+    TPendingLinkOutcome LinkPendingWorkOrder(const std::string& linkedWorkOrderId);
+
 private:
+    TTransactionDocument SaveDocument(const TDeskSaveRequest& request, const THeaderDocumentValues& values,
+                                      std::optional<TPendingDocumentAdd>& pending);
+
     IDeskWrites& writes_;
+    TPendingDocumentAdds* pending_;
 };
 
 } // namespace torvane

@@ -42,6 +42,28 @@ bool InSpan(const ThvCachedSchedule& month, const TScheduleSpan& span) {
     return at >= first.Year * 12 + first.Month && at <= last.Year * 12 + last.Month;
 }
 
+// An add's calls on the scheduling service under one session.
+class TServiceAddCalls : public IAppointmentAddCalls {
+public:
+    TServiceAddCalls(IhvSchedulingServices& service, const std::string& session)
+        : service_(service), session_(session) {}
+
+    std::unique_ptr<hvScheduledInstall5Array> StoredStartingAt(TDateTime start) override {
+        std::unique_ptr<hvScheduledInstall5Array> installs;
+        service_.GetScheduledInstalls5(session_, start, start, installs);
+        return installs;
+    }
+    std::int32_t Add(hvScheduledInstall5& install) override {
+        std::int32_t id = 0;
+        service_.AddScheduledInstall4(session_, &install, id);
+        return id;
+    }
+
+private:
+    IhvSchedulingServices& service_;
+    const std::string& session_;
+};
+
 } // namespace
 
 ThvCachedSchedule* ThvCachedScheduleList::AddNew(int year, int month) {
@@ -134,9 +156,8 @@ void ThvSchedulerCacher::ClearMonthsOf(const hvScheduledInstall5Array& installs)
 std::int32_t ThvSchedulerCacher::AddInstall(hvScheduledInstall5& install) {
     const std::int32_t newId =
         CallSchedulingService(sessionManager_, [&](IhvSchedulingServices& service, const std::string& session) {
-            std::int32_t id = 0;
-            service.AddScheduledInstall4(session, &install, id);
-            return id;
+            TServiceAddCalls calls(service, session);
+            return adding_.Add(calls, install);
         });
     install.InstallId = newId;
     const TYearMonth at = YearMonthOf(install.StartTime);

@@ -11,6 +11,7 @@
 
 #include "platform/SysUtils.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
+#include "scheduling/core/AppointmentAdding.h"
 
 namespace torvane {
 
@@ -85,8 +86,9 @@ public:
     // Empties, once each, the months the installs start in.
     void ClearMonthsOf(const hvScheduledInstall5Array& installs);
 
-    // Adds on the service; the new id goes into the install and its copy into
-    // its month when that is cached.
+    // Adds on the service, once: an add whose answer was lost is looked up
+    // before it is sent again (TAppointmentAdding). The new id goes into the
+    // install and its copy into its month when that is cached.
     std::int32_t AddInstall(hvScheduledInstall5& install);
     // Replaces on the service, then in the cache (a move to a month not
     // cached drops the copy until that month is read).
@@ -98,6 +100,7 @@ private:
     int freshSeconds_ = 60;
     TTickSource tick_;
     ThvCachedScheduleList months_;
+    TAppointmentAdding adding_;
 };
 
 } // namespace torvane

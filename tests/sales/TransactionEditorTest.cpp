@@ -32,6 +32,7 @@
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqLocalPackage.h"
+#include "sales/core/ibqMessageSetRecovery.h"
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uPaymentApplication.h"
@@ -387,6 +388,34 @@ TEST_F(TransactionEditorTest, ANewAppointmentWhoseBayBringsDefaultInstallersIsSt
     editor->OkActionExecute();
     EXPECT_EQ(editor->result(), QDialog::Accepted);
     EXPECT_EQ(Calls("AddScheduledInstall4"), 1);
+}
+
+// The program ended after the package added an appointment's work order and
+// before the link reached the service: opening the appointment links the
+// work order the journaled message set added and shows it, adding nothing.
+TEST_F(TransactionEditorTest, AWorkOrderAnEndedSaveAddedIsLinkedWhenItsAppointmentOpens) {
+    TSchedulerEvent* stored = Storage().AddEvent(NewData());
+    stored->BeginEditing();
+    stored->SetCustomFieldValue(kCustomerIdField, std::string(kHollis));
+    stored->EndEditing();
+    const std::int32_t installId = stored->CustomInteger(kInstallIdField, 0);
+    ASSERT_NE(installId, 0);
+    TPendingDocumentAdds journal;
+    std::string order;
+    {
+        const TQBMessageSetIdScope messageSet(journal.Begin(installId).MessageSetId);
+        order = AddWorkOrder({1500});
+    }
+
+    ClearCalls();
+    auto editor = Editor(stored);
+    EXPECT_EQ(editor->WorkEvent().CustomText(kWorkOrderIdField), order);
+    EXPECT_EQ(editor->TransactionFrame()->CurrentTxnId(), order) << "the work order is shown";
+    EXPECT_EQ(Calls("SetScheduledInstall4"), 1) << "the link reaches the service";
+    EXPECT_EQ(Calls("AddScheduledInstall4"), 0);
+    EXPECT_EQ(RequestTexts("SalesOrderAddRq").size(), 1u) << "the ended save's add only";
+    EXPECT_FALSE(journal.Find(installId).has_value());
+    EXPECT_TRUE(DialogNames().empty()) << testing::PrintToString(DialogNames());
 }
 
 TEST_F(TransactionEditorTest, KeepAssociationHidesTheTransactionPageAndRemoveClearsTheLink) {

@@ -170,6 +170,17 @@ TEST(ServerProcess, ServesLogsAndStops) {
         EXPECT_NE(fault.Message().find("Session is invalid"), std::string::npos) << fault.Message();
     }
 
+    // Losing answers is asked by operation and count (the scheduling core's
+    // tests lose them over HTTP); a count that is no number is refused.
+    for (const auto& [body, status] : std::vector<std::pair<std::string, int>>{{"AddScheduledInstall4\n2", 200},
+                                                                               {"AddScheduledInstall4\n0", 200},
+                                                                               {"AddScheduledInstall4\nx", 400},
+                                                                               {"\n1", 400}}) {
+        auto lose = hooks.Post("/_test/lose-answer", body, "text/plain");
+        ASSERT_TRUE(lose);
+        EXPECT_EQ(lose->status, status) << body;
+    }
+
     const std::string wrongPassword = "wrong-password-never-logged";
     EXPECT_THROW(CallUnknown(url, wrongPassword), EROEnvelopeError);
 

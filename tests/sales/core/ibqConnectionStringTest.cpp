@@ -4,6 +4,7 @@
 
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqTransport.h"
+#include "sales/core/uQBConnectionText.h"
 
 namespace torvane {
 namespace {
@@ -31,6 +32,28 @@ TEST(ibqConnectionString, ReadsTheLocalAndRemoteForms) {
     EXPECT_EQ(withCertificate.Port, 9000);
     EXPECT_EQ(withCertificate.Password, "");
     EXPECT_EQ(withCertificate.CertificateFile, "/etc/torvane/books-ca.pem");
+}
+
+// The remote-connection dialog's text, as the kit reads it back: an IPv6
+// host typed bare comes back whole, not cut at its colons.
+TEST(ibqConnectionString, ReadsBackTheRemoteTextOfEveryHostForm) {
+    struct Case {
+        const char* typed;
+        const char* host;
+    };
+    const Case cases[] = {{"books.example", "books.example"},
+                          {"192.168.1.20", "192.168.1.20"},
+                          {"::1", "::1"},
+                          {"fe80::2a0:c9ff:fe12:3456", "fe80::2a0:c9ff:fe12:3456"},
+                          {"[::1]", "::1"}};
+    for (const Case& c : cases) {
+        const std::string text = RemoteQBText(c.typed, 8019, "Admin");
+        const TibqConnectionSettings back = ParseQBConnectionString(BuildQBConnectionString(text, "Torvane", "pw"));
+        EXPECT_EQ(back.Host, c.host) << text;
+        EXPECT_EQ(back.Port, 8019) << text;
+        EXPECT_EQ(back.User, "Admin") << text;
+    }
+    EXPECT_EQ(RemoteQBText("::1", 8019, "Admin"), "URL='[::1]:8019' User='Admin'");
 }
 
 TEST(ibqConnectionString, AMalformedStringNamesItsFaultButNeverThePassword) {

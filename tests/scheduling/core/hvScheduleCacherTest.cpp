@@ -5,6 +5,7 @@
 // them, and a re-read span dropping what was deleted elsewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/core/dmApplication.h"
@@ -185,6 +186,33 @@ TEST_P(ScheduleCacherTest, AddsMovesAndDeletesFollowTheService) {
     EXPECT_EQ(cache_.FindCachedMonth(5, 2031)->Installs.Count(), 0);
     cache_.GetMonth(2031, 5, 0, 0, true);
     EXPECT_EQ(cache_.FindCachedMonth(5, 2031)->Installs.Count(), 0) << "gone on the service too";
+}
+
+// The service stores the add but its answer is lost on the way back: the
+// add finds it on the service instead of leaving the desk to save it again,
+// and an appointment of the same content stored before is not taken for it.
+TEST_P(ScheduleCacherTest, ALostAddAnswerLeavesOneAppointment) {
+    const std::int32_t twin = AddElsewhere(At(2031, 3, 10, 8), "alarm");
+    auto install = Appointment(At(2031, 3, 10, 8), "alarm");
+    ClearCalls();
+    Dispatcher().LoseAnswers("AddScheduledInstall4");
+    std::int32_t id = 0;
+    try {
+        id = cache_.AddInstall(*install);
+    } catch (const std::exception&) {
+        // The desk's OK again.
+        id = cache_.AddInstall(*install);
+    }
+    EXPECT_EQ(Calls("AddScheduledInstall4"), 1);
+    EXPECT_NE(id, twin);
+    EXPECT_EQ(install->InstallId, id);
+    const hvScheduledInstall5Array* march = cache_.GetMonth(2031, 3, 0, 0, true);
+    ASSERT_NE(march, nullptr);
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < march->Count(); ++i)
+        ids.push_back(march->GetItems(i)->InstallId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{twin, id})) << "the twin and ours, nothing more";
 }
 
 TEST_P(ScheduleCacherTest, AFailedCallLeavesTheCacheAsItWas) {

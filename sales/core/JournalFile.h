@@ -1,0 +1,21 @@
+#pragma once
+// A small journal file of one entry a line, the user's alone (0600 in a 0700
+// folder), replaced whole on every change through a temporary copy beside it
+// ("<file>.XXXXXX"), so a reader finds either the old entries or the new
+// ones, never a mix. An ended program may leave such a copy behind.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace torvane {
+
+// The non-empty lines, trimmed; none when the file is missing.
+std::vector<std::string> ReadJournalLines(const std::string& file);
+// Replaces the file with those lines; raises torvane::Exception naming
+// `what` ("The card charge journal") when it cannot be written.
+void WriteJournalLines(const std::string& file, const std::vector<std::string>& lines, const std::string& what);
+// Removes the temporary copies an ended program left beside the file;
+// returns how many.
+std::size_t RemoveStrayJournalCopies(const std::string& file);
+
+} // namespace torvane
