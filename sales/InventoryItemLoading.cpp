@@ -12,6 +12,7 @@
 #include "sales/core/AccountingSession.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBInventory.h"
+#include "sales/fInventorySelect.h"
 #include "scheduling/DeskAccounting.h"
 #include "utils/ExceptionChain.h"
 
@@ -19,10 +20,12 @@ namespace torvane {
 
 namespace {
 
-// The worker's list with the connection it was read through.
+// The worker's list with the connection it was read through, and the
+// picker's rows of it.
 struct TReadItems {
     std::shared_ptr<TQBConnection> Connection;
     std::shared_ptr<TQBInventoryItemList> Items;
+    TPreparedPickerRows Rows;
 };
 
 } // namespace
@@ -76,6 +79,7 @@ void TInventoryItemLoader::Start(TAccountingSession& accounting) {
         read.Items = std::make_shared<TQBInventoryItemList>();
         read.Items->SetConnection(read.Connection.get());
         read.Items->Read(false);
+        read.Rows = TInventorySelectPage::PrepareItemRows(*read.Items);
         return read;
     };
     work_.Start(
@@ -90,6 +94,7 @@ void TInventoryItemLoader::Start(TAccountingSession& accounting) {
                 return;
             }
             items->TakeItems(*read.Items);
+            rows_ = read.Rows;
             std::string base;
             GetExeBaseName(base);
             const auto elapsed =

@@ -1,7 +1,7 @@
 #pragma once
 // The session's item list read off the window's thread: started when an item
 // drop-down opens on a list that is not fresh. The read fills a list of its
-// own on a worker; its items are taken into the session's list on the window's
+// own on a worker, with the item picker's rows; its items are taken into the session's list on the window's
 // thread, so the list the windows read is never written by another thread. One
 // read at a time for the program; the drop-downs wait for Loaded (or Failed,
 // after the error was reported once).
@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/kit/BackgroundWork.h"
+#include "sales/PickerLayout.h"
 
 namespace torvane {
 
@@ -32,6 +33,9 @@ public:
     // runs; nothing without an accounting session.
     void EnsureLoaded();
     bool Loading() const { return work_.Busy(); }
+    // The item picker's rows, prepared by the same worker from the list last
+    // taken in (the drop-downs waiting for Loaded fill from them).
+    const TPreparedPickerRows& ItemRows() const { return rows_; }
 
     // How many reads each thread made (tests).
     std::map<std::thread::id, int> ReadsByThread() const;
@@ -49,6 +53,7 @@ private:
     TBackgroundWork work_;
     // The session list the running read is for.
     const TQBInventoryItemList* target_ = nullptr;
+    TPreparedPickerRows rows_;
     std::shared_ptr<std::map<std::thread::id, int>> readsByThread_;
     std::shared_ptr<std::mutex> readsLock_;
 };

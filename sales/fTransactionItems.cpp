@@ -309,7 +309,13 @@ void TTransactionItemsFrame::ItemsArrived() {
     if (!itemsNotice_)
         return;
     itemsNotice_.reset();
-    RunGuarded([this] { ShowItemsFor(itemsRow_); });
+    RunGuarded([this] {
+        const auto started = std::chrono::steady_clock::now();
+        inventorySelect_->FillItems(TInventoryItemLoader::Instance().ItemRows());
+        LogFill("InventorySelect.PopulateItems", started);
+        itemsFilled_ = true;
+        ShowItemsFor(itemsRow_);
+    });
 }
 
 void TTransactionItemsFrame::ItemsFailed() { itemsNotice_.reset(); }
