@@ -129,8 +129,11 @@ void TInventorySelectPage::FillItems(TPreparedPickerRows rows) {
                                     ItemCells(item, GetGroupPrice(item.ListID).ToDouble()));
         }
         tree_->expandAll();
-        tree_->resizeColumnToContents(ItemNameColumn);
     }
+    // The name column fits its texts in an event of its own, so a catalogue's
+    // fill does not hold the window's thread for both.
+    QMetaObject::invokeMethod(
+        tree_, [tree = tree_] { tree->resizeColumnToContents(ItemNameColumn); }, Qt::QueuedConnection);
     const QModelIndex first = tree_->Proxy()->index(0, 0);
     if (first.isValid()) {
         tree_->setCurrentIndex(first);

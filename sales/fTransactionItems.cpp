@@ -314,7 +314,7 @@ void TTransactionItemsFrame::ItemsArrived() {
         inventorySelect_->FillItems(TInventoryItemLoader::Instance().ItemRows());
         LogFill("InventorySelect.PopulateItems", started);
         itemsFilled_ = true;
-        ShowItemsFor(itemsRow_);
+        SelectRowItem(itemsRow_);
     });
 }
 
@@ -323,14 +323,21 @@ void TTransactionItemsFrame::ItemsFailed() { itemsNotice_.reset(); }
 void TTransactionItemsFrame::ShowItemsFor(int row) {
     const TDisabledActiveWindow disabled;
     const TWaitScope wait;
+    TGridView* tree = inventorySelect_->InventoryTreeList();
     if (!itemsFilled_) {
+        // The fill opens every node.
         const auto started = std::chrono::steady_clock::now();
         inventorySelect_->PopulateItems();
         LogFill("InventorySelect.PopulateItems", started);
         itemsFilled_ = true;
+    } else {
+        tree->expandAll();
     }
+    SelectRowItem(row);
+}
+
+void TTransactionItemsFrame::SelectRowItem(int row) {
     TGridView* tree = inventorySelect_->InventoryTreeList();
-    tree->expandAll();
     // The row may have gone while the items were read.
     if (row >= 0 && row < model_->rowCount())
         inventorySelect_->SelectItem(model_->Text(row, M::ItemIdColumn));

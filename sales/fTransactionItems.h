@@ -124,6 +124,7 @@ private:
     void EnsureEmptyRowBelow(int row);
     // The item picker filled (once per frame) and the row's item selected.
     void ShowItemsFor(int row);
+    void SelectRowItem(int row);
     void ItemsArrived();
     void ItemsFailed();
 
