@@ -120,7 +120,14 @@ void TPickerModel::Fill(TPreparedPickerRows prepared) {
 void TPickerModel::FillTree(int count, const std::function<const std::string&(int)>& idOf,
                             const std::function<const std::string&(int)>& parentIdOf,
                             const std::function<QList<QVariant>(int)>& cellsOf) {
-    Fill(std::make_shared<TMadeRows>(count, idOf, parentIdOf, cellsOf), static_cast<bool>(parentIdOf));
+    Fill(PrepareMadeRows(count, idOf, parentIdOf, cellsOf));
+}
+
+TPreparedPickerRows PrepareMadeRows(int count, const std::function<const std::string&(int)>& idOf,
+                                    const std::function<const std::string&(int)>& parentIdOf,
+                                    const std::function<QList<QVariant>(int)>& cellsOf) {
+    return PreparePickerRows(std::make_shared<TMadeRows>(count, idOf, parentIdOf, cellsOf),
+                             static_cast<bool>(parentIdOf));
 }
 
 int TPickerModel::NodeOf(const QModelIndex& index) const {

@@ -93,6 +93,11 @@ void FocusPickerRow(TGridView* grid, const QModelIndex& sourceRow);
 
 namespace torvane {
 
+// Rows over cells made at once, laid out; on any thread.
+TPreparedPickerRows PrepareMadeRows(int count, const std::function<const std::string&(int)>& idOf,
+                                    const std::function<const std::string&(int)>& parentIdOf,
+                                    const std::function<QList<QVariant>(int)>& cellsOf);
+
 // The standard set-up of a picker's tree: read-only grid over the model,
 // tree lines shown, incremental search without case.
 void SetUpPickerTree(TGridView* grid, TPickerModel* model);

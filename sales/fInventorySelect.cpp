@@ -71,41 +71,69 @@ TInventorySelectPage::TInventorySelectPage(QWidget* owner)
 
 TInventorySelectPage::~TInventorySelectPage() = default;
 
+namespace {
+
+// An item's cells in the picker; price is the item's own or its group's.
+QList<QVariant> ItemCells(const TQBInventoryItem& item, double price) {
+    using C = TInventorySelectPage;
+    const bool group = item.Kind == kItemGroupType;
+    QList<QVariant> cells(C::ColumnCount);
+    cells[C::ItemNameColumn] = Q(item.Name);
+    cells[C::ItemTypeColumn] = Q(item.Kind);
+    cells[C::ParentIdColumn] = Q(item.ParentId);
+    cells[C::DescriptionColumn] = Q(item.Description);
+    cells[C::ParentNameColumn] = Q(item.ParentFullName);
+    cells[C::ItemIdColumn] = Q(item.ListID);
+    cells[C::SalesTaxCodeIdColumn] = Q(item.SalesTaxCodeId);
+    cells[C::PriceColumn] = PickerMoneyText(price);
+    if (!group)
+        cells[C::PricePercentColumn] = RateText(item.Rate);
+    cells[C::SalesTaxCodeNameColumn] = Q(item.SalesTaxCodeFullName);
+    cells[C::OnHandColumn] = item.QuantityOnHand;
+    cells[C::ReorderPointColumn] = item.ReorderPoint;
+    cells[C::TotalValueColumn] = PickerMoneyText(item.QuantityOnHand * (item.Price / 100.0));
+    return cells;
+}
+
+} // namespace
+
+TPreparedPickerRows TInventorySelectPage::PrepareItemRows(const TQBInventoryItemList& items) {
+    return PrepareMadeRows(
+        items.GetCount(), [&](int at) -> const std::string& { return items.GetItem(at)->ListID; },
+        [&](int at) -> const std::string& { return items.GetItem(at)->ParentId; },
+        [&](int at) { return ItemCells(*items.GetItem(at), items.GetItem(at)->Price / 100.0); });
+}
+
 void TInventorySelectPage::PopulateItems() {
     TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
     TWaitScope wait;
+    FillItems(PrepareItemRows(*accounting->GetInventoryItems()));
+}
+
+void TInventorySelectPage::FillItems(TPreparedPickerRows rows) {
+    TAccountingSession* accounting = DeskAccounting();
+    if (!accounting)
+        return;
     TQBInventoryItemList* items = accounting->GetInventoryItems();
     {
         TUpdatesOffScope updatesOff(tree_);
-        model_->FillTree(
-            items->GetCount(), [&](int at) -> const std::string& { return items->GetItem(at)->ListID; },
-            [&](int at) -> const std::string& { return items->GetItem(at)->ParentId; },
-            [&](int at) -> QList<QVariant> {
-                const TQBInventoryItem& item = *items->GetItem(at);
-                const bool group = item.Kind == kItemGroupType;
-                const double price = group ? GetGroupPrice(item.ListID).ToDouble() : item.Price / 100.0;
-                QList<QVariant> cells(ColumnCount);
-                cells[ItemNameColumn] = Q(item.Name);
-                cells[ItemTypeColumn] = Q(item.Kind);
-                cells[ParentIdColumn] = Q(item.ParentId);
-                cells[DescriptionColumn] = Q(item.Description);
-                cells[ParentNameColumn] = Q(item.ParentFullName);
-                cells[ItemIdColumn] = Q(item.ListID);
-                cells[SalesTaxCodeIdColumn] = Q(item.SalesTaxCodeId);
-                cells[PriceColumn] = PickerMoneyText(price);
-                if (!group)
-                    cells[PricePercentColumn] = RateText(item.Rate);
-                cells[SalesTaxCodeNameColumn] = Q(item.SalesTaxCodeFullName);
-                cells[OnHandColumn] = item.QuantityOnHand;
-                cells[ReorderPointColumn] = item.ReorderPoint;
-                cells[TotalValueColumn] = PickerMoneyText(item.QuantityOnHand * (item.Price / 100.0));
-                return cells;
-            });
+        model_->Fill(std::move(rows));
+        // A group's price is the sum of its lines, read from the session's
+        // lists on this thread.
+        for (std::int32_t at = 0; at < items->GetCount(); ++at) {
+            const TQBInventoryItem& item = *items->GetItem(at);
+            if (item.Kind == kItemGroupType)
+                model_->SetRowCells(model_->RowOfId(item.ListID),
+                                    ItemCells(item, GetGroupPrice(item.ListID).ToDouble()));
+        }
         tree_->expandAll();
-        tree_->resizeColumnToContents(ItemNameColumn);
     }
+    // The name column fits its texts in an event of its own, so a catalogue's
+    // fill does not hold the window's thread for both.
+    QMetaObject::invokeMethod(
+        tree_, [tree = tree_] { tree->resizeColumnToContents(ItemNameColumn); }, Qt::QueuedConnection);
     const QModelIndex first = tree_->Proxy()->index(0, 0);
     if (first.isValid()) {
         tree_->setCurrentIndex(first);

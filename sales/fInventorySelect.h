@@ -7,12 +7,14 @@
 
 #include "app/shell/fBase.h"
 #include "platform/remoting/ROTypes.h"
+#include "sales/PickerLayout.h"
 
 namespace torvane {
 
 class TGridView;
 class TPickerModel;
 class TQBInventoryItem;
+class TQBInventoryItemList;
 
 class TInventorySelectPage : public TBasePage {
     Q_OBJECT
@@ -52,6 +54,11 @@ public:
     TGridView* InventoryTreeList() const { return tree_; }
     // Builds the tree anew from the cached item list.
     void PopulateItems();
+    // The picker's rows of the items, made on any thread from a list of the
+    // caller's own; an item group's price is added by FillItems.
+    static TPreparedPickerRows PrepareItemRows(const TQBInventoryItemList& items);
+    // Builds the tree anew from rows prepared from the cached item list.
+    void FillItems(TPreparedPickerRows rows);
     // Focuses the item of that list id; nothing when no node has it.
     void SelectItem(const std::string& itemId);
     // Focuses the first item, in the order shown, whose name or full name

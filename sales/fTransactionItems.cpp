@@ -9,9 +9,11 @@
 #include "app/kit/DisabledActiveWindow.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridView.h"
+#include "app/kit/ProgressNotice.h"
 #include "app/kit/TaskDialog.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "platform/SysUtils.h"
+#include "sales/InventoryItemLoading.h"
 #include "sales/LineItemDelegate.h"
 #include "sales/LineItemModel.h"
 #include "sales/LineItemView.h"
@@ -25,6 +27,7 @@
 #include "sales/fClassSelect.h"
 #include "sales/fInventorySelect.h"
 #include "scheduling/DeskAccounting.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
@@ -280,21 +283,64 @@ void TTransactionItemsFrame::PrepareItemDropDown(int row) {
     TAccountingSession* accounting = DeskAccounting();
     if (!accounting)
         return;
+    inventorySelect_->InventoryTreeList()->ClearSearch();
+    if (accounting->GetInventoryItems()->IsFresh()) {
+        itemsNotice_.reset();
+        ShowItemsFor(row);
+        return;
+    }
+    // The picker opens at once and says what it waits for.
+    itemsRow_ = row;
+    if (!itemsNotice_) {
+        itemsNotice_ = std::make_unique<TProgressNotice>(inventorySelect_->InventoryTreeList(),
+                                                         QStringLiteral("Reading items..."));
+        // An empty list without a word would look like a company without items.
+        itemsNotice_->ShowNow();
+    }
+    TInventoryItemLoader& loader = TInventoryItemLoader::Instance();
+    connect(&loader, &TInventoryItemLoader::Loaded, this, &TTransactionItemsFrame::ItemsArrived, Qt::UniqueConnection);
+    connect(&loader, &TInventoryItemLoader::Failed, this, &TTransactionItemsFrame::ItemsFailed, Qt::UniqueConnection);
+    loader.EnsureLoaded();
+}
+
+void TTransactionItemsFrame::ItemsArrived() {
+    // The picker shows the list as read now, the next time if nobody waits.
+    itemsFilled_ = false;
+    if (!itemsNotice_)
+        return;
+    itemsNotice_.reset();
+    RunGuarded([this] {
+        const auto started = std::chrono::steady_clock::now();
+        inventorySelect_->FillItems(TInventoryItemLoader::Instance().ItemRows());
+        LogFill("InventorySelect.PopulateItems", started);
+        itemsFilled_ = true;
+        SelectRowItem(itemsRow_);
+    });
+}
+
+void TTransactionItemsFrame::ItemsFailed() { itemsNotice_.reset(); }
+
+void TTransactionItemsFrame::ShowItemsFor(int row) {
     const TDisabledActiveWindow disabled;
     const TWaitScope wait;
-    inventorySelect_->InventoryTreeList()->ClearSearch();
-    // The module's fill logs itself.
-    if (!accounting->GetInventoryItems()->IsFresh())
-        accounting->PopulateInventoryItems();
+    TGridView* tree = inventorySelect_->InventoryTreeList();
     if (!itemsFilled_) {
+        // The fill opens every node.
         const auto started = std::chrono::steady_clock::now();
         inventorySelect_->PopulateItems();
         LogFill("InventorySelect.PopulateItems", started);
         itemsFilled_ = true;
+    } else {
+        tree->expandAll();
     }
+    SelectRowItem(row);
+}
+
+void TTransactionItemsFrame::SelectRowItem(int row) {
     TGridView* tree = inventorySelect_->InventoryTreeList();
-    tree->expandAll();
-    inventorySelect_->SelectItem(model_->Text(row, M::ItemIdColumn));
+    // The row may have gone while the items were read.
+    if (row >= 0 && row < model_->rowCount())
+        inventorySelect_->SelectItem(model_->Text(row, M::ItemIdColumn));
     tree->scrollTo(tree->currentIndex());
 }
 

@@ -25,6 +25,7 @@ class TLineItemDelegate;
 class TLineItemModel;
 class TQBInventoryItem;
 class TQBInventoryItemList;
+class TProgressNotice;
 class TTaxCodeSelectFrame;
 
 class TTransactionItemsFrame : public TBasePage {
@@ -95,7 +96,11 @@ public:
     void SetScannerTickSource(TScannerBurst::TTickSource tick);
 
     // The picker drop-downs: fill the picker and select the row's entry.
+    // The item list, when not fresh, is read on a worker: the picker says
+    // so meanwhile and fills when the items arrive.
     void PrepareItemDropDown(int row);
+    // The item picker waits for the item list's read.
+    bool ItemsReading() const { return itemsNotice_ != nullptr; }
     void PrepareTaxCodeDropDown(int row);
     void PrepareClassDropDown(int row);
 
@@ -117,6 +122,11 @@ private:
     void CheckItemStock(const TQBInventoryItem& item, int row, std::optional<double> quantity);
     int RowOfItem(const std::string& itemId) const;
     void EnsureEmptyRowBelow(int row);
+    // The item picker filled (once per frame) and the row's item selected.
+    void ShowItemsFor(int row);
+    void SelectRowItem(int row);
+    void ItemsArrived();
+    void ItemsFailed();
 
     TLineItemModel* model_;
     TGridView* view_;
@@ -131,6 +141,10 @@ private:
     bool suppressStockWarning_ = false;
     bool readOnly_ = false;
     bool itemsFilled_ = false;
+    // While the item list is read: the picker's notice and the row whose
+    // drop-down waits.
+    std::unique_ptr<TProgressNotice> itemsNotice_;
+    int itemsRow_ = -1;
     bool taxCodesFilled_ = false;
 };
 

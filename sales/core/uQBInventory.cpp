@@ -281,6 +281,19 @@ void TQBInventoryItemList::ReadResponse(const std::string& Response) {
 
 void TQBInventoryItemList::Populate(bool WithCustomFields) {
     TWaitScope wait;
+    Read(WithCustomFields);
+}
+
+void TQBInventoryItemList::TakeItems(TQBInventoryItemList& other) {
+    items_ = std::move(other.items_);
+    other.Clear();
+    index_.Reset();
+    for (const std::unique_ptr<TQBInventoryItem>& item : items_)
+        item->Connection = connection_;
+    SetFresh(true);
+}
+
+void TQBInventoryItemList::Read(bool WithCustomFields) {
     Clear();
     SetFresh(false);
     TQBConnection& connection = BoundConnection(connection_);

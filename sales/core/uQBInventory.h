@@ -87,6 +87,12 @@ public:
     // WithCustomFields), else the kit fill (custom fields read when the
     // answers hold them).
     void Populate(bool WithCustomFields);
+    // The same fill without the wait cursor, for a worker thread (the list
+    // and its connection the worker's own).
+    void Read(bool WithCustomFields);
+    // The items another list read (on a worker) become this list's, fresh,
+    // each bound to this list's connection.
+    void TakeItems(TQBInventoryItemList& other);
     // A new empty item bound to the list's connection.
     TQBInventoryItem* AddItem();
     // The first item whose ListID equals Id without case; -1 when none.

@@ -11,13 +11,17 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/GridView.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
+#include "sales/InventoryItemLoading.h"
 #include "sales/LineItemModel.h"
 #include "sales/ListSelectFrame.h"
 #include "sales/core/AccountingSession.h"
@@ -34,6 +38,7 @@
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
@@ -620,6 +625,9 @@ TEST_F(TransactionItemsTest, ReadOnlyFrameEditsNothing) {
 }
 
 TEST_F(TransactionItemsTest, AFailedFillGivesBackTheCursorAndTheWindow) {
+    std::vector<std::string> reported;
+    const TExceptionReporter previous =
+        SetExceptionReporter([&](const std::string& message) { reported.push_back(message); });
     QWidget window;
     frame_->setParent(&window);
     window.show();
@@ -627,10 +635,65 @@ TEST_F(TransactionItemsTest, AFailedFillGivesBackTheCursorAndTheWindow) {
     QApplication::setActiveWindow(&window);
     Door().GetInventoryItems()->SetFresh(false);
     books_->Package().InjectError("ItemQueryRq", 3100, "refused");
-    EXPECT_ANY_THROW(frame_->PrepareItemDropDown(0));
+    frame_->PrepareItemDropDown(0);
+    WaitForBackgroundWork();
+    SetExceptionReporter(previous);
+    EXPECT_EQ(reported.size(), 1u) << "the refused read is reported once";
+    EXPECT_FALSE(frame_->ItemsReading()) << "the picker no longer says it reads";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(window.isEnabled());
     frame_->setParent(nullptr);
+}
+
+// A stale item list is read on a worker while the picker says so; every item
+// arrives into the session's list and the picker, and the row whose drop-down
+// opened last has its item selected.
+TEST_F(TransactionItemsTest, TheItemListIsReadOnAWorkerAndTheLastDropDownWins) {
+    std::vector<std::string> ids;
+    for (std::int32_t at = 0; at < Door().GetInventoryItems()->GetCount(); ++at)
+        ids.push_back(Door().GetInventoryItems()->GetItem(at)->ListID);
+    ASSERT_GT(ids.size(), 3u);
+    PickAt(0, kLabor);
+    PickAt(1, kRemoteStart);
+    Door().GetInventoryItems()->Clear();
+    Door().GetInventoryItems()->SetFresh(false);
+    TInventoryItemLoader& loader = TInventoryItemLoader::Instance();
+    const auto readsBefore = loader.ReadsByThread();
+
+    frame_->PrepareItemDropDown(0);
+    EXPECT_TRUE(frame_->ItemsReading()) << "the drop-down opened before the package was read";
+    frame_->PrepareItemDropDown(1);
+    WaitForBackgroundWork();
+    EXPECT_FALSE(frame_->ItemsReading());
+
+    std::map<std::thread::id, int> reads = loader.ReadsByThread();
+    for (const auto& [thread, count] : readsBefore)
+        reads[thread] -= count;
+    EXPECT_EQ(reads[std::this_thread::get_id()], 0) << "never read on the window's thread";
+    int total = 0;
+    for (const auto& entry : reads)
+        total += entry.second;
+    EXPECT_EQ(total, 1) << "two drop-downs, one read";
+
+    const TQBInventoryItemList& items = *Door().GetInventoryItems();
+    EXPECT_TRUE(items.IsFresh());
+    std::vector<std::string> arrived;
+    for (std::int32_t at = 0; at < items.GetCount(); ++at)
+        arrived.push_back(items.GetItem(at)->ListID);
+    EXPECT_EQ(arrived, ids);
+    ASSERT_NE(frame_->InventorySelect()->GetSelectedItem(), nullptr);
+    EXPECT_EQ(frame_->InventorySelect()->GetSelectedItem()->ListID, kRemoteStart) << "the newer drop-down's row";
+}
+
+// A frame closed while its items are read takes them in nowhere and leaves
+// the session's list filled.
+TEST_F(TransactionItemsTest, AFrameClosedDuringTheReadIsSafe) {
+    Door().GetInventoryItems()->SetFresh(false);
+    frame_->PrepareItemDropDown(0);
+    frame_.reset();
+    WaitForBackgroundWork();
+    EXPECT_TRUE(Door().GetInventoryItems()->IsFresh());
+    EXPECT_GT(Door().GetInventoryItems()->GetCount(), 0);
 }
 
 TEST_F(TransactionItemsTest, RefusedRateKeepsTheCellInEdit) {
@@ -764,10 +827,15 @@ TEST_F(TransactionItemsTest, ItemCellDropsDownThePickerAndEnterChooses) {
     view->edit(cell);
     auto* editor = qobject_cast<TPopupEdit*>(view->indexWidget(cell));
     ASSERT_NE(editor, nullptr);
-    // A stale item list is read again, and the picker filled the first time.
+    // A stale item list is read again, on a worker while the picker is open
+    // and says so, and the picker filled the first time.
     Door().GetInventoryItems()->SetFresh(false);
     logged_.clear();
     editor->DropDown();
+    ASSERT_TRUE(editor->IsPoppedUp());
+    EXPECT_TRUE(frame_->ItemsReading());
+    WaitForBackgroundWork();
+    EXPECT_FALSE(frame_->ItemsReading());
     ASSERT_TRUE(editor->IsPoppedUp());
     std::vector<std::string> operations;
     for (const std::string& name : logged_)
