@@ -21,6 +21,7 @@
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/core/uQBTransactions.h"
 #include "support/BenchSupport.h"
+#include "support/ShopCompanyFile.h"
 #include "tests/support/TestHome.h"
 
 using namespace torvane;
@@ -137,8 +138,6 @@ void Payments(benchmark::State& state) {
     Report(state, list.GetCount());
 }
 
-constexpr int kShopCustomers = 20000;
-
 // count invoices of 100.00 over the shop's customers, in turn.
 TCompany& Shop(int count) {
     static test::TestHome home;
@@ -147,22 +146,7 @@ TCompany& Shop(int count) {
     if (!shop) {
         shop = std::make_unique<TCompany>();
         shop->File = home.Path() + "Shop" + std::to_string(count) + ".qbw";
-        books::CreateCompanyFile(shop->File);
-        auto database = books::OpenCompanyFile(shop->File);
-        server::TSqlStatement customers = database->Prepare(
-            "INSERT INTO customers (list_id, name, full_name, time_created, time_modified, edit_sequence) "
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
-            "SELECT printf('BS%06X-1300000001', i), printf('Shop %05d, Customer', i), "
-            "printf('Shop %05d, Customer', i), '2024-01-02T09:00:00', '2024-01-02T09:00:00', '1704186000' FROM n");
-        customers.Bind(1, kShopCustomers).Execute();
-        server::TSqlStatement invoices = database->Prepare(
-            "INSERT INTO txns (txn_id, txn_type, txn_number, ref_number, txn_date, customer_list_id, subtotal_cents, "
-            "time_created, time_modified, edit_sequence) "
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
-            "SELECT printf('BS%07X-140%07d', i, i), 'Invoice', 100000 + i, printf('S%d', i), date('2022-01-01', "
-            "printf('+%d days', i % 1000)), printf('BS%06X-1300000001', i % ?2), 10000, '2024-01-02T09:00:00', "
-            "'2024-01-02T09:00:00', '1704186000' FROM n");
-        invoices.Bind(1, count).Bind(2, kShopCustomers).Execute();
+        bench::CreateShopCompanyFile(shop->File, count, bench::TShopInvoices::Bare);
         shop->Local = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
     }
     return *shop;
@@ -179,7 +163,7 @@ void BM_InvoicesOfCustomer(benchmark::State& state) {
     int customer = 0;
     int results = 0;
     for (auto _ : state) {
-        customer = (customer + 7919) % kShopCustomers;
+        customer = (customer + 7919) % bench::kShopCustomers;
         search.EntityName = Format("Shop %05d, Customer", customer);
         search.Search();
         results = search.ResultCount();

@@ -32,6 +32,7 @@
 #include "books/BooksLocal.h"
 #include "sales/core/ibqCompany.h"
 #include "support/BenchSupport.h"
+#include "support/ShopCompanyFile.h"
 #include "support/WindowThreadBlocks.h"
 #include "tests/support/TestHome.h"
 
@@ -41,40 +42,17 @@ using namespace torvane;
 
 namespace {
 
-constexpr int kShopCustomers = 20000;
 // The first command comes this long after the session started.
 constexpr int kFirstCommandAfterMs = 1000;
 
-// A company file of count invoices of 100.00 over the shop's customers.
+// A company file of count worked invoices of 100.00 over the shop's customers.
 const std::string& ShopFile(int count) {
     static test::TestHome home;
     static std::map<int, std::string> files;
     std::string& file = files[count];
     if (file.empty()) {
         file = home.Path() + "Year" + std::to_string(count) + ".qbw";
-        books::CreateCompanyFile(file);
-        auto database = books::OpenCompanyFile(file);
-        server::TSqlStatement customers = database->Prepare(
-            "INSERT INTO customers (list_id, name, full_name, time_created, time_modified, edit_sequence) "
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
-            "SELECT printf('BS%06X-1300000001', i), printf('Shop %05d, Customer', i), "
-            "printf('Shop %05d, Customer', i), '2024-01-02T09:00:00', '2024-01-02T09:00:00', '1704186000' FROM n");
-        customers.Bind(1, kShopCustomers).Execute();
-        server::TSqlStatement invoices = database->Prepare(
-            "INSERT INTO txns (txn_id, txn_type, txn_number, ref_number, txn_date, customer_list_id, subtotal_cents, "
-            "memo, time_created, time_modified, edit_sequence) "
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
-            "SELECT printf('BS%07X-140%07d', i, i), 'Invoice', 100000 + i, printf('S%d', i), date('2022-01-01', "
-            "printf('+%d days', i % 1000)), printf('BS%06X-1300000001', i % ?2), 10000, "
-            "printf('Installed a head unit, speakers and a remote start in vehicle %d', i), '2024-01-02T09:00:00', "
-            "'2024-01-02T09:00:00', '1704186000' FROM n");
-        invoices.Bind(1, count).Bind(2, kShopCustomers).Execute();
-        server::TSqlStatement lines = database->Prepare(
-            "INSERT INTO txn_lines (txn_line_id, txn_id, position, description, quantity, amount_cents) "
-            "SELECT printf('L%s-%d', t.txn_id, k.k), t.txn_id, k.k, 'Installation labour and parts', 1, 5000 "
-            "FROM txns t, (SELECT 0 AS k UNION ALL SELECT 1) k WHERE t.txn_id LIKE 'BS%'");
-        lines.Execute();
-        database->ExecuteFixed("ANALYZE");
+        bench::CreateShopCompanyFile(file, count, bench::TShopInvoices::Worked);
     }
     return file;
 }
