@@ -25,7 +25,7 @@
 #include "utils/widgets/QtText.h"
 
 namespace torvane::test {
-namespace {
+namespace product_category_tree {
 
 // The manufacturers of the catalogue: one the user keeps, one the tests
 // uncheck, one that sells only products that fit every vehicle.
@@ -301,5 +301,5 @@ TEST_F(ProductCategoryTreeTest, TheFirstFullLoadKeepsTheVehicleMarksAndIsNotRepe
     EXPECT_EQ(marks(kLed), (std::map<std::int32_t, std::int32_t>{{601, kVehicle}, {602, -1}}));
 }
 
-} // namespace
+} // namespace product_category_tree
 } // namespace torvane::test
