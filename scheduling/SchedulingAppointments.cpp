@@ -1,6 +1,12 @@
 // TSchedulingData: appointments between the calendar storage and the
 // scheduling service, the checks that guard a change, and the work order's
 // memo in the accounting package that mirrors the schedule.
+#include <QApplication>
+#include <QTimer>
+
+#include <memory>
+#include <thread>
+
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
@@ -48,20 +54,116 @@ void TSchedulingData::ScheduledInstallToEvent(const hvScheduledInstall5& install
 // --- month load ---------------------------------------------------------------------
 
 void TSchedulingData::LoadMonth(bool force, TDateTime date) {
-    const TQuietScope quiet(*this);
+    monthRead_.Cancel();
+    ++storageRebuild_;
     const TWaitScope wait;
     const TLockUpdateScope lock;
-    {
-        const TStorageUpdateScope update(storage_);
-        storage_.ClearEvents();
-    }
-    const TStorageUpdateScope update(storage_);
+    ClearStorage();
     int year = 0;
     int month = 0;
     YearAndMonth(date, year, month);
-    ThvSchedulerCacher& cacher = GetSchedulerCacher();
-    cacher.GetMonth(year, month, 1, 1, force);
-    AddCachedMonthEvents(storage_, cacher.Months());
+    {
+        const TQuietScope quiet(*this);
+        GetSchedulerCacher().GetMonth(year, month, 1, 1, force);
+    }
+    FillStorageFromCache();
+}
+
+void TSchedulingData::ClearStorage() {
+    const TQuietScope quiet(*this);
+    const TStorageUpdateScope update(storage_);
+    storage_.ClearEvents();
+}
+
+void TSchedulingData::FillStorageFromCache() {
+    const TQuietScope quiet(*this);
+    const TStorageUpdateScope update(storage_);
+    AddCachedMonthEvents(storage_, GetSchedulerCacher().Months());
+}
+
+// --- month moves ---------------------------------------------------------------------
+
+namespace {
+
+// The worker's answer and the thread that read it.
+struct TMonthRead {
+    std::shared_ptr<hvScheduledInstall5Array> Installs;
+    std::thread::id Thread;
+};
+
+// A rebuild now would free events a dialog, a drag or a fill holds.
+bool StorageInUse(const TSchedulerStorage& storage) {
+    return QApplication::activeModalWidget() || QApplication::mouseButtons() != Qt::NoButton || storage.Updating();
+}
+
+constexpr int kRebuildRetryMs = 100;
+
+} // namespace
+
+void TSchedulingData::MoveToMonth(TDateTime date) {
+    int year = 0;
+    int month = 0;
+    YearAndMonth(date, year, month);
+    if (!GetSchedulerCacher().NeedsRead(year, month, false)) {
+        LoadMonth(false, date);
+        return;
+    }
+    // The same month asked again while its read runs (the navigator and
+    // the page both report one move): that read answers it.
+    if (monthRead_.Busy() && pendingMonth_ == year * 12 + month)
+        return;
+    StartMonthRead(year, month, false);
+}
+
+void TSchedulingData::StartMonthRead(int year, int month, bool signedInAgain) {
+    monthRead_.Cancel();
+    ++storageRebuild_;
+    // Taken here: the session id may need a sign-in, which asks the user.
+    const TSchedulingCall call = BeginWorkerSchedulingCall(GetSessionManager());
+    const TScheduleSpan span = MonthSpan(year, month, 1, 1);
+    pendingMonth_ = year * 12 + month;
+    monthRead_.Start(
+        [call, span] {
+            std::unique_ptr<hvScheduledInstall5Array> installs;
+            call.Service->GetScheduledInstalls5(call.SessionId, span.Start, span.End, installs);
+            return TMonthRead{std::shared_ptr<hvScheduledInstall5Array>(std::move(installs)),
+                              std::this_thread::get_id()};
+        },
+        [this, year, month, span](const TMonthRead& read) {
+            lastMonthReadThread_ = read.Thread;
+            if (GetSchedulerCacher().TakeMonthRead(year, month, span, read.Installs.get()))
+                RebuildStorageWhenFree(storageRebuild_);
+        },
+        [this, year, month, call, signedInAgain](std::exception_ptr error) {
+            // A server that had forgotten the session: signed in again, the
+            // read is made once more, as a call on the shared channel would be.
+            if (!signedInAgain) {
+                try {
+                    if (SignedInAgainAfter(GetSessionManager(), call, error)) {
+                        StartMonthRead(year, month, true);
+                        return;
+                    }
+                } catch (...) {
+                    error = std::current_exception();
+                }
+            }
+            HandleException(error);
+        });
+}
+
+void TSchedulingData::RebuildStorageWhenFree(unsigned rebuild) {
+    if (rebuild != storageRebuild_)
+        return;
+    if (StorageInUse(storage_)) {
+        if (!rebuildContext_)
+            rebuildContext_ = std::make_unique<QObject>();
+        QTimer::singleShot(kRebuildRetryMs, rebuildContext_.get(),
+                           [this, rebuild] { RebuildStorageWhenFree(rebuild); });
+        return;
+    }
+    const TLockUpdateScope lock;
+    ClearStorage();
+    FillStorageFromCache();
 }
 
 // --- storage notifications ----------------------------------------------------------

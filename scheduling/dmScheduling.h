@@ -17,7 +17,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "app/kit/BackgroundWork.h"
 
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "scheduling/SchedulingCommands.h"
@@ -153,8 +156,18 @@ public:
     // Rebuilds the storage from every cached month after asking the cache for
     // the date's month and its neighbours; storage notifications meanwhile
     // store nothing.
+    // Drops a month read still on its way (the storage shows this month).
     void LoadMonth(bool force, TDateTime date);
     bool Loading() const { return loading_ > 0; }
+    // Moves the storage to the date's month without holding the window's
+    // thread for the service: a month the cache holds fresh is shown at once;
+    // otherwise the storage is emptied at once and filled from every cached
+    // month when a worker's read arrives. A newer move or LoadMonth drops a
+    // read on its way; a failed read is reported once.
+    void MoveToMonth(TDateTime date);
+    bool MonthReadPending() const { return monthRead_.Busy(); }
+    // The thread that made the last month read taken in (tests).
+    std::thread::id LastMonthReadThread() const { return lastMonthReadThread_; }
     // While the desk's save path stores an appointment: the work order's
     // memo goes with the document that save writes, so the storage's
     // notification neither writes it again nor asks about it.
@@ -250,6 +263,14 @@ private:
         TSchedulingData& module_;
     };
     bool Debugging() const;
+    // Empties the storage; then, as one update, fills it from every cached month.
+    void ClearStorage();
+    void FillStorageFromCache();
+    // Starts the worker's read of the month and its neighbours.
+    void StartMonthRead(int year, int month, bool signedInAgain);
+    // Rebuilds the storage from the cache unless a newer load came since;
+    // waits while the storage is in use.
+    void RebuildStorageWhenFree(unsigned rebuild);
     // The active window, else the main window.
     static QWidget* DialogOwner();
     // A new transaction of the type in the editor with a new appointment.
@@ -284,6 +305,13 @@ private:
     std::unique_ptr<hvScheduledInstall5> keptTransactionInstall_;
     std::unique_ptr<hvScheduledInstall5> keptInstall_;
     std::unique_ptr<TSchedulerEvent> editorEvent_;
+    std::thread::id lastMonthReadThread_;
+    int pendingMonth_ = 0; // year * 12 + month of the read on its way
+    unsigned storageRebuild_ = 0;
+    // The context of a rebuild's wait: goes with the module.
+    std::unique_ptr<QObject> rebuildContext_;
+    // Last: goes first, dropping a read on its way.
+    TBackgroundWork monthRead_;
 };
 
 // The one scheduling data module (null outside its lifetime).

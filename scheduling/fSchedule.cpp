@@ -411,7 +411,7 @@ TDateTime TSchedulePage::FirstShownDate() const {
 
 void TSchedulePage::LoadVisibleMonth(TDateTime date) {
     if (SchedulingData)
-        SchedulingData->LoadMonth(false, date);
+        SchedulingData->MoveToMonth(date);
     ShowShellPage(PageClassOf<TSchedulePage>());
 }
 
@@ -625,7 +625,10 @@ void TSchedulePage::GoToScheduledInstall(const hvScheduledInstall5& install) {
     const TDateTime date = install.StartTime;
     const std::int32_t installId = install.InstallId;
     scheduler_->GoToDate(std::floor(date));
-    LoadVisibleMonth(std::floor(date));
+    // Read before the walk below: the appointment is selected from the storage.
+    if (SchedulingData)
+        SchedulingData->LoadMonth(false, std::floor(date));
+    ShowShellPage(PageClassOf<TSchedulePage>());
     TSchedulerStorage& storage = Storage();
     for (int i = 0; i < storage.EventCount(); ++i) {
         TSchedulerEvent* event = storage.Event(i);

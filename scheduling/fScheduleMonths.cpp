@@ -158,7 +158,7 @@ void TScheduleMonthsFrame::NavigatorSelectionChanged() {
     if (ActiveShellGroup() != kSchedulingGroup)
         return;
     if (SchedulingData)
-        SchedulingData->LoadMonth(false, Navigator_->SelectedDays().front());
+        SchedulingData->MoveToMonth(Navigator_->SelectedDays().front());
     if (TSchedulePage* page = OpenSchedulePage())
         page->CancelSearch();
 }

@@ -105,9 +105,14 @@ bool ThvSchedulerCacher::IsFresh(const ThvCachedSchedule& month) const {
     return static_cast<std::uint64_t>(age) < static_cast<std::uint64_t>(freshSeconds_) * 1000u;
 }
 
+bool ThvSchedulerCacher::NeedsRead(int year, int month, bool force) const {
+    const ThvCachedSchedule* cached = FindCachedMonth(month, year);
+    return force || !cached || !IsFresh(*cached);
+}
+
 hvScheduledInstall5Array* ThvSchedulerCacher::GetMonth(int year, int month, int after, int before, bool force) {
-    if (ThvCachedSchedule* cached = FindCachedMonth(month, year); cached && !force && IsFresh(*cached))
-        return &cached->Installs;
+    if (!NeedsRead(year, month, force))
+        return &FindCachedMonth(month, year)->Installs;
     const TScheduleSpan span = MonthSpan(year, month, after, before);
     std::unique_ptr<hvScheduledInstall5Array> fetched =
         CallSchedulingService(sessionManager_, [&](IhvSchedulingServices& service, const std::string& session) {
@@ -115,6 +120,11 @@ hvScheduledInstall5Array* ThvSchedulerCacher::GetMonth(int year, int month, int 
             service.GetScheduledInstalls5(session, span.Start, span.End, installs);
             return installs;
         });
+    return TakeMonthRead(year, month, span, fetched.get());
+}
+
+hvScheduledInstall5Array* ThvSchedulerCacher::TakeMonthRead(int year, int month, const TScheduleSpan& span,
+                                                            const hvScheduledInstall5Array* fetched) {
     if (!fetched)
         return nullptr;
     StoreInstalls(*fetched, span);

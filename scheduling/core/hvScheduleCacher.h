@@ -79,6 +79,13 @@ public:
     // fresh or when forced; null when the service answered no array. The
     // array stays the cache's.
     hvScheduledInstall5Array* GetMonth(int year, int month, int after, int before, bool force);
+    // Whether GetMonth would ask the service for the month.
+    bool NeedsRead(int year, int month, bool force) const;
+    // Takes in a read of the month's span made elsewhere (on a worker) as
+    // GetMonth takes its own: stored, the month stamped fresh; null and
+    // nothing changed when the service answered no array.
+    hvScheduledInstall5Array* TakeMonthRead(int year, int month, const TScheduleSpan& span,
+                                            const hvScheduledInstall5Array* fetched);
     // Puts copies of fetched installs into their months. Every cached month of
     // the span is emptied first, so an appointment deleted elsewhere leaves
     // the cache when its span is read again.

@@ -9,8 +9,10 @@
 #include <QTimer>
 
 #include <cmath>
+#include <thread>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
@@ -202,6 +204,76 @@ TEST_F(SchedulingAppointmentsTest, LoadingMonthsStoresNothingAndShowsEveryCached
     EXPECT_EQ(Storage().EventCount(), loaded);
     module_->LoadMonth(false, today);
     EXPECT_EQ(Storage().EventCount(), loaded);
+}
+
+// Moving to a month the cache does not hold fresh reads it on a worker: the
+// call returns before the answer, the storage fills when it arrives with
+// every appointment of the month, and a newer move wins over an older read.
+TEST_F(SchedulingAppointmentsTest, AMonthMoveReadsOnAWorkerAndTheNewestMoveWins) {
+    std::vector<std::int32_t> march;
+    std::vector<std::int32_t> july;
+    std::vector<std::int32_t> september;
+    for (int day = 3; day <= 9; ++day) {
+        march.push_back(NewAppointment(At(2031, 3, day, 9)).CustomInteger(kInstallIdField));
+        july.push_back(NewAppointment(At(2031, 7, day, 11)).CustomInteger(kInstallIdField));
+        september.push_back(NewAppointment(At(2031, 9, day, 14)).CustomInteger(kInstallIdField));
+    }
+    // Every move reads the service.
+    module_->GetSchedulerCacher().SetFreshSeconds(0);
+    module_->LoadMonth(false, At(2025, 1, 15));
+    ASSERT_EQ(FindByInstallId(march.front()), nullptr) << "a year far off loaded";
+
+    ClearCalls();
+    module_->MoveToMonth(At(2031, 3, 15));
+    EXPECT_TRUE(module_->MonthReadPending());
+    WaitForBackgroundWork();
+    EXPECT_FALSE(module_->MonthReadPending());
+    EXPECT_EQ(Calls("GetScheduledInstalls5"), 1);
+    EXPECT_NE(module_->LastMonthReadThread(), std::thread::id());
+    EXPECT_NE(module_->LastMonthReadThread(), std::this_thread::get_id());
+    EXPECT_FALSE(module_->Loading());
+    for (const std::int32_t id : march)
+        EXPECT_NE(FindByInstallId(id), nullptr) << id;
+
+    // September asked, then July: only July's read is taken in (July's span
+    // ends with August, so September's appointments show the older read).
+    module_->LoadMonth(false, At(2025, 1, 15));
+    const int before = Storage().EventCount();
+    module_->MoveToMonth(At(2031, 9, 15));
+    module_->MoveToMonth(At(2031, 7, 15));
+    WaitForBackgroundWork();
+    EXPECT_FALSE(module_->MonthReadPending());
+    for (const std::int32_t id : july)
+        EXPECT_NE(FindByInstallId(id), nullptr) << id;
+    for (const std::int32_t id : september)
+        EXPECT_EQ(FindByInstallId(id), nullptr) << id;
+    EXPECT_EQ(module_->GetSchedulerCacher().FindCachedMonth(9, 2031), nullptr);
+    EXPECT_EQ(Storage().EventCount(), before + static_cast<int>(july.size())) << "each appointment once";
+
+    // A read started and then overtaken by a load on the window's thread is
+    // dropped: the storage keeps what that load showed.
+    module_->MoveToMonth(At(2031, 3, 15));
+    module_->LoadMonth(false, At(2025, 1, 15));
+    const int loaded = Storage().EventCount();
+    WaitForBackgroundWork();
+    EXPECT_EQ(Storage().EventCount(), loaded);
+}
+
+// A failed read reaches the program's report once and leaves the storage as
+// it was.
+TEST_F(SchedulingAppointmentsTest, AFailedMonthReadIsReportedOnce) {
+    module_->GetSchedulerCacher().SetFreshSeconds(0);
+    module_->LoadMonth(false, At(2025, 1, 15));
+    const int shown = Storage().EventCount();
+    std::vector<std::string> reports;
+    const auto previous = SetExceptionReporter([&reports](const std::string& message) { reports.push_back(message); });
+    Dispatcher().InjectFault("EROServerError", "The service is resting.");
+    module_->MoveToMonth(At(2031, 3, 15));
+    WaitForBackgroundWork();
+    SetExceptionReporter(previous);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_FALSE(module_->MonthReadPending());
+    EXPECT_EQ(Storage().EventCount(), shown);
 }
 
 TEST_F(SchedulingAppointmentsTest, OnlyAnArmedCheckPostsTheBayChange) {

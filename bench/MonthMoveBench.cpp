@@ -1,0 +1,75 @@
+// Moving the schedule month by month through a shop's year: 7,200
+// appointments (600 a month) on the stand-in scheduling service, each move a
+// month the cache does not hold fresh, timed as the window's thread sees it
+// until the storage shows the month. The iteration's time is the longest
+// block of the window's thread; window_ms, wall_ms and blocks are counters.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/core/AppServices.h"
+#include "scheduling/core/SchedulingCall.h"
+#include "scheduling/dmScheduling.h"
+#include "server/ServerDatabase.h"
+#include "support/BenchApplication.h"
+#include "support/WindowThreadBlocks.h"
+
+namespace torvane::bench {
+namespace {
+
+constexpr int kMonthAppointments = 600;
+constexpr int kMonths = 12;
+
+TDateTime DayNumber(std::chrono::year_month_day day) {
+    using namespace std::chrono;
+    return static_cast<TDateTime>((sys_days(day) - sys_days(year(1899) / December / 30)).count());
+}
+
+TDateTime MonthStart(int index) {
+    using namespace std::chrono;
+    return DayNumber((year(2027) / January + months(index)) / 1);
+}
+
+// 600 appointments in each month of the year, on four bays, spread over the
+// month's first 28 days.
+void SeedYear(server::TServerDatabase& db) {
+    for (int m = 0; m < kMonths; ++m) {
+        const std::string start = std::to_string(MonthStart(m));
+        db.ExecuteFixed("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                        std::to_string(kMonthAppointments) +
+                        " - 1) INSERT INTO scheduled_installs (company_id, bays, subject, start_time, end_time) "
+                        "SELECT 1, CAST(1 + i % 4 AS TEXT), 'Job ' || i, " +
+                        start + " + i % 28 + (8 + i % 8) / 24.0, " + start + " + i % 28 + (9 + i % 8) / 24.0 FROM n");
+    }
+}
+
+// Each move goes to the next month of the year; every month is read from the
+// service (freshness off), the storage rebuilt from every cached month.
+void BM_MonthMove(benchmark::State& state) {
+    TSchedulingData& scheduling = *SchedulingData;
+    scheduling.GetSchedulerCacher().SetFreshSeconds(0);
+    int month = 0;
+    for (auto _ : state) {
+        const TDateTime date = MonthStart(month++ % kMonths) + 14;
+        ReportWindowThread(state, MeasureWindowThread([&] { scheduling.MoveToMonth(date); },
+                                                      [&] { return !scheduling.MonthReadPending(); }));
+    }
+    state.counters["events"] = scheduling.SchedulerStorage().EventCount();
+    state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
+}
+
+BENCHMARK(BM_MonthMove)->Iterations(kMonths)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace torvane::bench
+
+int main(int argc, char** argv) {
+    using namespace torvane;
+    RegisterSchedulingDataFactory([] { return std::make_unique<TSchedulingData>(); });
+    return bench::RunApplicationBenchmarks(
+        argc, argv, {.FolderPrefix = "torvane-bench-month-move-", .Seed = bench::SeedYear}, [](TApplicationData&) {
+            // Signed in before the first move, as the program is.
+            BeginSchedulingCall(AppSessionManager());
+        });
+}
