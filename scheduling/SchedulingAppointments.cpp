@@ -117,7 +117,6 @@ void TSchedulingData::MoveToMonth(TDateTime date) {
 
 void TSchedulingData::StartMonthRead(int year, int month, bool signedInAgain) {
     monthRead_.Cancel();
-    ++storageRebuild_;
     // Taken here: the session id may need a sign-in, which asks the user.
     const TSchedulingCall call = BeginWorkerSchedulingCall(GetSessionManager());
     const TScheduleSpan span = MonthSpan(year, month, 1, 1);
@@ -132,7 +131,7 @@ void TSchedulingData::StartMonthRead(int year, int month, bool signedInAgain) {
         [this, year, month, span](const TMonthRead& read) {
             lastMonthReadThread_ = read.Thread;
             if (GetSchedulerCacher().TakeMonthRead(year, month, span, read.Installs.get()))
-                RebuildStorageWhenFree(storageRebuild_);
+                ShowSpanWhenFree(span, storageRebuild_);
         },
         [this, year, month, call, signedInAgain](std::exception_ptr error) {
             // A server that had forgotten the session: signed in again, the
@@ -151,19 +150,21 @@ void TSchedulingData::StartMonthRead(int year, int month, bool signedInAgain) {
         });
 }
 
-void TSchedulingData::RebuildStorageWhenFree(unsigned rebuild) {
+void TSchedulingData::ShowSpanWhenFree(const TScheduleSpan& span, unsigned rebuild) {
+    // A load since rebuilt the whole storage from the cache.
     if (rebuild != storageRebuild_)
         return;
     if (StorageInUse(storage_)) {
         if (!rebuildContext_)
             rebuildContext_ = std::make_unique<QObject>();
         QTimer::singleShot(kRebuildRetryMs, rebuildContext_.get(),
-                           [this, rebuild] { RebuildStorageWhenFree(rebuild); });
+                           [this, span, rebuild] { ShowSpanWhenFree(span, rebuild); });
         return;
     }
     const TLockUpdateScope lock;
-    ClearStorage();
-    FillStorageFromCache();
+    const TQuietScope quiet(*this);
+    const TStorageUpdateScope update(storage_);
+    ReplaceSpanEvents(storage_, GetSchedulerCacher().Months(), span);
 }
 
 // --- storage notifications ----------------------------------------------------------

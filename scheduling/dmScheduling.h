@@ -161,8 +161,8 @@ public:
     bool Loading() const { return loading_ > 0; }
     // Moves the storage to the date's month without holding the window's
     // thread for the service: a month the cache holds fresh is shown at once;
-    // otherwise the storage is emptied at once and filled from every cached
-    // month when a worker's read arrives. A newer move or LoadMonth drops a
+    // otherwise the storage keeps what it shows and takes in the month and
+    // its neighbours when a worker's read arrives. A newer move or LoadMonth drops a
     // read on its way; a failed read is reported once.
     void MoveToMonth(TDateTime date);
     bool MonthReadPending() const { return monthRead_.Busy(); }
@@ -268,9 +268,10 @@ private:
     void FillStorageFromCache();
     // Starts the worker's read of the month and its neighbours.
     void StartMonthRead(int year, int month, bool signedInAgain);
-    // Rebuilds the storage from the cache unless a newer load came since;
-    // waits while the storage is in use.
-    void RebuildStorageWhenFree(unsigned rebuild);
+    // Shows the cache's appointments of a span just read in the storage
+    // (the rest of it shows the cache already) unless a load rebuilt it all
+    // since; waits while the storage is in use.
+    void ShowSpanWhenFree(const TScheduleSpan& span, unsigned rebuild);
     // The active window, else the main window.
     static QWidget* DialogOwner();
     // A new transaction of the type in the editor with a new appointment.

@@ -112,13 +112,16 @@ void ScheduledInstallToEvent(const hvScheduledInstall5& install, TSchedulerEvent
     AddEventBayIds(event, install.Bays);
 }
 
-int AddCachedMonthEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months) {
+namespace {
+
+int AddCachedEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months,
+                    const std::function<bool(const hvScheduledInstall5&)>& wanted) {
     int added = 0;
     for (int m = 0; m < months.Count(); ++m) {
         const hvScheduledInstall5Array& installs = months.Items(m)->Installs;
         for (int i = 0; i < installs.Count(); ++i) {
             const hvScheduledInstall5* install = installs.GetItems(i);
-            if (!install)
+            if (!install || !wanted(*install))
                 continue;
             if (TSchedulerEvent* event = storage.AddEvent({})) {
                 ScheduledInstallToEvent(*install, *event);
@@ -127,6 +130,20 @@ int AddCachedMonthEvents(TSchedulerStorage& storage, const ThvCachedScheduleList
         }
     }
     return added;
+}
+
+bool InSpan(TDateTime start, const TScheduleSpan& span) { return start >= span.Start && start <= span.End; }
+
+} // namespace
+
+int AddCachedMonthEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months) {
+    return AddCachedEvents(storage, months, [](const hvScheduledInstall5&) { return true; });
+}
+
+int ReplaceSpanEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months, const TScheduleSpan& span) {
+    storage.RemoveEventsIf([&span](const TSchedulerEvent& event) { return InSpan(event.Data().Start, span); });
+    return AddCachedEvents(storage, months,
+                           [&span](const hvScheduledInstall5& install) { return InSpan(install.StartTime, span); });
 }
 
 std::string FormatScheduleMemo(const TSchedulerEvent& event, const hvEmployeeArray& installers,

@@ -35,6 +35,11 @@ void ScheduledInstallToEvent(const hvScheduledInstall5& install, TSchedulerEvent
 // One new event per install of every cached month, in the cache's order;
 // answers how many were made.
 int AddCachedMonthEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months);
+// After a read of the span was stored in the cache: the storage's events
+// that start within the span are replaced, without notifications, by one new
+// event per cached install of the span (the rest of the storage already
+// shows the cache); answers how many were made.
+int ReplaceSpanEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months, const TScheduleSpan& span);
 
 // "Installation scheduled for 3/7/2009 at 2:05 pm." and, with installers,
 // " Technicians: Ann, Bob" (the singular for one).

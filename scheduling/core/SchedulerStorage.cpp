@@ -267,6 +267,13 @@ void TSchedulerStorage::ClearEvents() {
     Changed();
 }
 
+int TSchedulerStorage::RemoveEventsIf(const std::function<bool(const TSchedulerEvent&)>& picked) {
+    const auto removed = std::erase_if(events_, [&picked](const auto& e) { return picked(*e); });
+    if (removed > 0)
+        Changed();
+    return static_cast<int>(removed);
+}
+
 TSchedulerEvent* TSchedulerStorage::Event(int index) const {
     if (index < 0 || index >= EventCount())
         throw Exception(Format("Event index out of bounds (%d).", index));

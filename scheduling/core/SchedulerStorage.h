@@ -197,6 +197,9 @@ public:
     bool DeleteEvent(TSchedulerEvent* event);
     // Removes every event without notifications.
     void ClearEvents();
+    // Removes, without notifications, every event the test picks; answers
+    // how many went.
+    int RemoveEventsIf(const std::function<bool(const TSchedulerEvent&)>& picked);
     int EventCount() const { return static_cast<int>(events_.size()); }
     TSchedulerEvent* Event(int index) const;
     // Null when no event has that id.
