@@ -259,6 +259,18 @@ TEST_F(SchedulingAppointmentsTest, AMonthMoveReadsOnAWorkerAndTheNewestMoveWins)
     EXPECT_EQ(Storage().EventCount(), loaded);
 }
 
+// The module freed (the log-off) while a month read runs: the answer finds
+// nothing to fill and is dropped.
+TEST_F(SchedulingAppointmentsTest, AMonthReadOutlivedByTheModuleIsDropped) {
+    module_->GetSchedulerCacher().SetFreshSeconds(0);
+    module_->MoveToMonth(At(2031, 3, 15));
+    ASSERT_TRUE(module_->MonthReadPending());
+    data_.reset();
+    module_ = nullptr;
+    WaitForBackgroundWork();
+    EXPECT_EQ(SchedulingData, nullptr);
+}
+
 // A failed read reaches the program's report once and leaves the storage as
 // it was.
 TEST_F(SchedulingAppointmentsTest, AFailedMonthReadIsReportedOnce) {
