@@ -172,10 +172,12 @@ TEST_F(TransactionItemsTest, ThePickerSortsEachTypeFromAToZAndFollowsTypedText) 
     }
     EXPECT_FALSE(picker.FocusItemStartingWith("no item begins so"));
     EXPECT_EQ(picker.GetSelectedItem()->ListID, kHeadUnit) << "nothing found: the list stays";
-    for (std::size_t at = 1; at < rows.size(); ++at)
-        if (rows[at].first == rows[at - 1].first)
+    for (std::size_t at = 1; at < rows.size(); ++at) {
+        if (rows[at].first == rows[at - 1].first) {
             EXPECT_LE(rows[at - 1].second.compare(rows[at].second, Qt::CaseInsensitive), 0)
                 << rows[at - 1].second.toStdString() << " before " << rows[at].second.toStdString();
+        }
+    }
 }
 
 TEST_F(TransactionItemsTest, PercentageRowsTakeTheNearestMoneyRowAbove) {
