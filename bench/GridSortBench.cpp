@@ -222,7 +222,7 @@ std::vector<TListRow> ListRows(int count) {
     rows.reserve(static_cast<size_t>(count));
     for (int at = 0; at < count; ++at)
         rows.push_back({QStringLiteral("Customer %1, Shop").arg(at % 100, 3, 10, QLatin1Char('0')),
-                        QDate(2027, 1 + at % 3, 1 + at % 28), 1000 + at, 50 + at % 900});
+                        QDate(2027, 1 + at % 3, 1 + at % 28), 1000 + at, 50.0 + at % 900});
     return rows;
 }
 

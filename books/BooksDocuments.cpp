@@ -151,8 +151,9 @@ void InsertLines(TServerDatabase& company, const pugi::xml_node& node, const TDo
         };
         const std::optional<std::string> item = ref("ItemRef", "items", "full_name");
         const std::optional<double> quantity = number("Quantity");
-        const std::optional<std::int64_t> rate =
-            line.child("Rate") ? std::optional<std::int64_t>(Cents(line.child("Rate"), request)) : std::nullopt;
+        std::optional<std::int64_t> rate;
+        if (line.child("Rate"))
+            rate = Cents(line.child("Rate"), request);
         std::int64_t amount = 0;
         if (line.child("Amount"))
             amount = Cents(line.child("Amount"), request);

@@ -126,12 +126,13 @@ TCreateCustomerForm::TCreateCustomerForm(QWidget* owner) : QDialog(owner) {
 TCreateCustomerForm::~TCreateCustomerForm() = default;
 
 void TCreateCustomerForm::BuildAddressPage(QWidget* page) {
+    // Made in the order Tab follows: the name from left to right, then on.
+    prefixEdit_ = Named(new QLineEdit(page), "PrefixEdit");
+    prefixEdit_->setMaximumWidth(60);
     firstNameEdit_ = Named(new QLineEdit(page), "FirstNameEdit");
     initialEdit_ = Named(new QLineEdit(page), "InitialEdit");
     initialEdit_->setMaximumWidth(40);
     lastNameEdit_ = Named(new QLineEdit(page), "LastNameEdit");
-    prefixEdit_ = Named(new QLineEdit(page), "PrefixEdit");
-    prefixEdit_->setMaximumWidth(60);
     customerNameEdit_ = Named(new QLineEdit(page), "CustomerNameEdit");
     companyNameEdit_ = Named(new QLineEdit(page), "CompanyNameEdit");
     contactEdit_ = Named(new QLineEdit(page), "ContactEdit");

@@ -85,8 +85,7 @@ TTransactionItemsFrame::TTransactionItemsFrame(QWidget* owner)
     view_->setUniformRowHeights(true);
     view_->setAlternatingRowColors(false);
     view_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    view_->setEditTriggers(view_->editTriggers() | QAbstractItemView::AnyKeyPressed |
-                           QAbstractItemView::CurrentChanged);
+    ApplyEditTriggers();
     view_->setTabKeyNavigation(true);
     view_->setItemDelegate(delegate_);
     for (int column : {M::ItemIdColumn, M::GroupIdColumn, M::GroupNameColumn, M::ClassIdColumn, M::RateColumn,
@@ -122,6 +121,15 @@ void TTransactionItemsFrame::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     model_->SetReadOnly(readOnly);
     view_->SetAllowEditing(!readOnly);
+    ApplyEditTriggers();
+}
+
+void TTransactionItemsFrame::ApplyEditTriggers() {
+    // The grid's own triggers are reset whenever editing is switched; a key
+    // typed on a cell, or the cursor reaching it, starts its edit as well.
+    if (view_->AllowEditing())
+        view_->setEditTriggers(view_->editTriggers() | QAbstractItemView::AnyKeyPressed |
+                               QAbstractItemView::CurrentChanged);
 }
 
 int TTransactionItemsFrame::FocusedRow() const {

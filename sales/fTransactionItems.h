@@ -107,6 +107,7 @@ public:
 private:
     friend class TLineItemDelegate;
 
+    void ApplyEditTriggers();
     // The cached item of that id; null when none.
     TQBInventoryItem* CachedItem(const std::string& itemId) const;
     bool IsInventoryPartRow(int row) const;

@@ -391,6 +391,27 @@ bool TSchedulePage::eventFilter(QObject* watched, QEvent* event) {
     return TBasePage::eventFilter(watched, event);
 }
 
+void TSchedulePage::showEvent(QShowEvent* event) {
+    TBasePage::showEvent(event);
+    // Only the first time: later the day stays where the user left it.
+    if (!scrolledToWorkStart_) {
+        scrolledToWorkStart_ = true;
+        ScrollToWorkStart();
+    }
+}
+
+void TSchedulePage::ScrollToWorkStart() {
+    if (QLayout* own = layout())
+        own->activate();
+    FitSchedulerHeight();
+    schedulerScroll_->widget()->adjustSize();
+    const TTimeGridGeometry grid = scheduler_->Geometry();
+    // The pinned headers cover the top of what is seen: the work start's row
+    // goes just under them.
+    const double y = grid.Slots.SlotOf(workStart_) * grid.SlotHeight;
+    schedulerScroll_->verticalScrollBar()->setValue(static_cast<int>(y));
+}
+
 void TSchedulePage::FitSchedulerHeight() {
     const TTimeGridGeometry grid = scheduler_->Geometry();
     const int height = static_cast<int>(std::ceil(grid.Top + grid.Height())) + 1;
@@ -446,7 +467,7 @@ void TSchedulePage::ApplySettings() {
     applyingSettings_ = true;
     try {
         TSchedulingData& scheduling = *SchedulingData;
-        SetUpSchedulerView(scheduling, *scheduler_, Storage());
+        workStart_ = SetUpSchedulerView(scheduling, *scheduler_, Storage()).WorkStart;
         TkbxSettings& settings = *scheduling.GetSettings();
         scheduler_->SetAllDayEventsInContent(!settings.ReadBool("AllDayEventsAbove", true));
         scheduler_->SetNavigationButtonsVisible(settings.ReadBool("SchedulerNavigationButtons", true));

@@ -86,6 +86,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TSchedulerStorage& Storage();
@@ -103,6 +104,8 @@ private:
     void WriteBaysPerPage(int count);
     // The day view as tall as its whole day (its slots and all-day rows).
     void FitSchedulerHeight();
+    // The day scrolled so that its first shown hour is the shop's work start.
+    void ScrollToWorkStart();
 
     std::unique_ptr<TSchedulerStorage> ownStorage_; // without the scheduling module
     QWidget* searchPanel_ = nullptr;
@@ -112,8 +115,10 @@ private:
     QAction* advancedAction_ = nullptr;
     TSchedulerDayView* scheduler_ = nullptr;
     // The day is taller than the page: the day view scrolls in this box
-    // (opened at its top, so the day and bay headers show).
+    // (opened at the work start; the day and bay headers stay pinned on top).
     QScrollArea* schedulerScroll_ = nullptr;
+    TDateTime workStart_ = 8.0 / 24;
+    bool scrolledToWorkStart_ = false;
     TGridView* searchGrid_ = nullptr;
     TScheduleResultModel* resultModel_ = nullptr;
     TScheduleResultDelegate* resultDelegate_ = nullptr;

@@ -314,8 +314,9 @@ TEST_F(BooksAnswerBounds, CustomerNamesLongerThanTheirFieldsAreRefusedWithAMessa
     for (const auto& c : cases) {
         const auto [codes, answer] = add(c.Name);
         EXPECT_EQ(codes, std::vector<int>{c.Code}) << c.Case;
-        if (c.Code != 0)
+        if (c.Code != 0) {
             EXPECT_NE(answer.find("longer than 41 characters"), std::string::npos) << answer.substr(0, 400);
+        }
     }
     // Jobs five deep fill the full name; a sixth level would pass it.
     std::string parent;
@@ -323,8 +324,9 @@ TEST_F(BooksAnswerBounds, CustomerNamesLongerThanTheirFieldsAreRefusedWithAMessa
         const std::string name(41, static_cast<char>('k' + level));
         const auto [codes, answer] = add(name, parent);
         EXPECT_EQ(codes, std::vector<int>{level <= 5 ? 0 : qb_codes::kInvalidValue}) << level;
-        if (level > 5)
+        if (level > 5) {
             EXPECT_NE(answer.find("longer than 209 characters"), std::string::npos) << answer.substr(0, 400);
+        }
         parent += (parent.empty() ? "" : ":") + name;
     }
 }

@@ -110,9 +110,11 @@ TEST_F(BooksCardsAtRest, ANewCompanyFileAndItsFoldersAreTheUsersAlone) {
     {
         const auto company = books::OpenCompanyFile(file);
         company->ExecuteFixed("UPDATE customers SET notes = 'x' WHERE list_id = '80000001-1260000001'");
-        for (const char* log : {"-wal", "-shm"})
-            if (fs::exists(file + log))
+        for (const char* log : {"-wal", "-shm"}) {
+            if (fs::exists(file + log)) {
                 EXPECT_EQ(Mode(file + log), 0600u) << log;
+            }
+        }
     }
     for (const std::string& number : StoredCardNumbers(file))
         EXPECT_EQ(number.find("4111"), std::string::npos) << number;
@@ -142,9 +144,11 @@ TEST_F(BooksCardsAtRest, AnOlderCompanyFileOpenedIsTightenedWithItsFolderAndLogs
         company->ExecuteFixed("UPDATE customers SET notes = 'x' WHERE list_id = '80000001-1260000001'");
         EXPECT_EQ(Mode(folder), 0700u);
         EXPECT_EQ(Mode(file), 0600u);
-        for (const char* log : {"-wal", "-shm"})
-            if (fs::exists(file + log))
+        for (const char* log : {"-wal", "-shm"}) {
+            if (fs::exists(file + log)) {
                 EXPECT_EQ(Mode(file + log), 0600u) << log;
+            }
+        }
     }
 }
 
@@ -190,8 +194,9 @@ TEST_F(BooksCardsAtRest, TheRequestLogMasksCardNumbersWhereverTheyStand) {
                 digits += ch;
         for (const char* start : {"411111111111", "555555555555", "378282246310", "601111111111", "11111111111"})
             EXPECT_EQ(digits.find(start), std::string::npos) << text.substr(0, 400);
-        if (*c.Masked)
+        if (*c.Masked) {
             EXPECT_NE(text.find(c.Masked), std::string::npos) << text.substr(0, 400);
+        }
     }
     // Ids and other numbers stay as they came.
     const std::string ids = inRequest("<CustomerQueryRq><ListID>80000001-1260000001</ListID><MaxReturned>1234567890123"

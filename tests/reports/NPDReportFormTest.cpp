@@ -197,8 +197,9 @@ TEST_F(NPDReportFormTest, TheReportArrivesZippedAndTheSubmissionIsRecorded) {
 
         const std::string log = ftp_->Log();
         EXPECT_LT(log.find("DELE SALE123.zip"), log.find("STOR SALE123.zip")) << log;
-        if (server.Tls)
+        if (server.Tls) {
             EXPECT_LT(log.find("PROT P"), log.find("STOR SALE123.zip")) << log;
+        }
         EXPECT_EQ(Calls("MapIdsToNumbers"), 1);
         EXPECT_EQ(Calls("AddNPDSubmission"), 1);
 

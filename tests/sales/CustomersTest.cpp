@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/GridView.h"
@@ -228,6 +230,26 @@ TEST_F(CustomersTest, EditorBuildsTheNamesAndEnablesOkOnlyAfterAChange) {
         editor.resize(560, 500);
         SaveWidgetShot(editor, "customer-editor-page-" + std::to_string(page + 1));
     }
+}
+
+TEST_F(CustomersTest, TabWalksTheNameFromLeftToRightAndOn) {
+    TCreateCustomerForm editor;
+    editor.PrepareNewCustomer();
+    std::vector<std::string> order;
+    const auto named = [&](QWidget* from) {
+        QWidget* next = from->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus || next->objectName().isEmpty())
+            next = next->nextInFocusChain();
+        return next;
+    };
+    QWidget* at = editor.findChild<QWidget*>("PrefixEdit");
+    ASSERT_NE(at, nullptr);
+    for (int step = 0; step < 5; ++step) {
+        order.push_back(S(at->objectName()));
+        at = named(at);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"PrefixEdit", "FirstNameEdit", "InitialEdit", "LastNameEdit",
+                                               "CustomerNameEdit"}));
 }
 
 TEST_F(CustomersTest, ANewCustomerIsSavedAnnouncedAndPlacedWhenItsLetterIsShown) {

@@ -172,10 +172,12 @@ TEST_F(TransactionItemsTest, ThePickerSortsEachTypeFromAToZAndFollowsTypedText) 
     }
     EXPECT_FALSE(picker.FocusItemStartingWith("no item begins so"));
     EXPECT_EQ(picker.GetSelectedItem()->ListID, kHeadUnit) << "nothing found: the list stays";
-    for (std::size_t at = 1; at < rows.size(); ++at)
-        if (rows[at].first == rows[at - 1].first)
+    for (std::size_t at = 1; at < rows.size(); ++at) {
+        if (rows[at].first == rows[at - 1].first) {
             EXPECT_LE(rows[at - 1].second.compare(rows[at].second, Qt::CaseInsensitive), 0)
                 << rows[at - 1].second.toStdString() << " before " << rows[at].second.toStdString();
+        }
+    }
 }
 
 TEST_F(TransactionItemsTest, PercentageRowsTakeTheNearestMoneyRowAbove) {
@@ -812,6 +814,36 @@ TEST_F(TransactionItemsTest, TabWrapsToTheNextRow) {
     const QModelIndex current = view->MapToSource(view->currentIndex());
     EXPECT_EQ(current.row(), 1);
     EXPECT_EQ(current.column(), M::QuantityColumn);
+}
+
+TEST_F(TransactionItemsTest, AKeyOnASelectedCellStartsItsEditWithThatCharacter) {
+    frame_->show();
+    // The editor makes the frame editable when it loads a document, which
+    // switches the grid's editing off and on again.
+    frame_->SetReadOnly(true);
+    frame_->SetReadOnly(false);
+    TGridView* view = frame_->ItemView();
+    view->setFocus();
+    for (const int column : {int(M::QuantityColumn), int(M::DescriptionColumn), int(M::ItemNameColumn)}) {
+        SCOPED_TRACE(column);
+        const QModelIndex cell = view->MapFromSource(Model().index(0, column));
+        view->setCurrentIndex(cell);
+        // The cell selected, its edit (if the move opened one) left.
+        if (QWidget* opened = view->indexWidget(cell)) {
+            emit view->itemDelegate()->closeEditor(opened, QAbstractItemDelegate::RevertModelCache);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(view->indexWidget(cell), nullptr);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        QApplication::sendEvent(view, &key);
+        QWidget* editor = view->indexWidget(cell);
+        ASSERT_NE(editor, nullptr);
+        auto* edit = qobject_cast<QLineEdit*>(editor->focusProxy() ? editor->focusProxy() : editor);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), QStringLiteral("7"));
+        emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(TransactionItemsTest, ItemCellDropsDownThePickerAndEnterChooses) {

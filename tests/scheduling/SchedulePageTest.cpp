@@ -253,6 +253,20 @@ TEST_F(SchedulePageTest, TheWholeDayScrollsAndAFoundEveningAppointmentComesIntoS
     EXPECT_LT(y, shownTop + box->viewport()->height());
 }
 
+TEST_F(SchedulePageTest, TheDayFirstShowsFromTheWorkStartUnderItsHeaders) {
+    Start();
+    TSchedulePage* page = Page();
+    auto* box = page->findChild<QScrollArea*>("SchedulerScrollBox");
+    ASSERT_NE(box, nullptr);
+    const TDateTime workStart = TimeFraction(SchedulingData->GetSchedulingOptions().WorkDayStart);
+    ASSERT_GT(workStart, 0.0);
+    const TTimeGridGeometry grid = page->Scheduler()->Geometry();
+    // The headers are drawn again over the top of what is seen: the work
+    // start's row stands right under them, the night hours above.
+    EXPECT_EQ(box->verticalScrollBar()->value(), static_cast<int>(grid.Slots.SlotOf(workStart) * grid.SlotHeight));
+    EXPECT_GT(box->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(SchedulePageTest, TheLastSearchCancelsEscapeSearchesANewTextAndNothingFoundIsRed) {
     Start();
     AddInstall(At(2031, 7, 8, 9), "Quillback amplifier");

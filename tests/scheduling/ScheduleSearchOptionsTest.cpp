@@ -68,7 +68,7 @@ TEST(ScheduleSearchOptions, HelpFollowsTheMainWindowsHelpAndAsksForItsTopic) {
     std::vector<int> asked;
     const THelpContextHook before = SetHelpContextHook([&asked](int context) { asked.push_back(context); });
     for (const bool offered : {true, false}) {
-        SetMainWindowHost({.HelpCommandVisible = [offered] { return offered; }});
+        SetMainWindowHost({.Window = {}, .HelpCommandVisible = [offered] { return offered; }, .Images = {}});
         TScheduleSearchOptionsFrame frame(true);
         frame.show();
         EXPECT_EQ(frame.HelpButton->isVisible(), offered);

@@ -232,8 +232,9 @@ TEST_P(SchedulingDataTest, OnlyTheRememberedAnswerIsWritten) {
         dialogs_->Answer(c.Answer, c.Ticked);
         EXPECT_EQ(module_->AskRemembered(c.Dialog, c.Setting, c.Remembered), c.Answer);
         EXPECT_EQ(Settings().ReadInteger(c.Setting, -1), c.Stored) << c.Setting << " " << c.Answer << c.Ticked;
-        if (c.Stored == 0)
+        if (c.Stored == 0) {
             EXPECT_EQ(StoredNow(c.Setting), 0) << c.Setting << ": remembered beyond an abrupt end of the run";
+        }
     }
     dialogs_->Clear();
     EXPECT_EQ(module_->AskRemembered(TSchedulingTaskDialog::Reschedule, "RescheduleInvoice", mrYes), mrYes);

@@ -37,10 +37,11 @@ TEST(DeskCommandRights, EveryCommandNeedsTheSchedulingSwitchAndTheEditRight) {
             EXPECT_EQ(MayRunDeskCommand(login.Rights, command), login.Allowed);
             const std::string refusal = DeskCommandRefusal(login.Rights, command);
             EXPECT_EQ(refusal.empty(), login.Allowed) << refusal;
-            if (!login.Rights.SchedulingEnabled)
+            if (!login.Rights.SchedulingEnabled) {
                 EXPECT_NE(refusal.find("not switched on"), std::string::npos) << refusal;
-            else if (!login.Allowed)
+            } else if (!login.Allowed) {
                 EXPECT_NE(refusal.find("edit right"), std::string::npos) << refusal;
+            }
         }
     EXPECT_TRUE(
         DeskCommandRefusal({true, false, true}, TDeskCommand::NewAppointment).starts_with("Changing appointments"));

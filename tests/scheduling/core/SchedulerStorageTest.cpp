@@ -224,8 +224,9 @@ TEST_F(SchedulerStorageTest, AHandlerThatRaisesUndoesTheChangeOnlyWhenItRefused)
         };
         EXPECT_THROW(event->SetCaption("moved"), Exception);
         EXPECT_EQ(event->Data().Caption, c.refuse ? "stored" : "moved");
-        if (c.refuse)
+        if (c.refuse) {
             EXPECT_EQ(event->CustomInteger("InstallId", 0), 0);
+        }
 
         // A new event whose post raises: gone when refused, kept otherwise.
         TSchedulerEventData fresh;
