@@ -418,6 +418,27 @@ TEST_F(CustomersTest, TypedPickerTextSendsTheEntryOfThatNameOrNothing) {
     }
 }
 
+TEST_F(CustomersTest, TheTaxItemCanBeSetToAnItemAndBackToASalesTaxGroup) {
+    TCustomerSelectPage page;
+    page.ShowLetter("B");
+    WaitForBackgroundWork();
+    page.SelectCustomerById(kBrightwater);
+    ASSERT_NE(page.GetSelectedCustomer(), nullptr);
+    const std::string illinoisState = "80000E01-1251000001";
+    for (const auto& [typed, saved] : {std::pair<const char*, std::string>{"IL State", illinoisState},
+                                       std::pair<const char*, std::string>{"Springfield", kSpringfieldTax}}) {
+        TCreateCustomerForm editor;
+        editor.LoadCustomer(*page.GetSelectedCustomer());
+        editor.SalesTaxPopupEdit()->Edit()->clear();
+        QTest::keyClicks(editor.SalesTaxPopupEdit()->Edit(), typed);
+        ASSERT_TRUE(editor.OkActionExecute()) << typed;
+        TibqCustomer read;
+        read.QBConnectionString = Door().GetQBConnection().ConnectionString();
+        read.GetByListId(kBrightwater);
+        EXPECT_EQ(read.TaxItemId, saved) << typed;
+    }
+}
+
 TEST_F(CustomersTest, AnEditorThatCannotLoadIsNotShown) {
     TCustomerSelectPage page;
     page.ShowLetter("B");
