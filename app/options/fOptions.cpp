@@ -245,18 +245,14 @@ void TOptionsForm::OkActionExecute() {
         accept();
         return;
     }
-    // A stored page closes the dialog, as OK does on the panels; a page that
-    // refuses or fails to store stays open.
-    bool stored = false;
-    RunStore([this, &stored] {
+    // A stored page gives way to the panels, where OK closes the dialog; a
+    // page that refuses or fails to store stays open.
+    RunStore([this] {
         if (SaveOptionsAndCommit(*page_)) {
             ApplySettings();
             FreePage();
-            stored = true;
         }
     });
-    if (stored)
-        accept();
 }
 
 void TOptionsForm::ApplyActionExecute() {

@@ -29,13 +29,7 @@ double TSalesTaxRates::RateOf(const std::string& taxItemId, const TQBItemSalesTa
     auto group = groups_.find(taxItemId);
     if (group == groups_.end())
         group = groups_.emplace(taxItemId, readGroup_ ? readGroup_(taxItemId) : std::nullopt).first;
-    if (!group->second)
-        return 0;
-    double rate = 0;
-    for (const std::string& member : *group->second)
-        if (const TQBItemSalesTax* item = FindTaxItem(taxes, member))
-            rate += item->TaxRate;
-    return rate;
+    return group->second ? CombinedTaxRate(*group->second, taxes) : 0;
 }
 
 std::optional<std::vector<std::string>> ReadSalesTaxGroupMembers(const std::string& connectionString,

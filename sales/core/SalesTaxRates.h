@@ -1,9 +1,10 @@
 #pragma once
-// What a document's sales tax item charges, in percent. A sales tax item
-// charges its own rate (the cached list of sales tax items); a sales tax
-// group, which that list does not hold, charges the sum of its member items'
-// rates. A group's members are read from the package once per group; their
-// rates always come from the list, so a refilled list is followed.
+// What a document's sales tax item charges, in percent. An entry of the
+// cached list of sales tax items charges its rate (a group's combined when
+// the list was filled); a sales tax group the list does not hold charges the
+// sum of its member items' rates. Such a group's members are read from the
+// package once per group; their rates always come from the list, so a
+// refilled list is followed.
 #include <functional>
 #include <map>
 #include <optional>

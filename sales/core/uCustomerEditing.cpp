@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "platform/SysUtils.h"
-#include "sales/core/QBEnvelope.h"
 #include "sales/core/ibqAddress.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -77,10 +76,14 @@ std::int32_t FullExpiryYear(std::int32_t year) { return year >= 1 && year <= 999
 
 std::string PreferredPaymentMethodRequest(const std::string& customerId, const std::string& editSequence,
                                           const std::string& methodId) {
-    return QBXMLRequestText("3.0", "<CustomerModRq><CustomerMod><ListID>" + XMLEscape(customerId) +
-                                       "</ListID><EditSequence>" + XMLEscape(editSequence) +
-                                       "</EditSequence><PreferredPaymentMethodRef><ListID>" + XMLEscape(methodId) +
-                                       "</ListID></PreferredPaymentMethodRef></CustomerMod></CustomerModRq>");
+    // Unlike the common envelope (QBXMLRequestText), this request's XML
+    // declaration has no space before "?>": its text is kept exactly as the
+    // payment-method change has always been written.
+    return "<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
+           "<CustomerModRq><CustomerMod><ListID>" +
+           XMLEscape(customerId) + "</ListID><EditSequence>" + XMLEscape(editSequence) +
+           "</EditSequence><PreferredPaymentMethodRef><ListID>" + XMLEscape(methodId) +
+           "</ListID></PreferredPaymentMethodRef></CustomerMod></CustomerModRq></QBXMLMsgsRq></QBXML>";
 }
 
 std::int32_t IndexOfShownName(const std::vector<std::string>& shownNames, const std::string& text) {

@@ -42,7 +42,8 @@ std::optional<TAddressParts> ReadAddressAggregate(const std::string& text);
 std::int32_t FullExpiryYear(std::int32_t year);
 
 // The raw request that sets an existing customer's preferred payment method
-// (an empty method id clears it); every value escaped.
+// (an empty method id clears it); every value escaped. Its declaration is
+// "<?xml version="1.0"?>", without the space the common envelope has.
 std::string PreferredPaymentMethodRequest(const std::string& customerId, const std::string& editSequence,
                                           const std::string& methodId);
 

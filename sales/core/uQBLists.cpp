@@ -128,6 +128,18 @@ void TQBItemSalesTax::LoadFromObject(const TibqQBObject& Source) {
     TaxVendorFullName = ReferenceFullName(Source, "TaxVendorRef");
 }
 
+void TQBItemSalesTaxGroup::LoadFromObject(const TibqQBObject& Source) {
+    TQBEntity::LoadFromObject(Source);
+    Name = Source.GetProperty("Name");
+    Description = Source.GetProperty("ItemDesc");
+    pugi::xml_document document;
+    LoadQBXMLText(document, Source.QBResponseAggregate());
+    MemberIds.clear();
+    for (const pugi::xml_node& member : document.document_element().children())
+        if (SameTextAscii(member.name(), "ItemSalesTaxRef"))
+            MemberIds.push_back(PathText(member, "ListID"));
+}
+
 void TQBNamedEntity::LoadFromObject(const TibqQBObject& Source) {
     TQBEntity::LoadFromObject(Source);
     Name = Source.GetProperty("Name");
@@ -163,6 +175,36 @@ TQBStandardTermList::TQBStandardTermList(const IQBClock& clock) : TQBEntityList(
 TQBSalesRepList::TQBSalesRepList(const IQBClock& clock) : TQBEntityList(Special("SalesRep"), clock) {}
 TQBSalesTaxCodeList::TQBSalesTaxCodeList(const IQBClock& clock) : TQBEntityList(Special("SalesTaxCode"), clock) {}
 TQBItemSalesTaxList::TQBItemSalesTaxList(const IQBClock& clock) : TQBEntityList(Special("ItemSalesTax"), clock) {}
+void TQBItemSalesTaxList::Populate() {
+    TQBEntityList::Populate();
+    SetFresh(false);
+    TQBEntityList<TQBItemSalesTaxGroup> groups(Special("ItemSalesTaxGroup"));
+    groups.SetConnection(Connection());
+    groups.Populate();
+    for (std::int32_t i = 0; i < groups.GetCount(); ++i) {
+        const TQBItemSalesTaxGroup& group = *groups.GetItem(i);
+        const double rate = CombinedTaxRate(group.MemberIds, *this);
+        TQBItemSalesTax& entry = *Add();
+        static_cast<TQBEntity&>(entry) = group;
+        entry.Name = group.Name;
+        entry.Description = group.Description;
+        entry.TaxRate = rate;
+        entry.IsGroup = true;
+    }
+    SetFresh(true);
+}
+
+double CombinedTaxRate(const std::vector<std::string>& memberIds, const TQBItemSalesTaxList& taxes) {
+    double rate = 0;
+    for (const std::string& member : memberIds)
+        for (std::int32_t at = 0; at < taxes.GetCount(); ++at) {
+            const TQBItemSalesTax& item = *taxes.GetItem(at);
+            if (!item.IsGroup && SameTextAscii(item.ListID, member))
+                rate += item.TaxRate;
+        }
+    return rate;
+}
+
 TQBCustomerMessageList::TQBCustomerMessageList(const IQBClock& clock) : TQBEntityList(Special("CustomerMsg"), clock) {}
 TQBPaymentMethodList::TQBPaymentMethodList(const IQBClock& clock) : TQBEntityList(Typed(26, "PaymentMethod"), clock) {}
 TQBCustomerTypeList::TQBCustomerTypeList(const IQBClock& clock) : TQBEntityList(Typed(24, "CustomerType"), clock) {}
@@ -199,6 +241,7 @@ template class TQBEntityList<TQBStandardTerm>;
 template class TQBEntityList<TQBSalesRep>;
 template class TQBEntityList<TQBSalesTaxCode>;
 template class TQBEntityList<TQBItemSalesTax>;
+template class TQBEntityList<TQBItemSalesTaxGroup>;
 template class TQBEntityList<TQBCustomerMessage>;
 template class TQBEntityList<TQBPaymentMethod>;
 template class TQBEntityList<TQBCustomerType>;

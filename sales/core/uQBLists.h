@@ -142,10 +142,21 @@ class TQBItemSalesTax : public TQBEntity {
 public:
     std::string Description;
     std::string Name;
-    // Percent.
+    // Percent; a group's is the sum of its member items' rates.
     double TaxRate = 0;
     std::string TaxVendorFullName;
+    // A sales tax group, charged as its members together (no vendor).
+    bool IsGroup = false;
     // Raises EConvertError for a TaxRate that is no number.
+    void LoadFromObject(const TibqQBObject& Source) override;
+};
+
+// A sales tax group as the package lists it: the ids of the items it adds up.
+class TQBItemSalesTaxGroup : public TQBEntity {
+public:
+    std::string Description;
+    std::string Name;
+    std::vector<std::string> MemberIds;
     void LoadFromObject(const TibqQBObject& Source) override;
 };
 
@@ -193,10 +204,19 @@ class TQBSalesTaxCodeList : public TQBEntityList<TQBSalesTaxCode> {
 public:
     explicit TQBSalesTaxCodeList(const IQBClock& clock = QBSteadyClock());
 };
+// What a tax item may be set to: the sales tax items, then the sales tax
+// groups with their combined rates (a group's members are items of the list).
 class TQBItemSalesTaxList : public TQBEntityList<TQBItemSalesTax> {
 public:
     explicit TQBItemSalesTaxList(const IQBClock& clock = QBSteadyClock());
+    // Two searches, the items' and the groups'; the list is fresh only after
+    // both.
+    void Populate();
 };
+
+// The sum of the rates of those items of the list; an id the list does not
+// hold (or that names a group) adds nothing.
+double CombinedTaxRate(const std::vector<std::string>& memberIds, const TQBItemSalesTaxList& taxes);
 class TQBCustomerMessageList : public TQBEntityList<TQBCustomerMessage> {
 public:
     explicit TQBCustomerMessageList(const IQBClock& clock = QBSteadyClock());

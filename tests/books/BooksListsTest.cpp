@@ -70,7 +70,7 @@ TEST_F(BooksLists, EveryListFillsFromItsSearch) {
              TQBItemSalesTaxList l;
              return t.Fill(l);
          },
-         3, "ItemSalesTaxQueryRq"},
+         4, "ItemSalesTaxQueryRq"}, // three items and a group
         {"messages",
          [](BooksLists& t) {
              TQBCustomerMessageList l;
@@ -142,11 +142,23 @@ TEST_F(BooksLists, EntriesReadTheirReferencesAndNumbers) {
         EXPECT_FALSE(rep->Initials.empty());
     }
 
+    // The items, then the groups with their members' rates together, so a
+    // group can be chosen wherever an item can.
     TQBItemSalesTaxList taxes;
-    ASSERT_EQ(Fill(taxes), 3);
+    ASSERT_EQ(Fill(taxes), 4);
+    EXPECT_EQ(CountRequests("ItemSalesTaxGroupQueryRq"), 1);
     EXPECT_EQ(taxes.GetItem(0)->Name, "IL State");
     EXPECT_DOUBLE_EQ(taxes.GetItem(0)->TaxRate, 6.25);
     EXPECT_EQ(taxes.GetItem(0)->TaxVendorFullName, "Illinois Department of Revenue");
+    EXPECT_FALSE(taxes.GetItem(0)->IsGroup);
+    const TQBItemSalesTax& group = *taxes.GetItem(3);
+    EXPECT_TRUE(group.IsGroup);
+    EXPECT_EQ(group.Name, "Springfield");
+    EXPECT_DOUBLE_EQ(group.TaxRate, 7.25);
+    EXPECT_TRUE(group.TaxVendorFullName.empty());
+    EXPECT_FALSE(group.ListID.empty());
+    EXPECT_DOUBLE_EQ(CombinedTaxRate({taxes.GetItem(0)->ListID, group.ListID}, taxes), 6.25)
+        << "a group adds nothing to another";
 
     TQBStandardTermList terms;
     Fill(terms);

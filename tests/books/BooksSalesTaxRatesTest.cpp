@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(BooksSalesTaxRates, AGroupChargesItsMembersRatesAndAnItemItsOwn) {
-    ASSERT_EQ(taxes_.GetCount(), 3) << "the items alone";
+    ASSERT_EQ(taxes_.GetCount(), 4) << "the three items and the group";
     TSalesTaxRates rates(
         [this](const std::string& group) { return ReadSalesTaxGroupMembers(LocalConnection(), group); });
     struct TCase {
@@ -46,11 +46,12 @@ TEST_F(BooksSalesTaxRates, AGroupChargesItsMembersRatesAndAnItemItsOwn) {
         {"", 0},
         {"80000FFF-1251000999", 0},
     };
+    const int groupQueriesOfTheFill = CountRequests("ItemSalesTaxGroupQueryRq");
     for (const TCase& test : cases)
         EXPECT_DOUBLE_EQ(rates.RateOf(test.Id, taxes_), test.Rate) << "'" << test.Id << "'";
     EXPECT_DOUBLE_EQ(rates.RateOf(kSpringfieldTax, taxes_), 7.25);
-    EXPECT_EQ(CountRequests("ItemSalesTaxGroupQueryRq"), 3) << "each id not in the list asked once: "
-                                                               "the group, the service item, the unknown id";
+    EXPECT_EQ(CountRequests("ItemSalesTaxGroupQueryRq"), groupQueriesOfTheFill + 2)
+        << "each id not in the list asked once: the service item, the unknown id";
     EXPECT_EQ(ReadSalesTaxGroupMembers(LocalConnection(), kSpringfieldTax),
               (std::vector<std::string>{kIllinoisState, kSangamonCounty}));
     EXPECT_EQ(ReadSalesTaxGroupMembers(LocalConnection(), kIllinoisState), std::nullopt) << "an item is no group";

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -360,9 +361,18 @@ TEST_F(CustomersTest, ChangingOnlyThePaymentMethodSendsTheUpdateTheRawChangeAndT
     ASSERT_EQ(std::count(requests.begin(), requests.end(), "CustomerModRq"), 2) << requests.size();
     const auto texts = RequestTexts("CustomerModRq");
     const std::string raw = texts.back();
-    EXPECT_EQ(raw.rfind("<?xml version=\"1.0\" ?><?qbxml version=\"3.0\"?>", 0), 0u) << raw;
-    EXPECT_NE(raw.find("<PreferredPaymentMethodRef><ListID>" + methods.GetItem(1)->ListID + "</ListID>"),
-              std::string::npos);
+    // The whole request as sent, its declaration without the common envelope's
+    // space; the edit sequence is the one the kit's update just returned, and
+    // the message-set id the one the kit added for sending once.
+    const std::size_t sequenceAt = raw.find("<EditSequence>") + 14;
+    const std::string sequence = raw.substr(sequenceAt, raw.find("</EditSequence>") - sequenceAt);
+    EXPECT_FALSE(sequence.empty());
+    const std::string sent = std::regex_replace(raw, std::regex(" newMessageSetID=\"[^\"]*\""), "");
+    EXPECT_EQ(sent, "<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
+                    "<CustomerModRq><CustomerMod><ListID>" +
+                        std::string(kBrightwater) + "</ListID><EditSequence>" + sequence +
+                        "</EditSequence><PreferredPaymentMethodRef><ListID>" + methods.GetItem(1)->ListID +
+                        "</ListID></PreferredPaymentMethodRef></CustomerMod></CustomerModRq></QBXMLMsgsRq></QBXML>");
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].first, kMsgCustomerChanged);
     // The package holds the new method.
@@ -427,6 +437,27 @@ TEST_F(CustomersTest, TypedPickerTextSendsTheEntryOfThatNameOrNothing) {
         read.GetByListId(kBrightwater);
         EXPECT_EQ(read.SalesRepId, c.Saved ? std::string(c.Saved) : stored) << c.Typed;
         stored = read.SalesRepId;
+    }
+}
+
+TEST_F(CustomersTest, TheTaxItemCanBeSetToAnItemAndBackToASalesTaxGroup) {
+    TCustomerSelectPage page;
+    page.ShowLetter("B");
+    WaitForBackgroundWork();
+    page.SelectCustomerById(kBrightwater);
+    ASSERT_NE(page.GetSelectedCustomer(), nullptr);
+    const std::string illinoisState = "80000E01-1251000001";
+    for (const auto& [typed, saved] : {std::pair<const char*, std::string>{"IL State", illinoisState},
+                                       std::pair<const char*, std::string>{"Springfield", kSpringfieldTax}}) {
+        TCreateCustomerForm editor;
+        editor.LoadCustomer(*page.GetSelectedCustomer());
+        editor.SalesTaxPopupEdit()->Edit()->clear();
+        QTest::keyClicks(editor.SalesTaxPopupEdit()->Edit(), typed);
+        ASSERT_TRUE(editor.OkActionExecute()) << typed;
+        TibqCustomer read;
+        read.QBConnectionString = Door().GetQBConnection().ConnectionString();
+        read.GetByListId(kBrightwater);
+        EXPECT_EQ(read.TaxItemId, saved) << typed;
     }
 }
 

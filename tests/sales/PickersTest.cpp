@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/kit/GridBands.h"
 #include "app/kit/GridView.h"
 #include "app/kit/PopupEdit.h"
@@ -16,6 +18,7 @@
 #include "sales/core/uQBLists.h"
 #include "sales/fClassSelect.h"
 #include "sales/fInventorySelect.h"
+#include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/widgets/QtText.h"
@@ -139,6 +142,38 @@ TEST_F(PickersTest, ItemPickerDroppedDown) {
     QApplication::sendEvent(page->InventoryTreeList(), &enter);
     EXPECT_EQ(S(edit->Text()), "Remote Starts:Programming");
     EXPECT_FALSE(edit->IsPoppedUp());
+}
+
+TEST_F(PickersTest, TheTaxPickerListsTheGroupsWithTheirCombinedRateBesideTheItems) {
+    Door().PopulateItemSalesTaxes();
+    TSalesTaxSelectFrame tax;
+    tax.Fill();
+    // Every row as shown: the items with their rates, then the group.
+    const QAbstractItemModel& model = *tax.Model();
+    int nameColumn = -1;
+    int rateColumn = -1;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const QString caption = model.headerData(column, Qt::Horizontal).toString();
+        if (caption == QStringLiteral("Name"))
+            nameColumn = column;
+        else if (caption == QStringLiteral("Tax Rate"))
+            rateColumn = column;
+    }
+    ASSERT_GE(nameColumn, 0);
+    ASSERT_GE(rateColumn, 0);
+    std::map<QString, double> rates;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rates[model.index(row, nameColumn).data().toString()] = model.index(row, rateColumn).data().toDouble();
+    EXPECT_EQ(rates.size(), 4u);
+    EXPECT_DOUBLE_EQ(rates[QStringLiteral("IL State")], 6.25);
+    EXPECT_DOUBLE_EQ(rates[QStringLiteral("Springfield")], 7.25);
+
+    // The group can be chosen, as an item can.
+    tax.SelectById(kSpringfieldTax);
+    ASSERT_NE(tax.GetSelected(), nullptr);
+    EXPECT_TRUE(tax.GetSelected()->IsGroup);
+    EXPECT_EQ(tax.GetSelectedName(), "Springfield");
+    EXPECT_EQ(tax.GetSelectedListId(), kSpringfieldTax);
 }
 
 TEST_F(PickersTest, ListSelectFramesKeepTheIdAskedForBeforeTheFirstFill) {

@@ -82,7 +82,7 @@ TEST_F(SchedulingOptionsTest, TheDialogShowsSixPanelsAndEachOpensItsPage) {
     SaveWidgetShot(*form, "scheduling-options-panels");
 }
 
-TEST_F(SchedulingOptionsTest, OkClosesTheDialogAndCancelKeepsWhatApplyStored) {
+TEST_F(SchedulingOptionsTest, OkReturnsToThePanelsAndCancelKeepsWhatApplyStored) {
     auto form = MakeDialog();
     auto* activity = OpenPage<TActivityControl>(*form);
     ASSERT_NE(activity, nullptr);
@@ -101,11 +101,40 @@ TEST_F(SchedulingOptionsTest, OkClosesTheDialogAndCancelKeepsWhatApplyStored) {
     EXPECT_EQ(activity->InvoicePaidCheckBox()->isChecked(), !before);
     activity->InvoicePaidCheckBox()->setChecked(before);
     form->OkActionExecute();
-    EXPECT_EQ(form->Page(), nullptr);
+    EXPECT_EQ(form->Page(), nullptr) << "a successful save shows the panels again";
     EXPECT_EQ(applied_, 2);
-    EXPECT_EQ(form->result(), QDialog::Accepted) << "a successful save closes the dialog";
+    EXPECT_EQ(form->result(), 0) << "the dialog stays until OK or Cancel on the panels";
     module_->LoadSchedulingOptions(false);
     EXPECT_EQ(module_->GetSchedulingOptions().InvoicePaidWorkOrders, before);
+
+    // On the panels, Cancel closes the dialog and keeps what OK stored.
+    form->CancelButtonClick();
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    module_->LoadSchedulingOptions(false);
+    EXPECT_EQ(module_->GetSchedulingOptions().InvoicePaidWorkOrders, before);
+}
+
+TEST_F(SchedulingOptionsTest, TheCompanyFileTestIsShownOnceOnTheWayBackToThePanels) {
+    Settings().WriteString("QBFileName", companyFile_);
+    auto form = MakeDialog();
+    auto* accounting = OpenPage<TQuickBooksOptions>(*form);
+    ASSERT_NE(accounting, nullptr);
+    accounting->Panel("GeneralPanel")->Click();
+    ASSERT_NE(dynamic_cast<TQuickBooksGeneralOptions*>(accounting->SubPage()), nullptr);
+
+    // OK on the company-file page tests and stores it, back to the four panels.
+    form->OkActionExecute();
+    EXPECT_EQ(accounting->SubPage(), nullptr);
+    EXPECT_EQ(form->Page(), accounting);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Connection to QuickBooks succeeded."}));
+    // OK on the four panels: back to the six, with no second test.
+    form->OkActionExecute();
+    EXPECT_EQ(form->Page(), nullptr);
+    EXPECT_EQ(applied_, 1);
+    // OK on the six panels closes the dialog.
+    form->OkActionExecute();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Connection to QuickBooks succeeded."}));
 }
 
 TEST_F(SchedulingOptionsTest, AFailedSaveIsShownAndKeepsThePageOpen) {

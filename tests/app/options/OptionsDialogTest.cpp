@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QToolButton>
 
 #include "OptionsFixture.h"
@@ -137,7 +138,13 @@ TEST_F(OptionsDialogTest, ApplyFollowsRealChangesOfTheUnitsPage) {
     EXPECT_FALSE(Settings().ReadBool("Metric", true));
     EXPECT_EQ(applied_, 2);
     EXPECT_EQ(form_->Page(), nullptr);
-    EXPECT_EQ(form_->result(), QDialog::Accepted) << "OK on a page closes the dialog too";
+    EXPECT_EQ(form_->result(), 0) << "OK on a page shows the panels again; the dialog stays";
+    EXPECT_EQ(form_->findChild<QStackedWidget*>("PageArea")->currentWidget()->objectName(), "PanelArea");
+
+    // OK on the panels closes the dialog, storing nothing more.
+    form_->OkActionExecute();
+    EXPECT_EQ(form_->result(), QDialog::Accepted);
+    EXPECT_EQ(applied_, 2);
 }
 
 TEST_F(OptionsDialogTest, OpeningAnotherPageSavesTheOpenOne) {

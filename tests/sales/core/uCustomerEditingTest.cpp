@@ -61,7 +61,7 @@ TEST(CustomerEditing, YearsCentsAndTypedNames) {
 
 TEST(CustomerEditing, PaymentMethodChangeRequest) {
     EXPECT_EQ(PreferredPaymentMethodRequest("80-1", "1622538000", "90-2"),
-              "<?xml version=\"1.0\" ?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
+              "<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
               "<CustomerModRq><CustomerMod><ListID>80-1</ListID><EditSequence>1622538000</EditSequence>"
               "<PreferredPaymentMethodRef><ListID>90-2</ListID></PreferredPaymentMethodRef></CustomerMod>"
               "</CustomerModRq></QBXMLMsgsRq></QBXML>");
