@@ -8,6 +8,26 @@ namespace {
 
 constexpr const char* kPasswordPart = "PASSWORD='";
 
+// Where the password setting starts, looked for outside the quoted values
+// only: a user name may hold the same letters. npos when there is none.
+std::size_t FindPasswordSetting(const std::string& text) {
+    const std::string upper = UpperCaseAscii(text);
+    const std::size_t length = std::char_traits<char>::length(kPasswordPart);
+    char quote = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (upper.compare(at, length, kPasswordPart) == 0) {
+            return at;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        }
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 bool IsRemoteQBText(const std::string& text) { return text.find("URL=") != std::string::npos; }
@@ -18,7 +38,7 @@ std::string BuildQBConnectionString(const std::string& text, const std::string& 
     if (upper.find("URL=") == std::string::npos)
         return "ApplicationName = \"" + productTitle + "\" CompanyFile = \"" + text + "\" DelayAfterClose = \"1000\"";
     std::string result = text;
-    if (upper.find(kPasswordPart) == std::string::npos)
+    if (FindPasswordSetting(text) == std::string::npos)
         result += " Password='" + password + "'";
     result += " Timeout = \"60\"";
     return result;
@@ -35,8 +55,7 @@ std::string RemoteQBText(const std::string& host, int port, const std::string& u
 bool IsQuotableQBValue(const std::string& value) { return value.find('\'') == std::string::npos; }
 
 bool ExtractQBTextPassword(std::string& text, std::string& password) {
-    const std::string upper = UpperCaseAscii(text);
-    const std::size_t start = upper.find(kPasswordPart);
+    const std::size_t start = FindPasswordSetting(text);
     if (start == std::string::npos)
         return false;
     const std::size_t valueStart = start + std::char_traits<char>::length(kPasswordPart);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/Registry.h"
+#include "sales/core/ibqConnectionString.h"
 #include "sales/core/uQBConnectionText.h"
 #include "sales/core/uQBPackage.h"
 #include "tests/support/TestHome.h"
@@ -46,6 +47,18 @@ TEST(QBConnectionTextTest, ExtractsThePasswordOfEarlierSettings) {
     std::string plain = "URL='h:2080' User='u'";
     EXPECT_FALSE(ExtractQBTextPassword(plain, password));
     EXPECT_EQ(plain, "URL='h:2080' User='u'");
+}
+
+TEST(QBConnectionTextTest, AUserNameHoldingPasswordLettersIsNoPasswordSetting) {
+    const std::string remote = "URL='h:2080' User='front desk password='";
+    std::string text = remote;
+    std::string password;
+    EXPECT_FALSE(ExtractQBTextPassword(text, password));
+    EXPECT_EQ(text, remote);
+    EXPECT_EQ(BuildQBConnectionString(remote, "T", "s3cr=t"), remote + " Password='s3cr=t' Timeout = \"60\"");
+    const TibqConnectionSettings settings = ParseQBConnectionString(BuildQBConnectionString(remote, "T", "s3cr=t"));
+    EXPECT_EQ(settings.User, "front desk password=");
+    EXPECT_EQ(settings.Password, "s3cr=t");
 }
 
 class QBPackageTest : public ::testing::Test {
