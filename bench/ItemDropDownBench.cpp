@@ -20,6 +20,7 @@
 #include "scheduling/DeskAccounting.h"
 #include "scheduling/dmScheduling.h"
 #include "support/BenchApplication.h"
+#include "support/DeskBenchMain.h"
 #include "support/PreparedPackage.h"
 #include "support/WindowThreadBlocks.h"
 #include "tests/support/TestHome.h"
@@ -100,14 +101,5 @@ BENCHMARK(torvane::bench::BM_ItemDropDownFirstReadInline)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    using namespace torvane;
-    // The desk's windows read the package while the scheduling module lives.
-    RegisterSchedulingDataFactory([] { return std::make_unique<TSchedulingData>(); });
-    // The company file the session names: the prepared package answers for it.
-    test::TempFolder folder("torvane-bench-item-drop-down-");
-    const std::string file = folder.Path() + "Shop.qbw";
-    std::ofstream(file) << "company";
-    return bench::RunApplicationBenchmarks(
-        argc, argv, {.FolderPrefix = "torvane-bench-item-drop-down-"},
-        [&file](TApplicationData& data) { data.GetSettings()->WriteString("QBFileName", file); });
+    return torvane::bench::RunDeskBenchmarks(argc, argv, "torvane-bench-item-drop-down-");
 }

@@ -16,6 +16,7 @@
 #include "sales/fWorkOrderLookup.h"
 #include "scheduling/dmScheduling.h"
 #include "support/BenchApplication.h"
+#include "support/DeskBenchMain.h"
 #include "support/PreparedPackage.h"
 #include "support/ShopYear.h"
 #include "support/WindowThreadBlocks.h"
@@ -83,14 +84,5 @@ BENCHMARK(torvane::bench::BM_WorkOrderLookupYear)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    using namespace torvane;
-    // The desk's windows read the package while the scheduling module lives.
-    RegisterSchedulingDataFactory([] { return std::make_unique<TSchedulingData>(); });
-    // The company file the session names: the prepared package answers for it.
-    test::TempFolder folder("torvane-bench-work-orders-");
-    const std::string file = folder.Path() + "Shop.qbw";
-    std::ofstream(file) << "company";
-    return bench::RunApplicationBenchmarks(
-        argc, argv, {.FolderPrefix = "torvane-bench-work-order-lookup-"},
-        [&file](TApplicationData& data) { data.GetSettings()->WriteString("QBFileName", file); });
+    return torvane::bench::RunDeskBenchmarks(argc, argv, "torvane-bench-work-order-lookup-");
 }
