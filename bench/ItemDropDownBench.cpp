@@ -7,7 +7,6 @@
 // same open with the list read on the window's thread first, for comparison.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 

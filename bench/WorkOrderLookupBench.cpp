@@ -6,7 +6,6 @@
 // wall_ms and blocks are counters.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
