@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "books/BooksCardNumbers.h"
+#include "books/CompanyFileOpeners.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "server/SeedFolders.h"
@@ -32,7 +33,10 @@ constexpr const char* kClearMark = "PRAGMA user_version = 0";
 // quick check's worker with what it found.
 class TOpenedFile {
 public:
+    explicit TOpenedFile(const std::string& file) : Openers(file) {}
+
     TCompanyFileCheck Check = TCompanyFileCheck::Whole;
+    TCompanyFileOpeners Openers;
     // Set once the open succeeded: only then may the release mark the file.
     bool Opened = false;
 
@@ -81,12 +85,13 @@ private:
 };
 
 // The release of a company file: the quick check stopped, then the mark of a
-// clean close for a file that opened and was found sound.
+// clean close for a file that opened and was found sound, by its last opener.
 struct TCloseCompanyFile {
     std::shared_ptr<TOpenedFile> Opened;
     void operator()(server::TServerDatabase* company) const {
         Opened->Stop();
-        if (Opened->Opened && Opened->Damage().empty()) {
+        const bool last = Opened->Openers.LeaveLast();
+        if (last && Opened->Opened && Opened->Damage().empty()) {
             try {
                 company->ExecuteFixed(kSetMark);
             } catch (const server::EServerDatabaseError&) {
@@ -94,6 +99,7 @@ struct TCloseCompanyFile {
             }
         }
         delete company;
+        Opened->Openers.Release();
     }
 };
 
@@ -119,9 +125,11 @@ bool ClosedCleanly(const fs::path& file) {
 
 std::shared_ptr<server::TServerDatabase> Database(const std::string& path, const std::string& seedFolder) {
     const fs::path file = fs::absolute(path);
-    auto opened = std::make_shared<TOpenedFile>();
+    auto opened = std::make_shared<TOpenedFile>(file.string());
+    // Another opener checked the file as it opened it (and cleared the mark).
+    const bool alone = opened->Openers.JoinAlone();
     std::error_code ec;
-    if (fs::exists(file, ec) && ClosedCleanly(file))
+    if (!alone || (fs::exists(file, ec) && ClosedCleanly(file)))
         opened->Check = TCompanyFileCheck::QuickOnWorker;
     const server::TOpenCheck check =
         opened->Check == TCompanyFileCheck::Whole ? server::TOpenCheck::Integrity : server::TOpenCheck::None;
@@ -129,9 +137,11 @@ std::shared_ptr<server::TServerDatabase> Database(const std::string& path, const
         new server::TServerDatabase(file.parent_path().string(), seedFolder, file.filename().string(), check),
         TCloseCompanyFile{opened});
     // The mark goes as the file opens: a file the package does not close
-    // cleanly keeps none.
+    // cleanly keeps none. An opener that joins others clears it too: the
+    // last of them may have marked the file while this one waited.
     if (opened->Check == TCompanyFileCheck::QuickOnWorker)
         company->ExecuteFixed(kClearMark);
+    opened->Openers.Share();
     // The sample's cards and those of earlier versions' files.
     SealClearCardNumbers(*company);
     return company;

@@ -19,7 +19,9 @@ std::string DefaultBooksSeedFolder();
 // cleanly (in the file's header) and clears the mark as it opens it, so only
 // a file it did not close cleanly (or never closed) gets SQLite's whole
 // integrity check before it is used; a marked one gets the quick check on a
-// worker while it serves.
+// worker while it serves. A file another opener serves (the package's own
+// program and the in-process package at once, CompanyFileOpeners.h) was
+// checked by that opener: the quick check; only the last to close marks it.
 enum class TCompanyFileCheck { Whole, QuickOnWorker };
 
 // Opens an existing company file; raises torvane::Exception when it does not
