@@ -45,7 +45,8 @@ void SeedYear(server::TServerDatabase& db) {
 }
 
 // Each move goes to the next month of the year; every month is read from the
-// service (freshness off), the storage rebuilt from every cached month.
+// service (freshness off) with its neighbours, whose span the storage then
+// shows anew.
 void BM_MonthMove(benchmark::State& state) {
     TSchedulingData& scheduling = *SchedulingData;
     scheduling.GetSchedulerCacher().SetFreshSeconds(0);

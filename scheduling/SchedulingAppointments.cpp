@@ -171,9 +171,8 @@ void TSchedulingData::ShowSpanWhenFree(const TScheduleSpan& span, unsigned rebui
     if (StorageInUse(storage_)) {
         if (!rebuildContext_)
             rebuildContext_ = std::make_unique<QObject>();
-        QTimer::singleShot(kRebuildRetryMs, rebuildContext_.get(), [this, span, rebuild, events, writes] {
-            ShowSpanWhenFree(span, rebuild, events, writes);
-        });
+        QTimer::singleShot(kRebuildRetryMs, rebuildContext_.get(),
+                           [this, span, rebuild, events, writes] { ShowSpanWhenFree(span, rebuild, events, writes); });
         return;
     }
     const TLockUpdateScope lock;

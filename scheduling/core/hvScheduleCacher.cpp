@@ -128,7 +128,8 @@ hvScheduledInstall5Array* ThvSchedulerCacher::TakeMonthRead(int year, int month,
     if (!fetched)
         return nullptr;
     StoreRecords(*fetched, span, [fetched](int i) {
-        return std::unique_ptr<hvScheduledInstall5>(static_cast<hvScheduledInstall5*>(fetched->ExtractObject(i).release()));
+        return std::unique_ptr<hvScheduledInstall5>(
+            static_cast<hvScheduledInstall5*>(fetched->ExtractObject(i).release()));
     });
     ThvCachedSchedule* requested = GetCachedMonth(month, year);
     requested->LoadTick = tick_();
