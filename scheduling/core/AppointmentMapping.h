@@ -1,8 +1,8 @@
 #pragma once
 // How a storage event (an appointment of the calendar) and a scheduled
 // install of the scheduling service map onto each other, the work-order memo
-// that mirrors an appointment's schedule, and the duplicate test of the
-// debug safeguards.
+// that mirrors an appointment's schedule, the duplicate test of the debug
+// safeguards, and the events of a read made away from the window's thread.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
