@@ -56,8 +56,8 @@ void BM_MonthMove(benchmark::State& state) {
     double longestMs = 0;
     for (auto _ : state) {
         const TDateTime date = MonthStart(month++ % kMonths) + 14;
-        const TWindowThreadBlocks blocks = MeasureWindowThread([&] { scheduling.MoveToMonth(date); },
-                                                               [&] { return !scheduling.MonthReadPending(); });
+        const TWindowThreadBlocks blocks =
+            MeasureWindowThread([&] { scheduling.MoveToMonth(date); }, [&] { return !scheduling.MonthReadPending(); });
         ReportWindowThread(state, blocks);
         longestMs = std::max(longestMs, blocks.LongestMs);
     }
