@@ -2,9 +2,11 @@
 // appointments (600 a month) on the stand-in scheduling service, each move a
 // month the cache does not hold fresh, timed as the window's thread sees it
 // until the storage shows the month. The iteration's time is the longest
-// block of the window's thread; window_ms, wall_ms and blocks are counters.
+// block of the window's thread; window_ms, wall_ms and blocks are counters,
+// longest_ms the longest block of all the moves.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -45,16 +47,22 @@ void SeedYear(server::TServerDatabase& db) {
 }
 
 // Each move goes to the next month of the year; every month is read from the
-// service (freshness off), the storage rebuilt from every cached month.
+// service (freshness off) with its neighbours, whose span the storage then
+// shows anew.
 void BM_MonthMove(benchmark::State& state) {
     TSchedulingData& scheduling = *SchedulingData;
     scheduling.GetSchedulerCacher().SetFreshSeconds(0);
     int month = 0;
+    double longestMs = 0;
     for (auto _ : state) {
         const TDateTime date = MonthStart(month++ % kMonths) + 14;
-        ReportWindowThread(state, MeasureWindowThread([&] { scheduling.MoveToMonth(date); },
-                                                      [&] { return !scheduling.MonthReadPending(); }));
+        const TWindowThreadBlocks blocks =
+            MeasureWindowThread([&] { scheduling.MoveToMonth(date); }, [&] { return !scheduling.MonthReadPending(); });
+        ReportWindowThread(state, blocks);
+        longestMs = std::max(longestMs, blocks.LongestMs);
     }
+    // The time is the iterations' average; this is the worst move's block.
+    state.counters["longest_ms"] = longestMs;
     state.counters["events"] = scheduling.SchedulerStorage().EventCount();
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
 }

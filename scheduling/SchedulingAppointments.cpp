@@ -85,9 +85,11 @@ void TSchedulingData::FillStorageFromCache() {
 
 namespace {
 
-// The worker's answer and the thread that read it.
+// The worker's answer, the events it shows as (made on the worker too) and
+// the thread that read it.
 struct TMonthRead {
     std::shared_ptr<hvScheduledInstall5Array> Installs;
+    std::shared_ptr<TPreparedEvents> Events;
     std::thread::id Thread;
 };
 
@@ -120,18 +122,29 @@ void TSchedulingData::StartMonthRead(int year, int month, bool signedInAgain) {
     // Taken here: the session id may need a sign-in, which asks the user.
     const TSchedulingCall call = BeginWorkerSchedulingCall(GetSessionManager());
     const TScheduleSpan span = MonthSpan(year, month, 1, 1);
+    const std::uint64_t writes = GetSchedulerCacher().Writes();
     pendingMonth_ = year * 12 + month;
     monthRead_.Start(
-        [call, span] {
+        [call, span, fields = storage_.CustomFields()] {
             std::unique_ptr<hvScheduledInstall5Array> installs;
             call.Service->GetScheduledInstalls5(call.SessionId, span.Start, span.End, installs);
-            return TMonthRead{std::shared_ptr<hvScheduledInstall5Array>(std::move(installs)),
+            std::shared_ptr<TPreparedEvents> events;
+            if (installs)
+                events = std::make_shared<TPreparedEvents>(PrepareEvents(*installs, fields));
+            return TMonthRead{std::shared_ptr<hvScheduledInstall5Array>(std::move(installs)), std::move(events),
                               std::this_thread::get_id()};
         },
-        [this, year, month, span](const TMonthRead& read) {
+        [this, year, month, span, writes](const TMonthRead& read) {
             lastMonthReadThread_ = read.Thread;
+            // An appointment stored, changed or deleted here meanwhile may
+            // be missing from the read or older in it: read again rather
+            // than show the older state.
+            if (GetSchedulerCacher().Writes() != writes) {
+                StartMonthRead(year, month, false);
+                return;
+            }
             if (GetSchedulerCacher().TakeMonthRead(year, month, span, read.Installs.get()))
-                ShowSpanWhenFree(span, storageRebuild_);
+                ShowSpanWhenFree(span, storageRebuild_, read.Events, writes);
         },
         [this, year, month, call, signedInAgain](std::exception_ptr error) {
             // A server that had forgotten the session: signed in again, the
@@ -150,7 +163,8 @@ void TSchedulingData::StartMonthRead(int year, int month, bool signedInAgain) {
         });
 }
 
-void TSchedulingData::ShowSpanWhenFree(const TScheduleSpan& span, unsigned rebuild) {
+void TSchedulingData::ShowSpanWhenFree(const TScheduleSpan& span, unsigned rebuild,
+                                       const std::shared_ptr<TPreparedEvents>& events, std::uint64_t writes) {
     // A load since rebuilt the whole storage from the cache.
     if (rebuild != storageRebuild_)
         return;
@@ -158,13 +172,16 @@ void TSchedulingData::ShowSpanWhenFree(const TScheduleSpan& span, unsigned rebui
         if (!rebuildContext_)
             rebuildContext_ = std::make_unique<QObject>();
         QTimer::singleShot(kRebuildRetryMs, rebuildContext_.get(),
-                           [this, span, rebuild] { ShowSpanWhenFree(span, rebuild); });
+                           [this, span, rebuild, events, writes] { ShowSpanWhenFree(span, rebuild, events, writes); });
         return;
     }
     const TLockUpdateScope lock;
     const TQuietScope quiet(*this);
     const TStorageUpdateScope update(storage_);
-    ReplaceSpanEvents(storage_, GetSchedulerCacher().Months(), span);
+    // After a change of an appointment the cache holds what the read's
+    // events no longer show: every event is then made from the cache.
+    TPreparedEvents* prepared = GetSchedulerCacher().Writes() == writes ? events.get() : nullptr;
+    ReplaceSpanEvents(storage_, GetSchedulerCacher().Months(), span, prepared);
 }
 
 // --- storage notifications ----------------------------------------------------------

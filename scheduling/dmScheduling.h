@@ -35,6 +35,7 @@ namespace torvane {
 
 class ITransactionEditor;
 class ThvSessionManager;
+struct TPreparedEvents;
 class TkbxSettings;
 
 class TSchedulingData : public ISchedulingModule, public ISchedulingCommands {
@@ -162,8 +163,11 @@ public:
     // Moves the storage to the date's month without holding the window's
     // thread for the service: a month the cache holds fresh is shown at once;
     // otherwise the storage keeps what it shows and takes in the month and
-    // its neighbours when a worker's read arrives. A newer move or LoadMonth drops a
-    // read on its way; a failed read is reported once.
+    // its neighbours when a worker's read arrives; the worker also makes
+    // their events, so the window's thread only moves them in. A newer move
+    // or LoadMonth drops a read on its way; a read that an appointment stored
+    // here meanwhile may have missed is made again; a failed read is
+    // reported once.
     void MoveToMonth(TDateTime date);
     bool MonthReadPending() const { return monthRead_.Busy(); }
     // The thread that made the last month read taken in (tests).
@@ -270,8 +274,10 @@ private:
     void StartMonthRead(int year, int month, bool signedInAgain);
     // Shows the cache's appointments of a span just read in the storage
     // (the rest of it shows the cache already) unless a load rebuilt it all
-    // since; waits while the storage is in use.
-    void ShowSpanWhenFree(const TScheduleSpan& span, unsigned rebuild);
+    // since; waits while the storage is in use. The read's events, made on
+    // the worker, are used while the cache has seen no write since `writes`.
+    void ShowSpanWhenFree(const TScheduleSpan& span, unsigned rebuild, const std::shared_ptr<TPreparedEvents>& events,
+                          std::uint64_t writes);
     // The active window, else the main window.
     static QWidget* DialogOwner();
     // A new transaction of the type in the editor with a new appointment.

@@ -112,21 +112,52 @@ void ScheduledInstallToEvent(const hvScheduledInstall5& install, TSchedulerEvent
     AddEventBayIds(event, install.Bays);
 }
 
+TPreparedEvents PrepareEvents(const hvScheduledInstall5Array& installs, const std::vector<TCustomFieldDef>& fields) {
+    TPreparedEvents prepared;
+    prepared.Fields = fields;
+    // The events are made in a storage of their own, by the one mapping the
+    // window's thread uses, so they come out the same.
+    TSchedulerStorage scratch;
+    for (const TCustomFieldDef& field : fields)
+        scratch.AddCustomField(field.Name, field.Type);
+    prepared.ByInstallId.reserve(static_cast<std::size_t>(installs.Count()));
+    for (int i = 0; i < installs.Count(); ++i) {
+        const hvScheduledInstall5* install = installs.GetItems(i);
+        if (!install || prepared.ByInstallId.contains(install->InstallId))
+            continue;
+        TSchedulerEvent* event = scratch.AddEvent({});
+        ScheduledInstallToEvent(*install, *event);
+        prepared.ByInstallId.emplace(install->InstallId, event->Data());
+        scratch.ClearEvents();
+    }
+    return prepared;
+}
+
 namespace {
 
+// The install's event moved out of the prepared ones, else made here.
+TSchedulerEvent* AddInstallEvent(TSchedulerStorage& storage, const hvScheduledInstall5& install,
+                                 TPreparedEvents* prepared) {
+    if (prepared) {
+        if (auto node = prepared->ByInstallId.extract(install.InstallId))
+            return storage.AddEvent(std::move(node.mapped()));
+    }
+    TSchedulerEvent* event = storage.AddEvent({});
+    if (event)
+        ScheduledInstallToEvent(install, *event);
+    return event;
+}
+
 int AddCachedEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months,
-                    const std::function<bool(const hvScheduledInstall5&)>& wanted) {
+                    const std::function<bool(const hvScheduledInstall5&)>& wanted,
+                    TPreparedEvents* prepared = nullptr) {
     int added = 0;
     for (int m = 0; m < months.Count(); ++m) {
         const hvScheduledInstall5Array& installs = months.Items(m)->Installs;
         for (int i = 0; i < installs.Count(); ++i) {
             const hvScheduledInstall5* install = installs.GetItems(i);
-            if (!install || !wanted(*install))
-                continue;
-            if (TSchedulerEvent* event = storage.AddEvent({})) {
-                ScheduledInstallToEvent(*install, *event);
+            if (install && wanted(*install) && AddInstallEvent(storage, *install, prepared))
                 ++added;
-            }
         }
     }
     return added;
@@ -140,10 +171,14 @@ int AddCachedMonthEvents(TSchedulerStorage& storage, const ThvCachedScheduleList
     return AddCachedEvents(storage, months, [](const hvScheduledInstall5&) { return true; });
 }
 
-int ReplaceSpanEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months, const TScheduleSpan& span) {
+int ReplaceSpanEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months, const TScheduleSpan& span,
+                      TPreparedEvents* prepared) {
     storage.RemoveEventsIf([&span](const TSchedulerEvent& event) { return InSpan(event.Data().Start, span); });
-    return AddCachedEvents(storage, months,
-                           [&span](const hvScheduledInstall5& install) { return InSpan(install.StartTime, span); });
+    if (prepared && prepared->Fields != storage.CustomFields())
+        prepared = nullptr;
+    return AddCachedEvents(
+        storage, months, [&span](const hvScheduledInstall5& install) { return InSpan(install.StartTime, span); },
+        prepared);
 }
 
 std::string FormatScheduleMemo(const TSchedulerEvent& event, const hvEmployeeArray& installers,

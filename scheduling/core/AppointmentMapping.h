@@ -1,9 +1,12 @@
 #pragma once
 // How a storage event (an appointment of the calendar) and a scheduled
 // install of the scheduling service map onto each other, the work-order memo
-// that mirrors an appointment's schedule, and the duplicate test of the
-// debug safeguards.
+// that mirrors an appointment's schedule, the duplicate test of the debug
+// safeguards, and the events of a read made away from the window's thread.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "scheduling/core/SchedulerStorage.h"
@@ -32,14 +35,28 @@ void EventToScheduledInstall(hvScheduledInstall5& install, const TSchedulerEvent
 // the install.
 void ScheduledInstallToEvent(const hvScheduledInstall5& install, TSchedulerEvent& event);
 
+// The events of a read's installs, made where the read was made (a worker)
+// so that the window's thread only moves them into the storage: each as
+// ScheduledInstallToEvent makes it in a storage with these custom fields,
+// by install id (the first install of an id read twice).
+struct TPreparedEvents {
+    std::vector<TCustomFieldDef> Fields;
+    std::unordered_map<std::int32_t, TSchedulerEventData> ByInstallId;
+};
+TPreparedEvents PrepareEvents(const hvScheduledInstall5Array& installs, const std::vector<TCustomFieldDef>& fields);
+
 // One new event per install of every cached month, in the cache's order;
 // answers how many were made.
 int AddCachedMonthEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months);
 // After a read of the span was stored in the cache: the storage's events
 // that start within the span are replaced, without notifications, by one new
 // event per cached install of the span (the rest of the storage already
-// shows the cache); answers how many were made.
-int ReplaceSpanEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months, const TScheduleSpan& span);
+// shows the cache); answers how many were made. An install's prepared event,
+// when given for the storage's fields, moves into the storage instead of
+// being made here; pass them only while the cache holds the installs they
+// were made from unchanged (an id does not show a change).
+int ReplaceSpanEvents(TSchedulerStorage& storage, const ThvCachedScheduleList& months, const TScheduleSpan& span,
+                      TPreparedEvents* prepared = nullptr);
 
 // "Installation scheduled for 3/7/2009 at 2:05 pm." and, with installers,
 // " Technicians: Ann, Bob" (the singular for one).

@@ -208,9 +208,9 @@ void TSchedulerStorage::DropUnknownResourceIds() {
     Changed();
 }
 
-TSchedulerEvent* TSchedulerStorage::AddEvent(const TSchedulerEventData& data) {
+TSchedulerEvent* TSchedulerStorage::AddEvent(TSchedulerEventData data) {
     auto event = std::make_unique<TSchedulerEvent>(*this, nextEventId_++);
-    event->data_ = data;
+    event->data_ = std::move(data);
     event->data_.CustomValues.resize(fields_.size());
     TSchedulerEvent* added = event.get();
     events_.push_back(std::move(event));

@@ -35,6 +35,8 @@ using TCustomValue = std::variant<std::monostate, std::string, std::int32_t, boo
 struct TCustomFieldDef {
     std::string Name;
     TCustomFieldType Type = TCustomFieldType::Text;
+
+    bool operator==(const TCustomFieldDef&) const = default;
 };
 
 struct TSchedulerResource {
@@ -180,7 +182,7 @@ public:
 
     // --- events ---
     // Adds an event (Inserted); null when a handler refused it.
-    TSchedulerEvent* AddEvent(const TSchedulerEventData& data);
+    TSchedulerEvent* AddEvent(TSchedulerEventData data);
     // Adds a new event the user has yet to confirm (Inserted): it shows in
     // the views while its editor is open; PostEvent or DeleteEvent ends it.
     TSchedulerEvent* AddPendingEvent(const TSchedulerEventData& data);

@@ -124,10 +124,13 @@ hvScheduledInstall5Array* ThvSchedulerCacher::GetMonth(int year, int month, int 
 }
 
 hvScheduledInstall5Array* ThvSchedulerCacher::TakeMonthRead(int year, int month, const TScheduleSpan& span,
-                                                            const hvScheduledInstall5Array* fetched) {
+                                                            hvScheduledInstall5Array* fetched) {
     if (!fetched)
         return nullptr;
-    StoreInstalls(*fetched, span);
+    StoreRecords(*fetched, span, [fetched](int i) {
+        return std::unique_ptr<hvScheduledInstall5>(
+            static_cast<hvScheduledInstall5*>(fetched->ExtractObject(i).release()));
+    });
     ThvCachedSchedule* requested = GetCachedMonth(month, year);
     requested->LoadTick = tick_();
     requested->Loaded = true;
@@ -135,6 +138,11 @@ hvScheduledInstall5Array* ThvSchedulerCacher::TakeMonthRead(int year, int month,
 }
 
 void ThvSchedulerCacher::StoreInstalls(const hvScheduledInstall5Array& installs, const TScheduleSpan& span) {
+    StoreRecords(installs, span, [&installs](int i) { return CopyOf(*installs.GetItems(i)); });
+}
+
+void ThvSchedulerCacher::StoreRecords(const hvScheduledInstall5Array& installs, const TScheduleSpan& span,
+                                      const std::function<std::unique_ptr<hvScheduledInstall5>(int)>& record) {
     for (int i = 0; i < months_.Count(); ++i)
         if (InSpan(*months_.Items(i), span))
             months_.Items(i)->Installs.Clear();
@@ -144,7 +152,7 @@ void ThvSchedulerCacher::StoreInstalls(const hvScheduledInstall5Array& installs,
         if (!install)
             continue;
         const TYearMonth at = YearMonthOf(install->StartTime);
-        GetCachedMonth(at.Month, at.Year)->Installs.Add(CopyOf(*install));
+        GetCachedMonth(at.Month, at.Year)->Installs.Add(record(i));
     }
 }
 
@@ -164,6 +172,7 @@ void ThvSchedulerCacher::ClearMonthsOf(const hvScheduledInstall5Array& installs)
 }
 
 std::int32_t ThvSchedulerCacher::AddInstall(hvScheduledInstall5& install) {
+    ++writes_;
     const std::int32_t newId =
         CallSchedulingService(sessionManager_, [&](IhvSchedulingServices& service, const std::string& session) {
             TServiceAddCalls calls(service, session);
@@ -177,6 +186,7 @@ std::int32_t ThvSchedulerCacher::AddInstall(hvScheduledInstall5& install) {
 }
 
 void ThvSchedulerCacher::UpdateInstall(const hvScheduledInstall5& install) {
+    ++writes_;
     CallSchedulingService(sessionManager_, [&](IhvSchedulingServices& service, const std::string& session) {
         // The proxy writes the record; it does not change it.
         service.SetScheduledInstall4(session, const_cast<hvScheduledInstall5*>(&install));
@@ -204,6 +214,7 @@ void ThvSchedulerCacher::UpdateInstall(const hvScheduledInstall5& install) {
 }
 
 void ThvSchedulerCacher::DeleteInstall(std::int32_t installId) {
+    ++writes_;
     CallSchedulingService(sessionManager_, [&](IhvSchedulingServices& service, const std::string& session) {
         service.DeleteScheduledInstall(session, installId);
     });

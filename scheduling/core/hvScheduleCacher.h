@@ -83,9 +83,11 @@ public:
     bool NeedsRead(int year, int month, bool force) const;
     // Takes in a read of the month's span made elsewhere (on a worker) as
     // GetMonth takes its own: stored, the month stamped fresh; null and
-    // nothing changed when the service answered no array.
+    // nothing changed when the service answered no array. The read's records
+    // move into the cache (no copy to make, none to free on the caller's
+    // thread); the array is left holding nulls.
     hvScheduledInstall5Array* TakeMonthRead(int year, int month, const TScheduleSpan& span,
-                                            const hvScheduledInstall5Array* fetched);
+                                            hvScheduledInstall5Array* fetched);
     // Puts copies of fetched installs into their months. Every cached month of
     // the span is emptied first, so an appointment deleted elsewhere leaves
     // the cache when its span is read again.
@@ -101,13 +103,22 @@ public:
     // cached drops the copy until that month is read).
     void UpdateInstall(const hvScheduledInstall5& install);
     void DeleteInstall(std::int32_t installId);
+    // How many adds, changes and deletes were started so far: a read made
+    // on a worker while the count moved may miss one of them.
+    std::uint64_t Writes() const { return writes_; }
 
 private:
+    // Puts the installs into their months as StoreInstalls says; record(i)
+    // gives the cache's record of install i.
+    void StoreRecords(const hvScheduledInstall5Array& installs, const TScheduleSpan& span,
+                      const std::function<std::unique_ptr<hvScheduledInstall5>(int)>& record);
+
     ThvSessionManager* sessionManager_ = nullptr;
     int freshSeconds_ = 60;
     TTickSource tick_;
     ThvCachedScheduleList months_;
     TAppointmentAdding adding_;
+    std::uint64_t writes_ = 0;
 };
 
 } // namespace torvane

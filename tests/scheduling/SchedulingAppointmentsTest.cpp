@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <thread>
 
 #include "app/core/dmApplication.h"
@@ -286,6 +288,74 @@ TEST_F(SchedulingAppointmentsTest, AFailedMonthReadIsReportedOnce) {
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_FALSE(module_->MonthReadPending());
     EXPECT_EQ(Storage().EventCount(), shown);
+}
+
+// The events a month read made on its worker are the ones a load on the
+// window's thread makes from the same appointments.
+TEST_F(SchedulingAppointmentsTest, AMovedMonthShowsWhatALoadShows) {
+    for (int day = 3; day <= 9; ++day) {
+        TSchedulerEvent& event = NewAppointment(At(2031, 3, day, 9), kSeededWorkOrder);
+        event.SetCustomFieldValue(kMakeField, std::string("Subaru"));
+        event.SetLabelColor(255 * day);
+    }
+    NewAppointment(At(2031, 4, 2, 13));
+    module_->GetSchedulerCacher().SetFreshSeconds(0);
+    module_->LoadMonth(false, At(2025, 1, 15));
+    module_->MoveToMonth(At(2031, 3, 15));
+    WaitForBackgroundWork();
+    const auto ShownByInstallId = [this] {
+        std::map<std::int32_t, TSchedulerEventData> shown;
+        for (int i = 0; i < Storage().EventCount(); ++i)
+            shown.emplace(Storage().Event(i)->CustomInteger(kInstallIdField), Storage().Event(i)->Data());
+        return shown;
+    };
+    const auto moved = ShownByInstallId();
+    ASSERT_GE(moved.size(), 8u);
+    module_->LoadMonth(false, At(2031, 3, 15));
+    EXPECT_EQ(ShownByInstallId(), moved);
+}
+
+// An appointment changed here after the worker read the month, while its
+// answer is on the way: the older read never shows over the change, neither
+// when the change comes before the answer arrives nor when it comes while
+// the storage is busy and the answer waits to be shown.
+TEST_F(SchedulingAppointmentsTest, AChangeMadeWhileAMonthReadIsOnItsWayIsKept) {
+    const std::int32_t id = NewAppointment(At(2031, 3, 5, 9)).CustomInteger(kInstallIdField);
+    module_->GetSchedulerCacher().SetFreshSeconds(0);
+    module_->MoveToMonth(At(2031, 3, 15));
+    WaitForBackgroundWork();
+    ASSERT_NE(FindByInstallId(id), nullptr);
+
+    // The read answered by the service before the change.
+    ClearCalls();
+    module_->MoveToMonth(At(2031, 3, 15));
+    for (int wait = 0; wait < 10000 && Calls("GetScheduledInstalls5") == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(Calls("GetScheduledInstalls5"), 1);
+    ASSERT_TRUE(module_->MonthReadPending());
+    const_cast<TSchedulerEvent*>(FindByInstallId(id))->SetCaption("Changed before the answer");
+    WaitForBackgroundWork();
+    EXPECT_FALSE(module_->MonthReadPending());
+    ASSERT_NE(FindByInstallId(id), nullptr);
+    EXPECT_EQ(FindByInstallId(id)->Data().Caption, "Changed before the answer");
+    EXPECT_EQ(Stored(*FindByInstallId(id))->Subject, "Changed before the answer");
+
+    // The answer arrives while the storage is busy; the change comes before
+    // it is shown.
+    module_->MoveToMonth(At(2031, 3, 15));
+    Storage().BeginUpdate();
+    WaitForBackgroundWork();
+    const std::int64_t shownEvent = FindByInstallId(id)->Id();
+    const_cast<TSchedulerEvent*>(FindByInstallId(id))->SetCaption("Changed before it is shown");
+    Storage().EndUpdate();
+    // The answer is shown on a timer once the storage is free.
+    for (int wait = 0; wait < 1000 && FindByInstallId(id) && FindByInstallId(id)->Id() == shownEvent; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QApplication::processEvents();
+    }
+    ASSERT_NE(FindByInstallId(id), nullptr);
+    ASSERT_NE(FindByInstallId(id)->Id(), shownEvent) << "the span was shown again";
+    EXPECT_EQ(FindByInstallId(id)->Data().Caption, "Changed before it is shown");
 }
 
 TEST_F(SchedulingAppointmentsTest, OnlyAnArmedCheckPostsTheBayChange) {

@@ -1,10 +1,14 @@
 // Appointments between the calendar and the scheduling service: every field
 // both ways, the empty custom fields that must not wipe the install, the
-// work-order memo and the duplicate test of the debug safeguards.
+// work-order memo and the duplicate test of the debug safeguards; a read's
+// events made away from the storage equal the ones made in it.
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/AppointmentMapping.h"
+#include "scheduling/core/hvScheduleCacher.h"
 #include "tests/platform/remoting/RemotingTestUtils.h"
 #include "tests/scheduling/ScheduleDates.h"
 
@@ -194,6 +198,103 @@ TEST_F(AppointmentMapping, ADuplicateIsAnotherEventAtTheSameTimeBaysAndTexts) {
         EXPECT_EQ(FindDuplicateEvent(event) == added, c.Duplicate) << c.Name;
         storage_.DeleteEvent(added);
     }
+}
+
+// A table of installs as a read brings them: full, bare (no vehicle, no
+// bays), all-day, bays repeated, blank or unknown, the defaults of every
+// number, and an id read twice.
+std::unique_ptr<hvScheduledInstall5Array> ReadInstalls(std::unique_ptr<hvScheduledInstall5> full) {
+    auto installs = std::make_unique<hvScheduledInstall5Array>();
+    installs->Add(std::move(full));
+    auto bare = std::make_unique<hvScheduledInstall5>();
+    bare->InstallId = 42;
+    bare->StartTime = At(2009, 3, 8, 9);
+    bare->EndTime = At(2009, 3, 8, 10);
+    installs->Add(std::move(bare));
+    auto allDay = std::make_unique<hvScheduledInstall5>();
+    allDay->InstallId = 43;
+    allDay->Subject = "Tint";
+    allDay->AllDayEvent = true;
+    allDay->StartTime = At(2009, 4, 1);
+    allDay->EndTime = At(2009, 4, 2);
+    allDay->LabelColor = 255;
+    allDay->State = 3;
+    allDay->Bays = "7,7, ,9,x";
+    allDay->GetScheduledVehicle()->RightHandDrive = false;
+    allDay->GetScheduledVehicle()->Year = 0;
+    installs->Add(std::move(allDay));
+    installs->Add(nullptr);
+    auto twice = std::make_unique<hvScheduledInstall5>();
+    twice->InstallId = 42;
+    twice->Subject = "read twice";
+    twice->StartTime = At(2009, 3, 9, 9);
+    twice->EndTime = At(2009, 3, 9, 10);
+    installs->Add(std::move(twice));
+    return installs;
+}
+
+// The events a worker makes are the ones ScheduledInstallToEvent makes in
+// the storage: every property, custom field and bay.
+TEST_F(AppointmentMapping, PreparedEventsEqualTheOnesMadeInTheStorage) {
+    const auto installs = ReadInstalls(Install());
+    TPreparedEvents prepared;
+    std::thread worker([&] { prepared = PrepareEvents(*installs, storage_.CustomFields()); });
+    worker.join();
+    EXPECT_EQ(prepared.Fields, storage_.CustomFields());
+    ASSERT_EQ(prepared.ByInstallId.size(), 3u) << "one per id, nulls skipped";
+    for (int i = 0; i < 3; ++i) {
+        const hvScheduledInstall5& install = *installs->GetItems(i);
+        TSchedulerEvent& event = NewEvent();
+        ScheduledInstallToEvent(install, event);
+        ASSERT_TRUE(prepared.ByInstallId.contains(install.InstallId));
+        EXPECT_EQ(prepared.ByInstallId.at(install.InstallId), event.Data()) << install.InstallId;
+    }
+    EXPECT_EQ(prepared.ByInstallId.at(42).Caption, "") << "the first install of an id read twice";
+}
+
+// A span replaced with the prepared events shows what a replacement made
+// in the storage shows, event by event in the same order; an install the
+// cache got afterwards is made in the storage, and events prepared for
+// other fields are not used.
+TEST_F(AppointmentMapping, ASpanReplacedWithPreparedEventsShowsTheSameAsOneMadeHere) {
+    ThvSchedulerCacher cache;
+    const TScheduleSpan span = MonthSpan(2009, 3, 1, 1);
+    auto installs = ReadInstalls(Install());
+    cache.StoreInstalls(*installs, span);
+    const auto Shown = [&](TPreparedEvents* prepared) {
+        TSchedulerStorage storage;
+        DefineAppointmentFields(storage);
+        storage.AddEvent({}); // outside the span: stays
+        storage.Event(0)->SetStart(At(2010, 1, 1));
+        ReplaceSpanEvents(storage, cache.Months(), span, prepared);
+        std::vector<TSchedulerEventData> shown;
+        for (int i = 0; i < storage.EventCount(); ++i)
+            shown.push_back(storage.Event(i)->Data());
+        return shown;
+    };
+    const std::vector<TSchedulerEventData> madeHere = Shown(nullptr);
+    ASSERT_EQ(madeHere.size(), 5u) << "the one outside and every install of the span";
+
+    TPreparedEvents prepared = PrepareEvents(*installs, storage_.CustomFields());
+    EXPECT_EQ(Shown(&prepared), madeHere);
+    EXPECT_TRUE(prepared.ByInstallId.empty()) << "every prepared event moved in";
+
+    auto later = std::make_unique<hvScheduledInstall5>();
+    later->InstallId = 44;
+    later->Subject = "added after the read";
+    later->StartTime = At(2009, 3, 20, 9);
+    later->EndTime = At(2009, 3, 20, 10);
+    cache.FindCachedMonth(3, 2009)->Installs.Add(std::move(later));
+    const std::vector<TSchedulerEventData> withLater = Shown(nullptr);
+    ASSERT_EQ(withLater.size(), 6u);
+    prepared = PrepareEvents(*installs, storage_.CustomFields());
+    EXPECT_EQ(Shown(&prepared), withLater);
+
+    std::vector<TCustomFieldDef> otherFields = storage_.CustomFields();
+    otherFields.pop_back();
+    prepared = PrepareEvents(*installs, otherFields);
+    EXPECT_EQ(Shown(&prepared), withLater);
+    EXPECT_EQ(prepared.ByInstallId.size(), 3u) << "none taken";
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // process and over HTTP: the span one read covers, freshness on an injected
 // 32-bit tick (across its wrap), only the asked month stamped, adds, moves
 // and deletes passed through to the cached copy only after the service took
-// them, and a re-read span dropping what was deleted elsewhere.
+// them, and a re-read span dropping what was deleted elsewhere; a read made
+// elsewhere taken in by moving its records, and the writes counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -252,6 +253,47 @@ TEST_P(ScheduleCacherTest, ARereadSpanDropsWhatWasDeletedElsewhere) {
     cache_.GetMonth(2031, 3, 1, 1, true);
     EXPECT_EQ(cache_.FindCachedMonth(2, 2031)->Installs.Count(), 0);
     EXPECT_EQ(Subjects(&cache_.FindCachedMonth(3, 2031)->Installs), (std::vector<std::string>{"stays"}));
+}
+
+// A read made on a worker is taken in as GetMonth takes its own, but its
+// records move into the cache rather than being copied; every write started
+// is counted, also one the service refused, since a read made meanwhile may
+// miss it.
+TEST_P(ScheduleCacherTest, ATakenReadMovesItsRecordsAndWritesAreCounted) {
+    const TScheduleSpan span = MonthSpan(2031, 3, 1, 1);
+    auto read = std::make_unique<hvScheduledInstall5Array>();
+    read->Add(Appointment(At(2031, 3, 10, 8), "March"));
+    read->Add(nullptr);
+    read->Add(Appointment(At(2031, 2, 1, 8), "February"));
+    const hvScheduledInstall5* march = read->GetItems(0);
+    ThvSchedulerCacher copied{[this] { return tick_; }};
+    copied.StoreInstalls(*read, span);
+
+    EXPECT_EQ(cache_.TakeMonthRead(2031, 3, span, nullptr), nullptr);
+    EXPECT_TRUE(cache_.NeedsRead(2031, 3, false)) << "no array, nothing stamped";
+    const hvScheduledInstall5Array* taken = cache_.TakeMonthRead(2031, 3, span, read.get());
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->GetItems(0), march) << "the record itself";
+    for (int i = 0; i < read->Count(); ++i)
+        EXPECT_EQ(read->GetItems(i), nullptr) << i;
+    EXPECT_FALSE(cache_.NeedsRead(2031, 3, false));
+    EXPECT_TRUE(cache_.NeedsRead(2031, 2, false)) << "only the asked month is stamped";
+    for (int i = 0; i < copied.Months().Count(); ++i) {
+        const ThvCachedSchedule* month = copied.Months().Items(i);
+        const ThvCachedSchedule* ours = cache_.FindCachedMonth(month->Month, month->Year);
+        ASSERT_NE(ours, nullptr);
+        EXPECT_EQ(Subjects(&ours->Installs), Subjects(&month->Installs));
+    }
+
+    EXPECT_EQ(cache_.Writes(), 0u);
+    auto install = Appointment(At(2031, 3, 11, 8), "added");
+    cache_.AddInstall(*install);
+    cache_.UpdateInstall(*install);
+    Dispatcher().InjectFault("EROServerError", "The service is resting.");
+    EXPECT_ANY_THROW(cache_.DeleteInstall(install->InstallId));
+    EXPECT_EQ(cache_.Writes(), 3u);
+    cache_.GetMonth(2031, 3, 1, 1, true);
+    EXPECT_EQ(cache_.Writes(), 3u) << "a read writes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ScheduleCacherTest,
