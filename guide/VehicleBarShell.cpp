@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolBar>
+#include <algorithm>
+#include <vector>
 
 #include "app/core/VehicleSelectionListeners.h"
 #include "app/kit/RibbonGroup.h"
@@ -28,6 +30,7 @@ constexpr const char* kSelectVehicleGroup = "Select Vehicle";
 // Each list with its caption in a cell of the group, then Go.
 void BuildSelectVehicleGroup(TMainForm& form, TRibbonGroup& group) {
     TVehicleBar& bar = TVehicleBar::Of(form);
+    std::vector<QLabel*> captions;
     int index = 0;
     for (TVehicleBarList level : {TVehicleBarList::Make, TVehicleBarList::Model, TVehicleBarList::Year,
                                   TVehicleBarList::BodyType, TVehicleBarList::TrimLevel, TVehicleBarList::Chassis}) {
@@ -39,14 +42,21 @@ void BuildSelectVehicleGroup(TMainForm& form, TRibbonGroup& group) {
         row->setContentsMargins(0, 1, 2, 1);
         row->setSpacing(3);
         auto* caption = new QLabel(list->property("Caption").toString(), cell);
-        caption->setFixedWidth(caption->fontMetrics().horizontalAdvance("Trim Level:") + 6);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        captions.push_back(caption);
         row->addWidget(caption);
         list->setParent(cell);
         row->addWidget(list);
         cell->setObjectName(list->objectName() + "Cell");
         group.AddControl(cell);
     }
+    // The lists of a column start at one place: every caption is as wide as
+    // the widest needs.
+    int captionWidth = 0;
+    for (QLabel* caption : captions)
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    for (QLabel* caption : captions)
+        caption->setFixedWidth(captionWidth);
     group.AddGroupSeparator();
     group.AddLarge(form.FindAction("DisplayInfoAction"));
 }
