@@ -6,9 +6,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <vector>
@@ -26,6 +28,42 @@ namespace torvane {
 namespace {
 
 constexpr const char* kSelectVehicleGroup = "Select Vehicle";
+
+// The captions of the group's lists share one width, the widest caption's
+// in the font they have now (the window's font arrives after the group is
+// built, and the user may change it), so the lists of a column start at one
+// place and no caption is cut.
+class TCaptionWidths : public QObject {
+public:
+    TCaptionWidths(std::vector<QLabel*> captions, QObject* parent) : QObject(parent), captions_(std::move(captions)) {
+        for (QLabel* caption : captions_)
+            caption->installEventFilter(this);
+        Apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // After the label itself has taken the new font.
+        if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && !pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] { Apply(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Apply() {
+        pending_ = false;
+        int width = 0;
+        for (QLabel* caption : captions_)
+            width = std::max(width, caption->sizeHint().width());
+        for (QLabel* caption : captions_)
+            caption->setFixedWidth(width);
+    }
+
+    std::vector<QLabel*> captions_;
+    bool pending_ = false;
+};
 
 // Each list with its caption in a cell of the group, then Go.
 void BuildSelectVehicleGroup(TMainForm& form, TRibbonGroup& group) {
@@ -50,13 +88,7 @@ void BuildSelectVehicleGroup(TMainForm& form, TRibbonGroup& group) {
         cell->setObjectName(list->objectName() + "Cell");
         group.AddControl(cell);
     }
-    // The lists of a column start at one place: every caption is as wide as
-    // the widest needs.
-    int captionWidth = 0;
-    for (QLabel* caption : captions)
-        captionWidth = std::max(captionWidth, caption->sizeHint().width());
-    for (QLabel* caption : captions)
-        caption->setFixedWidth(captionWidth);
+    new TCaptionWidths(std::move(captions), &group);
     group.AddGroupSeparator();
     group.AddLarge(form.FindAction("DisplayInfoAction"));
 }

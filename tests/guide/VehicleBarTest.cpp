@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -312,23 +313,38 @@ TEST_F(VehicleBarTest, EveryListShowsItsLongestEntriesWhole) {
         const QSignalBlocker quiet(List(level));
         List(level)->addItem(name);
     }
-    // Each layout level asks the one above it in an event of its own.
-    for (int round = 0; round < 10; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QRect window = form_->rect();
-    for (TVehicleBarList level : {TVehicleBarList::Make, TVehicleBarList::Model, TVehicleBarList::Year,
-                                  TVehicleBarList::BodyType, TVehicleBarList::TrimLevel, TVehicleBarList::Chassis}) {
-        QComboBox* list = List(level);
-        if (!list->isVisible())
-            continue;
-        for (int i = 0; i < list->count(); ++i)
-            EXPECT_TRUE(ShowsWhole(*list, list->itemText(i)))
-                << list->itemText(i).toStdString() << " in a list " << list->width() << " wide";
-        const QRect placed(list->mapTo(form_.get(), QPoint(0, 0)), list->size());
-        EXPECT_TRUE(window.contains(placed)) << list->objectName().toStdString() << " outside the window";
+    const QFont usual = form_->font();
+    // At the usual font and at one a quarter larger, as the user may choose.
+    for (const double scale : {1.0, 1.25}) {
+        SCOPED_TRACE(scale);
+        QFont font = usual;
+        font.setPointSizeF(usual.pointSizeF() * scale);
+        form_->setFont(font);
+        QApplication::processEvents();
+        // Each layout level asks the one above it in an event of its own.
+        for (int round = 0; round < 10; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect window = form_->rect();
+        for (TVehicleBarList level :
+             {TVehicleBarList::Make, TVehicleBarList::Model, TVehicleBarList::Year, TVehicleBarList::BodyType,
+              TVehicleBarList::TrimLevel, TVehicleBarList::Chassis}) {
+            QComboBox* list = List(level);
+            if (!list->isVisible())
+                continue;
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_TRUE(ShowsWhole(*list, list->itemText(i)))
+                    << list->itemText(i).toStdString() << " in a list " << list->width() << " wide";
+            const QRect placed(list->mapTo(form_.get(), QPoint(0, 0)), list->size());
+            EXPECT_TRUE(window.contains(placed)) << list->objectName().toStdString() << " outside the window";
+            auto* caption = list->parentWidget()->findChild<QLabel*>();
+            ASSERT_NE(caption, nullptr);
+            EXPECT_GE(caption->contentsRect().width(), caption->fontMetrics().horizontalAdvance(caption->text()))
+                << caption->text().toStdString();
+        }
+        if (scale > 1)
+            SaveWidgetShot(*form_, "main-window-long-vehicle-names-larger-font");
     }
     EXPECT_EQ(Text(TVehicleBarList::BodyType), "EXTENDED CAB PICKUP");
-    SaveWidgetShot(*form_, "main-window-long-vehicle-names");
 }
 
 } // namespace
