@@ -6,10 +6,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
+#include <algorithm>
+#include <vector>
 
 #include "app/core/VehicleSelectionListeners.h"
 #include "app/kit/RibbonGroup.h"
@@ -25,9 +29,46 @@ namespace {
 
 constexpr const char* kSelectVehicleGroup = "Select Vehicle";
 
+// The captions of the group's lists share one width, the widest caption's
+// in the font they have now (the window's font arrives after the group is
+// built, and the user may change it), so the lists of a column start at one
+// place and no caption is cut.
+class TCaptionWidths : public QObject {
+public:
+    TCaptionWidths(std::vector<QLabel*> captions, QObject* parent) : QObject(parent), captions_(std::move(captions)) {
+        for (QLabel* caption : captions_)
+            caption->installEventFilter(this);
+        Apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // After the label itself has taken the new font.
+        if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && !pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] { Apply(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Apply() {
+        pending_ = false;
+        int width = 0;
+        for (QLabel* caption : captions_)
+            width = std::max(width, caption->sizeHint().width());
+        for (QLabel* caption : captions_)
+            caption->setFixedWidth(width);
+    }
+
+    std::vector<QLabel*> captions_;
+    bool pending_ = false;
+};
+
 // Each list with its caption in a cell of the group, then Go.
 void BuildSelectVehicleGroup(TMainForm& form, TRibbonGroup& group) {
     TVehicleBar& bar = TVehicleBar::Of(form);
+    std::vector<QLabel*> captions;
     int index = 0;
     for (TVehicleBarList level : {TVehicleBarList::Make, TVehicleBarList::Model, TVehicleBarList::Year,
                                   TVehicleBarList::BodyType, TVehicleBarList::TrimLevel, TVehicleBarList::Chassis}) {
@@ -39,14 +80,15 @@ void BuildSelectVehicleGroup(TMainForm& form, TRibbonGroup& group) {
         row->setContentsMargins(0, 1, 2, 1);
         row->setSpacing(3);
         auto* caption = new QLabel(list->property("Caption").toString(), cell);
-        caption->setFixedWidth(caption->fontMetrics().horizontalAdvance("Trim Level:") + 6);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        captions.push_back(caption);
         row->addWidget(caption);
         list->setParent(cell);
         row->addWidget(list);
         cell->setObjectName(list->objectName() + "Cell");
         group.AddControl(cell);
     }
+    new TCaptionWidths(std::move(captions), &group);
     group.AddGroupSeparator();
     group.AddLarge(form.FindAction("DisplayInfoAction"));
 }

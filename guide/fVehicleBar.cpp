@@ -27,10 +27,17 @@ namespace torvane {
 
 namespace {
 
-// The design width of a list, or more when the window's font needs it for
-// the longer entries of the sample data (body types, chassis).
-int ListWidth(const QWidget& window) {
-    return std::max(100, window.fontMetrics().horizontalAdvance("REGULAR CAB PICKUP") + 30);
+// Characters a list shows at least, whatever its entries (a year, a short
+// make).
+constexpr int kListMinimumCharacters = 8;
+
+// A list as wide as its longest entry needs in its own font (the style adds
+// the frame and the arrow), and at least a few characters: a long body type
+// or model name is shown whole.
+void SizeToEntries(QComboBox& list) {
+    list.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    list.setMinimumContentsLength(kListMinimumCharacters);
+    list.setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 struct TListLook {
@@ -131,8 +138,7 @@ TVehicleBar::TVehicleBar(TMainForm& form) : QObject(&form), form_(form) {
         list->setObjectName(kListLooks[i].Name);
         list->setToolTip(kListLooks[i].Hint);
         list->setProperty("Caption", kListLooks[i].Caption);
-        list->setFixedWidth(ListWidth(form));
-        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        SizeToEntries(*list);
         lists_[i] = list;
     }
     for (TVehicleBarList level : kLevels) {
@@ -178,7 +184,7 @@ void TVehicleBar::FillDockedBar(QToolBar& bar) {
         auto* list = new QComboBox(&bar);
         list->setObjectName(ribbonList->objectName() + "Docked");
         list->setModel(ribbonList->model());
-        list->setFixedWidth(ListWidth(form_));
+        SizeToEntries(*list);
         list->setToolTip(ribbonList->toolTip());
         bar.addWidget(new QLabel(ribbonList->property("Caption").toString(), &bar));
         bar.addWidget(list);

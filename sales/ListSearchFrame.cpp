@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,6 +14,7 @@
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/NullableDateEdit.h"
 #include "app/kit/PopupEdit.h"
+#include "app/kit/VerticalScrollBox.h"
 #include "app/shell/ShellServices.h"
 #include "app/shell/fBase.h"
 #include "sales/AmountEdit.h"
@@ -72,11 +72,11 @@ TDateTime DateTimeOfDay(const std::optional<QDate>& date) {
 TListSearchFrame::TListSearchFrame(QWidget* owner) : TNavigatorBaseFrame(owner) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
+    // As wide as the criteria need: the navigation bar gives the panel that
+    // room rather than cutting the controls at the right.
+    auto* scroll = new TVerticalScrollBox(this);
     scroll->setObjectName(QStringLiteral("ScrollBox"));
-    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);
     auto* body = new QWidget(scroll);
     scroll->setWidget(body);

@@ -18,6 +18,8 @@ struct TRibbonGroupContribution;
 
 // The design width of the navigation bar.
 inline constexpr int kNavBarDesignWidth = 233;
+// The narrowest the user may make it, when its open group needs no more.
+inline constexpr int kNavBarMinimumWidth = 140;
 
 class TShellBuilder {
 public:

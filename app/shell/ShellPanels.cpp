@@ -4,12 +4,15 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/kit/RibbonGroup.h"
 #include "app/shell/Modules.h"
@@ -19,6 +22,44 @@
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
+
+namespace {
+
+// The navigation bar is never narrower than its open group needs: the
+// group's page asks for its panel's minimum width (a font or a caption
+// that needs more room makes it ask again), and the splitter keeps the bar
+// at least that wide.
+class TNavigationBarFit : public QObject {
+public:
+    explicit TNavigationBarFit(QToolBox& bar) : QObject(&bar), bar_(bar) {}
+
+    void Fit() {
+        int needed = kNavBarMinimumWidth;
+        if (QWidget* page = bar_.currentWidget()) {
+            int chrome = 2 * bar_.frameWidth();
+            // The bar shows each page in a scroll area of its own.
+            if (auto* area =
+                    qobject_cast<QScrollArea*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr))
+                if (area->verticalScrollBar()->isVisible())
+                    chrome += area->verticalScrollBar()->width();
+            needed = std::max(needed, page->minimumSizeHint().width() + chrome);
+        }
+        if (bar_.minimumWidth() != needed)
+            bar_.setMinimumWidth(needed);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest && watched == bar_.currentWidget())
+            Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QToolBox& bar_;
+};
+
+} // namespace
 
 void TShellBuilder::BuildPanels(TMainForm& form) {
     form.FHolderPanel = new QFrame(&form);
@@ -100,7 +141,7 @@ void TShellBuilder::BuildPanels(TMainForm& form) {
 void TShellBuilder::BuildNavigationBar(TMainForm& form) {
     form.FNavigationBar = new QToolBox(form.FHolderSplitter);
     form.FNavigationBar->setObjectName("NavigationBar");
-    form.FNavigationBar->setMinimumWidth(140);
+    form.FNavigationBar->setMinimumWidth(kNavBarMinimumWidth);
     form.FNavigationBar->setFrameShape(QFrame::StyledPanel);
     for (const TNavigationGroupContribution& info : ContributedNavigationGroups()) {
         TMainForm::TGroup group;
@@ -116,6 +157,10 @@ void TShellBuilder::BuildNavigationBar(TMainForm& form) {
         form.FGroups.push_back(group);
     }
     BuildTaskLinks(form);
+    auto* fit = new TNavigationBarFit(*form.FNavigationBar);
+    for (const TMainForm::TGroup& group : form.FGroups)
+        group.Page->installEventFilter(fit);
+    QObject::connect(form.FNavigationBar, &QToolBox::currentChanged, fit, [fit] { fit->Fit(); });
     QObject::connect(form.FNavigationBar, &QToolBox::currentChanged, &form,
                      Guarded([&form](int index) { form.NavigationBarActiveGroupChanged(index); }));
 }

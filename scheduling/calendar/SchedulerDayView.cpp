@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -23,10 +24,10 @@ namespace torvane {
 namespace {
 
 constexpr int kRulerWidth = 50;
-constexpr int kHeaderHeight = 40;
 constexpr int kSlotHeight = 20;
 constexpr int kMinColumnWidth = 60;
-constexpr double kEdgeGrip = 4; // pixels at an appointment's top and bottom that resize it
+constexpr int kHeaderRowPadding = 6; // above and below a header row's text
+constexpr double kEdgeGrip = 4;      // pixels at an appointment's top and bottom that resize it
 
 QString Text(TSchedulerTextId id) { return QString::fromStdString(SchedulerText(id)); }
 
@@ -230,19 +231,21 @@ void TSchedulerDayView::PlaceButtons() {
     // buttons stand at the left and right edges of the time grid.
     // Both stay in the part of the view that is seen.
     const int pinned = PinnedTop();
-    const int half = kHeaderHeight / 2;
+    const TSchedulerSheet sheet = Sheet();
+    const int dayRow = static_cast<int>(sheet.DayRowHeight);
+    const int headers = static_cast<int>(std::ceil(sheet.HeaderHeight));
     const int quarter = kRulerWidth / 4;
     int left = 0;
     for (QToolButton* button : {firstBayButton_, previousBayButton_, nextBayButton_, lastBayButton_}) {
-        button->setGeometry(left, pinned, quarter, half);
+        button->setGeometry(left, pinned, quarter, dayRow);
         left += quarter;
     }
-    moreButton_->setGeometry(0, pinned + half, kRulerWidth / 2, half);
-    fewerButton_->setGeometry(kRulerWidth / 2, pinned + half, kRulerWidth / 2, half);
+    moreButton_->setGeometry(0, pinned + dayRow, kRulerWidth / 2, headers - dayRow);
+    fewerButton_->setGeometry(kRulerWidth / 2, pinned + dayRow, kRulerWidth / 2, headers - dayRow);
     const int buttonHeight = 40, buttonWidth = 16;
     const QRect seen = visibleRegion().boundingRect();
     const int middle = seen.isEmpty() ? height() / 2 : seen.center().y();
-    const int top = std::max(pinned + kHeaderHeight, middle - buttonHeight / 2);
+    const int top = std::max(pinned + headers, middle - buttonHeight / 2);
     previousButton_->setGeometry(0, top, buttonWidth, buttonHeight);
     nextButton_->setGeometry(width() - buttonWidth, top, buttonWidth, buttonHeight);
 }
@@ -319,7 +322,18 @@ TSchedulerSheet TSchedulerDayView::Sheet() const {
     grid.SlotHeight = kSlotHeight;
     int cells = static_cast<int>(grid.Columns.size() * grid.Days.size());
     grid.ColumnWidth = std::max<double>(kMinColumnWidth, static_cast<double>(width() - kRulerWidth) / cells);
-    sheet.HeaderHeight = kHeaderHeight;
+    // The day row holds one line of the font, the bay row the lines the
+    // longest bay caption needs at this column width.
+    const QFontMetrics metrics = fontMetrics();
+    const double textRow = metrics.height() + kHeaderRowPadding;
+    int lines = 1;
+    for (std::int32_t column : grid.Columns) {
+        const int needed = BayCaptionLines(metrics, ColumnCaption(storage_, column), HeaderTextWidth(grid.ColumnWidth));
+        if (needed <= kMaxBayCaptionLines)
+            lines = std::max(lines, needed);
+    }
+    sheet.DayRowHeight = textRow;
+    sheet.HeaderHeight = 2 * textRow + (lines - 1) * metrics.lineSpacing();
     sheet.AllDayInContent = allDayInContent_;
     sheet.WorkStart = workStart_;
     sheet.WorkFinish = workFinish_;
@@ -345,6 +359,7 @@ TSchedulerSheet TSchedulerDayView::PrintSheet(int page, double width, double hei
     grid.Left = textHeight * 3;
     grid.ColumnWidth = (width - grid.Left) / static_cast<double>(grid.Columns.size());
     sheet.HeaderHeight = textHeight * 3;
+    sheet.DayRowHeight = sheet.HeaderHeight / 2;
     sheet.AllDayInContent = allDayInContent_;
     sheet.WorkStart = workStart_;
     sheet.WorkFinish = workFinish_;

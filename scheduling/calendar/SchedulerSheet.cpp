@@ -1,5 +1,6 @@
 #include "scheduling/calendar/SchedulerSheet.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 
@@ -104,22 +105,31 @@ void PaintRows(QPainter& painter, TSchedulerStorage& storage, const TSchedulerSh
 // The day row and the bay row, from y = top.
 void PaintHeaderRows(QPainter& painter, TSchedulerStorage& storage, const TSchedulerSheet& sheet, double top) {
     const TTimeGridGeometry& grid = sheet.Grid;
-    const double rowHeight = sheet.HeaderHeight / 2;
+    const double dayHeight = sheet.DayRowHeight;
+    const double bayHeight = sheet.HeaderHeight - dayHeight;
+    const QFontMetrics metrics = painter.fontMetrics();
+    // As many caption lines as the bay row has room for.
+    const int roomLines = std::max(1, static_cast<int>(bayHeight / metrics.lineSpacing()));
     painter.setPen(Qt::black);
     for (int day = 0; day < static_cast<int>(grid.Days.size()); ++day) {
         const double dayLeft = grid.Left + day * grid.ColumnWidth * grid.Columns.size();
-        const QRectF dayRect(dayLeft, top, grid.ColumnWidth * grid.Columns.size(), rowHeight);
+        const QRectF dayRect(dayLeft, top, grid.ColumnWidth * grid.Columns.size(), dayHeight);
         painter.fillRect(dayRect, QColor(0xe4, 0xe8, 0xee));
         painter.drawRect(dayRect);
         painter.drawText(dayRect, Qt::AlignCenter, QLocale().toString(DateOf(grid.Days[day]), QLocale::LongFormat));
         for (int column = 0; column < static_cast<int>(grid.Columns.size()); ++column) {
-            const QRectF headerRect(dayLeft + column * grid.ColumnWidth, top + rowHeight, grid.ColumnWidth, rowHeight);
+            const QRectF headerRect(dayLeft + column * grid.ColumnWidth, top + dayHeight, grid.ColumnWidth, bayHeight);
             painter.fillRect(headerRect, QColor(0xf0, 0xf2, 0xf6));
             painter.drawRect(headerRect);
-            painter.drawText(headerRect.adjusted(2, 0, -2, 0), Qt::AlignCenter,
-                             painter.fontMetrics().elidedText(ColumnCaption(storage, grid.Columns[column]),
-                                                              Qt::ElideRight,
-                                                              static_cast<int>(headerRect.width()) - 4));
+            const double textWidth = HeaderTextWidth(headerRect.width());
+            const QRectF textRect(headerRect.center().x() - textWidth / 2, headerRect.top(), textWidth,
+                                  headerRect.height());
+            const QString caption = ColumnCaption(storage, grid.Columns[column]);
+            if (BayCaptionLines(metrics, caption, textWidth) <= roomLines)
+                painter.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, caption);
+            else
+                painter.drawText(textRect, Qt::AlignCenter,
+                                 metrics.elidedText(caption, Qt::ElideRight, static_cast<int>(textWidth)));
         }
     }
 }
@@ -259,6 +269,20 @@ std::optional<TGridHit> AllDayBandHit(const TSchedulerSheet& sheet, double x, do
     hit.Time = grid.Days[hit.Day];
     return hit;
 }
+
+int BayCaptionLines(const QFontMetrics& metrics, const QString& caption, double width) {
+    const int wide = static_cast<int>(width);
+    if (wide <= 0)
+        return kMaxBayCaptionLines + 1;
+    const QRect needed = metrics.boundingRect(QRect(0, 0, wide, 1 << 20), Qt::TextWordWrap, caption);
+    // A word wider than the column sticks out of it.
+    if (needed.width() > wide)
+        return kMaxBayCaptionLines + 1;
+    const int lines = std::max(1, (needed.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
+    return std::min(lines, kMaxBayCaptionLines + 1);
+}
+
+double HeaderTextWidth(double cellWidth) { return std::max(0.0, cellWidth - 4); }
 
 QString ColumnCaption(TSchedulerStorage& storage, std::int32_t resourceId) {
     if (resourceId == kNoBayColumn)

@@ -11,6 +11,7 @@
 #include "scheduling/core/SchedulerLayout.h"
 #include "scheduling/core/SchedulerStorage.h"
 
+class QFontMetrics;
 class QPainter;
 
 namespace torvane {
@@ -26,6 +27,7 @@ struct TSchedulerSheet {
     // headers and the all-day band).
     TTimeGridGeometry Grid;
     double HeaderHeight = 40; // the day row and the bay row
+    double DayRowHeight = 20; // the bay row has the rest of HeaderHeight
     double AllDayTop = 40;    // where the all-day band begins
     int AllDayRows = 0;       // 0 when all-day appointments are in the content area
     bool AllDayInContent = false;
@@ -71,6 +73,17 @@ struct TSheetMarks {
 // reads kNoBayCaption.
 inline constexpr const char* kNoBayCaption = "No bay";
 QString ColumnCaption(TSchedulerStorage& storage, std::int32_t resourceId);
+
+// A bay's caption wraps at its words onto at most this many lines of the
+// bay row; one that needs more, or holds a word wider than its column, is
+// elided on one line.
+inline constexpr int kMaxBayCaptionLines = 3;
+// The lines a caption needs in a column that wide (the text's width inside
+// the column's margins), wrapped at its words; kMaxBayCaptionLines + 1 when
+// it does not fit so.
+int BayCaptionLines(const QFontMetrics& metrics, const QString& caption, double width);
+// The text width of a header cell that wide.
+double HeaderTextWidth(double cellWidth);
 
 // The day and bay header rows again from y = top, over what is there: a view
 // scrolled down keeps them in sight.

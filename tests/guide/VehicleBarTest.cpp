@@ -1,13 +1,17 @@
 // The vehicle selection bar in the main window against the stand-in server:
 // the cascade from make to chassis, the announcement, Go, vehicles selected
 // elsewhere, the optional lists, message 11, the "/ShowVehicle" switch, a new
-// connection, Quick Search and a picture of the window with a selected
-// vehicle.
+// connection, Quick Search, a picture of the window with a selected
+// vehicle, and lists wide enough for their longest entries.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -274,6 +278,73 @@ TEST_F(VehicleBarTest, PictureOfTheMainWindowWithASelectedVehicle) {
               (std::vector<std::string>{"FORD", "F150", "2004", "CREW CAB PICKUP", "LARIAT", "LEFT HAND DRIVE"}));
     const std::string file = SaveWidgetShot(*form_, "main-window-selected-vehicle");
     EXPECT_FALSE(file.empty());
+}
+
+// The list's text area (inside its frame, beside its arrow) holds the text
+// whole in the list's own font.
+bool ShowsWhole(QComboBox& list, const QString& text) {
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    option.editable = list.isEditable();
+    option.frame = list.hasFrame();
+    option.currentText = text;
+    option.subControls = QStyle::SC_All;
+    const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+    return field.width() >= list.fontMetrics().horizontalAdvance(text);
+}
+
+TEST_F(VehicleBarTest, EveryListShowsItsLongestEntriesWhole) {
+    StartWithReceiver();
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    form_->RibbonTabs()->setCurrentWidget(form_->RibbonTabs()->findChild<QWidget*>("InstallationTab"));
+    Pick(TVehicleBarList::Make, "FORD");
+    Pick(TVehicleBarList::Model, "F150");
+    Pick(TVehicleBarList::Year, "2004");
+    Pick(TVehicleBarList::BodyType, "EXTENDED CAB PICKUP");
+    QApplication::processEvents();
+    // Names longer than the sample data's, added without a choice.
+    const std::vector<std::pair<TVehicleBarList, QString>> longNames = {
+        {TVehicleBarList::Make, "MERCEDES-BENZ COMMERCIAL"},
+        {TVehicleBarList::Model, "SILVERADO 3500 HD CHASSIS CAB"},
+        {TVehicleBarList::BodyType, "EXTENDED CAB PICKUP WITH CAMPER SHELL"},
+        {TVehicleBarList::TrimLevel, "LIMITED PLATINUM RESERVE EDITION"},
+    };
+    for (const auto& [level, name] : longNames) {
+        const QSignalBlocker quiet(List(level));
+        List(level)->addItem(name);
+    }
+    const QFont usual = form_->font();
+    // At the usual font and at one a quarter larger, as the user may choose.
+    for (const double scale : {1.0, 1.25}) {
+        SCOPED_TRACE(scale);
+        QFont font = usual;
+        font.setPointSizeF(usual.pointSizeF() * scale);
+        form_->setFont(font);
+        QApplication::processEvents();
+        // Each layout level asks the one above it in an event of its own.
+        for (int round = 0; round < 10; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect window = form_->rect();
+        for (TVehicleBarList level :
+             {TVehicleBarList::Make, TVehicleBarList::Model, TVehicleBarList::Year, TVehicleBarList::BodyType,
+              TVehicleBarList::TrimLevel, TVehicleBarList::Chassis}) {
+            QComboBox* list = List(level);
+            if (!list->isVisible())
+                continue;
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_TRUE(ShowsWhole(*list, list->itemText(i)))
+                    << list->itemText(i).toStdString() << " in a list " << list->width() << " wide";
+            const QRect placed(list->mapTo(form_.get(), QPoint(0, 0)), list->size());
+            EXPECT_TRUE(window.contains(placed)) << list->objectName().toStdString() << " outside the window";
+            auto* caption = list->parentWidget()->findChild<QLabel*>();
+            ASSERT_NE(caption, nullptr);
+            EXPECT_GE(caption->contentsRect().width(), caption->fontMetrics().horizontalAdvance(caption->text()))
+                << caption->text().toStdString();
+        }
+        if (scale > 1)
+            SaveWidgetShot(*form_, "main-window-long-vehicle-names-larger-font");
+    }
+    EXPECT_EQ(Text(TVehicleBarList::BodyType), "EXTENDED CAB PICKUP");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolBar>
@@ -16,11 +17,13 @@
 
 #include "MainWindowFixture.h"
 #include "app/kit/RibbonGroup.h"
+#include "app/kit/VerticalScrollBox.h"
 #include "app/options/OptionsPanels.h"
 #include "app/options/fOptions.h"
 #include "app/shell/Modules.h"
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fMain.h"
+#include "tests/support/WidgetShot.h"
 
 namespace torvane::test {
 
@@ -42,6 +45,30 @@ public:
     bool CanRefresh() override { return false; }
     void DoRefresh() override {}
     int Activations = 0;
+};
+
+// A panel whose content needs more room across than the navigation bar's
+// design width, in the kit's scroll box as the sales panels have it.
+class TWideTestFrame : public QWidget, public INavigatorFrame {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TWideTestFrame(QWidget* owner = nullptr) : QWidget(owner) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new TVerticalScrollBox(this);
+        layout->addWidget(scroll);
+        auto* body = new QWidget(scroll);
+        scroll->setWidget(body);
+        auto* rows = new QVBoxLayout(body);
+        Caption = new QLabel(QString(60, QChar('W')), body);
+        rows->addWidget(Caption);
+    }
+    void Activate() override {}
+    void ApplySettings() override {}
+    void ApplyLookAndFeel() override {}
+    bool CanRefresh() override { return false; }
+    void DoRefresh() override {}
+    QLabel* Caption = nullptr;
 };
 
 class TTestModuleOptionsFrame : public TOptionsBaseFrame {
@@ -201,6 +228,31 @@ TEST(ContributionRegistryTest, AContributionGivenAgainReplacesTheFirstAndOrderDe
         if (link.Action.rfind("RegistryTest", 0) == 0)
             captions.push_back(link.Caption);
     EXPECT_EQ(captions, (std::vector<std::string>{"First, moved", "Second"}));
+}
+
+TEST_F(ContributedModuleTest, TheNavigationBarGivesItsOpenGroupTheWidthItsPanelNeeds) {
+    RegisterNavigatorFrameClass(&TWideTestFrame::staticMetaObject);
+    // Before the test module's group, which its own test expects last.
+    ContributeNavigationGroup({"WideTestGroup", "Wide", 34, "TWideTestFrame", "WideTestFrame", 999});
+    ASSERT_TRUE(StartMainWindow());
+    ASSERT_TRUE(ShowAndActivate(*form_));
+    QToolBox* bar = form_->NavigationBar();
+    const int before = bar->width();
+    auto* frame = qobject_cast<TWideTestFrame*>(form_->GroupFrame("WideTestGroup"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_GT(frame->Caption->sizeHint().width(), before) << "the panel needs more than the bar had";
+
+    form_->SetActiveNavigationGroup("WideTestGroup");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QRect caption(frame->Caption->mapTo(bar, QPoint(0, 0)), frame->Caption->sizeHint());
+    EXPECT_TRUE(bar->contentsRect().contains(caption))
+        << "caption " << caption.x() << "+" << caption.width() << " in a bar of " << bar->width();
+
+    // A group that needs little lets the user make the bar narrow again.
+    form_->SetActiveNavigationGroup("TasksGroup");
+    QApplication::processEvents();
+    EXPECT_LT(bar->minimumWidth(), before);
 }
 
 } // namespace

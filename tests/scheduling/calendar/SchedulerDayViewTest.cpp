@@ -1,6 +1,7 @@
 // The day view offscreen on a model of five bays: moving an appointment with
 // the mouse and the hooks that may refuse it, read-only mode, the content
-// pop-up's entries under replaced texts, and a picture of a busy day.
+// pop-up's entries under replaced texts, the bay captions' header lines,
+// and a picture of a busy day.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -260,6 +261,54 @@ TEST_F(SchedulerDayViewTest, BadAppointmentsAreDrawnWithoutBreakingTheLayout) {
     unknownBay.ResourceIds = {42};
     storage_.AddEvent(unknownBay);
     EXPECT_FALSE(GrabWidget(view_).isNull());
+}
+
+// A bay's caption is drawn whole (wrapped at its words onto the lines the
+// bay row was given) wherever its words fit the column; only a word wider
+// than the column is elided. A row of short captions stays one line high.
+TEST_F(SchedulerDayViewTest, BayCaptionsGetTheHeaderLinesTheyNeed) {
+    struct TCase {
+        const char* Caption;
+        int ViewWidth;
+        double FontScale;
+        bool Whole;
+    };
+    const TCase cases[] = {
+        {"Bay 4 - Tint and Lighting", 1400, 1.0, true},
+        {"Bay 4 - Tint and Lighting", 700, 1.0, true},
+        {"Bay 4 - Tint and Lighting", 700, 1.25, true},
+        {"Bay 4 - Tint and Lighting", 560, 1.25, true},
+        {"Detail, Wash, Wax and Interior Care", 700, 1.0, true},
+        {"Bay 6 - Supercalifragilisticexpialidocious", 420, 1.0, false},
+    };
+    const QFont usual = view_.font();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Caption) + " at " + std::to_string(c.ViewWidth) + " x" +
+                     std::to_string(c.FontScale));
+        TSchedulerStorage storage;
+        for (int id = 1; id <= 5; ++id) {
+            TSchedulerResource bay;
+            bay.Id = id;
+            bay.Name = id == 4 ? c.Caption : "Bay " + std::to_string(id);
+            storage.AddResource(bay);
+        }
+        TSchedulerDayView view(storage);
+        QFont font = usual;
+        font.setPointSizeF(usual.pointSizeF() * c.FontScale);
+        view.setFont(font);
+        view.resize(c.ViewWidth, 600);
+        const TSchedulerSheet sheet = view.Sheet();
+        const QFontMetrics metrics = view.fontMetrics();
+        const int room = static_cast<int>((sheet.HeaderHeight - sheet.DayRowHeight) / metrics.lineSpacing());
+        const double textWidth = HeaderTextWidth(sheet.Grid.ColumnWidth);
+        EXPECT_EQ(BayCaptionLines(metrics, c.Caption, textWidth) <= room, c.Whole) << room << " lines";
+        EXPECT_GE(sheet.DayRowHeight, metrics.height()) << "the date fits its row";
+        for (std::int32_t column : sheet.Grid.Columns)
+            if (column != 4)
+                EXPECT_EQ(BayCaptionLines(metrics, ColumnCaption(storage, column), textWidth), 1);
+        if (metrics.horizontalAdvance(c.Caption) <= textWidth)
+            EXPECT_EQ(room, 1) << "one line is enough";
+    }
 }
 
 TEST_F(SchedulerDayViewTest, PictureOfABusyDay) {
