@@ -89,8 +89,12 @@ void TPopupEdit::DropDown() {
         popup_->setFixedSize(popupSize_);
     } else {
         // A sizeable pop-up opens again as the user last sized it, never
-        // narrower than the edit it drops from.
-        popup_->resize((shownBefore_ ? popup_->size() : popupSize_).expandedTo(QSize(width(), 0)));
+        // narrower than the edit it drops from nor smaller than its picker
+        // needs (known before it is placed, so it is placed whole).
+        popup_->layout()->activate();
+        popup_->resize((shownBefore_ ? popup_->size() : popupSize_)
+                           .expandedTo(QSize(width(), 0))
+                           .expandedTo(popup_->minimumSizeHint()));
         shownBefore_ = true;
     }
     QPoint at = mapToGlobal(QPoint(0, height()));
