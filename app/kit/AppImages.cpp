@@ -216,7 +216,7 @@ const std::map<int, std::vector<std::string>>& ThemeIconNames() {
         {114, {"view-task", "view-list-details"}},
         {115, {"preferences-desktop-font"}},
         {117, {"wallet-open", "view-bank"}},
-        {118, {"contact-new", "list-add-user"}},
+        {118, {"list-add-user", "contact-new"}},
         {119, {"tools-wizard"}},
         {120, {"document-new"}},
         {121, {"document-edit"}},
