@@ -102,6 +102,9 @@ void TPopupEdit::DropDown() {
         const QRect area = screen->availableGeometry();
         if (at.y() + popup_->height() > area.bottom())
             at.setY(mapToGlobal(QPoint(0, 0)).y() - popup_->height());
+        // Too tall for either side: it covers the edit rather than leave the
+        // screen, its top in sight first.
+        at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - popup_->height())));
         at.setX(std::max(area.left(), std::min(at.x(), area.right() - popup_->width())));
     }
     popup_->move(at);
