@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 
 #include "app/core/AppServices.h"
@@ -152,13 +153,16 @@ TCustomerSelectPage::TCustomerSelectPage(QWidget* owner)
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         letters << QString(QChar(letter));
     letters << QString::fromLatin1(kBeforeA);
+    // The letter's line of the font with a little room, at least the usual
+    // height.
+    const int letterHeight = std::max(kLetterButtonHeight, fontMetrics().height() + 4);
     for (const QString& letter : letters) {
         auto* button = new QToolButton(buttons);
         button->setObjectName(QStringLiteral("LetterButton") + letter);
         button->setText(letter);
         button->setCheckable(true);
         button->setAutoRaise(true);
-        button->setFixedHeight(kLetterButtonHeight);
+        button->setFixedHeight(letterHeight);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(button, &QToolButton::clicked, this, [this, button] { LetterButtonClick(button); });
         buttonLayout->addWidget(button);
@@ -197,6 +201,7 @@ TCustomerSelectPage::TCustomerSelectPage(QWidget* owner)
     for (int column : kHiddenColumns)
         BandHeader(tree_)->SetColumnVisible(column, false);
     tree_->SetSortKeys({{CustomerNameColumn, Qt::AscendingOrder}});
+    FitCaptions();
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { CustomerTreeListChange(); });
 
     auto* panel = new QWidget(this);
@@ -286,6 +291,20 @@ void TCustomerSelectPage::FitColumns() {
     });
 }
 
+void TCustomerSelectPage::FitCaptions() {
+    QHeaderView* header = tree_->header();
+    for (int column = 0; column < ColumnCount; ++column)
+        if (!header->isSectionHidden(column))
+            header->resizeSection(column, std::max(header->sectionSize(column), header->sectionSizeHint(column)));
+}
+
+QSize TCustomerSelectPage::minimumSizeHint() const {
+    QSize size = TBasePage::minimumSizeHint();
+    if (window()->windowType() == Qt::Popup)
+        size.setHeight(std::max(size.height(), buttonScrollBox_->widget()->minimumSizeHint().height()));
+    return size;
+}
+
 void TCustomerSelectPage::Refresh() {
     TCustomerListLoader& loader = TCustomerListLoader::Instance();
     loader.Reload();
@@ -324,6 +343,7 @@ void TCustomerSelectPage::PopulateCustomers() {
         LogAppMethodCall("TCustomerSelectPage.PopulateCustomers", 0, static_cast<std::int32_t>(elapsed.count()));
     }
     pendingCustomerId_.clear();
+    FitCaptions();
     tree_->clearSelection();
     tree_->setCurrentIndex({});
     FocusCustomerById(remembered);

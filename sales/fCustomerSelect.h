@@ -80,6 +80,10 @@ public:
     // the next fill. An unknown id changes nothing.
     void SelectCustomerById(const std::string& id) override;
     void FocusCustomerById(const std::string& id);
+    // Within a drop-down the page is never shorter than its letter column,
+    // so every letter is in sight however small the drop-down was made.
+    QSize minimumSizeHint() const override;
+
     // The customer editor on the selected customer, modal.
     void EditCustomer();
     // The customer editor on a new customer, modal; after OK the new
@@ -101,6 +105,8 @@ private:
     void PressLetter(const QString& caption);
     void ScrollToDownButton();
     void FitColumns();
+    // Widens each shown column that is narrower than its caption.
+    void FitCaptions();
     void FillTree();
     void ReceiveMessage(std::int32_t message, void* data);
     void CustomerTreeListChange();

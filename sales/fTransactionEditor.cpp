@@ -519,7 +519,7 @@ void TTransactionEditorForm::ApplyTransactionType() { ApplyType(); }
 
 void TTransactionEditorForm::ApplyType() {
     if (!transactionFrame_) {
-        createButton_->setDefaultAction(createInvoiceAction_);
+        SetCreateButton(createInvoiceAction_, nullptr);
         paymentsAction_->setVisible(false);
         UpdateActions();
         return;
@@ -528,22 +528,32 @@ void TTransactionEditorForm::ApplyType() {
     transactionFrame_->InvoiceTypeComboBoxPropertiesEditValueChanged();
     printAction_->setText(Q("Print " + TypeText()));
     if (TypeIs("Estimate")) {
-        createButton_->setDefaultAction(createInvoiceAction_);
-        createButton_->setMenu(createMenu_);
-        createButton_->setPopupMode(QToolButton::MenuButtonPopup);
+        SetCreateButton(createInvoiceAction_, createMenu_);
         createInvoiceAction_->setVisible(true);
         paymentsAction_->setVisible(false);
     } else if (TypeIs("Invoice")) {
-        createButton_->setMenu(nullptr);
-        createButton_->setDefaultAction(createWorkOrderAction_);
+        SetCreateButton(createWorkOrderAction_, nullptr);
         paymentsAction_->setVisible(true);
     } else {
-        createButton_->setMenu(nullptr);
-        createButton_->setDefaultAction(createInvoiceAction_);
+        SetCreateButton(createInvoiceAction_, nullptr);
         createInvoiceAction_->setVisible(true);
         paymentsAction_->setVisible(false);
     }
     UpdateActions();
+}
+
+void TTransactionEditorForm::SetCreateButton(QAction* action, QMenu* menu) {
+    // Starts from a bare button: an action made default before stays among
+    // the button's actions, and the button then draws a menu arrow over its
+    // caption; its size is measured again only when its caption or menu
+    // changes, so both are cleared before they are set.
+    for (QAction* old : createButton_->actions())
+        createButton_->removeAction(old);
+    createButton_->setMenu(nullptr);
+    createButton_->setText(QString());
+    createButton_->setPopupMode(menu ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    createButton_->setMenu(menu);
+    createButton_->setDefaultAction(action);
 }
 
 void TTransactionEditorForm::LockEditor(const std::string& reason) {

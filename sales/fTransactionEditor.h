@@ -148,6 +148,9 @@ private:
     void AppointmentCheckboxClick();
     void TransactionTypeChanged();
     void ApplyType();
+    // The Create button runs action; with a menu it is a split button whose
+    // arrow offers the menu, without one a plain button.
+    void SetCreateButton(QAction* action, QMenu* menu);
     void PlaceSheet(QWidget* sheet, int index);
     void SetSheetVisible(QWidget* sheet, bool visible);
     bool SheetVisible(QWidget* sheet) const;

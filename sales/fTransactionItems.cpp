@@ -1,7 +1,9 @@
 #include "fTransactionItems.h"
 
 #include <QHeaderView>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 
 #include "app/core/AppServices.h"
@@ -54,6 +56,26 @@ TQBSalesTaxCodeList* FreshTaxCodes(TAccountingSession& accounting) {
     return accounting.GetSalesTaxCodes();
 }
 
+// The shown columns' widths in characters of the grid's font; none is
+// narrower than its caption. The description takes the width left over, so
+// the last column stays in sight at any font size.
+struct TColumnWidth {
+    int Column;
+    int Characters;
+};
+constexpr TColumnWidth kColumnWidths[] = {{M::QuantityColumn, 8},   {M::ItemNameColumn, 26},
+                                          {M::ClassNameColumn, 14}, {M::DisplayRateColumn, 10},
+                                          {M::AmountColumn, 11},    {M::TaxCodeNameColumn, 8}};
+
+void FitLineColumns(QTreeView& view) {
+    QHeaderView* header = view.header();
+    const int character = view.fontMetrics().averageCharWidth();
+    for (const auto& [column, characters] : kColumnWidths)
+        header->resizeSection(column, std::max(characters * character, header->sectionSizeHint(column)));
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(M::DescriptionColumn, QHeaderView::Stretch);
+}
+
 // Logs a picker's fill as the method-call log names the program's loads.
 void LogFill(const char* name, std::chrono::steady_clock::time_point started) {
     std::string base;
@@ -92,11 +114,6 @@ TTransactionItemsFrame::TTransactionItemsFrame(QWidget* owner)
                        M::RatePercentColumn, M::PriceLevelIdColumn, M::PriceLevelNameColumn, M::TaxCodeIdColumn,
                        M::QuantifiableColumn, M::MarkupColumn, M::MarkupPercentColumn, M::ItemTaxCodeIdColumn})
         view_->header()->setSectionHidden(column, true);
-    view_->header()->resizeSection(M::QuantityColumn, 70);
-    view_->header()->resizeSection(M::ItemNameColumn, 200);
-    view_->header()->resizeSection(M::DescriptionColumn, 260);
-    view_->header()->resizeSection(M::DisplayRateColumn, 80);
-    view_->header()->resizeSection(M::AmountColumn, 90);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
@@ -111,6 +128,7 @@ TTransactionItemsFrame::TTransactionItemsFrame(QWidget* owner)
         hasClasses = accounting->GetClasses()->GetCount() > 0;
     }
     view_->header()->setSectionHidden(M::ClassNameColumn, !hasClasses);
+    FitLineColumns(*view_);
 }
 
 TTransactionItemsFrame::~TTransactionItemsFrame() = default;

@@ -113,6 +113,7 @@ const std::map<int, TPictogram>& Pictograms() {
         {111, {TShape::Calendar, 0, TTone::Green}},       // work time options
         {114, {TShape::Glyph, U'\u2630', TTone::Blue}},   // common tasks
         {117, {TShape::Glyph, U'$', TTone::Green}},       // receive payments
+        {118, {TShape::Glyph, U'\u263A', TTone::Green}},  // new or edited customer
         {119, {TShape::Glyph, U'\u2726', TTone::Green}},  // accounting set-up wizard
         {120, {TShape::Page, 0, TTone::Green}},           // new invoice
         {121, {TShape::Page, 0, TTone::Orange}},          // new work order
@@ -215,6 +216,7 @@ const std::map<int, std::vector<std::string>>& ThemeIconNames() {
         {114, {"view-task", "view-list-details"}},
         {115, {"preferences-desktop-font"}},
         {117, {"wallet-open", "view-bank"}},
+        {118, {"list-add-user", "contact-new"}},
         {119, {"tools-wizard"}},
         {120, {"document-new"}},
         {121, {"document-edit"}},

@@ -89,8 +89,12 @@ void TPopupEdit::DropDown() {
         popup_->setFixedSize(popupSize_);
     } else {
         // A sizeable pop-up opens again as the user last sized it, never
-        // narrower than the edit it drops from.
-        popup_->resize((shownBefore_ ? popup_->size() : popupSize_).expandedTo(QSize(width(), 0)));
+        // narrower than the edit it drops from nor smaller than its picker
+        // needs (known before it is placed, so it is placed whole).
+        popup_->layout()->activate();
+        popup_->resize((shownBefore_ ? popup_->size() : popupSize_)
+                           .expandedTo(QSize(width(), 0))
+                           .expandedTo(popup_->minimumSizeHint()));
         shownBefore_ = true;
     }
     QPoint at = mapToGlobal(QPoint(0, height()));
@@ -98,6 +102,9 @@ void TPopupEdit::DropDown() {
         const QRect area = screen->availableGeometry();
         if (at.y() + popup_->height() > area.bottom())
             at.setY(mapToGlobal(QPoint(0, 0)).y() - popup_->height());
+        // Too tall for either side: it covers the edit rather than leave the
+        // screen, its top in sight first.
+        at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - popup_->height())));
         at.setX(std::max(area.left(), std::min(at.x(), area.right() - popup_->width())));
     }
     popup_->move(at);

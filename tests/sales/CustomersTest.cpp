@@ -3,12 +3,17 @@
 // for before the fill, the editor's name building, what a save writes, the
 // dispatcher's messages and the package's refusals.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -17,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/AppImages.h"
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/GridView.h"
 #include "app/kit/HyperlinkEdit.h"
@@ -24,6 +30,7 @@
 #include "app/kit/TaskDialog.h"
 #include "remote/users/hvSessionManager.h"
 #include "sales/CardNumberEdit.h"
+#include "sales/CustomerPopup.h"
 #include "sales/ListComboBox.h"
 #include "sales/PickerModel.h"
 #include "sales/core/AccountingSession.h"
@@ -159,6 +166,47 @@ TEST_F(CustomersTest, NewAndEditCustomerNeedTheEditRight) {
     }
 }
 
+// Dropped down at each size its hosts give it (the search panels, the apply
+// payments panel, the transaction header), the picker shows every letter and
+// every shown column's whole caption.
+TEST_F(CustomersTest, DroppedDownThePickerShowsEveryLetterAndWholeCaptions) {
+    const QSize designedSizes[] = {{300, 250}, {420, 300}, {300, 400}};
+    for (const QSize designed : designedSizes) {
+        SCOPED_TRACE(std::to_string(designed.width()) + " x " + std::to_string(designed.height()));
+        QWidget host;
+        host.resize(320, 40);
+        auto* edit = new TPopupEdit(&host);
+        TCustomerSelectPage* picker = AttachCustomerPicker(edit);
+        edit->SetPopupSize(designed);
+        ASSERT_TRUE(ShowAndActivate(host));
+        picker->ShowLetter("h");
+        WaitForBackgroundWork();
+        edit->DropDown();
+        QApplication::processEvents();
+        const QWidget* letters = picker->findChild<QScrollArea*>(QStringLiteral("ButtonScrollBox"))->viewport();
+        for (const QToolButton* button : picker->LetterButtons()) {
+            const QRect inSight(button->mapTo(letters, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(letters->rect().contains(inSight)) << S(button->text());
+            EXPECT_TRUE(
+                edit->Popup()->rect().contains(QRect(button->mapTo(edit->Popup(), QPoint(0, 0)), button->size())))
+                << S(button->text());
+        }
+        const QHeaderView* header = picker->CustomerTreeList()->header();
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section))
+                continue;
+            const QString caption = header->model()->headerData(section, Qt::Horizontal).toString();
+            int needed = header->fontMetrics().horizontalAdvance(caption) + margin;
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+                needed += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin / 2;
+            EXPECT_GE(header->sectionSize(section), needed) << S(caption);
+        }
+        SaveWidgetShot(*edit->Popup(), "customer-picker-dropped-" + std::to_string(designed.height()));
+        edit->ClosePopup();
+    }
+}
+
 TEST_F(CustomersTest, CustomersPageShowsTheALetter) {
     TCustomersPage page;
     page.resize(900, 520);
@@ -251,6 +299,19 @@ TEST_F(CustomersTest, TabWalksTheNameFromLeftToRightAndOn) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"PrefixEdit", "FirstNameEdit", "InitialEdit", "LastNameEdit",
                                                "CustomerNameEdit"}));
+}
+
+// The header's picture is the editor's own, not the neutral tile an image
+// index without a picture gets.
+TEST_F(CustomersTest, TheEditorsHeaderShowsAPictureOfItsOwn) {
+    TCreateCustomerForm editor;
+    const auto* image = editor.findChild<QLabel*>(QStringLiteral("HeaderImage"));
+    ASSERT_NE(image, nullptr);
+    const QPixmap shown = image->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_FALSE(HasAppImage(kAppImageCount - 1));
+    const QImage neutral = PaintAppImage(kAppImageCount - 1, shown.width()).toImage();
+    EXPECT_NE(shown.toImage().convertToFormat(neutral.format()), neutral);
 }
 
 TEST_F(CustomersTest, ANewCustomerIsSavedAnnouncedAndPlacedWhenItsLetterIsShown) {

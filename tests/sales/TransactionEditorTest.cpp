@@ -5,14 +5,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -958,6 +962,88 @@ TEST_F(TransactionEditorTest, AtItsOpeningSizeNothingIsClipped) {
     const int lineHeight = grid->sizeHintForRow(0) > 0 ? grid->sizeHintForRow(0) : grid->fontMetrics().height();
     EXPECT_GE(grid->viewport()->height() / lineHeight, 6) << "room for several lines";
     SaveWidgetShot(*editor, "transaction-editor-opening");
+}
+
+// The width a tool button needs for its caption: the text's advance, a
+// blank either side, and the drop-down arrow when it has one.
+int CaptionWidth(const QToolButton& button) {
+    const QFontMetrics metrics = button.fontMetrics();
+    int width = metrics.horizontalAdvance(button.text()) + 2 * metrics.horizontalAdvance(QLatin1Char(' '));
+    if (button.menu() && button.popupMode() == QToolButton::MenuButtonPopup)
+        width += button.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, &button);
+    return width;
+}
+
+// The Create button and the line grid's headers hold their captions for
+// each kind of document, a work order made from an estimate among them.
+TEST_F(TransactionEditorTest, TheCreateButtonAndTheLineHeadersHoldTheirCaptions) {
+    const std::string estimate = AddDocument<TibqEstimate>(kLabor, 900, kNotTaxable);
+    const std::string invoice = AddDocument<TibqInvoice>(kLabor, 900, kNotTaxable);
+    struct TCase {
+        const char* Name;
+        std::function<void(TTransactionEditorForm&)> Open;
+        const char* Caption;
+        bool Split;
+    };
+    const TCase cases[] = {
+        {"estimate",
+         [&](TTransactionEditorForm& editor) {
+             editor.TransactionFrame()->SetTypeText("Estimate");
+             editor.TransactionFrame()->PopulateFromEstimateId(estimate);
+             editor.ApplyTransactionType();
+         },
+         "Create an Invoice", true},
+        {"work order made from an estimate",
+         [&](TTransactionEditorForm& editor) {
+             editor.TransactionFrame()->SetTypeText("Estimate");
+             editor.TransactionFrame()->PopulateFromEstimateId(estimate);
+             editor.ApplyTransactionType();
+             editor.ResetModified();
+             editor.CreateWorkOrderActionExecute();
+         },
+         "Create an Invoice", false},
+        {"invoice",
+         [&](TTransactionEditorForm& editor) {
+             editor.TransactionFrame()->SetTypeText("Invoice");
+             editor.TransactionFrame()->PopulateFromInvoiceId(invoice);
+             editor.ApplyTransactionType();
+         },
+         "Create a Work Order", false},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        auto editor = Editor();
+        test.Open(*editor);
+        ASSERT_TRUE(ShowAndActivate(*editor));
+        editor->PageControl()->setCurrentWidget(editor->WorkOrderSheet());
+        QApplication::processEvents();
+        const QToolButton* create = editor->CreateButton();
+        ASSERT_TRUE(create->isVisible());
+        EXPECT_EQ(S(create->text()), test.Caption);
+        // Only the estimate's button is split; no other keeps a menu arrow.
+        QList<QAction*> actions = create->actions();
+        if (create->menu())
+            actions.removeAll(create->menu()->menuAction());
+        EXPECT_EQ(actions, QList<QAction*>{create->defaultAction()});
+        EXPECT_EQ(create->menu() != nullptr, test.Split);
+        EXPECT_EQ(create->popupMode() == QToolButton::MenuButtonPopup, test.Split);
+        EXPECT_GE(create->width(), CaptionWidth(*create)) << S(create->text());
+        const auto* grid = editor->findChild<QTreeView*>(QStringLiteral("ItemView"));
+        ASSERT_NE(grid, nullptr);
+        const QHeaderView* header = grid->header();
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section))
+                continue;
+            const QString caption = grid->model()->headerData(section, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(section), header->fontMetrics().horizontalAdvance(caption) + margin)
+                << S(caption);
+            EXPECT_LE(header->sectionViewportPosition(section) + header->sectionSize(section),
+                      header->viewport()->width())
+                << S(caption) << " in sight";
+        }
+        SaveWidgetShot(*editor, std::string("transaction-editor-captions-") + test.Name);
+    }
 }
 
 TEST_F(TransactionEditorTest, Screenshots) {

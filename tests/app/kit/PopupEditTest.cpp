@@ -1,6 +1,7 @@
 // The drop-down edit hosting a picker grid: the picked text, Enter and Escape
 // swallowed, a click on a row, the sizes of the pop-up.
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSizeGrip>
 #include <QStandardItemModel>
 #include <QTest>
@@ -144,4 +145,24 @@ TEST(PopupEdit, ASizeablePopupIsAtLeastAsWideAsItsEdit) {
     picker.edit->DropDown();
     EXPECT_EQ(picker.edit->Popup()->size(), QSize(360, 150));
     picker.edit->ClosePopup();
+}
+
+// Wherever its edit stands, a sizeable pop-up opens whole on the screen and
+// no smaller than its picker needs, even where that is taller than the room
+// below and above the edit.
+TEST(PopupEdit, ASizeablePopupOpensWholeOnTheScreenAtItsPickersHeight) {
+    TPicker picker;
+    const QRect area = picker.window.screen()->availableGeometry();
+    picker.grid->setMinimumHeight(area.height() * 3 / 4);
+    picker.edit->SetPopupSizeable(true);
+    picker.edit->SetPopupSize({200, 150});
+    for (const int top : {area.top(), area.center().y() - 30, area.bottom() - 60}) {
+        SCOPED_TRACE(top);
+        picker.window.move(area.left(), top);
+        picker.edit->DropDown();
+        const QRect shown = picker.edit->Popup()->frameGeometry();
+        EXPECT_GE(shown.height(), picker.grid->minimumHeight());
+        EXPECT_TRUE(area.contains(shown)) << shown.top() << " to " << shown.bottom();
+        picker.edit->ClosePopup();
+    }
 }
