@@ -303,11 +303,14 @@ TEST_F(SchedulerDayViewTest, BayCaptionsGetTheHeaderLinesTheyNeed) {
         const double textWidth = HeaderTextWidth(sheet.Grid.ColumnWidth);
         EXPECT_EQ(BayCaptionLines(metrics, c.Caption, textWidth) <= room, c.Whole) << room << " lines";
         EXPECT_GE(sheet.DayRowHeight, metrics.height()) << "the date fits its row";
-        for (std::int32_t column : sheet.Grid.Columns)
-            if (column != 4)
+        for (std::int32_t column : sheet.Grid.Columns) {
+            if (column != 4) {
                 EXPECT_EQ(BayCaptionLines(metrics, ColumnCaption(storage, column), textWidth), 1);
-        if (metrics.horizontalAdvance(c.Caption) <= textWidth)
+            }
+        }
+        if (metrics.horizontalAdvance(c.Caption) <= textWidth) {
             EXPECT_EQ(room, 1) << "one line is enough";
+        }
     }
 }
 
