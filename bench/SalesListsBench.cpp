@@ -146,6 +146,8 @@ void TimeFills(benchmark::State& state, const char* queryName, std::string answe
     Page page;
     page.resize(1000, 700);
     page.show();
+    // The page's first paint is no part of a fill.
+    QCoreApplication::processEvents();
     for (auto _ : state)
         ReportWindowThread(state, MeasureWindowThread([&] { read(page); }, [&] { return !page.ListFill().Busy(); }));
     if (page.Model()->rowCount() != state.range(0))
