@@ -14,7 +14,10 @@ namespace torvane {
 TListPageFill::TListPageFill(TGridView* grid, QString readingText, std::string operationName)
     : grid_(grid), readingText_(std::move(readingText)), operationName_(std::move(operationName)) {}
 
-TListPageFill::~TListPageFill() = default;
+TListPageFill::~TListPageFill() {
+    // A grid that outlives its fill lays its rows out again.
+    grid_->ReleaseRowLayout();
+}
 
 void TListPageFill::Begin() {
     expanding_.Cancel();
@@ -83,8 +86,7 @@ bool TListPageFill::ExpandSomeGroups() {
         return true;
     }
     if (!laidOut_) {
-        // The grid sorts the groups here, lays out every row and paints
-        // from here on.
+        // Every row laid out at once, painted from here on.
         LayOutRows();
         laidOut_ = true;
         return true;
