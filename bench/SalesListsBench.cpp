@@ -139,15 +139,20 @@ void ReportRows(benchmark::State& state) {
 }
 
 // Fills the shown page from the prepared package by read(), each time until
-// its fill is done, as the window's thread sees it.
+// its fill is done, as the window's thread sees it. The connection is made
+// once, as the session holds one.
 template <class Page, class Read>
 void TimeFills(benchmark::State& state, const char* queryName, std::string answer, Read read) {
     RegisterQBLocalPackage(std::make_shared<TPreparedPackage>(queryName, std::move(answer)));
+    const TQBConnection connection = PreparedConnection();
     Page page;
     page.resize(1000, 700);
     page.show();
+    // The page's first paint is no part of a fill.
+    QCoreApplication::processEvents();
     for (auto _ : state)
-        ReportWindowThread(state, MeasureWindowThread([&] { read(page); }, [&] { return !page.ListFill().Busy(); }));
+        ReportWindowThread(
+            state, MeasureWindowThread([&] { read(page, connection); }, [&] { return !page.ListFill().Busy(); }));
     if (page.Model()->rowCount() != state.range(0))
         state.SkipWithError("the page does not show every row");
     RegisterQBLocalPackage(nullptr);
@@ -163,7 +168,7 @@ void TimeSorts(benchmark::State& state, const char* queryName, std::string answe
     Page page;
     page.resize(1000, 700);
     page.show();
-    read(page);
+    read(page, PreparedConnection());
     MeasureWindowThread([] {}, [&] { return !page.ListFill().Busy(); });
     RegisterQBLocalPackage(nullptr);
     TGridView* grid = (page.*gridOf)();
@@ -178,9 +183,11 @@ void TimeSorts(benchmark::State& state, const char* queryName, std::string answe
     ReportRows(state);
 }
 
-void ReadTransactions(TTransactionsPage& page) { page.ReadFrom({PreparedConnection(), {}}, 0, {}); }
+void ReadTransactions(TTransactionsPage& page, const TQBConnection& connection) {
+    page.ReadFrom({connection, {}}, 0, {});
+}
 
-void ReadPayments(TPaymentsPage& page) { page.ReadFrom(PreparedConnection(), {}); }
+void ReadPayments(TPaymentsPage& page, const TQBConnection& connection) { page.ReadFrom(connection, {}); }
 
 void BM_FillTransactionsPage(benchmark::State& state) {
     TimeFills<TTransactionsPage>(state, "TransactionQuery", TransactionAnswer(static_cast<int>(state.range(0))),

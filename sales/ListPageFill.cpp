@@ -14,10 +14,15 @@ namespace torvane {
 TListPageFill::TListPageFill(TGridView* grid, QString readingText, std::string operationName)
     : grid_(grid), readingText_(std::move(readingText)), operationName_(std::move(operationName)) {}
 
-TListPageFill::~TListPageFill() = default;
+TListPageFill::~TListPageFill() {
+    // A grid that outlives its fill lays its rows out again.
+    grid_->ReleaseRowLayout();
+}
 
 void TListPageFill::Begin() {
     expanding_.Cancel();
+    // The rows of a fill dropped half way are laid out, as they now stand.
+    LayOutRows();
     fitted_ = false;
     whenFilled_.clear();
     started_ = std::chrono::steady_clock::now();
@@ -31,7 +36,7 @@ void TListPageFill::Cancel() {
     work_.Cancel();
     expanding_.Cancel();
     notice_.reset();
-    updatesOff_.reset();
+    LayOutRows();
     whenFilled_.clear();
     filling_ = false;
 }
@@ -47,30 +52,32 @@ void TListPageFill::Shown(bool complete) {
     PlaceGroupCaptions(grid_);
     complete_ = complete;
     laidOut_ = false;
-    expanded_ = false;
     fitted_ = false;
     expanding_.Start([this] { return ExpandSomeGroups(); });
 }
 
-bool TListPageFill::ExpandSomeGroups() {
-    if (!laidOut_) {
-        // Laid out now with every group closed (the grid sorts the groups
-        // here), painted from here on.
+void TListPageFill::LayOutRows() {
+    if (grid_->RowLayoutHeld()) {
+        grid_->ReleaseRowLayout();
         grid_->doItemsLayout();
-        updatesOff_.reset();
-        laidOut_ = true;
-        return true;
     }
+    updatesOff_.reset();
+}
+
+bool TListPageFill::ExpandSomeGroups() {
     QAbstractItemModel* rows = grid_->model();
     const int groups = rows->rowCount();
     if (nextGroup_ < groups) {
-        // Each group's rows are sorted (and filtered) now, a slice at a
-        // time, without touching what the grid shows: the one layout that
-        // opens every group then only places them. Opening a group at a
-        // time would lay out, and paint, the grid once a group.
+        // Each group's rows are sorted (and filtered) and the group opened,
+        // a slice at a time: with the row layout held an open group is only
+        // remembered, and the one layout after the last places them all.
+        // Opening a group at a time into a laid out grid would lay out, and
+        // paint, the grid once a group.
         const TSliceBudget budget(sliceBudget_);
         while (nextGroup_ < groups) {
-            rows->rowCount(rows->index(nextGroup_++, 0));
+            const QModelIndex group = rows->index(nextGroup_++, 0);
+            if (rows->rowCount(group) > 0)
+                grid_->expand(group);
             if (budget.Spent())
                 break;
         }
@@ -78,9 +85,10 @@ bool TListPageFill::ExpandSomeGroups() {
             notice_->SetProgress(nextGroup_, groups);
         return true;
     }
-    if (!expanded_) {
-        grid_->expandAll();
-        expanded_ = true;
+    if (!laidOut_) {
+        // Every row laid out at once, painted from here on.
+        LayOutRows();
+        laidOut_ = true;
         return true;
     }
     if (!fitted_) {
@@ -95,7 +103,7 @@ bool TListPageFill::ExpandSomeGroups() {
 void TListPageFill::End(bool complete) {
     filling_ = false;
     notice_.reset();
-    updatesOff_.reset();
+    LayOutRows();
     // A failed read ends here without the slices.
     if (!fitted_)
         FitListRows(grid_);

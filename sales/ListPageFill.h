@@ -3,8 +3,9 @@
 // The old rows go at once; the package's read (query, parse, conversion to
 // rows, the client-side filters) runs on a worker thread; its rows come back
 // to the window's thread in one model reset; the groups' rows are then sorted
-// a few groups at a time between events and every group opens in one layout,
-// so no step holds the window long. At the end the columns fit the rows in
+// and the groups opened a few at a time between events, with the grid's row
+// layout held, and the grid lays out every row once, so no step holds the
+// window long. At the end the columns fit the rows in
 // view, the first row takes the focus and the time is logged.
 // A newer fill, Cancel or the page's closing drops an older read; past a
 // second the grid shows a notice.
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/SlicedWork.h"
 #include "app/kit/UpdatesOffScope.h"
+#include "sales/ListPageParts.h"
 #include "sales/core/ListRead.h"
 
 namespace torvane {
@@ -32,21 +35,25 @@ namespace torvane {
 class TProgressNotice;
 
 // A read (a TListRead or one derived from it) with what the window's thread
-// would make of its rows otherwise: their groups and the footer's values,
-// made on the worker over a model of its own holding the rows.
+// would make of its rows otherwise: their groups, the footer's values and
+// the rows' ranks by the grid's sort keys, made on the worker over a model
+// of its own holding the rows.
 template <class Read> struct TPreparedListRead : Read {
     TGridGrouping Grouping;
     std::map<int, double> FooterValues;
+    std::optional<std::vector<int>> SortKeyRanks;
 };
 
 template <class Model, class Read>
-TPreparedListRead<Read> PrepareListRead(Read read, int groupColumn, const std::map<int, TSummaryKind>& footer) {
+TPreparedListRead<Read> PrepareListRead(Read read, int groupColumn, const std::map<int, TSummaryKind>& footer,
+                                        const std::vector<TGridSortKey>& sortKeys) {
     TPreparedListRead<Read> prepared;
     static_cast<Read&>(prepared) = std::move(read);
     Model rows;
     rows.SetRows(std::move(prepared.Rows));
     prepared.Grouping = GroupGridRows(rows, groupColumn);
     prepared.FooterValues = SummarizeGroupedRows(rows, prepared.Grouping, footer);
+    prepared.SortKeyRanks = RankGridRowsByKeys(rows, QModelIndex(), sortKeys);
     prepared.Rows = rows.TakeRows();
     return prepared;
 }
@@ -84,11 +91,13 @@ public:
 
 private:
     void Begin();
-    // The rows are in the model: the grid lays them out with the groups
-    // closed, sorts the groups' rows in slices, opens every group at once,
-    // the columns fit, then End: each step an event of its own.
+    // The rows are in the model, the grid's row layout held: the groups'
+    // rows are sorted and the groups opened in slices, the grid lays out
+    // every row, the columns fit, then End: each step an event of its own.
     void Shown(bool complete);
     bool ExpandSomeGroups();
+    // The grid lays out its rows (again) and paints them.
+    void LayOutRows();
     // complete: the whole list is shown (the callbacks of WhenFilled run).
     void End(bool complete);
     void Failed(std::exception_ptr error);
@@ -101,10 +110,9 @@ private:
     std::unique_ptr<TProgressNotice> notice_;
     std::unique_ptr<TUpdatesOffScope> updatesOff_;
     std::chrono::steady_clock::time_point started_;
-    std::chrono::milliseconds sliceBudget_{20};
+    std::chrono::milliseconds sliceBudget_{8};
     int nextGroup_ = 0;
     bool laidOut_ = false;
-    bool expanded_ = false;
     bool fitted_ = false;
     bool filling_ = false;
     bool complete_ = false;
@@ -118,8 +126,9 @@ template <class Read, class Show> void TListPageFill::Start(Read read, Show show
         [this, show = std::move(show)](auto result) mutable {
             try {
                 // Painted only once laid out, so the paint is not one block
-                // with the layout.
+                // with the layout; laid out once every group is open.
                 updatesOff_ = std::make_unique<TUpdatesOffScope>(grid_);
+                grid_->HoldRowLayout();
                 show(result);
             } catch (...) {
                 Failed(std::current_exception());
@@ -136,13 +145,18 @@ template <class Model, class Read, class BeforeRows>
 void TListPageFill::StartGrouped(Read read, Model* model, TGridGroupModel* groups, BeforeRows beforeRows) {
     using Result = std::invoke_result_t<Read&, const std::stop_token&>;
     TGridView* grid = grid_;
-    Start([read = std::move(read), column = groups->GroupColumn(), footer = grid->FooterSummaries()](
-              const std::stop_token& stop) mutable { return PrepareListRead<Model>(read(stop), column, footer); },
+    Start([read = std::move(read), column = groups->GroupColumn(), footer = grid->FooterSummaries(),
+           keys = grid->SortKeys()](
+              const std::stop_token& stop) mutable { return PrepareListRead<Model>(read(stop), column, footer, keys); },
           [model, groups, grid, beforeRows = std::move(beforeRows)](TPreparedListRead<Result>& prepared) mutable {
               beforeRows(prepared);
+              // Placed before the rows come: placed over the new groups it
+              // would change every group row, dropping the ranks put below.
+              PlaceGroupCaptions(grid);
               groups->ExpectGrouping(std::move(prepared.Grouping));
               model->SetRows(std::move(prepared.Rows));
               grid->PutFooterValues(prepared.FooterValues);
+              grid->Proxy()->PutSortKeyRanks(grid->SortKeys(), std::move(prepared.SortKeyRanks));
           });
 }
 

@@ -59,15 +59,10 @@ void PlaceGroupCaptions(TGridView* grid) {
 }
 
 void FitListRows(TGridView* grid) {
-    QHeaderView* header = grid->header();
-    const int first = FirstShownColumn(*header);
-    // The caption goes into the first column shown; the tree spans it
-    // across the row only from the model's first column (a hidden first
-    // column would leave the spanned row blank).
+    // The caption goes into the first column shown, which the grid shows
+    // across the row.
     PlaceGroupCaptions(grid);
-    QAbstractItemModel* rows = grid->model();
-    for (int row = 0; row < rows->rowCount(); ++row)
-        grid->setFirstColumnSpanned(row, {}, first == 0 && rows->hasChildren(rows->index(row, 0)));
+    grid->SetGroupCaptionsSpan(true);
     grid->FitColumnsToRowsInView();
 }
 

@@ -143,6 +143,16 @@ QModelIndex TGridGroupModel::MapToSource(const QModelIndex& index) const {
     return source_->index(group.Rows[static_cast<std::size_t>(index.row())], index.column());
 }
 
+int TGridGroupModel::SourceRow(const QModelIndex& index) const {
+    if (!index.isValid() || !source_)
+        return -1;
+    if (!Grouped())
+        return index.row();
+    if (index.internalId() == 0)
+        return -1;
+    return groups_[index.internalId() - 1].Rows[static_cast<std::size_t>(index.row())];
+}
+
 QModelIndex TGridGroupModel::MapFromSource(const QModelIndex& sourceIndex) const {
     if (!sourceIndex.isValid() || sourceIndex.model() != source_)
         return {};

@@ -52,6 +52,9 @@ public:
 
     // The source index of a data row; invalid for a group row.
     QModelIndex MapToSource(const QModelIndex& index) const;
+    // The source row of a data row (a sort's many comparisons ask it); -1
+    // for a group row.
+    int SourceRow(const QModelIndex& index) const;
     QModelIndex MapFromSource(const QModelIndex& sourceIndex) const;
     bool IsGroupRow(const QModelIndex& index) const;
     // The value a group row stands for (any column); null for a data row.

@@ -191,8 +191,9 @@ std::optional<std::vector<int>> RankGridCells(std::vector<QVariant> values, cons
 
 const std::vector<int>* TGridRowOrderCache::Prepare(const QAbstractItemModel& model, const QModelIndex& parent,
                                                     int column, const TGridSortRules& rules) {
-    if (!valid_ || parent != parent_ || column != column_ || !(rules == rules_)) {
+    if (!valid_ || &model != model_ || parent != parent_ || column != column_ || !(rules == rules_)) {
         valid_ = true;
+        model_ = &model;
         parent_ = parent;
         column_ = column;
         rules_ = rules;
@@ -210,13 +211,15 @@ const std::vector<int>* TGridRowOrderCache::Prepare(const QAbstractItemModel& mo
     return ranks_ ? &*ranks_ : nullptr;
 }
 
-bool TGridRowOrderCache::Ranked(const QModelIndex& parent, int column, const TGridSortRules& rules) const {
-    return ranked_ && valid_ && column == column_ && parent == parent_ && rules == rules_;
+bool TGridRowOrderCache::Ranked(const QAbstractItemModel& model, const QModelIndex& parent, int column,
+                                const TGridSortRules& rules) const {
+    return ranked_ && valid_ && &model == model_ && column == column_ && parent == parent_ && rules == rules_;
 }
 
-void TGridRowOrderCache::Put(const QModelIndex& parent, int column, const TGridSortRules& rules,
-                             std::optional<std::vector<int>> ranks) {
+void TGridRowOrderCache::Put(const QAbstractItemModel& model, const QModelIndex& parent, int column,
+                             const TGridSortRules& rules, std::optional<std::vector<int>> ranks) {
     valid_ = true;
+    model_ = &model;
     parent_ = parent;
     column_ = column;
     rules_ = rules;
@@ -232,10 +235,11 @@ void TGridKeyOrderCache::Validate(const QAbstractItemModel& model, const QModelI
         current_ = nullptr;
         valid_ = true;
     }
-    if (current_ && parent == parent_)
+    if (current_ && &model == model_ && parent == parent_)
         return;
+    model_ = &model;
     parent_ = parent;
-    const auto [at, made] = parents_.try_emplace(parent);
+    const auto [at, made] = parents_.try_emplace(std::make_pair(&model, parent));
     if (made)
         at->second.Rows = model.rowCount(parent);
     current_ = &at->second;
@@ -245,18 +249,88 @@ bool TGridKeyOrderCache::Due(TColumnRanks& ranks) const {
     return ++ranks.Asked >= std::max(kLeastComparisonsToRank, current_->Rows / 16);
 }
 
+namespace {
+
+// A sort key's column ranked in CompareGridValues's order.
+std::optional<std::vector<int>> RankKeyColumn(const QAbstractItemModel& model, const QModelIndex& parent, int column) {
+    // CompareGridValues's order of texts is the caseless-then-locale one.
+    const TGridSortRules rules{Qt::EditRole, Qt::CaseInsensitive, false, true};
+    int empty = 0;
+    std::optional<std::vector<int>> ranks = RankGridRows(model, parent, column, rules, &empty);
+    if (empty > 0)
+        ranks.reset();
+    return ranks;
+}
+
+// The ranks by all the keys from each key's column ranks.
+std::vector<int> CombineKeyRanks(const std::vector<const std::vector<int>*>& columns,
+                                 const std::vector<TGridSortKey>& keys, std::size_t rows) {
+    if (columns.size() == 1)
+        return *columns.front();
+    // Rows by each key's rank in turn, a key against the first key's
+    // direction reversed; equal rows share a rank.
+    const Qt::SortOrder first = keys.front().Order;
+    const auto before = [&](int a, int b) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const int x = (*columns[k])[static_cast<std::size_t>(a)];
+            const int y = (*columns[k])[static_cast<std::size_t>(b)];
+            if (x != y)
+                return keys[k].Order == first ? x < y : x > y;
+        }
+        return false;
+    };
+    std::vector<int> order(rows);
+    for (std::size_t row = 0; row < order.size(); ++row)
+        order[row] = static_cast<int>(row);
+    std::sort(order.begin(), order.end(), before);
+    std::vector<int> ranks(order.size(), 0);
+    int rank = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && before(order[i - 1], order[i]))
+            ++rank;
+        ranks[static_cast<std::size_t>(order[i])] = rank;
+    }
+    return ranks;
+}
+
+} // namespace
+
+std::optional<std::vector<int>> RankGridRowsByKeys(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                   const std::vector<TGridSortKey>& keys) {
+    if (keys.empty())
+        return std::nullopt;
+    std::vector<std::vector<int>> ranked;
+    ranked.reserve(keys.size());
+    for (const TGridSortKey& key : keys) {
+        std::optional<std::vector<int>> column = RankKeyColumn(model, parent, key.Column);
+        if (!column)
+            return std::nullopt;
+        ranked.push_back(std::move(*column));
+    }
+    std::vector<const std::vector<int>*> columns;
+    for (const std::vector<int>& column : ranked)
+        columns.push_back(&column);
+    return CombineKeyRanks(columns, keys, static_cast<std::size_t>(model.rowCount(parent)));
+}
+
 const std::optional<std::vector<int>>& TGridKeyOrderCache::RankColumn(const QAbstractItemModel& model, int column) {
     TColumnRanks& ranks = current_->Columns[column];
     if (!ranks.Ranked) {
         ranks.Ranked = true;
-        // CompareGridValues's order of texts is the caseless-then-locale one.
-        const TGridSortRules rules{Qt::EditRole, Qt::CaseInsensitive, false, true};
-        int empty = 0;
-        ranks.Ranks = RankGridRows(model, parent_, column, rules, &empty);
-        if (empty > 0)
-            ranks.Ranks.reset();
+        ranks.Ranks = RankKeyColumn(model, parent_, column);
     }
     return ranks.Ranks;
+}
+
+void TGridKeyOrderCache::PutKeyRanks(const QAbstractItemModel& model, const QModelIndex& parent,
+                                     const std::vector<TGridSortKey>& keys, std::optional<std::vector<int>> ranks) {
+    if (!ranks || ranks->size() != static_cast<std::size_t>(model.rowCount(parent)))
+        return;
+    Validate(model, parent);
+    current_->Keys = keys;
+    current_->KeyRanks = {};
+    current_->KeyRanks.Ranked = true;
+    current_->KeyRanks.Ranks = std::move(ranks);
 }
 
 const std::vector<int>* TGridKeyOrderCache::Ranks(const QAbstractItemModel& model, const QModelIndex& parent,
@@ -290,34 +364,7 @@ const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& m
                 return nullptr;
             columns.push_back(&*ranked);
         }
-        if (columns.size() == 1) {
-            current.KeyRanks.Ranks = *columns.front();
-        } else {
-            // Rows by each key's rank in turn, a key against the first key's
-            // direction reversed; equal rows share a rank.
-            const Qt::SortOrder first = keys.front().Order;
-            const auto before = [&](int a, int b) {
-                for (std::size_t k = 0; k < keys.size(); ++k) {
-                    const int x = (*columns[k])[static_cast<std::size_t>(a)];
-                    const int y = (*columns[k])[static_cast<std::size_t>(b)];
-                    if (x != y)
-                        return keys[k].Order == first ? x < y : x > y;
-                }
-                return false;
-            };
-            std::vector<int> order(static_cast<std::size_t>(current.Rows));
-            for (std::size_t row = 0; row < order.size(); ++row)
-                order[row] = static_cast<int>(row);
-            std::sort(order.begin(), order.end(), before);
-            std::vector<int> ranks(order.size(), 0);
-            int rank = 0;
-            for (std::size_t i = 0; i < order.size(); ++i) {
-                if (i > 0 && before(order[i - 1], order[i]))
-                    ++rank;
-                ranks[static_cast<std::size_t>(order[i])] = rank;
-            }
-            current.KeyRanks.Ranks = std::move(ranks);
-        }
+        current.KeyRanks.Ranks = CombineKeyRanks(columns, keys, static_cast<std::size_t>(current.Rows));
     }
     return current.KeyRanks.Ranks ? &*current.KeyRanks.Ranks : nullptr;
 }

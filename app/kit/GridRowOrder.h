@@ -40,7 +40,8 @@ std::vector<QVariant> ReadGridCells(const QAbstractItemModel& model, const QMode
 std::optional<std::vector<int>> RankGridCells(std::vector<QVariant> cells, const TGridSortRules& rules,
                                               int* emptyCells = nullptr);
 
-// The ranks of the parent and column the proxy sorts now. They are made
+// The ranks of the model, parent and column the proxy sorts now (the model:
+// the proxy may rank a group model's rows by the flat rows behind them). They are made
 // once the comparisons asked for reach a part of the rows (a sort asks
 // rows x log rows of them, a single row's insert a few, which stay cell by
 // cell); the proxy clears them whenever the source model changes.
@@ -50,21 +51,24 @@ public:
     const std::vector<int>* Ranks(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                                   const TGridSortRules& rules) {
         // Asked for each of a sort's comparisons: the ranks made are at hand.
-        if (ranked_ && valid_ && column == column_ && parent == parent_ && rules == rules_)
+        if (ranked_ && valid_ && &model == model_ && column == column_ && parent == parent_ && rules == rules_)
             return ranks_ ? &*ranks_ : nullptr;
         return Prepare(model, parent, column, rules);
     }
     void Clear() { valid_ = false; }
     // Whether ranks for these are made (or known not to be), and ranks made
     // elsewhere from the cells of parent and column as they are now.
-    bool Ranked(const QModelIndex& parent, int column, const TGridSortRules& rules) const;
-    void Put(const QModelIndex& parent, int column, const TGridSortRules& rules, std::optional<std::vector<int>> ranks);
+    bool Ranked(const QAbstractItemModel& model, const QModelIndex& parent, int column,
+                const TGridSortRules& rules) const;
+    void Put(const QAbstractItemModel& model, const QModelIndex& parent, int column, const TGridSortRules& rules,
+             std::optional<std::vector<int>> ranks);
 
 private:
     const std::vector<int>* Prepare(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                                     const TGridSortRules& rules);
 
     bool valid_ = false;
+    const QAbstractItemModel* model_ = nullptr;
     QModelIndex parent_;
     int column_ = -1;
     TGridSortRules rules_;
@@ -73,6 +77,12 @@ private:
     bool ranked_ = false;
     std::optional<std::vector<int>> ranks_;
 };
+
+// The ranks of the rows of parent by the sort keys as TGridKeyOrderCache's
+// KeyRanks makes them, made at once (a worker ranks its own model holding
+// the rows a grid is about to get); nullopt where KeyRanks would be null.
+std::optional<std::vector<int>> RankGridRowsByKeys(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                   const std::vector<TGridSortKey>& keys);
 
 // The ranks of the rows of one parent by the grid's sort keys, each column
 // ranked in CompareGridValues's order (texts without regard to case first,
@@ -87,6 +97,10 @@ public:
     // direction puts rank 0 first); null where Ranks would be null for a key.
     const std::vector<int>* KeyRanks(const QAbstractItemModel& model, const QModelIndex& parent,
                                      const std::vector<TGridSortKey>& keys);
+    // Key ranks made elsewhere (RankGridRowsByKeys) from the rows of parent
+    // as they are now; ranks of another row count are dropped.
+    void PutKeyRanks(const QAbstractItemModel& model, const QModelIndex& parent, const std::vector<TGridSortKey>& keys,
+                     std::optional<std::vector<int>> ranks);
     void Clear() { valid_ = false; }
 
 private:
@@ -109,7 +123,8 @@ private:
     bool valid_ = false;
     // The ranks of every parent sorted since the model last changed: a grid
     // of groups sorts each group, and its next sort finds them made.
-    std::map<QModelIndex, TParentRanks> parents_;
+    std::map<std::pair<const QAbstractItemModel*, QModelIndex>, TParentRanks> parents_;
+    const QAbstractItemModel* model_ = nullptr;
     QModelIndex parent_;
     TParentRanks* current_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "GridView.h"
 
 #include "app/kit/GridBands.h"
+#include "app/kit/GridGroupModel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -112,10 +114,16 @@ void TGridProxyModel::SetGroupCompareFunction(TGroupCompareFunction compare) {
 }
 
 bool TGridProxyModel::IsGroupRow(const QModelIndex& sourceIndex) const {
+    // A group model answers without counting the group's rows.
+    if (groupSource_)
+        return groupSource_->IsGroupRow(sourceIndex);
     return sourceModel() && sourceModel()->hasChildren(sourceIndex.siblingAtColumn(0));
 }
 
 bool TGridProxyModel::HasGroupRows(const QModelIndex& sourceParent) const {
+    // A group model's group rows are its top level's.
+    if (groupSource_)
+        return !sourceParent.isValid() && groupSource_->GroupColumn() >= 0 && groupSource_->rowCount() > 0;
     if (!groupRows_ || groupRows_->first != sourceParent) {
         const QAbstractItemModel* model = sourceModel();
         const int rows = model ? model->rowCount(sourceParent) : 0;
@@ -135,6 +143,26 @@ void TGridProxyModel::SetSortKeys(std::vector<TGridSortKey> keys, TColumnCompare
     invalidate();
 }
 
+QVariant TGridProxyModel::data(const QModelIndex& index, int role) const {
+    if (groupRowTextsBlank_ && role == Qt::DisplayRole && IsGroupRow(mapToSource(index)))
+        return {};
+    return QSortFilterProxyModel::data(index, role);
+}
+
+int TGridProxyModel::RowsBehind() const {
+    if (groupSource_ && groupSource_->SourceModel())
+        return groupSource_->SourceModel()->rowCount();
+    return sourceModel() ? sourceModel()->rowCount() : 0;
+}
+
+void TGridProxyModel::PutSortKeyRanks(const std::vector<TGridSortKey>& keys, std::optional<std::vector<int>> ranks) {
+    if (keys != sortKeys_ || columnCompare_ || !sourceModel())
+        return;
+    const QAbstractItemModel* rows =
+        groupSource_ && groupSource_->SourceModel() ? groupSource_->SourceModel() : sourceModel();
+    keyOrder_.PutKeyRanks(*rows, {}, keys, std::move(ranks));
+}
+
 bool TGridProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
     const QModelIndex parent = left.parent();
     if (groupCompare_ && HasGroupRows(parent) && IsGroupRow(left) && IsGroupRow(right)) {
@@ -145,13 +173,12 @@ bool TGridProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right
     if (compare_)
         return compare_(left, right, ColumnResult(left, right)) < 0;
     if (!sortKeys_.empty() && left.column() == sortKeys_.front().Column) {
-        if (!columnCompare_)
-            if (const std::vector<int>* ranks = keyOrder_.KeyRanks(*left.model(), parent, sortKeys_)) {
-                const auto l = static_cast<size_t>(left.row());
-                const auto r = static_cast<size_t>(right.row());
-                if (l < ranks->size() && r < ranks->size())
-                    return (*ranks)[l] < (*ranks)[r];
-            }
+        if (!columnCompare_) {
+            const TRankedRows rows = RankedRowsOf(left, right, parent);
+            if (const std::vector<int>* ranks = keyOrder_.KeyRanks(*rows.Model, rows.Parent, sortKeys_))
+                if (rows.Left < ranks->size() && rows.Right < ranks->size())
+                    return (*ranks)[rows.Left] < (*ranks)[rows.Right];
+        }
         return CompareBySortKeys(left, right) < 0;
     }
     if (columnCompare_)
@@ -193,6 +220,7 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
     keyOrder_.Clear();
     groupRows_.reset();
     ++sourceChanges_;
+    groupSource_ = qobject_cast<TGridGroupModel*>(model);
     // Connected before the proxy's own handlers, which sort again at once.
     if (model) {
         const auto clear = [this] {
@@ -235,7 +263,7 @@ bool TGridProxyModel::RankAway(int column, Qt::SortOrder order) const {
     // The column's own order only (no compare function, not the sort keys').
     if (compare_ || columnCompare_ || (!sortKeys_.empty() && column == sortKeys_.front().Column))
         return false;
-    return model->rowCount() >= kRowsRankedAway && !rowOrder_.Ranked(QModelIndex(), column, sortRules_) &&
+    return model->rowCount() >= kRowsRankedAway && !rowOrder_.Ranked(*model, QModelIndex(), column, sortRules_) &&
            !HasGroupRows(QModelIndex());
 }
 
@@ -252,32 +280,45 @@ void TGridProxyModel::sort(int column, Qt::SortOrder order) {
                    [this, column, order, rules, changes](std::optional<std::vector<int>> ranks) {
                        // Ranks of cells changed meanwhile are dropped; the sort ranks anew.
                        if (changes == sourceChanges_ && rules == sortRules_)
-                           rowOrder_.Put(QModelIndex(), column, rules, std::move(ranks));
+                           rowOrder_.Put(*sourceModel(), QModelIndex(), column, rules, std::move(ranks));
                        QSortFilterProxyModel::sort(column, order);
                    });
 }
 
+TGridProxyModel::TRankedRows TGridProxyModel::RankedRowsOf(const QModelIndex& left, const QModelIndex& right,
+                                                           const QModelIndex& parent) const {
+    // A group model's data rows show their flat source's cells: ranked there
+    // once, every group's rows compare by those ranks.
+    if (groupSource_ && parent.isValid())
+        if (const QAbstractItemModel* flat = groupSource_->SourceModel()) {
+            const int l = groupSource_->SourceRow(left);
+            const int r = groupSource_->SourceRow(right);
+            if (l >= 0 && r >= 0)
+                return {flat, {}, static_cast<size_t>(l), static_cast<size_t>(r)};
+        }
+    return {left.model(), parent, static_cast<size_t>(left.row()), static_cast<size_t>(right.row())};
+}
+
 bool TGridProxyModel::ColumnLessThan(const QModelIndex& left, const QModelIndex& right,
                                      const QModelIndex& parent) const {
-    if (const std::vector<int>* ranks = rowOrder_.Ranks(*left.model(), parent, left.column(), sortRules_)) {
-        const auto l = static_cast<size_t>(left.row());
-        const auto r = static_cast<size_t>(right.row());
-        if (l < ranks->size() && r < ranks->size())
-            return (*ranks)[l] < (*ranks)[r];
-    }
+    const TRankedRows rows = RankedRowsOf(left, right, parent);
+    if (const std::vector<int>* ranks = rowOrder_.Ranks(*rows.Model, rows.Parent, left.column(), sortRules_))
+        if (rows.Left < ranks->size() && rows.Right < ranks->size())
+            return (*ranks)[rows.Left] < (*ranks)[rows.Right];
     return CellLessThan(left, right);
 }
 
 int TGridProxyModel::CompareByColumn(const QModelIndex& left, const QModelIndex& right, int column) const {
     const QModelIndex l = left.siblingAtColumn(column);
     const QModelIndex r = right.siblingAtColumn(column);
-    if (l.isValid() && r.isValid() && l.parent() == r.parent())
-        if (const std::vector<int>* ranks = keyOrder_.Ranks(*l.model(), l.parent(), column)) {
-            const auto a = static_cast<size_t>(l.row());
-            const auto b = static_cast<size_t>(r.row());
-            if (a < ranks->size() && b < ranks->size())
-                return (*ranks)[a] < (*ranks)[b] ? -1 : (*ranks)[b] < (*ranks)[a] ? 1 : 0;
-        }
+    if (l.isValid() && r.isValid() && l.parent() == r.parent()) {
+        const TRankedRows rows = RankedRowsOf(l, r);
+        if (const std::vector<int>* ranks = keyOrder_.Ranks(*rows.Model, rows.Parent, column))
+            if (rows.Left < ranks->size() && rows.Right < ranks->size())
+                return (*ranks)[rows.Left] < (*ranks)[rows.Right]   ? -1
+                       : (*ranks)[rows.Right] < (*ranks)[rows.Left] ? 1
+                                                                    : 0;
+    }
     return CompareGridValues(l.data(Qt::EditRole), r.data(Qt::EditRole));
 }
 
@@ -421,6 +462,21 @@ TGridView::TGridView(QWidget* parent) : QTreeView(parent), proxy_(new TGridProxy
                     summaryValues_.clear();
                 footer_->update();
                 viewport()->update();
+            });
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this,
+            [this](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                // A sort of many rows lays them out in an event of its own
+                // and paints them in the next: a click on a year's rows is
+                // then three short blocks (sort, layout, paint), not one
+                // long one.
+                if (hint != QAbstractItemModel::VerticalSortHint || paintAfterLayout_ ||
+                    proxy_->RowsBehind() < kRowsLaidOutApart)
+                    return;
+                paintAfterLayout_ = std::make_unique<TUpdatesOffScope>(this);
+                QTimer::singleShot(0, this, [this] {
+                    executeDelayedItemsLayout();
+                    paintAfterLayout_.reset();
+                });
             });
     connect(proxy_, &QAbstractItemModel::dataChanged, this, &TGridView::RowsDataChanged);
     connect(header(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
@@ -757,6 +813,28 @@ void TGridView::FitColumnsToRowsInView() {
     columns->setResizeContentsPrecision(precision);
 }
 
+void TGridView::HoldRowLayout() {
+    // Nothing laid out is kept: an expand finds no row to place, and no
+    // row of the tree's refers to rows the model has changed meanwhile.
+    reset();
+    rowLayoutHeld_ = true;
+}
+
+void TGridView::ReleaseRowLayout() {
+    if (!rowLayoutHeld_)
+        return;
+    rowLayoutHeld_ = false;
+    scheduleDelayedItemsLayout();
+}
+
+void TGridView::doItemsLayout() {
+    // Held: the tree keeps no rows laid out, so an expand only stores the
+    // row (it finds none to place); the release lays out all of them.
+    if (rowLayoutHeld_)
+        return;
+    QTreeView::doItemsLayout();
+}
+
 void TGridView::SetSortKeys(std::vector<TGridSortKey> keys) {
     sortKeys_ = std::move(keys);
     InstallCompareFunction();
@@ -808,6 +886,20 @@ QStringList TGridView::ColumnFilterValues(int column) const {
 }
 
 void TGridView::SetFilterValuesFunction(TFilterValuesFunction function) { filterValues_ = std::move(function); }
+
+int TGridView::sizeHintForColumn(int column) const {
+    if (!groupCaptionsSpan_)
+        return QTreeView::sizeHintForColumn(column);
+    proxy_->SetGroupRowTextsBlank(true);
+    const int width = QTreeView::sizeHintForColumn(column);
+    proxy_->SetGroupRowTextsBlank(false);
+    return width;
+}
+
+void TGridView::SetGroupCaptionsSpan(bool on) {
+    groupCaptionsSpan_ = on;
+    viewport()->update();
+}
 
 void TGridView::SetRowEndLines(bool on) {
     rowEndLines_ = on;
@@ -912,12 +1004,21 @@ void TGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, c
     const int footer = footerGroup.isValid() ? FooterLineHeight() : 0;
     QStyleOptionViewItem cells = option;
     cells.rect.setHeight(option.rect.height() - preview - footer);
-    QTreeView::drawRow(painter, cells, index);
+    const bool groupRow = proxy_->hasChildren(index.siblingAtColumn(0));
+    if (groupRow && groupCaptionsSpan_) {
+        // The tree paints the row's background, selection and focus, the
+        // caption goes on top across the row.
+        proxy_->SetGroupRowTextsBlank(true);
+        QTreeView::drawRow(painter, cells, index);
+        proxy_->SetGroupRowTextsBlank(false);
+        PaintGroupCaption(painter, cells, index);
+    } else {
+        QTreeView::drawRow(painter, cells, index);
+    }
     if (preview > 0)
         PaintPreviewLine(painter, QRect(option.rect.left(), cells.rect.bottom() + 1, option.rect.width(), preview),
                          index);
     const QRect rect(option.rect.left(), option.rect.top(), option.rect.width(), option.rect.height() - footer);
-    const bool groupRow = proxy_->hasChildren(index.siblingAtColumn(0));
     if (rowEndLines_ && !groupRow)
         PaintRowEnds(painter, option, index);
     painter->save();
@@ -938,6 +1039,30 @@ void TGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, c
                           [this, &footerGroup](int column) { return GroupFooterText(footerGroup, column); });
     }
     painter->restore();
+}
+
+void TGridView::PaintGroupCaption(QPainter* painter, const QStyleOptionViewItem& cells,
+                                  const QModelIndex& index) const {
+    const QHeaderView* columns = header();
+    int first = -1;
+    for (int visual = 0; visual < columns->count() && first < 0; ++visual)
+        if (!columns->isSectionHidden(columns->logicalIndex(visual)))
+            first = columns->logicalIndex(visual);
+    const int last = LastVisibleColumn(*columns);
+    if (first < 0 || last < 0)
+        return;
+    const QModelIndex caption = index.siblingAtColumn(first);
+    QStyleOptionViewItem option = cells;
+    const int left = columnViewportPosition(first);
+    option.rect =
+        QRect(left, cells.rect.top(), columnViewportPosition(last) + columnWidth(last) - left, cells.rect.height());
+    option.state &= ~QStyle::State_HasFocus;
+    if (selectionModel() && selectionModel()->isSelected(caption))
+        option.state |= QStyle::State_Selected;
+    // The tree painted the row's background (alternate colour included).
+    option.features &= ~QStyleOptionViewItem::Alternate;
+    if (QAbstractItemDelegate* delegate = itemDelegateForIndex(caption))
+        delegate->paint(painter, option, caption);
 }
 
 void TGridView::PaintPreviewLine(QPainter* painter, const QRect& rect, const QModelIndex& index) const {

@@ -17,6 +17,7 @@
 #include <QTreeView>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,11 +25,13 @@
 #include "app/kit/GridDateFilter.h"
 #include "app/kit/GridRowOrder.h"
 #include "app/kit/GridSummaries.h"
+#include "app/kit/UpdatesOffScope.h"
 
 class QHeaderView;
 
 namespace torvane {
 
+class TGridGroupModel;
 class TGridPopupMenu;
 class TGridFooter;
 class TExtraLinesDelegate;
@@ -85,6 +88,17 @@ public:
         std::function<int(const QModelIndex& left, const QModelIndex& right, int column, int result)>;
     void SetSortKeys(std::vector<TGridSortKey> keys, TColumnCompareFunction columnCompare);
 
+    // Ranks by the sort keys of the rows the source has just been reset to,
+    // made where the rows were read (RankGridRowsByKeys over the flat rows
+    // behind a group model, else over the source's rows): the sort by the
+    // keys then reads no cell. Ranks for other keys are dropped.
+    void PutSortKeyRanks(const std::vector<TGridSortKey>& keys, std::optional<std::vector<int>> ranks);
+
+    // While set, group rows answer no display text (the grid paints their
+    // caption itself, across the row).
+    void SetGroupRowTextsBlank(bool blank) { groupRowTextsBlank_ = blank; }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
     void setSourceModel(QAbstractItemModel* model) override;
     // Without a filter, asked of the source: a view's layout of closed
     // groups then sorts no group's rows (each sorts when it opens).
@@ -98,6 +112,9 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     // Whether a sort waits for its ranks.
     bool SortPending() const { return ranking_.Busy(); }
+    // The data rows behind the source: a group model's flat rows, else the
+    // source's top-level rows.
+    int RowsBehind() const;
 
     // Two source rows of one parent by a column's values, as
     // CompareGridValues orders them (-1, 0 or 1); a sort's many comparisons
@@ -117,6 +134,19 @@ protected:
 private:
     void ReadSortRules();
     bool RankAway(int column, Qt::SortOrder order) const;
+    // Where the ranks of two source rows of one parent are looked up: the
+    // rows of a group model's flat source for its data rows, else the rows
+    // themselves.
+    struct TRankedRows {
+        const QAbstractItemModel* Model;
+        QModelIndex Parent;
+        size_t Left;
+        size_t Right;
+    };
+    TRankedRows RankedRowsOf(const QModelIndex& left, const QModelIndex& right) const {
+        return RankedRowsOf(left, right, left.parent());
+    }
+    TRankedRows RankedRowsOf(const QModelIndex& left, const QModelIndex& right, const QModelIndex& parent) const;
     bool ColumnLessThan(const QModelIndex& left, const QModelIndex& right, const QModelIndex& parent) const;
     // The sort keys' order of two rows (-1, 0 or 1), in the first key's direction.
     int CompareBySortKeys(const QModelIndex& left, const QModelIndex& right) const;
@@ -141,6 +171,8 @@ private:
     mutable TGridKeyOrderCache keyOrder_;
     unsigned sourceChanges_ = 0;
     std::vector<QMetaObject::Connection> sourceConnections_;
+    QPointer<TGridGroupModel> groupSource_; // the source, when it groups a flat model
+    bool groupRowTextsBlank_ = false;
     TBackgroundWork ranking_; // last: goes first, dropping what is on its way
 };
 
@@ -233,6 +265,15 @@ public:
     QModelIndex GroupOfFooterLine(const QModelIndex& index) const;
     int FooterLineHeight() const;
 
+    // Group rows (rows with children) show the cell of the first column
+    // shown across the whole row, their other cells empty. The grid paints
+    // it so itself: the tree's own spanning of a row looks each row up in a
+    // set of rows, at every layout of a year's 76,000 rows.
+    bool GroupCaptionsSpan() const { return groupCaptionsSpan_; }
+    void SetGroupCaptionsSpan(bool on);
+    // A spanned group caption sets no column's width.
+    int sizeHintForColumn(int column) const override;
+
     // Picture drawn in the bottom-right corner, 4 pixels in from the edges
     // of the visible area (null: none).
     QPixmap Watermark() const { return watermark_; }
@@ -248,6 +289,17 @@ public:
     // view, not the rows scrolled away: a list of a year measures a
     // screenful.
     void FitColumnsToRowsInView();
+
+    // While the row layout is held the grid lays out none of its rows:
+    // opening a group then only remembers it, so a year's 19,000 groups open
+    // a slice at a time with no layout of the tree between them. Holding
+    // drops the rows laid out so far, as a reset of the model does (a fill
+    // holds it as the model is about to be reset). The release lays the
+    // rows out on the next event, or at once when asked (doItemsLayout).
+    void HoldRowLayout();
+    void ReleaseRowLayout();
+    bool RowLayoutHeld() const { return rowLayoutHeld_; }
+    void doItemsLayout() override;
 
     // Sorts by the keys in turn (texts without regard to case first), the
     // first key's column showing the indicator. A sort the user picks on
@@ -290,6 +342,10 @@ public:
     void SetPreviewPainter(TPreviewPainter painter);
     bool HasPreviewLine(const QModelIndex& index) const;
 
+    // A sort of this many rows or more is laid out and painted in events of
+    // their own.
+    static constexpr int kRowsLaidOutApart = 20000;
+
     void keyboardSearch(const QString& search) override;
 
 signals:
@@ -316,6 +372,7 @@ private:
     // Rows carrying a preview or group footer line are taller than the rest.
     void UpdateRowHeights();
     void PaintPreviewLine(QPainter* painter, const QRect& rect, const QModelIndex& index) const;
+    void PaintGroupCaption(QPainter* painter, const QStyleOptionViewItem& cells, const QModelIndex& index) const;
     // The column's footer summary over the data rows below a proxy index
     // (invalid: all of them), as a value and as the footer writes it.
     double SummaryValue(const QModelIndex& below, int column) const;
@@ -351,6 +408,11 @@ private:
     int previewColumn_ = -1;
     TExtraLinesDelegate* extraLinesDelegate_ = nullptr;
     TPreviewPainter previewPainter_;
+    bool rowLayoutHeld_ = false;
+    bool groupCaptionsSpan_ = false;
+    // Off from a sort of many rows until they are laid out (see the
+    // constructor).
+    std::unique_ptr<TUpdatesOffScope> paintAfterLayout_;
 };
 
 // The shared pop-up menu of one grid: sorting, best fit and (with

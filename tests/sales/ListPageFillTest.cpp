@@ -240,5 +240,60 @@ TEST(ListPageFill, GroupsAndFooterMadeOnTheWorkerMatchTheGridsOwn) {
     EXPECT_EQ(grid.FooterValue(TM::TransactionDateColumn), 3);
 }
 
+// A refill started while the groups of the fill before it are still being
+// opened ends as a fill of its own: its groups open, its footer, the grid
+// laid out and painted again.
+TEST(ListPageFill, ARefillWhileTheGroupsOpenEndsWithItsOwnRowsAndFooter) {
+    TTransactionModel model;
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    GroupListRows(&grid, &groups, TM::CustomerColumn);
+    grid.SetSortKeys({{TM::TransactionDateColumn, Qt::DescendingOrder}});
+    grid.SetFooterVisible(true);
+    grid.SetFooterSummary(TM::TotalColumn, TSummaryKind::Sum);
+    grid.resize(600, 400);
+    grid.show();
+    TListPageFill fill(&grid, "Reading...", "Test.Fill");
+    fill.SetSliceBudget(std::chrono::milliseconds(0));
+    const auto start = [&](std::vector<TTransactionRow> rows) {
+        fill.StartGrouped(
+            [rows](const std::stop_token&) {
+                TListRead<TTransactionRow> read;
+                read.Rows = rows;
+                return read;
+            },
+            &model, &groups, [](TListRead<TTransactionRow>&) {});
+    };
+    std::vector<std::pair<const char*, std::int64_t>> many;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (int customer = 0; customer < 300; ++customer)
+            made.push_back("Customer " + std::to_string(customer));
+        return made;
+    }();
+    for (int row = 0; row < 900; ++row)
+        many.push_back({names[static_cast<std::size_t>(row % 300)].c_str(), 100 + row});
+    start(TransactionRows(many));
+    // The first fill's rows are in, its groups opening a group a slice.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() == 900; }, 60000));
+    ASSERT_TRUE(fill.Busy());
+    start(TransactionRows({{"Zed", 500}, {"Abe", 125}, {"zed", 250}}));
+    ASSERT_TRUE(QTest::qWaitFor([&fill] { return !fill.Busy(); }, 60000));
+
+    const QAbstractItemModel* shown = grid.model();
+    ASSERT_EQ(shown->rowCount(), 2);
+    for (int group = 0; group < 2; ++group)
+        EXPECT_TRUE(grid.isExpanded(shown->index(group, 0))) << group;
+    EXPECT_EQ(shown->rowCount(shown->index(1, 0)), 2);
+    EXPECT_NEAR(grid.FooterValue(TM::TotalColumn), 8.75, 1e-9);
+    EXPECT_EQ(FooterWalkedHere(grid), (std::map<int, double>{{TM::TotalColumn, 8.75}}));
+    EXPECT_FALSE(grid.RowLayoutHeld());
+    EXPECT_TRUE(grid.updatesEnabled());
+    EXPECT_EQ(grid.currentIndex(), shown->index(0, 0, shown->index(0, 0))) << "the first row takes the focus";
+    EXPECT_TRUE(grid.visualRect(grid.currentIndex()).isValid());
+}
+
 } // namespace
 } // namespace torvane::test

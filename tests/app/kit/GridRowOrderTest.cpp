@@ -234,9 +234,12 @@ TEST(GridRowOrder, GroupsSortedAgainShowTheOrderOfTheirCells) {
         ASSERT_EQ(shown->rowCount(), 3);
         for (int group = 0; group < shown->rowCount(); ++group) {
             const QModelIndex parent = shown->index(group, 0);
+            const QString value = groups.GroupValue(grid.MapToSource(parent)).toString();
             std::vector<int> rows;
-            for (int row = 0; row < shown->rowCount(parent); ++row)
+            for (int row = 0; row < shown->rowCount(parent); ++row) {
                 rows.push_back(groups.MapToSource(grid.MapToSource(shown->index(row, 0, parent))).row());
+                ASSERT_EQ(model.index(rows.back(), 0).data().toString(), value) << "a row in another group";
+            }
             std::vector<int> expected = rows;
             std::sort(expected.begin(), expected.end());
             std::stable_sort(expected.begin(), expected.end(),
@@ -257,6 +260,58 @@ TEST(GridRowOrder, GroupsSortedAgainShowTheOrderOfTheirCells) {
         addRow(row);
     grid.sortByColumn(1, Qt::DescendingOrder);
     expectGroupsSorted(Qt::DescendingOrder, "rows came and went");
+
+    // Ranks made where the rows were read stand for the grid's own; ranks
+    // of other keys or of another row count are dropped.
+    const int rows = model.rowCount();
+    grid.Proxy()->PutSortKeyRanks({{2, Qt::AscendingOrder}}, std::vector<int>(static_cast<std::size_t>(rows), 0));
+    grid.Proxy()->PutSortKeyRanks(keys, std::vector<int>(3, 0));
+    grid.sortByColumn(1, Qt::AscendingOrder);
+    expectGroupsSorted(Qt::AscendingOrder, "ranks that do not fit dropped");
+    grid.Proxy()->PutSortKeyRanks(keys, RankGridRowsByKeys(model, {}, keys));
+    grid.sortByColumn(1, Qt::DescendingOrder);
+    expectGroupsSorted(Qt::DescendingOrder, "ranks handed in");
+}
+
+// A sort by a column of a grid of groups other than the sort keys' orders
+// each group by that column's cells both ways, every row in its own group.
+TEST(GridRowOrder, GroupsSortedByAnotherColumnShowTheOrderOfItsCells) {
+    std::mt19937 random(17);
+    QStandardItemModel model(0, 2);
+    for (int row = 0; row < 600; ++row) {
+        auto* number = new QStandardItem;
+        number->setData(static_cast<int>(random() % 50), Qt::EditRole);
+        model.appendRow({new QStandardItem(QString("Group %1").arg(row % 7)), number});
+    }
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    groups.SetGroupColumn(0);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    grid.SetSortKeys({{0, Qt::AscendingOrder}});
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        grid.sortByColumn(1, order);
+        const QAbstractItemModel* shown = grid.Proxy();
+        ASSERT_EQ(shown->rowCount(), 7);
+        for (int group = 0; group < shown->rowCount(); ++group) {
+            const QModelIndex parent = shown->index(group, 0);
+            const QString value = groups.GroupValue(grid.MapToSource(parent)).toString();
+            std::vector<int> rows;
+            for (int row = 0; row < shown->rowCount(parent); ++row) {
+                rows.push_back(groups.MapToSource(grid.MapToSource(shown->index(row, 0, parent))).row());
+                ASSERT_EQ(model.index(rows.back(), 0).data().toString(), value) << "a row in another group";
+            }
+            std::vector<int> expected = rows;
+            std::sort(expected.begin(), expected.end());
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int x = model.index(a, 1).data(Qt::EditRole).toInt();
+                const int y = model.index(b, 1).data(Qt::EditRole).toInt();
+                return order == Qt::AscendingOrder ? x < y : x > y;
+            });
+            EXPECT_EQ(rows, expected) << "group " << group
+                                      << (order == Qt::AscendingOrder ? " ascending" : " descending");
+        }
+    }
 }
 
 // Rules changed while the grid is sorted sort it again by the new rules.

@@ -13,12 +13,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridTableModel.h"
 #include "app/kit/GridView.h"
 #include "app/kit/NullableDateEdit.h"
+#include "app/kit/UpdatesOffScope.h"
 #include "tests/support/WidgetShot.h"
 
 using namespace torvane;
@@ -406,6 +408,115 @@ TEST(GridView, ClosedGroupsSortTheirRowsWhenTheyOpen) {
     EXPECT_TRUE(shown->hasChildren(shown->index(0, 0)));
     grid.Proxy()->ClearFilters();
     EXPECT_EQ(shown->rowCount(), 3);
+}
+
+// Groups opened while the row layout is held are only remembered; the
+// release lays out every row of them, also after the model was reset while
+// held.
+TEST(GridView, GroupsOpenedWhileTheRowLayoutIsHeldAreLaidOutOnRelease) {
+    QStandardItemModel model(0, 2);
+    const auto fill = [&model](int rows) {
+        model.setRowCount(0);
+        for (int row = 0; row < rows; ++row)
+            model.appendRow({new QStandardItem(QString("Group %1").arg(row % 40, 2, 10, QChar('0'))),
+                             new QStandardItem(QString::number(row))});
+    };
+    fill(200);
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    groups.SetGroupColumn(0);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    grid.resize(400, 300);
+    grid.show();
+    const QAbstractItemModel* shown = grid.model();
+    for (const int rows : {200, 120}) {
+        SCOPED_TRACE(rows);
+        grid.HoldRowLayout();
+        fill(rows);
+        for (int group = 0; group < shown->rowCount(); ++group)
+            grid.expand(shown->index(group, 0));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(grid.RowLayoutHeld());
+        EXPECT_FALSE(grid.indexAt(QPoint(5, 5)).isValid()) << "rows laid out while held";
+        grid.ReleaseRowLayout();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(grid.RowLayoutHeld());
+        int laidOut = 0;
+        for (QModelIndex row = shown->index(0, 0); row.isValid(); row = grid.indexBelow(row))
+            ++laidOut;
+        EXPECT_EQ(laidOut, 40 + rows) << "every group open, every row laid out";
+    }
+}
+
+// Scopes that turn a widget's updates off may overlap and end in any order:
+// the updates come back as they were before the first, after the last.
+TEST(GridView, UpdatesOffScopesOverlapAndEndInAnyOrder) {
+    for (const bool enabledBefore : {true, false}) {
+        QWidget widget;
+        widget.setUpdatesEnabled(enabledBefore);
+        auto first = std::make_unique<TUpdatesOffScope>(&widget);
+        auto second = std::make_unique<TUpdatesOffScope>(&widget);
+        first.reset();
+        EXPECT_FALSE(widget.updatesEnabled());
+        auto third = std::make_unique<TUpdatesOffScope>(&widget);
+        second.reset();
+        EXPECT_FALSE(widget.updatesEnabled());
+        third.reset();
+        EXPECT_EQ(widget.updatesEnabled(), enabledBefore);
+    }
+}
+
+// A group caption shown across the row sets no column's width; the grid
+// paints it.
+TEST(GridView, SpannedGroupCaptionsLeaveTheColumnWidthsToTheRows) {
+    QStandardItemModel model(0, 2);
+    for (int row = 0; row < 6; ++row)
+        model.appendRow(
+            {new QStandardItem(QString("A customer with a rather long name %1").arg(row % 2)), new QStandardItem("1")});
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    groups.SetGroupColumn(0);
+    groups.SetCaptionColumn(1);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    grid.setColumnHidden(0, true);
+    grid.resize(500, 300);
+    grid.show();
+    grid.expandAll();
+    const int captionWidth = grid.fontMetrics().horizontalAdvance(grid.model()->index(0, 1).data().toString());
+    EXPECT_GE(grid.sizeHintForColumn(1), captionWidth) << "the caption sits in its column";
+    grid.SetGroupCaptionsSpan(true);
+    EXPECT_LT(grid.sizeHintForColumn(1), captionWidth / 2) << "the caption widened its column";
+    EXPECT_TRUE(grid.model()->index(0, 1).data().toString().endsWith("A customer with a rather long name 0"))
+        << "the caption itself stays";
+    EXPECT_FALSE(grid.grab().isNull());
+}
+
+// A sort of a year's rows lays them out in an event of its own and paints
+// them in the next.
+TEST(GridView, ASortOfManyRowsPaintsOnceTheyAreLaidOut) {
+    QStandardItemModel model(0, 2);
+    for (int row = 0; row < TGridView::kRowsLaidOutApart; ++row) {
+        auto* number = new QStandardItem;
+        number->setData(row, Qt::EditRole);
+        model.appendRow({new QStandardItem(QString("Group %1").arg(row % 10)), number});
+    }
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    groups.SetGroupColumn(0);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    grid.resize(400, 300);
+    grid.show();
+    grid.expandAll();
+    QCoreApplication::processEvents();
+    grid.sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_FALSE(grid.updatesEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&grid] { return grid.updatesEnabled(); }, 10000));
+    const QModelIndex first = grid.model()->index(0, 0, grid.model()->index(0, 0));
+    EXPECT_EQ(first.siblingAtColumn(1).data(Qt::EditRole).toInt(), TGridView::kRowsLaidOutApart - 10);
+    EXPECT_TRUE(grid.visualRect(first).isValid());
 }
 
 TEST(GridHelpers, FocusedCellEditCommands) {
