@@ -34,6 +34,8 @@ void SetListRowColors(TGridView* grid, const QColor& evenColor, bool blackAndWhi
 
 void GroupListRows(TGridView* grid, TGridGroupModel* groups, int column) {
     groups->SetGroupColumn(column);
+    // The pages' rows are read-only alike.
+    groups->SetSourceFlagsByColumn(true);
     // The group model keeps its groups in the grid's order of their values:
     // their row numbers order them, without reading a value.
     grid->Proxy()->SetGroupCompareFunction([](const QModelIndex& left, const QModelIndex& right) {

@@ -106,6 +106,15 @@ void TGridGroupModel::Rebuild() {
     DisposeAway(std::move(groups_));
     groups_ = std::move(grouping.Groups);
     placeOfRow_ = std::move(grouping.PlaceOfRow);
+    groupStart_.assign(1, 0);
+    groupStart_.reserve(groups_.size() + 1);
+    groupedRows_.clear();
+    groupedRows_.reserve(placeOfRow_.size());
+    for (const TGroup& group : groups_) {
+        groupedRows_.insert(groupedRows_.end(), group.Rows.begin(), group.Rows.end());
+        groupStart_.push_back(static_cast<int>(groupedRows_.size()));
+    }
+    ReadColumnFlags();
     endResetModel();
 }
 
@@ -139,8 +148,7 @@ QModelIndex TGridGroupModel::MapToSource(const QModelIndex& index) const {
         return source_->index(index.row(), index.column());
     if (index.internalId() == 0)
         return {};
-    const TGroup& group = groups_[index.internalId() - 1];
-    return source_->index(group.Rows[static_cast<std::size_t>(index.row())], index.column());
+    return source_->index(GroupedRow(index.internalId() - 1, index.row()), index.column());
 }
 
 int TGridGroupModel::SourceRow(const QModelIndex& index) const {
@@ -150,7 +158,7 @@ int TGridGroupModel::SourceRow(const QModelIndex& index) const {
         return index.row();
     if (index.internalId() == 0)
         return -1;
-    return groups_[index.internalId() - 1].Rows[static_cast<std::size_t>(index.row())];
+    return GroupedRow(index.internalId() - 1, index.row());
 }
 
 QModelIndex TGridGroupModel::MapFromSource(const QModelIndex& sourceIndex) const {
@@ -166,10 +174,16 @@ QModelIndex TGridGroupModel::MapFromSource(const QModelIndex& sourceIndex) const
 }
 
 QModelIndex TGridGroupModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || column < 0 || column >= columns_ || row >= rowCount(parent))
+    // A sort asks this twice a comparison, a layout once a row: the rows are
+    // counted here without the calls rowCount makes.
+    if (row < 0 || column < 0 || column >= columns_ || !source_)
         return {};
-    if (!parent.isValid())
-        return createIndex(row, column, quintptr(0));
+    if (!parent.isValid()) {
+        const int rows = Grouped() ? static_cast<int>(groups_.size()) : source_->rowCount();
+        return row < rows ? createIndex(row, column, quintptr(0)) : QModelIndex();
+    }
+    if (!IsGroupRow(parent) || parent.column() != 0 || row >= GroupSize(static_cast<std::size_t>(parent.row())))
+        return {};
     return createIndex(row, column, quintptr(parent.row() + 1));
 }
 
@@ -185,7 +199,7 @@ int TGridGroupModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid())
         return Grouped() ? static_cast<int>(groups_.size()) : source_->rowCount();
     if (IsGroupRow(parent) && parent.column() == 0)
-        return static_cast<int>(groups_[static_cast<std::size_t>(parent.row())].Rows.size());
+        return GroupSize(static_cast<std::size_t>(parent.row()));
     return 0;
 }
 
@@ -255,13 +269,35 @@ QVariant TGridGroupModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 Qt::ItemFlags TGridGroupModel::flags(const QModelIndex& index) const {
+    if (!index.isValid() || !source_)
+        return Qt::NoItemFlags;
     if (IsGroupRow(index))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const QModelIndex source = MapToSource(index);
+    if (flagsByColumn_ && index.column() < static_cast<int>(columnFlags_.size()))
+        return columnFlags_[static_cast<std::size_t>(index.column())];
+    // A layout asks each data row: its source row is looked up directly.
+    const int row = Grouped() ? GroupedRow(index.internalId() - 1, index.row()) : index.row();
+    return DataRowFlags(source_->index(row, index.column()));
+}
+
+Qt::ItemFlags TGridGroupModel::DataRowFlags(const QModelIndex& source) const {
     if (!source.isValid())
         return Qt::NoItemFlags;
     // A view then asks no data row whether it is expanded.
     return (source_->flags(source) & ~Qt::ItemIsEditable) | Qt::ItemNeverHasChildren;
+}
+
+void TGridGroupModel::SetSourceFlagsByColumn(bool on) {
+    flagsByColumn_ = on;
+    ReadColumnFlags();
+}
+
+void TGridGroupModel::ReadColumnFlags() {
+    columnFlags_.clear();
+    if (!flagsByColumn_ || !source_ || source_->rowCount() == 0)
+        return;
+    for (int column = 0; column < columns_; ++column)
+        columnFlags_.push_back(DataRowFlags(source_->index(0, column)));
 }
 
 } // namespace torvane

@@ -65,6 +65,11 @@ public:
     void SetHeaderCaption(int column, const QString& caption);
     // The font of group rows (unset: the view's).
     void SetGroupRowFont(const QFont& font);
+    // Whether the source's flags depend on the column alone (a list's
+    // read-only rows): then a data row's flags are its column's, asked of
+    // the source's first row once a rebuild, not of each row at every
+    // layout (which asks each row twice).
+    void SetSourceFlagsByColumn(bool on);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -81,7 +86,14 @@ private:
     void SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     // Each group row changed in every column (for those roles; none: all).
     void GroupRowsChanged(const QList<int>& roles = {});
+    void ReadColumnFlags();
+    Qt::ItemFlags DataRowFlags(const QModelIndex& source) const;
     bool Grouped() const { return groupColumn_ >= 0; }
+    int GroupSize(std::size_t group) const { return groupStart_[group + 1] - groupStart_[group]; }
+    // The source row at a position of a group (a data row's internal id - 1).
+    int GroupedRow(std::size_t group, int position) const {
+        return groupedRows_[static_cast<std::size_t>(groupStart_[group] + position)];
+    }
 
     QPointer<QAbstractItemModel> source_;
     int groupColumn_ = -1;
@@ -89,8 +101,15 @@ private:
     int captionColumn_ = 0;
     std::optional<QFont> groupRowFont_;
     std::vector<TGroup> groups_;
+    // The groups' rows again, one after another, group g's from
+    // groupStart_[g] up to groupStart_[g + 1]: a layout or sort of a year's
+    // 19,000 groups maps its rows in one array, not in each group's own.
+    std::vector<int> groupStart_;
+    std::vector<int> groupedRows_;
     std::vector<std::pair<int, int>> placeOfRow_; // source row: group, position
     std::map<int, QString> captions_;
+    bool flagsByColumn_ = false;
+    std::vector<Qt::ItemFlags> columnFlags_; // a data row's, when by column
     std::optional<TGridGrouping> expected_;
 };
 

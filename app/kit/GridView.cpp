@@ -120,6 +120,15 @@ bool TGridProxyModel::IsGroupRow(const QModelIndex& sourceIndex) const {
     return sourceModel() && sourceModel()->hasChildren(sourceIndex.siblingAtColumn(0));
 }
 
+bool TGridProxyModel::GroupRowPair(const QModelIndex& left, const QModelIndex& right,
+                                   const QModelIndex& sourceParent) const {
+    // A grouping model's top-level rows are all group rows: the sort of a
+    // year's 19,000 groups asks no row.
+    if (groupSource_)
+        return !sourceParent.isValid() && groupSource_->GroupColumn() >= 0;
+    return HasGroupRows(sourceParent) && IsGroupRow(left) && IsGroupRow(right);
+}
+
 bool TGridProxyModel::HasGroupRows(const QModelIndex& sourceParent) const {
     // A group model's group rows are its top level's.
     if (groupSource_)
@@ -165,7 +174,7 @@ void TGridProxyModel::PutSortKeyRanks(const std::vector<TGridSortKey>& keys, std
 
 bool TGridProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
     const QModelIndex parent = left.parent();
-    if (groupCompare_ && HasGroupRows(parent) && IsGroupRow(left) && IsGroupRow(right)) {
+    if (groupCompare_ && GroupRowPair(left, right, parent)) {
         if (const int order = groupCompare_(left, right); order != 0)
             // A descending sort asks with the rows swapped.
             return sortOrder() == Qt::DescendingOrder ? order > 0 : order < 0;

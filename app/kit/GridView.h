@@ -154,6 +154,8 @@ private:
     bool IsGroupRow(const QModelIndex& sourceIndex) const;
     // Whether a row of the source parent has children (asked once a parent).
     bool HasGroupRows(const QModelIndex& sourceParent) const;
+    // Whether two source rows of that parent are both group rows.
+    bool GroupRowPair(const QModelIndex& left, const QModelIndex& right, const QModelIndex& sourceParent) const;
     bool CellLessThan(const QModelIndex& left, const QModelIndex& right) const;
 
     std::map<int, QStringList> filters_;

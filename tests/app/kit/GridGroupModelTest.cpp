@@ -83,6 +83,39 @@ TEST(GridGroupModel, FollowsTheSourceAndUngroups) {
     EXPECT_EQ(groups.MapToSource(groups.index(2, 0)).row(), 2);
 }
 
+// A data row's flags are its source row's, never editable and without
+// children; a model told its source's flags go by column answers each
+// column's (read from its first row again at every rebuild).
+TEST(GridGroupModel, DataRowFlagsFollowTheSourceRowOrItsColumn) {
+    const auto source = Names({"b", "a", "b"});
+    source->item(2, 1)->setEnabled(false);
+    TGridGroupModel groups;
+    groups.SetSourceModel(source.get());
+    groups.SetGroupColumn(0);
+    const QModelIndex groupB = groups.index(1, 0);
+    const Qt::ItemFlags enabledRow = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    EXPECT_EQ(groups.flags(groupB), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    const auto rowFlags = [&](int row, int column) {
+        return groups.flags(groups.index(row, column, groupB)) &
+               (Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | Qt::ItemIsEditable);
+    };
+    EXPECT_EQ(rowFlags(0, 1), enabledRow);
+    EXPECT_EQ(rowFlags(1, 1), enabledRow & ~Qt::ItemIsEnabled); // source row 2
+    EXPECT_FALSE(groups.index(2, 1, groupB).isValid());
+    EXPECT_FALSE(groups.index(0, 2, groupB).isValid());
+    EXPECT_FALSE(groups.index(0, 0, groups.index(0, 1)).isValid()); // under a data row
+
+    groups.SetSourceFlagsByColumn(true);
+    EXPECT_EQ(rowFlags(1, 1), enabledRow);
+    EXPECT_EQ(groups.flags(groupB), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    source->item(0, 1)->setSelectable(false); // read at the next rebuild, a row added
+    source->appendRow({new QStandardItem("a"), new QStandardItem("3")});
+    EXPECT_EQ(rowFlags(1, 1), enabledRow & ~Qt::ItemIsSelectable);
+    EXPECT_EQ(rowFlags(0, 0), enabledRow);
+    groups.SetGroupColumn(-1);
+    EXPECT_EQ(groups.flags(groups.index(2, 1)) & Qt::ItemIsSelectable, Qt::ItemFlags());
+}
+
 } // namespace
 } // namespace torvane
 
