@@ -43,19 +43,8 @@ void GroupListRows(TGridView* grid, TGridGroupModel* groups, int column) {
     });
 }
 
-namespace {
-
-int FirstShownColumn(const QHeaderView& header) {
-    for (int visual = 0; visual < header.count(); ++visual)
-        if (!header.isSectionHidden(header.logicalIndex(visual)))
-            return header.logicalIndex(visual);
-    return -1;
-}
-
-} // namespace
-
 void PlaceGroupCaptions(TGridView* grid) {
-    const int first = FirstShownColumn(*grid->header());
+    const int first = FirstVisibleColumn(*grid->header());
     if (auto* groups = qobject_cast<TGridGroupModel*>(grid->SourceModel()); groups && first >= 0)
         groups->SetCaptionColumn(first);
 }

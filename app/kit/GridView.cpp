@@ -1052,12 +1052,8 @@ void TGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, c
 
 void TGridView::PaintGroupCaption(QPainter* painter, const QStyleOptionViewItem& cells,
                                   const QModelIndex& index) const {
-    const QHeaderView* columns = header();
-    int first = -1;
-    for (int visual = 0; visual < columns->count() && first < 0; ++visual)
-        if (!columns->isSectionHidden(columns->logicalIndex(visual)))
-            first = columns->logicalIndex(visual);
-    const int last = LastVisibleColumn(*columns);
+    const int first = FirstVisibleColumn(*header());
+    const int last = LastVisibleColumn(*header());
     if (first < 0 || last < 0)
         return;
     const QModelIndex caption = index.siblingAtColumn(first);
@@ -1238,6 +1234,13 @@ void TGridPopupMenu::FillRowMenu(QMenu& menu, const QModelIndex& index) {
                                         [grid, column] { grid->Proxy()->ClearColumnFilter(column); });
         clear->setEnabled(grid->Proxy()->ColumnFilters().count(column) > 0);
     }
+}
+
+int FirstVisibleColumn(const QHeaderView& header) {
+    for (int visual = 0; visual < header.count(); ++visual)
+        if (!header.isSectionHidden(header.logicalIndex(visual)))
+            return header.logicalIndex(visual);
+    return -1;
 }
 
 int LastVisibleColumn(const QHeaderView& header) {

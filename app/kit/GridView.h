@@ -434,7 +434,8 @@ private:
     QPointer<TGridView> grid_;
 };
 
-// The logical index of the last column a header shows; -1 when none.
+// The logical index of the first / last column a header shows; -1 when none.
+int FirstVisibleColumn(const QHeaderView& header);
 int LastVisibleColumn(const QHeaderView& header);
 
 // Closes a row with a line at the right edge of its last visible column; a
