@@ -39,7 +39,8 @@ void CountDailyAdditions(TServerDatabase& db, int32_t companyId, TDailyAddition 
     if (rows == 0)
         return;
     db.Prepare("UPDATE companies SET additions_day = date('now'), appointments_added = 0, links_added = 0, "
-               "ids_mapped = 0, reports_noted = 0, appointment_bytes = 0 WHERE company_id = ?1 AND additions_day <> date('now')")
+               "ids_mapped = 0, reports_noted = 0, appointment_bytes = 0 WHERE company_id = ?1 AND additions_day <> "
+               "date('now')")
         .Bind(1, companyId)
         .Execute();
     const std::string column = counted.Column;

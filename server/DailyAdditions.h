@@ -15,9 +15,9 @@
 namespace torvane::server {
 
 enum class TDailyAddition {
-    Appointments,     // appointments added (with their installers and links)
-    TransactionLinks, // rows a transaction link adds (the link, the appointments' links)
-    MappedIds,        // report identifiers numbered for the first time
+    Appointments,      // appointments added (with their installers and links)
+    TransactionLinks,  // rows a transaction link adds (the link, the appointments' links)
+    MappedIds,         // report identifiers numbered for the first time
     ReportSubmissions, // weekly report submissions noted
     AppointmentBytes   // bytes of appointment texts stored, by adds and updates alike
 };

@@ -57,9 +57,9 @@ std::size_t WrittenBytes(hvScheduledInstall5& install) {
                                     &install.WorkOrderId, &install.CustomerId, &install.RONumber})
         bytes += text->size();
     const hvScheduledVehicle3& vehicle = *install.GetScheduledVehicle();
-    for (const std::string* text : {&vehicle.Make, &vehicle.Model, &vehicle.BodyType, &vehicle.TrimLevel,
-                                    &vehicle.Color, &vehicle.VINNumber, &vehicle.Odometer, &vehicle.License,
-                                    &vehicle.StockNumber, &vehicle.Notes})
+    for (const std::string* text :
+         {&vehicle.Make, &vehicle.Model, &vehicle.BodyType, &vehicle.TrimLevel, &vehicle.Color, &vehicle.VINNumber,
+          &vehicle.Odometer, &vehicle.License, &vehicle.StockNumber, &vehicle.Notes})
         bytes += text->size();
     const hvEmployeeArray& installers = *install.GetInstallers();
     for (int i = 0; i < installers.Count(); ++i)
