@@ -889,6 +889,13 @@ void TScheduledTransactionFrame::TDeskWrites::LinkAppointment(const std::string&
     event_->SetCustomFieldValue(kWorkOrderIdField, workOrderId);
 }
 
+void TScheduledTransactionFrame::TDeskWrites::UpdateCustomerAddress(const std::string& customerId,
+                                                                    const std::string& addressAggregate) {
+    const TWaitScope wait;
+    StoreCustomerBillingAddress(RequiredAccounting().GetQBConnection().ConnectionString(), customerId, addressAggregate,
+                                RequiredAccounting().GetCustomerCache());
+}
+
 std::int32_t TScheduledTransactionFrame::TDeskWrites::AppointmentId() {
     return event_ ? event_->CustomInteger(kInstallIdField, 0) : 0;
 }
@@ -904,6 +911,7 @@ TDeskSaveOutcome TScheduledTransactionFrame::SaveToEvent(TSchedulerEvent* event,
     TDeskWrites writes(this, event);
     TDeskSaveRequest request = SaveRequest(event);
     request.Appointment = event != nullptr;
+    AskAddressUpdate(request);
     const TDeskSaveOutcome outcome = TAppointmentSaving(writes).Save(request);
     ShowSaved(outcome, reload);
     return outcome;
@@ -916,7 +924,7 @@ void TScheduledTransactionFrame::ShowSaved(const TDeskSaveOutcome& outcome, bool
     if (saved.Kind == TTransactionKind::WorkOrder)
         lastWorkOrder_ = saved;
     ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, saved.TaxItemName, saved.TaxItemId);
-    UpdateCustomerAddress(outcome.CustomerId);
+    billingAddressMemo_->document()->setModified(false);
     if (reload)
         FillFrom(saved);
     else
@@ -943,8 +951,8 @@ void TScheduledTransactionFrame::ConvertToWorkOrder() {
             TTransactionKind::WorkOrder);
 }
 
-void TScheduledTransactionFrame::UpdateCustomerAddress(const std::string& customerId) {
-    if (!billingAddressMemo_->document()->isModified())
+void TScheduledTransactionFrame::AskAddressUpdate(TDeskSaveRequest& request) {
+    if (!request.Document || !billingAddressMemo_->document()->isModified())
         return;
     TkbxSettings* settings = ApplicationSettings();
     int answer = settings ? settings->ReadInteger("UpdateAddress", -1) : -1;
@@ -971,12 +979,8 @@ void TScheduledTransactionFrame::UpdateCustomerAddress(const std::string& custom
             CommitAppSettings();
         }
     }
-    if (answer == 0 && !customerId.empty()) {
-        StoreCustomerBillingAddress(RequiredAccounting().GetQBConnection().ConnectionString(), customerId,
-                                    AddressAggregateOfMemo(MemoLines(*billingAddressMemo_)),
-                                    RequiredAccounting().GetCustomerCache());
-    }
-    billingAddressMemo_->document()->setModified(false);
+    if (answer == 0)
+        request.CustomerBillingAddress = AddressAggregateOfMemo(MemoLines(*billingAddressMemo_));
 }
 
 } // namespace torvane

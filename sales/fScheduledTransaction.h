@@ -133,6 +133,7 @@ public:
         TTransactionDocument SaveDocument(TTransactionKind kind, const THeaderDocumentValues& values,
                                           const std::optional<std::vector<TTransactionLine>>& lines) override;
         void LinkAppointment(const std::string& workOrderId) override;
+        void UpdateCustomerAddress(const std::string& customerId, const std::string& addressAggregate) override;
         std::int32_t AppointmentId() override;
         bool SavesNewDocument() override;
         std::optional<std::string> KeptAnswer(const std::string& messageSetId) override;
@@ -148,17 +149,20 @@ public:
     // customer as shown, and, with an appointment, the work order it links
     // and whether the memo is its schedule.
     TDeskSaveRequest SaveRequest(TSchedulerEvent* event);
+    // Before a save of the document: a billing address changed here is
+    // offered for the customer (or the remembered answer taken); agreed, the
+    // save stores it with the customer after the document.
+    void AskAddressUpdate(TDeskSaveRequest& request);
     // Saves the document through the desk's save path, the event (not
     // stored) taking its customer and work order. A refusal writes nothing
     // and is the outcome; errors reach the caller with the values kept.
     TDeskSaveOutcome SaveToEvent(TSchedulerEvent* event, bool reload);
     // The saved document shown: its number, tax item, reloaded when asked;
-    // the changed billing address offered for the customer.
+    // the billing address counts as unchanged again.
     void ShowSaved(const TDeskSaveOutcome& outcome, bool reload);
     // The shown document becomes the source of a new one (not saved yet).
     void ConvertToInvoice();
     void ConvertToWorkOrder();
-    void UpdateCustomerAddress(const std::string& customerId);
 
     const std::string& CurrentTxnId() const;
     const TQBTransaction& Snapshot() const { return current_; }

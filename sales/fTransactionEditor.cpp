@@ -901,9 +901,10 @@ TDeskSaveOutcome TTransactionEditorForm::SaveEditorContent(bool reload) {
         jobFrame_->SaveToEvent(*work_);
     });
     TDeskSaveRequest request;
-    if (configured_ && transactionFrame_ && WorkOrderSheetVisible())
+    if (configured_ && transactionFrame_ && WorkOrderSheetVisible()) {
         request = transactionFrame_->SaveRequest(work_);
-    else
+        transactionFrame_->AskAddressUpdate(request);
+    } else
         request.Document = false;
     // A locked appointment is never stored; the save path refuses the
     // document of such a login all the same.
@@ -979,7 +980,9 @@ void TTransactionEditorForm::OkActionExecute() {
     if (appointmentCheckbox_->isChecked() && !ValidateTimes())
         return;
     saving_ = true;
-    if (Modified()) {
+    // A new appointment is stored by OK whether or not anything was typed,
+    // through the same save as any other.
+    if (Modified() || (appointmentCheckbox_->isChecked() && IsNewAppointment())) {
         try {
             // A refused save leaves the window open with the input.
             if (!SaveEditorContent(false).Saved()) {

@@ -24,6 +24,10 @@ std::optional<std::string> IDeskWrites::KeptAnswer(const std::string&) {
     throw Exception("The accounting package cannot be asked about an earlier save.");
 }
 
+void IDeskWrites::UpdateCustomerAddress(const std::string&, const std::string&) {
+    throw Exception("The customer's address cannot be changed from here.");
+}
+
 std::string ResolveShownCustomer(const THeaderCustomer& shown, IDeskWrites& writes) {
     const std::string name = Trim(shown.Name);
     if (name.empty())
@@ -73,6 +77,8 @@ TDeskSaveOutcome TAppointmentSaving::Save(const TDeskSaveRequest& request) {
         writes_.LinkAppointment(outcome.Document->TxnId);
     if (pending)
         pending_->Remove(pending->InstallId);
+    if (request.CustomerBillingAddress)
+        writes_.UpdateCustomerAddress(*customerId, *request.CustomerBillingAddress);
     return outcome;
 }
 

@@ -8,7 +8,9 @@
 //   2. the appointment (added or updated, with its customer);
 //   3. the document (its memo, the schedule's text or the typed one, goes
 //      with it: the work order's memo is written once);
-//   4. the link: a work order new to the appointment is written into it.
+//   4. the link: a work order new to the appointment is written into it;
+//   5. the customer's billing address, when the user agreed to keep the
+//      shown one before the save.
 // With a journal of pending adds, a work order for a stored appointment that
 // links none is added under a message set id written to the journal first
 // and taken out with the link, so an add whose link was never written (the
@@ -53,6 +55,10 @@ struct TDeskSaveRequest {
     bool MemoFromSchedule = false;
     // The work order the appointment links now; empty when none.
     std::string LinkedWorkOrderId;
+    // The address aggregate the document's customer keeps as its billing
+    // address once the document is saved (the user agreed before the save);
+    // none: the customer's stays.
+    std::optional<std::string> CustomerBillingAddress;
 };
 
 // What the save writes through; the window's side (the calendar storage,
@@ -73,6 +79,8 @@ public:
                                               const std::optional<std::vector<TTransactionLine>>& lines) = 0;
     // Writes the work order's id into the stored appointment.
     virtual void LinkAppointment(const std::string& workOrderId) = 0;
+    // Stores the address aggregate as the customer's billing address.
+    virtual void UpdateCustomerAddress(const std::string& customerId, const std::string& addressAggregate);
     // The appointment's id on the scheduling service; 0 while it is not
     // stored (then no add is journaled).
     virtual std::int32_t AppointmentId() { return 0; }

@@ -892,6 +892,36 @@ TEST_F(TransactionEditorTest, AViewersEditorShowsTheDocumentReadOnlyAndSavesNoth
     login->CanEdit = true;
 }
 
+// OK on a new appointment stores it whether or not anything was typed, and
+// through the desk's save like any other save: a login without the edit
+// right stores nothing even when the window let OK through.
+TEST_F(TransactionEditorTest, OkOnAnUntouchedNewAppointmentGoesThroughTheSave) {
+    hvLoginResult17* login = ApplicationData->GetSessionManager()->LoginResult();
+    for (const bool mayEdit : {false, true}) {
+        SCOPED_TRACE(mayEdit);
+        login->CanEdit = mayEdit;
+        // As the day view's new appointment opens it.
+        auto editor = Editor();
+        editor->SetAppointmentMode(true);
+        editor->TransactionFrame()->SetWorkOrderOnly(true);
+        editor->ApplyTransactionType();
+        editor->ResetModified();
+        ASSERT_FALSE(editor->Modified());
+        ClearCalls();
+        recorder_->Clear();
+        recorder_->Answer(mrNo); // installers: do not associate
+        editor->OkActionExecute();
+        EXPECT_EQ(Calls("AddScheduledInstall4"), mayEdit ? 1 : 0);
+        EXPECT_EQ(Calls("SetScheduledInstall4"), 0) << "stored once";
+        EXPECT_EQ(Storage().EventCount(), mayEdit ? 1 : 0);
+        EXPECT_EQ(editor->isVisible(), false);
+        if (!mayEdit) {
+            ASSERT_FALSE(recorder_->Shown().empty());
+            EXPECT_EQ(recorder_->Shown().back().Options.Content, SchedulingRights().AppointmentsRefusal());
+        }
+    }
+}
+
 // A name typed in the header that no customer has is refused before
 // anything is written, with the offer to make it a customer.
 TEST_F(TransactionEditorTest, ANameNobodyHasIsRefusedWithTheOfferToCreateTheCustomer) {
