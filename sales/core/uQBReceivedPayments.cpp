@@ -144,8 +144,8 @@ void TQBReceivedPaymentList::Query(const std::string& customerFullName, const st
     // answer does.
     try {
         SendListQuery(*connection_, version41 ? "4.1" : "",
-                       RequestText(customerFullName, refNumber, fromDate, toDate, version41), "ReceivePaymentQueryRq",
-                       [this](const std::string& answer) { ReadResponse(answer); });
+                      RequestText(customerFullName, refNumber, fromDate, toDate, version41), "ReceivePaymentQueryRq",
+                      [this](const std::string& answer) { ReadResponse(answer); });
     } catch (const EIBizQB&) {
         Clear();
         throw;
