@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "books/BooksCompanyFile.h"
 #include "sales/core/QBMessageSets.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
@@ -246,6 +247,22 @@ TEST(PendingDocumentAdds, KeepsOneEntryPerAppointmentAndSkipsLinesItCannotRead) 
     journal.Remove(7);
     EXPECT_FALSE(journal.Find(7).has_value());
     EXPECT_TRUE(journal.Find(8).has_value());
+}
+
+// The package dropped the add's kept answer (later sets pushed it out): the
+// work order the kit's journal knows the set added is linked, never taken as
+// an add that never ran (which would let the next save add a second).
+TEST_F(BooksPendingWorkOrder, AWorkOrderWhoseKeptAnswerWasDroppedIsStillLinked) {
+    SaveAndEnd(true);
+    books::OpenCompanyFile(companyFile_)->ExecuteFixed("DELETE FROM message_sets");
+    TPendingDocumentAdds journal(journalFile());
+    TScriptedDesk desk(LocalConnection(), customerId_);
+    TAppointmentSaving saving(desk, &journal);
+    const TPendingLinkOutcome outcome = saving.LinkPendingWorkOrder("");
+    EXPECT_EQ(outcome.Result, TPendingLinkResult::Linked);
+    EXPECT_EQ(desk.linked, outcome.WorkOrderId);
+    EXPECT_FALSE(outcome.WorkOrderId.empty());
+    EXPECT_EQ(WorkOrders(), 1);
 }
 
 } // namespace
