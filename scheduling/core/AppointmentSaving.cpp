@@ -137,8 +137,7 @@ void TAppointmentSaving::KeepPendingLink(const TDeskSaveRequest& request, const 
         return;
     const std::string name = DocumentName(request.Kind, saved.RefNumber);
     outcome.Notice = "The " + name + " was saved, but its link to the schedule could not be written yet (" + reason +
-                     "). It is written when the appointment is opened again or at the next start, once the "
-                     "scheduling service answers.";
+                     "). It is written when the appointment is opened again once the scheduling service answers.";
 }
 
 TTransactionDocument TAppointmentSaving::SaveDocument(const TDeskSaveRequest& request,

@@ -153,7 +153,7 @@ public:
     // for none): finds the documents unfinished saves added for it and
     // writes their links.
     TPendingLinkOutcome LinkPendingWorkOrder(const std::string& linkedWorkOrderId);
-    // The same for one journal entry (the start's pass over the journal).
+    // The same for one journal entry of the appointment.
     TPendingLinkOutcome LinkPendingDocument(const TPendingDocumentAdd& entry, const std::string& linkedWorkOrderId);
 
 private:

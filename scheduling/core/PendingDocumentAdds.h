@@ -8,7 +8,7 @@
 // its id once the package answered) is written before the add and taken out
 // once the links are written, so a program ended in between, or a service
 // that stopped answering, leaves the entry behind: when the appointment is
-// opened next, or at the next start, the accounting package is asked for
+// opened next, the accounting package is asked for
 // that message set's kept answer and the links of the document it added are
 // written (TAppointmentSaving::LinkPendingWorkOrder).
 //
