@@ -90,6 +90,17 @@ hvTransactionType ServiceTypeOf(TTransactionKind kind) {
     return ttEstimate;
 }
 
+// The scheduling service's record that saved was made from source.
+void RecordServiceLink(const TTransactionLink& saved, const TTransactionLink& source) {
+    hvLinkedTransaction transaction;
+    transaction.TransactionId = saved.TxnId;
+    transaction.TransactionType = ServiceTypeOf(saved.Kind);
+    hvLinkedTransaction linked;
+    linked.TransactionId = source.TxnId;
+    linked.TransactionType = ServiceTypeOf(source.Kind);
+    RequiredScheduling().AddLinkedTransaction(transaction, linked);
+}
+
 // Logs the time a load took under the program's name, also when it fails.
 class TLoadLog {
 public:
@@ -134,15 +145,7 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
     BuildPickers();
     saver_ = std::make_unique<THeaderTransactionSaver>(
         RequiredAccounting().GetQBConnection(), [] { return RequiredAccounting().GetConnectionString(); },
-        [](const TTransactionLink& saved, const TTransactionLink& source) {
-            hvLinkedTransaction transaction;
-            transaction.TransactionId = saved.TxnId;
-            transaction.TransactionType = ServiceTypeOf(saved.Kind);
-            hvLinkedTransaction linked;
-            linked.TransactionId = source.TxnId;
-            linked.TransactionType = ServiceTypeOf(source.Kind);
-            RequiredScheduling().AddLinkedTransaction(transaction, linked);
-        });
+        RecordServiceLink);
     saver_->SetCustomerCache([] { return RequiredAccounting().GetCustomerCache(); });
     contactMemo_->setReadOnly(true);
     if (!shownOnce_) {
@@ -483,6 +486,15 @@ bool TScheduledTransactionFrame::MemoIsScheduleText(TTransactionKind kind, TSche
     TkbxSettings* settings = ApplicationSettings();
     const bool updateWorkOrders = settings ? settings->ReadBool("UpdateWorkOrders", true) : true;
     return UsesScheduleMemo(true, appointmentScheduled_.value_or(IsEventScheduled(*event)), updateWorkOrders);
+}
+
+bool TScheduledTransactionFrame::AsksScheduleMemo(TSchedulerEvent* event) const {
+    if (TransactionKindOfIndex(invoiceTypeComboBox_->currentIndex()) != TTransactionKind::WorkOrder || !event)
+        return false;
+    TkbxSettings* settings = ApplicationSettings();
+    const bool updateWorkOrders = settings ? settings->ReadBool("UpdateWorkOrders", true) : true;
+    return !updateWorkOrders && appointmentScheduled_.value_or(IsEventScheduled(*event)) &&
+           RequiredAccounting().GetQBConnection().SupportsQBXML30();
 }
 
 void TScheduledTransactionFrame::SetAppointmentScheduled(bool scheduled) {
@@ -845,6 +857,7 @@ TDeskSaveRequest TScheduledTransactionFrame::SaveRequest(TSchedulerEvent* event)
         request.Lines = items_->Lines();
     if (event)
         request.LinkedWorkOrderId = event->CustomText(kWorkOrderIdField);
+    request.Source = saver_->Source();
     return request;
 }
 
@@ -905,6 +918,17 @@ bool TScheduledTransactionFrame::TDeskWrites::SavesNewDocument() { return frame_
 std::optional<std::string> TScheduledTransactionFrame::TDeskWrites::KeptAnswer(const std::string& messageSetId) {
     const TWaitScope wait;
     return KeptQBMessageSetAnswer(RequiredAccounting().GetConnectionString(), messageSetId);
+}
+
+void TScheduledTransactionFrame::TDeskWrites::CheckSchedulingService() {
+    const TWaitScope wait;
+    RequiredScheduling().CheckServiceAnswers();
+}
+
+void TScheduledTransactionFrame::TDeskWrites::RecordDocumentLink(const TTransactionLink& saved,
+                                                                 const TTransactionLink& source) {
+    const TWaitScope wait;
+    RecordServiceLink(saved, source);
 }
 
 TDeskSaveOutcome TScheduledTransactionFrame::SaveToEvent(TSchedulerEvent* event, bool reload) {

@@ -137,6 +137,8 @@ public:
         std::int32_t AppointmentId() override;
         bool SavesNewDocument() override;
         std::optional<std::string> KeptAnswer(const std::string& messageSetId) override;
+        void CheckSchedulingService() override;
+        void RecordDocumentLink(const TTransactionLink& saved, const TTransactionLink& source) override;
 
     protected:
         TSchedulerEvent* Event() const { return event_; }
@@ -153,6 +155,10 @@ public:
     // offered for the customer (or the remembered answer taken); agreed, the
     // save stores it with the customer after the document.
     void AskAddressUpdate(TDeskSaveRequest& request);
+    // The shop keeps work orders' memos up to date only when asked: the
+    // saving window asks whether this work order's memo takes the
+    // appointment's schedule.
+    bool AsksScheduleMemo(TSchedulerEvent* event) const;
     // Saves the document through the desk's save path, the event (not
     // stored) taking its customer and work order. A refusal writes nothing
     // and is the outcome; errors reach the caller with the values kept.

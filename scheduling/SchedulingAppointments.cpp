@@ -12,9 +12,11 @@
 #include "app/kit/TaskDialog.h"
 #include "app/shell/ShellServices.h"
 #include "app/shell/fMain.h"
+#include "remote/users/hvSessionManager.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/uQBConnection.h"
+#include "sales/core/uQBConnectionText.h"
 #include "scheduling/core/AppointmentChanges.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/AppointmentMapping.h"
@@ -541,6 +543,21 @@ void TSchedulingData::AddLinkedTransaction(const hvLinkedTransaction& transactio
         service.AddLinkedTransaction(session, const_cast<hvLinkedTransaction*>(&transaction),
                                      const_cast<hvLinkedTransaction*>(&linked));
     });
+}
+
+void TSchedulingData::CheckServiceAnswers() {
+    CallSchedulingService(GetSessionManager(), [&](IhvSchedulingServices& service, const std::string& session) {
+        std::unique_ptr<hvInstallBayArray> bays;
+        service.GetInstallBays(session, bays);
+    });
+}
+
+TPendingDocumentAdds TSchedulingData::PendingDocumentAdds() const {
+    const ThvSessionManager* session = GetSessionManager();
+    TkbxSettings* settings = GetSettings();
+    return TPendingDocumentAdds(PendingDocumentAddsFile(),
+                                {session ? session->Location() : std::string(),
+                                 settings ? settings->ReadString(kQBFileNameSetting, "") : std::string()});
 }
 
 std::unique_ptr<hvScheduledVehicle3> TSchedulingData::GetCustomerVehicle(const std::string& customerId) {

@@ -26,6 +26,7 @@
 #include "scheduling/SchedulingCommands.h"
 #include "scheduling/SchedulingDialogs.h"
 #include "scheduling/TransactionEditor.h"
+#include "scheduling/core/PendingDocumentAdds.h"
 #include "scheduling/core/SchedulerStorage.h"
 #include "scheduling/core/SchedulerViewSettings.h"
 #include "scheduling/core/SchedulingModule.h"
@@ -235,6 +236,12 @@ public:
     // A copy of the first appointment of the work order; null when none.
     std::unique_ptr<hvScheduledInstall5> FindScheduledInstallForWorkOrder(const std::string& workOrderId);
     void AddLinkedTransaction(const hvLinkedTransaction& transaction, const hvLinkedTransaction& linked);
+    // Raises when the scheduling service does not answer now (one small
+    // read).
+    void CheckServiceAnswers();
+    // The journal of pending document adds of this scheduling server and
+    // company file.
+    TPendingDocumentAdds PendingDocumentAdds() const;
     // Null when the service holds no vehicle for the customer.
     std::unique_ptr<hvScheduledVehicle3> GetCustomerVehicle(const std::string& customerId) override;
 

@@ -203,15 +203,21 @@ TEST_F(BooksPendingWorkOrder, AnUnfinishedSaveSavedAgainReusesItsMessageSet) {
 }
 
 TEST_F(BooksPendingWorkOrder, ASaveWhoseLinkFailedIsSavedAgainAsAChange) {
-    // The add was answered, the link was not written: the next save changes
-    // the work order (its message set is a new one, so the package runs the
+    // The add was answered, the link was not written: the save reports the
+    // work order saved with its link pending, and the next save changes the
+    // work order (its message set is a new one, so the package runs the
     // change) and takes the entry out with the link.
     TPendingDocumentAdds journal(journalFile());
     TScriptedDesk desk(LocalConnection(), customerId_);
     TAppointmentSaving saving(desk, &journal);
     desk.linkFails = true;
-    EXPECT_THROW(saving.Save(NewWorkOrder()), Exception);
-    EXPECT_TRUE(journal.Find(41).has_value());
+    const TDeskSaveOutcome pendingLink = saving.Save(NewWorkOrder());
+    ASSERT_TRUE(pendingLink.Saved());
+    ASSERT_TRUE(pendingLink.Document);
+    EXPECT_EQ(pendingLink.Document->TxnId, desk.current) << "the saved work order is the outcome's";
+    EXPECT_NE(pendingLink.Notice.find("could not be written yet"), std::string::npos) << pendingLink.Notice;
+    ASSERT_TRUE(journal.Find(41).has_value());
+    EXPECT_EQ(journal.Find(41)->TxnId, desk.current) << "the entry knows the work order";
 
     desk.linkFails = false;
     TDeskSaveRequest again = NewWorkOrder();

@@ -437,12 +437,14 @@ TEST_F(ScheduledTransactionFrameTest, AnInvoiceFromAWorkOrderIsLinkedAndRecorded
     second->activateWindow();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), second.get());
-    try {
-        second->SaveToEvent(nullptr, false);
-        FAIL() << "a second linked invoice was saved";
-    } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "The specified work already already has a linked invoice.");
-    }
+    // Refused, naming the invoice the work order has.
+    const TDeskSaveOutcome refused = second->SaveToEvent(nullptr, false);
+    EXPECT_EQ(refused.Result, TDeskSaveResult::Refused);
+    EXPECT_FALSE(refused.Document);
+    ASSERT_TRUE(refused.AlreadyLinked);
+    EXPECT_EQ(refused.AlreadyLinked->TxnId, frame->CurrentTxnId());
+    EXPECT_EQ(refused.Message, "The specified work already has a linked invoice. It is invoice " +
+                                   S(frame->RefNumberEdit()->text()) + ".");
     EXPECT_EQ(second->PONumberEdit()->text(), "kept");
     EXPECT_TRUE(second->isEnabled());
     EXPECT_EQ(WaitCount(), 0);
