@@ -161,7 +161,11 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
     };
 }
 
-TScheduledTransactionFrame::~TScheduledTransactionFrame() = default;
+TScheduledTransactionFrame::~TScheduledTransactionFrame() {
+    // A shown frame loses its focus while its members are gone already: no
+    // typed name is taken then.
+    disconnect(customerPopupEdit_->Edit(), nullptr, this, nullptr);
+}
 
 void TScheduledTransactionFrame::BuildControls() {
     auto* root = new QVBoxLayout(this);
@@ -340,6 +344,9 @@ void TScheduledTransactionFrame::BuildPickers() {
     // A typed name, once left, fills the header as picking its customer does;
     // the edit then tells its listeners as a pick would.
     connect(customerPopupEdit_->Edit(), &QLineEdit::editingFinished, this, [this] {
+        // A closing window takes nothing.
+        if (!isVisible())
+            return;
         RunGuarded([this] {
             if (TakeTypedCustomer())
                 emit customerPopupEdit_->EditValueChanged();
