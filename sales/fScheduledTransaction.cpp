@@ -164,7 +164,11 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
     };
 }
 
-TScheduledTransactionFrame::~TScheduledTransactionFrame() = default;
+TScheduledTransactionFrame::~TScheduledTransactionFrame() {
+    // A shown frame loses its focus while its members are gone already: no
+    // typed name is taken then.
+    disconnect(customerPopupEdit_->Edit(), nullptr, this, nullptr);
+}
 
 void TScheduledTransactionFrame::BuildControls() {
     auto* root = new QVBoxLayout(this);
@@ -339,6 +343,17 @@ void TScheduledTransactionFrame::BuildPickers() {
         MarkChanged(customerPopupEdit_);
         if (!text.isEmpty())
             RunGuarded([this, &text] { customerSelect_->ShowLetter(S(text.right(1))); });
+    });
+    // A typed name, once left, fills the header as picking its customer does;
+    // the edit then tells its listeners as a pick would.
+    connect(customerPopupEdit_->Edit(), &QLineEdit::editingFinished, this, [this] {
+        // A closing window takes nothing.
+        if (!isVisible())
+            return;
+        RunGuarded([this] {
+            if (TakeTypedCustomer())
+                emit customerPopupEdit_->EditValueChanged();
+        });
     });
 
     classSelect_ = Named(new TClassSelectPage, "ClassSelect");
@@ -638,31 +653,47 @@ void TScheduledTransactionFrame::CustomerPopupEditPropertiesPopup() {
 
 void TScheduledTransactionFrame::CustomerPicked() {
     if (TQBCustomer* customer = customerSelect_->GetSelectedCustomer()) {
-        // The address on file: only the user's own edit of it is offered
-        // for the customer's record.
-        billingAddressMemo_->setPlainText(Q(BillAddressMemoText(*customer)));
-        billingAddressMemo_->document()->setModified(false);
+        // A copy: the fill may read the cache again.
+        FillFromCustomer(TQBCustomer(*customer));
+        return;
     }
     MarkChanged(customerPopupEdit_);
-    CustomerChosen();
 }
 
-void TScheduledTransactionFrame::CustomerChosen() {
-    const TWaitScope wait;
-    TQBCustomer* customer = customerSelect_->GetSelectedCustomer();
+bool TScheduledTransactionFrame::TakeTypedCustomer() {
+    const THeaderCustomer shown = ShownCustomer();
+    TDeskWrites lookUp(this, nullptr);
+    const std::string id = ResolveShownCustomer(shown, lookUp);
+    if (id.empty() || id == shown.HeldId)
+        return false;
+    TQBCustomerCacheList* cache = RequiredAccounting().GetCustomerCache();
+    const TQBCustomer* customer = cache ? cache->FindCustomer(id) : nullptr;
     if (!customer)
-        return;
-    chosenCustomer_ = *customer;
+        return false;
+    customerSelect_->SelectCustomerById(id);
+    FillFromCustomer(TQBCustomer(*customer));
+    return true;
+}
+
+void TScheduledTransactionFrame::FillFromCustomer(const TQBCustomer& customer) {
+    const TWaitScope wait;
+    customerPopupEdit_->SetText(Q(TCustomerSelectPage::GetCustomerFullName(customer)));
+    MarkChanged(customerPopupEdit_);
+    chosenCustomer_ = customer;
+    // The address on file: only the user's own edit of it is offered for the
+    // customer's record.
+    billingAddressMemo_->setPlainText(Q(BillAddressMemoText(customer)));
+    billingAddressMemo_->document()->setModified(false);
     termsComboBox_->setCurrentIndex(-1);
-    termsComboBox_->setEditText(Q(customer->TermsName));
-    ShowPickerEntry(salesRepPopupEdit_, salesRepSelect_, customer->SalesRepName, customer->SalesRepId);
-    ShowPickerEntry(taxCodePopupEdit_, taxCodeSelect_, customer->SalesTaxCodeName, customer->SalesTaxCodeId);
+    termsComboBox_->setEditText(Q(customer.TermsName));
+    ShowPickerEntry(salesRepPopupEdit_, salesRepSelect_, customer.SalesRepName, customer.SalesRepId);
+    ShowPickerEntry(taxCodePopupEdit_, taxCodeSelect_, customer.SalesTaxCodeName, customer.SalesTaxCodeId);
     if (items_)
-        items_->SetCustomerTaxCode(customer->SalesTaxCodeId);
+        items_->SetCustomerTaxCode(customer.SalesTaxCodeId);
     salesTaxSelect_->FillOnDropDown();
-    ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, customer->ItemSalesTaxName, customer->ItemSalesTaxId);
-    contactMemo_->setPlainText(Q(customer->Contact + "\nPhone: " + FormatPhoneNumber(customer->Phone) +
-                                 "\nFax: " + FormatPhoneNumber(customer->Fax)));
+    ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, customer.ItemSalesTaxName, customer.ItemSalesTaxId);
+    contactMemo_->setPlainText(Q(customer.Contact + "\nPhone: " + FormatPhoneNumber(customer.Phone) +
+                                 "\nFax: " + FormatPhoneNumber(customer.Fax)));
     UpdateTotals();
 }
 
@@ -810,6 +841,10 @@ THeaderCustomer TScheduledTransactionFrame::ShownCustomer() const {
 }
 
 TDeskSaveRequest TScheduledTransactionFrame::SaveRequest(TSchedulerEvent* event) {
+    // A name typed and saved at once is taken as leaving the edit takes it,
+    // so the document carries that customer's header, never the package's
+    // defaults behind another one's address.
+    TakeTypedCustomer();
     TDeskSaveRequest request;
     const TTransactionKind kind = TransactionKindOfIndex(invoiceTypeComboBox_->currentIndex());
     request.Kind = kind;

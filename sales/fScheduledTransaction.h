@@ -229,7 +229,13 @@ private:
     void ResetSearchEdit();
 
     void CustomerPicked();
-    void CustomerChosen();
+    // The customer a typed name stands for (the held one while the header
+    // still shows its name, else the customer of that full name) fills the
+    // header as a pick does; true when it is another than the held one.
+    bool TakeTypedCustomer();
+    // What picking a customer shows: name, address, terms, rep, tax code,
+    // sales tax, contact and totals, the customer's defaults from now on.
+    void FillFromCustomer(const TQBCustomer& customer);
     void ClassPicked();
     void MarkChanged(QWidget* edit);
     void ShowPickerEntry(TPopupEdit* edit, TListSelectFrame* picker, const std::string& name, const std::string& id);
