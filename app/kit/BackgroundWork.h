@@ -7,6 +7,10 @@
 //
 // The work runs while its owner may close, so it must own everything it
 // reads (values, shared pointers); it never captures a window.
+//
+// Work that mostly waits (a download) is started as TWorkKind::Waiting: it
+// runs on workers of its own, so a slow server never holds back the workers
+// that compute.
 #include <QObject>
 
 #include "utils/ExceptionChain.h"
@@ -29,12 +33,17 @@ struct TRelay {
     std::mutex Lock;
     QObject* Target = nullptr;
 };
-void RunOnWorker(std::function<void()> job);
+} // namespace background_detail
+
+enum class TWorkKind { Computing, Waiting };
+
+namespace background_detail {
+void RunOnWorker(TWorkKind kind, std::function<void()> job);
 } // namespace background_detail
 
 class TBackgroundWork {
 public:
-    TBackgroundWork();
+    explicit TBackgroundWork(TWorkKind kind = TWorkKind::Computing);
     ~TBackgroundWork();
     TBackgroundWork(const TBackgroundWork&) = delete;
     TBackgroundWork& operator=(const TBackgroundWork&) = delete;
@@ -62,6 +71,7 @@ private:
     void Deliver(unsigned start, const std::function<void()>& deliver);
     void Fail(const std::function<void(std::exception_ptr)>& failed, std::exception_ptr error);
 
+    TWorkKind kind_;
     std::shared_ptr<background_detail::TRelay> relay_;
     std::unique_ptr<QObject> target_;
     std::stop_source stop_;
@@ -77,31 +87,32 @@ void TBackgroundWork::Start(Work work, Done done, std::function<void(std::except
     stop_ = std::stop_source();
     const unsigned start = ++started_;
     busy_ = true;
-    background_detail::RunOnWorker([this, relay = relay_, stop = stop_.get_token(), start, work = std::move(work),
+    background_detail::RunOnWorker(kind_,
+                                   [this, relay = relay_, stop = stop_.get_token(), start, work = std::move(work),
                                     done = std::move(done), failed = std::move(failed)]() mutable {
-        std::optional<Result> result;
-        std::exception_ptr error;
-        try {
-            result.emplace(Invoke(work, stop));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        const std::lock_guard<std::mutex> hold(relay->Lock);
-        if (!relay->Target || stop.stop_requested())
-            return;
-        // The target lives as long as this object; a posted call of a target
-        // deleted meanwhile is discarded with it.
-        QMetaObject::invokeMethod(
-            relay->Target,
-            [this, start, result = std::move(result), error, done = std::move(done),
-             failed = std::move(failed)]() mutable {
-                if (error)
-                    Deliver(start, [&] { Fail(failed, error); });
-                else
-                    Deliver(start, [&] { RunGuarded(done, std::move(*result)); });
-            },
-            Qt::QueuedConnection);
-    });
+                                       std::optional<Result> result;
+                                       std::exception_ptr error;
+                                       try {
+                                           result.emplace(Invoke(work, stop));
+                                       } catch (...) {
+                                           error = std::current_exception();
+                                       }
+                                       const std::lock_guard<std::mutex> hold(relay->Lock);
+                                       if (!relay->Target || stop.stop_requested())
+                                           return;
+                                       // The target lives as long as this object; a posted call of a target
+                                       // deleted meanwhile is discarded with it.
+                                       QMetaObject::invokeMethod(
+                                           relay->Target,
+                                           [this, start, result = std::move(result), error, done = std::move(done),
+                                            failed = std::move(failed)]() mutable {
+                                               if (error)
+                                                   Deliver(start, [&] { Fail(failed, error); });
+                                               else
+                                                   Deliver(start, [&] { RunGuarded(done, std::move(*result)); });
+                                           },
+                                           Qt::QueuedConnection);
+                                   });
 }
 
 // Waits until every worker of TBackgroundWork is idle and the results they
