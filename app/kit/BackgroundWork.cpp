@@ -28,7 +28,7 @@ QThreadPool& Workers(TWorkKind kind) {
 }
 } // namespace
 
-void RunOnWorker(TWorkKind kind, std::function<void()> job) { Workers(kind).start(std::move(job)); }
+void RunOnWorker(std::function<void()> job, TWorkKind kind) { Workers(kind).start(std::move(job)); }
 
 } // namespace background_detail
 

@@ -26,6 +26,8 @@
 
 namespace torvane {
 
+enum class TWorkKind { Computing, Waiting };
+
 namespace background_detail {
 // What a worker shares with its TBackgroundWork: the object its results are
 // posted to, cleared (under the lock) when the TBackgroundWork goes.
@@ -33,12 +35,7 @@ struct TRelay {
     std::mutex Lock;
     QObject* Target = nullptr;
 };
-} // namespace background_detail
-
-enum class TWorkKind { Computing, Waiting };
-
-namespace background_detail {
-void RunOnWorker(TWorkKind kind, std::function<void()> job);
+void RunOnWorker(std::function<void()> job, TWorkKind kind);
 } // namespace background_detail
 
 class TBackgroundWork {
@@ -87,32 +84,32 @@ void TBackgroundWork::Start(Work work, Done done, std::function<void(std::except
     stop_ = std::stop_source();
     const unsigned start = ++started_;
     busy_ = true;
-    background_detail::RunOnWorker(kind_,
-                                   [this, relay = relay_, stop = stop_.get_token(), start, work = std::move(work),
-                                    done = std::move(done), failed = std::move(failed)]() mutable {
-                                       std::optional<Result> result;
-                                       std::exception_ptr error;
-                                       try {
-                                           result.emplace(Invoke(work, stop));
-                                       } catch (...) {
-                                           error = std::current_exception();
-                                       }
-                                       const std::lock_guard<std::mutex> hold(relay->Lock);
-                                       if (!relay->Target || stop.stop_requested())
-                                           return;
-                                       // The target lives as long as this object; a posted call of a target
-                                       // deleted meanwhile is discarded with it.
-                                       QMetaObject::invokeMethod(
-                                           relay->Target,
-                                           [this, start, result = std::move(result), error, done = std::move(done),
-                                            failed = std::move(failed)]() mutable {
-                                               if (error)
-                                                   Deliver(start, [&] { Fail(failed, error); });
-                                               else
-                                                   Deliver(start, [&] { RunGuarded(done, std::move(*result)); });
-                                           },
-                                           Qt::QueuedConnection);
-                                   });
+    auto job = [this, relay = relay_, stop = stop_.get_token(), start, work = std::move(work), done = std::move(done),
+                failed = std::move(failed)]() mutable {
+        std::optional<Result> result;
+        std::exception_ptr error;
+        try {
+            result.emplace(Invoke(work, stop));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> hold(relay->Lock);
+        if (!relay->Target || stop.stop_requested())
+            return;
+        // The target lives as long as this object; a posted call of a target
+        // deleted meanwhile is discarded with it.
+        QMetaObject::invokeMethod(
+            relay->Target,
+            [this, start, result = std::move(result), error, done = std::move(done),
+             failed = std::move(failed)]() mutable {
+                if (error)
+                    Deliver(start, [&] { Fail(failed, error); });
+                else
+                    Deliver(start, [&] { RunGuarded(done, std::move(*result)); });
+            },
+            Qt::QueuedConnection);
+    };
+    background_detail::RunOnWorker(std::move(job), kind_);
 }
 
 // Waits until every worker of TBackgroundWork is idle and the results they
