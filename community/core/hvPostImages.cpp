@@ -12,7 +12,20 @@
 
 namespace torvane {
 
-ThvPostImageLoader::ThvPostImageLoader(ThvDiskCache& cache) : cache_(cache) {}
+namespace {
+
+// The forum site's origin, empty when none is configured.
+std::string ForumSiteOrigin() {
+    try {
+        return UrlOrigin(ForumWebSiteAddress());
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
+ThvPostImageLoader::ThvPostImageLoader(ThvDiskCache& cache) : cache_(cache), siteOrigin_(ForumSiteOrigin()) {}
 
 ThvPostImageLoader::~ThvPostImageLoader() { Close(); }
 
@@ -22,12 +35,16 @@ bool ThvPostImageLoader::IsFetchableAddress(const std::string& Address) {
 }
 
 bool ThvPostImageLoader::IsForumSiteAddress(const std::string& Address) {
+    return IsOnSite(Address, ForumSiteOrigin());
+}
+
+bool ThvPostImageLoader::IsOnSite(const std::string& Address, const std::string& SiteOrigin) {
     try {
         // Parsed as the download parses it, never by searching the text.
         const std::string origin = UrlOrigin(Address);
-        return !origin.empty() && origin == UrlOrigin(ForumWebSiteAddress());
+        return !origin.empty() && origin == SiteOrigin;
     } catch (const Exception&) {
-        return false; // no forum site configured
+        return false;
     }
 }
 
@@ -135,7 +152,7 @@ void ThvPostImageLoader::Download(TNetClient& http, const std::string& Address, 
     http.MaxBodySize = kMaxImageSize;
     http.MaxRedirects = 3;
     http.FailOnHttpError = true;
-    http.PublicAddressesOnly = !IsForumSiteAddress(Address);
+    http.PublicAddressesOnly = !IsOnSite(Address, siteOrigin_);
     http.CancelRequested = [this, &Cancelled] { return closed_ || (Cancelled && Cancelled()); };
     TNetStringSink sink;
     http.Get(Address, sink, {{"Accept", "text/html, */*"}});

@@ -64,6 +64,7 @@ public:
     static bool IsForumSiteAddress(const std::string& Address);
 
 private:
+    static bool IsOnSite(const std::string& Address, const std::string& SiteOrigin);
     enum class TFound { Picture, Failed, Fetch, Closed };
     // Under the lock: what is known of Address, after waiting for another
     // call that downloads it; Fetch marks it as being downloaded by this call.
@@ -74,6 +75,9 @@ private:
                   const std::function<bool()>& Cancelled);
 
     ThvDiskCache& cache_;
+    // The forum site's origin, read with the configuration when the loader
+    // is made (never on a worker).
+    const std::string siteOrigin_;
     std::mutex lock_;
     std::condition_variable changed_;
     std::set<std::string> failed_;
