@@ -34,9 +34,7 @@ bool ThvPostImageLoader::IsFetchableAddress(const std::string& Address) {
     return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
-bool ThvPostImageLoader::IsForumSiteAddress(const std::string& Address) {
-    return IsOnSite(Address, ForumSiteOrigin());
-}
+bool ThvPostImageLoader::IsForumSiteAddress(const std::string& Address) { return IsOnSite(Address, ForumSiteOrigin()); }
 
 bool ThvPostImageLoader::IsOnSite(const std::string& Address, const std::string& SiteOrigin) {
     try {
