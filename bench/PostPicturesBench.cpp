@@ -91,8 +91,8 @@ void BM_HugePicturesPost(benchmark::State& state) {
         auto loader = std::make_shared<ThvPostImageLoader>(*cache);
         QTextBrowser view;
         view.resize(900, 700);
-        TDocumentPictures& shown = TDocumentPictures::Install(
-            *view.document(), [loader](const QUrl& address, const std::stop_token& stop) {
+        TDocumentPictures& shown =
+            TDocumentPictures::Install(*view.document(), [loader](const QUrl& address, const std::stop_token& stop) {
                 std::string stream;
                 loader->Load(address.toString().toStdString(), stream, [&stop] { return stop.stop_requested(); });
                 return QByteArray::fromStdString(stream);
