@@ -13,6 +13,7 @@
 #include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
+#include "app/kit/DocumentPictures.h"
 #include "app/shell/fMainCommands.h"
 #include "community/core/ForumRights.h"
 #include "community/core/ForumStamps.h"
@@ -24,7 +25,6 @@
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "utils/BoundedRichText.h"
-#include "utils/hvDiskCache.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/widgets/QtText.h"
 
@@ -55,21 +55,38 @@ QPushButton* MakeFooterButton(QWidget* parent, const char* name, const char* cap
 
 // --- viewer -------------------------------------------------------------------------
 
-TThreadViewer::TThreadViewer(TThreadFrame& frame, QWidget* parent) : TWebBrowserEx(parent), frame_(frame) {}
+TThreadViewer::TThreadViewer(QWidget* parent) : TWebBrowserEx(parent) {}
 
 QVariant TThreadViewer::loadResource(int type, const QUrl& name) {
     if (type != QTextDocument::ImageResource)
         return {};
-    const std::string& stream = frame_.ThreadViewerImageRequest(S(name.toString()));
-    const QImage image =
-        QImage::fromData(reinterpret_cast<const uchar*>(stream.data()), static_cast<int>(stream.size()));
-    if (!image.isNull())
-        return image;
+    // Never fetched here: only what arrived on the workers.
+    if (const TDocumentPictures* pictures = TDocumentPictures::Of(*document())) {
+        const QImage image = pictures->Picture(name.toString());
+        if (!image.isNull())
+            return image;
+    }
     // No picture: a transparent pixel, never the view's broken-image sign.
     QImage none(1, 1, QImage::Format_ARGB32);
     none.fill(Qt::transparent);
     return none;
 }
+
+namespace {
+
+// The pictures of posts, from the community's loader; none without the
+// application's state.
+TPictureFetch PostPictureFetch() {
+    if (!ApplicationData)
+        return {};
+    return [loader = CommunityData().GetPostImageLoader()](const QUrl& address, const std::stop_token& stop) {
+        std::string stream;
+        loader->Load(S(address.toString()), stream, [&stop] { return stop.stop_requested(); });
+        return QByteArray::fromStdString(stream);
+    };
+}
+
+} // namespace
 
 // --- frame --------------------------------------------------------------------------
 
@@ -113,7 +130,7 @@ TThreadFrame::TThreadFrame(QWidget* owner) : QFrame(owner) {
          {static_cast<QWidget*>(HeaderPanel), static_cast<QWidget*>(AuthorLabel), static_cast<QWidget*>(PostedLabel)})
         widget->installEventFilter(this);
 
-    ThreadViewer = new TThreadViewer(*this, this);
+    ThreadViewer = new TThreadViewer(this);
     ThreadViewer->setObjectName("ThreadViewer");
     ThreadViewer->SetShow3DBorder(false);
     ThreadViewer->SetShowScrollBars(false);
@@ -125,6 +142,12 @@ TThreadFrame::TThreadFrame(QWidget* owner) : QFrame(owner) {
     ThreadViewer->setPalette(palette);
     connect(ThreadViewer, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& url) { ThreadViewerHotSpotClick(url); });
+    // Pictures that arrive make the page taller or shorter.
+    connect(&TDocumentPictures::Install(*ThreadViewer->document(), PostPictureFetch()),
+            &TDocumentPictures::PicturesArrived, this, [this] {
+                if (Expanded())
+                    ApplyHeight();
+            });
 
     FooterPanel = new QFrame(this);
     FooterPanel->setObjectName("FooterPanel");
@@ -209,16 +232,6 @@ void TThreadFrame::ReapplyExpandedHeight() {
     FReapplyQueued = false;
     if (Expanded())
         ApplyHeight();
-}
-
-const std::string& TThreadFrame::ThreadViewerImageRequest(const std::string& Src) {
-    ImageStream.clear();
-    if (!ApplicationData)
-        return ImageStream;
-    if (!FImageLoader)
-        FImageLoader = std::make_unique<ThvPostImageLoader>(*CommunityData().GetDiskCache());
-    FImageLoader->Load(Src, ImageStream);
-    return ImageStream;
 }
 
 void TThreadFrame::ThreadViewerHotSpotClick(const QUrl& Src) {

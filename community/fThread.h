@@ -7,8 +7,10 @@
 // 9. A change of width lays the page out again through a queued call.
 //
 // The page runs no scripts and loads nothing by itself: its pictures come
-// from the disk cache or are downloaded into it (ThvPostImageLoader), and a
-// link clicked in it opens only http, https and mailto addresses.
+// from the disk cache or are downloaded into it (ThvPostImageLoader of the
+// community state), on workers and bounded (TDocumentPictures): the frame
+// is shown at once and grows as they arrive. A link clicked in it opens only
+// http, https and mailto addresses.
 #include <QFrame>
 #include <QPointer>
 #include <memory>
@@ -23,21 +25,18 @@ class QPushButton;
 namespace torvane {
 
 class ThvMessageReceiver;
-class ThvPostImageLoader;
 class ThvThread;
 class ThvTopic;
 class TForumTopicsFrame;
 class TThreadFrame;
 
-// The post's page: pictures are asked of the frame, nothing else is loaded.
+// The post's page: pictures come from its TDocumentPictures (also for a
+// copy of the page, which asks its resources here), nothing else is loaded.
 class TThreadViewer : public TWebBrowserEx {
     Q_OBJECT
 public:
-    TThreadViewer(TThreadFrame& frame, QWidget* parent);
+    explicit TThreadViewer(QWidget* parent);
     QVariant loadResource(int type, const QUrl& name) override;
-
-private:
-    TThreadFrame& frame_;
 };
 
 class TThreadFrame : public QFrame {
@@ -62,8 +61,6 @@ public:
     // The height rule of the current state.
     void ApplyHeight();
 
-    // The picture at Src for the page (an empty stream: no picture).
-    const std::string& ThreadViewerImageRequest(const std::string& Src);
     // A link clicked in the page.
     void ThreadViewerHotSpotClick(const QUrl& Src);
 
@@ -96,8 +93,6 @@ private:
     ThvTopic* FTopic = nullptr;
     QPointer<TForumTopicsFrame> FTopicsFrame;
     std::string FSearchText;
-    std::string ImageStream;
-    std::unique_ptr<ThvPostImageLoader> FImageLoader;
     std::unique_ptr<ThvMessageReceiver> FReceiver;
     bool FReapplyQueued = false;
 };

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "app/kit/DocumentPictures.h"
 #include "utils/BoundedRichText.h"
 
 class QTextDocument;
@@ -25,6 +26,8 @@ struct TPreviewLimits {
     TRichTextLimits RichText;
     // Each picture or style sheet a page uses.
     qint64 MaxResourceBytes = 16 << 20;
+    // Pictures decoded, alone or in a page: pixels of each, bytes of all.
+    TPictureLimits Pictures;
     // PDF documents shown in the page.
     qint64 MaxPdfBytes = qint64(128) << 20;
 };
@@ -40,8 +43,8 @@ bool ReadBoundedFile(const QString& path, qint64 maxBytes, QByteArray& data);
 // A resource of a page in Folder: the file's bytes when the (resolved)
 // address names a regular file of bounded size inside Folder, after
 // following links; otherwise empty bytes, never a null value (Qt would then
-// read the address itself). Pictures are drawn by TPreviewImageHandler,
-// which never reads a file by its name.
+// read the address itself). Safe on any thread: a page's pictures are read
+// on workers (TDocumentPictures), which never read a file by its name.
 QVariant LoadPageResource(const QUrl& address, const QString& folder, qint64 maxBytes);
 
 // Why the parsed document (bounded already) cannot be laid out within the

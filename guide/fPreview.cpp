@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QStringDecoder>
@@ -17,9 +18,10 @@
 
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/BackgroundWork.h"
+#include "app/kit/DocumentPictures.h"
 #include "app/kit/PrintSystem.h"
 #include "guide/PdfPreview.h"
-#include "guide/PreviewImageHandler.h"
 #include "guide/PreviewLimits.h"
 #include "guide/UnopenedFilePanel.h"
 #include "platform/Paths.h"
@@ -60,7 +62,14 @@ public:
     }
 
 protected:
-    QVariant loadResource(int, const QUrl& name) override {
+    QVariant loadResource(int type, const QUrl& name) override {
+        // Pictures are read and decoded on workers; a copy of the page (for
+        // printing) gets what arrived.
+        if (type == QTextDocument::ImageResource) {
+            const TDocumentPictures* pictures = TDocumentPictures::Of(*document());
+            const QImage picture = pictures ? pictures->Picture(name.toString()) : QImage();
+            return picture.isNull() ? QVariant(QByteArray("")) : QVariant(picture);
+        }
         return LoadResourceOfPage(name, folder_, maxResourceBytes_);
     }
 
@@ -78,7 +87,8 @@ QString DecodeHtml(const QByteArray& bytes) {
 
 } // namespace
 
-TPreviewPage::TPreviewPage(QWidget* owner) : TBasePage(owner) {
+TPreviewPage::TPreviewPage(QWidget* owner)
+    : TBasePage(owner), pictureWork_(std::make_unique<TBackgroundWork>(TWorkKind::Waiting)) {
     setWindowTitle("Document Preview");
     OpenExternally = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     SaveCopyAs = [this](const QString& path) {
@@ -133,13 +143,9 @@ QWidget* TPreviewPage::MakeBrowser(const std::string& fileOrUrl) {
         scroll->setAlignment(Qt::AlignCenter);
         auto* image = new QLabel(scroll);
         image->setObjectName("ImageLabel");
-        QImageReader reader(path);
-        const QImage picture = reader.read();
-        if (picture.isNull())
-            image->setText(QString("The picture \"%1\" cannot be shown.").arg(QFileInfo(path).fileName()));
-        else
-            image->setPixmap(QPixmap::fromImage(picture));
+        image->setText(QString("Opening the picture \"%1\"...").arg(QFileInfo(path).fileName()));
         scroll->setWidget(image);
+        ShowPictureWhenRead(path, image);
         return scroll;
     }
     case TPreviewKind::Text:
@@ -193,9 +199,16 @@ QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
     if (!why.isEmpty())
         return MakeRefusal(path, why);
     auto* document = new QTextDocument(browser.get());
-    // While it is empty: Qt's own picture drawer reads a picture it cannot
-    // decode from the file named, wherever that is.
-    TPreviewImageHandler::Install(*document);
+    // While it is empty: the page's pictures are read from its folder and
+    // decoded on workers, within the limits (Qt's own drawer would decode
+    // on the window's thread and read a picture by its name).
+    TDocumentPictures::Install(
+        *document,
+        [folder = QFileInfo(path).absolutePath(), maxBytes = Limits.MaxResourceBytes](const QUrl& address,
+                                                                                      const std::stop_token&) {
+            return LoadResourceOfPage(address, folder, maxBytes).toByteArray();
+        },
+        Limits.Pictures);
     if (html)
         document->setHtml(content);
     else
@@ -206,6 +219,27 @@ QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
             OpenExternally(link);
     });
     return browser.release();
+}
+
+void TPreviewPage::ShowPictureWhenRead(const QString& path, QLabel* label) {
+    // Read and decoded on a worker, scaled down past the limits: the page
+    // never waits for a large picture.
+    pictureWork_->Start(
+        [path, maxBytes = Limits.MaxResourceBytes, limits = Limits.Pictures] {
+            QByteArray bytes;
+            if (!ReadBoundedFile(path, maxBytes, bytes))
+                return QImage();
+            return DecodeBoundedPicture(bytes, QSize(), limits.MaxPixels,
+                                        [&limits](qint64 size) { return size <= limits.MaxPageBytes; });
+        },
+        [label = QPointer<QLabel>(label), name = QFileInfo(path).fileName()](const QImage& picture) {
+            if (!label)
+                return;
+            if (picture.isNull())
+                label->setText(QString("The picture \"%1\" cannot be shown.").arg(name));
+            else
+                label->setPixmap(QPixmap::fromImage(picture));
+        });
 }
 
 QWidget* TPreviewPage::MakeRefusal(const QString& path, const QString& why) {
@@ -235,6 +269,7 @@ QLabel* TPreviewPage::ImageView() const {
 }
 
 void TPreviewPage::Navigate(const std::string& fileOrUrl) {
+    pictureWork_->Cancel();
     delete browser_;
     browser_ = nullptr;
     address_ = fileOrUrl;

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/fBase.h"
@@ -20,6 +21,7 @@ class QWidget;
 
 namespace torvane {
 
+class TBackgroundWork;
 class TPdfPreview;
 
 class TPreviewPage : public TBasePage, public IPreviewPage {
@@ -66,6 +68,8 @@ private:
     // there is no regular file to offer.
     QWidget* MakeRefusal(const QString& path, const QString& why);
     QWidget* MakeNote(const QString& text);
+    // Puts the picture file at Path into Label once a worker has read it.
+    void ShowPictureWhenRead(const QString& path, QLabel* label);
     // The view of the current address when it is of that kind, else null.
     TPdfPreview* PdfView() const;
     QTextBrowser* TextView() const;
@@ -74,6 +78,7 @@ private:
     QWidget* holderPanel_ = nullptr;
     QWidget* browser_ = nullptr;
     std::string address_;
+    std::unique_ptr<TBackgroundWork> pictureWork_;
 };
 
 } // namespace torvane

@@ -12,22 +12,28 @@ namespace background_detail {
 
 namespace {
 // A pool of our own, so waiting for it waits for nothing else of Qt's.
-QThreadPool& Workers() {
-    static QThreadPool* pool = [] {
+QThreadPool& Workers(TWorkKind kind) {
+    static QThreadPool* computing = [] {
         auto* made = new QThreadPool(QCoreApplication::instance());
         made->setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
         return made;
     }();
-    return *pool;
+    // Waiting costs no processor: as many as a few downloads at once.
+    static QThreadPool* waiting = [] {
+        auto* made = new QThreadPool(QCoreApplication::instance());
+        made->setMaxThreadCount(4);
+        return made;
+    }();
+    return kind == TWorkKind::Waiting ? *waiting : *computing;
 }
 } // namespace
 
-void RunOnWorker(std::function<void()> job) { Workers().start(std::move(job)); }
+void RunOnWorker(std::function<void()> job, TWorkKind kind) { Workers(kind).start(std::move(job)); }
 
 } // namespace background_detail
 
-TBackgroundWork::TBackgroundWork()
-    : relay_(std::make_shared<background_detail::TRelay>()), target_(std::make_unique<QObject>()) {
+TBackgroundWork::TBackgroundWork(TWorkKind kind)
+    : kind_(kind), relay_(std::make_shared<background_detail::TRelay>()), target_(std::make_unique<QObject>()) {
     relay_->Target = target_.get();
 }
 
@@ -58,10 +64,13 @@ void TBackgroundWork::Fail(const std::function<void(std::exception_ptr)>& failed
 }
 
 void WaitForBackgroundWork() {
+    using background_detail::Workers;
     do {
-        background_detail::Workers().waitForDone();
+        Workers(TWorkKind::Waiting).waitForDone();
+        Workers(TWorkKind::Computing).waitForDone();
         QCoreApplication::sendPostedEvents();
-    } while (background_detail::Workers().activeThreadCount() > 0);
+    } while (Workers(TWorkKind::Waiting).activeThreadCount() > 0 ||
+             Workers(TWorkKind::Computing).activeThreadCount() > 0);
 }
 
 } // namespace torvane

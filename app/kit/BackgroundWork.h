@@ -7,6 +7,10 @@
 //
 // The work runs while its owner may close, so it must own everything it
 // reads (values, shared pointers); it never captures a window.
+//
+// Work that mostly waits (a download) is started as TWorkKind::Waiting: it
+// runs on workers of its own, so a slow server never holds back the workers
+// that compute.
 #include <QObject>
 
 #include "utils/ExceptionChain.h"
@@ -22,6 +26,8 @@
 
 namespace torvane {
 
+enum class TWorkKind { Computing, Waiting };
+
 namespace background_detail {
 // What a worker shares with its TBackgroundWork: the object its results are
 // posted to, cleared (under the lock) when the TBackgroundWork goes.
@@ -29,12 +35,12 @@ struct TRelay {
     std::mutex Lock;
     QObject* Target = nullptr;
 };
-void RunOnWorker(std::function<void()> job);
+void RunOnWorker(std::function<void()> job, TWorkKind kind);
 } // namespace background_detail
 
 class TBackgroundWork {
 public:
-    TBackgroundWork();
+    explicit TBackgroundWork(TWorkKind kind = TWorkKind::Computing);
     ~TBackgroundWork();
     TBackgroundWork(const TBackgroundWork&) = delete;
     TBackgroundWork& operator=(const TBackgroundWork&) = delete;
@@ -62,6 +68,7 @@ private:
     void Deliver(unsigned start, const std::function<void()>& deliver);
     void Fail(const std::function<void(std::exception_ptr)>& failed, std::exception_ptr error);
 
+    TWorkKind kind_;
     std::shared_ptr<background_detail::TRelay> relay_;
     std::unique_ptr<QObject> target_;
     std::stop_source stop_;
@@ -77,8 +84,8 @@ void TBackgroundWork::Start(Work work, Done done, std::function<void(std::except
     stop_ = std::stop_source();
     const unsigned start = ++started_;
     busy_ = true;
-    background_detail::RunOnWorker([this, relay = relay_, stop = stop_.get_token(), start, work = std::move(work),
-                                    done = std::move(done), failed = std::move(failed)]() mutable {
+    auto job = [this, relay = relay_, stop = stop_.get_token(), start, work = std::move(work), done = std::move(done),
+                failed = std::move(failed)]() mutable {
         std::optional<Result> result;
         std::exception_ptr error;
         try {
@@ -101,7 +108,8 @@ void TBackgroundWork::Start(Work work, Done done, std::function<void(std::except
                     Deliver(start, [&] { RunGuarded(done, std::move(*result)); });
             },
             Qt::QueuedConnection);
-    });
+    };
+    background_detail::RunOnWorker(std::move(job), kind_);
 }
 
 // Waits until every worker of TBackgroundWork is idle and the results they

@@ -8,6 +8,7 @@
 #include "community/core/ForumWebSite.h"
 #include "community/core/hvCustomTopicList.h"
 #include "community/core/hvForumStructure.h"
+#include "community/core/hvPostImages.h"
 #include "guide/core/uVehicleValues.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "remote/vehicles/hvVehicles_Intf.h"
@@ -27,6 +28,8 @@ bool ContainsText(const std::string& upperText, const std::string& where) {
 TCommunityData::TCommunityData(TApplicationData& owner) : FOwner(owner) {}
 
 TCommunityData::~TCommunityData() {
+    if (FPostImageLoader)
+        FPostImageLoader->Close();
     if (FDiskCache && !FOwner.StartupFailed()) {
         try {
             FDiskCache->Save();
@@ -45,6 +48,12 @@ ThvDiskCache* TCommunityData::GetDiskCache() {
         FDiskCache->Load();
     }
     return FDiskCache.get();
+}
+
+std::shared_ptr<ThvPostImageLoader> TCommunityData::GetPostImageLoader() {
+    if (!FPostImageLoader)
+        FPostImageLoader = std::make_shared<ThvPostImageLoader>(*GetDiskCache());
+    return FPostImageLoader;
 }
 
 ThvForumStructure* TCommunityData::GetForumStructure() {

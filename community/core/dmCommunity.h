@@ -19,6 +19,7 @@ namespace torvane {
 
 class ThvDiskCache;
 class ThvForumStructure;
+class ThvPostImageLoader;
 class ThvTopicSearchResults;
 class ThvTopic;
 class ThvThread;
@@ -66,6 +67,11 @@ public:
     // folder, 250 files), loaded on first use and saved when the state is
     // freed, unless the start-up failed.
     ThvDiskCache* GetDiskCache();
+    // The loader of the posts' pictures over that cache, shared by every
+    // post view: it remembers the addresses that failed for the state's
+    // life. Pictures load on workers, which hold the loader; it is closed
+    // (downloads ended, the cache left alone) before the cache is freed.
+    std::shared_ptr<ThvPostImageLoader> GetPostImageLoader();
 
     // The views told before and after the vehicle's topic list is refilled
     // (not owned; a view removes itself before it is freed).
@@ -86,6 +92,7 @@ private:
     std::unique_ptr<ThvForumStructure> FForumStructure;
     std::unique_ptr<ThvTopicSearchResults> FTopicSearchResults;
     std::unique_ptr<ThvDiskCache> FDiskCache;
+    std::shared_ptr<ThvPostImageLoader> FPostImageLoader;
     std::vector<IVehicleTopicsView*> FVehicleTopicsViews;
 };
 

@@ -1,18 +1,59 @@
 // The pictures of forum posts: from the disk cache, else downloaded once
-// from the forum site; what cannot be had shows nothing and raises nothing.
+// from the forum site, on workers while the post is already shown; what
+// cannot be had shows nothing, raises nothing and is not asked again.
+// Hostile posts: many pictures of huge dimensions, a server that holds its
+// answers.
+#include <QApplication>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/BackgroundWork.h"
+#include "app/kit/DocumentPictures.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumThreads.h"
 #include "community/core/hvPostImages.h"
 #include "community/fThread.h"
 #include "tests/community/ForumViewsFixture.h"
+#include "tests/support/HostilePictures.h"
 #include "utils/hvDiskCache.h"
 
 namespace torvane::test {
 namespace {
+
+constexpr int kHugeSide = 5580;
+
+// Runs the workers and the window's thread until the post's pictures are all
+// in and the page was laid out around them.
+void WaitForPictures(TThreadFrame& frame) {
+    const TDocumentPictures* pictures = TDocumentPictures::Of(*frame.Viewer()->document());
+    ASSERT_NE(pictures, nullptr);
+    for (int round = 0; round < 100 && pictures->Pending() > 0; ++round) {
+        WaitForBackgroundWork();
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(pictures->Pending(), 0);
+}
+
+void SetPictures(ThvThread& post, const std::vector<std::string>& addresses) {
+    std::string body = "Pictures of the install:";
+    for (const std::string& address : addresses)
+        body += "<br><IMG src=\"" + address + "\">";
+    post.SetAuthor("kwells");
+    post.SetCreateDate("3/14/2015 11:40:00 AM");
+    post.SetBody(body);
+}
 
 class PostImages : public ForumViewsFixture {};
 
@@ -25,6 +66,8 @@ TEST_F(PostImages, APictureShownTwiceIsFetchedOnce) {
     first.ShowThread(&post);
     TThreadFrame second;
     second.ShowThread(&post);
+    WaitForPictures(first);
+    WaitForPictures(second);
     EXPECT_EQ(SiteRequests("/forum/smileys/wink.gif"), 1);
     EXPECT_EQ(SiteRequests("/forum/uploads/f150-bezel.jpg"), 1);
     const QImage picture = first.Viewer()
@@ -55,6 +98,12 @@ TEST_F(PostImages, WhatCannotBeFetchedGivesNoPicture) {
             EXPECT_EQ(SiteRequests(c.path), 1) << c.address;
         }
         EXPECT_TRUE(CommunityData().GetDiskCache()->Get(c.address).empty()) << c.address;
+        // A failure is remembered: the site is not asked again.
+        EXPECT_FALSE(loader.Load(c.address, stream)) << c.address;
+        if (c.path) {
+            EXPECT_EQ(SiteRequests(c.path), 1) << c.address;
+            EXPECT_TRUE(loader.HasFailed(c.address)) << c.address;
+        }
     }
     // A working picture still comes through the same loader afterwards.
     EXPECT_TRUE(loader.Load(SiteAddress("/smileys/smile.gif"), stream));
@@ -93,6 +142,166 @@ TEST_F(PostImages, PicturesOutsideTheForumSiteComeOnlyFromPublicHosts) {
     // The configured site itself is fetched.
     EXPECT_TRUE(loader.Load(SiteAddress("/uploads/f150-bezel.jpg"), stream));
     EXPECT_EQ(SiteRequests("/forum/uploads/f150-bezel.jpg"), 1);
+}
+
+// A forum site whose pictures are huge once decoded (16 PNGs and 4 JPEGs of
+// 5,580 x 5,580 pixels, small files) and held back by the server until the
+// test lets them go (or for 10 seconds).
+class HostilePostPictures : public ForumViewsFixture {
+protected:
+    static void SetUpTestSuite() {
+        HugePng(kHugeSide, kHugeSide);
+        HugeJpeg(kHugeSide, kHugeSide);
+    }
+
+    void TearDown() override {
+        Release();
+        ForumViewsFixture::TearDown();
+    }
+
+    void AddRoutes(httplib::Server& http) override {
+        ForumViewsFixture::AddRoutes(http);
+        http.Get(R"(/forum/held/(png|jpeg|text)-[0-9]+\.(png|jpg))",
+                 [this](const httplib::Request& req, httplib::Response& res) {
+                     {
+                         std::unique_lock<std::mutex> lock(mutex_);
+                         ++asked_[req.path];
+                         released_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; });
+                         ++answered_;
+                     }
+                     const std::string kind = req.matches[1].str();
+                     if (kind == "png")
+                         res.set_content(HugePng(kHugeSide, kHugeSide), "image/png");
+                     else if (kind == "jpeg")
+                         res.set_content(HugeJpeg(kHugeSide, kHugeSide), "image/jpeg");
+                     else
+                         res.set_content("<html>no picture</html>", "image/png");
+                 });
+    }
+
+    void Release() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        released_.notify_all();
+    }
+    int Answered() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return answered_;
+    }
+    // How often the held picture at Path was asked for.
+    int HeldRequests(const std::string& path) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return asked_[path];
+    }
+
+    std::vector<std::string> HeldPictures(int pngs, int jpegs) const {
+        std::vector<std::string> addresses;
+        for (int i = 0; i < pngs; ++i)
+            addresses.push_back(SiteAddress("/held/png-" + std::to_string(i) + ".png"));
+        for (int i = 0; i < jpegs; ++i)
+            addresses.push_back(SiteAddress("/held/jpeg-" + std::to_string(i) + ".jpg"));
+        return addresses;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool open_ = false;
+    std::map<std::string, int> asked_;
+    int answered_ = 0;
+};
+
+TEST_F(HostilePostPictures, APostOfHugePicturesIsShownAtOnceAndDecodedWithinTheLimits) {
+    const std::vector<std::string> addresses = HeldPictures(16, 4);
+    ThvThread post;
+    SetPictures(post, addresses);
+    TThreadFrame frame;
+    frame.resize(900, 400);
+    frame.ShowThread(&post);
+    frame.show();
+    QApplication::processEvents();
+    // The post is laid out while the server still holds every picture.
+    EXPECT_EQ(Answered(), 0);
+    TDocumentPictures* pictures = TDocumentPictures::Of(*frame.Viewer()->document());
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_EQ(pictures->Counts().Asked, 20);
+    const int heightBefore = frame.height();
+    EXPECT_LT(heightBefore, kHugeSide);
+
+    Release();
+    WaitForPictures(frame);
+    const TPictureCounts counts = pictures->Counts();
+    const TPictureLimits limits;
+    EXPECT_EQ(counts.OnWindowThread, 0);
+    // Each decoded at most MaxPixels large, scaled while decoding; what does
+    // not fit in the page's bytes any more is refused.
+    EXPECT_EQ(counts.Decoded + counts.Refused, 20);
+    EXPECT_GE(counts.Decoded, 4);
+    EXPECT_GE(counts.Refused, 1);
+    qint64 decodedBytes = 0;
+    for (const std::string& address : addresses) {
+        const QImage picture = pictures->Picture(QString::fromStdString(address));
+        if (picture.isNull())
+            continue;
+        EXPECT_LE(qint64(picture.width()) * picture.height(), limits.MaxPixels) << address;
+        EXPECT_EQ(picture.width(), picture.height()) << "scaled, not cut: " << address;
+        decodedBytes += picture.sizeInBytes();
+    }
+    EXPECT_LE(decodedBytes, limits.MaxPageBytes);
+    EXPECT_EQ(counts.PageBytes, decodedBytes);
+    // The page was laid out again around the pictures that came.
+    EXPECT_GT(frame.height(), heightBefore + 4 * 1000);
+}
+
+TEST_F(HostilePostPictures, WhatFailedIsNotFetchedAgainByAnyPost) {
+    Release();
+    const std::vector<std::string> addresses = {SiteAddress("/uploads/missing.jpg"),
+                                                SiteAddress("/uploads/oversized.jpg"), SiteAddress("/held/text-1.png"),
+                                                SiteAddress("/held/png-1.png")};
+    ThvThread post;
+    SetPictures(post, addresses);
+    for (int view = 0; view < 2; ++view) {
+        TThreadFrame frame;
+        frame.ShowThread(&post);
+        WaitForPictures(frame);
+        const TPictureCounts counts = TDocumentPictures::Of(*frame.Viewer()->document())->Counts();
+        // The second post takes the picture and the text that is none from
+        // the disk cache.
+        EXPECT_EQ(counts.Decoded, 1) << view;
+        EXPECT_EQ(counts.Refused, 1) << view;
+        EXPECT_EQ(counts.OnWindowThread, 0) << view;
+    }
+    // Shown in two posts: each address asked once.
+    for (const char* path : {"/forum/uploads/missing.jpg", "/forum/uploads/oversized.jpg"})
+        EXPECT_EQ(SiteRequests(path), 1) << path;
+    for (const char* path : {"/forum/held/text-1.png", "/forum/held/png-1.png"})
+        EXPECT_EQ(HeldRequests(path), 1) << path;
+}
+
+TEST_F(HostilePostPictures, APostClosedWhileTheServerHoldsItsPictureWaitsForNothing) {
+    const std::string address = HeldPictures(0, 1)[0];
+    ThvThread post;
+    SetPictures(post, {address});
+    auto frame = std::make_unique<TThreadFrame>();
+    frame->ShowThread(&post);
+    frame->show();
+    QApplication::processEvents();
+    for (int wait = 0; wait < 1000 && HeldRequests("/forum/held/jpeg-0.jpg") == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(HeldRequests("/forum/held/jpeg-0.jpg"), 1);
+    frame.reset();
+    // The worker gave up the download without the server's answer.
+    WaitForBackgroundWork();
+    EXPECT_EQ(Answered(), 0);
+    // Given up is no failure: the next post showing it fetches it.
+    const std::shared_ptr<ThvPostImageLoader> loader = CommunityData().GetPostImageLoader();
+    EXPECT_FALSE(loader->HasFailed(address));
+    Release();
+    TThreadFrame again;
+    again.ShowThread(&post);
+    WaitForPictures(again);
+    EXPECT_FALSE(TDocumentPictures::Of(*again.Viewer()->document())->Picture(QString::fromStdString(address)).isNull());
+    EXPECT_EQ(HeldRequests("/forum/held/jpeg-0.jpg"), 2);
 }
 
 } // namespace

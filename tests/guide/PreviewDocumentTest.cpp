@@ -14,6 +14,7 @@
 
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/PrintSystem.h"
 #include "guide/PdfPreview.h"
 #include "guide/fPreview.h"
@@ -167,6 +168,7 @@ TEST_F(PreviewDocumentTest, PrintRefreshAndSelectAllActOnlyOnWhatThePageShows) {
     page->OpenExternally = [&](const QUrl&) { return sentOut = true; };
     for (const TCase& expected : cases) {
         page->Navigate(expected.Address);
+        WaitForBackgroundWork(); // a picture is decoded on a worker
         EXPECT_EQ(page->CanPrint(), expected.Print) << expected.Address;
         EXPECT_EQ(page->CanRefreshPage(), expected.Refresh) << expected.Address;
         EXPECT_EQ(page->CanSelectAll(), expected.SelectAll) << expected.Address;

@@ -24,11 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/BackgroundWork.h"
+#include "app/kit/DocumentPictures.h"
 #include "guide/DownloadDialog.h"
-#include "guide/PreviewImageHandler.h"
 #include "guide/UnopenedFilePanel.h"
 #include "guide/fPreview.h"
 #include "server/SeedFolders.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
@@ -58,6 +60,8 @@ TEST_F(PreviewPageTest, CommandsWaitForTheFirstAddress) {
     EXPECT_FALSE(page_.CanSelectAll());
     EXPECT_EQ(page_.Browser(), nullptr);
     page_.Navigate(Sample("Images/Product/CW-2105.JPG"));
+    EXPECT_FALSE(page_.CanPrint()) << "the picture is still on its way";
+    WaitForBackgroundWork();
     EXPECT_TRUE(page_.CanPrint());
     EXPECT_TRUE(page_.CanRefreshPage());
     EXPECT_FALSE(page_.CanSelectAll()) << "a picture has no text to select";
@@ -67,6 +71,7 @@ TEST_F(PreviewPageTest, PdfImagesTextAndHtmlShowInThePageOtherFilesGoToTheDeskto
     page_.Navigate(Sample("Images/Vehicle/F150_2004_KICK.PNG"));
     auto* image = page_.Browser()->findChild<QLabel*>("ImageLabel");
     ASSERT_NE(image, nullptr);
+    WaitForBackgroundWork();
     EXPECT_EQ(image->pixmap().size(), QSize(480, 320));
     test::SaveWidgetShot(page_, "preview-page-image");
 
@@ -139,11 +144,24 @@ TEST_F(PreviewPageTest, AFileTheDesktopCannotOpenSaysWhereItIsAndOffersItsFolder
     EXPECT_EQ(FileToString(copy), "%PDF-1.4 sample");
 }
 
-// The size of the page's picture at Address as it is drawn.
+// Runs the workers and the window's thread until the page's pictures are
+// all in and the page was laid out around them.
+void WaitForPictures(QTextBrowser& browser) {
+    const TDocumentPictures* pictures = TDocumentPictures::Of(*browser.document());
+    ASSERT_NE(pictures, nullptr);
+    browser.document()->size(); // laid out: every picture asked for
+    for (int round = 0; round < 100 && pictures->Pending() > 0; ++round) {
+        WaitForBackgroundWork();
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(pictures->Pending(), 0);
+}
+
+// The size of the page's picture at Address as decoded (0 x 0: none).
 QSize PictureSize(QTextBrowser& browser, const char* address) {
-    QTextImageFormat format;
-    format.setName(QString::fromUtf8(address));
-    return TPreviewImageHandler::Picture(*browser.document(), format).size();
+    WaitForPictures(browser);
+    return TDocumentPictures::Of(*browser.document())->Picture(QString::fromUtf8(address)).size();
 }
 
 // Pages that name device files or files outside their folder: the page
@@ -183,18 +201,84 @@ TEST_F(PreviewPageTest, APageReadsOnlyBoundedRegularFilesInItsOwnFolder) {
         ASSERT_NE(browser, nullptr) << c.Address;
         EXPECT_TRUE(browser->toPlainText().contains("Wiring")) << c.Address;
         // Qt's own picture drawer would read what cannot be decoded by name.
-        EXPECT_NE(dynamic_cast<TPreviewImageHandler*>(
+        EXPECT_NE(dynamic_cast<TDocumentPictures*>(
                       browser->document()->documentLayout()->handlerForObject(QTextFormat::ImageObject)),
                   nullptr);
-        // What is refused is a blank dot.
-        EXPECT_EQ(PictureSize(*browser, c.Address), c.Read ? QSize(480, 320) : QSize(1, 1)) << c.Address;
+        // What is refused is no picture.
+        EXPECT_EQ(PictureSize(*browser, c.Address), c.Read ? QSize(480, 320) : QSize(0, 0)) << c.Address;
     }
     // A picture over the limit is not read either.
     page_.Limits.MaxResourceBytes = qint64(picture.size()) - 1;
     page_.Navigate(folder + "page.html");
     auto* browser = qobject_cast<QTextBrowser*>(page_.Browser());
     ASSERT_NE(browser, nullptr);
-    EXPECT_EQ(PictureSize(*browser, "pictures/kick.png"), QSize(1, 1));
+    EXPECT_EQ(PictureSize(*browser, "pictures/kick.png"), QSize(0, 0));
+}
+
+// Pages and picture files of huge pictures (small files): the page is laid
+// out before any picture is decoded, nothing is decoded on the window's
+// thread, each picture is scaled down while decoding and the page's
+// pictures stay within its bytes.
+TEST_F(PreviewPageTest, HugePicturesAreDecodedOnWorkersWithinTheLimits) {
+    const std::string folder = home_.Path() + "Hostile/";
+    std::filesystem::create_directories(folder);
+    std::string html = "<html><body><p>Wiring</p>";
+    for (int i = 0; i < 16; ++i) {
+        StringToFile(folder + "huge-" + std::to_string(i) + ".png", test::HugePng(5580, 5580));
+        html += "<img src=\"huge-" + std::to_string(i) + ".png\"><br>";
+    }
+    StringToFile(folder + "huge.jpg", test::HugeJpeg(5580, 5580));
+    // Given a size, a picture is decoded no larger, and holds it meanwhile.
+    html += "<img src=\"huge.jpg\" width=\"200\" height=\"100\"></body></html>";
+    StringToFile(folder + "page.html", html);
+
+    page_.Navigate(folder + "page.html");
+    page_.show();
+    auto* browser = qobject_cast<QTextBrowser*>(page_.Browser());
+    ASSERT_NE(browser, nullptr);
+    TDocumentPictures* pictures = TDocumentPictures::Of(*browser->document());
+    ASSERT_NE(pictures, nullptr);
+    const qreal heightBefore = browser->document()->size().height();
+    EXPECT_EQ(pictures->Counts().Asked, 17);
+    EXPECT_EQ(pictures->Pending(), 17) << "laid out before any picture arrives";
+    EXPECT_LT(heightBefore, 5580);
+
+    WaitForPictures(*browser);
+    const TPictureCounts counts = pictures->Counts();
+    const TPictureLimits& limits = page_.Limits.Pictures;
+    EXPECT_EQ(counts.OnWindowThread, 0);
+    EXPECT_EQ(counts.Decoded + counts.Refused, 17);
+    EXPECT_GE(counts.Refused, 1) << "more than the page's bytes";
+    qint64 decodedBytes = 0;
+    for (int i = 0; i < 16; ++i) {
+        const QImage picture = pictures->Picture(QString("huge-%1.png").arg(i));
+        EXPECT_LE(qint64(picture.width()) * picture.height(), limits.MaxPixels);
+        decodedBytes += picture.sizeInBytes();
+    }
+    const QImage given = pictures->Picture("huge.jpg");
+    EXPECT_EQ(given.size(), QSize(200, 200));
+    decodedBytes += given.sizeInBytes();
+    EXPECT_LE(decodedBytes, limits.MaxPageBytes);
+    EXPECT_GT(browser->document()->size().height(), heightBefore + 1000) << "laid out again around them";
+
+    // A picture file alone: decoded scaled down on a worker; one whose
+    // format cannot decode scaled past the limit is said not to be shown.
+    page_.Navigate(folder + "huge.jpg");
+    auto* image = page_.Browser()->findChild<QLabel*>("ImageLabel");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->pixmap().isNull());
+    WaitForBackgroundWork();
+    EXPECT_LE(qint64(image->pixmap().width()) * image->pixmap().height(), limits.MaxPixels);
+    EXPECT_GT(image->pixmap().width(), 1000);
+    QImage wide(6000, 1000, QImage::Format_Mono);
+    wide.fill(0);
+    ASSERT_TRUE(wide.save(QString::fromStdString(folder + "wide.bmp"), "BMP"));
+    page_.Navigate(folder + "wide.bmp");
+    WaitForBackgroundWork();
+    image = page_.Browser()->findChild<QLabel*>("ImageLabel");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->pixmap().isNull());
+    EXPECT_TRUE(image->text().contains("cannot be shown")) << image->text().toStdString();
 }
 
 int FrameDepth(const QTextFrame* frame) {

@@ -1,0 +1,260 @@
+#include "app/kit/DocumentPictures.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextFormat>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/kit/BackgroundWork.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr qint64 kBytesPerPixel = 4;
+
+// The size a picture of Natural pixels is decoded at.
+QSize DecodedSize(QSize natural, QSize wanted, qint64 maxPixels) {
+    const double width = natural.width();
+    const double height = natural.height();
+    double factor = 1;
+    // A given box is filled: both sides given stretch the picture into it.
+    if (wanted.width() > 0 && wanted.height() > 0)
+        factor = std::max(wanted.width() / width, wanted.height() / height);
+    else if (wanted.width() > 0)
+        factor = wanted.width() / width;
+    else if (wanted.height() > 0)
+        factor = wanted.height() / height;
+    factor = std::min(factor, 1.0);
+    if (width * height * factor * factor > static_cast<double>(maxPixels))
+        factor = std::sqrt(static_cast<double>(maxPixels) / (width * height));
+    return QSize(std::max(1, static_cast<int>(width * factor)), std::max(1, static_cast<int>(height * factor)));
+}
+
+// The size a page gives a picture of Natural size: a given width or height
+// scales the other side with it, both stretch it.
+QSizeF ShownSize(QSizeF natural, const QTextImageFormat& format) {
+    const bool hasWidth = format.hasProperty(QTextFormat::ImageWidth) && format.width() > 0;
+    const bool hasHeight = format.hasProperty(QTextFormat::ImageHeight) && format.height() > 0;
+    if (hasWidth && hasHeight)
+        return QSizeF(format.width(), format.height());
+    if (hasWidth)
+        return QSizeF(format.width(), format.width() * natural.height() / natural.width());
+    if (hasHeight)
+        return QSizeF(format.height() * natural.width() / natural.height(), format.height());
+    return natural;
+}
+
+QSize WantedSize(const QTextImageFormat& format) {
+    const auto side = [&format](int property, qreal value) {
+        return format.hasProperty(property) && value > 0 ? static_cast<int>(std::min(value, 1e6)) : 0;
+    };
+    return QSize(side(QTextFormat::ImageWidth, format.width()), side(QTextFormat::ImageHeight, format.height()));
+}
+
+QString KeyOf(const QString& name) { return QUrl(name).toString(); }
+
+} // namespace
+
+QImage DecodeBoundedPicture(const QByteArray& bytes, QSize wanted, qint64 maxPixels,
+                            const std::function<bool(qint64 bytes)>& reserve) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    // Only the header is read here.
+    const QSize natural = reader.size();
+    if (!natural.isValid() || natural.isEmpty())
+        return {};
+    const qint64 naturalPixels = qint64(natural.width()) * natural.height();
+    // A format that cannot decode scaled would allocate the whole picture.
+    if (naturalPixels > maxPixels && !reader.supportsOption(QImageIOHandler::ScaledSize))
+        return {};
+    const QSize target = DecodedSize(natural, wanted, maxPixels);
+    const qint64 reserved = qint64(target.width()) * target.height() * kBytesPerPixel;
+    if (!reserve(reserved))
+        return {};
+    if (target != natural)
+        reader.setScaledSize(target);
+    // A backstop for what the decoder allocates on its way (a scaled decode
+    // passes through a larger picture).
+    reader.setAllocationLimit(static_cast<int>((maxPixels * kBytesPerPixel * 4) >> 20) + 1);
+    QImage image = reader.read();
+    if (!image.isNull() && image.depth() > 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (image.isNull() || image.sizeInBytes() > reserved) {
+        reserve(-reserved);
+        return {};
+    }
+    reserve(image.sizeInBytes() - reserved);
+    return image;
+}
+
+struct TDocumentPictures::TEntry {
+    enum class TState { Waiting, Ready, None };
+    TState State = TState::Waiting;
+    QImage Image;
+    // Where the page holds the picture, as its layout last asked.
+    std::set<int> Positions;
+    std::unique_ptr<TBackgroundWork> Work;
+};
+
+// What the workers share with the page: they may outlive it.
+struct TDocumentPictures::TShared {
+    TPictureFetch Fetch;
+    TPictureLimits Limits;
+    std::atomic<qint64> PageBytes{0};
+    std::atomic<int> Decoded{0};
+    std::atomic<int> Refused{0};
+    std::atomic<int> OnWindowThread{0};
+
+    bool Reserve(qint64 bytes) {
+        qint64 used = PageBytes.load();
+        do {
+            if (bytes > 0 && used + bytes > Limits.MaxPageBytes)
+                return false;
+        } while (!PageBytes.compare_exchange_weak(used, used + bytes));
+        return true;
+    }
+};
+
+TDocumentPictures::TDocumentPictures(QTextDocument& document, TPictureFetch fetch, TPictureLimits limits)
+    : QObject(&document), document_(document), limits_(limits), shared_(std::make_shared<TShared>()) {
+    shared_->Fetch = std::move(fetch);
+    shared_->Limits = limits;
+}
+
+TDocumentPictures::~TDocumentPictures() = default;
+
+TDocumentPictures& TDocumentPictures::Install(QTextDocument& document, TPictureFetch fetch, TPictureLimits limits) {
+    auto* pictures = new TDocumentPictures(document, std::move(fetch), limits);
+    // Qt's own picture drawer decodes on the window's thread, and reads a
+    // picture it cannot decode from the file named.
+    document.documentLayout()->registerHandler(QTextFormat::ImageObject, pictures);
+    return *pictures;
+}
+
+TDocumentPictures* TDocumentPictures::Of(const QTextDocument& document) {
+    return document.findChild<TDocumentPictures*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+TDocumentPictures::TEntry& TDocumentPictures::Ask(const QString& name, const QTextFormat& format) {
+    const QString key = KeyOf(name);
+    auto found = entries_.find(key);
+    if (found != entries_.end())
+        return *found->second;
+    TEntry& entry = *entries_.emplace(key, std::make_unique<TEntry>()).first->second;
+    entry.Work = std::make_unique<TBackgroundWork>(TWorkKind::Waiting);
+    const QSize wanted = WantedSize(format.toImageFormat());
+    entry.Work->Start(
+        [shared = shared_, address = QUrl(key), wanted](const std::stop_token& stop) {
+            QImage image;
+            if (stop.stop_requested() || !shared->Fetch)
+                return image;
+            const QByteArray bytes = shared->Fetch(address, stop);
+            if (bytes.isEmpty() || stop.stop_requested())
+                return image;
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                ++shared->OnWindowThread;
+            image = DecodeBoundedPicture(bytes, wanted, shared->Limits.MaxPixels,
+                                         [&shared](qint64 bytes) { return shared->Reserve(bytes); });
+            ++(image.isNull() ? shared->Refused : shared->Decoded);
+            return image;
+        },
+        [this, key](QImage image) { Arrived(key, image); },
+        // A fetch that failed gives no picture, never an error for the user.
+        [this, key](std::exception_ptr) { Arrived(key, QImage()); });
+    return entry;
+}
+
+void TDocumentPictures::Arrived(const QString& name, const QImage& image) {
+    TEntry& entry = *entries_.at(name);
+    entry.State = image.isNull() ? TEntry::TState::None : TEntry::TState::Ready;
+    entry.Image = image;
+    arrived_.insert(name);
+    // Pictures arriving together share one layout.
+    if (!relayoutQueued_) {
+        relayoutQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { RelayOut(); }, Qt::QueuedConnection);
+    }
+}
+
+void TDocumentPictures::RelayOut() {
+    relayoutQueued_ = false;
+    const int length = document_.characterCount();
+    for (const QString& name : arrived_) {
+        TEntry& entry = *entries_.at(name);
+        // Its worker is done; the result was delivered from it earlier.
+        entry.Work.reset();
+        for (const int position : entry.Positions)
+            if (position < length)
+                document_.markContentsDirty(position, 1);
+    }
+    arrived_.clear();
+    emit PicturesArrived();
+}
+
+QSizeF TDocumentPictures::intrinsicSize(QTextDocument*, int position, const QTextFormat& format) {
+    const QTextImageFormat image = format.toImageFormat();
+    TEntry& entry = Ask(image.name(), format);
+    entry.Positions.insert(position);
+    switch (entry.State) {
+    case TEntry::TState::Ready:
+        return ShownSize(entry.Image.size(), image);
+    case TEntry::TState::Waiting:
+        return ShownSize(QSizeF(limits_.PlaceholderSide, limits_.PlaceholderSide), image);
+    case TEntry::TState::None:
+        break;
+    }
+    return ShownSize(QSizeF(1, 1), image);
+}
+
+void TDocumentPictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                                   const QTextFormat& format) {
+    const auto found = entries_.find(KeyOf(format.toImageFormat().name()));
+    if (found == entries_.end())
+        return;
+    const TEntry& entry = *found->second;
+    if (entry.State == TEntry::TState::Ready) {
+        painter->drawImage(rect, entry.Image);
+    } else if (entry.State == TEntry::TState::Waiting && rect.width() > 2 && rect.height() > 2) {
+        // The place the picture will take, until it comes.
+        painter->save();
+        painter->setPen(QPen(QColor(0, 0, 0, 40), 0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+    }
+}
+
+QImage TDocumentPictures::Picture(const QString& name) const {
+    const auto found = entries_.find(KeyOf(name));
+    return found == entries_.end() ? QImage() : found->second->Image;
+}
+
+int TDocumentPictures::Pending() const {
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) {
+        return entry.second->State == TEntry::TState::Waiting;
+    }));
+}
+
+TPictureCounts TDocumentPictures::Counts() const {
+    TPictureCounts counts;
+    counts.Asked = static_cast<int>(entries_.size());
+    counts.Decoded = shared_->Decoded;
+    counts.Refused = shared_->Refused;
+    counts.PageBytes = shared_->PageBytes;
+    counts.OnWindowThread = shared_->OnWindowThread;
+    return counts;
+}
+
+} // namespace torvane

@@ -1,0 +1,108 @@
+#pragma once
+// The pictures of a rich-text view whose pages come from outside (a forum
+// post, a preview page). The window's thread never waits for one: a picture
+// is fetched and decoded on a worker (TBackgroundWork, waiting kind) and
+// drawn once it arrives, the page laid out again around it; meanwhile its
+// place holds the size the page gives it, or a small square.
+//
+// Decoding is bounded: the picture's size is read from its header first,
+// one larger than the wanted box or than MaxPixels is decoded scaled down
+// (where its format decodes scaled; otherwise a picture over MaxPixels is
+// refused), and the decoded pictures of one page together take at most
+// MaxPageBytes. What cannot be had (fetch failed, no picture, over the
+// limits) is remembered for the page's life and drawn as nothing.
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QTextObjectInterface>
+#include <QUrl>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <stop_token>
+
+class QTextDocument;
+
+namespace torvane {
+
+class TBackgroundWork;
+
+struct TPictureLimits {
+    // The largest picture decoded, in pixels.
+    qint64 MaxPixels = 4'000'000;
+    // The decoded pictures of one page, in bytes.
+    qint64 MaxPageBytes = qint64(64) << 20;
+    // The side of the square a picture without a given size holds while it
+    // is on its way.
+    int PlaceholderSide = 16;
+};
+
+// The bytes of the picture at Address, on a worker (empty: none). It owns
+// what it reads, touches no window, and ends soon once Stop is requested.
+using TPictureFetch = std::function<QByteArray(const QUrl& address, const std::stop_token& stop)>;
+
+// What a page's pictures cost so far.
+struct TPictureCounts {
+    int Asked = 0;          // addresses asked for
+    int Decoded = 0;        // pictures decoded
+    int Refused = 0;        // fetched but not decoded (no picture, over the limits)
+    qint64 PageBytes = 0;   // bytes of the decoded pictures
+    int OnWindowThread = 0; // decodes that ran on the window's thread
+};
+
+// Reads Bytes as a picture within the limits: the size is read first; the
+// picture is decoded at most as large as Wanted (a side of 0: not given;
+// never enlarged) and at most MaxPixels, scaled down while decoding.
+// Reserve is asked for the bytes the decoded picture takes before any is
+// allocated; false refuses it. A null image when there is none.
+QImage DecodeBoundedPicture(const QByteArray& bytes, QSize wanted, qint64 maxPixels,
+                            const std::function<bool(qint64 bytes)>& reserve);
+
+class TDocumentPictures : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    // Draws Document's pictures from now on (call before it is first laid
+    // out); the object belongs to the document.
+    static TDocumentPictures& Install(QTextDocument& document, TPictureFetch fetch, TPictureLimits limits = {});
+    // The pictures of a document Install was called for, else null.
+    static TDocumentPictures* Of(const QTextDocument& document);
+    ~TDocumentPictures() override;
+
+    QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
+                    const QTextFormat& format) override;
+
+    // The decoded picture named Name (as the page names it); null while it
+    // is on its way and when there is none.
+    QImage Picture(const QString& name) const;
+    // Pictures asked for and still on their way.
+    int Pending() const;
+    TPictureCounts Counts() const;
+
+signals:
+    // Pictures arrived and the page was laid out again around them.
+    void PicturesArrived();
+
+private:
+    struct TEntry;
+    struct TShared;
+    TDocumentPictures(QTextDocument& document, TPictureFetch fetch, TPictureLimits limits);
+    TEntry& Ask(const QString& name, const QTextFormat& format);
+    void Arrived(const QString& name, const QImage& image);
+    void RelayOut();
+
+    QTextDocument& document_;
+    TPictureLimits limits_;
+    std::shared_ptr<TShared> shared_;
+    std::map<QString, std::unique_ptr<TEntry>> entries_;
+    // Names of pictures that arrived since the last relayout.
+    std::set<QString> arrived_;
+    bool relayoutQueued_ = false;
+};
+
+} // namespace torvane
