@@ -72,10 +72,14 @@ bool Connected(int fd) {
     return ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
 }
 
+static_assert(TGuardedHttpServer::Limits{}.ReadTimeout == std::chrono::seconds(TStandInServer::kReadTimeoutSeconds),
+              "the guarded server's read time-out is the stand-in's");
+
 } // namespace
 
 TGuardedHttpServer::TGuardedHttpServer(std::size_t maxBodySize, Limits limits) : limits_(limits) {
     ApplyRequestLimits(*this, maxBodySize, &listenSocket_);
+    set_read_timeout(std::chrono::duration_cast<std::chrono::seconds>(limits_.ReadTimeout).count(), 0);
     new_task_queue = [this] {
         return new TConnectionWorkers(limits_.MaxConnectionWorkers,
                                       [this](std::function<void()> task) { return Watched(std::move(task)); });

@@ -39,6 +39,8 @@ public:
         std::size_t MinBodyBytesPerSecond = std::size_t(1) << 20;
         std::size_t BytesInFlight = std::size_t(48) << 20;
         std::size_t MaxConnectionWorkers = 64;
+        // A client that sends nothing for this long is dropped.
+        std::chrono::seconds ReadTimeout{5};
     };
 
     // maxBodySize: the largest body a request may state (ApplyRequestLimits).

@@ -104,7 +104,8 @@ httplib::Server::HandlerResponse RefuseUnlimitedBody(const httplib::Request& req
 TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher)
     : dispatcher_(std::move(dispatcher)),
       http_(TServerDispatcher::kMaxRequestSize + 65536,
-            TGuardedHttpServer::Limits{kRequestDeadline, std::size_t(1) << 20, kBytesInFlight, kMaxConnectionWorkers}) {
+            TGuardedHttpServer::Limits{kRequestDeadline, std::size_t(1) << 20, kBytesInFlight, kMaxConnectionWorkers,
+                                       std::chrono::seconds(kReadTimeoutSeconds)}) {
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         TGuardedHttpServer::RequestRead(); // the dispatcher's time is its own
 
