@@ -169,7 +169,8 @@ TEST_F(BooksAnswerBounds, IteratorStartsCountTheirPageAndKeptKeysAgainstTheReque
     ASSERT_TRUE(single.load_string(package.Process(*company, starts(1)).c_str()));
     std::ostringstream firstPage;
     single.child("QBXML").child("QBXMLMsgsRs").first_child().print(firstPage, "", pugi::format_raw);
-    const std::size_t oneStart = firstPage.str().size() + books::TBooksIterators::KeptBytes(query.size(), customers - 1);
+    const std::size_t oneStart =
+        firstPage.str().size() + books::TBooksIterators::KeptBytes(query.size(), customers - 1);
     const struct {
         const char* Case;
         std::size_t Bound;
