@@ -66,7 +66,8 @@ bool EndedByServer(int fd) {
 }
 
 TEST_F(BooksHttpBounds, AClientThatNeverEndsItsHeadersIsCutWhileItStillSends) {
-    // A deadline of a second against a client that sends for a minute or more.
+    // A deadline of a second against a client that sends for a minute or
+    // more (and starts its request at once).
     server::TGuardedHttpServer::Limits limits;
     limits.RequestDeadline = std::chrono::seconds(1);
     ServeWith(limits);
@@ -86,23 +87,33 @@ TEST_F(BooksHttpBounds, AClientThatNeverEndsItsHeadersIsCutWhileItStillSends) {
 
 TEST_F(BooksHttpBounds, BodiesPastTheBudgetAreRefusedUnreadUntilTheHeldOnesAreAnswered) {
     // The held bodies wait for one another while they are sent: neither the
-    // deadline nor the read time-out may end them first, however slow the
-    // machine.
+    // deadline, the read time-out nor the wait for a request to start may end
+    // them first, however slow the machine.
     server::TGuardedHttpServer::Limits limits;
-    limits.RequestDeadline = std::chrono::minutes(30);
-    limits.ReadTimeout = std::chrono::minutes(30);
+    limits.RequestDeadline = std::chrono::minutes(10);
+    limits.ReadTimeout = std::chrono::minutes(10);
+    limits.KeepAliveIdle = std::chrono::minutes(10);
     ServeWith(limits);
     const std::size_t bodySize = books::TBooksPackage::kMaxRequestSize;
     const std::size_t held = limits.BytesInFlight / bodySize;
     ASSERT_GT(held, 0u);
-    const std::string body(bodySize - 1, 'x');
+    const std::string request = PostHeaders(bodySize) + std::string(bodySize - 1, 'x');
     // Each body all but its last byte: its sending ends only once the server
     // has read most of it, so its bytes are counted in flight.
     std::vector<int> holding;
+    // Every way out closes them, so the server's workers end with the test.
+    struct TClose {
+        std::vector<int>& Fds;
+        ~TClose() {
+            for (int fd : Fds)
+                if (fd >= 0)
+                    ::close(fd);
+        }
+    } close{holding};
     for (std::size_t i = 0; i < held; ++i) {
         holding.push_back(ConnectToLoopback(http_->Port()));
-        ASSERT_TRUE(SendAll(holding.back(), PostHeaders(bodySize) + body))
-            << "body " << i << ": " << std::strerror(errno);
+        ASSERT_TRUE(SendAll(holding.back(), request))
+            << "body " << i << ": " << std::strerror(errno) << "; answered " << StatusOf(holding.back());
     }
     const int refused = ConnectToLoopback(http_->Port());
     ASSERT_TRUE(SendAll(refused, PostHeaders(bodySize)));
@@ -110,10 +121,11 @@ TEST_F(BooksHttpBounds, BodiesPastTheBudgetAreRefusedUnreadUntilTheHeldOnesAreAn
     ::close(refused);
 
     // The held bodies end and are answered (no user name: 401).
-    for (int fd : holding) {
+    for (int& fd : holding) {
         ASSERT_TRUE(SendAll(fd, "x"));
         EXPECT_EQ(StatusOf(fd), "HTTP/1.1 401");
         ::close(fd);
+        fd = -1;
     }
     // Their bytes are given back as each answer is logged, just after it is sent.
     httplib::Client client("127.0.0.1", http_->Port());
