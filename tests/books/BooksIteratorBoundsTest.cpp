@@ -48,7 +48,8 @@ protected:
         BooksTest::TearDown();
     }
 
-    std::vector<TIteratorResponse> Ask(const std::string& owner, const std::string& requests, bool continueOnError = false) {
+    std::vector<TIteratorResponse> Ask(const std::string& owner, const std::string& requests,
+                                       bool continueOnError = false) {
         std::string request = QBXMLRequestText(kIteratorVersion, requests);
         if (continueOnError)
             request.replace(request.find("stopOnError"), 11, "continueOnError");
@@ -73,7 +74,8 @@ protected:
     void AddCustomers(int count) {
         std::string adds;
         for (int i = 0; i < count; ++i)
-            adds += "<CustomerAddRq><CustomerAdd><Name>Paged " + std::to_string(i) + "</Name></CustomerAdd></CustomerAddRq>";
+            adds += "<CustomerAddRq><CustomerAdd><Name>Paged " + std::to_string(i) +
+                    "</Name></CustomerAdd></CustomerAddRq>";
         for (const TIteratorResponse& added : Ask("user:Admin", adds))
             ASSERT_EQ(added.Code, 0);
     }
@@ -131,8 +133,8 @@ TEST_F(BooksIteratorBounds, ARequestOfManyContinuesIsAnsweredOnlyUpToItsCount) {
     for (const bool continueOnError : {true, false}) {
         SCOPED_TRACE(continueOnError ? "continue on error" : "stop on error");
         const std::vector<TIteratorResponse> responses = Ask("user:Admin", continues, continueOnError);
-        ASSERT_EQ(responses.size(), continueOnError ? std::size_t(many)
-                                                    : std::size_t(TBooksIterators::kMaxContinuesPerRequest + 1));
+        ASSERT_EQ(responses.size(),
+                  continueOnError ? std::size_t(many) : std::size_t(TBooksIterators::kMaxContinuesPerRequest + 1));
         for (std::size_t i = 0; i < responses.size(); ++i)
             EXPECT_EQ(responses[i].Code, i < std::size_t(TBooksIterators::kMaxContinuesPerRequest)
                                              ? int(qb_codes::kNone)
