@@ -20,6 +20,7 @@
 #include "books/BooksStatus.h"
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/QBMessageSets.h"
+#include "sales/core/QBVersions.h"
 #include "utils/kbxStringFuncs.h"
 
 namespace torvane::books {
@@ -125,6 +126,10 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     std::pair<int, int> version;
     if (!ParseVersion(entry.Version, version))
         return refuse(qb_codes::kNotQBXML, "The request names no qbXML version.");
+    // Checked against the form of the version it declares, as a real package
+    // does: an attribute that version lacks refuses the whole set.
+    if (const std::string fault = QBXMLVersionFault(messages, {version.first, version.second}); !fault.empty())
+        return refuse(qb_codes::kNotQBXML, fault);
     const std::string onError = messages.attribute("onError").value();
     const bool continueOnError = onError == "continueOnError";
     TMessageSetIds ids;

@@ -40,6 +40,7 @@
 #include "sales/fCustomerSelect.h"
 #include "sales/fPaymentPrint.h"
 #include "scheduling/core/DeskCommandRights.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
@@ -95,8 +96,6 @@ QLabel* NewPaymentLabel(const char* text, QWidget* owner, const char* name = nul
         label->setObjectName(QString::fromLatin1(name));
     return label;
 }
-
-bool SameText(const std::string& a, const std::string& b) { return SameTextAscii(Trim(a), Trim(b)); }
 
 } // namespace
 
@@ -313,8 +312,8 @@ void TApplyPaymentsFrame::CustomerPopupEditPropertiesEditValueChanged() {
     LoadOpenInvoices(customerSelect_->GetSelectedFullName());
     ShowCustomerPaymentInfo(customer_.get());
     // A charge whose payment is not recorded stays with its customer.
-    if (saver_.HoldsKeptCharge() && !saver_.KeptChargeIsFor(customer_->ListID))
-        ShowWarning(saver_.KeptChargeText());
+    if (receiving_.Saver().HoldsKeptCharge() && !receiving_.Saver().KeptChargeIsFor(customer_->ListID))
+        ShowWarning(receiving_.Saver().KeptChargeText());
 }
 
 void TApplyPaymentsFrame::LoadOpenInvoices(const std::string& customerFullName) {
@@ -466,21 +465,47 @@ bool TApplyPaymentsFrame::ApplyActionExecute() {
     return true;
 }
 
+// The frame's side of a payment through the desk's gate.
+class TApplyPaymentsFrame::TPaymentWrites : public IPaymentWrites {
+public:
+    explicit TPaymentWrites(TApplyPaymentsFrame& frame) : frame_(frame) {}
+    TSchedulingRights Rights() override { return SchedulingRights(); }
+    bool ConfirmCard(TQBCCCharge& charge) override { return frame_.ConfirmCard(charge); }
+    bool ConfirmCardUpdate(const TQBCCCharge&) override { return frame_.AskUpdateCard(); }
+    std::string Charge(const TQBCCCharge& charge) override { return frame_.ChargeCard(charge); }
+    void UpdateCustomerCard(const std::string& customerListId, const TQBCCCharge& charge) override {
+        frame_.UpdateCustomerCard(customerListId, charge);
+    }
+
+private:
+    TApplyPaymentsFrame& frame_;
+};
+
 bool TApplyPaymentsFrame::SavePayment() {
     TWaitScope wait;
     creditCardEdit_->Commit();
-    const std::string connectionString = RequiredAccounting().GetConnectionString();
+    TPaymentRequest request;
+    request.ConnectionString = RequiredAccounting().GetConnectionString();
+    request.Entry = Entry();
     // The window is disabled while saving: the box counts as the method leaves it.
-    const bool chargeCard = CardControlsApply(S(methodComboBox_->currentText())) && processCheckBox_->isChecked();
-    TPaymentSaver::TResult result = TPaymentSaver::TResult::Cancelled;
+    request.ChargeCard = CardControlsApply(S(methodComboBox_->currentText())) && processCheckBox_->isChecked();
+    if (customer_) {
+        TQBCCCharge onFile;
+        onFile.NameOnCard = customer_->NameOnCard;
+        onFile.CardNumber = customer_->CreditCardNumber;
+        onFile.StreetAddress = customer_->CreditCardAddress;
+        onFile.PostalCode = customer_->CreditCardPostalCode;
+        onFile.ExpirationMonth = customer_->ExpirationMonth;
+        onFile.SetExpirationYear(customer_->ExpirationYear);
+        request.CardOnFile = onFile;
+    }
+    TPaymentWrites writes(*this);
+    TPaymentOutcome outcome;
     try {
-        result = saver_.Save(
-            connectionString, application_, Entry(), chargeCard,
-            [this](TQBCCCharge& charge, std::string& info) { return ChargeCard(charge, info); }, receivedPayments_,
-            [](TQBInvoicePayment& paid) {
-                if (ThvMessageDispatcher* dispatcher = AppMessageDispatcher())
-                    dispatcher->Broadcast(kMsgInvoicePaymentSaved, &paid, nullptr);
-            });
+        outcome = receiving_.Receive(request, application_, writes, receivedPayments_, [](TQBInvoicePayment& paid) {
+            if (ThvMessageDispatcher* dispatcher = AppMessageDispatcher())
+                dispatcher->Broadcast(kMsgInvoicePaymentSaved, &paid, nullptr);
+        });
     } catch (const EPaymentNotRecorded& error) {
         // The charge stays with the entry; the next Apply records it.
         ShowError(error.what(), this);
@@ -489,10 +514,19 @@ bool TApplyPaymentsFrame::SavePayment() {
         ShowWarning(error.what());
         return false;
     }
-    return result == TPaymentSaver::TResult::Saved;
+    if (outcome.Result == TPaymentResult::Refused) {
+        ShowWarning(outcome.Message);
+        return false;
+    }
+    if (outcome.Result != TPaymentResult::Saved)
+        return false;
+    // Saved: what the payment left undone is told, the entry is done.
+    if (!outcome.Message.empty())
+        ShowWarning(outcome.Message);
+    return true;
 }
 
-bool TApplyPaymentsFrame::ChargeCard(TQBCCCharge& charge, std::string& transactionInfo) {
+bool TApplyPaymentsFrame::ConfirmCard(TQBCCCharge& charge) {
     TChargeCardForm form(this);
     if (typedCard_) {
         form.NameOnCardEdit()->setText(typedCard_->NameOnCard);
@@ -517,32 +551,23 @@ bool TApplyPaymentsFrame::ChargeCard(TQBCCCharge& charge, std::string& transacti
     charge.SecurityCode = form.VeriCodeEdit()->value();
     charge.StreetAddress = S(form.StreetAddressEdit()->text());
     charge.PostalCode = S(form.ZipCodeEdit()->text());
-
-    TAccountingSession& accounting = RequiredAccounting();
     // Kept until the charge goes through, so a decline costs no retyping.
     typedCard_ =
         std::make_unique<TTypedCard>(TTypedCard{form.NameOnCardEdit()->text(), form.StreetAddressEdit()->text(),
                                                 form.ZipCodeEdit()->text(), form.VeriCodeEdit()->value()});
+    return true;
+}
+
+std::string TApplyPaymentsFrame::ChargeCard(const TQBCCCharge& charge) {
+    TAccountingSession& accounting = RequiredAccounting();
     const TQBCCResponse& response = accounting.GetCardAuthorizer().Charge(charge);
     typedCard_.reset();
     // The package takes the charge as input and result elements; the merchant
     // component's own answer text is no such markup.
-    transactionInfo =
-        accounting.GetQBConnection().SupportsQBXML41() ? CardTransactionInfo(charge, response) : std::string();
-    if (customer_) {
-        const bool same = SameText(charge.NameOnCard, customer_->NameOnCard) &&
-                          SameText(charge.CardNumber, customer_->CreditCardNumber) &&
-                          SameText(charge.StreetAddress, customer_->CreditCardAddress) &&
-                          SameText(charge.PostalCode, customer_->CreditCardPostalCode) &&
-                          charge.ExpirationMonth == customer_->ExpirationMonth &&
-                          charge.ExpirationYear() == customer_->ExpirationYear;
-        if (!same)
-            AskUpdateCard(customer_->ListID, charge);
-    }
-    return true;
+    return accounting.GetQBConnection().SupportsQBXML41() ? CardTransactionInfo(charge, response) : std::string();
 }
 
-void TApplyPaymentsFrame::AskUpdateCard(const std::string& customerListId, const TQBCCCharge& charge) {
+bool TApplyPaymentsFrame::AskUpdateCard() {
     TTaskDialogOptions options;
     options.Name = "CardDialog";
     options.Title = "Credit Card Information";
@@ -557,12 +582,14 @@ void TApplyPaymentsFrame::AskUpdateCard(const std::string& customerListId, const
                         "This credit card information is a one time use and I do not want to update the "
                         "customer's information.",
                         mrCancel, false, true}};
-    const int answer = AskRemembered(
-        kUpdateCardSetting, options, [](int result) { return result == mrYes ? kUpdateCustomer : 1; }, this);
-    if (answer != kUpdateCustomer)
-        return;
+    return AskRemembered(
+               kUpdateCardSetting, options, [](int result) { return result == mrYes ? kUpdateCustomer : 1; }, this) ==
+           kUpdateCustomer;
+}
+
+void TApplyPaymentsFrame::UpdateCustomerCard(const std::string& customerListId, const TQBCCCharge& charge) {
     RequiredAccounting().SaveCustomerCard(customerListId, charge);
-    if (customer_) {
+    if (customer_ && customer_->ListID == customerListId) {
         customer_->NameOnCard = charge.NameOnCard;
         customer_->CreditCardNumber = charge.CardNumber;
         customer_->CreditCardAddress = charge.StreetAddress;

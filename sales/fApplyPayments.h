@@ -17,6 +17,7 @@
 #include "sales/core/uPaymentApplication.h"
 #include "sales/core/uPaymentSaving.h"
 #include "sales/core/uQBReceivedPayments.h"
+#include "scheduling/core/PaymentReceiving.h"
 
 class QAction;
 class QCheckBox;
@@ -70,7 +71,7 @@ public:
 
     TQBReceivedPaymentList& ReceivedPayments() { return receivedPayments_; }
     const TPaymentApplication& Application() const { return application_; }
-    bool HoldsKeptCharge() const { return saver_.HoldsKeptCharge(); }
+    bool HoldsKeptCharge() const { return receiving_.Saver().HoldsKeptCharge(); }
 
     TPopupEdit* CustomerPopupEdit() const { return customerPopupEdit_; }
     TCustomerSelectPage* CustomerSelect() const { return customerSelect_; }
@@ -111,14 +112,21 @@ private:
     bool ValidateDate();
     // False when nothing was saved (a cancelled charge form, an error shown).
     bool SavePayment();
-    bool ChargeCard(TQBCCCharge& charge, std::string& transactionInfo);
-    void AskUpdateCard(const std::string& customerListId, const TQBCCCharge& charge);
+    class TPaymentWrites;
+    // The charge form filled from the customer (or what was typed for a
+    // charge that did not go through); false when the user cancels.
+    bool ConfirmCard(TQBCCCharge& charge);
+    // The card question, asked before anything is charged.
+    bool AskUpdateCard();
+    // The card-transaction information for the package.
+    std::string ChargeCard(const TQBCCCharge& charge);
+    void UpdateCustomerCard(const std::string& customerListId, const TQBCCCharge& charge);
     void AskPrintReceipt();
     TPaymentEntry Entry() const;
     void ShowWarning(const std::string& text);
 
     TPaymentApplication application_;
-    TPaymentSaver saver_;
+    TPaymentReceiving receiving_;
     TQBReceivedPaymentList receivedPayments_;
     std::int64_t customerBalance_ = 0;
     // The chosen customer as the cache held it when chosen.

@@ -251,6 +251,24 @@ void TScheduledJobFrame::ChooseStoredText(QComboBox* picker, const std::string& 
         return;
     picker->addItem(Q(Trim(text)).toUpper());
     picker->setCurrentIndex(picker->count() - 1);
+    // The kept entry is one to choose among as the tree's are.
+    if (picker == trim_)
+        trim_->setEnabled(trim_->count() > 1);
+    if (picker == chassis_) {
+        chassis_->setVisible(chassis_->count() > 1);
+        chassisLabel_->setVisible(chassis_->count() > 1);
+    }
+}
+
+void TScheduledJobFrame::ChooseStoredVehicle(const TJobFields& vehicle) {
+    ChooseStoredText(make_, vehicle.Make);
+    ChooseStoredText(model_, vehicle.Model);
+    // No year stored (or -1, none chosen) leaves the year the cascade chose.
+    if (vehicle.Year && *vehicle.Year > 0)
+        ChooseStoredText(year_, std::to_string(*vehicle.Year));
+    ChooseStoredText(bodyType_, vehicle.BodyType);
+    ChooseStoredText(trim_, vehicle.TrimLevel);
+    ChooseStoredText(chassis_, vehicle.Chassis);
 }
 
 void TScheduledJobFrame::SelectVehicle(hvVehicle2& vehicle) {
@@ -294,15 +312,8 @@ void TScheduledJobFrame::LoadFromEvent(TSchedulerEvent* event) {
         installers_->AddEventBayInstallers(*event);
     }
     const TJobFields fields = ReadJobFields(*event);
-    if (HasInstallId(*event)) {
-        ChooseText(make_, fields.Make);
-        ChooseText(model_, fields.Model);
-        if (fields.Year)
-            ChooseText(year_, std::to_string(*fields.Year));
-        ChooseText(bodyType_, fields.BodyType);
-        ChooseStoredText(trim_, fields.TrimLevel);
-        ChooseStoredText(chassis_, fields.Chassis);
-    }
+    if (HasInstallId(*event))
+        ChooseStoredVehicle(fields);
     color_->setText(Q(fields.Color));
     vin_->setText(Q(fields.VINNumber));
     odometer_->setText(Q(fields.Odometer));
@@ -343,12 +354,14 @@ void TScheduledJobFrame::LoadCustomerVehicle(const std::string& customerId) {
     const std::unique_ptr<hvScheduledVehicle3> vehicle = scheduling->GetCustomerVehicle(customerId);
     if (!vehicle || Trim(vehicle->Make).empty() || makeEdited_)
         return;
-    ChooseText(make_, vehicle->Make);
-    ChooseText(model_, vehicle->Model);
-    ChooseText(year_, std::to_string(vehicle->Year));
-    ChooseText(bodyType_, vehicle->BodyType);
-    ChooseStoredText(trim_, vehicle->TrimLevel);
-    ChooseStoredText(chassis_, ChassisText(vehicle->RightHandDrive));
+    TJobFields last;
+    last.Make = vehicle->Make;
+    last.Model = vehicle->Model;
+    last.Year = vehicle->Year;
+    last.BodyType = vehicle->BodyType;
+    last.TrimLevel = vehicle->TrimLevel;
+    last.Chassis = ChassisText(vehicle->RightHandDrive);
+    ChooseStoredVehicle(last);
     color_->setText(Q(vehicle->Color));
     vin_->setText(Q(vehicle->VINNumber));
     odometer_->setText(Q(vehicle->Odometer));

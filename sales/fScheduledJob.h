@@ -20,6 +20,7 @@ namespace torvane {
 
 class hvVehicle2;
 class TInstallerSelectFrame;
+struct TJobFields;
 class TSchedulerEvent;
 class ThvVehicleList;
 
@@ -72,10 +73,14 @@ private:
     void LoadChassis();
     // Chooses the entry of that text (without case); false when none has it.
     static bool ChooseText(QComboBox* picker, const std::string& text);
-    // A stored trim or chassis: chosen when the tree has it, else kept as an
-    // entry of its own (no vehicle of the tree) and chosen, so that saving
-    // writes back what was stored rather than the tree's first entry.
-    static void ChooseStoredText(QComboBox* picker, const std::string& text);
+    // A stored level: chosen when the tree has it, else kept as an entry of
+    // its own (no vehicle of the tree) and chosen, so that saving writes
+    // back what was stored rather than the tree's first entry; the levels
+    // below it then have no tree entries either.
+    void ChooseStoredText(QComboBox* picker, const std::string& text);
+    // Every level of a stored vehicle (an appointment's, or the customer's
+    // last), each kept when the tree lacks it.
+    void ChooseStoredVehicle(const TJobFields& vehicle);
     void UpdateDisplayAction();
 
     ThvVehicleList* vehicles_;

@@ -90,6 +90,17 @@ hvTransactionType ServiceTypeOf(TTransactionKind kind) {
     return ttEstimate;
 }
 
+// The scheduling service's record that saved was made from source.
+void RecordServiceLink(const TTransactionLink& saved, const TTransactionLink& source) {
+    hvLinkedTransaction transaction;
+    transaction.TransactionId = saved.TxnId;
+    transaction.TransactionType = ServiceTypeOf(saved.Kind);
+    hvLinkedTransaction linked;
+    linked.TransactionId = source.TxnId;
+    linked.TransactionType = ServiceTypeOf(source.Kind);
+    RequiredScheduling().AddLinkedTransaction(transaction, linked);
+}
+
 // Logs the time a load took under the program's name, also when it fails.
 class TLoadLog {
 public:
@@ -134,15 +145,7 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
     BuildPickers();
     saver_ = std::make_unique<THeaderTransactionSaver>(
         RequiredAccounting().GetQBConnection(), [] { return RequiredAccounting().GetConnectionString(); },
-        [](const TTransactionLink& saved, const TTransactionLink& source) {
-            hvLinkedTransaction transaction;
-            transaction.TransactionId = saved.TxnId;
-            transaction.TransactionType = ServiceTypeOf(saved.Kind);
-            hvLinkedTransaction linked;
-            linked.TransactionId = source.TxnId;
-            linked.TransactionType = ServiceTypeOf(source.Kind);
-            RequiredScheduling().AddLinkedTransaction(transaction, linked);
-        });
+        RecordServiceLink);
     saver_->SetCustomerCache([] { return RequiredAccounting().GetCustomerCache(); });
     contactMemo_->setReadOnly(true);
     if (!shownOnce_) {
@@ -161,7 +164,11 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
     };
 }
 
-TScheduledTransactionFrame::~TScheduledTransactionFrame() = default;
+TScheduledTransactionFrame::~TScheduledTransactionFrame() {
+    // A shown frame loses its focus while its members are gone already: no
+    // typed name is taken then.
+    disconnect(customerPopupEdit_->Edit(), nullptr, this, nullptr);
+}
 
 void TScheduledTransactionFrame::BuildControls() {
     auto* root = new QVBoxLayout(this);
@@ -337,6 +344,17 @@ void TScheduledTransactionFrame::BuildPickers() {
         if (!text.isEmpty())
             RunGuarded([this, &text] { customerSelect_->ShowLetter(S(text.right(1))); });
     });
+    // A typed name, once left, fills the header as picking its customer does;
+    // the edit then tells its listeners as a pick would.
+    connect(customerPopupEdit_->Edit(), &QLineEdit::editingFinished, this, [this] {
+        // A closing window takes nothing.
+        if (!isVisible())
+            return;
+        RunGuarded([this] {
+            if (TakeTypedCustomer())
+                emit customerPopupEdit_->EditValueChanged();
+        });
+    });
 
     classSelect_ = Named(new TClassSelectPage, "ClassSelect");
     classPopupEdit_->SetPopupControl(classSelect_);
@@ -485,6 +503,15 @@ bool TScheduledTransactionFrame::MemoIsScheduleText(TTransactionKind kind, TSche
     return UsesScheduleMemo(true, appointmentScheduled_.value_or(IsEventScheduled(*event)), updateWorkOrders);
 }
 
+bool TScheduledTransactionFrame::AsksScheduleMemo(TSchedulerEvent* event) const {
+    if (TransactionKindOfIndex(invoiceTypeComboBox_->currentIndex()) != TTransactionKind::WorkOrder || !event)
+        return false;
+    TkbxSettings* settings = ApplicationSettings();
+    const bool updateWorkOrders = settings ? settings->ReadBool("UpdateWorkOrders", true) : true;
+    return !updateWorkOrders && appointmentScheduled_.value_or(IsEventScheduled(*event)) &&
+           RequiredAccounting().GetQBConnection().SupportsQBXML30();
+}
+
 void TScheduledTransactionFrame::SetAppointmentScheduled(bool scheduled) {
     appointmentScheduled_ = scheduled;
     UpdateMemoEditable();
@@ -626,31 +653,47 @@ void TScheduledTransactionFrame::CustomerPopupEditPropertiesPopup() {
 
 void TScheduledTransactionFrame::CustomerPicked() {
     if (TQBCustomer* customer = customerSelect_->GetSelectedCustomer()) {
-        // The address on file: only the user's own edit of it is offered
-        // for the customer's record.
-        billingAddressMemo_->setPlainText(Q(BillAddressMemoText(*customer)));
-        billingAddressMemo_->document()->setModified(false);
+        // A copy: the fill may read the cache again.
+        FillFromCustomer(TQBCustomer(*customer));
+        return;
     }
     MarkChanged(customerPopupEdit_);
-    CustomerChosen();
 }
 
-void TScheduledTransactionFrame::CustomerChosen() {
-    const TWaitScope wait;
-    TQBCustomer* customer = customerSelect_->GetSelectedCustomer();
+bool TScheduledTransactionFrame::TakeTypedCustomer() {
+    const THeaderCustomer shown = ShownCustomer();
+    TDeskWrites lookUp(this, nullptr);
+    const std::string id = ResolveShownCustomer(shown, lookUp);
+    if (id.empty() || id == shown.HeldId)
+        return false;
+    TQBCustomerCacheList* cache = RequiredAccounting().GetCustomerCache();
+    const TQBCustomer* customer = cache ? cache->FindCustomer(id) : nullptr;
     if (!customer)
-        return;
-    chosenCustomer_ = *customer;
+        return false;
+    customerSelect_->SelectCustomerById(id);
+    FillFromCustomer(TQBCustomer(*customer));
+    return true;
+}
+
+void TScheduledTransactionFrame::FillFromCustomer(const TQBCustomer& customer) {
+    const TWaitScope wait;
+    customerPopupEdit_->SetText(Q(TCustomerSelectPage::GetCustomerFullName(customer)));
+    MarkChanged(customerPopupEdit_);
+    chosenCustomer_ = customer;
+    // The address on file: only the user's own edit of it is offered for the
+    // customer's record.
+    billingAddressMemo_->setPlainText(Q(BillAddressMemoText(customer)));
+    billingAddressMemo_->document()->setModified(false);
     termsComboBox_->setCurrentIndex(-1);
-    termsComboBox_->setEditText(Q(customer->TermsName));
-    ShowPickerEntry(salesRepPopupEdit_, salesRepSelect_, customer->SalesRepName, customer->SalesRepId);
-    ShowPickerEntry(taxCodePopupEdit_, taxCodeSelect_, customer->SalesTaxCodeName, customer->SalesTaxCodeId);
+    termsComboBox_->setEditText(Q(customer.TermsName));
+    ShowPickerEntry(salesRepPopupEdit_, salesRepSelect_, customer.SalesRepName, customer.SalesRepId);
+    ShowPickerEntry(taxCodePopupEdit_, taxCodeSelect_, customer.SalesTaxCodeName, customer.SalesTaxCodeId);
     if (items_)
-        items_->SetCustomerTaxCode(customer->SalesTaxCodeId);
+        items_->SetCustomerTaxCode(customer.SalesTaxCodeId);
     salesTaxSelect_->FillOnDropDown();
-    ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, customer->ItemSalesTaxName, customer->ItemSalesTaxId);
-    contactMemo_->setPlainText(Q(customer->Contact + "\nPhone: " + FormatPhoneNumber(customer->Phone) +
-                                 "\nFax: " + FormatPhoneNumber(customer->Fax)));
+    ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, customer.ItemSalesTaxName, customer.ItemSalesTaxId);
+    contactMemo_->setPlainText(Q(customer.Contact + "\nPhone: " + FormatPhoneNumber(customer.Phone) +
+                                 "\nFax: " + FormatPhoneNumber(customer.Fax)));
     UpdateTotals();
 }
 
@@ -798,6 +841,10 @@ THeaderCustomer TScheduledTransactionFrame::ShownCustomer() const {
 }
 
 TDeskSaveRequest TScheduledTransactionFrame::SaveRequest(TSchedulerEvent* event) {
+    // A name typed and saved at once is taken as leaving the edit takes it,
+    // so the document carries that customer's header, never the package's
+    // defaults behind another one's address.
+    TakeTypedCustomer();
     TDeskSaveRequest request;
     const TTransactionKind kind = TransactionKindOfIndex(invoiceTypeComboBox_->currentIndex());
     request.Kind = kind;
@@ -845,6 +892,7 @@ TDeskSaveRequest TScheduledTransactionFrame::SaveRequest(TSchedulerEvent* event)
         request.Lines = items_->Lines();
     if (event)
         request.LinkedWorkOrderId = event->CustomText(kWorkOrderIdField);
+    request.Source = saver_->Source();
     return request;
 }
 
@@ -889,6 +937,13 @@ void TScheduledTransactionFrame::TDeskWrites::LinkAppointment(const std::string&
     event_->SetCustomFieldValue(kWorkOrderIdField, workOrderId);
 }
 
+void TScheduledTransactionFrame::TDeskWrites::UpdateCustomerAddress(const std::string& customerId,
+                                                                    const std::string& addressAggregate) {
+    const TWaitScope wait;
+    StoreCustomerBillingAddress(RequiredAccounting().GetQBConnection().ConnectionString(), customerId, addressAggregate,
+                                RequiredAccounting().GetCustomerCache());
+}
+
 std::int32_t TScheduledTransactionFrame::TDeskWrites::AppointmentId() {
     return event_ ? event_->CustomInteger(kInstallIdField, 0) : 0;
 }
@@ -900,10 +955,22 @@ std::optional<std::string> TScheduledTransactionFrame::TDeskWrites::KeptAnswer(c
     return KeptQBMessageSetAnswer(RequiredAccounting().GetConnectionString(), messageSetId);
 }
 
+void TScheduledTransactionFrame::TDeskWrites::CheckSchedulingService() {
+    const TWaitScope wait;
+    RequiredScheduling().CheckServiceAnswers();
+}
+
+void TScheduledTransactionFrame::TDeskWrites::RecordDocumentLink(const TTransactionLink& saved,
+                                                                 const TTransactionLink& source) {
+    const TWaitScope wait;
+    RecordServiceLink(saved, source);
+}
+
 TDeskSaveOutcome TScheduledTransactionFrame::SaveToEvent(TSchedulerEvent* event, bool reload) {
     TDeskWrites writes(this, event);
     TDeskSaveRequest request = SaveRequest(event);
     request.Appointment = event != nullptr;
+    AskAddressUpdate(request);
     const TDeskSaveOutcome outcome = TAppointmentSaving(writes).Save(request);
     ShowSaved(outcome, reload);
     return outcome;
@@ -916,7 +983,7 @@ void TScheduledTransactionFrame::ShowSaved(const TDeskSaveOutcome& outcome, bool
     if (saved.Kind == TTransactionKind::WorkOrder)
         lastWorkOrder_ = saved;
     ShowPickerEntry(salesTaxPopupEdit_, salesTaxSelect_, saved.TaxItemName, saved.TaxItemId);
-    UpdateCustomerAddress(outcome.CustomerId);
+    billingAddressMemo_->document()->setModified(false);
     if (reload)
         FillFrom(saved);
     else
@@ -943,8 +1010,8 @@ void TScheduledTransactionFrame::ConvertToWorkOrder() {
             TTransactionKind::WorkOrder);
 }
 
-void TScheduledTransactionFrame::UpdateCustomerAddress(const std::string& customerId) {
-    if (!billingAddressMemo_->document()->isModified())
+void TScheduledTransactionFrame::AskAddressUpdate(TDeskSaveRequest& request) {
+    if (!request.Document || !billingAddressMemo_->document()->isModified())
         return;
     TkbxSettings* settings = ApplicationSettings();
     int answer = settings ? settings->ReadInteger("UpdateAddress", -1) : -1;
@@ -971,12 +1038,8 @@ void TScheduledTransactionFrame::UpdateCustomerAddress(const std::string& custom
             CommitAppSettings();
         }
     }
-    if (answer == 0 && !customerId.empty()) {
-        StoreCustomerBillingAddress(RequiredAccounting().GetQBConnection().ConnectionString(), customerId,
-                                    AddressAggregateOfMemo(MemoLines(*billingAddressMemo_)),
-                                    RequiredAccounting().GetCustomerCache());
-    }
-    billingAddressMemo_->document()->setModified(false);
+    if (answer == 0)
+        request.CustomerBillingAddress = AddressAggregateOfMemo(MemoLines(*billingAddressMemo_));
 }
 
 } // namespace torvane

@@ -133,9 +133,12 @@ public:
         TTransactionDocument SaveDocument(TTransactionKind kind, const THeaderDocumentValues& values,
                                           const std::optional<std::vector<TTransactionLine>>& lines) override;
         void LinkAppointment(const std::string& workOrderId) override;
+        void UpdateCustomerAddress(const std::string& customerId, const std::string& addressAggregate) override;
         std::int32_t AppointmentId() override;
         bool SavesNewDocument() override;
         std::optional<std::string> KeptAnswer(const std::string& messageSetId) override;
+        void CheckSchedulingService() override;
+        void RecordDocumentLink(const TTransactionLink& saved, const TTransactionLink& source) override;
 
     protected:
         TSchedulerEvent* Event() const { return event_; }
@@ -148,17 +151,24 @@ public:
     // customer as shown, and, with an appointment, the work order it links
     // and whether the memo is its schedule.
     TDeskSaveRequest SaveRequest(TSchedulerEvent* event);
+    // Before a save of the document: a billing address changed here is
+    // offered for the customer (or the remembered answer taken); agreed, the
+    // save stores it with the customer after the document.
+    void AskAddressUpdate(TDeskSaveRequest& request);
+    // The shop keeps work orders' memos up to date only when asked: the
+    // saving window asks whether this work order's memo takes the
+    // appointment's schedule.
+    bool AsksScheduleMemo(TSchedulerEvent* event) const;
     // Saves the document through the desk's save path, the event (not
     // stored) taking its customer and work order. A refusal writes nothing
     // and is the outcome; errors reach the caller with the values kept.
     TDeskSaveOutcome SaveToEvent(TSchedulerEvent* event, bool reload);
     // The saved document shown: its number, tax item, reloaded when asked;
-    // the changed billing address offered for the customer.
+    // the billing address counts as unchanged again.
     void ShowSaved(const TDeskSaveOutcome& outcome, bool reload);
     // The shown document becomes the source of a new one (not saved yet).
     void ConvertToInvoice();
     void ConvertToWorkOrder();
-    void UpdateCustomerAddress(const std::string& customerId);
 
     const std::string& CurrentTxnId() const;
     const TQBTransaction& Snapshot() const { return current_; }
@@ -219,7 +229,13 @@ private:
     void ResetSearchEdit();
 
     void CustomerPicked();
-    void CustomerChosen();
+    // The customer a typed name stands for (the held one while the header
+    // still shows its name, else the customer of that full name) fills the
+    // header as a pick does; true when it is another than the held one.
+    bool TakeTypedCustomer();
+    // What picking a customer shows: name, address, terms, rep, tax code,
+    // sales tax, contact and totals, the customer's defaults from now on.
+    void FillFromCustomer(const TQBCustomer& customer);
     void ClassPicked();
     void MarkChanged(QWidget* edit);
     void ShowPickerEntry(TPopupEdit* edit, TListSelectFrame* picker, const std::string& name, const std::string& id);

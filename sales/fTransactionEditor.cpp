@@ -75,6 +75,7 @@ constexpr const char* kMissingInformation =
     "You have entered only some of the information required for this transaction. It is still missing %s, which "
     "is required to save this transaction.";
 constexpr int kAbortResult = QDialog::Rejected + 2;
+constexpr const char* kUpdateMemoQuestion = "Update QuickBooks work order memo with schedule information?";
 
 bool Remembered(const char* name) {
     TkbxSettings* settings = ApplicationSettings();
@@ -901,16 +902,22 @@ TDeskSaveOutcome TTransactionEditorForm::SaveEditorContent(bool reload) {
         jobFrame_->SaveToEvent(*work_);
     });
     TDeskSaveRequest request;
-    if (configured_ && transactionFrame_ && WorkOrderSheetVisible())
+    if (configured_ && transactionFrame_ && WorkOrderSheetVisible()) {
         request = transactionFrame_->SaveRequest(work_);
-    else
+        transactionFrame_->AskAddressUpdate(request);
+    } else
         request.Document = false;
     // A locked appointment is never stored; the save path refuses the
     // document of such a login all the same.
     request.Appointment = appointment && !Locked();
+    // Asked before anything is written: Yes sends the schedule as the memo
+    // with the work order, once; No leaves the memo as it is.
+    if (request.Document && request.Appointment && transactionFrame_->AsksScheduleMemo(work_))
+        request.MemoFromSchedule =
+            MessageDlg(kUpdateMemoQuestion, TMsgDlgType::mtConfirmation, tcbYes | tcbNo, this) == mrYes;
     TEditorDeskWrites writes(
         transactionFrame_, *work_, [this] { TakeWorkFields(); }, [this] { CommitAppointment(); });
-    TPendingDocumentAdds pending;
+    TPendingDocumentAdds pending = PendingAdds();
     const TDeskSaveOutcome outcome = TAppointmentSaving(writes, &pending).Save(request);
     if (!outcome.Saved()) {
         ReportRefusedSave(outcome);
@@ -922,7 +929,14 @@ TDeskSaveOutcome TTransactionEditorForm::SaveEditorContent(bool reload) {
     }
     if (transactionFrame_)
         transactionFrame_->ShowSaved(outcome, reload);
+    // Saved, its number shown; the link follows later.
+    if (!outcome.Notice.empty())
+        MessageDlg(outcome.Notice, TMsgDlgType::mtWarning, tcbOk, this);
     return outcome;
+}
+
+TPendingDocumentAdds TTransactionEditorForm::PendingAdds() const {
+    return SchedulingData ? SchedulingData->PendingDocumentAdds() : TPendingDocumentAdds();
 }
 
 void TTransactionEditorForm::LinkPendingWorkOrder() {
@@ -930,7 +944,7 @@ void TTransactionEditorForm::LinkPendingWorkOrder() {
         return;
     TEditorDeskWrites writes(
         transactionFrame_, *work_, [this] { TakeWorkFields(); }, [this] { CommitAppointment(); });
-    TPendingDocumentAdds pending;
+    TPendingDocumentAdds pending = PendingAdds();
     const TPendingLinkOutcome outcome =
         TAppointmentSaving(writes, &pending).LinkPendingWorkOrder(work_->CustomText(kWorkOrderIdField));
     if (outcome.Result == TPendingLinkResult::Unknown)
@@ -938,6 +952,13 @@ void TTransactionEditorForm::LinkPendingWorkOrder() {
 }
 
 void TTransactionEditorForm::ReportRefusedSave(const TDeskSaveOutcome& outcome) {
+    if (outcome.AlreadyLinked && !outcome.AlreadyLinked->TxnId.empty() && SchedulingModule()) {
+        // The document the source has is named; the shop may open it.
+        if (MessageDlg(outcome.Message + " Would you like to open it?", TMsgDlgType::mtConfirmation, tcbYes | tcbNo,
+                       this) == mrYes)
+            OpenLinkedDocument(*outcome.AlreadyLinked);
+        return;
+    }
     if (outcome.Result != TDeskSaveResult::UnknownCustomer || !transactionFrame_ ||
         transactionFrame_->CustomerPopupEdit()->Text().trimmed().isEmpty() ||
         !SignedInMayRun(TDeskCommand::NewCustomer)) {
@@ -949,6 +970,23 @@ void TTransactionEditorForm::ReportRefusedSave(const TDeskSaveOutcome& outcome) 
     if (MessageDlg(outcome.Message + " Would you like to create this customer?", TMsgDlgType::mtConfirmation,
                    tcbYes | tcbNo, this) == mrYes)
         transactionFrame_->CustomerSelect()->NewCustomer(S(transactionFrame_->CustomerPopupEdit()->Text().trimmed()));
+}
+
+void TTransactionEditorForm::OpenLinkedDocument(const TLinkedDocument& linked) {
+    ISchedulingModule* module = SchedulingModule();
+    if (!module)
+        return;
+    switch (linked.Kind) {
+    case TTransactionKind::Invoice:
+        module->EditInvoice(linked.TxnId);
+        break;
+    case TTransactionKind::WorkOrder:
+        module->EditWorkOrder(linked.TxnId);
+        break;
+    case TTransactionKind::Estimate:
+        module->EditEstimate(linked.TxnId);
+        break;
+    }
 }
 
 void TTransactionEditorForm::EditWork(const std::function<void()>& edit) {
@@ -979,7 +1017,9 @@ void TTransactionEditorForm::OkActionExecute() {
     if (appointmentCheckbox_->isChecked() && !ValidateTimes())
         return;
     saving_ = true;
-    if (Modified()) {
+    // A new appointment is stored by OK whether or not anything was typed,
+    // through the same save as any other.
+    if (Modified() || (appointmentCheckbox_->isChecked() && IsNewAppointment())) {
         try {
             // A refused save leaves the window open with the input.
             if (!SaveEditorContent(false).Saved()) {

@@ -169,6 +169,10 @@ private:
     // their link. A refusal is reported here and is the outcome.
     TDeskSaveOutcome SaveEditorContent(bool reload);
     void ReportRefusedSave(const TDeskSaveOutcome& outcome);
+    // The document another is linked to, in an editor of its own.
+    void OpenLinkedDocument(const TLinkedDocument& linked);
+    // The journal of pending document adds of this server and company.
+    TPendingDocumentAdds PendingAdds() const;
     // A work order an unfinished save added for the shown appointment is
     // linked to it (then shown), or the user is told it may be unlinked.
     void LinkPendingWorkOrder();

@@ -12,12 +12,16 @@
 #include "app/kit/TaskDialog.h"
 #include "app/shell/ShellServices.h"
 #include "app/shell/fMain.h"
+#include "remote/users/hvSessionManager.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/uQBConnection.h"
+#include "sales/core/uQBConnectionText.h"
+#include "scheduling/core/AppointmentChanges.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/AppointmentMapping.h"
 #include "scheduling/core/SchedulingCall.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "scheduling/core/StorageScopes.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/ExceptionChain.h"
@@ -186,51 +190,124 @@ void TSchedulingData::ShowSpanWhenFree(const TScheduleSpan& span, unsigned rebui
 
 // --- storage notifications ----------------------------------------------------------
 
+namespace {
+
+// A change of the storage's appointment through the desk's gate: the
+// module's questions, the month cache's writes and the work order's memo.
+class TStorageAppointmentWrites : public IAppointmentWrites {
+public:
+    TStorageAppointmentWrites(TSchedulingData& module, TSchedulerEvent& event, hvScheduledInstall5& install,
+                              bool checkBays = false)
+        : module_(module), event_(event), install_(install), checkBays_(checkBays) {}
+
+    TSchedulingRights Rights() override { return SchedulingRights(); }
+    bool ConfirmChange(const TAppointmentChange& change) override {
+        // Read before anything is stored.
+        baysMoved_ = checkBays_ && module_.BaysChanged(event_);
+        if (module_.ConfirmDebugDuplicate(event_))
+            return false;
+        return change.InstallId == 0 || module_.ConfirmDebugWorkOrderChange(change.InstallId, install_.WorkOrderId);
+    }
+    bool ConfirmDelete(const TAppointmentChange&) override {
+        if (module_.AskRemembered(TSchedulingTaskDialog::Delete, "DeleteAppointment", mrYes) != mrYes)
+            return false;
+        bool handled = false;
+        module_.ConfirmDebugDelete(event_, handled);
+        return !handled;
+    }
+    bool MemoFollows(bool cleared) override { return module_.ConfirmWorkOrderMemo(cleared); }
+    std::int32_t AddAppointment() override {
+        addedId_ = module_.GetSchedulerCacher().AddInstall(install_);
+        stored_ = true;
+        return addedId_;
+    }
+    void UpdateAppointment(std::int32_t installId) override {
+        install_.InstallId = installId;
+        module_.GetSchedulerCacher().UpdateInstall(install_);
+        stored_ = true;
+    }
+    void DeleteAppointment(std::int32_t installId) override {
+        module_.GetSchedulerCacher().DeleteInstall(installId);
+        stored_ = true;
+    }
+    void WriteWorkOrderMemo(const std::string& workOrderId, bool cleared) override {
+        if (cleared)
+            AccountingSession().SetWorkOrderMemo(workOrderId, " ");
+        else
+            module_.WriteWorkOrderMemo(workOrderId, event_);
+    }
+
+    // The appointment's change reached the service.
+    bool Stored() const { return stored_; }
+    bool BaysMoved() const { return baysMoved_; }
+    // The id the service gave an added appointment; 0 when none was added.
+    std::int32_t AddedId() const { return addedId_; }
+
+private:
+    TSchedulingData& module_;
+    TSchedulerEvent& event_;
+    hvScheduledInstall5& install_;
+    bool checkBays_;
+    bool baysMoved_ = false;
+    bool stored_ = false;
+    std::int32_t addedId_ = 0;
+};
+
+// A change the gate refused reaches the caller as an error; the storage
+// keeps what the service holds.
+[[noreturn]] void RaiseRefusal(const TAppointmentChangeOutcome& outcome, bool& handled) {
+    handled = true;
+    throw Exception(outcome.Message);
+}
+
+} // namespace
+
 void TSchedulingData::SchedulerStorageEventModified(TSchedulerEvent& event, bool& handled) {
     if (Loading())
         return;
     const TWaitScope wait;
-    // Disarmed whatever happens below.
-    const bool checkBays = std::exchange(checkBaysChanged_, false);
-    bool baysMoved = false;
     hvScheduledInstall5 install;
-    std::int32_t newId = 0;
+    // The bay check is disarmed whatever happens below.
+    TStorageAppointmentWrites writes(*this, event, install, std::exchange(checkBaysChanged_, false));
+    TAppointmentChangeOutcome outcome;
     try {
-        baysMoved = checkBays && BaysChanged(event);
         EventToScheduledInstall(install, event);
-        const std::int32_t installId = event.CustomInteger(kInstallIdField, 0);
-        if (ConfirmDebugDuplicate(event)) {
-            handled = true;
-            return;
-        }
-        if (installId != 0) {
-            if (!ConfirmDebugWorkOrderChange(installId, install.WorkOrderId)) {
-                handled = true;
-                return;
-            }
-            install.InstallId = installId;
-            GetSchedulerCacher().UpdateInstall(install);
-        } else {
-            newId = GetSchedulerCacher().AddInstall(install);
-        }
+        TAppointmentChange change;
+        change.InstallId = event.CustomInteger(kInstallIdField, 0);
+        change.WorkOrderId = install.WorkOrderId;
+        // The desk's save writes the memo with the work order itself.
+        change.WorkOrderMemo = deskSaving_ == 0 && IsQuickBooksConfigured();
+        outcome = TAppointmentChanges(writes).Store(change);
     } catch (...) {
         // Nothing was stored: the calendar goes back to what the service
-        // holds, and the error is reported by the caller.
-        handled = true;
+        // holds, and the error is reported by the caller. A memo that failed
+        // after the appointment was stored leaves the stored change shown.
+        if (!writes.Stored())
+            handled = true;
+        TakeAddedId(event, writes.AddedId());
         throw;
     }
-    if (newId != 0) {
-        const TQuietScope quiet(*this);
-        event.SetCustomFieldValue(kInstallIdField, newId);
+    if (outcome.Result == TAppointmentChangeResult::Refused)
+        RaiseRefusal(outcome, handled);
+    if (outcome.Result == TAppointmentChangeResult::Declined) {
+        handled = true;
+        return;
     }
-    if (IsQuickBooksConfigured() && !install.WorkOrderId.empty() && deskSaving_ == 0)
-        UpdateWorkOrderMemo(install.WorkOrderId, event);
+    TakeAddedId(event, outcome.AddedInstallId);
     if (keptTransactionInstall_ && SameTextAscii(event.CustomText(kWorkOrderIdField), keptTransactionId_)) {
         keptTransactionInstall_.reset();
         keptTransactionId_.clear();
     }
-    if (baysMoved)
+    if (writes.BaysMoved())
         PostAppointmentChanged(event);
+}
+
+void TSchedulingData::TakeAddedId(TSchedulerEvent& event, std::int32_t installId) {
+    // The next change updates the added appointment rather than add another.
+    if (installId == 0)
+        return;
+    const TQuietScope quiet(*this);
+    event.SetCustomFieldValue(kInstallIdField, installId);
 }
 
 void TSchedulingData::SchedulerStorageEventDeleted(TSchedulerEvent& event, bool& handled) {
@@ -240,18 +317,18 @@ void TSchedulingData::SchedulerStorageEventDeleted(TSchedulerEvent& event, bool&
     // nothing on the service to delete.
     if (!HasInstallId(event))
         return;
-    if (AskRemembered(TSchedulingTaskDialog::Delete, "DeleteAppointment", mrYes) != mrYes) {
-        handled = true;
-        return;
-    }
+    hvScheduledInstall5 install;
+    TStorageAppointmentWrites writes(*this, event, install);
+    TAppointmentChange change;
+    change.InstallId = event.CustomInteger(kInstallIdField, 0);
+    change.WorkOrderId = event.CustomText(kWorkOrderIdField);
+    change.WorkOrderMemo = IsQuickBooksConfigured();
     const TWaitScope wait;
-    ConfirmDebugDelete(event, handled);
-    if (handled)
-        return;
-    GetSchedulerCacher().DeleteInstall(event.CustomInteger(kInstallIdField, 0));
-    const std::string workOrderId = event.CustomText(kWorkOrderIdField);
-    if (IsQuickBooksConfigured() && !workOrderId.empty())
-        ClearWorkOrderMemo(workOrderId);
+    const TAppointmentChangeOutcome outcome = TAppointmentChanges(writes).Delete(change);
+    if (outcome.Result == TAppointmentChangeResult::Refused)
+        RaiseRefusal(outcome, handled);
+    if (outcome.Result == TAppointmentChangeResult::Declined)
+        handled = true;
 }
 
 void TSchedulingData::SchedulerStorageEventInserted(TSchedulerEvent&, bool&) {
@@ -344,13 +421,17 @@ std::string TSchedulingData::FormatScheduleMemo(const TSchedulerEvent& event) {
     return torvane::FormatScheduleMemo(event, GetAppointmentInstallers());
 }
 
-void TSchedulingData::UpdateWorkOrderMemo(const std::string& workOrderId, TSchedulerEvent& event) {
+bool TSchedulingData::ConfirmWorkOrderMemo(bool cleared) {
     if (!AccountingSession().GetQBConnection().SupportsQBXML30())
-        return;
-    if (!GetSettings()->ReadBool("UpdateWorkOrders", true) &&
-        MessageDlg("Update QuickBooks work order memo with schedule information?", TMsgDlgType::mtConfirmation,
-                   tcbYes | tcbNo) != mrYes)
-        return;
+        return false;
+    if (GetSettings()->ReadBool("UpdateWorkOrders", true))
+        return true;
+    return MessageDlg(cleared ? "Update QuickBooks work order memo removing schedule information?"
+                              : "Update QuickBooks work order memo with schedule information?",
+                      TMsgDlgType::mtConfirmation, tcbYes | tcbNo) == mrYes;
+}
+
+void TSchedulingData::WriteWorkOrderMemo(const std::string& workOrderId, TSchedulerEvent& event) {
     try {
         AccountingSession().SetWorkOrderMemo(workOrderId, FormatScheduleMemo(event));
     } catch (const EibqSalesOrder& error) {
@@ -360,14 +441,14 @@ void TSchedulingData::UpdateWorkOrderMemo(const std::string& workOrderId, TSched
     }
 }
 
+void TSchedulingData::UpdateWorkOrderMemo(const std::string& workOrderId, TSchedulerEvent& event) {
+    if (ConfirmWorkOrderMemo(false))
+        WriteWorkOrderMemo(workOrderId, event);
+}
+
 void TSchedulingData::ClearWorkOrderMemo(const std::string& workOrderId) {
-    if (!AccountingSession().GetQBConnection().SupportsQBXML30())
-        return;
-    if (!GetSettings()->ReadBool("UpdateWorkOrders", true) &&
-        MessageDlg("Update QuickBooks work order memo removing schedule information?", TMsgDlgType::mtConfirmation,
-                   tcbYes | tcbNo) != mrYes)
-        return;
-    AccountingSession().SetWorkOrderMemo(workOrderId, " ");
+    if (ConfirmWorkOrderMemo(true))
+        AccountingSession().SetWorkOrderMemo(workOrderId, " ");
 }
 
 void TSchedulingData::PromptUnfoundWorkOrder(TSchedulerEvent& event) {
@@ -462,6 +543,21 @@ void TSchedulingData::AddLinkedTransaction(const hvLinkedTransaction& transactio
         service.AddLinkedTransaction(session, const_cast<hvLinkedTransaction*>(&transaction),
                                      const_cast<hvLinkedTransaction*>(&linked));
     });
+}
+
+void TSchedulingData::CheckServiceAnswers() {
+    CallSchedulingService(GetSessionManager(), [&](IhvSchedulingServices& service, const std::string& session) {
+        std::unique_ptr<hvInstallBayArray> bays;
+        service.GetInstallBays(session, bays);
+    });
+}
+
+TPendingDocumentAdds TSchedulingData::PendingDocumentAdds() const {
+    const ThvSessionManager* session = GetSessionManager();
+    TkbxSettings* settings = GetSettings();
+    return TPendingDocumentAdds(PendingDocumentAddsFile(),
+                                {session ? session->Location() : std::string(),
+                                 settings ? settings->ReadString(kQBFileNameSetting, "") : std::string()});
 }
 
 std::unique_ptr<hvScheduledVehicle3> TSchedulingData::GetCustomerVehicle(const std::string& customerId) {

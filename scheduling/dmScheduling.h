@@ -26,6 +26,7 @@
 #include "scheduling/SchedulingCommands.h"
 #include "scheduling/SchedulingDialogs.h"
 #include "scheduling/TransactionEditor.h"
+#include "scheduling/core/PendingDocumentAdds.h"
 #include "scheduling/core/SchedulerStorage.h"
 #include "scheduling/core/SchedulerViewSettings.h"
 #include "scheduling/core/SchedulingModule.h"
@@ -193,7 +194,10 @@ public:
     };
     // The storage's notifications: a new or changed appointment is stored
     // (with the work order's memo), a deleted one deleted, an insertion
-    // logged.
+    // logged. Changes and deletions pass the desk's gate
+    // (scheduling/core/AppointmentChanges.h): a login that may not change
+    // appointments is refused (an error, the storage as the service holds
+    // it) and every question is asked before the first write.
     void SchedulerStorageEventModified(TSchedulerEvent& event, bool& handled);
     void SchedulerStorageEventDeleted(TSchedulerEvent& event, bool& handled);
     void SchedulerStorageEventInserted(TSchedulerEvent& event, bool& handled);
@@ -213,6 +217,13 @@ public:
     bool ConfirmRescheduleInvoiced(const TSchedulerEvent& event);
     // The work-order memo that lists the appointment's schedule.
     std::string FormatScheduleMemo(const TSchedulerEvent& event);
+    // Whether the work order's memo follows the schedule (cleared: is
+    // blanked): the package takes memos and the shop updates them, or the
+    // user agrees.
+    bool ConfirmWorkOrderMemo(bool cleared);
+    // The schedule's memo into the work order; a work order the package no
+    // longer has offers to drop the association.
+    void WriteWorkOrderMemo(const std::string& workOrderId, TSchedulerEvent& event);
     void UpdateWorkOrderMemo(const std::string& workOrderId, TSchedulerEvent& event);
     void ClearWorkOrderMemo(const std::string& workOrderId);
     void PromptUnfoundWorkOrder(TSchedulerEvent& event);
@@ -225,6 +236,12 @@ public:
     // A copy of the first appointment of the work order; null when none.
     std::unique_ptr<hvScheduledInstall5> FindScheduledInstallForWorkOrder(const std::string& workOrderId);
     void AddLinkedTransaction(const hvLinkedTransaction& transaction, const hvLinkedTransaction& linked);
+    // Raises when the scheduling service does not answer now (one small
+    // read).
+    void CheckServiceAnswers();
+    // The journal of pending document adds of this scheduling server and
+    // company file.
+    TPendingDocumentAdds PendingDocumentAdds() const;
     // Null when the service holds no vehicle for the customer.
     std::unique_ptr<hvScheduledVehicle3> GetCustomerVehicle(const std::string& customerId) override;
 
@@ -267,6 +284,8 @@ private:
         TSchedulingData& module_;
     };
     bool Debugging() const;
+    // Writes an added appointment's id into its event without storing it again.
+    void TakeAddedId(TSchedulerEvent& event, std::int32_t installId);
     // Empties the storage; then, as one update, fills it from every cached month.
     void ClearStorage();
     void FillStorageFromCache();

@@ -24,6 +24,8 @@ TKind KindOf(TDailyAddition kind) {
         return {"ids_mapped", kMaxIdsMappedPerDay, "new report identifiers"};
     case TDailyAddition::ReportSubmissions:
         return {"reports_noted", kMaxReportsNotedPerDay, "report submissions"};
+    case TDailyAddition::AppointmentBytes:
+        return {"appointment_bytes", kMaxAppointmentBytesPerDay, "bytes of appointments"};
     }
     throw Exception(Format("Unknown kind of addition %d.", static_cast<int>(kind)));
 }
@@ -37,7 +39,8 @@ void CountDailyAdditions(TServerDatabase& db, int32_t companyId, TDailyAddition 
     if (rows == 0)
         return;
     db.Prepare("UPDATE companies SET additions_day = date('now'), appointments_added = 0, links_added = 0, "
-               "ids_mapped = 0, reports_noted = 0 WHERE company_id = ?1 AND additions_day <> date('now')")
+               "ids_mapped = 0, reports_noted = 0, appointment_bytes = 0 WHERE company_id = ?1 AND additions_day <> "
+               "date('now')")
         .Bind(1, companyId)
         .Execute();
     const std::string column = counted.Column;
@@ -49,7 +52,7 @@ void CountDailyAdditions(TServerDatabase& db, int32_t companyId, TDailyAddition 
     total.Bind(1, companyId);
     if (total.Step() && static_cast<std::size_t>(total.Int64(0)) > counted.Cap)
         throw Exception(
-            Format("A company adds at most %zu %s a day; this write would pass that.", counted.Cap, counted.What));
+            Format("A company writes at most %zu %s a day; this write would pass that.", counted.Cap, counted.What));
 }
 
 } // namespace torvane::server

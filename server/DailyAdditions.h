@@ -15,16 +15,20 @@
 namespace torvane::server {
 
 enum class TDailyAddition {
-    Appointments,     // appointments added (with their installers and links)
-    TransactionLinks, // rows a transaction link adds (the link, the appointments' links)
-    MappedIds,        // report identifiers numbered for the first time
-    ReportSubmissions // weekly report submissions noted
+    Appointments,      // appointments added (with their installers and links)
+    TransactionLinks,  // rows a transaction link adds (the link, the appointments' links)
+    MappedIds,         // report identifiers numbered for the first time
+    ReportSubmissions, // weekly report submissions noted
+    AppointmentBytes   // bytes of appointment texts stored, by adds and updates alike
 };
 
 inline constexpr std::size_t kMaxAppointmentsAddedPerDay = 300;
 inline constexpr std::size_t kMaxLinkRowsAddedPerDay = 1000;
 inline constexpr std::size_t kMaxIdsMappedPerDay = 20000;
 inline constexpr std::size_t kMaxReportsNotedPerDay = 50;
+// A day's adds at their largest fit in it; updates share it, so rewriting the
+// same appointments over and over cannot grow the database's writes without end.
+inline constexpr std::size_t kMaxAppointmentBytesPerDay = 64 * 1024 * 1024;
 
 // The cap of a kind.
 std::size_t DailyAdditionCap(TDailyAddition kind);

@@ -1,12 +1,14 @@
 #include "ScheduledInstalls.h"
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "server/DailyAdditions.h"
 #include "server/EmployeeRows.h"
+#include "server/SchedulingBounds.h"
 
 namespace torvane::server {
 
@@ -162,27 +164,47 @@ std::unique_ptr<hvScheduledInstall5> ReadInstall(const TSqlStatement& q) {
 
 // The statement finding the ids of the appointments of a company (?2)
 // matching one search term (?1).
-std::string SearchSql(hvSearchInstallsBy by) {
+// The appointments of one id each term names (a work order's or a VIN),
+// through the index: one probe a term.
+std::string IdSearchSql(hvSearchInstallsBy by) {
     const std::string select = "SELECT install_id FROM scheduled_installs s WHERE s.company_id = ?2 AND ";
     switch (by) {
     case sbWorkOrderId:
         return select + "s.work_order_id = ?1 COLLATE NOCASE";
-    case sbAppointmentText:
-        // instr on lower-cased texts: the term is matched as it stands, with no
-        // wildcard characters of its own.
-        return select + "(instr(lower(s.subject), lower(?1)) > 0 OR instr(lower(s.description), lower(?1)) > 0 "
-                        "OR instr(lower(s.notes), lower(?1)) > 0)";
     case sbVINNumber:
         return select + "s.vehicle_vin_number = ?1 COLLATE NOCASE";
+    case sbAppointmentText:
+        break;
     }
     throw Exception(Format("Unknown search kind %d.", static_cast<int>(by)));
 }
 
-// How many terms a search of that kind takes: a text term costs a pass over
-// every text of the company's appointments, an id one index probe.
-std::size_t MaxSearchTerms(hvSearchInstallsBy by) {
-    return by == sbAppointmentText ? kMaxSearchTerms : kMaxLookedUpTerms;
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
 }
+
+[[noreturn]] void TooManyFound() {
+    throw Exception(Format("The search finds more than %zu appointments, or more than %zu MB of them; search for a "
+                           "longer or more particular text.",
+                           kMaxSearchResults, kMaxSearchAnswerBytes / (1024 * 1024)));
+}
+
+// Counts what a search has found against the answer's bounds.
+class TSearchAnswerBudget {
+public:
+    void Take(std::size_t textBytes) {
+        bytes_ += textBytes + kSearchRecordOverheadBytes;
+        if (++count_ > kMaxSearchResults || bytes_ > kMaxSearchAnswerBytes)
+            TooManyFound();
+    }
+
+private:
+    std::size_t count_ = 0;
+    std::size_t bytes_ = 0;
+};
 
 } // namespace
 
@@ -251,13 +273,25 @@ std::unique_ptr<hvScheduledInstall5Array> TScheduledInstalls::Search(hvSearchIns
     for (int i = 0; i < terms.Count(); ++i)
         if (!terms.GetItems(i).empty())
             words.push_back(terms.GetItems(i));
-    auto q = database_.Prepare(SearchSql(by));
-    q.Bind(2, companyId_);
+    std::vector<int32_t> ids;
+    if (by == sbAppointmentText) {
+        ids = IdsHoldingAnyText(words);
+    } else {
+        auto q = database_.Prepare(IdSearchSql(by));
+        q.Bind(2, companyId_);
+        const std::set<int32_t> found = IdsMatchingAnyTerm(q, words, kMaxLookedUpTerms);
+        if (found.size() > kMaxSearchResults)
+            TooManyFound();
+        ids.assign(found.begin(), found.end());
+    }
     // Each appointment once however many terms it matches, by start time.
     std::vector<std::unique_ptr<hvScheduledInstall5>> found;
-    for (int32_t id : IdsMatchingAnyTerm(q, words, MaxSearchTerms(by)))
-        if (auto r = Find(id))
+    TSearchAnswerBudget answer;
+    for (int32_t id : ids)
+        if (auto r = Find(id)) {
+            answer.Take(WrittenBytes(*r));
             found.push_back(std::move(r));
+        }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return std::pair(a->StartTime, a->InstallId) < std::pair(b->StartTime, b->InstallId);
     });
@@ -265,6 +299,38 @@ std::unique_ptr<hvScheduledInstall5Array> TScheduledInstalls::Search(hvSearchIns
     for (auto& r : found)
         out->Add(std::move(r));
     return out;
+}
+
+std::vector<int32_t> TScheduledInstalls::IdsHoldingAnyText(const std::vector<std::string>& terms) {
+    // Bounded as the other text searches are, then by the bytes read.
+    CheckSearchTerms(terms, kMaxSearchTerms);
+    std::vector<std::string> lowered;
+    for (const std::string& term : terms)
+        lowered.push_back(AsciiLower(term));
+    std::vector<int32_t> ids;
+    if (lowered.empty())
+        return ids;
+    // Each appointment's texts are read and lower-cased once for all terms
+    // (as SQLite's lower(), ASCII letters only); a term is matched as it stands.
+    auto q = database_.Prepare("SELECT install_id, subject, description, notes FROM scheduled_installs "
+                               "WHERE company_id = ?1 ORDER BY start_time, install_id");
+    q.Bind(1, companyId_);
+    std::size_t work = 0;
+    TSearchAnswerBudget answer;
+    while (q.Step()) {
+        const std::string texts = AsciiLower(q.Text(1) + '\n' + q.Text(2) + '\n' + q.Text(3));
+        work += texts.size() * lowered.size();
+        if (work > kMaxSearchWorkBytes)
+            throw Exception("The search would read more of the appointments' texts than one search may; search for "
+                            "fewer words.");
+        const bool holds = std::any_of(lowered.begin(), lowered.end(),
+                                       [&](const std::string& term) { return texts.find(term) != std::string::npos; });
+        if (holds) {
+            answer.Take(texts.size());
+            ids.push_back(q.Int(0));
+        }
+    }
+    return ids;
 }
 
 std::unique_ptr<hvScheduledVehicle3> TScheduledInstalls::CustomerVehicle(const std::string& customerId) {
@@ -315,6 +381,7 @@ void TScheduledInstalls::WriteDetails(int32_t installId, hvScheduledInstall5& in
 int32_t TScheduledInstalls::Add(hvScheduledInstall5& install) {
     TSqlTransaction transaction(database_);
     CountDailyAdditions(database_, companyId_, TDailyAddition::Appointments, 1);
+    CountDailyAdditions(database_, companyId_, TDailyAddition::AppointmentBytes, WrittenBytes(install));
     auto q = database_.Prepare(InsertSql());
     BindInstall(q, companyId_, install);
     q.Execute();
@@ -326,6 +393,7 @@ int32_t TScheduledInstalls::Add(hvScheduledInstall5& install) {
 
 void TScheduledInstalls::Replace(hvScheduledInstall5& install) {
     TSqlTransaction transaction(database_);
+    CountDailyAdditions(database_, companyId_, TDailyAddition::AppointmentBytes, WrittenBytes(install));
     auto q = database_.Prepare(UpdateSql());
     BindInstall(q, companyId_, install);
     q.Bind(kWrittenCount + 2, install.InstallId);

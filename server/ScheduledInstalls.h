@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "server/ServerDatabase.h"
@@ -29,10 +30,12 @@ public:
     // empty id).
     std::unique_ptr<hvScheduledInstall5> ForTransaction(const std::string& transactionId);
     // The appointments matching any of the terms, by start time: work-order
-    // ids and VINs equal to a term, or an appointment text (subject, location
-    // or notes) holding one. Empty terms match nothing. Bounded as the
-    // server's searches are (ServerDatabase.h: a text search's terms as the
-    // forum's, ids as terms looked up): past the bounds it raises Exception.
+    // ids and VINs equal to a term, or an appointment text (subject,
+    // description or notes) holding one. Empty terms match nothing. Bounded as
+    // the server's searches are (ServerDatabase.h: a text search's terms as the
+    // forum's, ids as terms looked up), and by what it may read and answer
+    // (SchedulingBounds.h): past the bounds it raises Exception, which tells
+    // the caller to narrow the search.
     std::unique_ptr<hvScheduledInstall5Array> Search(hvSearchInstallsBy by, const hvStringArray& terms);
     // The vehicle of the customer's latest appointment that names a make;
     // null when there is none.
@@ -40,10 +43,10 @@ public:
 
     // Stores a new appointment for the company and returns its id (the
     // record's InstallId and CompanyId are not used); raises past the day's
-    // cap (DailyAdditions.h).
+    // caps (DailyAdditions.h).
     int32_t Add(hvScheduledInstall5& install);
     // Replaces the appointment of install.InstallId; raises when the company
-    // has none of that id.
+    // has none of that id, or past the day's allowance of bytes written.
     void Replace(hvScheduledInstall5& install);
     // Deletes the appointment; raises when the company has none of that id.
     void Delete(int32_t installId);
@@ -55,6 +58,8 @@ public:
 
 private:
     std::unique_ptr<hvScheduledInstall5Array> LoadAll(TSqlStatement& ids);
+    // The ids, by start time, of the appointments whose texts hold any term.
+    std::vector<int32_t> IdsHoldingAnyText(const std::vector<std::string>& terms);
     void WriteDetails(int32_t installId, hvScheduledInstall5& install);
     [[noreturn]] static void NotFound(int32_t installId);
 

@@ -51,6 +51,27 @@ void CheckWithinBounds(hvScheduledInstall5& install) {
             CheckWithinBounds(*link);
 }
 
+std::size_t WrittenBytes(hvScheduledInstall5& install) {
+    std::size_t bytes = 0;
+    for (const std::string* text : {&install.Bays, &install.Subject, &install.Description, &install.Notes,
+                                    &install.WorkOrderId, &install.CustomerId, &install.RONumber})
+        bytes += text->size();
+    const hvScheduledVehicle3& vehicle = *install.GetScheduledVehicle();
+    for (const std::string* text :
+         {&vehicle.Make, &vehicle.Model, &vehicle.BodyType, &vehicle.TrimLevel, &vehicle.Color, &vehicle.VINNumber,
+          &vehicle.Odometer, &vehicle.License, &vehicle.StockNumber, &vehicle.Notes})
+        bytes += text->size();
+    const hvEmployeeArray& installers = *install.GetInstallers();
+    for (int i = 0; i < installers.Count(); ++i)
+        if (const hvEmployee* employee = installers.GetItems(i))
+            bytes += employee->EmployeeId.size() + employee->Name.size() + employee->PhoneNumber.size();
+    const hvLinkedTransactionArray& links = *install.GetLinkedTransactions();
+    for (int i = 0; i < links.Count(); ++i)
+        if (const hvLinkedTransaction* link = links.GetItems(i))
+            bytes += link->TransactionId.size();
+    return bytes;
+}
+
 void CheckWithinBounds(const hvLinkedTransaction& transaction) {
     CheckText(transaction.TransactionId, kMaxSchedulingLineBytes, "A transaction id");
 }

@@ -446,8 +446,6 @@ void TSqlTransaction::Commit() {
     open_ = false;
 }
 
-namespace {
-
 // Refuses a search past its bounds before anything is searched.
 void CheckSearchTerms(const std::vector<std::string>& terms, std::size_t maxTerms) {
     if (terms.size() > maxTerms)
@@ -456,8 +454,6 @@ void CheckSearchTerms(const std::vector<std::string>& terms, std::size_t maxTerm
         if (term.size() > kMaxSearchTermLength)
             throw Exception(Format("A search term has at most %zu characters.", kMaxSearchTermLength));
 }
-
-} // namespace
 
 std::set<int32_t> IdsMatchingEveryTerm(TSqlStatement& match, const std::vector<std::string>& terms) {
     CheckSearchTerms(terms, kMaxSearchTerms);

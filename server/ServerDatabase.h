@@ -151,6 +151,9 @@ inline constexpr std::size_t kMaxSearchTermLength = 256;
 // pass), takes as many as a list of the shop's records holds.
 inline constexpr std::size_t kMaxLookedUpTerms = 10000;
 
+// Raises Exception when there are more than maxTerms terms or a term is
+// longer than kMaxSearchTermLength bytes.
+void CheckSearchTerms(const std::vector<std::string>& terms, std::size_t maxTerms);
 // The ids (column 0) that match returns for every one of the terms, each
 // bound as its parameter ?1: what a search for all of its words finds. Empty
 // when there are no terms. More than kMaxSearchTerms terms, or a term longer

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/tables/ContentTableRules.h"
+#include "platform/CoreDumps.h"
 #include "platform/Paths.h"
 #include "platform/TorvaneConfig.h"
 #include "server/DocumentsHost.h"
@@ -51,6 +52,8 @@ std::chrono::minutes SessionIdleTimeout(const TorvaneConfig& config) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A core of this process would hold the envelope key and the sessions.
+    DisableCoreDumps();
     // -1: the content host's port in torvane.conf.
     TStandInCommandLine line;
     line.Port = -1;

@@ -11,8 +11,7 @@
 
 namespace torvane {
 
-// Spelt as the shop has always read it.
-const char* const kAlreadyLinkedMessage = "The specified work already already has a linked invoice.";
+const char* const kAlreadyLinkedMessage = "The specified work already has a linked invoice.";
 
 namespace {
 
@@ -43,6 +42,28 @@ void WriteValues(TibqSalesTxn& document, TTransactionKind kind, const THeaderDoc
     document.CustomerMessageId = values.CustomerMessageId;
     document.TaxItemId = values.TaxItemId;
     document.Memo = values.Memo;
+}
+
+// The document of that kind the package links to the source; an empty id
+// when none can be read.
+TLinkedDocument FindLinkedDocument(const std::string& connectionString, const TTransactionLink& source,
+                                   TTransactionKind kind) {
+    TLinkedDocument linked;
+    linked.Kind = kind;
+    try {
+        std::unique_ptr<TibqSalesTxn> read = NewKitDocument(source.Kind);
+        read->QBConnectionString = connectionString;
+        read->IncludeLinkedTxns = true;
+        read->GetByTxnId(source.TxnId);
+        for (const TibqLinkedTxn& txn : read->LinkedTxns)
+            if (SameTextAscii(txn.TxnType, ObjectNameOf(kind))) {
+                linked.TxnId = txn.TxnID;
+                linked.RefNumber = txn.RefNumber;
+            }
+    } catch (const std::exception&) {
+        // The refusal stands without the name.
+    }
+    return linked;
 }
 
 } // namespace
@@ -85,10 +106,19 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
     else
         document->Update();
     currentTxnId_ = document->TxnId();
-    if (kind != TTransactionKind::Estimate)
-        RecordLink(kind);
+    std::string unrecorded;
+    if (kind != TTransactionKind::Estimate) {
+        try {
+            RecordLink(kind);
+        } catch (const std::exception& error) {
+            unrecorded = error.what();
+        }
+    }
     ReadCustomersAgain(kind, customerBefore, document->CustomerId);
-    return TransactionDocumentOf(*document, kind);
+    TTransactionDocument saved = TransactionDocumentOf(*document, kind);
+    if (!unrecorded.empty())
+        throw ELinkNotRecorded(unrecorded, std::move(saved));
+    return saved;
 }
 
 bool THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const std::string& customerName) {
@@ -104,9 +134,14 @@ bool THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const st
     try {
         link.Add();
     } catch (const EIBizQB& error) {
-        if (error.Code() == qb_codes::kAlreadyLinked)
-            throw Exception(kAlreadyLinkedMessage);
-        throw;
+        if (error.Code() != qb_codes::kAlreadyLinked)
+            throw;
+        TLinkedDocument linked = FindLinkedDocument(connectionString_(), source_, kind);
+        std::string message = kAlreadyLinkedMessage;
+        if (!linked.TxnId.empty())
+            message += " It is " + LowerCaseAscii(TransactionTypeText(kind)) +
+                       (linked.RefNumber.empty() ? std::string() : " " + linked.RefNumber) + ".";
+        throw EAlreadyLinked(message, std::move(linked));
     }
     currentTxnId_ = link.GetProperty("TxnID");
     return true;

@@ -55,6 +55,38 @@ public:
 
 extern const char* const kAlreadyLinkedMessage;
 
+// A document the package links to another (the invoice made from a work
+// order).
+struct TLinkedDocument {
+    std::string TxnId;
+    std::string RefNumber;
+    TTransactionKind Kind = TTransactionKind::Invoice;
+};
+
+// The source already has a linked document of the kind being made, so none
+// was added; Linked names it (an empty id when it could not be read).
+class EAlreadyLinked : public Exception {
+public:
+    EAlreadyLinked(const std::string& message, TLinkedDocument linked)
+        : Exception(message), linked_(std::move(linked)) {}
+    const TLinkedDocument& Linked() const { return linked_; }
+
+private:
+    TLinkedDocument linked_;
+};
+
+// The document was written, but recording its link to its source failed:
+// the document is the saved one.
+class ELinkNotRecorded : public Exception {
+public:
+    ELinkNotRecorded(const std::string& message, TTransactionDocument document)
+        : Exception(message), document_(std::move(document)) {}
+    const TTransactionDocument& Document() const { return document_; }
+
+private:
+    TTransactionDocument document_;
+};
+
 class THeaderTransactionSaver {
 public:
     using ConnectionStringFn = std::function<std::string()>;
@@ -85,8 +117,9 @@ public:
     // document's number. The current id is kept as soon as the package
     // answered the add, so a save whose later step (the link record) raised
     // is retried as an update. Kit errors reach the caller; a link
-    // refused because the source already has one raises
-    // kAlreadyLinkedMessage.
+    // refused because the source already has one raises EAlreadyLinked
+    // naming it; a link record that fails after the write raises
+    // ELinkNotRecorded with the saved document.
     TTransactionDocument Save(TTransactionKind kind, const THeaderDocumentValues& values,
                               const std::optional<std::vector<TTransactionLine>>& lines);
 

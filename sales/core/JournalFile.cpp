@@ -1,10 +1,18 @@
 #include "sales/core/JournalFile.h"
 
+#include <botan/hash.h>
+#include <botan/hex.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <memory>
+#include <mutex>
+#include <set>
 
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
@@ -17,9 +25,22 @@ namespace {
 // The random part mkstemp puts in a temporary copy's name.
 constexpr std::size_t kCopyRandomLength = 6;
 
+// The copies an ended program left go at the journal's first use in a run.
+void SweepOnce(const std::string& file) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        const std::lock_guard lock(mutex);
+        if (!swept.insert(file).second)
+            return;
+    }
+    RemoveStrayJournalCopies(file);
+}
+
 } // namespace
 
 std::vector<std::string> ReadJournalLines(const std::string& file) {
+    SweepOnce(file);
     std::vector<std::string> lines;
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);)
@@ -29,6 +50,7 @@ std::vector<std::string> ReadJournalLines(const std::string& file) {
 }
 
 void WriteJournalLines(const std::string& file, const std::vector<std::string>& lines, const std::string& what) {
+    SweepOnce(file);
     const std::size_t slash = file.rfind('/');
     if (slash != std::string::npos && !paths::MakePrivateFolder(file.substr(0, slash)))
         throw Exception(what + " \"" + file + "\" cannot be written: its folder cannot be made.");
@@ -39,6 +61,9 @@ void WriteJournalLines(const std::string& file, const std::vector<std::string>& 
     const TFileDescriptor fd(::mkstemp(temporary.data())); // mode 0600
     if (fd.Get() < 0)
         throw Exception(what + " \"" + file + "\" cannot be written: " + std::strerror(errno) + ".");
+    // Held until the copy is renamed or removed: another program's sweep
+    // leaves a copy being written.
+    ::flock(fd.Get(), LOCK_EX);
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd.Get(), text.data() + written, text.size() - written);
@@ -65,11 +90,23 @@ std::size_t RemoveStrayJournalCopies(const std::string& file) {
     std::size_t removed = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + kCopyRandomLength && name.compare(0, prefix.size(), prefix) == 0 &&
-            entry.is_regular_file(error) && fs::remove(entry.path(), error))
+        if (name.size() != prefix.size() + kCopyRandomLength || name.compare(0, prefix.size(), prefix) != 0 ||
+            !entry.is_regular_file(error))
+            continue;
+        const TFileDescriptor copy(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (copy.Get() < 0 || ::flock(copy.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (fs::remove(entry.path(), error))
             ++removed;
     }
     return removed;
+}
+
+std::string JournalKey(const std::string& text) {
+    const std::unique_ptr<Botan::HashFunction> hash = Botan::HashFunction::create_or_throw("SHA-256");
+    hash->update(text);
+    // 128 bits tell addresses apart well enough for a user's own files.
+    return Botan::hex_encode(hash->final()).substr(0, 32);
 }
 
 } // namespace torvane

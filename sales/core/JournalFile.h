@@ -2,7 +2,10 @@
 // A small journal file of one entry a line, the user's alone (0600 in a 0700
 // folder), replaced whole on every change through a temporary copy beside it
 // ("<file>.XXXXXX"), so a reader finds either the old entries or the new
-// ones, never a mix. An ended program may leave such a copy behind.
+// ones, never a mix. A program ended while writing leaves such a copy
+// behind: the first read or write of a journal in a run removes them, and a
+// copy another running program is writing (it holds the copy's lock until
+// the rename) stays.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -17,5 +20,8 @@ void WriteJournalLines(const std::string& file, const std::vector<std::string>& 
 // Removes the temporary copies an ended program left beside the file;
 // returns how many.
 std::size_t RemoveStrayJournalCopies(const std::string& file);
+// A key for a journal's entries made of an address (a server's, a company
+// file's): a digest, so the file names no address, and one word (hex).
+std::string JournalKey(const std::string& text);
 
 } // namespace torvane

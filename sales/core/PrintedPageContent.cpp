@@ -30,13 +30,6 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool LessWithoutCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
-}
-
 } // namespace
 
 bool TPrintedPage::ShowVehicleBox() const {
@@ -128,8 +121,7 @@ void FillDocumentPart(TPrintedPage& page, int pageIndex, const TibqSalesTxn& txn
     page.Terms = layout.Terms ? txn.TermsName : std::string();
     page.SignatureName = layout.CheckIn ? txn.CustomerName : std::string();
 
-    // The split follows the document's order; within a page the lines are
-    // in item order.
+    // The lines print in the document's order, as the editor shows them.
     page.Lines.clear();
     const int first = pageIndex * layout.LinesPerPage;
     const int last = std::min(txn.ItemCount(), first + layout.LinesPerPage);
@@ -140,8 +132,6 @@ void FillDocumentPart(TPrintedPage& page, int pageIndex, const TibqSalesTxn& txn
                               quantity.empty() ? std::string("0") : quantity, FormatGridAmount(item.ItemRate),
                               FormatGridAmount(item.ItemAmount)});
     }
-    std::stable_sort(page.Lines.begin(), page.Lines.end(),
-                     [](const TPrintedLine& a, const TPrintedLine& b) { return LessWithoutCase(a.Item, b.Item); });
 
     page.Subtotal = FormatDollars(txn.Subtotal);
     page.SalesTax = FormatDollars(txn.SalesTaxTotal);

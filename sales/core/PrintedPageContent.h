@@ -106,8 +106,8 @@ int PrintPageCount(int lineCount, int linesPerPage);
 // and address with phone, fax and web site.
 void FillCompanyBlock(TPrintedPage& page, const TibqCompany& company, const std::string& usableLogoFile);
 // Everything of page p (from 0) the document and its customer give: header,
-// name and address, customer message, the page's lines sorted by item,
-// totals, terms and the name under the signature. Invoice amounts are
+// name and address, customer message, the page's lines in the document's
+// order, totals, terms and the name under the signature. Invoice amounts are
 // separate (FillInvoiceAmounts).
 void FillDocumentPart(TPrintedPage& page, int pageIndex, const TibqSalesTxn& txn, const TibqCustomer& customer);
 // The invoice's rates and amounts only with prices; balance and the payment

@@ -2,10 +2,12 @@
 
 #include <botan/system_rng.h>
 
+#include <optional>
 #include <string_view>
 
 #include "platform/Base64.h"
 #include "sales/core/QBEnvelope.h"
+#include "sales/core/QBVersions.h"
 
 namespace torvane {
 
@@ -37,11 +39,14 @@ bool QBMessageSetWrites(const pugi::xml_node& messages) {
 
 std::string WithQBMessageSetID(const std::string& request, const std::string& id) {
     pugi::xml_document document;
-    if (!document.load_buffer(request.data(), request.size()))
+    if (!document.load_buffer(request.data(), request.size(), pugi::parse_default | pugi::parse_pi))
         return {};
     const pugi::xml_node messages = document.child("QBXML").child("QBXMLMsgsRq");
     if (!messages || messages.attribute(kQBNewMessageSetID) || messages.attribute(kQBOldMessageSetID) ||
         !QBMessageSetWrites(messages))
+        return {};
+    const std::optional<TQBXMLVersion> version = ParseQBXMLVersion(QBXMLRequestVersion(document));
+    if (!version || *version < kQBMessageSetIdsSince)
         return {};
     // The attribute goes into the text as it is, so the rest travels unchanged.
     const std::ptrdiff_t at = messages.offset_debug();
@@ -58,7 +63,14 @@ std::string QBMessageSetCheckText(const std::string& version, const std::string&
 }
 
 bool QBMessageSetUnknownAnswer(const pugi::xml_node& messages) {
-    return messages.attribute(kQBMessageSetStatusCode).as_int(0) == kQBMessageSetUnknown;
+    return messages.attribute(kQBMessageSetStatusCode).as_int(0) == kQBMessageSetUnknown &&
+           !messages.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
+}
+
+bool QBMessageSetAnswerHolds(const pugi::xml_node& messages, const std::string& requestName) {
+    if (requestName.empty())
+        return messages.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
+    return messages.child(QBResponseName(requestName).c_str());
 }
 
 } // namespace torvane

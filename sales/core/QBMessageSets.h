@@ -37,14 +37,21 @@ std::string NewQBMessageSetID();
 bool QBMessageSetWrites(const pugi::xml_node& messages);
 
 // The request text with newMessageSetID="id" added to its QBXMLMsgsRq; empty
-// when the request changes nothing, already carries a message set id, or is
-// no qbXML request (it then travels as it is).
+// when the request changes nothing, already carries a message set id, is no
+// qbXML request, or declares a version without message set ids (it then
+// travels as it is).
 std::string WithQBMessageSetID(const std::string& request, const std::string& id);
 
 // The status check of the set with that id, in the request's version.
 std::string QBMessageSetCheckText(const std::string& version, const std::string& id);
 
-// Whether a status check's answer says the package never ran the set.
+// Whether a status check's answer says the package keeps no answer of the
+// set: messageSetStatusCode 600 and no response in it. It never ran the set,
+// or no longer keeps what it answered.
 bool QBMessageSetUnknownAnswer(const pugi::xml_node& messages);
+
+// Whether a status check's answer is a set's kept answer: it holds the
+// response element of requestName (of any request when empty).
+bool QBMessageSetAnswerHolds(const pugi::xml_node& messages, const std::string& requestName);
 
 } // namespace torvane

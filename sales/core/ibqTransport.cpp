@@ -5,7 +5,6 @@
 #include "platform/Base64.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
-#include "sales/core/QBMessageSets.h"
 #include "sales/core/ibqConnectionString.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqLocalPackage.h"
@@ -86,6 +85,12 @@ std::string SendRemote(TibqConnectionSettings& settings, const std::string& requ
     return body.Text();
 }
 
+// The package and the user, never the password.
+std::string TargetName(const TibqConnectionSettings& target) {
+    return target.Remote ? Format("%s:%d\n%s", target.Host.c_str(), target.Port, target.User.c_str())
+                         : target.ApplicationName + "\n" + target.CompanyFile;
+}
+
 } // namespace
 
 std::string ServiceBaseURL(const std::string& hostAndPort) {
@@ -101,11 +106,7 @@ std::string QBRemoteURL(const TibqConnectionSettings& settings) {
 std::string ExchangeQBXML(const std::string& connectionString, const std::string& request) {
     TibqConnectionSettings target = ParseQBConnectionString(connectionString);
     TWipeOnExit wipe(target.Password);
-    // The package and the user, never the password.
-    const std::string targetName = target.Remote
-                                       ? Format("%s:%d\n%s", target.Host.c_str(), target.Port, target.User.c_str())
-                                       : target.ApplicationName + "\n" + target.CompanyFile;
-    return ExchangeWithRecovery(targetName, request, [&](const std::string& text) {
+    return ExchangeWithRecovery(TargetName(target), request, [&](const std::string& text) {
         // Each sending wipes its own copy of the password.
         TibqConnectionSettings settings = ParseQBConnectionString(connectionString);
         if (settings.Remote)
@@ -115,13 +116,10 @@ std::string ExchangeQBXML(const std::string& connectionString, const std::string
 }
 
 std::optional<std::string> KeptQBMessageSetAnswer(const std::string& connectionString, const std::string& id) {
-    // Every package that keeps message sets reads the check in the kit's
-    // first version.
-    std::string answer = ExchangeQBXML(connectionString, QBMessageSetCheckText("2.1", id));
-    pugi::xml_document parsed;
-    if (QBMessageSetUnknownAnswer(ParseQBXMLResponse(answer, parsed)))
-        return std::nullopt;
-    return answer;
+    TibqConnectionSettings target = ParseQBConnectionString(connectionString);
+    TWipeOnExit wipe(target.Password);
+    return KeptMessageSetAnswer(TargetName(target), id,
+                                [&](const std::string& text) { return ExchangeQBXML(connectionString, text); });
 }
 
 pugi::xml_node ParseQBXMLResponse(const std::string& response, pugi::xml_document& document) {

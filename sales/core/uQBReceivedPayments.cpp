@@ -143,9 +143,9 @@ void TQBReceivedPaymentList::Query(const std::string& customerFullName, const st
     // A page refused after others leaves the list empty, as a refused
     // answer does.
     try {
-        SendPagedQuery(connection_->ConnectionString(), version41 ? "4.1" : "",
-                       RequestText(customerFullName, refNumber, fromDate, toDate, version41), "ReceivePaymentQueryRq",
-                       [this](const std::string& answer) { ReadResponse(answer); });
+        SendListQuery(*connection_, version41 ? "4.1" : "",
+                      RequestText(customerFullName, refNumber, fromDate, toDate, version41), "ReceivePaymentQueryRq",
+                      [this](const std::string& answer) { ReadResponse(answer); });
     } catch (const EIBizQB&) {
         Clear();
         throw;

@@ -1,8 +1,8 @@
 #pragma once
 // Received payments found by customer, reference number or date range
-// through a raw ReceivePaymentQueryRq read a page at a time
-// (QBPagedQuery.h), each with its card data and the invoices it was applied
-// to. The same records carry a payment the
+// through a raw ReceivePaymentQueryRq (in pages only when the package
+// refuses the whole answer and can page, QBPagedQuery.h), each with its card
+// data and the invoices it was applied to. The same records carry a payment the
 // apply-payments frame has just saved. The list is refilled in place by
 // every Populate.
 #include <cstdint>

@@ -96,9 +96,8 @@ void TQBTransactionList::Query(int transactionType, const std::string& customerF
     // A page refused after others leaves the list empty, as a refused
     // answer does.
     try {
-        SendPagedQuery(connection_->ConnectionString(), "4.1",
-                       RequestText(transactionType, customerFullName, fromDate, toDate, refNumber),
-                       "TransactionQueryRq", [this](const std::string& answer) { ReadResponse(answer); });
+        SendListQuery(*connection_, "4.1", RequestText(transactionType, customerFullName, fromDate, toDate, refNumber),
+                      "TransactionQueryRq", [this](const std::string& answer) { ReadResponse(answer); });
     } catch (const EIBizQB&) {
         Clear();
         throw;

@@ -8,7 +8,14 @@
 //   2. the appointment (added or updated, with its customer);
 //   3. the document (its memo, the schedule's text or the typed one, goes
 //      with it: the work order's memo is written once);
-//   4. the link: a work order new to the appointment is written into it.
+//   4. the link: a work order new to the appointment is written into it;
+//   5. the customer's billing address, when the user agreed to keep the
+//      shown one before the save.
+// A document tied to the scheduling service (saved with its appointment, or
+// made from another document, whose link the service records) is written
+// only once the service answered; a link that still fails after the
+// document was written leaves the document saved (the outcome says so) and
+// its entry in the journal, whose links are written later.
 // With a journal of pending adds, a work order for a stored appointment that
 // links none is added under a message set id written to the journal first
 // and taken out with the link, so an add whose link was never written (the
@@ -53,6 +60,14 @@ struct TDeskSaveRequest {
     bool MemoFromSchedule = false;
     // The work order the appointment links now; empty when none.
     std::string LinkedWorkOrderId;
+    // The address aggregate the document's customer keeps as its billing
+    // address once the document is saved (the user agreed before the save);
+    // none: the customer's stays.
+    std::optional<std::string> CustomerBillingAddress;
+    // The document the shown one was made from (an empty id when none): the
+    // scheduling service records their link with every save of an invoice
+    // or work order.
+    TTransactionLink Source;
 };
 
 // What the save writes through; the window's side (the calendar storage,
@@ -73,6 +88,8 @@ public:
                                               const std::optional<std::vector<TTransactionLine>>& lines) = 0;
     // Writes the work order's id into the stored appointment.
     virtual void LinkAppointment(const std::string& workOrderId) = 0;
+    // Stores the address aggregate as the customer's billing address.
+    virtual void UpdateCustomerAddress(const std::string& customerId, const std::string& addressAggregate);
     // The appointment's id on the scheduling service; 0 while it is not
     // stored (then no add is journaled).
     virtual std::int32_t AppointmentId() { return 0; }
@@ -81,6 +98,10 @@ public:
     // The answer the accounting package kept for the message set of that id;
     // none when it never ran it. Raises when the package cannot be asked.
     virtual std::optional<std::string> KeptAnswer(const std::string& messageSetId);
+    // Raises when the scheduling service does not answer now.
+    virtual void CheckSchedulingService() {}
+    // Records on the scheduling service that saved was made from source.
+    virtual void RecordDocumentLink(const TTransactionLink& saved, const TTransactionLink& source);
 };
 
 enum class TDeskSaveResult { Saved, Refused, UnknownCustomer };
@@ -93,6 +114,11 @@ struct TDeskSaveOutcome {
     std::string CustomerId;
     // The saved document, when one was saved.
     std::optional<TTransactionDocument> Document;
+    // Saved, but a link could not be written yet: what the user is told.
+    std::string Notice;
+    // Refused because the source already has a linked document: that one
+    // (an empty id when it could not be found).
+    std::optional<TLinkedDocument> AlreadyLinked;
 
     bool Saved() const { return Result == TDeskSaveResult::Saved; }
 };
@@ -115,7 +141,8 @@ enum class TPendingLinkResult {
 
 struct TPendingLinkOutcome {
     TPendingLinkResult Result = TPendingLinkResult::None;
-    // The work order linked (Linked).
+    // The work order linked to the appointment (Linked); empty when the
+    // entries linked other documents only.
     std::string WorkOrderId;
     // What the user is told (Unknown).
     std::string Message;
@@ -131,13 +158,20 @@ public:
     TDeskSaveOutcome Save(const TDeskSaveRequest& request);
 
     // For an appointment being opened that links the work order given (empty
-    // for none): finds a work order an unfinished save added for it and
-    // links it.
+    // for none): finds the documents unfinished saves added for it and
+    // writes their links.
     TPendingLinkOutcome LinkPendingWorkOrder(const std::string& linkedWorkOrderId);
+    // The same for one journal entry of the appointment.
+    TPendingLinkOutcome LinkPendingDocument(const TPendingDocumentAdd& entry, const std::string& linkedWorkOrderId);
 
 private:
     TTransactionDocument SaveDocument(const TDeskSaveRequest& request, const THeaderDocumentValues& values,
                                       std::optional<TPendingDocumentAdd>& pending);
+    // A link that failed after the document was written: the entry keeps
+    // the document's id for the later link, and the outcome says so.
+    void KeepPendingLink(const TDeskSaveRequest& request, const TTransactionDocument& saved,
+                         std::optional<TPendingDocumentAdd>& pending, const std::string& reason,
+                         TDeskSaveOutcome& outcome);
 
     IDeskWrites& writes_;
     TPendingDocumentAdds* pending_;

@@ -15,21 +15,47 @@ namespace {
 
 constexpr char kField = '\t';
 constexpr const char* kWhat = "The journal of work orders being added";
+// The first field of an entry that names its keys; the file's first version
+// wrote the appointment's id and the message set id alone.
+constexpr const char* kKeyedEntry = "2";
 
-std::optional<TPendingDocumentAdd> ParseEntry(const std::string& line) {
-    const std::size_t tab = line.find(kField);
-    if (tab == std::string::npos)
-        return std::nullopt;
-    TPendingDocumentAdd entry;
-    entry.MessageSetId = line.substr(tab + 1);
-    const auto [end, error] = std::from_chars(line.data(), line.data() + tab, entry.InstallId);
-    if (error != std::errc() || end != line.data() + tab || entry.InstallId == 0 || entry.MessageSetId.empty() ||
-        entry.MessageSetId.size() > kQBMessageSetIdMaxLength)
-        return std::nullopt;
-    return entry;
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab = line.find(kField); tab != std::string::npos; tab = line.find(kField, start)) {
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+bool ReadInteger(const std::string& text, std::int32_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ReadKind(const std::string& text, TTransactionKind& kind) {
+    std::int32_t value = 0;
+    if (!ReadInteger(text, value) || value < 0 || value > 2)
+        return false;
+    kind = static_cast<TTransactionKind>(value);
+    return true;
+}
+
+bool ValidMessageSetId(const std::string& id) { return !id.empty() && id.size() <= kQBMessageSetIdMaxLength; }
+
+bool SameSource(const TTransactionLink& a, const TTransactionLink& b) {
+    return SameTextAscii(a.TxnId, b.TxnId) && (a.TxnId.empty() || a.Kind == b.Kind);
 }
 
 } // namespace
+
+struct TPendingDocumentAdds::TLine {
+    std::string Server;
+    std::string Company;
+    TPendingDocumentAdd Entry;
+};
 
 std::string PendingDocumentAddsFile() { return paths::ApplicationConfigFolder() + "work-order-adds.journal"; }
 
@@ -37,42 +63,126 @@ TPendingDocumentAdds::TPendingDocumentAdds() : file_(PendingDocumentAddsFile()) 
 
 TPendingDocumentAdds::TPendingDocumentAdds(std::string file) : file_(std::move(file)) {}
 
-std::vector<TPendingDocumentAdd> TPendingDocumentAdds::Entries() const {
+TPendingDocumentAdds::TPendingDocumentAdds(std::string file, const TPendingDocumentKeys& keys)
+    : file_(std::move(file)), server_(JournalKey(keys.Server)), company_(JournalKey(keys.Company)) {}
+
+std::vector<TPendingDocumentAdds::TLine> TPendingDocumentAdds::Lines() const {
+    std::vector<TLine> lines;
+    for (const std::string& text : ReadJournalLines(file_)) {
+        std::vector<std::string> fields = Fields(text);
+        // The lines come trimmed: a keyed entry's empty last fields are gone.
+        if (fields.size() > 2 && fields.size() < 9 && fields[0] == kKeyedEntry)
+            fields.resize(9);
+        TLine line;
+        TPendingDocumentAdd& entry = line.Entry;
+        if (fields.size() == 2) {
+            if (!ReadInteger(fields[0], entry.InstallId) || entry.InstallId == 0)
+                continue;
+            entry.MessageSetId = fields[1];
+        } else if (fields.size() == 9 && fields[0] == kKeyedEntry) {
+            line.Server = fields[1];
+            line.Company = fields[2];
+            entry.MessageSetId = fields[4];
+            entry.TxnId = fields[6];
+            entry.Source.TxnId = fields[8];
+            if (!ReadInteger(fields[3], entry.InstallId) || entry.InstallId < 0 || !ReadKind(fields[5], entry.Kind) ||
+                !ReadKind(fields[7], entry.Source.Kind))
+                continue;
+        } else {
+            continue;
+        }
+        if (ValidMessageSetId(entry.MessageSetId))
+            lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void TPendingDocumentAdds::Write(const std::vector<TLine>& lines) const {
+    std::vector<std::string> texts;
+    for (const TLine& line : lines) {
+        const TPendingDocumentAdd& entry = line.Entry;
+        std::string text = kKeyedEntry;
+        for (const std::string& field : {line.Server, line.Company, std::to_string(entry.InstallId), entry.MessageSetId,
+                                         std::to_string(static_cast<int>(entry.Kind)), entry.TxnId,
+                                         std::to_string(static_cast<int>(entry.Source.Kind)), entry.Source.TxnId})
+            text += kField + field;
+        texts.push_back(std::move(text));
+    }
+    WriteJournalLines(file_, texts, kWhat);
+}
+
+bool TPendingDocumentAdds::Ours(const TLine& line) const {
+    // An entry without keys could only have been written for the server and
+    // company the program used then, which the reader takes to be its own.
+    if (line.Server.empty() || line.Company.empty() || server_.empty())
+        return true;
+    return line.Server == server_ && line.Company == company_;
+}
+
+std::vector<TPendingDocumentAdd> TPendingDocumentAdds::All() const {
     std::vector<TPendingDocumentAdd> entries;
-    for (const std::string& line : ReadJournalLines(file_))
-        if (std::optional<TPendingDocumentAdd> entry = ParseEntry(line))
-            entries.push_back(std::move(*entry));
+    for (TLine& line : Lines())
+        if (Ours(line))
+            entries.push_back(std::move(line.Entry));
     return entries;
 }
 
-void TPendingDocumentAdds::Write(const std::vector<TPendingDocumentAdd>& entries) const {
-    std::vector<std::string> lines;
-    for (const TPendingDocumentAdd& entry : entries)
-        lines.push_back(std::to_string(entry.InstallId) + kField + entry.MessageSetId);
-    WriteJournalLines(file_, lines, kWhat);
-}
-
 std::optional<TPendingDocumentAdd> TPendingDocumentAdds::Find(std::int32_t installId) const {
-    for (TPendingDocumentAdd& entry : Entries())
+    for (TPendingDocumentAdd& entry : All())
         if (entry.InstallId == installId)
             return std::move(entry);
     return std::nullopt;
 }
 
 TPendingDocumentAdd TPendingDocumentAdds::Begin(std::int32_t installId) {
-    std::vector<TPendingDocumentAdd> entries = Entries();
-    for (const TPendingDocumentAdd& entry : entries)
-        if (entry.InstallId == installId)
-            return entry;
-    entries.push_back({installId, NewQBMessageSetID()});
-    Write(entries);
-    return entries.back();
+    return Begin(installId, TTransactionKind::WorkOrder, {});
+}
+
+TPendingDocumentAdd TPendingDocumentAdds::Begin(std::int32_t installId, TTransactionKind kind,
+                                                const TTransactionLink& source) {
+    std::vector<TLine> lines = Lines();
+    for (const TLine& line : lines)
+        if (Ours(line) && line.Entry.InstallId == installId && line.Entry.Kind == kind &&
+            SameSource(line.Entry.Source, source))
+            return line.Entry;
+    TLine added;
+    added.Server = server_;
+    added.Company = company_;
+    added.Entry.InstallId = installId;
+    added.Entry.MessageSetId = NewQBMessageSetID();
+    added.Entry.Kind = kind;
+    added.Entry.Source = source;
+    lines.push_back(added);
+    Write(lines);
+    return added.Entry;
+}
+
+void TPendingDocumentAdds::Update(const TPendingDocumentAdd& entry) {
+    std::vector<TLine> lines = Lines();
+    for (TLine& line : lines)
+        if (Ours(line) && line.Entry.MessageSetId == entry.MessageSetId) {
+            line.Entry = entry;
+            // An entry of the first version takes the reader's keys.
+            if (line.Server.empty() || line.Company.empty()) {
+                line.Server = server_;
+                line.Company = company_;
+            }
+            Write(lines);
+            return;
+        }
 }
 
 void TPendingDocumentAdds::Remove(std::int32_t installId) {
-    std::vector<TPendingDocumentAdd> entries = Entries();
-    if (std::erase_if(entries, [&](const TPendingDocumentAdd& entry) { return entry.InstallId == installId; }) > 0)
-        Write(entries);
+    std::vector<TLine> lines = Lines();
+    if (std::erase_if(lines, [&](const TLine& line) { return Ours(line) && line.Entry.InstallId == installId; }) > 0)
+        Write(lines);
+}
+
+void TPendingDocumentAdds::Remove(const TPendingDocumentAdd& entry) {
+    std::vector<TLine> lines = Lines();
+    if (std::erase_if(
+            lines, [&](const TLine& line) { return Ours(line) && line.Entry.MessageSetId == entry.MessageSetId; }) > 0)
+        Write(lines);
 }
 
 std::string AnsweredDocumentTxnId(const std::string& answer) {

@@ -26,7 +26,8 @@ CREATE TABLE companies (
   appointments_added   INTEGER NOT NULL DEFAULT 0,
   links_added          INTEGER NOT NULL DEFAULT 0,
   ids_mapped           INTEGER NOT NULL DEFAULT 0,
-  reports_noted        INTEGER NOT NULL DEFAULT 0
+  reports_noted        INTEGER NOT NULL DEFAULT 0,
+  appointment_bytes    INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE users (

@@ -110,7 +110,7 @@ TEST_F(BooksAnswerBounds, AQueryIsAnsweredAPageAtATimeWithAnIterator) {
     books::TBooksPackage& package = local_->Package();
     const auto ask = [&](const std::string& attributes, const std::string& max = "<MaxReturned>7</MaxReturned>") {
         return PageOf(package.Process(
-            *company, QBXMLRequestText("4.0", "<CustomerQueryRq " + attributes + ">" + max + "</CustomerQueryRq>")));
+            *company, QBXMLRequestText("6.0", "<CustomerQueryRq " + attributes + ">" + max + "</CustomerQueryRq>")));
     };
     const TPage whole = PageOf(package.Process(*company, QBXMLRequestText("4.0", "<CustomerQueryRq/>")));
     ASSERT_GT(whole.Ids.size(), 7u);
@@ -138,7 +138,7 @@ TEST_F(BooksAnswerBounds, AQueryIsAnsweredAPageAtATimeWithAnIterator) {
     EXPECT_EQ(ask("iterator=\"Continue\" iteratorID=\"{x}\"").Code, qb_codes::kInvalidValue);
     EXPECT_EQ(ask("iterator=\"Start\"", "").Code, qb_codes::kInvalidValue);
     EXPECT_EQ(ask("iterator=\"Sideways\"").Code, qb_codes::kInvalidValue);
-    EXPECT_EQ(PageOf(package.Process(*company, QBXMLRequestText("4.0", "<CustomerAddRq iterator=\"Start\">"
+    EXPECT_EQ(PageOf(package.Process(*company, QBXMLRequestText("6.0", "<CustomerAddRq iterator=\"Start\">"
                                                                        "<CustomerAdd><Name>x</Name></CustomerAdd>"
                                                                        "</CustomerAddRq>")))
                   .Code,
@@ -161,7 +161,7 @@ TEST_F(BooksAnswerBounds, IteratorStartsCountTheirPageAndKeptKeysAgainstTheReque
     ASSERT_GT(customers, 7u);
     const std::string query = "<CustomerQueryRq iterator=\"Start\"><MaxReturned>1</MaxReturned></CustomerQueryRq>";
     const auto starts = [&](int count) {
-        std::string request = QBXMLRequestText("4.0", Repeat(query, count));
+        std::string request = QBXMLRequestText("6.0", Repeat(query, count));
         return request.replace(request.find("stopOnError"), 11, "continueOnError");
     };
     // What one start costs: its answer element and the keys it keeps.
@@ -217,7 +217,7 @@ TEST_F(BooksAnswerBounds, AnIteratorAnswersOnlyTheCompanyFileAndUserThatStartedI
     const auto ask = [&](server::TServerDatabase& file, const std::string& user, const std::string& attributes,
                          const std::string& max = "<MaxReturned>3</MaxReturned>") {
         return PageOf(package.Process(
-            file, QBXMLRequestText("4.0", "<CustomerQueryRq " + attributes + ">" + max + "</CustomerQueryRq>"), user));
+            file, QBXMLRequestText("6.0", "<CustomerQueryRq " + attributes + ">" + max + "</CustomerQueryRq>"), user));
     };
     const auto go = [](const std::string& id) { return "iterator=\"Continue\" iteratorID=\"" + id + "\""; };
     const auto stop = [](const std::string& id) { return "iterator=\"Stop\" iteratorID=\"" + id + "\""; };
@@ -252,14 +252,14 @@ TEST_F(BooksAnswerBounds, AnIteratorAnswersOnlyTheCompanyFileAndUserThatStartedI
     // Over HTTP the signed-in user owns the iterator.
     const TPage clerks = PageOf(remotePackage_->Process(
         *company,
-        QBXMLRequestText("4.0", "<CustomerQueryRq iterator=\"Start\"><MaxReturned>3</MaxReturned>"
+        QBXMLRequestText("6.0", "<CustomerQueryRq iterator=\"Start\"><MaxReturned>3</MaxReturned>"
                                 "</CustomerQueryRq>"),
         "Clerk"));
     ASSERT_EQ(clerks.Code, 0);
     TibqQBObject raw;
     raw.QBConnectionString = RemoteConnection();
     try {
-        raw.SendRequest(QBXMLRequestText("4.0", "<CustomerQueryRq " + go(clerks.IteratorId) +
+        raw.SendRequest(QBXMLRequestText("6.0", "<CustomerQueryRq " + go(clerks.IteratorId) +
                                                     "><MaxReturned>3</MaxReturned></CustomerQueryRq>"));
         ADD_FAILURE() << "Admin went on with Clerk's iterator";
     } catch (const EIBizQB& error) {

@@ -283,7 +283,8 @@ TEST_F(BooksAnswerText, EveryAnswerIsWhatTheDocumentFormWritesForItsTree) {
              "<Name>zzzz</Name></NameFilter></CustomerQueryRq>")},
         {"statuses with awkward messages", package.Process(*company_, onContinue("<ClassQueryRq/><NoSuchQueryRq/>"))},
         {"a page of an iterator", ask("<CustomerQueryRq iterator=\"Start\"><MaxReturned>3</MaxReturned>"
-                                      "</CustomerQueryRq>")},
+                                      "</CustomerQueryRq>",
+                                      "6.0")},
         {"a refused request", package.Process(*company_, "no XML & <at all>")},
     };
     constexpr std::string_view declaration = "<?xml version=\"1.0\" ?>";
@@ -319,7 +320,7 @@ TEST_F(BooksAnswerText, PagesOfAnIteratorHoldTheWholeAnswersResultsByteForByte) 
     books::TBooksPackage& package = local_->Package();
     const auto ask = [&](const std::string& attributes) {
         return package.Process(*company_,
-                               QBXMLRequestText("4.1", "<CustomerQueryRq " + attributes +
+                               QBXMLRequestText("6.0", "<CustomerQueryRq " + attributes +
                                                            "><MaxReturned>7</MaxReturned></CustomerQueryRq>"));
     };
     const std::string whole =

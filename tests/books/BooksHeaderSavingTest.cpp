@@ -224,7 +224,7 @@ TEST_F(BooksHeaderSaving, AnOlderPackageAddsTheInvoiceUnlinkedAndTheLinkIsStillR
 TEST_F(BooksHeaderSaving, ASecondInvoiceFromTheSameWorkOrderIsRefused) {
     auto first = NewSaver();
     const std::string workOrder = SavedWorkOrder(*first);
-    first->Save(TTransactionKind::Invoice, values_, OneLaborLine);
+    const TTransactionDocument invoice = first->Save(TTransactionKind::Invoice, values_, OneLaborLine);
 
     auto second = NewSaver();
     second->SetCurrentTxnId(workOrder);
@@ -233,8 +233,12 @@ TEST_F(BooksHeaderSaving, ASecondInvoiceFromTheSameWorkOrderIsRefused) {
     try {
         second->Save(TTransactionKind::Invoice, values_, OneLaborLine);
         FAIL() << "the second linked invoice was saved";
-    } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), kAlreadyLinkedMessage);
+    } catch (const EAlreadyLinked& error) {
+        // The refusal names the invoice the work order has.
+        EXPECT_EQ(error.Linked().TxnId, invoice.TxnId);
+        EXPECT_EQ(error.Linked().RefNumber, invoice.RefNumber);
+        EXPECT_EQ(std::string(error.what()),
+                  std::string(kAlreadyLinkedMessage) + " It is invoice " + invoice.RefNumber + ".");
     }
     EXPECT_TRUE(second->CurrentTxnId().empty());
     EXPECT_EQ(CountRequests("InvoiceAddRq"), 2);

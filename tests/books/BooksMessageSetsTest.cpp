@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "books/BooksCompanyFile.h"
 #include "books/BooksMessageSets.h"
 #include "books/BooksPackage.h"
 #include "sales/core/QBEnvelope.h"
@@ -117,6 +118,54 @@ TEST_F(BooksMessageSets, SavingTheSameAgainAfterTheRecoveryWentUnansweredAddsNot
             EXPECT_FALSE(again->TxnId().empty());
             EXPECT_EQ(DocumentsOf(kind, customerName), 1);
         }
+}
+
+// The package keeps the answers of its newest sets only (a real one may keep
+// fewer): a set whose kept answer was dropped is answered 600, as one never
+// run. Saved again, the document is found by its content, never added twice.
+TEST_F(BooksMessageSets, ADocumentWhoseKeptAnswerWasDroppedIsFoundNotAddedAgain) {
+    int serial = 0;
+    for (TWay way : {TWay::Local, TWay::Remote})
+        for (TKind kind : {TKind::SalesOrder, TKind::Invoice}) {
+            SCOPED_TRACE(std::string(Name(way)) + " " + AddName(kind));
+            const std::string customerName = "Dropped Answer " + std::to_string(++serial);
+            const std::string customerId = NewCustomer(customerName);
+            PackageOf(way).LoseAnswers("*", 2);
+            EXPECT_THROW(Document(kind, Connection(way), customerId)->Add(), EIBizQB);
+            EXPECT_EQ(DocumentsOf(kind, customerName), 1) << "the package committed it";
+            // Later sets pushed its kept answer out.
+            books::OpenCompanyFile(companyFile_)->ExecuteFixed("DELETE FROM message_sets");
+
+            const auto again = Document(kind, Connection(way), customerId);
+            ASSERT_NO_THROW(again->Add());
+            EXPECT_FALSE(again->TxnId().empty());
+            EXPECT_EQ(DocumentsOf(kind, customerName), 1) << "found, not added again";
+        }
+}
+
+// While an earlier set's outcome cannot be learnt, no other write reaches the
+// package; once it can, the earlier set is settled first.
+TEST_F(BooksMessageSets, NoOtherWriteGoesWhileAnEarlierOneIsUnknown) {
+    const std::string customerId = NewCustomer("Waiting Writes");
+    local_->Package().LoseAnswers("*", 2);
+    EXPECT_THROW(Document(TKind::Invoice, LocalConnection(), customerId)->Add(), EIBizQB);
+    // The question about it goes unanswered too.
+    local_->Package().LoseAnswers("*", 1);
+    local_->Package().ClearRequestLog();
+    TibqCustomer other;
+    other.QBConnectionString = LocalConnection();
+    other.CustomerName = "Not Yet";
+    try {
+        other.Add();
+        ADD_FAILURE() << "added while an earlier change is unknown";
+    } catch (const EIBizQB& error) {
+        EXPECT_NE(std::string(error.what()).find("nothing was sent"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(CountRequests("CustomerAddRq"), 0);
+    // The package answers again: the invoice's set is settled, the customer added.
+    ASSERT_NO_THROW(other.Add());
+    EXPECT_EQ(CountRequests("CustomerAddRq"), 1);
+    EXPECT_EQ(DocumentsOf(TKind::Invoice, "Waiting Writes"), 1);
 }
 
 TEST_F(BooksMessageSets, TheStatusCheckAnswersTheKeptAnswerOrThatTheSetIsUnknown) {

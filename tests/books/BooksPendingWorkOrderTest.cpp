@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "books/BooksCompanyFile.h"
 #include "sales/core/QBMessageSets.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
@@ -202,15 +203,21 @@ TEST_F(BooksPendingWorkOrder, AnUnfinishedSaveSavedAgainReusesItsMessageSet) {
 }
 
 TEST_F(BooksPendingWorkOrder, ASaveWhoseLinkFailedIsSavedAgainAsAChange) {
-    // The add was answered, the link was not written: the next save changes
-    // the work order (its message set is a new one, so the package runs the
+    // The add was answered, the link was not written: the save reports the
+    // work order saved with its link pending, and the next save changes the
+    // work order (its message set is a new one, so the package runs the
     // change) and takes the entry out with the link.
     TPendingDocumentAdds journal(journalFile());
     TScriptedDesk desk(LocalConnection(), customerId_);
     TAppointmentSaving saving(desk, &journal);
     desk.linkFails = true;
-    EXPECT_THROW(saving.Save(NewWorkOrder()), Exception);
-    EXPECT_TRUE(journal.Find(41).has_value());
+    const TDeskSaveOutcome pendingLink = saving.Save(NewWorkOrder());
+    ASSERT_TRUE(pendingLink.Saved());
+    ASSERT_TRUE(pendingLink.Document);
+    EXPECT_EQ(pendingLink.Document->TxnId, desk.current) << "the saved work order is the outcome's";
+    EXPECT_NE(pendingLink.Notice.find("could not be written yet"), std::string::npos) << pendingLink.Notice;
+    ASSERT_TRUE(journal.Find(41).has_value());
+    EXPECT_EQ(journal.Find(41)->TxnId, desk.current) << "the entry knows the work order";
 
     desk.linkFails = false;
     TDeskSaveRequest again = NewWorkOrder();
@@ -246,6 +253,22 @@ TEST(PendingDocumentAdds, KeepsOneEntryPerAppointmentAndSkipsLinesItCannotRead) 
     journal.Remove(7);
     EXPECT_FALSE(journal.Find(7).has_value());
     EXPECT_TRUE(journal.Find(8).has_value());
+}
+
+// The package dropped the add's kept answer (later sets pushed it out): the
+// work order the kit's journal knows the set added is linked, never taken as
+// an add that never ran (which would let the next save add a second).
+TEST_F(BooksPendingWorkOrder, AWorkOrderWhoseKeptAnswerWasDroppedIsStillLinked) {
+    SaveAndEnd(true);
+    books::OpenCompanyFile(companyFile_)->ExecuteFixed("DELETE FROM message_sets");
+    TPendingDocumentAdds journal(journalFile());
+    TScriptedDesk desk(LocalConnection(), customerId_);
+    TAppointmentSaving saving(desk, &journal);
+    const TPendingLinkOutcome outcome = saving.LinkPendingWorkOrder("");
+    EXPECT_EQ(outcome.Result, TPendingLinkResult::Linked);
+    EXPECT_EQ(desk.linked, outcome.WorkOrderId);
+    EXPECT_FALSE(outcome.WorkOrderId.empty());
+    EXPECT_EQ(WorkOrders(), 1);
 }
 
 } // namespace

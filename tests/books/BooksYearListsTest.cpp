@@ -1,11 +1,17 @@
-// Lists larger than one answer of the package: a customer's transactions
-// and a year's payments arrive whole, read a page at a time through the
-// package's iterator; the customer is asked for whenever one is given; and a
+// Lists larger than one answer of the package: the list's request goes as
+// written first; refused as too large by a package whose version has
+// iterators, a customer's transactions and a year's payments arrive whole,
+// read a page at a time under that version; an older package's refusal is
+// the list's error. The customer is asked for whenever one is given; and a
 // page the client cannot take is an error, never an empty list. The answer
 // bound is lowered so that a few thousand rows pass it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "books/BooksCompanyFile.h"
 #include "platform/SysUtils.h"
@@ -96,11 +102,56 @@ TEST_F(BooksYearLists, ListsLargerThanOneAnswerArriveWhole) {
     local_->Package().ClearRequestLog();
     const TListRead<TTransactionRow> read = ReadTransactionRows({connection_, ""}, 0, customer);
     EXPECT_EQ(read.Rows.size(), static_cast<std::size_t>(kRows));
-    const std::vector<std::string> pages = LoggedTexts("TransactionQueryRq");
-    ASSERT_EQ(pages.size(), 2u) << "a page of rows, then the rest";
-    for (const std::string& page : pages)
-        EXPECT_NE(page.find("<TransactionEntityFilter><FullName>Year, Customer</FullName>"), std::string::npos)
-            << "the customer is asked for: " << page;
+    const std::vector<std::string> sent = LoggedTexts("TransactionQueryRq");
+    ASSERT_EQ(sent.size(), 3u) << "the request as written, then a page of rows and the rest";
+    EXPECT_EQ(sent[0], TQBTransactionList::RequestText(0, kCustomer, 0, 0, "")) << "first as written";
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        EXPECT_NE(sent[i].find("<?qbxml version=\"6.0\"?>"), std::string::npos) << "a version with iterators";
+        EXPECT_NE(sent[i].find(i == 1 ? "iterator=\"Start\"" : "iterator=\"Continue\""), std::string::npos);
+    }
+    for (const std::string& text : sent)
+        EXPECT_NE(text.find("<TransactionEntityFilter><FullName>Year, Customer</FullName>"), std::string::npos)
+            << "the customer is asked for: " << text;
+}
+
+// A list that fits one answer goes as the request is written, once; a
+// package without iterators (4.1 at most) that refuses the whole answer is
+// never sent one: its refusal is the list's error.
+TEST_F(BooksYearLists, OnlyAPackageWithIteratorsIsAskedForPages) {
+    TListCriteria customer;
+    customer.CustomerFullName = kCustomer;
+    local_->Package().ClearRequestLog();
+    const TListRead<TTransactionRow> read = ReadTransactionRows({connection_, ""}, 0, customer);
+    EXPECT_EQ(read.Rows.size(), static_cast<std::size_t>(kRows));
+    EXPECT_EQ(LoggedTexts("TransactionQueryRq"),
+              std::vector<std::string>{TQBTransactionList::RequestText(0, kCustomer, 0, 0, "")});
+    for (const books::TBooksLogEntry& entry : local_->Package().RequestLog())
+        EXPECT_NE(entry.Version, "6.0") << "no version with iterators asked about for a list that fits";
+
+    local_->Package().SetHighestVersion("4.1");
+    local_->Package().SetMaxAnswerSize(WholeAnswerSize(TQBTransactionList::RequestText(0, kCustomer, 0, 0, "")) / 2);
+    TListCriteria year;
+    year.FromDate = ISOToDateTime("2031-01-01");
+    year.ToDate = ISOToDateTime("2031-12-31");
+    for (const auto& [list, read] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"TransactionQueryRq",
+              [&] {
+                  ReadTransactionRows({connection_, ""}, 0, customer);
+              }},
+             {"ReceivePaymentQueryRq", [&] { ReadPaymentRows(connection_, year); }}}) {
+        SCOPED_TRACE(list);
+        local_->Package().ClearRequestLog();
+        try {
+            read();
+            ADD_FAILURE() << "rows from an answer the package refused";
+        } catch (const EIBizQB& error) {
+            EXPECT_EQ(error.Code(), qb_codes::kAnswerTooLarge) << error.what();
+        }
+        const std::vector<std::string> sent = LoggedTexts(list);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].find("iterator"), std::string::npos) << sent[0];
+        EXPECT_EQ(sent[0].find("MaxReturned"), std::string::npos) << sent[0];
+    }
 }
 
 // A short span with a customer asks for the customer too: only its rows

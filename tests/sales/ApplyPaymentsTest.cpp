@@ -416,6 +416,55 @@ TEST_F(ApplyPaymentsChargeTest, ACardChargedForAPaymentThePackageRefusedIsNotCha
         EXPECT_EQ(record.MaskedCardNumber.find("4111111111111111"), std::string::npos);
 }
 
+// "Update the card?" is answered before the card is charged, so no answer
+// comes between the charge and the payment; a declined card goes on file
+// neither way.
+TEST_F(ApplyPaymentsChargeTest, TheCardQuestionIsAskedBeforeAnythingIsCharged) {
+    for (const char* number : {"4000000000000002", "4111111111111111"}) {
+        SCOPED_TRACE(number);
+        const bool declined = number[1] == '0';
+        TApplyPaymentsFrame frame;
+        ChooseCustomer(frame);
+        EnterAmount(frame, "30");
+        frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
+        frame.ProcessCheckBox()->setChecked(true);
+        frame.ExecChargeForm = [number](TChargeCardForm& form) {
+            form.NameOnCardEdit()->setText(QStringLiteral("Dana Dues"));
+            form.SetCardNumber(number);
+            form.MonthEdit()->setValue(7);
+            form.YearEdit()->setValue(31);
+            form.VeriCodeEdit()->setValue(123);
+            return true;
+        };
+        const std::size_t chargedBefore = merchant_->Merchant().ChargeLog().size();
+        std::vector<std::pair<std::string, std::size_t>> asked;
+        const TTaskDialogHook previous = SetTaskDialogHook([&](TTaskDialog& dialog) {
+            asked.emplace_back(dialog.Options().Name, merchant_->Merchant().ChargeLog().size() - chargedBefore);
+            return dialog.Options().Name == "CardDialog" ? mrYes : mrNo;
+        });
+        bool applied = false;
+        try {
+            applied = frame.ApplyActionExecute();
+        } catch (const std::exception&) {
+            // The declined charge.
+        }
+        SetTaskDialogHook(previous);
+        EXPECT_EQ(applied, !declined);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.front(), std::make_pair(std::string("CardDialog"), std::size_t{0}));
+        EXPECT_EQ(merchant_->Merchant().ChargeLog().size() - chargedBefore, 1u);
+        TibqCustomer stored;
+        stored.QBConnectionString = AccountingSession().GetConnectionString();
+        stored.GetByListId(customerId_);
+        const std::string last4 = std::string(number).substr(12);
+        EXPECT_EQ(stored.CreditCardNumber.size() >= 4 &&
+                      stored.CreditCardNumber.compare(stored.CreditCardNumber.size() - 4, 4, last4) == 0,
+                  !declined)
+            << stored.CreditCardNumber;
+        EXPECT_EQ(frame.ReceivedPayments().GetCount(), declined ? 0 : 1);
+    }
+}
+
 TEST_F(ApplyPaymentsChargeTest, TheChargeFormAndQuestionsOfApplyTakeInput) {
     // Apply disables its window; what it asks meanwhile is not disabled with it.
     TApplyPaymentsFrame frame;

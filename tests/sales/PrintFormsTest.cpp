@@ -62,9 +62,8 @@ protected:
         SalesPackageTest::TearDown();
     }
 
-    // A document of that many lines, labor and the head unit by turns; the
-    // head unit's lines come first so the page's item order differs from
-    // the document's.
+    // A document of that many lines, labor and the head unit by turns, so
+    // an order by item would differ from the document's.
     template <class Txn> std::string AddDocument(int lines) {
         Txn txn;
         txn.QBConnectionString = AccountingSession().GetConnectionString();
@@ -165,15 +164,18 @@ TEST_F(PrintFormsTest, LinesSplitIntoPagesOfEachKind) {
     }
 }
 
-TEST_F(PrintFormsTest, WorkOrderPdfHoldsItsTextInItemOrderPerPage) {
+TEST_F(PrintFormsTest, WorkOrderPdfHoldsItsTextWithTheLinesInTheDocumentsOrder) {
     TWorkOrderPrintForm form;
     ASSERT_TRUE(form.PrintWorkOrder(AddDocument<TibqSalesOrder>(11), &Appointment(false), true));
     EXPECT_TRUE(previewed_);
     ASSERT_EQ(shown_.size(), 2u);
-    // Page 1 holds lines 1 to 10: the head units (DDX-7700) before the labor.
+    // Page 1 holds lines 1 to 10 as the document lists them, labor first.
     const auto& first = shown_[0]->Content().Lines;
-    EXPECT_EQ(first.front().Item, "DDX-7700");
-    EXPECT_EQ(first.back().Item, "Labor");
+    ASSERT_EQ(first.size(), 10u);
+    for (std::size_t at = 0; at < first.size(); ++at) {
+        EXPECT_EQ(first[at].Description, "Line " + std::to_string(at + 1));
+        EXPECT_EQ(first[at].Item, at % 2 == 0 ? "Labor" : "DDX-7700");
+    }
     EXPECT_EQ(shown_[1]->Content().Lines.front().Description, "Line 11");
 
     const std::string text = RenderPdf("work-order");
@@ -207,6 +209,14 @@ TEST_F(PrintFormsTest, WorkOrderPdfHoldsItsTextInItemOrderPerPage) {
                              "Line 11"})
         EXPECT_TRUE(Contains(text, part)) << part << "\n" << text;
     EXPECT_FALSE(Contains(text, "Head Units:")) << text;
+    // The printed rows run down the page in the document's order.
+    std::size_t previous = 0;
+    for (int line = 1; line <= 10; ++line) {
+        const std::size_t at = text.find("Line " + std::to_string(line) + " ");
+        ASSERT_NE(at, std::string::npos) << line << "\n" << text;
+        EXPECT_GT(at, previous) << line << "\n" << text;
+        previous = at;
+    }
 }
 
 TEST_F(PrintFormsTest, AppointmentBlocksFollowTheSchedule) {

@@ -83,6 +83,16 @@ public:
             vehicle->RightHandDrive = true;
             return vehicle;
         }
+        if (customerId == "C-3") {
+            // A make the tree does not list at all.
+            auto vehicle = std::make_unique<hvScheduledVehicle3>();
+            vehicle->Make = "Orion";
+            vehicle->Model = "Vega";
+            vehicle->Year = 1987;
+            vehicle->BodyType = "Van";
+            vehicle->TrimLevel = "Base";
+            return vehicle;
+        }
         if (customerId != "C-1")
             return nullptr;
         auto vehicle = std::make_unique<hvScheduledVehicle3>();
@@ -254,6 +264,69 @@ TEST_F(ScheduledJobTest, AStoredTrimTheTreeLacksIsKeptNotReplacedByTheFirst) {
         frame.TrimLevelComboBox()->setCurrentIndex(0);
         EXPECT_EQ(frame.GetVehicleId(), 604) << source;
     }
+}
+
+// Every level of a stored vehicle the tree lacks is kept through open and
+// save, with the levels under it (the tree has nothing under a level it
+// lacks), wherever the first missing level is.
+TEST_F(ScheduledJobTest, EveryStoredLevelTheTreeLacksIsKeptThroughOpenAndSave) {
+    struct TStored {
+        const char* Lacking;
+        TJobFields Fields;
+    };
+    const auto vehicle = [](const char* make, const char* model, std::int32_t year, const char* bodyType,
+                            const char* trim, const char* chassis) {
+        TJobFields fields;
+        fields.Make = make;
+        fields.Model = model;
+        fields.Year = year;
+        fields.BodyType = bodyType;
+        fields.TrimLevel = trim;
+        fields.Chassis = chassis;
+        return fields;
+    };
+    const TStored cases[] = {
+        {"make", vehicle("ORION", "VEGA", 1987, "VAN", "BASE", kRightHandDriveText)},
+        {"model", vehicle("ZETA", "Z9", 2019, "SEDAN", "LX", kLeftHandDriveText)},
+        {"year", vehicle("ZETA", "Z1", 2030, "SEDAN", "LX", kRightHandDriveText)},
+        {"body type", vehicle("ZETA", "Z1", 2019, "COUPE", "EX", kLeftHandDriveText)},
+        {"trim", vehicle("ZETA", "Z1", 2021, "WAGON", "GX", kRightHandDriveText)},
+        {"nothing", vehicle("ZETA", "Z1", 2019, "SEDAN", "EX", kLeftHandDriveText)},
+    };
+    for (const TStored& c : cases) {
+        TSchedulerEvent* stored = storage_.AddEvent({});
+        WriteJobFields(*stored, c.Fields);
+        stored->SetCustomFieldValue(kInstallIdField, std::int32_t{21});
+        TScheduledJobFrame frame(nullptr, &tree_);
+        frame.LoadFromEvent(stored);
+        const TJobFields& f = c.Fields;
+        EXPECT_EQ(frame.GetVehicleDescription(),
+                  std::to_string(*f.Year) + " " + f.Make + " " + f.Model + " " + f.BodyType + " " + f.TrimLevel)
+            << "lacking " << c.Lacking;
+        EXPECT_EQ(frame.GetVehicleId() >= 0, std::string(c.Lacking) == "nothing") << "lacking " << c.Lacking;
+
+        TSchedulerEvent* saved = storage_.AddEvent({});
+        frame.SaveToEvent(*saved);
+        const TJobFields back = ReadJobFields(*saved);
+        EXPECT_EQ(back.Make, f.Make) << "lacking " << c.Lacking;
+        EXPECT_EQ(back.Model, f.Model) << "lacking " << c.Lacking;
+        EXPECT_EQ(back.Year, f.Year) << "lacking " << c.Lacking;
+        EXPECT_EQ(back.BodyType, f.BodyType) << "lacking " << c.Lacking;
+        EXPECT_EQ(back.TrimLevel, f.TrimLevel) << "lacking " << c.Lacking;
+        EXPECT_EQ(back.Chassis, f.Chassis) << "lacking " << c.Lacking;
+    }
+
+    // The customer's last vehicle of a make the tree lacks comes whole too.
+    TScheduledJobFrame frame(nullptr, &tree_);
+    frame.LoadCustomerVehicle("C-3");
+    EXPECT_EQ(frame.GetVehicleDescription(), "1987 ORION VEGA VAN BASE");
+    TSchedulerEvent* saved = storage_.AddEvent({});
+    frame.SaveToEvent(*saved);
+    EXPECT_EQ(saved->CustomText(kModelField), "VEGA");
+    EXPECT_EQ(saved->CustomInteger(kYearField), 1987);
+    // A make of the tree picked after it still cascades through the tree.
+    frame.MakeComboBox()->setCurrentIndex(frame.MakeComboBox()->findText(QStringLiteral("ZETA")));
+    EXPECT_EQ(frame.GetVehicleId(), 601);
 }
 
 // The vehicle tree's own case ("Ford") shows, is stored and is described in

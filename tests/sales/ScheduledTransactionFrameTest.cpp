@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@
 #include "sales/ListSelectFrame.h"
 #include "sales/TransactionItems.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/HeaderAddressText.h"
 #include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/TransactionDocument.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqEstimate.h"
@@ -71,15 +75,38 @@ public:
         labor.Quantity = 1;
         labor.Rate = Subtotal;
         labor.Amount = Subtotal;
-        labor.TaxCodeId = kNotTaxable;
+        labor.TaxCodeId = LineTaxCode;
         return {labor};
     }
 
     Currency Subtotal, Taxable;
+    std::string LineTaxCode = kNotTaxable;
     int Count = 0;
     std::string TaxCode;
     bool Suppressed = false;
 };
+
+// What the header shows of its customer: name, address, contact, terms,
+// rep, tax code, sales tax and the totals.
+struct THeaderShown {
+    std::string Customer, Address, Contact, Terms, Rep, TaxCode, SalesTax, TaxPercent, Tax, Total, Balance;
+    bool operator==(const THeaderShown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const THeaderShown& shown) {
+    return out << "{" << shown.Customer << " | " << shown.Address << " | " << shown.Contact << " | " << shown.Terms
+               << " | " << shown.Rep << " | " << shown.TaxCode << " | " << shown.SalesTax << " " << shown.TaxPercent
+               << " | " << shown.Tax << " | " << shown.Total << " | " << shown.Balance << "}";
+}
+
+THeaderShown ShownBy(const TScheduledTransactionFrame& frame) {
+    return {S(frame.CustomerPopupEdit()->Text()),  S(frame.BillingAddressMemo()->toPlainText()),
+            S(frame.ContactMemo()->toPlainText()), S(frame.TermsComboBox()->currentText()),
+            S(frame.SalesRepPopupEdit()->Text()),  S(frame.TaxCodePopupEdit()->Text()),
+            S(frame.SalesTaxPopupEdit()->Text()),  S(frame.TaxPercentLabel()->text()),
+            S(frame.TaxLabel()->text()),           S(frame.TotalLabel()->text()),
+            S(frame.BalanceLabel()->text())};
+}
 
 class ScheduledTransactionFrameTest : public SalesPackageTest {
 protected:
@@ -145,6 +172,43 @@ protected:
         frame.CustomerSelect()->SelectCustomerById(id);
         frame.CustomerPopupEdit()->SetText(Q(frame.CustomerSelect()->GetSelectedFullName()));
         emit frame.CustomerPopupEdit()->Picked(frame.CustomerPopupEdit()->Text());
+    }
+
+    // What typing a name into the customer edit and leaving it with Tab
+    // does.
+    static void TypeCustomerAndTab(TScheduledTransactionFrame& frame, const char* name) {
+        frame.show();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        QLineEdit* edit = frame.CustomerPopupEdit()->Edit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(name));
+        WaitForBackgroundWork();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_FALSE(edit->hasFocus());
+    }
+
+    // The document saved, read back from the package, as the header would
+    // show it.
+    THeaderShown Stored(const TDeskSaveOutcome& saved, const THeaderShown& screen) {
+        EXPECT_TRUE(saved.Saved()) << saved.Message;
+        if (!saved.Document)
+            return {};
+        const TTransactionDocument stored =
+            ReadTransactionDocument(Connection(), saved.Document->Kind, saved.Document->TxnId);
+        THeaderShown shown = screen;
+        shown.Customer = stored.CustomerName;
+        shown.Address = AddressMemoText(stored.BillingAddress);
+        shown.Terms = stored.TermsName;
+        shown.Rep = stored.SalesRepName;
+        shown.SalesTax = stored.TaxItemName;
+        shown.Tax = FormatDollars(stored.SalesTaxTotalCents);
+        shown.Total = FormatDollars(stored.SubtotalCents + stored.SalesTaxTotalCents);
+        shown.Balance =
+            FormatDollars(stored.Kind == TTransactionKind::Invoice ? stored.BalanceRemainingCents
+                                                                   : stored.SubtotalCents + stored.SalesTaxTotalCents);
+        return shown;
     }
 
     // What typing a new address does.
@@ -408,6 +472,70 @@ TEST_F(ScheduledTransactionFrameTest, ATypedCustomerNameSavesUnderThatCustomerOr
     EXPECT_EQ(RequestTexts("EstimateAddRq").size(), 1u);
 }
 
+// A name typed and left with Tab fills the header exactly as picking that
+// customer does (address, contact, terms, rep, taxes, totals), and the
+// document saved is the one shown: the customer's tax at 7.25 %, not a
+// screen at no tax over a document the package taxed.
+TEST_F(ScheduledTransactionFrameTest, ATypedCustomerFillsTheHeaderAsAPickAndTheSavedEstimateIsTheShownOne) {
+    const auto estimate = [this] {
+        auto frame = NewFrame();
+        frame->SetTypeText("Estimate");
+        items_->Taxable = items_->Subtotal = Currency::FromDouble(89.00);
+        items_->LineTaxCode = kTaxable;
+        return frame;
+    };
+    auto picked = estimate();
+    ChooseCustomer(*picked, "Hollis, Grant", kHollis);
+    const THeaderShown pick = ShownBy(*picked);
+    EXPECT_EQ(pick.TaxPercent, "(7.25%)");
+    EXPECT_EQ(pick.Total, "$95.45");
+    EXPECT_NE(pick.Address.find("418 Elm Street"), std::string::npos) << pick;
+
+    for (const char* typed : {"Hollis, Grant", "hollis, GRANT"}) {
+        SCOPED_TRACE(typed);
+        auto frame = estimate();
+        TypeCustomerAndTab(*frame, typed);
+        const THeaderShown screen = ShownBy(*frame);
+        EXPECT_EQ(screen, pick);
+        EXPECT_EQ(frame->GetCustomerId(), kHollis);
+        EXPECT_EQ(Stored(frame->SaveToEvent(nullptr, false), screen), screen);
+    }
+}
+
+// A customer retyped over a stored invoice's brings its own address, terms
+// and taxes, and the invoice is saved with them, not with the first
+// customer's address.
+TEST_F(ScheduledTransactionFrameTest, ARetypedCustomerBringsAndSavesItsOwnAddress) {
+    const std::string invoice = AddDocument<TibqInvoice>(kHollis, 8900);
+    auto frame = NewFrame();
+    frame->SetTypeText("Invoice");
+    frame->PopulateFromInvoiceId(invoice);
+    ASSERT_NE(S(frame->BillingAddressMemo()->toPlainText()).find("418 Elm Street"), std::string::npos);
+    items_->Subtotal = Currency::FromDouble(89.00);
+    TypeCustomerAndTab(*frame, "Brightwater Realty");
+    const THeaderShown screen = ShownBy(*frame);
+    EXPECT_EQ(screen.Address, "Brightwater Realty\n2200 S 6th Street\nSpringfield, IL 62703");
+    EXPECT_EQ(frame->GetCustomerId(), kBrightwater);
+    const TDeskSaveOutcome saved = frame->SaveToEvent(nullptr, false);
+    EXPECT_EQ(saved.CustomerId, kBrightwater);
+    EXPECT_EQ(Stored(saved, screen), screen);
+    // The address is the customer's own: nothing is offered for its record.
+    EXPECT_TRUE(Dialogs().Shown().empty());
+
+    // Saved at once after typing, without leaving the edit, the header takes
+    // the customer all the same before it saves.
+    auto typedOnly = NewFrame();
+    typedOnly->SetTypeText("Invoice");
+    typedOnly->PopulateFromInvoiceId(invoice);
+    typedOnly->CustomerPopupEdit()->SetText(QStringLiteral("Brightwater Realty"));
+    emit typedOnly->CustomerPopupEdit()->Edit()->textEdited(typedOnly->CustomerPopupEdit()->Text());
+    const TDeskSaveOutcome direct = typedOnly->SaveToEvent(nullptr, false);
+    const THeaderShown after = ShownBy(*typedOnly);
+    EXPECT_EQ(after.Address, screen.Address);
+    EXPECT_EQ(after.Terms, screen.Terms);
+    EXPECT_EQ(Stored(direct, after), after);
+}
+
 TEST_F(ScheduledTransactionFrameTest, AnInvoiceFromAWorkOrderIsLinkedAndRecordedOnce) {
     const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1500);
     auto frame = NewFrame();
@@ -437,12 +565,14 @@ TEST_F(ScheduledTransactionFrameTest, AnInvoiceFromAWorkOrderIsLinkedAndRecorded
     second->activateWindow();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), second.get());
-    try {
-        second->SaveToEvent(nullptr, false);
-        FAIL() << "a second linked invoice was saved";
-    } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "The specified work already already has a linked invoice.");
-    }
+    // Refused, naming the invoice the work order has.
+    const TDeskSaveOutcome refused = second->SaveToEvent(nullptr, false);
+    EXPECT_EQ(refused.Result, TDeskSaveResult::Refused);
+    EXPECT_FALSE(refused.Document);
+    ASSERT_TRUE(refused.AlreadyLinked);
+    EXPECT_EQ(refused.AlreadyLinked->TxnId, frame->CurrentTxnId());
+    EXPECT_EQ(refused.Message, "The specified work already has a linked invoice. It is invoice " +
+                                   S(frame->RefNumberEdit()->text()) + ".");
     EXPECT_EQ(second->PONumberEdit()->text(), "kept");
     EXPECT_TRUE(second->isEnabled());
     EXPECT_EQ(WaitCount(), 0);

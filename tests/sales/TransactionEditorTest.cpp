@@ -338,7 +338,14 @@ TEST_F(TransactionEditorTest, AnAppointmentTheServiceCannotStoreKeepsTheEditorAn
         } catch (const std::exception& error) {
             reported.push_back(error.what());
         }
-        EXPECT_EQ(reported.size(), 1u) << "the failure is reported once";
+        // A stopped server refuses the save before any write; a store the
+        // service refuses raises.
+        int refusals = 0;
+        for (const auto& shown : recorder_->Shown())
+            refusals += shown.Options.Content.find("Nothing was saved") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(reported.size() + refusals, 1u) << "the failure is reported once";
+        EXPECT_EQ(refusals, c.stopped ? 1 : 0);
+        recorder_->Clear();
         EXPECT_TRUE(editor->isVisible()) << "the editor stays open";
         EXPECT_FALSE(editor->Saving());
         EXPECT_EQ(S(editor->SubjectEdit()->text()), "Remote start");
@@ -420,6 +427,118 @@ TEST_F(TransactionEditorTest, AWorkOrderAnEndedSaveAddedIsLinkedWhenItsAppointme
     EXPECT_EQ(RequestTexts("SalesOrderAddRq").size(), 1u) << "the ended save's add only";
     EXPECT_FALSE(journal.Find(installId).has_value());
     EXPECT_TRUE(DialogNames().empty()) << testing::PrintToString(DialogNames());
+}
+
+// An invoice made from a work order while the scheduling server is stopped:
+// nothing reaches the company file, the editor stays open with the invoice
+// unsaved, and Don't Save leaves nothing behind. Once the server is back the
+// same save writes one invoice, shown with its number.
+TEST_F(TransactionEditorTest, AnInvoiceFromAWorkOrderIsNotWrittenWhileTheServerIsStopped) {
+    const std::shared_ptr<IROInProcessServer> inProcess(&Dispatcher(), [](IROInProcessServer*) {});
+    auto editor = WorkOrderEditor(AddWorkOrder({1500, 2500}), true);
+    editor->show();
+    recorder_->Answer(mrNo); // installers: do not associate
+    editor->CreateInvoiceActionExecute();
+    ASSERT_EQ(editor->TransactionFrame()->TypeText(), "Invoice") << testing::PrintToString(DialogNames());
+
+    UnregisterInProcessServer(&Dispatcher());
+    StopServer();
+    ClearRequests();
+    recorder_->Clear();
+    recorder_->Answer(mrOk);
+    EXPECT_FALSE(editor->SaveAll());
+    EXPECT_TRUE(RequestTexts("InvoiceAddRq").empty()) << "nothing in the company file";
+    EXPECT_TRUE(editor->TransactionFrame()->CurrentTxnId().empty());
+    EXPECT_TRUE(editor->TransactionFrame()->RefNumberEdit()->text().isEmpty());
+    ASSERT_EQ(recorder_->Shown().size(), 1u);
+    EXPECT_NE(recorder_->Shown()[0].Options.Content.find("Nothing was saved"), std::string::npos);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->Modified()) << "the input stays";
+
+    RestartServer();
+    RegisterInProcessServer(inProcess);
+    ClearRequests();
+    ASSERT_TRUE(editor->SaveAll());
+    EXPECT_EQ(RequestTexts("InvoiceAddRq").size(), 1u);
+    EXPECT_FALSE(editor->TransactionFrame()->RefNumberEdit()->text().isEmpty()) << "its number shows";
+}
+
+// The service stops recording links after the invoice was written: the
+// invoice is saved and shows its number, the user is told, closing asks
+// nothing (Don't Save cannot lose it), and the link is recorded when the
+// appointment opens again.
+TEST_F(TransactionEditorTest, AnInvoiceWhoseLinkFailsAfterTheWriteIsShownJournaledAndLinkedAtTheNextOpening) {
+    const std::string order = AddWorkOrder({1500});
+    auto editor = WorkOrderEditor(order, true);
+    editor->show();
+    Type(editor->SubjectEdit(), "Remote start");
+    recorder_->Answer(mrNo);  // installers: do not associate
+    recorder_->Answer(mrYes); // save the work order and appointment
+    editor->CreateInvoiceActionExecute();
+    ASSERT_EQ(editor->TransactionFrame()->TypeText(), "Invoice") << testing::PrintToString(DialogNames());
+    ASSERT_EQ(Storage().EventCount(), 1);
+    TSchedulerEvent* stored = Storage().Event(0);
+    const std::int32_t installId = stored->CustomInteger(kInstallIdField, 0);
+    ASSERT_NE(installId, 0);
+
+    ExecuteSql("ALTER TABLE transaction_links RENAME TO transaction_links_away");
+    ClearRequests();
+    ClearCalls();
+    recorder_->Clear();
+    recorder_->Answer(mrOk); // the notice
+    ASSERT_TRUE(editor->SaveAll());
+    ASSERT_EQ(RequestTexts("InvoiceAddRq").size(), 1u);
+    const std::string invoice = editor->TransactionFrame()->CurrentTxnId();
+    ASSERT_FALSE(invoice.empty());
+    EXPECT_FALSE(editor->TransactionFrame()->RefNumberEdit()->text().isEmpty()) << "its number shows";
+    ASSERT_EQ(recorder_->Shown().size(), 1u);
+    EXPECT_NE(recorder_->Shown()[0].Options.Content.find("was saved"), std::string::npos);
+    const std::optional<TPendingDocumentAdd> entry = SchedulingData->PendingDocumentAdds().Find(installId);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->TxnId, invoice);
+    EXPECT_EQ(entry->Source.TxnId, order);
+    recorder_->Clear();
+    editor->reject();
+    EXPECT_TRUE(recorder_->Shown().empty()) << "saved: closing asks nothing";
+    editor.reset();
+
+    ExecuteSql("ALTER TABLE transaction_links_away RENAME TO transaction_links");
+    ClearCalls();
+    auto reopened = Editor(stored);
+    EXPECT_EQ(Calls("AddLinkedTransaction"), 1) << "the link reaches the service";
+    EXPECT_FALSE(SchedulingData->PendingDocumentAdds().Find(installId)) << "settled";
+    const hvScheduledInstall5* linked = SchedulingData->GetScheduledInstallForTransaction(invoice, true);
+    ASSERT_NE(linked, nullptr) << "the schedule knows the invoice";
+    EXPECT_EQ(linked->InstallId, installId);
+}
+
+// With "UpdateWorkOrders" off, saving an appointment's work order asks
+// whether the memo takes the schedule, before anything is written: Yes sends
+// it once with the work order, No leaves the memo and still stores the
+// appointment.
+TEST_F(TransactionEditorTest, WithoutUpdateWorkOrdersTheEditorAsksAboutTheMemoBeforeSaving) {
+    Settings().WriteBool("UpdateWorkOrders", false);
+    for (const int answer : {mrYes, mrNo}) {
+        SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
+        const std::string order = AddWorkOrder({1500});
+        auto editor = WorkOrderEditor(order, true);
+        Type(editor->SubjectEdit(), "Remote start");
+        ClearRequests();
+        ClearCalls();
+        recorder_->Clear();
+        recorder_->Answer(mrNo); // installers
+        recorder_->Answer(answer);
+        editor->OkActionExecute();
+        EXPECT_EQ(editor->result(), QDialog::Accepted);
+        ASSERT_EQ(recorder_->Shown().size(), 2u) << testing::PrintToString(DialogNames());
+        EXPECT_EQ(recorder_->Shown()[1].Options.Content,
+                  "Update QuickBooks work order memo with schedule information?");
+        EXPECT_EQ(Calls("AddScheduledInstall4"), 1) << "the appointment is stored either way";
+        const std::vector<std::string> changes = RequestTexts("SalesOrderModRq");
+        ASSERT_EQ(changes.size(), 1u) << "the memo goes with the work order, once";
+        EXPECT_EQ(changes[0].find("Installation scheduled for") != std::string::npos, answer == mrYes);
+        Storage().ClearEvents();
+    }
 }
 
 TEST_F(TransactionEditorTest, KeepAssociationHidesTheTransactionPageAndRemoveClearsTheLink) {
@@ -890,6 +1009,36 @@ TEST_F(TransactionEditorTest, AViewersEditorShowsTheDocumentReadOnlyAndSavesNoth
     ASSERT_FALSE(recorder_->Shown().empty());
     EXPECT_EQ(recorder_->Shown().back().Options.Content, SchedulingRights().AppointmentsRefusal());
     login->CanEdit = true;
+}
+
+// OK on a new appointment stores it whether or not anything was typed, and
+// through the desk's save like any other save: a login without the edit
+// right stores nothing even when the window let OK through.
+TEST_F(TransactionEditorTest, OkOnAnUntouchedNewAppointmentGoesThroughTheSave) {
+    hvLoginResult17* login = ApplicationData->GetSessionManager()->LoginResult();
+    for (const bool mayEdit : {false, true}) {
+        SCOPED_TRACE(mayEdit);
+        login->CanEdit = mayEdit;
+        // As the day view's new appointment opens it.
+        auto editor = Editor();
+        editor->SetAppointmentMode(true);
+        editor->TransactionFrame()->SetWorkOrderOnly(true);
+        editor->ApplyTransactionType();
+        editor->ResetModified();
+        ASSERT_FALSE(editor->Modified());
+        ClearCalls();
+        recorder_->Clear();
+        recorder_->Answer(mrNo); // installers: do not associate
+        editor->OkActionExecute();
+        EXPECT_EQ(Calls("AddScheduledInstall4"), mayEdit ? 1 : 0);
+        EXPECT_EQ(Calls("SetScheduledInstall4"), 0) << "stored once";
+        EXPECT_EQ(Storage().EventCount(), mayEdit ? 1 : 0);
+        EXPECT_EQ(editor->isVisible(), false);
+        if (!mayEdit) {
+            ASSERT_FALSE(recorder_->Shown().empty());
+            EXPECT_EQ(recorder_->Shown().back().Options.Content, SchedulingRights().AppointmentsRefusal());
+        }
+    }
 }
 
 // A name typed in the header that no customer has is refused before

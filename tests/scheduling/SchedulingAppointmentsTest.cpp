@@ -598,6 +598,47 @@ TEST_F(SchedulingDebugTest, ARefusedNewAppointmentLeavesNothingBehind) {
     EXPECT_EQ(Storage().EventCount(), 1);
 }
 
+// Whatever let a change through to the storage (a drag, a resize, a caption
+// typed in place, an editor's commit or delete), a login without the edit
+// right writes nothing: not the appointment, not the work order's memo; the
+// calendar shows what the service holds and the refusal reaches the caller.
+TEST_F(SchedulingAppointmentsTest, ALoginWithoutTheEditRightChangesNothingOnTheServiceOrThePackage) {
+    UsePackage();
+    TSchedulerEvent& event = NewAppointment(At(2031, 3, 7, 9), kSeededWorkOrder);
+    const std::int32_t id = event.CustomInteger(kInstallIdField);
+    const std::string memo = WorkOrder(kSeededWorkOrder).Memo;
+    const TSchedulerEventData stored = event.Data();
+    hvLoginResult17* login = data_->GetSessionManager()->LoginResult();
+    ASSERT_NE(login, nullptr);
+    login->CanEdit = false;
+    ClearCalls();
+    dialogs_->Clear();
+
+    const TDateTime moved = At(2031, 3, 8, 10);
+    EXPECT_ANY_THROW({
+        event.BeginEditing();
+        event.SetStart(moved);
+        event.SetFinish(moved + 1.0 / 24);
+        event.SetResourceIds({Storage().Resources().at(1).Id});
+        event.EndEditing();
+    }) << "a drag";
+    EXPECT_ANY_THROW(event.SetCaption("Typed in place"));
+    EXPECT_EQ(event.Data(), stored) << "the calendar shows what the service holds";
+    EXPECT_ANY_THROW(Storage().DeleteEvent(&event));
+    EXPECT_EQ(Storage().FindEvent(event.Id()), &event);
+    const int shown = Storage().EventCount();
+    EXPECT_ANY_THROW(Storage().PostEvent(stored)) << "a new one";
+    EXPECT_EQ(Storage().EventCount(), shown);
+
+    for (const char* write : {"AddScheduledInstall4", "SetScheduledInstall4", "DeleteScheduledInstall"})
+        EXPECT_EQ(Calls(write), 0) << write;
+    EXPECT_TRUE(dialogs_->Shown().empty()) << "nothing asked of a login that may not change it";
+    login->CanEdit = true;
+    EXPECT_EQ(Stored(event)->StartTime, stored.Start);
+    EXPECT_EQ(Stored(event)->InstallId, id);
+    EXPECT_EQ(WorkOrder(kSeededWorkOrder).Memo, memo);
+}
+
 TEST_F(SchedulingAppointmentsTest, KeptAnswersAndLinkedTransactions) {
     ClearCalls();
     const hvScheduledInstall5* first = module_->GetScheduledInstallForTransaction(kSeededWorkOrder, false);

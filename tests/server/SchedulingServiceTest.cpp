@@ -14,6 +14,7 @@
 #include "platform/remoting/transport/ROHTTPChannel.h"
 #include "remote/scheduling/hvScheduling_Intf.h"
 #include "server/DailyAdditions.h"
+#include "server/ScheduledInstalls.h"
 #include "server/SchedulingBounds.h"
 #include "server/SchedulingService.h"
 #include "server/ServerSessions.h"
@@ -371,6 +372,63 @@ TEST_F(SchedulingService, SearchesAreBoundedInTermsAndTermLengthWhateverTheKind)
     std::unique_ptr<hvScheduledInstall5Array> results;
     svc_->SearchForScheduledInstalls5(shopSession_, sbAppointmentText, &terms, results);
     EXPECT_EQ(Ids(results.get()), (std::vector<int32_t>{4, 14}));
+}
+
+// What one search may cost is bounded whatever the appointments hold: an
+// answer of more appointments, or more of their text, than one answer carries
+// is refused with a message that asks for a narrower search (never cut short
+// without a word), and a text search that would read the texts more often
+// than its budget allows is refused the same way; within the bounds the same
+// appointments search as before.
+TEST_F(SchedulingService, ASearchsAnswerAndWorkAreBoundedWhateverTheNotesHold) {
+    server::TServerDatabase& db = *server_.Dispatcher().Database();
+    // Appointments added past the day's cap, as over many days.
+    auto addMany = [&](std::size_t count, const std::string& notes) {
+        server::TScheduledInstalls installs(db, 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i % 250 == 0)
+                CountedYesterday(1);
+            auto appointment = Appointment(At(2031, 3, 1, 8) + static_cast<double>(i) / 24, "");
+            appointment->Subject = "Bulk " + std::to_string(i);
+            appointment->Notes = notes;
+            installs.Add(*appointment);
+        }
+    };
+    auto search = [&](const std::vector<std::string>& words) {
+        hvStringArray terms;
+        for (const std::string& word : words)
+            terms.Add(word);
+        std::unique_ptr<hvScheduledInstall5Array> results;
+        try {
+            svc_->SearchForScheduledInstalls5(shopSession_, sbAppointmentText, &terms, results);
+        } catch (const EROException& e) {
+            return e.Message();
+        }
+        return std::to_string(results ? results->Count() : -1) + " found";
+    };
+    const std::string filler(server::kMaxSchedulingNoteBytes - 16, 'n');
+
+    // 70 notes of 64 KB that hold the term: few appointments, too much text.
+    addMany(70, "needle " + filler);
+    EXPECT_NE(search({"needle"}).find("search for a longer or more particular text"), std::string::npos)
+        << search({"needle"});
+    EXPECT_EQ(search({"Bulk 69"}), "1 found") << "a narrow search still answers";
+
+    // 32 terms found nowhere, over notes that a single term reads well within
+    // the budget.
+    const std::size_t words = server::kMaxSearchTerms;
+    const std::size_t read = server::kMaxSearchWorkBytes / words + 1;
+    addMany(read / filler.size() + 1 - 70, filler);
+    std::vector<std::string> absent;
+    for (std::size_t i = 0; i < words; ++i)
+        absent.push_back("absent" + std::to_string(i));
+    EXPECT_NE(search(absent).find("search for fewer words"), std::string::npos) << search(absent);
+    EXPECT_EQ(search({absent.front()}), "0 found");
+
+    // A term every appointment holds: more appointments than one answer takes.
+    addMany(server::kMaxSearchResults, "short");
+    EXPECT_NE(search({"bulk"}).find("more than 500 appointments"), std::string::npos) << search({"bulk"});
+    EXPECT_EQ(search({"SUBWOOFER"}), "2 found");
 }
 
 TEST_F(SchedulingService, ACustomersVehicleIsThatOfTheLatestAppointmentNamingAMake) {
@@ -794,6 +852,48 @@ TEST_F(SchedulingService, AppointmentsAddedAreCappedPerCompanyAndDay) {
 
     CountedYesterday(1);
     EXPECT_NO_THROW(add(shopSession_)) << "the next day";
+}
+
+// Changing appointments writes their texts again: the bytes an add or a
+// change stores are counted against the company's daily allowance, so a login
+// that rewrites the same appointments cannot write without end; a change past
+// it is refused and stores nothing, a small one still fits, and the next day
+// the allowance is whole again.
+TEST_F(SchedulingService, AppointmentChangesCountAgainstTheDaysBytes) {
+    const std::size_t nearlyFull = server::kMaxAppointmentBytesPerDay - 2000;
+    auto q = server_.Dispatcher().Database()->Prepare(
+        "UPDATE companies SET additions_day = date('now'), appointment_bytes = ?2 WHERE company_id = ?1");
+    q.Bind(1, 1).Bind(2, static_cast<int64_t>(nearlyFull)).Execute();
+
+    std::unique_ptr<hvScheduledInstall5> first;
+    svc_->GetScheduledInstall5(shopSession_, 1, first);
+    ASSERT_TRUE(first);
+    const std::string stored = first->Notes;
+    first->Notes = std::string(server::kMaxSchedulingNoteBytes, 'x');
+    try {
+        svc_->SetScheduledInstall4(shopSession_, first.get());
+        ADD_FAILURE() << "a change past the day's bytes was stored";
+    } catch (const EROException& e) {
+        EXPECT_NE(e.Message().find("at most"), std::string::npos) << e.Message();
+    }
+    std::unique_ptr<hvScheduledInstall5> again;
+    svc_->GetScheduledInstall5(shopSession_, 1, again);
+    EXPECT_EQ(again->Notes, stored) << "the refused change stored nothing";
+    EXPECT_EQ(CountRows("SELECT appointment_bytes FROM companies WHERE company_id = ?1", 1),
+              static_cast<int>(nearlyFull))
+        << "and used none of the allowance";
+
+    again->Notes = "Short";
+    EXPECT_NO_THROW(svc_->SetScheduledInstall4(shopSession_, again.get())) << "a small change still fits";
+    auto add = [&] {
+        auto appointment = Appointment(At(2032, 2, 9, 9), "");
+        appointment->Notes = std::string(server::kMaxSchedulingNoteBytes, 'y');
+        int32_t id = 0;
+        svc_->AddScheduledInstall4(shopSession_, appointment.get(), id);
+    };
+    EXPECT_THROW(add(), EROException) << "adds share the allowance";
+    CountedYesterday(1);
+    EXPECT_NO_THROW(svc_->SetScheduledInstall4(shopSession_, first.get())) << "the next day";
 }
 
 // The other rows an editor's login can add (transaction links with the

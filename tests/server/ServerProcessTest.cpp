@@ -111,6 +111,8 @@ public:
     }
 
     std::string Errors() const { return ReadAll(folder_ + "err.txt"); }
+    // The process's /proc/<pid>/limits.
+    std::string Limits() const { return ReadAll("/proc/" + std::to_string(pid_) + "/limits"); }
     // What the process holds resident now (VmRSS), in KiB.
     long ResidentKiB() const { return StatusKiB("VmRSS:"); }
     std::string DataFolder() const { return folder_ + "data/"; }
@@ -146,6 +148,8 @@ TEST(ServerProcess, ServesLogsAndStops) {
     const int port = server.WaitForPort();
     ASSERT_GT(port, 0) << server.Errors();
     EXPECT_TRUE(fs::exists(server.DataFolder() + server::TServerDatabase::kFileName));
+    // No core of the serving process: it would hold the envelope key.
+    EXPECT_TRUE(std::regex_search(server.Limits(), std::regex("Max core file size +0 +0 "))) << server.Limits();
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + server::TStandInServer::kServicePath;
 
     try {

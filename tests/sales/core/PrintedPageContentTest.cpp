@@ -1,5 +1,5 @@
 // What a printed page of a work order, invoice or estimate shows, filled from
-// kit objects without a printer: the text helpers, the page split and item
+// kit objects without a printer: the text helpers, the page split and line
 // order, the company block, the invoice's payment lines and the price
 // decision.
 #include <gtest/gtest.h>
@@ -93,8 +93,9 @@ std::vector<std::string> ItemsOf(const TPrintedPage& page) {
     return items;
 }
 
-TEST(PrintedPage, PagesSplitInDocumentOrderAndSortByItemWithin) {
-    // Eleven lines: the first ten on page 1 (sorted), "Alarm" alone on page 2.
+TEST(PrintedPage, PagesHoldTheLinesInTheDocumentsOrder) {
+    // Eleven lines: the first ten on page 1 as the document lists them,
+    // "Alarm" alone on page 2.
     const TibqSalesOrder order =
         OrderOf({"Z", "Audio:Speakers", "Y", "X", "W", "V", "U", "T", "S", "Labor:R", "Security:Alarm"});
     TibqCustomer customer;
@@ -103,7 +104,7 @@ TEST(PrintedPage, PagesSplitInDocumentOrderAndSortByItemWithin) {
     TPrintedPage first;
     FillDocumentPart(first, 0, order, customer);
     EXPECT_EQ(first.PageNumber, 1);
-    EXPECT_EQ(ItemsOf(first), (std::vector<std::string>{"R", "S", "Speakers", "T", "U", "V", "W", "X", "Y", "Z"}));
+    EXPECT_EQ(ItemsOf(first), (std::vector<std::string>{"Z", "Speakers", "Y", "X", "W", "V", "U", "T", "S", "R"}));
     TPrintedPage second;
     FillDocumentPart(second, 1, order, customer);
     EXPECT_EQ(second.PageNumber, 2);

@@ -3,12 +3,20 @@
 // in.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/SysUtils.h"
+#include "sales/core/JournalFile.h"
 #include "scheduling/core/AppointmentSaving.h"
+#include "tests/support/TestHome.h"
 
 namespace torvane::test {
 namespace {
@@ -18,6 +26,19 @@ namespace {
 class TRecordingWrites : public IDeskWrites {
 public:
     TSchedulingRights Rights() override { return rights; }
+    void CheckSchedulingService() override {
+        ++serviceChecks;
+        if (serviceDown)
+            throw Exception("The server could not be reached");
+    }
+    void RecordDocumentLink(const TTransactionLink& saved, const TTransactionLink& source) override {
+        if (serviceDown)
+            throw Exception("The server could not be reached");
+        writes.push_back("record " + saved.TxnId + " from " + source.TxnId);
+    }
+    std::int32_t AppointmentId() override { return appointmentId; }
+    bool SavesNewDocument() override { return newDocument; }
+    std::optional<std::string> KeptAnswer(const std::string&) override { return std::nullopt; }
     std::string FindCustomerId(const std::string& fullName) override {
         lookups.push_back(fullName);
         const auto found = customers.find(LowerCaseAscii(fullName));
@@ -35,12 +56,24 @@ public:
                          values.Memo + "\"");
         if (failDocument)
             throw Exception("The accounting package refused the document");
+        if (alreadyLinked)
+            throw EAlreadyLinked("The specified work already has a linked invoice. It is invoice 12003.",
+                                 {"INV-12003", "12003", TTransactionKind::Invoice});
         TTransactionDocument saved;
         saved.Kind = kind;
         saved.TxnId = "TXN-1";
+        saved.RefNumber = "12002";
+        newDocument = false;
+        // The frame's saver records the source link with the write.
+        if (sourceLinkFails)
+            throw ELinkNotRecorded("The server could not be reached", saved);
         return saved;
     }
-    void LinkAppointment(const std::string& workOrderId) override { writes.push_back("link " + workOrderId); }
+    void LinkAppointment(const std::string& workOrderId) override {
+        if (serviceDown)
+            throw Exception("The server could not be reached");
+        writes.push_back("link " + workOrderId);
+    }
 
     TSchedulingRights rights{true, true, false};
     std::map<std::string, std::string> customers{{"reyes, bianca", "C-REYES"}, {"walk-in zed", "C-ZED"}};
@@ -48,7 +81,24 @@ public:
     std::vector<std::string> writes;
     bool failAppointment = false;
     bool failDocument = false;
+    bool serviceDown = false;
+    bool sourceLinkFails = false;
+    bool alreadyLinked = false;
+    bool newDocument = true;
+    std::int32_t appointmentId = 41;
+    int serviceChecks = 0;
 };
+
+TDeskSaveRequest InvoiceFromWorkOrder() {
+    TDeskSaveRequest request;
+    request.Appointment = true;
+    request.Document = true;
+    request.Kind = TTransactionKind::Invoice;
+    request.Customer.Name = "Reyes, Bianca";
+    request.LinkedWorkOrderId = "WO-7001";
+    request.Source = {"WO-7001", TTransactionKind::WorkOrder};
+    return request;
+}
 
 TDeskSaveRequest NewWorkOrderWithAppointment(const std::string& customerName) {
     TDeskSaveRequest request;
@@ -185,6 +235,188 @@ TEST(AppointmentSaving, AFailedStepStopsTheSave) {
     documentRefused.failDocument = true;
     EXPECT_THROW(TAppointmentSaving(documentRefused).Save(NewWorkOrderWithAppointment("Reyes, Bianca")), Exception);
     EXPECT_EQ(documentRefused.writes.size(), 2u);
+}
+
+// A document tied to the scheduling service (saved with its appointment, or
+// made from another whose link the service records) is written only while
+// the service answers; one tied to nothing is written without asking.
+TEST(AppointmentSaving, ADocumentTiedToTheScheduleIsWrittenOnlyWhileTheServiceAnswers) {
+    const struct {
+        const char* name;
+        TDeskSaveRequest request;
+        bool asks;
+    } cases[] = {
+        {"work order with its appointment", NewWorkOrderWithAppointment("Reyes, Bianca"), true},
+        {"invoice from a work order", InvoiceFromWorkOrder(), true},
+        {"invoice from a work order, no appointment",
+         [] {
+             TDeskSaveRequest request = InvoiceFromWorkOrder();
+             request.Appointment = false;
+             return request;
+         }(),
+         true},
+        {"estimate alone",
+         [] {
+             TDeskSaveRequest request = InvoiceFromWorkOrder();
+             request.Appointment = false;
+             request.Kind = TTransactionKind::Estimate;
+             request.Source = {};
+             return request;
+         }(),
+         false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        TestHome home;
+        TPendingDocumentAdds journal(home.Path() + "adds.journal");
+        TRecordingWrites writes;
+        writes.serviceDown = true;
+        const TDeskSaveOutcome outcome = TAppointmentSaving(writes, &journal).Save(each.request);
+        EXPECT_EQ(writes.serviceChecks, each.asks ? 1 : 0);
+        if (!each.asks) {
+            EXPECT_TRUE(outcome.Saved());
+            continue;
+        }
+        EXPECT_EQ(outcome.Result, TDeskSaveResult::Refused);
+        EXPECT_NE(outcome.Message.find("Nothing was saved"), std::string::npos) << outcome.Message;
+        EXPECT_NE(outcome.Message.find("could not be reached"), std::string::npos) << outcome.Message;
+        EXPECT_TRUE(writes.writes.empty()) << "nothing written";
+        EXPECT_TRUE(journal.All().empty());
+    }
+}
+
+// The service stopped after the check: the invoice made from a work order is
+// in the package when its link cannot be recorded. The save counts (the
+// editor shows the number), the entry keeps the invoice, and the link is
+// recorded when the appointment opens once the service answers.
+TEST(AppointmentSaving, ALinkThatFailsAfterTheWriteIsJournaledAndWrittenWhenTheAppointmentOpens) {
+    TestHome home;
+    TPendingDocumentAdds journal(home.Path() + "adds.journal");
+    TRecordingWrites writes;
+    writes.sourceLinkFails = true;
+    TAppointmentSaving saving(writes, &journal);
+    const TDeskSaveOutcome outcome = saving.Save(InvoiceFromWorkOrder());
+    ASSERT_TRUE(outcome.Saved()) << outcome.Message;
+    ASSERT_TRUE(outcome.Document);
+    EXPECT_EQ(outcome.Document->RefNumber, "12002");
+    EXPECT_NE(outcome.Notice.find("invoice 12002 was saved"), std::string::npos) << outcome.Notice;
+    const std::optional<TPendingDocumentAdd> entry = journal.Find(41);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->TxnId, "TXN-1");
+    EXPECT_EQ(entry->Kind, TTransactionKind::Invoice);
+    EXPECT_EQ(entry->Source.TxnId, "WO-7001");
+
+    // Opened while the service is still away: kept, and the user is told.
+    writes.serviceDown = true;
+    writes.writes.clear();
+    const TPendingLinkOutcome away = saving.LinkPendingWorkOrder("WO-7001");
+    EXPECT_EQ(away.Result, TPendingLinkResult::Unknown);
+    EXPECT_FALSE(away.Message.empty());
+    EXPECT_TRUE(journal.Find(41));
+
+    writes.serviceDown = false;
+    const TPendingLinkOutcome linked = saving.LinkPendingWorkOrder("WO-7001");
+    EXPECT_EQ(linked.Result, TPendingLinkResult::Linked);
+    EXPECT_EQ(writes.writes, std::vector<std::string>{"record TXN-1 from WO-7001"});
+    EXPECT_FALSE(journal.Find(41)) << "settled";
+}
+
+// A new work order whose appointment link fails after the package took it:
+// saved, journaled with its id, linked into the appointment at the opening.
+TEST(AppointmentSaving, AWorkOrderWhoseAppointmentLinkFailedIsLinkedWhenTheAppointmentOpens) {
+    TestHome home;
+    TPendingDocumentAdds journal(home.Path() + "adds.journal");
+    // The service answers the check, then stops before the link.
+    class TLinkDown : public TRecordingWrites {
+    public:
+        void LinkAppointment(const std::string&) override { throw Exception("The server could not be reached"); }
+    } down;
+    const TDeskSaveOutcome outcome =
+        TAppointmentSaving(down, &journal).Save(NewWorkOrderWithAppointment("Reyes, Bianca"));
+    ASSERT_TRUE(outcome.Saved());
+    EXPECT_FALSE(outcome.Notice.empty());
+    ASSERT_TRUE(journal.Find(41));
+    EXPECT_EQ(journal.Find(41)->TxnId, "TXN-1");
+
+    TRecordingWrites writes;
+    TAppointmentSaving saving(writes, &journal);
+    const TPendingLinkOutcome linked = saving.LinkPendingWorkOrder("");
+    EXPECT_EQ(linked.Result, TPendingLinkResult::Linked);
+    EXPECT_EQ(linked.WorkOrderId, "TXN-1");
+    EXPECT_EQ(writes.writes, std::vector<std::string>{"link TXN-1"});
+    EXPECT_FALSE(journal.Find(41));
+}
+
+TEST(AppointmentSaving, ARefusedLinkNamesTheDocumentTheSourceHas) {
+    TestHome home;
+    TPendingDocumentAdds journal(home.Path() + "adds.journal");
+    TRecordingWrites writes;
+    writes.alreadyLinked = true;
+    const TDeskSaveOutcome outcome = TAppointmentSaving(writes, &journal).Save(InvoiceFromWorkOrder());
+    EXPECT_EQ(outcome.Result, TDeskSaveResult::Refused);
+    EXPECT_NE(outcome.Message.find("invoice 12003"), std::string::npos) << outcome.Message;
+    EXPECT_EQ(outcome.Message.find("already already"), std::string::npos);
+    ASSERT_TRUE(outcome.AlreadyLinked);
+    EXPECT_EQ(outcome.AlreadyLinked->TxnId, "INV-12003");
+    EXPECT_FALSE(outcome.Document);
+    EXPECT_TRUE(journal.All().empty()) << "nothing was added, nothing is pending";
+}
+
+// Entries belong to one server and one company; entries of the file's first
+// version (appointment and message set only) are read as the reader's.
+TEST(PendingDocumentAddsJournal, KeysEntriesByServerCompanyAndAppointment) {
+    TestHome home;
+    const std::string file = home.Path() + "adds.journal";
+    {
+        std::ofstream old(file);
+        old << "41\tOLDSETID\n";
+    }
+    TPendingDocumentAdds shop(file, {"https://sched.example:8099", "/home/shop/Shop.qbw"});
+    TPendingDocumentAdds other(file, {"https://sched.example:8099", "/home/shop/Other.qbw"});
+    ASSERT_TRUE(shop.Find(41));
+    EXPECT_EQ(shop.Find(41)->MessageSetId, "OLDSETID");
+    const TPendingDocumentAdd mine = shop.Begin(7);
+    const TPendingDocumentAdd theirs = other.Begin(7);
+    EXPECT_NE(mine.MessageSetId, theirs.MessageSetId) << "the same appointment id of another company";
+    EXPECT_EQ(shop.Find(7)->MessageSetId, mine.MessageSetId);
+    EXPECT_EQ(other.Find(7)->MessageSetId, theirs.MessageSetId);
+    shop.Remove(7);
+    EXPECT_FALSE(shop.Find(7));
+    EXPECT_TRUE(other.Find(7)) << "another company's entry stays";
+
+    TPendingDocumentAdd settled = *shop.Find(41);
+    settled.TxnId = "TXN-9";
+    shop.Update(settled);
+    EXPECT_EQ(shop.Find(41)->TxnId, "TXN-9");
+    EXPECT_FALSE(other.Find(41)) << "once written again, the old entry carries the keys of its reader";
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("sched.example"), std::string::npos) << "the file names no address";
+    EXPECT_EQ(text.find("Shop.qbw"), std::string::npos);
+}
+
+// Copies a program ended while writing left beside a journal go at its first
+// use in a run; a copy another program is writing (locked) stays.
+TEST(PendingDocumentAddsJournal, StrayCopiesGoAtTheFirstUse) {
+    TestHome home;
+    const std::string file = home.Path() + "work-order-adds.journal";
+    for (const char* copy : {".a1B2c3", ".Zz9yX8"})
+        std::ofstream(file + copy) << "41\tHALF";
+    const std::string busy = file + ".Busy01";
+    std::ofstream(busy) << "writing";
+    const int held = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::ofstream(file + ".keep") << "not a copy";
+
+    TPendingDocumentAdds journal(file);
+    EXPECT_FALSE(journal.Find(41));
+    namespace fs = std::filesystem;
+    EXPECT_FALSE(fs::exists(file + ".a1B2c3"));
+    EXPECT_FALSE(fs::exists(file + ".Zz9yX8"));
+    EXPECT_TRUE(fs::exists(busy)) << "another program's write in progress";
+    EXPECT_TRUE(fs::exists(file + ".keep"));
+    ::close(held);
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#include "scheduling/core/PaymentReceiving.h"
+
+#include <utility>
+
+#include "platform/SysUtils.h"
+#include "scheduling/core/DeskCommandRights.h"
+
+namespace torvane {
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) { return SameTextAscii(Trim(a), Trim(b)); }
+
+} // namespace
+
+bool CardDiffers(const TQBCCCharge& charged, const TQBCCCharge& onFile) {
+    return !SameText(charged.NameOnCard, onFile.NameOnCard) || !SameText(charged.CardNumber, onFile.CardNumber) ||
+           !SameText(charged.StreetAddress, onFile.StreetAddress) || !SameText(charged.PostalCode, onFile.PostalCode) ||
+           charged.ExpirationMonth != onFile.ExpirationMonth || charged.ExpirationYear() != onFile.ExpirationYear();
+}
+
+TPaymentOutcome TPaymentReceiving::Receive(const TPaymentRequest& request, const TPaymentApplication& application,
+                                           IPaymentWrites& writes, TQBReceivedPaymentList& payments,
+                                           const TPaymentSaver::AnnounceInvoicePayment& announce) {
+    TPaymentOutcome outcome;
+    const TSchedulingRights rights = writes.Rights();
+    if (!MayRunDeskCommand(rights, TDeskCommand::ReceivePayments)) {
+        outcome.Result = TPaymentResult::Refused;
+        outcome.Message = DeskCommandRefusal(rights, TDeskCommand::ReceivePayments);
+        return outcome;
+    }
+    const TPaymentSaver::TResult saved = saver_.Save(
+        request.ConnectionString, application, request.Entry, request.ChargeCard,
+        [&](TQBCCCharge& charge, std::string& transactionInfo) {
+            if (!writes.ConfirmCard(charge))
+                return false;
+            const bool update = request.CardOnFile && CardDiffers(charge, *request.CardOnFile) &&
+                                writes.ConfirmCardUpdate(charge);
+            transactionInfo = writes.Charge(charge);
+            // Only a card that was charged goes on file.
+            cardUpdate_.reset();
+            if (update)
+                cardUpdate_ = TCardUpdate{request.Entry.CustomerListID, charge};
+            return true;
+        },
+        payments, announce);
+    if (saved == TPaymentSaver::TResult::Cancelled) {
+        outcome.Result = TPaymentResult::Cancelled;
+        return outcome;
+    }
+    if (const std::optional<TCardUpdate> update = std::exchange(cardUpdate_, std::nullopt)) {
+        try {
+            writes.UpdateCustomerCard(update->CustomerListID, update->Card);
+            outcome.CardUpdated = true;
+        } catch (const std::exception& error) {
+            outcome.Message = "The payment is recorded, but the customer's card on file could not be changed: " +
+                              std::string(error.what());
+        }
+    }
+    return outcome;
+}
+
+} // namespace torvane

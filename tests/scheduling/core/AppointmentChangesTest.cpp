@@ -1,0 +1,159 @@
+// Appointment changes and deletions made on the schedule, through the desk's
+// gate without windows: a login without rights is asked nothing and writes
+// nothing, every question comes before the first write, and the memo follows
+// the appointment.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/SysUtils.h"
+#include "scheduling/core/AppointmentChanges.h"
+
+namespace torvane::test {
+namespace {
+
+// Records every question and write as one line, in order.
+class TRecordingAppointmentWrites : public IAppointmentWrites {
+public:
+    TSchedulingRights Rights() override { return rights; }
+    bool ConfirmChange(const TAppointmentChange&) override {
+        log.push_back("ask change");
+        return confirm;
+    }
+    bool ConfirmDelete(const TAppointmentChange&) override {
+        log.push_back("ask delete");
+        return confirm;
+    }
+    bool MemoFollows(bool cleared) override {
+        log.push_back(cleared ? "ask memo blank" : "ask memo");
+        return memo;
+    }
+    std::int32_t AddAppointment() override {
+        log.push_back("add");
+        if (failAppointment)
+            throw Exception("The server could not be reached");
+        return 41;
+    }
+    void UpdateAppointment(std::int32_t id) override {
+        log.push_back("update " + std::to_string(id));
+        if (failAppointment)
+            throw Exception("The server could not be reached");
+    }
+    void DeleteAppointment(std::int32_t id) override {
+        log.push_back("delete " + std::to_string(id));
+        if (failAppointment)
+            throw Exception("The server could not be reached");
+    }
+    void WriteWorkOrderMemo(const std::string& workOrderId, bool cleared) override {
+        log.push_back((cleared ? "blank memo " : "memo ") + workOrderId);
+    }
+
+    TSchedulingRights rights{true, true, false};
+    bool confirm = true;
+    bool memo = true;
+    bool failAppointment = false;
+    std::vector<std::string> log;
+};
+
+TAppointmentChange Linked(std::int32_t installId) {
+    TAppointmentChange change;
+    change.InstallId = installId;
+    change.WorkOrderId = "WO-7";
+    change.WorkOrderMemo = true;
+    return change;
+}
+
+// A drag, a resize, a caption typed in place, a deletion: whatever the
+// window let through, a login without rights is refused before anything is
+// asked or written.
+TEST(AppointmentChanges, WithoutTheRightsNothingIsAskedOrWritten) {
+    const struct {
+        const char* name;
+        TSchedulingRights rights;
+    } logins[] = {{"viewer", {true, false, false}}, {"scheduling off", {false, true, true}}, {"no session", {}}};
+    for (const auto& login : logins) {
+        for (const std::int32_t installId : {0, 12}) {
+            SCOPED_TRACE(std::string(login.name) + " " + std::to_string(installId));
+            TRecordingAppointmentWrites writes;
+            writes.rights = login.rights;
+            TAppointmentChanges changes(writes);
+            const TAppointmentChangeOutcome stored = changes.Store(Linked(installId));
+            EXPECT_EQ(stored.Result, TAppointmentChangeResult::Refused);
+            EXPECT_EQ(stored.Message, login.rights.AppointmentsRefusal());
+            EXPECT_EQ(stored.AddedInstallId, 0);
+            if (installId != 0) {
+                const TAppointmentChangeOutcome deleted = changes.Delete(Linked(installId));
+                EXPECT_EQ(deleted.Result, TAppointmentChangeResult::Refused);
+                EXPECT_EQ(deleted.Message, login.rights.AppointmentsRefusal());
+            }
+            EXPECT_TRUE(writes.log.empty());
+        }
+    }
+}
+
+// Every question is answered before the first write, so no answer leaves a
+// change half written; the memo goes after the appointment.
+TEST(AppointmentChanges, EveryQuestionComesBeforeTheFirstWrite) {
+    TRecordingAppointmentWrites writes;
+    TAppointmentChanges changes(writes);
+    const TAppointmentChangeOutcome added = changes.Store(Linked(0));
+    EXPECT_TRUE(added.Written());
+    EXPECT_EQ(added.AddedInstallId, 41);
+    EXPECT_EQ(writes.log, (std::vector<std::string>{"ask change", "ask memo", "add", "memo WO-7"}));
+
+    writes.log.clear();
+    EXPECT_TRUE(changes.Store(Linked(12)).Written());
+    EXPECT_EQ(writes.log, (std::vector<std::string>{"ask change", "ask memo", "update 12", "memo WO-7"}));
+
+    writes.log.clear();
+    EXPECT_TRUE(changes.Delete(Linked(12)).Written());
+    EXPECT_EQ(writes.log, (std::vector<std::string>{"ask delete", "ask memo blank", "delete 12", "blank memo WO-7"}));
+}
+
+TEST(AppointmentChanges, AnswersDecideWhatIsWritten) {
+    // The change or the deletion declined: nothing at all.
+    TRecordingAppointmentWrites declined;
+    declined.confirm = false;
+    EXPECT_EQ(TAppointmentChanges(declined).Store(Linked(12)).Result, TAppointmentChangeResult::Declined);
+    EXPECT_EQ(TAppointmentChanges(declined).Delete(Linked(12)).Result, TAppointmentChangeResult::Declined);
+    EXPECT_EQ(declined.log, (std::vector<std::string>{"ask change", "ask delete"}));
+
+    // The memo declined: the appointment alone.
+    TRecordingAppointmentWrites noMemo;
+    noMemo.memo = false;
+    TAppointmentChanges(noMemo).Store(Linked(12));
+    EXPECT_EQ(noMemo.log, (std::vector<std::string>{"ask change", "ask memo", "update 12"}));
+
+    // No work order, or a change whose save writes the memo itself: not
+    // asked about.
+    TAppointmentChange unlinked = Linked(12);
+    unlinked.WorkOrderId.clear();
+    TAppointmentChange withDocument = Linked(12);
+    withDocument.WorkOrderMemo = false;
+    for (const TAppointmentChange& change : {unlinked, withDocument}) {
+        TRecordingAppointmentWrites writes;
+        TAppointmentChanges(writes).Store(change);
+        EXPECT_EQ(writes.log, (std::vector<std::string>{"ask change", "update 12"}));
+    }
+
+    // An appointment never stored has nothing to delete.
+    TRecordingAppointmentWrites neverStored;
+    EXPECT_TRUE(TAppointmentChanges(neverStored).Delete(Linked(0)).Written());
+    EXPECT_TRUE(neverStored.log.empty());
+}
+
+// The service stopped mid-way: the failed write stops the change, the memo
+// is not written for an appointment the service does not hold.
+TEST(AppointmentChanges, AFailedWriteStopsTheChangeBeforeTheMemo) {
+    for (const bool deleting : {false, true}) {
+        TRecordingAppointmentWrites writes;
+        writes.failAppointment = true;
+        TAppointmentChanges changes(writes);
+        EXPECT_THROW(deleting ? changes.Delete(Linked(12)) : changes.Store(Linked(12)), Exception);
+        EXPECT_EQ(writes.log.back(), deleting ? "delete 12" : "update 12");
+    }
+}
+
+} // namespace
+} // namespace torvane::test
