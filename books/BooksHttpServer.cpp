@@ -34,8 +34,10 @@ bool BasicCredentials(const httplib::Request& req, std::string& user, std::strin
 } // namespace
 
 TBooksHttpServer::TBooksHttpServer(std::shared_ptr<server::TServerDatabase> company,
-                                   std::shared_ptr<TBooksPackage> package)
-    : company_(std::move(company)), package_(std::move(package)), credentials_(*company_), merchant_(company_) {
+                                   std::shared_ptr<TBooksPackage> package,
+                                   const server::TGuardedHttpServer::Limits& limits)
+    : company_(std::move(company)), package_(std::move(package)), credentials_(*company_), merchant_(company_),
+      http_(TBooksPackage::kMaxRequestSize, limits) {
     http_.Post(kQBXMLPath, [this](const httplib::Request& req, httplib::Response& res) {
         server::TGuardedHttpServer::RequestRead(); // the package's time is its own
         std::string user;

@@ -45,7 +45,9 @@ public:
         bool TestHooks = false;
     };
 
-    TBooksHttpServer(std::shared_ptr<server::TServerDatabase> company, std::shared_ptr<TBooksPackage> package);
+    // Limits: the clients' bounds (the stand-in server's unless a test sets others).
+    TBooksHttpServer(std::shared_ptr<server::TServerDatabase> company, std::shared_ptr<TBooksPackage> package,
+                     const server::TGuardedHttpServer::Limits& limits = {});
     ~TBooksHttpServer();
     TBooksHttpServer(const TBooksHttpServer&) = delete;
     TBooksHttpServer& operator=(const TBooksHttpServer&) = delete;
@@ -75,7 +77,7 @@ private:
     TBooksCredentials credentials_;
     TSignInGuard signIns_;
     TBooksMerchantService merchant_;
-    server::TGuardedHttpServer http_{TBooksPackage::kMaxRequestSize, server::TGuardedHttpServer::Limits{}};
+    server::TGuardedHttpServer http_;
     server::TServingThread serving_{http_};
     int port_ = 0;
 };

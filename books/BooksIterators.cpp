@@ -16,10 +16,28 @@ std::string NewIteratorId() {
            hex.substr(20) + "}";
 }
 
+// Counts what pugixml writes, keeping none of it.
+class TCountingWriter : public pugi::xml_writer {
+public:
+    void write(const void*, std::size_t size) override { Size += size; }
+    std::size_t Size = 0;
+};
+
 } // namespace
 
-std::size_t TBooksIterators::KeptBytes(const std::string& request, std::size_t keys) {
-    return request.size() + keys * sizeof(std::int64_t);
+std::size_t TBooksIterators::KeptBytes(std::size_t requestSize, std::size_t keys) {
+    return requestSize + keys * sizeof(std::int64_t);
+}
+
+TBooksIterators::TRequest TBooksIterators::KeptRequest(const pugi::xml_node& request, std::size_t& size) {
+    TCountingWriter counted;
+    request.print(counted, "", pugi::format_raw);
+    size = counted.Size;
+    if (size > kMaxKeptRequestSize)
+        return nullptr;
+    auto kept = std::make_shared<pugi::xml_document>();
+    kept->append_copy(request);
+    return kept;
 }
 
 void TBooksIterators::Mark(TBooksResponse& rs, const std::string& id, std::size_t remaining) {
@@ -45,20 +63,47 @@ void TBooksIterators::Forget(std::map<std::string, TKept>::iterator it) {
     kept_.erase(it);
 }
 
-void TBooksIterators::Start(const std::string& owner, std::string request, std::vector<std::int64_t> keys,
-                            TBooksResponse& rs) {
+std::string TBooksIterators::OldestOf(const std::string& owner, const std::string& besides) const {
+    for (const std::string& id : order_)
+        if (id != besides && kept_.at(id).Owner == owner)
+            return id;
+    return {};
+}
+
+void TBooksIterators::Start(const std::string& owner, TRequest request, std::size_t requestSize,
+                            std::vector<std::int64_t> keys, TBooksResponse& rs) {
     const std::string id = NewIteratorId();
     Mark(rs, id, keys.size());
     if (keys.empty())
         return;
     TKept kept{owner, std::move(request), std::move(keys), 0, 0};
-    kept.Bytes = KeptBytes(kept.Request, kept.Keys.size());
+    kept.Bytes = KeptBytes(requestSize, kept.Keys.size());
     std::lock_guard lock(mutex_);
-    keptBytes_ += kept.Bytes;
     kept_.emplace(id, std::move(kept));
     order_.push_back(id);
-    while (order_.size() > 1 && (order_.size() > kMaxIterators || keptBytes_ > kMaxKeptBytes))
-        Forget(kept_.find(order_.front()));
+    keptBytes_ += kept_.at(id).Bytes;
+    // The owner's own bounds take only the owner's iterators.
+    for (;;) {
+        std::size_t count = 0;
+        std::size_t bytes = 0;
+        for (const auto& [keptId, other] : kept_)
+            if (other.Owner == owner) {
+                ++count;
+                bytes += other.Bytes;
+            }
+        if (count <= kMaxIteratorsPerOwner && bytes <= kMaxKeptBytesPerOwner)
+            break;
+        const std::string oldest = OldestOf(owner, id);
+        if (oldest.empty())
+            break;
+        Forget(kept_.find(oldest));
+    }
+    // The bounds of all: the owner's oldest first, so one owner's starts end
+    // no one else's iterators while it keeps others.
+    while (order_.size() > 1 && (order_.size() > kMaxIterators || keptBytes_ > kMaxKeptBytes)) {
+        const std::string oldest = OldestOf(owner, id);
+        Forget(kept_.find(oldest.empty() ? order_.front() : oldest));
+    }
 }
 
 std::optional<TBooksIterators::TPage> TBooksIterators::Peek(const std::string& owner, const std::string& id,

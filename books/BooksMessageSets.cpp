@@ -28,6 +28,10 @@ TMessageSetIds TBooksMessageSets::Read(const pugi::xml_node& messages) {
     return {IdOf(messages, kQBNewMessageSetID), IdOf(messages, kQBOldMessageSetID)};
 }
 
+bool TBooksMessageSets::Kept(const pugi::xml_node& messages, const TMessageSetIds& ids) {
+    return !ids.New.empty() && QBMessageSetWrites(messages);
+}
+
 void TBooksMessageSets::Prepare(server::TServerDatabase& company) {
     company.ExecuteFixed("CREATE TABLE IF NOT EXISTS message_sets (owner TEXT NOT NULL, id TEXT NOT NULL, "
                          "answer TEXT NOT NULL, kept INTEGER NOT NULL, PRIMARY KEY (owner, id))");
@@ -35,7 +39,12 @@ void TBooksMessageSets::Prepare(server::TServerDatabase& company) {
 
 std::optional<std::string> TBooksMessageSets::Answer(server::TServerDatabase& company, const std::string& owner,
                                                      const std::string& id) {
-    Prepare(company);
+    server::TSqlStatement table =
+        company.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'message_sets'");
+    const bool kept = table.Step();
+    table.Reset();
+    if (!kept)
+        return std::nullopt;
     server::TSqlStatement find = company.Prepare("SELECT answer FROM message_sets WHERE owner = ?1 AND id = ?2");
     find.Bind(1, owner).Bind(2, id);
     std::string answer;
@@ -56,11 +65,15 @@ void TBooksMessageSets::Keep(server::TServerDatabase& company, const std::string
         .Bind(2, id)
         .Bind(3, SealPackageText(answer))
         .Execute();
+    // Newest first: the count and the bytes of the owner's answers up to each.
     company
-        .Prepare("DELETE FROM message_sets WHERE owner = ?1 AND kept <= (SELECT kept FROM message_sets WHERE "
-                 "owner = ?1 ORDER BY kept DESC LIMIT 1 OFFSET ?2)")
+        .Prepare("DELETE FROM message_sets WHERE owner = ?1 AND kept IN (SELECT kept FROM (SELECT kept, "
+                 "row_number() OVER newest AS n, sum(length(CAST(answer AS BLOB))) OVER newest AS bytes FROM "
+                 "message_sets WHERE owner = ?1 WINDOW newest AS (ORDER BY kept DESC)) WHERE n > 1 AND (n > ?2 OR "
+                 "bytes > ?3))")
         .Bind(1, owner)
         .Bind(2, static_cast<std::int64_t>(kKeptPerOwner))
+        .Bind(3, static_cast<std::int64_t>(kKeptBytesPerOwner))
         .Execute();
 }
 

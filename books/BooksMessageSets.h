@@ -7,7 +7,11 @@
 // transaction of the set's own writes, so a committed set always has its
 // answer and a rolled-back one none. Owners are the signed-in user over HTTP
 // and the program of a local connection: one owner never reads another's
-// answers. The newest kKeptPerOwner answers of an owner stay.
+// answers. The newest kKeptPerOwner answers of an owner stay, and of those
+// no more than kKeptBytesPerOwner: a set's answer is held below
+// kMaxKeptAnswerSize, so the newest always stays. Only a set that changes
+// the company file is kept: one of queries alone takes no write lock and
+// keeps nothing (running it again changes nothing).
 #include <pugixml.hpp>
 
 #include <cstddef>
@@ -27,18 +31,27 @@ struct TMessageSetIds {
 class TBooksMessageSets {
 public:
     static constexpr std::size_t kKeptPerOwner = 200;
+    // The bytes of an owner's kept answers, as kept (sealed).
+    static constexpr std::size_t kKeptBytesPerOwner = std::size_t(8) << 20;
+    // The bound of a kept set's answer (status 3010 past it, as for any
+    // answer): sealed, it stays below kKeptBytesPerOwner.
+    static constexpr std::size_t kMaxKeptAnswerSize = std::size_t(4) << 20;
 
     // The set's ids; raises EBooksStatus (3000) for an empty one or one
     // longer than the form allows.
     static TMessageSetIds Read(const pugi::xml_node& messages);
+    // Whether the set's answer is kept: it carries newMessageSetID and
+    // holds a request that changes the company file.
+    static bool Kept(const pugi::xml_node& messages, const TMessageSetIds& ids);
 
     // Makes the table when missing.
     static void Prepare(server::TServerDatabase& company);
     // The kept answer of the owner's set; none when never kept or dropped.
+    // Only reads (a file that never kept an answer stays as it is).
     static std::optional<std::string> Answer(server::TServerDatabase& company, const std::string& owner,
                                              const std::string& id);
     // Keeps the answer in the caller's open transaction and drops the owner's
-    // oldest beyond kKeptPerOwner.
+    // oldest beyond kKeptPerOwner or kKeptBytesPerOwner (never the newest).
     static void Keep(server::TServerDatabase& company, const std::string& owner, const std::string& id,
                      const std::string& answer);
 };

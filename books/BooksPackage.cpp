@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -141,6 +140,7 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     }
     // A set that changes the company file runs in one transaction with its
     // kept answer; one run already is answered with what it answered then.
+    // A set of queries alone takes no write lock and keeps nothing.
     std::optional<server::TSqlTransaction> writeSet;
     try {
         if (!ids.Old.empty()) {
@@ -151,7 +151,8 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
             return deliver(kept ? *kept : UnknownMessageSetAnswer());
         }
         if (!ids.New.empty()) {
-            writeSet.emplace(company);
+            if (TBooksMessageSets::Kept(messages, ids))
+                writeSet.emplace(company);
             if (const std::optional<std::string> kept = TBooksMessageSets::Answer(company, owner, ids.New))
                 return deliver(*kept);
         }
@@ -168,6 +169,8 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         highestText = Format("%d.%d", highest_.first, highest_.second);
         maxAnswerSize = maxAnswerSize_;
     }
+    if (writeSet)
+        maxAnswerSize = std::min(maxAnswerSize, TBooksMessageSets::kMaxKeptAnswerSize);
     std::size_t answerSize = 0;
     bool overSize = false;
     const auto refuseSize = [&](TBooksResponse& rs) {
@@ -282,14 +285,19 @@ std::size_t TBooksPackage::AnswerPaged(const TBooksHandler&, server::TServerData
     if (!keyed)
         throw EBooksStatus(qb_codes::kRequestNotSupported, "The request " + name + " cannot be iterated.");
     if (iterator == "Continue") {
+        if (paging.ContinuesLeft <= 0)
+            throw EBooksStatus(qb_codes::kAnswerTooLarge,
+                               Format("A request may continue at most %d iterators; send the others in a later "
+                                      "request.",
+                                      TBooksIterators::kMaxContinuesPerRequest));
+        --paging.ContinuesLeft;
         const std::string id = rq.attribute("iteratorID").value();
         const std::optional<TBooksIterators::TPage> next = iterators_.Peek(paging.Owner, id, page);
-        pugi::xml_document started;
-        if (!next || !started.load_string(next->Request.c_str()) || started.first_child().name() != name)
+        if (!next || next->Request->first_child().name() != name)
             throw unknown();
         // Only this page's rows are written; one too large for the answer
         // stays for a Continue with a smaller MaxReturned.
-        AnswerKeyedRows(*keyed, company, started.first_child(), next->Keys, rs);
+        AnswerKeyedRows(*keyed, company, next->Request->first_child(), next->Keys, rs);
         if (rs.WrittenSize() <= paging.Room)
             iterators_.Advance(paging.Owner, id, *next, rs);
         return rs.WrittenSize();
@@ -301,18 +309,23 @@ std::size_t TBooksPackage::AnswerPaged(const TBooksHandler&, server::TServerData
                            Format("A request may start at most %d iterators; send the others in a later request.",
                                   TBooksIterators::kMaxStartsPerRequest));
     --paging.StartsLeft;
+    // What the iterator keeps to select its later pages.
+    std::size_t requestSize = 0;
+    TBooksIterators::TRequest request = TBooksIterators::KeptRequest(rq, requestSize);
+    if (!request)
+        throw EBooksStatus(qb_codes::kAnswerTooLarge,
+                           Format("An iterator keeps a query of at most %zu bytes; this %s has %zu.",
+                                  TBooksIterators::kMaxKeptRequestSize, name.c_str(), requestSize));
     // The keys of the whole answer, then the first page's rows; the rest
     // are kept as keys and the request that selects them.
     std::vector<std::int64_t> keys = KeyedRowKeys(*keyed, company, rq);
     const auto first = static_cast<std::ptrdiff_t>(std::min(page, keys.size()));
     AnswerKeyedRows(*keyed, company, rq, {keys.begin(), keys.begin() + first}, rs);
     keys.erase(keys.begin(), keys.begin() + first);
-    std::ostringstream request;
-    rq.print(request, "", pugi::format_raw);
-    const std::size_t kept = TBooksIterators::KeptBytes(request.str(), keys.size());
+    const std::size_t kept = TBooksIterators::KeptBytes(requestSize, keys.size());
     if (const std::size_t size = rs.WrittenSize() + kept; size > paging.Room)
         return size;
-    iterators_.Start(paging.Owner, request.str(), std::move(keys), rs);
+    iterators_.Start(paging.Owner, std::move(request), requestSize, std::move(keys), rs);
     return rs.WrittenSize() + kept;
 }
 

@@ -84,17 +84,19 @@ private:
         std::string Message;
     };
     // What a request's iterators may still take: whose they are, the bytes
-    // left below the answer's bound and the starts left.
+    // left below the answer's bound, the starts and the continues left.
     struct TPaging {
         std::string Owner;
         std::size_t Room = 0;
         int StartsLeft = TBooksIterators::kMaxStartsPerRequest;
+        int ContinuesLeft = TBooksIterators::kMaxContinuesPerRequest;
     };
     bool TakeInjected(const std::string& requestName, TInjected& injected);
     // A query with an iterator attribute, answered a page at a time; returns
     // the bytes that count against the answer's bound: the page written and,
     // for a start, what it keeps (the request and its rows' keys). A start
-    // past Room keeps nothing; a Continue past it stays where it was.
+    // past Room keeps nothing; a Continue past it stays where it was. Starts
+    // and Continues past their counts per request are refused (3010).
     std::size_t AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company, const pugi::xml_node& rq,
                             TBooksResponse& rs, TPaging& paging);
     // requestNames joined by ",".

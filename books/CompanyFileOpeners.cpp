@@ -3,11 +3,20 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "platform/SysUtils.h"
 
 namespace torvane::books {
 
 namespace {
+
+std::atomic<long long> gWaitLimitMs{TCompanyFileOpeners::kDefaultWaitLimit.count()};
 
 // A wait for the lock resumes after a signal.
 int Lock(int fd, int operation) {
@@ -18,14 +27,63 @@ int Lock(int fd, int operation) {
     return result;
 }
 
+// The lock file's descriptor, -1 when the folder cannot take one. A link,
+// another kind of file or another user's file is refused: the lock of such a
+// file is not the user's to take, and a link could name any file.
+int OpenLockFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            throw Exception("The lock file of the company file (" + path +
+                            ") is a link; remove it and open the company file again.");
+        return -1;
+    }
+    struct stat info {};
+    const char* problem = nullptr;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        problem = "is no plain file";
+    else if (info.st_uid != ::geteuid())
+        problem = "belongs to another user";
+    else if ((info.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)
+        problem = "is open to other users and cannot be made private";
+    if (problem) {
+        ::close(fd);
+        throw Exception("The lock file of the company file (" + path + ") " + problem +
+                        "; remove it and open the company file again.");
+    }
+    // Blocking again: only the lock waits, and flock does not look at this flag.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 } // namespace
 
 std::string CompanyFileLockPath(const std::string& companyFile) { return companyFile + ".lock"; }
 
+std::chrono::milliseconds TCompanyFileOpeners::WaitLimit() { return std::chrono::milliseconds(gWaitLimitMs.load()); }
+
+std::chrono::milliseconds TCompanyFileOpeners::SetWaitLimit(std::chrono::milliseconds limit) {
+    return std::chrono::milliseconds(gWaitLimitMs.exchange(limit.count()));
+}
+
 TCompanyFileOpeners::TCompanyFileOpeners(const std::string& companyFile)
-    : fd_(open(CompanyFileLockPath(companyFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {}
+    : fd_(OpenLockFile(CompanyFileLockPath(companyFile))) {}
 
 TCompanyFileOpeners::~TCompanyFileOpeners() { Release(); }
+
+void TCompanyFileOpeners::WaitShared() {
+    // flock has no time-out: tries spaced out up to the limit.
+    const auto until = std::chrono::steady_clock::now() + WaitLimit();
+    auto pause = std::chrono::milliseconds(5);
+    while (Lock(fd_, LOCK_SH | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK)
+            return; // a lock the system refuses: the opener goes on as without one
+        if (std::chrono::steady_clock::now() >= until)
+            throw Exception(kCompanyFileInUse);
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(100));
+    }
+}
 
 bool TCompanyFileOpeners::JoinAlone() {
     if (fd_ < 0)
@@ -34,13 +92,13 @@ bool TCompanyFileOpeners::JoinAlone() {
         return true;
     // Another opener: it checked the file as it opened it, and one still
     // deciding holds the lock alone until its check is done.
-    Lock(fd_, LOCK_SH);
+    WaitShared();
     return false;
 }
 
 void TCompanyFileOpeners::Share() {
     if (fd_ >= 0)
-        Lock(fd_, LOCK_SH);
+        WaitShared();
 }
 
 bool TCompanyFileOpeners::LeaveLast() { return fd_ < 0 || Lock(fd_, LOCK_EX | LOCK_NB) == 0; }

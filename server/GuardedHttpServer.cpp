@@ -39,10 +39,6 @@ namespace {
 thread_local TGuardedHttpServer* tServer = nullptr;
 thread_local TConnectionWatch* tWatch = nullptr;
 
-// How long a kept-alive connection may wait before its next request
-// (ApplyRequestLimits' keep-alive time-out).
-constexpr std::chrono::seconds kKeepAliveIdle{1};
-
 // Bodies released since the last trim after which memory goes back to the
 // system once nothing is in flight.
 constexpr std::size_t kTrimAfterBytes = std::size_t(16) << 20;
@@ -72,10 +68,17 @@ bool Connected(int fd) {
     return ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
 }
 
+static_assert(TGuardedHttpServer::Limits{}.ReadTimeout == std::chrono::seconds(TStandInServer::kReadTimeoutSeconds),
+              "the guarded server's read time-out is the stand-in's");
+static_assert(TGuardedHttpServer::Limits{}.KeepAliveIdle == std::chrono::seconds(TStandInServer::kKeepAliveIdleSeconds),
+              "the guarded server's keep-alive wait is the stand-in's");
+
 } // namespace
 
 TGuardedHttpServer::TGuardedHttpServer(std::size_t maxBodySize, Limits limits) : limits_(limits) {
     ApplyRequestLimits(*this, maxBodySize, &listenSocket_);
+    set_read_timeout(limits_.ReadTimeout.count(), 0);
+    set_keep_alive_timeout(limits_.KeepAliveIdle.count());
     new_task_queue = [this] {
         return new TConnectionWorkers(limits_.MaxConnectionWorkers,
                                       [this](std::function<void()> task) { return Watched(std::move(task)); });
@@ -227,7 +230,7 @@ void TGuardedHttpServer::Answered() {
     }
     if (trim)
         malloc_trim(0);
-    Arm(TClock::now() + kKeepAliveIdle + limits_.RequestDeadline);
+    Arm(TClock::now() + limits_.KeepAliveIdle + limits_.RequestDeadline);
 }
 
 void TGuardedHttpServer::Release(TConnectionWatch& watch) {

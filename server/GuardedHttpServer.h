@@ -39,6 +39,11 @@ public:
         std::size_t MinBodyBytesPerSecond = std::size_t(1) << 20;
         std::size_t BytesInFlight = std::size_t(48) << 20;
         std::size_t MaxConnectionWorkers = 64;
+        // A client that sends nothing for this long is dropped.
+        std::chrono::seconds ReadTimeout{5};
+        // How long a connection may wait before it starts a request (its
+        // first, or the next on a kept-alive connection).
+        std::chrono::seconds KeepAliveIdle{1};
     };
 
     // maxBodySize: the largest body a request may state (ApplyRequestLimits).

@@ -59,7 +59,7 @@ void ApplyRequestLimits(httplib::Server& http, std::size_t maxBodySize, socket_t
     http.set_keep_alive_max_count(TStandInServer::kKeepAliveMaxRequests);
     // An idle kept-alive connection holds a worker until this runs out, and
     // Stop waits for the workers: keep it short (clients reconnect by themselves).
-    http.set_keep_alive_timeout(1);
+    http.set_keep_alive_timeout(TStandInServer::kKeepAliveIdleSeconds);
     // Replies go out at once, not after the client's delayed acknowledgement.
     http.set_tcp_nodelay(true);
     // SO_REUSEADDR alone: a restart may take over a port in TIME_WAIT, but a
@@ -104,7 +104,9 @@ httplib::Server::HandlerResponse RefuseUnlimitedBody(const httplib::Request& req
 TStandInServer::TStandInServer(std::shared_ptr<TServerDispatcher> dispatcher)
     : dispatcher_(std::move(dispatcher)),
       http_(TServerDispatcher::kMaxRequestSize + 65536,
-            TGuardedHttpServer::Limits{kRequestDeadline, std::size_t(1) << 20, kBytesInFlight, kMaxConnectionWorkers}) {
+            TGuardedHttpServer::Limits{kRequestDeadline, std::size_t(1) << 20, kBytesInFlight, kMaxConnectionWorkers,
+                                       std::chrono::seconds(kReadTimeoutSeconds),
+                                       std::chrono::seconds(kKeepAliveIdleSeconds)}) {
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         TGuardedHttpServer::RequestRead(); // the dispatcher's time is its own
 

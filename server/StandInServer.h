@@ -46,6 +46,8 @@ public:
     static constexpr const char* kSOAPServicePath = "/hvs/trelmaps/HalvardNode25.dll/SOAP";
     // A connection that sends (or takes) nothing for this long is dropped.
     static constexpr int kReadTimeoutSeconds = 5;
+    // A connection that starts no request for this long is closed.
+    static constexpr int kKeepAliveIdleSeconds = 1;
     // A request's headers and body arrive within this of the connection's
     // accept (the body given a megabyte a second on top), or it is cut.
     static constexpr std::chrono::seconds kRequestDeadline{5};

@@ -143,9 +143,9 @@ TEST_F(BooksAnswerBounds, AQueryIsAnsweredAPageAtATimeWithAnIterator) {
                                                                        "</CustomerAddRq>")))
                   .Code,
               qb_codes::kRequestNotSupported);
-    // Only the newest iterators are kept.
+    // Only the owner's newest iterators are kept.
     const std::string oldest = ask("iterator=\"Start\"").IteratorId;
-    for (std::size_t i = 0; i < books::TBooksIterators::kMaxIterators; ++i)
+    for (std::size_t i = 0; i < books::TBooksIterators::kMaxIteratorsPerOwner; ++i)
         ask("iterator=\"Start\"");
     EXPECT_EQ(ask("iterator=\"Continue\" iteratorID=\"" + oldest + "\"").Code, qb_codes::kInvalidValue);
 }
@@ -169,7 +169,8 @@ TEST_F(BooksAnswerBounds, IteratorStartsCountTheirPageAndKeptKeysAgainstTheReque
     ASSERT_TRUE(single.load_string(package.Process(*company, starts(1)).c_str()));
     std::ostringstream firstPage;
     single.child("QBXML").child("QBXMLMsgsRs").first_child().print(firstPage, "", pugi::format_raw);
-    const std::size_t oneStart = firstPage.str().size() + books::TBooksIterators::KeptBytes(query, customers - 1);
+    const std::size_t oneStart =
+        firstPage.str().size() + books::TBooksIterators::KeptBytes(query.size(), customers - 1);
     const struct {
         const char* Case;
         std::size_t Bound;

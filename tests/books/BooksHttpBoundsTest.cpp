@@ -1,7 +1,8 @@
 // torvane-books holds its clients to the stand-in server's bounds: a client
 // that never finishes its request is cut while it still sends, and bodies
 // past the budget of bytes in flight are refused unread, the budget given
-// back once the bodies held are answered.
+// back once the bodies held are answered. Each test sets the bounds it
+// waits against, far from what a slow or busy machine takes for its steps.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -24,7 +25,15 @@
 namespace torvane::test {
 namespace {
 
-class BooksHttpBounds : public BooksTest {};
+class BooksHttpBounds : public BooksTest {
+protected:
+    // The fixture's server again, held to these bounds.
+    void ServeWith(const server::TGuardedHttpServer::Limits& limits) {
+        http_.reset();
+        http_ = std::make_unique<books::TBooksHttpServer>(books::OpenCompanyFile(companyFile_), remotePackage_, limits);
+        http_->Start({});
+    }
+};
 
 std::string PostHeaders(std::size_t length) {
     return std::string("POST ") + kQBXMLPath + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/xml\r\n" +
@@ -57,6 +66,11 @@ bool EndedByServer(int fd) {
 }
 
 TEST_F(BooksHttpBounds, AClientThatNeverEndsItsHeadersIsCutWhileItStillSends) {
+    // A deadline of a second against a client that sends for a minute or
+    // more (and starts its request at once).
+    server::TGuardedHttpServer::Limits limits;
+    limits.RequestDeadline = std::chrono::seconds(1);
+    ServeWith(limits);
     const int fd = ConnectToLoopback(http_->Port());
     ASSERT_TRUE(SendAll(fd, std::string("POST ") + kQBXMLPath + " HTTP/1.1\r\nHost: x\r\n"));
     // A header line every fifth of a second keeps each read within the read
@@ -72,17 +86,34 @@ TEST_F(BooksHttpBounds, AClientThatNeverEndsItsHeadersIsCutWhileItStillSends) {
 }
 
 TEST_F(BooksHttpBounds, BodiesPastTheBudgetAreRefusedUnreadUntilTheHeldOnesAreAnswered) {
+    // The held bodies wait for one another while they are sent: neither the
+    // deadline, the read time-out nor the wait for a request to start may end
+    // them first, however slow the machine.
+    server::TGuardedHttpServer::Limits limits;
+    limits.RequestDeadline = std::chrono::minutes(10);
+    limits.ReadTimeout = std::chrono::minutes(10);
+    limits.KeepAliveIdle = std::chrono::minutes(10);
+    ServeWith(limits);
     const std::size_t bodySize = books::TBooksPackage::kMaxRequestSize;
-    const std::size_t held = server::TGuardedHttpServer::Limits{}.BytesInFlight / bodySize;
+    const std::size_t held = limits.BytesInFlight / bodySize;
     ASSERT_GT(held, 0u);
-    const std::string body(bodySize - 1, 'x');
+    const std::string request = PostHeaders(bodySize) + std::string(bodySize - 1, 'x');
     // Each body all but its last byte: its sending ends only once the server
     // has read most of it, so its bytes are counted in flight.
     std::vector<int> holding;
+    // Every way out closes them, so the server's workers end with the test.
+    struct TClose {
+        std::vector<int>& Fds;
+        ~TClose() {
+            for (int fd : Fds)
+                if (fd >= 0)
+                    ::close(fd);
+        }
+    } close{holding};
     for (std::size_t i = 0; i < held; ++i) {
         holding.push_back(ConnectToLoopback(http_->Port()));
-        ASSERT_TRUE(SendAll(holding.back(), PostHeaders(bodySize) + body))
-            << "body " << i << ": " << std::strerror(errno);
+        ASSERT_TRUE(SendAll(holding.back(), request))
+            << "body " << i << ": " << std::strerror(errno) << "; answered " << StatusOf(holding.back());
     }
     const int refused = ConnectToLoopback(http_->Port());
     ASSERT_TRUE(SendAll(refused, PostHeaders(bodySize)));
@@ -90,16 +121,20 @@ TEST_F(BooksHttpBounds, BodiesPastTheBudgetAreRefusedUnreadUntilTheHeldOnesAreAn
     ::close(refused);
 
     // The held bodies end and are answered (no user name: 401).
-    for (int fd : holding) {
+    for (int& fd : holding) {
         ASSERT_TRUE(SendAll(fd, "x"));
         EXPECT_EQ(StatusOf(fd), "HTTP/1.1 401");
         ::close(fd);
+        fd = -1;
     }
     // Their bytes are given back as each answer is logged, just after it is sent.
     httplib::Client client("127.0.0.1", http_->Port());
     client.set_basic_auth("Admin", "books-demo");
+    client.set_read_timeout(std::chrono::seconds(60));
+    client.set_write_timeout(std::chrono::seconds(60));
+    // Tries for a minute or more: a busy machine may log an answer late.
     int status = 503;
-    for (int attempt = 0; attempt < 200 && status == 503; ++attempt) {
+    for (int attempt = 0; attempt < 3000 && status == 503; ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const auto res = client.Post(kQBXMLPath, std::string(bodySize - 1024, ' '), "application/xml");

@@ -2,10 +2,12 @@
 // and over HTTP: the kit's recovery (newMessageSetID, then oldMessageSetID)
 // takes the answer the package kept, so a document is added once, also when
 // the user saves the same again after the recovery itself went unanswered;
-// kept answers are the owner's alone and bounded.
+// kept answers are the owner's alone and bounded; a set of queries alone
+// keeps nothing and holds no write lock.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -221,6 +223,111 @@ TEST_F(BooksMessageSets, EachOwnerKeepsItsNewestAnswersOnly) {
     EXPECT_EQ(books::TBooksMessageSets::Answer(*company, "user:Admin", "set1"), "1");
     EXPECT_EQ(books::TBooksMessageSets::Answer(*company, "user:Admin", "set" + std::to_string(kept)),
               std::to_string(kept));
+    EXPECT_EQ(books::TBooksMessageSets::Answer(*company, "user:Other", "other"), "<QBXML/>");
+}
+
+// The status codes of the response elements, in order.
+std::vector<int> SetStatuses(const std::string& answer) {
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_string(answer.c_str())) << answer.substr(0, 300);
+    std::vector<int> codes;
+    for (const pugi::xml_node rs : document.child("QBXML").child("QBXMLMsgsRs").children())
+        codes.push_back(rs.attribute("statusCode").as_int(-1));
+    return codes;
+}
+
+std::string RepeatedText(const std::string& text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+constexpr const char* kSomeCustomers = "<CustomerQueryRq><MaxReturned>200</MaxReturned></CustomerQueryRq>";
+
+// The rows and bytes of the kept answers of an owner (all owners: empty).
+std::pair<std::int64_t, std::int64_t> KeptRowsAndBytes(server::TServerDatabase& company,
+                                                       const std::string& owner = {}) {
+    server::TSqlStatement table =
+        company.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'message_sets'");
+    if (!table.Step())
+        return {0, 0};
+    server::TSqlStatement kept = company.Prepare("SELECT count(*), COALESCE(sum(length(CAST(answer AS BLOB))), 0) "
+                                                 "FROM message_sets WHERE ?1 = '' OR owner = ?1");
+    kept.Bind(1, owner);
+    EXPECT_TRUE(kept.Step());
+    return {kept.Int64(0), kept.Int64(1)};
+}
+
+// Queries alone change nothing: running them again is as good as an answer
+// kept, so they neither grow the company file nor hold its write lock (which
+// would make every other user's add wait, then fail).
+TEST_F(BooksMessageSets, ASetOfQueriesAloneKeepsNothingAndTakesNoWriteLock) {
+    books::TBooksPackage package;
+    const auto company = books::OpenCompanyFile(companyFile_);
+    const auto before = KeptRowsAndBytes(*company);
+    // Another user's add holds the write lock all the while.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(companyFile_.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string id = NewQBMessageSetID();
+    const std::string queries = "<?xml version=\"1.0\" ?><?qbxml version=\"2.1\"?><QBXML><QBXMLMsgsRq "
+                                "onError=\"stopOnError\" newMessageSetID=\"" +
+                                id + "\">" + RepeatedText(kSomeCustomers, 40) + "</QBXMLMsgsRq></QBXML>";
+    for (int run = 0; run < 2; ++run) {
+        const std::string answer = package.Process(*company, queries, "user:Admin");
+        EXPECT_EQ(SetStatuses(answer), std::vector<int>(40, 0)) << answer.substr(0, 400);
+    }
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_EQ(KeptRowsAndBytes(*company), before);
+    pugi::xml_document unknown;
+    EXPECT_TRUE(QBMessageSetUnknownAnswer(
+        ParseQBXMLResponse(package.Process(*company, QBMessageSetCheckText("2.1", id), "user:Admin"), unknown)));
+}
+
+// A set that changes the company file keeps its answer whole: the answer is
+// held below the kept bound as any answer is held below the package's (3010
+// past it), and an owner's kept answers stay within their bytes, the newest
+// always kept.
+TEST_F(BooksMessageSets, KeptAnswersStayWithinTheOwnersBytes) {
+    books::TBooksPackage package;
+    const auto company = books::OpenCompanyFile(companyFile_);
+    const std::size_t oneQuery = package.Process(*company, QBXMLRequestText("2.1", kSomeCustomers)).size();
+    const std::size_t queries = books::TBooksMessageSets::kMaxKeptAnswerSize / oneQuery + 2;
+    std::string last;
+    std::string lastId;
+    for (int set = 0; set < 3; ++set) {
+        lastId = NewQBMessageSetID();
+        std::string request = QBXMLRequestText("2.1", "<CustomerAddRq><CustomerAdd><Name>Kept " + std::to_string(set) +
+                                                          "</Name></CustomerAdd></CustomerAddRq>" +
+                                                          RepeatedText(kSomeCustomers, queries));
+        request.replace(request.find("stopOnError"), 11, "continueOnError");
+        last = package.Process(*company, WithQBMessageSetID(request, lastId), "user:Admin");
+        const std::vector<int> codes = SetStatuses(last);
+        ASSERT_EQ(codes.size(), queries + 1);
+        EXPECT_EQ(codes.front(), 0) << "the add";
+        EXPECT_EQ(codes.back(), qb_codes::kAnswerTooLarge);
+        EXPECT_LE(last.size(), books::TBooksMessageSets::kMaxKeptAnswerSize + (queries + 1) * 300);
+        EXPECT_LE(KeptRowsAndBytes(*company, "user:Admin").second,
+                  static_cast<std::int64_t>(books::TBooksMessageSets::kKeptBytesPerOwner));
+    }
+    EXPECT_EQ(books::TBooksMessageSets::Answer(*company, "user:Admin", lastId), last) << "the newest is kept";
+
+    // Many answers of a megabyte: the oldest go, another owner's stay.
+    {
+        server::TSqlTransaction transaction(*company);
+        books::TBooksMessageSets::Keep(*company, "user:Other", "other", "<QBXML/>");
+        const std::size_t many = books::TBooksMessageSets::kKeptBytesPerOwner / (1 << 20) + 4;
+        for (std::size_t i = 0; i < many; ++i)
+            books::TBooksMessageSets::Keep(*company, "user:Admin", "big" + std::to_string(i),
+                                           std::string(1 << 20, static_cast<char>('a' + i % 26)));
+        transaction.Commit();
+        EXPECT_TRUE(books::TBooksMessageSets::Answer(*company, "user:Admin", "big" + std::to_string(many - 1)));
+        EXPECT_FALSE(books::TBooksMessageSets::Answer(*company, "user:Admin", "big0"));
+    }
+    EXPECT_LE(KeptRowsAndBytes(*company, "user:Admin").second,
+              static_cast<std::int64_t>(books::TBooksMessageSets::kKeptBytesPerOwner));
     EXPECT_EQ(books::TBooksMessageSets::Answer(*company, "user:Other", "other"), "<QBXML/>");
 }
 

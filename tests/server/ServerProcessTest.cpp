@@ -437,9 +437,10 @@ TEST(ServerProcess, ManySlowClientsAreCutAtTheRequestDeadline) {
     auto channel = std::make_shared<TROHTTPChannel>();
     channel->SetTargetURL("http://127.0.0.1:" + std::to_string(port) + server::TStandInServer::kServicePath);
     // Without the deadline the slow clients would hold every worker for as
-    // long as they send, so any bound shows the cut; six deadlines leave room
-    // for an instrumented server on a busy machine.
-    channel->Timeout = 6 * std::chrono::milliseconds(server::TStandInServer::kRequestDeadline).count();
+    // long as they send, which is until this sign-in is answered: the sign-in
+    // would never be. So the test's own bound, two minutes, shows the cut
+    // however slow or busy the machine, without racing the deadline.
+    channel->Timeout = 120 * 1000;
     auto users =
         CohvUserServices::Create(MakeClientMessage(TROMessageFormat::Binary, TTestServer::Password()), channel);
     hvLoginInfo5 login;
