@@ -34,8 +34,8 @@ TPaymentOutcome TPaymentReceiving::Receive(const TPaymentRequest& request, const
         [&](TQBCCCharge& charge, std::string& transactionInfo) {
             if (!writes.ConfirmCard(charge))
                 return false;
-            const bool update = request.CardOnFile && CardDiffers(charge, *request.CardOnFile) &&
-                                writes.ConfirmCardUpdate(charge);
+            const bool update =
+                request.CardOnFile && CardDiffers(charge, *request.CardOnFile) && writes.ConfirmCardUpdate(charge);
             transactionInfo = writes.Charge(charge);
             // Only a card that was charged goes on file.
             cardUpdate_.reset();

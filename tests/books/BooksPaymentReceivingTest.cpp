@@ -39,8 +39,8 @@ public:
     std::string Charge(const TQBCCCharge&) override {
         log.push_back("charge");
         ++charges;
-        return "<CreditCardTxnResultInfo><ResultCode>0</ResultCode><CreditCardTransID>TX-" +
-               std::to_string(charges) + "</CreditCardTransID></CreditCardTxnResultInfo>";
+        return "<CreditCardTxnResultInfo><ResultCode>0</ResultCode><CreditCardTransID>TX-" + std::to_string(charges) +
+               "</CreditCardTransID></CreditCardTxnResultInfo>";
     }
     void UpdateCustomerCard(const std::string& customerListId, const TQBCCCharge& charge) override {
         log.push_back("card of " + customerListId + " " + charge.CardNumber);
@@ -110,8 +110,8 @@ protected:
 };
 
 TEST_F(BooksPaymentReceiving, ALoginWithoutTheRightIsAskedNothingAndNothingIsChargedOrRecorded) {
-    for (const TSchedulingRights rights : {TSchedulingRights{true, false, false}, TSchedulingRights{false, true, true},
-                                           TSchedulingRights{}}) {
+    for (const TSchedulingRights rights :
+         {TSchedulingRights{true, false, false}, TSchedulingRights{false, true, true}, TSchedulingRights{}}) {
         writes_.rights = rights;
         const TPaymentOutcome outcome = Receive();
         EXPECT_EQ(outcome.Result, TPaymentResult::Refused);
@@ -128,9 +128,9 @@ TEST_F(BooksPaymentReceiving, TheCardQuestionComesBeforeTheChargeAndTheCardAfter
     const TPaymentOutcome outcome = Receive();
     ASSERT_EQ(outcome.Result, TPaymentResult::Saved) << outcome.Message;
     EXPECT_TRUE(outcome.CardUpdated);
-    EXPECT_EQ(writes_.log, (std::vector<std::string>{"charge form", "update the card?", "charge",
-                                                     "card of " + request_.Entry.CustomerListID +
-                                                         " 4111111111111111"}));
+    EXPECT_EQ(writes_.log,
+              (std::vector<std::string>{"charge form", "update the card?", "charge",
+                                        "card of " + request_.Entry.CustomerListID + " 4111111111111111"}));
     EXPECT_EQ(PaymentsInPackage(), 1);
 
     // The card on file charged again: nothing to ask, nothing to update.
@@ -155,8 +155,7 @@ TEST_F(BooksPaymentReceiving, APackageStoppedAfterTheChargeReportsNothingSaved) 
     const TPaymentOutcome outcome = Receive();
     ASSERT_EQ(outcome.Result, TPaymentResult::Saved) << outcome.Message;
     EXPECT_EQ(writes_.charges, 1);
-    EXPECT_EQ(writes_.log,
-              std::vector<std::string>{"card of " + request_.Entry.CustomerListID + " 4111111111111111"});
+    EXPECT_EQ(writes_.log, std::vector<std::string>{"card of " + request_.Entry.CustomerListID + " 4111111111111111"});
     EXPECT_EQ(PaymentsInPackage(), 1);
 }
 

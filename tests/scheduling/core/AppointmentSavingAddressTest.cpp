@@ -61,7 +61,8 @@ TEST(AppointmentSavingAddress, TheAgreedAddressIsStoredWithTheCustomerAfterTheDo
 }
 
 TEST(AppointmentSavingAddress, NothingIsStoredWithoutRightsOrWhenTheDocumentFails) {
-    for (const TSchedulingRights rights : {TSchedulingRights{true, false, false}, TSchedulingRights{false, true, true}}) {
+    for (const TSchedulingRights rights :
+         {TSchedulingRights{true, false, false}, TSchedulingRights{false, true, true}}) {
         TAddressRecordingWrites writes;
         writes.rights = rights;
         EXPECT_EQ(TAppointmentSaving(writes).Save(InvoiceWithAddress()).Result, TDeskSaveResult::Refused);
