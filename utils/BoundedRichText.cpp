@@ -139,6 +139,10 @@ public:
     const TStyleBounder& Style() const { return style_; }
 
     std::string Out;
+    // The rules of every style sheet kept, in their order: Qt applies every
+    // sheet to every element, wherever the sheet stands, so they go first,
+    // outside every element.
+    std::string StyleSheets;
     bool Flattened = false;
     bool MarksCut = false;
     std::uint64_t Work = 0;
@@ -387,10 +391,7 @@ std::size_t TRichTextBounder::StyleSheet(std::string_view in, std::size_t after)
     const std::size_t closeAt = FindClosingTag(in, after, "style");
     const std::size_t closeEnd = closeAt == std::string_view::npos ? in.size() : in.find('>', closeAt);
     const std::size_t contentEnd = closeAt == std::string_view::npos ? in.size() : closeAt;
-    // Written as it is read: the sheet holds no "<" of its own.
-    const std::string sheet = Priced([&] { return style_.StyleSheet(in.substr(after, contentEnd - after)); });
-    if (!sheet.empty())
-        Out.append("<style>").append(sheet).append("</style>");
+    StyleSheets += Priced([&] { return style_.StyleSheet(in.substr(after, contentEnd - after)); });
     return closeEnd == std::string_view::npos ? in.size() : closeEnd + 1;
 }
 
@@ -731,7 +732,9 @@ TBoundedRichText BoundRichText(std::string_view html, const TRichTextLimits& lim
         if (mode == TBoundMode::Styled)
             result.Flattened = bounded.Flattened;
         if (bounded.TotalWork() <= limits.MaxLayoutWork) {
-            result.Html = std::move(bounded.Out);
+            // Written as it is read: a sheet holds no "<" of its own.
+            result.Html = bounded.StyleSheets.empty() ? std::move(bounded.Out)
+                                                      : "<style>" + bounded.StyleSheets + "</style>" + bounded.Out;
             result.Flattened = result.Flattened || bounded.Flattened;
             result.StyleCut = bounded.Style().Cut() || bounded.MarksCut;
             result.WithoutStyleSheets = mode == TBoundMode::WithoutStyleSheets;

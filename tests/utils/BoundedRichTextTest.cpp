@@ -376,8 +376,8 @@ TEST(BoundedRichText, StyleSheetsAndStyleAttributesOfOrdinaryPagesAreKept) {
         {"<html><head><style type=text/css>\n/* the maker's look */\nh1 { COLOR: #003366; font-size: 18pt }\n"
          "p.note, td > b { color: red; margin-left: 2em !important }</style></head>"
          "<body><h1 id=top>Radio</h1><p class=note style='color:#00FF00;font-weight:bold'>Note</p></body></html>",
-         "<html><style>h1 { color: #003366; font-size: 18pt }\np.note, td > b { color: red; margin-left: 2em "
-         "!important }\n</style><body><h1 id=\"top\">Radio</h1><p class=\"note\" style=\"color: #00FF00; "
+         "<style>h1 { color: #003366; font-size: 18pt }\np.note, td > b { color: red; margin-left: 2em "
+         "!important }\n</style><html><body><h1 id=\"top\">Radio</h1><p class=\"note\" style=\"color: #00FF00; "
          "font-weight: bold\">Note</p></body></html>"},
         {"<p><a href=\"#wiring\">Wiring</a></p><h2><a name=\"wiring\">Wiring</a></h2>",
          "<p><a href=\"#wiring\">Wiring</a></p><h2><a name=\"wiring\">Wiring</a></h2>"},
