@@ -86,6 +86,11 @@ bool HasAny(const std::string& text, std::initializer_list<const char*> needles)
 
 } // namespace
 
+// The font library keeps what it resolved (a family's patterns, its
+// language sets) for the life of the process, out of reach of the leak
+// checker's roots: no leak of the program's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Qt reads fonts for the document: offscreen, as the tests run.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
