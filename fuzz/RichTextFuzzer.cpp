@@ -1,8 +1,9 @@
 // The rich-text bound (BoundRichText) on arbitrary markup, its output read
 // back by Qt's HTML reader as the post view and the preview page read it.
 // Byte 0 picks the limits: even, the program's own; odd, small ones (a few
-// dozen cells, items and pictures, shallow nesting, a small work budget), so
-// that short inputs reach every cap. The rest is the markup.
+// dozen cells, items and pictures, shallow nesting, a few font families,
+// marks and style rules, a small work budget), so that short inputs reach
+// every cap. The rest is the markup.
 //
 // Measured on the document Qt builds, not taken from the bound's counts: the
 // cells of its tables' grids (rows times widest row) must stay within the
@@ -47,6 +48,14 @@ TRichTextLimits SmallLimits() {
     limits.MaxSpan = 8;
     limits.MaxWordChars = 16;
     limits.MaxLayoutWork = 6000;
+    limits.MaxMarksPerBase = 2;
+    limits.Style.MaxFontFamilies = 3;
+    limits.Style.MaxFamiliesPerList = 2;
+    limits.Style.MaxFontSizes = 3;
+    limits.Style.MaxStyleSheetBytes = 512;
+    limits.Style.MaxStyleRules = 8;
+    limits.Style.MaxSelectorParts = 2;
+    limits.Style.MaxDeclarations = 4;
     return limits;
 }
 

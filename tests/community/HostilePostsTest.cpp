@@ -243,6 +243,7 @@ TEST_F(HostilePosts, HostileLooksAreLaidOutWithinTheBudgetInThePostView) {
         post.SetBody(hostile.Html);
         const TBoundedRichText bounded = BoundRichText(FormatThreadHtml(post, ""));
         EXPECT_FALSE(bounded.OverBudget) << hostile.Name;
+        EXPECT_LE(bounded.LayoutWork, limits.MaxLayoutWork) << hostile.Name;
         TThreadFrame frame;
         frame.resize(700, 300);
         frame.ShowThread(&post);
