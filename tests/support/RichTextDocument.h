@@ -2,7 +2,7 @@
 // What Qt built from bounded rich text (BoundedRichText.h), measured on the
 // document itself rather than taken from the bound's own counts: the grids of
 // its tables, how deep they nest, its pictures, its longest list, the font
-// families its text asks for, the longest run of marks after a character,
+// families its text asks for (beside Qt's own fixed-pitch one), the longest run of marks after a character,
 // the blocks whose lines never wrap, and a floor of the layout work the
 // bound estimates (characters, grid cells and pictures, each weighted by the
 // tables around it as the bound weighs them).
@@ -75,7 +75,10 @@ inline TRichTextDocumentMeasure MeasureRichTextDocument(const QTextDocument& doc
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
             for (const QString& family : piece.charFormat().fontFamilies().toStringList())
-                families.insert(family.trimmed().toLower());
+                // Qt's own family of preformatted and code text, whatever
+                // the text names.
+                if (family.trimmed().toLower() != QLatin1String("monospace"))
+                    families.insert(family.trimmed().toLower());
             if (piece.charFormat().isImageFormat()) {
                 measure.Images += piece.length();
                 measure.WorkFloor += (static_cast<std::uint64_t>(piece.length()) * 256) << around;
