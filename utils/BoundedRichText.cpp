@@ -290,9 +290,8 @@ void TRichTextBounder::Text(std::string_view in, std::size_t& at) {
                 ++end;
             if (end < in.size() && in[end] == ';')
                 length = end + 1 - at;
-        } else if (lead >= 0xC0) {
-            while (at + length < in.size() && (static_cast<unsigned char>(in[at + length]) & 0xC0) == 0x80)
-                ++length;
+        } else if (lead >= 0x80) {
+            length = Utf8CharacterLength(in, at);
         }
         TextUnit(in.substr(at, length));
         at += length;
@@ -763,10 +762,7 @@ std::string BoundPlainText(std::string_view text, const TRichTextLimits& limits)
     kept.reserve(text.size());
     int marks = 0;
     for (std::size_t at = 0; at < text.size();) {
-        std::size_t length = 1;
-        if (static_cast<unsigned char>(text[at]) >= 0xC0)
-            while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
-                ++length;
+        const std::size_t length = Utf8CharacterLength(text, at);
         const std::string_view unit = text.substr(at, length);
         at += length;
         if (const char32_t code = CodePointOfTextUnit(unit); code != 0 && JoinsAdjacentCharacter(code)) {

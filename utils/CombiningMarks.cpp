@@ -89,6 +89,16 @@ bool JoinsAdjacentCharacter(char32_t code) {
     return after != std::begin(kJoining) && code <= std::prev(after)->Last;
 }
 
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::size_t length = 1;
+    while (length < announced && at + length < text.size() &&
+           (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
+}
+
 char32_t CodePointOfTextUnit(std::string_view unit) {
     if (unit.size() > 3 && unit[0] == '&' && unit[1] == '#') {
         const bool hex = unit[2] == 'x' || unit[2] == 'X';

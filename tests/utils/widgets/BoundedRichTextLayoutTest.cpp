@@ -61,6 +61,10 @@ TEST(BoundedRichTextLayout, TheWorstKnownShapesBuildTheGridsCounted) {
         {"items in a definition in a full list",
          "<ul>" + Repeat("<li>x", 990) + "<li><dl><dt>t<dd>" + Repeat("<li>y", 50) + "</dl>"},
         {"definitions in a cell of a list", "<dl><dt>t<dd><table><tr><td><dd>d<dt>u</table>" + Repeat("<tr>", 3000)},
+        // Qt reads a stray byte after a mark's own bytes as a character of
+        // its own: the mark before it is still one of the run.
+        {"marks beside stray bytes",
+         "<p>a" + Repeat("\xCC\x81", 8) + "\xCC\x81\x81" + Repeat("\xCC\x81", 20) + "\x81\x81\xCC\x81</p>"},
         {"style soup", "<style>" + Repeat("td td td td p b i { margin: 1px } ", 2000) + "</style>" +
                            Repeat("<table><tr><td><p><b><i>x</i></b></p></td></tr></table>", 200)},
     };
