@@ -18,6 +18,7 @@
 // makes no finding. Anything else (a crash, a sanitizer report, a time-out)
 // is a finding too.
 #include <QGuiApplication>
+#include <QImage>
 #include <QTextDocument>
 
 #include <time.h>
@@ -78,10 +79,26 @@ double ThreadMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// A document answered as the views answer theirs: every picture is one (a
+// transparent dot where the post view has none to show; the preview page's
+// drawer likewise always has a size), and nothing is read from a file by
+// the name a text gives. Qt's own drawer, left to find a picture that is
+// not there, sizes one given a width alone so that the layout never ends.
+class TViewDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int type, const QUrl&) override {
+        if (type != QTextDocument::ImageResource)
+            return QByteArray("");
+        QImage dot(1, 1, QImage::Format_ARGB32);
+        dot.fill(Qt::transparent);
+        return dot;
+    }
+};
+
 // Qt reads the text and lays it out at a page's width, as the views do.
 double LayoutMilliseconds(const QString& html) {
     const double start = ThreadMilliseconds();
-    QTextDocument document;
+    TViewDocument document;
     document.setHtml(html);
     document.setTextWidth(600);
     (void)document.size();
