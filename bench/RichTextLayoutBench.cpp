@@ -11,6 +11,16 @@
 // the page went over the budget and was shown as its text, and "refused"
 // whether even its text was over it (not laid out: the preview page offers
 // such a file to be saved).
+//
+// The hostile looks (tests/support/HostileRichText.h: thousands of distinct
+// font faces and families, a letter under 32,000 marks, style sheets at and
+// past the caps over deeply nested elements, lines that never wrap) are shown
+// in a text view of a page's width, as the post view shows a post (bound,
+// read and laid out in one go) and then painted: the time is the window
+// thread's longest block (bench/support/WindowThreadBlocks.h), which must
+// stay within 200 ms; "families" and "rules" are what the bound kept,
+// "sheets_dropped" whether the style sheets went over the budget.
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
@@ -18,6 +28,8 @@
 #include <string>
 
 #include "support/BenchSupport.h"
+#include "support/WindowThreadBlocks.h"
+#include "tests/support/HostileRichText.h"
 #include "utils/BoundedRichText.h"
 
 namespace torvane {
@@ -132,6 +144,47 @@ void BM_BoundAndLayOut(benchmark::State& state) {
     state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_BoundAndLayOut)->DenseRange(0, std::size(kPages) - 1)->Unit(benchmark::kMillisecond);
+
+// A hostile look shown in a view: bound, read and laid out at a page's
+// width in one block, then painted.
+void BM_HostileLookInAView(benchmark::State& state) {
+    static const std::vector<test::THostileRichText> pages = test::HostileLookPages();
+    const test::THostileRichText& page = pages[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(page.Name);
+    TBoundedRichText bounded;
+    for (auto _ : state) {
+        QTextBrowser view;
+        view.resize(640, 480);
+        view.show();
+        bool painted = false;
+        const bench::TWindowThreadBlocks blocks = bench::MeasureWindowThread(
+            [&] {
+                bounded = BoundRichText(page.Html);
+                view.document()->setHtml(QString::fromStdString(bounded.Html));
+                view.document()->setTextWidth(view.viewport()->width());
+                benchmark::DoNotOptimize(view.document()->size());
+                view.viewport()->update();
+            },
+            [&] {
+                // Done once a paint has had its turn after the layout.
+                const bool done = painted;
+                painted = true;
+                return done;
+            });
+        bench::ReportWindowThread(state, blocks);
+    }
+    state.counters["input_KB"] = static_cast<double>(page.Html.size()) / 1024.0;
+    state.counters["work"] = static_cast<double>(bounded.LayoutWork);
+    state.counters["families"] = bounded.FontFamilies;
+    state.counters["rules"] = bounded.StyleRules;
+    state.counters["sheets_dropped"] = bounded.WithoutStyleSheets ? 1 : 0;
+    state.counters["as_text"] = bounded.AsText ? 1 : 0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_HostileLookInAView)
+    ->DenseRange(0, static_cast<int>(test::HostileLookPages().size()) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The bound alone, on the largest pages the preview reads (1 MiB).
 void BM_BoundOnly(benchmark::State& state) {

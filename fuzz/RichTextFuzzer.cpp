@@ -1,23 +1,33 @@
 // The rich-text bound (BoundRichText) on arbitrary markup, its output read
 // back by Qt's HTML reader as the post view and the preview page read it.
 // Byte 0 picks the limits: even, the program's own; odd, small ones (a few
-// dozen cells, items and pictures, shallow nesting, a small work budget), so
-// that short inputs reach every cap. The rest is the markup.
+// dozen cells, items and pictures, shallow nesting, a few font families,
+// marks and style rules, a small work budget), so that short inputs reach
+// every cap. The rest is the markup.
 //
 // Measured on the document Qt builds, not taken from the bound's counts: the
 // cells of its tables' grids (rows times widest row) must stay within the
 // cap and equal the grids the bound counted; tables nest no deeper, lists
-// hold no more items and the text no more pictures than allowed; the floor
-// of the layout work (characters, grid cells, pictures, weighted by the
-// tables around them) stays within the budget unless the bound said the text
-// is over it; no style sheet, style attribute or script is left. Anything
-// else (a crash, a sanitizer report, a time-out) is a finding too.
+// hold no more items, the text no more pictures, font families and marks
+// after a character than allowed; the floor of the layout work (characters,
+// grid cells, pictures, weighted by the tables around them) stays within the
+// budget unless the bound said the text is over it; no script, linked sheet,
+// handler, address in a style or at-rule is left. Qt's layout of the output
+// (read, laid out at a page's width) must take no more than the view's
+// budget of thread time, the least of a few runs so that a busy machine
+// makes no finding. Anything else (a crash, a sanitizer report, a time-out)
+// is a finding too.
 #include <QGuiApplication>
+#include <QImage>
 #include <QTextDocument>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "platform/SysUtils.h"
@@ -39,20 +49,80 @@ TRichTextLimits SmallLimits() {
     limits.MaxSpan = 8;
     limits.MaxWordChars = 16;
     limits.MaxLayoutWork = 6000;
+    limits.MaxMarksPerBase = 2;
+    limits.Style.MaxFontFamilies = 3;
+    limits.Style.MaxFamiliesPerList = 2;
+    limits.Style.MaxFontSizes = 3;
+    limits.Style.MaxStyleSheetBytes = 512;
+    limits.Style.MaxStyleRules = 8;
+    limits.Style.MaxSelectorParts = 2;
+    limits.Style.MaxDeclarations = 4;
     return limits;
 }
+
+// What the post view and the preview page may block the window for.
+constexpr double kLayoutBudgetMs = 200;
+// Runs of a layout over the budget before it counts: the least of them is
+// taken, as another process on the machine only ever adds time.
+constexpr int kLayoutRuns = 3;
 
 [[noreturn]] void Finding(const char* what, unsigned long long found, unsigned long long allowed) {
     std::fprintf(stderr, "finding: %s: %llu (allowed %llu)\n", what, found, allowed);
     std::abort();
 }
 
+// This thread's processor time: what the layout costs, without the time the
+// machine gives other work.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// A document answered as the views answer theirs: every picture is one (a
+// transparent dot where the post view has none to show; the preview page's
+// drawer likewise always has a size), and nothing is read from a file by
+// the name a text gives. Qt's own drawer, left to find a picture that is
+// not there, sizes one given a width alone so that the layout never ends.
+class TViewDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int type, const QUrl&) override {
+        if (type != QTextDocument::ImageResource)
+            return QByteArray("");
+        QImage dot(1, 1, QImage::Format_ARGB32);
+        dot.fill(Qt::transparent);
+        return dot;
+    }
+};
+
+// Qt reads the text and lays it out at a page's width, as the views do.
+double LayoutMilliseconds(const QString& html) {
+    const double start = ThreadMilliseconds();
+    TViewDocument document;
+    document.setHtml(html);
+    document.setTextWidth(600);
+    (void)document.size();
+    return ThreadMilliseconds() - start;
+}
+
+bool HasAny(const std::string& text, std::initializer_list<const char*> needles) {
+    return std::any_of(needles.begin(), needles.end(),
+                       [&](const char* needle) { return text.find(needle) != std::string::npos; });
+}
+
 } // namespace
+
+// The font library keeps what it resolved (a family's patterns, its
+// language sets) for the life of the process, out of reach of the leak
+// checker's roots: no leak of the program's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Qt reads fonts for the document: offscreen, as the tests run.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QGuiApplication application(*argc, *argv);
+    // The first layout reads the font database: not part of any input's time.
+    LayoutMilliseconds(QStringLiteral("<p>warm <b>up</b> \u00e9\u0301</p>"));
     return 0;
 }
 
@@ -67,26 +137,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TBoundedRichText bounded = BoundRichText(html, limits);
     if (bounded.LayoutWork > limits.MaxLayoutWork && !bounded.OverBudget)
         Finding("estimated work over the budget", bounded.LayoutWork, limits.MaxLayoutWork);
-    // Text never holds a "<" of its own, so every one starts a tag, written
-    // as <name attribute="value" ...> with no '"' inside a value.
+    // Text and style sheets never hold a "<" of their own, so every one
+    // starts a tag, written as <name attribute="value" ...> with no '"'
+    // inside a value.
     const std::string lower = LowerCaseAscii(bounded.Html);
     for (std::size_t at = lower.find('<'); at != std::string::npos; at = lower.find('<', at + 1)) {
         const std::size_t end = lower.find('>', at);
         std::size_t next = lower.find_first_of(" >", at);
         const std::string name = lower.substr(at + 1, next - at - 1);
-        if (name == "style" || name == "script" || name == "link")
+        if (name == "script" || name == "link")
             Finding("a refused element", 1, 0);
+        if (name == "style" && HasAny(lower.substr(end, lower.find("</style>", end) - end), {"@", "url(", "\\"}))
+            Finding("an at-rule, address or escape in a style sheet", 1, 0);
         while (next < end && lower[next] == ' ') {
             const std::size_t equals = lower.find("=\"", next);
             const std::string attribute = lower.substr(next + 1, equals - next - 1);
-            if (attribute == "style" || attribute == "class" || attribute.rfind("on", 0) == 0)
-                Finding("a refused attribute", 1, 0);
             next = lower.find('"', equals + 2) + 1;
+            if (attribute.rfind("on", 0) == 0)
+                Finding("a refused attribute", 1, 0);
+            if (attribute == "style" &&
+                HasAny(lower.substr(equals, next - equals), {"url(", "white-space: nowrap", "\\"}))
+                Finding("an address, escape or unwrapped line in a style attribute", 1, 0);
         }
     }
 
-    const test::TRichTextDocumentMeasure measure =
-        test::MeasureRichTextDocument(QString::fromUtf8(bounded.Html.data(), qsizetype(bounded.Html.size())));
+    const QString output = QString::fromUtf8(bounded.Html.data(), qsizetype(bounded.Html.size()));
+    const test::TRichTextDocumentMeasure measure = test::MeasureRichTextDocument(output);
     if (measure.GridCells > std::uint64_t(limits.MaxCells))
         Finding("grid cells", measure.GridCells, limits.MaxCells);
     if (!bounded.AsText && measure.GridCells != bounded.GridCells)
@@ -99,5 +175,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Finding("list items", measure.LongestList, limits.MaxListItems);
     if (measure.WorkFloor > limits.MaxLayoutWork && !bounded.OverBudget)
         Finding("work of the document", measure.WorkFloor, limits.MaxLayoutWork);
+    if (measure.FontFamilies > limits.Style.MaxFontFamilies)
+        Finding("font families", measure.FontFamilies, limits.Style.MaxFontFamilies);
+    if (measure.LongestMarkRun > limits.MaxMarksPerBase)
+        Finding("marks after a character", measure.LongestMarkRun, limits.MaxMarksPerBase);
+    // A text over the budget even as plain text is refused, never laid out.
+    if (!bounded.OverBudget) {
+        double fastest = LayoutMilliseconds(output);
+        for (int run = 1; run < kLayoutRuns && fastest > kLayoutBudgetMs; ++run)
+            fastest = std::min(fastest, LayoutMilliseconds(output));
+        if (fastest > kLayoutBudgetMs)
+            Finding("layout milliseconds", static_cast<unsigned long long>(fastest),
+                    static_cast<unsigned long long>(kLayoutBudgetMs));
+    }
     return 0;
 }

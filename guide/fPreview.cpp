@@ -193,8 +193,9 @@ QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
             why = WhyLayoutIsRefused(probe, Limits);
         }
     } else {
+        // Checked as it will be laid out: marks past the cap take no room.
+        content = QString::fromStdString(BoundPlainText(content.toStdString(), Limits.RichText));
         why = WhyTextIsRefused(content, Limits);
-        content = QString::fromStdString(BreakLongWords(content.toStdString(), Limits.RichText.MaxWordChars));
     }
     if (!why.isEmpty())
         return MakeRefusal(path, why);
@@ -214,9 +215,13 @@ QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
     else
         document->setPlainText(content);
     browser->setDocument(document);
-    connect(browser.get(), &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+    connect(browser.get(), &QTextBrowser::anchorClicked, this, [this, view = browser.get()](const QUrl& link) {
         if (link.scheme() == "http" || link.scheme() == "https" || link.scheme() == "mailto")
             OpenExternally(link);
+        // A link to a place in the page itself ("#wiring": an id or a named
+        // anchor) scrolls there.
+        else if (link.isRelative() && link.path().isEmpty() && link.hasFragment())
+            view->scrollToAnchor(link.fragment());
     });
     return browser.release();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/SysUtils.h"
+#include "utils/CombiningMarks.h"
 #include "utils/RichTextTags.h"
 
 namespace torvane {
@@ -36,6 +37,20 @@ constexpr std::uint64_t kImageWork = 256;
 constexpr std::uint64_t kListItemWork = 80;
 // A list item's work grows with the items before it in its list.
 constexpr int kListItemWorkShift = 4;
+// A mark shapes with its character, at about twice a character's cost.
+constexpr std::uint64_t kMarkWork = 2;
+// A font family not seen before: a font resolution (for a family the system
+// lacks, a search through its fallbacks), about 0.3 ms.
+constexpr std::uint64_t kFontFamilyWork = 512;
+// A declaration is parsed once and applied to its element.
+constexpr std::uint64_t kDeclarationWork = 4;
+// Every compound of every rule's selectors is matched against every element
+// and, past a combinator, each element around it: about 20 ns each, a
+// thirty-second of a character.
+constexpr std::uint64_t kSelectorMatchesPerWork = 32;
+// Longest class or id kept (the reader splits a class into names, each
+// matched against the style sheets).
+constexpr std::size_t kMaxClassChars = 128;
 // Longest entity read as one character ("&thetasym;", "&#x1D54F;").
 constexpr std::size_t kMaxEntityChars = 12;
 
@@ -104,18 +119,45 @@ struct TOpenElement {
     int Grid = -1; // for a kept table, its grid in grids_
 };
 
+// How much of the text's look a pass keeps.
+enum class TBoundMode {
+    Styled,             // style sheets, style attributes and the structure
+    WithoutStyleSheets, // the structure and style attributes
+    Text,               // the text alone
+};
+
 class TRichTextBounder {
 public:
-    TRichTextBounder(const TRichTextLimits& limits, bool asText) : limits_(limits), asText_(asText) {}
+    TRichTextBounder(const TRichTextLimits& limits, TBoundMode mode)
+        : limits_(limits), mode_(mode), asText_(mode == TBoundMode::Text), style_(limits.Style) {}
 
     void Run(std::string_view in);
 
+    // The work of matching the style sheets' selectors against the elements.
+    std::uint64_t StyleMatchWork() const { return style_.SelectorParts() * elementDepths_ / kSelectorMatchesPerWork; }
+    std::uint64_t TotalWork() const { return Work + StyleMatchWork(); }
+    const TStyleBounder& Style() const { return style_; }
+
     std::string Out;
+    // The rules of every style sheet kept, in their order: Qt applies every
+    // sheet to every element, wherever the sheet stands, so they go first,
+    // outside every element.
+    std::string StyleSheets;
     bool Flattened = false;
+    bool MarksCut = false;
     std::uint64_t Work = 0;
     std::uint64_t GridCells = 0;
 
 private:
+    // The tag with its look bounded: the first attribute of each name (as
+    // the reader takes it), style and face values within the style caps,
+    // over-long classes and ids dropped.
+    TRichTextTag WithBoundedLook(const TRichTextTag& tag);
+    // Runs a style bound and counts the families and declarations it added.
+    template <typename TBound> std::string Priced(TBound bound);
+    // A style sheet's content (from After to its closing tag); returns
+    // where reading goes on.
+    std::size_t StyleSheet(std::string_view in, std::size_t after);
     std::uint64_t Weighted(std::uint64_t work, int tables) const { return work << std::clamp(tables, 0, 30); }
     std::uint64_t Weighted(std::uint64_t work) const { return Weighted(work, keptTables_); }
     void Text(std::string_view in, std::size_t& at);
@@ -162,7 +204,13 @@ private:
     void GrowGrid(TTableGrid& grid, std::uint64_t cellsBefore);
 
     const TRichTextLimits& limits_;
+    const TBoundMode mode_;
     const bool asText_;
+    TStyleBounder style_;
+    // Each kept element with the elements around it: what a selector's
+    // compounds are matched against.
+    std::uint64_t elementDepths_ = 0;
+    int marksInRun_ = 0;
     std::vector<TOpenElement> open_;
     std::vector<std::size_t> kept_;   // indexes into open_ of the kept elements
     std::vector<std::size_t> tables_; // indexes into open_ of the tables, kept or not
@@ -183,7 +231,7 @@ void TRichTextBounder::Run(std::string_view in) {
     std::size_t at = 0;
     while (at < in.size()) {
         // Past the budget the structure is not shown: no use reading on.
-        if (!asText_ && Work > limits_.MaxLayoutWork)
+        if (!asText_ && TotalWork() > limits_.MaxLayoutWork)
             return;
         if (in[at] != '<') {
             Text(in, at);
@@ -242,9 +290,8 @@ void TRichTextBounder::Text(std::string_view in, std::size_t& at) {
                 ++end;
             if (end < in.size() && in[end] == ';')
                 length = end + 1 - at;
-        } else if (lead >= 0xC0) {
-            while (at + length < in.size() && (static_cast<unsigned char>(in[at + length]) & 0xC0) == 0x80)
-                ++length;
+        } else if (lead >= 0x80) {
+            length = Utf8CharacterLength(in, at);
         }
         TextUnit(in.substr(at, length));
         at += length;
@@ -252,6 +299,22 @@ void TRichTextBounder::Text(std::string_view in, std::size_t& at) {
 }
 
 void TRichTextBounder::TextUnit(std::string_view unit) {
+    if (const char32_t code = CodePointOfTextUnit(unit); code != 0 && JoinsAdjacentCharacter(code)) {
+        // A mark belongs to the character before it: no break opportunity
+        // between them, and only a few after one character.
+        if (marksInRun_ >= limits_.MaxMarksPerBase) {
+            MarksCut = true;
+            return;
+        }
+        ++marksInRun_;
+        if (!asText_)
+            PlaceContent();
+        atLineStart_ = false;
+        Out.append(unit);
+        Work += Weighted(kMarkWork);
+        return;
+    }
+    marksInRun_ = 0;
     if (unit.size() == 1 && IsHtmlSpace(unit[0])) {
         wordChars_ = 0;
     } else {
@@ -290,8 +353,53 @@ void TRichTextBounder::LineBreak() {
     atLineStart_ = true;
 }
 
-std::size_t TRichTextBounder::Open(std::string_view in, const TRichTextTag& tag) {
-    const TKind kind = RichTextElementOf(tag.Name);
+template <typename TBound> std::string TRichTextBounder::Priced(TBound bound) {
+    const int families = style_.FontFamilies();
+    const std::uint64_t declarations = style_.DeclarationsKept();
+    std::string kept = bound();
+    Work += static_cast<std::uint64_t>(style_.FontFamilies() - families) * kFontFamilyWork +
+            (style_.DeclarationsKept() - declarations) * kDeclarationWork;
+    return kept;
+}
+
+TRichTextTag TRichTextBounder::WithBoundedLook(const TRichTextTag& tag) {
+    TRichTextTag bounded{tag.Name, tag.Closing, {}, tag.End};
+    for (const TRichTextAttribute& attribute : tag.Attributes) {
+        if (std::any_of(bounded.Attributes.begin(), bounded.Attributes.end(),
+                        [&](const TRichTextAttribute& kept) { return kept.Name == attribute.Name; }))
+            continue;
+        std::string value = attribute.Value;
+        if (attribute.Name == "style")
+            value = Priced([&] { return style_.Declarations(attribute.Value); });
+        else if (attribute.Name == "face" && tag.Name == "font")
+            value = Priced([&] { return style_.FontFace(attribute.Value); });
+        else if ((attribute.Name == "class" || attribute.Name == "id") && value.size() > kMaxClassChars)
+            value.clear();
+        // A value dropped drops its attribute (and hides any later one of
+        // the same name, as the reader would).
+        bounded.Attributes.push_back({attribute.Name, std::move(value)});
+    }
+    std::erase_if(bounded.Attributes, [](const TRichTextAttribute& attribute) {
+        return attribute.Value.empty() && (attribute.Name == "style" || attribute.Name == "face" ||
+                                           attribute.Name == "class" || attribute.Name == "id");
+    });
+    return bounded;
+}
+
+std::size_t TRichTextBounder::StyleSheet(std::string_view in, std::size_t after) {
+    const std::size_t closeAt = FindClosingTag(in, after, "style");
+    const std::size_t closeEnd = closeAt == std::string_view::npos ? in.size() : in.find('>', closeAt);
+    const std::size_t contentEnd = closeAt == std::string_view::npos ? in.size() : closeAt;
+    StyleSheets += Priced([&] { return style_.StyleSheet(in.substr(after, contentEnd - after)); });
+    return closeEnd == std::string_view::npos ? in.size() : closeEnd + 1;
+}
+
+std::size_t TRichTextBounder::Open(std::string_view in, const TRichTextTag& rawTag) {
+    const TKind kind = RichTextElementOf(rawTag.Name);
+    if (kind == TKind::Hidden && rawTag.Name == "style" && mode_ == TBoundMode::Styled)
+        return StyleSheet(in, rawTag.End);
+    const TRichTextTag tag =
+        kind == TKind::Hidden || kind == TKind::Unknown || asText_ ? rawTag : WithBoundedLook(rawTag);
     if (kind == TKind::Hidden) {
         // The content of a script is never shown; a style sheet's or a
         // title's is no text of the page.
@@ -526,6 +634,7 @@ void TRichTextBounder::Keep(const TRichTextTag& tag, TKind kind, std::string_vie
         tables_.push_back(open_.size());
     open_.push_back({tag.Name, kind, true});
     kept_.push_back(open_.size() - 1);
+    elementDepths_ += kept_.size();
     keptTables_ += kind == TKind::Table;
     keptLists_ += kind == TKind::List;
     keptPreformatted_ += tag.Name == "pre";
@@ -616,22 +725,55 @@ void TRichTextBounder::UnkeepFrom(std::size_t index) {
 
 TBoundedRichText BoundRichText(std::string_view html, const TRichTextLimits& limits) {
     TBoundedRichText result;
-    TRichTextBounder bounded(limits, false);
-    bounded.Run(html);
-    result.Flattened = bounded.Flattened;
-    if (bounded.Work <= limits.MaxLayoutWork) {
-        result.Html = std::move(bounded.Out);
-        result.LayoutWork = bounded.Work;
-        result.GridCells = bounded.GridCells;
-        return result;
+    for (const TBoundMode mode : {TBoundMode::Styled, TBoundMode::WithoutStyleSheets}) {
+        TRichTextBounder bounded(limits, mode);
+        bounded.Run(html);
+        if (mode == TBoundMode::Styled)
+            result.Flattened = bounded.Flattened;
+        if (bounded.TotalWork() <= limits.MaxLayoutWork) {
+            // Written as it is read: a sheet holds no "<" of its own.
+            result.Html = bounded.StyleSheets.empty() ? std::move(bounded.Out)
+                                                      : "<style>" + bounded.StyleSheets + "</style>" + bounded.Out;
+            result.Flattened = result.Flattened || bounded.Flattened;
+            result.StyleCut = bounded.Style().Cut() || bounded.MarksCut;
+            result.WithoutStyleSheets = mode == TBoundMode::WithoutStyleSheets;
+            result.LayoutWork = bounded.TotalWork();
+            result.GridCells = bounded.GridCells;
+            result.FontFamilies = bounded.Style().FontFamilies();
+            result.StyleRules = bounded.Style().Rules();
+            return result;
+        }
+        // Without style sheets the text would be no lighter.
+        if (bounded.StyleMatchWork() == 0)
+            break;
     }
-    TRichTextBounder text(limits, true);
+    TRichTextBounder text(limits, TBoundMode::Text);
     text.Run(html);
     result.Html = std::move(text.Out);
     result.AsText = true;
+    result.StyleCut = text.MarksCut;
     result.LayoutWork = text.Work;
     result.OverBudget = text.Work > limits.MaxLayoutWork;
     return result;
+}
+
+std::string BoundPlainText(std::string_view text, const TRichTextLimits& limits) {
+    std::string kept;
+    kept.reserve(text.size());
+    int marks = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8CharacterLength(text, at);
+        const std::string_view unit = text.substr(at, length);
+        at += length;
+        if (const char32_t code = CodePointOfTextUnit(unit); code != 0 && JoinsAdjacentCharacter(code)) {
+            if (marks++ >= limits.MaxMarksPerBase)
+                continue;
+        } else {
+            marks = 0;
+        }
+        kept.append(unit);
+    }
+    return BreakLongWords(kept, limits.MaxWordChars);
 }
 
 std::string BreakLongWords(std::string_view text, int maxWordChars) {

@@ -4,23 +4,32 @@
 // the nesting of elements (of tables above all), in the grid of a table, the
 // items of one list, the pictures of a page, the length of a word and the
 // rules of a style sheet, so the text is rewritten first:
-// - only an allowed set of elements and attributes is kept (no style sheets,
-//   style attributes, scripts or classes), every tag written back in one
-//   plain form and every element closed, so the reader builds exactly the
+// - only an allowed set of elements and attributes is kept (no scripts,
+//   frames, forms or linked sheets), every tag written back in one plain
+//   form and every element closed, so the reader builds exactly the
 //   structure counted here;
+// - style sheets, style attributes, classes, ids and font faces are kept
+//   within the caps of BoundedStyle.h (a few font families and sizes, a few
+//   hundred rules of shallow selectors, only declarations that lay out in
+//   linear time);
+// - a character keeps at most a few combining marks after it;
 // - elements past the caps lose their tags and keep their text (a dropped
 //   cell becomes a blank, a dropped row, item or block a new line), a table
 //   whose grid would grow past the cap ends there;
 // - long words get invisible break opportunities;
-// - a text whose estimated layout work is still over the budget becomes
-//   plain text.
-// The estimate counts characters, blocks, inline elements, pictures, list
-// items (more for later items of a long list) and the cells of every table's
-// grid, each weighted by the tables around it (every level of tables lays its
-// content out again).
+// - a text whose estimated layout work is still over the budget loses its
+//   style sheets, and if it is over even without them, becomes plain text.
+// The estimate counts characters (marks more), blocks, inline elements,
+// pictures, list items (more for later items of a long list) and the cells
+// of every table's grid, each weighted by the tables around it (every level
+// of tables lays its content out again); each distinct font family (a font
+// resolution), declarations, and the matching of every rule's selectors
+// against every element and the elements around it.
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "utils/BoundedStyle.h"
 
 namespace torvane {
 
@@ -42,6 +51,11 @@ struct TRichTextLimits {
     int MaxSpan = 64;
     // Characters of a word without a break opportunity.
     int MaxWordChars = 80;
+    // Marks (and other characters that join the one before them) kept after
+    // one character.
+    int MaxMarksPerBase = 8;
+    // Style sheets, style attributes and font faces.
+    TStyleLimits Style;
     // The estimated layout work (about a character of plain text laid out
     // each) of the text as kept; past it the text is shown as plain text.
     std::uint64_t MaxLayoutWork = 300000;
@@ -51,6 +65,10 @@ struct TBoundedRichText {
     std::string Html;
     // Elements were dropped (or spans cut) to stay within the caps.
     bool Flattened = false;
+    // Marks, font families, style rules or declarations were dropped.
+    bool StyleCut = false;
+    // The style sheets were dropped: the text was over the budget with them.
+    bool WithoutStyleSheets = false;
     // The structure was over the work budget: Html is the plain text.
     bool AsText = false;
     // Even the plain text is over the budget (a caller may refuse it).
@@ -58,6 +76,9 @@ struct TBoundedRichText {
     std::uint64_t LayoutWork = 0;
     // Cells of the grids of the tables kept.
     std::uint64_t GridCells = 0;
+    // Distinct font families and style rules kept.
+    int FontFamilies = 0;
+    int StyleRules = 0;
 };
 
 TBoundedRichText BoundRichText(std::string_view html, const TRichTextLimits& limits = {});
@@ -65,5 +86,10 @@ TBoundedRichText BoundRichText(std::string_view html, const TRichTextLimits& lim
 // Plain text with a break opportunity (U+200B, UTF-8) inserted into every
 // run of more than MaxWordChars characters without a blank.
 std::string BreakLongWords(std::string_view text, int maxWordChars);
+
+// Plain text (UTF-8) as a text view lays it out within the limits: long words
+// broken as BreakLongWords does, at most MaxMarksPerBase marks after a
+// character.
+std::string BoundPlainText(std::string_view text, const TRichTextLimits& limits = {});
 
 } // namespace torvane

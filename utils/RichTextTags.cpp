@@ -19,9 +19,11 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
 }
 
 // The attributes an element keeps: what the forum's own markup and ordinary
-// pages use for their look, and nothing that names a style sheet, a script
-// or a class.
+// pages use for their look (styles, classes and ids as the rich-text bound
+// left them), and nothing that names a linked sheet or a script.
 bool IsAllowedAttribute(std::string_view element, std::string_view attribute) {
+    if (attribute == "style" || attribute == "class" || attribute == "id")
+        return true;
     if (element == "a")
         return IsOneOf(attribute, {"href", "name", "title"});
     if (element == "img")

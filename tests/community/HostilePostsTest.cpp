@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextList>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "community/core/uThreadFormatting.h"
 #include "community/fThread.h"
 #include "tests/community/ForumViewsFixture.h"
+#include "tests/support/HostileRichText.h"
 #include "tests/support/RichTextDocument.h"
 #include "utils/BoundedRichText.h"
 
@@ -131,6 +133,32 @@ TEST_F(HostilePosts, APostThatCannotBeConvertedShowsAsTextAndTheNextOneAsUsual) 
     EXPECT_TRUE(second.Viewer()->document()->toPlainText().contains("Ann wrote:"));
 }
 
+// A post shown as its text keeps the lines it was written in, and its
+// blanks.
+TEST_F(HostilePosts, APostShownAsTextKeepsItsLineBreaks) {
+    ThvThread broken;
+    broken.SetBody("line one\nline two\r\n  indented<edited><editDate>not a date</editDate></edited>");
+    TThreadFrame frame;
+    frame.resize(700, 300);
+    frame.ShowThread(&broken);
+    QTextDocument& document = *frame.Viewer()->document();
+    const QString text = document.toPlainText();
+    const int one = text.indexOf("line one");
+    const int two = text.indexOf("line two");
+    const int indented = text.indexOf("  indented");
+    ASSERT_GE(one, 0) << text.toStdString();
+    ASSERT_GT(two, one) << text.toStdString();
+    ASSERT_GT(indented, two) << text.toStdString();
+    // Each on a line of its own as laid out.
+    const auto lineOf = [&](int position) {
+        const QTextBlock block = document.findBlock(position);
+        return std::make_pair(block.blockNumber(),
+                              block.layout()->lineForTextPosition(position - block.position()).lineNumber());
+    };
+    EXPECT_NE(lineOf(one), lineOf(two));
+    EXPECT_NE(lineOf(two), lineOf(indented));
+}
+
 // The forum's own markup passes the bound as it is: quotes (nested too),
 // smileys, highlighted search hits, edit stamps, the program's signature and
 // the author's signature make the same document with and without the bound.
@@ -164,8 +192,9 @@ TEST_F(HostilePosts, OrdinaryPostsLookAsTheyDidWithoutTheBound) {
 }
 
 // Posts whose grids Qt would build far larger than their cells, and posts
-// that style themselves, as the post view shows them.
-TEST_F(HostilePosts, WideEmptyGridsAndStyleSheetsAreBoundedInThePostView) {
+// that style themselves, as the post view shows them: grids within the cap,
+// styles within theirs (a colour kept, a vast font not).
+TEST_F(HostilePosts, WideEmptyGridsAndStylesAreBoundedInThePostView) {
     const TRichTextLimits limits;
     const std::string wideAndEmpty =
         "<table><tr>" + Repeat("<td>c</td>", 150) + "</tr>" + Repeat("<tr></tr>", 1500) + "</table>";
@@ -176,8 +205,8 @@ TEST_F(HostilePosts, WideEmptyGridsAndStyleSheetsAreBoundedInThePostView) {
         {"150 cells and 1500 empty rows", wideAndEmpty + "after"},
         {"spans over empty rows",
          "<table>" + Repeat("<tr><td colspan=64 rowspan=64>w", 40) + Repeat("<tr>", 2000) + "</table>after"},
-        {"a style sheet", "<style>b, td b { color: #FF0000; font-size: 90px }</style><b>after</b>"},
-        {"style attributes", "<p style=\"color: #FF0000; font-size: 90px\"><b style=\"color: #FF0000\">after</b></p>"},
+        {"a style sheet", "<style>b, td b { color: #FF0000; font-size: 900px }</style><b>after</b>"},
+        {"style attributes", "<p style=\"color: #FF0000; font-size: 900px\"><b style=\"color: #FF0000\">after</b></p>"},
     };
     for (const auto& c : cases) {
         ThvThread post;
@@ -194,9 +223,37 @@ TEST_F(HostilePosts, WideEmptyGridsAndStyleSheetsAreBoundedInThePostView) {
         ASSERT_GE(after, 0) << c.Name;
         QTextCursor cursor(const_cast<QTextDocument*>(&document));
         cursor.setPosition(after + 1);
-        EXPECT_NE(cursor.charFormat().foreground().color(), QColor(0xFF, 0, 0)) << c.Name;
+        if (std::string(c.Name).find("style") != std::string::npos) {
+            EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0xFF, 0, 0)) << c.Name;
+        }
         EXPECT_LT(cursor.charFormat().font().pointSizeF(), 40) << c.Name;
         EXPECT_LT(cursor.charFormat().font().pixelSize(), 40) << c.Name;
+    }
+}
+
+// Posts that make Qt's fonts, shaping or style engine slow, in the post
+// view: a few font families (the page's own among them), a few marks after
+// a letter, every line wrapped, the text kept.
+TEST_F(HostilePosts, HostileLooksAreLaidOutWithinTheBudgetInThePostView) {
+    const TRichTextLimits limits;
+    for (const THostileRichText& hostile : HostileLookPages()) {
+        ThvThread post;
+        post.SetAuthor("mallory");
+        post.SetCreateDate("3/14/2015 11:40:00 AM");
+        post.SetBody(hostile.Html);
+        const TBoundedRichText bounded = BoundRichText(FormatThreadHtml(post, ""));
+        EXPECT_FALSE(bounded.OverBudget) << hostile.Name;
+        EXPECT_LE(bounded.LayoutWork, limits.MaxLayoutWork) << hostile.Name;
+        TThreadFrame frame;
+        frame.resize(700, 300);
+        frame.ShowThread(&post);
+        const QTextDocument& document = *frame.Viewer()->document();
+        EXPECT_GT(document.size().height(), 0) << hostile.Name;
+        const TRichTextDocumentMeasure measure = MeasureRichTextDocument(document);
+        EXPECT_LE(measure.FontFamilies, limits.Style.MaxFontFamilies) << hostile.Name;
+        EXPECT_LE(measure.LongestMarkRun, limits.MaxMarksPerBase) << hostile.Name;
+        EXPECT_EQ(measure.UnwrappedBlocks, 0) << hostile.Name;
+        EXPECT_TRUE(document.toPlainText().contains("end")) << hostile.Name;
     }
 }
 

@@ -11,8 +11,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QTextFrame>
@@ -31,6 +33,8 @@
 #include "guide/fPreview.h"
 #include "server/SeedFolders.h"
 #include "tests/support/HostilePictures.h"
+#include "tests/support/HostileRichText.h"
+#include "tests/support/RichTextDocument.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
@@ -337,6 +341,85 @@ TEST_F(PreviewPageTest, PagesNestedPastTheCapsAreShownFlattened) {
         EXPECT_LE(ListDepth(document), page_.Limits.RichText.MaxListNesting) << c.Name;
         EXPECT_TRUE(document.toPlainText().contains("bottom")) << c.Name;
     }
+}
+
+// The colour of the text at the first place Text is shown.
+QColor ColourOf(QTextDocument& document, const QString& text) {
+    QTextCursor cursor = document.find(text);
+    if (cursor.isNull())
+        return {};
+    cursor.setPosition(cursor.selectionStart() + 1);
+    return cursor.charFormat().foreground().color();
+}
+
+// A maker's page shows as it was written: its style sheet's rules, its
+// style attributes, and its links to places in the page, by id or by name.
+TEST_F(PreviewPageTest, StyledPagesShowTheirOwnLookAndTheirLinksScroll) {
+    const std::string folder = home_.Path() + "Styled/";
+    std::filesystem::create_directories(folder);
+    StringToFile(folder + "manual.html",
+                 "<html><head><style type=\"text/css\">p.warning { color: #CC0000 } h2 b { color: #006600 }"
+                 "</style></head><body><p><a href=\"#wiring\">Wiring</a> <a href=\"#fuses\">Fuses</a></p>"
+                 "<p class=\"warning\">Disconnect the battery.</p><p style=\"color: #0000CC\">Blue note</p>" +
+                     Repeat("<p>Step after step.</p>", 200) + "<h2 id=\"wiring\"><b>Wiring</b> harness</h2>" +
+                     Repeat("<p>More steps.</p>", 200) + "<h2><a name=\"fuses\">Fuses</a></h2>" +
+                     Repeat("<p>The end.</p>", 200) + "</body></html>");
+    page_.show();
+    page_.Navigate(folder + "manual.html");
+    QApplication::processEvents();
+    auto* browser = qobject_cast<QTextBrowser*>(page_.Browser());
+    ASSERT_NE(browser, nullptr);
+    QTextDocument& document = *browser->document();
+    EXPECT_EQ(ColourOf(document, "Disconnect"), QColor(0xCC, 0, 0));
+    EXPECT_EQ(ColourOf(document, "Blue note"), QColor(0, 0, 0xCC));
+    EXPECT_EQ(ColourOf(document, "harness").name(), ColourOf(document, "Step after").name());
+    QTextCursor heading = document.find("Wiring harness");
+    ASSERT_FALSE(heading.isNull());
+    heading.setPosition(heading.selectionStart() + 1);
+    EXPECT_EQ(heading.charFormat().foreground().color(), QColor(0, 0x66, 0));
+    // In-page links scroll to their anchor, and go nowhere else.
+    QScrollBar* scroll = browser->verticalScrollBar();
+    ASSERT_EQ(scroll->value(), 0);
+    emit browser->anchorClicked(QUrl("#wiring"));
+    QApplication::processEvents();
+    const int atWiring = scroll->value();
+    EXPECT_GT(atWiring, 0);
+    emit browser->anchorClicked(QUrl("#fuses"));
+    QApplication::processEvents();
+    EXPECT_GT(scroll->value(), atWiring);
+    EXPECT_TRUE(opened_.empty());
+}
+
+// Pages that make Qt's fonts, shaping or style engine slow are shown within
+// the layout budget: a few font families, a few marks after a letter, no
+// line that never wraps, style sheets kept only while their matching is
+// within the budget; the text stays.
+TEST_F(PreviewPageTest, HostileLooksAreShownWithinTheBudget) {
+    const std::string folder = home_.Path() + "Hostile/";
+    std::filesystem::create_directories(folder);
+    const TRichTextLimits& limits = page_.Limits.RichText;
+    int file = 0;
+    for (const test::THostileRichText& hostile : test::HostileLookPages()) {
+        const std::string name = folder + "page" + std::to_string(file++) + ".html";
+        StringToFile(name, hostile.Html);
+        page_.Navigate(name);
+        auto* browser = qobject_cast<QTextBrowser*>(page_.Browser());
+        ASSERT_NE(browser, nullptr) << hostile.Name;
+        const TBoundedRichText bounded = BoundRichText(hostile.Html, limits);
+        EXPECT_LE(bounded.LayoutWork, limits.MaxLayoutWork) << hostile.Name;
+        const test::TRichTextDocumentMeasure measure = test::MeasureRichTextDocument(*browser->document());
+        EXPECT_LE(measure.FontFamilies, limits.Style.MaxFontFamilies) << hostile.Name;
+        EXPECT_LE(measure.LongestMarkRun, limits.MaxMarksPerBase) << hostile.Name;
+        EXPECT_EQ(measure.UnwrappedBlocks, 0) << hostile.Name;
+        EXPECT_TRUE(browser->toPlainText().contains("end")) << hostile.Name;
+    }
+    // A text file of one letter under 32,000 marks keeps a few.
+    StringToFile(folder + "marks.txt", "a" + test::RepeatText("\xCC\x81", 32000) + "\nend");
+    page_.Navigate(folder + "marks.txt");
+    auto* text = qobject_cast<QTextBrowser*>(page_.Browser());
+    ASSERT_NE(text, nullptr);
+    EXPECT_LE(test::MeasureRichTextDocument(*text->document()).LongestMarkRun, limits.MaxMarksPerBase);
+    EXPECT_TRUE(text->toPlainText().contains("end"));
 }
 
 // Files too large or too costly to lay out in the page are offered as files

@@ -1,15 +1,20 @@
 #pragma once
 // What Qt built from bounded rich text (BoundedRichText.h), measured on the
 // document itself rather than taken from the bound's own counts: the grids of
-// its tables, how deep they nest, its pictures, its longest list, and a
-// floor of the layout work the bound estimates (characters, grid cells and
-// pictures, each weighted by the tables around it as the bound weighs them).
+// its tables, how deep they nest, its pictures, its longest list, the font
+// families its text asks for (beside Qt's own fixed-pitch one), the longest run of marks after a character,
+// the blocks whose lines never wrap, and a floor of the layout work the
+// bound estimates (characters, grid cells and pictures, each weighted by the
+// tables around it as the bound weighs them).
 // Used by the bound's tests and its fuzz target.
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+
+#include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,8 +26,23 @@ struct TRichTextDocumentMeasure {
     int DeepestTables = 0;
     int Images = 0;
     int LongestList = 0;
+    int FontFamilies = 0;
+    // Marks (Unicode's categories Mn, Mc, Me, as Qt reads them) in a row.
+    int LongestMarkRun = 0;
+    // Blocks laid out without wrapping (preformatted, or nowrap).
+    int UnwrappedBlocks = 0;
     std::uint64_t WorkFloor = 0;
 };
+
+inline int LongestMarkRun(const QString& text) {
+    int longest = 0;
+    int run = 0;
+    for (const char32_t code : text.toUcs4()) {
+        run = QChar::isMark(code) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
 
 inline int TablesAround(const QTextFrame* frame) {
     int tables = 0;
@@ -47,10 +67,18 @@ inline void MeasureFrames(const QTextFrame* frame, TRichTextDocumentMeasure& mea
 inline TRichTextDocumentMeasure MeasureRichTextDocument(const QTextDocument& document) {
     TRichTextDocumentMeasure measure;
     MeasureFrames(document.rootFrame(), measure);
+    QSet<QString> families;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const int around = TablesAround(document.frameAt(block.position()));
+        measure.LongestMarkRun = std::max(measure.LongestMarkRun, LongestMarkRun(block.text()));
+        measure.UnwrappedBlocks += block.blockFormat().nonBreakableLines() ? 1 : 0;
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
+            for (const QString& family : piece.charFormat().fontFamilies().toStringList())
+                // Qt's own family of preformatted and code text, whatever
+                // the text names.
+                if (family.trimmed().toLower() != QLatin1String("monospace"))
+                    families.insert(family.trimmed().toLower());
             if (piece.charFormat().isImageFormat()) {
                 measure.Images += piece.length();
                 measure.WorkFloor += (static_cast<std::uint64_t>(piece.length()) * 256) << around;
@@ -61,6 +89,7 @@ inline TRichTextDocumentMeasure MeasureRichTextDocument(const QTextDocument& doc
         if (const QTextList* list = block.textList())
             measure.LongestList = std::max(measure.LongestList, list->count());
     }
+    measure.FontFamilies = static_cast<int>(families.size());
     return measure;
 }
 

@@ -132,12 +132,12 @@ std::string WhyMarkupIsNotAllowed(const std::string& html, int maxNesting) {
         "address", "a",     "abbr",  "acronym", "b",   "big", "cite", "code",  "del",        "dfn",    "em",
         "font",    "i",     "ins",   "kbd",     "q",   "s",   "samp", "small", "span",       "strike", "strong",
         "sub",     "sup",   "tt",    "u",       "var", "ul",  "ol",   "dl",    "li",         "dt",     "dd",
-        "table",   "thead", "tbody", "tfoot",   "tr",  "td",  "th",   "html",  "body"};
+        "table",   "thead", "tbody", "tfoot",   "tr",  "td",  "th",   "html",  "body",       "style"};
     static const std::set<std::string> voids = {"br", "hr", "img"};
     static const std::set<std::string> attributes = {
-        "href",        "name",    "title",   "src",    "alt",    "width",   "height",
-        "align",       "color",   "face",    "size",   "border", "bgcolor", "cellpadding",
-        "cellspacing", "colspan", "rowspan", "valign", "type",   "start",   "dir"};
+        "href",    "name",   "title", "src",    "alt",     "width",       "height",      "align",
+        "color",   "face",   "size",  "border", "bgcolor", "cellpadding", "cellspacing", "colspan",
+        "rowspan", "valign", "type",  "start",  "dir",     "style",       "class",       "id"};
     std::vector<std::string> open;
     std::size_t deepest = 0;
     for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
@@ -366,33 +366,186 @@ TEST(BoundedRichText, TablesAreWeighedByTheGridTheReaderBuilds) {
     }
 }
 
-TEST(BoundedRichText, StyleSheetsScriptsAndUnknownAttributesAreDropped) {
+// A page's own look is kept: its style sheets, style attributes, classes
+// and ids, in one plain form.
+TEST(BoundedRichText, StyleSheetsAndStyleAttributesOfOrdinaryPagesAreKept) {
+    const struct {
+        std::string Html;
+        std::string Expected;
+    } cases[] = {
+        {"<html><head><style type=text/css>\n/* the maker's look */\nh1 { COLOR: #003366; font-size: 18pt }\n"
+         "p.note, td > b { color: red; margin-left: 2em !important }</style></head>"
+         "<body><h1 id=top>Radio</h1><p class=note style='color:#00FF00;font-weight:bold'>Note</p></body></html>",
+         "<style>h1 { color: #003366; font-size: 18pt }\np.note, td > b { color: red; margin-left: 2em "
+         "!important }\n</style><html><body><h1 id=\"top\">Radio</h1><p class=\"note\" style=\"color: #00FF00; "
+         "font-weight: bold\">Note</p></body></html>"},
+        {"<p><a href=\"#wiring\">Wiring</a></p><h2><a name=\"wiring\">Wiring</a></h2>",
+         "<p><a href=\"#wiring\">Wiring</a></p><h2><a name=\"wiring\">Wiring</a></h2>"},
+        {"<p style=\"white-space: pre-wrap\">line one\nline two</p>",
+         "<p style=\"white-space: pre-wrap\">line one\nline two</p>"},
+        {"<font face=\"Calibri, verdana, arial, helvetica\" size=2>post</font>",
+         "<font face=\"Calibri, verdana, arial, helvetica\" size=\"2\">post</font>"},
+    };
+    for (const auto& c : cases) {
+        const TBoundedRichText bounded = BoundRichText(c.Html);
+        EXPECT_EQ(bounded.Html, c.Expected);
+        EXPECT_FALSE(bounded.StyleCut) << c.Html;
+        EXPECT_FALSE(bounded.WithoutStyleSheets) << c.Html;
+        EXPECT_EQ(WhyMarkupIsNotAllowed(bounded.Html, 48), "") << bounded.Html;
+        EXPECT_EQ(BoundRichText(bounded.Html).Html, bounded.Html);
+    }
+}
+
+// What costs Qt's style engine more than linear time, or reaches outside
+// the text, is dropped; the declarations beside it stay.
+TEST(BoundedRichText, StylesAreKeptWithinTheirCaps) {
+    const TRichTextLimits limits;
     std::string selectors;
     while (selectors.size() < 64 * 1024)
         selectors += "div p span b i font td tr table ul li a " + std::to_string(selectors.size()) + ", ";
+    std::string manyRules;
+    for (int rule = 0; rule < 2000; ++rule)
+        manyRules += ".c" + std::to_string(rule) + " { color: red }";
     const struct {
         const char* Name;
         std::string Html;
-        const char* Text;
+        std::string Kept;   // in the output
+        std::string Absent; // not in the output
     } cases[] = {
-        {"64 KB of descendant selectors", "<style>" + selectors + "x { color: red }</style><div><p>kept</p></div>",
-         "kept"},
-        {"style sheet without end", "<p>before</p><STYLE type=text/css>p { margin: 99999px }", "before"},
-        {"style attributes", "<p style=\"margin: 99999px\" class=big id=x>plain <b style='font-size:900px'>b</b></p>",
-         "plain"},
-        {"linked style sheet", "<link rel=stylesheet href=/dev/zero><p>after</p>", "after"},
-        {"scripts and handlers", "<script>alert(1)</script><a href=x onclick=\"alert(2)\">click</a>", "click"},
-        {"frames and forms", "<iframe src=http://x></iframe><form action=x><input value=v>typed</form>", "typed"},
-        {"a base address", "<base href=\"http://elsewhere/\"><img src=\"smileys/a.gif\">seen", "seen"},
+        {"descendant selectors past the cap", "<style>" + selectors + "x { color: red }</style><p>kept</p>", "kept",
+         "div p"},
+        {"selectors within the cap", "<style>div p span b { color: red } div p span b i { color: blue }</style>x",
+         "div p span b { color: red }", "blue"},
+        {"imports and at-rules", "<style>@import url(/dev/zero); @media print { p { color: red } } b { color: green }",
+         "b { color: green }", "import"},
+        {"addresses", "<p style=\"background: url(/dev/zero); color: blue; list-style-image: url(x)\">x</p>",
+         "color: blue", "url"},
+        {"lines never wrapped",
+         "<p style=\"white-space: nowrap; color: red\">a</p><pre style='white-space:pre'>b</pre>",
+         "white-space: pre-wrap", "nowrap"},
+        {"vast lengths", "<p style=\"margin: 99999px; padding: 4px\">x</p>", "padding: 4px", "99999"},
+        {"vast fonts",
+         "<b style=\"font-size: 900px\">b</b><i style=\"font-size: 40em\">i</i><u style=\"font-size: 12px\">",
+         "font-size: 12px", "900"},
+        {"unknown properties", "<p style=\"position: fixed; color: red; -qt-block-indent: 9999\">x</p>", "color: red",
+         "position"},
+        {"escapes and markup", "<style>p { color: \\72 ed } b { color: red }</style><p>x", "b { color: red }", "\\"},
+        {"scripts and handlers", "<script>alert(1)</script><a href=x onclick=\"alert(2)\">click</a>", "click", "alert"},
+        {"linked style sheet", "<link rel=stylesheet href=/dev/zero><p>after</p>", "after", "link"},
+        {"frames and forms", "<iframe src=http://x></iframe><form action=x><input value=v>typed</form>", "typed",
+         "input"},
+        {"a base address", "<base href=\"http://elsewhere/\"><img src=\"smileys/a.gif\">seen", "seen", "base"},
     };
     for (const auto& c : cases) {
         const TBoundedRichText bounded = BoundRichText(c.Html);
         EXPECT_FALSE(bounded.AsText) << c.Name;
-        EXPECT_EQ(WhyMarkupIsNotAllowed(bounded.Html, 48), "") << c.Name << ": " << bounded.Html;
-        for (const char* gone : {"style", "script", "alert", "class", "onclick", "link", "iframe", "base", "input"})
-            EXPECT_EQ(Lower(bounded.Html).find(gone), std::string::npos) << c.Name << ": " << gone;
-        EXPECT_NE(bounded.Html.find(c.Text), std::string::npos) << c.Name;
+        EXPECT_EQ(WhyMarkupIsNotAllowed(bounded.Html, limits.MaxNesting), "") << c.Name << ": " << bounded.Html;
+        EXPECT_NE(bounded.Html.find(c.Kept), std::string::npos) << c.Name << ": " << bounded.Html;
+        EXPECT_EQ(Lower(bounded.Html).find(c.Absent), std::string::npos) << c.Name << ": " << bounded.Html;
     }
+    // Rules past the cap, declarations past the cap.
+    const TBoundedRichText rules = BoundRichText("<style>" + manyRules + "</style><p class=c1>x</p>");
+    EXPECT_EQ(rules.StyleRules, limits.Style.MaxStyleRules);
+    EXPECT_TRUE(rules.StyleCut);
+    EXPECT_EQ(Count(BoundRichText("<p style=\"" + Repeat("color: red; ", 500) + "\">x</p>").Html, "color"),
+              limits.Style.MaxDeclarations);
+}
+
+// A style sheet matched against more elements than the budget allows is
+// dropped before the page's structure is: the page keeps its tables and
+// style attributes.
+TEST(BoundedRichText, StyleSheetsOverTheBudgetAreDroppedFirst) {
+    const TRichTextLimits limits;
+    std::string sheet = "<style>";
+    for (int rule = 0; rule < 200; ++rule)
+        sheet += "div div div .c" + std::to_string(rule) + " { color: red }\n";
+    sheet += "</style>";
+    const std::string page = sheet + Repeat("<div>", 40) + "<table><tr><td>cell</td></tr></table>" +
+                             Repeat("<span style=\"color: blue\">x</span> ", 4000);
+    const TBoundedRichText bounded = BoundRichText(page);
+    EXPECT_TRUE(bounded.WithoutStyleSheets);
+    EXPECT_FALSE(bounded.AsText);
+    EXPECT_EQ(bounded.Html.find("<style"), std::string::npos);
+    EXPECT_EQ(Count(bounded.Html, "<table"), 1);
+    EXPECT_EQ(Count(bounded.Html, "color: blue"), 4000);
+    EXPECT_LE(bounded.LayoutWork, limits.MaxLayoutWork);
+    // Few elements: the same sheet is kept.
+    const TBoundedRichText small = BoundRichText(sheet + Repeat("<div>", 40) + "<span class=c1>x</span>");
+    EXPECT_FALSE(small.WithoutStyleSheets);
+    EXPECT_EQ(small.StyleRules, 200);
+}
+
+// Each distinct font family costs a font resolution: past a few, later
+// faces are dropped (their text stays, in the font around it); a face list
+// keeps its first few names.
+TEST(BoundedRichText, FontFamiliesAreFewWhateverTheFacesNamed) {
+    const TRichTextLimits limits;
+    std::string faces;
+    std::string families;
+    for (int face = 0; face < 8000; ++face) {
+        faces += "<font face=\"Face" + std::to_string(face) + "\">w" + std::to_string(face) + "</font> ";
+        families += "<span style=\"font-family: 'Family " + std::to_string(face) + "', serif\">w</span> ";
+    }
+    const struct {
+        const char* Name;
+        std::string Html;
+    } cases[] = {
+        {"2200 faces (64 KB)", faces.substr(0, faces.find("w2200"))},
+        {"8000 faces (231 KB)", faces},
+        {"8000 style families", families},
+        {"one long face list", "<font face=\"" + Repeat("Arial, Face, ", 5000) + "Last\">x</font>"},
+        {"a style sheet of families",
+         "<style>" + Repeat("b { font-family: One, Two, Three, Four, Five, Six }", 100) + "</style><b>x</b>"},
+    };
+    for (const auto& c : cases) {
+        const TBoundedRichText bounded = BoundRichText(c.Html);
+        EXPECT_LE(bounded.FontFamilies, limits.Style.MaxFontFamilies) << c.Name;
+        EXPECT_LE(bounded.LayoutWork, limits.MaxLayoutWork) << c.Name;
+        // 8000 font elements are over the budget as elements: plain text.
+        EXPECT_TRUE(bounded.StyleCut || bounded.AsText) << c.Name;
+        EXPECT_EQ(WhyMarkupIsNotAllowed(bounded.Html, limits.MaxNesting), "") << c.Name;
+    }
+    // The text of every face is kept, the first faces as named.
+    const TBoundedRichText bounded = BoundRichText(cases[0].Html);
+    EXPECT_FALSE(bounded.AsText);
+    EXPECT_NE(bounded.Html.find("<font face=\"Face0\">w0</font>"), std::string::npos);
+    EXPECT_NE(bounded.Html.find("<font>w2199</font>"), std::string::npos);
+    EXPECT_EQ(Count(bounded.Html, "face="), limits.Style.MaxFontFamilies);
+}
+
+// A character keeps a few marks (accents, points, joiners); the rest of a
+// stack of thousands is dropped, in markup, entities and plain text alike.
+TEST(BoundedRichText, MarksAfterACharacterAreCapped) {
+    const TRichTextLimits limits;
+    const std::string acute = "\xCC\x81"; // U+0301
+    const std::string vietnamese = "Vi\xE1\xBB\x87t Nam Ti\xC3\xAA\xCC\x81ng";
+    const std::string devanagari = "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\x82\xE0\xA4\xA6\xE0\xA5\x80";
+    const struct {
+        const char* Name;
+        std::string Html;
+        int Kept; // marks kept in a row
+    } cases[] = {
+        {"one letter with 32000 marks", "<p>a" + Repeat(acute, 32000) + "b</p>", limits.MaxMarksPerBase},
+        {"marks as references", "a" + Repeat("&#769;&#x301;", 16000), limits.MaxMarksPerBase},
+        {"marks across elements", "a" + Repeat("<b>" + acute + "</b>", 5000), limits.MaxMarksPerBase},
+        {"marks without a letter", "<td>" + Repeat(acute, 5000), limits.MaxMarksPerBase},
+        {"joiners", "x" + Repeat("\xE2\x80\x8D", 5000), limits.MaxMarksPerBase},
+        {"accented words", vietnamese + " " + devanagari, 1},
+    };
+    for (const auto& c : cases) {
+        const TBoundedRichText bounded = BoundRichText(c.Html);
+        EXPECT_FALSE(bounded.AsText) << c.Name;
+        EXPECT_LE(bounded.LayoutWork, limits.MaxLayoutWork) << c.Name;
+        const int marks = Count(bounded.Html, acute) + Count(bounded.Html, "&#769;") + Count(bounded.Html, "&#x301;") +
+                          Count(bounded.Html, "\xE2\x80\x8D");
+        EXPECT_EQ(marks, c.Kept) << c.Name;
+        EXPECT_EQ(bounded.StyleCut, c.Kept == limits.MaxMarksPerBase) << c.Name;
+    }
+    // Ordinary accented text is kept as it is, with no break inside a letter.
+    const std::string accented = "<p>" + Repeat(vietnamese + " " + devanagari + " ", 50) + "</p>";
+    EXPECT_EQ(BoundRichText(accented).Html, accented);
+    EXPECT_EQ(BoundPlainText("a" + Repeat(acute, 32000) + "\nb"), "a" + Repeat(acute, limits.MaxMarksPerBase) + "\nb");
+    EXPECT_EQ(BoundPlainText(vietnamese), vietnamese);
 }
 
 // Tags are read as the HTML reader reads them and written so that it reads

@@ -1,7 +1,8 @@
 #pragma once
 // Markup of every kind the rich-text bound knows, made up at random for the
 // bound's tests: tables with spans, row groups and empty rows, lists, blocks,
-// inline elements, pictures, style sheets, style attributes and scripts, in
+// inline elements, pictures, style sheets, style attributes, font faces,
+// classes, marks and scripts, in
 // runs long enough to make wide grids, long lists and deep nestings, with
 // numbered words in between whose survival a test can check.
 #include <cstdint>
@@ -58,7 +59,12 @@ inline TGeneratedRichText GenerateRichText(std::uint32_t seed, std::size_t size)
                                           " ",
                                           "<caption>",
                                           "<h1>",
-                                          "<center>"};
+                                          "<center>",
+                                          "<font face=",
+                                          "\xCC\x81",
+                                          "<span style=\"white-space: nowrap; font-family: Face\">",
+                                          "<style>.c p b, #x { color: red; font-family: Sheet }</style>",
+                                          "<p class=c id=x>"};
     constexpr std::size_t kPieceCount = sizeof(kPieces) / sizeof(kPieces[0]);
     std::mt19937 random(seed);
     TGeneratedRichText generated;

@@ -1,11 +1,13 @@
-// Bounded rich text as Qt reads it: the grids, nestings, pictures and work of
-// the document Qt builds from the bound's output stay within the bound's
-// limits, and the grids are the ones the bound counted.
+// Bounded rich text as Qt reads it: the grids, nestings, pictures, font
+// families, marks and work of the document Qt builds from the bound's output
+// stay within the bound's limits, and the grids are the ones the bound
+// counted.
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "tests/support/HostileRichText.h"
 #include "tests/support/RichTextDocument.h"
 #include "tests/utils/GeneratedRichText.h"
 #include "utils/BoundedRichText.h"
@@ -20,9 +22,11 @@ std::string Repeat(const std::string& text, int times) {
     return out;
 }
 
-void ExpectWithinLimits(const TBoundedRichText& bounded, const std::string& context) {
+test::TRichTextDocumentMeasure ExpectWithinLimits(const TBoundedRichText& bounded, const std::string& context) {
     const TRichTextLimits limits;
     const test::TRichTextDocumentMeasure measure = test::MeasureRichTextDocument(QString::fromStdString(bounded.Html));
+    EXPECT_LE(measure.FontFamilies, limits.Style.MaxFontFamilies) << context;
+    EXPECT_LE(measure.LongestMarkRun, limits.MaxMarksPerBase) << context;
     EXPECT_LE(measure.GridCells, std::uint64_t(limits.MaxCells)) << context;
     if (!bounded.AsText) {
         EXPECT_EQ(measure.GridCells, bounded.GridCells) << context;
@@ -33,6 +37,7 @@ void ExpectWithinLimits(const TBoundedRichText& bounded, const std::string& cont
     if (!bounded.OverBudget) {
         EXPECT_LE(measure.WorkFloor, limits.MaxLayoutWork) << context;
     }
+    return measure;
 }
 
 TEST(BoundedRichTextLayout, TheWorstKnownShapesBuildTheGridsCounted) {
@@ -56,6 +61,10 @@ TEST(BoundedRichTextLayout, TheWorstKnownShapesBuildTheGridsCounted) {
         {"items in a definition in a full list",
          "<ul>" + Repeat("<li>x", 990) + "<li><dl><dt>t<dd>" + Repeat("<li>y", 50) + "</dl>"},
         {"definitions in a cell of a list", "<dl><dt>t<dd><table><tr><td><dd>d<dt>u</table>" + Repeat("<tr>", 3000)},
+        // Qt reads a stray byte after a mark's own bytes as a character of
+        // its own: the mark before it is still one of the run.
+        {"marks beside stray bytes",
+         "<p>a" + Repeat("\xCC\x81", 8) + "\xCC\x81\x81" + Repeat("\xCC\x81", 20) + "\x81\x81\xCC\x81</p>"},
         {"style soup", "<style>" + Repeat("td td td td p b i { margin: 1px } ", 2000) + "</style>" +
                            Repeat("<table><tr><td><p><b><i>x</i></b></p></td></tr></table>", 200)},
     };
@@ -68,6 +77,22 @@ TEST(BoundedRichTextLayout, AnyMarkupBuildsWithinTheLimits) {
         const std::size_t size = std::size_t(1) << (8 + round % 7); // 256 bytes to 16 KB
         ExpectWithinLimits(BoundRichText(test::GenerateRichText(1000 + round, size).Html),
                            "round " + std::to_string(round));
+    }
+}
+
+// Thousands of font faces, a letter under 32,000 marks, style sheets at and
+// past the caps, lines that never wrap: Qt's document asks for a few
+// families, holds a few marks after a letter, wraps every line, and keeps
+// the text.
+TEST(BoundedRichTextLayout, HostileLooksBuildWithinTheLimits) {
+    for (const test::THostileRichText& page : test::HostileLookPages()) {
+        const TBoundedRichText bounded = BoundRichText(page.Html);
+        EXPECT_FALSE(bounded.OverBudget) << page.Name;
+        const test::TRichTextDocumentMeasure measure = ExpectWithinLimits(bounded, page.Name);
+        EXPECT_EQ(measure.UnwrappedBlocks, 0) << page.Name;
+        QTextDocument document;
+        document.setHtml(QString::fromStdString(bounded.Html));
+        EXPECT_TRUE(document.toPlainText().contains("end")) << page.Name;
     }
 }
 
