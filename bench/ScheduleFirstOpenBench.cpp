@@ -82,6 +82,8 @@ void BM_ScheduleFirstOpen(benchmark::State& state) {
             return;
         }
         ApplicationData->GetSettings()->WriteString("QBFileName", companyFile);
+        // The market report's one-time offer (a modal dialog after the start) made before.
+        ApplicationData->GetSettings()->WriteBool("NPDPrompted", true);
         form->resize(1280, 800);
         form->show();
         Settle(500);
