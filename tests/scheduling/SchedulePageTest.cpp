@@ -30,6 +30,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/kit/LookAndFeel.h"
+#include "app/kit/PopupEdit.h"
 #include "app/kit/SearchBox.h"
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
@@ -48,6 +49,7 @@
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fSchedule.h"
+#include "scheduling/fScheduleCustomerSearch.h"
 #include "scheduling/fScheduleMonths.h"
 #include "scheduling/fScheduleSearchBase.h"
 #include "scheduling/fScheduleSearchOptions.h"
@@ -489,6 +491,30 @@ TEST_F(SchedulePageTest, AWorkOrderSearchThatFindsNoOrderNeverAsksTheService) {
     EXPECT_TRUE(page->SearchGrid()->isHidden());
     frame->ResetSearch();
     EXPECT_EQ(frame->GetSearchEdit()->placeholderText(), "Enter Work Order Number to Search");
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// The customer kind's picker is made when its pop-up first drops down (the
+// page's first paint shows only the edit), and then drops down in it.
+TEST_F(SchedulePageTest, TheCustomerKindMakesItsPickerAtTheFirstDropDown) {
+    Start(true);
+    Settings().WriteInteger("ScheduleSearch", 0);
+    TSchedulePage* page = Page();
+    auto* frame = qobject_cast<TScheduleCustomerSearchFrame*>(page->GetSearchFrame());
+    ASSERT_NE(frame, nullptr);
+    TPopupEdit* edit = frame->PopupEdit();
+    EXPECT_EQ(edit->Popup()->findChild<TGridView*>("CustomerTreeList"), nullptr) << "not made with the page";
+    edit->DropDown();
+    EXPECT_TRUE(edit->IsPoppedUp());
+    auto* tree = edit->Popup()->findChild<TGridView*>("CustomerTreeList");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->isVisible());
+    ASSERT_NE(frame->Picker(), nullptr);
+    EXPECT_EQ(tree->window(), edit->Popup());
+    edit->ClosePopup();
+    edit->DropDown();
+    EXPECT_EQ(edit->Popup()->findChildren<TGridView*>("CustomerTreeList").size(), 1) << "made once";
+    edit->ClosePopup();
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
