@@ -1,8 +1,9 @@
 // The item drop-down's first open with a shop's catalogue: 5,281 items (parts
 // under 240 parents, services, discounts) answered by a local stand-in package
 // in this process. Each iteration is a new line-item frame on a stale item
-// list, timed as the window's thread sees it until the picker lists the items.
-// The iteration's time is the longest block of the window's thread; window_ms,
+// list whose item cell the user drops down, timed as the window's thread sees
+// it until the shown picker has painted the items. The iteration's time is
+// the window thread's blocks together (what the user waits on); longest_ms,
 // wall_ms and blocks are counters. BM_ItemDropDownFirstReadInline is the
 // same open with the list read on the window's thread first, for comparison.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "app/kit/GridView.h"
+#include "app/kit/PopupEdit.h"
+#include "sales/LineItemModel.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBInventory.h"
@@ -70,13 +73,25 @@ void RunFirstOpen(benchmark::State& state, bool readInline) {
         frame.show();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        ReportWindowThread(state, MeasureWindowThread(
-                                      [&] {
-                                          if (readInline)
-                                              accounting.PopulateInventoryItems();
-                                          frame.PrepareItemDropDown(0);
-                                      },
-                                      [&] { return !frame.ItemsReading(); }));
+        TGridView* view = frame.ItemView();
+        const QModelIndex cell = view->MapFromSource(view->SourceModel()->index(0, TLineItemModel::ItemNameColumn));
+        TPopupEdit* editor = nullptr;
+        ReportUntilShown(state, MeasureUntilShown(
+                                    [&] {
+                                        if (readInline)
+                                            accounting.PopulateInventoryItems();
+                                        // The user's click on the item cell's button.
+                                        view->setCurrentIndex(cell);
+                                        if (!view->indexWidget(cell))
+                                            view->edit(cell);
+                                        editor = qobject_cast<TPopupEdit*>(view->indexWidget(cell));
+                                        if (editor)
+                                            editor->DropDown();
+                                    },
+                                    [&] { return editor && !frame.ItemsReading() && Listed(frame) > 0; },
+                                    [&] { return frame.InventorySelect()->InventoryTreeList(); }));
+        if (!editor || !editor->IsPoppedUp())
+            state.SkipWithError("the drop-down did not show");
         listed = Listed(frame);
         if (accounting.GetInventoryItems()->GetCount() != kShopItems)
             state.SkipWithError("not every item arrived");

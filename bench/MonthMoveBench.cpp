@@ -1,9 +1,10 @@
 // Moving the schedule month by month through a shop's year: 7,200
 // appointments (600 a month) on the stand-in scheduling service, each move a
-// month the cache does not hold fresh, timed as the window's thread sees it
-// until the storage shows the month. The iteration's time is the longest
-// block of the window's thread; window_ms, wall_ms and blocks are counters,
-// longest_ms the longest block of all the moves.
+// month the cache does not hold fresh, made as the month navigator makes it
+// with the schedule page shown, timed as the window's thread sees it until
+// the page has painted the month. The iteration's time is the window
+// thread's blocks together (what the user waits on); longest_ms, wall_ms and
+// blocks are counters, worst_block_ms the longest block of all the moves.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,8 +12,10 @@
 #include <string>
 
 #include "app/core/AppServices.h"
+#include "scheduling/calendar/SchedulerDayView.h"
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/dmScheduling.h"
+#include "scheduling/fSchedule.h"
 #include "server/ServerDatabase.h"
 #include "support/BenchApplication.h"
 #include "support/WindowThreadBlocks.h"
@@ -46,23 +49,37 @@ void SeedYear(server::TServerDatabase& db) {
     }
 }
 
-// Each move goes to the next month of the year; every month is read from the
-// service (freshness off) with its neighbours, whose span the storage then
-// shows anew.
+// Each move goes to the next month of the year, the day view to its 15th;
+// every month is read from the service (freshness off) with its
+// neighbours, whose span the storage then shows anew.
 void BM_MonthMove(benchmark::State& state) {
     TSchedulingData& scheduling = *SchedulingData;
     scheduling.GetSchedulerCacher().SetFreshSeconds(0);
+    // The page as the main window opens it.
+    TSchedulePage page;
+    page.LoadLayout();
+    page.ApplySettings();
+    page.ApplyLookAndFeel();
+    page.resize(1100, 700);
+    page.show();
+    QCoreApplication::processEvents();
     int month = 0;
-    double longestMs = 0;
+    double worstMs = 0;
     for (auto _ : state) {
         const TDateTime date = MonthStart(month++ % kMonths) + 14;
-        const TWindowThreadBlocks blocks =
-            MeasureWindowThread([&] { scheduling.MoveToMonth(date); }, [&] { return !scheduling.MonthReadPending(); });
-        ReportWindowThread(state, blocks);
-        longestMs = std::max(longestMs, blocks.LongestMs);
+        const TWindowThreadBlocks blocks = MeasureUntilShown(
+            [&] {
+                // What the month navigator does on a pick.
+                page.Scheduler()->GoToDate(date);
+                scheduling.MoveToMonth(date);
+                page.CancelSearch();
+            },
+            [&] { return !scheduling.MonthReadPending(); }, [&] { return page.Scheduler(); });
+        ReportUntilShown(state, blocks);
+        worstMs = std::max(worstMs, blocks.LongestMs);
     }
-    // The time is the iterations' average; this is the worst move's block.
-    state.counters["longest_ms"] = longestMs;
+    // The longest block of all the moves.
+    state.counters["worst_block_ms"] = worstMs;
     state.counters["events"] = scheduling.SchedulerStorage().EventCount();
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
 }

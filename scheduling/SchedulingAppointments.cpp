@@ -179,7 +179,9 @@ void TSchedulingData::ShowSpanWhenFree(const TScheduleSpan& span, unsigned rebui
                            [this, span, rebuild, events, writes] { ShowSpanWhenFree(span, rebuild, events, writes); });
         return;
     }
-    const TLockUpdateScope lock;
+    // No lock of the main window's updates: the storage's update scope has
+    // the views draw the span once, and unlocking would repaint the whole
+    // window for a span the day view alone shows.
     const TQuietScope quiet(*this);
     const TStorageUpdateScope update(storage_);
     // After a change of an appointment the cache holds what the read's

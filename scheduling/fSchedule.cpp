@@ -245,6 +245,38 @@ TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) {
     schedulerScroll_->setWidget(scheduler_);
     layout->addWidget(schedulerScroll_, 1);
 
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The chooser closes when the focus leaves it.
+        if (searchOptionsFrame_ && searchOptionsFrame_->isVisible() && now && !searchOptionsFrame_->isAncestorOf(now) &&
+            now != searchOptionsFrame_)
+            HideSearchOptions();
+    });
+
+    scheduleLink_ = std::make_unique<TSchedulerReportLink>("ScheduleLink", scheduler_);
+    InstallHooks();
+    GetSearchFrame();
+    ShowCalendar();
+}
+
+// The kind chooser is made when Advanced is first pressed.
+TScheduleSearchOptionsFrame* TSchedulePage::SearchOptionsFrame() {
+    if (searchOptionsFrame_)
+        return searchOptionsFrame_;
+    searchOptionsFrame_ = new TScheduleSearchOptionsFrame(PackageConfigured(), this);
+    searchOptionsFrame_->hide();
+    if (searchFrame_)
+        searchOptionsFrame_->SetKind(searchFrame_->Kind());
+    connect(searchOptionsFrame_, &TScheduleSearchOptionsFrame::KindChosen, this,
+            [this](TScheduleSearchKind kind) { RunGuarded([this, kind] { ChooseSearchKind(kind); }); });
+    connect(searchOptionsFrame_, &TScheduleSearchOptionsFrame::CloseClicked, this, [this] { HideSearchOptions(); });
+    return searchOptionsFrame_;
+}
+
+// The result grid is made when a search first shows results: the calendar's
+// first paint needs none of it.
+TGridView* TSchedulePage::SearchGrid() {
+    if (searchGrid_)
+        return searchGrid_;
     searchGrid_ = new TGridView(this);
     searchGrid_->setObjectName("SearchGrid");
     resultModel_ = new TScheduleResultModel(this);
@@ -287,25 +319,9 @@ TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) {
                 GoToScheduledInstall(frame->GetResults().Result(source.row()));
         });
     });
-    layout->addWidget(searchGrid_, 1);
     searchGrid_->hide();
-
-    searchOptionsFrame_ = new TScheduleSearchOptionsFrame(PackageConfigured(), this);
-    searchOptionsFrame_->hide();
-    connect(searchOptionsFrame_, &TScheduleSearchOptionsFrame::KindChosen, this,
-            [this](TScheduleSearchKind kind) { RunGuarded([this, kind] { ChooseSearchKind(kind); }); });
-    connect(searchOptionsFrame_, &TScheduleSearchOptionsFrame::CloseClicked, this, [this] { HideSearchOptions(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        // The chooser closes when the focus leaves it.
-        if (searchOptionsFrame_->isVisible() && now && !searchOptionsFrame_->isAncestorOf(now) &&
-            now != searchOptionsFrame_)
-            HideSearchOptions();
-    });
-
-    scheduleLink_ = std::make_unique<TSchedulerReportLink>("ScheduleLink", scheduler_);
-    InstallHooks();
-    GetSearchFrame();
-    ShowCalendar();
+    static_cast<QVBoxLayout*>(layout())->addWidget(searchGrid_, 1);
+    return searchGrid_;
 }
 
 TSchedulePage::~TSchedulePage() {
@@ -422,7 +438,7 @@ void TSchedulePage::FitSchedulerHeight() {
 void TSchedulePage::resizeEvent(QResizeEvent* event) {
     TBasePage::resizeEvent(event);
     HideSearchOptions();
-    if (IsActivePage() && searchGrid_->isVisible())
+    if (IsActivePage() && searchGrid_ && searchGrid_->isVisible())
         PaintWatermark();
 }
 
@@ -537,7 +553,8 @@ TScheduleSearchBaseFrame* TSchedulePage::GetSearchFrame() {
     searchFrame_ = frame;
     if (TkbxSettings* settings = Settings())
         settings->WriteInteger("ScheduleSearch", static_cast<int>(frame->Kind()));
-    searchOptionsFrame_->SetKind(frame->Kind());
+    if (searchOptionsFrame_)
+        searchOptionsFrame_->SetKind(frame->Kind());
     TSearchBox* box = frame->SearchBox();
     box->OnSearch = [this] { RunGuarded([this] { SearchActionExecute(); }); };
     box->OnCancel = [this] { CancelSearch(); };
@@ -570,9 +587,11 @@ void TSchedulePage::ChooseSearchKind(TScheduleSearchKind kind) {
 
 void TSchedulePage::AdvancedActionExecute(bool checked) {
     if (!checked) {
-        searchOptionsFrame_->hide();
+        if (searchOptionsFrame_)
+            searchOptionsFrame_->hide();
         return;
     }
+    SearchOptionsFrame();
     // Under the Advanced button, right edges aligned.
     const QPoint below = advancedButton_->mapTo(this, QPoint(advancedButton_->width(), advancedButton_->height()));
     searchOptionsFrame_->move(std::max(0, below.x() - searchOptionsFrame_->width()), below.y());
@@ -584,7 +603,8 @@ void TSchedulePage::AdvancedActionExecute(bool checked) {
 }
 
 void TSchedulePage::HideSearchOptions() {
-    searchOptionsFrame_->hide();
+    if (searchOptionsFrame_)
+        searchOptionsFrame_->hide();
     advancedAction_->setChecked(false);
 }
 
@@ -610,15 +630,17 @@ void TSchedulePage::CancelSearch() {
     ShowCalendar();
 }
 
-bool TSchedulePage::ShowingSearchResults() const { return !searchGrid_->isHidden(); }
+bool TSchedulePage::ShowingSearchResults() const { return searchGrid_ && !searchGrid_->isHidden(); }
 
 void TSchedulePage::ShowCalendar() {
-    searchGrid_->hide();
+    if (searchGrid_)
+        searchGrid_->hide();
     schedulerScroll_->show();
     scheduler_->show();
 }
 
 void TSchedulePage::ShowSearchResults() {
+    SearchGrid();
     TScheduleSearchBaseFrame* frame = GetSearchFrame();
     TScheduleSearch& results = frame->GetResults();
     {

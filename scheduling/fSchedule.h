@@ -75,10 +75,12 @@ public:
     void SearchActionExecute();
 
     TSchedulerDayView* Scheduler() const { return scheduler_; }
-    TGridView* SearchGrid() const { return searchGrid_; }
+    // The result grid, made on first use.
+    TGridView* SearchGrid();
     QAction* SearchAction() const { return searchAction_; }
     QAction* AdvancedAction() const { return advancedAction_; }
-    TScheduleSearchOptionsFrame* SearchOptionsFrame() const { return searchOptionsFrame_; }
+    // The search-kind chooser, made on first use.
+    TScheduleSearchOptionsFrame* SearchOptionsFrame();
     QWidget* SearchPanel() const { return searchPanel_; }
     bool ShowingSearchResults() const;
 

@@ -16,7 +16,22 @@ TScheduleCustomerSearchFrame::TScheduleCustomerSearchFrame(QAction* searchAction
     popupEdit_->setObjectName("SearchEdit");
     popupEdit_->Edit()->setObjectName("SearchEditText");
     BindEdit(popupEdit_, popupEdit_->Edit());
+    // The picker is made when the pop-up first drops down: the page's first
+    // paint shows only the edit. Connected first, so it is there before the
+    // edit places the pop-up.
+    connect(popupEdit_, &TPopupEdit::AboutToPopup, this, [this] {
+        MakePicker();
+        if (tree_) {
+            tree_->expandAll();
+            tree_->setFocus(Qt::PopupFocusReason);
+        }
+    });
+}
 
+void TScheduleCustomerSearchFrame::MakePicker() {
+    if (pickerMade_)
+        return;
+    pickerMade_ = true;
     picker_ = CreateCustomerPicker(popupEdit_);
     if (!picker_)
         return;
@@ -34,10 +49,6 @@ TScheduleCustomerSearchFrame::TScheduleCustomerSearchFrame(QAction* searchAction
             return std::nullopt;
         SearchBox()->ForgetSearch();
         return QString::fromStdString(name);
-    });
-    connect(popupEdit_, &TPopupEdit::AboutToPopup, this, [this] {
-        tree_->expandAll();
-        tree_->setFocus(Qt::PopupFocusReason);
     });
 }
 

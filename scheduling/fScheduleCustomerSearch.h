@@ -21,8 +21,12 @@ public:
 
     QLineEdit* GetSearchEdit() const override;
     TPopupEdit* PopupEdit() const { return popupEdit_; }
-    // Null when no picker is registered.
-    ICustomerPicker* Picker() const { return picker_; }
+    // Made on first use (or the first drop-down); null when no picker is
+    // registered.
+    ICustomerPicker* Picker() {
+        MakePicker();
+        return picker_;
+    }
 
     void Search() override;
     void ResetSearch() override;
@@ -31,9 +35,12 @@ protected:
     void DoSearch() override;
 
 private:
+    void MakePicker();
+
     TPopupEdit* popupEdit_;
     ICustomerPicker* picker_ = nullptr;
     TGridView* tree_ = nullptr;
+    bool pickerMade_ = false;
 };
 
 } // namespace torvane

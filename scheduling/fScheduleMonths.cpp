@@ -112,8 +112,10 @@ void TScheduleMonthsFrame::Activate() {
     TSchedulePage* page = OpenSchedulePage();
     if (page)
         Navigator_->BindScheduler(page->Scheduler());
+    // The page shows at once; a month the cache does not hold fresh is read
+    // on the month move's worker and shown when it arrives.
     if (SchedulingData && !Navigator_->SelectedDays().empty())
-        SchedulingData->LoadMonth(false, Navigator_->SelectedDays().front());
+        SchedulingData->MoveToMonth(Navigator_->SelectedDays().front());
     if (page)
         page->CancelSearch();
     ApplySettings();

@@ -11,23 +11,32 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
 #include "app/kit/LookAndFeel.h"
+#include "app/kit/PopupEdit.h"
 #include "app/kit/SearchBox.h"
 #include "app/kit/TaskDialog.h"
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
 #include "platform/Registry.h"
+#include "platform/remoting/transport/RODLLChannel.h"
 #include "remote/users/hvSessionManager.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBPackage.h"
@@ -40,6 +49,7 @@
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fSchedule.h"
+#include "scheduling/fScheduleCustomerSearch.h"
 #include "scheduling/fScheduleMonths.h"
 #include "scheduling/fScheduleSearchBase.h"
 #include "scheduling/fScheduleSearchOptions.h"
@@ -53,6 +63,51 @@ namespace torvane::test {
 namespace {
 
 TDateTime At(int year, int month, int day, int hour) { return ToDateTime(QDate(year, month, day), QTime(hour, 0)); }
+
+// The in-process server as the program reaches it, noting which thread made
+// each call; while held, the answer of a call from any other thread than the
+// window's waits, as a read the service answered stays on its way.
+class TThreadWatchingServer : public IROInProcessServer {
+public:
+    explicit TThreadWatchingServer(server::TServerDispatcher& dispatcher) : dispatcher_(dispatcher) {}
+
+    TROBytes DispatchRequest(std::span<const std::uint8_t> request) override {
+        const bool window = QThread::currentThread() == QCoreApplication::instance()->thread();
+        TROBytes reply;
+        {
+            // One at a time: the call's name is the dispatcher's last log entry.
+            const std::lock_guard lock(callMutex_);
+            reply = dispatcher_.DispatchRequest(request);
+            const std::vector<server::TServerLogEntry> log = dispatcher_.RequestLog();
+            calls_.emplace_back(log.empty() ? std::string() : log.back().MessageName, window);
+        }
+        if (!window) {
+            std::unique_lock lock(gateMutex_);
+            gate_.wait(lock, [this] { return !held_; });
+        }
+        return reply;
+    }
+
+    void Hold(bool held) {
+        {
+            const std::lock_guard lock(gateMutex_);
+            held_ = held;
+        }
+        gate_.notify_all();
+    }
+    int Calls(const std::string& operation, bool onWindowThread) const {
+        const std::lock_guard lock(callMutex_);
+        return static_cast<int>(std::count(calls_.begin(), calls_.end(), std::pair(operation, onWindowThread)));
+    }
+
+private:
+    server::TServerDispatcher& dispatcher_;
+    std::mutex gateMutex_;
+    std::condition_variable gate_;
+    bool held_ = false;
+    mutable std::mutex callMutex_;
+    std::vector<std::pair<std::string, bool>> calls_;
+};
 
 class SchedulePageTest : public AppWindowFixture {
 protected:
@@ -69,8 +124,14 @@ protected:
         dialogs_ = std::make_unique<TTaskDialogRecorder>();
     }
     void TearDown() override {
+        if (watching_)
+            watching_->Hold(false);
         dialogs_.reset();
         AppWindowFixture::TearDown();
+        if (watching_) {
+            UnregisterInProcessServer(watching_.get());
+            watching_.reset();
+        }
         RegisterQBLocalPackage(nullptr);
         books_.reset();
         SetExceptionReporter({});
@@ -152,7 +213,24 @@ protected:
         return frame->GetSearchEdit()->palette().color(QPalette::Text);
     }
 
+    // Puts the thread-watching server between the program and the stand-in:
+    // the session's calls go to the in-process server from now on.
+    TThreadWatchingServer& WatchThreads() {
+        watching_ = std::make_shared<TThreadWatchingServer>(Dispatcher());
+        RegisterInProcessServer(watching_);
+        const std::string library = Home().Path() + "HalvardNode25.DLL";
+        std::ofstream(library) << "in process";
+        ApplicationData->GetSessionManager()->SetLocation(library);
+        return *watching_;
+    }
+    // Runs the window's events until the month read on its way has ended.
+    static void WaitForMonthRead() {
+        for (int wait = 0; wait < 2000 && SchedulingData->MonthReadPending(); ++wait)
+            QTest::qWait(5);
+    }
+
     std::shared_ptr<books::TBooksLocalPackage> books_;
+    std::shared_ptr<TThreadWatchingServer> watching_;
     std::unique_ptr<TTaskDialogRecorder> dialogs_;
     std::vector<std::string> errors_;
     int editors_ = 0;
@@ -179,6 +257,92 @@ TEST_F(SchedulePageTest, FirstOpeningWithoutAPackageTurnsASavedWorkOrderKindInto
     EXPECT_EQ(model->headerData(19, Qt::Horizontal, Qt::DisplayRole).toString(), "VIN Number");
     EXPECT_EQ(model->headerData(23, Qt::Horizontal, Qt::DisplayRole).toString(), "Chassis");
     EXPECT_EQ(page->SearchGrid()->PreviewColumn(), 1);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// The schedule's first open, as the Schedule command makes it: the page
+// shows at once without asking the service for the month on the window's
+// thread; the month is read on a worker and its appointments show once the
+// read ends.
+TEST_F(SchedulePageTest, TheFirstOpenShowsThePageAtOnceAndItsMonthWhenTheWorkersReadEnds) {
+    Start();
+    const TDateTime today = Today();
+    const std::int32_t booked = AddInstall(today + 9.0 / 24, "Remote start, booked today");
+    TThreadWatchingServer& server = WatchThreads();
+    server.Hold(true);
+    ASSERT_TRUE(form_->ExecuteAction("SchedulingAction"));
+    QCoreApplication::processEvents();
+    auto* page = qobject_cast<TSchedulePage*>(form_->GetActivePage());
+    ASSERT_NE(page, nullptr) << "the page shows while the month is read";
+    EXPECT_TRUE(page->isVisible());
+    ASSERT_TRUE(SchedulingData->MonthReadPending());
+    EXPECT_EQ(StoredEvent(booked), nullptr);
+    EXPECT_EQ(server.Calls("GetScheduledInstalls5", true), 0);
+
+    server.Hold(false);
+    WaitForMonthRead();
+    EXPECT_FALSE(SchedulingData->MonthReadPending());
+    EXPECT_EQ(server.Calls("GetScheduledInstalls5", true), 0);
+    EXPECT_EQ(server.Calls("GetScheduledInstalls5", false), 1);
+    EXPECT_NE(SchedulingData->LastMonthReadThread(), std::this_thread::get_id());
+    ASSERT_NE(StoredEvent(booked), nullptr);
+    EXPECT_EQ(StoredEvent(booked)->Data().Caption, "Remote start, booked today");
+    EXPECT_EQ(page->Scheduler()->Days().front(), today);
+
+    // Opened again, the month the cache holds fresh shows at once, unread.
+    form_->ShowPage("THomePage");
+    form_->SetActiveNavigationGroup("VehiclesGroup");
+    ASSERT_TRUE(form_->ExecuteAction("SchedulingAction"));
+    EXPECT_FALSE(SchedulingData->MonthReadPending());
+    EXPECT_NE(StoredEvent(booked), nullptr);
+    EXPECT_EQ(server.Calls("GetScheduledInstalls5", false) + server.Calls("GetScheduledInstalls5", true), 1);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// Appointments stored and changed after the service answered the first
+// open's read, while its answer is on its way: the older answer is not shown
+// over them; the month shows every appointment as stored, each once.
+TEST_F(SchedulePageTest, AChangeMadeWhileTheFirstOpensReadIsOnItsWayIsKept) {
+    Start();
+    const TDateTime today = Today();
+    const std::int32_t booked = AddInstall(today + 9.0 / 24, "Alarm, booked earlier");
+    TThreadWatchingServer& server = WatchThreads();
+    server.Hold(true);
+    ASSERT_TRUE(form_->ExecuteAction("SchedulingAction"));
+    ASSERT_TRUE(SchedulingData->MonthReadPending());
+    ASSERT_EQ(server.Calls("GetScheduledInstalls5", true), 0);
+
+    // A new appointment confirmed meanwhile (the storage stores it on the
+    // service at once, on the window's thread).
+    TSchedulerStorage& storage = SchedulingData->SchedulerStorage();
+    TSchedulerEventData data;
+    data.Start = today + 13.0 / 24;
+    data.Finish = today + 14.0 / 24;
+    data.ResourceIds = {storage.Resources().at(0).Id};
+    TSchedulerEvent* added = storage.AddEvent(data);
+    added->SetCaption("Dash cam, booked while the month was read");
+    const std::int32_t addedId = added->CustomInteger(kInstallIdField, 0);
+    ASSERT_GT(addedId, 0);
+    // The earlier appointment changed on the service by this program, as a
+    // search result's editor does.
+    hvScheduledInstall5* stored = SchedulingData->GetScheduledInstall(booked, true);
+    ASSERT_NE(stored, nullptr);
+    hvScheduledInstall5 changed;
+    changed.Assign(stored);
+    changed.Subject = "Alarm, moved to the afternoon";
+    SchedulingData->GetSchedulerCacher().UpdateInstall(changed);
+
+    server.Hold(false);
+    WaitForMonthRead();
+    ASSERT_FALSE(SchedulingData->MonthReadPending());
+    ASSERT_NE(StoredEvent(addedId), nullptr);
+    EXPECT_EQ(StoredEvent(addedId)->Data().Caption, "Dash cam, booked while the month was read");
+    ASSERT_NE(StoredEvent(booked), nullptr);
+    EXPECT_EQ(StoredEvent(booked)->Data().Caption, "Alarm, moved to the afternoon");
+    int shown = 0;
+    for (int i = 0; i < storage.EventCount(); ++i)
+        shown += storage.Event(i)->CustomInteger(kInstallIdField, 0) == addedId ? 1 : 0;
+    EXPECT_EQ(shown, 1) << "each appointment once";
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
@@ -327,6 +491,30 @@ TEST_F(SchedulePageTest, AWorkOrderSearchThatFindsNoOrderNeverAsksTheService) {
     EXPECT_TRUE(page->SearchGrid()->isHidden());
     frame->ResetSearch();
     EXPECT_EQ(frame->GetSearchEdit()->placeholderText(), "Enter Work Order Number to Search");
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// The customer kind's picker is made when its pop-up first drops down (the
+// page's first paint shows only the edit), and then drops down in it.
+TEST_F(SchedulePageTest, TheCustomerKindMakesItsPickerAtTheFirstDropDown) {
+    Start(true);
+    Settings().WriteInteger("ScheduleSearch", 0);
+    TSchedulePage* page = Page();
+    auto* frame = qobject_cast<TScheduleCustomerSearchFrame*>(page->GetSearchFrame());
+    ASSERT_NE(frame, nullptr);
+    TPopupEdit* edit = frame->PopupEdit();
+    EXPECT_EQ(edit->Popup()->findChild<TGridView*>("CustomerTreeList"), nullptr) << "not made with the page";
+    edit->DropDown();
+    EXPECT_TRUE(edit->IsPoppedUp());
+    auto* tree = edit->Popup()->findChild<TGridView*>("CustomerTreeList");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->isVisible());
+    ASSERT_NE(frame->Picker(), nullptr);
+    EXPECT_EQ(tree->window(), edit->Popup());
+    edit->ClosePopup();
+    edit->DropDown();
+    EXPECT_EQ(edit->Popup()->findChildren<TGridView*>("CustomerTreeList").size(), 1) << "made once";
+    edit->ClosePopup();
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 

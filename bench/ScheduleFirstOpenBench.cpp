@@ -1,0 +1,133 @@
+// The schedule's first open in a started main window, as the Schedule
+// command makes it, against the stand-in server on loopback holding 600
+// appointments in each of this month and its neighbours, with an accounting
+// company file configured (the search bar then searches by customer): timed
+// from the
+// command until the month's appointments are in the calendar and the day
+// view has painted them. The iteration's time is the window thread's blocks
+// together (what the user waits on); longest_ms, wall_ms and blocks are
+// counters. Each iteration starts a new main window (a new month cache).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/core/dmApplication.h"
+#include "app/kit/TaskDialog.h"
+#include "app/shell/fLogin.h"
+#include "app/shell/fMain.h"
+#include "program/features/AllFeatures.h"
+#include "remote/users/kbxROFuncs.h"
+#include "scheduling/calendar/SchedulerDayView.h"
+#include "scheduling/dmScheduling.h"
+#include "scheduling/fSchedule.h"
+#include "server/ServerDatabase.h"
+#include "support/BenchSupport.h"
+#include "support/StandInBenchServer.h"
+#include "support/StoredDemoLogin.h"
+#include "support/WindowThreadBlocks.h"
+#include "tests/support/TestHome.h"
+#include "utils/kbxSettings.h"
+
+namespace torvane::bench {
+namespace {
+
+constexpr int kMonthAppointments = 600;
+
+// Days since 30 Dec 1899 of the first of the month `offset` months from this one.
+int MonthStartDay(int offset) {
+    const QDate first = QDate::currentDate().addMonths(offset);
+    return static_cast<int>(QDate(1899, 12, 30).daysTo(QDate(first.year(), first.month(), 1)));
+}
+
+// 600 appointments in the month before, this month and the month after, on
+// four bays, spread over each month's first 28 days.
+void SeedAroundToday(server::TServerDatabase& db) {
+    for (int offset = -1; offset <= 1; ++offset) {
+        const std::string start = std::to_string(MonthStartDay(offset));
+        db.ExecuteFixed("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                        std::to_string(kMonthAppointments) +
+                        " - 1) INSERT INTO scheduled_installs (company_id, bays, subject, start_time, end_time) "
+                        "SELECT 1, CAST(1 + i % 4 AS TEXT), 'Job ' || i, " +
+                        start + " + i % 28 + (8 + i % 8) / 24.0, " + start + " + i % 28 + (9 + i % 8) / 24.0 FROM n");
+    }
+}
+
+// Runs the window's events for a while: what the start left for later
+// (the home page, the post-start checks) is not the open's.
+void Settle(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TSchedulePage* SchedulePage(TMainForm& form) {
+    return qobject_cast<TSchedulePage*>(form.FindPage(PageClassOf<TSchedulePage>()));
+}
+
+void BM_ScheduleFirstOpen(benchmark::State& state) {
+    const test::TempFolder folder("torvane-bench-schedule-open-file-");
+    const std::string companyFile = folder.Path() + "Shop.qbw";
+    std::ofstream(companyFile) << "company";
+    int events = 0;
+    for (auto _ : state) {
+        auto form = std::make_unique<TMainForm>();
+        if (!form->FormCreate()) {
+            state.SkipWithError("the main window did not start");
+            return;
+        }
+        ApplicationData->GetSettings()->WriteString("QBFileName", companyFile);
+        // The market report's one-time offer (a modal dialog after the start) made before.
+        ApplicationData->GetSettings()->WriteBool("NPDPrompted", true);
+        form->resize(1280, 800);
+        form->show();
+        Settle(500);
+        if (SchedulePage(*form) || !SchedulingData) {
+            state.SkipWithError("the schedule is open before the command, or there is no desk");
+            return;
+        }
+        const TWindowThreadBlocks blocks =
+            MeasureUntilShown([&] { form->ExecuteAction("SchedulingAction"); },
+                              [&] {
+                                  return SchedulePage(*form) && !SchedulingData->MonthReadPending() &&
+                                         SchedulingData->SchedulerStorage().EventCount() > 0;
+                              },
+                              [&]() -> QWidget* {
+                                  TSchedulePage* page = SchedulePage(*form);
+                                  return page ? page->Scheduler() : nullptr;
+                              });
+        ReportUntilShown(state, blocks);
+        events = SchedulingData->SchedulerStorage().EventCount();
+        form.reset();
+        QCoreApplication::processEvents();
+    }
+    state.counters["events"] = events;
+    state.counters["peak_MiB"] = PeakResidentMegabytes();
+}
+
+BENCHMARK(BM_ScheduleFirstOpen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace torvane::bench
+
+int main(int argc, char** argv) {
+    using namespace torvane;
+    bench::UseOffscreenPlatform();
+    bench::TTimedApplication application(argc, argv);
+    const bench::TStandInBenchServer server(
+        {.FolderPrefix = "torvane-bench-schedule-open-", .Seed = bench::SeedAroundToday, .HomePages = true});
+    bench::StoreDemoLogin();
+    TTaskDialogRecorder dialogs;
+    SetLoginFormHook([](TLoginForm&) { return 0; });
+    RegisterAllFeatures();
+
+    bench::RunBenchmarks(argc, argv);
+
+    FreeROChannelsAndMessages();
+    return 0;
+}
