@@ -44,7 +44,10 @@
 #include "sales/fScheduledJob.h"
 #include "sales/fScheduledTransaction.h"
 #include "sales/fTransactionEditor.h"
+#include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
+#include "scheduling/calendar/SchedulerDayView.h"
+#include "scheduling/calendar/SchedulerSheet.h"
 #include "scheduling/calendar/cxSchedulerEventEditor.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/SchedulerLabels.h"
@@ -149,6 +152,20 @@ protected:
     static void Type(QLineEdit* edit, const char* text) {
         edit->setFocus();
         QTest::keyClicks(edit, QString::fromUtf8(text));
+    }
+
+    // Runs act on the transaction editor once it shows as a dialog of its
+    // own (the launchers' editors run modal); gives up after about 5 s.
+    static void WhenEditorShows(std::function<void(TTransactionEditorForm&)> act, int tries = 250) {
+        QTimer::singleShot(20, [act = std::move(act), tries]() mutable {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* editor = qobject_cast<TTransactionEditorForm*>(window); editor && editor->isVisible()) {
+                    act(*editor);
+                    return;
+                }
+            if (tries > 0)
+                WhenEditorShows(std::move(act), tries - 1);
+        });
     }
 
     std::vector<std::string> DialogNames() const {
@@ -510,6 +527,92 @@ TEST_F(TransactionEditorTest, AnInvoiceWhoseLinkFailsAfterTheWriteIsShownJournal
     const hvScheduledInstall5* linked = SchedulingData->GetScheduledInstallForTransaction(invoice, true);
     ASSERT_NE(linked, nullptr) << "the schedule knows the invoice";
     EXPECT_EQ(linked->InstallId, installId);
+}
+
+// The schedule shows a day; a work order opened from its list gets an
+// appointment on that day through "Associate an appointment", and an
+// editor's save moves an appointment to another day and hour. Each shows on
+// the schedule at once, whether the shown month was read before the editor
+// opened or its read was still on its way, and stays after the next move
+// within the month.
+TEST_F(TransactionEditorTest, AnAssociatedOrMovedAppointmentShowsOnTheScheduleAtOnce) {
+    // The installers' question of each save: not now.
+    const auto answerInstallers = [this] {
+        for (int i = 0; i < 4; ++i)
+            recorder_->Answer(mrNo);
+    };
+    // The launchers open the desk's editor.
+    InitializeTransactionEditor();
+    for (const bool readOnItsWay : {false, true}) {
+        SCOPED_TRACE(readOnItsWay ? "the month's read on its way" : "the month read before");
+        // A day of a month with no appointment, not read before.
+        const TDateTime day = readOnItsWay ? 46220 : 46100;
+        SchedulingData->LoadMonth(true, day + 40);
+        TSchedulerDayView view(Storage());
+        view.resize(900, 700);
+        view.SetDays({day});
+        if (readOnItsWay) {
+            // Another month first, so that the shown one is read again.
+            SchedulingData->MoveToMonth(day);
+            ASSERT_TRUE(SchedulingData->MonthReadPending());
+        } else {
+            SchedulingData->LoadMonth(true, day);
+        }
+        std::vector<TPlacedEvent> placed;
+        const auto shown = [&view, &placed](const std::string& subject) -> const TPlacedEvent* {
+            placed = PlaceEvents(view.Storage(), view.Sheet());
+            for (const TPlacedEvent& event : placed)
+                if (event.Event->Data().Caption == subject)
+                    return &event;
+            return nullptr;
+        };
+
+        const std::string order = AddWorkOrder({1500});
+        const std::string subject = readOnItsWay ? "Associated while read" : "Associated";
+        recorder_->Clear();
+        answerInstallers();
+        bool edited = false;
+        WhenEditorShows([&](TTransactionEditorForm& editor) {
+            edited = true;
+            editor.AppointmentCheckbox()->click();
+            Type(editor.SubjectEdit(), subject.c_str());
+            editor.StartDateEdit()->setDate(DateOf(day));
+            editor.StartTimeEdit()->setTime(QTime(10, 0));
+            editor.OkActionExecute();
+        });
+        SchedulingData->EditWorkOrder(order);
+        ASSERT_TRUE(edited);
+        WaitForBackgroundWork();
+        QCoreApplication::processEvents();
+        QTest::qWait(250); // a rebuild waiting for the editor to go
+        const TPlacedEvent* associated = shown(subject);
+        ASSERT_NE(associated, nullptr) << "on the shown day without changing it";
+        const std::int32_t installId = associated->Event->CustomInteger(kInstallIdField, 0);
+        EXPECT_NE(installId, 0);
+        EXPECT_EQ(associated->Event->CustomText(kWorkOrderIdField), order);
+
+        // The editor moves it to the next day, at 14:00.
+        answerInstallers();
+        TSchedulerEvent* stored = associated->Event;
+        WhenEditorShows([&](TTransactionEditorForm& editor) {
+            editor.StartDateEdit()->setDate(DateOf(day + 1));
+            editor.StartTimeEdit()->setTime(QTime(14, 0));
+            editor.OkActionExecute();
+        });
+        SchedulingData->EditAppointment(*stored);
+        WaitForBackgroundWork();
+        QCoreApplication::processEvents();
+        QTest::qWait(250);
+        EXPECT_EQ(shown(subject), nullptr) << "gone from the first day";
+        view.SetDays({day + 1});
+        SchedulingData->MoveToMonth(day + 1);
+        WaitForBackgroundWork();
+        QCoreApplication::processEvents();
+        const TPlacedEvent* moved = shown(subject);
+        ASSERT_NE(moved, nullptr) << "on the day it moved to";
+        EXPECT_EQ(moved->Event->CustomInteger(kInstallIdField, 0), installId);
+        EXPECT_DOUBLE_EQ(moved->Event->Data().Start, day + 1 + 14.0 / 24);
+    }
 }
 
 // With "UpdateWorkOrders" off, saving an appointment's work order asks
