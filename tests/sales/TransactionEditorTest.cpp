@@ -52,6 +52,7 @@
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
+#include "scheduling/core/SchedulingChecks.h"
 #include "scheduling/core/SchedulingRights.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fCheckSchedule.h"
@@ -444,6 +445,58 @@ TEST_F(TransactionEditorTest, AWorkOrderAnEndedSaveAddedIsLinkedWhenItsAppointme
     EXPECT_EQ(RequestTexts("SalesOrderAddRq").size(), 1u) << "the ended save's add only";
     EXPECT_FALSE(journal.Find(installId).has_value());
     EXPECT_TRUE(DialogNames().empty()) << testing::PrintToString(DialogNames());
+}
+
+// The program starts with a work order an ended save added for a stored
+// appointment and never linked: the check after the start links it (the
+// service's appointment and the calendar's copy) while the server answers;
+// while it is stopped the entry stays and the user is told once, and the
+// next start links it.
+TEST_F(TransactionEditorTest, AWorkOrderAnEndedSaveAddedIsLinkedAtTheNextStart) {
+    const std::shared_ptr<IROInProcessServer> inProcess(&Dispatcher(), [](IROInProcessServer*) {});
+    TSchedulerEvent* stored = Storage().AddEvent(NewData());
+    stored->BeginEditing();
+    stored->SetCustomFieldValue(kCustomerIdField, std::string(kHollis));
+    stored->EndEditing();
+    const std::int32_t installId = stored->CustomInteger(kInstallIdField, 0);
+    ASSERT_NE(installId, 0);
+    TPendingDocumentAdds journal = SchedulingData->PendingDocumentAdds();
+    std::string order;
+    {
+        const TQBMessageSetIdScope messageSet(journal.Begin(installId).MessageSetId);
+        order = AddWorkOrder({1500});
+    }
+
+    UnregisterInProcessServer(&Dispatcher());
+    StopServer();
+    recorder_->Clear();
+    CheckPendingDocumentLinks();
+    ASSERT_EQ(recorder_->Shown().size(), 1u) << "told once";
+    EXPECT_NE(recorder_->Shown()[0].Options.Content.find("not linked to the schedule yet"), std::string::npos)
+        << recorder_->Shown()[0].Options.Content;
+    EXPECT_TRUE(SchedulingData->PendingDocumentAdds().Find(installId)) << "kept for the next start";
+    EXPECT_TRUE(stored->CustomText(kWorkOrderIdField).empty());
+
+    RestartServer();
+    RegisterInProcessServer(inProcess);
+    recorder_->Clear();
+    ClearCalls();
+    ClearRequests();
+    CheckPendingDocumentLinks();
+    EXPECT_TRUE(recorder_->Shown().empty()) << testing::PrintToString(DialogNames());
+    EXPECT_EQ(Calls("SetScheduledInstall4"), 1) << "the link reaches the service";
+    EXPECT_TRUE(RequestTexts("SalesOrderAddRq").empty()) << "nothing added again";
+    EXPECT_FALSE(SchedulingData->PendingDocumentAdds().Find(installId)) << "settled";
+    const hvScheduledInstall5* linked = SchedulingData->GetScheduledInstall(installId, true);
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->WorkOrderId, order);
+    EXPECT_EQ(stored->CustomText(kWorkOrderIdField), order) << "the calendar shows the link";
+
+    // Nothing left: the next start asks nothing.
+    ClearCalls();
+    CheckPendingDocumentLinks();
+    EXPECT_EQ(Calls("GetInstallBays"), 0);
+    EXPECT_TRUE(recorder_->Shown().empty());
 }
 
 // An invoice made from a work order while the scheduling server is stopped:
