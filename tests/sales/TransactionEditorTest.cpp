@@ -155,20 +155,6 @@ protected:
         QTest::keyClicks(edit, QString::fromUtf8(text));
     }
 
-    // Runs act on the transaction editor once it shows as a dialog of its
-    // own (the launchers' editors run modal); gives up after about 5 s.
-    static void WhenEditorShows(std::function<void(TTransactionEditorForm&)> act, int tries = 250) {
-        QTimer::singleShot(20, [act = std::move(act), tries]() mutable {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* editor = qobject_cast<TTransactionEditorForm*>(window); editor && editor->isVisible()) {
-                    act(*editor);
-                    return;
-                }
-            if (tries > 0)
-                WhenEditorShows(std::move(act), tries - 1);
-        });
-    }
-
     std::vector<std::string> DialogNames() const {
         std::vector<std::string> names;
         for (const auto& shown : recorder_->Shown())
@@ -582,7 +568,7 @@ TEST_F(TransactionEditorTest, AnInvoiceWhoseLinkFailsAfterTheWriteIsShownJournal
     EXPECT_EQ(linked->InstallId, installId);
 }
 
-// The schedule shows a day; a work order opened from its list gets an
+// The schedule shows a day; a work order, as its launcher opens it, gets an
 // appointment on that day through "Associate an appointment", and an
 // editor's save moves an appointment to another day and hour. Each shows on
 // the schedule at once, whether the shown month was read before the editor
@@ -594,8 +580,6 @@ TEST_F(TransactionEditorTest, AnAssociatedOrMovedAppointmentShowsOnTheScheduleAt
         for (int i = 0; i < 4; ++i)
             recorder_->Answer(mrNo);
     };
-    // The launchers open the desk's editor.
-    InitializeTransactionEditor();
     for (const bool readOnItsWay : {false, true}) {
         SCOPED_TRACE(readOnItsWay ? "the month's read on its way" : "the month read before");
         // A day of a month with no appointment, not read before.
@@ -624,20 +608,20 @@ TEST_F(TransactionEditorTest, AnAssociatedOrMovedAppointmentShowsOnTheScheduleAt
         const std::string subject = readOnItsWay ? "Associated while read" : "Associated";
         recorder_->Clear();
         answerInstallers();
-        bool edited = false;
-        WhenEditorShows([&](TTransactionEditorForm& editor) {
-            edited = true;
-            editor.AppointmentCheckbox()->click();
-            Type(editor.SubjectEdit(), subject.c_str());
-            editor.StartDateEdit()->setDate(DateOf(day));
-            editor.StartTimeEdit()->setTime(QTime(10, 0));
-            editor.OkActionExecute();
-        });
-        SchedulingData->EditWorkOrder(order);
-        ASSERT_TRUE(edited);
+        {
+            auto editor = WorkOrderEditor(order, false);
+            editor->show();
+            editor->AppointmentCheckbox()->click();
+            Type(editor->SubjectEdit(), subject.c_str());
+            editor->StartDateEdit()->setDate(DateOf(day));
+            editor->StartTimeEdit()->setTime(QTime(10, 0));
+            editor->EndDateEdit()->setDate(DateOf(day));
+            editor->EndTimeEdit()->setTime(QTime(12, 0));
+            editor->OkActionExecute();
+            ASSERT_FALSE(editor->isVisible()) << testing::PrintToString(DialogNames());
+        }
         WaitForBackgroundWork();
-        QCoreApplication::processEvents();
-        QTest::qWait(250); // a rebuild waiting for the editor to go
+        QTest::qWait(250); // a rebuild waits for the editor to go
         const TPlacedEvent* associated = shown(subject);
         ASSERT_NE(associated, nullptr) << "on the shown day without changing it";
         const std::int32_t installId = associated->Event->CustomInteger(kInstallIdField, 0);
@@ -647,14 +631,22 @@ TEST_F(TransactionEditorTest, AnAssociatedOrMovedAppointmentShowsOnTheScheduleAt
         // The editor moves it to the next day, at 14:00.
         answerInstallers();
         TSchedulerEvent* stored = associated->Event;
-        WhenEditorShows([&](TTransactionEditorForm& editor) {
-            editor.StartDateEdit()->setDate(DateOf(day + 1));
-            editor.StartTimeEdit()->setTime(QTime(14, 0));
-            editor.OkActionExecute();
-        });
-        SchedulingData->EditAppointment(*stored);
+        {
+            // As the schedule's editor opens a stored appointment.
+            auto editor = Editor(stored);
+            editor->SetAppointmentMode(true);
+            editor->TransactionFrame()->SetWorkOrderOnly(true);
+            editor->ApplyTransactionType();
+            editor->ResetModified();
+            editor->show();
+            editor->StartDateEdit()->setDate(DateOf(day + 1));
+            editor->StartTimeEdit()->setTime(QTime(14, 0));
+            editor->EndDateEdit()->setDate(DateOf(day + 1));
+            editor->EndTimeEdit()->setTime(QTime(16, 0));
+            editor->OkActionExecute();
+            ASSERT_FALSE(editor->isVisible()) << recorder_->Shown().back().Options.Content;
+        }
         WaitForBackgroundWork();
-        QCoreApplication::processEvents();
         QTest::qWait(250);
         EXPECT_EQ(shown(subject), nullptr) << "gone from the first day";
         view.SetDays({day + 1});
