@@ -78,27 +78,9 @@ std::vector<std::string> MemoLines(const QPlainTextEdit& memo) {
 
 QString DollarText(std::int64_t cents) { return Q(FormatDollars(cents)); }
 
-hvTransactionType ServiceTypeOf(TTransactionKind kind) {
-    switch (kind) {
-    case TTransactionKind::WorkOrder:
-        return ttWorkOrder;
-    case TTransactionKind::Invoice:
-        return ttInvoice;
-    case TTransactionKind::Estimate:
-        break;
-    }
-    return ttEstimate;
-}
-
 // The scheduling service's record that saved was made from source.
 void RecordServiceLink(const TTransactionLink& saved, const TTransactionLink& source) {
-    hvLinkedTransaction transaction;
-    transaction.TransactionId = saved.TxnId;
-    transaction.TransactionType = ServiceTypeOf(saved.Kind);
-    hvLinkedTransaction linked;
-    linked.TransactionId = source.TxnId;
-    linked.TransactionType = ServiceTypeOf(source.Kind);
-    RequiredScheduling().AddLinkedTransaction(transaction, linked);
+    RequiredScheduling().RecordDocumentLink(saved, source);
 }
 
 // Logs the time a load took under the program's name, also when it fails.

@@ -242,6 +242,19 @@ public:
     // The journal of pending document adds of this scheduling server and
     // company file.
     TPendingDocumentAdds PendingDocumentAdds() const;
+
+    // --- pending links (SchedulingPendingLinks.cpp) ---
+    // Records on the service that saved was made from source.
+    void RecordDocumentLink(const TTransactionLink& saved, const TTransactionLink& source);
+    // Writes the work order into the stored appointment (and the calendar's
+    // copy). Raises when the appointment is gone or the service fails.
+    void LinkStoredAppointment(std::int32_t installId, const std::string& workOrderId);
+    // Writes the links the journal of this server and company still owes
+    // while the service answers; what the user is told of those left
+    // (empty: nothing left).
+    std::string LinkPendingDocuments();
+    // The same after the start, the message shown once.
+    void LinkPendingDocumentsAtStart() override;
     // Null when the service holds no vehicle for the customer.
     std::unique_ptr<hvScheduledVehicle3> GetCustomerVehicle(const std::string& customerId) override;
 

@@ -58,8 +58,17 @@ void CheckWeeklyReportReady() {
     ApplicationData->Ui().ShowDesktopAlert(kWeeklyReportAlert);
 }
 
+void CheckPendingDocumentLinks() {
+    ISchedulingModule* scheduling = SchedulingModule();
+    if (scheduling && scheduling->IsQuickBooksConfigured())
+        scheduling->LinkPendingDocumentsAtStart();
+}
+
 void ContributeSchedulingChecks() {
     ContributePostStartCheck({"QuickBooksRunning", 10, [] { CheckQuickBooksRunning(); }});
+    // After the package's program was offered or started: its kept answers
+    // settle the adds whose answer never came.
+    ContributePostStartCheck({"PendingDocumentLinks", 15, [] { CheckPendingDocumentLinks(); }});
     ContributePostStartCheck({"WeeklyReportReady", 20, [] { CheckWeeklyReportReady(); }});
     ContributeDesktopAlertItem({kQuickBooksAlert,
                                 [] {

@@ -50,6 +50,10 @@ public:
     virtual void ShowSchedulingOptions(const char* /*pageClassName*/) {}
     // Drops every cached accounting list.
     virtual void ResetQBLists() {}
+    // Writes the document links that saves left pending (the scheduling
+    // service or the package was away), telling the user once of those
+    // still left.
+    virtual void LinkPendingDocumentsAtStart() {}
     // The vehicle of the customer's most recent appointment; null when none.
     virtual std::unique_ptr<hvScheduledVehicle3> GetCustomerVehicle(const std::string& /*customerId*/) {
         return nullptr;

@@ -44,11 +44,15 @@
 #include "sales/fScheduledJob.h"
 #include "sales/fScheduledTransaction.h"
 #include "sales/fTransactionEditor.h"
+#include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
+#include "scheduling/calendar/SchedulerDayView.h"
+#include "scheduling/calendar/SchedulerSheet.h"
 #include "scheduling/calendar/cxSchedulerEventEditor.h"
 #include "scheduling/core/AppointmentFields.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
+#include "scheduling/core/SchedulingChecks.h"
 #include "scheduling/core/SchedulingRights.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fCheckSchedule.h"
@@ -429,6 +433,58 @@ TEST_F(TransactionEditorTest, AWorkOrderAnEndedSaveAddedIsLinkedWhenItsAppointme
     EXPECT_TRUE(DialogNames().empty()) << testing::PrintToString(DialogNames());
 }
 
+// The program starts with a work order an ended save added for a stored
+// appointment and never linked: the check after the start links it (the
+// service's appointment and the calendar's copy) while the server answers;
+// while it is stopped the entry stays and the user is told once, and the
+// next start links it.
+TEST_F(TransactionEditorTest, AWorkOrderAnEndedSaveAddedIsLinkedAtTheNextStart) {
+    const std::shared_ptr<IROInProcessServer> inProcess(&Dispatcher(), [](IROInProcessServer*) {});
+    TSchedulerEvent* stored = Storage().AddEvent(NewData());
+    stored->BeginEditing();
+    stored->SetCustomFieldValue(kCustomerIdField, std::string(kHollis));
+    stored->EndEditing();
+    const std::int32_t installId = stored->CustomInteger(kInstallIdField, 0);
+    ASSERT_NE(installId, 0);
+    TPendingDocumentAdds journal = SchedulingData->PendingDocumentAdds();
+    std::string order;
+    {
+        const TQBMessageSetIdScope messageSet(journal.Begin(installId).MessageSetId);
+        order = AddWorkOrder({1500});
+    }
+
+    UnregisterInProcessServer(&Dispatcher());
+    StopServer();
+    recorder_->Clear();
+    CheckPendingDocumentLinks();
+    ASSERT_EQ(recorder_->Shown().size(), 1u) << "told once";
+    EXPECT_NE(recorder_->Shown()[0].Options.Content.find("not linked to the schedule yet"), std::string::npos)
+        << recorder_->Shown()[0].Options.Content;
+    EXPECT_TRUE(SchedulingData->PendingDocumentAdds().Find(installId)) << "kept for the next start";
+    EXPECT_TRUE(stored->CustomText(kWorkOrderIdField).empty());
+
+    RestartServer();
+    RegisterInProcessServer(inProcess);
+    recorder_->Clear();
+    ClearCalls();
+    ClearRequests();
+    CheckPendingDocumentLinks();
+    EXPECT_TRUE(recorder_->Shown().empty()) << testing::PrintToString(DialogNames());
+    EXPECT_EQ(Calls("SetScheduledInstall4"), 1) << "the link reaches the service";
+    EXPECT_TRUE(RequestTexts("SalesOrderAddRq").empty()) << "nothing added again";
+    EXPECT_FALSE(SchedulingData->PendingDocumentAdds().Find(installId)) << "settled";
+    const hvScheduledInstall5* linked = SchedulingData->GetScheduledInstall(installId, true);
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->WorkOrderId, order);
+    EXPECT_EQ(stored->CustomText(kWorkOrderIdField), order) << "the calendar shows the link";
+
+    // Nothing left: the next start asks nothing.
+    ClearCalls();
+    CheckPendingDocumentLinks();
+    EXPECT_EQ(Calls("GetInstallBays"), 0);
+    EXPECT_TRUE(recorder_->Shown().empty());
+}
+
 // An invoice made from a work order while the scheduling server is stopped:
 // nothing reaches the company file, the editor stays open with the invoice
 // unsaved, and Don't Save leaves nothing behind. Once the server is back the
@@ -510,6 +566,98 @@ TEST_F(TransactionEditorTest, AnInvoiceWhoseLinkFailsAfterTheWriteIsShownJournal
     const hvScheduledInstall5* linked = SchedulingData->GetScheduledInstallForTransaction(invoice, true);
     ASSERT_NE(linked, nullptr) << "the schedule knows the invoice";
     EXPECT_EQ(linked->InstallId, installId);
+}
+
+// The schedule shows a day; a work order, as its launcher opens it, gets an
+// appointment on that day through "Associate an appointment", and an
+// editor's save moves an appointment to another day and hour. Each shows on
+// the schedule at once, whether the shown month was read before the editor
+// opened or its read was still on its way, and stays after the next move
+// within the month.
+TEST_F(TransactionEditorTest, AnAssociatedOrMovedAppointmentShowsOnTheScheduleAtOnce) {
+    // The installers' question of each save: not now.
+    const auto answerInstallers = [this] {
+        for (int i = 0; i < 4; ++i)
+            recorder_->Answer(mrNo);
+    };
+    for (const bool readOnItsWay : {false, true}) {
+        SCOPED_TRACE(readOnItsWay ? "the month's read on its way" : "the month read before");
+        // A day of a month with no appointment, not read before.
+        const TDateTime day = readOnItsWay ? 46220 : 46100;
+        SchedulingData->LoadMonth(true, day + 40);
+        TSchedulerDayView view(Storage());
+        view.resize(900, 700);
+        view.SetDays({day});
+        if (readOnItsWay) {
+            // Another month first, so that the shown one is read again.
+            SchedulingData->MoveToMonth(day);
+            ASSERT_TRUE(SchedulingData->MonthReadPending());
+        } else {
+            SchedulingData->LoadMonth(true, day);
+        }
+        std::vector<TPlacedEvent> placed;
+        const auto shown = [&view, &placed](const std::string& subject) -> const TPlacedEvent* {
+            placed = PlaceEvents(view.Storage(), view.Sheet());
+            for (const TPlacedEvent& event : placed)
+                if (event.Event->Data().Caption == subject)
+                    return &event;
+            return nullptr;
+        };
+
+        const std::string order = AddWorkOrder({1500});
+        const std::string subject = readOnItsWay ? "Associated while read" : "Associated";
+        recorder_->Clear();
+        answerInstallers();
+        {
+            auto editor = WorkOrderEditor(order, false);
+            editor->show();
+            editor->AppointmentCheckbox()->click();
+            Type(editor->SubjectEdit(), subject.c_str());
+            editor->StartDateEdit()->setDate(DateOf(day));
+            editor->StartTimeEdit()->setTime(QTime(10, 0));
+            editor->EndDateEdit()->setDate(DateOf(day));
+            editor->EndTimeEdit()->setTime(QTime(12, 0));
+            editor->OkActionExecute();
+            ASSERT_FALSE(editor->isVisible()) << testing::PrintToString(DialogNames());
+        }
+        WaitForBackgroundWork();
+        QTest::qWait(250); // a rebuild waits for the editor to go
+        const TPlacedEvent* associated = shown(subject);
+        ASSERT_NE(associated, nullptr) << "on the shown day without changing it";
+        const std::int32_t installId = associated->Event->CustomInteger(kInstallIdField, 0);
+        EXPECT_NE(installId, 0);
+        EXPECT_EQ(associated->Event->CustomText(kWorkOrderIdField), order);
+
+        // The editor moves it to the next day, at 14:00.
+        answerInstallers();
+        TSchedulerEvent* stored = associated->Event;
+        {
+            // As the schedule's editor opens a stored appointment.
+            auto editor = Editor(stored);
+            editor->SetAppointmentMode(true);
+            editor->TransactionFrame()->SetWorkOrderOnly(true);
+            editor->ApplyTransactionType();
+            editor->ResetModified();
+            editor->show();
+            editor->StartDateEdit()->setDate(DateOf(day + 1));
+            editor->StartTimeEdit()->setTime(QTime(14, 0));
+            editor->EndDateEdit()->setDate(DateOf(day + 1));
+            editor->EndTimeEdit()->setTime(QTime(16, 0));
+            editor->OkActionExecute();
+            ASSERT_FALSE(editor->isVisible()) << recorder_->Shown().back().Options.Content;
+        }
+        WaitForBackgroundWork();
+        QTest::qWait(250);
+        EXPECT_EQ(shown(subject), nullptr) << "gone from the first day";
+        view.SetDays({day + 1});
+        SchedulingData->MoveToMonth(day + 1);
+        WaitForBackgroundWork();
+        QCoreApplication::processEvents();
+        const TPlacedEvent* moved = shown(subject);
+        ASSERT_NE(moved, nullptr) << "on the day it moved to";
+        EXPECT_EQ(moved->Event->CustomInteger(kInstallIdField, 0), installId);
+        EXPECT_DOUBLE_EQ(moved->Event->Data().Start, day + 1 + 14.0 / 24);
+    }
 }
 
 // With "UpdateWorkOrders" off, saving an appointment's work order asks
