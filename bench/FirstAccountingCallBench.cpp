@@ -1,12 +1,18 @@
 // The first accounting command of a session over a shop's company file of
 // 100,000 invoices between 20,000 customers, in-process, as the window's
-// thread lives it (WindowThreadBlocks.h): the session's start, then the
-// first command a second later. Arg 1: the file opened ahead on a worker as
-// the session starts, the whole check only for a file not closed cleanly
-// (now); arg 0: opened by the first command on the window's thread with the
-// whole integrity check (the file left unmarked, as every open checked it
-// before). The time is the longest block; counters give the window
-// thread's busy time and when the open ended.
+// thread lives it (WindowThreadBlocks.h). Arg 1: the session's start opens
+// the file ahead on a worker (the whole check only for a file not closed
+// cleanly) and the first command comes a second later (now); arg 0: opened
+// by the first command on the window's thread with the whole integrity
+// check (the file left unmarked, as every open checked it before). For
+// these the time is the longest block; counters give the window thread's
+// busy time and when the open ended.
+// Arg 2: the command arrives as the session starts, while the file is still
+// opening, and goes the way a desk command goes (RunWhenCompanyFileOpen):
+// the time is what the user waits for on the window's thread, the blocks
+// together until the command's result is in (the wait for the open runs on
+// a worker); longest_ms is the longest of them, wall_ms the time until the
+// result.
 //
 // BM_BooksProgramStart: torvane-books started on the same file until it
 // serves (its "listening" line), then stopped; arg 1: the file as the
@@ -30,11 +36,16 @@
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksLocal.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqCompany.h"
+#include "scheduling/CompanyFileWait.h"
+#include "scheduling/dmScheduling.h"
+#include "support/BenchApplication.h"
 #include "support/BenchSupport.h"
 #include "support/ShopCompanyFile.h"
 #include "support/WindowThreadBlocks.h"
 #include "tests/support/TestHome.h"
+#include "utils/kbxSettings.h"
 
 extern char** environ;
 
@@ -64,36 +75,47 @@ void ClearCleanCloseMark(const std::string& file) {
     database.ExecuteFixed("PRAGMA user_version = 0");
 }
 
+// How the first command comes (the benchmark's second argument).
+enum class TFirstCommand { OpensTheFile = 0, AfterTheOpenAhead = 1, DuringTheOpen = 2 };
+
 void BM_FirstAccountingCall(benchmark::State& state) {
     const std::string& file = ShopFile(static_cast<int>(state.range(0)));
-    const bool ahead = state.range(1) != 0;
+    const auto command = static_cast<TFirstCommand>(state.range(1));
     const std::string connection = "ApplicationName = \"Bench\" CompanyFile = \"" + file + "\"";
+    bench::BenchApplication().Data->GetSettings()->WriteString("QBFileName", file);
     bench::TWindowThreadBlocks blocks;
     double opens = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!ahead)
+        if (command == TFirstCommand::OpensTheFile)
             ClearCleanCloseMark(file);
         auto local = std::make_shared<books::TBooksLocalPackage>(books::DefaultBooksSeedFolder());
         RegisterQBLocalPackage(local);
         state.ResumeTiming();
         bool done = false;
+        const auto readCompany = [&] {
+            TibqCompany company;
+            company.QBConnectionString = connection;
+            company.GetCompanyInfo();
+            done = !company.CompanyName.empty();
+        };
         blocks = bench::MeasureWindowThread(
             [&] {
-                if (ahead)
-                    local->OpenAhead(file);
-                QTimer::singleShot(kFirstCommandAfterMs, [&] {
-                    TibqCompany company;
-                    company.QBConnectionString = connection;
-                    company.GetCompanyInfo();
-                    done = true;
-                });
+                if (command == TFirstCommand::OpensTheFile) {
+                    QTimer::singleShot(kFirstCommandAfterMs, readCompany);
+                    return;
+                }
+                AccountingSession().OpenCompanyFileAhead();
+                if (command == TFirstCommand::AfterTheOpenAhead)
+                    QTimer::singleShot(kFirstCommandAfterMs, readCompany);
+                else
+                    RunWhenCompanyFileOpen("FirstCommand", nullptr, readCompany);
             },
             [&] { return done; });
         opens = 0;
         for (const auto& [thread, count] : local->OpensByThread())
             opens += static_cast<double>(count);
-        state.SetIterationTime(blocks.LongestMs / 1000.0);
+        state.SetIterationTime((command == TFirstCommand::DuringTheOpen ? blocks.TotalMs : blocks.LongestMs) / 1000.0);
         state.PauseTiming();
         RegisterQBLocalPackage(nullptr);
         local.reset();
@@ -101,6 +123,7 @@ void BM_FirstAccountingCall(benchmark::State& state) {
     }
     state.counters["longest_ms"] = blocks.LongestMs;
     state.counters["busy_ms"] = blocks.TotalMs;
+    state.counters["wall_ms"] = blocks.WallMs;
     state.counters["blocks"] = blocks.Count;
     state.counters["opens"] = opens;
 }
@@ -166,6 +189,7 @@ void BM_BooksProgramStart(benchmark::State& state) {
 BENCHMARK(BM_FirstAccountingCall)
     ->Args({100000, 0})
     ->Args({100000, 1})
+    ->Args({100000, 2})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -175,3 +199,11 @@ BENCHMARK(BM_BooksProgramStart)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The desk's session lives (a command reaches the package only then); the
+// benchmarks name their company file in its settings.
+int main(int argc, char** argv) {
+    RegisterSchedulingDataFactory([] { return std::make_unique<TSchedulingData>(); });
+    return bench::RunApplicationBenchmarks(argc, argv, {.FolderPrefix = "torvane-bench-first-call-"},
+                                           [](TApplicationData&) {});
+}

@@ -6,6 +6,10 @@
 // before the launch to that paint.
 // - BM_LaunchToShownWindow: with the splash's specified pause;
 // - BM_LaunchToShownWindowWithoutPause: the same with the pause at 0;
+// - BM_LaunchToShownWindowWithCompanyFile (and ...WithoutPause): the
+//   settings name a shop's company file of 100,000 invoices (closed
+//   cleanly) that the in-process package opens ahead as the desk's session
+//   starts;
 // - BM_LaunchBareQtWindow: a process that shows one empty Qt window, the floor.
 // Counter cpu_ms: the launched process's processor time (user and system) up
 // to the shown window; with and without the pause it differs by what the
@@ -33,12 +37,14 @@
 #include "app/shell/Startup.h"
 #include "app/shell/fLogin.h"
 #include "app/shell/fMain.h"
+#include "books/BooksLocal.h"
 #include "content/core/dmDataAbstract.h"
 #include "program/features/AllFeatures.h"
 #include "remote/users/kbxROFuncs.h"
 
 extern char** environ;
 #include "support/BenchSupport.h"
+#include "support/ShopCompanyFile.h"
 #include "support/StandInBenchServer.h"
 #include "support/StoredDemoLogin.h"
 
@@ -94,6 +100,7 @@ int RunChild(const std::string& mode, int fd, int argc, char** argv) {
     // waiting for a user (neither is reached when the stored login works).
     TApplication application(argc, argv);
     RegisterAllFeatures();
+    books::RegisterLocalBooks();
     TTaskDialogRecorder dialogs;
     SetLoginFormHook([](TLoginForm&) { return 0; });
     if (mode == "app-without-pause")
@@ -153,6 +160,13 @@ bool Launch(const std::string& mode, TLaunch& result) {
     return true;
 }
 
+void WriteCompanyFileSetting(const std::string& file) {
+    TRegistry registry(HKEY_CURRENT_USER);
+    if (registry.OpenKey(std::string("\\") + kApplicationKey, true))
+        registry.WriteString("QBFileName", file);
+    registry_store::CloseDatabase();
+}
+
 void RunLaunches(benchmark::State& state, const std::string& mode) {
     double cpu = 0;
     for (auto _ : state) {
@@ -172,6 +186,31 @@ BENCHMARK(BM_LaunchToShownWindow)->UseManualTime()->Unit(benchmark::kMillisecond
 
 void BM_LaunchToShownWindowWithoutPause(benchmark::State& state) { RunLaunches(state, "app-without-pause"); }
 BENCHMARK(BM_LaunchToShownWindowWithoutPause)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The settings of the launched programs name the company file while the
+// benchmark runs.
+void RunLaunchesWithCompanyFile(benchmark::State& state, const std::string& mode) {
+    static test::TempFolder folder("torvane-bench-startup-books-");
+    static const std::string file = [] {
+        const std::string made = folder.Path() + "Year.qbw";
+        bench::CreateShopCompanyFile(made, 100000, bench::TShopInvoices::Worked);
+        return made;
+    }();
+    WriteCompanyFileSetting(file);
+    RunLaunches(state, mode);
+    WriteCompanyFileSetting("");
+}
+
+void BM_LaunchToShownWindowWithCompanyFile(benchmark::State& state) { RunLaunchesWithCompanyFile(state, "app"); }
+BENCHMARK(BM_LaunchToShownWindowWithCompanyFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_LaunchToShownWindowWithCompanyFileWithoutPause(benchmark::State& state) {
+    RunLaunchesWithCompanyFile(state, "app-without-pause");
+}
+BENCHMARK(BM_LaunchToShownWindowWithCompanyFileWithoutPause)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
 void BM_LaunchBareQtWindow(benchmark::State& state) { RunLaunches(state, "bare"); }
 BENCHMARK(BM_LaunchBareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);

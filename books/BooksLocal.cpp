@@ -1,5 +1,6 @@
 #include "BooksLocal.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "books/BooksCompanyFile.h"
@@ -45,6 +46,15 @@ void TBooksLocalPackage::OpenAhead(const std::string& companyFile) {
     auto result = std::make_shared<TOpenResult>();
     files_[key] = {result->get_future().share(), ++serial_};
     openers_.emplace_back([this, result, companyFile] { Open(companyFile, *result); });
+}
+
+std::function<void()> TBooksLocalPackage::OpenUnderWay(const std::string& companyFile) {
+    const std::string key = FileKey(companyFile);
+    std::lock_guard lock(filesMutex_);
+    const auto it = files_.find(key);
+    if (it == files_.end() || it->second.Company.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        return {};
+    return [company = it->second.Company] { company.wait(); };
 }
 
 std::string TBooksLocalPackage::ProcessRequest(const std::string& applicationName, const std::string& companyFile,

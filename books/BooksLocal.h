@@ -4,6 +4,7 @@
 // interface. The program registers it once at start.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@ public:
     // Starts opening the company file on a worker, once: a request that
     // comes meanwhile waits for that open.
     void OpenAhead(const std::string& companyFile) override;
+    std::function<void()> OpenUnderWay(const std::string& companyFile) override;
 
     TBooksPackage& Package() { return package_; }
     // How many company files each thread opened (tests).

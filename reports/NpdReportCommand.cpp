@@ -10,6 +10,7 @@
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "reports/fNPDReport.h"
+#include "scheduling/CompanyFileWait.h"
 #include "scheduling/core/DeskCommandRights.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "scheduling/core/WeeklyReport.h"
@@ -69,8 +70,8 @@ void ShowNPDReport(TMainForm& form) {
 void SetNpdReportOpener(TNpdReportOpener opener) { Opener() = std::move(opener); }
 
 void RegisterNpdReportCommand() {
-    ContributeCommand(
-        {"NpdReportAction", "NPD Report", "", 125, "Tools", false, false, 320, "", ShowNPDReport, UpdateNpdReport});
+    ContributeCommand({"NpdReportAction", "NPD Report", "", 125, "Tools", false, false, 320, "",
+                       WhenCompanyFileOpen("NpdReportAction", ShowNPDReport), UpdateNpdReport});
     // In the sales tab's reporting group.
     ContributeRibbonItem({"Reporting", {"NpdReportAction"}, TRibbonButtonSize::Large, 40, true});
 }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "app/shell/fBase.h"
 #include "sales/AmountEdit.h"
 #include "sales/CustomerPopup.h"
+#include "scheduling/CompanyFileWait.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -161,12 +163,19 @@ TListCriteria TListSearchFrame::Criteria() const {
 }
 
 void TListSearchFrame::FindActionExecute() {
-    TBasePage* page = OpenListPage();
-    if (!page)
+    TBasePage* opened = OpenListPage();
+    if (!opened)
         return;
-    const TWaitScope wait;
-    const TDisabledActiveWindow disabled;
-    Populate(*page, Criteria());
+    // The page shows at once; its rows, of the criteria as they are now,
+    // once the company file is open.
+    RunWhenCompanyFileOpen(objectName().toStdString() + ".Find", this,
+                           [this, page = QPointer<TBasePage>(opened), criteria = Criteria()] {
+                               if (!page)
+                                   return;
+                               const TWaitScope wait;
+                               const TDisabledActiveWindow disabled;
+                               Populate(*page, criteria);
+                           });
 }
 
 void TListSearchFrame::ResetActionExecute() {

@@ -42,8 +42,9 @@ public:
 
     // The criteria as the edits hold them (empty edits: no bound).
     TListCriteria Criteria() const;
-    // Fills the list page with the criteria, under the wait cursor with the
-    // active window disabled.
+    // Opens the list page and fills it with the criteria, under the wait
+    // cursor with the active window disabled; while the company file is
+    // still opening, the fill waits for the open without holding the window.
     void FindActionExecute();
     // Empties the customer, both dates, the reference number and the lower
     // amount; the upper amount keeps its value.

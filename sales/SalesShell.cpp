@@ -14,6 +14,7 @@
 #include "sales/fCustomers.h"
 #include "sales/fPayments.h"
 #include "sales/fTransactions.h"
+#include "scheduling/CompanyFileWait.h"
 #include "scheduling/DeskAccounting.h"
 #include "scheduling/core/DeskCommandRights.h"
 #include "scheduling/core/SchedulingModule.h"
@@ -46,7 +47,8 @@ void BrowseCustomers(TMainForm& form) {
 }
 
 // A sales command: enabled while the accounting package is configured and,
-// for one that changes the company's records, while the login may.
+// for one that changes the company's records, while the login may; given
+// while the company file is still opening, it runs once the open is over.
 TCommandContribution SalesCommand(const char* name, const char* caption, int image, int order,
                                   std::function<void(TMainForm&)> execute) {
     return {name,
@@ -58,7 +60,7 @@ TCommandContribution SalesCommand(const char* name, const char* caption, int ima
             false,
             order,
             "",
-            std::move(execute),
+            WhenCompanyFileOpen(name, std::move(execute)),
             [command = DeskCommandOfAction(name)](TMainForm&, QAction& action) {
                 action.setEnabled(QuickBooksConfigured() && (!command || SignedInMayRun(*command)));
             }};
@@ -77,8 +79,10 @@ void ContributeCommands() {
         if (ISchedulingModule* scheduling = Scheduling())
             scheduling->CreateInvoice();
     }));
-    TCommandContribution browse = SalesCommand("BrowseInvoicesAction", "Browse Transactions", 124, 540,
-                                               [](TMainForm& form) { form.SetActiveNavigationGroup("InvoicesGroup"); });
+    TCommandContribution browse = SalesCommand("BrowseInvoicesAction", "Browse Transactions", 124, 540, {});
+    // The panel and its page show at once; the panel's search waits for the
+    // company file itself.
+    browse.Execute = [](TMainForm& form) { form.SetActiveNavigationGroup("InvoicesGroup"); };
     browse.Update = [](TMainForm&, QAction& action) {
         const bool on = QuickBooksConfigured();
         action.setVisible(on);
@@ -88,8 +92,9 @@ void ContributeCommands() {
     ContributeCommand(SalesCommand("ReceivePaymentsAction", "Receive Payments", 117, 580,
                                    [](TMainForm& form) { SalesForms().ShowReceivePayments(&form); }));
     ContributeCommand(SalesCommand("CustomersAction", "Browse Customers", 126, 590, BrowseCustomers));
-    ContributeCommand(SalesCommand("BrowsePaymentsAction", "Browse Payments", 127, 600,
-                                   [](TMainForm& form) { form.SetActiveNavigationGroup("PaymentsGroup"); }));
+    TCommandContribution browsePayments = SalesCommand("BrowsePaymentsAction", "Browse Payments", 127, 600, {});
+    browsePayments.Execute = [](TMainForm& form) { form.SetActiveNavigationGroup("PaymentsGroup"); };
+    ContributeCommand(std::move(browsePayments));
     ContributeCommand(SalesCommand("PaymentReportAction", "Payment History", 128, 610,
                                    [](TMainForm& form) { SalesForms().ShowPaymentReportSettings(&form); }));
     ContributeCommand(SalesCommand("TransactionReportAction", "Transaction History", 60, 620,

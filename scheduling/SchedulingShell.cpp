@@ -10,6 +10,7 @@
 #include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
+#include "scheduling/CompanyFileWait.h"
 #include "scheduling/SchedulingCommands.h"
 #include "scheduling/core/DeskCommandRights.h"
 #include "scheduling/core/SchedulingModule.h"
@@ -54,11 +55,13 @@ void ContributeCommands() {
                            action.setEnabled(scheduling && scheduling->IsQuickBooksInstalled() &&
                                              SignedInMayRun(TDeskCommand::AccountingSetUpWizard));
                        }});
+    // The new appointment's editor reads the accounting package.
     ContributeCommand({"NewAppointmentAction", "New Appointment", "", 123, "Sales & Scheduling", true, false, 550, "",
-                       [](TMainForm& form) {
-                           if (auto* page = form.OpenPage<TSchedulePage>())
-                               page->NewAppointment();
-                       },
+                       WhenCompanyFileOpen("NewAppointmentAction",
+                                           [](TMainForm& form) {
+                                               if (auto* page = form.OpenPage<TSchedulePage>())
+                                                   page->NewAppointment();
+                                           }),
                        // Off when the service would refuse the appointment; the
                        // hint tells why.
                        [](TMainForm&, QAction& action) {

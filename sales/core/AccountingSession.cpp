@@ -123,6 +123,14 @@ void TAccountingSession::OpenCompanyFileAhead() {
         package->OpenAhead(text);
 }
 
+std::function<void()> TAccountingSession::CompanyFileOpenWait() {
+    const std::string text = Settings().ReadString(kQBFileNameSetting, "");
+    if (IsRemoteQBText(text) || text.empty())
+        return {};
+    const std::shared_ptr<IQBLocalPackage> package = QBLocalPackage();
+    return package ? package->OpenUnderWay(text) : std::function<void()>();
+}
+
 std::string TAccountingSession::GetConnectionString() {
     TkbxSettings& settings = Settings();
     std::string text = settings.ReadString(kQBFileNameSetting, "");

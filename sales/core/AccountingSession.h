@@ -88,6 +88,10 @@ public:
     // command finds it open; nothing for a remote connection or a missing
     // file.
     void OpenCompanyFileAhead();
+    // While the in-process package is still opening the company file of
+    // "QBFileName": a wait for that open for a worker to run (a request on
+    // the window's thread would hold it as long); empty otherwise.
+    std::function<void()> CompanyFileOpenWait();
     // A copy of the shared connection for a read on a worker thread, which
     // must not touch the session: the package's versions are probed here
     // first, so the copy only sends its query.

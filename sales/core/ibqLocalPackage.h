@@ -3,6 +3,7 @@
 // reaches it in-process through the one package registered here. The kit
 // declares the interface; the package (books/) implements it and the program
 // registers it at start. The two sides meet only in qbXML text.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,10 @@ public:
     // Starts opening the company file off the caller's thread, so the first
     // request finds it open (nothing for a package that opens at once).
     virtual void OpenAhead(const std::string& /*companyFile*/) {}
+    // While an open of the company file is under way (OpenAhead's, or a
+    // request's on another thread): a wait for its end that any thread may
+    // run, as long as a request made now would wait; empty otherwise.
+    virtual std::function<void()> OpenUnderWay(const std::string& /*companyFile*/) { return {}; }
 };
 
 // Registers the package (replacing any before; nullptr removes it).

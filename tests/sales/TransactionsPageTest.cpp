@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "sales/fTransactionReportSettings.h"
 #include "sales/fTransactionSelect.h"
 #include "sales/fTransactions.h"
+#include "tests/sales/HeldOpeners.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/sales/SalesTestHelpers.h"
 #include "tests/support/WidgetShot.h"
@@ -476,6 +478,43 @@ TEST_F(TransactionsPageTest, TheFirstActivationSearchesOnceAndEnterInTheReferenc
     EXPECT_EQ(page_->KeptTypeIndex(), 2) << "the panel starts at work orders";
     frame.resize(240, 520);
     SaveWidgetShot(frame, "transaction-select-frame");
+}
+
+// A search given while the company file is still opening ahead: the page
+// shows at once, the window's thread runs on, and the rows come when the
+// open ends, from one query with the criteria of the newest search.
+TEST_F(TransactionsPageTest, ASearchGivenWhileTheFileOpensFillsThePageOnceTheOpenEnds) {
+    THeldOpeners other(companyFile_);
+    ASSERT_TRUE(other.Held());
+    Door().OpenCompanyFileAhead();
+    TTestTransactionSelect frame;
+    frame.Page = page_.get();
+    frame.TransactionTypeCombo()->setCurrentText("Any");
+    frame.FromDateEdit()->Clear();
+    frame.ToDateEdit()->Clear();
+    frame.RefNumberEdit()->setText("no such number");
+    frame.FindActionExecute();
+    frame.RefNumberEdit()->setText("11005");
+    frame.FindActionExecute();
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(5);
+    WaitFor([] { return false; }, 200);
+    EXPECT_GT(ticks, 10);
+    EXPECT_TRUE(Door().CompanyFileOpenWait()) << "the window's thread handles its events while the file opens";
+    EXPECT_EQ(frame.Finds, 0);
+    EXPECT_TRUE(Rows().empty());
+
+    ClearRequests();
+    other.Release();
+    ASSERT_TRUE(WaitFor([&] { return frame.Finds > 0; }, 30000));
+    ASSERT_TRUE(WaitUntilFilled(*page_));
+    EXPECT_EQ(frame.Finds, 1) << "the two searches given meanwhile run once";
+    EXPECT_EQ(page_->KeptCriteria().RefNumber, "11005");
+    EXPECT_EQ(RequestTexts("TransactionQueryRq").size(), 1u);
+    EXPECT_EQ(ShownIds(), QueriedIds(frame.TransactionTypeCombo()->currentIndex(), "", 0, 0, "11005"));
+    EXPECT_FALSE(Rows().empty());
 }
 
 } // namespace
