@@ -36,17 +36,18 @@ class TProgressNotice;
 
 // A read (a TListRead or one derived from it) with what the window's thread
 // would make of its rows otherwise: their groups, the footer's values and
-// the rows' ranks by the grid's sort keys, made on the worker over a model
-// of its own holding the rows.
+// the rows' ranks by the grid's sort keys and by each of its columns, made
+// on the worker over a model of its own holding the rows.
 template <class Read> struct TPreparedListRead : Read {
     TGridGrouping Grouping;
     std::map<int, double> FooterValues;
     std::optional<std::vector<int>> SortKeyRanks;
+    TGridColumnRanks ColumnRanks;
 };
 
 template <class Model, class Read>
 TPreparedListRead<Read> PrepareListRead(Read read, int groupColumn, const std::map<int, TSummaryKind>& footer,
-                                        const std::vector<TGridSortKey>& sortKeys) {
+                                        const std::vector<TGridSortKey>& sortKeys, const TGridSortRules& sortRules) {
     TPreparedListRead<Read> prepared;
     static_cast<Read&>(prepared) = std::move(read);
     Model rows;
@@ -54,6 +55,8 @@ TPreparedListRead<Read> PrepareListRead(Read read, int groupColumn, const std::m
     prepared.Grouping = GroupGridRows(rows, groupColumn);
     prepared.FooterValues = SummarizeGroupedRows(rows, prepared.Grouping, footer);
     prepared.SortKeyRanks = RankGridRowsByKeys(rows, QModelIndex(), sortKeys);
+    // A click on any column's header then sorts without reading its cells.
+    prepared.ColumnRanks = RankGridColumns(rows, QModelIndex(), sortRules);
     prepared.Rows = rows.TakeRows();
     return prepared;
 }
@@ -145,19 +148,23 @@ template <class Model, class Read, class BeforeRows>
 void TListPageFill::StartGrouped(Read read, Model* model, TGridGroupModel* groups, BeforeRows beforeRows) {
     using Result = std::invoke_result_t<Read&, const std::stop_token&>;
     TGridView* grid = grid_;
-    Start([read = std::move(read), column = groups->GroupColumn(), footer = grid->FooterSummaries(),
-           keys = grid->SortKeys()](
-              const std::stop_token& stop) mutable { return PrepareListRead<Model>(read(stop), column, footer, keys); },
-          [model, groups, grid, beforeRows = std::move(beforeRows)](TPreparedListRead<Result>& prepared) mutable {
-              beforeRows(prepared);
-              // Placed before the rows come: placed over the new groups it
-              // would change every group row, dropping the ranks put below.
-              PlaceGroupCaptions(grid);
-              groups->ExpectGrouping(std::move(prepared.Grouping));
-              model->SetRows(std::move(prepared.Rows));
-              grid->PutFooterValues(prepared.FooterValues);
-              grid->Proxy()->PutSortKeyRanks(grid->SortKeys(), std::move(prepared.SortKeyRanks));
-          });
+    Start(
+        [read = std::move(read), column = groups->GroupColumn(), footer = grid->FooterSummaries(),
+         keys = grid->SortKeys(), rules = grid->Proxy()->SortRules()](const std::stop_token& stop) mutable {
+            return PrepareListRead<Model>(read(stop), column, footer, keys, rules);
+        },
+        [model, groups, grid, rules = grid->Proxy()->SortRules(),
+         beforeRows = std::move(beforeRows)](TPreparedListRead<Result>& prepared) mutable {
+            beforeRows(prepared);
+            // Placed before the rows come: placed over the new groups it
+            // would change every group row, dropping the ranks put below.
+            PlaceGroupCaptions(grid);
+            groups->ExpectGrouping(std::move(prepared.Grouping));
+            model->SetRows(std::move(prepared.Rows));
+            grid->PutFooterValues(prepared.FooterValues);
+            grid->Proxy()->PutSortKeyRanks(grid->SortKeys(), std::move(prepared.SortKeyRanks));
+            grid->Proxy()->PutColumnRanks(rules, std::move(prepared.ColumnRanks));
+        });
 }
 
 } // namespace torvane

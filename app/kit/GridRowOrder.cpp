@@ -189,44 +189,57 @@ std::optional<std::vector<int>> RankGridCells(std::vector<QVariant> values, cons
     }
 }
 
-const std::vector<int>* TGridRowOrderCache::Prepare(const QAbstractItemModel& model, const QModelIndex& parent,
-                                                    int column, const TGridSortRules& rules) {
-    if (!valid_ || &model != model_ || parent != parent_ || column != column_ || !(rules == rules_)) {
+TGridRowOrderCache::TColumnRanks& TGridRowOrderCache::Column(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                             int column, const TGridSortRules& rules) {
+    if (!Holds(model, parent, rules)) {
+        Clear();
         valid_ = true;
         model_ = &model;
         parent_ = parent;
-        column_ = column;
         rules_ = rules;
         rows_ = model.rowCount(parent);
-        asked_ = 0;
-        ranked_ = false;
-        ranks_.reset();
     }
-    if (!ranked_) {
-        if (++asked_ < std::max(kLeastComparisonsToRank, rows_ / 16))
+    TColumnRanks& ranks = columns_[column];
+    current_ = &ranks;
+    currentColumn_ = column;
+    return ranks;
+}
+
+const std::vector<int>* TGridRowOrderCache::Prepare(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                    int column, const TGridSortRules& rules) {
+    TColumnRanks& ranks = Column(model, parent, column, rules);
+    if (!ranks.Ranked) {
+        if (++ranks.Asked < std::max(kLeastComparisonsToRank, rows_ / 16))
             return nullptr;
-        ranked_ = true;
-        ranks_ = RankGridRows(model, parent, column, rules);
+        ranks.Ranked = true;
+        ranks.Ranks = RankGridRows(model, parent, column, rules);
     }
-    return ranks_ ? &*ranks_ : nullptr;
+    return ranks.Ranks ? &*ranks.Ranks : nullptr;
 }
 
 bool TGridRowOrderCache::Ranked(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                                 const TGridSortRules& rules) const {
-    return ranked_ && valid_ && &model == model_ && column == column_ && parent == parent_ && rules == rules_;
+    if (!Holds(model, parent, rules))
+        return false;
+    const auto found = columns_.find(column);
+    return found != columns_.end() && found->second.Ranked;
 }
 
 void TGridRowOrderCache::Put(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                              const TGridSortRules& rules, std::optional<std::vector<int>> ranks) {
-    valid_ = true;
-    model_ = &model;
-    parent_ = parent;
-    column_ = column;
-    rules_ = rules;
-    ranked_ = true;
-    ranks_ = std::move(ranks);
-    rows_ = ranks_ ? static_cast<int>(ranks_->size()) : 0;
-    asked_ = 0;
+    TColumnRanks& made = Column(model, parent, column, rules);
+    made.Asked = 0;
+    made.Ranked = true;
+    made.Ranks = std::move(ranks);
+}
+
+TGridColumnRanks RankGridColumns(const QAbstractItemModel& model, const QModelIndex& parent,
+                                 const TGridSortRules& rules) {
+    TGridColumnRanks ranks;
+    const int columns = model.columnCount(parent);
+    for (int column = 0; column < columns; ++column)
+        ranks[column] = RankGridRows(model, parent, column, rules);
+    return ranks;
 }
 
 void TGridKeyOrderCache::Validate(const QAbstractItemModel& model, const QModelIndex& parent) {

@@ -158,18 +158,30 @@ QVariant TGridProxyModel::data(const QModelIndex& index, int role) const {
     return QSortFilterProxyModel::data(index, role);
 }
 
-int TGridProxyModel::RowsBehind() const {
-    if (groupSource_ && groupSource_->SourceModel())
-        return groupSource_->SourceModel()->rowCount();
-    return sourceModel() ? sourceModel()->rowCount() : 0;
-}
+int TGridProxyModel::RowsBehind() const { return sourceModel() ? RowsModel()->rowCount() : 0; }
 
 void TGridProxyModel::PutSortKeyRanks(const std::vector<TGridSortKey>& keys, std::optional<std::vector<int>> ranks) {
     if (keys != sortKeys_ || columnCompare_ || !sourceModel())
         return;
-    const QAbstractItemModel* rows =
-        groupSource_ && groupSource_->SourceModel() ? groupSource_->SourceModel() : sourceModel();
-    keyOrder_.PutKeyRanks(*rows, {}, keys, std::move(ranks));
+    keyOrder_.PutKeyRanks(*RowsModel(), {}, keys, std::move(ranks));
+}
+
+void TGridProxyModel::PutColumnRanks(const TGridSortRules& rules, TGridColumnRanks ranks) {
+    if (!(rules == sortRules_) || !sourceModel())
+        return;
+    const QAbstractItemModel* rows = RowsModel();
+    const auto count = static_cast<std::size_t>(rows->rowCount());
+    for (auto& [column, ranked] : ranks)
+        if (!ranked || ranked->size() == count)
+            rowOrder_.Put(*rows, {}, column, rules, std::move(ranked));
+}
+
+bool TGridProxyModel::ColumnRanked(int column) const {
+    return sourceModel() && rowOrder_.Ranked(*RowsModel(), {}, column, sortRules_);
+}
+
+const QAbstractItemModel* TGridProxyModel::RowsModel() const {
+    return groupSource_ && groupSource_->SourceModel() ? groupSource_->SourceModel() : sourceModel();
 }
 
 bool TGridProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {

@@ -93,6 +93,17 @@ public:
     // behind a group model, else over the source's rows): the sort by the
     // keys then reads no cell. Ranks for other keys are dropped.
     void PutSortKeyRanks(const std::vector<TGridSortKey>& keys, std::optional<std::vector<int>> ranks);
+    // The rules a sort by one column ranks its cells by.
+    const TGridSortRules& SortRules() const { return sortRules_; }
+    // Each column's ranks by those rules, of the rows the source has just
+    // been reset to, made where the rows were read (RankGridColumns over the
+    // same rows as PutSortKeyRanks): a first sort by any of those columns
+    // then reads no cell. Ranks of other rules or another row count are
+    // dropped.
+    void PutColumnRanks(const TGridSortRules& rules, TGridColumnRanks ranks);
+    // Whether a sort by the column compares ranks made already (or known
+    // to compare cell by cell), so that it reads no cell to rank them.
+    bool ColumnRanked(int column) const;
 
     // While set, group rows answer no display text (the grid paints their
     // caption itself, across the row).
@@ -133,6 +144,9 @@ protected:
 
 private:
     void ReadSortRules();
+    // The model of the data rows behind the source: a group model's flat
+    // rows, else the source.
+    const QAbstractItemModel* RowsModel() const;
     bool RankAway(int column, Qt::SortOrder order) const;
     // Where the ranks of two source rows of one parent are looked up: the
     // rows of a group model's flat source for its data rows, else the rows

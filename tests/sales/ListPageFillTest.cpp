@@ -170,10 +170,10 @@ std::map<int, double> FooterWalkedHere(TGridView& grid) {
     return values;
 }
 
-// The grouped fill groups the rows and sums the footer on its worker: the
-// groups, their order and the footer are the ones the window's thread makes,
-// right after the fill and after a sort; a refill over a list shows only
-// its own rows.
+// The grouped fill groups the rows, sums the footer and ranks every column
+// on its worker: the groups, their order and the footer are the ones the
+// window's thread makes, right after the fill and after a sort; a refill
+// over a list shows only its own rows.
 TEST(ListPageFill, GroupsAndFooterMadeOnTheWorkerMatchTheGridsOwn) {
     TTransactionModel model;
     TGridGroupModel groups;
@@ -204,6 +204,10 @@ TEST(ListPageFill, GroupsAndFooterMadeOnTheWorkerMatchTheGridsOwn) {
     for (int row = 0; row < 900; ++row)
         year.push_back({customers[row % 9], 1999 + 37 * row});
     fillWith(TransactionRows(year));
+    // The worker ranked every column: a first click on any header (Total
+    // among them) ranks no cell on the window's thread.
+    for (int column = 0; column < model.columnCount(); ++column)
+        EXPECT_TRUE(grid.Proxy()->ColumnRanked(column)) << column;
     const std::vector<TGridGrouping::TGroup> handed = groups.Groups();
     TGridGroupModel madeHere;
     madeHere.SetSourceModel(&model);

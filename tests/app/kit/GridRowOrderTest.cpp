@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <random>
 
 #include "app/kit/GridGroupModel.h"
@@ -312,6 +313,86 @@ TEST(GridRowOrder, GroupsSortedByAnotherColumnShowTheOrderOfItsCells) {
                                       << (order == Qt::AscendingOrder ? " ascending" : " descending");
         }
     }
+}
+
+// A model that counts the cells a sort reads (its sort role's reads).
+class TCountingModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::EditRole)
+            ++EditReads[index.column()];
+        return QStandardItemModel::data(index, role);
+    }
+    mutable std::map<int, int> EditReads;
+};
+
+// Each column's ranks made where the rows were read (as a list's worker
+// makes them) stand for the grid's own: the first sort of a grid of groups
+// by any column reads none of its cells and shows the order its cells give.
+// Ranks of another row count or of other rules are dropped.
+TEST(GridRowOrder, ColumnRanksHandedInSortGroupsWithoutReadingACell) {
+    std::mt19937 random(23);
+    TCountingModel model(0, 4);
+    for (int row = 0; row < 800; ++row) {
+        auto* text = new QStandardItem;
+        text->setData(Text(random), Qt::EditRole);
+        auto* number = new QStandardItem;
+        number->setData(Real(random), Qt::EditRole);
+        auto* day = new QStandardItem;
+        day->setData(Day(random), Qt::EditRole);
+        model.appendRow({new QStandardItem(QString("Group %1").arg(row % 9)), text, number, day});
+    }
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    groups.SetGroupColumn(0);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    grid.SetSortKeys({{3, Qt::DescendingOrder}});
+    TGridProxyModel& proxy = *grid.Proxy();
+    // The groups keep their order, as the list pages' do.
+    proxy.SetGroupCompareFunction([](const QModelIndex& left, const QModelIndex& right) {
+        return left.row() < right.row() ? -1 : left.row() > right.row() ? 1 : 0;
+    });
+    const TGridSortRules rules = proxy.SortRules();
+    proxy.PutColumnRanks(rules, {{1, std::vector<int>(5, 0)}});
+    proxy.PutColumnRanks({Qt::DisplayRole}, RankGridColumns(model, {}, {Qt::DisplayRole}));
+    EXPECT_FALSE(proxy.ColumnRanked(1)) << "ranks that do not fit";
+    proxy.PutColumnRanks(rules, RankGridColumns(model, {}, rules));
+    for (int column = 0; column < model.columnCount(); ++column)
+        EXPECT_TRUE(proxy.ColumnRanked(column)) << column;
+
+    for (const int column : {1, 2}) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            SCOPED_TRACE(testing::Message() << "column " << column << (order == Qt::AscendingOrder ? " up" : " down"));
+            model.EditReads.clear();
+            grid.sortByColumn(column, order);
+            EXPECT_EQ(model.EditReads[column], 0) << "cells read to sort";
+            TCellByCellProxy cells;
+            cells.setSortRole(Qt::EditRole);
+            cells.setSortCaseSensitivity(proxy.sortCaseSensitivity());
+            cells.setSortLocaleAware(proxy.isSortLocaleAware());
+            cells.Ansi = proxy.AnsiSort();
+            cells.setSourceModel(&model);
+            cells.sort(column, order);
+            // Each group shows its rows in the order the cells give (the
+            // proxy's stable sort: equal rows in the order shown before).
+            std::map<QString, std::vector<QVariant>> expected;
+            for (const int row : ShownRows(cells))
+                expected[model.index(row, 0).data().toString()].push_back(model.index(row, column).data(Qt::EditRole));
+            ASSERT_EQ(proxy.rowCount(), 9);
+            for (int group = 0; group < proxy.rowCount(); ++group) {
+                const QModelIndex parent = proxy.index(group, 0);
+                std::vector<QVariant> shown;
+                for (int row = 0; row < proxy.rowCount(parent); ++row)
+                    shown.push_back(proxy.index(row, column, parent).data(Qt::EditRole));
+                EXPECT_EQ(shown, expected[groups.GroupValue(grid.MapToSource(parent)).toString()]) << group;
+            }
+        }
+    }
+    // Changed rows drop the ranks: a sort ranks the new cells.
+    model.item(7, 2)->setData(-100.0, Qt::EditRole);
+    EXPECT_FALSE(proxy.ColumnRanked(2));
 }
 
 // Rules changed while the grid is sorted sort it again by the new rules.
