@@ -2,10 +2,10 @@
 // TListPageFill: how the transactions and payments pages fill their grid.
 // The old rows go at once; the package's read (query, parse, conversion to
 // rows, the client-side filters) runs on a worker thread; its rows come back
-// to the window's thread in one model reset; the groups' rows are then sorted
-// and the groups opened a few at a time between events, with the grid's row
-// layout held, and the grid lays out every row once, so no step holds the
-// window long. At the end the columns fit the rows in
+// to the window's thread in one model reset, each group's rows ordered by the
+// grid's sort as they come (by ranks the worker made); the groups are then
+// opened a few at a time between events, with the grid's row layout held, and
+// the grid lays out every row once, so no step holds the window long. At the end the columns fit the rows in
 // view, the first row takes the focus and the time is logged.
 // A newer fill, Cancel or the page's closing drops an older read; past a
 // second the grid shows a notice.
@@ -94,8 +94,8 @@ public:
 
 private:
     void Begin();
-    // The rows are in the model, the grid's row layout held: the groups'
-    // rows are sorted and the groups opened in slices, the grid lays out
+    // The rows are in the model, the grid's row layout held: the groups
+    // are opened in slices, the grid lays out
     // every row, the columns fit, then End: each step an event of its own.
     void Shown(bool complete);
     bool ExpandSomeGroups();
@@ -153,17 +153,19 @@ void TListPageFill::StartGrouped(Read read, Model* model, TGridGroupModel* group
          keys = grid->SortKeys(), rules = grid->Proxy()->SortRules()](const std::stop_token& stop) mutable {
             return PrepareListRead<Model>(read(stop), column, footer, keys, rules);
         },
-        [model, groups, grid, rules = grid->Proxy()->SortRules(),
+        [model, groups, grid, keys = grid->SortKeys(), rules = grid->Proxy()->SortRules(),
          beforeRows = std::move(beforeRows)](TPreparedListRead<Result>& prepared) mutable {
             beforeRows(prepared);
             // Placed before the rows come: placed over the new groups it
             // would change every group row, dropping the ranks put below.
             PlaceGroupCaptions(grid);
             groups->ExpectGrouping(std::move(prepared.Grouping));
+            // Taken as the rows come: the group model orders them by the
+            // grid's sort at once, reading no cell.
+            grid->Proxy()->ExpectRanks(
+                {keys, std::move(prepared.SortKeyRanks), rules, std::move(prepared.ColumnRanks)});
             model->SetRows(std::move(prepared.Rows));
             grid->PutFooterValues(prepared.FooterValues);
-            grid->Proxy()->PutSortKeyRanks(grid->SortKeys(), std::move(prepared.SortKeyRanks));
-            grid->Proxy()->PutColumnRanks(rules, std::move(prepared.ColumnRanks));
         });
 }
 

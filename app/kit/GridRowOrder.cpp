@@ -217,6 +217,16 @@ const std::vector<int>* TGridRowOrderCache::Prepare(const QAbstractItemModel& mo
     return ranks.Ranks ? &*ranks.Ranks : nullptr;
 }
 
+const std::vector<int>* TGridRowOrderCache::RanksNow(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                     int column, const TGridSortRules& rules) {
+    TColumnRanks& ranks = Column(model, parent, column, rules);
+    if (!ranks.Ranked) {
+        ranks.Ranked = true;
+        ranks.Ranks = RankGridRows(model, parent, column, rules);
+    }
+    return ranks.Ranks ? &*ranks.Ranks : nullptr;
+}
+
 bool TGridRowOrderCache::Ranked(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                                 const TGridSortRules& rules) const {
     if (!Holds(model, parent, rules))
@@ -356,8 +366,16 @@ const std::vector<int>* TGridKeyOrderCache::Ranks(const QAbstractItemModel& mode
     return ranked ? &*ranked : nullptr;
 }
 
+bool TGridKeyOrderCache::KeyRanked(const QAbstractItemModel& model, const QModelIndex& parent,
+                                   const std::vector<TGridSortKey>& keys) const {
+    if (!valid_)
+        return false;
+    const auto found = parents_.find(std::make_pair(&model, parent));
+    return found != parents_.end() && found->second.Keys == keys && found->second.KeyRanks.Ranked;
+}
+
 const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& model, const QModelIndex& parent,
-                                                     const std::vector<TGridSortKey>& keys) {
+                                                     const std::vector<TGridSortKey>& keys, bool now) {
     Validate(model, parent);
     TParentRanks& current = *current_;
     if (keys != current.Keys) {
@@ -367,7 +385,7 @@ const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& m
     if (keys.empty())
         return nullptr;
     if (!current.KeyRanks.Ranked) {
-        if (!Due(current.KeyRanks))
+        if (!now && !Due(current.KeyRanks))
             return nullptr;
         current.KeyRanks.Ranked = true;
         std::vector<const std::vector<int>*> columns;

@@ -57,6 +57,9 @@ public:
             return current_->Ranks ? &*current_->Ranks : nullptr;
         return Prepare(model, parent, column, rules);
     }
+    // The same, ranked now however few comparisons were asked.
+    const std::vector<int>* RanksNow(const QAbstractItemModel& model, const QModelIndex& parent, int column,
+                                     const TGridSortRules& rules);
     void Clear() {
         valid_ = false;
         current_ = nullptr;
@@ -120,8 +123,12 @@ public:
     // The ranks by all the keys together, each column in its own direction
     // relative to the first key's (a sort by the first key's column in its
     // direction puts rank 0 first); null where Ranks would be null for a key.
+    // now: made at once however few comparisons were asked.
     const std::vector<int>* KeyRanks(const QAbstractItemModel& model, const QModelIndex& parent,
-                                     const std::vector<TGridSortKey>& keys);
+                                     const std::vector<TGridSortKey>& keys, bool now = false);
+    // Whether the key ranks of parent are made (or known not to be).
+    bool KeyRanked(const QAbstractItemModel& model, const QModelIndex& parent,
+                   const std::vector<TGridSortKey>& keys) const;
     // Key ranks made elsewhere (RankGridRowsByKeys) from the rows of parent
     // as they are now; ranks of another row count are dropped.
     void PutKeyRanks(const QAbstractItemModel& model, const QModelIndex& parent, const std::vector<TGridSortKey>& keys,

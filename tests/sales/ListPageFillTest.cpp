@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -232,6 +233,19 @@ TEST(ListPageFill, GroupsAndFooterMadeOnTheWorkerMatchTheGridsOwn) {
 
     grid.sortByColumn(TM::TotalColumn, Qt::AscendingOrder);
     ASSERT_TRUE(QTest::qWaitFor([&grid] { return !grid.Proxy()->SortPending(); }, 60000));
+    // Each group shows its rows by Total, each row in its own group.
+    for (int group = 0; group < shown->rowCount(); ++group) {
+        const QModelIndex parent = shown->index(group, 0);
+        const QString customer = groups.GroupValue(grid.MapToSource(parent)).toString();
+        std::vector<double> totals;
+        for (int row = 0; row < shown->rowCount(parent); ++row) {
+            EXPECT_EQ(shown->index(row, TM::CustomerColumn, parent).data().toString().toCaseFolded(),
+                      customer.toCaseFolded());
+            totals.push_back(shown->index(row, TM::TotalColumn, parent).data(Qt::EditRole).toDouble());
+        }
+        EXPECT_EQ(totals.size(), groups.Groups()[static_cast<std::size_t>(group)].Rows.size());
+        EXPECT_TRUE(std::is_sorted(totals.begin(), totals.end())) << customer.toStdString();
+    }
     EXPECT_NEAR(grid.FooterValue(TM::TotalColumn), cents / 100, 1e-6);
     EXPECT_EQ(grid.FooterValue(TM::TransactionDateColumn), 900);
 

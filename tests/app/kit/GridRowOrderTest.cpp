@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridRowOrder.h"
@@ -393,6 +394,122 @@ TEST(GridRowOrder, ColumnRanksHandedInSortGroupsWithoutReadingACell) {
     // Changed rows drop the ranks: a sort ranks the new cells.
     model.item(7, 2)->setData(-100.0, Qt::EditRole);
     EXPECT_FALSE(proxy.ColumnRanked(2));
+}
+
+// A grid of groups kept in the group model's order sorts each group's rows
+// in the group model: every group shows the order its cells give, both
+// ways, after rows came and went, after a value changed and under a filter;
+// the proxy changes no layout (so the view lays out no row again), the
+// current and selected rows stay the same rows, and unsorting shows the
+// rows in their source order.
+TEST(GridRowOrder, GroupsInTheGroupModelsOrderSortTheirRowsThere) {
+    std::mt19937 random(31);
+    QStandardItemModel model(0, 3);
+    for (int row = 0; row < 700; ++row) {
+        auto* text = new QStandardItem;
+        text->setData(Text(random), Qt::EditRole);
+        auto* number = new QStandardItem;
+        number->setData(Integer(random), Qt::EditRole);
+        model.appendRow({new QStandardItem(QString("Group %1").arg(row % 11)), text, number});
+    }
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    groups.SetGroupColumn(0);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    TGridProxyModel& proxy = *grid.Proxy();
+    proxy.SetGroupsInModelOrder();
+    grid.SetSortKeys({{2, Qt::DescendingOrder}});
+    grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid.expandAll();
+    int layouts = 0;
+    QObject::connect(&proxy, &QAbstractItemModel::layoutChanged, [&layouts] { ++layouts; });
+    // The groups a filter passes (none: every group).
+    std::set<QString> passed;
+
+    // Each group's rows as the proxy shows them (source rows).
+    const auto shownGroups = [&] {
+        std::map<QString, std::vector<int>> shown;
+        for (int group = 0; group < proxy.rowCount(); ++group) {
+            const QModelIndex parent = proxy.index(group, 0);
+            std::vector<int>& rows = shown[groups.GroupValue(grid.MapToSource(parent)).toString()];
+            for (int row = 0; row < proxy.rowCount(parent); ++row)
+                rows.push_back(groups.SourceRow(grid.MapToSource(proxy.index(row, 0, parent))));
+        }
+        return shown;
+    };
+    // Each group's values of column as a sort of the cells, one by one,
+    // orders the rows shown; rows of their group only, none left out.
+    const auto expectSorted = [&](int column, Qt::SortOrder order, const char* step) {
+        SCOPED_TRACE(step);
+        TCellByCellProxy cells;
+        cells.setSortRole(Qt::EditRole);
+        cells.setSortCaseSensitivity(proxy.sortCaseSensitivity());
+        cells.setSortLocaleAware(proxy.isSortLocaleAware());
+        cells.setSourceModel(&model);
+        cells.sort(column, order);
+        std::map<QString, std::vector<QVariant>> expected;
+        for (const int row : ShownRows(cells))
+            if (passed.empty() || passed.count(model.index(row, 0).data().toString()) > 0)
+                expected[model.index(row, 0).data().toString()].push_back(model.index(row, column).data(Qt::EditRole));
+        std::map<QString, std::vector<QVariant>> values;
+        for (const auto& [group, rows] : shownGroups())
+            for (const int row : rows) {
+                ASSERT_EQ(model.index(row, 0).data().toString(), group) << "a row in another group";
+                values[group].push_back(model.index(row, column).data(Qt::EditRole));
+            }
+        EXPECT_EQ(values, expected);
+    };
+    expectSorted(2, Qt::DescendingOrder, "by the keys");
+
+    const QModelIndex chosen = proxy.mapFromSource(groups.MapFromSource(model.index(123, 1)));
+    grid.setCurrentIndex(chosen);
+    grid.selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid.selectionModel()->select(proxy.index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const auto expectFocusKept = [&] {
+        EXPECT_EQ(groups.SourceRow(grid.MapToSource(grid.currentIndex())), 123);
+        EXPECT_EQ(grid.currentIndex().column(), 1);
+        std::vector<int> selected;
+        for (const QModelIndex& row : grid.selectionModel()->selectedRows())
+            selected.push_back(row.parent().isValid() ? groups.SourceRow(grid.MapToSource(row)) : -1 - row.row());
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, (std::vector<int>{-4, 123}));
+    };
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        grid.sortByColumn(1, order);
+        expectSorted(1, order, order == Qt::AscendingOrder ? "texts up" : "texts down");
+        expectFocusKept();
+    }
+    EXPECT_EQ(layouts, 0) << "the proxy sorted the rows itself";
+
+    model.item(5, 1)->setData(QStringLiteral("zzz first down"), Qt::EditRole);
+    QCoreApplication::processEvents();
+    expectSorted(1, Qt::DescendingOrder, "a value changed");
+    expectFocusKept();
+
+    model.removeRows(10, 30);
+    for (int row = 0; row < 40; ++row) {
+        auto* text = new QStandardItem;
+        text->setData(Text(random), Qt::EditRole);
+        model.appendRow({new QStandardItem(QString("Group %1").arg(row % 13)), text, new QStandardItem});
+    }
+    grid.expandAll();
+    expectSorted(1, Qt::DescendingOrder, "rows came and went");
+
+    passed = {"Group 3", "Group 12"};
+    proxy.SetColumnFilter(0, {"Group 3", "Group 12"});
+    expectSorted(1, Qt::DescendingOrder, "filtered");
+    grid.expandAll();
+    grid.sortByColumn(1, Qt::AscendingOrder);
+    expectSorted(1, Qt::AscendingOrder, "filtered, sorted");
+    passed.clear();
+    proxy.ClearFilters();
+    grid.expandAll();
+    expectSorted(1, Qt::AscendingOrder, "the filter cleared");
+
+    grid.sortByColumn(-1, Qt::AscendingOrder);
+    for (const auto& [group, rows] : shownGroups())
+        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end())) << group.toStdString() << " in source order";
 }
 
 // Rules changed while the grid is sorted sort it again by the new rules.
