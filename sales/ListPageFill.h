@@ -36,7 +36,7 @@ class TProgressNotice;
 
 // A read (a TListRead or one derived from it) with what the window's thread
 // would make of its rows otherwise: their groups, the footer's values and
-// the rows' ranks by the grid's sort keys and by each of its columns, made
+// the rows' ranks by the grid's sort keys and by each column it shows, made
 // on the worker over a model of its own holding the rows.
 template <class Read> struct TPreparedListRead : Read {
     TGridGrouping Grouping;
@@ -47,7 +47,8 @@ template <class Read> struct TPreparedListRead : Read {
 
 template <class Model, class Read>
 TPreparedListRead<Read> PrepareListRead(Read read, int groupColumn, const std::map<int, TSummaryKind>& footer,
-                                        const std::vector<TGridSortKey>& sortKeys, const TGridSortRules& sortRules) {
+                                        const std::vector<TGridSortKey>& sortKeys, const TGridSortRules& sortRules,
+                                        const std::vector<int>& shownColumns) {
     TPreparedListRead<Read> prepared;
     static_cast<Read&>(prepared) = std::move(read);
     Model rows;
@@ -55,8 +56,9 @@ TPreparedListRead<Read> PrepareListRead(Read read, int groupColumn, const std::m
     prepared.Grouping = GroupGridRows(rows, groupColumn);
     prepared.FooterValues = SummarizeGroupedRows(rows, prepared.Grouping, footer);
     prepared.SortKeyRanks = RankGridRowsByKeys(rows, QModelIndex(), sortKeys);
-    // A click on any column's header then sorts without reading its cells.
-    prepared.ColumnRanks = RankGridColumns(rows, QModelIndex(), sortRules);
+    // A click on any header shown then sorts without reading its cells (a
+    // column shown later ranks its cells at its first click).
+    prepared.ColumnRanks = RankGridColumns(rows, QModelIndex(), sortRules, shownColumns);
     prepared.Rows = rows.TakeRows();
     return prepared;
 }
@@ -150,8 +152,9 @@ void TListPageFill::StartGrouped(Read read, Model* model, TGridGroupModel* group
     TGridView* grid = grid_;
     Start(
         [read = std::move(read), column = groups->GroupColumn(), footer = grid->FooterSummaries(),
-         keys = grid->SortKeys(), rules = grid->Proxy()->SortRules()](const std::stop_token& stop) mutable {
-            return PrepareListRead<Model>(read(stop), column, footer, keys, rules);
+         keys = grid->SortKeys(), rules = grid->Proxy()->SortRules(),
+         shown = ShownColumns(*grid->header())](const std::stop_token& stop) mutable {
+            return PrepareListRead<Model>(read(stop), column, footer, keys, rules, shown);
         },
         [model, groups, grid, keys = grid->SortKeys(), rules = grid->Proxy()->SortRules(),
          beforeRows = std::move(beforeRows)](TPreparedListRead<Result>& prepared) mutable {

@@ -244,11 +244,11 @@ void TGridRowOrderCache::Put(const QAbstractItemModel& model, const QModelIndex&
 }
 
 TGridColumnRanks RankGridColumns(const QAbstractItemModel& model, const QModelIndex& parent,
-                                 const TGridSortRules& rules) {
+                                 const TGridSortRules& rules, const std::vector<int>& columns) {
     TGridColumnRanks ranks;
-    const int columns = model.columnCount(parent);
-    for (int column = 0; column < columns; ++column)
-        ranks[column] = RankGridRows(model, parent, column, rules);
+    for (const int column : columns)
+        if (column >= 0 && column < model.columnCount(parent))
+            ranks[column] = RankGridRows(model, parent, column, rules);
     return ranks;
 }
 

@@ -98,13 +98,13 @@ private:
     int currentColumn_ = -1;
 };
 
-// Each column's ranks of the rows of parent by the rules, as
+// The ranks of the rows of parent by each of columns and the rules, as
 // TGridRowOrderCache makes them, made at once: a worker ranks its own model
 // holding the rows a grid is about to get, so that no first sort by a
-// column ranks its cells on the window's thread.
+// column shown ranks its cells on the window's thread.
 using TGridColumnRanks = std::map<int, std::optional<std::vector<int>>>;
 TGridColumnRanks RankGridColumns(const QAbstractItemModel& model, const QModelIndex& parent,
-                                 const TGridSortRules& rules);
+                                 const TGridSortRules& rules, const std::vector<int>& columns);
 
 // The ranks of the rows of parent by the sort keys as TGridKeyOrderCache's
 // KeyRanks makes them, made at once (a worker ranks its own model holding

@@ -1507,6 +1507,14 @@ void TGridPopupMenu::FillRowMenu(QMenu& menu, const QModelIndex& index) {
     }
 }
 
+std::vector<int> ShownColumns(const QHeaderView& header) {
+    std::vector<int> columns;
+    for (int column = 0; column < header.count(); ++column)
+        if (!header.isSectionHidden(column))
+            columns.push_back(column);
+    return columns;
+}
+
 int FirstVisibleColumn(const QHeaderView& header) {
     for (int visual = 0; visual < header.count(); ++visual)
         if (!header.isSectionHidden(header.logicalIndex(visual)))

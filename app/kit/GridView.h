@@ -516,6 +516,8 @@ private:
     QPointer<TGridView> grid_;
 };
 
+// The logical indexes of the columns a header shows.
+std::vector<int> ShownColumns(const QHeaderView& header);
 // The logical index of the first / last column a header shows; -1 when none.
 int FirstVisibleColumn(const QHeaderView& header);
 int LastVisibleColumn(const QHeaderView& header);

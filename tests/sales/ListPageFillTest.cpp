@@ -172,7 +172,7 @@ std::map<int, double> FooterWalkedHere(TGridView& grid) {
 }
 
 // The grouped fill groups the rows, sums the footer and ranks every column
-// on its worker: the groups, their order and the footer are the ones the
+// shown on its worker: the groups, their order and the footer are the ones the
 // window's thread makes, right after the fill and after a sort; a refill
 // over a list shows only its own rows.
 TEST(ListPageFill, GroupsAndFooterMadeOnTheWorkerMatchTheGridsOwn) {
@@ -205,9 +205,11 @@ TEST(ListPageFill, GroupsAndFooterMadeOnTheWorkerMatchTheGridsOwn) {
     for (int row = 0; row < 900; ++row)
         year.push_back({customers[row % 9], 1999 + 37 * row});
     fillWith(TransactionRows(year));
-    // The worker ranked every column: a first click on any header (Total
-    // among them) ranks no cell on the window's thread.
-    for (int column = 0; column < model.columnCount(); ++column)
+    // The worker ranked every column shown: a first click on any header
+    // (Total among them) ranks no cell on the window's thread.
+    const std::vector<int> shownColumns = ShownColumns(*grid.header());
+    EXPECT_EQ(shownColumns.size(), static_cast<std::size_t>(model.columnCount()));
+    for (const int column : shownColumns)
         EXPECT_TRUE(grid.Proxy()->ColumnRanked(column)) << column;
     const std::vector<TGridGrouping::TGroup> handed = groups.Groups();
     TGridGroupModel madeHere;

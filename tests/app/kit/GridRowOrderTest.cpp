@@ -357,9 +357,10 @@ TEST(GridRowOrder, ColumnRanksHandedInSortGroupsWithoutReadingACell) {
     });
     const TGridSortRules rules = proxy.SortRules();
     proxy.PutColumnRanks(rules, {{1, std::vector<int>(5, 0)}});
-    proxy.PutColumnRanks({Qt::DisplayRole}, RankGridColumns(model, {}, {Qt::DisplayRole}));
+    const std::vector<int> columns = {0, 1, 2, 3};
+    proxy.PutColumnRanks({Qt::DisplayRole}, RankGridColumns(model, {}, {Qt::DisplayRole}, columns));
     EXPECT_FALSE(proxy.ColumnRanked(1)) << "ranks that do not fit";
-    proxy.PutColumnRanks(rules, RankGridColumns(model, {}, rules));
+    proxy.PutColumnRanks(rules, RankGridColumns(model, {}, rules, columns));
     for (int column = 0; column < model.columnCount(); ++column)
         EXPECT_TRUE(proxy.ColumnRanked(column)) << column;
 
