@@ -10,6 +10,7 @@
 // timed as the user waits: the click's blocks together until the sorted
 // rows are painted. And 5,000 transactions exported to each format of the grid export; time,
 // rows per second, fitted complexity.
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -187,7 +188,10 @@ void TimeSorts(benchmark::State& state, const char* queryName, std::string answe
     fill();
     // A paint counts once the sort no longer waits for its ranks.
     TPaintWatch painted(grid->viewport(), [grid] { return !grid->Proxy()->SortPending(); });
-    Qt::SortOrder order = Qt::DescendingOrder;
+    // The first click goes the other way round from the page's own order
+    // (a click that changes nothing would never paint).
+    const QHeaderView* header = grid->header();
+    Qt::SortOrder order = header->sortIndicatorSection() == column ? header->sortIndicatorOrder() : Qt::DescendingOrder;
     for (auto _ : state) {
         if (clicks == TClicks::FirstAfterAFill) {
             // A search's rows come in the page's own order, by its keys.
